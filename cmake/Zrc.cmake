@@ -1,0 +1,109 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+# zrc_library(NAME SOURCES ... [LIBS ...])
+#   One static library per folder. Its table declarations (Schema.cpp) are kept out of the
+#   static library and gathered into the object library zrc_schema, so that every table
+#   registers itself in every program and test that links zrc::all.
+# zrc_test(NAME SOURCES ... [LIBS ...])
+#   One GoogleTest executable per tests/ folder, run headless by CTest. It links the test
+#   support (main, temporary folders, data layer), every table declaration, and LIBS: the
+#   folder libraries it tests (or zrc::all for a test that crosses areas).
+# zrc_program(NAME SOURCES ...)
+#   A program: links every folder library and every table declaration.
+
+set_property(GLOBAL PROPERTY ZRC_LIBRARIES "")
+set_property(GLOBAL PROPERTY ZRC_SCHEMA_SOURCES "")
+
+function(zrc_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+function(zrc_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(lib_sources "")
+  foreach(src IN LISTS ARG_SOURCES)
+    get_filename_component(base ${src} NAME)
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(base STREQUAL "Schema.cpp")
+      set_property(GLOBAL APPEND PROPERTY ZRC_SCHEMA_SOURCES ${abs})
+    else()
+      list(APPEND lib_sources ${src})
+    endif()
+  endforeach()
+  if(NOT lib_sources)
+    return()  # a folder that so far only declares tables
+  endif()
+  add_library(${name} STATIC ${lib_sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport
+    Qt6::Network Qt6::SerialPort Qt6::Charts Qt6::Xml ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE
+    <QString> <QStringList> <QVariant> <QDate> <QList> <QHash> <QMap> <QWidget>
+    <memory> <string> <vector> <functional> <optional>)
+  zrc_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY ZRC_LIBRARIES ${name})
+endfunction()
+
+# zrc::all links every folder's library as one group (forms of one area open forms of another)
+# plus the table declarations.
+function(zrc_finish_libraries)
+  get_property(libs GLOBAL PROPERTY ZRC_LIBRARIES)
+  get_property(schema GLOBAL PROPERTY ZRC_SCHEMA_SOURCES)
+  if(schema)
+    add_library(zrc_schema OBJECT ${schema})
+    target_include_directories(zrc_schema PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(zrc_schema PUBLIC zrc_db)
+    zrc_warnings(zrc_schema)
+  endif()
+  add_library(zrc_all INTERFACE)
+  add_library(zrc::all ALIAS zrc_all)
+  if(libs)
+    target_link_libraries(zrc_all INTERFACE "$<LINK_GROUP:RESCAN,${libs}>")
+    foreach(lib IN LISTS libs)
+      target_include_directories(zrc_all INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+      target_link_libraries(zrc_all INTERFACE $<TARGET_PROPERTY:${lib},INTERFACE_LINK_LIBRARIES>)
+    endforeach()
+  endif()
+  if(NOT schema)
+    # No table declared yet: an empty object library keeps the links uniform.
+    file(WRITE ${CMAKE_BINARY_DIR}/zrc_schema_empty.cpp "// no tables declared\n")
+    add_library(zrc_schema OBJECT ${CMAKE_BINARY_DIR}/zrc_schema_empty.cpp)
+  endif()
+endfunction()
+
+# Object files of zrc_schema register tables from static initialisers, so every executable
+# links them directly (an archive would drop them as unreferenced).
+function(zrc_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zrc_all zrc_schema ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  zrc_warnings(${name})
+endfunction()
+
+function(zrc_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zrc_test_support zrc_schema GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  zrc_warnings(${name})
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The usual CMakeLists.txt of a folder: every .cpp of the folder but main.cpp is the library.
+macro(zrc_folder_library name)
+  file(GLOB _zrc_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(REMOVE_ITEM _zrc_sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  zrc_library(${name} SOURCES ${_zrc_sources} ${ARGN})
+endmacro()
+
+# The usual CMakeLists.txt of a tests/ folder: every .cpp of the folder is the test executable.
+macro(zrc_folder_test name)
+  file(GLOB _zrc_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  zrc_test(${name} SOURCES ${_zrc_test_sources} ${ARGN})
+endmacro()

@@ -1,0 +1,100 @@
+// A connection to the data folder that the alias "ZRC" stands for. Each form opens its own.
+// The folder holds one SQLite database file; the connection sets WAL mode, a busy time-out and
+// registers the SQL functions that the system's queries use.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/db/Schema.h"
+
+struct sqlite3;
+
+namespace db {
+
+// What a new data folder leaves out (module names of Schema.h), and whether the columns that
+// the start-up upgrades add are left out too (so that an "old" folder can be made for tests).
+struct CreateOptions {
+    QStringList withoutModules;
+    bool withoutUpgradeColumns = false;
+};
+
+class Connection {
+public:
+    // Opens the data folder that `alias` stands for (platform/system resolves it).
+    // Throws db::Error with a plain message when the folder is missing, not a data folder,
+    // or cannot be written.
+    explicit Connection(const QString& alias = QStringLiteral("ZRC"));
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens a data folder by its path (tests, tools).
+    static std::unique_ptr<Connection> openFolder(const QString& folder);
+
+    // Creates a new data folder at `folder` (made when missing) with every declared table
+    // except those the options leave out, and their first rows. Fails when the folder
+    // already holds a database.
+    static void createDataFolder(const QString& folder, const CreateOptions& options = {});
+
+    // The database file inside a data folder.
+    static QString databaseFile(const QString& folder);
+
+    QString path() const;  // the data folder
+
+    // "Timcode.dbf", "TIMCODE", "timcode" -> whether the table is in this database.
+    bool hasTable(const QString& nameOrFile) const;
+    bool hasField(const QString& table, const QString& field) const;
+    QStringList fieldNames(const QString& table) const;  // in table order, as stored
+
+    // Creates one table from its declaration (with its index tags).
+    void createTable(const TableDef& table, bool withUpgradeColumns = true);
+    void dropTable(const QString& table);
+
+    // Index tags: an SQLite index named TABLE_TAG per tag.
+    void addIndex(const QString& table, const IndexTag& tag);
+    void dropIndex(const QString& table, const QString& tagName);
+    QStringList indexTags(const QString& table) const;
+    void reindex(const QString& table);  // empty: every table
+    void compact();                      // after a pack run
+
+    // Runs SQL that returns no rows, with values bound to `?` or `:name` parameters.
+    void exec(const QString& sql, const QVariantList& values = {});
+    // Runs SQL and returns the first column of the first row (empty QVariant for no row).
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+    // Whether a transaction is open on this connection.
+    bool inTransaction() const;
+
+    sqlite3* handle() const;  // for the data layer's own classes only
+
+private:
+    Connection();
+    void openFile(const QString& folder);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Transaction;
+};
+
+// One user action that writes several rows: BEGIN IMMEDIATE on construction, ROLLBACK on
+// destruction unless commit() was called. Nested transactions on one connection become
+// savepoints, so a routine can open one whether or not its caller did.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Connection& connection_;
+    QString savepoint_;
+    bool done_ = false;
+};
+
+} // namespace db

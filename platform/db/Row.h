@@ -1,0 +1,35 @@
+// Field access shared by table cursors and queries: a field by name, read as the type the
+// caller needs. Values follow the stored forms: text without trailing blanks, numbers,
+// ISO dates (an empty date reads as a null QDate), logicals as bool.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+enum class State { Inactive, Browse, Edit, Insert };
+
+class Row {
+public:
+    virtual ~Row() = default;
+
+    virtual QVariant value(const QString& field) const = 0;  // throws db::Error for an unknown field
+    virtual void setValue(const QString& field, const QVariant& value) = 0;  // needs Edit or Insert
+    virtual QStringList fieldNames() const = 0;
+    bool hasField(const QString& field) const;
+
+    QString asString(const QString& field) const;  // numbers as plain text, dates ISO
+    qint64 asInt(const QString& field) const;      // text parsed; empty or bad text is 0
+    double asDouble(const QString& field) const;
+    QDate asDate(const QString& field) const;      // null for an empty date
+    bool asBool(const QString& field) const;
+
+    // Sets a field; a null QDate stores the empty date.
+    void set(const QString& field, const QVariant& value) { setValue(field, value); }
+};
+
+} // namespace db

@@ -1,0 +1,77 @@
+// The schema registry: table declarations looked up by table or file name.
+#include "platform/db/Schema.h"
+
+#include "platform/db/Error.h"
+
+namespace db {
+
+const Field* TableDef::field(const QString& fieldName) const
+{
+    for (const Field& f : fields)
+        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const IndexTag* TableDef::tag(const QString& tagName) const
+{
+    for (const IndexTag& t : tags)
+        if (t.name.compare(tagName, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+Schema& Schema::instance()
+{
+    static Schema schema;
+    return schema;
+}
+
+QString Schema::normalName(const QString& nameOrFile)
+{
+    QString name = nameOrFile.trimmed();
+    const int slash = qMax(name.lastIndexOf('/'), name.lastIndexOf('\\'));
+    if (slash >= 0)
+        name = name.mid(slash + 1);
+    if (name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name.toUpper();
+}
+
+void Schema::add(TableDef table)
+{
+    table.name = normalName(table.name);
+    for (auto& existing : tables_) {
+        if (existing->name == table.name) {
+            *existing = std::move(table);
+            return;
+        }
+    }
+    tables_.push_back(std::make_unique<TableDef>(std::move(table)));
+}
+
+const TableDef* Schema::find(const QString& nameOrFile) const
+{
+    const QString name = normalName(nameOrFile);
+    for (const auto& t : tables_)
+        if (t->name == name || normalName(t->fileName) == name)
+            return t.get();
+    return nullptr;
+}
+
+const TableDef& Schema::get(const QString& nameOrFile) const
+{
+    if (const TableDef* t = find(nameOrFile))
+        return *t;
+    throw Error(QStringLiteral("The table %1 is not known.").arg(nameOrFile));
+}
+
+QList<const TableDef*> Schema::tables() const
+{
+    QList<const TableDef*> list;
+    for (const auto& t : tables_)
+        list.append(t.get());
+    return list;
+}
+
+} // namespace db

@@ -1,0 +1,101 @@
+// A cursor over one table, ordered by its active index tag. Navigation and key search use the
+// tag's index (keyset navigation), never a full load, so a cursor on a million rows is cheap.
+//
+// Opening takes a shared lock on the table (an exclusive open takes an exclusive one), held in
+// the data folder's lock file, so an exclusive open is refused while the table is open in any
+// other cursor, connection or process, and a shared open is refused while someone holds it
+// exclusively. Deleted rows are removed at once.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/db/Row.h"
+#include "platform/db/Schema.h"
+
+namespace db {
+
+class Connection;
+
+class Table : public Row {
+public:
+    Table(Connection& connection, const QString& tableName);  // name or file name
+    ~Table() override;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    QString tableName() const;
+
+    void open();           // shared; throws db::Error when the table is held exclusively
+    void openExclusive();  // throws db::Error when the table is open anywhere else
+    void close();          // drops an unposted edit
+    bool active() const;
+    bool exclusive() const;
+
+    // Order: an index tag of the table; empty for the natural (insertion) order.
+    void setIndexName(const QString& tag);
+    QString indexName() const;
+
+    // Navigation
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty();
+    int recordCount();   // within the range and filter
+    int recNo();         // 1-based position of the current row in tag order within the range
+
+    // Key search on the active tag: a value per key field of the tag, or fewer (a partial key).
+    // A text value matches a key that starts with it (partial-key seek) when `partial` is set.
+    bool findKey(const QVariantList& key);
+    void findNearest(const QVariantList& key);  // first row whose key is >= key (eof when none)
+
+    // Range on the active tag: only rows whose key lies within [start, end] (partial keys allowed).
+    void setRange(const QVariantList& start, const QVariantList& end);
+    void cancelRange();
+
+    // A filter with `?` parameters ("BNKLINKNO = ? AND REASON <> ?", {"0-0-0", "PAY"}).
+    void setFilter(const QString& condition, const QVariantList& values = {});
+    void clearFilter();
+
+    // Moves to the first row (in tag order) whose fields equal the values; exact and case-sensitive
+    // unless the flags say otherwise. Returns false and stays put when none matches.
+    bool locate(const QStringList& fields, const QVariantList& values,
+                bool caseInsensitive = false, bool partial = false);
+
+    // Master-detail link: this cursor is ranged on `masterFields` of the master's current row
+    // (against the key fields of this cursor's active tag) and follows the master as it moves.
+    void setMaster(Table* master, const QStringList& masterFields);
+    void clearMaster();
+    void refresh();  // re-reads the current row (and re-applies a master link)
+
+    // Editing
+    State state() const;
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRow();  // then moves to the next row (or the prior at the end)
+
+    // Row
+    QVariant value(const QString& field) const override;
+    void setValue(const QString& field, const QVariant& value) override;
+    QStringList fieldNames() const override;
+
+    // Table maintenance
+    void emptyTable();  // needs an exclusive open
+    void addIndex(const IndexTag& tag);
+    void deleteIndex(const QString& tagName);
+    QStringList indexTags() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db

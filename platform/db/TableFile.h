@@ -1,0 +1,19 @@
+// One table as a file of its own, for the backup set: "X.db" holds that table with its rows
+// and index tags. Restoring replaces the table's rows from such a file in one transaction.
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Connection;
+
+// Writes `table` with its rows and indexes to `file` (replaced when it exists).
+void exportTable(Connection& connection, const QString& table, const QString& file);
+
+// Replaces every row of `table` with the rows of `file`. Columns are matched by name; a column
+// the file lacks gets its empty value. Throws db::Error (and changes nothing) when the file is
+// not a table file of that table.
+void importTable(Connection& connection, const QString& table, const QString& file);
+
+} // namespace db
