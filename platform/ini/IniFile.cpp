@@ -1,0 +1,276 @@
+// Reading and writing ini files the way the workstation's Windows programs wrote them.
+#include "platform/ini/IniFile.h"
+
+#include <stdexcept>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace ini {
+
+namespace {
+
+// Characters 0x80..0x9F of Windows code page 1252; the rest of the page matches Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.append(b >= 0x80 && b <= 0x9F ? QChar(kCp1252High[b - 0x80]) : QChar(b));
+    }
+    return text;
+}
+
+// Files written here are UTF-8; files written by older Windows programs are cp1252.
+QString decode(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromCp1252(bytes);
+}
+
+bool isSectionLine(const QString& trimmed)
+{
+    return trimmed.startsWith(u'[') && trimmed.contains(u']');
+}
+
+// A key line holds "=" after a non-empty key; other lines (comments, blanks) are kept verbatim.
+bool splitKeyLine(const QString& line, QString& key, QString& value)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
+        return false;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    key = line.left(eq).trimmed();
+    if (key.isEmpty())
+        return false;
+    value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+// A line break inside a value would turn the rest into keys of its own when read back.
+QString oneLine(QString value)
+{
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    return value;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString& path) : path_(path)
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    exists_ = true;
+    const QString text = decode(file.readAll());
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();  // the final line break ends the last line, it opens no new one
+    Section* current = nullptr;
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (isSectionLine(trimmed)) {
+            sections_.append(Section{trimmed.mid(1, trimmed.indexOf(u']') - 1).trimmed(), {}});
+            current = &sections_.last();
+            continue;
+        }
+        QString key;
+        QString value;
+        if (current == nullptr)
+            leading_.append(line);
+        else if (splitKeyLine(line, key, value))
+            current->entries.append(Entry{key, value});
+        else
+            current->entries.append(Entry{QString(), line});  // comment or blank line, kept as it was
+    }
+}
+
+QString IniFile::path() const
+{
+    return path_;
+}
+
+bool IniFile::exists() const
+{
+    return exists_ || QFileInfo::exists(path_);
+}
+
+IniFile::Section* IniFile::findSection(const QString& name)
+{
+    for (Section& s : sections_)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const
+{
+    for (const Section& s : sections_)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
+{
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            if (!e.key.isEmpty() && e.key.compare(key, Qt::CaseInsensitive) == 0)
+                return e.value;
+    return def;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const
+{
+    const QString text = readString(section, key).trimmed();
+    bool ok = false;
+    int value = 0;
+    if (text.startsWith(u'$'))
+        value = text.mid(1).toInt(&ok, 16);
+    else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = text.mid(2).toInt(&ok, 16);
+    else
+        value = text.toInt(&ok, 10);
+    return ok ? value : def;
+}
+
+double IniFile::readFloat(const QString& section, const QString& key, double def) const
+{
+    QString text = readString(section, key).trimmed();
+    // Files written on a machine whose decimal separator is a comma hold "12,5".
+    if (!text.contains(u'.') && text.count(u',') == 1)
+        text.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    return ok ? value : def;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    Section* s = findSection(section);
+    if (s == nullptr) {
+        sections_.append(Section{section, {}});
+        s = &sections_.last();
+    }
+    qsizetype lastKey = -1;
+    for (qsizetype i = 0; i < s->entries.size(); ++i) {
+        Entry& e = s->entries[i];
+        if (e.key.isEmpty())
+            continue;
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+            e.value = oneLine(value);
+            return;
+        }
+        lastKey = i;
+    }
+    // After the section's last key, so blank lines between sections stay between sections.
+    s->entries.insert(lastKey + 1, Entry{key, oneLine(value)});
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeFloat(const QString& section, const QString& key, double value)
+{
+    writeString(section, key, QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            if (!e.key.isEmpty() && e.key.compare(key, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Section& s : sections_)
+        names.append(s.name);
+    return names;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList names;
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            if (!e.key.isEmpty())
+                names.append(e.key);
+    return names;
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    sections_.removeIf([&](const Section& s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    if (Section* s = findSection(section))
+        s->entries.removeIf([&](const Entry& e) {
+            return !e.key.isEmpty() && e.key.compare(key, Qt::CaseInsensitive) == 0;
+        });
+}
+
+void IniFile::save() const
+{
+    QString text;
+    for (const QString& line : leading_)
+        text += line + u'\n';
+    for (const Section& s : sections_) {
+        text += u'[' + s.name + QStringLiteral("]\n");
+        for (const Entry& e : s.entries)
+            text += (e.key.isEmpty() ? e.value : e.key + u'=' + e.value) + u'\n';
+    }
+    const QFileInfo info(path_);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()).toStdString());
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()).toStdString());
+    file.write(text.toUtf8());
+    if (!file.commit())
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()).toStdString());
+}
+
+} // namespace ini
