@@ -1,0 +1,105 @@
+// The base of every form: a QDialog with the system's life cycle (construction is FormCreate,
+// then FormShow, FormActivate on the first show and again whenever a modal child closes,
+// FormCloseQuery/FormClose with the refusal while a record is being edited), the window
+// placement in ZRCCash.ini, F1 help by context, the shared function keys, the sky-blue focused
+// edit box and the background colours of the conventions.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+class QAbstractButton;
+
+namespace ui {
+
+// Background colours of the forms.
+inline const QColor HubColour(255, 228, 181);     // hubs and code-table forms
+inline const QColor WheatColour(245, 222, 179);
+inline const QColor SeaGreenColour(143, 188, 143);
+inline const QColor ThistleColour(216, 191, 216);
+// The focused edit box.
+inline const QColor FocusedEditColour(166, 202, 240);
+
+// What a form keeps in its section of ZRCCash.ini.
+enum class Placement {
+    None,              // nothing
+    Position,          // "Left", "Top", "Width", "Height"
+    PositionAndState,  // the same and "State" (0 normal, 1 minimised, 2 maximised): hubs and main forms
+};
+
+class Form : public QDialog {
+public:
+    // `section` names the form's section of ZRCCash.ini (often the class name without its T).
+    explicit Form(QWidget* parent = nullptr, const QString& section = {},
+                  Placement placement = Placement::Position);
+    ~Form() override;
+
+    // Handlers of the life cycle; construction stands for FormCreate.
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    // Returns whether the form may close. The default refuses while isEditing(), with the
+    // warning set by setCloseWarning() (a beep and a warning box).
+    virtual bool FormCloseQuery();
+    virtual void FormClose() {}
+
+    // Whether a record is being added or edited (for the close refusal).
+    virtual bool isEditing() const { return false; }
+    void setCloseWarning(const QString& text) { closeWarning_ = text; }
+
+    // The same steps that the window events run, callable without a display:
+    // runShow: placement read, FormShow, and FormActivate on the first show;
+    // runActivate: FormActivate (what a modal child closing does);
+    // runClose: FormCloseQuery, then FormClose and the placement written; false when refused.
+    void runShow();
+    void runActivate();
+    bool runClose();
+    bool hasBeenShown() const { return shown_; }
+
+    // Placement in ZRCCash.ini (sys::cashIniPath()). Reading uses the form's current position,
+    // size and state as defaults for missing keys, and creates the file empty when missing.
+    QString placementSection() const { return section_; }
+    Placement placement() const { return placement_; }
+    void restorePlacement();
+    void savePlacement();
+
+    // F1 help: opens the topic of the form's context from the installed help folder, or says
+    // that no help is installed.
+    void setHelpContext(int context) { helpContext_ = context; }
+    int helpContext() const { return helpContext_; }
+    void showHelp();
+
+    // Shared function keys (Qt::Key_F2 add, F3 edit, F4 save, F5 cancel, F6 delete, F10 to F12
+    // add, edit and delete a line): each clicks its button, only while that button is enabled.
+    void setFunctionKeyButton(int key, QAbstractButton* button);
+    bool pressFunctionKey(int key);  // true when the key clicked its button
+
+    void setBackgroundColour(const QColor& colour);
+
+    // Closes through the life cycle; a refusal leaves the form open.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchEditBoxes();
+
+    QString section_;
+    Placement placement_;
+    QString closeWarning_;
+    int helpContext_ = 0;
+    bool shown_ = false;
+    bool closing_ = false;
+    QHash<int, QPointer<QAbstractButton>> functionKeys_;
+};
+
+// The text shown by F1 when no help is installed.
+QString noHelpText();
+
+} // namespace ui
