@@ -1,0 +1,99 @@
+// Shared input controls.
+#include "platform/ui/Controls.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "platform/ui/Dialogs.h"
+
+namespace ui {
+
+QString normaliseCode(const QString& text)
+{
+    QString out = text.trimmed();
+    for (QChar& c : out) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return out;
+}
+
+CodeBox::CodeBox(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
+
+void CodeBox::focusOutEvent(QFocusEvent* event)
+{
+    const QString code = normaliseCode(text());
+    if (code != text())
+        setText(code);
+    QLineEdit::focusOutEvent(event);
+}
+
+NumberBox::NumberBox(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
+
+bool NumberBox::acceptTyped(QChar c)
+{
+    if (c.isDigit() && c.unicode() < 128)
+        return true;
+    // The text as it would be without the selection the key replaces.
+    QString rest = text();
+    int at = cursorPosition();
+    if (hasSelectedText()) {
+        at = selectionStart();
+        rest.remove(at, selectedText().size());
+    }
+    if (c == QLatin1Char('-')) {
+        if (at == 0 && !rest.startsWith(QLatin1Char('-')))
+            return true;
+        beep();
+        showWarning(MinusOnlyAtStartText);
+        return false;
+    }
+    if (c == QLatin1Char('.') && !rest.contains(QLatin1Char('.')))
+        return true;
+    beep();
+    showWarning(NotANumberPartText);
+    return false;
+}
+
+double NumberBox::number(bool* ok) const
+{
+    const QString t = text().trimmed();
+    if (t.isEmpty()) {
+        if (ok)
+            *ok = true;
+        return 0;
+    }
+    return t.toDouble(ok);
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool printable = typed.size() == 1 && typed.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && !acceptTyped(typed.at(0))) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+TouchButton::TouchButton(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent)
+{
+    QFont f = font();
+    f.setPointSize(11);
+    f.setBold(true);
+    setFont(f);
+    setMinimumSize(170, 56);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAutoDefault(false);
+}
+
+} // namespace ui

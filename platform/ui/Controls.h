@@ -1,0 +1,46 @@
+// Shared input controls: the code box (trimmed, capitals on leaving), the numeric box (digits,
+// one decimal point and a leading minus, with the system's two messages) and the large touch
+// button of the panels and hubs.
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+namespace ui {
+
+// The two messages of the numeric box.
+inline const QString NotANumberPartText = QStringLiteral("Not a valid part of a number.");
+inline const QString MinusOnlyAtStartText = QStringLiteral("'-' is only allowed at beginning of number.");
+
+// Trims `text` and turns the letters a to z into capitals; no other character changes.
+QString normaliseCode(const QString& text);
+
+class CodeBox : public QLineEdit {
+public:
+    explicit CodeBox(QWidget* parent = nullptr);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class NumberBox : public QLineEdit {
+public:
+    explicit NumberBox(QWidget* parent = nullptr);
+
+    // Whether typing `c` at the cursor is allowed; when not, beeps and shows the message.
+    bool acceptTyped(QChar c);
+    // The value typed (0 for an empty box); `ok` is false when the text is not a number.
+    double number(bool* ok = nullptr) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A large button for touch screens.
+class TouchButton : public QPushButton {
+public:
+    explicit TouchButton(const QString& caption, QWidget* parent = nullptr);
+};
+
+} // namespace ui

@@ -1,0 +1,86 @@
+// The grid over a query or a table: named columns with titles, widths and minimum widths,
+// the column fitting rule (spare width shared among the columns that have a minimum), the
+// selected row in blue with window-coloured text, rows drawn on a colour of the form's choosing
+// (closed customers on yellow), sorting by a clicked column title and wheel scrolling by the
+// system's line count. The grid keeps the rows it shows; moving the selection moves the
+// cursor of its source to the same row.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QTableView>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace db {
+class Query;
+class Table;
+class Row;
+}
+
+namespace ui {
+
+inline const QColor SelectedRowColour(0, 0, 255);
+inline const QColor ClosedRowColour(255, 255, 0);
+
+struct GridColumn {
+    QString field;
+    QString title;
+    int width = 64;
+    int minWidth = 0;  // 0: the column keeps its width; otherwise it takes a share of the spare width
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int decimals = -1;  // numbers shown with this many decimals ("0.00" is 2); -1: as stored
+};
+
+// The fitting rule: spare = clientWidth - sum(widths) - 11 (row indicator) - one per column
+// when column lines are drawn; shared equally in whole pixels among the columns with a
+// minimum width, none of them below its minimum. Returns the new widths.
+QList<int> fitColumnWidths(int clientWidth, const QList<int>& widths, const QList<int>& minimums,
+                           bool columnLines);
+
+class DataGrid : public QTableView {
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void setColumns(const QList<GridColumn>& columns);
+    QList<GridColumn> columns() const;
+
+    // Shows the rows of an open query or table (all fields when no columns are set) and keeps
+    // the source's cursor on the selected row. `reload()` reads the source again.
+    void setSource(db::Query* query);
+    void setSource(db::Table* table);
+    void clearSource();
+    void reload();
+
+    int rowCount() const;
+    int currentRow() const;          // -1 when there is none
+    void setCurrentRow(int row);     // also moves the source's cursor
+    QVariant value(int row, const QString& field) const;
+    QVariant currentValue(const QString& field) const;
+
+    // A background for some rows (nullopt: the normal one), e.g. closed customers on yellow.
+    void setRowColour(std::function<std::optional<QColor>(const QVariantMap& row)> colour);
+    // Called after the selection moved to another row.
+    void setRowChanged(std::function<void(int row)> changed);
+
+    void sortByColumn(int column, Qt::SortOrder order);
+
+    // Applies the fitting rule to the current width.
+    void fitColumns();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    void moveSourceTo(int row);
+};
+
+} // namespace ui
