@@ -1,0 +1,75 @@
+// Tables of the financial reports: finalised GST returns and the work tables of the
+// actuals-against-budget and actuals-by-month reports.
+#include "platform/db/Schema.h"
+
+// Declarations name only the members they set.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+using db::Date;
+using db::Double;
+using db::Integer;
+using db::Text;
+
+QList<db::Field> reportHeaderFields()
+{
+    QList<db::Field> fields{{"KEYCODE", Text, 5}, {"BUSNAME", Text, 200}, {"FROMTO", Text, 150},
+                            {"CURRENT", Text, 150}, {"TODATE", Text, 150}};
+    for (int month = 1; month <= 12; ++month)
+        fields.append({QStringLiteral("COLHDR%1").arg(month), Text, 150});
+    return fields;
+}
+
+// ACCTKEY holds the run key, "-" and an account code.
+QList<db::Field> accountLineFields()
+{
+    return {{"KEYCODE", Text, 5}, {"LINENO", Integer}, {"ACCTCODE", Text, 15},
+            {"ACCTKEY", Text, 25}, {"RPTCAT", Text, 1}, {"COL0", Text, 200}};
+}
+
+const db::SchemaRegistration tables([](db::Schema& s) {
+    s.add({.name = "CBGST", .fileName = "CBGst.DBF",
+           .fields = {{"LINKCODE", Text, 9}, {"COYNO", Integer}, {"BRANCH", Integer},
+                      {"GSTBEGDATE", Date}, {"GSTENDDATE", Date}, {"INCOME", Double},
+                      {"ZERORATED", Double}, {"TOTSALES", Double}, {"INCOMEGST", Double},
+                      {"SALEADJGST", Double}, {"GSTCOLLECT", Double}, {"PUREXP", Double},
+                      {"EXPGST", Double}, {"CREDADJ", Double}, {"GSTCREDIT", Double},
+                      {"GSTAMOUNT", Double}, {"REFUND", Integer}, {"CURRYEAR", Text, 11},
+                      {"PERIOD", Double}, {"ELINKREFNO", Text, 30}},
+           .tags = {{"BRANCH"}, {"COYNO"}, {"CURRYEAR"}, {"LINKCODE"}}});
+
+    s.add({.name = "CBRPTHDR", .fileName = "CBRptHdr.dbf",
+           .fields = reportHeaderFields(),
+           .tags = {{"KEYCODE"}}});
+
+    QList<db::Field> oneMonth = accountLineFields();
+    oneMonth << db::Field{"ACT1", Double} << db::Field{"BUD1", Double}
+             << db::Field{"DIFF1", Double} << db::Field{"TACT", Double}
+             << db::Field{"TBUD", Double} << db::Field{"TDIFF", Double}
+             << db::Field{"REMAINDER", Double};
+    s.add({.name = "XTAB1MTH", .fileName = "Xtab1mth.DBF",
+           .fields = oneMonth,
+           .tags = {{"ACCTCODE"}, {"ACCTKEY"}, {"KEYCODE"}}});
+
+    QList<db::Field> twoMonths = oneMonth;
+    twoMonths << db::Field{"ACT2", Double} << db::Field{"BUD2", Double}
+              << db::Field{"DIFF2", Double};
+    s.add({.name = "XTAB2MTH", .fileName = "Xtab2mth.DBF",
+           .fields = twoMonths,
+           .tags = {{"ACCTCODE"}, {"ACCTKEY"}, {"KEYCODE"}}});
+
+    s.add({.name = "CBHDRACT", .fileName = "CBHdrAct.dbf",
+           .fields = reportHeaderFields(),
+           .tags = {{"KEYCODE"}}});
+
+    QList<db::Field> months = accountLineFields();
+    for (int month = 1; month <= 12; ++month)
+        months.append({QStringLiteral("ACT%1").arg(month), Double});
+    months.append({"TOTAL", Double});
+    s.add({.name = "XTABACT1", .fileName = "XtabAct1.DBF",
+           .fields = months,
+           .tags = {{"KEYCODE"}, {"ACCTCODE"}, {"ACCTKEY"}}});
+});
+
+} // namespace
