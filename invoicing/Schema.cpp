@@ -1,0 +1,70 @@
+// Tables of invoices: headers, lines, receivables, invoice contacts, standard notes and
+// recurring invoice definitions.
+#include "platform/db/Schema.h"
+
+namespace {
+
+const db::SchemaRegistration tables([](db::Schema& s) {
+    // FORCURR holds a currency code such as "AUD" or "FIJI".
+    s.add({.name = "CBINVOICE", .fileName = "CBInvoice.DBF",
+           .fields = {{"CLICODE", db::Text, 10}, {"LINKCODE", db::Text, 10}, {"COYCODE", db::Text, 3},
+                      {"CLIJOBNO", db::Text, 10}, {"CLIJOBCOY", db::Text, 33}, {"CLIENTCOY", db::Text, 22},
+                      {"ACCTNO", db::Text, 25}, {"INVDATE", db::Date}, {"INVOICENO", db::Text, 10},
+                      {"INVAMOUNT", db::Double}, {"INVGST", db::Double}, {"DESC", db::Text, 200},
+                      {"DUEDATE", db::Date}, {"HASDETAILS", db::Integer}, {"STATUS", db::Text, 1},
+                      {"GSTCALC", db::Integer}, {"GST_DATE", db::Date}, {"INVCLICOY", db::Text, 33},
+                      {"CRAMT", db::Double}, {"DRAMT", db::Double}, {"ZERORATED", db::Integer},
+                      {"FORCURR", db::Text, 4}, {"FCURAMT", db::Double}, {"FCEXRATE", db::Double}},
+           .tags = {{"CLIENTCOY"}, {"INVCLICOY"}, {"COYCODE"}, {"CLICODE"}, {"CLIJOBNO"}, {"CLIJOBCOY"},
+                    {"DUEDATE"}, {"INVDATE"}, {"LINKCODE"}}});
+
+    // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header.
+    s.add({.name = "INVDETAIL", .fileName = "InvDetail.DBF",
+           .fields = {{"COYCODE", db::Numeric, 3, 0}, {"CLICODE", db::Text, 10}, {"CLIJOBNO", db::Text, 10},
+                      {"CLIJOBCOY", db::Text, 33}, {"INVCLICOY", db::Text, 22}, {"INVNUM", db::Text, 10},
+                      {"INVLINENUM", db::Double}, {"LINEITEM", db::Text, 10}, {"NETAMT", db::Double},
+                      {"LINEAMT", db::Double}, {"LINEDISC", db::Double}, {"LINEUNITS", db::Double},
+                      {"LINEGST", db::Double}, {"LINEDESC", db::Text, 200}, {"UNITCHAR", db::Double},
+                      {"DETTYPE", db::Text, 3}, {"CRAMT", db::Double}, {"DRAMT", db::Double},
+                      {"STOCKNO", db::Text, 25}},
+           .tags = {{"INVCLICOY"}, {"CLICODE"}, {"CLIJOBCOY"}, {"CLIJOBNO"}, {"COYCODE"}, {"INVNUM"},
+                    {"STOCKNO"}}});
+
+    s.add({.name = "DEBTORS", .fileName = "Debtors.DBF",
+           .fields = {{"COYCODE", db::Text, 3}, {"INVOICENO", db::Numeric, 10, 0}, {"CLICODE", db::Text, 10},
+                      {"CLIJOBNO", db::Text, 10}, {"CLIENTCOY", db::Text, 22}, {"INVCLILNK", db::Text, 35},
+                      {"ACCTNO", db::Text, 25}, {"ENTRYDATE", db::Date}, {"DUEDATE", db::Date},
+                      {"AMOUNT", db::Double}, {"GSTAMOUNT", db::Double}, {"MINUSGST", db::Double},
+                      {"TOTCREDIT", db::Double}, {"TOTDEBIT", db::Double}, {"WROFF", db::Double},
+                      {"AMTPAID", db::Double}, {"DEPOSITED", db::Integer}, {"DEPDATE", db::Date},
+                      {"REFUND", db::Double}, {"HASNOTES", db::Integer}, {"CLIJOBLINK", db::Text, 22},
+                      {"LINKCODE", db::Text, 10}},
+           .tags = {{"CLIENTCOY"}, {"LINKCODE"}, {"CLIJOBLINK"}, {"CLIJOBNO"}, {"COYCODE"}, {"CLICODE"},
+                    {"INVOICENO"}, {"ENTRYDATE"}, {"DUEDATE"}, {"INVCLILNK"}}});
+
+    s.add({.name = "CBINVCON", .fileName = "CBInvCon.DBF",
+           .fields = {{"COYCODE", db::Integer}, {"CLICODE", db::Text, 20}, {"CONCODE", db::Text, 10},
+                      {"INVNUM", db::Text, 40}, {"INVCLIENT", db::Text, 51}, {"CLIENTCOY", db::Text, 50},
+                      {"INVLINK", db::Text, 60}},
+           .tags = {{"CLIENTCOY"}}});
+
+    s.add({.name = "INVNOTES", .fileName = "InvNotes.dbf",
+           .fields = {{"COYCODE", db::Integer}, {"DEPTCODE", db::Text, 10}, {"LINENO", db::Integer},
+                      {"NOTE", db::Text, 250}}});
+
+    s.add({.name = "CBINVRECTR", .fileName = "CBInvRecTr.dbf",
+           .fields = {{"TRANCODE", db::Text, 20}, {"COYNO", db::Integer}, {"BRANCH", db::Double},
+                      {"LINKCODE", db::Text, 9}, {"LASTINVNO", db::Text, 25}, {"CLIENTCOY", db::Text, 25},
+                      {"JOBNO", db::Text, 25}, {"BANKACCT", db::Text, 20}, {"TRANLINK", db::Text, 30},
+                      {"TRACTIVE", db::Integer}, {"AMOUNT", db::Double}, {"ACTAMT", db::Double},
+                      {"BUSAMT", db::Double}, {"GSTAMT", db::Double}, {"FREQ", db::Text, 2},
+                      {"DEPOSIT", db::Integer}, {"WHO", db::Text, 250}, {"DESCR", db::Text, 250},
+                      {"NEXTRUN", db::Date}, {"RUNDATE", db::Date}, {"FINDATE", db::Date},
+                      {"TYPE", db::Text, 5}, {"TRANTYPE", db::Text, 1}, {"NUMTRANS", db::Integer},
+                      {"TRANSNO", db::Integer}, {"RUNON", db::Integer}, {"RUNDAY", db::Integer},
+                      {"RUNMTH", db::Integer}, {"WEEKLY", db::Integer}, {"AUTORUN", db::Integer},
+                      {"HASGST", db::Integer}},
+           .module = db::module::Recurring});
+});
+
+} // namespace

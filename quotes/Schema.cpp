@@ -1,0 +1,66 @@
+// Tables of quick sales quotes and of job estimates with their labour, material and plant lines.
+#include "platform/db/Schema.h"
+
+namespace {
+
+const db::SchemaRegistration tables([](db::Schema& s) {
+    // A quote number is "QUO-" and up to 10 digits.
+    s.add({.name = "CBQUOTES", .fileName = "CBQuotes.dbf",
+           .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"CLICODE", db::Text, 20},
+                      {"JOBNO", db::Text, 15}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 20},
+                      {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 25}, {"QUDESC", db::Text, 200},
+                      {"QUDATE", db::Date}, {"QUAMOUNT", db::Double}, {"CURRTO", db::Date},
+                      {"PERSON", db::Text, 40}},
+           .tags = {{"CLIENTCOY"}, {"CLIQUOTECO"}, {"COYCODE"}}});
+
+    s.add({.name = "QUOTEDET", .fileName = "QuoteDet.DBF",
+           .fields = {{"COYCODE", db::Integer}, {"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 50},
+                      {"CLIJOBCOY", db::Text, 50}, {"QUOCLICOY", db::Text, 60}, {"QUONUM", db::Text, 25},
+                      {"QUOLINENUM", db::Integer}, {"LINEITEM", db::Text, 10}, {"NETAMT", db::Double},
+                      {"LINEAMT", db::Double}, {"LINEDISC", db::Double}, {"LINEUNITS", db::Double},
+                      {"LINEGST", db::Double}, {"LINEDESC", db::Text, 200}, {"UNITCHAR", db::Double},
+                      {"STOCKNO", db::Text, 25}},
+           .tags = {{"QUOCLICOY"}}});
+
+    // Job estimates hang off job cards, so they go with the job-costing module.
+    s.add({.name = "ZRQUOTES", .fileName = "ZRQuotes.dbf",
+           .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"CLICODE", db::Text, 20},
+                      {"JOBNO", db::Text, 15}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 20},
+                      {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 25}, {"QUDESC", db::Text, 200},
+                      {"QUDATE", db::Date}, {"QUAMOUNT", db::Double}},
+           .tags = {{"COYCODE"}, {"LINKCODE"}, {"CLICODE"}, {"JOBNO"}, {"CLIJOBLINK"}, {"QUOTENO"},
+                    {"CLIENTCOY"}, {"CLIQUOTECO"}},
+           .module = db::module::JobCosting});
+
+    s.add({.name = "TSQUOTE", .fileName = "TsQuote.DBF",
+           .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 20},
+                      {"CLICODE", db::Text, 10}, {"CLIENTCOY", db::Text, 20}, {"CLIQUOTECO", db::Text, 25},
+                      {"JOBNO", db::Text, 20}, {"EMPCODE", db::Text, 5}, {"JOBCODE", db::Text, 5},
+                      {"UNITS", db::Double}, {"COSTAMT", db::Double}, {"CHARAMT", db::Double},
+                      {"DESCR", db::Text, 200}, {"TTYPE", db::Text, 3}},
+           .tags = {{"COYCODE"}, {"LINKCODE"}, {"CLICODE"}, {"CLIENTCOY"}, {"CLIQUOTECO"}, {"QUOTENO"},
+                    {"JOBNO"}, {"EMPCODE"}},
+           .module = db::module::JobCosting});
+
+    // MATCODE is as wide as a stock code, so that every stock item can be estimated.
+    s.add({.name = "MATQUOTE", .fileName = "MatQuote.DBF",
+           .fields = {{"COYCODE", db::Integer}, {"JOBNO", db::Text, 20}, {"LINKCODE", db::Text, 30},
+                      {"QUOTENO", db::Text, 20}, {"MATCODE", db::Text, 25}, {"CLICODE", db::Text, 10},
+                      {"CLIENTCOY", db::Text, 15}, {"SUPPCODE", db::Text, 20}, {"MATQUAT", db::Double},
+                      {"MATCHAR", db::Double}, {"MATCOST", db::Double}, {"MATDISC", db::Double},
+                      {"CALCTYPE", db::Text, 1}, {"UNITPRICE", db::Double}, {"MARKUP", db::Double}},
+           .tags = {{"COYCODE"}, {"JOBNO"}, {"LINKCODE"}, {"CLICODE"}, {"CLIENTCOY"}, {"QUOTENO"},
+                    {"MATCODE"}},
+           .module = db::module::JobCosting});
+
+    s.add({.name = "PLTQOTE", .fileName = "PltQote.dbf",
+           .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 20},
+                      {"CLICODE", db::Text, 20}, {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 45},
+                      {"JOBNO", db::Text, 20}, {"PLTCODE", db::Text, 20}, {"JOBCODE", db::Text, 25},
+                      {"UNITS", db::Double}, {"COSTAMT", db::Double}, {"CHARAMT", db::Double},
+                      {"DESCR", db::Text, 200}, {"TTYPE", db::Text, 3}},
+           .tags = {{"COYCODE"}, {"PLTCODE"}, {"JOBNO"}, {"QUOTENO"}},
+           .module = db::module::JobCosting});
+});
+
+} // namespace
