@@ -1,0 +1,253 @@
+// Tests of the SMTP sender against a real server on 127.0.0.1: what arrives in each TLS mode,
+// and every refusal (log-in, recipient, attachment, certificate, connection) sending nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "platform/mail/SmtpSender.h"
+#include "SmtpTestServer.h"
+
+namespace {
+
+using mail_tests::SmtpTestServer;
+using Mode = SmtpTestServer::Mode;
+
+const QString kUser = QStringLiteral("counter@shop.test");
+const QString kPassword = QStringLiteral("s3cret-Pa55");
+
+class SmtpSenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        certDir_ = new QTemporaryDir;
+        trusted_ = mail_tests::makeCertificates(certDir_->path(), "trusted", {"mail.shop.test"});
+        other_ = mail_tests::makeCertificates(certDir_->path(), "other", {"mail.shop.test"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete certDir_;
+        certDir_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(trusted_.error.isEmpty()) << trusted_.error.toStdString();
+        ASSERT_TRUE(other_.error.isEmpty()) << other_.error.toStdString();
+    }
+    void TearDown() override { mail::SmtpSender::clearRedirectsForTests(); }
+
+    void startServer(Mode mode, const mail_tests::TestCertificates& certs)
+    {
+        const QString error = server_.start(mode, dir_.filePath("received"), certs, kUser, kPassword);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+
+    mail::Server serverFor(Mode mode) const
+    {
+        mail::Server s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = server_.port();
+        s.security = mode == Mode::Plain ? mail::Security::None
+                   : mode == Mode::StartTls ? mail::Security::StartTls : mail::Security::ImplicitTls;
+        s.userName = kUser;
+        s.caFile = trusted_.caCert;
+        s.connectTimeoutMs = 10000;
+        return s;
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(dir_.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    mail::Message simpleMessage() const
+    {
+        mail::Message m;
+        m.from = kUser;
+        m.to = {QStringLiteral("customer@example.test")};
+        m.subject = QStringLiteral("Invoice.");
+        m.body = QStringLiteral("Hello");
+        return m;
+    }
+
+    static QTemporaryDir* certDir_;
+    static mail_tests::TestCertificates trusted_;
+    static mail_tests::TestCertificates other_;
+    QTemporaryDir dir_;
+    SmtpTestServer server_;
+};
+
+QTemporaryDir* SmtpSenderTest::certDir_ = nullptr;
+mail_tests::TestCertificates SmtpSenderTest::trusted_;
+mail_tests::TestCertificates SmtpSenderTest::other_;
+
+QStringList strings(const QJsonValue& array)
+{
+    QStringList list;
+    for (const QJsonValue& v : array.toArray())
+        list.append(v.toString());
+    return list;
+}
+
+// Sender, recipients, subject, body and attachment bytes arrive as sent, in every mode.
+TEST_F(SmtpSenderTest, MessageArrivesWhole)
+{
+    QByteArray binary;
+    for (int i = 0; i < 256 * 40; ++i)
+        binary.append(static_cast<char>(i % 256));
+    const QString pdf = writeFile("invoice.pdf", "%PDF-1.4\n" + binary + "\n%%EOF\n");
+    const QString text = writeFile("notes.txt", "line one\nline two\n");
+
+    for (const Mode mode : {Mode::Plain, Mode::StartTls, Mode::ImplicitTls}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        SmtpTestServer server;
+        const QString received = dir_.filePath(QStringLiteral("received%1").arg(static_cast<int>(mode)));
+        ASSERT_EQ(server.start(mode, received, trusted_, kUser, kPassword), QString());
+        server_.stop();
+        mail::Server target = serverFor(mode);
+        target.port = server.port();
+
+        mail::Message m;
+        m.from = kUser;
+        m.to = mail::parseAddressList(QStringLiteral("customer@example.test; Second Person <second@example.test>"));
+        m.cc = {QStringLiteral("office@shop.test")};
+        m.bcc = {QStringLiteral("archive@shop.test")};
+        m.subject = QString::fromUtf8("Invoice 1042 \u2013 caf\u00e9 repairs");
+        m.body = QString::fromUtf8("Dear customer,\n\nPlease find your invoice attached.\nTotal: \u20ac 12.50\n");
+        m.attachments = {pdf, text};
+        m.requestReceipt = true;
+
+        const mail::SendResult result = mail::SmtpSender(target).send(m, kPassword);
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+        EXPECT_EQ(result.failure, mail::Failure::None);
+
+        const QList<QJsonObject> messages = server.messages();
+        ASSERT_EQ(messages.size(), 1);
+        const QJsonObject got = messages.first();
+        EXPECT_EQ(got.value("mailFrom").toString(), kUser);
+        EXPECT_EQ(strings(got.value("rcptTos")),
+                  QStringList({"customer@example.test", "second@example.test", "office@shop.test", "archive@shop.test"}));
+        EXPECT_EQ(got.value("login").toString(), kUser);
+        EXPECT_EQ(got.value("tls").toBool(), mode != Mode::Plain);
+        const QJsonObject headers = got.value("headers").toObject();
+        EXPECT_EQ(headers.value("From").toString(), kUser);
+        EXPECT_EQ(headers.value("To").toString(), "customer@example.test, Second Person <second@example.test>");
+        EXPECT_EQ(headers.value("Cc").toString(), "office@shop.test");
+        EXPECT_FALSE(headers.contains("Bcc"));
+        EXPECT_EQ(headers.value("Disposition-Notification-To").toString(), "<" + kUser + ">");
+        EXPECT_EQ(got.value("subject").toString(), m.subject);
+        EXPECT_EQ(got.value("body").toString().replace("\r\n", "\n"), m.body);
+        const QJsonArray attachments = got.value("attachments").toArray();
+        ASSERT_EQ(attachments.size(), 2);
+        EXPECT_EQ(attachments[0].toObject().value("filename").toString(), "invoice.pdf");
+        EXPECT_EQ(attachments[0].toObject().value("contentType").toString(), "application/pdf");
+        EXPECT_EQ(mail_tests::attachmentBytes(attachments[0].toObject()), "%PDF-1.4\n" + binary + "\n%%EOF\n");
+        EXPECT_EQ(attachments[1].toObject().value("filename").toString(), "notes.txt");
+        EXPECT_EQ(mail_tests::attachmentBytes(attachments[1].toObject()), QByteArray("line one\nline two\n"));
+    }
+}
+
+// Each refusal names its cause, sends nothing and never shows the password.
+TEST_F(SmtpSenderTest, RefusalsSendNothing)
+{
+    struct Case {
+        const char* name;
+        Mode serverMode;
+        bool otherCa;              // the server presents a certificate of a CA nobody trusts here
+        std::function<void(mail::Server&, mail::Message&, const QString& folder)> change;
+        mail::Failure failure;
+    };
+    const Case cases[] = {
+        {"wrong password", Mode::StartTls, false, [](mail::Server&, mail::Message&, const QString&) {}, mail::Failure::LoginRefused},
+        {"unknown user", Mode::ImplicitTls, false, [](mail::Server& s, mail::Message&, const QString&) { s.userName = "nobody"; },
+         mail::Failure::LoginRefused},
+        {"refused recipient", Mode::StartTls, false,
+         [](mail::Server&, mail::Message& m, const QString&) { m.cc = {"refused@example.test"}; }, mail::Failure::RecipientRefused},
+        {"missing attachment", Mode::StartTls, false,
+         [](mail::Server&, mail::Message& m, const QString& folder) { m.attachments = {folder + "/gone.pdf"}; },
+         mail::Failure::MissingAttachment},
+        {"system CA store does not know the test CA", Mode::StartTls, false,
+         [](mail::Server& s, mail::Message&, const QString&) { s.caFile.clear(); }, mail::Failure::CertificateRefused},
+        {"certificate of an untrusted CA, STARTTLS", Mode::StartTls, true, [](mail::Server&, mail::Message&, const QString&) {},
+         mail::Failure::CertificateRefused},
+        {"certificate of an untrusted CA, implicit TLS", Mode::ImplicitTls, true,
+         [](mail::Server&, mail::Message&, const QString&) {}, mail::Failure::CertificateRefused},
+        {"certificate for another host", Mode::ImplicitTls, false,
+         [](mail::Server& s, mail::Message&, const QString&) {
+             mail::SmtpSender::redirectForTests("mail.elsewhere.test", s.port, "127.0.0.1", s.port);
+             s.host = "mail.elsewhere.test";
+         },
+         mail::Failure::CertificateRefused},
+        {"server without STARTTLS", Mode::Plain, false, [](mail::Server& s, mail::Message&, const QString&) { s.security = mail::Security::StartTls; },
+         mail::Failure::NoConnection},
+        {"header line break in an address", Mode::StartTls, false,
+         [](mail::Server&, mail::Message& m, const QString&) { m.to = {"a@example.test\r\nBcc: b@example.test"}; },
+         mail::Failure::InvalidAddress},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpTestServer server;
+        const QString received = dir_.filePath(QString::fromUtf8(c.name).replace(' ', '_'));
+        ASSERT_EQ(server.start(c.serverMode, received, c.otherCa ? other_ : trusted_, kUser, kPassword), QString());
+        mail::Server target = serverFor(c.serverMode);
+        target.port = server.port();
+        mail::Message message = simpleMessage();
+        c.change(target, message, dir_.path());
+        const QString password = QString::fromUtf8(c.name) == "wrong password" ? QStringLiteral("not-it-42") : kPassword;
+
+        const mail::SendResult result = mail::SmtpSender(target).send(message, password);
+        EXPECT_FALSE(result.sent);
+        EXPECT_EQ(result.failure, c.failure) << result.error.toStdString();
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(result.error.contains(password));
+        server.stop();
+        EXPECT_TRUE(server.messages().isEmpty());
+        mail::SmtpSender::clearRedirectsForTests();
+    }
+}
+
+TEST_F(SmtpSenderTest, NobodyListeningIsNoConnection)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int port = probe.serverPort();
+    probe.close();
+    mail::Server target;
+    target.host = "127.0.0.1";
+    target.port = port;
+    target.security = mail::Security::ImplicitTls;
+    target.userName = kUser;
+    target.connectTimeoutMs = 10000;
+    const mail::SendResult result = mail::SmtpSender(target).send(simpleMessage(), kPassword);
+    EXPECT_FALSE(result.sent);
+    EXPECT_EQ(result.failure, mail::Failure::NoConnection);
+    EXPECT_TRUE(result.error.contains(QString::number(port))) << result.error.toStdString();
+}
+
+TEST(AddressList, SplitsAsTyped)
+{
+    struct Case { const char* text; QStringList entries; QStringList bare; };
+    const Case cases[] = {
+        {"", {}, {}},
+        {" a@x.test ", {"a@x.test"}, {"a@x.test"}},
+        {"a@x.test, b@y.test;c@z.test", {"a@x.test", "b@y.test", "c@z.test"}, {"a@x.test", "b@y.test", "c@z.test"}},
+        {"\"Smith, John\" <js@x.test>; ;", {"\"Smith, John\" <js@x.test>"}, {"js@x.test"}},
+        {"Ann <a@x.test>,Bob<b@y.test>", {"Ann <a@x.test>", "Bob<b@y.test>"}, {"a@x.test", "b@y.test"}},
+    };
+    for (const Case& c : cases) {
+        const QStringList entries = mail::parseAddressList(QString::fromUtf8(c.text));
+        EXPECT_EQ(entries, c.entries) << c.text;
+        QStringList bare;
+        for (const QString& e : entries)
+            bare.append(mail::bareAddress(e));
+        EXPECT_EQ(bare, c.bare) << c.text;
+    }
+}
+
+} // namespace
