@@ -31,8 +31,9 @@ QString fromCp1252(const QByteArray& bytes)
     return text;
 }
 
-// Files written here are UTF-8; files written by older Windows programs are cp1252.
-QString decode(QByteArray bytes)
+} // namespace
+
+QString decodeText(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -42,6 +43,8 @@ QString decode(QByteArray bytes)
         return text;
     return fromCp1252(bytes);
 }
+
+namespace {
 
 bool isSectionLine(const QString& trimmed)
 {
@@ -80,7 +83,7 @@ IniFile::IniFile(const QString& path) : path_(path)
     if (!file.open(QIODevice::ReadOnly))
         return;
     exists_ = true;
-    const QString text = decode(file.readAll());
+    const QString text = decodeText(file.readAll());
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();  // the final line break ends the last line, it opens no new one

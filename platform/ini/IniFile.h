@@ -8,6 +8,10 @@
 
 namespace ini {
 
+// The text of a file written by this system (UTF-8, with or without a byte-order mark) or by an
+// older Windows program (code page 1252): UTF-8 when the bytes are valid UTF-8, else cp1252.
+QString decodeText(QByteArray bytes);
+
 class IniFile {
 public:
     // Reads `path` when it exists (a missing file is an empty one; nothing is created until save()).

@@ -151,3 +151,20 @@ TEST_F(IniFileTest, SaveThatCannotWriteThrows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DecodeText, Utf8ElseWindowsCodePage)
+{
+    struct Case { QByteArray bytes; QString text; };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xEF\xBB\xBF" "caf\xC3\xA9", QString::fromUtf8("caf\u00e9")},
+        {"caf\xE9", QString::fromUtf8("caf\u00e9")},
+        {"\x93quoted\x94 \x80" "5", QString::fromUtf8("\u201cquoted\u201d \u20ac5")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini::decodeText(c.bytes), c.text) << c.bytes.toStdString();
+}
+
+} // namespace
