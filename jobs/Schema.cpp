@@ -62,10 +62,11 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"CLIJOBNO"}, {"CLICODE"}, {"CLIENTCOY"}, {"MATDATE"}},
            .module = db::module::JobCosting});
 
+    // Plant codes are up to 30 characters: PLTCODE and its link key PLTCOY hold them whole.
     s.add({.name = "PLTLEDGER", .fileName = "PLTLedger.dbf",
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 10}, {"BUSCODE", db::Text, 10},
                       {"JOBNO", db::Text, 20}, {"LNKCLIJOB", db::Text, 45}, {"CLICODE", db::Text, 20},
-                      {"CLIENTCOY", db::Text, 25}, {"PLTCODE", db::Text, 20}, {"PLTCOY", db::Text, 25},
+                      {"CLIENTCOY", db::Text, 25}, {"PLTCODE", db::Text, 30}, {"PLTCOY", db::Text, 35},
                       {"JOBCODE", db::Text, 5}, {"ENTRYDATE", db::Date}, {"UNITS", db::Double},
                       {"COSTAMT", db::Double}, {"CHARAMT", db::Double}, {"DESCR", db::Text, 250},
                       {"BILLED", db::Integer}, {"TTYPE", db::Text, 3}},
