@@ -3,6 +3,7 @@
 // registers the SQL functions that the system's queries use.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include <QString>
@@ -12,8 +13,13 @@
 #include "platform/db/Schema.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
+
+namespace detail {
+struct TableInfo;
+}
 
 // What a new data folder leaves out (module names of Schema.h), and whether the columns that
 // the start-up upgrades add are left out too (so that an "old" folder can be made for tests).
@@ -71,8 +77,18 @@ public:
 
     sqlite3* handle() const;  // for the data layer's own classes only
 
+    // For the data layer's own classes: a prepared statement kept for reuse on this connection.
+    // The caller binds, steps and resets it before anyone else may use it.
+    sqlite3_stmt* cachedStatement(const QString& sql);
+    // Forgets what is known about the tables' columns and the kept statements (after a change
+    // of the tables' structure).
+    void schemaChanged();
+    // For the data layer's own classes: the columns of a stored table, by name or file name.
+    // Throws db::Error when the table is not in the database.
+    std::shared_ptr<const detail::TableInfo> tableInfo(const QString& table);
+
 private:
-    Connection();
+    explicit Connection(std::nullptr_t);  // not yet open
     void openFile(const QString& folder);
     struct Impl;
     std::unique_ptr<Impl> d;

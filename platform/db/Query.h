@@ -67,6 +67,7 @@ public:
     QVariant value(const QString& field) const override;
     void setValue(const QString& field, const QVariant& value) override;
     QStringList fieldNames() const override;
+    QVariant value(int column) const;  // 0-based column of the result ("the first sum")
 
     // Live editing of a one-table query
     State state() const;

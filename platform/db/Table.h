@@ -52,7 +52,8 @@ public:
 
     // Key search on the active tag: a value per key field of the tag, or fewer (a partial key).
     // A text value matches a key that starts with it (partial-key seek) when `partial` is set.
-    bool findKey(const QVariantList& key);
+    // Returns false and stays put when no row matches.
+    bool findKey(const QVariantList& key, bool partial = false);
     void findNearest(const QVariantList& key);  // first row whose key is >= key (eof when none)
 
     // Range on the active tag: only rows whose key lies within [start, end] (partial keys allowed).

@@ -1,0 +1,582 @@
+// The query: the system's SQL run on SQLite with case-blind named parameters, rows fetched as
+// the cursor moves, repeated column names numbered, and one-table queries made live through the
+// rowid selected behind the scenes.
+#include "platform/db/Query.h"
+
+#include <QRegularExpression>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Internal.h"
+
+namespace db {
+
+using namespace detail;
+
+namespace {
+
+const QString kRowidColumn = QStringLiteral("ZRC_ROWID_");
+
+struct ColumnShape {
+    QString name;
+    bool typed = false;  // a stored table column: its declared type says how to present it
+    Field field;
+    int tableColumn = -1;  // live queries: the column of the table behind it
+};
+
+// "SELECT list FROM TABLE [alias] [WHERE ...|ORDER BY ...]" without joins, grouping or
+// aggregates: the rows are rows of that table and can be written back through their rowid.
+struct LiveShape {
+    bool live = false;
+    QString table;
+    QString sql;  // with the rowid selected first
+};
+
+LiveShape liveShape(const QString& sql)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)(.+?)\\s+FROM\\s+\"?(\\w+)\"?(?:\\s+(?:AS\\s+)?(?!WHERE\\b|ORDER\\b|GROUP\\b|LIMIT\\b)(\\w+))?\\s*(WHERE\\b.*|ORDER\\b.*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression aggregate(
+        QStringLiteral("\\b(SUM|COUNT|MAX|MIN|AVG|TOTAL|GROUP_CONCAT)\\s*\\(|\\bGROUP\\s+BY\\b|\\bUNION\\b|\\bJOIN\\b|\\bHAVING\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    LiveShape result;
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch() || aggregate.match(sql).hasMatch() || (m.captured(1).contains(QLatin1Char(',')) && m.captured(1).contains(QLatin1Char('('))))
+        return result;
+    if (m.captured(4).contains(QRegularExpression(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption)))
+        return result;
+    result.live = true;
+    result.table = m.captured(2);
+    const QString qualifier = m.captured(3).isEmpty() ? quoted(m.captured(2)) : m.captured(3);
+    const qsizetype select = sql.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption));
+    result.sql = sql.left(select) + QStringLiteral("SELECT ") + qualifier + QStringLiteral(".rowid AS ") + kRowidColumn
+               + QStringLiteral(", ") + sql.mid(select + 6).trimmed();
+    return result;
+}
+
+} // namespace
+
+struct Query::Impl {
+    Connection& connection;
+    QStringList lines;
+    QHash<QString, QVariant> named;  // upper-case name -> value
+    QHash<int, QVariant> positional; // 1-based parameter number -> value
+
+    sqlite3_stmt* statement = nullptr;
+    bool done = true;
+    bool active = false;
+    int hidden = 0;  // leading columns not shown (the rowid of a live query)
+    QList<ColumnShape> columns;
+    QHash<QString, int> byName;  // upper-case shown name -> shown column
+    QList<QVariantList> rows;    // every column, hidden ones first
+    int current = -1;
+    bool eof = true;
+    bool bof = true;
+    int affected = 0;
+
+    bool live = false;
+    std::shared_ptr<const TableInfo> table;
+    State state = State::Inactive;
+    QVariantList buffer;  // live edits: one value per table column (invalid: not read)
+    QList<bool> changed;
+
+    explicit Impl(Connection& c) : connection(c) {}
+    ~Impl() { finish(); }
+
+    sqlite3* db() const { return connection.handle(); }
+    QString sql() const { return lines.join(QLatin1Char('\n')); }
+
+    void finish()
+    {
+        if (statement)
+            sqlite3_finalize(statement);
+        statement = nullptr;
+        done = true;
+    }
+
+    void requireActive() const
+    {
+        if (!active)
+            throw Error(QStringLiteral("The query is not open."));
+    }
+
+    void bindAll(sqlite3_stmt* s, const PreparedText& text)
+    {
+        for (int i = 0; i < text.names.size(); ++i) {
+            QVariant value;
+            const QString& name = text.names[i];
+            if (!name.isEmpty() && named.contains(name.toUpper()))
+                value = named.value(name.toUpper());
+            else
+                value = positional.value(i + 1);
+            bindParameter(s, i + 1, value);
+        }
+    }
+
+    bool fetchOne()
+    {
+        if (done)
+            return false;
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const int n = sqlite3_column_count(statement);
+            QVariantList row;
+            row.reserve(n);
+            for (int c = 0; c < n; ++c)
+                row.append(columnValue(statement, c));
+            rows.append(row);
+            return true;
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db()));
+        finish();  // ends the statement's read so that the connection sees later changes
+        if (rc != SQLITE_DONE)
+            throw Error(QStringLiteral("The query failed: %1").arg(message));
+        return false;
+    }
+
+    void fetchAll()
+    {
+        while (fetchOne()) {
+        }
+    }
+
+    bool reach(int index)
+    {
+        while (rows.size() <= index)
+            if (!fetchOne())
+                return false;
+        return true;
+    }
+
+    int shown(const QString& field) const
+    {
+        const int i = byName.value(field.toUpper(), -1);
+        if (i < 0)
+            throw Error(QStringLiteral("The query has no field %1.").arg(field));
+        return i;
+    }
+
+    QVariant present(int column, const QVariant& raw) const
+    {
+        const ColumnShape& shape = columns[column];
+        return shape.typed ? presentedValue(shape.field, raw) : raw;
+    }
+
+    void requireLive() const
+    {
+        requireActive();
+        if (!live)
+            throw Error(QStringLiteral("This query cannot be edited: it does not read one table."));
+    }
+};
+
+Query::Query(Connection& connection) : d(std::make_unique<Impl>(connection)) {}
+
+Query::~Query() = default;
+
+void Query::clear()
+{
+    close();
+    d->lines.clear();
+    d->named.clear();
+    d->positional.clear();
+}
+
+void Query::add(const QString& line)
+{
+    d->lines.append(line);
+}
+
+void Query::setSql(const QString& sql)
+{
+    d->lines = QStringList{sql};
+}
+
+QString Query::sql() const
+{
+    return d->sql();
+}
+
+void Query::bind(const QString& name, const QVariant& value)
+{
+    QString key = name.trimmed();
+    if (key.startsWith(QLatin1Char(':')))
+        key = key.mid(1);
+    d->named.insert(key.toUpper(), value);
+}
+
+void Query::bind(int position, const QVariant& value)
+{
+    d->positional.insert(position, value);
+}
+
+QStringList Query::parameterNames() const
+{
+    QStringList names;
+    for (const QString& name : prepareText(d->sql()).names)
+        if (!name.isEmpty())
+            names.append(name);
+    return names;
+}
+
+void Query::open()
+{
+    close();
+    QString sql = d->sql();
+    const LiveShape shape = liveShape(sql);
+    std::shared_ptr<const TableInfo> table;
+    if (shape.live && d->connection.hasTable(shape.table)) {
+        table = d->connection.tableInfo(shape.table);
+        sql = shape.sql;
+    }
+    const PreparedText text = prepareText(sql);
+    const QByteArray utf8 = text.sql.toUtf8();
+    if (sqlite3_prepare_v2(d->db(), utf8.constData(), int(utf8.size()), &d->statement, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(d->db()));
+        d->finish();
+        throw Error(QStringLiteral("The query failed: %1").arg(message));
+    }
+    if (!d->statement || sqlite3_column_count(d->statement) == 0) {
+        d->finish();
+        throw Error(QStringLiteral("The statement returns no rows."));
+    }
+    d->bindAll(d->statement, text);
+    d->done = false;
+    d->live = bool(table);
+    d->table = table;
+    d->hidden = d->live ? 1 : 0;
+
+    QHash<QString, int> seen;
+    const int n = sqlite3_column_count(d->statement);
+    for (int c = d->hidden; c < n; ++c) {
+        ColumnShape column;
+        const QString name = QString::fromUtf8(sqlite3_column_name(d->statement, c));
+        const int repeat = seen.value(name.toUpper(), 0);
+        seen.insert(name.toUpper(), repeat + 1);
+        column.name = repeat == 0 ? name : QStringLiteral("%1_%2").arg(name).arg(repeat);
+        if (const char* declared = sqlite3_column_decltype(d->statement, c)) {
+            column.typed = true;
+            column.field = fieldFromDeclared(column.name, QString::fromUtf8(declared));
+        }
+        if (table)
+            column.tableColumn = table->indexOf(name);
+        d->byName.insert(column.name.toUpper(), int(d->columns.size()));
+        d->columns.append(column);
+    }
+    d->active = true;
+    d->state = State::Browse;
+    first();
+}
+
+void Query::execSql()
+{
+    close();
+    const QString sql = translateAlter(d->sql());
+    const PreparedText text = prepareText(sql);
+    sqlite3_stmt* s = nullptr;
+    const QByteArray utf8 = text.sql.toUtf8();
+    if (sqlite3_prepare_v2(d->db(), utf8.constData(), int(utf8.size()), &s, nullptr) != SQLITE_OK)
+        fail(d->db(), QStringLiteral("The statement failed"));
+    if (!s)
+        return;
+    d->bindAll(s, text);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(d->db()));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        throw Error(QStringLiteral("The statement failed: %1").arg(message));
+    d->affected = sqlite3_changes(d->db());
+    if (changesStructure(sql))
+        d->connection.schemaChanged();
+}
+
+void Query::close()
+{
+    d->finish();
+    d->active = false;
+    d->live = false;
+    d->table.reset();
+    d->columns.clear();
+    d->byName.clear();
+    d->rows.clear();
+    d->current = -1;
+    d->eof = d->bof = true;
+    d->state = State::Inactive;
+    d->buffer.clear();
+}
+
+bool Query::active() const
+{
+    return d->active;
+}
+
+int Query::rowsAffected() const
+{
+    return d->affected;
+}
+
+void Query::first()
+{
+    d->requireActive();
+    const bool any = d->reach(0);
+    d->current = any ? 0 : -1;
+    d->bof = true;
+    d->eof = !any;
+}
+
+void Query::next()
+{
+    d->requireActive();
+    if (d->current >= 0 && d->reach(d->current + 1)) {
+        ++d->current;
+        d->bof = false;
+        d->eof = false;
+    } else {
+        d->eof = true;
+    }
+}
+
+void Query::prior()
+{
+    d->requireActive();
+    if (d->current > 0) {
+        --d->current;
+        d->eof = false;
+        d->bof = false;
+    } else {
+        d->bof = true;
+    }
+}
+
+void Query::last()
+{
+    d->requireActive();
+    d->fetchAll();
+    d->current = int(d->rows.size()) - 1;
+    d->eof = true;
+    d->bof = d->rows.isEmpty();
+}
+
+bool Query::eof() const
+{
+    return !d->active || d->eof;
+}
+
+bool Query::bof() const
+{
+    return !d->active || d->bof;
+}
+
+bool Query::isEmpty() const
+{
+    return !d->active || d->rows.isEmpty();
+}
+
+int Query::recordCount()
+{
+    if (!d->active)
+        return 0;
+    d->fetchAll();
+    return int(d->rows.size());
+}
+
+int Query::recNo() const
+{
+    return d->active && d->current >= 0 ? d->current + 1 : 0;
+}
+
+void Query::moveTo(int recNo)
+{
+    d->requireActive();
+    if (recNo < 1 || !d->reach(recNo - 1)) {
+        d->fetchAll();
+        recNo = recNo < 1 ? 1 : int(d->rows.size());
+    }
+    d->current = d->rows.isEmpty() ? -1 : recNo - 1;
+    d->bof = d->current <= 0;
+    d->eof = d->rows.isEmpty();
+}
+
+QVariant Query::value(const QString& field) const
+{
+    d->requireActive();
+    return value(d->shown(field));
+}
+
+QVariant Query::value(int column) const
+{
+    d->requireActive();
+    if (column < 0 || column >= d->columns.size())
+        throw Error(QStringLiteral("The query has no column %1.").arg(column + 1));
+    const ColumnShape& shape = d->columns[column];
+    if ((d->state == State::Edit || d->state == State::Insert) && shape.tableColumn >= 0
+        && d->buffer[shape.tableColumn].isValid())
+        return presentedValue(d->table->columns[shape.tableColumn].field, d->buffer[shape.tableColumn]);
+    if (d->state == State::Insert)
+        return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
+    if (d->current < 0)
+        return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
+    return d->present(column, d->rows[d->current][d->hidden + column]);
+}
+
+void Query::setValue(const QString& field, const QVariant& value)
+{
+    d->requireLive();
+    if (d->state != State::Edit && d->state != State::Insert)
+        throw Error(QStringLiteral("The query is not being edited."));
+    int column = d->table->indexOf(field);
+    if (column < 0) {
+        const int shown = d->shown(field);
+        column = d->columns[shown].tableColumn;
+        if (column < 0)
+            throw Error(QStringLiteral("The field %1 cannot be written.").arg(field));
+    }
+    d->buffer[column] = storedValue(d->table->columns[column].field, value);
+    d->changed[column] = true;
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const ColumnShape& column : d->columns)
+        names.append(column.name);
+    return names;
+}
+
+State Query::state() const
+{
+    return d->state;
+}
+
+void Query::edit()
+{
+    d->requireLive();
+    if (d->state == State::Edit || d->state == State::Insert)
+        return;
+    if (d->current < 0)
+        throw Error(QStringLiteral("The query has no row to edit."));
+    // Rows still to come are read now: writing while the statement reads could show a row twice.
+    d->fetchAll();
+    d->buffer = QVariantList(d->table->columns.size());
+    d->changed = QList<bool>(d->table->columns.size(), false);
+    for (int c = 0; c < d->columns.size(); ++c)
+        if (d->columns[c].tableColumn >= 0)
+            d->buffer[d->columns[c].tableColumn] = d->rows[d->current][d->hidden + c];
+    d->state = State::Edit;
+}
+
+void Query::append()
+{
+    d->requireLive();
+    if (d->state == State::Edit || d->state == State::Insert)
+        post();
+    d->fetchAll();
+    d->buffer.clear();
+    for (const ColumnInfo& column : d->table->columns)
+        d->buffer.append(emptyValue(column.field));
+    d->changed = QList<bool>(d->table->columns.size(), false);
+    d->state = State::Insert;
+}
+
+void Query::post()
+{
+    if (d->state != State::Edit && d->state != State::Insert)
+        return;
+    sqlite3* db = d->db();
+    QVariantList row;
+    if (d->state == State::Insert) {
+        const qint64 rowid = insertRow(db, *d->table, d->buffer);
+        row.append(rowid);
+        sqlite3_stmt* s = nullptr;
+        QStringList names;
+        for (const ColumnInfo& column : d->table->columns)
+            names.append(quoted(column.name));
+        const QByteArray sql = (QStringLiteral("SELECT ") + names.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
+                                + quoted(d->table->name) + QStringLiteral(" WHERE rowid = ?")).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            fail(db, QStringLiteral("Reading the new row failed"));
+        sqlite3_bind_int64(s, 1, rowid);
+        QVariantList stored;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < d->table->columns.size(); ++c)
+                stored.append(columnValue(s, c));
+        sqlite3_finalize(s);
+        for (const ColumnShape& column : std::as_const(d->columns))
+            row.append(column.tableColumn >= 0 ? stored.value(column.tableColumn) : QVariant());
+        d->rows.append(row);
+        d->current = int(d->rows.size()) - 1;
+    } else {
+        QStringList sets;
+        QVariantList values;
+        for (int c = 0; c < d->table->columns.size(); ++c) {
+            if (!d->changed[c])
+                continue;
+            sets.append(quoted(d->table->columns[c].name) + QStringLiteral(" = ?"));
+            values.append(d->buffer[c]);
+        }
+        if (!sets.isEmpty()) {
+            const QByteArray sql = (QStringLiteral("UPDATE ") + quoted(d->table->name) + QStringLiteral(" SET ")
+                                    + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE rowid = ?")).toUtf8();
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+                fail(db, QStringLiteral("Saving the row failed"));
+            for (int i = 0; i < values.size(); ++i)
+                bindRaw(s, i + 1, values[i]);
+            bindRaw(s, int(values.size()) + 1, d->rows[d->current][0]);
+            const int rc = sqlite3_step(s);
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE)
+                fail(db, QStringLiteral("Saving the row failed"));
+        }
+        for (int c = 0; c < d->columns.size(); ++c) {
+            const int t = d->columns[c].tableColumn;
+            if (t >= 0 && d->changed[t])
+                d->rows[d->current][d->hidden + c] = d->buffer[t];
+        }
+    }
+    d->state = State::Browse;
+    d->buffer.clear();
+    d->eof = d->bof = false;
+}
+
+void Query::cancel()
+{
+    if (d->state == State::Edit || d->state == State::Insert)
+        d->state = State::Browse;
+    d->buffer.clear();
+}
+
+void Query::deleteRow()
+{
+    d->requireLive();
+    if (d->state == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (d->current < 0)
+        throw Error(QStringLiteral("The query has no row to delete."));
+    d->fetchAll();
+    sqlite3* db = d->db();
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = (QStringLiteral("DELETE FROM ") + quoted(d->table->name) + QStringLiteral(" WHERE rowid = ?")).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+        fail(db, QStringLiteral("Deleting the row failed"));
+    bindRaw(s, 1, d->rows[d->current][0]);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        fail(db, QStringLiteral("Deleting the row failed"));
+    d->rows.removeAt(d->current);
+    if (d->current >= d->rows.size()) {
+        d->current = int(d->rows.size()) - 1;
+        d->eof = true;
+    }
+    if (d->rows.isEmpty())
+        d->eof = d->bof = true;
+}
+
+} // namespace db

@@ -1,0 +1,78 @@
+// Typed field access shared by table cursors and queries.
+#include "platform/db/Row.h"
+
+namespace db {
+
+bool Row::hasField(const QString& field) const
+{
+    return fieldNames().contains(field, Qt::CaseInsensitive);
+}
+
+QString Row::asString(const QString& field) const
+{
+    const QVariant v = value(field);
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QString();
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? v.toDateTime().toString(Qt::ISODate) : QString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
+qint64 Row::asInt(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const QString text = v.toString().trimmed();
+        const qint64 whole = text.toLongLong(&ok);
+        if (ok)
+            return whole;
+        const double number = text.toDouble(&ok);
+        return ok ? qint64(number) : 0;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return qint64(v.toDouble());
+    return v.toLongLong();
+}
+
+double Row::asDouble(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double number = v.toString().trimmed().toDouble(&ok);
+        return ok ? number : 0;
+    }
+    return v.toDouble();
+}
+
+QDate Row::asDate(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString text = v.toString().trimmed();
+    return text.isEmpty() ? QDate() : QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+bool Row::asBool(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString) {
+        const QString text = v.toString().trimmed().toUpper();
+        return text == QLatin1String("T") || text == QLatin1String("Y") || text == QLatin1String("TRUE")
+            || text.toDouble() != 0;
+    }
+    return v.toDouble() != 0 || v.toBool();
+}
+
+} // namespace db

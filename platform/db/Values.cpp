@@ -1,0 +1,371 @@
+// The stored forms of values and the column declarations that keep them: one place for the
+// write path (cut, round, ISO dates, 0/1, no nulls) and for reading values back.
+#include <cmath>
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include "platform/db/Error.h"
+#include "platform/db/Internal.h"
+
+namespace db::detail {
+
+namespace {
+
+const QString kIsoDateTime = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+double roundTo(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    // Half away from zero, with a nudge so that 2.675 (held as 2.67499999...) rounds to 2.68.
+    const double scaled = value * scale;
+    return std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9)) / scale;
+}
+
+QString rightTrimmed(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+bool isIntegral(FieldType type, int decimals)
+{
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::Logical:
+    case FieldType::AutoInc:
+        return true;
+    case FieldType::Numeric:
+        return decimals == 0;
+    default:
+        return false;
+    }
+}
+
+QString dateText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return value.toDateTime().date().toString(Qt::ISODate);
+    default: {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return QString();
+        QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        if (!date.isValid())
+            throw Error(QStringLiteral("\"%1\" is not a valid date.").arg(text));
+        return date.toString(Qt::ISODate);
+    }
+    }
+}
+
+QString dateTimeText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(kIsoDateTime);
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0)).toString(kIsoDateTime);
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return QString();
+    QDateTime stamp = QDateTime::fromString(text, Qt::ISODate);
+    if (!stamp.isValid()) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (!date.isValid())
+            throw Error(QStringLiteral("\"%1\" is not a valid date and time.").arg(text));
+        stamp = QDateTime(date, QTime(0, 0));
+    }
+    return stamp.toString(kIsoDateTime);
+}
+
+double numberOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? number : 0;
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    return value.toDouble();
+}
+
+bool truthOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed().toUpper();
+        return text == QLatin1String("T") || text == QLatin1String("Y") || text == QLatin1String("TRUE")
+            || text == QLatin1String("YES") || (text.toDouble() != 0);
+    }
+    return value.toDouble() != 0;
+}
+
+} // namespace
+
+QString declaredType(const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Text:
+        return QStringLiteral("CHAR(%1)").arg(field.width > 0 ? field.width : 254);
+    case FieldType::Memo:
+        return QStringLiteral("MEMO TEXT");
+    case FieldType::Numeric:
+        if (field.decimals > 0)
+            return QStringLiteral("NUMERIC DOUBLE(%1,%2)").arg(field.width).arg(field.decimals);
+        return field.width > 0 ? QStringLiteral("NUMERIC INTEGER(%1)").arg(field.width) : QStringLiteral("NUMERIC INTEGER");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Double:
+        if (field.decimals > 0 || field.width > 0)
+            return QStringLiteral("DOUBLE(%1,%2)").arg(field.width).arg(field.decimals);
+        return QStringLiteral("DOUBLE");
+    case FieldType::Currency:
+        return QStringLiteral("CURRENCY DOUBLE");
+    case FieldType::Date:
+        return QStringLiteral("DATE TEXT");
+    case FieldType::DateTime:
+        return QStringLiteral("DATETIME TEXT");
+    case FieldType::Logical:
+        return QStringLiteral("LOGICAL INTEGER");
+    case FieldType::AutoInc:
+        return QStringLiteral("AUTOINC INTEGER");
+    }
+    return QStringLiteral("TEXT");
+}
+
+Field fieldFromDeclared(const QString& name, const QString& declared)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(\\w+)(?:\\s+(\\w+))?\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"));
+    const QRegularExpressionMatch m = shape.match(declared.toUpper());
+    const QString first = m.captured(1);
+    const QString second = m.captured(2);
+    const int width = m.captured(3).toInt();
+    const int decimals = m.captured(4).toInt();
+    Field field{name, FieldType::Memo, width, decimals};
+    if (first == QLatin1String("CHAR") || first == QLatin1String("VARCHAR") || first == QLatin1String("CHARACTER"))
+        field.type = FieldType::Text;
+    else if (first == QLatin1String("NUMERIC") || first == QLatin1String("DECIMAL"))
+        field.type = FieldType::Numeric;
+    else if (first == QLatin1String("INTEGER") || first == QLatin1String("INT") || first == QLatin1String("SHORT")
+             || first == QLatin1String("LONG"))
+        field.type = FieldType::Integer;
+    else if (first == QLatin1String("DOUBLE") || first == QLatin1String("REAL") || first == QLatin1String("FLOAT"))
+        field.type = FieldType::Double;
+    else if (first == QLatin1String("CURRENCY") || first == QLatin1String("MONEY"))
+        field = Field{name, FieldType::Currency, 0, 4};
+    else if (first == QLatin1String("DATE"))
+        field.type = FieldType::Date;
+    else if (first == QLatin1String("DATETIME") || first == QLatin1String("TIMESTAMP"))
+        field.type = FieldType::DateTime;
+    else if (first == QLatin1String("LOGICAL") || first == QLatin1String("BOOLEAN"))
+        field.type = FieldType::Logical;
+    else if (first == QLatin1String("AUTOINC"))
+        field.type = FieldType::AutoInc;
+    Q_UNUSED(second);
+    return field;
+}
+
+QString emptyLiteral(const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return QStringLiteral("''");
+    default:
+        return QStringLiteral("0");
+    }
+}
+
+QVariant emptyValue(const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return QString(QLatin1String(""));
+    case FieldType::Numeric:
+        if (field.decimals > 0)
+            return 0.0;
+        return qint64(0);
+    case FieldType::Double:
+    case FieldType::Currency:
+        return 0.0;
+    default:
+        return qint64(0);
+    }
+}
+
+QVariant storedValue(const Field& field, const QVariant& value)
+{
+    switch (field.type) {
+    case FieldType::Text: {
+        QString text = value.isNull() ? QString() : (value.typeId() == QMetaType::QDate
+                                                         ? value.toDate().toString(Qt::ISODate)
+                                                         : value.toString());
+        if (field.width > 0 && text.size() > field.width)
+            text.truncate(field.width);
+        return rightTrimmed(text);
+    }
+    case FieldType::Memo:
+        return value.isNull() ? QString(QLatin1String("")) : value.toString();
+    case FieldType::Date:
+        return dateText(value);
+    case FieldType::DateTime:
+        return dateTimeText(value);
+    case FieldType::Logical:
+        return qint64(truthOf(value) ? 1 : 0);
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+            return value.toLongLong();
+        return qint64(std::llround(numberOf(value)));
+    case FieldType::Numeric:
+        if (field.decimals == 0) {
+            if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+                return value.toLongLong();
+            return qint64(std::llround(roundTo(numberOf(value), 0)));
+        }
+        return roundTo(numberOf(value), field.decimals);
+    case FieldType::Double:
+        return field.decimals > 0 ? roundTo(numberOf(value), field.decimals) : numberOf(value);
+    case FieldType::Currency:
+        return roundTo(numberOf(value), 4);
+    }
+    return value;
+}
+
+QVariant presentedValue(const Field& field, const QVariant& stored)
+{
+    switch (field.type) {
+    case FieldType::Date: {
+        const QString text = stored.toString();
+        return text.isEmpty() ? QDate() : QDate::fromString(text.left(10), Qt::ISODate);
+    }
+    case FieldType::DateTime: {
+        const QString text = stored.toString();
+        return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODate);
+    }
+    case FieldType::Logical:
+        return stored.isNull() ? false : truthOf(stored);
+    case FieldType::Text:
+    case FieldType::Memo:
+        return stored.isNull() ? QString(QLatin1String("")) : stored;
+    default:
+        if (stored.isNull())
+            return isIntegral(field.type, field.decimals) ? QVariant(qint64(0)) : QVariant(0.0);
+        return stored;
+    }
+}
+
+QVariant presentedDeclared(const char* declared, const QVariant& stored)
+{
+    if (!declared)
+        return stored;
+    return presentedValue(fieldFromDeclared(QString(), QString::fromUtf8(declared)), stored);
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    }
+    }
+}
+
+void bindRaw(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    case QMetaType::Bool:
+        sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        bindRaw(statement, index, value.toDate().toString(Qt::ISODate));
+        return;
+    case QMetaType::QDateTime:
+        bindRaw(statement, index, value.toDateTime().toString(kIsoDateTime));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+void bindParameter(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        bindRaw(statement, index, rightTrimmed(value.toString()));
+        return;
+    }
+    if (value.typeId() == QMetaType::QDate && !value.toDate().isValid()) {
+        bindRaw(statement, index, QString(QLatin1String("")));
+        return;
+    }
+    bindRaw(statement, index, value);
+}
+
+void fail(sqlite3* db, const QString& what)
+{
+    const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    throw Error(reason.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, reason));
+}
+
+QString quoted(const QString& identifier)
+{
+    QString inner = identifier;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+} // namespace db::detail

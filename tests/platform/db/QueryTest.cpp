@@ -1,0 +1,229 @@
+// Queries as the system writes them: parameters, comparisons across types, repeated column
+// names, sums over nothing, live editing and ALTER TABLE on an old data folder.
+#include <QDate>
+
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "tests/platform/db/DbFixture.h"
+
+namespace {
+
+class Queries : public dbtest::DataFolder {
+protected:
+    void SetUp() override
+    {
+        DataFolder::SetUp();
+        addItem(1, "A", "apple", "2024-01-05");
+        addItem(1, "B", "banana", "");
+        addItem(2, "A", "avocado", "2024-03-01");
+        connection->exec("INSERT INTO LINES (COYCODE, CODE, LINENO, AMOUNT) VALUES ('1', 'A', 1, 4.5), ('1', 'A', 2, 5), ('2', 'A', 1, 1)");
+    }
+
+    QStringList column(db::Query& q, const QString& field)
+    {
+        QStringList seen;
+        for (q.first(); !q.eof(); q.next())
+            seen.append(q.asString(field));
+        return seen;
+    }
+};
+
+TEST_F(Queries, ParametersMatchWithoutCaseAndAcrossTypes)
+{
+    struct Case {
+        QStringList lines;
+        QList<QPair<QString, QVariant>> values;
+        QStringList names;  // NAME of the rows found
+    };
+    const QList<Case> cases{
+        // One parameter written two ways, used twice.
+        {{"SELECT * FROM ITEMS", "WHERE COYCODE =:iCoyCode", "AND ID >= :iCoyCOde", "ORDER BY CODE"}, {{"iCoyCode", 1}}, {"apple", "banana"}},
+        // The company code as text against an integer column ...
+        {{"SELECT * FROM ITEMS WHERE COYCODE =:sCoyCode ORDER BY CODE"}, {{"sCoyCode", "1"}}, {"apple", "banana"}},
+        // ... and as an integer against a text column.
+        {{"SELECT I.NAME FROM ITEMS I, LINES L", "WHERE L.COYCODE =:iCoyCode", "AND I.COYCODE = L.COYCODE AND I.CODE = L.CODE"}, {{":ICOYCODE", 2}}, {"avocado"}},
+        // Trailing blanks of a text parameter are ignored.
+        {{"SELECT * FROM ITEMS WHERE CODE =:sCode AND COYCODE = 1"}, {{"sCode", "B     "}}, {"banana"}},
+        // Dates bound as dates; the empty date is empty text.
+        {{"select * from items where (duedate between :StartDate and :EndDate)"}, {{"startdate", QDate(2024, 1, 1)}, {"ENDDATE", QDate(2024, 12, 31)}}, {"apple", "avocado"}},
+        {{"SELECT * FROM ITEMS WHERE DUEDATE = :dtNone"}, {{"dtNone", QDate()}}, {"banana"}},
+        {{"SELECT * FROM ITEMS WHERE UPPER(NAME) LIKE UPPER(:lname) ORDER BY NAME"}, {{"LName", "%AN%"}}, {"banana"}},
+        // A value is only ever a value.
+        {{"SELECT * FROM ITEMS WHERE NAME = :sName"}, {{"sName", "x' OR '1'='1"}}, {}},
+    };
+    for (const Case& c : cases) {
+        db::Query q(*connection);
+        for (const QString& line : c.lines)
+            q.add(line);
+        for (const auto& [name, value] : c.values)
+            q.bind(name, value);
+        q.open();
+        EXPECT_EQ(column(q, "NAME"), c.names) << q.sql().toStdString();
+    }
+}
+
+TEST_F(Queries, ParameterNamesAndPositionalBinding)
+{
+    db::Query q(*connection);
+    q.add("SELECT * FROM ITEMS WHERE COYCODE = :iCoyCode AND CODE = :sCode");
+    q.add("AND ID > :ICOYCODE -- :notAParameter");
+    q.add("AND NAME <> ':alsoNot'");
+    EXPECT_EQ(q.parameterNames(), (QStringList{"iCoyCode", "sCode"}));
+    q.bind(1, 1);
+    q.bind(2, "B");
+    q.open();
+    EXPECT_EQ(column(q, "NAME"), QStringList{"banana"});
+
+    db::Query p(*connection);
+    p.setSql("SELECT NAME FROM ITEMS WHERE COYCODE = ? AND CODE = ?");
+    p.bind(1, 2);
+    p.bind(2, "A");
+    p.open();
+    EXPECT_EQ(column(p, "NAME"), QStringList{"avocado"});
+}
+
+TEST_F(Queries, RepeatedColumnsOfAJoinAreNumbered)
+{
+    db::Query q(*connection);
+    q.add("SELECT * FROM ITEMS I, LINES L, LINES M");
+    q.add("WHERE I.COYCODE = L.COYCODE AND I.CODE = L.CODE AND M.CODE = L.CODE AND M.LINENO = L.LINENO AND M.COYCODE = L.COYCODE");
+    q.add("AND I.COYCODE = :iCoyCode ORDER BY L.LINENO");
+    q.bind("iCoyCode", 1);
+    q.open();
+    const QStringList names = q.fieldNames();
+    EXPECT_TRUE(names.contains("CODE"));
+    EXPECT_TRUE(names.contains("CODE_1"));
+    EXPECT_TRUE(names.contains("CODE_2"));
+    EXPECT_TRUE(names.contains("COYCODE_1"));
+    EXPECT_TRUE(names.contains("LINENO_1"));
+    EXPECT_EQ(names.indexOf("CODE_1"), dbtest::itemsTable().fields.size() + 1);  // LINES.CODE
+    EXPECT_EQ(q.recordCount(), 2);
+    q.last();
+    EXPECT_EQ(q.asInt("LINENO"), 2);
+    EXPECT_EQ(q.asInt("LINENO_1"), 2);
+    EXPECT_EQ(q.asString("NAME"), "apple");
+}
+
+TEST_F(Queries, SumOverNoRowsReadsZero)
+{
+    struct Case {
+        QString sql;
+        QVariant coy;
+        double first;
+        double second;
+    };
+    const QList<Case> cases{
+        {"SELECT SUM(AMOUNT), SUM(LINENO) FROM LINES WHERE COYCODE = :iCoyCode", 9, 0, 0},
+        {"SELECT SUM(AMOUNT), SUM(LINENO) FROM LINES WHERE COYCODE = :iCoyCode", 1, 9.5, 3},
+        {"Select SUM(L.AMOUNT), SUM(L.LINENO) from Lines L, ITEMS I WHERE L.COYCODE = :iCoyCode AND I.CODE = L.CODE AND I.COYCODE = 77", "1", 0, 0},
+    };
+    for (const Case& c : cases) {
+        db::Query q(*connection);
+        q.setSql(c.sql);
+        q.bind("iCoyCode", c.coy);
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1);
+        EXPECT_EQ(q.value(0).toDouble(), c.first) << c.sql.toStdString();
+        EXPECT_EQ(q.value(1).toDouble(), c.second);
+        EXPECT_FALSE(q.value(0).isNull());
+        EXPECT_EQ(q.asDouble(q.fieldNames().first()), c.first);
+    }
+    EXPECT_EQ(connection->scalar("SELECT SUM(AMOUNT) FROM LINES WHERE CODE = 'none'").toDouble(), 0.0);
+    EXPECT_EQ(connection->scalar("SELECT typeof(SUM(LINENO)) FROM LINES").toString(), "integer");
+}
+
+TEST_F(Queries, NavigationFetchesAsItMoves)
+{
+    db::Query q(*connection);
+    q.setSql("SELECT * FROM ITEMS ORDER BY NAME DESC");
+    q.open();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_EQ(q.asString("NAME"), "banana");
+    q.next();
+    q.next();
+    EXPECT_EQ(q.asString("NAME"), "apple");
+    q.next();
+    EXPECT_TRUE(q.eof());
+    q.prior();
+    EXPECT_EQ(q.asString("NAME"), "avocado");
+    q.moveTo(1);
+    EXPECT_EQ(q.asString("NAME"), "banana");
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.value("DUEDATE").toDate(), QDate());
+    EXPECT_EQ(q.value("CODE").toString(), "B");
+    EXPECT_THROW(q.value("NOSUCH"), db::Error);
+
+    db::Query bad(*connection);
+    bad.setSql("SELECT * FROM NOSUCHTABLE");
+    EXPECT_THROW(bad.open(), db::Error);
+    EXPECT_FALSE(bad.active());
+}
+
+TEST_F(Queries, OneTableQueryIsLive)
+{
+    db::Query q(*connection);
+    q.add("SELECT * FROM ITEMS");
+    q.add("WHERE COYCODE =:iCoyCode ORDER BY CODE");
+    q.bind("iCoyCode", 1);
+    q.open();
+    q.next();
+    q.edit();
+    q.setValue("NAME", "blackberry and more than twenty");
+    q.setValue("PRICE", 3.456);
+    q.post();
+    EXPECT_EQ(q.asString("NAME"), "blackberry and more");
+    EXPECT_EQ(connection->scalar("SELECT NAME || '|' || PRICE FROM ITEMS WHERE CODE = 'B'").toString(), "blackberry and more|3.46");
+
+    q.append();
+    q.setValue("COYCODE", 1);
+    q.setValue("CODE", "C");
+    q.post();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.asString("CODE"), "C");
+    EXPECT_EQ(q.asInt("ID"), 4);
+
+    q.first();
+    q.deleteRow();
+    EXPECT_EQ(q.asString("CODE"), "B");
+    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS WHERE COYCODE = 1").toInt(), 2);
+
+    db::Query joined(*connection);
+    joined.setSql("SELECT * FROM ITEMS I, LINES L WHERE I.CODE = L.CODE");
+    joined.open();
+    EXPECT_THROW(joined.edit(), db::Error);
+}
+
+TEST_F(Queries, AlterTableAddsColumnsTheWritePathKnows)
+{
+    // A data folder made before the start-up upgrades: the table lacks its later columns.
+    db::TableDef old = dbtest::itemsTable();
+    old.name = "OLDITEMS";
+    old.upgradeColumns = {"NOTE"};
+    connection->createTable(old, false);
+    EXPECT_FALSE(connection->hasField("OLDITEMS", "NOTE"));
+
+    const QStringList statements{"ALTER TABLE OLDITEMS ADD PHOTOLOC CHAR(5)", "ALTER TABLE OLDITEMS ADD NONSTOCK INTEGER",
+                                 "alter table OldItems add EXPDATE DATE", "ALTER TABLE OLDITEMS ADD DISCLIMIT DOUBLE(10,2)"};
+    for (const QString& sql : statements) {
+        db::Query q(*connection);
+        q.setSql(sql);
+        q.execSql();
+    }
+    db::Table t(*connection, "OLDITEMS");
+    t.open();
+    t.append();
+    t.setValue("PHOTOLOC", "abcdefgh  ");
+    t.setValue("DISCLIMIT", 1.239);
+    t.setValue("EXPDATE", QDate(2025, 1, 2));
+    t.post();
+    EXPECT_EQ(connection->scalar("SELECT PHOTOLOC || '|' || NONSTOCK || '|' || EXPDATE || '|' || DISCLIMIT FROM OLDITEMS").toString(),
+              "abcde|0|2025-01-02|1.24");
+    EXPECT_EQ(t.value("EXPDATE").toDate(), QDate(2025, 1, 2));
+    // Rows that were there before the upgrade read the new columns as empty, never null.
+    connection->exec("INSERT INTO OLDITEMS (CODE) VALUES ('Z')");
+    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM OLDITEMS WHERE PHOTOLOC IS NULL OR EXPDATE IS NULL OR NONSTOCK IS NULL").toInt(), 0);
+}
+
+} // namespace
