@@ -20,6 +20,11 @@ namespace ui {
 namespace {
 
 Dialogs* installed = nullptr;
+QString& titleText()
+{
+    static QString title;
+    return title;
+}
 
 QtDialogs& qtDialogs()
 {
@@ -74,6 +79,8 @@ QString applicationCaption(const QString& caption)
 {
     if (!caption.isEmpty())
         return caption;
+    if (!titleText().isEmpty())
+        return titleText();
     const QString title = QApplication::applicationDisplayName();
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
@@ -110,6 +117,9 @@ void Dialogs::install(Dialogs* dialogs)
 {
     installed = dialogs;
 }
+
+void setApplicationTitle(const QString& title) { titleText() = title; }
+QString applicationTitle() { return titleText(); }
 
 void beep() { Dialogs::instance().beep(); }
 

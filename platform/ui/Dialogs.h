@@ -46,6 +46,10 @@ public:
     virtual int execModal(QDialog& form) = 0;
 };
 
+// The caption of message boxes that name none (the program sets its title at start).
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
 // Short forms over Dialogs::instance().
 void beep();
 void showMessage(const QString& text, const QString& caption = {});   // information, OK

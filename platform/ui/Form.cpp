@@ -88,7 +88,6 @@ Form::~Form() = default;
 bool Form::FormCloseQuery()
 {
     if (isEditing() && !closeWarning_.isEmpty()) {
-        beep();
         showWarning(closeWarning_);
         return false;
     }

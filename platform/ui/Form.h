@@ -41,7 +41,7 @@ public:
     virtual void FormShow() {}
     virtual void FormActivate() {}
     // Returns whether the form may close. The default refuses while isEditing(), with the
-    // warning set by setCloseWarning() (a beep and a warning box).
+    // warning box set by setCloseWarning().
     virtual bool FormCloseQuery();
     virtual void FormClose() {}
 

@@ -1,0 +1,161 @@
+// The code box, the numeric box, the grid's column fitting and the grid over real data.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PickList.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+TEST(CodeBoxTest, LeavingTrimsAndCapitalisesOnlyTheLettersAToZ)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {"  abc12 ", "ABC12"},
+        {"Mixed-Case_x", "MIXED-CASE_X"},
+        {QString::fromUtf8("café"), QString::fromUtf8("CAFé")},
+        {"", ""},
+    };
+    for (const auto& [typed, expected] : cases) {
+        ui::CodeBox box;
+        box.setText(typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(&box, &out);
+        EXPECT_EQ(box.text(), expected) << typed.toStdString();
+    }
+}
+
+TEST(NumberBoxTest, AcceptsDigitsOnePointAndALeadingMinusWithTheTwoMessages)
+{
+    struct Case {
+        QString before;
+        int cursor;
+        QChar typed;
+        bool accepted;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"12", 2, '3', true, ""},
+        {"12", 2, '.', true, ""},
+        {"1.2", 3, '.', false, ui::NotANumberPartText},
+        {"12", 2, 'a', false, ui::NotANumberPartText},
+        {"12", 0, '-', true, ""},
+        {"12", 1, '-', false, ui::MinusOnlyAtStartText},
+        {"-12", 0, '-', false, ui::MinusOnlyAtStartText},
+    };
+    for (const Case& c : cases) {
+        ui::ScriptedDialogs dialogs;
+        ui::NumberBox box;
+        box.setText(c.before);
+        box.setCursorPosition(c.cursor);
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c.typed));
+        QApplication::sendEvent(&box, &key);
+        const QString expected = c.accepted ? QString(c.before).insert(c.cursor, c.typed) : c.before;
+        EXPECT_EQ(box.text(), expected) << c.before.toStdString() << " + " << QString(c.typed).toStdString();
+        EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(dialogs.beeps(), c.accepted ? 0 : 1);
+    }
+}
+
+TEST(GridFittingTest, SpareWidthIsSharedAmongColumnsWithAMinimum)
+{
+    struct Case {
+        int client;
+        QList<int> widths;
+        QList<int> minimums;
+        bool lines;
+        QList<int> expected;
+    };
+    const QList<Case> cases = {
+        // 500 - 300 - 11 - 3 = 186 shared by two: 93 each.
+        {500, {100, 100, 100}, {50, 0, 50}, true, {193, 100, 193}},
+        // Without column lines: 500 - 300 - 11 = 189, 94 each (whole pixels).
+        {500, {100, 100, 100}, {50, 0, 50}, false, {194, 100, 194}},
+        // Shrinking stops at each minimum.
+        {200, {100, 100, 100}, {80, 0, 20}, true, {80, 100, 43}},
+        // No column with a minimum: nothing changes.
+        {900, {100, 100}, {0, 0}, true, {100, 100}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::fitColumnWidths(c.client, c.widths, c.minimums, c.lines), c.expected);
+}
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders.makeDataFolder();
+        connection = db::Connection::openFolder(dataFolder());
+        connection->exec("UPDATE CBCNTRL SET COYCODE = 5, BUSNAME = 'Fifth' WHERE COYCODE = 1");
+        connection->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME) VALUES (3, 'Third')");
+        connection->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME) VALUES (9, 'ninth')");
+    }
+    QString dataFolder() const { return folders.path("data"); }
+
+    testing_support::TempFolders folders;
+    std::unique_ptr<db::Connection> connection;
+};
+
+TEST_F(GridTest, ShowsTheQueryAndMovesItsCursorSortsByTitleAndColoursRows)
+{
+    db::Query query(*connection);
+    query.add("SELECT COYCODE, BUSNAME FROM CBCNTRL ORDER BY COYCODE");
+    query.open();
+    ui::DataGrid grid;
+    grid.setColumns({{"COYCODE", "Code", 60}, {"BUSNAME", "Name", 120, 80}});
+    grid.setSource(&query);
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(grid.value(0, "BUSNAME").toString(), QStringLiteral("Third"));
+
+    grid.setCurrentRow(2);
+    EXPECT_EQ(query.asInt("COYCODE"), 9);
+
+    // Clicking the name title sorts by name (without regard to case) and keeps the current row.
+    emit grid.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(grid.value(0, "BUSNAME").toString(), QStringLiteral("Fifth"));
+    EXPECT_EQ(grid.value(1, "BUSNAME").toString(), QStringLiteral("ninth"));
+    EXPECT_EQ(grid.currentValue("COYCODE").toInt(), 9);
+    grid.setCurrentRow(0);
+    EXPECT_EQ(query.asInt("COYCODE"), 5);
+
+    grid.setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
+        if (row.value("BUSNAME").toString() == QStringLiteral("Third"))
+            return ui::ClosedRowColour;
+        return std::nullopt;
+    });
+    EXPECT_EQ(grid.model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), ui::ClosedRowColour);
+    EXPECT_FALSE(grid.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(grid.palette().color(QPalette::Highlight), ui::SelectedRowColour);
+}
+
+class TestPickList : public ui::PickListForm {
+public:
+    using ui::PickListForm::PickListForm;
+};
+
+TEST_F(GridTest, PickListWithoutACompanyTakesTheFirstCompanyAndReturnsTheChoice)
+{
+    TestPickList unset;
+    EXPECT_EQ(unset.companyCode(*connection), 3);
+    EXPECT_EQ(unset.iCoyCode, 3);
+
+    TestPickList set;
+    set.iCoyCode = 9;
+    EXPECT_EQ(set.companyCode(*connection), 9);
+    EXPECT_FALSE(set.bSelected);
+    set.selectCode(QStringLiteral("ABC"));
+    EXPECT_TRUE(set.bSelected);
+    EXPECT_EQ(set.CodeHolder, QStringLiteral("ABC"));
+    EXPECT_EQ(set.result(), QDialog::Accepted);
+}
+
+} // namespace

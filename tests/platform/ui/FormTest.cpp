@@ -1,0 +1,195 @@
+// The form base: life cycle order, the close refusal while editing, placement in ZRCCash.ini,
+// function keys, help and the focused edit colour.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QApplication>
+
+#include "platform/ini/IniFile.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+class RecordingForm : public ui::Form {
+public:
+    explicit RecordingForm(QWidget* parent = nullptr, const QString& section = QStringLiteral("RecordingForm"),
+                           ui::Placement placement = ui::Placement::Position)
+        : ui::Form(parent, section, placement)
+    {
+        setCloseWarning(QStringLiteral("Complete edit, or Cancel!"));
+    }
+    void FormShow() override { events << QStringLiteral("show"); }
+    void FormActivate() override { events << QStringLiteral("activate"); }
+    void FormClose() override { events << QStringLiteral("close"); }
+    bool isEditing() const override { return editing; }
+
+    QStringList events;
+    bool editing = false;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    testing_support::TempFolders folders;
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_F(FormTest, LifeCycleRunsShowActivateAndActivatesAgainWhenAModalChildCloses)
+{
+    RecordingForm form;
+    form.runShow();
+    EXPECT_EQ(form.events, (QStringList{"show", "activate"}));
+
+    RecordingForm child(&form, QStringLiteral("ChildForm"));
+    dialogs.onForm<RecordingForm>([](RecordingForm& f) {
+        f.events << QStringLiteral("answered");
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ui::showModal(child), QDialog::Accepted);
+    EXPECT_EQ(child.events, QStringList{"answered"});
+    EXPECT_EQ(form.events, (QStringList{"show", "activate", "activate"}));
+    EXPECT_EQ(dialogs.formsShown(), QStringList{"RecordingForm"});
+
+    EXPECT_TRUE(form.runClose());
+    EXPECT_EQ(form.events.last(), QStringLiteral("close"));
+}
+
+TEST_F(FormTest, ClosingWhileEditingIsRefusedWithTheFormsWarning)
+{
+    RecordingForm form;
+    form.show();
+    form.editing = true;
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Complete edit, or Cancel!"});
+    EXPECT_FALSE(form.events.contains(QStringLiteral("close")));
+
+    // Escape never closes a form.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&form, &escape);
+    EXPECT_TRUE(form.isVisible());
+
+    form.editing = false;
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.events.count(QStringLiteral("close")), 1);
+}
+
+TEST_F(FormTest, PlacementIsCreatedEmptyWrittenOnCloseAndRestoredOnShow)
+{
+    struct Case {
+        ui::Placement placement;
+        QStringList keys;
+    };
+    const QList<Case> cases = {
+        {ui::Placement::Position, {"Left", "Top", "Width", "Height"}},
+        {ui::Placement::PositionAndState, {"Left", "Top", "Width", "Height", "State"}},
+        {ui::Placement::None, {}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(sys::cashIniPath());
+        {
+            RecordingForm form(nullptr, QStringLiteral("PlacedForm"), c.placement);
+            form.runShow();
+            EXPECT_EQ(QFile::exists(sys::cashIniPath()), c.placement != ui::Placement::None);
+            EXPECT_EQ(ini::IniFile(sys::cashIniPath()).sections(), QStringList());
+            form.move(40, 50);
+            form.resize(410, 320);
+            ASSERT_TRUE(form.runClose());
+        }
+        const ini::IniFile file(sys::cashIniPath());
+        EXPECT_EQ(file.keys(QStringLiteral("PlacedForm")), c.keys);
+        if (c.placement == ui::Placement::None)
+            continue;
+        EXPECT_EQ(file.readInteger("PlacedForm", "Width"), 410);
+        EXPECT_EQ(file.readInteger("PlacedForm", "Height"), 320);
+
+        RecordingForm again(nullptr, QStringLiteral("PlacedForm"), c.placement);
+        again.resize(100, 100);
+        again.runShow();
+        EXPECT_EQ(again.size(), QSize(410, 320));
+        EXPECT_EQ(again.pos(), QPoint(file.readInteger("PlacedForm", "Left"), file.readInteger("PlacedForm", "Top")));
+    }
+}
+
+TEST_F(FormTest, MissingKeysKeepTheCurrentPlacementAndStateIsRestored)
+{
+    ini::IniFile file(sys::cashIniPath());
+    file.writeInteger("HubForm", "Width", 500);
+    file.writeInteger("HubForm", "State", 2);
+    file.save();
+    RecordingForm form(nullptr, QStringLiteral("HubForm"), ui::Placement::PositionAndState);
+    form.resize(300, 200);
+    form.runShow();
+    EXPECT_EQ(form.width(), 500);
+    EXPECT_EQ(form.height(), 200);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(FormTest, FunctionKeysClickTheirButtonOnlyWhileItIsEnabled)
+{
+    RecordingForm form;
+    auto* save = new QPushButton(QStringLiteral("&Save"), &form);
+    int clicks = 0;
+    QObject::connect(save, &QPushButton::clicked, [&clicks] { ++clicks; });
+    form.setFunctionKeyButton(Qt::Key_F4, save);
+
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(&form, &f4);
+    EXPECT_EQ(clicks, 1);
+    save->setEnabled(false);
+    QApplication::sendEvent(&form, &f4);
+    EXPECT_FALSE(form.pressFunctionKey(Qt::Key_F4));
+    EXPECT_FALSE(form.pressFunctionKey(Qt::Key_F6));  // no button for it
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormTest, F1WithoutAnInstalledHelpFolderSaysSo)
+{
+    RecordingForm form;
+    form.setHelpContext(20);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&form, &f1);
+    EXPECT_EQ(dialogs.texts(), QStringList{ui::noHelpText()});
+}
+
+TEST_F(FormTest, FocusedEditBoxTurnsSkyBlueAndBackOnLeaving)
+{
+    RecordingForm form;
+    auto* edit = new QLineEdit(&form);
+    const QColor normal = edit->palette().color(QPalette::Base);
+    form.runShow();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(edit, &in);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), ui::FocusedEditColour);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), normal);
+}
+
+TEST(ScriptedDialogsTest, AnswersFromTheScriptThenWithTheFirstButtonAndRecordsEverything)
+{
+    ui::ScriptedDialogs dialogs;
+    dialogs.answer(ui::Answer::Cancel);
+    EXPECT_EQ(ui::confirm(QStringLiteral("first?")), ui::Answer::Cancel);
+    EXPECT_EQ(ui::confirm(QStringLiteral("second?")), ui::Answer::Ok);
+    EXPECT_TRUE(ui::askYesNo(QStringLiteral("third?")));
+    ui::beep();
+    ui::showError(QStringLiteral("broken"));
+    EXPECT_EQ(dialogs.log(), (QStringList{"first?", "second?", "third?", "<beep>", "broken"}));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_EQ(dialogs.messages().last().kind, ui::MessageKind::Error);
+
+    // A child without a handler is recorded and answered Rejected.
+    QDialog child;
+    EXPECT_EQ(ui::showModal(child), QDialog::Rejected);
+    EXPECT_EQ(dialogs.formsShown(), QStringList{"QDialog"});
+}
+
+} // namespace
