@@ -397,7 +397,7 @@ TEST_F(FrontOfficeTablesTest, CompanionTablesCanBeCreatedForTests)
     }
 }
 
-// The start-up upgrades of the control panel add these columns to older data folders.
+// The eleven start-up upgrades of the control panel add these columns to older data folders.
 struct Upgrade {
     const char* fileName;
     QStringList columns;
@@ -410,6 +410,7 @@ const Upgrade upgrades[] = {
     {"SECLOG.dbf", {"PURPOSE"}},
     {"Clients.DBF", {"PHOTOLOC"}},
     {"CLICONTACT.dbf", {"BEGINACT", "FINACT"}},
+    {"ORDDETAIL.dbf", {"BATCHID", "MANDATE", "EXPDATE"}},
 };
 
 TEST_F(FrontOfficeTablesTest, OldDataFolderLacksOnlyTheUpgradedColumns)
