@@ -21,11 +21,12 @@ QList<db::Field> reportHeaderFields()
     return fields;
 }
 
-// ACCTKEY holds the run key, "-" and an account code.
+// ACCTKEY holds a run key as composed (company code and up to 16 characters of number
+// text), "-" and an account code.
 QList<db::Field> accountLineFields()
 {
     return {{"KEYCODE", Text, 5}, {"LINENO", Integer}, {"ACCTCODE", Text, 15},
-            {"ACCTKEY", Text, 25}, {"RPTCAT", Text, 1}, {"COL0", Text, 200}};
+            {"ACCTKEY", Text, 40}, {"RPTCAT", Text, 1}, {"COL0", Text, 200}};
 }
 
 const db::SchemaRegistration tables([](db::Schema& s) {
