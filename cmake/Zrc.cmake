@@ -15,7 +15,7 @@ set_property(GLOBAL PROPERTY ZRC_LIBRARIES "")
 set_property(GLOBAL PROPERTY ZRC_SCHEMA_SOURCES "")
 
 function(zrc_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
 function(zrc_library name)
