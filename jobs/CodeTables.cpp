@@ -1,0 +1,72 @@
+// The in-use rules of the job-costing code tables.
+#include "jobs/CodeTables.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace jobs {
+
+namespace {
+
+// Whether any row of `table` matches `condition` for the company and the code.
+bool anyRow(db::Connection& connection, const QString& table, const QString& condition,
+            int coyCode, const QString& code)
+{
+    if (!connection.hasTable(table))
+        return false;
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT COUNT(*) AS N FROM ") + table);
+    q.add(QStringLiteral("WHERE COYCODE = :iCoyCode AND ") + condition);
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    q.bind(QStringLiteral("sCode"), code.trimmed());
+    q.open();
+    return q.asInt(QStringLiteral("N")) > 0;
+}
+
+} // namespace
+
+ControlRow controlRow(db::Connection& connection, int iCoyCode)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT COYCODE, BUSNAME, NOMINUTES FROM CBCNTRL"));
+    q.add(QStringLiteral("ORDER BY CASE WHEN COYCODE = :iCoyCode THEN 0 ELSE 1 END, COYCODE"));
+    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    q.open();
+    ControlRow row;
+    if (q.isEmpty())
+        return row;
+    row.found = true;
+    row.coyCode = int(q.asInt(QStringLiteral("COYCODE")));
+    row.busName = q.asString(QStringLiteral("BUSNAME"));
+    row.noMinutes = q.asDouble(QStringLiteral("NOMINUTES"));
+    return row;
+}
+
+bool codeInUse(db::Connection& connection, CodeTable table, int coyCode, const QString& code)
+{
+    const auto rows = [&](const char* name, const char* condition) {
+        return anyRow(connection, QLatin1String(name), QLatin1String(condition), coyCode, code);
+    };
+    switch (table) {
+    case CodeTable::Staff:
+        return rows("TSLEDGER", "EMPCODE = :sCode") || rows("INVDETAIL", "STOCKNO = :sCode");
+    case CodeTable::Overhead:
+        // Overhead time is booked with the overhead code as its job number and no customer.
+        return rows("TSLEDGER", "JOBNO = :sCode AND COALESCE(CLICODE, '') = ''");
+    case CodeTable::Activity:
+        return rows("TSLEDGER", "JOBCODE = :sCode");
+    case CodeTable::WorkType:
+        return rows("CLIJOBS", "WORKTYPE = :sCode");
+    case CodeTable::Plant:
+        return rows("PLTLEDGER", "PLTCODE = :sCode") || rows("INVDETAIL", "STOCKNO = :sCode");
+    case CodeTable::Brand:
+        return rows("PMCUSTITEMS", "ITEMDESC = :sCode");
+    case CodeTable::Model:
+        return rows("PMCUSTITEMS", "ITEMID1 = :sCode");
+    case CodeTable::ItemType:
+        return rows("PMCUSTITEMS", "ITEMID2 = :sCode");
+    }
+    return false;
+}
+
+} // namespace jobs
