@@ -1,0 +1,316 @@
+// The customer entry screen: modes, the live code check, loading and saving.
+#include "customers/ClientEntryForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "customers/EditEvents.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+namespace {
+
+QLineEdit* box(int maxLength = 0)
+{
+    auto* edit = new QLineEdit;
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+ClientEntryForm::ClientEntryForm(QWidget* parent, const ClientEntryVariant& variant)
+    : ui::Form(parent, variant.section)
+    , variant_(variant)
+{
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+
+    // Each box takes one character more than its column holds; the table cuts the rest.
+    ClientCodeEdit = new ui::CodeBox;
+    ClientCodeEdit->setMaxLength(11);
+    FirstNameEdit = box(16);
+    MiddleEdit = box(6);
+    LastNameEdit = box(26);
+    Address1Edit = box(26);
+    Address2Edit = box(26);
+    Address3Edit = box(26);
+    Postal1Edit = box(26);
+    Postal2Edit = box(26);
+    Postal3Edit = box(26);
+    PostCodeEdit = box();
+    PhoneEdit = box(19);
+    AltPhoneEdit = box(19);
+    MobileEdit = box(101);
+    EmailEdit = box(41);
+    LastJobEdit = box();
+    NotesMemo = new QPlainTextEdit;
+    StateBox = new QCheckBox(variant.stateBoxIsOpen ? QStringLiteral("Open") : QStringLiteral("Closed"));
+    CodeLabel = new QLabel(QStringLiteral("Code [*]"));
+    StatusLabel = new QLabel;
+
+    EntryPanel = new QWidget;
+    auto* grid = new QGridLayout(EntryPanel);
+    int row = 0;
+    const auto addRow = [&](const QString& label, QWidget* field, QWidget* extra = nullptr) {
+        auto* caption = new QLabel(label);
+        caption->setBuddy(field);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(field, row, 1);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        ++row;
+        return caption;
+    };
+    grid->addWidget(CodeLabel, row, 0);
+    grid->addWidget(ClientCodeEdit, row, 1);
+    grid->addWidget(StatusLabel, row, 2);
+    ++row;
+    addRow(QStringLiteral("First name"), FirstNameEdit);
+    addRow(variant.middleLabel, MiddleEdit);
+    addRow(QStringLiteral("Last, or company,name [*]"), LastNameEdit);
+    addRow(QStringLiteral("Physical address"), Address1Edit);
+    addRow(QString(), Address2Edit);
+    addRow(QString(), Address3Edit);
+    addRow(QStringLiteral("Postal Address"), Postal1Edit);
+    addRow(QString(), Postal2Edit);
+    addRow(QString(), Postal3Edit);
+    addRow(QStringLiteral("Post Code"), PostCodeEdit);
+    addRow(QStringLiteral("Phone "), PhoneEdit);
+    addRow(variant.altPhoneLabel, AltPhoneEdit);
+    addRow(variant.mobileLabel, MobileEdit);
+    addRow(QStringLiteral("E-Ma&il"), EmailEdit);
+    addRow(QStringLiteral("Last job card :"), LastJobEdit, StateBox);
+    addRow(QStringLiteral("Notes"), NotesMemo);
+    grid->setColumnStretch(1, 1);
+
+    SaveButton = new QPushButton(QStringLiteral("Save"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"));
+    CloseButton = new QPushButton(QStringLiteral("Close"));
+    auto* buttons = new QHBoxLayout;
+    if (variant.showLegend)
+        buttons->addWidget(new QLabel(QStringLiteral("[*] is compulsory")));
+    buttons->addStretch();
+    buttons->addWidget(SaveButton);
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(CloseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(EntryPanel);
+    layout->addLayout(buttons);
+    resize(560, 600);
+
+    connect(SaveButton, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(CloseButton, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(ClientCodeEdit, &QLineEdit::textChanged, this, [this] { ClientCodeEditChange(); });
+    onExit(ClientCodeEdit, [this] { ClientCodeEditExit(); });
+    onExit(FirstNameEdit, [this] { FirstNameEditExit(); });
+}
+
+void ClientEntryForm::setStateBox(bool open)
+{
+    StateBox->setChecked(variant_.stateBoxIsOpen ? open : !open);
+}
+
+void ClientEntryForm::clearBoxes()
+{
+    const QSignalBlocker block(ClientCodeEdit);
+    for (QLineEdit* edit : EntryPanel->findChildren<QLineEdit*>())
+        edit->clear();
+    NotesMemo->clear();
+}
+
+void ClientEntryForm::FormActivate()
+{
+    try {
+        prepare();
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        reject();
+        return;
+    }
+    EntryPanel->setEnabled(true);
+    StatusLabel->clear();
+    if (bAdding) {
+        setWindowTitle(QStringLiteral("Adding new customer."));
+        bValidEntry = false;
+        SaveButton->setEnabled(false);
+        clearBoxes();
+        LastJobEdit->setText(QStringLiteral("0"));
+        setStateBox(true);
+        const bool automatic = automaticCodes();
+        ClientCodeEdit->setVisible(!automatic);
+        CodeLabel->setVisible(!automatic);
+        StatusLabel->setVisible(!automatic);
+        ClientCodeEdit->setEnabled(true);
+        if (automatic) {
+            // The code is taken now; leaving the first-name box enables "Save".
+            const QSignalBlocker block(ClientCodeEdit);
+            ClientCodeEdit->setText(NextCustomerCode(connection(), numberingCompany()).code);
+            FirstNameEdit->setFocus();
+        } else {
+            ClientCodeEdit->setFocus();
+        }
+        SaveButton->setVisible(true);
+        CancelButton->setVisible(true);
+        CloseButton->setVisible(false);
+    } else if (bBrowsing) {
+        setWindowTitle(QStringLiteral("Viewing customer record."));
+        loadCustomer();
+        EntryPanel->setEnabled(false);
+        StatusLabel->setVisible(false);
+        SaveButton->setVisible(false);
+        CancelButton->setVisible(false);
+        CloseButton->setVisible(true);
+    } else {
+        setWindowTitle(QStringLiteral("Maintaining customer"));
+        loadCustomer();
+        const bool showCode = variant_.codeShownWhenEditing && !automaticCodes();
+        ClientCodeEdit->setVisible(showCode);
+        CodeLabel->setVisible(showCode);
+        ClientCodeEdit->setEnabled(false);
+        StatusLabel->setVisible(false);
+        FirstNameEdit->setFocus();
+        SaveButton->setVisible(true);
+        SaveButton->setEnabled(true);
+        CancelButton->setVisible(true);
+        CloseButton->setVisible(false);
+    }
+    bSaved = false;
+}
+
+void ClientEntryForm::loadCustomer()
+{
+    const QSignalBlocker block(ClientCodeEdit);
+    clearBoxes();
+    try {
+        db::Query query(connection());
+        query.add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP W"));
+        query.add(QStringLiteral("WHERE C.CLIENTCOY = :key AND W.CLIENTCOY = C.CLIENTCOY"));
+        query.bind(QStringLiteral("key"), clientLinkKey(customerCode(), companyCode()));
+        query.open();
+        if (query.isEmpty())
+            return;
+        ClientCodeEdit->setText(query.asString(QStringLiteral("CLICODE")));
+        FirstNameEdit->setText(query.asString(QStringLiteral("FNAME")));
+        MiddleEdit->setText(query.asString(QStringLiteral("INITIALS")));
+        LastNameEdit->setText(query.asString(QStringLiteral("LNAME")));
+        LastJobEdit->setText(query.asString(QStringLiteral("LASTJOBNO")));
+        setStateBox(query.asInt(QStringLiteral("CANBILL")) == 1);
+        Address1Edit->setText(query.asString(QStringLiteral("ADDRESS1")));
+        Address2Edit->setText(query.asString(QStringLiteral("ADDRESS2")));
+        Address3Edit->setText(query.asString(QStringLiteral("ADDRESS3")));
+        Postal1Edit->setText(query.asString(QStringLiteral("POSTADDR1")));
+        Postal2Edit->setText(query.asString(QStringLiteral("POSTADDR2")));
+        Postal3Edit->setText(query.asString(QStringLiteral("POSTADDR3")));
+        PostCodeEdit->setText(query.asString(QStringLiteral("POSTZONE")));
+        AltPhoneEdit->setText(query.asString(QStringLiteral("FAXNUM")));
+        PhoneEdit->setText(query.asString(QStringLiteral("PHONENUM")));
+        EmailEdit->setText(query.asString(QStringLiteral("EMAILID")));
+        MobileEdit->setText(query.asString(QStringLiteral("DESCR")));
+        NotesMemo->setPlainText(query.asString(QStringLiteral("NOTES")));
+    } catch (const db::Error&) {
+        // The boxes stay empty; saving then reports what is missing.
+    }
+}
+
+CustomerEntries ClientEntryForm::entries() const
+{
+    CustomerEntries e;
+    e.code = ClientCodeEdit->text();
+    e.firstName = FirstNameEdit->text();
+    e.middle = MiddleEdit->text();
+    e.lastName = LastNameEdit->text();
+    e.lastJobNo = LastJobEdit->text();
+    e.address1 = Address1Edit->text();
+    e.address2 = Address2Edit->text();
+    e.address3 = Address3Edit->text();
+    e.postal1 = Postal1Edit->text();
+    e.postal2 = Postal2Edit->text();
+    e.postal3 = Postal3Edit->text();
+    e.postZone = PostCodeEdit->text();
+    e.phone = PhoneEdit->text();
+    e.altPhone = AltPhoneEdit->text();
+    e.mobile = MobileEdit->text();
+    e.email = EmailEdit->text();
+    e.notes = NotesMemo->toPlainText();
+    e.closed = variant_.stateBoxIsOpen ? !StateBox->isChecked() : StateBox->isChecked();
+    return e;
+}
+
+void ClientEntryForm::Button1Click()
+{
+    const SaveMode mode = bAdding ? SaveMode::Add : SaveMode::Edit;
+    if (SaveCustomer(connection(), mode, entries(), companyCode(), variant_.scope) != SaveResult::Saved)
+        return;
+    bSaved = true;
+    afterSave();
+    accept();
+}
+
+void ClientEntryForm::Button2Click()
+{
+    reject();
+}
+
+void ClientEntryForm::Button3Click()
+{
+    reject();
+}
+
+void ClientEntryForm::ClientCodeEditChange()
+{
+    if (!bAdding)
+        return;
+    const QString typed = ClientCodeEdit->text();
+    if (typed.isEmpty())
+        return;
+    bool found = false;
+    try {
+        found = customerCodeExists(connection(), typed, companyCode(), variant_.scope);
+    } catch (const db::Error&) {
+        found = false;
+    }
+    if (found) {
+        StatusLabel->setText(QStringLiteral("Duplicate - not acceptable."));
+    } else if (typed.trimmed().isEmpty()) {
+        StatusLabel->setText(QStringLiteral("Cannot be blank"));
+        bValidEntry = false;
+        SaveButton->setEnabled(false);
+    } else {
+        StatusLabel->setText(QStringLiteral("Unique code - okay"));
+        bValidEntry = true;
+        SaveButton->setEnabled(true);
+    }
+}
+
+void ClientEntryForm::ClientCodeEditExit()
+{
+    if (bBrowsing)
+        return;
+    if (ClientCodeEdit->text().trimmed().isEmpty())
+        return;
+    ClientCodeEdit->setText(ui::normaliseCode(ClientCodeEdit->text()));
+    LastNameEdit->setEnabled(true);
+    SaveButton->setEnabled(true);
+}
+
+void ClientEntryForm::FirstNameEditExit()
+{
+    if (bAdding && automaticCodes())
+        SaveButton->setEnabled(true);
+}
+
+} // namespace customers

@@ -1,0 +1,106 @@
+// The one screen on which a single customer is added, changed or looked at. The forms that open
+// it from different places (the customer hub, the quick-add form of other areas, the customer
+// operations hub, the invoice form, the service-items hub) derive from it and say whose tables
+// they write and how new codes are checked.
+#pragma once
+
+#include <QString>
+
+#include "customers/CustomerRecords.h"
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace customers {
+
+// What differs between the forms built on the screen.
+struct ClientEntryVariant {
+    QString section;                 // section of ZRCCash.ini
+    bool stateBoxIsOpen = false;     // "Open" (ticked = open) instead of "Closed" (ticked = closed)
+    QString middleLabel = QStringLiteral("Middle");
+    QString altPhoneLabel = QStringLiteral("Alt. phone :");
+    QString mobileLabel = QStringLiteral("Mobile :");
+    bool showLegend = false;         // "[*] is compulsory"
+    bool codeShownWhenEditing = false;  // shown locked instead of hidden
+    DuplicateScope scope = DuplicateScope::Company;
+};
+
+class ClientEntryForm : public ui::Form {
+public:
+    // The mode: exactly one is set by the opener.
+    bool bAdding = false;
+    bool bEditing = false;
+    bool bBrowsing = false;
+    bool bSaved = false;
+    bool bValidEntry = false;
+
+    void FormActivate() override;
+
+    void Button1Click();  // "Save"
+    void Button2Click();  // "Cancel"
+    void Button3Click();  // "Close"
+    void ClientCodeEditChange();
+    void ClientCodeEditExit();
+    void FirstNameEditExit();
+
+    // The screen
+    QLineEdit* ClientCodeEdit = nullptr;
+    QLabel* CodeLabel = nullptr;
+    QLabel* StatusLabel = nullptr;
+    QLineEdit* FirstNameEdit = nullptr;
+    QLineEdit* MiddleEdit = nullptr;
+    QLineEdit* LastNameEdit = nullptr;
+    QLineEdit* Address1Edit = nullptr;
+    QLineEdit* Address2Edit = nullptr;
+    QLineEdit* Address3Edit = nullptr;
+    QLineEdit* Postal1Edit = nullptr;
+    QLineEdit* Postal2Edit = nullptr;
+    QLineEdit* Postal3Edit = nullptr;
+    QLineEdit* PostCodeEdit = nullptr;
+    QLineEdit* PhoneEdit = nullptr;
+    QLineEdit* AltPhoneEdit = nullptr;
+    QLineEdit* MobileEdit = nullptr;
+    QLineEdit* EmailEdit = nullptr;
+    QLineEdit* LastJobEdit = nullptr;
+    QPlainTextEdit* NotesMemo = nullptr;
+    QCheckBox* StateBox = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QWidget* EntryPanel = nullptr;
+
+protected:
+    ClientEntryForm(QWidget* parent, const ClientEntryVariant& variant);
+
+    // The connection whose tables the form writes (the opener's or its own).
+    virtual db::Connection& connection() = 0;
+    // The company of the customer written; in edit and view mode, of the customer shown.
+    virtual int companyCode() const = 0;
+    // The company whose control row numbers new customers.
+    virtual int numberingCompany() const { return companyCode(); }
+    virtual bool automaticCodes() const = 0;
+    // The code of the customer to load in edit and view mode.
+    virtual QString customerCode() const = 0;
+    // After a successful save, before the form closes.
+    virtual void afterSave() {}
+    // Called first on every activation (a form with its own connection opens it here).
+    virtual void prepare() {}
+
+    void loadCustomer();
+    CustomerEntries entries() const;
+    void clearBoxes();
+    void setStateBox(bool open);
+
+    ClientEntryVariant variant_;
+};
+
+} // namespace customers

@@ -1,0 +1,263 @@
+// The customer pick list: base query, sorting by title, the four searches and the way back to
+// the customer hub.
+#include "customers/ClientListForm.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "customers/BoldTitleHeader.h"
+#include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
+#include "customers/EditEvents.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+TClientListForm* ClientListForm = nullptr;
+
+namespace {
+
+// The field each column sorts by, in column order.
+const char* const sortFields[] = {"C.CLICODE", "C.FULLNAME", "C.LNAME", "W.POSTADDR1", "W.PHONENUM"};
+
+} // namespace
+
+TClientListForm::TClientListForm(QWidget* parent)
+    : ui::PickListForm(parent, QStringLiteral("ClientListForm"))
+{
+    setWindowTitle(QStringLiteral("View Client List"));
+    setHelpContext(1320);
+
+    DBGrid1 = new ui::DataGrid;
+    TitleRow = new BoldTitleHeader(DBGrid1);
+    DBGrid1->setHorizontalHeader(TitleRow);
+    DBGrid1->setColumns({
+        {QStringLiteral("CLICODE"), QStringLiteral("Code"), 100},
+        {QStringLiteral("FULLNAME"), QStringLiteral("Full Name"), 250, 250},
+        {QStringLiteral("LNAME"), QStringLiteral("Last or Company name"), 250, 150},
+        {QStringLiteral("POSTADDR1"), QStringLiteral("Postal Address"), 350, 150},
+        {QStringLiteral("PHONENUM"), QStringLiteral("Phone No."), 120, 0, Qt::AlignRight | Qt::AlignVCenter},
+    });
+    DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
+        if (row.value(QStringLiteral("CANBILL")).toInt() == 0)
+            return ui::ClosedRowColour;
+        return std::nullopt;
+    });
+    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (SelectButton->isVisible() && SelectButton->isEnabled())
+            SelectButtonClick();
+    });
+
+    NameSrchEdit = new QLineEdit;
+    edFName = new QLineEdit;
+    AddressSrchEdit = new QLineEdit;
+    edPhoneSrch = new QLineEdit;
+    auto* search = new QGroupBox(QStringLiteral("  Search by  "));
+    auto* searchGrid = new QGridLayout(search);
+    const auto addBox = [&](int column, const QString& label, QLineEdit* edit) {
+        auto* caption = new QLabel(label);
+        caption->setBuddy(edit);
+        searchGrid->addWidget(caption, 0, column);
+        searchGrid->addWidget(edit, 1, column);
+    };
+    addBox(0, QStringLiteral("Last, or company, name"), NameSrchEdit);
+    addBox(1, QStringLiteral("First name"), edFName);
+    addBox(2, QStringLiteral("Postal address "), AddressSrchEdit);
+    addBox(3, QStringLiteral("Pnone number"), edPhoneSrch);
+
+    connect(NameSrchEdit, &QLineEdit::textChanged, this, [this] { NameSrchEditChange(); });
+    connect(edFName, &QLineEdit::textChanged, this, [this] { edFNameChange(); });
+    connect(AddressSrchEdit, &QLineEdit::textChanged, this, [this] { AddressSrchEditChange(); });
+    connect(edPhoneSrch, &QLineEdit::textChanged, this, [this] { edPhoneSrchChange(); });
+    onEnter(NameSrchEdit, [this] { NameSrchEditEnter(); });
+    onEnter(edFName, [this] { edFNameEnter(); });
+    onEnter(AddressSrchEdit, [this] { AddressSrchEditEnter(); });
+    onEnter(edPhoneSrch, [this] { edPhoneSrchEnter(); });
+
+    ClosedLabel = new QLabel(QStringLiteral("Customer is closed"));
+    ClosedLabel->setAutoFillBackground(true);
+    QPalette yellow = ClosedLabel->palette();
+    yellow.setColor(QPalette::Window, ui::ClosedRowColour);
+    ClosedLabel->setPalette(yellow);
+
+    SelectButton = new QPushButton(QStringLiteral("Select"));
+    CloseBitBtn = new QPushButton(QStringLiteral("Cancel"));
+    BitBtn1 = new QPushButton(QStringLiteral("Maintain clients"));
+    connect(SelectButton, &QPushButton::clicked, this, [this] { SelectButtonClick(); });
+    connect(CloseBitBtn, &QPushButton::clicked, this, [this] { CloseBitBtnClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ClosedLabel);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(SelectButton);
+    buttons->addWidget(CloseBitBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(search);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(1000, 600);
+}
+
+TClientListForm::~TClientListForm() = default;
+
+void TClientListForm::FormActivate()
+{
+    try {
+        if (!connection_)
+            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        CodeHolder.clear();
+        sSortOrder = QStringLiteral("DESC");
+        bSelected = false;
+        const int coy = companyCode(*connection_);
+        TitleRow->setBoldSection(-1);
+        runBaseQuery(QStringLiteral("C.LNAME"));
+        const QString business = connection_
+                                     ->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coy})
+                                     .toString();
+        setWindowTitle(QStringLiteral("Customer list for : ") + business);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TClientListForm::FormClose()
+{
+    DBGrid1->clearSource();
+    query_.reset();
+    connection_.reset();
+}
+
+void TClientListForm::runBaseQuery(const QString& orderField)
+{
+    if (!connection_)
+        return;
+    query_ = std::make_unique<db::Query>(*connection_);
+    query_->add(QStringLiteral("SELECT * FROM CLIENTS C,CLIWIP W"));
+    query_->add(QStringLiteral("WHERE C.COYCODE =:iCoyCode"));
+    query_->add(QStringLiteral("AND W.CLIENTCOY = C.CLIENTCOY"));
+    query_->add(QStringLiteral("ORDER BY %1 %2").arg(orderField, sSortOrder));
+    query_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+    showRows();
+}
+
+void TClientListForm::runSearch(const QLineEdit* box, const QString& condition, const QString& parameter,
+                                const QString& orderField)
+{
+    if (!connection_)
+        return;
+    const QString text = box->text().trimmed();
+    if (text.isEmpty()) {
+        runBaseQuery(QStringLiteral("C.LNAME"));
+        return;
+    }
+    query_ = std::make_unique<db::Query>(*connection_);
+    query_->add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP W"));
+    query_->add(condition);
+    query_->add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
+    query_->add(QStringLiteral("AND C.CLIENTCOY = W.CLIENTCOY"));
+    query_->add(QStringLiteral("ORDER BY %1 %2").arg(orderField, sSortOrder));
+    query_->bind(parameter, containsPattern(text));
+    query_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+    showRows();
+}
+
+void TClientListForm::showRows()
+{
+    try {
+        query_->open();
+        DBGrid1->setSource(query_.get());
+    } catch (const db::Error& error) {
+        DBGrid1->clearSource();
+        ui::showError(error.message());
+    }
+}
+
+void TClientListForm::DBGrid1TitleClick(int column)
+{
+    if (column < 0 || column >= int(std::size(sortFields)))
+        return;
+    TitleRow->setBoldSection(column);
+    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    runBaseQuery(QLatin1String(sortFields[column]));
+}
+
+void TClientListForm::NameSrchEditChange()
+{
+    runSearch(NameSrchEdit, QStringLiteral("WHERE UPPER(C.LNAME) LIKE UPPER(:sLName) ESCAPE '\\'"),
+              QStringLiteral("sLName"), QStringLiteral("C.LNAME"));
+}
+
+void TClientListForm::edFNameChange()
+{
+    runSearch(edFName, QStringLiteral("WHERE UPPER(C.FNAME) LIKE UPPER(:sFName) ESCAPE '\\'"),
+              QStringLiteral("sFName"), QStringLiteral("C.FNAME"));
+}
+
+void TClientListForm::AddressSrchEditChange()
+{
+    runSearch(AddressSrchEdit, QStringLiteral("WHERE UPPER(W.POSTADDR1) LIKE UPPER(:sAddr) ESCAPE '\\'"),
+              QStringLiteral("sAddr"), QStringLiteral("W.POSTADDR1"));
+}
+
+void TClientListForm::edPhoneSrchChange()
+{
+    runSearch(edPhoneSrch, QStringLiteral("WHERE UPPER(W.PHONENUM) LIKE UPPER(:sPhone) ESCAPE '\\'"),
+              QStringLiteral("sPhone"), QStringLiteral("W.PHONENUM"));
+}
+
+void TClientListForm::NameSrchEditEnter()
+{
+    AddressSrchEdit->clear();
+}
+
+void TClientListForm::edFNameEnter()
+{
+}
+
+void TClientListForm::AddressSrchEditEnter()
+{
+    NameSrchEdit->clear();
+}
+
+void TClientListForm::edPhoneSrchEnter()
+{
+    edPhoneSrch->clear();
+}
+
+void TClientListForm::SelectButtonClick()
+{
+    selectCode(DBGrid1->currentValue(QStringLiteral("CLICODE")).toString());
+}
+
+void TClientListForm::CloseBitBtnClick()
+{
+    reject();
+}
+
+void TClientListForm::BitBtn1Click()
+{
+    {
+        TCustomerForm hub(this);
+        CustomerForm = &hub;
+        hub.iCoyCode = iCoyCode;
+        hub.bFromClList = true;
+        ui::showModal(hub);
+        CustomerForm = nullptr;
+    }
+    runBaseQuery(QStringLiteral("C.LNAME"));
+}
+
+} // namespace customers

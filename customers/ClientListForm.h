@@ -1,0 +1,79 @@
+// TClientListForm ("View Client List"): the one customer chooser of the system. It lists the
+// customers of one company with postal address and phone, searches them by last name, first
+// name, postal address or phone, sorts by any column and hands back the chosen code. From it the
+// customer hub can be opened to add or change customers without leaving the pick.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/ui/PickList.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Connection;
+class Query;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace customers {
+
+class BoldTitleHeader;
+
+class TClientListForm : public ui::PickListForm {
+public:
+    explicit TClientListForm(QWidget* parent = nullptr);
+    ~TClientListForm() override;
+
+    // Direction of the current sort: "DESC" or "ASC".
+    QString sSortOrder;
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void DBGrid1TitleClick(int column);
+    void NameSrchEditChange();
+    void edFNameChange();
+    void AddressSrchEditChange();
+    void edPhoneSrchChange();
+    void NameSrchEditEnter();
+    void edFNameEnter();
+    void AddressSrchEditEnter();
+    void edPhoneSrchEnter();
+    void SelectButtonClick();
+    void CloseBitBtnClick();
+    void BitBtn1Click();  // "Maintain clients"
+
+    ui::DataGrid* DBGrid1 = nullptr;
+    BoldTitleHeader* TitleRow = nullptr;
+    QLineEdit* NameSrchEdit = nullptr;
+    QLineEdit* edFName = nullptr;
+    QLineEdit* AddressSrchEdit = nullptr;
+    QLineEdit* edPhoneSrch = nullptr;
+    QPushButton* SelectButton = nullptr;
+    QPushButton* CloseBitBtn = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QLabel* ClosedLabel = nullptr;
+
+private:
+    // Runs the list over the company's customers, ordered by `orderField` in the current direction.
+    void runBaseQuery(const QString& orderField);
+    // Runs the search of one box: `condition` holds the :param the text goes into.
+    void runSearch(const QLineEdit* box, const QString& condition, const QString& parameter,
+                   const QString& orderField);
+    void showRows();
+
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> query_;
+};
+
+// The list while its opener shows it.
+extern TClientListForm* ClientListForm;
+
+} // namespace customers

@@ -1,0 +1,232 @@
+// The contact entry screen.
+#include "customers/ContactEntryForm.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "customers/CustomerRecords.h"
+#include "customers/EditEvents.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+namespace {
+
+QLineEdit* box(int maxLength = 0)
+{
+    auto* edit = new QLineEdit;
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, const QString& reminderLabel)
+    : ui::Form(parent, section)
+{
+    setHelpContext(580);
+    CodeEdit = new ui::CodeBox;
+    CodeEdit->setMaxLength(11);
+    DuplicateLabel = new QLabel;
+    FirstNameEdit = box(16);
+    LastNameEdit = box(26);
+    RoleEdit = box(101);
+    Home1Edit = box(26);
+    Home2Edit = box(26);
+    Home3Edit = box(26);
+    Postal1Edit = box(26);
+    Postal2Edit = box(26);
+    Postal3Edit = box(26);
+    PostCodeEdit = box();
+    PhoneEdit = box(19);
+    MobileEdit = box(19);
+    EmailEdit = box(41);
+    ReminderDate = new QDateEdit;
+    ReminderDate->setCalendarPopup(true);
+    NotesMemo = new QPlainTextEdit;
+    NotesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    const auto addRow = [&](const QString& label, QWidget* field) {
+        auto* caption = new QLabel(label);
+        caption->setBuddy(field);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(field, row, 1);
+        ++row;
+    };
+    addRow(QStringLiteral("Code [*]"), CodeEdit);
+    grid->addWidget(DuplicateLabel, row++, 1);
+    addRow(QStringLiteral("First Name and initials"), FirstNameEdit);
+    addRow(QStringLiteral("Last [*]"), LastNameEdit);
+    addRow(QStringLiteral("Role :"), RoleEdit);
+    addRow(QStringLiteral("Physical Address"), Home1Edit);
+    addRow(QString(), Home2Edit);
+    addRow(QString(), Home3Edit);
+    addRow(QStringLiteral("P&ostal Address"), Postal1Edit);
+    addRow(QString(), Postal2Edit);
+    addRow(QString(), Postal3Edit);
+    addRow(QStringLiteral("Post Code"), PostCodeEdit);
+    addRow(QStringLiteral("Pho&ne "), PhoneEdit);
+    addRow(QStringLiteral("Mobile :"), MobileEdit);
+    addRow(QStringLiteral("E-Ma&il"), EmailEdit);
+    addRow(reminderLabel, ReminderDate);
+    addRow(QStringLiteral("No&tes"), NotesMemo);
+    grid->setColumnStretch(1, 1);
+
+    SaveBtn = new QPushButton(QStringLiteral("Save F2"));
+    CancelBtn = new QPushButton(QStringLiteral("Cancel F5"));
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SaveBtn);
+    buttons->addWidget(CancelBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    resize(520, 620);
+
+    connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
+    onExit(CodeEdit, [this] { CodeEditExit(); });
+}
+
+QString ContactEntryForm::clientCoy() const
+{
+    return clientLinkKey(sCliCode, iCoyCode);
+}
+
+void ContactEntryForm::FormActivate()
+{
+    try {
+        prepare();
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        reject();
+        return;
+    }
+    if (bAppending) {
+        const QSignalBlocker block(CodeEdit);
+        for (QLineEdit* edit : findChildren<QLineEdit*>())
+            edit->clear();
+        NotesMemo->clear();
+        DuplicateLabel->clear();
+        ReminderDate->setDate(QDate::currentDate());
+        bValidEntry = false;
+    } else {
+        const QSignalBlocker block(CodeEdit);
+        loadContact();
+        DuplicateLabel->clear();
+        bValidEntry = true;
+    }
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setEnabled(true);
+    CodeEdit->setEnabled(bAppending);
+    if (bAppending)
+        CodeEdit->setFocus();
+    DuplicateLabel->setVisible(true);
+    CancelBtn->setEnabled(true);
+    SaveBtn->setEnabled(bValidEntry);
+    setWindowTitle(caption());
+}
+
+void ContactEntryForm::CodeEditChange()
+{
+    if (!bAppending)
+        return;
+    const QString typed = CodeEdit->text();
+    bool found = false;
+    if (!typed.isEmpty()) {
+        try {
+            found = contactCodeExists(connection(), clientCoy(), typed);
+        } catch (const db::Error&) {
+            found = false;
+        }
+    }
+    if (found)
+        DuplicateLabel->setText(QStringLiteral("Duplicate contact code"));
+    else if (!typed.trimmed().isEmpty())
+        DuplicateLabel->setText(QStringLiteral("Unique code"));
+    else
+        DuplicateLabel->setText(QStringLiteral("Invalid"));
+}
+
+void ContactEntryForm::CodeEditExit()
+{
+    if (CodeEdit->text().trimmed().isEmpty())
+        return;
+    CodeEdit->setText(ui::normaliseCode(CodeEdit->text()));
+    LastNameEdit->setEnabled(true);
+    SaveBtn->setEnabled(true);
+}
+
+ContactEntries ContactEntryForm::entries() const
+{
+    ContactEntries e;
+    e.code = CodeEdit->text();
+    e.firstName = FirstNameEdit->text();
+    e.lastName = LastNameEdit->text();
+    e.role = RoleEdit->text();
+    e.home1 = Home1Edit->text();
+    e.home2 = Home2Edit->text();
+    e.home3 = Home3Edit->text();
+    e.postal1 = Postal1Edit->text();
+    e.postal2 = Postal2Edit->text();
+    e.postal3 = Postal3Edit->text();
+    e.postZone = PostCodeEdit->text();
+    e.phone = PhoneEdit->text();
+    e.mobile = MobileEdit->text();
+    e.email = EmailEdit->text();
+    e.reminderDate = ReminderDate->date();
+    e.notes = NotesMemo->toPlainText();
+    return e;
+}
+
+void ContactEntryForm::SaveBtnClick()
+{
+    const ContactEntries e = entries();
+    if (SaveContact(connection(), bAppending, e, iCoyCode, sCliCode) != ContactSaveResult::Saved)
+        return;
+    afterSave(ui::normaliseCode(e.code));
+    accept();
+}
+
+void ContactEntryForm::CancelBtnClick()
+{
+    reject();
+}
+
+bool ContactEntryForm::FormKeyDown(int key)
+{
+    if (key == Qt::Key_F2) {
+        SaveBtnClick();
+        return true;
+    }
+    if (key == Qt::Key_F5) {
+        CancelBtnClick();
+        return true;
+    }
+    return false;
+}
+
+void ContactEntryForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && FormKeyDown(event->key())) {
+        event->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
+} // namespace customers

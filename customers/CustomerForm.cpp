@@ -1,0 +1,539 @@
+// The customer hub: the company's customer list with search and sort, the selected customer's
+// contacts and picture, and the buttons and keys that add, change, view and delete them.
+#include "customers/CustomerForm.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "customers/BoldTitleHeader.h"
+#include "customers/ClientContactForm.h"
+#include "customers/ClientListForm.h"
+#include "customers/CustomerRecords.h"
+#include "customers/CustomerSearch.h"
+#include "customers/ViewClients.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+TCustomerForm* CustomerForm = nullptr;
+
+namespace {
+
+// Unselected rows of open customers.
+const QColor MoneyGreen(192, 220, 192);
+
+enum CustomerColumn { CodeColumn, NameColumn, PhoneColumn, EmailColumn };
+
+} // namespace
+
+TCustomerForm::TCustomerForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("CustomerForm"))
+{
+    setWindowTitle(QStringLiteral("Customer maintenance."));
+    setHelpContext(580);
+    setBackgroundColour(ui::HubColour);
+
+    DBGrid1 = new ui::DataGrid;
+    TitleRow = new BoldTitleHeader(DBGrid1);
+    DBGrid1->setHorizontalHeader(TitleRow);
+    DBGrid1->setColumns({
+        {QStringLiteral("CLICODE"), QStringLiteral("Code"), 100},
+        {QStringLiteral("FULLNAME"), QStringLiteral("Name"), 250, 250},
+        {QStringLiteral("SPHONE"), QStringLiteral("Phone #"), 120, 120},
+        {QStringLiteral("SEMAIL"), QStringLiteral("Email "), 200},
+    });
+    DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
+        return row.value(QStringLiteral("CANBILL")).toInt() == 1 ? MoneyGreen : ui::ClosedRowColour;
+    });
+    DBGrid1->setRowChanged([this](int) { synchronise(); });
+    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { synchronise(); });
+
+    DBGrid2 = new ui::DataGrid;
+    DBGrid2->setColumns({
+        {QStringLiteral("FIRSTNAME"), QStringLiteral("First Name"), 100, 64},
+        {QStringLiteral("LASTNAME"), QStringLiteral("Last Name"), 120, 64},
+        {QStringLiteral("DDI"), QStringLiteral("Direct dial"), 100},
+        {QStringLiteral("EMAIL"), QStringLiteral("Email address"), 160},
+        {QStringLiteral("POSITION"), QStringLiteral("Role"), 100},
+        {QStringLiteral("POSTADDR1"), QStringLiteral("Postal address"), 140},
+        {QStringLiteral("POSTADDR2"), QStringLiteral("Suburb"), 100},
+        {QStringLiteral("POSTADDR3"), QStringLiteral("City"), 100},
+    });
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { DBGrid2DblClick(); });
+
+    CodeSrchEdit = new QLineEdit;
+    CodeSrchEdit->setMaxLength(11);
+    NameSrchEdit = new QLineEdit;
+    connect(CodeSrchEdit, &QLineEdit::textChanged, this, [this] { CodeSrchEditChange(); });
+    connect(NameSrchEdit, &QLineEdit::textChanged, this, [this] { NameSrchEditChange(); });
+    auto* search = new QGroupBox(QStringLiteral("  Search  customers "));
+    auto* searchLayout = new QGridLayout(search);
+    auto* codeLabel = new QLabel(QStringLiteral("Code"));
+    codeLabel->setBuddy(CodeSrchEdit);
+    auto* nameLabel = new QLabel(QStringLiteral("Last/company Name"));
+    nameLabel->setBuddy(NameSrchEdit);
+    searchLayout->addWidget(codeLabel, 0, 0);
+    searchLayout->addWidget(CodeSrchEdit, 1, 0);
+    searchLayout->addWidget(nameLabel, 0, 1);
+    searchLayout->addWidget(NameSrchEdit, 1, 1);
+
+    PictureBox = new QLabel;
+    PictureBox->hide();
+    ClosedLabel = new QLabel(QStringLiteral("Customer is closed"));
+    ClosedLabel->setAutoFillBackground(true);
+    QPalette yellow = ClosedLabel->palette();
+    yellow.setColor(QPalette::Window, ui::ClosedRowColour);
+    ClosedLabel->setPalette(yellow);
+
+    const auto button = [this](const QString& caption, void (TCustomerForm::*handler)()) {
+        auto* b = new QPushButton(caption);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    AddBtn = button(QStringLiteral("Add F2"), &TCustomerForm::AddBtnClick);
+    ViewBtn = button(QStringLiteral("View details"), &TCustomerForm::ViewBtnClick);
+    DeleteBtn = button(QStringLiteral("Delete F6"), &TCustomerForm::DeleteBtnClick);
+    JobsBtn = button(QStringLiteral("Jobs F7"), &TCustomerForm::JobsBtnClick);
+    ListBtn = button(QStringLiteral("Customer List"), &TCustomerForm::ListBtnClick);
+    AddContactBtn = button(QStringLiteral("Add F10"), &TCustomerForm::AddContactBtnClick);
+    DeleteContactBtn = new QPushButton(QStringLiteral("Delete F12"));
+    connect(DeleteContactBtn, &QPushButton::clicked, this, [this] { DeleteContactBtnClick(false); });
+    LoyaltyBtn = button(QStringLiteral("Sales/Loyalty"), &TCustomerForm::LoyaltyBtnClick);
+    PhotoBtn = button(QStringLiteral("Photo"), &TCustomerForm::PhotoBtnClick);
+    ExitBtn = button(QStringLiteral("Exit"), &TCustomerForm::ExitBtnClick);
+
+    auto* customerButtons = new QVBoxLayout;
+    for (QPushButton* b : {AddBtn, ViewBtn, DeleteBtn, JobsBtn, ListBtn, LoyaltyBtn, PhotoBtn})
+        customerButtons->addWidget(b);
+    customerButtons->addStretch();
+    customerButtons->addWidget(PictureBox);
+    customerButtons->addWidget(ExitBtn);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(search);
+    left->addWidget(DBGrid1, 1);
+    left->addWidget(ClosedLabel, 0, Qt::AlignLeft);
+    top->addLayout(left, 1);
+    top->addLayout(customerButtons);
+
+    auto* contacts = new QGroupBox(QStringLiteral("Contacts"));
+    auto* contactLayout = new QHBoxLayout(contacts);
+    contactLayout->addWidget(DBGrid2, 1);
+    auto* contactButtons = new QVBoxLayout;
+    contactButtons->addWidget(AddContactBtn);
+    contactButtons->addWidget(DeleteContactBtn);
+    contactButtons->addStretch();
+    contactLayout->addLayout(contactButtons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 3);
+    layout->addWidget(contacts, 2);
+    resize(1000, 700);
+}
+
+TCustomerForm::~TCustomerForm() = default;
+
+void TCustomerForm::FormActivate()
+{
+    if (bTablesOpen)
+        return;
+    try {
+        openHub();
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TCustomerForm::openHub()
+{
+    sSortOrder = QStringLiteral("DESC");
+    bAutoNo = false;
+    bCustClosed = false;
+    if (!connection_)
+        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+    TitleRow->setBoldSection(-1);
+    runListQuery(QStringLiteral("ORDER BY C.CLICODE DESC"));
+    if (!sCliCode.isEmpty()) {
+        if (!selectCustomer(sCliCode))
+            DBGrid1->setCurrentRow(0);
+        sCliCode.clear();
+    }
+    bHasJobs = connection_->hasTable(QStringLiteral("Timcode.dbf"));
+    bHasLoyalty = connection_->hasTable(QStringLiteral("CBLoyalty.dbf"));
+    JobsBtn->setVisible(bHasJobs);
+    LoyaltyBtn->setVisible(bHasLoyalty);
+    ListBtn->setEnabled(!bFromClList);
+    bAutoNo = usesAutomaticCodes(*connection_, iCoyCode);
+    setWindowTitle(QStringLiteral("Customer maintenance."));
+    bTablesOpen = true;
+    synchronise();
+}
+
+void TCustomerForm::FormClose()
+{
+    DBGrid1->clearSource();
+    DBGrid2->clearSource();
+    list_.reset();
+    contacts_.reset();
+    connection_.reset();
+    bTablesOpen = false;
+}
+
+void TCustomerForm::runListQuery(const QString& orderLine)
+{
+    const QString code = currentCode();
+    list_ = std::make_unique<db::Query>(*connection_);
+    // The customer's phone and e-mail come from its CLIWIP row.
+    list_->add(QStringLiteral("SELECT C.*, W.PHONENUM AS SPHONE, W.EMAILID AS SEMAIL"));
+    list_->add(QStringLiteral("FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"));
+    list_->add(QStringLiteral("WHERE C.COYCODE =:iCoyCode"));
+    list_->add(orderLine);
+    list_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+    list_->open();
+    DBGrid1->setSource(list_.get());
+}
+
+QString TCustomerForm::currentCode() const
+{
+    return DBGrid1->currentValue(QStringLiteral("CLICODE")).toString();
+}
+
+QString TCustomerForm::currentFullName() const
+{
+    return DBGrid1->currentValue(QStringLiteral("FULLNAME")).toString();
+}
+
+QString TCustomerForm::currentContactCode() const
+{
+    return DBGrid2->currentValue(QStringLiteral("CONTCODE")).toString();
+}
+
+bool TCustomerForm::selectCustomer(const QString& code)
+{
+    for (int row = 0; row < DBGrid1->rowCount(); ++row) {
+        if (DBGrid1->value(row, QStringLiteral("CLICODE")).toString() == code) {
+            DBGrid1->setCurrentRow(row);
+            synchronise();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TCustomerForm::refreshContacts(const QString& selectContact)
+{
+    if (!connection_)
+        return;
+    try {
+        contacts_ = std::make_unique<db::Query>(*connection_);
+        contacts_->add(QStringLiteral("SELECT * FROM CONTACTS WHERE CLIENTCOY = :sClientCoy"));
+        contacts_->bind(QStringLiteral("sClientCoy"), clientLinkKey(currentCode(), iCoyCode));
+        contacts_->open();
+        DBGrid2->setSource(contacts_.get());
+        for (int row = 0; !selectContact.isEmpty() && row < DBGrid2->rowCount(); ++row) {
+            if (DBGrid2->value(row, QStringLiteral("CONTCODE")).toString() == selectContact)
+                DBGrid2->setCurrentRow(row);
+        }
+    } catch (const db::Error& error) {
+        DBGrid2->clearSource();
+        ui::showError(error.message());
+    }
+}
+
+void TCustomerForm::synchronise()
+{
+    if (!bTablesOpen || !connection_)
+        return;
+    const QString code = currentCode();
+    const QString key = clientLinkKey(code, iCoyCode);
+    bCustClosed = !code.isEmpty() && DBGrid1->currentValue(QStringLiteral("CANBILL")).toInt() == 0;
+
+    const QString photo = DBGrid1->currentValue(QStringLiteral("PHOTOLOC")).toString();
+    QPixmap picture;
+    if (!photo.isEmpty() && QFileInfo::exists(photo) && picture.load(photo)) {
+        PictureBox->setPixmap(picture);
+        PictureBox->adjustSize();
+        PictureBox->show();
+    } else {
+        PictureBox->clear();
+        PictureBox->hide();
+    }
+
+    bThere_are_other_systems = false;
+    if (bHasJobs && !code.isEmpty()) {
+        try {
+            for (const char* ledger : {"TSLEDGER", "MATLEDG", "PLTLEDGER"}) {
+                if (!connection_->hasTable(QLatin1String(ledger)))
+                    continue;
+                if (connection_->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCOY = ? LIMIT 1")
+                                            .arg(QLatin1String(ledger)),
+                                        {key}).isValid()) {
+                    bThere_are_other_systems = true;
+                    break;
+                }
+            }
+        } catch (const db::Error&) {
+            bThere_are_other_systems = false;
+        }
+    }
+    // A customer with job-ledger rows is deleted only with F6, after the delete's own guard.
+    DeleteBtn->setVisible(!bThere_are_other_systems);
+    DeleteBtn->setEnabled(!bThere_are_other_systems);
+
+    refreshContacts();
+}
+
+bool TCustomerForm::FormKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_F2:
+        AddBtnClick();
+        return true;
+    case Qt::Key_F6:
+        DeleteBtnClick();
+        return true;
+    case Qt::Key_F10:
+        AddContactBtnClick();
+        return true;
+    case Qt::Key_F12:
+        DeleteContactBtnClick(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TCustomerForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && FormKeyDown(event->key())) {
+        event->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
+void TCustomerForm::openEntryForm(bool adding, bool editing, bool browsing, bool* saved)
+{
+    TViewClients entry(this);
+    ViewClients = &entry;
+    entry.bAdding = adding;
+    entry.bEditing = editing;
+    entry.bBrowsing = browsing;
+    ui::showModal(entry);
+    ViewClients = nullptr;
+    if (saved)
+        *saved = entry.bSaved;
+}
+
+void TCustomerForm::AddBtnClick()
+{
+    // The activation that follows the add form rebuilds the list as at opening.
+    bTablesOpen = false;
+    bool saved = false;
+    openEntryForm(true, false, false, &saved);
+    if (!bTablesOpen)
+        FormActivate();
+    if (saved && DBGrid1->rowCount() > 0) {
+        DBGrid1->setCurrentRow(DBGrid1->rowCount() - 1);
+        synchronise();
+    }
+}
+
+void TCustomerForm::DBGrid1DblClick()
+{
+    if (DBGrid1->rowCount() == 0) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("Please add a customer before attempting to edit any."));
+        return;
+    }
+    const int row = DBGrid1->currentRow();
+    bool saved = false;
+    openEntryForm(false, true, false, &saved);
+    if (!saved)
+        return;
+    try {
+        runListQuery(QStringLiteral("ORDER BY C.CLICODE ") + sSortOrder);
+        DBGrid1->setCurrentRow(row);
+        synchronise();
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TCustomerForm::ViewBtnClick()
+{
+    if (DBGrid1->rowCount() == 0) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("No customer to view."));
+        return;
+    }
+    openEntryForm(false, false, true, nullptr);
+}
+
+void TCustomerForm::DeleteBtnClick()
+{
+    const QString code = currentCode();
+    if (code.isEmpty() || !connection_)
+        return;
+    if (!DeleteCustomer(*connection_, code, iCoyCode))
+        return;
+    try {
+        runListQuery(QStringLiteral("ORDER BY C.CLICODE ") + sSortOrder);
+        synchronise();
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TCustomerForm::JobsBtnClick()
+{
+    // The job card form belongs to the jobs area; the hub hands it the customer and its state.
+    if (DBGrid1->rowCount() == 0)
+        return;
+}
+
+void TCustomerForm::ListBtnClick()
+{
+    TClientListForm list(this);
+    ClientListForm = &list;
+    list.iCoyCode = iCoyCode;
+    list.BitBtn1->setEnabled(false);
+    list.SelectButton->setVisible(true);
+    list.SelectButton->setEnabled(true);
+    ui::showModal(list);
+    ClientListForm = nullptr;
+    if (list.bSelected && !list.CodeHolder.isEmpty())
+        selectCustomer(list.CodeHolder);
+}
+
+void TCustomerForm::AddContactBtnClick()
+{
+    TClientContactForm contact(this);
+    ClientContactForm = &contact;
+    contact.sCliCode = currentCode();
+    contact.iCoyCode = iCoyCode;
+    contact.bAppending = true;
+    contact.bEditing = false;
+    ui::showModal(contact);
+    ClientContactForm = nullptr;
+}
+
+void TCustomerForm::DBGrid2DblClick()
+{
+    if (DBGrid2->rowCount() == 0) {
+        ui::beep();
+        ui::beep();
+        ui::showMessage(QStringLiteral("No contacts to edit.  Click Add."));
+        return;
+    }
+    TClientContactForm contact(this);
+    ClientContactForm = &contact;
+    contact.sCliCode = currentCode();
+    contact.iCoyCode = iCoyCode;
+    contact.bAppending = false;
+    contact.bEditing = true;
+    ui::showModal(contact);
+    ClientContactForm = nullptr;
+}
+
+void TCustomerForm::DeleteContactBtnClick(bool fromKey)
+{
+    if (DBGrid2->rowCount() == 0) {
+        if (fromKey)
+            ui::beep();
+        ui::showMessage(QStringLiteral("No contact to delete."));
+        return;
+    }
+    try {
+        connection_->exec(QStringLiteral("DELETE FROM CONTACTS WHERE CLIENTCOY = ? AND CONTCODE = ?"),
+                          {clientLinkKey(currentCode(), iCoyCode), currentContactCode()});
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+    refreshContacts();
+}
+
+void TCustomerForm::LoyaltyBtnClick()
+{
+    // The loyalty arrangements form belongs to the loyalty module.
+    if (currentCode().trimmed().isEmpty())
+        return;
+}
+
+void TCustomerForm::PhotoBtnClick()
+{
+    // The customer photo form stores the picture path; the hub shows it on the next re-query.
+    if (DBGrid1->rowCount() == 0)
+        return;
+}
+
+void TCustomerForm::ExitBtnClick()
+{
+    reject();
+}
+
+void TCustomerForm::DBGrid1TitleClick(int column)
+{
+    const bool sortable = column == CodeColumn || column == NameColumn;
+    TitleRow->setBoldSection(sortable ? column : -1);
+    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    if (!sortable || !connection_)
+        return;
+    try {
+        runListQuery(QStringLiteral("ORDER BY C.%1 %2")
+                         .arg(column == CodeColumn ? QStringLiteral("CLICODE") : QStringLiteral("FULLNAME"), sSortOrder));
+        synchronise();
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TCustomerForm::searchCodes(const QString& sql, const QString& parameter, const QString& text)
+{
+    if (text.isEmpty() || !connection_)
+        return;
+    try {
+        db::Query query(*connection_);
+        query.setSql(sql);
+        query.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+        query.bind(parameter, containsPattern(text));
+        query.open();
+        if (!query.isEmpty())
+            selectCustomer(query.asString(QStringLiteral("CLICODE")));
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TCustomerForm::CodeSrchEditChange()
+{
+    searchCodes(QStringLiteral("SELECT CLICODE FROM CLIENTS\n"
+                               "WHERE COYCODE =:iCoyCode\n"
+                               "AND UPPER(CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"),
+                QStringLiteral("sCliCode"), CodeSrchEdit->text());
+}
+
+void TCustomerForm::NameSrchEditChange()
+{
+    searchCodes(QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS\n"
+                               "WHERE COYCODE =:iCoyCode\n"
+                               "AND UPPER(FULLNAME) LIKE UPPER(:sLName) ESCAPE '\\'"),
+                QStringLiteral("sLName"), NameSrchEdit->text());
+}
+
+} // namespace customers

@@ -1,0 +1,295 @@
+// The customer record routines: numbering, saving and deleting customers.
+#include "customers/CustomerRecords.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDate>
+#include <QStringList>
+#include <QVariantList>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+namespace {
+
+// True when the query finds at least one row.
+bool anyRow(db::Connection& connection, const QString& sql, const QVariantList& values)
+{
+    db::Query query(connection);
+    query.setSql(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.bind(i + 1, values.at(i));
+    query.open();
+    return !query.isEmpty();
+}
+
+bool jobCostingPresent(db::Connection& connection)
+{
+    return connection.hasTable(QStringLiteral("Timcode.dbf"));
+}
+
+// The hourglass from here to the end of the scope, whatever way the scope is left.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Deleted rows are already gone from the table, so a pack needs nothing but the exclusive
+// open: it succeeds only when no other cursor, form or workstation has the table open.
+bool packTable(db::Connection& connection, const QString& file)
+{
+    if (!connection.hasTable(file))
+        return false;
+    try {
+        db::Table table(connection, file);
+        table.openExclusive();
+        table.close();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString clientLinkKey(const QString& code, int coyCode)
+{
+    return code.trimmed() + QLatin1Char('-') + QString::number(coyCode);
+}
+
+QString fullName(const QString& first, const QString& middle, const QString& last)
+{
+    return first + QLatin1Char(' ') + middle + QLatin1Char(' ') + last;
+}
+
+bool usesAutomaticCodes(db::Connection& connection, int coyCode)
+{
+    const QVariant value = connection.scalar(
+        QStringLiteral("SELECT USETABLE2 FROM CBCNTRL WHERE COYCODE = ?"), {coyCode});
+    return value.isValid() && value.toInt() == 1;
+}
+
+NextCode NextCustomerCode(db::Connection& connection, int coyCode)
+{
+    NextCode next;
+    try {
+        db::Transaction transaction(connection);
+        const QVariant last = connection.scalar(
+            QStringLiteral("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?"), {coyCode});
+        if (!last.isValid())
+            throw db::Error(QStringLiteral("The company has no control record."));
+        const qint64 number = qint64(last.toDouble()) + 1;
+        next.code = QString::number(number);
+        connection.exec(QStringLiteral("UPDATE CBCNTRL SET SCHEDTABNO = ? WHERE COYCODE = ?"),
+                        {double(number), coyCode});
+        transaction.commit();
+        next.posted = true;
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showMessage(kControlPostFailed);
+    }
+    return next;
+}
+
+bool customerCodeExists(db::Connection& connection, const QString& code, int coyCode,
+                        DuplicateScope scope)
+{
+    if (scope == DuplicateScope::AllCompanies)
+        return anyRow(connection, QStringLiteral("SELECT 1 FROM CLIENTS WHERE CLICODE = ? LIMIT 1"), {code});
+    return anyRow(connection,
+                  QStringLiteral("SELECT 1 FROM CLIENTS WHERE CLICODE = ? AND COYCODE = ? LIMIT 1"),
+                  {code, QString::number(coyCode)});
+}
+
+SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const CustomerEntries& entries,
+                        int coyCode, DuplicateScope scope)
+{
+    const QString code = ui::normaliseCode(entries.code);
+    if (code.isEmpty()) {
+        ui::showWarning(kCodeRequired);
+        return SaveResult::CodeRequired;
+    }
+    if (entries.lastName.trimmed().isEmpty()) {
+        ui::beep();
+        ui::showMessage(kLastNameRequired);
+        return SaveResult::LastNameRequired;
+    }
+    if (mode == SaveMode::Add && customerCodeExists(connection, code, coyCode, scope)) {
+        ui::beep();
+        ui::showWarning(kDuplicateCode);
+        return SaveResult::DuplicateCode;
+    }
+
+    const QString key = clientLinkKey(code, coyCode);
+    const QString coyText = QString::number(coyCode);
+    try {
+        db::Transaction transaction(connection);
+
+        db::Table clients(connection, QStringLiteral("CLIENTS"));
+        clients.setIndexName(QStringLiteral("CLIENTCOY"));
+        clients.open();
+        if (mode == SaveMode::Add) {
+            clients.append();
+            clients.set(QStringLiteral("CLICODE"), code);
+            clients.set(QStringLiteral("CLIENTCOY"), key);
+            clients.set(QStringLiteral("OPENDATE"), QDate::currentDate());
+            clients.set(QStringLiteral("COYCODE"), coyText);
+            clients.set(QStringLiteral("PAYREF"), 0);
+            clients.set(QStringLiteral("CANBILL"), 1);
+        } else {
+            if (!clients.findKey({key}))
+                throw db::Error(QStringLiteral("The customer %1 is not on file.").arg(key));
+            clients.edit();
+            clients.set(QStringLiteral("CANBILL"), entries.closed ? 0 : 1);
+        }
+        clients.set(QStringLiteral("OPEN"), 1);
+        clients.set(QStringLiteral("LASTJOBNO"), entries.lastJobNo);
+        clients.set(QStringLiteral("FNAME"), entries.firstName.trimmed());
+        clients.set(QStringLiteral("INITIALS"), entries.middle.trimmed());
+        clients.set(QStringLiteral("LNAME"), entries.lastName.trimmed());
+        clients.set(QStringLiteral("FULLNAME"), fullName(entries.firstName, entries.middle, entries.lastName));
+        clients.post();
+
+        db::Table wip(connection, QStringLiteral("CLIWIP"));
+        wip.setIndexName(QStringLiteral("CLIENTCOY"));
+        wip.open();
+        if (mode == SaveMode::Add || !wip.findKey({key})) {
+            wip.append();
+            wip.set(QStringLiteral("CLICODE"), code);
+            wip.set(QStringLiteral("COYCODE"), coyText);
+            wip.set(QStringLiteral("CLIENTCOY"), key);
+        } else {
+            wip.edit();
+        }
+        wip.set(QStringLiteral("ADDRESS1"), entries.address1.trimmed());
+        wip.set(QStringLiteral("ADDRESS2"), entries.address2.trimmed());
+        wip.set(QStringLiteral("ADDRESS3"), entries.address3.trimmed());
+        wip.set(QStringLiteral("POSTADDR1"), entries.postal1.trimmed());
+        wip.set(QStringLiteral("POSTADDR2"), entries.postal2.trimmed());
+        wip.set(QStringLiteral("POSTADDR3"), entries.postal3.trimmed());
+        wip.set(QStringLiteral("POSTZONE"), entries.postZone.trimmed());
+        wip.set(QStringLiteral("PHONENUM"), entries.phone.trimmed());
+        wip.set(QStringLiteral("FAXNUM"), entries.altPhone.trimmed());
+        wip.set(QStringLiteral("EMAILID"), entries.email.trimmed());
+        wip.set(QStringLiteral("DESCR"), entries.mobile);
+        wip.set(QStringLiteral("NOTES"), entries.notes);
+        wip.post();
+
+        if (mode == SaveMode::Add) {
+            db::Table ledger(connection, QStringLiteral("CLILEDG"));
+            ledger.open();
+            ledger.append();
+            ledger.set(QStringLiteral("CLICODE"), code);
+            ledger.set(QStringLiteral("COYCODE"), coyText);
+            ledger.set(QStringLiteral("CLIENTCOY"), key);
+            ledger.post();
+        }
+        transaction.commit();
+    } catch (const db::Error&) {
+        return SaveResult::WriteFailed;
+    }
+    return SaveResult::Saved;
+}
+
+bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString& code, int coyCode)
+{
+    const QString key = clientLinkKey(code, coyCode);
+    if (jobCostingPresent(connection)) {
+        const struct { const char* table; const char* billedFlag; } ledgers[] = {
+            {"TSLEDGER", "BILLED"}, {"MATLEDG", "MATBILLED"}, {"PLTLEDGER", "BILLED"}};
+        for (const auto& ledger : ledgers) {
+            if (!connection.hasTable(QLatin1String(ledger.table)))
+                continue;
+            if (anyRow(connection,
+                       QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCOY = ? AND %2 = 0 LIMIT 1")
+                           .arg(QLatin1String(ledger.table), QLatin1String(ledger.billedFlag)),
+                       {key}))
+                return true;
+        }
+    }
+    return connection.hasTable(QStringLiteral("TRANJOU"))
+        && anyRow(connection,
+                  QStringLiteral("SELECT 1 FROM TRANJOU WHERE CLIENTCOY = ? AND DEPOSITED = 1 LIMIT 1"),
+                  {key});
+}
+
+bool deleteCustomerRows(db::Connection& connection, const QString& code, int coyCode)
+{
+    const QString key = clientLinkKey(code, coyCode);
+    const auto deleteRowsOf = [&](const QString& table) {
+        if (connection.hasTable(table))
+            connection.exec(QStringLiteral("DELETE FROM %1 WHERE CLIENTCOY = ?").arg(table), {key});
+    };
+    try {
+        db::Transaction transaction(connection);
+        if (connection.hasTable(QStringLiteral("CBACTTR")))
+            connection.exec(QStringLiteral("UPDATE CBACTTR SET CLIENTCODE = '', CLIJOBNO = '' "
+                                           "WHERE COYCODE = ? AND CLIENTCODE = ?"),
+                            {coyCode, code.trimmed()});
+        if (jobCostingPresent(connection)) {
+            for (const char* table : {"CLIJOBS", "TSLEDGER", "MATLEDG", "PLTLEDGER"})
+                deleteRowsOf(QLatin1String(table));
+        }
+        if (connection.hasTable(QStringLiteral("CBINVOICE")) && connection.hasTable(QStringLiteral("INVDETAIL")))
+            connection.exec(QStringLiteral("DELETE FROM INVDETAIL WHERE INVCLICOY IN "
+                                           "(SELECT INVCLICOY FROM CBINVOICE WHERE CLIENTCOY = ?)"),
+                            {key});
+        for (const char* table : {"CBINVOICE", "WRITEOFF", "DEBTORS", "TRANJOU", "CONTACTS",
+                                  "CLILEDG", "CLIWIP", "CLIENTS"})
+            deleteRowsOf(QLatin1String(table));
+        transaction.commit();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void packAfterCustomerDelete(db::Connection& connection)
+{
+    if (jobCostingPresent(connection) && packTable(connection, QStringLiteral("cliJobs.DBF"))) {
+        for (const char* file : {"Tsledger.DBF", "PLTLedger.dbf", "Matledg.DBF"})
+            packTable(connection, QLatin1String(file));
+    }
+    for (const char* file : {"CBInvoice.DBF", "InvDetail.DBF", "Writeoff.DBF", "Debtors.DBF", "Tranjou.DBF"})
+        packTable(connection, QLatin1String(file));
+}
+
+bool DeleteCustomer(db::Connection& connection, const QString& code, int coyCode)
+{
+    try {
+        if (customerHasUnbilledWorkOrDeposits(connection, code, coyCode)) {
+            ui::beep();
+            ui::showMessage(kCannotDelete);
+            return false;
+        }
+        const QString name = connection
+                                 .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
+                                         {clientLinkKey(code, coyCode)})
+                                 .toString();
+        if (!ui::askYesNo(kConfirmDeletion + name))
+            return false;
+    } catch (const db::Error&) {
+        ui::showMessage(kDeleteFailed);
+        return false;
+    }
+
+    BusyCursor busy;
+    if (!deleteCustomerRows(connection, code, coyCode)) {
+        ui::showMessage(kDeleteFailed);
+        return false;
+    }
+    packAfterCustomerDelete(connection);
+    ui::showMessage(kCustomerDeleted);
+    return true;
+}
+
+} // namespace customers

@@ -1,0 +1,102 @@
+// The customer record (CLIENTS, CLIWIP, CLILEDG tied by CLIENTCOY) and the routines that every
+// customer form shares: numbering a new customer, saving one, and deleting one with everything
+// that belongs to it.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace customers {
+
+// Messages shown by the routines below (and by the forms that run them).
+inline const QString kCodeRequired = QStringLiteral("Client code required!");
+inline const QString kLastNameRequired = QStringLiteral("Please enter a company or last name.");
+inline const QString kDuplicateCode = QStringLiteral("Duplicate Client Code!");
+inline const QString kControlPostFailed =
+    QStringLiteral("Could not update company control's last client code! Cancel and try again.");
+inline const QString kCannotDelete =
+    QStringLiteral("Cannot delete the customer. They have invoices, or deposited payments.");
+inline const QString kConfirmDeletion = QStringLiteral("Confirm deletion of client ");
+inline const QString kDeleteFailed = QStringLiteral("Could not delete all customer records!");
+inline const QString kCustomerDeleted = QStringLiteral("Customer deleted.");
+
+// The link key of a customer: trimmed code, "-", company number without leading zeros.
+QString clientLinkKey(const QString& code, int coyCode);
+
+// FULLNAME: the three entries exactly as typed, joined by single blanks.
+QString fullName(const QString& first, const QString& middle, const QString& last);
+
+// Whether the company's control row asks for automatic customer codes (USETABLE2 = 1).
+bool usesAutomaticCodes(db::Connection& connection, int coyCode);
+
+struct NextCode {
+    QString code;         // SCHEDTABNO + 1 as decimal text
+    bool posted = false;  // SCHEDTABNO now holds that number
+};
+
+// Takes the next automatic code of the company's control row and writes it back at once, in one
+// write transaction, so two workstations never receive the same number. The number is consumed
+// whether or not the customer is then saved. When the write fails, shows the control-record
+// message (with a beep) and returns the code with posted = false.
+NextCode NextCustomerCode(db::Connection& connection, int coyCode);
+
+enum class SaveMode { Add, Edit };
+
+// Which customers a new code must not collide with: the hub and the forms working on an opener's
+// tables check the company; the quick-add form checks every company.
+enum class DuplicateScope { Company, AllCompanies };
+
+struct CustomerEntries {
+    QString code;
+    QString firstName;
+    QString middle;
+    QString lastName;
+    QString lastJobNo;
+    QString address1, address2, address3;
+    QString postal1, postal2, postal3;
+    QString postZone;
+    QString phone;
+    QString altPhone;
+    QString mobile;
+    QString email;
+    QString notes;
+    bool closed = false;  // edit only
+};
+
+enum class SaveResult { Saved, CodeRequired, LastNameRequired, DuplicateCode, WriteFailed };
+
+// Writes a new customer (Add: all three rows) or the changed customer of the company with
+// entries.code (Edit: its CLIENTS and CLIWIP rows). All rows are written in one transaction:
+// a failed write leaves nothing behind, so saving again is not refused as a duplicate.
+// Refusals show their message; a failed write shows nothing, as the form stays open to retry.
+SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const CustomerEntries& entries,
+                        int coyCode, DuplicateScope scope);
+
+// Whether the customer exists among the customers `scope` covers (exact code).
+bool customerCodeExists(db::Connection& connection, const QString& code, int coyCode,
+                        DuplicateScope scope);
+
+// Whether the customer still has unbilled job-ledger rows (looked at only with job costing
+// present) or a receipt that has been banked: such a customer cannot be deleted.
+bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString& code, int coyCode);
+
+// Removes the customer's rows of every table that holds them, and clears its code on the
+// company's cash-journal lines, in one transaction. Returns false (with nothing changed)
+// when any write fails.
+bool deleteCustomerRows(db::Connection& connection, const QString& code, int coyCode);
+
+// Packs the tables the deletion touched. A table that another cursor, form or workstation has
+// open cannot be opened exclusively and is skipped without a message.
+void packAfterCustomerDelete(db::Connection& connection);
+
+// The whole deletion as the user sees it: the guard, the confirmation with the customer's full
+// name, the deletion, the pack and the closing message. Returns true when the customer was
+// deleted (the caller then refreshes its list).
+bool DeleteCustomer(db::Connection& connection, const QString& code, int coyCode);
+
+} // namespace customers

@@ -1,0 +1,51 @@
+// TNewContactForm: always adding; status bar with the mode and today's date.
+#include "customers/NewContactForm.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QStatusBar>
+
+#include "platform/db/Connection.h"
+
+namespace customers {
+
+TNewContactForm* NewContactForm = nullptr;
+
+TNewContactForm::TNewContactForm(QWidget* parent)
+    : ContactEntryForm(parent, QStringLiteral("NewContactForm"), QStringLiteral("Reminder date :"))
+{
+    bAppending = true;
+    StatusBar1 = new QStatusBar;
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel0 = new QLabel;
+    StatusPanel1 = new QLabel;
+    StatusBar1->addWidget(StatusPanel0, 1);
+    StatusBar1->addWidget(StatusPanel1, 1);
+    layout()->addWidget(StatusBar1);
+}
+
+TNewContactForm::~TNewContactForm() = default;
+
+void TNewContactForm::prepare()
+{
+    bAppending = true;
+    bEditing = false;
+    if (!connection_)
+        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+    StatusPanel0->setText(QStringLiteral("Adding contact"));
+    StatusPanel1->setText(QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+}
+
+QString TNewContactForm::caption()
+{
+    return QStringLiteral("New contact.");
+}
+
+void TNewContactForm::FormClose()
+{
+    connection_.reset();
+}
+
+} // namespace customers

@@ -1,0 +1,15 @@
+// TOpsViewClientForm: views or changes the customer that the customer operations hub shows.
+#pragma once
+
+#include "customers/StandaloneClientEntryForm.h"
+
+namespace customers {
+
+class TOpsViewClientForm : public StandaloneClientEntryForm {
+public:
+    explicit TOpsViewClientForm(QWidget* parent = nullptr);
+};
+
+extern TOpsViewClientForm* OpsViewClientForm;
+
+} // namespace customers

@@ -1,0 +1,21 @@
+// TPMViewClientForm: add mode only.
+#include "customers/PMViewClientForm.h"
+
+namespace customers {
+
+TPMViewClientForm* PMViewClientForm = nullptr;
+
+TPMViewClientForm::TPMViewClientForm(QWidget* parent)
+    : StandaloneClientEntryForm(parent, ClientEntryVariant{.section = QStringLiteral("PMViewClientForm")})
+{
+}
+
+void TPMViewClientForm::FormActivate()
+{
+    bAdding = true;
+    bEditing = false;
+    bBrowsing = false;
+    StandaloneClientEntryForm::FormActivate();
+}
+
+} // namespace customers

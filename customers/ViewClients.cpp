@@ -1,0 +1,50 @@
+// TViewClients: the entry screen on the customer hub's connection and selected customer.
+#include "customers/ViewClients.h"
+
+#include "customers/CustomerForm.h"
+
+namespace customers {
+
+TViewClients* ViewClients = nullptr;
+
+namespace {
+
+ClientEntryVariant hubVariant()
+{
+    ClientEntryVariant v;
+    v.section = QStringLiteral("ViewClients");
+    v.stateBoxIsOpen = true;
+    v.altPhoneLabel = QStringLiteral("Alt. phone:");
+    v.mobileLabel = QStringLiteral("Mobile:");
+    v.showLegend = true;
+    return v;
+}
+
+} // namespace
+
+TViewClients::TViewClients(QWidget* parent)
+    : ClientEntryForm(parent, hubVariant())
+{
+}
+
+db::Connection& TViewClients::connection()
+{
+    return CustomerForm->connection();
+}
+
+int TViewClients::companyCode() const
+{
+    return CustomerForm->iCoyCode;
+}
+
+bool TViewClients::automaticCodes() const
+{
+    return CustomerForm->bAutoNo;
+}
+
+QString TViewClients::customerCode() const
+{
+    return CustomerForm->currentCode();
+}
+
+} // namespace customers

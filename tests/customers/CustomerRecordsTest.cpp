@@ -1,0 +1,360 @@
+// Numbering, saving and deleting customers on a real data folder.
+#include <QDate>
+
+#include "CustomerFixture.h"
+#include "customers/CustomerRecords.h"
+#include "platform/db/Table.h"
+
+using namespace customers;
+using customers_test::CustomerFixture;
+
+namespace {
+
+CustomerEntries annLee()
+{
+    CustomerEntries e;
+    e.code = QStringLiteral("  ab12 ");
+    e.firstName = QStringLiteral("Ann");
+    e.lastName = QStringLiteral("Lee");
+    e.lastJobNo = QStringLiteral("0");
+    e.address1 = QStringLiteral(" 12 Wharf Road ");
+    e.postal1 = QStringLiteral(" PO Box 7 ");
+    e.postZone = QStringLiteral(" 0610 ");
+    e.phone = QStringLiteral(" 09 555 0101 ");
+    e.altPhone = QStringLiteral("09 555 0102");
+    e.mobile = QStringLiteral("  021 555 0103");
+    e.email = QStringLiteral(" ann@example.org ");
+    e.notes = QStringLiteral("  Prefers mornings");
+    return e;
+}
+
+} // namespace
+
+class CustomerNumbering : public CustomerFixture {};
+
+TEST_F(CustomerNumbering, TakesTheNextNumberAtOnceAndNeverGivesItAgain)
+{
+    conn->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 1043 WHERE COYCODE = ?", {coy});
+    EXPECT_TRUE(usesAutomaticCodes(*conn, coy));
+
+    const NextCode first = NextCustomerCode(*conn, coy);
+    EXPECT_EQ(first.code, "1044");
+    EXPECT_TRUE(first.posted);
+    EXPECT_EQ(scalar("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?", {coy}).toInt(), 1044);
+
+    // Nothing saved with 1044: the next form is offered 1045 all the same.
+    EXPECT_EQ(NextCustomerCode(*conn, coy).code, "1045");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(CustomerNumbering, AFailedWriteOfTheCounterIsReported)
+{
+    conn->exec("UPDATE CBCNTRL SET SCHEDTABNO = 7 WHERE COYCODE = ?", {coy});
+    failWrites("CBCNTRL", "UPDATE");
+
+    const NextCode next = NextCustomerCode(*conn, coy);
+    EXPECT_FALSE(next.posted);
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kControlPostFailed}));
+    EXPECT_EQ(scalar("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?", {coy}).toInt(), 7);
+}
+
+TEST(CustomerKeys, CodesKeysAndFullNames)
+{
+    EXPECT_EQ(clientLinkKey(" AB12 ", 1), "AB12-1");
+    EXPECT_EQ(clientLinkKey("SMITH", 12), "SMITH-12");
+    EXPECT_EQ(fullName("Ann", "", "Lee"), "Ann  Lee");
+    EXPECT_EQ(fullName(" Ann", "J", "Lee "), " Ann J Lee ");
+}
+
+class CustomerSaving : public CustomerFixture {};
+
+TEST_F(CustomerSaving, AddWritesAllThreeRowsOfAnOpenCustomer)
+{
+    ASSERT_EQ(SaveCustomer(*conn, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
+    const QString key = QStringLiteral("AB12-%1").arg(coy);
+
+    db::Table clients(*conn, "CLIENTS");
+    clients.setIndexName("CLIENTCOY");
+    clients.open();
+    ASSERT_TRUE(clients.findKey({key}));
+    EXPECT_EQ(clients.asString("CLICODE"), "AB12");
+    EXPECT_EQ(clients.asString("COYCODE"), QString::number(coy));
+    EXPECT_EQ(clients.asString("FULLNAME"), "Ann  Lee");
+    EXPECT_EQ(clients.asString("LASTJOBNO"), "0");
+    EXPECT_EQ(clients.asDate("OPENDATE"), QDate::currentDate());
+    EXPECT_EQ(clients.asInt("PAYREF"), 0);
+    EXPECT_EQ(clients.asInt("CANBILL"), 1);
+    EXPECT_EQ(clients.asInt("OPEN"), 1);
+
+    db::Table wip(*conn, "CLIWIP");
+    wip.setIndexName("CLIENTCOY");
+    wip.open();
+    ASSERT_TRUE(wip.findKey({key}));
+    EXPECT_EQ(wip.asString("ADDRESS1"), "12 Wharf Road");
+    EXPECT_EQ(wip.asString("POSTADDR1"), "PO Box 7");
+    EXPECT_EQ(wip.asString("POSTZONE"), "0610");
+    EXPECT_EQ(wip.asString("PHONENUM"), "09 555 0101");
+    EXPECT_EQ(wip.asString("EMAILID"), "ann@example.org");
+    EXPECT_EQ(wip.asString("DESCR"), "  021 555 0103");  // as typed
+    EXPECT_EQ(wip.asString("NOTES"), "  Prefers mornings");
+
+    EXPECT_EQ(count("CLILEDG", "CLIENTCOY = ?", {key}), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(CustomerSaving, RefusalsWriteNothing)
+{
+    addCustomer("AB12", "Old", "Entry", coy);
+    struct Case {
+        const char* name;
+        QString code;
+        QString lastName;
+        SaveResult result;
+        QStringList log;
+    } cases[] = {
+        {"empty code", "", "Lee", SaveResult::CodeRequired, {kCodeRequired}},
+        {"blank code", "   ", "Lee", SaveResult::CodeRequired, {kCodeRequired}},
+        {"no last name", "NEW1", "  ", SaveResult::LastNameRequired, {"<beep>", kLastNameRequired}},
+        {"duplicate in any case", "ab12", "Lee", SaveResult::DuplicateCode, {"<beep>", kDuplicateCode}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        CustomerEntries e = annLee();
+        e.code = c.code;
+        e.lastName = c.lastName;
+        EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, e, coy, DuplicateScope::Company), c.result);
+        EXPECT_EQ(dialogs.log(), c.log);
+        EXPECT_EQ(count("CLIENTS"), 1);
+        EXPECT_EQ(count("CLIWIP"), 1);
+        EXPECT_EQ(count("CLILEDG"), 1);
+    }
+    const auto& warnings = dialogs.messages();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.first().kind, ui::MessageKind::Warning);
+}
+
+TEST_F(CustomerSaving, DuplicateScopeIsTheCompanyOrEveryCompany)
+{
+    addCompany(2, "Second Yard");
+    addCustomer("SMITH", "Jo", "Smith", 2);
+    CustomerEntries e = annLee();
+    e.code = "SMITH";
+
+    EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, e, coy, DuplicateScope::AllCompanies), SaveResult::DuplicateCode);
+    EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, e, coy, DuplicateScope::Company), SaveResult::Saved);
+    EXPECT_EQ(count("CLIENTS", "CLICODE = 'SMITH'"), 2);
+}
+
+TEST_F(CustomerSaving, EditChangesEntriesAndStateButNeverTheKeys)
+{
+    addCustomer("AB12", "Ann", "Lee", coy, {{"NOTES", "old"}});
+    conn->exec("UPDATE CLIENTS SET PAYREF = 7");
+    CustomerEntries e = annLee();
+    e.code = "AB12";
+    e.firstName = "Anne";
+    e.middle = "M";
+    e.lastJobNo = "14";
+    e.closed = true;
+
+    ASSERT_EQ(SaveCustomer(*conn, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::Saved);
+    EXPECT_EQ(count("CLIENTS"), 1);
+    EXPECT_EQ(count("CLIWIP"), 1);
+    EXPECT_EQ(count("CLILEDG"), 1);
+    db::Table clients(*conn, "CLIENTS");
+    clients.open();
+    clients.first();
+    EXPECT_EQ(clients.asString("CLICODE"), "AB12");
+    EXPECT_EQ(clients.asString("CLIENTCOY"), QStringLiteral("AB12-%1").arg(coy));
+    EXPECT_EQ(clients.asDate("OPENDATE"), QDate(2024, 5, 1));
+    EXPECT_EQ(clients.asInt("PAYREF"), 7);
+    EXPECT_EQ(clients.asString("FULLNAME"), "Anne M Lee");
+    EXPECT_EQ(clients.asString("LASTJOBNO"), "14");
+    EXPECT_EQ(clients.asInt("CANBILL"), 0);
+    EXPECT_EQ(scalar("SELECT NOTES FROM CLIWIP").toString(), "  Prefers mornings");
+
+    e.closed = false;
+    ASSERT_EQ(SaveCustomer(*conn, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::Saved);
+    EXPECT_EQ(scalar("SELECT CANBILL FROM CLIENTS").toInt(), 1);
+}
+
+TEST_F(CustomerSaving, AFailedWriteHalfWayLeavesNoRowAndTheRetrySucceeds)
+{
+    for (const QString table : {"CLIWIP", "CLILEDG"}) {
+        SCOPED_TRACE(table.toStdString());
+        dialogs.clear();
+        conn->exec("DELETE FROM CLIENTS");
+        failWrites(table, "INSERT");
+        EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::WriteFailed);
+        EXPECT_EQ(count("CLIENTS"), 0);
+        EXPECT_EQ(count("CLIWIP"), 0);
+        EXPECT_EQ(count("CLILEDG"), 0);
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+
+        allowWrites(table, "INSERT");
+        EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
+        EXPECT_EQ(count("CLIENTS"), 1);
+        EXPECT_EQ(count("CLIWIP"), 1);
+        EXPECT_EQ(count("CLILEDG"), 1);
+        conn->exec("DELETE FROM CLIWIP");
+        conn->exec("DELETE FROM CLILEDG");
+    }
+}
+
+TEST_F(CustomerSaving, AFailedEditKeepsTheOldValues)
+{
+    addCustomer("AB12", "Ann", "Lee", coy, {{"PHONENUM", "111"}});
+    failWrites("CLIWIP", "UPDATE");
+    CustomerEntries e = annLee();
+    e.code = "AB12";
+    e.lastName = "Changed";
+    EXPECT_EQ(SaveCustomer(*conn, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::WriteFailed);
+    EXPECT_EQ(scalar("SELECT LNAME FROM CLIENTS").toString(), "Lee");
+    EXPECT_EQ(scalar("SELECT PHONENUM FROM CLIWIP").toString(), "111");
+}
+
+// Deletion: a customer with job cards, ledgers, invoices, receipts and contacts, beside another
+// customer whose rows must survive.
+class CustomerDeletion : public CustomerFixture {
+protected:
+    void SetUp() override
+    {
+        CustomerFixture::SetUp();
+        fillCustomers();
+    }
+
+    void fillCustomers()
+    {
+        addCustomer("SMITH", "Jo", "Smith", coy);
+        addCustomer("KEEP", "Kim", "Keeper", coy);
+        for (const QString code : {"SMITH", "KEEP"}) {
+            const QString key = clientLinkKey(code, coy);
+            const QString inv = "100-" + key;
+            if (conn->hasTable("CLIJOBS"))
+                insert("CLIJOBS", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", key}, {"JOBNO", code + "1"}});
+            if (conn->hasTable("TSLEDGER"))
+                insert("TSLEDGER", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", key}, {"BILLED", 1}});
+            insert("CBINVOICE", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", key}, {"INVCLICOY", inv}, {"INVOICENO", "100"}});
+            insert("INVDETAIL", {{"COYCODE", coy}, {"INVCLICOY", inv}, {"INVLINENUM", 1}});
+            insert("DEBTORS", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", key}, {"INVCLILNK", inv}});
+            insert("WRITEOFF", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"AMOUNT", 5.0}});
+            insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"AMOUNT", 20.0}, {"DEPOSITED", 0}});
+            insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", key}, {"CONTCODE", "C1"}, {"LASTNAME", "X"}});
+            insert("CBACTTR", {{"COYCODE", coy}, {"CLIENTCODE", code}, {"CLIJOBNO", "2000000000017"}, {"ACCTCODE", "SALES"}});
+        }
+    }
+
+    int rowsOf(const QString& key)
+    {
+        int total = 0;
+        for (const char* table : {"CLIENTS", "CLIWIP", "CLILEDG", "CBINVOICE", "DEBTORS", "WRITEOFF", "TRANJOU", "CONTACTS"})
+            total += count(table, "CLIENTCOY = ?", {key});
+        return total + count("INVDETAIL", "INVCLICOY = ?", {"100-" + key});
+    }
+};
+
+TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
+{
+    const QString smith = clientLinkKey("SMITH", coy);
+    const QString keep = clientLinkKey("KEEP", coy);
+    const int keptRows = rowsOf(keep);
+
+    ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kCustomerDeleted}));
+    EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(rowsOf(smith), 0);
+    EXPECT_EQ(count("CLIJOBS", "CLIENTCOY = ?", {smith}), 0);
+    EXPECT_EQ(count("TSLEDGER", "CLIENTCOY = ?", {smith}), 0);
+    EXPECT_EQ(rowsOf(keep), keptRows);
+    EXPECT_EQ(count("CLIJOBS", "CLIENTCOY = ?", {keep}), 1);
+
+    // The journal lines stay with their amounts, only the customer's marks are gone.
+    EXPECT_EQ(count("CBACTTR"), 2);
+    EXPECT_EQ(count("CBACTTR", "CLIENTCODE = '' AND CLIJOBNO = ''"), 1);
+    EXPECT_EQ(count("CBACTTR", "CLIENTCODE = 'KEEP' AND CLIJOBNO <> ''"), 1);
+}
+
+TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
+{
+    dialogs.answer(ui::Answer::No);
+    const int before = rowsOf(clientLinkKey("SMITH", coy));
+    EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_EQ(rowsOf(clientLinkKey("SMITH", coy)), before);
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith"}));
+}
+
+TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
+{
+    const QString key = clientLinkKey("SMITH", coy);
+    struct Case {
+        const char* name;
+        QString table;
+        QVariantMap row;
+    } cases[] = {
+        {"unbilled labour", "TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"BILLED", 0}}},
+        {"unbilled materials", "MATLEDG", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", key}, {"MATBILLED", 0}}},
+        {"unbilled plant", "PLTLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"BILLED", 0}}},
+        {"banked receipt", "TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"AMOUNT", 9.5}, {"DEPOSITED", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        insert(c.table, c.row);
+        const int before = rowsOf(key);
+        EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+        EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
+        EXPECT_EQ(rowsOf(key), before);
+        conn->exec(QStringLiteral("DELETE FROM %1 WHERE ROWID = (SELECT MAX(ROWID) FROM %1)").arg(c.table));
+    }
+}
+
+TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
+{
+    makeFolder({.withoutModules = {db::module::JobCosting}});
+    ASSERT_FALSE(conn->hasTable("Timcode.dbf"));
+    // A ledger left behind by an earlier module: not job costing's concern any more.
+    if (!conn->hasTable("TSLEDGER"))
+        conn->createTable(db::Schema::instance().get("TSLEDGER"));
+    fillCustomers();
+    const QString key = clientLinkKey("SMITH", coy);
+    insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"BILLED", 0}});
+
+    ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_EQ(rowsOf(key), 0);
+    EXPECT_EQ(count("TSLEDGER", "CLIENTCOY = ?", {key}), 2);
+
+    // A banked receipt still refuses, with or without job costing.
+    insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", clientLinkKey("KEEP", coy)}, {"DEPOSITED", 1}});
+    dialogs.clear();
+    EXPECT_FALSE(DeleteCustomer(*conn, "KEEP", coy));
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
+}
+
+TEST_F(CustomerDeletion, AFailureHalfWayRestoresEverything)
+{
+    const QString key = clientLinkKey("SMITH", coy);
+    const int before = rowsOf(key);
+    failWrites("CLIWIP", "DELETE");
+
+    EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kDeleteFailed}));
+    EXPECT_EQ(rowsOf(key), before);
+    EXPECT_EQ(count("CLIJOBS", "CLIENTCOY = ?", {key}), 1);
+    EXPECT_EQ(count("CBACTTR", "CLIENTCODE = 'SMITH'"), 1);
+}
+
+TEST_F(CustomerDeletion, ATableInUseElsewhereIsLeftUnpackedWithoutAMessage)
+{
+    auto other = db::Connection::openFolder(dataFolder);
+    db::Table invoices(*other, "CBInvoice.DBF");
+    invoices.open();
+    db::Table jobs(*other, "cliJobs.DBF");
+    jobs.open();
+
+    ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kCustomerDeleted}));
+    EXPECT_EQ(rowsOf(clientLinkKey("SMITH", coy)), 0);
+    // The other workstation still reads its tables.
+    invoices.first();
+    EXPECT_EQ(invoices.asString("CLIENTCOY"), clientLinkKey("KEEP", coy));
+}
