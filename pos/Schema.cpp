@@ -31,16 +31,16 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"TERMPORT", Text, 10}},
            .module = module::PointOfSale});
 
+    // The stock screen offers the discount sets whether or not the point-of-sale module is
+    // installed, so their tables belong to every data folder.
     s.add({.name = "QJBUCKPR", .fileName = "QJBuckPr.dbf",
            .fields = {{"COYCODE", Text, 3}, {"BUCKETCODE", db::AutoInc}, {"QUANTITY", Double},
                       {"PRICE", Double}},
-           .tags = {{"BUCKETCODE"}},
-           .module = module::PointOfSale});
+           .tags = {{"BUCKETCODE"}}});
 
     s.add({.name = "QJBUCKCODE", .fileName = "QJBuckCode.dbf",
            .fields = {{"COYCODE", Integer}, {"BUCKETCODE", Integer}, {"MATCODE", Text, 25}},
-           .tags = {{"BUCKETCODE"}},
-           .module = module::PointOfSale});
+           .tags = {{"BUCKETCODE"}}});
 
     // Companion program's tables: only the columns this system reads or writes.
     s.add({.name = "CSHSALES", .fileName = "CshSales.DBF",
