@@ -2,9 +2,6 @@
 // payments with their lines, and recurring bank entries.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 using db::Date;

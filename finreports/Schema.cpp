@@ -2,9 +2,6 @@
 // actuals-against-budget and actuals-by-month reports.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 using db::Date;

@@ -1,9 +1,6 @@
 // Tables of label and ticket printing: the queue of labels for the A4 label sheets.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {

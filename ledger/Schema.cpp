@@ -2,9 +2,6 @@
 // the ledger control record, depreciation control, the asset register, and budgets.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 using db::Date;

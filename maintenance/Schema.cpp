@@ -2,9 +2,6 @@
 // cash-manager table that the cash-manager export fills.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 using db::Date;

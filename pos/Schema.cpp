@@ -3,9 +3,6 @@
 // (declared so that tests can create them; a new data folder never holds them).
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 using db::Date;
