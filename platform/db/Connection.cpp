@@ -193,6 +193,9 @@ void Connection::openFile(const QString& folder)
     if (sqlite3_db_readonly(d->db, "main") == 1)
         throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder));
     sqlite3_busy_timeout(d->db, kBusyTimeoutMs);
+    // A misspelt "COLUMN" must be an error, never silently the text 'COLUMN'.
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     try {
         run(d->db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
                                   "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master;"));

@@ -66,6 +66,12 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
     if (QFileInfo::exists(file) && !QFile::remove(file))
         throw Error(QStringLiteral("The file %1 cannot be replaced.").arg(file));
     QFile::remove(file + QStringLiteral("-journal"));
+    {
+        // An empty file is an empty database; the connection attaches only files that exist.
+        QFile created(file);
+        if (!created.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(file, created.errorString()));
+    }
     Attached attached(connection, file);
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+"), QRegularExpression::CaseInsensitiveOption);
@@ -95,7 +101,7 @@ void importTable(Connection& connection, const QString& table, const QString& fi
     {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(connection.handle(),
-                               QStringLiteral("SELECT name FROM %1.pragma_table_info(?)").arg(kAlias).toUtf8().constData(), -1,
+                               QStringLiteral("SELECT name FROM pragma_table_info(?, '%1')").arg(kAlias).toUtf8().constData(), -1,
                                &s, nullptr)
             != SQLITE_OK) {
             const QString reason = QString::fromUtf8(sqlite3_errmsg(connection.handle()));

@@ -1,0 +1,122 @@
+// Data folders: the alias, creation from the registry with its modules, table names as the
+// system writes them, and clear errors for folders that cannot be used.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/db/Error.h"
+#include "platform/db/Table.h"
+#include "platform/system/Folders.h"
+#include "tests/platform/db/DbFixture.h"
+
+namespace {
+
+// Tables declared for these tests only: one of an optional module, one of the companion
+// product, one with first rows and an upgrade column.
+const db::SchemaRegistration testTables([](db::Schema& s) {
+    s.add({.name = "ZTMODULEMARK", .fileName = "ZtModuleMark.dbf", .fields = {{"COYCODE", db::Integer}},
+           .module = db::module::Loyalty});
+    s.add({.name = "ZTCOMPANION", .fileName = "ZtCompanion.DBF", .fields = {{"SLIPNO", db::Integer}},
+           .module = db::module::Companion});
+    s.add({.name = "ZTSTARTROWS", .fileName = "ZtStartRows.dbf",
+           .fields = {{"CODE", db::Text, 4}, {"AMOUNT", db::Numeric, 8, 2}, {"LATER", db::Text, 10}},
+           .upgradeColumns = {"LATER"},
+           .initialRows = {{{"CODE", "ONE  "}, {"AMOUNT", 1.234}}, {{"CODE", "TWO"}}}});
+});
+
+TEST(DataFolderCreation, NewFolderHoldsEveryModuleButTheCompanionTables)
+{
+    testing_support::TempFolders temp;
+    const QString folder = temp.makeDataFolder();
+    db::Connection connection;  // the alias "ZRC" stands for the folder just made
+    EXPECT_EQ(QDir(connection.path()).canonicalPath(), QDir(folder).canonicalPath());
+    EXPECT_TRUE(QFile::exists(db::Connection::databaseFile(folder)));
+    EXPECT_TRUE(connection.hasTable("ZTMODULEMARK"));
+    EXPECT_FALSE(connection.hasTable("ZTCOMPANION"));
+    EXPECT_EQ(connection.scalar("SELECT group_concat(CODE || ':' || AMOUNT) FROM ZTSTARTROWS").toString(), "ONE:1.23,TWO:0.0");
+    EXPECT_TRUE(connection.hasField("ZTSTARTROWS", "later"));
+    // Every declared table of the system is there.
+    for (const db::TableDef* table : db::Schema::instance().tables())
+        if (table->module != db::module::Companion)
+            EXPECT_TRUE(connection.hasTable(table->fileName.isEmpty() ? table->name : table->fileName)) << table->name.toStdString();
+    EXPECT_THROW(db::Connection::createDataFolder(folder), db::Error) << "a folder that holds a database";
+}
+
+TEST(DataFolderCreation, FolderWithoutAModuleOrTheUpgradeColumns)
+{
+    testing_support::TempFolders temp;
+    temp.makeDataFolder({.withoutModules = {db::module::Loyalty}, .withoutUpgradeColumns = true});
+    db::Connection connection("ZRC");
+    EXPECT_FALSE(connection.hasTable("ZtModuleMark.dbf"));
+    EXPECT_TRUE(connection.hasTable("ZTSTARTROWS"));
+    EXPECT_FALSE(connection.hasField("ZTSTARTROWS", "LATER"));
+}
+
+TEST(DataFolderCreation, TableNamesAsTheSystemWritesThem)
+{
+    testing_support::TempFolders temp;
+    temp.makeDataFolder();
+    db::Connection connection;
+    const QList<QPair<QString, bool>> cases{{"ZtStartRows.dbf", true}, {"ZTSTARTROWS", true}, {"ztstartrows", true},
+                                            {"ZTSTARTROWS.DBF", true}, {"ZtStartRows", true}, {"ZTSTART", false},
+                                            {"NOSUCH.dbf", false}};
+    for (const auto& [name, present] : cases)
+        EXPECT_EQ(connection.hasTable(name), present) << name.toStdString();
+    db::Table table(connection, "ztstartrows.dbf");
+    table.open();
+    EXPECT_EQ(table.recordCount(), 2);
+    EXPECT_THROW(db::Table(connection, "NOSUCH").open(), db::Error);
+}
+
+TEST(BadDataFolder, GivesAClearErrorNotACrash)
+{
+    testing_support::TempFolders temp;
+    const QString empty = temp.path("empty");
+    QDir().mkpath(empty);
+    const QString garbage = temp.path("garbage");
+    QDir().mkpath(garbage);
+    {
+        QFile file(db::Connection::databaseFile(garbage));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    struct Case {
+        QString folder;
+        QString words;
+    };
+    const QList<Case> cases{{temp.path("missing"), "does not exist"},
+                            {empty, "holds no database"},
+                            {garbage, "not a usable data folder"},
+                            {QString(), "does not exist"}};
+    for (const Case& c : cases) {
+        try {
+            db::Connection::openFolder(c.folder);
+            ADD_FAILURE() << "opened " << c.folder.toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains(c.words)) << e.message().toStdString();
+        }
+    }
+    sys::setDataFolderOverride(temp.path("missing"));
+    EXPECT_THROW(db::Connection(), db::Error);
+}
+
+TEST(BadDataFolder, ReadOnlyFolderIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the super-user";
+    testing_support::TempFolders temp;
+    const QString folder = temp.makeDataFolder();
+    ::chmod(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), 0444);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    try {
+        db::Connection::openFolder(folder);
+        ADD_FAILURE() << "opened a read-only folder";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains("cannot be written")) << e.message().toStdString();
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+} // namespace

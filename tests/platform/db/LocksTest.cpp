@@ -1,0 +1,117 @@
+// Table locks: an exclusive open is refused while the table is open anywhere else (another
+// cursor, another connection, another process) and a shared open while it is held exclusively.
+#include <iostream>
+#include <string>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "platform/db/Error.h"
+#include "platform/db/Table.h"
+#include "tests/platform/db/DbFixture.h"
+
+namespace {
+
+const char* kHolderVariable = "ZRC_TEST_LOCK_HOLDER";
+const QByteArray kHeld = "LOCK-HELD";
+
+// The other process: this test binary run with kHolderVariable = "folder|table|shared|exclusive".
+// It opens the table, says so on stdout and keeps it open until its stdin closes.
+TEST(LockHolderProcess, HoldsATableUntilStdinCloses)
+{
+    const QString request = qEnvironmentVariable(kHolderVariable);
+    if (request.isEmpty())
+        GTEST_SKIP() << "runs only as the other process of the lock tests";
+    const QStringList parts = request.split('|');
+    ASSERT_EQ(parts.size(), 3);
+    auto connection = db::Connection::openFolder(parts[0]);
+    db::Table table(*connection, parts[1]);
+    if (parts[2] == "exclusive")
+        table.openExclusive();
+    else
+        table.open();
+    std::cout << kHeld.constData() << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+class Locks : public dbtest::DataFolder {
+protected:
+    // Starts the other process holding `table` and returns once it holds it.
+    void startHolder(QProcess& holder, const QString& table, const QString& mode)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kHolderVariable, folder + '|' + table + '|' + mode);
+        holder.setProcessEnvironment(environment);
+        holder.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LockHolderProcess.*"});
+        ASSERT_TRUE(holder.waitForStarted());
+        QByteArray output;
+        while (!output.contains(kHeld) && holder.state() == QProcess::Running)
+            if (holder.waitForReadyRead(60000))
+                output += holder.readAllStandardOutput();
+        ASSERT_TRUE(output.contains(kHeld)) << output.toStdString() << holder.readAllStandardError().toStdString();
+    }
+
+    static void stopHolder(QProcess& holder)
+    {
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(60000));
+    }
+};
+
+TEST_F(Locks, ExclusiveOpenRefusedWhileOpenInThisProcess)
+{
+    auto other = connect();
+    struct Case {
+        const char* where;
+        db::Connection* holderConnection;
+    };
+    const QList<Case> cases{{"another cursor of this connection", connection.get()}, {"another connection", other.get()}};
+    for (const Case& c : cases) {
+        db::Table holder(*c.holderConnection, "ITEMS");
+        holder.open();
+        db::Table second(*connection, "ITEMS");
+        second.open();  // shared opens live side by side
+        db::Table exclusive(*connection, "Items.dbf");
+        EXPECT_THROW(exclusive.openExclusive(), db::Error) << c.where;
+        EXPECT_FALSE(exclusive.active());
+        holder.close();
+        second.close();
+        EXPECT_NO_THROW(exclusive.openExclusive()) << c.where;
+        EXPECT_TRUE(exclusive.exclusive());
+        // Held exclusively: no one else may open it at all.
+        db::Table late(*c.holderConnection, "ITEMS");
+        EXPECT_THROW(late.open(), db::Error) << c.where;
+        EXPECT_THROW(late.openExclusive(), db::Error) << c.where;
+        // Other tables are not affected.
+        db::Table lines(*c.holderConnection, "LINES");
+        EXPECT_NO_THROW(lines.openExclusive());
+    }
+}
+
+TEST_F(Locks, ExclusiveOpenRefusedWhileAnotherProcessHasTheTableOpen)
+{
+    QProcess holder;
+    startHolder(holder, "ITEMS", "shared");
+    db::Table items(*connection, "ITEMS");
+    EXPECT_THROW(items.openExclusive(), db::Error);
+    EXPECT_NO_THROW(items.open());
+    items.close();
+    stopHolder(holder);
+    EXPECT_NO_THROW(items.openExclusive());
+}
+
+TEST_F(Locks, SharedOpenRefusedWhileAnotherProcessHoldsItExclusively)
+{
+    QProcess holder;
+    startHolder(holder, "ITEMS", "exclusive");
+    db::Table items(*connection, "ITEMS");
+    EXPECT_THROW(items.open(), db::Error);
+    // A process that dies leaves no lock behind.
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(60000));
+    EXPECT_NO_THROW(items.open());
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// Transactions: several rows written as one, nothing left behind when one fails.
+#include <stdexcept>
+
+#include "platform/db/Error.h"
+#include "platform/db/Table.h"
+#include "tests/platform/db/DbFixture.h"
+
+namespace {
+
+using dbtest::DataFolder;
+
+int countLines(db::Connection& c)
+{
+    return c.scalar("SELECT COUNT(*) FROM LINES").toInt();
+}
+
+void addLine(db::Connection& c, int lineNo)
+{
+    c.exec("INSERT INTO LINES (CODE, LINENO) VALUES (?, ?)", {"A", lineNo});
+}
+
+TEST_F(DataFolder, TransactionNotCommittedLeavesNothing)
+{
+    struct Case {
+        const char* how;
+        std::function<void(db::Connection&)> action;
+    };
+    const QList<Case> cases{
+        {"destroyed without commit", [](db::Connection& c) {
+             db::Transaction t(c);
+             addLine(c, 1);
+             addLine(c, 2);
+         }},
+        {"rolled back", [](db::Connection& c) {
+             db::Transaction t(c);
+             addLine(c, 1);
+             t.rollback();
+         }},
+        {"a failure half way", [](db::Connection& c) {
+             try {
+                 db::Transaction t(c);
+                 db::Table lines(c, "LINES");
+                 lines.open();
+                 lines.append();
+                 lines.setValue("LINENO", 1);
+                 lines.post();
+                 c.exec("INSERT INTO NOSUCHTABLE VALUES (1)");
+                 t.commit();
+             } catch (const db::Error&) {
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        c.action(*connection);
+        EXPECT_FALSE(connection->inTransaction()) << c.how;
+        EXPECT_EQ(countLines(*connection), 0) << c.how;
+        EXPECT_EQ(countLines(*connect()), 0) << c.how;
+    }
+}
+
+TEST_F(DataFolder, CommittedTransactionIsSeenByOthersOnlyAfterCommit)
+{
+    auto other = connect();
+    db::Transaction t(*connection);
+    addLine(*connection, 1);
+    EXPECT_TRUE(connection->inTransaction());
+    EXPECT_EQ(countLines(*other), 0);
+    t.commit();
+    EXPECT_EQ(countLines(*other), 1);
+    EXPECT_THROW(t.commit(), db::Error);
+}
+
+TEST_F(DataFolder, NestedTransactionsAreSavepoints)
+{
+    {
+        db::Transaction outer(*connection);
+        addLine(*connection, 1);
+        {
+            db::Transaction inner(*connection);
+            addLine(*connection, 2);
+        }  // the inner part alone is undone
+        EXPECT_EQ(countLines(*connection), 1);
+        {
+            db::Transaction inner(*connection);
+            addLine(*connection, 3);
+            inner.commit();
+        }
+        EXPECT_TRUE(connection->inTransaction());
+        outer.commit();
+    }
+    EXPECT_EQ(connection->scalar("SELECT group_concat(LINENO) FROM (SELECT LINENO FROM LINES ORDER BY LINENO)").toString(), "1,3");
+    {
+        db::Transaction outer(*connection);
+        db::Transaction inner(*connection);
+        addLine(*connection, 4);
+        inner.commit();
+    }  // the outer one undoes what the inner one committed
+    EXPECT_EQ(countLines(*connection), 2);
+}
+
+TEST_F(DataFolder, CounterReadAndIncrementedInsideOneTransaction)
+{
+    connection->exec("INSERT INTO ITEMS (CODE, QTY) VALUES ('LASTINV', 100)");
+    auto nextNumber = [](db::Connection& c) {
+        db::Transaction t(c);
+        db::Table counters(c, "ITEMS");
+        counters.setIndexName("CODE");
+        counters.open();
+        counters.findKey({"LASTINV"});
+        const qint64 number = counters.asInt("QTY") + 1;
+        counters.edit();
+        counters.setValue("QTY", number);
+        counters.post();
+        t.commit();
+        return number;
+    };
+    auto other = connect();
+    EXPECT_EQ(nextNumber(*connection), 101);
+    EXPECT_EQ(nextNumber(*other), 102);
+    EXPECT_EQ(nextNumber(*connection), 103);
+}
+
+} // namespace
