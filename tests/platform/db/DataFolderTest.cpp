@@ -1,9 +1,14 @@
 // Data folders: the alias, creation from the registry with its modules, table names as the
 // system writes them, and clear errors for folders that cannot be used.
+#include <iostream>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QFile>
 
 #include "platform/db/Error.h"
@@ -102,20 +107,46 @@ TEST(BadDataFolder, GivesAClearErrorNotACrash)
     EXPECT_THROW(db::Connection(), db::Error);
 }
 
-TEST(BadDataFolder, ReadOnlyFolderIsRefused)
+const char* kProbeVariable = "ZRC_TEST_OPEN_FOLDER";
+
+// The other process of the read-only test: opens the folder it is given and prints the error.
+TEST(OpenFolderProbe, PrintsWhyTheFolderCannotBeOpened)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
-    testing_support::TempFolders temp;
-    const QString folder = temp.makeDataFolder();
-    ::chmod(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), 0444);
-    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    const QString folder = qEnvironmentVariable(kProbeVariable);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the other process of the read-only test";
     try {
         db::Connection::openFolder(folder);
-        ADD_FAILURE() << "opened a read-only folder";
+        std::cout << "OPENED" << std::endl;
     } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().contains("cannot be written")) << e.message().toStdString();
+        std::cout << "REFUSED: " << e.what() << std::endl;
     }
+}
+
+TEST(BadDataFolder, ReadOnlyFolderIsRefused)
+{
+    testing_support::TempFolders temp;
+    const QString folder = temp.makeDataFolder();
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kProbeVariable, folder);
+    probe.setProcessEnvironment(environment);
+    if (::geteuid() == 0) {
+        // Permissions do not bind the super-user: the probe runs as "nobody", for whom the
+        // folder is readable but not writable.
+        ::chmod(QFile::encodeName(temp.root()).constData(), 0755);
+        probe.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+        });
+    } else {
+        ::chmod(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), 0444);
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+    }
+    probe.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OpenFolderProbe.*"});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    EXPECT_TRUE(output.contains("REFUSED: ") && output.contains("cannot be written")) << output.toStdString();
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
