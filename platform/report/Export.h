@@ -1,0 +1,35 @@
+// Exports of a report document, made from its placed texts: each band print becomes one line
+// (CSV, spreadsheet) or is laid out in character columns (plain text).
+#pragma once
+
+#include <QString>
+
+#include "platform/report/Document.h"
+
+namespace report {
+
+// The formats a preview offers in its save button.
+enum class ExportFormat { Pdf = 1, Csv = 2, Text = 4, Xlsx = 8 };
+using ExportFormats = int;  // ExportFormat values or'ed together
+constexpr ExportFormats kAllFormats = int(ExportFormat::Pdf) | int(ExportFormat::Csv) | int(ExportFormat::Text) | int(ExportFormat::Xlsx);
+
+// One line per band print, its texts left to right, separated by "," (quoted when needed).
+// Throws Error when the file cannot be written.
+void exportCsv(const Document& doc, const QString& path);
+
+// The pages as plain text: texts in character columns by their place on the page, pages
+// separated by a form feed.
+void exportText(const Document& doc, const QString& path);
+
+// A spreadsheet: one row per band print, one cell per text left to right; texts with a number
+// mask go in as numbers with that format.
+void exportXlsx(const Document& doc, const QString& path);
+
+// Writes `doc` in `format` (PDF through the painter).
+void exportTo(const Document& doc, ExportFormat format, const QString& path);
+
+// The contents that exportCsv and exportText write (for tests and callers that mail them).
+QString csvText(const Document& doc);
+QString plainText(const Document& doc);
+
+} // namespace report

@@ -1,0 +1,191 @@
+// Painting a report document onto a PDF file or a printer.
+#include "platform/report/Output.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/barcode/Ean13.h"
+#include "platform/report/Report.h"
+
+namespace report {
+
+namespace {
+
+QPageLayout pageLayout(const Document& doc)
+{
+    const QSizeF size = doc.pageSize;
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait(std::min(size.width(), size.height()), std::max(size.width(), size.height()));
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+void drawText(QPainter& painter, const Item& item, const QRectF& box)
+{
+    painter.setFont(QFont(item.font, painter.device()));
+    painter.setPen(item.color);
+    if (item.rotation == 270) {
+        // The text hangs from the top edge of its box and runs down the page, the tops of the
+        // letters to the right: left-justified text starts there, right-justified text ends there.
+        const bool rightJustified = item.alignment & Qt::AlignRight;
+        const double length = 1e5;
+        const double height = QFontMetricsF(painter.font(), painter.device()).height() * 2;
+        painter.save();
+        painter.translate(rightJustified ? box.right() : box.left(), box.top());
+        painter.rotate(90);
+        const QRectF run = rightJustified ? QRectF(-length, 0, length, height) : QRectF(0, 0, length, height);
+        painter.drawText(run, int(rightJustified ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, item.text);
+        painter.restore();
+        return;
+    }
+    int flags = int(item.alignment);
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.drawText(box, flags, item.text);
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Document& doc, int page)
+{
+    const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
+    auto toDevice = [dotsPerMm](const QRectF& mm) {
+        return QRectF(mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
+    };
+    for (const Item& item : doc.pages.at(page).items) {
+        const QRectF box = toDevice(item.rect);
+        switch (item.kind) {
+        case ItemKind::Text:
+            drawText(painter, item, box);
+            break;
+        case ItemKind::Line:
+            painter.setPen(QPen(item.color, std::max(item.penWidth * dotsPerMm, 1.0)));
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            break;
+        case ItemKind::Box:
+            if (item.penWidth > 0)
+                painter.setPen(QPen(item.color, item.penWidth * dotsPerMm));
+            else
+                painter.setPen(Qt::NoPen);
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(box);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case ItemKind::Image:
+            painter.drawImage(box, item.image);
+            break;
+        case ItemKind::Barcode: {
+            barcode::DrawOptions options;
+            options.digitsFont = item.font;
+            options.showDigits = item.showDigits;
+            options.topToBottom = item.rotation == 270;
+            try {
+                barcode::drawEan13(painter, box, item.text, options);
+            } catch (const barcode::Error&) {
+                // The engine only places valid codes; nothing is drawn for anything else.
+            }
+            break;
+        }
+        }
+    }
+}
+
+void paintDocument(QPrinter& printer, const Document& doc)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(doc));
+    if (!doc.title.isEmpty())
+        printer.setDocName(doc.title);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("The printer \"%1\" could not be started.").arg(printer.printerName()));
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        if (page > 0)
+            printer.newPage();
+        paintPage(painter, doc, page);
+    }
+    painter.end();
+}
+
+void exportPdf(const Document& doc, const QString& path)
+{
+    if (doc.pageCount() == 0)
+        throw Error(QStringLiteral("The report has no pages to write."));
+    QFile::remove(path);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        writer.setPageLayout(pageLayout(doc));
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Tallowby"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
+        for (int page = 0; page < doc.pageCount(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            paintPage(painter, doc, page);
+        }
+        if (!painter.end())
+            throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
+    }
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
+}
+
+QStringList printerNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+PrinterChoice PrinterChoice::byName(const QString& name)
+{
+    PrinterChoice choice;
+    choice.name_ = name;
+    return choice;
+}
+
+PrinterChoice PrinterChoice::byIndex(int index)
+{
+    PrinterChoice choice;
+    choice.index_ = index;
+    return choice;
+}
+
+QString PrinterChoice::resolve() const
+{
+    const QStringList names = printerNames();
+    if (index_ >= 0) {
+        if (index_ >= names.size())
+            throw Error(QStringLiteral("There is no printer number %1; %2 printers are installed.").arg(index_).arg(names.size()));
+        return names.at(index_);
+    }
+    if (!name_.isEmpty()) {
+        if (!names.contains(name_))
+            throw Error(QStringLiteral("The printer \"%1\" is not installed.").arg(name_));
+        return name_;
+    }
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty())
+        throw Error(QStringLiteral("No default printer set."));
+    return name;
+}
+
+void print(const Document& doc, const PrinterChoice& choice, int copies)
+{
+    if (doc.pageCount() == 0)
+        return;  // nothing to print, as a report without rows prints no page
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(choice.resolve());
+    printer.setCopyCount(std::max(1, copies));
+    paintDocument(printer, doc);
+}
+
+} // namespace report

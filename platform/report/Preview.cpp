@@ -1,0 +1,230 @@
+// The report preview window and the open-preview guard.
+#include "platform/report/Preview.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+
+namespace report {
+
+namespace {
+
+struct FormatInfo {
+    ExportFormat format;
+    const char* filter;
+    const char* suffix;
+};
+
+// PDF first: the save dialog proposes it.
+const FormatInfo kFormats[] = {
+    {ExportFormat::Pdf, "PDF files (*.pdf)", "pdf"},
+    {ExportFormat::Csv, "CSV files (*.csv)", "csv"},
+    {ExportFormat::Text, "Text files (*.txt)", "txt"},
+    {ExportFormat::Xlsx, "Excel files (*.xlsx)", "xlsx"},
+};
+
+QPushButton* addButton(QHBoxLayout* bar, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(Document doc, const QString& caption, const PreviewOptions& options, QWidget* parent)
+    : ui::Form(parent, QString(), ui::Placement::None), doc_(std::move(doc)), options_(options)
+{
+    setWindowTitle(caption);
+    // Previews never offer a minimise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    printer_ = new QPrinter(QPrinter::HighResolution);
+    printer_->setFullPage(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout();
+    QPushButton* print = addButton(bar, tr("&Print"), this);
+    QPushButton* save = addButton(bar, tr("&Save"), this);
+    bar->addSpacing(12);
+    QPushButton* first = addButton(bar, tr("|<"), this);
+    QPushButton* prior = addButton(bar, tr("<"), this);
+    pageLabel_ = new QLabel(this);
+    bar->addWidget(pageLabel_);
+    QPushButton* next = addButton(bar, tr(">"), this);
+    QPushButton* last = addButton(bar, tr(">|"), this);
+    bar->addSpacing(12);
+    QPushButton* fit = addButton(bar, tr("Whole page"), this);
+    QPushButton* width = addButton(bar, tr("Page width"), this);
+    QPushButton* zoomIn = addButton(bar, tr("Zoom in"), this);
+    QPushButton* zoomOut = addButton(bar, tr("Zoom out"), this);
+    bar->addStretch();
+    QPushButton* close = addButton(bar, tr("&Close"), this);
+    layout->addLayout(bar);
+
+    view_ = new QPrintPreviewWidget(printer_, this);
+    layout->addWidget(view_, 1);
+    QObject::connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        if (doc_.pageCount() > 0)
+            paintDocument(*printer, doc_);
+    });
+    QObject::connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
+
+    print->setEnabled(doc_.pageCount() > 0);
+    save->setEnabled(doc_.pageCount() > 0 && options_.exports != 0);
+    QObject::connect(print, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    QObject::connect(save, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    QObject::connect(first, &QPushButton::clicked, this, [this] { showPage(1); });
+    QObject::connect(prior, &QPushButton::clicked, this, [this] { showPage(currentPage() - 1); });
+    QObject::connect(next, &QPushButton::clicked, this, [this] { showPage(currentPage() + 1); });
+    QObject::connect(last, &QPushButton::clicked, this, [this] { showPage(doc_.pageCount()); });
+    QObject::connect(fit, &QPushButton::clicked, view_, &QPrintPreviewWidget::fitInView);
+    QObject::connect(width, &QPushButton::clicked, view_, &QPrintPreviewWidget::fitToWidth);
+    QObject::connect(zoomIn, &QPushButton::clicked, view_, [this] { view_->zoomIn(); });
+    QObject::connect(zoomOut, &QPushButton::clicked, view_, [this] { view_->zoomOut(); });
+    QObject::connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    if (options_.zoom == PreviewOptions::Zoom::FitPage) {
+        resize(640, 600);
+        view_->fitInView();
+    } else {
+        view_->fitToWidth();
+    }
+    updatePageLabel();
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    delete view_;
+    view_ = nullptr;
+    delete printer_;
+}
+
+int PreviewWindow::currentPage() const
+{
+    return view_->currentPage();
+}
+
+void PreviewWindow::showPage(int page)
+{
+    if (doc_.pageCount() == 0)
+        return;
+    view_->setCurrentPage(std::clamp(page, 1, doc_.pageCount()));
+    updatePageLabel();
+}
+
+void PreviewWindow::updatePageLabel()
+{
+    pageLabel_->setText(tr("Page %1 of %2").arg(doc_.pageCount() ? view_->currentPage() : 0).arg(doc_.pageCount()));
+}
+
+QString PreviewWindow::saveFilter() const
+{
+    QStringList filters;
+    for (const FormatInfo& info : kFormats)
+        if (options_.exports & int(info.format))
+            filters << QString::fromLatin1(info.filter);
+    return filters.join(QStringLiteral(";;"));
+}
+
+bool PreviewWindow::saveAs(const QString& chosen)
+{
+    QString path = chosen;
+    QString suffix = QFileInfo(path).suffix().toLower();
+    const FormatInfo* match = nullptr;
+    for (const FormatInfo& info : kFormats)
+        if ((options_.exports & int(info.format)) && suffix == QLatin1String(info.suffix))
+            match = &info;
+    if (!match && suffix.isEmpty() && (options_.exports & int(ExportFormat::Pdf))) {
+        match = &kFormats[0];
+        path += QStringLiteral(".pdf");
+    }
+    if (!match) {
+        ui::showError(tr("This report can be saved as %1 only.").arg(saveFilter().replace(QStringLiteral(";;"), QStringLiteral(", "))));
+        return false;
+    }
+    try {
+        exportTo(doc_, match->format, path);
+    } catch (const Error& error) {
+        ui::showError(error.message());
+        return false;
+    }
+    return true;
+}
+
+void PreviewWindow::SaveBtnClick()
+{
+    if (doc_.pageCount() == 0 || options_.exports == 0)
+        return;
+    QString proposed = windowTitle().trimmed();
+    if (proposed.isEmpty())
+        proposed = QStringLiteral("report");
+    for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
+        proposed.replace(bad, QLatin1Char('_'));
+    for (const FormatInfo& info : kFormats)
+        if (options_.exports & int(info.format)) {
+            proposed += QLatin1Char('.') + QLatin1String(info.suffix);
+            break;
+        }
+    const QString path = ui::Dialogs::instance().saveFileName(tr("Save report"), proposed, saveFilter());
+    if (!path.isEmpty())
+        saveAs(path);
+}
+
+void PreviewWindow::PrintBtnClick()
+{
+    try {
+        print(doc_, options_.printer.value_or(PrinterChoice::systemDefault()));
+    } catch (const Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+PreviewWindow* Preview::show(Document doc, const QString& caption, const PreviewOptions& options, QWidget* parent)
+{
+    auto* window = new PreviewWindow(std::move(doc), caption, options, parent);
+    if (options.modal) {
+        if (options.zoom == PreviewOptions::Zoom::Maximised)
+            window->setWindowState(Qt::WindowMaximized);
+        ui::showModal(*window);
+        delete window;
+        return nullptr;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (options.zoom == PreviewOptions::Zoom::Maximised)
+        window->showMaximized();
+    else
+        window->show();
+    return window;
+}
+
+bool Preview::isOpen(const QString& caption)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (window->isVisible() && window->windowTitle() == caption)
+            return true;
+    return false;
+}
+
+bool Preview::refuseIfOpen(const QString& caption, const QString& message)
+{
+    if (!isOpen(caption))
+        return false;
+    ui::beep();
+    ui::beep();
+    ui::showWarning(message);
+    return true;
+}
+
+} // namespace report

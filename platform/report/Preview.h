@@ -1,0 +1,70 @@
+// The preview window of reports and labels: the pages as they will print, with print, save
+// (export) and zoom; and the guard that refuses a second run of a report whose preview is open.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "platform/report/Document.h"
+#include "platform/report/Export.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+
+namespace report {
+
+struct PreviewOptions {
+    enum class Zoom { Maximised, FitPage };
+    Zoom zoom = Zoom::Maximised;  // maximised window, or a window with the whole page in view
+    bool modal = false;           // modal previews return when closed
+    ExportFormats exports = kAllFormats;  // what the save button offers; PDF is proposed first
+    std::optional<PrinterChoice> printer;  // where the print button prints (default printer otherwise)
+};
+
+// A preview window. It has no minimise button, deletes itself when closed when shown
+// modeless, and carries the caption by which openers find it.
+class PreviewWindow : public ui::Form {
+public:
+    PreviewWindow(Document doc, const QString& caption, const PreviewOptions& options, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
+
+    const Document& document() const { return doc_; }
+    const PreviewOptions& options() const { return options_; }
+    int currentPage() const;  // 1-based
+    void showPage(int page);  // 1-based
+
+    // The save button: asks for a file (PDF proposed) and writes the chosen format.
+    void SaveBtnClick();
+    // The print button: prints every page on the chosen printer.
+    void PrintBtnClick();
+    // Writes one export format; shows the error and returns false when it fails.
+    bool saveAs(const QString& path);
+    // The save dialog's filter, PDF first, limited to the offered formats.
+    QString saveFilter() const;
+
+private:
+    void updatePageLabel();
+    Document doc_;
+    PreviewOptions options_;
+    QPrinter* printer_ = nullptr;
+    QPrintPreviewWidget* view_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
+};
+
+class Preview {
+public:
+    // Opens a preview of `doc` captioned `caption`. Modeless (returns the open window) unless
+    // the options ask for modal, then returns after the window closed (nullptr).
+    static PreviewWindow* show(Document doc, const QString& caption, const PreviewOptions& options = {},
+                               QWidget* parent = nullptr);
+    // Whether a window of the application carrying `caption` is open.
+    static bool isOpen(const QString& caption);
+    // When a window captioned `caption` is open: two beeps and `message`, and true (refused).
+    static bool refuseIfOpen(const QString& caption, const QString& message);
+};
+
+} // namespace report

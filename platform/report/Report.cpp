@@ -1,0 +1,896 @@
+// The report engine: runs the bands over the rows, paginates, and places items on pages.
+#include "platform/report/Report.h"
+
+#include <cmath>
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+
+#include "platform/barcode/Ean13.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/report/Format.h"
+
+namespace report {
+
+namespace {
+
+const QString kSans = QStringLiteral("DejaVu Sans");
+const QString kSerif = QStringLiteral("DejaVu Serif");
+const QString kMono = QStringLiteral("DejaVu Sans Mono");
+
+// Texts are measured on one high-resolution device, so that wrapping and stretching do not
+// depend on the screen.
+constexpr double kMeasureDpi = 1200.0;
+
+const QPaintDevice* measureDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(std::lround(kMeasureDpi / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(kMeasureDpi / 0.0254)));
+        return image;
+    }();
+    return &device;
+}
+
+double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
+double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
+
+// A row as it was when read: the engine keeps the previous row for group footers while the
+// source has moved on.
+class RecordRow : public db::Row {
+public:
+    void setFields(const QStringList& fields)
+    {
+        fields_ = fields;
+        index_.clear();
+        for (int i = 0; i < fields.size(); ++i)
+            index_.insert(fields.at(i).toUpper(), i);
+        values_ = QVariantList(fields.size());
+    }
+    QVariant value(const QString& field) const override
+    {
+        const auto it = index_.constFind(field.toUpper());
+        if (it == index_.constEnd())
+            throw db::Error(QStringLiteral("Unknown field \"%1\".").arg(field));
+        return values_.at(*it);
+    }
+    void setValue(const QString& field, const QVariant& value) override
+    {
+        const auto it = index_.constFind(field.toUpper());
+        if (it == index_.constEnd())
+            throw db::Error(QStringLiteral("Unknown field \"%1\".").arg(field));
+        values_[*it] = value;
+    }
+    QStringList fieldNames() const override { return fields_; }
+    QVariantList& values() { return values_; }
+
+private:
+    QStringList fields_;
+    QHash<QString, int> index_;
+    QVariantList values_;
+};
+
+} // namespace
+
+struct Source::Reader {
+    virtual ~Reader() = default;
+    // Reads the next row into `row` (fields set on the first call); false at the end.
+    virtual bool next(RecordRow& row) = 0;
+    virtual QStringList fields() = 0;
+};
+
+namespace {
+
+class QueryReader : public Source::Reader {
+public:
+    QueryReader(db::Query* query, std::unique_ptr<db::Query> owned) : query_(query), owned_(std::move(owned)) {}
+    QStringList fields() override
+    {
+        start();
+        return query_->fieldNames();
+    }
+    bool next(RecordRow& row) override
+    {
+        start();
+        if (query_->eof())
+            return false;
+        if (row.fieldNames() != fields_)
+            row.setFields(fields_);
+        QVariantList& values = row.values();
+        for (int i = 0; i < fields_.size(); ++i)
+            values[i] = query_->value(fields_.at(i));
+        query_->next();
+        return true;
+    }
+
+private:
+    void start()
+    {
+        if (started_)
+            return;
+        started_ = true;
+        if (!query_->active())
+            query_->open();
+        query_->first();
+        fields_ = query_->fieldNames();
+    }
+    db::Query* query_;
+    std::unique_ptr<db::Query> owned_;
+    QStringList fields_;
+    bool started_ = false;
+};
+
+class RowSetReader : public Source::Reader {
+public:
+    explicit RowSetReader(RowSet rows) : rows_(std::move(rows)) {}
+    QStringList fields() override { return rows_.fields(); }
+    bool next(RecordRow& row) override
+    {
+        if (position_ >= rows_.size())
+            return false;
+        if (row.fieldNames() != rows_.fields())
+            row.setFields(rows_.fields());
+        row.values() = rows_.row(position_++);
+        return true;
+    }
+
+private:
+    RowSet rows_;
+    int position_ = 0;
+};
+
+QFont normaliseFont(QFont font)
+{
+    static const QStringList installed = QFontDatabase::families();
+    if (!installed.contains(font.family(), Qt::CaseInsensitive)) {
+        const QString family = font.family().toLower();
+        if (family.contains(QLatin1String("courier")) || family.contains(QLatin1String("mono")))
+            font.setFamily(kMono);
+        else if (family.contains(QLatin1String("times")) || (family.contains(QLatin1String("serif")) && !family.contains(QLatin1String("sans"))))
+            font.setFamily(kSerif);
+        else
+            font.setFamily(kSans);
+    }
+    font.setKerning(false);  // the same glyph positions on every device
+    return font;
+}
+
+} // namespace
+
+QFont defaultFont(double pointSize)
+{
+    QFont font(kSans);
+    font.setPointSizeF(pointSize);
+    return normaliseFont(font);
+}
+
+// ---- Rows and sources ----
+
+RowSet::RowSet(const QStringList& fields) : fields_(fields) {}
+
+RowSet& RowSet::add(const QVariantList& values)
+{
+    if (values.size() != fields_.size())
+        throw Error(QStringLiteral("A row of %1 values was given for %2 fields.").arg(values.size()).arg(fields_.size()));
+    rows_.append(values);
+    return *this;
+}
+
+Source::Source(db::Query& query) : reader_(std::make_shared<QueryReader>(&query, nullptr)) {}
+
+Source::Source(std::unique_ptr<db::Query> query)
+{
+    db::Query* raw = query.get();
+    reader_ = std::make_shared<QueryReader>(raw, std::move(query));
+}
+
+Source::Source(RowSet rows) : reader_(std::make_shared<RowSetReader>(std::move(rows))) {}
+
+// ---- Items ----
+
+struct TextItem::Def {
+    enum class Kind { Field, Label, Computed, PageNumber, PrintDate } kind = Kind::Label;
+    QString text;  // field name, label text, or page-number pattern
+    ValueFn value;
+    QRectF box;
+    QFont font = defaultFont();
+    QColor colour = Qt::black;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QString mask;
+    QString datePattern;
+    bool wrap = false;
+    bool grow = true;
+    bool autoWidth = false;
+    int rotation = 0;
+};
+
+struct ShapeItem::Def {
+    ItemKind kind = ItemKind::Line;
+    QRectF box;
+    double pen = 0.2;
+    QColor colour = Qt::black;
+    QColor fill;
+    bool stretch = false;
+    QImage image;
+    QString field;
+    ValueFn code;
+    bool digits = true;
+    QFont digitsFont = defaultFont(8);
+    bool topToBottom = false;
+};
+
+struct Band::ItemDef {
+    std::shared_ptr<TextItem::Def> text;
+    std::shared_ptr<ShapeItem::Def> shape;
+};
+
+TextItem& TextItem::font(const QFont& font)
+{
+    def_->font = normaliseFont(font);
+    return *this;
+}
+TextItem& TextItem::size(double points)
+{
+    def_->font.setPointSizeF(points);
+    return *this;
+}
+TextItem& TextItem::bold(bool on)
+{
+    def_->font.setBold(on);
+    return *this;
+}
+TextItem& TextItem::italic(bool on)
+{
+    def_->font.setItalic(on);
+    return *this;
+}
+TextItem& TextItem::underline(bool on)
+{
+    def_->font.setUnderline(on);
+    return *this;
+}
+TextItem& TextItem::color(const QColor& colour)
+{
+    def_->colour = colour;
+    return *this;
+}
+TextItem& TextItem::align(Qt::Alignment alignment)
+{
+    def_->alignment = alignment & Qt::AlignHorizontal_Mask;
+    return *this;
+}
+TextItem& TextItem::mask(const QString& numberMask)
+{
+    def_->mask = numberMask;
+    return *this;
+}
+TextItem& TextItem::date(const QString& datePattern)
+{
+    def_->datePattern = datePattern;
+    return *this;
+}
+TextItem& TextItem::wrap(bool on, bool grow)
+{
+    def_->wrap = on;
+    def_->grow = grow;
+    return *this;
+}
+TextItem& TextItem::autoWidth(bool on)
+{
+    def_->autoWidth = on;
+    return *this;
+}
+TextItem& TextItem::rotate270(bool on)
+{
+    def_->rotation = on ? 270 : 0;
+    return *this;
+}
+
+ShapeItem& ShapeItem::pen(double widthMm)
+{
+    def_->pen = widthMm;
+    return *this;
+}
+ShapeItem& ShapeItem::color(const QColor& colour)
+{
+    def_->colour = colour;
+    return *this;
+}
+ShapeItem& ShapeItem::fill(const QColor& colour)
+{
+    def_->fill = colour;
+    return *this;
+}
+ShapeItem& ShapeItem::stretch(bool on)
+{
+    def_->stretch = on;
+    return *this;
+}
+ShapeItem& ShapeItem::digits(bool on)
+{
+    def_->digits = on;
+    return *this;
+}
+ShapeItem& ShapeItem::digitsFont(const QFont& font)
+{
+    def_->digitsFont = normaliseFont(font);
+    return *this;
+}
+ShapeItem& ShapeItem::topToBottom(bool on)
+{
+    def_->topToBottom = on;
+    return *this;
+}
+
+// ---- Bands ----
+
+Band& Band::setHeight(double mm)
+{
+    height_ = mm;
+    return *this;
+}
+Band& Band::setEnabled(bool on)
+{
+    enabled_ = on;
+    return *this;
+}
+Band& Band::fill(const QColor& colour)
+{
+    fill_ = colour;
+    return *this;
+}
+Band& Band::alignToBottom(bool on)
+{
+    alignBottom_ = on;
+    return *this;
+}
+Band& Band::onPrint(RowEvent event)
+{
+    onPrint_ = std::move(event);
+    return *this;
+}
+Band& Band::afterPrint(RowEvent event)
+{
+    afterPrint_ = std::move(event);
+    return *this;
+}
+Band& Band::printWhen(RowTest test)
+{
+    printWhen_ = std::move(test);
+    return *this;
+}
+
+TextItem Band::addText(std::shared_ptr<TextItem::Def> def)
+{
+    auto item = std::make_shared<ItemDef>();
+    item->text = def;
+    items_.push_back(item);
+    return TextItem(def);
+}
+
+namespace {
+
+std::shared_ptr<TextItem::Def> textDef(TextItem::Def::Kind kind, const QString& text, double x, double y, double w, double h)
+{
+    auto def = std::make_shared<TextItem::Def>();
+    def->kind = kind;
+    def->text = text;
+    def->box = QRectF(x, y, w, h);
+    return def;
+}
+
+} // namespace
+
+TextItem Band::field(const QString& name, double x, double y, double w, double h)
+{
+    return addText(textDef(TextItem::Def::Kind::Field, name, x, y, w, h));
+}
+
+TextItem Band::label(const QString& text, double x, double y, double w, double h)
+{
+    return addText(textDef(TextItem::Def::Kind::Label, text, x, y, w, h));
+}
+
+TextItem Band::text(ValueFn value, double x, double y, double w, double h)
+{
+    auto def = textDef(TextItem::Def::Kind::Computed, {}, x, y, w, h);
+    def->value = std::move(value);
+    return addText(def);
+}
+
+TextItem Band::pageNumber(double x, double y, double w, double h, const QString& pattern)
+{
+    return addText(textDef(TextItem::Def::Kind::PageNumber, pattern, x, y, w, h));
+}
+
+TextItem Band::printDate(double x, double y, double w, double h, const QString& datePattern)
+{
+    auto def = textDef(TextItem::Def::Kind::PrintDate, {}, x, y, w, h);
+    def->datePattern = datePattern;
+    return addText(def);
+}
+
+namespace {
+
+std::shared_ptr<ShapeItem::Def> shapeDef(ItemKind kind, const QRectF& box)
+{
+    auto def = std::make_shared<ShapeItem::Def>();
+    def->kind = kind;
+    def->box = box;
+    return def;
+}
+
+} // namespace
+
+ShapeItem Band::line(double x1, double y1, double x2, double y2)
+{
+    auto item = std::make_shared<ItemDef>();
+    item->shape = shapeDef(ItemKind::Line, QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+    items_.push_back(item);
+    return ShapeItem(item->shape);
+}
+
+ShapeItem Band::box(double x, double y, double w, double h)
+{
+    auto item = std::make_shared<ItemDef>();
+    item->shape = shapeDef(ItemKind::Box, QRectF(x, y, w, h));
+    items_.push_back(item);
+    return ShapeItem(item->shape);
+}
+
+ShapeItem Band::image(const QImage& image, double x, double y, double w, double h)
+{
+    auto item = std::make_shared<ItemDef>();
+    item->shape = shapeDef(ItemKind::Image, QRectF(x, y, w, h));
+    item->shape->image = image;
+    items_.push_back(item);
+    return ShapeItem(item->shape);
+}
+
+ShapeItem Band::barcode(const QString& field, double x, double y, double w, double h)
+{
+    auto item = std::make_shared<ItemDef>();
+    item->shape = shapeDef(ItemKind::Barcode, QRectF(x, y, w, h));
+    item->shape->field = field;
+    items_.push_back(item);
+    return ShapeItem(item->shape);
+}
+
+ShapeItem Band::barcode(ValueFn code, double x, double y, double w, double h)
+{
+    auto item = std::make_shared<ItemDef>();
+    item->shape = shapeDef(ItemKind::Barcode, QRectF(x, y, w, h));
+    item->shape->code = std::move(code);
+    items_.push_back(item);
+    return ShapeItem(item->shape);
+}
+
+Group& Group::pageBreakAfter(int groups)
+{
+    breakEvery_ = std::max(0, groups);
+    return *this;
+}
+
+// ---- Report ----
+
+Report::Report()
+{
+    setPage(PageSize::A4);
+}
+
+Report::~Report() = default;
+
+void Report::setPage(PageSize size, Orientation orientation, const Margins& margins)
+{
+    QSizeF portrait(210, 297);
+    if (size == PageSize::Letter)
+        portrait = QSizeF(215.9, 279.4);
+    else if (size == PageSize::Custom)
+        portrait = pageSize_.isValid() ? pageSize_ : portrait;
+    pageSize_ = orientation == Orientation::Landscape ? QSizeF(std::max(portrait.width(), portrait.height()), std::min(portrait.width(), portrait.height()))
+                                                      : portrait;
+    margins_ = margins;
+}
+
+void Report::setCustomPage(double widthMm, double heightMm, const Margins& margins)
+{
+    if (widthMm <= 0 || heightMm <= 0)
+        throw Error(QStringLiteral("A page of %1 by %2 mm cannot be printed.").arg(widthMm).arg(heightMm));
+    pageSize_ = QSizeF(widthMm, heightMm);
+    margins_ = margins;
+}
+
+Group& Report::group(const QString& field)
+{
+    groups_.emplace_back(field);
+    return groups_.back();
+}
+
+SubDetail& Report::subDetail(SubDetail::SourceFn source)
+{
+    subDetails_.emplace_back(std::move(source));
+    return subDetails_.back();
+}
+
+// Places band prints on pages, one band at a time, in print order.
+class Report::Builder {
+public:
+    explicit Builder(Report& report) : r_(report)
+    {
+        doc_.pageSize = r_.pageSize_;
+        doc_.title = r_.title_;
+        printDate_ = r_.printDate_.isValid() ? r_.printDate_ : QDate::currentDate();
+        contentWidth_ = r_.pageSize_.width() - r_.margins_.left - r_.margins_.right;
+        groupCounts_.assign(r_.groups_.size(), 0);
+    }
+
+    Document run()
+    {
+        std::shared_ptr<Source::Reader> reader = r_.source_.reader();
+        RecordRow rows[2];
+        int current = 0;
+        bool any = false;
+        while (reader && reader->next(rows[current])) {
+            RecordRow& row = rows[current];
+            const RecordRow& previous = rows[1 - current];
+            if (!any) {
+                startPage(row);
+                printHeaders(0, row);
+            } else {
+                const int level = changedLevel(previous, row);
+                if (level >= 0) {
+                    const bool breakPage = printFooters(level, previous);
+                    if (breakPage)
+                        newPage(row);
+                    printHeaders(level, row);
+                }
+            }
+            any = true;
+            print(r_.detail_, BandKind::Detail, row);
+            for (SubDetail& section : r_.subDetails_)
+                printSubDetail(section, row);
+            current = 1 - current;
+        }
+        if (!any) {
+            if (!r_.printWhenEmpty_)
+                return std::move(doc_);
+            RecordRow empty;
+            empty.setFields(reader ? reader->fields() : QStringList());
+            startPage(empty);
+            printSummary(empty);
+            endPage(empty);
+            return std::move(doc_);
+        }
+        const RecordRow& last = rows[1 - current];
+        printFooters(0, last);
+        printSummary(last);
+        endPage(last);
+        return std::move(doc_);
+    }
+
+private:
+    struct Placed {
+        QList<Item> items;
+        QList<int> pageNumbers;  // items whose text is the page number
+        double height = 0;
+    };
+
+    int changedLevel(const db::Row& previous, const db::Row& row)
+    {
+        for (int level = 0; level < int(r_.groups_.size()); ++level) {
+            const QString& field = r_.groups_[level].field();
+            const QVariant a = readField(previous, field);
+            const QVariant b = readField(row, field);
+            if (a.toString().trimmed() != b.toString().trimmed())
+                return level;
+        }
+        return -1;
+    }
+
+    static QVariant readField(const db::Row& row, const QString& field)
+    {
+        try {
+            return row.value(field);
+        } catch (const db::Error&) {
+            throw Error(QStringLiteral("The report's data has no field \"%1\".").arg(field));
+        }
+    }
+
+    void printHeaders(int fromLevel, const db::Row& row)
+    {
+        for (int level = fromLevel; level < int(r_.groups_.size()); ++level)
+            print(r_.groups_[level].header(), BandKind::GroupHeader, row);
+    }
+
+    // Prints the footers from the innermost level out to `toLevel`; returns whether a group
+    // asked for a new page after its footer.
+    bool printFooters(int toLevel, const db::Row& row)
+    {
+        bool breakPage = false;
+        for (int level = int(r_.groups_.size()) - 1; level >= toLevel; --level) {
+            Group& group = r_.groups_[level];
+            print(group.footer(), BandKind::GroupFooter, row);
+            ++groupCounts_[level];
+            if (group.breakEvery() > 0 && groupCounts_[level] % group.breakEvery() == 0)
+                breakPage = true;
+        }
+        return breakPage;
+    }
+
+    void printSummary(const db::Row& row) { print(r_.summary_, BandKind::Summary, row); }
+
+    void printSubDetail(SubDetail& section, const db::Row& master)
+    {
+        std::shared_ptr<Source::Reader> reader = section.source()(master).reader();
+        if (!reader)
+            return;
+        RecordRow rows[2];
+        int current = 0;
+        bool any = false;
+        while (reader->next(rows[current])) {
+            if (!any)
+                print(section.header(), BandKind::SubDetailHeader, rows[current]);
+            any = true;
+            print(section.detail(), BandKind::SubDetail, rows[current]);
+            current = 1 - current;
+        }
+        if (any)
+            print(section.footer(), BandKind::SubDetailFooter, rows[1 - current]);
+    }
+
+    bool shouldPrint(const Band& band, const db::Row& row) const
+    {
+        if (!band.enabled())
+            return false;
+        return !band.printTest() || band.printTest()(row);
+    }
+
+    // Lays a band out for `row` with its top at 0; runs onPrint first when `events` is set.
+    Placed layout(const Band& band, BandKind kind, const db::Row& row, bool events)
+    {
+        if (events && band.onPrintEvent())
+            band.onPrintEvent()(row);
+        Placed placed;
+        placed.height = band.height();
+        for (const auto& def : band.items()) {
+            if (def->text)
+                layoutText(*def->text, kind, row, placed);
+            else
+                layoutShape(*def->shape, kind, row, placed);
+        }
+        for (Item& item : placed.items) {
+            if (item.kind == ItemKind::Line && item.rect.left() == item.rect.right() && item.penWidth < 0) {
+                item.penWidth = -item.penWidth;
+                item.rect.setBottom(placed.height);
+            } else if (item.kind == ItemKind::Box && item.penWidth < 0) {
+                item.penWidth = -item.penWidth;
+                item.rect.setBottom(placed.height);
+            } else if (item.penWidth < 0) {
+                item.penWidth = -item.penWidth;
+            }
+        }
+        if (band.fillColour().isValid()) {
+            Item shade;
+            shade.kind = ItemKind::Box;
+            shade.rect = QRectF(0, 0, contentWidth_, placed.height);
+            shade.fill = band.fillColour();
+            shade.penWidth = 0;
+            shade.band = kind;
+            placed.items.prepend(shade);
+            for (int& index : placed.pageNumbers)
+                ++index;
+        }
+        return placed;
+    }
+
+    void layoutText(const TextItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
+    {
+        Item item;
+        item.kind = ItemKind::Text;
+        item.rect = def.box;
+        item.font = def.font;
+        item.color = def.colour;
+        item.alignment = def.alignment | Qt::AlignTop;
+        item.wordWrap = def.wrap;
+        item.rotation = def.rotation;
+        item.band = kind;
+        switch (def.kind) {
+        case TextItem::Def::Kind::Field:
+            item.value = readField(row, def.text);
+            item.text = formatValue(item.value, def.mask, def.datePattern);
+            break;
+        case TextItem::Def::Kind::Label:
+            item.text = def.text;
+            break;
+        case TextItem::Def::Kind::Computed:
+            item.value = def.value ? def.value(row) : QVariant();
+            item.text = formatValue(item.value, def.mask, def.datePattern);
+            break;
+        case TextItem::Def::Kind::PageNumber:
+            item.text = def.text.arg(doc_.pages.size());
+            placed.pageNumbers.append(int(placed.items.size()));
+            break;
+        case TextItem::Def::Kind::PrintDate:
+            item.value = printDate_;
+            item.text = formatDate(printDate_, def.datePattern);
+            break;
+        }
+        if (!def.mask.isEmpty() && item.value.isValid())
+            item.numberFormat = def.mask;
+        if ((def.autoWidth || def.wrap) && !item.text.isEmpty() && def.rotation == 0) {
+            const QFontMetricsF metrics(item.font, measureDevice());
+            if (def.autoWidth) {
+                const double width = pxToMm(metrics.horizontalAdvance(item.text));
+                if (width > item.rect.width())
+                    item.rect.setWidth(width);
+            }
+            if (def.wrap && def.grow) {
+                const QRectF bounds = metrics.boundingRect(QRectF(0, 0, mmToPx(item.rect.width()), 1e7),
+                                                           int(item.alignment) | Qt::TextWordWrap, item.text);
+                const double height = pxToMm(bounds.height());
+                if (height > item.rect.height())
+                    item.rect.setHeight(height);
+            }
+        }
+        if (def.rotation == 0)
+            placed.height = std::max(placed.height, item.rect.bottom());
+        placed.items.append(item);
+    }
+
+    void layoutShape(const ShapeItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
+    {
+        Item item;
+        item.kind = def.kind;
+        item.rect = def.box;
+        item.color = def.colour;
+        item.fill = def.fill;
+        // A negative width marks a shape that reaches the band's bottom once its height is known.
+        item.penWidth = def.stretch ? -std::max(def.pen, 1e-6) : def.pen;
+        item.band = kind;
+        if (def.kind == ItemKind::Image) {
+            if (def.image.isNull())
+                return;
+            item.image = def.image;
+        } else if (def.kind == ItemKind::Barcode) {
+            const QVariant code = def.code ? def.code(row) : readField(row, def.field);
+            item.text = code.toString().trimmed();
+            if (item.text.isEmpty())
+                return;  // no code: the band prints without bars
+            const QString problem = barcode::ean13Problem(item.text);
+            if (!problem.isEmpty()) {
+                doc_.warnings.append(problem);
+                return;
+            }
+            item.font = def.digitsFont;
+            item.showDigits = def.digits;
+            item.rotation = def.topToBottom ? 270 : 0;
+        }
+        if (def.kind != ItemKind::Line)
+            placed.height = std::max(placed.height, item.rect.bottom());
+        placed.items.append(item);
+    }
+
+    // Puts a laid-out band at `top` on the current page.
+    void put(Placed& placed, double top)
+    {
+        const int line = ++line_;
+        Page& target = doc_.pages.last();
+        for (Item& item : placed.items) {
+            item.rect.translate(r_.margins_.left, top);
+            item.line = line;
+            target.items.append(item);
+        }
+    }
+
+    // Prints a band in the flow of the page, starting a new page when it does not fit.
+    void print(Band& band, BandKind kind, const db::Row& row)
+    {
+        if (!shouldPrint(band, row))
+            return;
+        Placed placed = layout(band, kind, row, true);
+        if (y_ + placed.height > limit_ + 1e-9 && y_ > bodyTop_ + 1e-9) {
+            newPage(row);
+            if (!placed.pageNumbers.isEmpty())
+                placed = layout(band, kind, row, false);  // the page number of the new page
+        }
+        if (band.bottomAligned())
+            y_ = std::max(y_, limit_ - placed.height);
+        put(placed, y_);
+        y_ += placed.height;
+        if (band.afterPrintEvent())
+            band.afterPrintEvent()(row);
+    }
+
+    // Prints a band at the current position without a page-break check (page furniture).
+    void printFixed(Band& band, BandKind kind, const db::Row& row)
+    {
+        if (!shouldPrint(band, row))
+            return;
+        Placed placed = layout(band, kind, row, true);
+        put(placed, y_);
+        y_ += placed.height;
+        if (band.afterPrintEvent())
+            band.afterPrintEvent()(row);
+    }
+
+    void startPage(const db::Row& row)
+    {
+        doc_.pages.append(Page());
+        y_ = r_.margins_.top;
+        double footer = 0;
+        if (shouldPrint(r_.pageFooter_, row))
+            footer = layout(r_.pageFooter_, BandKind::PageFooter, row, false).height;
+        limit_ = r_.pageSize_.height() - r_.margins_.bottom - footer;
+        printFixed(r_.pageHeader_, BandKind::PageHeader, row);
+        if (doc_.pages.size() == 1)
+            printFixed(r_.title_band_, BandKind::Title, row);
+        printFixed(r_.columnHeader_, BandKind::ColumnHeader, row);
+        bodyTop_ = y_;
+    }
+
+    void endPage(const db::Row& row)
+    {
+        if (!shouldPrint(r_.pageFooter_, row))
+            return;
+        Placed placed = layout(r_.pageFooter_, BandKind::PageFooter, row, true);
+        put(placed, r_.pageSize_.height() - r_.margins_.bottom - placed.height);
+        if (r_.pageFooter_.afterPrintEvent())
+            r_.pageFooter_.afterPrintEvent()(row);
+    }
+
+    void newPage(const db::Row& row)
+    {
+        endPage(row);
+        startPage(row);
+    }
+
+    Report& r_;
+    Document doc_;
+    QDate printDate_;
+    double contentWidth_ = 0;
+    double y_ = 0;
+    double limit_ = 0;
+    double bodyTop_ = 0;
+    int line_ = 0;
+    std::vector<int> groupCounts_;
+};
+
+Document Report::build()
+{
+    Builder builder(*this);
+    return builder.run();
+}
+
+// ---- Document ----
+
+QStringList Document::texts(int page) const
+{
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p) {
+        if (page >= 0 && p != page)
+            continue;
+        for (const Item& item : pages.at(p).items)
+            if (item.kind == ItemKind::Text)
+                out << item.text;
+    }
+    return out;
+}
+
+QStringList Document::texts(BandKind kind, int page) const
+{
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p) {
+        if (page >= 0 && p != page)
+            continue;
+        for (const Item& item : pages.at(p).items)
+            if (item.kind == ItemKind::Text && item.band == kind)
+                out << item.text;
+    }
+    return out;
+}
+
+} // namespace report

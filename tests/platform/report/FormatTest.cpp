@@ -1,0 +1,81 @@
+// Number masks and date patterns of report texts.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "platform/report/Format.h"
+
+namespace {
+
+struct NumberCase {
+    double value;
+    const char* mask;
+    const char* expected;
+};
+
+TEST(ReportFormat, NumberMasks)
+{
+    const NumberCase cases[] = {
+        {12.5, "0.00", "12.50"},
+        {0, "0.00", "0.00"},
+        {-3.456, "0.00", "-3.46"},
+        {2.675, "0.00", "2.68"},        // the decimal value shown, not its binary neighbour
+        {1.005, "0.00", "1.01"},
+        {-0.004, "0.00", "0.00"},       // rounds to zero: no minus sign
+        {1234567.891, "#,0.00", "1,234,567.89"},
+        {999.995, "#,0.00", "1,000.00"},
+        {12, "$0.00", "$12.00"},
+        {1234.5, "$#,###,###.00", "$1,234.50"},
+        {0.5, "$#,###,###.00", "$.50"},   // no '0' before the point: no leading zero
+        {-1234.5, "#,0.00;(#,0.00)", "(1,234.50)"},
+        {1234.5, "#,0.00;(#,0.00)", "1,234.50"},
+        {0, "#,0.00;(#,0.00);\"nil\"", "nil"},
+        {7, "000", "007"},
+        {7.25, "0.##", "7.25"},
+        {7.2, "0.##", "7.2"},
+        {7, "0.##", "7"},
+        {-42, "$0.00", "-$42.00"},
+    };
+    for (const NumberCase& c : cases)
+        EXPECT_EQ(report::formatNumber(c.value, QString::fromLatin1(c.mask)).toStdString(), c.expected)
+            << c.value << " " << c.mask;
+}
+
+struct DateCase {
+    QDate date;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST(ReportFormat, DatePatterns)
+{
+    const DateCase cases[] = {
+        {QDate(2024, 3, 5), "d mmm yyyy", "5 Mar 2024"},
+        {QDate(2024, 3, 5), "dd mmmm yyyy", "05 March 2024"},
+        {QDate(2024, 8, 31), "mmmm yyyy", "August 2024"},
+        {QDate(2024, 7, 1), "d mm yyyy", "1 07 2024"},
+        {QDate(2024, 7, 1), "dd mm yyyy", "01 07 2024"},
+        {QDate(2024, 12, 25), "dd/mm/yy", "25/12/24"},
+        {QDate(2024, 12, 25), "dddd d mmmm", "Wednesday 25 December"},
+        {QDate(2024, 12, 25), "'Due' d mmm", "Due 25 Dec"},
+        {QDate(), "d mmm yyyy", ""},
+    };
+    for (const DateCase& c : cases)
+        EXPECT_EQ(report::formatDate(c.date, QString::fromLatin1(c.pattern)).toStdString(), c.expected) << c.pattern;
+}
+
+TEST(ReportFormat, FieldValues)
+{
+    // Dates stored as ISO text take the date pattern; an empty date prints nothing.
+    EXPECT_EQ(report::formatValue(QStringLiteral("2024-03-05"), {}, QStringLiteral("d mmm yyyy")), QStringLiteral("5 Mar 2024"));
+    EXPECT_EQ(report::formatValue(QStringLiteral(""), {}, QStringLiteral("d mmm yyyy")), QString());
+    // Numbers stored as text or numbers take the mask.
+    EXPECT_EQ(report::formatValue(QStringLiteral("12.5"), QStringLiteral("0.00")), QStringLiteral("12.50"));
+    EXPECT_EQ(report::formatValue(3, QStringLiteral("0.00")), QStringLiteral("3.00"));
+    // Without a mask a value prints as it is held; text that is no number is left alone.
+    EXPECT_EQ(report::formatValue(12.5), QStringLiteral("12.5"));
+    EXPECT_EQ(report::formatValue(QStringLiteral("ABC"), QStringLiteral("0.00")), QStringLiteral("ABC"));
+    EXPECT_EQ(report::formatValue(QVariant()), QString());
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// The report engine over real data: bands, group levels with sums from band events,
+// sub-detail sections, page furniture, page breaks, stretching and empty data.
+#include <gtest/gtest.h>
+
+#include "platform/report/Report.h"
+#include "ReportFixture.h"
+
+namespace {
+
+using report::BandKind;
+using report_test::ReportData;
+
+struct Totals {
+    double company = 0;
+    double customer = 0;
+    double job = 0;
+    double grand = 0;
+};
+
+// The three-level ledger layout the tests share: company, customer and job groups, a note
+// section per ledger line, totals kept by band events.
+void ledgerLayout(report::Report& r, Totals& t, ReportData& data, const QString& where = {}, int companiesPerPage = 0)
+{
+    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+    r.setTitle(QStringLiteral("Job ledger"));
+    r.setPrintDate(QDate(2024, 6, 30));
+    r.pageHeader().setHeight(10).label(QStringLiteral("Job ledger"), 0, 0, 100, 6).size(12).bold();
+    r.pageHeader().printDate(150, 0, 40, 5, QStringLiteral("d mmm yyyy")).right();
+    r.title().setHeight(8).label(QStringLiteral("All companies"), 0, 0, 100, 6);
+    r.columnHeader().setHeight(6).label(QStringLiteral("Description"), 20, 0, 60, 5);
+    r.columnHeader().label(QStringLiteral("Amount"), 150, 0, 30, 5).right();
+
+    auto total = [](double& sum) { return [&sum](const db::Row&) { return QVariant(sum); }; };
+    auto& company = r.group(QStringLiteral("COYCODE")).pageBreakAfter(companiesPerPage);
+    company.header().setHeight(6).text([](const db::Row& row) { return QVariant(QStringLiteral("Company ") + row.asString("COYCODE")); }, 0, 0, 60, 5);
+    company.footer().setHeight(6).label(QStringLiteral("Company total"), 100, 0, 40, 5);
+    company.footer().text(total(t.company), 150, 0, 30, 5).mask(QStringLiteral("#,0.00")).right();
+    company.footer().afterPrint([&t](const db::Row&) { t.company = 0; });
+    auto& customer = r.group(QStringLiteral("CLICODE"));
+    customer.header().setHeight(6).field(QStringLiteral("CLICODE"), 5, 0, 30, 5);
+    customer.footer().setHeight(6).label(QStringLiteral("Customer total"), 100, 0, 40, 5);
+    customer.footer().text(total(t.customer), 150, 0, 30, 5).mask(QStringLiteral("#,0.00")).right();
+    customer.footer().afterPrint([&t](const db::Row&) { t.customer = 0; });
+    auto& job = r.group(QStringLiteral("JOBNO"));
+    job.header().setHeight(6).field(QStringLiteral("JOBNO"), 10, 0, 30, 5);
+    job.footer().setHeight(6).label(QStringLiteral("Job total"), 100, 0, 40, 5);
+    job.footer().text(total(t.job), 150, 0, 30, 5).mask(QStringLiteral("#,0.00")).right();
+    job.footer().afterPrint([&t](const db::Row&) { t.job = 0; });
+
+    r.detail().setHeight(5).field(QStringLiteral("DESCR"), 20, 0, 100, 5);
+    r.detail().field(QStringLiteral("AMOUNT"), 150, 0, 30, 5).mask(QStringLiteral("0.00")).right();
+    r.detail().onPrint([&t](const db::Row& row) {
+        const double amount = row.asDouble("AMOUNT");
+        t.company += amount;
+        t.customer += amount;
+        t.job += amount;
+        t.grand += amount;
+    });
+
+    auto& notes = r.subDetail([&data](const db::Row& line) {
+        auto q = data.query(QStringLiteral("SELECT NOTE FROM RPTNOTES WHERE JOBNO = :JobNo AND LINENO = :LineNo ORDER BY NOTE"));
+        q->bind(QStringLiteral(":JobNo"), line.value("JOBNO"));
+        q->bind(QStringLiteral(":LineNo"), line.value("LINENO"));
+        return report::Source(std::move(q));
+    });
+    notes.header().setHeight(5).label(QStringLiteral("Notes:"), 30, 0, 30, 5);
+    notes.detail().setHeight(5).field(QStringLiteral("NOTE"), 40, 0, 100, 5);
+    notes.footer().setHeight(5).label(QStringLiteral("End of notes"), 30, 0, 30, 5);
+
+    r.summary().setHeight(8).label(QStringLiteral("Grand total"), 100, 2, 40, 5);
+    r.summary().text(total(t.grand), 150, 2, 30, 5).mask(QStringLiteral("#,0.00")).right();
+    r.pageFooter().setHeight(6).pageNumber(0, 0, 30, 5, QStringLiteral("Page %1"));
+
+    r.setSource(data.query(QStringLiteral("SELECT * FROM RPTLEDGER %1 ORDER BY COYCODE, CLICODE, JOBNO, LINENO").arg(where)));
+}
+
+void smallLedger(ReportData& data)
+{
+    data.ledger(1, "A", "J1", 1, "Labour", 10);
+    data.ledger(1, "A", "J1", 2, "Parts", 5.5);
+    data.ledger(1, "A", "J2", 1, "Labour", 20);
+    data.ledger(1, "B", "J3", 1, "Call-out", 7.25);
+    data.ledger(2, "C", "J4", 1, "Labour", 100);
+    data.ledger(2, "C", "J4", 2, "Nuts, bolts", -30);
+    data.note("J1", 1, "Road test");
+    data.note("J1", 1, "Checked brakes");
+    data.note("J2", 1, "Replaced fan");
+    data.note("J9", 1, "A note of another job");
+}
+
+// The texts of the body bands, in print order.
+QStringList bodyTexts(const report::Document& doc)
+{
+    QStringList out;
+    for (const auto& page : doc.pages)
+        for (const auto& item : page.items)
+            if (item.kind == report::ItemKind::Text && item.band != BandKind::PageHeader && item.band != BandKind::Title
+                && item.band != BandKind::ColumnHeader && item.band != BandKind::PageFooter)
+                out << item.text;
+    return out;
+}
+
+TEST(ReportEngine, ThreeGroupLevelsWithSubDetailSectionsAndSums)
+{
+    ReportData data;
+    smallLedger(data);
+    report::Report r;
+    Totals totals;
+    ledgerLayout(r, totals, data);
+    const report::Document doc = r.build();
+
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList expected = {
+        "Company 1", "A", "J1",
+        "Labour", "10.00", "Notes:", "Checked brakes", "Road test", "End of notes",
+        "Parts", "5.50",
+        "Job total", "15.50",
+        "J2", "Labour", "20.00", "Notes:", "Replaced fan", "End of notes",
+        "Job total", "20.00",
+        "Customer total", "35.50",
+        "B", "J3", "Call-out", "7.25", "Job total", "7.25", "Customer total", "7.25",
+        "Company total", "42.75",
+        "Company 2", "C", "J4", "Labour", "100.00", "Nuts, bolts", "-30.00",
+        "Job total", "70.00", "Customer total", "70.00", "Company total", "70.00",
+        "Grand total", "112.75"};
+    EXPECT_EQ(bodyTexts(doc), expected);
+
+    // Page furniture: header with print date, title and column header above, page number below.
+    const QStringList all = doc.texts(0);
+    EXPECT_EQ(all.mid(0, 5), QStringList({"Job ledger", "30 Jun 2024", "All companies", "Description", "Amount"}));
+    EXPECT_EQ(all.last(), QStringLiteral("Page 1"));
+
+    // Items sit at their millimetre places: detail texts at the left margin plus their x, one
+    // band under the other.
+    QList<report::Item> details;
+    for (const auto& item : doc.pages[0].items)
+        if (item.band == BandKind::Detail && item.kind == report::ItemKind::Text)
+            details << item;
+    ASSERT_EQ(details.size(), 12);
+    EXPECT_DOUBLE_EQ(details[0].rect.left(), 30.0);
+    EXPECT_DOUBLE_EQ(details[1].rect.left(), 160.0);
+    EXPECT_DOUBLE_EQ(details[0].rect.top(), details[1].rect.top());
+    EXPECT_DOUBLE_EQ(details[0].rect.top(), 10 + 10 + 8 + 6 + 6 + 6 + 6);  // margin, header, title, columns, 3 group heads
+    // The page footer sits at the foot of the page, above the bottom margin.
+    const report::Item& footer = doc.pages[0].items.last();
+    EXPECT_EQ(footer.band, BandKind::PageFooter);
+    EXPECT_DOUBLE_EQ(footer.rect.top(), 297.0 - 10 - 6);
+}
+
+void longLedger(ReportData& data)
+{
+    for (int i = 1; i <= 120; ++i)
+        data.ledger(1, "A", QStringLiteral("J%1").arg(1 + i / 40), i, QStringLiteral("Line %1").arg(i), 1.0);
+    for (int i = 1; i <= 10; ++i)
+        data.ledger(2, "C", "J9", i, QStringLiteral("Other %1").arg(i), 2.0);
+}
+
+TEST(ReportEngine, PagesBreakWhenFullAndAfterEachCompany)
+{
+    struct Case {
+        int companiesPerPage;
+        bool companyTwoStartsPage;
+    } cases[] = {{0, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.companiesPerPage);
+        ReportData data;
+        longLedger(data);
+        report::Report r;
+        Totals totals;
+        ledgerLayout(r, totals, data, {}, c.companiesPerPage);
+        const report::Document doc = r.build();
+        ASSERT_GE(doc.pageCount(), 3);
+
+        const double footerTop = 297.0 - 10 - 6;
+        int companyTwoPage = -1;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList texts = doc.texts(p);
+            // Every page: page header, (title on the first page only), column header, page number.
+            EXPECT_EQ(texts.value(0), QStringLiteral("Job ledger"));
+            EXPECT_EQ(texts.contains(QStringLiteral("All companies")), p == 0);
+            EXPECT_TRUE(texts.contains(QStringLiteral("Description")));
+            EXPECT_EQ(texts.last(), QStringLiteral("Page %1").arg(p + 1));
+            for (const auto& item : doc.pages[p].items) {
+                if (item.band != BandKind::PageFooter) {
+                    EXPECT_LE(item.rect.bottom(), footerTop + 1e-9) << item.text.toStdString() << " on page " << p + 1;
+                }
+                if (item.text == QStringLiteral("Company 2"))
+                    companyTwoPage = p;
+            }
+        }
+        ASSERT_GE(companyTwoPage, 0);
+        const QStringList body = bodyTexts(report::Document{doc.pageSize, {}, {doc.pages[companyTwoPage]}, {}});
+        EXPECT_EQ(body.value(0) == QStringLiteral("Company 2"), c.companyTwoStartsPage);
+
+        // Sums survive the page breaks.
+        const QStringList all = bodyTexts(doc);
+        const int first = all.indexOf(QStringLiteral("Company total"));
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(all.value(first + 1), QStringLiteral("120.00"));
+        EXPECT_EQ(all.value(all.lastIndexOf(QStringLiteral("Company total")) + 1), QStringLiteral("20.00"));
+        EXPECT_EQ(all.last(), QStringLiteral("140.00"));
+    }
+}
+
+TEST(ReportEngine, EmptyDataPrintsNothingOrHeadersAndZeroTotals)
+{
+    struct Case {
+        bool printWhenEmpty;
+        bool summary;
+        int pages;
+        QStringList body;
+    } cases[] = {
+        {false, true, 0, {}},
+        {true, true, 1, {"Grand total", "0.00"}},
+        {true, false, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.printWhenEmpty).arg(c.summary).toStdString());
+        ReportData data;
+        smallLedger(data);
+        report::Report r;
+        Totals totals;
+        ledgerLayout(r, totals, data, QStringLiteral("WHERE COYCODE = 99"));
+        r.setPrintWhenEmpty(c.printWhenEmpty);
+        r.summary().setEnabled(c.summary);
+        const report::Document doc = r.build();
+        ASSERT_EQ(doc.pageCount(), c.pages);
+        EXPECT_EQ(bodyTexts(doc), c.body);
+        if (c.pages == 1) {
+            EXPECT_EQ(doc.texts(0).value(0), QStringLiteral("Job ledger"));
+            EXPECT_EQ(doc.texts(0).last(), QStringLiteral("Page 1"));
+        }
+    }
+}
+
+TEST(ReportEngine, WrappedTextStretchesItsBandAndRules)
+{
+    report::RowSet rows({"NAME", "NOTE"});
+    rows.add({"Short", "One line"});
+    rows.add({"Long", "A note long enough to need several lines in a box only thirty millimetres wide, so the band grows"});
+    rows.add({"After", "x"});
+    report::Report r;
+    r.setCustomPage(150, 200, {5, 5, 5, 5});
+    r.detail().setHeight(6).field("NAME", 0, 0, 30, 5);
+    r.detail().field("NOTE", 40, 0, 30, 5).wrap();
+    r.detail().line(100, 0, 100, 6).stretch();
+    r.detail().box(110, 1, 5, 4).stretch();
+    r.detail().fill(QColor(220, 220, 220));
+    r.summary().setHeight(10).alignToBottom().label("At the foot", 0, 0, 40, 5);
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    ASSERT_EQ(doc.pageCount(), 1);
+
+    auto find = [&](const QString& text) {
+        for (const auto& item : doc.pages[0].items)
+            if (item.text == text)
+                return item;
+        return report::Item();
+    };
+    const report::Item longName = find("Long");
+    const report::Item after = find("After");
+    const report::Item note = find(rows.row(1).at(1).toString());
+    EXPECT_GT(note.rect.height(), 10.0);
+    EXPECT_DOUBLE_EQ(after.rect.top(), note.rect.bottom());  // the next band starts under the text
+
+    // The rule and box of the long band reach its bottom; those of a short band keep its height.
+    QList<report::Item> rules;
+    QList<report::Item> boxes;
+    for (const auto& item : doc.pages[0].items) {
+        if (item.kind == report::ItemKind::Line)
+            rules << item;
+        if (item.kind == report::ItemKind::Box && !item.fill.isValid())
+            boxes << item;
+    }
+    ASSERT_EQ(rules.size(), 3);
+    EXPECT_DOUBLE_EQ(rules[0].rect.bottom(), 5 + 6.0);
+    EXPECT_DOUBLE_EQ(rules[1].rect.top(), longName.rect.top());
+    EXPECT_DOUBLE_EQ(rules[1].rect.bottom(), note.rect.bottom());
+    EXPECT_DOUBLE_EQ(boxes[1].rect.bottom(), note.rect.bottom());
+    EXPECT_EQ(rules[1].penWidth, 0.2);
+
+    // The shaded band covers the whole stretched band.
+    int shades = 0;
+    for (const auto& item : doc.pages[0].items)
+        if (item.kind == report::ItemKind::Box && item.fill.isValid() && item.rect.top() == longName.rect.top()) {
+            ++shades;
+            EXPECT_DOUBLE_EQ(item.rect.height(), note.rect.bottom() - longName.rect.top());
+            EXPECT_DOUBLE_EQ(item.rect.width(), 140.0);
+        }
+    EXPECT_EQ(shades, 1);
+
+    // The bottom-aligned summary ends at the bottom margin.
+    EXPECT_DOUBLE_EQ(find("At the foot").rect.top(), 200.0 - 5 - 10);
+}
+
+TEST(ReportEngine, UnknownFieldIsAPlainError)
+{
+    report::RowSet rows({"NAME"});
+    rows.add({"x"});
+    report::Report r;
+    r.detail().setHeight(5).field("NAMEX", 0, 0, 30, 5);
+    r.setSource(rows);
+    try {
+        r.build();
+        FAIL() << "no error";
+    } catch (const report::Error& error) {
+        EXPECT_TRUE(error.message().contains("NAMEX"));
+    }
+    EXPECT_THROW(report::RowSet({"A", "B"}).add({1}), report::Error);
+}
+
+} // namespace
