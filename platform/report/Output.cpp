@@ -1,6 +1,7 @@
 // Painting a report document onto a PDF file or a printer.
 #include "platform/report/Output.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -123,7 +124,7 @@ void exportPdf(const Document& doc, const QString& path)
         writer.setResolution(600);
         writer.setPageLayout(pageLayout(doc));
         writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("Tallowby"));
+        writer.setCreator(QCoreApplication::applicationName());
         QPainter painter;
         if (!painter.begin(&writer))
             throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));

@@ -1,0 +1,244 @@
+// What a built report turns into: PDF text (read back with pdftotext), CSV, plain text and a
+// spreadsheet (read back from its zip), for a grouped ledger, a label and a cheque page.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "platform/report/Export.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "ReportFixture.h"
+
+namespace {
+
+using report_test::ReportData;
+
+// A two-level ledger with a computed total, built over the fixture's ledger table.
+report::Document ledgerDocument(ReportData& data, double& total)
+{
+    data.ledger(1, "A", "J1", 1, "Labour", 10);
+    data.ledger(1, "A", "J1", 2, "Nuts, bolts", 5.5);
+    data.ledger(1, "B", "J2", 1, "Say \"hi\"", 1234.5);
+    report::Report r;
+    r.setTitle("Ledger: all");
+    r.pageHeader().setHeight(8).label("Job ledger", 0, 0, 80, 6).size(14).bold();
+    auto& customer = r.group("CLICODE");
+    customer.header().setHeight(6).field("CLICODE", 0, 0, 30, 5);
+    customer.footer().setHeight(6).label("Customer total", 60, 0, 40, 5);
+    customer.footer().text([&total](const db::Row&) { return total; }, 150, 0, 30, 5).mask("#,0.00").right();
+    customer.footer().afterPrint([&total](const db::Row&) { total = 0; });
+    r.detail().setHeight(5).field("DESCR", 10, 0, 60, 5);
+    r.detail().field("ENTDATE", 80, 0, 30, 5).date("d mmm yyyy");
+    r.detail().field("AMOUNT", 150, 0, 30, 5).mask("0.00").right();
+    r.detail().onPrint([&total](const db::Row& row) { total += row.asDouble("AMOUNT"); });
+    r.pageFooter().setHeight(6).pageNumber(0, 0, 30, 5, "Page %1");
+    r.setSource(data.query("SELECT * FROM RPTLEDGER ORDER BY CLICODE, JOBNO, LINENO"));
+    return r.build();
+}
+
+TEST(ReportOutput, PdfHoldsTheTextsOfEveryPage)
+{
+    ReportData data;
+    double total = 0;
+    const report::Document doc = ledgerDocument(data, total);
+    const QString pdf = data.path("ledger.pdf");
+    report::exportPdf(doc, pdf);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+
+    const QString text = report_test::pdfText(pdf, true);
+    for (const char* expected : {"Job ledger", "Labour", "5 Mar 2024", "10.00", "Nuts, bolts", "Customer total", "15.50",
+                                 "1,234.50", "Page 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    // Right-aligned amounts line up with their descriptions.
+    EXPECT_TRUE(text.contains(QRegularExpression("Labour\\s+5 Mar 2024\\s+10\\.00")));
+}
+
+TEST(ReportOutput, CsvAndTextAreMadeFromTheSameDocument)
+{
+    ReportData data;
+    double total = 0;
+    const report::Document doc = ledgerDocument(data, total);
+    const QString csv = data.path("ledger.csv");
+    report::exportCsv(doc, csv);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+    const QStringList expected = {
+        "Job ledger",
+        "A",
+        "Labour,5 Mar 2024,10.00",
+        "\"Nuts, bolts\",5 Mar 2024,5.50",
+        "Customer total,15.50",
+        "B",
+        "\"Say \"\"hi\"\"\",5 Mar 2024,1234.50",
+        "Customer total,\"1,234.50\"",
+        "Page 1",
+        "",
+    };
+    EXPECT_EQ(lines, expected);
+
+    const QString text = report::plainText(doc);
+    const QStringList rows = text.split("\r\n");
+    ASSERT_GE(rows.size(), 5);
+    const QString labour = rows.filter("Labour").value(0);
+    // Columns follow the millimetre places: description at 20 mm, amount ending at 190 mm.
+    EXPECT_EQ(labour.indexOf("Labour"), 8);
+    EXPECT_EQ(labour.indexOf("10.00") + 5, 75);
+    report::exportText(doc, data.path("ledger.txt"));
+    QFile txt(data.path("ledger.txt"));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(txt.readAll()), text);
+}
+
+TEST(ReportOutput, SpreadsheetReadsBackWithNumbersAsNumbers)
+{
+    ReportData data;
+    double total = 0;
+    const report::Document doc = ledgerDocument(data, total);
+    const QString xlsx = data.path("ledger.xlsx");
+    report::exportXlsx(doc, xlsx);
+
+    const QString strings = report_test::zipEntry(xlsx, "xl/sharedStrings.xml");
+    for (const char* expected : {"Job ledger", "Labour", "Nuts, bolts", "Customer total", "5 Mar 2024"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(strings.contains("Say \"hi\"") || strings.contains("Say &quot;hi&quot;")) << strings.toStdString();
+    EXPECT_FALSE(strings.contains("10.00"));  // amounts are numbers, not texts
+
+    const QString workbook = report_test::zipEntry(xlsx, "xl/workbook.xml");
+    EXPECT_TRUE(workbook.contains("name=\"Ledger all\""));  // ':' is not allowed in a sheet name
+
+    const QString sheet = report_test::zipEntry(xlsx, "xl/worksheets/sheet1.xml");
+    // Row 3 is the first detail line: text, date text, then the amount as a number.
+    const QRegularExpression row3("<row r=\"3\"[^>]*>(.*?)</row>");
+    const auto match = row3.match(sheet);
+    ASSERT_TRUE(match.hasMatch()) << sheet.toStdString();
+    EXPECT_TRUE(match.captured(1).contains(QRegularExpression("<c r=\"C3\"[^>]*><v>10</v></c>"))) << match.captured(1).toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"B8\"[^>]*><v>1234.5</v></c>"))) << sheet.toStdString();
+    const QString styles = report_test::zipEntry(xlsx, "xl/styles.xml");
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << styles.toStdString();
+}
+
+TEST(ReportOutput, WritingToAnUnwritablePlaceIsAPlainError)
+{
+    ReportData data;
+    double total = 0;
+    const report::Document doc = ledgerDocument(data, total);
+    const QString missing = data.path("no-such-folder/out");
+    EXPECT_THROW(report::exportPdf(doc, missing + ".pdf"), report::Error);
+    EXPECT_THROW(report::exportCsv(doc, missing + ".csv"), report::Error);
+    EXPECT_THROW(report::exportText(doc, missing + ".txt"), report::Error);
+    EXPECT_THROW(report::exportXlsx(doc, missing + ".xlsx"), report::Error);
+    // A report without pages has nothing to put in a PDF.
+    EXPECT_THROW(report::exportPdf(report::Document(), data.path("empty.pdf")), report::Error);
+}
+
+TEST(ReportOutput, PrinterChoiceNamesAMissingPrinter)
+{
+    const int installed = int(report::printerNames().size());
+    EXPECT_THROW(report::PrinterChoice::byIndex(installed).resolve(), report::Error);
+    EXPECT_THROW(report::PrinterChoice::byName("No such printer here").resolve(), report::Error);
+    if (installed > 0) {
+        EXPECT_EQ(report::PrinterChoice::byIndex(0).resolve(), report::printerNames().first());
+    }
+}
+
+// A 62 x 30.5 mm label per stock item: code, rotated code, price and the EAN-13 picture.
+TEST(ReportOutput, LabelPagesWithRotatedTextAndBarCodes)
+{
+    ReportData data;
+    auto& c = data.connection();
+    c.exec("INSERT INTO RPTLABELS VALUES ('BOLT10', 'Bolt 10 mm', '9300675024228', 12.5)");
+    c.exec("INSERT INTO RPTLABELS VALUES ('NUT10', 'Nut 10 mm', '', 0.35)");
+    c.exec("INSERT INTO RPTLABELS VALUES ('WASHER', 'Washer', '9300675024220', 0.1)");
+    report::Report r;
+    r.setCustomPage(62.0, 30.5, {1.0, 1.0, 1.0, 0});
+    auto& d = r.detail();
+    d.setHeight(29.5);
+    d.field("MATCODE", 0, 0, 40, 5).font(QFont("Arial", 10)).bold();
+    d.field("MATDESC", 0, 5, 40, 4).size(7);
+    d.field("MATPRICE", 0, 9, 25, 5).mask("$0.00").bold();
+    d.field("MATCODE", 59, 0, 5, 28).rotate270().size(8);
+    d.barcode("BARCODE", 2, 14, 45, 15).digitsFont(QFont("Tahoma", 8));
+    r.setSource(data.query("SELECT * FROM RPTLABELS ORDER BY MATCODE"));
+    const report::Document doc = r.build();
+
+    ASSERT_EQ(doc.pageCount(), 3);  // one label a page
+    EXPECT_EQ(doc.pageSize, QSizeF(62.0, 30.5));
+    EXPECT_EQ(doc.texts(0), QStringList({"BOLT10", "Bolt 10 mm", "$12.50", "BOLT10"}));
+    // The bar code is drawn where the code is valid; an empty code prints no picture, a wrong
+    // one is reported and prints no picture either.
+    QList<int> barcodes;
+    for (const auto& page : doc.pages) {
+        int n = 0;
+        for (const auto& item : page.items)
+            n += item.kind == report::ItemKind::Barcode;
+        barcodes << n;
+    }
+    EXPECT_EQ(barcodes, QList<int>({1, 0, 0}));
+    ASSERT_EQ(doc.warnings.size(), 1);
+    EXPECT_TRUE(doc.warnings.first().contains("9300675024220"));
+    const report::Item& rotated = doc.pages[0].items[3];
+    EXPECT_EQ(rotated.rotation, 270);
+    EXPECT_EQ(rotated.rect, QRectF(60, 1, 5, 28));
+    EXPECT_EQ(rotated.font.family(), QStringLiteral("DejaVu Sans"));  // Arial is not installed
+
+    const QString pdf = data.path("labels.pdf");
+    report::exportPdf(doc, pdf);
+    const QString text = report_test::pdfText(pdf);
+    EXPECT_EQ(text.count(QChar('\f')), 3) << text.toStdString();
+    // The digits under the bars come in their three groups.
+    for (const char* expected : {"BOLT10", "$12.50", "NUT10", "$0.35", "300675", "024228"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    const QString info = report_test::runTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+17[56](\\.\\d+)? x 86(\\.\\d+)? pts"))) << info.toStdString();
+}
+
+// A cheque: 180 x 70 mm stationery, no margins, items at fixed places, the payee box widening
+// to the name and the words wrapped in a fixed box.
+TEST(ReportOutput, ChequePageAtFixedPositions)
+{
+    ReportData data;
+    auto& c = data.connection();
+    c.exec("INSERT INTO RPTCHEQUES VALUES (17, '2024-03-05', 'Harbourside Marine Engineering Limited', 1220.3, "
+           "'One Thousand, Two Hundred and Twenty dollars and Thirty cents.')");
+    c.exec("INSERT INTO RPTCHEQUES VALUES (18, '2024-12-25', 'Bo', -5, 'Five dollars and zero cents.')");
+    report::Report r;
+    r.setCustomPage(180, 70, {0, 0, 0, 0});
+    QFont font("Arial", 12);
+    font.setBold(true);
+    auto& d = r.detail();
+    d.setHeight(70);
+    d.field("CHQDATE", 149.2, 12.7, 21.4, 5.3).date("dd mm yyyy").right().font(font);
+    d.field("PAYEE", 25.4, 23.3, 22.0, 5.3).autoWidth().font(font);
+    d.field("AMOUNT", 147.9, 27.5, 18.8, 5.3).mask("0.00").right().font(font);
+    d.field("WORDS", 21.2, 29.6, 106.1, 13.0).wrap(true, false).font(font);
+    r.setSource(data.query("SELECT * FROM RPTCHEQUES ORDER BY TRANNUM"));
+    const report::Document doc = r.build();
+
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pageSize, QSizeF(180, 70));
+    const auto& first = doc.pages[0].items;
+    ASSERT_EQ(first.size(), 4);
+    EXPECT_EQ(first[0].text, "05 03 2024");
+    EXPECT_EQ(first[0].rect, QRectF(149.2, 12.7, 21.4, 5.3));
+    EXPECT_GT(first[1].rect.width(), 60.0);  // the long name widened its box
+    EXPECT_EQ(doc.pages[1].items[1].rect.width(), 22.0);  // a short one keeps it
+    EXPECT_EQ(first[2].text, "1220.30");
+    EXPECT_EQ(doc.pages[1].items[2].text, "-5.00");
+    EXPECT_EQ(first[3].rect, QRectF(21.2, 29.6, 106.1, 13.0));  // fixed, however long the words
+    EXPECT_TRUE(first[3].wordWrap);
+
+    const QString pdf = data.path("cheque.pdf");
+    report::exportPdf(doc, pdf);
+    const QString text = report_test::pdfText(pdf).simplified();
+    for (const char* expected : {"05 03 2024", "Harbourside Marine Engineering Limited", "1220.30",
+                                 "One Thousand, Two Hundred and Twenty dollars and Thirty cents.", "25 12 2024", "-5.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    const QString info = report_test::runTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+510(\\.\\d+)? x 198(\\.\\d+)? pts"))) << info.toStdString();
+}
+
+} // namespace
