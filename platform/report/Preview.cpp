@@ -60,6 +60,8 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
     QPushButton* first = addButton(bar, tr("|<"), this);
     QPushButton* prior = addButton(bar, tr("<"), this);
     pageLabel_ = new QLabel(this);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance(tr("Page %1 of %2").arg(9999).arg(9999)) + 8);
     bar->addWidget(pageLabel_);
     QPushButton* next = addButton(bar, tr(">"), this);
     QPushButton* last = addButton(bar, tr(">|"), this);

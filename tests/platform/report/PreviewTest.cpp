@@ -1,0 +1,142 @@
+// The preview window: caption, no minimise button, the open-preview guard, save and print.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+report::Document twoPages()
+{
+    report::RowSet rows({"NAME"});
+    rows.add({"First"});
+    rows.add({"Second"});
+    report::Report r;
+    r.setCustomPage(100, 50, {5, 5, 5, 5});
+    r.detail().setHeight(40).field("NAME", 0, 0, 50, 6);
+    r.setSource(rows);
+    return r.build();
+}
+
+const QString kRefusal = QStringLiteral("The preview is already active.  Reselect it.");
+
+TEST(ReportPreview, OpenPreviewRefusesASecondRunByCaption)
+{
+    ui::ScriptedDialogs dialogs;
+    const QString caption = QStringLiteral("Work in progress");
+    EXPECT_FALSE(report::Preview::isOpen(caption));
+    EXPECT_FALSE(report::Preview::refuseIfOpen(caption, kRefusal));
+    EXPECT_EQ(dialogs.beeps(), 0);
+
+    QPointer<report::PreviewWindow> window = report::Preview::show(twoPages(), caption);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->document().pageCount(), 2);
+
+    // A second run with the same caption is refused; another caption is not.
+    EXPECT_TRUE(report::Preview::refuseIfOpen(caption, kRefusal));
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", kRefusal}));
+    EXPECT_FALSE(report::Preview::refuseIfOpen(QStringLiteral("Work in progress 2"), kRefusal));
+    EXPECT_FALSE(report::Preview::refuseIfOpen(QStringLiteral("Work"), kRefusal));
+
+    // Closing the preview frees the caption.
+    window->close();
+    EXPECT_FALSE(report::Preview::isOpen(caption));
+    EXPECT_FALSE(report::Preview::refuseIfOpen(caption, kRefusal));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(dialogs.log().size(), 3);
+}
+
+TEST(ReportPreview, ZoomedToFitAndModalPreviews)
+{
+    ui::ScriptedDialogs dialogs;
+    report::PreviewOptions fit;
+    fit.zoom = report::PreviewOptions::Zoom::FitPage;
+    QPointer<report::PreviewWindow> window = report::Preview::show(twoPages(), QStringLiteral("Label"), fit);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->currentPage(), 1);
+    window->showPage(2);
+    EXPECT_EQ(window->currentPage(), 2);
+    window->showPage(9);
+    EXPECT_EQ(window->currentPage(), 2);
+    window->close();
+
+    // A modal preview returns when closed: the window goes through the modal-form service.
+    int pagesSeen = 0;
+    QString captionSeen;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        pagesSeen = preview.document().pageCount();
+        captionSeen = preview.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    report::PreviewOptions modal;
+    modal.modal = true;
+    EXPECT_EQ(report::Preview::show(twoPages(), QStringLiteral("GST reprint"), modal), nullptr);
+    EXPECT_EQ(pagesSeen, 2);
+    EXPECT_EQ(captionSeen, QStringLiteral("GST reprint"));
+}
+
+TEST(ReportPreview, SaveOffersTheLayoutsFormatsWithPdfFirst)
+{
+    testing_support::TempFolders folders;
+    ui::ScriptedDialogs dialogs;
+    report::PreviewOptions options;
+    options.exports = int(report::ExportFormat::Csv) | int(report::ExportFormat::Pdf);
+    report::PreviewWindow window(twoPages(), QStringLiteral("Timesheet"), options);
+    EXPECT_EQ(window.saveFilter(), QStringLiteral("PDF files (*.pdf);;CSV files (*.csv)"));
+
+    struct Case {
+        QString chosen;
+        QString written;  // empty: refused
+    } cases[] = {
+        {folders.path("a.csv"), folders.path("a.csv")},
+        {folders.path("b.pdf"), folders.path("b.pdf")},
+        {folders.path("c"), folders.path("c.pdf")},  // no extension: PDF
+        {folders.path("d.txt"), QString()},         // not offered by this layout
+        {QString(), QString()},                     // cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        dialogs.clear();
+        dialogs.answerFile(c.chosen);
+        window.SaveBtnClick();
+        if (!c.written.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(c.written));
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join("|").toStdString();
+        } else {
+            EXPECT_FALSE(QFile::exists(c.chosen));
+            EXPECT_EQ(dialogs.texts().size(), c.chosen.isEmpty() ? 0 : 1);
+        }
+    }
+    QFile csv(folders.path("a.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), QByteArray("First\r\nSecond\r\n"));
+    QFile pdf(folders.path("c.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+}
+
+TEST(ReportPreview, PrintingOnAMissingPrinterShowsWhy)
+{
+    ui::ScriptedDialogs dialogs;
+    report::PreviewOptions options;
+    options.printer = report::PrinterChoice::byName(QStringLiteral("Label printer that is not there"));
+    report::PreviewWindow window(twoPages(), QStringLiteral("Label"), options);
+    window.PrintBtnClick();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Label printer that is not there")));
+}
+
+} // namespace
