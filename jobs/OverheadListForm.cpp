@@ -1,0 +1,28 @@
+// The overhead pick list.
+#include "jobs/OverheadListForm.h"
+
+namespace jobs {
+
+TOverheadListForm::TOverheadListForm(QWidget* parent)
+    : CodePickList(parent, {.section = QStringLiteral("OverheadListForm"),
+                            .selectText = QStringLiteral("&Select"),
+                            .exitText = QStringLiteral("E&xit"),
+                            .columns = {{QStringLiteral("OHCODE"), QStringLiteral("Code"), 80},
+                                        {QStringLiteral("OHDESC"), QStringLiteral("Description"), 250}},
+                            .codeField = QStringLiteral("OHCODE"),
+                            .striped = true,
+                            .hubBackground = true})
+{
+}
+
+QString TOverheadListForm::captionFor(const QString& busName) const
+{
+    return QStringLiteral("Overheads belonging to:  ") + busName;
+}
+
+QString TOverheadListForm::tableName() const
+{
+    return QStringLiteral("OHCODE");
+}
+
+} // namespace jobs

@@ -1,0 +1,207 @@
+// The code pick lists (staff, work types, plant, overheads, activities) and the job card list.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "jobs/EmpListForm.h"
+#include "jobs/JobListForm.h"
+#include "jobs/ListJobsForm.h"
+#include "jobs/OverheadListForm.h"
+#include "jobs/PlantListForm.h"
+#include "jobs/WorkTypeForm.h"
+#include "tests/jobs/JobsFixture.h"
+
+namespace jobs_tests {
+namespace {
+
+class CodePickListTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        setCompany(1, "Acme Motors");
+        setCompany(2, "Bell Marine");
+        // Entered out of code order; one inactive of each kind that has a status.
+        addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "ZED"}, {"EMPFULLNA", "Zed A Smith"}, {"ACTIVE", 1}});
+        addRow("TIMCODE", {{"COYCODE", 2}, {"EMPCODE", "OTHER"}, {"EMPFULLNA", "Other Company"}, {"ACTIVE", 1}});
+        addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "AMY"}, {"EMPFULLNA", "Amy B Jones"}, {"ACTIVE", 0}});
+        addRow("JOBTYPE", {{"COYCODE", 1}, {"TYPECODE", "SERV"}, {"TYPEDESC", "Service"}});
+        addRow("JOBTYPE", {{"COYCODE", 1}, {"TYPECODE", "INST"}, {"TYPEDESC", "Install"}});
+        addRow("JOBTYPE", {{"COYCODE", 2}, {"TYPECODE", "HULL"}, {"TYPEDESC", "Hull work"}});
+        addRow("YUXPLANT", {{"COYCODE", 1}, {"PLTCODE", "TRUCK"}, {"PLTDESC", "Tow truck"}, {"STATUS", "A"}});
+        addRow("YUXPLANT", {{"COYCODE", 1}, {"PLTCODE", "CRANE"}, {"PLTDESC", "Crane"}, {"STATUS", "I"}});
+        addRow("OHCODE", {{"COYCODE", 1}, {"OHCODE", "ADMIN"}, {"OHDESC", "Office work"}});
+        addRow("OHCODE", {{"COYCODE", 1}, {"OHCODE", "CLEAN"}, {"OHDESC", "Cleaning"}});
+        addRow("JOBCODE", {{"COYCODE", 1}, {"JOBCODE", "WELD"}, {"JOBDESC", "Welding"}});
+        addRow("JOBCODE", {{"COYCODE", 1}, {"JOBCODE", "PAINT"}, {"JOBDESC", "Painting"}});
+    }
+};
+
+struct ListCase {
+    const char* name;
+    std::function<std::unique_ptr<jobs::CodePickList>()> make;
+    const char* caption;
+    QStringList codes;  // in the order listed for company 1
+};
+
+const ListCase kLists[] = {
+    {"staff", [] { return std::make_unique<jobs::TEmpListForm>(); },
+     "List/select employees and vehicles for :Acme Motors", {"ZED", "AMY"}},
+    {"work types", [] { return std::make_unique<jobs::TWorkTypeForm>(); }, "View/Select Work Types", {"SERV", "INST"}},
+    {"plant", [] { return std::make_unique<jobs::TPlantListForm>(); }, "List/select plant for :Acme Motors",
+     {"CRANE", "TRUCK"}},
+    {"overheads", [] { return std::make_unique<jobs::TOverheadListForm>(); }, "Overheads belonging to:  Acme Motors",
+     {"ADMIN", "CLEAN"}},
+    {"activities", [] { return std::make_unique<jobs::TJobListForm>(); }, "Select from employee activities",
+     {"WELD", "PAINT"}},
+};
+
+TEST_F(CodePickListTest, ListsTheCompanysCodesAndReturnsTheChosenOne)
+{
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.name);
+        auto list = c.make();
+        list->iCoyCode = 1;
+        list->runShow();
+        EXPECT_EQ(list->windowTitle(), QString::fromLatin1(c.caption));
+        QStringList shown;
+        for (int row = 0; row < list->rowCount(); ++row)
+            shown << list->codeAt(row);
+        EXPECT_EQ(shown, c.codes);
+        EXPECT_FALSE(list->bSelected);
+
+        list->moveTo(1);  // inactive staff and plant can be chosen too
+        list->SelectButtonClick();
+        EXPECT_EQ(list->result(), QDialog::Accepted);
+        EXPECT_TRUE(list->bSelected);
+        EXPECT_EQ(list->CodeHolder, c.codes.at(1));
+
+        // Opened again, the previous choice is forgotten; Exit leaves nothing chosen.
+        list->runShow();
+        EXPECT_FALSE(list->bSelected);
+        EXPECT_TRUE(list->CodeHolder.isEmpty());
+        list->ExitBtnClick();
+        EXPECT_EQ(list->result(), QDialog::Rejected);
+        EXPECT_FALSE(list->bSelected);
+        EXPECT_TRUE(list->CodeHolder.isEmpty());
+    }
+}
+
+TEST_F(CodePickListTest, WithoutAKnownCompanyTheFirstCompanyIsListed)
+{
+    for (int coy : {ui::NoCompany, 0, 99}) {
+        jobs::TWorkTypeForm list;
+        list.iCoyCode = coy;
+        list.runShow();
+        ASSERT_EQ(list.rowCount(), 2) << coy;
+        EXPECT_EQ(list.codeAt(0), "SERV");
+    }
+    jobs::TEmpListForm staff;
+    staff.iCoyCode = 2;
+    staff.runShow();
+    EXPECT_EQ(staff.windowTitle(), "List/select employees and vehicles for :Bell Marine");
+    ASSERT_EQ(staff.rowCount(), 1);
+    EXPECT_EQ(staff.codeAt(0), "OTHER");
+}
+
+TEST_F(CodePickListTest, SelectingOnAnEmptyListReturnsOkAndNoCode)
+{
+    connection->exec("DELETE FROM OHCODE");
+    jobs::TOverheadListForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    EXPECT_EQ(list.rowCount(), 0);
+    list.SelectButtonClick();
+    EXPECT_EQ(list.result(), QDialog::Accepted);
+    EXPECT_TRUE(list.bSelected);
+    EXPECT_TRUE(list.CodeHolder.isEmpty());
+}
+
+class ListJobsTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        setCompany(1, "Acme Motors");
+        addClient("SMITH", "Smith", 1);
+        addClient("JONES", "Jones", 1);
+        addClient("SMITH", "Smith", 2);
+        addJob("SMITH-1", "SMITH", 1, "2000000000018", 1);
+        addJob("SMITH-2", "SMITH", 1, "", 0);  // closed
+        addJob("JONES-1", "JONES", 1, "4006381333931", 1);
+        addJob("SMITH-1", "SMITH", 2, "2000000000025", 1);
+    }
+    void addClient(const QString& code, const QString& last, int coy)
+    {
+        addRow("CLIENTS", {{"COYCODE", coy}, {"CLICODE", code}, {"LNAME", last}, {"FULLNAME", "Mr " + last},
+                           {"CLIENTCOY", code + "-" + QString::number(coy)}});
+    }
+    void addJob(const QString& jobNo, const QString& client, int coy, const QString& barCode, int open)
+    {
+        addRow("CLIJOBS", {{"COYCODE", QString::number(coy)}, {"JOBNO", jobNo}, {"CLICODE", client},
+                           {"CLIENTCOY", client + "-" + QString::number(coy)}, {"CLIJOBNO", barCode},
+                           {"DESC", "Work for " + client}, {"JOBOPEN", open}, {"STARTDATE", QDate(2026, 1, 5)}});
+    }
+    static QStringList jobNumbers(const jobs::TListJobsForm& list)
+    {
+        QStringList out;
+        for (int row = 0; row < list.rowCount(); ++row)
+            out << list.valueAt(row, "JOBNO");
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(ListJobsTest, OneCustomersJobsThenASearchAcrossTheCompany)
+{
+    jobs::TListJobsForm list;
+    list.iCoyCode = 1;
+    list.sClientCoy = "SMITH-1";
+    list.runShow();
+    EXPECT_EQ(list.windowTitle(), "Jobs list for a selected customer.");
+    EXPECT_EQ(jobNumbers(list), QStringList({"SMITH-1", "SMITH-2"}));
+    EXPECT_TRUE(list.SelectButton->isEnabled());
+
+    list.LNameSearchEdit->setText("jon");
+    EXPECT_EQ(jobNumbers(list), QStringList({"JONES-1"}));
+    EXPECT_FALSE(list.SelectButton->isEnabled());  // another customer's card
+
+    // A new search empties the other boxes; clearing it brings back the customer's list.
+    list.BarCodeSearchEdit->setText("000000000");
+    EXPECT_TRUE(list.LNameSearchEdit->text().isEmpty());
+    EXPECT_EQ(jobNumbers(list), QStringList({"SMITH-1"}));
+    list.BarCodeSearchEdit->clear();
+    EXPECT_EQ(jobNumbers(list), QStringList({"SMITH-1", "SMITH-2"}));
+}
+
+TEST_F(ListJobsTest, AllJobsOfTheCompanyAndAClosedCardStillSelectable)
+{
+    jobs::TListJobsForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    EXPECT_EQ(list.windowTitle(), "List of all jobs.");
+    EXPECT_EQ(jobNumbers(list), QStringList({"JONES-1", "SMITH-1", "SMITH-2"}));
+
+    list.CliCodeSearchEdit->setText("smi");
+    EXPECT_EQ(jobNumbers(list), QStringList({"SMITH-1", "SMITH-2"}));
+    int closed = -1;
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (list.valueAt(row, "JOBNO") == "SMITH-2")
+            closed = row;
+    ASSERT_GE(closed, 0);
+    const QVariant background = list.DBGrid1->model()->data(list.DBGrid1->model()->index(closed, 0), Qt::BackgroundRole);
+    EXPECT_EQ(background.value<QBrush>().color(), QColor(255, 0, 0));
+    list.moveTo(closed);
+    EXPECT_TRUE(list.SelectButton->isEnabled());
+    list.SelectButtonClick();
+    EXPECT_EQ(list.result(), QDialog::Accepted);
+    EXPECT_EQ(list.sCliJobNo, "SMITH-2");
+}
+
+} // namespace
+} // namespace jobs_tests
