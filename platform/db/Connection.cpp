@@ -136,6 +136,7 @@ struct Connection::Impl {
     sqlite3* db = nullptr;
     QHash<QString, sqlite3_stmt*> statements;
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
+    QHash<const void*, std::pair<std::function<void()>, std::function<void()>>> readers;
     int savepoints = 0;
 
     void finalizeStatements()
@@ -146,6 +147,10 @@ struct Connection::Impl {
     }
     ~Impl()
     {
+        const auto pending = readers.values();
+        readers.clear();
+        for (const auto& reader : pending)
+            reader.second();
         finalizeStatements();
         if (db)
             sqlite3_close_v2(db);
@@ -298,6 +303,7 @@ QStringList Connection::fieldNames(const QString& table) const
 
 void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
 {
+    finishReads();
     QStringList columns;
     for (const Field& field : table.fields) {
         if (!withUpgradeColumns && table.upgradeColumns.contains(field.name, Qt::CaseInsensitive))
@@ -327,12 +333,14 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
 
 void Connection::dropTable(const QString& table)
 {
+    finishReads();
     run(d->db, QStringLiteral("DROP TABLE %1").arg(quoted(tableInfo(table)->name)));
     schemaChanged();
 }
 
 void Connection::addIndex(const QString& table, const IndexTag& tag)
 {
+    finishReads();
     const auto info = tableInfo(table);
     QStringList keys;
     for (const QString& key : tag.keyFields())
@@ -344,6 +352,7 @@ void Connection::addIndex(const QString& table, const IndexTag& tag)
 
 void Connection::dropIndex(const QString& table, const QString& tagName)
 {
+    finishReads();
     const auto info = tableInfo(table);
     if (!indexTags(info->name).contains(tagName.toUpper()))
         throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(info->name, tagName));
@@ -374,12 +383,14 @@ void Connection::reindex(const QString& table)
 
 void Connection::compact()
 {
+    finishReads();
     d->finalizeStatements();
     run(d->db, QStringLiteral("VACUUM"));
 }
 
 void Connection::exec(const QString& sql, const QVariantList& values)
 {
+    finishReads();
     const QString translated = translateAlter(sql);
     const PreparedText text = prepareText(translated);
     if (text.names.isEmpty() && values.isEmpty()) {
@@ -441,6 +452,24 @@ sqlite3_stmt* Connection::cachedStatement(const QString& sql)
         throw Error(QStringLiteral("The statement is empty."));
     d->statements.insert(sql, s);
     return s;
+}
+
+void Connection::addReader(const void* reader, std::function<void()> finish, std::function<void()> abandon)
+{
+    d->readers.insert(reader, {std::move(finish), std::move(abandon)});
+}
+
+void Connection::removeReader(const void* reader)
+{
+    d->readers.remove(reader);
+}
+
+void Connection::finishReads()
+{
+    const auto pending = d->readers.values();
+    for (const auto& reader : pending)
+        reader.first();
+    d->readers.clear();
 }
 
 void Connection::schemaChanged()

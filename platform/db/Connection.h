@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -86,6 +87,13 @@ public:
     // For the data layer's own classes: the columns of a stored table, by name or file name.
     // Throws db::Error when the table is not in the database.
     std::shared_ptr<const detail::TableInfo> tableInfo(const QString& table);
+    // For the data layer's own classes: a query still reading its rows registers here, so that
+    // the connection reads them to the end before it writes. A read left open would hold an old
+    // view of the data, and a write from that view fails once another connection has written.
+    // `abandon` stops the read without reading on (when the connection closes first).
+    void addReader(const void* reader, std::function<void()> finish, std::function<void()> abandon);
+    void removeReader(const void* reader);
+    void finishReads();
 
 private:
     explicit Connection(std::nullptr_t);  // not yet open

@@ -89,6 +89,17 @@ struct Query::Impl {
 
     void finish()
     {
+        if (statement) {
+            connection.removeReader(this);
+            sqlite3_finalize(statement);
+        }
+        statement = nullptr;
+        done = true;
+    }
+
+    // The connection closes before this query: the read stops where it is.
+    void abandon()
+    {
         if (statement)
             sqlite3_finalize(statement);
         statement = nullptr;
@@ -243,6 +254,8 @@ void Query::open()
     }
     d->bindAll(d->statement, text);
     d->done = false;
+    Impl* impl = d.get();
+    d->connection.addReader(impl, [impl] { impl->fetchAll(); }, [impl] { impl->abandon(); });
     d->live = bool(table);
     d->table = table;
     d->hidden = d->live ? 1 : 0;
@@ -272,6 +285,7 @@ void Query::open()
 void Query::execSql()
 {
     close();
+    d->connection.finishReads();
     const QString sql = translateAlter(d->sql());
     const PreparedText text = prepareText(sql);
     sqlite3_stmt* s = nullptr;
@@ -459,7 +473,7 @@ void Query::edit()
     if (d->current < 0)
         throw Error(QStringLiteral("The query has no row to edit."));
     // Rows still to come are read now: writing while the statement reads could show a row twice.
-    d->fetchAll();
+    d->connection.finishReads();
     d->buffer = QVariantList(d->table->columns.size());
     d->changed = QList<bool>(d->table->columns.size(), false);
     for (int c = 0; c < d->columns.size(); ++c)
@@ -473,7 +487,7 @@ void Query::append()
     d->requireLive();
     if (d->state == State::Edit || d->state == State::Insert)
         post();
-    d->fetchAll();
+    d->connection.finishReads();
     d->buffer.clear();
     for (const ColumnInfo& column : d->table->columns)
         d->buffer.append(emptyValue(column.field));
@@ -485,6 +499,7 @@ void Query::post()
 {
     if (d->state != State::Edit && d->state != State::Insert)
         return;
+    d->connection.finishReads();
     sqlite3* db = d->db();
     QVariantList row;
     if (d->state == State::Insert) {
@@ -559,7 +574,7 @@ void Query::deleteRow()
     cancel();
     if (d->current < 0)
         throw Error(QStringLiteral("The query has no row to delete."));
-    d->fetchAll();
+    d->connection.finishReads();
     sqlite3* db = d->db();
     sqlite3_stmt* s = nullptr;
     const QByteArray sql = (QStringLiteral("DELETE FROM ") + quoted(d->table->name) + QStringLiteral(" WHERE rowid = ?")).toUtf8();

@@ -783,6 +783,8 @@ void Table::edit()
 void Table::post()
 {
     d->requireActive();
+    if (d->state == State::Edit || d->state == State::Insert)
+        d->connection.finishReads();
     if (d->state == State::Insert) {
         const qint64 rowid = insertRow(d->db(), *d->info, d->buffer);
         d->state = State::Browse;
@@ -837,6 +839,7 @@ void Table::deleteRow()
     if (!d->hasRow)
         throw Error(QStringLiteral("The table %1 has no row to delete.").arg(d->name()));
     const QVariantList position = d->positionValues();
+    d->connection.finishReads();
     {
         sqlite3_stmt* s = d->bound(QStringLiteral("DELETE FROM ") + quoted(d->info->name) + QStringLiteral(" WHERE rowid = ?"),
                                    {d->rowid}, false);

@@ -161,6 +161,30 @@ TEST_F(Queries, NavigationFetchesAsItMoves)
     EXPECT_FALSE(bad.active());
 }
 
+TEST_F(Queries, OpenQueryDoesNotBlockWritesOnItsConnection)
+{
+    db::Query grid(*connection);
+    grid.setSql("SELECT * FROM ITEMS ORDER BY CODE");
+    grid.open();  // still reading: only the first row is fetched
+    auto other = connect();
+    other->exec("INSERT INTO ITEMS (CODE, NAME) VALUES ('Z', 'zucchini')");
+    db::Table items(*connection, "ITEMS");
+    items.open();
+    items.edit();
+    items.setValue("NAME", "apricot");
+    EXPECT_NO_THROW(items.post());
+    {
+        db::Transaction t(*connection);
+        connection->exec("UPDATE ITEMS SET QTY = 5 WHERE CODE = 'Z'");
+        t.commit();
+    }
+    EXPECT_EQ(grid.recordCount(), 3) << "the grid keeps the rows it was opened with";
+    grid.close();
+    grid.open();
+    EXPECT_EQ(grid.recordCount(), 4);
+    EXPECT_EQ(other->scalar("SELECT QTY FROM ITEMS WHERE CODE = 'Z'").toInt(), 5);
+}
+
 TEST_F(Queries, OneTableQueryIsLive)
 {
     db::Query q(*connection);

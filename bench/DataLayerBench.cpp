@@ -1,0 +1,283 @@
+// Benchmarks of the data layer, each beside the same work done with bare SQLite in the same run:
+// cursor navigation and key search on a table of a million rows, and a two-table comma join
+// with UPPER ... LIKE over the customers. The ratios are printed at the end.
+//
+//   zrc-bench-db [--folder DIR] [google benchmark options]
+// Without --folder the data is generated into a temporary folder first (a minute or so);
+// with --folder an existing generated folder is used, or made there once.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "bench/DataGenerator.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+namespace {
+
+const int kLedgerRows = 1000000;
+const int kCustomers = 100000;
+const int kJobs = 100000;
+const int kSteps = 10000;   // rows moved over per navigation run
+const int kSearches = 1000; // key searches per run
+
+QString benchFolder;
+
+// Bare SQLite on its own connection to the same file.
+struct Bare {
+    sqlite3* db = nullptr;
+    explicit Bare(const QString& folder)
+    {
+        sqlite3_open_v2(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    }
+    ~Bare() { sqlite3_close_v2(db); }
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+        return s;
+    }
+};
+
+// Reads every column of the current row as the data layer does (numbers and text).
+void readRow(sqlite3_stmt* s, int from)
+{
+    const int n = sqlite3_column_count(s);
+    for (int c = from; c < n; ++c) {
+        switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER:
+            benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+            break;
+        case SQLITE_FLOAT:
+            benchmark::DoNotOptimize(sqlite3_column_double(s, c));
+            break;
+        default:
+            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(s, c));
+        }
+    }
+}
+
+std::string ledgerColumns()
+{
+    auto connection = db::Connection::openFolder(benchFolder);
+    std::string list;
+    for (const QString& field : connection->fieldNames("TSLEDGER"))
+        list += (list.empty() ? "" : ", ") + ('"' + field.toStdString() + '"');
+    return list;
+}
+
+// --- Navigation: first, then next over kSteps rows in JOBNO order.
+
+void Navigation_DataLayer(benchmark::State& state)
+{
+    auto connection = db::Connection::openFolder(benchFolder);
+    db::Table ledger(*connection, "TSLEDGER");
+    ledger.setIndexName("JOBNO");
+    ledger.open();
+    for (auto _ : state) {
+        ledger.first();
+        for (int i = 0; i < kSteps && !ledger.eof(); ++i) {
+            benchmark::DoNotOptimize(ledger.value("CHARAMT"));
+            ledger.next();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+void Navigation_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    const std::string columns = ledgerColumns();
+    sqlite3_stmt* first = bare.prepare(("SELECT rowid, JOBNO, " + columns + " FROM TSLEDGER ORDER BY JOBNO, rowid LIMIT 1").c_str());
+    sqlite3_stmt* next = bare.prepare(("SELECT rowid, JOBNO, " + columns
+                                       + " FROM TSLEDGER WHERE JOBNO >= ?1 AND (JOBNO, rowid) > (?1, ?2) ORDER BY JOBNO, rowid LIMIT 1")
+                                          .c_str());
+    for (auto _ : state) {
+        std::string key;
+        sqlite3_int64 rowid = 0;
+        sqlite3_step(first);
+        key = reinterpret_cast<const char*>(sqlite3_column_text(first, 1));
+        rowid = sqlite3_column_int64(first, 0);
+        readRow(first, 2);
+        sqlite3_reset(first);
+        for (int i = 1; i < kSteps; ++i) {
+            sqlite3_bind_text(next, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(next, 2, rowid);
+            if (sqlite3_step(next) != SQLITE_ROW)
+                break;
+            key = reinterpret_cast<const char*>(sqlite3_column_text(next, 1));
+            rowid = sqlite3_column_int64(next, 0);
+            readRow(next, 2);
+            sqlite3_reset(next);
+        }
+    }
+    sqlite3_finalize(first);
+    sqlite3_finalize(next);
+    state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+// --- Key search: findKey on JOBNO for kSearches job numbers spread over the table.
+
+void KeySearch_DataLayer(benchmark::State& state)
+{
+    auto connection = db::Connection::openFolder(benchFolder);
+    db::Table ledger(*connection, "TSLEDGER");
+    ledger.setIndexName("JOBNO");
+    ledger.open();
+    for (auto _ : state)
+        for (int i = 0; i < kSearches; ++i)
+            benchmark::DoNotOptimize(ledger.findKey({datagen::jobNumber(i * 97 % kJobs)}));
+    state.SetItemsProcessed(state.iterations() * kSearches);
+}
+
+void KeySearch_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    const std::string columns = ledgerColumns();
+    sqlite3_stmt* find = bare.prepare(("SELECT rowid, JOBNO, " + columns + " FROM TSLEDGER WHERE JOBNO = ? ORDER BY JOBNO, rowid LIMIT 1").c_str());
+    for (auto _ : state) {
+        for (int i = 0; i < kSearches; ++i) {
+            const QByteArray key = datagen::jobNumber(i * 97 % kJobs).toUtf8();
+            sqlite3_bind_text(find, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(find) == SQLITE_ROW)
+                readRow(find, 0);
+            sqlite3_reset(find);
+        }
+    }
+    sqlite3_finalize(find);
+    state.SetItemsProcessed(state.iterations() * kSearches);
+}
+
+// --- The customer search: a comma join with UPPER ... LIKE, every row read.
+
+const char* kJoinSql = "SELECT * FROM CLIENTS C, CLIWIP W WHERE C.CLIENTCOY = W.CLIENTCOY AND UPPER(C.LNAME) LIKE :s "
+                       "AND C.COYCODE = :iCoyCode ORDER BY C.CLICODE";
+
+void CustomerJoin_DataLayer(benchmark::State& state)
+{
+    auto connection = db::Connection::openFolder(benchFolder);
+    for (auto _ : state) {
+        db::Query q(*connection);
+        q.setSql(QString::fromLatin1(kJoinSql));
+        q.bind("s", "%SMITH1%");
+        q.bind("iCoyCode", 1);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            benchmark::DoNotOptimize(q.value(0));
+    }
+}
+
+void CustomerJoin_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    sqlite3_stmt* s = bare.prepare("SELECT * FROM CLIENTS C, CLIWIP W WHERE C.CLIENTCOY = W.CLIENTCOY AND UPPER(C.LNAME) LIKE ?1 "
+                                   "AND C.COYCODE = ?2 ORDER BY C.CLICODE");
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, "%SMITH1%", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(s, 2, 1);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s, 0);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+}
+
+BENCHMARK(Navigation_DataLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(Navigation_BareSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeySearch_DataLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeySearch_BareSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomerJoin_DataLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomerJoin_BareSqlite)->Unit(benchmark::kMillisecond);
+
+// Keeps the times per benchmark so that the ratios can be printed after the console report.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+void prepareData(const QString& folder)
+{
+    if (QFileInfo::exists(db::Connection::databaseFile(folder)))
+        return;
+    std::printf("Generating the benchmark data in %s ...\n", qPrintable(folder));
+    db::Connection::createDataFolder(folder);
+    auto connection = db::Connection::openFolder(folder);
+    datagen::Options options;
+    options.customers = kCustomers;
+    options.jobs = kJobs;
+    options.timesheetLines = kLedgerRows;
+    options.materialLines = 1000;
+    options.invoices = 1000;
+    options.cashLines = 1000;
+    options.stockItems = 1000;
+    datagen::generate(*connection, options, [](const QString& line) {
+        std::printf("  %s\n", qPrintable(line));
+        std::fflush(stdout);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<char*> rest{argv[0]};
+    QString folder;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--folder" && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    QTemporaryDir temporary;
+    benchFolder = folder.isEmpty() ? temporary.filePath("data") : folder;
+    try {
+        prepareData(benchFolder);
+        auto connection = db::Connection::openFolder(benchFolder);
+        for (const char* table : {"TSLEDGER", "CLIENTS", "CLIWIP"})
+            if (!connection->hasTable(table)) {
+                std::fprintf(stderr, "The data folder has no table %s.\n", table);
+                return 1;
+            }
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nData layer against bare SQLite (time ratio):\n");
+    for (const char* name : {"Navigation", "KeySearch", "CustomerJoin"}) {
+        const auto ours = reporter.times.find(std::string(name) + "_DataLayer");
+        const auto bare = reporter.times.find(std::string(name) + "_BareSqlite");
+        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
+            std::printf("  %-14s %.2fx\n", name, ours->second / bare->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,154 @@
+// Benchmark of the report engine: a three-level grouped ledger of about a thousand A4 pages,
+// read from a SQLite data folder, built into a document and written as a PDF file. Prints the
+// page count, the PDF size and the peak memory of the process.
+//
+//   zrc-bench-report [google benchmark options]
+#include <cstdio>
+
+#include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+
+namespace {
+
+const int kCompanies = 10;
+const int kCustomers = 30;  // per company
+const int kJobs = 10;       // per customer
+const int kLines = 14;      // per job
+
+std::unique_ptr<QTemporaryDir> dir;
+std::unique_ptr<db::Connection> connection;
+
+void makeData()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    const QString folder = dir->filePath(QStringLiteral("data"));
+    db::Connection::createDataFolder(folder);
+    connection = db::Connection::openFolder(folder);
+    connection->exec(QStringLiteral("CREATE TABLE BENCHLEDGER (COYCODE INTEGER, CLICODE TEXT, JOBNO TEXT, LINENO INTEGER, "
+                                    "DESCR TEXT, ENTDATE TEXT, AMOUNT REAL)"));
+    db::Transaction transaction(*connection);
+    for (int c = 1; c <= kCompanies; ++c)
+        for (int k = 1; k <= kCustomers; ++k)
+            for (int j = 1; j <= kJobs; ++j)
+                for (int l = 1; l <= kLines; ++l)
+                    connection->exec(QStringLiteral("INSERT INTO BENCHLEDGER VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                     {c, QStringLiteral("C%1").arg(k, 4, 10, QLatin1Char('0')),
+                                      QStringLiteral("J%1-%2").arg(k).arg(j), l,
+                                      QStringLiteral("Labour on job %1, line %2").arg(j).arg(l),
+                                      QStringLiteral("2024-%1-%2").arg(1 + l % 12, 2, 10, QLatin1Char('0')).arg(1 + j, 2, 10, QLatin1Char('0')),
+                                      (l * 37 % 1000) / 10.0});
+    transaction.commit();
+}
+
+struct Totals {
+    double company = 0, customer = 0, job = 0, grand = 0;
+};
+
+report::Document buildLedger(Totals& t)
+{
+    report::Report r;
+    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+    r.setTitle(QStringLiteral("Job ledger"));
+    r.pageHeader().setHeight(10).label(QStringLiteral("Job ledger"), 0, 0, 100, 6).size(12).bold();
+    r.pageHeader().printDate(150, 0, 40, 5).right();
+    r.columnHeader().setHeight(6).fill(QColor(220, 220, 220)).label(QStringLiteral("Description"), 20, 0.5, 60, 5);
+    r.columnHeader().label(QStringLiteral("Amount"), 150, 0.5, 40, 5).right();
+    auto sum = [](double& v) { return [&v](const db::Row&) { return QVariant(v); }; };
+    struct Level {
+        const char* field;
+        const char* caption;
+        double Totals::*total;
+    } levels[] = {{"COYCODE", "Company total", &Totals::company},
+                  {"CLICODE", "Customer total", &Totals::customer},
+                  {"JOBNO", "Job total", &Totals::job}};
+    for (const Level& level : levels) {
+        auto& g = r.group(QString::fromLatin1(level.field));
+        g.header().setHeight(6).field(QString::fromLatin1(level.field), 0, 0.5, 60, 5).bold();
+        g.footer().setHeight(7).line(150, 0.5, 190, 0.5);
+        g.footer().label(QString::fromLatin1(level.caption), 100, 1, 45, 5);
+        g.footer().text(sum(t.*(level.total)), 150, 1, 40, 5).mask(QStringLiteral("#,0.00")).right();
+        double Totals::*member = level.total;
+        g.footer().afterPrint([&t, member](const db::Row&) { t.*member = 0; });
+    }
+    r.detail().setHeight(5).field(QStringLiteral("DESCR"), 20, 0, 90, 5);
+    r.detail().field(QStringLiteral("ENTDATE"), 110, 0, 30, 5).date(QStringLiteral("d mmm yyyy"));
+    r.detail().field(QStringLiteral("AMOUNT"), 150, 0, 40, 5).mask(QStringLiteral("0.00")).right();
+    r.detail().onPrint([&t](const db::Row& row) {
+        const double a = row.asDouble("AMOUNT");
+        t.company += a;
+        t.customer += a;
+        t.job += a;
+        t.grand += a;
+    });
+    r.summary().setHeight(8).label(QStringLiteral("Grand total"), 100, 2, 45, 5).bold();
+    r.summary().text(sum(t.grand), 150, 2, 40, 5).mask(QStringLiteral("#,0.00")).right().bold();
+    r.pageFooter().setHeight(6).pageNumber(0, 0, 40, 5, QStringLiteral("Page %1"));
+    auto query = std::make_unique<db::Query>(*connection);
+    query->setSql(QStringLiteral("SELECT * FROM BENCHLEDGER ORDER BY COYCODE, CLICODE, JOBNO, LINENO"));
+    r.setSource(std::move(query));
+    return r.build();
+}
+
+long peakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_BuildGroupedLedger(benchmark::State& state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        Totals t;
+        report::Document doc = buildLedger(t);
+        pages = doc.pageCount();
+        benchmark::DoNotOptimize(doc);
+    }
+    state.counters["pages"] = pages;
+    state.counters["peak_MB"] = double(peakKb()) / 1024.0;
+}
+
+void BM_BuildAndWritePdf(benchmark::State& state)
+{
+    const QString pdf = dir->filePath(QStringLiteral("ledger.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        Totals t;
+        const report::Document doc = buildLedger(t);
+        pages = doc.pageCount();
+        report::exportPdf(doc, pdf);
+    }
+    state.counters["pages"] = pages;
+    state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = double(peakKb()) / 1024.0;
+}
+
+BENCHMARK(BM_BuildGroupedLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    makeData();
+    std::printf("ledger rows: %d, peak memory after loading: %.1f MB\n", kCompanies * kCustomers * kJobs * kLines,
+                double(peakKb()) / 1024.0);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    connection.reset();
+    return 0;
+}
