@@ -29,8 +29,11 @@ QPageLayout pageLayout(const Document& doc)
 
 void drawText(QPainter& painter, const Item& item, const QRectF& box)
 {
-    painter.setFont(QFont(item.font, painter.device()));
-    painter.setPen(item.color);
+    // Neighbouring texts mostly share font and colour; setting them again costs the PDF engine.
+    if (painter.font() != item.font)
+        painter.setFont(item.font);
+    if (painter.pen().color() != item.color || painter.pen().style() != Qt::SolidLine || painter.pen().widthF() != 0)
+        painter.setPen(QPen(item.color, 0));
     if (item.rotation == 270) {
         // The text hangs from the top edge of its box and runs down the page, the tops of the
         // letters to the right: left-justified text starts there, right-justified text ends there.
@@ -45,10 +48,18 @@ void drawText(QPainter& painter, const Item& item, const QRectF& box)
         painter.restore();
         return;
     }
-    int flags = int(item.alignment);
-    if (item.wordWrap)
-        flags |= Qt::TextWordWrap;
-    painter.drawText(box, flags, item.text);
+    if (item.wordWrap || item.text.contains(QLatin1Char('\n'))) {
+        painter.drawText(box, int(item.alignment) | Qt::TextWordWrap, item.text);
+        return;
+    }
+    // One line: placed on its baseline directly, which spares a text layout per item.
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    double x = box.left();
+    if (item.alignment & Qt::AlignRight)
+        x = box.right() - metrics.horizontalAdvance(item.text);
+    else if (item.alignment & Qt::AlignHCenter)
+        x = box.center().x() - metrics.horizontalAdvance(item.text) / 2;
+    painter.drawText(QPointF(x, box.top() + metrics.ascent()), item.text);
 }
 
 } // namespace

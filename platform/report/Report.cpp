@@ -782,8 +782,9 @@ private:
         for (Item& item : placed.items) {
             item.rect.translate(r_.margins_.left, top);
             item.line = line;
-            target.items.append(item);
+            target.items.append(std::move(item));
         }
+        placed.items.clear();
     }
 
     // Prints a band in the flow of the page, starting a new page when it does not fit.
