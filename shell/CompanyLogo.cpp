@@ -1,0 +1,50 @@
+// The company logo in the company editors.
+#include "shell/CompanyLogo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+
+#include "platform/ini/IniFile.h"
+#include "platform/ui/Dialogs.h"
+
+namespace shell {
+
+QString imagesFolder(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("images"));
+}
+
+void showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode, int beeps)
+{
+    const QDir images(imagesFolder(dataFolder));
+    if (!QFileInfo::exists(images.filePath(QStringLiteral("logo.bmp")))) {
+        picture->hide();
+        return;
+    }
+    const ini::IniFile locations(images.filePath(QStringLiteral("Imageloc.ini")));
+    const QString entry = locations.readString(QString::number(coyCode), QStringLiteral("Logo"));
+    if (entry.isEmpty()) {
+        picture->hide();
+        return;
+    }
+    // Entries written on another system may use backslashes between folders.
+    QString path = entry;
+    if (!QFileInfo::exists(path))
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QPixmap pixmap;
+    if (!pixmap.load(path)) {
+        for (int i = 0; i < beeps; ++i)
+            ui::beep();
+        ui::showError(QStringLiteral("Could not find logo  ") + entry + QStringLiteral(". ")
+                      + QStringLiteral("You need to reload!"));
+        picture->hide();
+        return;
+    }
+    picture->setPixmap(pixmap.scaled(picture->maximumSize().boundedTo(QSize(240, 120)),
+                                     Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->show();
+}
+
+} // namespace shell

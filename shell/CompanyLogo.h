@@ -1,0 +1,19 @@
+// How the company editors show the company logo: the images folder of the data folder holds
+// "logo.bmp", and the company's "Logo" entry of Imageloc.ini names the picture to show.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+
+namespace shell {
+
+// The images folder of a data folder.
+QString imagesFolder(const QString& dataFolder);
+
+// Shows the logo of company `coyCode` in `picture`, or hides it when the images folder has no
+// "logo.bmp" or the company's entry is empty. A picture that cannot be loaded gives `beeps`
+// beeps and "Could not find logo  <path>. You need to reload!", and hides the picture.
+void showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode, int beeps);
+
+} // namespace shell

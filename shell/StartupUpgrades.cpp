@@ -1,0 +1,87 @@
+// The start-up column upgrades.
+#include "shell/StartupUpgrades.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+
+namespace shell {
+
+const QList<ColumnUpgrade>& startupColumnUpgrades()
+{
+    static const QList<ColumnUpgrade> checks = {
+        {"CBCntrl.DBF", "INCDEFAULT", {"ALTER TABLE CBCNTRL ADD INCDEFAULT CHAR(20)"},
+         "Default income account field could not be created.  Contact Quillfen Systems."},
+        {"cliJobs.DBF", "JOBNOTES", {"ALTER TABLE CLIJOBS ADD JOBNOTES CHAR(250)"},
+         "Jobs Notes field could not be created.  Contact Quillfen Systems."},
+        {"MATERIALS.dbf", "PROMPT", {"ALTER TABLE MATERIALS ADD PROMPT INTEGER"},
+         "Sales prompt field could not be created.  Contact Quillfen Systems."},
+        {"MATERIALS.dbf", "NOLOYALTY", {"ALTER TABLE MATERIALS ADD NOLOYALTY INTEGER"},
+         "Stock loyalty control field could not be created.  Contact Quillfen Systems."},
+        {"SECLOG.dbf", "PURPOSE", {"ALTER TABLE SECLOG ADD PURPOSE CHAR(50)"},
+         "User activity logging field could not be created.  Contact Quillfen Systems.", true},
+        {"ORDDETAIL.dbf", "BATCHID",
+         {"ALTER TABLE ORDDETAIL ADD BATCHID CHAR(25)", "ALTER TABLE ORDDETAIL ADD MANDATE DATE",
+          "ALTER TABLE ORDDETAIL ADD EXPDATE DATE"},
+         "Order batch fields could not be created.  Contact Quillfen Systems."},
+        {"Clients.DBF", "PHOTOLOC", {"ALTER TABLE CLIENTS ADD PHOTOLOC CHAR(250)"},
+         "New customer photo field could not be created.  Contact Quillfen Systems."},
+        {"MATERIALS.dbf", "DISCLIMIT", {"ALTER TABLE MATERIALS ADD DISCLIMIT DOUBLE(10,2)"},
+         "Stock Item discount limit could not be created.  Contact Quillfen Systems."},
+        {"MATERIALS.dbf", "NONSTOCK", {"ALTER TABLE MATERIALS ADD NONSTOCK INTEGER"},
+         "Stock Item non-stock field could not be created.  Contact Quillfen Systems."},
+        {"CLICONTACT.dbf", "BEGINACT", {"ALTER TABLE CLICONTACT ADD BEGINACT CHAR(25)"},
+         "Actions begin time field could not be created.  Contact Quillfen Systems."},
+        {"CLICONTACT.dbf", "FINACT", {"ALTER TABLE CLICONTACT ADD FINACT CHAR(25)"},
+         "Contacts finish time field could not be created.  Contact Quillfen Systems."},
+    };
+    return checks;
+}
+
+namespace {
+
+bool hasColumn(db::Connection& connection, const QString& tableFile, const QString& column)
+{
+    db::Table table(connection, tableFile);
+    table.open();
+    bool found = false;
+    for (const QString& field : table.fieldNames()) {
+        if (field.compare(column, Qt::CaseInsensitive) == 0)
+            found = true;
+    }
+    table.close();
+    return found;
+}
+
+} // namespace
+
+QStringList runStartupUpgrades(db::Connection& connection)
+{
+    QStringList run;
+    db::Query query(connection);
+    for (const ColumnUpgrade& check : startupColumnUpgrades()) {
+        // Tables of a module the data folder does not have are not upgraded.
+        if (!connection.hasTable(check.tableFile))
+            continue;
+        if (hasColumn(connection, check.tableFile, check.column))
+            continue;
+        try {
+            for (const QString& statement : check.statements) {
+                run << statement;
+                query.clear();
+                query.add(statement);
+                query.execSql();
+                query.close();
+            }
+        } catch (const std::exception&) {
+            query.close();
+            ui::beep();
+            ui::showError(check.failureMessage);
+        }
+    }
+    return run;
+}
+
+} // namespace shell

@@ -1,0 +1,31 @@
+// The start-up column upgrades of the main program: each check looks for one column of one
+// table and, only when it is missing, adds it (or, for the order batch fields, three columns).
+// A failed addition beeps and shows the check's message; the next check still runs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+struct ColumnUpgrade {
+    QString tableFile;           // the table as the check opens it
+    QString column;              // the column looked for
+    QStringList statements;      // run in order when it is missing; the first failure stops the rest
+    QString failureMessage;
+    bool onlyWhenFilePresent = false;  // the check runs only when the table is in the data folder
+};
+
+// The eleven checks, in the order they run.
+const QList<ColumnUpgrade>& startupColumnUpgrades();
+
+// Runs the checks on `connection` and returns the statements that were run (successfully or
+// not). A table that is not in the data folder (an optional module) is skipped. An error while a
+// table is opened for its check is thrown as db::Error and ends the run.
+QStringList runStartupUpgrades(db::Connection& connection);
+
+} // namespace shell

@@ -1,0 +1,53 @@
+// Entry of the main program: one running copy per user, the data folder, then the control panel.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include "platform/db/Connection.h"
+#include "platform/system/Folders.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/CBCoyOpsForm.h"
+
+namespace {
+
+const QString InstanceName = QStringLiteral("D210E3F8-93C9-49C5-BA78-370DB2C3C6EC");
+const QString ApplicationTitle = QStringLiteral("Quillfens Gearwell Version 8.0");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tallowby"));
+
+    QCommandLineParser parser;
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The data folder."),
+                                        QStringLiteral("DIR"));
+    parser.addOption(dataOption);
+    parser.addHelpOption();
+    parser.process(app);
+    if (parser.isSet(dataOption))
+        sys::setDataFolderOverride(QFileInfo(parser.value(dataOption)).absoluteFilePath());
+
+    // Before anything else: a second copy says so and ends without touching a table.
+    sys::SingleInstance instance(InstanceName);
+    if (!instance.acquire()) {
+        ui::showError(QStringLiteral("This Gearwell is already running. This one will now shut down"));
+        return 1;
+    }
+
+    ui::setApplicationTitle(ApplicationTitle);
+    try {
+        const QString folder = sys::dataFolder();
+        if (!QFileInfo::exists(db::Connection::databaseFile(folder)))
+            db::Connection::createDataFolder(folder);
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+
+    shell::TCBCoyOpsForm panel;
+    panel.exec();
+    return 0;
+}

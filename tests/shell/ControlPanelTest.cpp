@@ -1,0 +1,323 @@
+// The control panel: the set-up decision, loading the company, the start-up column upgrades,
+// EFTPOS, refusals, and the shut-down with the backup question and the placement.
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/db/Schema.h"
+#include "platform/db/Table.h"
+#include "platform/ini/IniFile.h"
+#include "platform/system/Folders.h"
+#include "shell/CBCoyOpsForm.h"
+#include "shell/StartupUpgrades.h"
+#include "ShellFixture.h"
+
+namespace {
+
+using shell::TCBCoyOpsForm;
+using shell_tests::ShellFixture;
+
+const QString SetUpIncomplete = QStringLiteral("Gearwell set up is not complete.");
+
+class ControlPanelTest : public ShellFixture {};
+
+TEST_F(ControlPanelTest, OnlyTheExactNameMarksACompanyNotSetUp)
+{
+    struct Case {
+        QString busName;
+        bool wizard;
+    };
+    // Trailing blanks are never stored ("Name " is kept as "Name"), so the stored cases differ
+    // in case and leading blanks; the decision itself is checked with the trailing blank below.
+    const QList<Case> cases = {{"Name", true}, {"name", false}, {"NAME", false}, {" Name", false}};
+    for (const Case& c : cases) {
+        connection->exec("UPDATE CBCNTRL SET BUSNAME = ? WHERE COYCODE = 1", {c.busName});
+        dialogs.clear();
+        TCBCoyOpsForm panel;
+        panel.runShow();
+        EXPECT_EQ(dialogs.saw(SetUpIncomplete), c.wizard) << '"' << c.busName.toStdString() << '"';
+        EXPECT_EQ(panel.iCoyCode, c.wizard ? 0 : 1);
+        EXPECT_EQ(panel.bTablesOpen, !c.wizard);
+        ASSERT_TRUE(panel.runClose());
+    }
+}
+
+TEST(CompanySetUpTest, OnlyExactlyNameIsNotSetUp)
+{
+    const QList<std::pair<QString, bool>> cases = {
+        {"Name", false}, {"Name ", true}, {"name", true}, {" Name", true}, {"", true}, {"Harbour Marine", true}};
+    for (const auto& [busName, setUp] : cases)
+        EXPECT_EQ(shell::companyIsSetUp(busName), setUp) << '"' << busName.toStdString() << '"';
+}
+
+TEST_F(ControlPanelTest, NewDataFolderOffersTheWizardOnEveryActivationAndLoadsNothing)
+{
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", SetUpIncomplete}));
+    EXPECT_EQ(panel.iCoyCode, 0);
+    EXPECT_TRUE(panel.BusNameEdit->text().isEmpty());
+    EXPECT_TRUE(panel.CoyDescEdit->text().isEmpty());
+
+    panel.runActivate();
+    EXPECT_EQ(dialogs.texts(), (QStringList{SetUpIncomplete, SetUpIncomplete}));
+    // A missing ZRCCash.ini was created empty on show.
+    EXPECT_TRUE(QFile::exists(sys::cashIniPath()));
+}
+
+TEST_F(ControlPanelTest, SetUpCompanyIsLoadedIntoThePanel)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}, {"COYDESC", "Outboard servicing"}, {"RECAUTO", 1},
+                {"INCDEFAULT", "200"}});
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(panel.iCoyCode, 1);
+    EXPECT_EQ(panel.BusNameEdit->text(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(panel.CoyDescEdit->text(), QStringLiteral("Outboard servicing"));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("Quillfens Gearwell V8.0 control panel : Harbour Marine"));
+    EXPECT_TRUE(panel.bArchive);
+    EXPECT_TRUE(panel.bDefActSet);
+    EXPECT_EQ(panel.StatusPanel2->text(), QDate::currentDate().toString("dd MMM yyyy"));
+
+    // A later activation re-reads the record (step B) without opening the tables again.
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine Ltd', RECAUTO = 0 WHERE COYCODE = 1");
+    panel.runActivate();
+    EXPECT_EQ(panel.BusNameEdit->text(), QStringLiteral("Harbour Marine Ltd"));
+    EXPECT_FALSE(panel.bArchive);
+    ASSERT_TRUE(panel.runClose());
+}
+
+TEST_F(ControlPanelTest, HasItsTwentyFourButtonsWithOnlyTheBuiltOnesEnabled)
+{
+    const QStringList expected = {
+        "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
+        "EFTPOS/ cash payments", "Stock management", "Job quotes", "Supplier operations",
+        "Recurring transactions", "Pay suppliers", "Bank transactions", "Balance  sheet",
+        "Financial reports", "G.S.T. returns", "Utilities (backup / restore)", "Maintain jobs",
+        "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
+        "Manage customer items", "Gearwell", "System settings", "Shutdown workshop"};
+    TCBCoyOpsForm panel;
+    EXPECT_EQ(panel.buttonCaptions(), expected);
+    for (const QString& caption : expected) {
+        ASSERT_NE(panel.button(caption), nullptr) << caption.toStdString();
+        EXPECT_EQ(panel.button(caption)->isEnabled(), caption == QStringLiteral("Shutdown workshop"))
+            << caption.toStdString();
+    }
+}
+
+TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)
+{
+    struct Case {
+        QVariant eftposOn;  // invalid: no settings row
+        QString provider;
+        bool active;
+        int providerId;
+    };
+    const QList<Case> cases = {
+        {1, "NZEFTPOS", true, 2},
+        {1, "DPS", true, 0},
+        {0, "NZEFTPOS", false, 0},
+        {QVariant(), "", false, 0},
+    };
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    for (const Case& c : cases) {
+        connection->exec("DELETE FROM QJGLOBAL");
+        if (c.eftposOn.isValid())
+            connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (1, ?, ?)", {c.eftposOn, c.provider});
+        TCBCoyOpsForm panel;
+        panel.runShow();
+        EXPECT_EQ(panel.bEFTPOSActive, c.active);
+        EXPECT_EQ(panel.iEFTPOSId, c.providerId);
+        // No start form reports EFTPOS as running, so the payments button goes and stays away.
+        EXPECT_FALSE(panel.bEFTPOSOn);
+        EXPECT_TRUE(panel.button("EFTPOS/ cash payments")->isHidden());
+        panel.runActivate();
+        EXPECT_TRUE(panel.button("EFTPOS/ cash payments")->isHidden());
+        ASSERT_TRUE(panel.runClose());
+    }
+}
+
+TEST_F(ControlPanelTest, EftposPaymentsWithoutADefaultIncomeAccountBeepTwiceAndRefuse)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    ASSERT_FALSE(panel.bDefActSet);
+    dialogs.clear();
+    panel.EFTPOSPaymentsBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "<beep>",
+                                          "Pleae set up the default income ledger account in Company Control."}));
+    ASSERT_TRUE(panel.runClose());
+}
+
+TEST_F(ControlPanelTest, SettingsTableHeldElsewhereEndsThePanelWithTheStepsLabel)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    db::Table held(*connection, "QJGLOBAL");
+    held.openExclusive();
+    TCBCoyOpsForm panel;
+    panel.show();
+    panel.runActivate();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Unable to open all tables! Failed on  EFTPOS settings"}));
+    EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::Cancel);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(ControlPanelTest, TableHeldElsewhereDuringAColumnCheckSkipsTheRestOfTheActivation)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    db::Table held(*connection, "MATERIALS");
+    held.openExclusive();
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_FALSE(dialogs.saw(SetUpIncomplete));
+    EXPECT_EQ(panel.iCoyCode, 0);
+    EXPECT_FALSE(panel.bTablesOpen);
+    held.close();
+    panel.runActivate();
+    EXPECT_EQ(panel.iCoyCode, 1);
+    ASSERT_TRUE(panel.runClose());
+}
+
+TEST_F(ControlPanelTest, ShutdownAsksForBackupMediaAndSavesThePlacementEvenOnCancel)
+{
+    struct Case {
+        int recAuto;
+        ui::Answer answer;
+        bool asked;
+    };
+    const QList<Case> cases = {{1, ui::Answer::Cancel, true}, {1, ui::Answer::Ok, true}, {0, ui::Answer::Ok, false}};
+    for (const Case& c : cases) {
+        QFile::remove(sys::cashIniPath());
+        setCompany({{"BUSNAME", "Harbour Marine"}, {"RECAUTO", c.recAuto}});
+        dialogs.clear();
+        dialogs.answer(c.answer);
+        {
+            TCBCoyOpsForm panel;
+            panel.show();
+            panel.runActivate();
+            panel.move(30, 40);
+            panel.resize(900, 650);
+            panel.ShutdownBtnClick();
+            EXPECT_FALSE(panel.isVisible());
+        }
+        EXPECT_EQ(dialogs.saw("Connect backup media. Click 'Ok' when ready."), c.asked);
+        if (c.asked)
+            EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::OkCancel);
+        const ini::IniFile file(sys::cashIniPath());
+        EXPECT_EQ(file.keys("CBCoyOpsForm"), (QStringList{"Left", "Top", "Width", "Height", "State"}));
+        EXPECT_EQ(file.readInteger("CBCoyOpsForm", "Width"), 900);
+        EXPECT_EQ(file.readInteger("CBCoyOpsForm", "Height"), 650);
+        EXPECT_EQ(file.readInteger("CBCoyOpsForm", "State"), 0);
+    }
+}
+
+TEST_F(ControlPanelTest, PlacementIsRestoredOnTheNextStart)
+{
+    ini::IniFile file(sys::cashIniPath());
+    file.writeInteger("CBCoyOpsForm", "Left", 12);
+    file.writeInteger("CBCoyOpsForm", "Top", 34);
+    file.writeInteger("CBCoyOpsForm", "Width", 1000);
+    file.writeInteger("CBCoyOpsForm", "Height", 700);
+    file.save();
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_EQ(panel.pos(), QPoint(12, 34));
+    EXPECT_EQ(panel.size(), QSize(1000, 700));
+}
+
+// ---- Start-up column upgrades
+
+class StartupUpgradesTest : public ShellFixture {
+protected:
+    void SetUp() override { makeFolder({.withoutUpgradeColumns = true}); }
+    QStringList missing()
+    {
+        QStringList out;
+        for (const shell::ColumnUpgrade& check : shell::startupColumnUpgrades()) {
+            if (connection->hasTable(check.tableFile) && !connection->hasField(check.tableFile, check.column))
+                out << check.column;
+        }
+        return out;
+    }
+};
+
+TEST_F(StartupUpgradesTest, OldFolderGetsEveryColumnOnceAndThenNothingIsRun)
+{
+    // Without "seclog.dbf" its check is skipped entirely.
+    connection->dropTable("SECLOG");
+    ASSERT_FALSE(missing().isEmpty());
+    const QStringList first = shell::runStartupUpgrades(*connection);
+    EXPECT_EQ(first.size(), 12);  // ten checks, three statements for the order batch fields
+    EXPECT_EQ(first.first(), QStringLiteral("ALTER TABLE CBCNTRL ADD INCDEFAULT CHAR(20)"));
+    EXPECT_TRUE(missing().isEmpty()) << missing().join(',').toStdString();
+    EXPECT_TRUE(connection->hasField("ORDDETAIL", "MANDATE"));
+    EXPECT_TRUE(connection->hasField("ORDDETAIL", "EXPDATE"));
+    EXPECT_TRUE(dialogs.log().isEmpty());
+    EXPECT_FALSE(first.join('|').contains("SECLOG"));
+
+    EXPECT_TRUE(shell::runStartupUpgrades(*connection).isEmpty());
+    EXPECT_TRUE(dialogs.log().isEmpty());
+}
+
+TEST_F(StartupUpgradesTest, OrderBatchFieldsAreDecidedByBatchIdAlone)
+{
+    connection->exec("ALTER TABLE ORDDETAIL ADD BATCHID CHAR(25)");
+    const QStringList run = shell::runStartupUpgrades(*connection);
+    EXPECT_FALSE(run.join('|').contains("ORDDETAIL"));
+    EXPECT_FALSE(connection->hasField("ORDDETAIL", "MANDATE"));
+}
+
+TEST_F(StartupUpgradesTest, ActivityLogGetsItsPurposeColumnWhenItExists)
+{
+    connection->dropTable("SECLOG");
+    connection->createTable(db::Schema::instance().get("SECLOG"), false);
+    ASSERT_FALSE(connection->hasField("SECLOG", "PURPOSE"));
+    const QStringList run = shell::runStartupUpgrades(*connection);
+    EXPECT_TRUE(run.contains("ALTER TABLE SECLOG ADD PURPOSE CHAR(50)"));
+    EXPECT_TRUE(connection->hasField("SECLOG", "PURPOSE"));
+}
+
+TEST_F(StartupUpgradesTest, EachFailedCheckBeepsShowsItsMessageAndTheNextStillRuns)
+{
+    connection->exec("PRAGMA query_only = ON");
+    const QStringList run = shell::runStartupUpgrades(*connection);
+    // One statement per check: the order batch check stops at its first failing statement.
+    EXPECT_EQ(run.size(), 11);
+    QStringList expected;
+    for (const shell::ColumnUpgrade& check : shell::startupColumnUpgrades()) {
+        if (connection->hasTable(check.tableFile)) {
+            expected << "<beep>" << check.failureMessage;
+        }
+    }
+    EXPECT_EQ(dialogs.log(), expected);
+    EXPECT_TRUE(dialogs.saw("Order batch fields could not be created.  Contact Quillfen Systems."));
+    EXPECT_TRUE(dialogs.saw("Contacts finish time field could not be created.  Contact Quillfen Systems."));
+}
+
+TEST_F(StartupUpgradesTest, FolderWithoutJobCostingSkipsTheJobNotesCheck)
+{
+    folders.makeDataFolder({.withoutModules = {db::module::JobCosting}, .withoutUpgradeColumns = true}, "nojobs");
+    auto other = db::Connection::openFolder(folders.path("nojobs"));
+    const QStringList run = shell::runStartupUpgrades(*other);
+    EXPECT_FALSE(run.join('|').contains("CLIJOBS"));
+    EXPECT_TRUE(other->hasField("MATERIALS", "NONSTOCK"));
+    EXPECT_TRUE(dialogs.log().isEmpty());
+}
+
+TEST_F(StartupUpgradesTest, PanelOnAnOldFolderUpgradesSilentlyAndLoads)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_TRUE(dialogs.log().isEmpty()) << dialogs.log().join('|').toStdString();
+    EXPECT_TRUE(missing().isEmpty());
+    EXPECT_EQ(panel.iCoyCode, 1);
+    ASSERT_TRUE(panel.runClose());
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// A fresh data folder with its first company row, a connection to check rows with, and the
+// scripted dialogs that answer the forms.
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QVariant>
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Dialogs.h"
+#include "support/TestFolders.h"
+
+namespace shell_tests {
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void makeFolder(const db::CreateOptions& options = {})
+    {
+        folder = folders.makeDataFolder(options);
+        connection = db::Connection::openFolder(folder);
+    }
+    void SetUp() override { makeFolder(); }
+
+    // Sets fields of the first company row.
+    void setCompany(const QVariantMap& values)
+    {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            connection->exec(QStringLiteral("UPDATE CBCNTRL SET %1 = ? WHERE COYCODE = 1").arg(it.key()), {it.value()});
+    }
+    QVariant company(const QString& field)
+    {
+        return connection->scalar(QStringLiteral("SELECT %1 FROM CBCNTRL WHERE COYCODE = 1").arg(field));
+    }
+
+    testing_support::TempFolders folders;
+    QString folder;
+    std::unique_ptr<db::Connection> connection;
+    ui::ScriptedDialogs dialogs;
+};
+
+} // namespace shell_tests
