@@ -486,11 +486,7 @@ Report::~Report() = default;
 
 void Report::setPage(PageSize size, Orientation orientation, const Margins& margins)
 {
-    QSizeF portrait(210, 297);
-    if (size == PageSize::Letter)
-        portrait = QSizeF(215.9, 279.4);
-    else if (size == PageSize::Custom)
-        portrait = pageSize_.isValid() ? pageSize_ : portrait;
+    const QSizeF portrait = size == PageSize::Letter ? QSizeF(215.9, 279.4) : QSizeF(210, 297);
     pageSize_ = orientation == Orientation::Landscape ? QSizeF(std::max(portrait.width(), portrait.height()), std::min(portrait.width(), portrait.height()))
                                                       : portrait;
     margins_ = margins;

@@ -60,7 +60,7 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-enum class PageSize { A4, Letter, Custom };
+enum class PageSize { A4, Letter };  // other paper: Report::setCustomPage
 enum class Orientation { Portrait, Landscape };
 
 struct Margins {

@@ -2,7 +2,10 @@
 // spreadsheet (read back from its zip), for a grouped ledger, a label and a cheque page.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 
 #include "platform/report/Export.h"
@@ -142,6 +145,51 @@ TEST(ReportOutput, PrinterChoiceNamesAMissingPrinter)
     EXPECT_THROW(report::PrinterChoice::byName("No such printer here").resolve(), report::Error);
     if (installed > 0) {
         EXPECT_EQ(report::PrinterChoice::byIndex(0).resolve(), report::printerNames().first());
+    }
+}
+
+TEST(ReportOutput, PaperSizesAndOrientationReachThePdf)
+{
+    struct Case {
+        std::function<void(report::Report&)> setPage;
+        QSizeF mm;
+        const char* points;  // as pdfinfo reports the page
+    } cases[] = {
+        {[](report::Report& r) { r.setPage(report::PageSize::A4); }, {210, 297}, "595(\\.\\d+)? x 842"},
+        {[](report::Report& r) { r.setPage(report::PageSize::A4, report::Orientation::Landscape); }, {297, 210}, "842(\\.\\d+)? x 595"},
+        {[](report::Report& r) { r.setPage(report::PageSize::Letter); }, {215.9, 279.4}, "612(\\.\\d+)? x 792"},
+        {[](report::Report& r) { r.setPage(report::PageSize::Letter, report::Orientation::Landscape); }, {279.4, 215.9}, "792(\\.\\d+)? x 612"},
+        {[](report::Report& r) { r.setCustomPage(80, 297.1, {2, 2, 2, 10}); }, {80, 297.1}, "22[67](\\.\\d+)? x 84[12]"},
+    };
+    testing_support::TempFolders folders;
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        report::RowSet rows({"NAME"});
+        rows.add({"Only row"});
+        report::Report r;
+        c.setPage(r);
+        r.pageHeader().setHeight(12).image(logo, 0, 0, 20, 10);
+        r.pageHeader().image(QImage(), 30, 0, 20, 10);  // no picture: nothing placed
+        r.detail().setHeight(5).field("NAME", 0, 0, 50, 5);
+        r.setSource(rows);
+        const report::Document doc = r.build();
+        EXPECT_EQ(doc.pageSize, c.mm);
+        ASSERT_EQ(doc.pageCount(), 1);
+        int images = 0;
+        for (const auto& item : doc.pages[0].items)
+            images += item.kind == report::ItemKind::Image;
+        EXPECT_EQ(images, 1);
+
+        const QString pdf = folders.path("page.pdf");
+        report::exportPdf(doc, pdf);
+        const QString info = report_test::runTool("pdfinfo", {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 pts").arg(QString::fromLatin1(c.points)))))
+            << info.toStdString();
+        const QStringList listed = report_test::runTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(listed.size(), 3) << listed.join('\n').toStdString();  // two heading lines and the logo
+        EXPECT_TRUE(report_test::pdfText(pdf).contains("Only row"));
     }
 }
 
