@@ -1,0 +1,391 @@
+// The customer hub and its add, edit and view form, driven as a user would.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "CustomerFixture.h"
+#include "customers/BoldTitleHeader.h"
+#include "customers/ClientListForm.h"
+#include "customers/CustomerForm.h"
+#include "customers/CustomerRecords.h"
+#include "customers/NewClientForm.h"
+#include "customers/ViewClients.h"
+#include "platform/ui/DataGrid.h"
+
+using namespace customers;
+using customers_test::CustomerFixture;
+
+namespace {
+
+QStringList codesOf(const ui::DataGrid* grid)
+{
+    QStringList values;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        values << grid->value(row, "CLICODE").toString();
+    return values;
+}
+
+} // namespace
+
+class CustomerHubTest : public CustomerFixture {
+protected:
+    void SetUp() override
+    {
+        CustomerFixture::SetUp();
+        addCustomer("A10", "Ann", "Lee", coy, {{"PHONENUM", "555 1"}, {"EMAILID", "ann@example.org"}});
+        addCustomer("B20", "Bob", "Hall", coy);
+        addCustomer("C30", "Cat", "Smith", coy, {}, 0);
+    }
+    void TearDown() override { CustomerForm = nullptr; }
+
+    void open(const QString& selectFirst = {})
+    {
+        CustomerForm = &hub;
+        hub.iCoyCode = coy;
+        hub.sCliCode = selectFirst;
+        hub.runShow();
+    }
+    QStringList codes() const { return codesOf(hub.DBGrid1); }
+
+    // Answers the add, edit and view form: shows it, lets `fill` type, then presses "Save".
+    void answerEntryForm(std::function<void(TViewClients&)> fill, bool save = true)
+    {
+        dialogs.onForm<TViewClients>([fill, save](TViewClients& form) {
+            form.runShow();
+            fill(form);
+            if (save)
+                form.Button1Click();
+            else
+                form.Button2Click();
+            return form.result();
+        });
+    }
+
+    TCustomerForm hub;
+};
+
+TEST_F(CustomerHubTest, OpensByCodeDescendingOnTheCustomerAskedFor)
+{
+    struct Case {
+        const char* name;
+        QString asked;
+        QString selected;
+    } cases[] = {
+        {"none asked", "", "C30"},
+        {"existing", "B20", "B20"},
+        {"unknown: the first row", "ZZZ", "C30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCustomerForm form;
+        CustomerForm = &form;
+        form.iCoyCode = coy;
+        form.sCliCode = c.asked;
+        form.runShow();
+        EXPECT_EQ(codesOf(form.DBGrid1), QStringList({"C30", "B20", "A10"}));
+        EXPECT_EQ(form.currentCode(), c.selected);
+        EXPECT_TRUE(form.sCliCode.isEmpty());
+        EXPECT_EQ(form.windowTitle(), "Customer maintenance.");
+        form.runClose();
+    }
+}
+
+TEST_F(CustomerHubTest, ShowsPhoneEmailAndClosedCustomersOnYellow)
+{
+    open("A10");
+    EXPECT_EQ(hub.DBGrid1->currentValue("SPHONE").toString(), "555 1");
+    EXPECT_EQ(hub.DBGrid1->currentValue("SEMAIL").toString(), "ann@example.org");
+    const auto background = [&](int row) {
+        return hub.DBGrid1->model()->data(hub.DBGrid1->model()->index(row, 0), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(0), ui::ClosedRowColour);  // C30 is closed
+    EXPECT_EQ(background(1), QColor(192, 220, 192));
+    hub.selectCustomer("C30");
+    EXPECT_TRUE(hub.bCustClosed);
+}
+
+TEST_F(CustomerHubTest, TitlesSortByCodeOrNameAndOtherTitlesOnlyFlipTheDirection)
+{
+    open();
+    hub.DBGrid1TitleClick(0);
+    EXPECT_EQ(codes(), QStringList({"A10", "B20", "C30"}));
+    EXPECT_EQ(hub.TitleRow->boldSection(), 0);
+    hub.DBGrid1TitleClick(1);  // full name descending: Cat, Bob, Ann
+    EXPECT_EQ(codes(), QStringList({"C30", "B20", "A10"}));
+    hub.DBGrid1TitleClick(2);  // "Phone #": direction only
+    EXPECT_EQ(hub.sSortOrder, "ASC");
+    EXPECT_EQ(codes(), QStringList({"C30", "B20", "A10"}));
+    EXPECT_EQ(hub.TitleRow->boldSection(), -1);
+}
+
+TEST_F(CustomerHubTest, SearchBoxesSelectTheFirstMatchAndANoHitKeepsTheSelection)
+{
+    open("A10");
+    hub.CodeSrchEdit->setText("b2");
+    EXPECT_EQ(hub.currentCode(), "B20");
+    hub.NameSrchEdit->setText("cat");  // the full name is searched, not only the last name
+    EXPECT_EQ(hub.currentCode(), "C30");
+    hub.NameSrchEdit->setText("nobody");
+    EXPECT_EQ(hub.currentCode(), "C30");
+}
+
+TEST_F(CustomerHubTest, AddingWithTheKeyOrTheButtonShowsTheNewCustomer)
+{
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "F2" : "button");
+        TCustomerForm form;
+        CustomerForm = &form;
+        form.iCoyCode = coy;
+        form.runShow();
+        const QString code = byKey ? "D40" : "e50";
+        ui::ScriptedDialogs script;
+        script.onForm<TViewClients>([&](TViewClients& entry) {
+            entry.runShow();
+            EXPECT_EQ(entry.windowTitle(), "Adding new customer.");
+            EXPECT_FALSE(entry.SaveButton->isEnabled());
+            EXPECT_TRUE(entry.CloseButton->isHidden());
+            EXPECT_EQ(entry.LastJobEdit->text(), "0");
+            EXPECT_TRUE(entry.StateBox->isChecked());  // "Open"
+            entry.ClientCodeEdit->setText(code);
+            entry.ClientCodeEditExit();
+            entry.FirstNameEdit->setText("Dee");
+            entry.LastNameEdit->setText("New");
+            entry.Button1Click();
+            return entry.result();
+        });
+        if (byKey)
+            EXPECT_TRUE(form.FormKeyDown(Qt::Key_F2));
+        else
+            form.AddBtnClick();
+        const QString stored = code.toUpper();
+        EXPECT_TRUE(codesOf(form.DBGrid1).contains(stored));
+        EXPECT_EQ(form.sSortOrder, "DESC");
+        EXPECT_EQ(form.DBGrid1->currentRow(), form.DBGrid1->rowCount() - 1);
+        EXPECT_EQ(count("CLILEDG", "CLIENTCOY = ?", {clientLinkKey(stored, coy)}), 1);
+        form.runClose();
+    }
+}
+
+TEST_F(CustomerHubTest, ManualCodesAreCheckedWhileTyping)
+{
+    open();
+    QStringList statuses;
+    bool saveEnabledForBlank = true;
+    answerEntryForm([&](TViewClients& entry) {
+        entry.ClientCodeEdit->setText("   ");
+        statuses << entry.StatusLabel->text();
+        saveEnabledForBlank = entry.SaveButton->isEnabled();
+        entry.ClientCodeEdit->setText("a10");
+        statuses << entry.StatusLabel->text();
+        entry.ClientCodeEditExit();
+        statuses << entry.StatusLabel->text();
+        entry.LastNameEdit->setText("Lower");
+    });
+    hub.AddBtnClick();
+    EXPECT_FALSE(saveEnabledForBlank);
+    EXPECT_EQ(statuses, QStringList({"Cannot be blank", "Unique code - okay", "Duplicate - not acceptable."}));
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kDuplicateCode}));
+    EXPECT_EQ(count("CLIENTS"), 3);
+}
+
+TEST_F(CustomerHubTest, AutomaticCodesAreTakenWhenTheFormOpensEvenIfCancelled)
+{
+    conn->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 1043 WHERE COYCODE = ?", {coy});
+    open();
+    ASSERT_TRUE(hub.bAutoNo);
+
+    QString offered;
+    bool codeShown = true;
+    bool saveBefore = true;
+    bool saveAfter = false;
+    answerEntryForm(
+        [&](TViewClients& entry) {
+            offered = entry.ClientCodeEdit->text();
+            codeShown = !entry.ClientCodeEdit->isHidden() || !entry.CodeLabel->isHidden();
+            saveBefore = entry.SaveButton->isEnabled();
+            entry.FirstNameEditExit();
+            saveAfter = entry.SaveButton->isEnabled();
+        },
+        false);
+    hub.AddBtnClick();
+    EXPECT_EQ(offered, "1044");
+    EXPECT_FALSE(codeShown);
+    EXPECT_FALSE(saveBefore);
+    EXPECT_TRUE(saveAfter);
+    EXPECT_EQ(scalar("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?", {coy}).toInt(), 1044);
+    EXPECT_EQ(count("CLIENTS"), 3);
+
+    ui::ScriptedDialogs second;
+    second.onForm<TViewClients>([&](TViewClients& entry) {
+        entry.runShow();
+        offered = entry.ClientCodeEdit->text();
+        entry.FirstNameEditExit();  // an empty first name is fine
+        entry.LastNameEdit->setText("Auto");
+        entry.Button1Click();
+        return entry.result();
+    });
+    hub.AddBtnClick();
+    EXPECT_EQ(offered, "1045");
+    EXPECT_EQ(count("CLIENTS", "CLICODE = '1045' AND LNAME = 'Auto'"), 1);
+}
+
+TEST_F(CustomerHubTest, EditingClosesACustomerAndReselectsTheRow)
+{
+    open("B20");
+    const int row = hub.DBGrid1->currentRow();
+    answerEntryForm([&](TViewClients& entry) {
+        EXPECT_EQ(entry.windowTitle(), "Maintaining customer");
+        EXPECT_TRUE(entry.ClientCodeEdit->isHidden());
+        EXPECT_EQ(entry.FirstNameEdit->text(), "Bob");
+        EXPECT_TRUE(entry.StateBox->isChecked());
+        entry.StateBox->setChecked(false);  // untick "Open"
+        entry.LastNameEdit->setText("Hallett");
+    });
+    hub.DBGrid1DblClick();
+    EXPECT_EQ(scalar("SELECT CANBILL FROM CLIENTS WHERE CLICODE = 'B20'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT FULLNAME FROM CLIENTS WHERE CLICODE = 'B20'").toString(), "Bob  Hallett");
+    EXPECT_EQ(hub.DBGrid1->currentRow(), row);
+    EXPECT_EQ(hub.currentCode(), "B20");
+    EXPECT_TRUE(hub.bCustClosed);
+}
+
+TEST_F(CustomerHubTest, ViewingShowsTheRecordReadOnly)
+{
+    open("A10");
+    answerEntryForm(
+        [&](TViewClients& entry) {
+            EXPECT_EQ(entry.windowTitle(), "Viewing customer record.");
+            EXPECT_FALSE(entry.EntryPanel->isEnabled());
+            EXPECT_TRUE(entry.SaveButton->isHidden());
+            EXPECT_TRUE(entry.CancelButton->isHidden());
+            EXPECT_FALSE(entry.CloseButton->isHidden());
+            EXPECT_EQ(entry.FirstNameEdit->text(), "Bob");
+            EXPECT_EQ(entry.LastNameEdit->text(), "Hall");
+            entry.Button3Click();
+        },
+        false);
+    hub.DBGrid1TitleClick(0);
+    hub.selectCustomer("B20");
+    hub.ViewBtnClick();
+    // Closing the view does not re-query the list.
+    EXPECT_EQ(hub.currentCode(), "B20");
+    EXPECT_EQ(codes(), QStringList({"A10", "B20", "C30"}));
+    EXPECT_EQ(dialogs.formsShown().size(), 1);
+}
+
+TEST_F(CustomerHubTest, AnEmptyListRefusesEditAndView)
+{
+    conn->exec("DELETE FROM CLIENTS");
+    open();
+    hub.DBGrid1DblClick();
+    hub.ViewBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "Please add a customer before attempting to edit any.",
+                                          "<beep>", "No customer to view."}));
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
+}
+
+TEST_F(CustomerHubTest, DeleteIsHiddenForCustomersWithJobWorkButF6StillDeletes)
+{
+    insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", clientLinkKey("B20", coy)}, {"BILLED", 1}});
+    open("B20");
+    EXPECT_TRUE(hub.bThere_are_other_systems);
+    EXPECT_TRUE(hub.DeleteBtn->isHidden());
+    EXPECT_FALSE(hub.DeleteBtn->isEnabled());
+    hub.selectCustomer("A10");
+    EXPECT_FALSE(hub.DeleteBtn->isHidden());
+    hub.selectCustomer("B20");
+
+    EXPECT_TRUE(hub.FormKeyDown(Qt::Key_F6));
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Bob  Hall", kCustomerDeleted}));
+    EXPECT_EQ(codes(), QStringList({"C30", "A10"}));
+    EXPECT_EQ(count("CLIENTS", "CLICODE = 'B20'"), 0);
+}
+
+TEST_F(CustomerHubTest, DeleteRefusedWhileLedgerRowsAreUnbilled)
+{
+    insert("MATLEDG", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", clientLinkKey("A10", coy)}, {"MATBILLED", 0}});
+    open("A10");
+    hub.FormKeyDown(Qt::Key_F6);
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
+    EXPECT_EQ(codes().size(), 3);
+}
+
+TEST_F(CustomerHubTest, ModulesDecideTheJobsAndLoyaltyButtons)
+{
+    open();
+    EXPECT_FALSE(hub.JobsBtn->isHidden());
+    hub.runClose();
+
+    makeFolder({.withoutModules = {db::module::JobCosting, db::module::Loyalty}});
+    addCustomer("A10", "Ann", "Lee", coy);
+    TCustomerForm bare;
+    CustomerForm = &bare;
+    bare.iCoyCode = coy;
+    bare.runShow();
+    EXPECT_FALSE(bare.bHasJobs);
+    EXPECT_TRUE(bare.JobsBtn->isHidden());
+    EXPECT_TRUE(bare.LoyaltyBtn->isHidden());
+    EXPECT_FALSE(bare.DeleteBtn->isHidden());
+    bare.runClose();
+}
+
+TEST_F(CustomerHubTest, CustomerListButtonSelectsTheChosenCustomer)
+{
+    open("C30");
+    bool maintainEnabled = true;
+    dialogs.onForm<TClientListForm>([&](TClientListForm& list) {
+        EXPECT_EQ(ClientListForm, &list);
+        list.runShow();
+        maintainEnabled = list.BitBtn1->isEnabled();
+        list.NameSrchEdit->setText("hall");
+        list.SelectButtonClick();
+        return list.result();
+    });
+    hub.ListBtnClick();
+    EXPECT_FALSE(maintainEnabled);
+    EXPECT_EQ(hub.currentCode(), "B20");
+}
+
+TEST_F(CustomerHubTest, QuickAddChecksEveryCompanyAndHandsBackTheCode)
+{
+    addCompany(2, "Other Yard");
+    addCustomer("OTHER", "Olive", "Other", 2);
+    TNewClientForm quick;
+    NewClientForm = &quick;
+    quick.iCoyCode = coy;
+    quick.bAdding = true;
+    quick.runShow();
+    EXPECT_EQ(quick.windowTitle(), "Adding new customer.");
+    quick.ClientCodeEdit->setText("other");
+    quick.ClientCodeEditExit();
+    EXPECT_EQ(quick.StatusLabel->text(), "Duplicate - not acceptable.");
+    quick.LastNameEdit->setText("Mine");
+    quick.Button1Click();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kDuplicateCode}));
+    EXPECT_FALSE(quick.bSaved);
+
+    quick.ClientCodeEdit->setText("fresh");
+    quick.ClientCodeEditExit();
+    quick.Button1Click();
+    EXPECT_TRUE(quick.bSaved);
+    EXPECT_EQ(quick.sCliCode, "FRESH");
+    EXPECT_EQ(count("CLIENTS", "CLIENTCOY = ?", {clientLinkKey("FRESH", coy)}), 1);
+    NewClientForm = nullptr;
+
+    // Editing finds the customer by its code and shows the code locked.
+    TNewClientForm edit;
+    edit.iCoyCode = coy;
+    edit.bEditing = true;
+    edit.sCliCode = "OTHER";
+    edit.runShow();
+    EXPECT_EQ(edit.windowTitle(), "Maintaining customer");
+    EXPECT_FALSE(edit.ClientCodeEdit->isHidden());
+    EXPECT_FALSE(edit.ClientCodeEdit->isEnabled());
+    EXPECT_EQ(edit.FirstNameEdit->text(), "Olive");
+    edit.StateBox->setChecked(true);  // "Closed"
+    edit.Button1Click();
+    EXPECT_TRUE(edit.bSaved);
+    EXPECT_EQ(scalar("SELECT CANBILL FROM CLIENTS WHERE CLIENTCOY = 'OTHER-2'").toInt(), 0);
+}
