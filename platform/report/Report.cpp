@@ -426,47 +426,43 @@ std::shared_ptr<ShapeItem::Def> shapeDef(ItemKind kind, const QRectF& box)
 
 } // namespace
 
-ShapeItem Band::line(double x1, double y1, double x2, double y2)
+ShapeItem Band::addShape(std::shared_ptr<ShapeItem::Def> def)
 {
     auto item = std::make_shared<ItemDef>();
-    item->shape = shapeDef(ItemKind::Line, QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+    item->shape = def;
     items_.push_back(item);
-    return ShapeItem(item->shape);
+    return ShapeItem(def);
+}
+
+ShapeItem Band::line(double x1, double y1, double x2, double y2)
+{
+    return addShape(shapeDef(ItemKind::Line, QRectF(QPointF(x1, y1), QPointF(x2, y2))));
 }
 
 ShapeItem Band::box(double x, double y, double w, double h)
 {
-    auto item = std::make_shared<ItemDef>();
-    item->shape = shapeDef(ItemKind::Box, QRectF(x, y, w, h));
-    items_.push_back(item);
-    return ShapeItem(item->shape);
+    return addShape(shapeDef(ItemKind::Box, QRectF(x, y, w, h)));
 }
 
 ShapeItem Band::image(const QImage& image, double x, double y, double w, double h)
 {
-    auto item = std::make_shared<ItemDef>();
-    item->shape = shapeDef(ItemKind::Image, QRectF(x, y, w, h));
-    item->shape->image = image;
-    items_.push_back(item);
-    return ShapeItem(item->shape);
+    auto def = shapeDef(ItemKind::Image, QRectF(x, y, w, h));
+    def->image = image;
+    return addShape(def);
 }
 
 ShapeItem Band::barcode(const QString& field, double x, double y, double w, double h)
 {
-    auto item = std::make_shared<ItemDef>();
-    item->shape = shapeDef(ItemKind::Barcode, QRectF(x, y, w, h));
-    item->shape->field = field;
-    items_.push_back(item);
-    return ShapeItem(item->shape);
+    auto def = shapeDef(ItemKind::Barcode, QRectF(x, y, w, h));
+    def->field = field;
+    return addShape(def);
 }
 
 ShapeItem Band::barcode(ValueFn code, double x, double y, double w, double h)
 {
-    auto item = std::make_shared<ItemDef>();
-    item->shape = shapeDef(ItemKind::Barcode, QRectF(x, y, w, h));
-    item->shape->code = std::move(code);
-    items_.push_back(item);
-    return ShapeItem(item->shape);
+    auto def = shapeDef(ItemKind::Barcode, QRectF(x, y, w, h));
+    def->code = std::move(code);
+    return addShape(def);
 }
 
 Group& Group::pageBreakAfter(int groups)

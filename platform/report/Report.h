@@ -187,6 +187,7 @@ public:
 
 private:
     TextItem addText(std::shared_ptr<TextItem::Def> def);
+    ShapeItem addShape(std::shared_ptr<ShapeItem::Def> def);
     double height_ = 0;
     bool enabled_ = true;
     bool alignBottom_ = false;
