@@ -1,0 +1,199 @@
+// The change-rates dialog of a staff member.
+#include "shell/ChangeRatesForm.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Error.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/NewEmployeeForm.h"
+
+namespace shell {
+
+TChangeRatesForm::TChangeRatesForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("ChangeRatesForm"))
+{
+    setWindowTitle(QStringLiteral("Change Employee Rates"));
+    setBackgroundColour(ui::HubColour);
+    NameLabel = new QLabel(this);
+    HintLabel = new QLabel(this);
+    CostRateEdit = new ui::NumberBox(this);
+    ChargeRateEdit = new ui::NumberBox(this);
+    StartDatePicker = new QDateEdit(this);
+    StartDatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    StartDatePicker->setCalendarPopup(true);
+    OTCostEdit = new ui::NumberBox(this);
+    OTChargeEdit = new ui::NumberBox(this);
+    DTCostEdit = new ui::NumberBox(this);
+    DTChargeEdit = new ui::NumberBox(this);
+    OkBitBtn = new QPushButton(QStringLiteral("OK F4"), this);
+    OkBitBtn->setDefault(true);
+    CancelBitBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Exit"), this);
+    connect(OkBitBtn, &QPushButton::clicked, this, [this] { OkBitBtnClick(); });
+    connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+
+    auto* nav = new QHBoxLayout;
+    const auto navButton = [this, nav](const QString& text, const QString& tip, Move move) {
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        b->setToolTip(tip);
+        connect(b, &QToolButton::clicked, this, [this, move] { RatesNavigatorClick(move); });
+        nav->addWidget(b);
+        return b;
+    };
+    FirstButton = navButton(QStringLiteral("|<"), QStringLiteral("First"), Move::First);
+    PriorButton = navButton(QStringLiteral("<"), QStringLiteral("Prior"), Move::Prior);
+    NextButton = navButton(QStringLiteral(">"), QStringLiteral("Next"), Move::Next);
+    LastButton = navButton(QStringLiteral(">|"), QStringLiteral("Last"), Move::Last);
+    nav->addStretch();
+
+    auto* name = new QHBoxLayout;
+    name->addWidget(new QLabel(QStringLiteral("Staff member :"), this));
+    name->addWidget(NameLabel, 1);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Normal time :  Unit &Cost - excl G.S.T."), CostRateEdit);
+    form->addRow(QStringLiteral("Unit Ch&arge - excl G.S.T."), ChargeRateEdit);
+    form->addRow(QStringLiteral("Start &Date"), StartDatePicker);
+    form->addRow(QStringLiteral("Overtime : Unit cost - excl G.S.T."), OTCostEdit);
+    form->addRow(QStringLiteral("Unit charge - excl G.S.T."), OTChargeEdit);
+    form->addRow(QStringLiteral("Double time : Unit cost - excl G.S.T."), DTCostEdit);
+    form->addRow(QStringLiteral("Unit charge - excl G.S.T."), DTChargeEdit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkBitBtn);
+    buttons->addWidget(CancelBitBtn);
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(name);
+    layout->addLayout(nav);
+    layout->addLayout(form);
+    layout->addWidget(HintLabel);
+    layout->addLayout(buttons);
+}
+
+void TChangeRatesForm::FormActivate()
+{
+    if (dUnit != 0) {
+        HintLabel->setText(unitRateHint(dUnit));
+        OkBitBtn->setEnabled(true);
+    } else {
+        HintLabel->setText(QStringLiteral("No unit charge rate set. Do so in Company Control."));
+        OkBitBtn->setEnabled(false);
+    }
+    loadRates();
+}
+
+void TChangeRatesForm::loadRates()
+{
+    NameLabel->setText(sFullName);
+    if (!Rates || Rates->eof())
+        return;
+    const auto money = [this](const char* f) {
+        return QString::number(Rates->asDouble(QString::fromLatin1(f)), 'f', 2);
+    };
+    CostRateEdit->setText(money("COSTRATE"));
+    ChargeRateEdit->setText(money("CHRATE"));
+    OTCostEdit->setText(money("OTCOST"));
+    OTChargeEdit->setText(money("OTCHARGE"));
+    DTCostEdit->setText(money("DTCOST"));
+    DTChargeEdit->setText(money("DTCHARGE"));
+    StartDatePicker->setDate(Rates->asDate(QStringLiteral("STARTDATE")));
+}
+
+void TChangeRatesForm::RatesNavigatorClick(Move move)
+{
+    if (!RatesGrid || RatesGrid->rowCount() == 0)
+        return;
+    const int last = RatesGrid->rowCount() - 1;
+    const int row = RatesGrid->currentRow();
+    switch (move) {
+    case Move::First:
+        RatesGrid->setCurrentRow(0);
+        break;
+    case Move::Prior:
+        RatesGrid->setCurrentRow(qMax(0, row - 1));
+        break;
+    case Move::Next:
+        RatesGrid->setCurrentRow(qMin(last, row + 1));
+        break;
+    case Move::Last:
+        RatesGrid->setCurrentRow(last);
+        break;
+    }
+    loadRates();
+}
+
+void TChangeRatesForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_F4 || event->key() == Qt::Key_F5)) {
+        FormKeyDown(event->key());
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
+void TChangeRatesForm::FormKeyDown(int key)
+{
+    if (key == Qt::Key_F4 && OkBitBtn->isEnabled())
+        OkBitBtnClick();
+    else if (key == Qt::Key_F5)
+        loadRates();
+}
+
+void TChangeRatesForm::OkBitBtnClick()
+{
+    if (!OkBitBtn->isEnabled() || !Rates)
+        return;
+    try {
+        bool ok[6] = {};
+        const double cost = CostRateEdit->number(&ok[0]);
+        const double charge = ChargeRateEdit->number(&ok[1]);
+        const double otCost = OTCostEdit->number(&ok[2]);
+        const double otCharge = OTChargeEdit->number(&ok[3]);
+        const double dtCost = DTCostEdit->number(&ok[4]);
+        const double dtCharge = DTChargeEdit->number(&ok[5]);
+        for (bool each : ok)
+            if (!each)
+                throw db::Error(ui::NotANumberPartText);
+        Rates->edit();
+        Rates->set(QStringLiteral("COSTRATE"), cost);
+        Rates->set(QStringLiteral("CHRATE"), charge);
+        Rates->set(QStringLiteral("STARTDATE"), StartDatePicker->date());
+        Rates->set(QStringLiteral("OTCOST"), otCost);
+        Rates->set(QStringLiteral("OTCHARGE"), otCharge);
+        Rates->set(QStringLiteral("DTCOST"), dtCost);
+        Rates->set(QStringLiteral("DTCHARGE"), dtCharge);
+        Rates->post();
+    } catch (const db::Error&) {
+        if (Rates->state() == db::State::Edit)
+            Rates->cancel();
+        ui::beep();
+        ui::showMessage(QStringLiteral("New rates were not saved. Try again."));
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void TChangeRatesForm::CancelBitBtnClick()
+{
+    loadRates();
+    done(QDialog::Rejected);
+}
+
+void TChangeRatesForm::BitBtn1Click()
+{
+    done(QDialog::Rejected);
+}
+
+} // namespace shell

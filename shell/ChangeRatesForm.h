@@ -1,0 +1,66 @@
+// The change-rates dialog: edits a staff member's dated rate rows in place, stepping through
+// them with a navigator.
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace db {
+class Table;
+}
+namespace ui {
+class DataGrid;
+class NumberBox;
+}
+
+namespace shell {
+
+class TChangeRatesForm : public ui::Form {
+public:
+    explicit TChangeRatesForm(QWidget* parent = nullptr);
+
+    double dUnit = 0;
+    // Set by the code-tables editor: the staff member's name, its rate rows (the cursor stands
+    // on the row being changed) and the grid that shows them.
+    QString sFullName;
+    db::Table* Rates = nullptr;
+    ui::DataGrid* RatesGrid = nullptr;
+
+    QLabel* NameLabel = nullptr;
+    QLabel* HintLabel = nullptr;
+    ui::NumberBox* CostRateEdit = nullptr;
+    ui::NumberBox* ChargeRateEdit = nullptr;
+    QDateEdit* StartDatePicker = nullptr;
+    ui::NumberBox* OTCostEdit = nullptr;
+    ui::NumberBox* OTChargeEdit = nullptr;
+    ui::NumberBox* DTCostEdit = nullptr;
+    ui::NumberBox* DTChargeEdit = nullptr;
+    QPushButton* OkBitBtn = nullptr;
+    QPushButton* CancelBitBtn = nullptr;
+    QPushButton* BitBtn1 = nullptr;  // "Exit"
+    QToolButton* FirstButton = nullptr;
+    QToolButton* PriorButton = nullptr;
+    QToolButton* NextButton = nullptr;
+    QToolButton* LastButton = nullptr;
+
+    enum class Move { First, Prior, Next, Last };
+
+    void FormActivate() override;
+    void FormKeyDown(int key);
+    void OkBitBtnClick();
+    void CancelBitBtnClick();
+    void BitBtn1Click();
+    void RatesNavigatorClick(Move move);
+    void loadRates();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace shell

@@ -1,0 +1,48 @@
+// The new-rates dialog of a staff member: the six unit rates and the start date of a new
+// dated rate row, which the code-tables editor then writes.
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace ui {
+class NumberBox;
+}
+
+namespace shell {
+
+class TNewEmployeeForm : public ui::Form {
+public:
+    explicit TNewEmployeeForm(QWidget* parent = nullptr);
+
+    bool bCanSave = false;  // the entries passed the checks
+    double dUnit = 0;       // charge units per hour; 0 when the company has no charge unit
+
+    QLabel* NameLabel = nullptr;
+    QLabel* HintLabel = nullptr;
+    ui::NumberBox* CostRateEdit = nullptr;
+    ui::NumberBox* ChargeRateEdit = nullptr;
+    QDateEdit* StartDatePicker = nullptr;
+    ui::NumberBox* OTCostEdit = nullptr;
+    ui::NumberBox* OTChargeEdit = nullptr;
+    ui::NumberBox* DTCostEdit = nullptr;
+    ui::NumberBox* DTChargeEdit = nullptr;
+    QPushButton* SaveBitBtn = nullptr;
+    QPushButton* CancelBitBtn = nullptr;
+
+    void FormActivate() override;
+    void FormKeyDown(int key);
+    void SaveBitBtnClick();
+    void CancelBitBtnClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The hint that tells by how much to divide an hourly rate ("Divide the hourly rate by 4 ...").
+QString unitRateHint(double unitsPerHour);
+
+} // namespace shell
