@@ -2,6 +2,10 @@
 // sub-detail sections, page furniture, page breaks, stretching and empty data.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include "platform/report/Export.h"
+#include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "ReportFixture.h"
 
@@ -145,6 +149,24 @@ TEST(ReportEngine, ThreeGroupLevelsWithSubDetailSectionsAndSums)
     const report::Item& footer = doc.pages[0].items.last();
     EXPECT_EQ(footer.band, BandKind::PageFooter);
     EXPECT_DOUBLE_EQ(footer.rect.top(), 297.0 - 10 - 6);
+
+    // The same document as PDF, CSV and spreadsheet.
+    const QString pdf = data.path("grouped.pdf");
+    report::exportPdf(doc, pdf);
+    const QString text = report_test::pdfText(pdf, true);
+    for (const char* pattern : {"Company 1", "Notes:\\s+Checked brakes", "Job total\\s+15\\.50", "Customer total\\s+35\\.50",
+                                "Company total\\s+70\\.00", "Grand total\\s+112\\.75"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromLatin1(pattern)))) << pattern << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("A note of another job"));
+
+    const QStringList csv = report::csvText(doc).split("\r\n");
+    for (const char* line : {"Labour,10.00", "Checked brakes", "Job total,15.50", "\"Nuts, bolts\",-30.00", "Grand total,112.75"})
+        EXPECT_TRUE(csv.contains(QString::fromLatin1(line))) << line;
+
+    const QString xlsx = data.path("grouped.xlsx");
+    report::exportXlsx(doc, xlsx);
+    EXPECT_TRUE(report_test::zipEntry(xlsx, "xl/sharedStrings.xml").contains("Replaced fan"));
+    EXPECT_TRUE(report_test::zipEntry(xlsx, "xl/worksheets/sheet1.xml").contains("<v>112.75</v>"));
 }
 
 void longLedger(ReportData& data)
@@ -291,6 +313,41 @@ TEST(ReportEngine, WrappedTextStretchesItsBandAndRules)
 
     // The bottom-aligned summary ends at the bottom margin.
     EXPECT_DOUBLE_EQ(find("At the foot").rect.top(), 200.0 - 5 - 10);
+}
+
+TEST(ReportEngine, PageFooterGrowsWithItsTextAndTheBodyStopsAboveIt)
+{
+    report::RowSet rows({"NAME"});
+    for (int i = 0; i < 60; ++i)
+        rows.add({QStringLiteral("Row %1").arg(i)});
+    report::Report r;
+    r.setCustomPage(100, 100, {5, 5, 5, 5});
+    r.detail().setHeight(5).field("NAME", 0, 0, 50, 5);
+    r.pageFooter().setHeight(5).text([](const db::Row&) {
+        return QStringLiteral("Terms: payment is due within twenty days of the end of the month; goods remain ours until paid.");
+    }, 0, 0, 60, 5).wrap();
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    ASSERT_GT(doc.pageCount(), 1);
+    int printed = 0;
+    for (const auto& page : doc.pages) {
+        double bodyBottom = 0;
+        double footerTop = 1000;
+        double footerBottom = 0;
+        for (const auto& item : page.items) {
+            if (item.band == BandKind::PageFooter) {
+                footerTop = std::min(footerTop, item.rect.top());
+                footerBottom = std::max(footerBottom, item.rect.bottom());
+            } else {
+                bodyBottom = std::max(bodyBottom, item.rect.bottom());
+                ++printed;
+            }
+        }
+        EXPECT_LT(footerTop, 100 - 5 - 10.0);  // several lines high
+        EXPECT_DOUBLE_EQ(footerBottom, 95.0);
+        EXPECT_LE(bodyBottom, footerTop + 1e-9);
+    }
+    EXPECT_EQ(printed, 60);
 }
 
 TEST(ReportEngine, UnknownFieldIsAPlainError)
