@@ -1,0 +1,350 @@
+// Maintenance of a company's booking reasons.
+#include "jobs/POSServiceForm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "jobs/CodeTables.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace jobs {
+
+namespace {
+
+const QString kDuplicate = QStringLiteral("Duplicated reason code.  Please enter a unique code.");
+
+} // namespace
+
+TPOSServiceForm::TPOSServiceForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("POSServiceForm"))
+{
+    setHelpContext(80);
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({{.field = QStringLiteral("SERVCODE"), .title = QStringLiteral("Service code"), .width = 140},
+                         {.field = QStringLiteral("SERVDESCR"), .title = QStringLiteral("Description"), .width = 360}});
+    DBGrid1->setRowChanged([this](int) {
+        if (bBrowsing)
+            showReason();
+    });
+
+    EntryPanel = new QGroupBox(QStringLiteral("  Maintain services "), this);
+    CodeEdit = new QLineEdit(EntryPanel);
+    CodeEdit->setMaxLength(30);
+    DescEdit = new QLineEdit(EntryPanel);
+    DescEdit->setMaxLength(250);
+    HasMenuCheckBox = new QCheckBox(QStringLiteral("Has standard service set up."), EntryPanel);
+    HasMenuCheckBox->setEnabled(false);
+    auto* entry = new QFormLayout(EntryPanel);
+    entry->addRow(QStringLiteral("Code:"), CodeEdit);
+    entry->addRow(QStringLiteral("Description :"), DescEdit);
+    entry->addRow(QString(), HasMenuCheckBox);
+    connect(CodeEdit, &QLineEdit::editingFinished, this, [this] { CodeEditExit(); });
+
+    auto* nav = new QHBoxLayout;
+    const auto navButton = [this, nav](const QString& text, const QString& tip, auto move) {
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        b->setToolTip(tip);
+        connect(b, &QToolButton::clicked, this, move);
+        nav->addWidget(b);
+    };
+    navButton(QStringLiteral("|<"), QStringLiteral("First"), [this] { moveTo(0); });
+    navButton(QStringLiteral("<"), QStringLiteral("Prior"), [this] { moveTo(currentRow() - 1); });
+    navButton(QStringLiteral(">"), QStringLiteral("Next"), [this] { moveTo(currentRow() + 1); });
+    navButton(QStringLiteral(">|"), QStringLiteral("Last"), [this] { moveTo(rowCount() - 1); });
+    nav->addStretch();
+
+    BackButton = new ui::TouchButton(QStringLiteral("Back"), this);
+    AddButton = new ui::TouchButton(QStringLiteral("Add F2"), this);
+    EditButton = new ui::TouchButton(QStringLiteral("Edit F3"), this);
+    SaveButton = new ui::TouchButton(QStringLiteral("Save F4"), this);
+    CancelButton = new ui::TouchButton(QStringLiteral("Cancel F5"), this);
+    DeleteButton = new ui::TouchButton(QStringLiteral("Delete F6"), this);
+    connect(BackButton, &QPushButton::clicked, this, [this] { BackButtonClick(); });
+    connect(AddButton, &QPushButton::clicked, this, [this] { AddButtonClick(); });
+    connect(EditButton, &QPushButton::clicked, this, [this] { EditButtonClick(); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BackButton, AddButton, EditButton, SaveButton, CancelButton, DeleteButton})
+        buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(nav);
+    layout->addWidget(EntryPanel);
+    layout->addLayout(buttons);
+    resize(760, 560);
+    setMode(true, false, false);
+}
+
+TPOSServiceForm::~TPOSServiceForm() = default;
+
+void TPOSServiceForm::FormShow()
+{
+    try {
+        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        setWindowTitle(QStringLiteral("Maintain booking reasons for : ") + controlRow(*connection_, iCoyCode).busName);
+        readReasons(QString());
+    } catch (const db::Error& e) {
+        ui::beep();
+        ui::showError(e.message());
+    }
+    setMode(true, false, false);
+    showReason();
+}
+
+void TPOSServiceForm::FormClose()
+{
+    DBGrid1->clearSource();
+    reasons_.reset();
+    connection_.reset();
+}
+
+void TPOSServiceForm::readReasons(const QString& currentCode)
+{
+    if (!connection_)
+        return;
+    auto query = std::make_unique<db::Query>(*connection_);
+    query->add(QStringLiteral("SELECT * FROM QJSERVICE"));
+    query->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    query->add(QStringLiteral("AND SERVTYPE =:sServType"));
+    query->bind(QStringLiteral("iCoyCode"), iCoyCode);
+    query->bind(QStringLiteral("sServType"), QStringLiteral("POS"));
+    query->open();
+    DBGrid1->setSource(query.get());
+    reasons_ = std::move(query);
+    int row = rowCount() > 0 ? 0 : -1;
+    for (int r = 0; r < rowCount() && !currentCode.isEmpty(); ++r)
+        if (DBGrid1->value(r, QStringLiteral("SERVCODE")).toString() == currentCode)
+            row = r;
+    if (row >= 0)
+        DBGrid1->setCurrentRow(row);
+}
+
+int TPOSServiceForm::rowCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+int TPOSServiceForm::currentRow() const
+{
+    return DBGrid1->currentRow();
+}
+
+void TPOSServiceForm::moveTo(int row)
+{
+    if (bBrowsing && row >= 0 && row < rowCount()) {
+        DBGrid1->setCurrentRow(row);
+        showReason();
+    }
+}
+
+void TPOSServiceForm::showReason()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        CodeEdit->clear();
+        DescEdit->clear();
+        HasMenuCheckBox->setChecked(false);
+        HasMenuCheckBox->setVisible(false);
+        return;
+    }
+    CodeEdit->setText(DBGrid1->value(row, QStringLiteral("SERVCODE")).toString());
+    DescEdit->setText(DBGrid1->value(row, QStringLiteral("SERVDESCR")).toString());
+    const bool hasMenu = DBGrid1->value(row, QStringLiteral("HASMENU")).toInt() == 1;
+    HasMenuCheckBox->setChecked(hasMenu);
+    HasMenuCheckBox->setVisible(hasMenu);
+}
+
+void TPOSServiceForm::setMode(bool browsing, bool adding, bool editing)
+{
+    bBrowsing = browsing;
+    bAdding = adding;
+    bEditing = editing;
+    EntryPanel->setVisible(!browsing);
+    DBGrid1->setEnabled(browsing);
+    for (QPushButton* b : {BackButton, AddButton, EditButton, DeleteButton})
+        b->setEnabled(browsing);
+    CancelButton->setEnabled(!browsing);
+    SaveButton->setEnabled(editing);
+    CodeEdit->setEnabled(adding);
+    DescEdit->setEnabled(!browsing);
+}
+
+void TPOSServiceForm::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier && key >= Qt::Key_F2 && key <= Qt::Key_F6) {
+        FormKeyDown(key);
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
+void TPOSServiceForm::FormKeyDown(int key)
+{
+    if (bBrowsing) {
+        if (key == Qt::Key_F2)
+            AddButtonClick();
+        else if (key == Qt::Key_F3)
+            EditButtonClick();
+        else if (key == Qt::Key_F6)
+            deleteCurrent();
+    } else {
+        if (key == Qt::Key_F4)
+            SaveButtonClick();
+        else if (key == Qt::Key_F5)
+            CancelButtonClick();
+    }
+}
+
+void TPOSServiceForm::AddButtonClick()
+{
+    if (!bBrowsing)
+        return;
+    setMode(false, true, false);
+    CodeEdit->clear();
+    DescEdit->clear();
+    HasMenuCheckBox->setChecked(false);
+    HasMenuCheckBox->setVisible(false);
+    CodeEdit->setFocus();
+}
+
+void TPOSServiceForm::EditButtonClick()
+{
+    if (!bBrowsing || currentRow() < 0)
+        return;
+    setMode(false, false, true);
+    DescEdit->setFocus();
+}
+
+void TPOSServiceForm::CancelButtonClick()
+{
+    if (bBrowsing)
+        return;
+    setMode(true, false, false);
+    showReason();
+}
+
+bool TPOSServiceForm::codeListed(const QString& code) const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (DBGrid1->value(r, QStringLiteral("SERVCODE")).toString() == code)
+            return true;
+    return false;
+}
+
+void TPOSServiceForm::CodeEditExit()
+{
+    if (!bAdding)
+        return;
+    const QString code = CodeEdit->text();
+    if (code.isEmpty()) {
+        SaveButton->setEnabled(false);
+        return;
+    }
+    if (codeListed(code)) {
+        ui::beep();
+        ui::showMessage(kDuplicate);
+        CodeEdit->setFocus();
+        SaveButton->setEnabled(false);
+        return;
+    }
+    SaveButton->setEnabled(true);
+}
+
+void TPOSServiceForm::SaveButtonClick()
+{
+    if (bBrowsing || !reasons_)
+        return;
+    const QString code = CodeEdit->text();
+    if (code.isEmpty()) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("Please include a reason code."));
+        return;
+    }
+    if (DescEdit->text().isEmpty()) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("Please include a description for the reason."));
+        return;
+    }
+    // The key saves without leaving the code box, so a new code is checked here as well.
+    if (bAdding && codeListed(code)) {
+        ui::beep();
+        ui::showMessage(kDuplicate);
+        return;
+    }
+    try {
+        if (bAdding) {
+            reasons_->append();
+        } else {
+            DBGrid1->setCurrentRow(currentRow());
+            reasons_->edit();
+        }
+        reasons_->set(QStringLiteral("COYCODE"), iCoyCode);
+        reasons_->set(QStringLiteral("SERVCODE"), code);
+        reasons_->set(QStringLiteral("SERVDESCR"), DescEdit->text());
+        reasons_->set(QStringLiteral("SERVTYPE"), QStringLiteral("POS"));
+        reasons_->post();
+    } catch (const db::Error&) {
+        if (reasons_->state() == db::State::Edit || reasons_->state() == db::State::Insert)
+            reasons_->cancel();
+        ui::beep();
+        ui::showMessage(QStringLiteral("Something went wrong. The record was not saved."));
+        return;
+    }
+    setMode(true, false, false);
+    readReasons(code);
+    showReason();
+}
+
+void TPOSServiceForm::DeleteButtonClick()
+{
+    if (!bBrowsing)
+        return;
+    if (currentRow() >= 0 && HasMenuCheckBox->isChecked()) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("Can only edit here. Select 'Standard service' on bookings form to delete."));
+        return;
+    }
+    deleteCurrent();
+}
+
+void TPOSServiceForm::deleteCurrent()
+{
+    const int row = currentRow();
+    if (row < 0 || !reasons_)
+        return;
+    try {
+        DBGrid1->setCurrentRow(row);
+        reasons_->deleteRow();
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("Deletion did not succeed.  Is someone else accessing this table?"));
+        return;
+    }
+    readReasons(QString());
+    if (rowCount() > 0)
+        DBGrid1->setCurrentRow(qMin(row, rowCount() - 1));
+    showReason();
+}
+
+void TPOSServiceForm::BackButtonClick()
+{
+    done(QDialog::Rejected);
+}
+
+} // namespace jobs

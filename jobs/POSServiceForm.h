@@ -1,0 +1,79 @@
+// Maintenance of a company's booking reasons (the services a booking, a job card or a service
+// item names as its reason), with function keys.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace db {
+class Connection;
+class Query;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace jobs {
+
+class TPOSServiceForm : public ui::Form {
+public:
+    explicit TPOSServiceForm(QWidget* parent = nullptr);
+    ~TPOSServiceForm() override;
+
+    int iCoyCode = 0;
+    bool bBrowsing = true;
+    bool bAdding = false;
+    bool bEditing = false;
+
+    ui::DataGrid* DBGrid1 = nullptr;
+    QGroupBox* EntryPanel = nullptr;
+    QLineEdit* CodeEdit = nullptr;
+    QLineEdit* DescEdit = nullptr;
+    QCheckBox* HasMenuCheckBox = nullptr;
+    QPushButton* BackButton = nullptr;
+    QPushButton* AddButton = nullptr;
+    QPushButton* EditButton = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* DeleteButton = nullptr;
+
+    void FormShow() override;
+    void FormClose() override;
+    bool isEditing() const override { return !bBrowsing; }
+    void FormKeyDown(int key);
+    void AddButtonClick();
+    void EditButtonClick();
+    void SaveButtonClick();
+    void CancelButtonClick();
+    void DeleteButtonClick();
+    void BackButtonClick();
+    void CodeEditExit();
+
+    int rowCount() const;
+    int currentRow() const;
+    void moveTo(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void readReasons(const QString& currentCode);
+    void showReason();
+    void setMode(bool browsing, bool adding, bool editing);
+    void deleteCurrent();
+    bool codeListed(const QString& code) const;
+
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> reasons_;
+};
+
+} // namespace jobs

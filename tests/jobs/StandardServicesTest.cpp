@@ -1,0 +1,223 @@
+// Booking reasons, standard services with their items, and the reason pick list.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "jobs/ListPOSServicesForm.h"
+#include "jobs/POSServiceForm.h"
+#include "jobs/SetServiceForm.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/jobs/JobsFixture.h"
+
+namespace jobs_tests {
+namespace {
+
+class StandardServicesTest : public JobsTest {
+protected:
+    void SetUp() override
+    {
+        JobsTest::SetUp();
+        setCompany(1, "Acme Motors");
+        addReason("WOF", "Warrant of fitness", 0);
+        addReason("SERV", "Full service", 0);
+        addRow("QJSERVICE", {{"COYCODE", 1}, {"SERVCODE", "TABLE"}, {"SERVDESCR", "Not a booking"}, {"SERVTYPE", "REST"}});
+        addRow("QJSERVICE", {{"COYCODE", 2}, {"SERVCODE", "HULL"}, {"SERVDESCR", "Other company"}, {"SERVTYPE", "POS"}});
+    }
+    void addReason(const QString& code, const QString& desc, int hasMenu)
+    {
+        addRow("QJSERVICE", {{"COYCODE", 1}, {"SERVCODE", code}, {"SERVDESCR", desc}, {"SERVTYPE", "POS"},
+                             {"HASMENU", hasMenu}});
+    }
+    static QStringList codes(ui::DataGrid* grid, const char* field)
+    {
+        QStringList out;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            out << grid->value(row, field).toString();
+        return out;
+    }
+};
+
+TEST_F(StandardServicesTest, ReasonsAreTheCompanysBookingReasonsAndSaveAsSuch)
+{
+    jobs::TPOSServiceForm reasons;
+    reasons.iCoyCode = 1;
+    reasons.runShow();
+    EXPECT_EQ(reasons.windowTitle(), "Maintain booking reasons for : Acme Motors");
+    EXPECT_EQ(codes(reasons.DBGrid1, "SERVCODE"), QStringList({"WOF", "SERV"}));
+    EXPECT_FALSE(reasons.EntryPanel->isVisibleTo(&reasons));
+
+    // A listed code is refused on leaving the box, and by the key that saves regardless.
+    reasons.FormKeyDown(Qt::Key_F2);
+    EXPECT_TRUE(reasons.bAdding);
+    reasons.CodeEdit->setText("WOF");
+    reasons.CodeEditExit();
+    EXPECT_TRUE(dialogs.saw("Duplicated reason code.  Please enter a unique code."));
+    EXPECT_FALSE(reasons.SaveButton->isEnabled());
+    reasons.DescEdit->setText("Another");
+    reasons.FormKeyDown(Qt::Key_F4);
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF'"), 1);
+    EXPECT_FALSE(reasons.runClose());  // closing is refused while adding, without a message
+
+    dialogs.clear();
+    reasons.CodeEdit->setText("");
+    reasons.FormKeyDown(Qt::Key_F4);
+    reasons.CodeEdit->setText("TYRE");
+    reasons.CodeEditExit();
+    EXPECT_TRUE(reasons.SaveButton->isEnabled());
+    reasons.DescEdit->setText("");
+    reasons.SaveButtonClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Please include a reason code.", "Please include a description for the reason."}));
+    reasons.DescEdit->setText("Tyre change");
+    reasons.SaveButtonClick();
+    EXPECT_TRUE(reasons.bBrowsing);
+    EXPECT_EQ(count("QJSERVICE", "COYCODE = 1 AND SERVCODE = 'TYRE' AND SERVDESCR = 'Tyre change' AND SERVTYPE = 'POS'"), 1);
+
+    // Editing keeps the code and the type.
+    reasons.moveTo(0);
+    reasons.FormKeyDown(Qt::Key_F3);
+    EXPECT_FALSE(reasons.CodeEdit->isEnabled());
+    reasons.DescEdit->setText("WOF check");
+    reasons.FormKeyDown(Qt::Key_F4);
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF' AND SERVDESCR = 'WOF check' AND SERVTYPE = 'POS'"), 1);
+    EXPECT_EQ(count("QJSERVICE", "SERVTYPE = 'REST'"), 1);
+}
+
+TEST_F(StandardServicesTest, DeleteButtonSparesAReasonWithAStandardServiceButTheKeyDoesNot)
+{
+    connection->exec("UPDATE QJSERVICE SET HASMENU = 1 WHERE SERVCODE = 'WOF'");
+    jobs::TPOSServiceForm reasons;
+    reasons.iCoyCode = 1;
+    reasons.runShow();
+    reasons.moveTo(0);
+    EXPECT_TRUE(reasons.HasMenuCheckBox->isChecked());
+    reasons.DeleteButtonClick();
+    EXPECT_TRUE(dialogs.saw("Can only edit here. Select 'Standard service' on bookings form to delete."));
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF'"), 1);
+    reasons.FormKeyDown(Qt::Key_F6);
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF'"), 0);
+    reasons.DeleteButtonClick();  // SERV has none: deleted at once
+    EXPECT_EQ(count("QJSERVICE", "COYCODE = 1 AND SERVTYPE = 'POS'"), 0);
+    reasons.DeleteButtonClick();  // nothing left: nothing happens
+    EXPECT_EQ(reasons.rowCount(), 0);
+}
+
+TEST_F(StandardServicesTest, StandardServiceLifeFromReasonToItemsAndBack)
+{
+    jobs::TSetServiceForm services;
+    services.iCoyCode = 1;
+    services.runShow();
+    EXPECT_EQ(services.windowTitle(), "Maintain reasons settings for:  Acme Motors");
+    EXPECT_EQ(services.serviceCount(), 0);
+
+    // An unknown reason cannot be saved; a known one offers its description.
+    services.NewServiceButtonClick();
+    services.ServCodeEdit->setText("BRAKES");
+    EXPECT_EQ(services.MessageLabel->text(), "That reason has not been created.");
+    EXPECT_FALSE(services.SaveServiceButton->isEnabled());
+    dialogs.onForm<jobs::TListPOSServicesForm>([](jobs::TListPOSServicesForm& list) {
+        list.runShow();
+        list.DBGrid1->setCurrentRow(1);
+        list.SelectButtonClick();
+        return list.result();
+    });
+    services.ServPickButtonClick();
+    EXPECT_EQ(services.ServCodeEdit->text(), "SERV");
+    EXPECT_EQ(services.ServDescEdit->text(), "Full service");
+    EXPECT_TRUE(services.SaveServiceButton->isEnabled());
+    services.SaveServiceButtonClick();
+    EXPECT_EQ(services.state(), jobs::TSetServiceForm::State::Browsing);
+    EXPECT_EQ(count("QJSERVMENU", "COYCODE = 1 AND SERVICE = 'SERV' AND MENDESC = 'Full service'"), 1);
+    EXPECT_EQ(scalar("SELECT HASMENU FROM QJSERVICE WHERE SERVCODE = 'SERV'").toInt(), 1);
+    const int menuId = scalar("SELECT MENUID FROM QJSERVMENU WHERE SERVICE = 'SERV'").toInt();
+    EXPECT_GT(menuId, 0);
+
+    // Items: a description is required; a stock item and quantity may go with it.
+    addRow("MATERIALS", {{"COYCODE", 1}, {"MATCODE", "OIL5"}, {"MATCODECOY", "OIL5-1"}, {"MATDESC", "Oil 5L"}});
+    services.NewItemButtonClick();
+    services.SaveItemButtonClick();
+    EXPECT_TRUE(dialogs.saw("Please include a description."));
+    services.ItemDescEdit->setText("Change oil");
+    services.ItemStockCodeEdit->setText("oil5");
+    services.ItemQuantitySpin->setValue(2);
+    services.SaveItemButtonClick();
+    services.NewItemButtonClick();
+    services.ItemDescEdit->setText("Check brakes");
+    services.SaveItemButtonClick();
+    EXPECT_EQ(services.itemCount(), 2);
+    EXPECT_EQ(count("QJMENU", "COYCODE = 1 AND SERVCODE = 'SERV' AND MENUID = ? AND MENDESC = 'Change oil'"
+                              " AND MATCODE = 'OIL5' AND \"CURRENT\" = 2 AND KITCHENPR = 0",
+                    {menuId}),
+              1);
+    EXPECT_EQ(count("QJMENU", "MENDESC = 'Check brakes' AND \"CURRENT\" = 1 AND COALESCE(MATCODE, '') = ''"), 1);
+
+    // Now the reason has items: saving its standard service again is refused.
+    dialogs.clear();
+    services.EditServiceButtonClick();
+    services.ServDescEdit->setText("Renamed");
+    services.SaveServiceButtonClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"This reason already has set items."}));
+    services.CancelServiceButtonClick();
+    EXPECT_EQ(count("QJSERVMENU", "MENDESC = 'Full service'"), 1);
+
+    // Deleting the standard service takes its items and clears the reason's mark.
+    services.DeleteServiceButtonClick();
+    EXPECT_EQ(count("QJSERVMENU"), 0);
+    EXPECT_EQ(count("QJMENU"), 0);
+    EXPECT_EQ(scalar("SELECT HASMENU FROM QJSERVICE WHERE SERVCODE = 'SERV'").toInt(), 0);
+    dialogs.clear();
+    services.DeleteServiceButtonClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"No reason has been set up.  So nothing to delete."}));
+}
+
+TEST_F(StandardServicesTest, DeletingTheLastItemThenAgainReportsNoItem)
+{
+    addRow("QJSERVMENU", {{"COYCODE", 1}, {"SERVICE", "WOF"}, {"MENDESC", "Warrant"}});
+    addRow("QJMENU", {{"COYCODE", 1}, {"SERVCODE", "WOF"}, {"MENDESC", "Check lights"}});
+    addRow("QJMENU", {{"COYCODE", 2}, {"SERVCODE", "WOF"}, {"MENDESC", "Other company's item"}});
+    jobs::TSetServiceForm services;
+    services.iCoyCode = 1;
+    services.runShow();
+    EXPECT_EQ(services.itemCount(), 1);
+    services.DeleteItemButtonClick();
+    EXPECT_EQ(services.itemCount(), 0);
+    services.DeleteItemButtonClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Could not delete the item.  Either there was no item or someone else is accessing it."}));
+    EXPECT_EQ(count("QJMENU"), 1);
+}
+
+TEST_F(StandardServicesTest, PickListReturnsTheCodeOrNothingAndCanAddAReason)
+{
+    jobs::TListPOSServicesForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    EXPECT_EQ(list.windowTitle(), "Select service.");
+    EXPECT_EQ(codes(list.DBGrid1, "SERVCODE"), QStringList({"WOF", "SERV"}));
+    list.SelectButtonClick();
+    EXPECT_EQ(list.sServiceCode, "WOF");
+    list.runShow();
+    EXPECT_TRUE(list.sServiceCode.isEmpty());
+    list.CancelButtonClick();
+    EXPECT_TRUE(list.sServiceCode.isEmpty());
+
+    dialogs.onForm<jobs::TPOSServiceForm>([](jobs::TPOSServiceForm& reasons) {
+        reasons.runShow();
+        reasons.AddButtonClick();
+        reasons.CodeEdit->setText("NEW");
+        reasons.CodeEditExit();
+        reasons.DescEdit->setText("New reason");
+        reasons.SaveButtonClick();
+        reasons.BackButtonClick();
+        return reasons.result();
+    });
+    list.NewServiceButtonClick();
+    EXPECT_EQ(codes(list.DBGrid1, "SERVCODE"), QStringList({"WOF", "SERV", "NEW"}));
+}
+
+} // namespace
+} // namespace jobs_tests
