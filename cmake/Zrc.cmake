@@ -79,6 +79,15 @@ function(zrc_program name)
   target_link_libraries(${name} PRIVATE zrc_all zrc_schema ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   zrc_warnings(${name})
+  # Files installed with the program (the standard e-mail body texts) sit beside it in the
+  # build tree and in share/tallowby once installed.
+  file(GLOB program_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/mail/texts/*.txt)
+  if(program_files)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${program_files} $<TARGET_FILE_DIR:${name}>)
+    install(FILES ${program_files} DESTINATION share/tallowby)
+  endif()
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
 function(zrc_test name)
