@@ -71,9 +71,13 @@ inline QString pdfText(const QString& pdf, bool layout = false)
     return runTool(QStringLiteral("pdftotext"), arguments);
 }
 
+// One file of a zip archive (a spreadsheet), read with python3, which the build machines have.
 inline QString zipEntry(const QString& zip, const QString& entry)
 {
-    return runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+    return runTool(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode('utf-8'))"),
+                    zip, entry});
 }
 
 } // namespace report_test
