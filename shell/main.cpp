@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     if (parser.isSet(dataOption))
         sys::setDataFolderOverride(QFileInfo(parser.value(dataOption)).absoluteFilePath());
 
+    ui::setApplicationTitle(ApplicationTitle);
     // Before anything else: a second copy says so and ends without touching a table.
     sys::SingleInstance instance(InstanceName);
     if (!instance.acquire()) {
@@ -37,7 +38,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    ui::setApplicationTitle(ApplicationTitle);
     try {
         const QString folder = sys::dataFolder();
         if (!QFileInfo::exists(db::Connection::databaseFile(folder)))

@@ -1,0 +1,140 @@
+// The real program on a virtual display: it starts on a new data folder, shows its panel, is
+// closed by its user, and writes ZRCCash.ini; a second copy started meanwhile says that one is
+// already running and ends without creating or opening anything.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/ini/IniFile.h"
+
+namespace {
+
+class VirtualDisplay {
+public:
+    bool start()
+    {
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        server_.start();
+        if (!server_.waitForStarted(30000))
+            return false;
+        // The server writes its display number and a new line once it accepts connections.
+        QByteArray number;
+        while (!number.endsWith('\n')) {
+            if (!server_.waitForReadyRead(30000))
+                return false;
+            number += server_.readAllStandardOutput();
+        }
+        display_ = QString::fromLatin1(number).trimmed();
+        display_ = QStringLiteral(":") + display_;
+        return true;
+    }
+    ~VirtualDisplay()
+    {
+        server_.terminate();
+        server_.waitForFinished(10000);
+    }
+    QString display() const { return display_; }
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+            GTEST_SKIP() << "Xvfb and xdotool are needed for the program start test";
+        ASSERT_TRUE(display.start());
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("HOME", root.filePath("home"));
+        env.insert("XDG_CONFIG_HOME", root.filePath("config"));
+        env.insert("XDG_CACHE_HOME", root.filePath("cache"));
+        env.insert("XDG_DATA_HOME", root.filePath("share"));
+        env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
+        env.remove("ZRC_DATA");
+        for (const char* folder : {"home", "config", "cache", "share", "runtime"})
+            QDir(root.path()).mkpath(folder);
+        QFile::setPermissions(root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Runs xdotool on the display and returns its output (empty when it failed).
+    QString xdotool(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+            return {};
+        return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+    }
+    // The first visible window whose title matches, waiting until it appears.
+    QString findWindow(const QStringList& criteria)
+    {
+        return xdotool(QStringList{"search", "--sync", "--onlyvisible", "--limit", "1"} + criteria).section('\n', 0, 0);
+    }
+    // What a user does to a window: give it the focus and press a key.
+    void press(const QString& window, const QString& key)
+    {
+        xdotool({"windowfocus", "--sync", window});
+        xdotool({"key", "--clearmodifiers", key});
+    }
+    void startProgram(QProcess& program, const QString& dataFolder)
+    {
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TALLOWBY_PATH), {"--data", dataFolder});
+        ASSERT_TRUE(program.waitForStarted(30000));
+    }
+
+    QTemporaryDir root;
+    VirtualDisplay display;
+    QProcessEnvironment env;
+};
+
+TEST_F(ProgramStartTest, StartsShowsThePanelRefusesASecondCopyAndKeepsItsPlacement)
+{
+    const QString data = root.filePath("data");
+    const QString otherData = root.filePath("other");
+    const QString cashIni = root.filePath("config/tallowby/ZRCCash.ini");
+
+    QProcess first;
+    startProgram(first, data);
+    // A new data folder is not set up: the panel says so over itself.
+    const QString notice = findWindow({"--name", "^Quillfens Gearwell Version 8.0$"});
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(data));
+
+    QProcess second;
+    startProgram(second, otherData);
+    const QString refusal = findWindow({"--pid", QString::number(second.processId())});
+    ASSERT_FALSE(refusal.isEmpty());
+    press(refusal, "Return");
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(otherData));
+
+    press(notice, "Return");
+    const QString panel = findWindow({"--name", "Quillfens Gearwell V8.0 control panel"});
+    ASSERT_FALSE(panel.isEmpty());
+    // "Shutdown workshop" is the panel's only enabled button, so it holds the focus.
+    press(panel, "space");
+    ASSERT_TRUE(first.waitForFinished(60000)) << "the panel did not close";
+    EXPECT_EQ(first.exitCode(), 0);
+
+    const ini::IniFile file(cashIni);
+    ASSERT_TRUE(file.exists());
+    EXPECT_EQ(file.keys("CBCoyOpsForm"), (QStringList{"Left", "Top", "Width", "Height", "State"}));
+    EXPECT_GT(file.readInteger("CBCoyOpsForm", "Width"), 0);
+}
+
+} // namespace
