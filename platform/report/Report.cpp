@@ -568,6 +568,7 @@ private:
     struct Placed {
         QList<Item> items;
         QList<int> pageNumbers;  // items whose text is the page number
+        QList<int> stretched;    // rules and boxes that reach the band's bottom
         double height = 0;
     };
 
@@ -654,17 +655,9 @@ private:
             else
                 layoutShape(*def->shape, kind, row, placed);
         }
-        for (Item& item : placed.items) {
-            if (item.kind == ItemKind::Line && item.rect.left() == item.rect.right() && item.penWidth < 0) {
-                item.penWidth = -item.penWidth;
-                item.rect.setBottom(placed.height);
-            } else if (item.kind == ItemKind::Box && item.penWidth < 0) {
-                item.penWidth = -item.penWidth;
-                item.rect.setBottom(placed.height);
-            } else if (item.penWidth < 0) {
-                item.penWidth = -item.penWidth;
-            }
-        }
+        // Rules and boxes marked to stretch reach the bottom of the band as it came out.
+        for (int index : placed.stretched)
+            placed.items[index].rect.setBottom(placed.height);
         if (band.fillColour().isValid()) {
             Item shade;
             shade.kind = ItemKind::Box;
@@ -674,6 +667,8 @@ private:
             shade.band = kind;
             placed.items.prepend(shade);
             for (int& index : placed.pageNumbers)
+                ++index;
+            for (int& index : placed.stretched)
                 ++index;
         }
         return placed;
@@ -740,8 +735,7 @@ private:
         item.rect = def.box;
         item.color = def.colour;
         item.fill = def.fill;
-        // A negative width marks a shape that reaches the band's bottom once its height is known.
-        item.penWidth = def.stretch ? -std::max(def.pen, 1e-6) : def.pen;
+        item.penWidth = def.pen;
         item.band = kind;
         if (def.kind == ItemKind::Image) {
             if (def.image.isNull())
@@ -763,6 +757,9 @@ private:
         }
         if (def.kind != ItemKind::Line)
             placed.height = std::max(placed.height, item.rect.bottom());
+        const bool vertical = def.kind == ItemKind::Line && item.rect.left() == item.rect.right();
+        if (def.stretch && (vertical || def.kind == ItemKind::Box))
+            placed.stretched.append(int(placed.items.size()));
         placed.items.append(item);
     }
 
