@@ -58,7 +58,9 @@ private:
 class Preview {
 public:
     // Opens a preview of `doc` captioned `caption`. Modeless (returns the open window) unless
-    // the options ask for modal, then returns after the window closed (nullptr).
+    // the options ask for modal, then returns after the window closed (nullptr). Pass the
+    // opening form as `parent`: forms are shown modally, and only their own windows stay usable
+    // beside them; the preview closes with its opener.
     static PreviewWindow* show(Document doc, const QString& caption, const PreviewOptions& options = {},
                                QWidget* parent = nullptr);
     // Whether a window of the application carrying `caption` is open.
