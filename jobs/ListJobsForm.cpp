@@ -1,12 +1,15 @@
 // The job card list.
 #include "jobs/ListJobsForm.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +23,38 @@ namespace jobs {
 namespace {
 
 const QColor kClosedBackground(255, 0, 0);
+
+// Closed cards are drawn red with white text whether selected or not, so a closed card
+// never looks like an open one.
+class ClosedCardDelegate : public QStyledItemDelegate {
+public:
+    explicit ClosedCardDelegate(ui::DataGrid* grid)
+        : QStyledItemDelegate(grid)
+        , grid_(grid)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (grid_->value(index.row(), QStringLiteral("JOBOPEN")).toInt() != 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem closed = option;
+        initStyleOption(&closed, index);
+        closed.state &= ~QStyle::State_Selected;
+        closed.backgroundBrush = kClosedBackground;
+        closed.palette.setColor(QPalette::Text, Qt::white);
+        closed.palette.setColor(QPalette::WindowText, Qt::white);
+        painter->fillRect(option.rect, kClosedBackground);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &closed, painter, widget);
+    }
+
+private:
+    ui::DataGrid* grid_;
+};
 
 } // namespace
 
@@ -35,8 +70,8 @@ TListJobsForm::TListJobsForm(QWidget* parent)
         {.field = QStringLiteral("JOBNO"), .title = QStringLiteral("Job Card"), .width = 100, .minWidth = 100},
         {.field = QStringLiteral("CLIJOBNO"), .title = QStringLiteral("Bar code"), .width = 110},
         {.field = QStringLiteral("DESC"), .title = QStringLiteral("Description"), .width = 450, .minWidth = 250},
-        {.field = QStringLiteral("STARTDATE"), .title = QStringLiteral("Date opened"), .width = 85},
-        {.field = QStringLiteral("ENDDATE"), .title = QStringLiteral("Planned finish"), .width = 85},
+        {.field = QStringLiteral("STARTDATE"), .title = QStringLiteral("Date opened"), .width = 100},
+        {.field = QStringLiteral("ENDDATE"), .title = QStringLiteral("Planned finish"), .width = 105},
     });
     DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
         if (row.value(QStringLiteral("JOBOPEN")).toInt() == 0)
@@ -44,6 +79,7 @@ TListJobsForm::TListJobsForm(QWidget* parent)
         return std::nullopt;
     });
     DBGrid1->setRowChanged([this](int) { updateSelectButton(); });
+    DBGrid1->setItemDelegate(new ClosedCardDelegate(DBGrid1));
 
     ClosedLegend = new QLabel(QStringLiteral("Job card is closed"), this);
     ClosedLegend->setAutoFillBackground(true);

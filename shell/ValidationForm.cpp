@@ -133,8 +133,8 @@ void TValidationForm::buildPages()
         ActiveCheckBox = new QCheckBox(QStringLiteral("Ac&tive"), page);
         FullNameLabel = new QLabel(page);
         EmployeeGrid = newGrid(page, {column("EMPCODE", "Code", 90), column("EMPFULLNA", "Full Name", 220)});
-        RatesGrid = newGrid(page, {column("STARTDATE", "Start Date", 90), column("COSTRATE", "Ord. Cost", 80, 2),
-                                   column("CHRATE", "Ord. Charge", 80, 2), column("NORMAL", "Ord. Time", 70)});
+        RatesGrid = newGrid(page, {column("STARTDATE", "Start Date", 90), column("COSTRATE", "Ord. Cost", 85, 2),
+                                   column("CHRATE", "Ord. Charge", 95, 2), column("NORMAL", "Ord. Time", 80)});
         NewRatesButton = new QPushButton(QStringLiteral("New &Rates"), page);
         ChangeButton = new QPushButton(QStringLiteral("Change Rates"), page);
         auto* form = new QFormLayout;
