@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,15 +65,16 @@ TCustomerForm::TCustomerForm(QWidget* parent)
 
     DBGrid2 = new ui::DataGrid;
     DBGrid2->setColumns({
-        {QStringLiteral("FIRSTNAME"), QStringLiteral("First Name"), 100, 64},
-        {QStringLiteral("LASTNAME"), QStringLiteral("Last Name"), 120, 64},
-        {QStringLiteral("DDI"), QStringLiteral("Direct dial"), 100},
-        {QStringLiteral("EMAIL"), QStringLiteral("Email address"), 160},
-        {QStringLiteral("POSITION"), QStringLiteral("Role"), 100},
-        {QStringLiteral("POSTADDR1"), QStringLiteral("Postal address"), 140},
-        {QStringLiteral("POSTADDR2"), QStringLiteral("Suburb"), 100},
-        {QStringLiteral("POSTADDR3"), QStringLiteral("City"), 100},
+        {QStringLiteral("FIRSTNAME"), QStringLiteral("First Name"), 64, 64},
+        {QStringLiteral("LASTNAME"), QStringLiteral("Last Name"), 64, 64},
+        {QStringLiteral("DDI"), QStringLiteral("Direct dial"), 90},
+        {QStringLiteral("EMAIL"), QStringLiteral("Email address"), 150},
+        {QStringLiteral("POSITION"), QStringLiteral("Role"), 90},
+        {QStringLiteral("POSTADDR1"), QStringLiteral("Postal address"), 130},
+        {QStringLiteral("POSTADDR2"), QStringLiteral("Suburb"), 90},
+        {QStringLiteral("POSTADDR3"), QStringLiteral("City"), 90},
     });
+    DBGrid2->horizontalHeader()->setSortIndicatorShown(false);
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { DBGrid2DblClick(); });
 
     CodeSrchEdit = new QLineEdit;
