@@ -113,6 +113,19 @@ TEST_F(ValidationFormTest, AddingStaffStoresTheCodeUpperCaseAndAsksForRates)
     addStaff("xy", "No", "", "");
     EXPECT_TRUE(dialogs.saw("Must enter a name!"));
     EXPECT_EQ(count("TIMCODE"), 1);
+    form->CancelButtonClick();
+
+    // Editing keeps the code and rewrites the names, the full name and the active flag.
+    form->EditButtonClick();
+    EXPECT_FALSE(form->EmployeeCodeEdit->isEnabled());
+    form->FirstNameEdit->setText("Anne");
+    form->ActiveCheckBox->setChecked(false);
+    form->LastNameEditExit();
+    EXPECT_EQ(form->FullNameLabel->text(), "Anne B Cole");
+    form->FormKeyDown(Qt::Key_F4);
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_EQ(count("TIMCODE", "EMPCODE = 'AB1' AND EMPFNAME = 'Anne' AND EMPFULLNA = 'Anne B Cole' AND ACTIVE = 0"), 1);
+    EXPECT_EQ(count("TIMCODE"), 1);
 }
 
 TEST_F(ValidationFormTest, StaffInUseStaysAndFreeStaffGoesWithItsOwnRatesOnly)
