@@ -116,6 +116,7 @@ void TCBCompanyForm::buildLayout()
     auto* account = new QFormLayout;
     auto* accountRow = new QHBoxLayout;
     IncDefaultEdit = lineEdit(20);
+    IncDefaultEdit->setMinimumWidth(160);
     IncDefaultLookupBtn = new QPushButton(QStringLiteral("..."), this);
     IncDefaultLookupBtn->setAutoDefault(false);
     accountRow->addWidget(IncDefaultEdit);
