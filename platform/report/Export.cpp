@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QSaveFile>
 
 #include <xlsxwriter.h>
 
+#include "platform/barcode/Ean13.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
@@ -92,7 +96,172 @@ QByteArray sheetName(const QString& title)
     return (name.isEmpty() ? QStringLiteral("Report") : name).toUtf8();
 }
 
+QString mm(double value)
+{
+    return QString::number(value, 'f', 2) + QStringLiteral("mm");
+}
+
+QString cssColour(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+QString pngData(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+// A bar code as a picture of 10 pixels to the millimetre.
+QImage barcodePicture(const Item& item)
+{
+    const bool turned = item.rotation == 270;
+    const QSize size(int(item.rect.width() * 10), int(item.rect.height() * 10));
+    barcode::DrawOptions options;
+    options.digitsFont = item.font;
+    options.showDigits = item.showDigits;
+    options.topToBottom = turned;
+    try {
+        return barcode::ean13Image(item.text, size, options);
+    } catch (const barcode::Error&) {
+        return QImage();
+    }
+}
+
+QString htmlItem(const Item& item)
+{
+    const QString place = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+                              .arg(mm(item.rect.left()), mm(item.rect.top()), mm(std::abs(item.rect.width())), mm(std::abs(item.rect.height())));
+    switch (item.kind) {
+    case ItemKind::Text: {
+        QString style = place;
+        style += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
+                     .arg(item.font.family())
+                     .arg(item.font.pointSizeF())
+                     .arg(cssColour(item.color));
+        if (item.font.bold())
+            style += QStringLiteral("font-weight:bold;");
+        if (item.font.italic())
+            style += QStringLiteral("font-style:italic;");
+        if (item.font.underline())
+            style += QStringLiteral("text-decoration:underline;");
+        if (item.alignment & Qt::AlignRight)
+            style += QStringLiteral("text-align:right;");
+        else if (item.alignment & Qt::AlignHCenter)
+            style += QStringLiteral("text-align:center;");
+        style += item.wordWrap ? QStringLiteral("white-space:pre-wrap;") : QStringLiteral("white-space:pre;");
+        if (item.rotation == 270) {
+            // Hangs from the top edge of its box and runs down the page.
+            const bool right = item.alignment & Qt::AlignRight;
+            style = QStringLiteral("left:%1;top:%2;white-space:pre;font-family:'%3';font-size:%4pt;color:%5;%6"
+                                   "transform-origin:0 0;transform:rotate(90deg)%7;")
+                        .arg(mm(right ? item.rect.right() : item.rect.left()), mm(item.rect.top()), item.font.family())
+                        .arg(item.font.pointSizeF())
+                        .arg(cssColour(item.color), item.font.bold() ? QStringLiteral("font-weight:bold;") : QString(),
+                             right ? QStringLiteral(" translateX(-100%)") : QString());
+        }
+        return QStringLiteral("<div style=\"%1\">%2</div>").arg(style, item.text.toHtmlEscaped());
+    }
+    case ItemKind::Line: {
+        const QPointF a = item.rect.topLeft();
+        const QPointF b = item.rect.bottomRight();
+        const double width = std::max(item.penWidth, 0.1);
+        if (a.y() == b.y())
+            return QStringLiteral("<div style=\"left:%1;top:%2;width:%3;border-top:%4 solid %5;\"></div>")
+                .arg(mm(std::min(a.x(), b.x())), mm(a.y()), mm(std::abs(b.x() - a.x())), mm(width), cssColour(item.color));
+        if (a.x() == b.x())
+            return QStringLiteral("<div style=\"left:%1;top:%2;height:%3;border-left:%4 solid %5;\"></div>")
+                .arg(mm(a.x()), mm(std::min(a.y(), b.y())), mm(std::abs(b.y() - a.y())), mm(width), cssColour(item.color));
+        return QString();  // slanted rules do not occur on the system's forms
+    }
+    case ItemKind::Box: {
+        QString style = place;
+        if (item.penWidth > 0)
+            style += QStringLiteral("border:%1 solid %2;box-sizing:border-box;").arg(mm(item.penWidth), cssColour(item.color));
+        if (item.fill.isValid())
+            style += QStringLiteral("background:%1;").arg(cssColour(item.fill));
+        return QStringLiteral("<div style=\"%1\"></div>").arg(style);
+    }
+    case ItemKind::Image:
+        return QStringLiteral("<img style=\"%1\" src=\"%2\" alt=\"\">").arg(place, pngData(item.image));
+    case ItemKind::Barcode: {
+        const QImage picture = barcodePicture(item);
+        if (picture.isNull())
+            return QString();
+        return QStringLiteral("<img style=\"%1\" src=\"%2\" alt=\"%3\">").arg(place, pngData(picture), item.text.toHtmlEscaped());
+    }
+    }
+    return QString();
+}
+
+QString rtfEscaped(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            out += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() > 127)
+            out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
+
+QString htmlText(const Document& doc)
+{
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+                                 "body { background: #808080; margin: 0; padding: 5mm; }\n"
+                                 ".page { position: relative; overflow: hidden; background: white; margin: 0 auto 5mm auto; "
+                                 "width: %2; height: %3; page-break-after: always; }\n"
+                                 ".page > * { position: absolute; margin: 0; }\n"
+                                 "</style>\n</head>\n<body>\n")
+                      .arg(doc.title.toHtmlEscaped(), mm(doc.pageSize.width()), mm(doc.pageSize.height()));
+    for (const Page& page : doc.pages) {
+        out += QStringLiteral("<div class=\"page\">\n");
+        for (const Item& item : page.items) {
+            const QString html = htmlItem(item);
+            if (!html.isEmpty())
+                out += html + QLatin1Char('\n');
+        }
+        out += QStringLiteral("</div>\n");
+    }
+    out += QStringLiteral("</body>\n</html>\n");
+    return out;
+}
+
+QString rtfText(const Document& doc)
+{
+    QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern DejaVu Sans Mono;}}\\f0\\fs16\n");
+    const QStringList pages = plainText(doc).split(QLatin1Char('\f'));
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            out += QStringLiteral("\\page\n");
+        const QStringList rows = pages.at(p).split(QStringLiteral("\r\n"));
+        for (int r = 0; r < rows.size(); ++r) {
+            if (r == rows.size() - 1 && rows.at(r).isEmpty())
+                break;
+            out += rtfEscaped(rows.at(r)) + QStringLiteral("\\par\n");
+        }
+    }
+    out += QStringLiteral("}\n");
+    return out;
+}
+
+void exportHtml(const Document& doc, const QString& path)
+{
+    writeFile(path, htmlText(doc));
+}
+
+void exportRtf(const Document& doc, const QString& path)
+{
+    writeFile(path, rtfText(doc));
+}
 
 QString csvText(const Document& doc)
 {
@@ -207,6 +376,12 @@ void exportTo(const Document& doc, ExportFormat format, const QString& path)
         break;
     case ExportFormat::Xlsx:
         exportXlsx(doc, path);
+        break;
+    case ExportFormat::Html:
+        exportHtml(doc, path);
+        break;
+    case ExportFormat::Rtf:
+        exportRtf(doc, path);
         break;
     }
 }

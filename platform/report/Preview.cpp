@@ -29,6 +29,8 @@ const FormatInfo kFormats[] = {
     {ExportFormat::Csv, "CSV files (*.csv)", "csv"},
     {ExportFormat::Text, "Text files (*.txt)", "txt"},
     {ExportFormat::Xlsx, "Excel files (*.xlsx)", "xlsx"},
+    {ExportFormat::Html, "HTML files (*.html)", "html"},
+    {ExportFormat::Rtf, "Rich text files (*.rtf)", "rtf"},
 };
 
 QPushButton* addButton(QHBoxLayout* bar, const QString& text, QWidget* parent)

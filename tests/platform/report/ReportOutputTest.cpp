@@ -124,6 +124,49 @@ TEST(ReportOutput, SpreadsheetReadsBackWithNumbersAsNumbers)
     EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << styles.toStdString();
 }
 
+TEST(ReportOutput, HtmlAndRichTextKeepPlacesAndEscapeTheirTexts)
+{
+    report::RowSet rows({"NAME", "CODE"});
+    rows.add({"A & <B>", "9300675024228"});
+    rows.add({"{braces} \\ back Caf\u00e9", ""});
+    report::Report r;
+    r.setTitle("Items & codes");
+    r.setCustomPage(100, 60, {5, 5, 5, 5});
+    r.detail().setHeight(50).field("NAME", 10, 0, 50, 5).bold();
+    r.detail().label("Right", 60, 10, 30, 5).right();
+    r.detail().line(0, 20, 90, 20);
+    r.detail().barcode("CODE", 0, 25, 40, 20);
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    ASSERT_EQ(doc.pageCount(), 2);
+
+    const QString html = report::htmlText(doc);
+    EXPECT_EQ(html.count("<div class=\"page\">"), 2);
+    EXPECT_TRUE(html.contains("<title>Items &amp; codes</title>"));
+    EXPECT_TRUE(html.contains("width: 100.00mm; height: 60.00mm"));
+    EXPECT_TRUE(html.contains(QRegularExpression("left:15\\.00mm;top:5\\.00mm;width:50\\.00mm;height:5\\.00mm;[^\"]*font-weight:bold;[^\"]*\">A &amp; &lt;B&gt;</div>")))
+        << html.left(3000).toStdString();
+    EXPECT_TRUE(html.contains(QRegularExpression("text-align:right;[^\"]*\">Right</div>")));
+    EXPECT_TRUE(html.contains("left:5.00mm;top:25.00mm;width:90.00mm;border-top:"));
+    EXPECT_EQ(html.count("src=\"data:image/png;base64,"), 1);  // the bar code of the first item only
+    EXPECT_TRUE(html.contains("alt=\"9300675024228\""));
+
+    const QString rtf = report::rtfText(doc);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(rtf.contains("A & <B>"));
+    EXPECT_TRUE(rtf.contains("\\{braces\\} \\\\ back Caf\\u233?")) << rtf.toStdString();
+    EXPECT_EQ(rtf.count("\\page"), 1);
+    EXPECT_TRUE(rtf.trimmed().endsWith("}"));
+
+    ReportData data;
+    report::exportTo(doc, report::ExportFormat::Html, data.path("items.html"));
+    report::exportTo(doc, report::ExportFormat::Rtf, data.path("items.rtf"));
+    QFile written(data.path("items.html"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), html);
+    EXPECT_TRUE(QFile::exists(data.path("items.rtf")));
+}
+
 TEST(ReportOutput, WritingToAnUnwritablePlaceIsAPlainError)
 {
     ReportData data;
@@ -134,6 +177,8 @@ TEST(ReportOutput, WritingToAnUnwritablePlaceIsAPlainError)
     EXPECT_THROW(report::exportCsv(doc, missing + ".csv"), report::Error);
     EXPECT_THROW(report::exportText(doc, missing + ".txt"), report::Error);
     EXPECT_THROW(report::exportXlsx(doc, missing + ".xlsx"), report::Error);
+    EXPECT_THROW(report::exportHtml(doc, missing + ".html"), report::Error);
+    EXPECT_THROW(report::exportRtf(doc, missing + ".rtf"), report::Error);
     // A report without pages has nothing to put in a PDF.
     EXPECT_THROW(report::exportPdf(report::Document(), data.path("empty.pdf")), report::Error);
 }
