@@ -287,6 +287,33 @@ TEST_F(Cursor, IndexTagsAddedAndDropped)
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS").toInt(), 0);
 }
 
+TEST_F(Cursor, RebuildAndCompactKeepTheRows)
+{
+    connection->reindex("ITEMS");
+    connection->reindex(QString());
+    connection->exec("DELETE FROM ITEMS WHERE COYCODE = 2");
+    connection->compact();
+    db::Table items(*connection, "ITEMS");
+    items.setIndexName("NAMEUP");
+    items.open();
+    EXPECT_EQ(walk(items), (QStringList{"apple", "banana", "cherry"}));
+}
+
+TEST_F(Cursor, RefreshSeesRowsChangedElsewhere)
+{
+    db::Table items(*connection, "ITEMS");
+    items.setIndexName("CODE");
+    items.open();
+    ASSERT_TRUE(items.findKey({"B"}));
+    connect()->exec("UPDATE ITEMS SET NAME = 'blood orange' WHERE CODE = 'B'");
+    EXPECT_EQ(items.asString("NAME"), "banana");
+    items.refresh();
+    EXPECT_EQ(items.asString("NAME"), "blood orange");
+    connect()->exec("DELETE FROM ITEMS WHERE CODE = 'B'");
+    items.refresh();  // the row is gone: back to the first
+    EXPECT_EQ(items.asString("NAME"), "apple");
+}
+
 TEST_F(Cursor, EmptyTableNeedsAnExclusiveOpen)
 {
     db::Table items(*connection, "ITEMS");
