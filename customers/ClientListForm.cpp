@@ -24,10 +24,25 @@ namespace customers {
 
 TClientListForm* ClientListForm = nullptr;
 
+struct OrderLines {
+    const char* ascending;
+    const char* descending;
+};
+
 namespace {
 
-// The field each column sorts by, in column order.
-const char* const sortFields[] = {"C.CLICODE", "C.FULLNAME", "C.LNAME", "W.POSTADDR1", "W.PHONENUM"};
+// By column, in column order.
+const OrderLines columnOrders[] = {
+    {"ORDER BY C.CLICODE ASC", "ORDER BY C.CLICODE DESC"},
+    {"ORDER BY C.FULLNAME ASC", "ORDER BY C.FULLNAME DESC"},
+    {"ORDER BY C.LNAME ASC", "ORDER BY C.LNAME DESC"},
+    {"ORDER BY W.POSTADDR1 ASC", "ORDER BY W.POSTADDR1 DESC"},
+    {"ORDER BY W.PHONENUM ASC", "ORDER BY W.PHONENUM DESC"},
+};
+const OrderLines byLastName = columnOrders[2];
+const OrderLines byFirstName = {"ORDER BY C.FNAME ASC", "ORDER BY C.FNAME DESC"};
+const OrderLines byPostalAddress = columnOrders[3];
+const OrderLines byPhone = columnOrders[4];
 
 } // namespace
 
@@ -123,7 +138,7 @@ void TClientListForm::FormActivate()
         bSelected = false;
         const int coy = companyCode(*connection_);
         TitleRow->setBoldSection(-1);
-        runBaseQuery(QStringLiteral("C.LNAME"));
+        runBaseQuery(byLastName);
         const QString business = connection_
                                      ->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coy})
                                      .toString();
@@ -140,7 +155,12 @@ void TClientListForm::FormClose()
     connection_.reset();
 }
 
-void TClientListForm::runBaseQuery(const QString& orderField)
+QString TClientListForm::orderLine(const OrderLines& lines) const
+{
+    return QLatin1String(sSortOrder == QLatin1String("ASC") ? lines.ascending : lines.descending);
+}
+
+void TClientListForm::runBaseQuery(const OrderLines& order)
 {
     if (!connection_)
         return;
@@ -148,19 +168,19 @@ void TClientListForm::runBaseQuery(const QString& orderField)
     query_->add(QStringLiteral("SELECT * FROM CLIENTS C,CLIWIP W"));
     query_->add(QStringLiteral("WHERE C.COYCODE =:iCoyCode"));
     query_->add(QStringLiteral("AND W.CLIENTCOY = C.CLIENTCOY"));
-    query_->add(QStringLiteral("ORDER BY %1 %2").arg(orderField, sSortOrder));
+    query_->add(orderLine(order));
     query_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     showRows();
 }
 
 void TClientListForm::runSearch(const QLineEdit* box, const QString& condition, const QString& parameter,
-                                const QString& orderField)
+                                const OrderLines& order)
 {
     if (!connection_)
         return;
     const QString text = box->text().trimmed();
     if (text.isEmpty()) {
-        runBaseQuery(QStringLiteral("C.LNAME"));
+        runBaseQuery(byLastName);
         return;
     }
     query_ = std::make_unique<db::Query>(*connection_);
@@ -168,7 +188,7 @@ void TClientListForm::runSearch(const QLineEdit* box, const QString& condition, 
     query_->add(condition);
     query_->add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
     query_->add(QStringLiteral("AND C.CLIENTCOY = W.CLIENTCOY"));
-    query_->add(QStringLiteral("ORDER BY %1 %2").arg(orderField, sSortOrder));
+    query_->add(orderLine(order));
     query_->bind(parameter, containsPattern(text));
     query_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     showRows();
@@ -187,35 +207,35 @@ void TClientListForm::showRows()
 
 void TClientListForm::DBGrid1TitleClick(int column)
 {
-    if (column < 0 || column >= int(std::size(sortFields)))
+    if (column < 0 || column >= int(std::size(columnOrders)))
         return;
     TitleRow->setBoldSection(column);
     sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    runBaseQuery(QLatin1String(sortFields[column]));
+    runBaseQuery(columnOrders[column]);
 }
 
 void TClientListForm::NameSrchEditChange()
 {
     runSearch(NameSrchEdit, QStringLiteral("WHERE UPPER(C.LNAME) LIKE UPPER(:sLName) ESCAPE '\\'"),
-              QStringLiteral("sLName"), QStringLiteral("C.LNAME"));
+              QStringLiteral("sLName"), byLastName);
 }
 
 void TClientListForm::edFNameChange()
 {
     runSearch(edFName, QStringLiteral("WHERE UPPER(C.FNAME) LIKE UPPER(:sFName) ESCAPE '\\'"),
-              QStringLiteral("sFName"), QStringLiteral("C.FNAME"));
+              QStringLiteral("sFName"), byFirstName);
 }
 
 void TClientListForm::AddressSrchEditChange()
 {
     runSearch(AddressSrchEdit, QStringLiteral("WHERE UPPER(W.POSTADDR1) LIKE UPPER(:sAddr) ESCAPE '\\'"),
-              QStringLiteral("sAddr"), QStringLiteral("W.POSTADDR1"));
+              QStringLiteral("sAddr"), byPostalAddress);
 }
 
 void TClientListForm::edPhoneSrchChange()
 {
     runSearch(edPhoneSrch, QStringLiteral("WHERE UPPER(W.PHONENUM) LIKE UPPER(:sPhone) ESCAPE '\\'"),
-              QStringLiteral("sPhone"), QStringLiteral("W.PHONENUM"));
+              QStringLiteral("sPhone"), byPhone);
 }
 
 void TClientListForm::NameSrchEditEnter()
@@ -257,7 +277,7 @@ void TClientListForm::BitBtn1Click()
         ui::showModal(hub);
         CustomerForm = nullptr;
     }
-    runBaseQuery(QStringLiteral("C.LNAME"));
+    runBaseQuery(byLastName);
 }
 
 } // namespace customers

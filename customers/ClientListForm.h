@@ -25,6 +25,7 @@ class DataGrid;
 namespace customers {
 
 class BoldTitleHeader;
+struct OrderLines;
 
 class TClientListForm : public ui::PickListForm {
 public:
@@ -62,11 +63,13 @@ public:
     QLabel* ClosedLabel = nullptr;
 
 private:
-    // Runs the list over the company's customers, ordered by `orderField` in the current direction.
-    void runBaseQuery(const QString& orderField);
+    // The order line of a sort (ascending and descending) in the current direction.
+    QString orderLine(const OrderLines& lines) const;
+    // Runs the list over the company's customers in `order`.
+    void runBaseQuery(const OrderLines& order);
     // Runs the search of one box: `condition` holds the :param the text goes into.
     void runSearch(const QLineEdit* box, const QString& condition, const QString& parameter,
-                   const QString& orderField);
+                   const OrderLines& order);
     void showRows();
 
     std::unique_ptr<db::Connection> connection_;

@@ -23,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 
@@ -36,6 +37,12 @@ namespace {
 const QColor MoneyGreen(192, 220, 192);
 
 enum CustomerColumn { CodeColumn, NameColumn, PhoneColumn, EmailColumn };
+
+QString codeOrder(const QString& direction)
+{
+    return direction == QLatin1String("ASC") ? QStringLiteral("ORDER BY CLICODE ASC")
+                                             : QStringLiteral("ORDER BY CLICODE DESC");
+}
 
 } // namespace
 
@@ -169,7 +176,7 @@ void TCustomerForm::openHub()
     if (!connection_)
         connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
     TitleRow->setBoldSection(-1);
-    runListQuery(QStringLiteral("ORDER BY C.CLICODE DESC"));
+    runListQuery(QStringLiteral("ORDER BY CLICODE DESC"));
     if (!sCliCode.isEmpty()) {
         if (!selectCustomer(sCliCode))
             DBGrid1->setCurrentRow(0);
@@ -201,9 +208,11 @@ void TCustomerForm::runListQuery(const QString& orderLine)
     const QString code = currentCode();
     list_ = std::make_unique<db::Query>(*connection_);
     // The customer's phone and e-mail come from its CLIWIP row.
-    list_->add(QStringLiteral("SELECT C.*, W.PHONENUM AS SPHONE, W.EMAILID AS SEMAIL"));
-    list_->add(QStringLiteral("FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"));
-    list_->add(QStringLiteral("WHERE C.COYCODE =:iCoyCode"));
+    list_->add(QStringLiteral("SELECT * FROM CLIENTS"));
+    // The customer's phone and e-mail, looked up in its CLIWIP row.
+    list_->add(QStringLiteral("LEFT JOIN (SELECT CLIENTCOY AS WIPKEY, PHONENUM AS SPHONE, EMAILID AS SEMAIL FROM CLIWIP)"));
+    list_->add(QStringLiteral("ON WIPKEY = CLIENTS.CLIENTCOY"));
+    list_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     list_->add(orderLine);
     list_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     list_->open();
@@ -279,11 +288,11 @@ void TCustomerForm::synchronise()
     bThere_are_other_systems = false;
     if (bHasJobs && !code.isEmpty()) {
         try {
-            for (const char* ledger : {"TSLEDGER", "MATLEDG", "PLTLEDGER"}) {
+            for (const char* ledger : {"TSLedger.dbf", "MatLedg.dbf", "PltLedger.dbf"}) {
                 if (!connection_->hasTable(QLatin1String(ledger)))
                     continue;
                 if (connection_->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCOY = ? LIMIT 1")
-                                            .arg(QLatin1String(ledger)),
+                                            .arg(db::Schema::normalName(QLatin1String(ledger))),
                                         {key}).isValid()) {
                     bThere_are_other_systems = true;
                     break;
@@ -369,7 +378,7 @@ void TCustomerForm::DBGrid1DblClick()
     if (!saved)
         return;
     try {
-        runListQuery(QStringLiteral("ORDER BY C.CLICODE ") + sSortOrder);
+        runListQuery(codeOrder(sSortOrder));
         DBGrid1->setCurrentRow(row);
         synchronise();
     } catch (const db::Error& error) {
@@ -395,7 +404,7 @@ void TCustomerForm::DeleteBtnClick()
     if (!DeleteCustomer(*connection_, code, iCoyCode))
         return;
     try {
-        runListQuery(QStringLiteral("ORDER BY C.CLICODE ") + sSortOrder);
+        runListQuery(codeOrder(sSortOrder));
         synchronise();
     } catch (const db::Error& error) {
         ui::showError(error.message());
@@ -497,8 +506,12 @@ void TCustomerForm::DBGrid1TitleClick(int column)
     if (!sortable || !connection_)
         return;
     try {
-        runListQuery(QStringLiteral("ORDER BY C.%1 %2")
-                         .arg(column == CodeColumn ? QStringLiteral("CLICODE") : QStringLiteral("FULLNAME"), sSortOrder));
+        if (column == CodeColumn)
+            runListQuery(codeOrder(sSortOrder));
+        else if (sSortOrder == QLatin1String("ASC"))
+            runListQuery(QStringLiteral("ORDER BY FULLNAME ASC"));
+        else
+            runListQuery(QStringLiteral("ORDER BY FULLNAME DESC"));
         synchronise();
     } catch (const db::Error& error) {
         ui::showError(error.message());

@@ -204,10 +204,12 @@ bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString
 {
     const QString key = clientLinkKey(code, coyCode);
     if (jobCostingPresent(connection)) {
-        const struct { const char* table; const char* billedFlag; } ledgers[] = {
-            {"TSLEDGER", "BILLED"}, {"MATLEDG", "MATBILLED"}, {"PLTLEDGER", "BILLED"}};
+        // Each ledger is looked at only when its file is in the data folder.
+        const struct { const char* file; const char* table; const char* billedFlag; } ledgers[] = {
+            {"TSLedger.dbf", "TSLEDGER", "BILLED"}, {"MatLedg.dbf", "MATLEDG", "MATBILLED"},
+            {"PltLedger.dbf", "PLTLEDGER", "BILLED"}};
         for (const auto& ledger : ledgers) {
-            if (!connection.hasTable(QLatin1String(ledger.table)))
+            if (!connection.hasTable(QLatin1String(ledger.file)))
                 continue;
             if (anyRow(connection,
                        QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCOY = ? AND %2 = 0 LIMIT 1")
