@@ -164,8 +164,17 @@ bool companyIsSetUp(const QString& busName)
 
 void TCBCoyOpsForm::FormActivate()
 {
-    if (!connection_)
+    // A modal form opened by the start-up sequence reactivates the panel when it closes; that
+    // belongs to the activation still running and does not start another one.
+    if (!connection_ || activating_)
         return;
+    activating_ = true;
+    startUp();
+    activating_ = false;
+}
+
+void TCBCoyOpsForm::startUp()
+{
     QString busName;
     try {
         runStartupUpgrades(*connection_);

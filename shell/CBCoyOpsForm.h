@@ -70,6 +70,7 @@ private:
     void refreshFromRecord();
     bool openConnection();
     void closeConnection();
+    void startUp();
     void runWizardOrRefuse();
     void startEftpos();
 
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<db::Table> PosSettingsTable;
     QHash<QString, QPushButton*> buttons_;
     QStringList captions_;
+    bool activating_ = false;
 };
 
 } // namespace shell

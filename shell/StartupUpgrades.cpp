@@ -21,7 +21,7 @@ const QList<ColumnUpgrade>& startupColumnUpgrades()
         {"MATERIALS.dbf", "NOLOYALTY", {"ALTER TABLE MATERIALS ADD NOLOYALTY INTEGER"},
          "Stock loyalty control field could not be created.  Contact Quillfen Systems."},
         {"SECLOG.dbf", "PURPOSE", {"ALTER TABLE SECLOG ADD PURPOSE CHAR(50)"},
-         "User activity logging field could not be created.  Contact Quillfen Systems.", true},
+         "User activity logging field could not be created.  Contact Quillfen Systems."},
         {"ORDDETAIL.dbf", "BATCHID",
          {"ALTER TABLE ORDDETAIL ADD BATCHID CHAR(25)", "ALTER TABLE ORDDETAIL ADD MANDATE DATE",
           "ALTER TABLE ORDDETAIL ADD EXPDATE DATE"},
@@ -62,7 +62,8 @@ QStringList runStartupUpgrades(db::Connection& connection)
     QStringList run;
     db::Query query(connection);
     for (const ColumnUpgrade& check : startupColumnUpgrades()) {
-        // Tables of a module the data folder does not have are not upgraded.
+        // The activity log exists only in some data folders, and a folder without an optional
+        // module lacks that module's tables: neither is upgraded.
         if (!connection.hasTable(check.tableFile))
             continue;
         if (hasColumn(connection, check.tableFile, check.column))

@@ -17,14 +17,14 @@ struct ColumnUpgrade {
     QString column;              // the column looked for
     QStringList statements;      // run in order when it is missing; the first failure stops the rest
     QString failureMessage;
-    bool onlyWhenFilePresent = false;  // the check runs only when the table is in the data folder
 };
 
 // The eleven checks, in the order they run.
 const QList<ColumnUpgrade>& startupColumnUpgrades();
 
 // Runs the checks on `connection` and returns the statements that were run (successfully or
-// not). A table that is not in the data folder (an optional module) is skipped. An error while a
+// not). A table that is not in the data folder (the activity log, or a table of an optional
+// module) is skipped. An error while a
 // table is opened for its check is thrown as db::Error and ends the run.
 QStringList runStartupUpgrades(db::Connection& connection);
 
