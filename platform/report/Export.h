@@ -1,5 +1,6 @@
-// Exports of a report document, made from its placed texts: each band print becomes one line
-// (CSV, spreadsheet) or is laid out in character columns (plain text).
+// Exports of a report document, made from its placed items: each band print becomes one line
+// (CSV, spreadsheet), texts are laid out in character columns (plain text, rich text), or every
+// item keeps its millimetre place (HTML).
 #pragma once
 
 #include <QString>

@@ -19,7 +19,7 @@
 //   auto& lines = r.subDetail([&](const db::Row& master) { return linesOf(master); });
 //   r.pageFooter().setHeight(6).pageNumber(170, 0, 20, 5, "Page %1");
 //   report::Document doc = r.build();
-//   report::exportPdf(doc, path);                      // Output.h
+//   report::exportPdf(doc, path);                      // Output.h; CSV, text, .xlsx ...: Export.h
 //   report::Preview::show(doc, "Timesheet");           // Preview.h
 //
 // Bands print in this order: page header, title (first page), column header (every page),
