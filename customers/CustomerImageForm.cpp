@@ -1,0 +1,209 @@
+// The customer photo.
+#include "customers/CustomerImageForm.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "customers/GetImageFile.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+namespace {
+
+QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+// Paths written on another system may separate folders with backslashes.
+QString localPath(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    QString local = path;
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return local;
+}
+
+} // namespace
+
+QString pictureNotFoundText(const QString& path)
+{
+    return QStringLiteral("Could not find the picture  ") + path + QStringLiteral(".") + QStringLiteral(" ")
+        + QStringLiteral("You need to reload!");
+}
+
+QString pictureTarget(const QString& imagesFolder, const QString& source)
+{
+    const QDir images(imagesFolder);
+    const QFileInfo chosen(source);
+    QString target = images.filePath(chosen.fileName());
+    if (!QFileInfo::exists(target) || fileDigest(target) == fileDigest(source))
+        return target;
+    const QString base = chosen.completeBaseName();
+    const QString suffix = chosen.suffix().isEmpty() ? QString() : QLatin1Char('.') + chosen.suffix();
+    for (int n = 2;; ++n) {
+        target = images.filePath(base + QLatin1Char('_') + QString::number(n) + suffix);
+        if (!QFileInfo::exists(target) || fileDigest(target) == fileDigest(source))
+            return target;
+    }
+}
+
+TCustomerImageForm::TCustomerImageForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("CustomerImageForm"))
+{
+    setHelpContext(10);
+    setWindowTitle(QStringLiteral("Customer photo"));
+    auto* outer = new QVBoxLayout(this);
+    Image1 = new QLabel(this);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setMinimumSize(320, 240);
+    outer->addWidget(Image1, 1);
+    auto* buttons = new QHBoxLayout;
+    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
+    LoadBtn = new QPushButton(QStringLiteral("Load"), this);
+    ClearBtn = new QPushButton(QStringLiteral("Clear"), this);
+    buttons->addStretch();
+    for (QPushButton* b : {ExitBtn, LoadBtn, ClearBtn}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
+    connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
+}
+
+TCustomerImageForm::~TCustomerImageForm() = default;
+
+bool TCustomerImageForm::showPicture(const QString& path)
+{
+    const QImage image = readPicture(localPath(path));
+    if (image.isNull()) {
+        Image1->clear();
+        return false;
+    }
+    Image1->setPixmap(QPixmap::fromImage(image).scaled(QSize(640, 480).boundedTo(image.size()), Qt::KeepAspectRatio,
+                                                       Qt::SmoothTransformation));
+    Image1->show();
+    return true;
+}
+
+void TCustomerImageForm::FormActivate()
+{
+    // Returning from the picker does not repeat the opening steps.
+    if (opened_)
+        return;
+    opened_ = true;
+    sImageLoc.clear();
+    try {
+        connection_ = std::make_unique<db::Connection>();
+        sImageLoc = connection_->scalar(QStringLiteral("SELECT PHOTOLOC FROM CLIENTS WHERE CLIENTCOY = ?"),
+                                        {sCliCodeCoy}).toString().trimmed();
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    QDir().mkpath(sDataPath);
+    if (sImageLoc.isEmpty()) {
+        const ini::IniFile locations(QDir(sDataPath).filePath(QStringLiteral("Imageloc.ini")));
+        const QString older = locations.readString(sCliCodeCoy, QStringLiteral("ImageLoc"));
+        if (!older.isEmpty()) {
+            sImageLoc = older;
+            bImageAlloc = true;
+        }
+    }
+    if (!sImageLoc.isEmpty() && !showPicture(sImageLoc)) {
+        ui::beep();
+        ui::showError(pictureNotFoundText(sImageLoc));
+    }
+}
+
+void TCustomerImageForm::FormClose()
+{
+    connection_.reset();
+}
+
+void TCustomerImageForm::LoadBtnClick()
+{
+    TGetImageFile picker(this);
+    ui::showModal(picker);
+    if (!picker.bFileSel)
+        return;
+    const QString chosen = picker.sFileLoc;
+    QString path = QDir(sDataPath).filePath(QFileInfo(chosen).fileName());
+    if (QFileInfo(chosen).absoluteFilePath().compare(QFileInfo(path).absoluteFilePath(), Qt::CaseInsensitive) != 0) {
+        path = pictureTarget(sDataPath, chosen);
+        if (!QFileInfo::exists(path) && !QFile::copy(chosen, path)) {
+            ui::beep();
+            ui::showError(PictureCopyFailedText);
+            return;
+        }
+    } else {
+        path = chosen;
+    }
+    if (!showPicture(path)) {
+        ui::beep();
+        ui::showError(pictureNotFoundText(path));
+        return;
+    }
+    sImageLoc = path;
+    bImageAlloc = true;
+}
+
+void TCustomerImageForm::ClearBtnClick()
+{
+    bImageAlloc = true;
+    sImageLoc.clear();
+    Image1->clear();
+    Image1->hide();
+    done(QDialog::Accepted);
+}
+
+void TCustomerImageForm::ExitBtnClick()
+{
+    done(QDialog::Rejected);
+}
+
+bool editCustomerPhoto(QWidget* opener, const QString& clientCoy)
+{
+    TCustomerImageForm form(opener);
+    QString imagesFolder;
+    try {
+        db::Connection connection;
+        imagesFolder = QDir(connection.path()).filePath(QStringLiteral("images"));
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return false;
+    }
+    form.sDataPath = imagesFolder;
+    form.sCliCodeCoy = clientCoy;
+    ui::showModal(form);
+    if (!form.bImageAlloc)
+        return false;
+    try {
+        db::Connection connection;
+        connection.exec(QStringLiteral("UPDATE CLIENTS SET PHOTOLOC = ? WHERE CLIENTCOY = ?"), {form.sImageLoc, clientCoy});
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace customers

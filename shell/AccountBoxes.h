@@ -1,0 +1,66 @@
+// The boxes shared by the two ledger account forms: type, code, description, department with
+// its name label, and the "Active", GST and "Affects tax amount" ticks; loading an account
+// into them, the department look-up and the entry they hold for saving.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "shell/LedgerAccounts.h"
+
+class QCheckBox;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+inline const QString CompanyLevelAccountText = QStringLiteral("Company level account.");
+inline const QString DepartmentNotFoundText = QStringLiteral("Could not find that department/division!");
+
+struct AccountBoxes {
+    // `gstCaption`: "Apply G.S.T." or "Apply sales tax"; `deptCaption` labels the department box.
+    AccountBoxes(QWidget* parent, QFormLayout* layout, const QString& gstCaption, const QString& deptCaption,
+                 const QString& affectsTaxHint);
+
+    QGroupBox* TypeGroup = nullptr;
+    QRadioButton* IncomeRadio = nullptr;
+    QRadioButton* ExpenseRadio = nullptr;
+    QLineEdit* CodeEdit = nullptr;
+    QToolButton* CodePickBtn = nullptr;
+    QLineEdit* DescrEdit = nullptr;
+    QLineEdit* DeptEdit = nullptr;
+    QToolButton* DeptPickBtn = nullptr;
+    QLabel* DeptLabel = nullptr;
+    QCheckBox* ActiveCheck = nullptr;
+    QCheckBox* GstCheck = nullptr;
+    QCheckBox* AffectsTaxCheck = nullptr;
+
+    // The account's department while the boxes are edited (none: company level).
+    std::optional<Department> department;
+
+    // Loads the company's account `code` into the boxes; false when there is none.
+    bool load(db::Connection& connection, int coyCode, const QString& code);
+    // Looks the typed department up; a blank box makes the account company-level.
+    void lookUpDepartment(db::Connection& connection, int coyCode, const QString& notFoundText);
+    // Sets the department box without reacting to the change.
+    void setDepartmentText(const QString& text);
+    bool settingDepartment() const { return settingDepartment_; }
+
+    AccountEntry entry() const;
+    void setEnabled(bool enabled);
+
+private:
+    bool settingDepartment_ = false;
+};
+
+} // namespace shell

@@ -1,0 +1,178 @@
+// The account detail form.
+#include "shell/AcctDetForm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/AccountBoxes.h"
+#include "shell/DeptAcctListForm.h"
+#include "shell/DeptViewForm.h"
+
+namespace shell {
+
+TAcctDetForm::TAcctDetForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("AcctDetForm"))
+{
+    setHelpContext(140);
+    // No system menu: the form closes only through Save or Cancel.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    Boxes = std::make_unique<AccountBoxes>(this, form, QStringLiteral("Apply sales tax"),
+                                           QStringLiteral("Department/Division"),
+                                           QStringLiteral("Check if this account is to be included in the profit and lost statement"));
+    outer->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    EditBtn = new QPushButton(QStringLiteral("Edit"), this);
+    SaveBtn = new QPushButton(QStringLiteral("&Save"), this);
+    CancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
+    buttons->addStretch();
+    buttons->addWidget(EditBtn);
+    buttons->addWidget(SaveBtn);
+    buttons->addWidget(CancelBtn);
+    outer->addLayout(buttons);
+    for (QPushButton* b : {EditBtn, SaveBtn, CancelBtn})
+        b->setAutoDefault(false);
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connect(Boxes->DeptEdit, &QLineEdit::textChanged, this, [this] { DeptEditChange(); });
+    connect(Boxes->DeptPickBtn, &QToolButton::clicked, this, [this] { DeptPickBtnClick(); });
+    connect(Boxes->CodePickBtn, &QToolButton::clicked, this, [this] { CodePickBtnClick(); });
+    resize(560, 260);
+}
+
+TAcctDetForm::~TAcctDetForm() = default;
+
+void TAcctDetForm::FormActivate()
+{
+    // Returning from a pick list leaves the form as it was.
+    if (opened_)
+        return;
+    opened_ = true;
+    try {
+        connection_ = std::make_unique<db::Connection>();
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return;
+    }
+    if (!editing()) {
+        Boxes->ActiveCheck->setChecked(true);
+        Boxes->GstCheck->setChecked(true);
+        Boxes->AffectsTaxCheck->setChecked(false);
+        EditBtn->hide();
+        Boxes->setEnabled(true);
+        Boxes->CodeEdit->setEnabled(true);
+        Boxes->DeptEdit->setEnabled(true);
+        Boxes->DeptPickBtn->setEnabled(true);
+        return;
+    }
+    Boxes->load(*connection_, iCoyCode, sCode);
+    Boxes->setEnabled(false);
+    Boxes->CodeEdit->setEnabled(false);
+    Boxes->DeptEdit->setEnabled(false);
+    Boxes->DeptPickBtn->setEnabled(false);
+    EditBtn->show();
+}
+
+void TAcctDetForm::FormClose()
+{
+    connection_.reset();
+}
+
+void TAcctDetForm::EditBtnClick()
+{
+    Boxes->setEnabled(true);
+    Boxes->DeptEdit->setEnabled(true);
+    Boxes->DeptPickBtn->setEnabled(true);
+    deptAtEdit_ = Boxes->DeptEdit->text();
+    editPressed_ = true;
+    Boxes->DescrEdit->setFocus();
+}
+
+void TAcctDetForm::DeptEditChange()
+{
+    if (!connection_ || Boxes->settingDepartment())
+        return;
+    if (editing() && editPressed_ && Boxes->DeptEdit->text() != deptAtEdit_) {
+        bool refused = false;
+        try {
+            refused = accountHasJournalLines(*connection_, iCoyCode, sCode);
+        } catch (const db::Error& e) {
+            ui::showError(e.message());
+        }
+        if (refused) {
+            ui::beep();
+            ui::showError(DepartmentHasTransactionsText, ui::Buttons::Cancel);
+            Boxes->setDepartmentText(deptAtEdit_);
+            Boxes->lookUpDepartment(*connection_, iCoyCode, DepartmentNotFoundText);
+            return;
+        }
+    }
+    try {
+        Boxes->lookUpDepartment(*connection_, iCoyCode, DepartmentNotFoundText);
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TAcctDetForm::SaveBtnClick()
+{
+    if (!connection_)
+        return;
+    const AccountEntry entry = Boxes->entry();
+    if (entry.code.isEmpty()) {
+        ui::beep();
+        ui::showError(EnterLedgerCodeText);
+        return;
+    }
+    try {
+        if (!editing() && accountExists(*connection_, iCoyCode, entry.code)) {
+            ui::beep();
+            ui::showError(DuplicateAccountText);
+            return;
+        }
+        saveAccount(*connection_, iCoyCode, entry, !editing());
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showError(AccountSaveFailedText);
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void TAcctDetForm::CancelBtnClick()
+{
+    done(QDialog::Rejected);
+}
+
+void TAcctDetForm::DeptPickBtnClick()
+{
+    TDeptViewForm list(this);
+    list.iCoyCode = iCoyCode;
+    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
+        Boxes->DeptEdit->setText(list.CodeHolder);
+}
+
+void TAcctDetForm::CodePickBtnClick()
+{
+    TDeptAcctListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sTypeCode = QStringLiteral("BOTH");
+    list.setWindowTitle(QStringLiteral("View accounts."));
+    list.SelectBtn->setEnabled(false);
+    list.NewBtn->hide();
+    ui::showModal(list);
+}
+
+} // namespace shell

@@ -1,0 +1,106 @@
+// The system settings hub.
+#include "shell/CBSetupForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/CBValidationForm.h"
+#include "shell/QORControlForm.h"
+#include "shell/ValidationForm.h"
+
+namespace shell {
+
+TCBSetupForm::TCBSetupForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("CBSetupForm"), ui::Placement::PositionAndState)
+{
+    setHelpContext(70);
+    setBackgroundColour(ui::HubColour);
+    resize(420, 640);
+    auto* outer = new QVBoxLayout(this);
+    auto* picture = new QLabel(QStringLiteral("System settings"), this);
+    picture->setAlignment(Qt::AlignCenter);
+    QFont big = picture->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    picture->setFont(big);
+    outer->addWidget(picture);
+    struct Def {
+        QString caption;
+        void (TCBSetupForm::*handler)();
+    };
+    // Forms of areas that are not part of the program yet stay visible and disabled.
+    const QList<Def> defs = {
+        {QStringLiteral("Company Control"), &TCBSetupForm::CompanyControlBtnClick},
+        {QStringLiteral("Divisions / Accounts"), &TCBSetupForm::DivisionsBtnClick},
+        {QStringLiteral("Bank settings"), nullptr},
+        {QStringLiteral("Format invoices and statements"), nullptr},
+        {QStringLiteral("Job settings"), &TCBSetupForm::JobSettingsBtnClick},
+        {QStringLiteral("Booking reasons"), nullptr},
+        {QStringLiteral("Standard services"), nullptr},
+        {QStringLiteral("Back"), &TCBSetupForm::BackBtnClick},
+    };
+    for (const Def& def : defs) {
+        auto* b = new ui::TouchButton(def.caption, this);
+        b->setAutoDefault(false);
+        b->setEnabled(def.handler != nullptr);
+        if (def.handler)
+            connect(b, &QPushButton::clicked, this, [this, handler = def.handler] { (this->*handler)(); });
+        outer->addWidget(b);
+        buttons_.insert(def.caption, b);
+        captions_ << def.caption;
+    }
+    outer->addStretch();
+    auto* status = new QLabel(QStringLiteral("If setting up for the first time, follow the sequence shown."), this);
+    status->setFrameShape(QFrame::Panel);
+    outer->addWidget(status);
+}
+
+TCBSetupForm::~TCBSetupForm() = default;
+
+void TCBSetupForm::FormActivate()
+{
+    setWindowTitle(QStringLiteral("Quillfens Gearwell - System settings."));
+    if (connection_)
+        return;
+    try {
+        connection_ = std::make_unique<db::Connection>();
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TCBSetupForm::FormClose()
+{
+    connection_.reset();
+}
+
+void TCBSetupForm::CompanyControlBtnClick()
+{
+    TQORControlForm form(this);
+    ui::showModal(form);
+}
+
+void TCBSetupForm::DivisionsBtnClick()
+{
+    TCBValidationForm form(this);
+    ui::showModal(form);
+}
+
+void TCBSetupForm::JobSettingsBtnClick()
+{
+    TValidationForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBSetupForm::BackBtnClick()
+{
+    done(QDialog::Accepted);
+}
+
+} // namespace shell

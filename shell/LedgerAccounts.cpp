@@ -1,0 +1,217 @@
+// Ledger accounts and departments of a company.
+#include "shell/LedgerAccounts.h"
+
+#include <algorithm>
+
+#include <QVariant>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+namespace shell {
+
+namespace {
+
+QString coyText(int coyCode)
+{
+    return QString::number(coyCode);
+}
+
+std::optional<Department> departmentWhere(db::Connection& connection, int coyCode, const QString& field,
+                                          const QString& value)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT BRANCH, LINKCODE, DEPTCODE, BUSNAME FROM CBCOY WHERE COYCODE = :coy AND %1 = :v")
+                 .arg(field));
+    q.bind(QStringLiteral("coy"), coyCode);
+    q.bind(QStringLiteral("v"), value);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return Department{int(q.asInt(QStringLiteral("BRANCH"))), q.asString(QStringLiteral("LINKCODE")),
+                      q.asString(QStringLiteral("DEPTCODE")), q.asString(QStringLiteral("BUSNAME"))};
+}
+
+void writeDepartmentBoxes(db::Table& t, const DepartmentEntry& e)
+{
+    t.setValue(QStringLiteral("MANFNAME"), e.manFName.trimmed());
+    t.setValue(QStringLiteral("MANINIT"), e.manInit.trimmed());
+    t.setValue(QStringLiteral("MANLNAME"), e.manLName.trimmed());
+    t.setValue(QStringLiteral("BUSNAME"), e.name);
+    t.setValue(QStringLiteral("COYDESC"), e.description);
+    t.setValue(QStringLiteral("POST_ADDR1"), e.postAddr1);
+    t.setValue(QStringLiteral("POST_ADDR2"), e.postAddr2);
+    t.setValue(QStringLiteral("POST_ADDR3"), e.postAddr3);
+    t.setValue(QStringLiteral("POSTZONE"), e.postZone);
+    t.setValue(QStringLiteral("ADDRESS1"), e.address1);
+    t.setValue(QStringLiteral("ADDRESS2"), e.address2);
+    t.setValue(QStringLiteral("ADDRESS3"), e.address3);
+    t.setValue(QStringLiteral("PHONENO"), e.phone);
+    t.setValue(QStringLiteral("FAXNO"), e.fax);
+    t.setValue(QStringLiteral("EMAIL"), e.email);
+    t.setValue(QStringLiteral("MOBILE"), e.mobile);
+    t.setValue(QStringLiteral("SIGNAME"), e.signatory);
+    t.setValue(QStringLiteral("GSTENABLED"), 1);
+}
+
+} // namespace
+
+std::optional<Department> findDepartment(db::Connection& connection, int coyCode, const QString& deptCode)
+{
+    return departmentWhere(connection, coyCode, QStringLiteral("DEPTCODE"), deptCode);
+}
+
+std::optional<Department> departmentByLink(db::Connection& connection, int coyCode, const QString& linkCode)
+{
+    return departmentWhere(connection, coyCode, QStringLiteral("LINKCODE"), linkCode);
+}
+
+QString accountFullCode(const std::optional<Department>& department, const QString& code)
+{
+    return (department ? department->linkCode : QStringLiteral("0")) + QLatin1Char('-') + code.trimmed();
+}
+
+bool accountExists(db::Connection& connection, int coyCode, const QString& code)
+{
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
+                             {coyText(coyCode), code.trimmed()}).toInt() > 0;
+}
+
+bool accountHasJournalLines(db::Connection& connection, int coyCode, const QString& code)
+{
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBACTTR WHERE COYCODE = ? AND ACCTCODE = ?"),
+                             {coyText(coyCode), code.trimmed()}).toInt() > 0;
+}
+
+void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& entry, bool adding)
+{
+    const QString code = entry.code.trimmed();
+    db::Table t(connection, QStringLiteral("CBACCDET"));
+    t.open();
+    if (adding) {
+        t.append();
+        t.setValue(QStringLiteral("COYCODE"), coyText(coyCode));
+        t.setValue(QStringLiteral("ACCTCODE"), code);
+        t.setValue(QStringLiteral("ACTRANNO"), 1);
+        t.setValue(QStringLiteral("HASBUDGET"), 0);
+    } else {
+        if (!t.locate({QStringLiteral("COYCODE"), QStringLiteral("ACCTCODE")}, {coyText(coyCode), code}))
+            throw db::Error(QStringLiteral("No account %1.").arg(code));
+        t.edit();
+    }
+    try {
+        if (entry.department) {
+            t.setValue(QStringLiteral("BRANCH"), QString::number(entry.department->branch));
+            t.setValue(QStringLiteral("LINKCODE"), entry.department->linkCode);
+            t.setValue(QStringLiteral("COYACCT"), 0);
+        } else {
+            t.setValue(QStringLiteral("BRANCH"), QStringLiteral("0"));
+            t.setValue(QStringLiteral("COYACCT"), 1);
+            t.setValue(QStringLiteral("LINKCODE"), QStringLiteral("0"));
+        }
+        t.setValue(QStringLiteral("FULLCODE"), accountFullCode(entry.department, code));
+        t.setValue(QStringLiteral("TYPECODE"), entry.income ? QStringLiteral("INC") : QStringLiteral("EXP"));
+        t.setValue(QStringLiteral("DESCR"), entry.description);
+        t.setValue(QStringLiteral("INCLPL"), entry.affectsTax ? 1 : 0);
+        t.setValue(QStringLiteral("ACTACTIVE"), entry.active ? 1 : 0);
+        t.setValue(QStringLiteral("GSTAPPLIES"), entry.gst ? 1 : 0);
+        t.setValue(QStringLiteral("ALLOCPER"), 0);
+        t.setValue(QStringLiteral("DOMESTIC"), 0);
+        for (const char* field : {"DOMLINK", "DOMACCT", "DOMDEPT", "DOMFULLCOD", "EXPCODE", "BALCODE"})
+            t.setValue(QLatin1String(field), QString());
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+}
+
+bool deleteAccount(db::Connection& connection, int coyCode, const QString& code)
+{
+    const QString account = code.trimmed();
+    db::Transaction transaction(connection);
+    const QString fullCode = connection.scalar(
+        QStringLiteral("SELECT FULLCODE FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
+        {coyText(coyCode), account}).toString();
+    const bool inUse =
+        accountHasJournalLines(connection, coyCode, account)
+        || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TRANJOU WHERE ACCTCODE = ?"), {account}).toInt() > 0
+        || (!fullCode.isEmpty()
+            && connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBBNKTR WHERE FULLCODE = ?"), {fullCode}).toInt() > 0);
+    if (inUse)
+        return false;
+    connection.exec(QStringLiteral("DELETE FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"), {coyText(coyCode), account});
+    transaction.commit();
+    return true;
+}
+
+int nextDepartmentNumber(db::Connection& connection, int coyCode)
+{
+    int highest = connection.scalar(QStringLiteral("SELECT COALESCE(MAX(BRANCH), 0) FROM CBCOY WHERE COYCODE = ?"),
+                                    {coyCode}).toInt();
+    highest = std::max(highest, connection.scalar(QStringLiteral("SELECT COALESCE(MAX(LINKDEPTS), 0) FROM CBCNTRL WHERE COYCODE = ?"),
+                                                  {coyCode}).toInt());
+    // Link codes still carried by accounts and journal lines of departments deleted earlier.
+    const QString prefix = coyText(coyCode) + QLatin1Char('-');
+    for (const char* table : {"CBACCDET", "CBACTTR"}) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT DISTINCT LINKCODE FROM %1 WHERE COYCODE = :coy").arg(QLatin1String(table)));
+        q.bind(QStringLiteral("coy"), coyText(coyCode));
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const QString link = q.asString(QStringLiteral("LINKCODE"));
+            bool ok = false;
+            const int number = link.startsWith(prefix) ? link.mid(prefix.size()).toInt(&ok) : 0;
+            if (ok)
+                highest = std::max(highest, number);
+        }
+    }
+    return highest + 1;
+}
+
+bool departmentHasAccounts(db::Connection& connection, int coyCode, const QString& linkCode)
+{
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ? AND LINKCODE = ?"),
+                             {coyText(coyCode), linkCode}).toInt() > 0;
+}
+
+int addDepartment(db::Connection& connection, int coyCode, const DepartmentEntry& entry)
+{
+    db::Transaction transaction(connection);
+    const int number = nextDepartmentNumber(connection, coyCode);
+    const QString busCode = connection.scalar(QStringLiteral("SELECT BUSCODE FROM CBCNTRL WHERE COYCODE = ?"),
+                                              {coyCode}).toString();
+    db::Table t(connection, QStringLiteral("CBCOY"));
+    t.open();
+    t.append();
+    t.setValue(QStringLiteral("DEPTCODE"), entry.deptCode.trimmed());
+    t.setValue(QStringLiteral("BRANCH"), number);
+    t.setValue(QStringLiteral("LINKCODE"), coyText(coyCode) + QLatin1Char('-') + QString::number(number));
+    t.setValue(QStringLiteral("BUSCODE"), busCode);
+    t.setValue(QStringLiteral("COYCODE"), coyCode);
+    writeDepartmentBoxes(t, entry);
+    t.post();
+    connection.exec(QStringLiteral("UPDATE CBCNTRL SET LINKDEPTS = ? WHERE COYCODE = ?"), {number, coyCode});
+    transaction.commit();
+    return number;
+}
+
+void updateDepartment(db::Connection& connection, int coyCode, const QString& linkCode, const DepartmentEntry& entry)
+{
+    db::Table t(connection, QStringLiteral("CBCOY"));
+    t.open();
+    if (!t.locate({QStringLiteral("COYCODE"), QStringLiteral("LINKCODE")}, {coyCode, linkCode}))
+        throw db::Error(QStringLiteral("No department %1.").arg(linkCode));
+    t.edit();
+    try {
+        writeDepartmentBoxes(t, entry);
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,83 @@
+// A company's ledger accounts (CBACCDET) and departments (CBCOY): looking them up, writing an
+// account row by the chart-of-accounts rules, the in-use tests that refuse a delete, and the
+// numbering of new departments.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+inline const QString AccountInUseText = QStringLiteral("Cannot Delete!  Account %1 is in use.");
+inline const QString DepartmentHasTransactionsText =
+    QStringLiteral("Cannot change, or include, department.  This account has transactions.");
+inline const QString DuplicateAccountText = QStringLiteral("This code is a duplicate of an existing one.");
+
+// A department of a company, as the account forms need it.
+struct Department {
+    int branch = 0;
+    QString linkCode;  // company code "-" department number
+    QString deptCode;
+    QString name;      // BUSNAME of the department
+};
+
+// The department whose DEPTCODE equals `deptCode` exactly.
+std::optional<Department> findDepartment(db::Connection& connection, int coyCode, const QString& deptCode);
+// The department whose LINKCODE equals `linkCode`.
+std::optional<Department> departmentByLink(db::Connection& connection, int coyCode, const QString& linkCode);
+
+// What the account boxes hold when Save is pressed.
+struct AccountEntry {
+    QString code;
+    bool income = true;
+    QString description;
+    std::optional<Department> department;  // none: a company-level account
+    bool affectsTax = false;               // INCLPL
+    bool active = true;                    // ACTACTIVE
+    bool gst = false;                      // GSTAPPLIES
+};
+
+// FULLCODE of an account: the department link, "-", the code; a company-level account carries
+// the link code "0", so its full code is "0-" and the code, as bank and cheque lines look it up.
+QString accountFullCode(const std::optional<Department>& department, const QString& code);
+
+// Whether the company has an account with this code (trimmed, exact).
+bool accountExists(db::Connection& connection, int coyCode, const QString& code);
+// Whether the company's cash journal has a line coded to the account.
+bool accountHasJournalLines(db::Connection& connection, int coyCode, const QString& code);
+
+// Writes the account: a new row when `adding`, else the company's row with that code.
+// Throws db::Error when the row cannot be written; nothing is then changed.
+void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& entry, bool adding);
+
+// Deletes the company's account `code` unless the cash journal, a receipt of any company or a
+// bank transaction uses it; returns false (and deletes nothing) when it is in use.
+bool deleteAccount(db::Connection& connection, int coyCode, const QString& code);
+
+// The number a new department of the company takes: one more than the highest number the
+// company has used, so a deleted department's link code, which old journal lines, budgets and
+// bank lines may still carry, is never handed out again.
+int nextDepartmentNumber(db::Connection& connection, int coyCode);
+// Whether any ledger account of the company carries the department's link code.
+bool departmentHasAccounts(db::Connection& connection, int coyCode, const QString& linkCode);
+
+// The boxes of a department, as typed (the code and the manager's names are trimmed on save).
+struct DepartmentEntry {
+    QString deptCode, manFName, manInit, manLName, name, description;
+    QString postAddr1, postAddr2, postAddr3, postZone, address1, address2, address3;
+    QString phone, fax, email, mobile, signatory;
+};
+
+// Adds a department with the next number and returns its number; the company's BUSCODE is
+// copied into it and the number is recorded on the company row (LINKDEPTS), in one transaction.
+int addDepartment(db::Connection& connection, int coyCode, const DepartmentEntry& entry);
+// Writes the boxes into the department with link code `linkCode` (code and number stay).
+void updateDepartment(db::Connection& connection, int coyCode, const QString& linkCode,
+                      const DepartmentEntry& entry);
+
+} // namespace shell

@@ -1,0 +1,140 @@
+// Ledger account rows (department link, full code, cleared domestic split), the in-use rules
+// that refuse a delete, and the numbering of new departments.
+#include <QVariant>
+
+#include "shell/LedgerAccounts.h"
+#include "ShellFixture.h"
+
+namespace {
+
+using namespace shell;
+using shell_tests::ShellFixture;
+
+class LedgerAccountsTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 2, '1-2', 'WKS', 'Workshop')");
+    }
+    QVariant account(const QString& code, const QString& field, int coy = 1)
+    {
+        return connection->scalar(QStringLiteral("SELECT %1 FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?").arg(field),
+                                  {QString::number(coy), code});
+    }
+    AccountEntry entry(const QString& code, const QString& dept = {})
+    {
+        AccountEntry e;
+        e.code = code;
+        e.description = "Sales";
+        if (!dept.isEmpty())
+            e.department = findDepartment(*connection, 1, dept);
+        return e;
+    }
+};
+
+TEST_F(LedgerAccountsTest, AccountRowCarriesItsDepartmentOrTheCompanyLevelLink)
+{
+    struct Case {
+        QString code;
+        QString dept;
+        QString branch, link, fullCode;
+        int coyAcct;
+    };
+    const QList<Case> cases = {
+        {" MAT3 ", "WKS", "2", "1-2", "1-2-MAT3", 0},
+        // Company level: the link code "0" and the full code bank and cheque lines look up.
+        {"200", "", "0", "0", "0-200", 1},
+    };
+    for (const Case& c : cases) {
+        saveAccount(*connection, 1, entry(c.code, c.dept), true);
+        const QString code = c.code.trimmed();
+        EXPECT_EQ(account(code, "BRANCH").toString(), c.branch);
+        EXPECT_EQ(account(code, "LINKCODE").toString(), c.link);
+        EXPECT_EQ(account(code, "FULLCODE").toString(), c.fullCode);
+        EXPECT_EQ(account(code, "COYACCT").toInt(), c.coyAcct);
+        EXPECT_EQ(account(code, "ACTRANNO").toInt(), 1);
+        EXPECT_EQ(account(code, "TYPECODE").toString(), QStringLiteral("INC"));
+    }
+}
+
+TEST_F(LedgerAccountsTest, SavingClearsTheDomesticSplitAndKeepsBudgetFields)
+{
+    saveAccount(*connection, 1, entry("300"), true);
+    connection->exec("UPDATE CBACCDET SET DOMESTIC = 1, ALLOCPER = 40, DOMACCT = 'PRIV', DOMFULLCOD = '0-PRIV', "
+                     "HASBUDGET = 1, EXPCODE = 'X' WHERE ACCTCODE = '300'");
+    AccountEntry e = entry("300", "WKS");
+    e.income = false;
+    saveAccount(*connection, 1, e, false);
+    EXPECT_EQ(account("300", "DOMESTIC").toInt(), 0);
+    EXPECT_EQ(account("300", "ALLOCPER").toInt(), 0);
+    EXPECT_EQ(account("300", "DOMACCT").toString(), QString());
+    EXPECT_EQ(account("300", "DOMFULLCOD").toString(), QString());
+    EXPECT_EQ(account("300", "EXPCODE").toString(), QString());
+    EXPECT_EQ(account("300", "HASBUDGET").toInt(), 1);
+    EXPECT_EQ(account("300", "TYPECODE").toString(), QStringLiteral("EXP"));
+    EXPECT_EQ(account("300", "FULLCODE").toString(), QStringLiteral("1-2-300"));
+}
+
+TEST_F(LedgerAccountsTest, SameCodeIsADuplicateOnlyWithinOneCompany)
+{
+    saveAccount(*connection, 1, entry("400"), true);
+    EXPECT_TRUE(accountExists(*connection, 1, " 400 "));
+    EXPECT_FALSE(accountExists(*connection, 2, "400"));
+    saveAccount(*connection, 2, entry("400"), true);
+    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '400'").toInt(), 2);
+}
+
+TEST_F(LedgerAccountsTest, DeleteIsRefusedWhileJournalReceiptsOrBankLinesUseTheAccount)
+{
+    struct Case {
+        QString name;
+        QString useSql;
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {"unused", "", false},
+        {"cash journal", "INSERT INTO CBACTTR (COYCODE, ACCTCODE) VALUES ('1', '500')", true},
+        {"journal of another company", "INSERT INTO CBACTTR (COYCODE, ACCTCODE) VALUES ('2', '500')", false},
+        {"receipt of another company", "INSERT INTO TRANJOU (COYCODE, ACCTCODE) VALUES ('7', '500')", true},
+        {"bank line", "INSERT INTO CBBNKTR (COYCODE, FULLCODE) VALUES (1, '0-500')", true},
+    };
+    for (const Case& c : cases) {
+        for (const char* table : {"CBACCDET", "CBACTTR", "TRANJOU", "CBBNKTR"})
+            connection->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        saveAccount(*connection, 1, entry("500"), true);
+        if (!c.useSql.isEmpty())
+            connection->exec(c.useSql);
+        EXPECT_EQ(deleteAccount(*connection, 1, "500"), !c.refused) << c.name.toStdString();
+        EXPECT_EQ(accountExists(*connection, 1, "500"), c.refused) << c.name.toStdString();
+    }
+}
+
+TEST_F(LedgerAccountsTest, NewDepartmentNeverTakesANumberUsedBefore)
+{
+    connection->exec("DELETE FROM CBCOY");
+    DepartmentEntry e;
+    e.deptCode = " A ";
+    EXPECT_EQ(addDepartment(*connection, 1, e), 1);
+    EXPECT_EQ(connection->scalar("SELECT LINKCODE FROM CBCOY WHERE DEPTCODE = 'A'").toString(), QStringLiteral("1-1"));
+    EXPECT_EQ(connection->scalar("SELECT GSTENABLED FROM CBCOY WHERE DEPTCODE = 'A'").toInt(), 1);
+
+    // Numbers 1, 2 and 5 in use, 5 added before 2: the next is 6, not one more than the last row.
+    connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE) VALUES (1, 5, '1-5', 'E')");
+    connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE) VALUES (1, 2, '1-2', 'B')");
+    e.deptCode = "F";
+    EXPECT_EQ(addDepartment(*connection, 1, e), 6);
+
+    // The department added last is deleted: its number is not handed out again.
+    connection->exec("DELETE FROM CBCOY WHERE DEPTCODE = 'F'");
+    e.deptCode = "G";
+    EXPECT_EQ(addDepartment(*connection, 1, e), 7);
+
+    // An old data folder: journal lines still carry the link of a department deleted long ago.
+    connection->exec("INSERT INTO CBACTTR (COYCODE, LINKCODE, ACCTCODE) VALUES ('1', '1-12', 'X')");
+    EXPECT_EQ(nextDepartmentNumber(*connection, 1), 13);
+    // Another company's numbers are its own.
+    EXPECT_EQ(nextDepartmentNumber(*connection, 2), 1);
+}
+
+} // namespace
