@@ -174,6 +174,13 @@ struct Query::Impl {
         return shape.typed ? presentedValue(shape.field, raw) : raw;
     }
 
+    // Before moving: an edit in progress is saved, as with a table cursor.
+    void leaveEdit(Query* self)
+    {
+        if (state == State::Edit || state == State::Insert)
+            self->post();
+    }
+
     void requireLive() const
     {
         requireActive();
@@ -335,6 +342,7 @@ int Query::rowsAffected() const
 void Query::first()
 {
     d->requireActive();
+    d->leaveEdit(this);
     const bool any = d->reach(0);
     d->current = any ? 0 : -1;
     d->bof = true;
@@ -344,6 +352,7 @@ void Query::first()
 void Query::next()
 {
     d->requireActive();
+    d->leaveEdit(this);
     if (d->current >= 0 && d->reach(d->current + 1)) {
         ++d->current;
         d->bof = false;
@@ -356,6 +365,7 @@ void Query::next()
 void Query::prior()
 {
     d->requireActive();
+    d->leaveEdit(this);
     if (d->current > 0) {
         --d->current;
         d->eof = false;
@@ -368,6 +378,7 @@ void Query::prior()
 void Query::last()
 {
     d->requireActive();
+    d->leaveEdit(this);
     d->fetchAll();
     d->current = int(d->rows.size()) - 1;
     d->eof = true;
@@ -405,6 +416,7 @@ int Query::recNo() const
 void Query::moveTo(int recNo)
 {
     d->requireActive();
+    d->leaveEdit(this);
     if (recNo < 1 || !d->reach(recNo - 1)) {
         d->fetchAll();
         recNo = recNo < 1 ? 1 : int(d->rows.size());

@@ -209,6 +209,12 @@ TEST_F(Queries, OneTableQueryIsLive)
     EXPECT_EQ(q.asInt("ID"), 4);
 
     q.first();
+    q.edit();
+    q.setValue("QTY", 7);
+    q.next();  // moving on saves the edit
+    EXPECT_EQ(connection->scalar("SELECT QTY FROM ITEMS WHERE CODE = 'A' AND COYCODE = 1").toInt(), 7);
+
+    q.first();
     q.deleteRow();
     EXPECT_EQ(q.asString("CODE"), "B");
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS WHERE COYCODE = 1").toInt(), 2);
