@@ -8,6 +8,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -135,6 +136,22 @@ TEST_F(GridTest, ShowsTheQueryAndMovesItsCursorSortsByTitleAndColoursRows)
     EXPECT_EQ(grid.model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), ui::ClosedRowColour);
     EXPECT_FALSE(grid.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(grid.palette().color(QPalette::Highlight), ui::SelectedRowColour);
+}
+
+TEST_F(GridTest, ShowsATableInItsTagOrderAndMovesItsCursor)
+{
+    db::Table table(*connection, "CBCntrl.DBF");
+    table.setIndexName("COYCODE");
+    table.open();
+    ui::DataGrid grid;
+    grid.setSource(&table);
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_TRUE(grid.columns().size() > 2);  // every field when no columns are set
+    EXPECT_EQ(grid.value(1, "COYCODE").toInt(), 5);
+    grid.setCurrentRow(2);
+    EXPECT_EQ(table.asString("BUSNAME"), QStringLiteral("ninth"));
+    grid.setCurrentRow(0);
+    EXPECT_EQ(table.asInt("COYCODE"), 3);
 }
 
 class TestPickList : public ui::PickListForm {
