@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QAction>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPushButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "platform/report/Report.h"
@@ -33,14 +33,6 @@ const FormatInfo kFormats[] = {
     {ExportFormat::Rtf, "Rich text files (*.rtf)", "rtf"},
 };
 
-QPushButton* addButton(QHBoxLayout* bar, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    bar->addWidget(button);
-    return button;
-}
-
 } // namespace
 
 PreviewWindow::PreviewWindow(Document doc, const QString& caption, const PreviewOptions& options, QWidget* parent)
@@ -55,26 +47,28 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
     printer_->setFullPage(true);
 
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout();
-    QPushButton* print = addButton(bar, tr("&Print"), this);
-    QPushButton* save = addButton(bar, tr("&Save"), this);
-    bar->addSpacing(12);
-    QPushButton* first = addButton(bar, tr("|<"), this);
-    QPushButton* prior = addButton(bar, tr("<"), this);
+    // A tool bar keeps every command reachable on a narrow screen (its overflow arrow).
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* print = bar->addAction(tr("&Print"));
+    QAction* save = bar->addAction(tr("&Save"));
+    bar->addSeparator();
+    QAction* first = bar->addAction(tr("First"));
+    QAction* prior = bar->addAction(tr("Prior"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setAlignment(Qt::AlignCenter);
     pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance(tr("Page %1 of %2").arg(9999).arg(9999)) + 8);
     bar->addWidget(pageLabel_);
-    QPushButton* next = addButton(bar, tr(">"), this);
-    QPushButton* last = addButton(bar, tr(">|"), this);
-    bar->addSpacing(12);
-    QPushButton* fit = addButton(bar, tr("Whole page"), this);
-    QPushButton* width = addButton(bar, tr("Page width"), this);
-    QPushButton* zoomIn = addButton(bar, tr("Zoom in"), this);
-    QPushButton* zoomOut = addButton(bar, tr("Zoom out"), this);
-    bar->addStretch();
-    QPushButton* close = addButton(bar, tr("&Close"), this);
-    layout->addLayout(bar);
+    QAction* next = bar->addAction(tr("Next"));
+    QAction* last = bar->addAction(tr("Last"));
+    bar->addSeparator();
+    QAction* fit = bar->addAction(tr("Whole page"));
+    QAction* width = bar->addAction(tr("Page width"));
+    QAction* zoomIn = bar->addAction(tr("Zoom in"));
+    QAction* zoomOut = bar->addAction(tr("Zoom out"));
+    bar->addSeparator();
+    QAction* close = bar->addAction(tr("&Close"));
+    layout->addWidget(bar);
 
     view_ = new QPrintPreviewWidget(printer_, this);
     layout->addWidget(view_, 1);
@@ -86,17 +80,17 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
 
     print->setEnabled(doc_.pageCount() > 0);
     save->setEnabled(doc_.pageCount() > 0 && options_.exports != 0);
-    QObject::connect(print, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
-    QObject::connect(save, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
-    QObject::connect(first, &QPushButton::clicked, this, [this] { showPage(1); });
-    QObject::connect(prior, &QPushButton::clicked, this, [this] { showPage(currentPage() - 1); });
-    QObject::connect(next, &QPushButton::clicked, this, [this] { showPage(currentPage() + 1); });
-    QObject::connect(last, &QPushButton::clicked, this, [this] { showPage(doc_.pageCount()); });
-    QObject::connect(fit, &QPushButton::clicked, view_, &QPrintPreviewWidget::fitInView);
-    QObject::connect(width, &QPushButton::clicked, view_, &QPrintPreviewWidget::fitToWidth);
-    QObject::connect(zoomIn, &QPushButton::clicked, view_, [this] { view_->zoomIn(); });
-    QObject::connect(zoomOut, &QPushButton::clicked, view_, [this] { view_->zoomOut(); });
-    QObject::connect(close, &QPushButton::clicked, this, &QWidget::close);
+    QObject::connect(print, &QAction::triggered, this, [this] { PrintBtnClick(); });
+    QObject::connect(save, &QAction::triggered, this, [this] { SaveBtnClick(); });
+    QObject::connect(first, &QAction::triggered, this, [this] { showPage(1); });
+    QObject::connect(prior, &QAction::triggered, this, [this] { showPage(currentPage() - 1); });
+    QObject::connect(next, &QAction::triggered, this, [this] { showPage(currentPage() + 1); });
+    QObject::connect(last, &QAction::triggered, this, [this] { showPage(doc_.pageCount()); });
+    QObject::connect(fit, &QAction::triggered, view_, &QPrintPreviewWidget::fitInView);
+    QObject::connect(width, &QAction::triggered, view_, &QPrintPreviewWidget::fitToWidth);
+    QObject::connect(zoomIn, &QAction::triggered, view_, [this] { view_->zoomIn(); });
+    QObject::connect(zoomOut, &QAction::triggered, view_, [this] { view_->zoomOut(); });
+    QObject::connect(close, &QAction::triggered, this, &QWidget::close);
 
     if (options_.zoom == PreviewOptions::Zoom::FitPage) {
         resize(640, 600);
