@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include "platform/report/Export.h"
@@ -181,6 +182,29 @@ TEST(ReportOutput, WritingToAnUnwritablePlaceIsAPlainError)
     EXPECT_THROW(report::exportRtf(doc, missing + ".rtf"), report::Error);
     // A report without pages has nothing to put in a PDF.
     EXPECT_THROW(report::exportPdf(report::Document(), data.path("empty.pdf")), report::Error);
+}
+
+TEST(ReportOutput, PrinterPathDrawsEveryPageOnThePaperOfTheReport)
+{
+    // The printer path without a printer: Qt's printer writing to a file.
+    ReportData data;
+    report::RowSet rows({"NAME"});
+    rows.add({"First cheque"});
+    rows.add({"Second cheque"});
+    report::Report r;
+    r.setCustomPage(180, 70, {0, 0, 0, 0});
+    r.detail().setHeight(70).field("NAME", 20, 20, 80, 6);
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(data.path("printed.pdf"));
+    report::paintDocument(printer, doc);
+    const QString text = report_test::pdfText(data.path("printed.pdf"));
+    EXPECT_EQ(text.count(QChar('\f')), 2);
+    EXPECT_TRUE(text.contains("First cheque") && text.contains("Second cheque")) << text.toStdString();
+    const QString info = report_test::runTool("pdfinfo", {data.path("printed.pdf")});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+510(\\.\\d+)? x 198(\\.\\d+)? pts"))) << info.toStdString();
 }
 
 TEST(ReportOutput, PrinterChoiceNamesAMissingPrinter)
