@@ -10,7 +10,10 @@
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerRecords.h"
+#include "customers/InvoiceChangeClientForm.h"
 #include "customers/NewClientForm.h"
+#include "customers/OpsViewClientForm.h"
+#include "customers/PMViewClientForm.h"
 #include "customers/ViewClients.h"
 #include "platform/ui/DataGrid.h"
 
@@ -388,4 +391,73 @@ TEST_F(CustomerHubTest, QuickAddChecksEveryCompanyAndHandsBackTheCode)
     edit.Button1Click();
     EXPECT_TRUE(edit.bSaved);
     EXPECT_EQ(scalar("SELECT CANBILL FROM CLIENTS WHERE CLIENTCOY = 'OTHER-2'").toInt(), 0);
+}
+
+TEST_F(CustomerHubTest, AFailedSaveKeepsTheFormOpenAndTheRetrySaves)
+{
+    open();
+    failWrites("CLILEDG", "INSERT");
+    bool firstSaved = true;
+    QString typedAfterFailure;
+    answerEntryForm([&](TViewClients& entry) {
+        entry.ClientCodeEdit->setText("F60");
+        entry.ClientCodeEditExit();
+        entry.LastNameEdit->setText("Retry");
+        entry.Button1Click();
+        firstSaved = entry.bSaved;
+        typedAfterFailure = entry.LastNameEdit->text();
+        EXPECT_EQ(count("CLIENTS", "CLICODE = 'F60'"), 0);
+        allowWrites("CLILEDG", "INSERT");
+    });
+    hub.AddBtnClick();
+    EXPECT_FALSE(firstSaved);
+    EXPECT_EQ(typedAfterFailure, "Retry");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(count("CLIENTS", "CLICODE = 'F60'"), 1);
+    EXPECT_EQ(count("CLIWIP", "CLICODE = 'F60'"), 1);
+    EXPECT_EQ(count("CLILEDG", "CLICODE = 'F60'"), 1);
+}
+
+TEST_F(CustomerHubTest, FormsOfOtherOpenersKeepTheirOwnModes)
+{
+    {
+        // The invoice form's change form edits whatever mode it is given.
+        TInvoiceChangeClientForm change;
+        change.iCoyCode = coy;
+        change.sCliCode = "A10";
+        change.bBrowsing = true;
+        change.runShow();
+        EXPECT_EQ(change.windowTitle(), "Maintaining customer");
+        EXPECT_TRUE(change.EntryPanel->isEnabled());
+        EXPECT_EQ(change.StateBox->text(), "Closed");
+        change.StateBox->setChecked(true);
+        change.Button1Click();
+        EXPECT_EQ(scalar("SELECT CANBILL FROM CLIENTS WHERE CLICODE = 'A10'").toInt(), 0);
+        change.runClose();
+    }
+    {
+        // The service-items hub's form only adds.
+        TPMViewClientForm add;
+        add.iCoyCode = coy;
+        add.bEditing = true;
+        add.runShow();
+        EXPECT_EQ(add.windowTitle(), "Adding new customer.");
+        add.ClientCodeEdit->setText("PM1");
+        add.ClientCodeEditExit();
+        add.LastNameEdit->setText("Owner");
+        add.Button1Click();
+        EXPECT_TRUE(add.bSaved);
+        EXPECT_EQ(count("CLIENTS", "CLICODE = 'PM1' AND CANBILL = 1"), 1);
+        add.runClose();
+    }
+    {
+        TOpsViewClientForm view;
+        view.iCoyCode = coy;
+        view.sCliCode = "B20";
+        view.bBrowsing = true;
+        view.runShow();
+        EXPECT_EQ(view.windowTitle(), "Viewing customer record.");
+        EXPECT_EQ(view.LastNameEdit->text(), "Hall");
+        view.runClose();
+    }
 }
