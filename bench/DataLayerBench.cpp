@@ -213,10 +213,13 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
 };
 
 void prepareData(const QString& folder)
@@ -271,12 +274,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nData layer against bare SQLite (time ratio):\n");
+    // CPU time is the steadier measure on a busy machine; wall time is shown beside it.
+    std::printf("\nData layer against bare SQLite (time ratio):   CPU    wall\n");
     for (const char* name : {"Navigation", "KeySearch", "CustomerJoin"}) {
-        const auto ours = reporter.times.find(std::string(name) + "_DataLayer");
-        const auto bare = reporter.times.find(std::string(name) + "_BareSqlite");
-        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-            std::printf("  %-14s %.2fx\n", name, ours->second / bare->second);
+        const std::string ours = std::string(name) + "_DataLayer";
+        const std::string bare = std::string(name) + "_BareSqlite";
+        if (!reporter.times.count(ours) || !reporter.times.count(bare) || reporter.times[bare] <= 0)
+            continue;
+        std::printf("  %-44s %.2fx  %.2fx\n", name, reporter.cpuTimes[ours] / reporter.cpuTimes[bare],
+                    reporter.times[ours] / reporter.times[bare]);
     }
     benchmark::Shutdown();
     return 0;

@@ -73,6 +73,10 @@ struct Table::Impl {
     QString whereSql;  // "" or conditions joined with AND
     QVariantList whereValues;
     std::array<QString, KindCount> sqlText;
+    // The prepared statements of the above and of key searches (by key count and partial),
+    // looked up once per change of order or conditions rather than by their text on each move.
+    std::array<sqlite3_stmt*, KindCount> kindStatement{};
+    QHash<int, sqlite3_stmt*> findStatement;
     QString selectList;
 
     // The current row
@@ -208,6 +212,8 @@ struct Table::Impl {
         whereSql = terms.join(QLatin1String(" AND "));
         for (QString& text : sqlText)
             text.clear();
+        kindStatement.fill(nullptr);
+        findStatement.clear();
     }
 
     QString orderBy(bool descending) const
@@ -292,9 +298,20 @@ struct Table::Impl {
         return text;
     }
 
+    sqlite3_stmt* bound(Kind kind, const QVariantList& extra)
+    {
+        if (!kindStatement[kind])
+            kindStatement[kind] = statement(sqlFor(kind));
+        return bind(kindStatement[kind], extra, true);
+    }
+
     sqlite3_stmt* bound(const QString& sql, const QVariantList& extra, bool withConditions = true)
     {
-        sqlite3_stmt* s = statement(sql);
+        return bind(statement(sql), extra, withConditions);
+    }
+
+    sqlite3_stmt* bind(sqlite3_stmt* s, const QVariantList& extra, bool withConditions)
+    {
         int index = 1;
         if (withConditions)
             for (const QVariant& v : std::as_const(whereValues))
@@ -326,9 +343,9 @@ struct Table::Impl {
         return true;
     }
 
-    qint64 count(const QString& sql, const QVariantList& extra)
+    qint64 count(Kind kind, const QVariantList& extra)
     {
-        sqlite3_stmt* s = bound(sql, extra);
+        sqlite3_stmt* s = bound(kind, extra);
         ResetOnExit reset(s);
         if (sqlite3_step(s) != SQLITE_ROW)
             fail(db(), QStringLiteral("Counting the rows of %1 failed").arg(name()));
@@ -358,7 +375,7 @@ struct Table::Impl {
 
     void goFirst()
     {
-        const bool found = fetch(bound(sqlFor(First), {}));
+        const bool found = fetch(bound(First, {}));
         if (!found)
             clearRow();
         bof = true;
@@ -479,7 +496,7 @@ void Table::setIndexName(const QString& tag)
     if (!d->active)
         return;
     // Stay on the same row, now in the new order.
-    if (!d->hasRow || !d->fetch(d->bound(d->sqlFor(Current), {d->rowid})))
+    if (!d->hasRow || !d->fetch(d->bound(Current, {d->rowid})))
         d->goFirst();
     else
         d->eof = d->bof = false;
@@ -501,7 +518,7 @@ void Table::last()
 {
     d->requireActive();
     d->leaveEdit();
-    const bool found = d->fetch(d->bound(d->sqlFor(Last), {}));
+    const bool found = d->fetch(d->bound(Last, {}));
     if (!found)
         d->clearRow();
     d->eof = true;
@@ -517,7 +534,7 @@ void Table::next()
         d->eof = true;
         return;
     }
-    if (d->fetch(d->bound(d->sqlFor(Next), d->positionValues()))) {
+    if (d->fetch(d->bound(Next, d->positionValues()))) {
         d->eof = d->bof = false;
         d->moved();
     } else {
@@ -533,7 +550,7 @@ void Table::prior()
         d->bof = true;
         return;
     }
-    if (d->fetch(d->bound(d->sqlFor(Prior), d->positionValues()))) {
+    if (d->fetch(d->bound(Prior, d->positionValues()))) {
         d->eof = d->bof = false;
         d->moved();
     } else {
@@ -556,7 +573,7 @@ bool Table::isEmpty()
     d->requireActive();
     if (d->state == State::Insert)
         return false;
-    sqlite3_stmt* s = d->bound(d->sqlFor(Exists), {});
+    sqlite3_stmt* s = d->bound(Exists, {});
     ResetOnExit reset(s);
     return sqlite3_step(s) != SQLITE_ROW;
 }
@@ -564,7 +581,7 @@ bool Table::isEmpty()
 int Table::recordCount()
 {
     d->requireActive();
-    return int(d->count(d->sqlFor(Count), {}));
+    return int(d->count(Count, {}));
 }
 
 int Table::recNo()
@@ -572,7 +589,7 @@ int Table::recNo()
     d->requireActive();
     if (!d->hasRow)
         return 0;
-    return int(d->count(d->sqlFor(RecNo), d->positionValues()));
+    return int(d->count(RecNo, d->positionValues()));
 }
 
 bool Table::findKey(const QVariantList& key, bool partial)
@@ -584,24 +601,34 @@ bool Table::findKey(const QVariantList& key, bool partial)
     const qsizetype n = qMin(key.size(), d->keys.size());
     if (n == 0)
         return false;
-    QStringList terms;
     QVariantList values;
+    bool prefix = false;
     for (int k = 0; k < n; ++k) {
         const QVariant v = d->keyValue(k, key[k]);
+        values.append(v);
         const int column = d->keyColumns[k];
         const bool textual = column < 0 ? v.typeId() == QMetaType::QString : isTextual(d->info->columns[column].field);
         if (partial && k == n - 1 && textual) {
-            terms.append(d->keys[k] + QStringLiteral(" >= ? AND ") + d->keys[k] + QStringLiteral(" < ?"));
-            values.append(v);
+            // "starts with": v <= key < v followed by the highest character
+            prefix = true;
             values.append(v.toString() + kAfterAll);
-        } else {
-            terms.append(d->keys[k] + QStringLiteral(" = ?"));
-            values.append(v);
         }
     }
-    const QString sql = QStringLiteral("SELECT ") + d->selectList + d->from() + d->where(terms.join(QLatin1String(" AND ")))
-                      + d->orderBy(false) + QStringLiteral(" LIMIT 1");
-    if (!d->fetch(d->bound(sql, values)))
+    const int shape = int(n) * 2 + (prefix ? 1 : 0);
+    sqlite3_stmt* s = d->findStatement.value(shape);
+    if (!s) {
+        QStringList terms;
+        for (int k = 0; k < n; ++k) {
+            if (prefix && k == n - 1)
+                terms.append(d->keys[k] + QStringLiteral(" >= ? AND ") + d->keys[k] + QStringLiteral(" < ?"));
+            else
+                terms.append(d->keys[k] + QStringLiteral(" = ?"));
+        }
+        s = d->statement(QStringLiteral("SELECT ") + d->selectList + d->from() + d->where(terms.join(QLatin1String(" AND ")))
+                         + d->orderBy(false) + QStringLiteral(" LIMIT 1"));
+        d->findStatement.insert(shape, s);
+    }
+    if (!d->fetch(d->bind(s, values, true)))
         return false;
     d->eof = d->bof = false;
     d->moved();
@@ -740,11 +767,11 @@ void Table::refresh()
         const bool had = d->hasRow;
         const qint64 rowid = d->rowid;
         d->followMaster();
-        if (had && d->fetch(d->bound(d->sqlFor(Current), {rowid})))
+        if (had && d->fetch(d->bound(Current, {rowid})))
             d->eof = d->bof = false;
         return;
     }
-    if (d->hasRow && d->fetch(d->bound(d->sqlFor(Current), {d->rowid})))
+    if (d->hasRow && d->fetch(d->bound(Current, {d->rowid})))
         return;
     d->goFirst();
 }
@@ -847,9 +874,9 @@ void Table::deleteRow()
         if (sqlite3_step(s) != SQLITE_DONE)
             fail(d->db(), QStringLiteral("Deleting the row of %1 failed").arg(d->name()));
     }
-    if (d->fetch(d->bound(d->sqlFor(Next), position))) {
+    if (d->fetch(d->bound(Next, position))) {
         d->eof = d->bof = false;
-    } else if (d->fetch(d->bound(d->sqlFor(Prior), position))) {
+    } else if (d->fetch(d->bound(Prior, position))) {
         d->eof = true;
         d->bof = false;
     } else {
