@@ -1,0 +1,165 @@
+// The first-run wizard driven as a new user would: the terms, the company record, a ledger
+// account, the bank page; the refusals of steps that produced no rows; leaving with Cancel.
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "shell/AccountBoxes.h"
+#include "shell/AcctDetForm.h"
+#include "shell/CBCompanyForm.h"
+#include "shell/CBValidationForm.h"
+#include "shell/CBWizardForm.h"
+#include "ShellFixture.h"
+
+namespace {
+
+using namespace shell;
+using shell_tests::ShellFixture;
+
+class WizardFormTest : public ShellFixture {
+protected:
+    // The company form: Edit, a name, Save, Exit.
+    void answerCompanyForm(const QString& name)
+    {
+        dialogs.onForm<TCBCompanyForm>([name](TCBCompanyForm& form) {
+            form.runShow();
+            if (!name.isEmpty()) {
+                form.EditBtnClick();
+                form.BusNameEdit->setText(name);
+                form.SaveBtnClick();
+            }
+            form.runClose();
+            return int(QDialog::Accepted);
+        });
+    }
+    // The settings form: one company-level income account added through the detail form.
+    void answerAccountsForm(const QString& code)
+    {
+        dialogs.onForm<TAcctDetForm>([code](TAcctDetForm& form) {
+            form.runShow();
+            form.Boxes->CodeEdit->setText(code);
+            form.Boxes->IncomeRadio->setChecked(true);
+            form.Boxes->DescrEdit->setText("Workshop sales");
+            form.SaveBtnClick();
+            return form.result();
+        });
+        dialogs.onForm<TCBValidationForm>([code](TCBValidationForm& form) {
+            form.runShow();
+            if (!code.isEmpty()) {
+                form.PageControl->setCurrentIndex(TCBValidationForm::AccountsPage);
+                form.NewBtnClick();
+            }
+            form.runClose();
+            return int(QDialog::Accepted);
+        });
+    }
+    void writeLicense(const QString& text)
+    {
+        QFile file(folder + "/License.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+};
+
+TEST_F(WizardFormTest, OpensOnTheTermsWithTheStepsLocked)
+{
+    struct Case {
+        bool licensePresent;
+        QString memo;
+    };
+    const QList<Case> cases = {{true, "Use of this program is licensed per site."}, {false, LicenseMissingText}};
+    for (const Case& c : cases) {
+        QFile::remove(folder + "/License.txt");
+        if (c.licensePresent)
+            writeLicense(c.memo);
+        TCBWizardForm wizard;
+        wizard.runShow();
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Quillfens Coinmarsh set up Wizard"));
+        EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::LicensePage);
+        EXPECT_EQ(wizard.LicenseMemo->toPlainText(), c.memo);
+        EXPECT_TRUE(wizard.LicenseMemo->isReadOnly());
+        for (int page : {TCBWizardForm::CompanyPage, TCBWizardForm::AccountsPage, TCBWizardForm::BankPage})
+            EXPECT_FALSE(wizard.PageControl->isTabEnabled(page));
+        EXPECT_FALSE(wizard.bAgree);
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+}
+
+TEST_F(WizardFormTest, NewDataFolderBecomesAWorkingCompany)
+{
+    writeLicense("Terms.");
+    answerCompanyForm("Harbour Marine");
+    answerAccountsForm("200");
+    TCBWizardForm wizard;
+    wizard.runShow();
+    wizard.AgreeBtnClick();
+    EXPECT_TRUE(wizard.bAgree);
+    EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::CompanyPage);
+
+    wizard.CompanyBtnClick();
+    EXPECT_EQ(company("BUSNAME").toString(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::AccountsPage);
+    EXPECT_TRUE(wizard.PageControl->isTabEnabled(TCBWizardForm::AccountsPage));
+
+    wizard.DeptBtnClick();
+    EXPECT_EQ(connection->scalar("SELECT FULLCODE FROM CBACCDET WHERE COYCODE = '1' AND ACCTCODE = '200'").toString(),
+              QStringLiteral("0-200"));
+    EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::BankPage);
+    EXPECT_EQ(wizard.iPageNum, TCBWizardForm::BankPage);
+    // Bank maintenance is not part of the program yet; Finish is there at once.
+    EXPECT_FALSE(wizard.BankBtn->isEnabled());
+    EXPECT_TRUE(wizard.FinishBtn->isEnabled());
+
+    wizard.FinishBtnClick();
+    EXPECT_TRUE(wizard.bAgree);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.formsShown(), (QStringList{"TCBCompanyForm", "TCBValidationForm", "TAcctDetForm"}));
+}
+
+TEST_F(WizardFormTest, AStepWithoutRowsStaysOnItsPage)
+{
+    // The company form closed without saving leaves the delivered row: the wizard moves on.
+    answerCompanyForm({});
+    answerAccountsForm({});
+    TCBWizardForm wizard;
+    wizard.runShow();
+    wizard.AgreeBtnClick();
+    wizard.CompanyBtnClick();
+    EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::AccountsPage);
+
+    wizard.DeptBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", NoAccountsCreatedText}));
+    EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::AccountsPage);
+    EXPECT_FALSE(wizard.PageControl->isTabEnabled(TCBWizardForm::BankPage));
+
+    // With no company row at all the first step refuses.
+    connection->exec("DELETE FROM CBCNTRL");
+    dialogs.clear();
+    wizard.PageControl->setCurrentIndex(TCBWizardForm::CompanyPage);
+    wizard.CompanyBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", NoCompanyCreatedText}));
+    EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::CompanyPage);
+}
+
+TEST_F(WizardFormTest, LeavingWithCancelIsNeverAnAgreement)
+{
+    struct Case {
+        QString name;
+        bool agreeFirst;
+    };
+    const QList<Case> cases = {{"cancel on the terms", false}, {"cancel after I agree", true}};
+    for (const Case& c : cases) {
+        TCBWizardForm wizard;
+        wizard.runShow();
+        if (c.agreeFirst)
+            wizard.AgreeBtnClick();
+        wizard.CancelBtnClick();
+        EXPECT_FALSE(wizard.bAgree) << c.name.toStdString();
+        EXPECT_EQ(wizard.result(), int(QDialog::Rejected));
+    }
+}
+
+} // namespace
