@@ -1,0 +1,307 @@
+// Ledger postings of quick entry and the removal of a job card.
+#include "jobs/QuickEntryPosting.h"
+
+#include <functional>
+
+#include "jobs/JobNumbers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+namespace jobs {
+
+namespace {
+
+const QString kPackage = QStringLiteral("PACKAGE");
+
+// Opens row `rowId` of `table` for change, or a new row when rowId is 0, lets `fill` set its
+// fields, and posts it. A changed row must still be unbilled.
+void writeRow(db::Connection& connection, const QString& table, const QString& billedField,
+              qint64 rowId, const std::function<void(db::Row&)>& fill)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE rowid = :id"));
+    q.bind(QStringLiteral("id"), rowId);
+    q.open();
+    if (rowId == 0) {
+        q.append();
+        q.set(billedField, 0);
+    } else {
+        if (q.eof())
+            throw db::Error(QStringLiteral("The entry is no longer in the ledger."));
+        if (q.asInt(billedField) != 0)
+            throw db::Error(QStringLiteral("A billed entry cannot be changed."));
+        q.edit();
+    }
+    fill(q);
+    q.post();
+}
+
+void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoField)
+{
+    row.set(jobNoField, card.jobNo);
+    row.set(QStringLiteral("CLICODE"), card.cliCode);
+    row.set(QStringLiteral("LINKCODE"), card.linkCode);
+    row.set(QStringLiteral("CLIENTCOY"), linkKey(card.cliCode, card.coyCode));
+    row.set(QStringLiteral("LNKCLIJOB"), card.cliJobLink);
+}
+
+// The stock item of the company whose stock code, or else bar code, is `code`: its rowid,
+// 0 when none.
+qint64 findItem(db::Connection& connection, int coyCode, const QString& code)
+{
+    for (const QString& field : {QStringLiteral("MATCODE"), QStringLiteral("BARCODE")}) {
+        const QVariant id = connection.scalar(QStringLiteral("SELECT rowid FROM MATERIALS WHERE COYCODE = ? AND ")
+                                                  + field + QStringLiteral(" = ? ORDER BY rowid LIMIT 1"),
+                                              {coyCode, code.trimmed()});
+        if (id.isValid() && !id.isNull())
+            return id.toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+CardLookup findChargedCard(db::Connection& connection, int coyCode, const QString& entry)
+{
+    CardLookup result;
+    const QString text = entry.trimmed();
+    if (text.isEmpty())
+        return result;
+    for (const QString& field : {QStringLiteral("JOBNO"), QStringLiteral("CLIJOBNO")}) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE COYCODE = :coy AND ") + field
+                 + QStringLiteral(" = :entry ORDER BY rowid LIMIT 1"));
+        q.bind(QStringLiteral("coy"), QString::number(coyCode));
+        q.bind(QStringLiteral("entry"), text);
+        q.open();
+        if (q.eof())
+            continue;
+        result.found = true;
+        result.card.coyCode = coyCode;
+        result.card.jobNo = q.asString(QStringLiteral("JOBNO"));
+        result.card.cliCode = q.asString(QStringLiteral("CLICODE"));
+        result.card.linkCode = q.asString(QStringLiteral("LINKCODE"));
+        if (result.card.linkCode.isEmpty())
+            result.card.linkCode = QString::number(coyCode) + QStringLiteral("-0");
+        result.card.cliJobLink = q.asString(QStringLiteral("CLIJOBLINK"));
+        result.desc = q.asString(QStringLiteral("DESC"));
+        result.open = q.asInt(QStringLiteral("JOBOPEN")) != 0;
+        return result;
+    }
+    return result;
+}
+
+LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
+                             const LabourEntry& entry, qint64 rowId)
+{
+    const QString empCode = entry.empCode.trimmed();
+    LabourCharge charge = rateInForce(connection, card.coyCode, empCode, entry.timeType,
+                                      entry.entryDate, entry.units, DecidingAmount::Charge);
+    if (charge.status != LabourCharge::Status::Accepted)
+        return charge;
+    writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
+        row.set(QStringLiteral("COYCODE"), card.coyCode);
+        row.set(QStringLiteral("EMPCODE"), empCode);
+        row.set(QStringLiteral("EMPCOY"), linkKey(empCode, card.coyCode));
+        row.set(QStringLiteral("JOBCODE"), entry.jobCode.trimmed());
+        row.set(QStringLiteral("CHARAMT"), charge.chargeAmount);
+        row.set(QStringLiteral("COSTAMT"), charge.costAmount);
+        setCardFields(row, card, QStringLiteral("JOBNO"));
+        row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
+        row.set(QStringLiteral("UNITS"), entry.units);
+        row.set(QStringLiteral("BILLED"), 0);
+        row.set(QStringLiteral("DESCR"), entry.descr);
+        row.set(QStringLiteral("TTYPE"), entry.timeType);
+    });
+    return charge;
+}
+
+double gstContent(double amount, double gstPercent)
+{
+    if (gstPercent == 0)
+        return 0;
+    return amount / (100.0 / gstPercent + 1.0);
+}
+
+double stockCharge(double unitPrice, double quantity, double markup, double discount,
+                   bool gstEnabled, double gstPercent)
+{
+    double charge = unitPrice * quantity;
+    if (markup >= 1)
+        charge += charge * markup / 100.0;
+    if (discount >= 1)
+        charge -= charge * discount / 100.0;
+    if (gstEnabled)
+        charge -= gstContent(charge, gstPercent);
+    return charge;
+}
+
+bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, double taken)
+{
+    const qint64 item = findItem(connection, coyCode, matCode);
+    if (item == 0)
+        return false;
+    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) - ? WHERE rowid = ?"),
+                    {taken, item});
+    const QString subGroup = connection.scalar(QStringLiteral("SELECT SUBGROUP FROM MATERIALS WHERE rowid = ?"),
+                                               {item}).toString().trimmed();
+    if (subGroup != kPackage)
+        return true;
+    const QString packageCode = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE rowid = ?"),
+                                                  {item}).toString();
+    db::Query parts(connection);
+    parts.setSql(QStringLiteral("SELECT ITEMCODE, SOLD FROM STKITEMS WHERE COYCODE = :coy AND STKCODE = :code "
+                                "AND ITEMCOY = :kind ORDER BY rowid"));
+    parts.bind(QStringLiteral("coy"), coyCode);
+    parts.bind(QStringLiteral("code"), packageCode);
+    parts.bind(QStringLiteral("kind"), kPackage);
+    parts.open();
+    QList<QPair<QString, double>> components;
+    for (; !parts.eof(); parts.next())
+        components.append({parts.asString(QStringLiteral("ITEMCODE")), parts.asDouble(QStringLiteral("SOLD"))});
+    parts.close();
+    for (const auto& [code, count] : components) {
+        QVariant id = connection.scalar(QStringLiteral("SELECT rowid FROM MATERIALS WHERE MATCODECOY = ? ORDER BY rowid LIMIT 1"),
+                                        {linkKey(code, coyCode)});
+        if (!id.isValid() || id.isNull())
+            id = connection.scalar(QStringLiteral("SELECT rowid FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? "
+                                                  "ORDER BY rowid LIMIT 1"),
+                                   {coyCode, code});
+        if (!id.isValid() || id.isNull())
+            continue;
+        connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSOLD = COALESCE(ITEMSOLD, 0) + ?, "
+                                       "NOITEMS = COALESCE(NOITEMS, 0) - ? WHERE rowid = ?"),
+                        {count * taken, count * taken, id});
+    }
+    return true;
+}
+
+void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
+                        const MaterialsEntry& entry, qint64 rowId)
+{
+    db::Transaction transaction(connection);
+    const QString code = entry.matCode.trimmed();
+    if (rowId != 0) {
+        db::Query old(connection);
+        old.setSql(QStringLiteral("SELECT MATCODE, MATUNITS FROM MATLEDG WHERE rowid = :id"));
+        old.bind(QStringLiteral("id"), rowId);
+        old.open();
+        if (old.eof())
+            throw db::Error(QStringLiteral("The entry is no longer in the ledger."));
+        const QString oldCode = old.asString(QStringLiteral("MATCODE"));
+        const double oldUnits = old.asDouble(QStringLiteral("MATUNITS"));
+        old.close();
+        if (!takeStock(connection, card.coyCode, oldCode, -oldUnits))
+            throw db::Error(kInventoryNotUpdated);
+    }
+    writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), rowId, [&](db::Row& row) {
+        setCardFields(row, card, QStringLiteral("CLIJOBNO"));
+        row.set(QStringLiteral("COYCODE"), QString::number(card.coyCode));
+        row.set(QStringLiteral("MATCOY"), linkKey(code, card.coyCode));
+        row.set(QStringLiteral("MATCODE"), code);
+        row.set(QStringLiteral("MATDATE"), entry.matDate);
+        row.set(QStringLiteral("MATUNITS"), entry.units);
+        row.set(QStringLiteral("MATDISC"), entry.discount);
+        row.set(QStringLiteral("MATCHARGE"), entry.charge);
+        row.set(QStringLiteral("MATCOST"), entry.units * entry.unitCost);
+        row.set(QStringLiteral("CALCTYPE"), entry.calcType);
+        row.set(QStringLiteral("MARKUP"), entry.markup);
+        row.set(QStringLiteral("UNITPRICE"), entry.unitPrice);
+    });
+    if (!takeStock(connection, card.coyCode, code, entry.units))
+        throw db::Error(kInventoryNotUpdated);
+    transaction.commit();
+}
+
+void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId)
+{
+    db::Transaction transaction(connection);
+    db::Query row(connection);
+    row.setSql(QStringLiteral("SELECT MATCODE, MATUNITS, MATBILLED FROM MATLEDG WHERE rowid = :id"));
+    row.bind(QStringLiteral("id"), rowId);
+    row.open();
+    if (row.eof())
+        return;
+    if (row.asInt(QStringLiteral("MATBILLED")) != 0)
+        throw db::Error(QStringLiteral("Cannot delete a billed entry."));
+    const QString code = row.asString(QStringLiteral("MATCODE"));
+    const double units = row.asDouble(QStringLiteral("MATUNITS"));
+    row.close();
+    if (!takeStock(connection, coyCode, code, -units))
+        throw db::Error(kStockNotRestored);
+    connection.exec(QStringLiteral("DELETE FROM MATLEDG WHERE rowid = ?"), {rowId});
+    transaction.commit();
+}
+
+void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
+                    qint64 rowId)
+{
+    const QString code = entry.pltCode.trimmed();
+    writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
+        setCardFields(row, card, QStringLiteral("JOBNO"));
+        row.set(QStringLiteral("COYCODE"), card.coyCode);
+        row.set(QStringLiteral("PLTCOY"), linkKey(code, card.coyCode));
+        row.set(QStringLiteral("PLTCODE"), code);
+        row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
+        row.set(QStringLiteral("DESCR"), entry.descr);
+        row.set(QStringLiteral("JOBCODE"), entry.jobCode);
+        row.set(QStringLiteral("UNITS"), entry.units);
+        row.set(QStringLiteral("CHARAMT"), entry.charge);
+        row.set(QStringLiteral("COSTAMT"), entry.units * entry.costRate);
+    });
+}
+
+void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
+{
+    switch (ledger) {
+    case Ledger::Labour:
+        connection.exec(QStringLiteral("DELETE FROM TSLEDGER WHERE rowid = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
+        break;
+    case Ledger::Plant:
+        connection.exec(QStringLiteral("DELETE FROM PLTLEDGER WHERE rowid = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
+        break;
+    case Ledger::Materials:
+        deleteMaterialsEntry(connection, 0, rowId);
+        break;
+    }
+}
+
+bool jobHasUnbilledEntries(db::Connection& connection, int coyCode, const QString& jobNo)
+{
+    const QVariantList key{coyCode, jobNo.trimmed()};
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? "
+                                            "AND COALESCE(BILLED, 0) = 0"), key).toInt() > 0
+        || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM MATLEDG WHERE COYCODE = ? AND CLIJOBNO = ? "
+                                            "AND COALESCE(MATBILLED, 0) = 0"), key).toInt() > 0
+        || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM PLTLEDGER WHERE COYCODE = ? AND JOBNO = ? "
+                                            "AND COALESCE(BILLED, 0) = 0"), key).toInt() > 0;
+}
+
+void deleteJobCard(db::Connection& connection, int coyCode, const QString& jobNo)
+{
+    const QVariantList key{coyCode, jobNo.trimmed()};
+    db::Transaction transaction(connection);
+    const QList<QPair<QString, QString>> tables = {
+        {QStringLiteral("TSLEDGER"), QStringLiteral("JOBNO")},
+        {QStringLiteral("MATLEDG"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("PLTLEDGER"), QStringLiteral("JOBNO")},
+        {QStringLiteral("WRITEOFF"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("CBINVOICE"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("INVDETAIL"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("CBNOTES"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("DEBTORS"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("TRANJOU"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("CLIJOBS"), QStringLiteral("JOBNO")},
+    };
+    for (const auto& [table, field] : tables) {
+        if (!connection.hasTable(table))
+            continue;
+        connection.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE COYCODE = ? AND ") + field
+                            + QStringLiteral(" = ?"),
+                        key);
+    }
+    transaction.commit();
+}
+
+} // namespace jobs

@@ -1,0 +1,121 @@
+// Writing work to a job's ledgers as quick entry does it: labour at the rate in force, stock
+// items with the stock on hand they take (package components too), and plant hire; and the
+// removal of a job card with everything that hangs off it. Each routine is one transaction:
+// a failure leaves nothing half written.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "jobs/WipLedgers.h"
+
+namespace db {
+class Connection;
+}
+
+namespace jobs {
+
+// The job card that entries are charged to.
+struct ChargedCard {
+    int coyCode = 0;
+    QString jobNo;       // JOBNO
+    QString cliCode;     // CLICODE
+    QString linkCode;    // the card's LINKCODE, or "coy-0" when it has none
+    QString cliJobLink;  // CLIJOBLINK
+};
+
+// The card of company `coyCode` whose job number, or else whose bar code, is `entry`.
+// `found` is false when neither matches.
+struct CardLookup {
+    bool found = false;
+    ChargedCard card;
+    QString desc;
+    bool open = true;
+};
+CardLookup findChargedCard(db::Connection& connection, int coyCode, const QString& entry);
+
+struct LabourEntry {
+    QString empCode;
+    QString jobCode;   // activity
+    QString timeType;  // "NT", "OT", "DT"
+    QDate entryDate;
+    double units = 0;
+    QString descr;
+};
+
+// Prices the entry at the staff member's rate in force (the charge must come out positive)
+// and, when accepted, inserts it (rowId 0) or rewrites TSLEDGER row `rowId`. Returns the
+// pricing; nothing is written unless its status is Accepted. Throws db::Error on a failed write.
+LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
+                             const LabourEntry& entry, qint64 rowId = 0);
+
+// Stock charge of a materials entry: unit price times quantity, plus a markup and less a
+// discount (each ignored below 1 %), then less its GST content when GST is on.
+double stockCharge(double unitPrice, double quantity, double markup, double discount,
+                   bool gstEnabled, double gstPercent);
+
+// The GST content of a GST-inclusive amount.
+double gstContent(double amount, double gstPercent);
+
+struct MaterialsEntry {
+    QString matCode;
+    QDate matDate;
+    double units = 0;
+    double discount = 0;
+    double charge = 0;     // excluding GST, as typed or computed
+    double unitPrice = 0;  // including GST
+    double markup = 0;
+    QString calcType;      // "R", "B", "T", "M"
+    double unitCost = 0;   // buy price less its GST content
+};
+
+// Thrown when the stock on hand of an entry's item cannot be changed (the item is gone).
+inline const QString kInventoryNotUpdated = QStringLiteral("Inventory level not updated for this stock item.");
+inline const QString kStockNotRestored =
+    QStringLiteral("Could not change stock level. Check this item is still in the inventory.");
+
+// Inserts (rowId 0) or rewrites MATLEDG row `rowId` and moves the stock on hand with it: a new
+// row takes its quantity from the item; a changed row first gives the old quantity back to the
+// item it was charged to, then takes the new quantity from the item now named. Ledger row and
+// stock change together or not at all: throws db::Error (kInventoryNotUpdated when the item
+// cannot be found) and writes nothing.
+void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
+                        const MaterialsEntry& entry, qint64 rowId = 0);
+
+// Gives the stock of unbilled MATLEDG row `rowId` back to its item and removes the row, both or
+// neither: throws db::Error (kStockNotRestored when the item cannot be found).
+void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId);
+
+// Changes the stock of item `matCode` (found by stock code, else by bar code, in the company)
+// by `taken` units: NOITEMS falls by it; for a package its components' NOITEMS fall and
+// ITEMSOLD rise by their count in the package times `taken`. Negative gives stock back.
+// Returns false when the item is not found; components not found are skipped.
+bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, double taken);
+
+struct PlantEntry {
+    QString pltCode;
+    QString jobCode;  // activity, as typed
+    QDate entryDate;
+    QString descr;
+    double units = 0;
+    double charge = 0;
+    double costRate = 0;
+};
+
+// Inserts (rowId 0) or rewrites PLTLEDGER row `rowId`. Throws db::Error on a failed write.
+void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
+                    qint64 rowId = 0);
+
+// Removes an unbilled ledger row (labour or plant). Billed rows are never removed.
+void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId);
+
+// Whether the job card `jobNo` of the company has unbilled labour, materials or plant rows.
+bool jobHasUnbilledEntries(db::Connection& connection, int coyCode, const QString& jobNo);
+
+// Removes job card `jobNo` of company `coyCode` with its ledger rows, write-offs, invoices and
+// their lines, credit and debit notes, receivables and receipts, in one transaction. Rows of
+// other companies that carry the same job number stay. Throws db::Error and removes nothing
+// on failure.
+void deleteJobCard(db::Connection& connection, int coyCode, const QString& jobNo);
+
+} // namespace jobs

@@ -1,0 +1,94 @@
+// Small pieces shared by the job card form and quick entry.
+#include "jobs/QuickEntryWidgets.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPalette>
+#include <QToolButton>
+#include <QWidget>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+
+namespace jobs::quick_entry {
+
+void paintBackground(QWidget* widget, const QColor& colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+QDateEdit* longDateEdit(QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    edit->setDate(QDate::currentDate());
+    return edit;
+}
+
+QHBoxLayout* rowNavigator(QWidget* parent, std::function<void(int)> move, std::function<int()> current,
+                          std::function<int()> count)
+{
+    auto* layout = new QHBoxLayout;
+    const auto add = [&](const QString& text, const QString& tip, std::function<int()> target) {
+        auto* b = new QToolButton(parent);
+        b->setText(text);
+        b->setToolTip(tip);
+        QObject::connect(b, &QToolButton::clicked, parent, [move, target] { move(target()); });
+        layout->addWidget(b);
+    };
+    add(QStringLiteral("|<"), QStringLiteral("First"), [] { return 0; });
+    add(QStringLiteral("<"), QStringLiteral("Prior"), [current] { return std::max(0, current() - 1); });
+    add(QStringLiteral(">"), QStringLiteral("Next"), [current] { return current() + 1; });
+    add(QStringLiteral(">|"), QStringLiteral("Last"), [count] { return count() - 1; });
+    layout->addStretch();
+    return layout;
+}
+
+QString money(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+QDate dateOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString().trimmed(), Qt::ISODate);
+}
+
+QString unitsText(int noMinutes)
+{
+    // A company without minutes per unit would divide by zero: it shows no units per hour.
+    const QString perHour = noMinutes > 0 ? QString::number(60 / noMinutes) : QStringLiteral("0");
+    return QStringLiteral("There are  ") + QString::number(noMinutes) + QStringLiteral(" ")
+        + QStringLiteral("minutes in each charge unit.And") + QStringLiteral(" ") + perHour + QStringLiteral(" ")
+        + QStringLiteral("charge units in each hour.");
+}
+
+QString activityDescription(db::Connection* connection, int coyCode, const QString& code, bool* found)
+{
+    *found = false;
+    if (!connection)
+        return {};
+    try {
+        db::Query q(*connection);
+        q.setSql(QStringLiteral("SELECT JOBDESC FROM JOBCODE WHERE COYCODE = :coy AND JOBCODE = :code"));
+        q.bind(QStringLiteral("coy"), coyCode);
+        q.bind(QStringLiteral("code"), code.trimmed());
+        q.open();
+        if (q.eof())
+            return {};
+        *found = true;
+        return q.asString(QStringLiteral("JOBDESC"));
+    } catch (const db::Error&) {
+        return {};
+    }
+}
+
+} // namespace jobs::quick_entry

@@ -1,0 +1,42 @@
+// Small pieces shared by the job card form and quick entry: colours, the long date box, the
+// row navigator, money and date display, and the activity look-up.
+#pragma once
+
+#include <functional>
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class QDateEdit;
+class QHBoxLayout;
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace jobs::quick_entry {
+
+inline const QColor kOpenCardColour(192, 220, 192);   // money green
+inline const QColor kClosedCardColour(255, 255, 0);   // yellow
+
+void paintBackground(QWidget* widget, const QColor& colour);
+QDateEdit* longDateEdit(QWidget* parent);
+
+// First, prior, next and last buttons over rows that `move` selects.
+QHBoxLayout* rowNavigator(QWidget* parent, std::function<void(int)> move, std::function<int()> current,
+                          std::function<int()> count);
+
+// "0.00"
+QString money(double amount);
+QDate dateOf(const QVariant& value);
+
+// The label above the tabs: minutes in each charge unit and charge units in each hour.
+QString unitsText(int noMinutes);
+
+// JOBDESC of activity `code` of the company; `found` tells whether it exists.
+QString activityDescription(db::Connection* connection, int coyCode, const QString& code, bool* found);
+
+} // namespace jobs::quick_entry

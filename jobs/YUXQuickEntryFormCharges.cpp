@@ -1,0 +1,513 @@
+// Quick entry of job charges: the stock and plant tabs (lookups, pricing, saves and deletes).
+#include "jobs/YUXQuickEntryForm.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "jobs/JobListForm.h"
+#include "jobs/PlantListForm.h"
+#include "jobs/QuickEntryWidgets.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace jobs {
+
+using namespace quick_entry;
+
+namespace {
+
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+} // namespace
+
+QWidget* TYUXQuickEntryForm::buildStockTab()
+{
+    auto* page = new QWidget(this);
+    paintBackground(page, ui::HubColour);
+    StockGrid = new ui::DataGrid(page);
+    StockGrid->setColumns({
+        {.field = QStringLiteral("MATCODE"), .title = QStringLiteral("Code"), .width = 100},
+        {.field = QStringLiteral("MATDESC"), .title = QStringLiteral("Description"), .width = 250, .minWidth = 150},
+        {.field = QStringLiteral("MATDATE"), .title = QStringLiteral("Date"), .width = 85},
+        {.field = QStringLiteral("MATUNITS"), .title = QStringLiteral("Qty."), .width = 60, .alignment = kRight, .decimals = 2},
+        {.field = QStringLiteral("MATCOST"), .title = QStringLiteral("Cost"), .width = 70, .alignment = kRight, .decimals = 2},
+        {.field = QStringLiteral("MATCHARGE"), .title = QStringLiteral("Charge"), .width = 70, .alignment = kRight, .decimals = 2},
+        {.field = QStringLiteral("MATDISC"), .title = QStringLiteral("Discount"), .width = 70, .alignment = kRight, .decimals = 2},
+    });
+    StockGrid->setRowChanged([this](int) { showCurrentRow(); setButtons(); });
+
+    StockPanel = new QGroupBox(QStringLiteral("   Maintain stock entries"), page);
+    auto* active = new QGroupBox(QStringLiteral("  Active Entry  "), StockPanel);
+    MatCodeEdit = new QLineEdit(active);
+    MatCodeEdit->setMaxLength(25);
+    MatPickBtn = new QPushButton(QStringLiteral("..."), active);
+    // The stock pick lists belong to the stock area, which is not in this program yet.
+    MatPickBtn->setEnabled(false);
+    MatDescLabel = new QLabel(active);
+    RetailLabel = new QLabel(QStringLiteral("0.00"), active);
+    BuyLabel = new QLabel(QStringLiteral("0.00"), active);
+    TradeLabel = new QLabel(QStringLiteral("0.00"), active);
+    MatDateEdit = longDateEdit(active);
+    DiscountEdit = new ui::NumberBox(active);
+    auto* calc = new QGroupBox(QStringLiteral(" Charge calculation (incl tax.)   "), active);
+    RetailRadio = new QRadioButton(QStringLiteral("Retail"), calc);
+    BuyRadio = new QRadioButton(QStringLiteral("Buy"), calc);
+    TradeRadio = new QRadioButton(QStringLiteral("Trade"), calc);
+    ManualRadio = new QRadioButton(QStringLiteral("Manual"), calc);
+    calcGroup_ = new QButtonGroup(this);
+    auto* calcLayout = new QHBoxLayout(calc);
+    int id = 0;
+    for (QRadioButton* r : {RetailRadio, BuyRadio, TradeRadio, ManualRadio}) {
+        calcGroup_->addButton(r, id++);
+        calcLayout->addWidget(r);
+    }
+    RetailRadio->setChecked(true);
+    UnitPriceEdit = new ui::NumberBox(active);
+    MarkupEdit = new ui::NumberBox(active);
+    QuantityEdit = new ui::NumberBox(active);
+    MatChargeEdit = new ui::NumberBox(active);
+    StockBilledStatus = new QLabel(active);
+    connect(MatCodeEdit, &QLineEdit::textChanged, this, [this] { matCodeChange(); });
+    connect(calcGroup_, &QButtonGroup::idClicked, this, [this] { CalcTypeClick(); });
+    connect(QuantityEdit, &QLineEdit::textChanged, this, [this] { QuantityEditChange(); });
+
+    auto* g = new QGridLayout(active);
+    g->addWidget(new QLabel(QStringLiteral("Stock code :"), active), 0, 0);
+    g->addWidget(MatCodeEdit, 0, 1);
+    g->addWidget(MatPickBtn, 0, 2);
+    g->addWidget(MatDescLabel, 0, 3, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Retail price :"), active), 1, 0);
+    g->addWidget(RetailLabel, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Buy price :"), active), 1, 2);
+    g->addWidget(BuyLabel, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Trade price :"), active), 1, 4);
+    g->addWidget(TradeLabel, 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("Entry Date :"), active), 2, 0);
+    g->addWidget(MatDateEdit, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Discount (%) :"), active), 2, 2);
+    g->addWidget(DiscountEdit, 2, 3);
+    g->addWidget(calc, 3, 0, 1, 6);
+    g->addWidget(new QLabel(QStringLiteral("Unit price ( incl tax) :"), active), 4, 0);
+    g->addWidget(UnitPriceEdit, 4, 1);
+    g->addWidget(new QLabel(QStringLiteral("Markup (%) :"), active), 4, 2);
+    g->addWidget(MarkupEdit, 4, 3);
+    g->addWidget(new QLabel(QStringLiteral("Quantity :"), active), 5, 0);
+    g->addWidget(QuantityEdit, 5, 1);
+    g->addWidget(new QLabel(QStringLiteral("Charge ( excl. tax.) : "), active), 5, 2);
+    g->addWidget(MatChargeEdit, 5, 3);
+    g->addWidget(StockBilledStatus, 5, 5);
+    auto* panelLayout = new QVBoxLayout(StockPanel);
+    panelLayout->addWidget(active);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(StockGrid, 1);
+    layout->addLayout(rowNavigator(page, [this](int row) { moveToRow(row); }, [this] { return currentRow(); },
+                                   [this] { return rowCount(); }));
+    layout->addWidget(StockPanel);
+    return page;
+}
+
+QWidget* TYUXQuickEntryForm::buildPlantTab()
+{
+    auto* page = new QWidget(this);
+    paintBackground(page, ui::HubColour);
+    PlantGrid = new ui::DataGrid(page);
+    PlantGrid->setColumns({
+        {.field = QStringLiteral("PLTCODE"), .title = QStringLiteral("Plant Code"), .width = 100},
+        {.field = QStringLiteral("PLTDESC"), .title = QStringLiteral("Description"), .width = 300, .minWidth = 150},
+        {.field = QStringLiteral("ENTRYDATE"), .title = QStringLiteral("Entry Date"), .width = 85},
+        {.field = QStringLiteral("COSTAMT"), .title = QStringLiteral("Cost"), .width = 70, .alignment = kRight, .decimals = 2},
+        {.field = QStringLiteral("CHARAMT"), .title = QStringLiteral("Charge"), .width = 70, .alignment = kRight, .decimals = 2},
+    });
+    PlantGrid->setRowChanged([this](int) { showCurrentRow(); setButtons(); });
+
+    PlantPanel = new QGroupBox(QStringLiteral("  Maintain plant entries"), page);
+    PltCodeEdit = new QLineEdit(PlantPanel);
+    PltCodeEdit->setMaxLength(25);
+    PltPickBtn = new QPushButton(QStringLiteral("..."), PlantPanel);
+    PltDescLabel = new QLabel(PlantPanel);
+    PltDateEdit = longDateEdit(PlantPanel);
+    PltActivityEdit = new ui::CodeBox(PlantPanel);
+    PltActivityEdit->setMaxLength(5);
+    PltActivityPickBtn = new QPushButton(QStringLiteral("..."), PlantPanel);
+    PltActivityLabel = new QLabel(PlantPanel);
+    PltDescEdit = new QLineEdit(PlantPanel);
+    PltDescEdit->setMaxLength(250);
+    PltUnitsEdit = new ui::NumberBox(PlantPanel);
+    PltChargeEdit = new ui::NumberBox(PlantPanel);
+    ChargeRateLabel = new QLabel(QStringLiteral("0.00"), PlantPanel);
+    CostRateLabel = new QLabel(QStringLiteral("0.00"), PlantPanel);
+    PlantBilledStatus = new QLabel(PlantPanel);
+    connect(PltCodeEdit, &QLineEdit::textChanged, this, [this] { pltCodeChange(); });
+    connect(PltActivityEdit, &QLineEdit::textChanged, this, [this] { pltActivityChange(); });
+    connect(PltUnitsEdit, &QLineEdit::textChanged, this, [this] { PltUnitsEditChange(); });
+    connect(PltPickBtn, &QPushButton::clicked, this, [this] { PltPickBtnClick(); });
+    connect(PltActivityPickBtn, &QPushButton::clicked, this, [this] { PltActivityPickBtnClick(); });
+
+    auto* g = new QGridLayout(PlantPanel);
+    g->addWidget(new QLabel(QStringLiteral("Plant Code :"), PlantPanel), 0, 0);
+    g->addWidget(PltCodeEdit, 0, 1);
+    g->addWidget(PltPickBtn, 0, 2);
+    g->addWidget(PltDescLabel, 0, 3, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Entry Date :"), PlantPanel), 1, 0);
+    g->addWidget(PltDateEdit, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Activity :"), PlantPanel), 2, 0);
+    g->addWidget(PltActivityEdit, 2, 1);
+    g->addWidget(PltActivityPickBtn, 2, 2);
+    g->addWidget(PltActivityLabel, 2, 3, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Description :"), PlantPanel), 3, 0);
+    g->addWidget(PltDescEdit, 3, 1, 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("No of units  :"), PlantPanel), 4, 0);
+    g->addWidget(PltUnitsEdit, 4, 1);
+    g->addWidget(new QLabel(QStringLiteral("Charge : "), PlantPanel), 4, 2);
+    g->addWidget(PltChargeEdit, 4, 3);
+    g->addWidget(new QLabel(QStringLiteral("Charge rate :"), PlantPanel), 5, 0);
+    g->addWidget(ChargeRateLabel, 5, 1);
+    g->addWidget(new QLabel(QStringLiteral("Cost rate :"), PlantPanel), 5, 2);
+    g->addWidget(CostRateLabel, 5, 3);
+    g->addWidget(PlantBilledStatus, 5, 5);
+    g->setColumnStretch(5, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(PlantGrid, 1);
+    layout->addLayout(rowNavigator(page, [this](int row) { moveToRow(row); }, [this] { return currentRow(); },
+                                   [this] { return rowCount(); }));
+    layout->addWidget(PlantPanel);
+    return page;
+}
+
+QString TYUXQuickEntryForm::calcType() const
+{
+    static const QStringList types{QStringLiteral("R"), QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("M")};
+    return types.value(calcGroup_->checkedId(), types.first());
+}
+
+void TYUXQuickEntryForm::showStockRow()
+{
+    if (StockGrid->currentRow() < 0) {
+        clearEntry(StockTab);
+        bMatBilled = false;
+        return;
+    }
+    const auto v = [this](const char* f) { return StockGrid->currentValue(QString::fromLatin1(f)); };
+    MatCodeEdit->setText(v("MATCODE").toString().trimmed());
+    MatDateEdit->setDate(dateOf(v("MATDATE")));
+    DiscountEdit->setText(money(v("MATDISC").toDouble()));
+    MatChargeEdit->setText(money(v("MATCHARGE").toDouble()));
+    UnitPriceEdit->setText(money(v("UNITPRICE").toDouble()));
+    MarkupEdit->setText(money(v("MARKUP").toDouble()));
+    QuantityEdit->setText(money(v("MATUNITS").toDouble()));
+    const QString type = v("CALCTYPE").toString().trimmed();
+    const int index = QStringList{QStringLiteral("R"), QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("M")}.indexOf(type);
+    calcGroup_->button(index < 0 ? 0 : index)->setChecked(true);
+    bMatBilled = v("MATBILLED").toInt() != 0;
+    StockBilledStatus->setText(bMatBilled ? QStringLiteral("Billed") : QStringLiteral("Not billed"));
+}
+
+void TYUXQuickEntryForm::matCodeChange()
+{
+    const QString code = MatCodeEdit->text();
+    if (code.trimmed().isEmpty()) {
+        MatDescLabel->clear();
+        matValid_ = false;
+        updateValid();
+        return;
+    }
+    if (!connection_)
+        return;
+    matValid_ = false;
+    bHasPackage = false;
+    bool inactive = false;
+    bool package = false;
+    retail_ = buy_ = trade_ = 0;
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT MATDESC, MATPRICE, MATBUY, MATCOST, MATACTIVE, SUBGROUP, MATCODE "
+                                "FROM MATERIALS WHERE COYCODE = :coy AND MATCODE = :code ORDER BY rowid LIMIT 1"));
+        q.bind(QStringLiteral("coy"), iCoyCode);
+        q.bind(QStringLiteral("code"), code);
+        q.open();
+        if (!q.eof()) {
+            matValid_ = true;
+            MatDescLabel->setText(q.asString(QStringLiteral("MATDESC")));
+            retail_ = q.asDouble(QStringLiteral("MATPRICE"));
+            buy_ = q.asDouble(QStringLiteral("MATBUY"));
+            trade_ = q.asDouble(QStringLiteral("MATCOST"));
+            inactive = q.asInt(QStringLiteral("MATACTIVE")) == 0;
+            package = q.asString(QStringLiteral("SUBGROUP")) == QLatin1String("PACKAGE");
+        } else {
+            MatDescLabel->setText(QStringLiteral("Code not found."));
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    RetailLabel->setText(money(retail_));
+    BuyLabel->setText(money(buy_));
+    TradeLabel->setText(money(trade_));
+    dMatCost = buy_;
+    if (matValid_ && !bBrowsing)
+        setUnitPriceByType();
+    if (bGSTEnabled && dMatCost != 0)
+        dMatCost -= gstContent(dMatCost, dGSTPercent);
+    if (matValid_ && !showing_ && !bBrowsing) {
+        if (inactive) {
+            ui::beep();
+            ui::showWarning(QStringLiteral("This item has been discontinued!"));
+        }
+        if (package) {
+            const int parts = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? "
+                                                                 "AND STKCODE = ? AND ITEMCOY = ?"),
+                                                  {iCoyCode, code.trimmed(), QStringLiteral("PACKAGE")}).toInt();
+            bHasPackage = parts > 0;
+            if (!bHasPackage) {
+                ui::beep();
+                ui::showWarning(QStringLiteral("Stock item set as a package but has no components."));
+            }
+        }
+    }
+    updateValid();
+}
+
+void TYUXQuickEntryForm::setUnitPriceByType()
+{
+    switch (calcGroup_->checkedId()) {
+    case 0: UnitPriceEdit->setText(money(retail_)); break;
+    case 1: UnitPriceEdit->setText(money(buy_)); break;
+    case 2: UnitPriceEdit->setText(money(trade_)); break;
+    default: UnitPriceEdit->setText(QStringLiteral("0.00")); break;
+    }
+    if (bEditing && QuantityEdit->number() != 0 && UnitPriceEdit->number() != 0)
+        computeStockCharge();
+}
+
+void TYUXQuickEntryForm::CalcTypeClick()
+{
+    if (!bBrowsing && !showing_ && matValid_)
+        setUnitPriceByType();
+}
+
+void TYUXQuickEntryForm::QuantityEditChange()
+{
+    if (bBrowsing || showing_)
+        return;
+    if (QuantityEdit->text().trimmed().isEmpty() || QuantityEdit->number() == 0)
+        return;
+    computeStockCharge();
+}
+
+void TYUXQuickEntryForm::computeStockCharge()
+{
+    const double price = UnitPriceEdit->number();
+    if (UnitPriceEdit->text().trimmed().isEmpty() || price <= 0) {
+        ui::showWarning(QStringLiteral("You must enter a unit price."));
+        return;
+    }
+    const double charge = stockCharge(price, QuantityEdit->number(), MarkupEdit->number(), DiscountEdit->number(),
+                                      bGSTEnabled, dGSTPercent);
+    MatChargeEdit->setText(money(charge));
+}
+
+bool TYUXQuickEntryForm::saveStock()
+{
+    bool ok = true;
+    if (!matValid_) {
+        ui::showWarning(QStringLiteral("Must enter a valid Materials Code!"));
+        ok = false;
+    }
+    if (QuantityEdit->text().trimmed().isEmpty()) {
+        ui::showWarning(QStringLiteral("Must enter the number of units!"));
+        ok = false;
+    } else if (QuantityEdit->number() == 0) {
+        ui::showWarning(QStringLiteral("Units cannot be zero!"));
+        ok = false;
+    }
+    if (!ok || !cardFound_)
+        return false;
+    MaterialsEntry entry;
+    entry.matCode = MatCodeEdit->text();
+    entry.matDate = MatDateEdit->date();
+    entry.units = QuantityEdit->number();
+    entry.discount = DiscountEdit->number();
+    entry.charge = MatChargeEdit->number();
+    entry.unitPrice = UnitPriceEdit->number();
+    entry.markup = MarkupEdit->number();
+    entry.calcType = calcType();
+    entry.unitCost = dMatCost;
+    try {
+        postMaterialsEntry(*connection_, card_, entry, bEditing ? currentRowId() : 0);
+        return true;
+    } catch (const db::Error& e) {
+        if (e.message() == kInventoryNotUpdated) {
+            ui::beep();
+            ui::showWarning(kInventoryNotUpdated);
+        }
+        return false;
+    }
+}
+
+void TYUXQuickEntryForm::showPlantRow()
+{
+    if (PlantGrid->currentRow() < 0) {
+        clearEntry(PlantTab);
+        bPltBilled = false;
+        return;
+    }
+    const auto v = [this](const char* f) { return PlantGrid->currentValue(QString::fromLatin1(f)); };
+    PltCodeEdit->setText(v("PLTCODE").toString().trimmed());
+    PltDateEdit->setDate(dateOf(v("ENTRYDATE")));
+    PltActivityEdit->setText(v("JOBCODE").toString().trimmed());
+    PltChargeEdit->setText(money(v("CHARAMT").toDouble()));
+    PltUnitsEdit->setText(money(v("UNITS").toDouble()));
+    PltDescEdit->setText(v("DESCR").toString());
+    bPltBilled = v("BILLED").toInt() != 0;
+    PlantBilledStatus->setText(bPltBilled ? QStringLiteral("Billed") : QStringLiteral("Not billed"));
+}
+
+void TYUXQuickEntryForm::pltCodeChange()
+{
+    const QString code = PltCodeEdit->text().trimmed();
+    if (code.isEmpty()) {
+        PltDescLabel->clear();
+        pltValid_ = false;
+        updateValid();
+        return;
+    }
+    if (!connection_)
+        return;
+    pltValid_ = false;
+    chargeRate_ = 0;
+    dPltCost = 0;
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT PLTDESC, CHARGERATE, COSTRATE FROM YUXPLANT "
+                                "WHERE COYCODE = :coy AND PLTCODE = :code ORDER BY rowid LIMIT 1"));
+        q.bind(QStringLiteral("coy"), iCoyCode);
+        q.bind(QStringLiteral("code"), code);
+        q.open();
+        if (!q.eof()) {
+            pltValid_ = true;
+            PltDescLabel->setText(q.asString(QStringLiteral("PLTDESC")));
+            chargeRate_ = q.asDouble(QStringLiteral("CHARGERATE"));
+            dPltCost = q.asDouble(QStringLiteral("COSTRATE"));
+        } else {
+            PltDescLabel->setText(QStringLiteral("Not found!"));
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    ChargeRateLabel->setText(money(chargeRate_));
+    CostRateLabel->setText(money(dPltCost));
+    if (!bBrowsing && !showing_)
+        computePlantCharge();
+    updateValid();
+}
+
+void TYUXQuickEntryForm::pltActivityChange()
+{
+    const QString code = PltActivityEdit->text().trimmed();
+    if (!bAdding) {
+        PltActivityLabel->clear();
+        pltActivityValid_ = true;
+        updateValid();
+        return;
+    }
+    if (code.isEmpty()) {
+        PltActivityLabel->clear();
+        pltActivityValid_ = false;
+        updateValid();
+        return;
+    }
+    const QString desc = activityDescription(connection_.get(), iCoyCode, code, &pltActivityValid_);
+    PltActivityLabel->setText(pltActivityValid_ ? desc : QStringLiteral("Not found!"));
+    if (pltActivityValid_)
+        PltDescEdit->setText(desc);
+    updateValid();
+}
+
+void TYUXQuickEntryForm::PltUnitsEditChange()
+{
+    if (bBrowsing || showing_)
+        return;
+    if (PltUnitsEdit->text().trimmed().isEmpty() || PltUnitsEdit->number() == 0)
+        return;
+    computePlantCharge();
+}
+
+void TYUXQuickEntryForm::computePlantCharge()
+{
+    if (PltUnitsEdit->text().trimmed().isEmpty() || PltUnitsEdit->number() == 0)
+        return;
+    const double rate = ChargeRateLabel->text().toDouble();
+    if (rate > 0)
+        PltChargeEdit->setText(money(PltUnitsEdit->number() * rate));
+    else
+        ui::showWarning(QStringLiteral("Plant items must have a charge rate."));
+}
+
+bool TYUXQuickEntryForm::savePlant()
+{
+    if (!pltActivityValid_) {
+        ui::beep();
+        ui::showError(QStringLiteral("Please enter a valid job activity code!"));
+        return false;
+    }
+    bool ok = true;
+    if (!pltValid_) {
+        ui::showWarning(QStringLiteral("Must enter a valid plant item!"));
+        ok = false;
+    }
+    if (PltUnitsEdit->text().trimmed().isEmpty()) {
+        ui::showWarning(QStringLiteral("Must enter the number of units!"));
+        ok = false;
+    } else if (PltUnitsEdit->number() == 0) {
+        ui::showWarning(QStringLiteral("Units cannot be zero!"));
+        ok = false;
+    }
+    if (!ok || !cardFound_)
+        return false;
+    PlantEntry entry;
+    entry.pltCode = PltCodeEdit->text();
+    entry.jobCode = PltActivityEdit->text();
+    entry.entryDate = PltDateEdit->date();
+    entry.descr = PltDescEdit->text();
+    entry.units = PltUnitsEdit->number();
+    entry.charge = PltChargeEdit->number();
+    entry.costRate = dPltCost;
+    try {
+        postPlantEntry(*connection_, card_, entry, bEditing ? currentRowId() : 0);
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void TYUXQuickEntryForm::PltPickBtnClick()
+{
+    TPlantListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setEnabled(!bBrowsing);
+    if (ui::showModal(list) == QDialog::Accepted && !bBrowsing)
+        PltCodeEdit->setText(list.CodeHolder);
+}
+
+void TYUXQuickEntryForm::PltActivityPickBtnClick()
+{
+    TJobListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setEnabled(!bBrowsing);
+    if (ui::showModal(list) == QDialog::Accepted && !bBrowsing)
+        PltActivityEdit->setText(list.CodeHolder);
+}
+
+} // namespace jobs

@@ -1,0 +1,304 @@
+// Quick entry driven as a user would: choosing a card, charging labour, stock and plant,
+// editing and deleting entries, and what a closed card, a closed customer or a billed entry
+// allows.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "jobs/ListJobsForm.h"
+#include "jobs/YUXQuickEntryForm.h"
+#include "platform/ui/Controls.h"
+#include "tests/jobs/JobCardFixture.h"
+
+namespace jobs_tests {
+namespace {
+
+using Form = jobs::TYUXQuickEntryForm;
+
+class QuickEntryForm : public JobCardTest {
+protected:
+    void open()
+    {
+        form = std::make_unique<Form>();
+        form->iCoyCode = 1;
+        form->runShow();
+    }
+    void addLabour(const QString& emp, double units, int rate = 0)
+    {
+        form->AddBtnClick();
+        form->EmpCodeEdit->setText(emp);
+        form->ActivityEdit->setText("REP");
+        form->StaffDateEdit->setDate(QDate(2026, 12, 10));
+        form->RateCombo->setCurrentIndex(rate);
+        form->UnitsEdit->setText(QString::number(units));
+        form->SaveBtnClick();
+    }
+    void addStock(const QString& code, const QString& qty)
+    {
+        form->setTab(Form::StockTab);
+        form->AddBtnClick();
+        form->MatCodeEdit->setText(code);
+        form->MarkupEdit->setText("10");
+        form->QuantityEdit->setText(qty);
+        form->SaveBtnClick();
+    }
+    std::unique_ptr<Form> form;
+};
+
+TEST_F(QuickEntryForm, OpensOnTheFirstCardWithCaptionUnitsAndTotals)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), "Maintaining job ledger entries for:  Harbour Marine");
+    EXPECT_EQ(form->UnitsInfoLabel->text(),
+              "There are  15 minutes in each charge unit.And 4 charge units in each hour.");
+    EXPECT_EQ(form->CardEdit->text(), "SMITH-3");
+    EXPECT_EQ(form->CardDescLabel->text(), "Outboard service");
+    EXPECT_EQ(form->CardStateLabel->text(), "Card open");
+    EXPECT_EQ(form->TotalChargeableLabel->text(), "0.00");
+    EXPECT_TRUE(form->AddBtn->isEnabled());
+    EXPECT_FALSE(form->EditBtn->isEnabled());
+    EXPECT_FALSE(form->BillBtn->isEnabled());
+    EXPECT_EQ(jobs::YUXQuickEntryForm, form.get());
+    EXPECT_TRUE(form->runClose());
+    EXPECT_EQ(jobs::YUXQuickEntryForm, nullptr);
+}
+
+TEST_F(QuickEntryForm, CardEntryByBarCodeAndAnUnknownCardAllowsNoCharges)
+{
+    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-3"}, {"LNKCLIJOB", "SMITH-3-1-0"}, {"CHARAMT", 12.5}});
+    open();
+    form->CardEdit->setText("2000000000018");
+    EXPECT_EQ(form->CardEdit->text(), "SMITH-3");
+    EXPECT_EQ(form->StaffGrid->rowCount(), 1);
+    EXPECT_EQ(form->StaffToBillLabel->text(), "12.50");
+
+    form->CardEdit->setText("NOSUCH");
+    EXPECT_EQ(form->CardDescLabel->text(), "Job card not found.");
+    EXPECT_TRUE(form->sCliCode.isEmpty());
+    EXPECT_EQ(form->StaffGrid->rowCount(), 0);
+    EXPECT_FALSE(form->AddBtn->isEnabled());
+    EXPECT_FALSE(form->FormKeyDown(Qt::Key_F2));
+    EXPECT_TRUE(form->bBrowsing);
+}
+
+TEST_F(QuickEntryForm, ChargesLabourEditsAndDeletesIt)
+{
+    open();
+    addLabour("BOB", 4);
+    ASSERT_TRUE(form->bBrowsing) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(count("TSLEDGER", "EMPCODE = 'BOB' AND UNITS = 4 AND CHARAMT = 80 AND COSTAMT = 40 AND DESCR = 'Repairs'"), 1);
+    EXPECT_EQ(form->StaffGrid->rowCount(), 1);
+    EXPECT_EQ(form->StaffToBillLabel->text(), "80.00");
+    EXPECT_EQ(form->TotalChargeableLabel->text(), "80.00");
+    EXPECT_EQ(form->StaffBilledStatus->text(), "Not billed.");
+
+    EXPECT_TRUE(form->FormKeyDown(Qt::Key_F3));
+    ASSERT_TRUE(form->bEditing);
+    form->UnitsEdit->setText("2");
+    EXPECT_TRUE(form->FormKeyDown(Qt::Key_F4));
+    EXPECT_EQ(count("TSLEDGER"), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT CHARAMT FROM TSLEDGER").toDouble(), 40);
+
+    EXPECT_TRUE(form->FormKeyDown(Qt::Key_F6));
+    EXPECT_EQ(count("TSLEDGER"), 0);
+    EXPECT_EQ(form->TotalChargeableLabel->text(), "0.00");
+}
+
+TEST_F(QuickEntryForm, RefusedLabourEntriesSayWhy)
+{
+    struct Case {
+        QString emp;
+        double units;
+        int rate;
+        QStringList messages;
+    } cases[] = {
+        {"OLD", 1, 0, {"Must enter a valid Job code!", "Save did not succeed.  Try again."}},
+        {"BOB", 0, 0, {"Must enter chargeable units!", "Save did not succeed.  Try again."}},
+        {"BOB", 1, 1, {"Employee does not have an overtime rates entered!", "Save did not succeed.  Try again."}},
+        {"BOB", -1, 0, {"Save did not succeed.  Try again."}},
+    };
+    open();
+    for (const Case& c : cases) {
+        dialogs.clear();
+        addLabour(c.emp, c.units, c.rate);
+        EXPECT_EQ(dialogs.texts(), c.messages) << c.emp.toStdString() << " " << c.units;
+        EXPECT_TRUE(form->bAdding);
+        form->CancelBtnClick();
+    }
+    addLabour("OLD", 1);
+    EXPECT_EQ(form->EmpNameLabel->text(), "Old Timer is inactive.");
+    form->CancelBtnClick();
+    EXPECT_EQ(count("TSLEDGER"), 0);
+}
+
+TEST_F(QuickEntryForm, ClosedCardsCustomersAndBilledRowsLimitTheButtons)
+{
+    addCard("SMITH", "SMITH-2", "", "Finished job", 1, 0);
+    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-2"}, {"LNKCLIJOB", "SMITH-2-1-0"}, {"BILLED", 0}});
+    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-3"}, {"LNKCLIJOB", "SMITH-3-1-0"}, {"BILLED", 1}});
+    open();
+
+    // A billed row: no edit, no delete, and the keys do nothing.
+    EXPECT_FALSE(form->EditBtn->isEnabled());
+    EXPECT_FALSE(form->DeleteBtn->isEnabled());
+    EXPECT_FALSE(form->FormKeyDown(Qt::Key_F3));
+    EXPECT_FALSE(form->FormKeyDown(Qt::Key_F6));
+    EXPECT_EQ(count("TSLEDGER"), 2);
+
+    form->CardEdit->setText("SMITH-2");
+    EXPECT_EQ(form->CardStateLabel->text(), "Card closed");
+    EXPECT_FALSE(form->AddBtn->isEnabled());
+    EXPECT_FALSE(form->EditBtn->isEnabled());
+    EXPECT_FALSE(form->FormKeyDown(Qt::Key_F2));
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_TRUE(form->DeleteBtn->isEnabled());
+    form->DeleteBtnClick();
+    EXPECT_EQ(count("TSLEDGER"), 1);
+
+    form->CardEdit->setText("SHUT-1");
+    EXPECT_EQ(form->CardDescLabel->text(), "Old hull repair . Customer is closed.");
+    dialogs.clear();
+    EXPECT_TRUE(form->FormKeyDown(Qt::Key_F2));
+    EXPECT_EQ(dialogs.texts(), QStringList{"This customer is closed. No further jobs can be created."});
+    EXPECT_TRUE(form->bBrowsing);
+}
+
+TEST_F(QuickEntryForm, StockChargesPriceTheItemAndMoveStock)
+{
+    open();
+    addStock("OIL", "2");
+    ASSERT_TRUE(form->bBrowsing) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(count("MATLEDG", "MATCODE = 'OIL' AND MATUNITS = 2 AND MATCHARGE = 220 AND CALCTYPE = 'R' "
+                               "AND UNITPRICE = 115 AND MARKUP = 10"), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT MATCOST FROM MATLEDG").toDouble(), 40);
+    EXPECT_DOUBLE_EQ(onHand("OIL"), 48);
+    EXPECT_EQ(form->StockToBillLabel->text(), "220.00");
+
+    // Edit 2 -> 5, then change the item: the first item gets all of its stock back.
+    form->EditBtnClick();
+    form->QuantityEdit->setText("5");
+    form->SaveBtnClick();
+    EXPECT_DOUBLE_EQ(onHand("OIL"), 45);
+    form->EditBtnClick();
+    form->MatCodeEdit->setText("FILTER");
+    EXPECT_EQ(form->UnitPriceEdit->text(), "20.00");
+    form->SaveBtnClick();
+    EXPECT_DOUBLE_EQ(onHand("OIL"), 50);
+    EXPECT_DOUBLE_EQ(onHand("FILTER"), 35);
+
+    form->DeleteBtnClick();
+    EXPECT_DOUBLE_EQ(onHand("FILTER"), 40);
+    EXPECT_EQ(count("MATLEDG"), 0);
+}
+
+TEST_F(QuickEntryForm, StockEntryLookupsAndRefusals)
+{
+    open();
+    form->setTab(Form::StockTab);
+    form->AddBtnClick();
+    form->MatCodeEdit->setText("BOIL");  // a bar code is not a stock code here
+    EXPECT_EQ(form->MatDescLabel->text(), "Code not found.");
+    EXPECT_FALSE(form->SaveBtn->isEnabled());
+    dialogs.clear();
+    form->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Must enter a valid Materials Code!", "Units cannot be zero!",
+                                            "Save did not succeed.  Try again."}));
+
+    form->MatCodeEdit->setText("OIL");
+    EXPECT_EQ(form->RetailLabel->text(), "115.00");
+    form->ManualRadio->click();
+    EXPECT_EQ(form->UnitPriceEdit->text(), "0.00");
+    dialogs.clear();
+    form->QuantityEdit->setText("3");
+    EXPECT_EQ(dialogs.texts(), QStringList{"You must enter a unit price."});
+
+    connection->exec("UPDATE MATERIALS SET MATACTIVE = 0 WHERE MATCODE = 'FILTER'");
+    connection->exec("DELETE FROM STKITEMS");
+    dialogs.clear();
+    form->MatCodeEdit->setText("FILTER");
+    form->MatCodeEdit->setText("KIT");
+    EXPECT_EQ(dialogs.texts(), (QStringList{"This item has been discontinued!",
+                                            "Stock item set as a package but has no components."}));
+    EXPECT_EQ(dialogs.beeps(), 2);
+    form->CancelBtnClick();
+    EXPECT_EQ(count("MATLEDG"), 0);
+}
+
+TEST_F(QuickEntryForm, PlantChargesAtTheItemsRate)
+{
+    open();
+    form->setTab(Form::PlantTab);
+    form->AddBtnClick();
+    form->PltCodeEdit->setText("CRANE");
+    EXPECT_EQ(form->ChargeRateLabel->text(), "55.00");
+    EXPECT_FALSE(form->SaveBtn->isEnabled());
+    form->PltActivityEdit->setText("REP");
+    EXPECT_EQ(form->PltDescEdit->text(), "Repairs");
+    form->PltUnitsEdit->setText("2");
+    EXPECT_EQ(form->PltChargeEdit->text(), "110.00");
+    form->SaveBtnClick();
+    EXPECT_EQ(count("PLTLEDGER", "PLTCODE = 'CRANE' AND UNITS = 2 AND CHARAMT = 110 AND COSTAMT = 60 AND JOBCODE = 'REP'"), 1);
+    EXPECT_EQ(form->PlantToBillLabel->text(), "110.00");
+
+    // No charge rate: a warning, the charge stays, and the save still goes through.
+    form->AddBtnClick();
+    form->PltCodeEdit->setText("FREE");
+    form->PltActivityEdit->setText("REP");
+    dialogs.clear();
+    form->PltUnitsEdit->setText("3");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Plant items must have a charge rate."});
+    EXPECT_EQ(form->PltChargeEdit->text(), "00.00");
+    form->SaveBtnClick();
+    EXPECT_EQ(count("PLTLEDGER"), 2);
+
+    // Activity missing.
+    form->AddBtnClick();
+    form->PltCodeEdit->setText("CRANE");
+    form->PltUnitsEdit->setText("1");
+    dialogs.clear();
+    form->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Please enter a valid job activity code!", "Save did not succeed.  Try again."}));
+    form->CancelBtnClick();
+
+    connection->exec("UPDATE PLTLEDGER SET BILLED = 1 WHERE PLTCODE = 'FREE'");
+    form->CardEdit->clear();
+    form->CardEdit->setText("SMITH-3");
+    form->moveToRow(1);
+    EXPECT_FALSE(form->DeleteBtn->isEnabled());
+    dialogs.clear();
+    form->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot delete a billed entry."});
+    EXPECT_EQ(count("PLTLEDGER"), 2);
+}
+
+TEST_F(QuickEntryForm, ClosingWhileAddingDropsTheEntry)
+{
+    open();
+    form->AddBtnClick();
+    form->EmpCodeEdit->setText("BOB");
+    EXPECT_TRUE(form->runClose());
+    EXPECT_EQ(count("TSLEDGER"), 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(QuickEntryForm, CardPickListChoosesTheCard)
+{
+    addCard("SMITH", "SMITH-4", "", "Trailer lights");
+    dialogs.onForm<jobs::TListJobsForm>([](jobs::TListJobsForm& list) {
+        EXPECT_TRUE(list.sClientCoy.isEmpty());
+        list.sCliJobNo = "SMITH-4";
+        return int(QDialog::Accepted);
+    });
+    open();
+    form->CardPickBtnClick();
+    EXPECT_EQ(form->CardDescLabel->text(), "Trailer lights");
+}
+
+} // namespace
+} // namespace jobs_tests
