@@ -1,6 +1,6 @@
 // zrc-datagen: makes (or adds to) a data folder filled with generated business data.
 //   zrc-datagen --folder DIR [--companies N] [--customers N] [--jobs N] [--timesheet-lines N]
-//               [--material-lines N] [--invoices N] [--cash-lines N] [--stock-items N] [--seed N]
+//               [--material-lines N] [--plant-lines N] [--invoices N] [--cash-lines N] [--stock-items N] [--seed N]
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     QString folder;
     const QHash<QString, int*> counts{{"--companies", &options.companies},       {"--customers", &options.customers},
                                       {"--jobs", &options.jobs},                 {"--timesheet-lines", &options.timesheetLines},
-                                      {"--material-lines", &options.materialLines}, {"--invoices", &options.invoices},
+                                      {"--material-lines", &options.materialLines}, {"--plant-lines", &options.plantLines},
+                                      {"--invoices", &options.invoices},
                                       {"--cash-lines", &options.cashLines},      {"--stock-items", &options.stockItems}};
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {

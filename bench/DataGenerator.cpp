@@ -114,6 +114,7 @@ Result generate(db::Connection& connection, const Options& options, const std::f
         {"CLIJOBS", options.jobs, byJob},
         {"TSLEDGER", options.timesheetLines, byLine},
         {"MATLEDG", options.materialLines, byLine},
+        {"PLTLEDGER", options.plantLines, byLine},
         {"CBINVOICE", options.invoices, byJob},
         {"DEBTORS", options.invoices, byJob},
         {"INVDETAIL", options.invoices * 3, [=](int i) { return byJob(i / 3); }},

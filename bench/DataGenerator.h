@@ -20,6 +20,7 @@ struct Options {
     int jobs = 1000;
     int timesheetLines = 3000;  // TSLEDGER
     int materialLines = 3000;   // MATLEDG
+    int plantLines = 1000;      // PLTLEDGER
     int invoices = 1000;        // CBINVOICE, DEBTORS; three INVDETAIL lines each
     int cashLines = 2000;       // CBACTTR, TRANJOU
     int stockItems = 1000;      // MATERIALS

@@ -138,6 +138,7 @@ struct Connection::Impl {
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
     QHash<const void*, std::pair<std::function<void()>, std::function<void()>>> readers;
     int savepoints = 0;
+    qint64 schemaVersion = -1;  // of the tables known above
 
     void finalizeStatements()
     {
@@ -260,6 +261,16 @@ bool Connection::hasTable(const QString& nameOrFile) const
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
 {
     const QString name = Schema::normalName(table);
+    {
+        // Another connection may have changed a table (the start-up upgrades add columns).
+        sqlite3_stmt* version = cachedStatement(QStringLiteral("PRAGMA schema_version"));
+        ResetOnExit reset(version);
+        const qint64 current = sqlite3_step(version) == SQLITE_ROW ? sqlite3_column_int64(version, 0) : -1;
+        if (current != d->schemaVersion) {
+            d->tables.clear();
+            d->schemaVersion = current;
+        }
+    }
     if (auto found = d->tables.value(name))
         return found;
     sqlite3_stmt* s = cachedStatement(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND upper(name) = ?"));

@@ -251,6 +251,16 @@ TEST_F(Queries, AlterTableAddsColumnsTheWritePathKnows)
     EXPECT_EQ(connection->scalar("SELECT PHOTOLOC || '|' || NONSTOCK || '|' || EXPDATE || '|' || DISCLIMIT FROM OLDITEMS").toString(),
               "abcde|0|2025-01-02|1.24");
     EXPECT_EQ(t.value("EXPDATE").toDate(), QDate(2025, 1, 2));
+    // A connection opened before the upgrade knows the new columns too.
+    auto earlier = connect();
+    EXPECT_FALSE(earlier->hasField("OLDITEMS", "SPARE"));
+    connection->exec("ALTER TABLE OLDITEMS ADD SPARE CHAR(3)");
+    db::Table seenEarlier(*earlier, "OLDITEMS");
+    seenEarlier.open();
+    seenEarlier.edit();
+    seenEarlier.setValue("SPARE", "abcdef");
+    seenEarlier.post();
+    EXPECT_EQ(connection->scalar("SELECT SPARE FROM OLDITEMS").toString(), "abc");
     // Rows that were there before the upgrade read the new columns as empty, never null.
     connection->exec("INSERT INTO OLDITEMS (CODE) VALUES ('Z')");
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM OLDITEMS WHERE PHOTOLOC IS NULL OR EXPDATE IS NULL OR NONSTOCK IS NULL").toInt(), 0);
