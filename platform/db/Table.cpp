@@ -427,7 +427,8 @@ void Table::open()
 {
     if (d->active)
         return;
-    const TableInfo& table = d->table();
+    d->info = d->connection.tableInfo(d->requestedName);  // columns added since are known
+    const TableInfo& table = *d->info;
     d->lock = TableLock::tryAcquire(d->connection.path(), table.name, TableLock::Mode::Shared);
     if (!d->lock)
         throw Error(QStringLiteral("The table %1 is in exclusive use elsewhere.").arg(table.name));
@@ -445,7 +446,8 @@ void Table::openExclusive()
             return;
         close();
     }
-    const TableInfo& table = d->table();
+    d->info = d->connection.tableInfo(d->requestedName);  // columns added since are known
+    const TableInfo& table = *d->info;
     d->lock = TableLock::tryAcquire(d->connection.path(), table.name, TableLock::Mode::Exclusive);
     if (!d->lock)
         throw Error(QStringLiteral("The table %1 is in use elsewhere and cannot be opened exclusively.").arg(table.name));
