@@ -20,7 +20,7 @@ TClientContactForm::TClientContactForm(QWidget* parent)
 
 db::Connection& TClientContactForm::connection()
 {
-    return CustomerForm->connection();
+    return customerHubOf(this)->connection();
 }
 
 void TClientContactForm::prepare()
@@ -33,7 +33,7 @@ void TClientContactForm::loadContact()
     db::Query query(connection());
     query.setSql(QStringLiteral("SELECT * FROM CONTACTS WHERE CLIENTCOY = :key AND CONTCODE = :code"));
     query.bind(QStringLiteral("key"), clientCoy());
-    query.bind(QStringLiteral("code"), CustomerForm->currentContactCode());
+    query.bind(QStringLiteral("code"), customerHubOf(this)->currentContactCode());
     query.open();
     if (query.isEmpty())
         return;
@@ -57,12 +57,12 @@ void TClientContactForm::loadContact()
 
 QString TClientContactForm::caption()
 {
-    return QStringLiteral("Contacts maintenance for : ") + CustomerForm->currentFullName();
+    return QStringLiteral("Contacts maintenance for : ") + customerHubOf(this)->currentFullName();
 }
 
 void TClientContactForm::afterSave(const QString& code)
 {
-    CustomerForm->refreshContacts(code);
+    customerHubOf(this)->refreshContacts(code);
 }
 
 } // namespace customers

@@ -17,6 +17,7 @@
 #include "customers/BoldTitleHeader.h"
 #include "customers/ClientContactForm.h"
 #include "customers/ClientListForm.h"
+#include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/CustomerSearch.h"
 #include "customers/ViewClients.h"
@@ -155,7 +156,24 @@ TCustomerForm::TCustomerForm(QWidget* parent)
     resize(1000, 700);
 }
 
-TCustomerForm::~TCustomerForm() = default;
+TCustomerForm::~TCustomerForm()
+{
+    if (CustomerForm == this)
+        CustomerForm = nullptr;
+}
+
+TCustomerForm* customerHubOf(const QWidget* satellite)
+{
+    if (auto* hub = dynamic_cast<TCustomerForm*>(satellite ? satellite->parentWidget() : nullptr))
+        return hub;
+    return CustomerForm;
+}
+
+void TCustomerForm::FormShow()
+{
+    // The add and edit form and the contact form reach the hub through the global.
+    CustomerForm = this;
+}
 
 void TCustomerForm::FormActivate()
 {
@@ -488,9 +506,10 @@ void TCustomerForm::LoyaltyBtnClick()
 
 void TCustomerForm::PhotoBtnClick()
 {
-    // The customer photo form stores the picture path; the hub shows it on the next re-query.
+    // The photo form stores the picture path; the hub shows it once the list is next re-queried.
     if (DBGrid1->rowCount() == 0)
         return;
+    editCustomerPhoto(this, clientLinkKey(currentCode(), iCoyCode));
 }
 
 void TCustomerForm::ExitBtnClick()

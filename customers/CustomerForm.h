@@ -48,6 +48,7 @@ public:
     bool bCustClosed = false;
     QString sSortOrder;
 
+    void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
     // Keys reach the hub before its controls: F2, F6, F10 and F12.
@@ -111,7 +112,10 @@ private:
     std::unique_ptr<db::Query> contacts_;
 };
 
-// The hub while its opener shows it.
+// The hub while its opener shows it (the hub also sets it itself when shown).
 extern TCustomerForm* CustomerForm;
+
+// The hub a satellite form works on: its parent when that is a hub, else CustomerForm.
+TCustomerForm* customerHubOf(const QWidget* satellite);
 
 } // namespace customers

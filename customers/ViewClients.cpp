@@ -29,22 +29,22 @@ TViewClients::TViewClients(QWidget* parent)
 
 db::Connection& TViewClients::connection()
 {
-    return CustomerForm->connection();
+    return customerHubOf(this)->connection();
 }
 
 int TViewClients::companyCode() const
 {
-    return CustomerForm->iCoyCode;
+    return customerHubOf(this)->iCoyCode;
 }
 
 bool TViewClients::automaticCodes() const
 {
-    return CustomerForm->bAutoNo;
+    return customerHubOf(this)->bAutoNo;
 }
 
 QString TViewClients::customerCode() const
 {
-    return CustomerForm->currentCode();
+    return customerHubOf(this)->currentCode();
 }
 
 } // namespace customers

@@ -9,6 +9,7 @@
 #include "customers/BoldTitleHeader.h"
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
+#include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/InvoiceChangeClientForm.h"
 #include "customers/NewClientForm.h"
@@ -460,4 +461,31 @@ TEST_F(CustomerHubTest, FormsOfOtherOpenersKeepTheirOwnModes)
         EXPECT_EQ(view.LastNameEdit->text(), "Hall");
         view.runClose();
     }
+}
+
+TEST_F(CustomerHubTest, SatelliteFormsFindTheHubTheyWereOpenedFrom)
+{
+    open("A10");
+    CustomerForm = nullptr;  // an opener that keeps no global
+    QString loaded;
+    answerEntryForm([&](TViewClients& entry) {
+        loaded = entry.LastNameEdit->text();
+        entry.MobileEdit->setText("021 1");
+    });
+    hub.DBGrid1DblClick();
+    EXPECT_EQ(loaded, "Lee");
+    EXPECT_EQ(scalar("SELECT DESCR FROM CLIWIP WHERE CLICODE = 'A10'").toString(), "021 1");
+}
+
+TEST_F(CustomerHubTest, PhotoStoresThePathThePhotoFormHandsBack)
+{
+    open("B20");
+    dialogs.onForm<TCustomerImageForm>([](TCustomerImageForm& form) {
+        EXPECT_TRUE(form.sCliCodeCoy.startsWith("B20-"));
+        form.sImageLoc = "/pictures/b20.png";
+        form.bImageAlloc = true;
+        return int(QDialog::Accepted);
+    });
+    hub.PhotoBtnClick();
+    EXPECT_EQ(scalar("SELECT PHOTOLOC FROM CLIENTS WHERE CLICODE = 'B20'").toString(), "/pictures/b20.png");
 }
