@@ -1,0 +1,964 @@
+// The job card form.
+#include "jobs/QORJobsForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "customers/ContactListForm.h"
+#include "customers/NewClientForm.h"
+#include "jobs/EmpListForm.h"
+#include "jobs/JobNumbers.h"
+#include "jobs/ListJobsForm.h"
+#include "jobs/ListPOSServicesForm.h"
+#include "jobs/QuickEntryPosting.h"
+#include "jobs/QuickEntryWidgets.h"
+#include "jobs/WorkTypeForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+
+namespace jobs {
+
+using namespace quick_entry;
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("Save did not succeed. Try again.");
+
+QString scalarText(db::Connection& connection, const QString& sql, const QVariantList& values)
+{
+    const QVariant v = connection.scalar(sql, values);
+    return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
+}
+
+} // namespace
+
+TQORJobsForm::TQORJobsForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("QORJobsForm"))
+{
+    setBackgroundColour(ui::HubColour);
+    setHelpContext(720);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setCloseWarning(QStringLiteral("Save or cancel before exiting!"));
+
+    CustomerGroup = new QGroupBox(QStringLiteral("Customer"), this);
+    CliCodeEdit = new ui::CodeBox(CustomerGroup);
+    CliCodeEdit->setMaxLength(20);
+    CliNameLabel = new QLabel(CustomerGroup);
+    CliPickBtn = new QPushButton(QStringLiteral("..."), CustomerGroup);
+    CliPickBtn->setToolTip(QStringLiteral("List customers"));
+    NewCliBtn = new QPushButton(QStringLiteral("New"), CustomerGroup);
+    NewCliBtn->setToolTip(QStringLiteral("New customer"));
+    auto* custLayout = new QHBoxLayout(CustomerGroup);
+    custLayout->addWidget(new QLabel(QStringLiteral("Customer code :"), CustomerGroup));
+    custLayout->addWidget(CliCodeEdit);
+    custLayout->addWidget(CliPickBtn);
+    custLayout->addWidget(CliNameLabel, 1);
+    custLayout->addWidget(NewCliBtn);
+    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
+        auto* b = new QToolButton(CustomerGroup);
+        b->setText(QString::fromLatin1(text));
+        const int s = step;
+        connect(b, &QToolButton::clicked, this, [this, s] { moveCustomer(s); });
+        custLayout->addWidget(b);
+    }
+    connect(CliCodeEdit, &QLineEdit::textChanged, this, [this] { showCustomer(); });
+    connect(CliPickBtn, &QPushButton::clicked, this, [this] { CliPickBtnClick(); });
+    connect(NewCliBtn, &QPushButton::clicked, this, [this] { NewCliBtnClick(); });
+
+    JobGroup = new QGroupBox(QStringLiteral("Job card"), this);
+    const auto line = [this](int maxLength) {
+        auto* e = new QLineEdit(JobGroup);
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    const auto code = [this](int maxLength) {
+        auto* e = new ui::CodeBox(JobGroup);
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    const auto pick = [this] { return new QPushButton(QStringLiteral("..."), JobGroup); };
+    JobNoEdit = code(25);
+    DescEdit = line(250);
+    EmpCodeEdit = code(10);
+    EmpPickBtn = pick();
+    EmpNameLabel = new QLabel(JobGroup);
+    ContactEdit = line(40);
+    ContactEdit->setReadOnly(false);
+    ContactPickBtn = pick();
+    WorkTypeEdit = code(20);
+    WorkTypePickBtn = pick();
+    WorkTypeLabel = new QLabel(JobGroup);
+    Location1Edit = line(40);
+    Location2Edit = line(40);
+    Location3Edit = line(40);
+    BudgetTitle = new QLabel(QStringLiteral("Fixed price :"), JobGroup);
+    BudgetEdit = new ui::NumberBox(JobGroup);
+    StartDatePicker = longDateEdit(JobGroup);
+    EndDatePicker = longDateEdit(JobGroup);
+    BarCodeEdit = line(25);
+    GenBarCodeBtn = new QPushButton(QStringLiteral("Generate bar code"), JobGroup);
+    BayNoSpin = new QSpinBox(JobGroup);
+    BayNoSpin->setRange(0, 9999);
+    RegioEdit = line(25);
+    ServiceEdit = code(50);
+    ServicePickBtn = pick();
+    ServiceLabel = new QLabel(JobGroup);
+    NotesMemo = new QPlainTextEdit(JobGroup);
+    NotesMemo->setMaximumHeight(60);
+    connect(NotesMemo, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = NotesMemo->toPlainText();
+        if (text.size() > 250)
+            NotesMemo->setPlainText(text.left(250));
+    });
+    CheckByEdit = code(50);
+    CheckByPickBtn = pick();
+    CheckByLabel = new QLabel(JobGroup);
+    TestByEdit = code(50);
+    TestByPickBtn = pick();
+    TestByLabel = new QLabel(JobGroup);
+    auto* priority = new QGroupBox(QStringLiteral("Priority"), JobGroup);
+    LowRadio = new QRadioButton(QStringLiteral("Low"), priority);
+    MediumRadio = new QRadioButton(QStringLiteral("Medium"), priority);
+    HighRadio = new QRadioButton(QStringLiteral("High"), priority);
+    priorityGroup_ = new QButtonGroup(this);
+    priorityGroup_->addButton(LowRadio, 0);
+    priorityGroup_->addButton(MediumRadio, 1);
+    priorityGroup_->addButton(HighRadio, 2);
+    LowRadio->setChecked(true);
+    auto* priorityLayout = new QHBoxLayout(priority);
+    priorityLayout->addWidget(LowRadio);
+    priorityLayout->addWidget(MediumRadio);
+    priorityLayout->addWidget(HighRadio);
+    ClosedCheck = new QCheckBox(QStringLiteral("Job is closed"), JobGroup);
+
+    connect(EmpCodeEdit, &QLineEdit::textChanged, this, [this] { employeeLabel(EmpCodeEdit, EmpNameLabel); });
+    connect(CheckByEdit, &QLineEdit::textChanged, this, [this] { employeeLabel(CheckByEdit, CheckByLabel); });
+    connect(TestByEdit, &QLineEdit::textChanged, this, [this] { employeeLabel(TestByEdit, TestByLabel); });
+    connect(WorkTypeEdit, &QLineEdit::textChanged, this, [this] { workTypeLabel(); });
+    connect(ServiceEdit, &QLineEdit::textChanged, this, [this] { serviceLabel(); });
+    connect(ContactEdit, &QLineEdit::textChanged, this, [this] { contactChanged(); });
+    connect(EmpPickBtn, &QPushButton::clicked, this, [this] { EmpPickBtnClick(); });
+    connect(CheckByPickBtn, &QPushButton::clicked, this, [this] { CheckByPickBtnClick(); });
+    connect(TestByPickBtn, &QPushButton::clicked, this, [this] { TestByPickBtnClick(); });
+    connect(WorkTypePickBtn, &QPushButton::clicked, this, [this] { WorkTypePickBtnClick(); });
+    connect(ServicePickBtn, &QPushButton::clicked, this, [this] { ServicePickBtnClick(); });
+    connect(ContactPickBtn, &QPushButton::clicked, this, [this] { ContactPickBtnClick(); });
+    connect(GenBarCodeBtn, &QPushButton::clicked, this, [this] { GenBarCodeBtnClick(); });
+
+    auto* g = new QGridLayout(JobGroup);
+    int row = 0;
+    const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), JobGroup); };
+    g->addWidget(label("Code :"), row, 0);
+    g->addWidget(JobNoEdit, row, 1);
+    g->addWidget(label("Bar code :"), row, 3);
+    g->addWidget(BarCodeEdit, row, 4);
+    g->addWidget(GenBarCodeBtn, row, 5);
+    ++row;
+    g->addWidget(label("Description :"), row, 0);
+    g->addWidget(DescEdit, row, 1, 1, 5);
+    ++row;
+    g->addWidget(label("Staff member :"), row, 0);
+    g->addWidget(EmpCodeEdit, row, 1);
+    g->addWidget(EmpPickBtn, row, 2);
+    g->addWidget(EmpNameLabel, row, 3, 1, 3);
+    ++row;
+    g->addWidget(label("Contact :"), row, 0);
+    g->addWidget(ContactEdit, row, 1);
+    g->addWidget(ContactPickBtn, row, 2);
+    g->addWidget(label("Registration No. :"), row, 3);
+    g->addWidget(RegioEdit, row, 4);
+    ++row;
+    g->addWidget(label("Job type :"), row, 0);
+    g->addWidget(WorkTypeEdit, row, 1);
+    g->addWidget(WorkTypePickBtn, row, 2);
+    g->addWidget(WorkTypeLabel, row, 3, 1, 3);
+    ++row;
+    g->addWidget(label("Delivery address :"), row, 0);
+    g->addWidget(Location1Edit, row, 1);
+    g->addWidget(label("Work bay :"), row, 3);
+    g->addWidget(BayNoSpin, row, 4);
+    ++row;
+    g->addWidget(Location2Edit, row, 1);
+    g->addWidget(BudgetTitle, row, 3);
+    g->addWidget(BudgetEdit, row, 4);
+    ++row;
+    g->addWidget(Location3Edit, row, 1);
+    g->addWidget(priority, row, 3, 1, 3);
+    ++row;
+    g->addWidget(label("Planned start :"), row, 0);
+    g->addWidget(StartDatePicker, row, 1);
+    g->addWidget(label("Planned finish :"), row, 3);
+    g->addWidget(EndDatePicker, row, 4);
+    ++row;
+    g->addWidget(label("Standard service :"), row, 0);
+    g->addWidget(ServiceEdit, row, 1);
+    g->addWidget(ServicePickBtn, row, 2);
+    g->addWidget(ServiceLabel, row, 3, 1, 3);
+    ++row;
+    g->addWidget(label("Checked by :"), row, 0);
+    g->addWidget(CheckByEdit, row, 1);
+    g->addWidget(CheckByPickBtn, row, 2);
+    g->addWidget(CheckByLabel, row, 3, 1, 3);
+    ++row;
+    g->addWidget(label("Test by :"), row, 0);
+    g->addWidget(TestByEdit, row, 1);
+    g->addWidget(TestByPickBtn, row, 2);
+    g->addWidget(TestByLabel, row, 3, 1, 3);
+    ++row;
+    g->addWidget(label("Notes :"), row, 0);
+    g->addWidget(NotesMemo, row, 1, 1, 4);
+    g->addWidget(ClosedCheck, row, 5);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(4, 1);
+
+    auto* jobNav = new QHBoxLayout;
+    jobNav->addWidget(new QLabel(QStringLiteral("Job cards :"), this));
+    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
+        auto* b = new QToolButton(this);
+        b->setText(QString::fromLatin1(text));
+        const int s = step;
+        connect(b, &QToolButton::clicked, this, [this, s] { moveJob(s); });
+        jobNav->addWidget(b);
+        JobNavigator.append(b);
+    }
+    jobNav->addStretch();
+
+    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
+    NewBtn = new QPushButton(QStringLiteral("New"), this);
+    EditBtn = new QPushButton(QStringLiteral("Edit"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    SaveBtn = new QPushButton(QStringLiteral("Save"), this);
+    DeleteBtn = new QPushButton(QStringLiteral("Delete"), this);
+    DeleteBtn->setToolTip(QStringLiteral("Delete Job and related ledger entries"));
+    SearchJobsBtn = new QPushButton(QStringLiteral("Search Jobs"), this);
+    JobLabelBtn = new QPushButton(QStringLiteral("Job label"), this);
+    JobSheetBtn = new QPushButton(QStringLiteral("Job sheet"), this);
+    // Label printing and the job sheet come with their own screens; until then they cannot be used.
+    JobLabelBtn->setEnabled(false);
+    JobSheetBtn->setEnabled(false);
+    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(SearchJobsBtn, &QPushButton::clicked, this, [this] { SearchJobsBtnClick(); });
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {ExitBtn, NewBtn, EditBtn, CancelBtn, SaveBtn, DeleteBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton* b : {SearchJobsBtn, JobLabelBtn, JobSheetBtn})
+        buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CustomerGroup);
+    layout->addWidget(JobGroup, 1);
+    layout->addLayout(jobNav);
+    layout->addLayout(buttons);
+    resize(960, 680);
+    GenBarCodeBtn->hide();
+}
+
+TQORJobsForm::~TQORJobsForm() = default;
+
+void TQORJobsForm::FormActivate()
+{
+    if (bTablesOpen)
+        return;
+    bJobOk = false;
+    sNewJobCard.clear();
+    for (QLabel* l : {CliNameLabel, EmpNameLabel, WorkTypeLabel, ServiceLabel, CheckByLabel, TestByLabel})
+        l->clear();
+    GenBarCodeBtn->hide();
+    CliPickBtn->setEnabled(!bFromClient);
+    QString busName;
+    try {
+        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        db::Query control(*connection_);
+        control.setSql(QStringLiteral("SELECT BUSNAME, BUDGETON FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
+        control.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        control.open();
+        if (!control.eof()) {
+            busName = control.asString(QStringLiteral("BUSNAME"));
+            bHasBudgets = control.asInt(QStringLiteral("BUDGETON")) == 1;
+        }
+        bTablesOpen = true;
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return;
+    }
+    setWindowTitle(QStringLiteral("Maintaining customer job cards for :  ") + busName);
+    BudgetTitle->setVisible(bHasBudgets);
+    BudgetEdit->setVisible(bHasBudgets);
+    if (bEditing)
+        bBrowsing = false;
+    setMode();
+    readCustomers();
+    QString start = sCliCode.trimmed();
+    if (start.isEmpty())
+        start = customers_.value(0);
+    if (CliCodeEdit->text() == start)
+        showCustomer();
+    else
+        CliCodeEdit->setText(start);
+    if (!sJobCard.isEmpty())
+        readJobs(sJobCard.trimmed());
+    if (!sDesc.isEmpty()) {
+        bEditing = false;
+        bBrowsing = true;
+        NewBtnClick();
+        if (bAdding) {
+            DescEdit->setText(sDesc);
+            SaveBtn->setEnabled(true);
+        }
+    } else if (bEditing) {
+        if (jobAt_ < 0) {
+            bEditing = false;
+            bBrowsing = true;
+            setMode();
+        } else {
+            DescEdit->setFocus();
+        }
+    }
+}
+
+void TQORJobsForm::FormClose()
+{
+    connection_.reset();
+    bTablesOpen = false;
+}
+
+void TQORJobsForm::setMode()
+{
+    const bool entering = !bBrowsing;
+    CustomerGroup->setEnabled(!entering);
+    CliPickBtn->setEnabled(!entering && !bFromClient);
+    JobGroup->setEnabled(entering);
+    JobNoEdit->setEnabled(bAdding);
+    for (QToolButton* b : JobNavigator)
+        b->setEnabled(!entering);
+    for (QPushButton* b : {ExitBtn, NewBtn, EditBtn, DeleteBtn})
+        b->setEnabled(!entering);
+    CancelBtn->setEnabled(entering);
+    SaveBtn->setEnabled(entering);
+    GenBarCodeBtn->setVisible(entering);
+    if (bAdding)
+        JobNoEdit->setFocus();
+}
+
+void TQORJobsForm::readCustomers()
+{
+    customers_.clear();
+    if (!connection_)
+        return;
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :coy ORDER BY rowid"));
+        q.bind(QStringLiteral("coy"), iCoyCode);
+        q.open();
+        for (; !q.eof(); q.next())
+            customers_.append(q.asString(QStringLiteral("CLICODE")));
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TQORJobsForm::moveCustomer(int step)
+{
+    if (!bBrowsing || customers_.isEmpty())
+        return;
+    int at = customers_.indexOf(CliCodeEdit->text().trimmed());
+    if (step == -2)
+        at = 0;
+    else if (step == 2)
+        at = int(customers_.size()) - 1;
+    else
+        at = std::clamp(at < 0 ? 0 : at + step, 0, int(customers_.size()) - 1);
+    CliCodeEdit->setText(customers_.at(at));
+}
+
+void TQORJobsForm::showCustomer()
+{
+    if (!connection_)
+        return;
+    const QString code = CliCodeEdit->text().trimmed();
+    customerFound_ = false;
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE COYCODE = :coy AND CLICODE = :code"));
+        q.bind(QStringLiteral("coy"), iCoyCode);
+        q.bind(QStringLiteral("code"), code);
+        q.open();
+        if (!code.isEmpty() && !q.eof()) {
+            customerFound_ = true;
+            bCustClosed = q.asInt(QStringLiteral("CANBILL")) == 0;
+            QString name = q.asString(QStringLiteral("FULLNAME"));
+            if (bCustClosed)
+                name += QStringLiteral(" ") + QStringLiteral(" is closed.");
+            CliNameLabel->setText(name);
+        } else {
+            CliNameLabel->setText(QStringLiteral("Cannot find this client."));
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    readJobs();
+}
+
+void TQORJobsForm::readJobs(const QString& showJobNo)
+{
+    jobRows_.clear();
+    jobAt_ = -1;
+    if (connection_ && customerFound_) {
+        try {
+            db::Query q(*connection_);
+            q.setSql(QStringLiteral("SELECT rowid AS ROWNO, JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY rowid"));
+            q.bind(QStringLiteral("cc"), linkKey(CliCodeEdit->text(), iCoyCode));
+            q.open();
+            for (; !q.eof(); q.next()) {
+                if (!showJobNo.isEmpty() && q.asString(QStringLiteral("JOBNO")) == showJobNo)
+                    jobAt_ = int(jobRows_.size());
+                jobRows_.append(q.asInt(QStringLiteral("ROWNO")));
+            }
+        } catch (const db::Error& e) {
+            ui::showError(e.message());
+        }
+    }
+    if (jobAt_ < 0 && !jobRows_.isEmpty())
+        jobAt_ = 0;
+    showJob();
+}
+
+void TQORJobsForm::moveJob(int step)
+{
+    if (!bBrowsing || jobRows_.isEmpty())
+        return;
+    if (step == -2)
+        jobAt_ = 0;
+    else if (step == 2)
+        jobAt_ = int(jobRows_.size()) - 1;
+    else
+        jobAt_ = std::clamp(jobAt_ + step, 0, int(jobRows_.size()) - 1);
+    showJob();
+}
+
+void TQORJobsForm::clearJob()
+{
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{JobNoEdit, DescEdit, EmpCodeEdit, ContactEdit, WorkTypeEdit,
+                                                          Location1Edit, Location2Edit, Location3Edit, BarCodeEdit,
+                                                          RegioEdit, ServiceEdit, CheckByEdit, TestByEdit})
+        e->clear();
+    for (QLabel* l : {EmpNameLabel, WorkTypeLabel, ServiceLabel, CheckByLabel, TestByLabel})
+        l->clear();
+    BudgetEdit->setText(QStringLiteral("0.00"));
+    StartDatePicker->setDate(QDate::currentDate());
+    EndDatePicker->setDate(QDate::currentDate().addDays(30));
+    BayNoSpin->setValue(0);
+    NotesMemo->clear();
+    LowRadio->setChecked(true);
+    ClosedCheck->setChecked(false);
+    sOldContact.clear();
+}
+
+void TQORJobsForm::showJob()
+{
+    showing_ = true;
+    if (jobAt_ < 0 || !connection_) {
+        clearJob();
+        showing_ = false;
+        return;
+    }
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE rowid = :id"));
+        q.bind(QStringLiteral("id"), jobRows_.at(jobAt_));
+        q.open();
+        if (q.eof()) {
+            clearJob();
+        } else {
+            const auto text = [&q](const char* field) { return q.asString(QString::fromLatin1(field)); };
+            JobNoEdit->setText(text("JOBNO"));
+            DescEdit->setText(text("DESC"));
+            EmpCodeEdit->setText(text("EMPCODE"));
+            WorkTypeEdit->setText(text("WORKTYPE"));
+            Location1Edit->setText(text("LOCATION1"));
+            Location2Edit->setText(text("LOCATION2"));
+            Location3Edit->setText(text("LOCATION3"));
+            BudgetEdit->setText(money(q.asDouble(QStringLiteral("BUDGET"))));
+            StartDatePicker->setDate(q.asDate(QStringLiteral("STARTDATE")));
+            EndDatePicker->setDate(q.asDate(QStringLiteral("ENDDATE")));
+            BarCodeEdit->setText(text("CLIJOBNO"));
+            BayNoSpin->setValue(int(q.asInt(QStringLiteral("BAYNO"))));
+            RegioEdit->setText(text("REGIOID"));
+            ServiceEdit->setText(text("REASON"));
+            NotesMemo->setPlainText(text("JOBNOTES"));
+            CheckByEdit->setText(text("CHECKBY"));
+            TestByEdit->setText(text("TESTBY"));
+            const int priority = int(q.asInt(QStringLiteral("PRIORITY")));
+            priorityGroup_->button(std::clamp(priority, 0, 2))->setChecked(true);
+            ClosedCheck->setChecked(q.asInt(QStringLiteral("JOBOPEN")) == 0);
+            resolveContact(text("JOBNO"));
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    showing_ = false;
+}
+
+void TQORJobsForm::resolveContact(const QString& jobNo)
+{
+    sOldContact.clear();
+    ContactEdit->clear();
+    const QString cliCode = CliCodeEdit->text().trimmed();
+    const QString conCode = jobContactCode(*connection_, iCoyCode, cliCode, jobNo);
+    if (conCode.isEmpty())
+        return;
+    db::Query contact(*connection_);
+    contact.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CONTCODE = :code"));
+    contact.bind(QStringLiteral("code"), conCode);
+    contact.open();
+    if (contact.eof()) {
+        // The contact is gone: so is the job's reference to it.
+        connection_->exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
+                          {iCoyCode, linkKey(cliCode, iCoyCode), jobNo});
+        return;
+    }
+    sOldContact = conCode;
+    ContactEdit->setText(contact.asString(QStringLiteral("FIRSTNAME")) + QStringLiteral(" ")
+                         + contact.asString(QStringLiteral("LASTNAME")));
+}
+
+void TQORJobsForm::writeJobContact(const QString& jobNo)
+{
+    if (!connection_ || jobNo.trimmed().isEmpty())
+        return;
+    const QString cliCode = CliCodeEdit->text().trimmed();
+    try {
+        const QString stored = jobContactCode(*connection_, iCoyCode, cliCode, jobNo);
+        const bool hasRow = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVCON WHERE COYCODE = ? "
+                                                               "AND CLIENTCOY = ? AND INVNUM = ?"),
+                                                {iCoyCode, linkKey(cliCode, iCoyCode), jobNo.trimmed()}).toInt() > 0;
+        if (hasRow && sNewContact.isEmpty()) {
+            connection_->exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
+                              {iCoyCode, linkKey(cliCode, iCoyCode), jobNo.trimmed()});
+        } else if (!sNewContact.isEmpty() && sNewContact != stored) {
+            saveJobContact(*connection_, iCoyCode, cliCode, jobNo, sNewContact);
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TQORJobsForm::contactChanged()
+{
+    if (showing_ || !ContactEdit->text().isEmpty())
+        return;
+    sNewContact.clear();
+    if (!JobNoEdit->text().trimmed().isEmpty())
+        writeJobContact(JobNoEdit->text().trimmed());
+}
+
+void TQORJobsForm::employeeLabel(ui::CodeBox* box, QLabel* label)
+{
+    const QString code = box->text().trimmed();
+    if (code.isEmpty() || !connection_) {
+        label->clear();
+        return;
+    }
+    const QString name = scalarText(*connection_, QStringLiteral("SELECT EMPFULLNA FROM TIMCODE WHERE COYCODE = ? AND EMPCODE = ?"),
+                                    {iCoyCode, code});
+    const bool found = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM TIMCODE WHERE COYCODE = ? AND EMPCODE = ?"),
+                                           {iCoyCode, code}).toInt() > 0;
+    label->setText(found ? name : QStringLiteral("Cannot find this employee code."));
+}
+
+void TQORJobsForm::workTypeLabel()
+{
+    const QString code = WorkTypeEdit->text().trimmed();
+    if (code.isEmpty() || !connection_) {
+        WorkTypeLabel->clear();
+        return;
+    }
+    const bool found = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM JOBTYPE WHERE COYCODE = ? AND TYPECODE = ?"),
+                                           {iCoyCode, code}).toInt() > 0;
+    WorkTypeLabel->setText(found ? scalarText(*connection_, QStringLiteral("SELECT TYPEDESC FROM JOBTYPE WHERE COYCODE = ? "
+                                                                           "AND TYPECODE = ?"), {iCoyCode, code})
+                                 : QStringLiteral("Cannot find this work type."));
+}
+
+void TQORJobsForm::serviceLabel()
+{
+    const QString code = ServiceEdit->text().trimmed();
+    if (code.isEmpty() || !connection_ || !connection_->hasTable(QStringLiteral("QJSERVICE"))) {
+        ServiceLabel->clear();
+        return;
+    }
+    const bool found = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM QJSERVICE WHERE COYCODE = ? AND SERVCODE = ?"),
+                                           {iCoyCode, code}).toInt() > 0;
+    ServiceLabel->setText(found ? scalarText(*connection_, QStringLiteral("SELECT SERVDESCR FROM QJSERVICE WHERE COYCODE = ? "
+                                                                          "AND SERVCODE = ?"), {iCoyCode, code})
+                                : QStringLiteral("Could not find that service."));
+}
+
+void TQORJobsForm::NewBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    if (customers_.isEmpty() || !customerFound_) {
+        ui::beep();
+        ui::beep();
+        ui::showMessage(QStringLiteral("Cannot create a job card.  Click 'New' to create a customer."));
+        return;
+    }
+    if (bCustClosed) {
+        ui::beep();
+        ui::beep();
+        ui::showMessage(QStringLiteral("Cannot create new jobs for a closed customer."));
+        return;
+    }
+    const QString cliCode = CliCodeEdit->text().trimmed();
+    bAdding = true;
+    bBrowsing = false;
+    bEditing = false;
+    showing_ = true;
+    clearJob();
+    ContactEdit->clear();
+    showing_ = false;
+    sNewContact.clear();
+    try {
+        const QString last = scalarText(*connection_, QStringLiteral("SELECT LASTJOBNO FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"),
+                                        {iCoyCode, cliCode});
+        iJobNo = NextJobNumber(last);
+        JobNoEdit->setText(jobNumberFor(cliCode, iJobNo));
+        db::Query wip(*connection_);
+        wip.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :cc"));
+        wip.bind(QStringLiteral("cc"), linkKey(cliCode, iCoyCode));
+        wip.open();
+        if (!wip.eof()) {
+            const bool street = !wip.asString(QStringLiteral("ADDRESS1")).isEmpty();
+            const QString prefix = street ? QStringLiteral("ADDRESS") : QStringLiteral("POSTADDR");
+            Location1Edit->setText(wip.asString(prefix + QLatin1Char('1')));
+            Location2Edit->setText(wip.asString(prefix + QLatin1Char('2')));
+            Location3Edit->setText(wip.asString(prefix + QLatin1Char('3')));
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    setMode();
+}
+
+void TQORJobsForm::EditBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    if (jobAt_ < 0) {
+        ui::showMessage(QStringLiteral("Nothing to edit."));
+        return;
+    }
+    bEditing = true;
+    bBrowsing = false;
+    sNewContact.clear();
+    setMode();
+    DescEdit->setFocus();
+}
+
+void TQORJobsForm::CancelBtnClick()
+{
+    if (bBrowsing)
+        return;
+    if (bFrmControl) {
+        bBrowsing = true;
+        bAdding = bEditing = false;
+        done(QDialog::Rejected);
+        return;
+    }
+    bBrowsing = true;
+    bAdding = bEditing = false;
+    setMode();
+    showJob();
+}
+
+void TQORJobsForm::ExitBtnClick()
+{
+    if (bBrowsing)
+        done(QDialog::Accepted);
+}
+
+bool TQORJobsForm::saveCard()
+{
+    const QString jobNo = JobNoEdit->text().trimmed();
+    const QString cliCode = CliCodeEdit->text().trimmed();
+    const QString barCode = BarCodeEdit->text().trimmed();
+    if (jobNo.size() > 20) {
+        ui::beep();
+        ui::showError(QStringLiteral("Job code is longer than 20 characters.  Delete client and give them a shorter code."));
+        return false;
+    }
+    if (bAdding) {
+        const QString clientCoy = linkKey(cliCode, iCoyCode);
+        const bool duplicate = jobNo.isEmpty()
+            || connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
+                                   {clientCoy, jobNo}).toInt() > 0
+            || (!barCode.isEmpty()
+                && connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND CLIJOBNO = ?"),
+                                       {clientCoy, barCode}).toInt() > 0);
+        if (duplicate) {
+            ui::beep();
+            ui::showError(QStringLiteral("You have duplicated either a job number or bar code.  Please correct and try again."));
+            ui::beep();
+            ui::showError(kSaveFailed);
+            return false;
+        }
+        sNewJobCard = jobNo;
+    }
+    const JobCardKeys keys = jobCardKeys(iCoyCode, cliCode, jobNo);
+    try {
+        db::Transaction transaction(*connection_);
+        db::Query card(*connection_);
+        card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE rowid = :id"));
+        card.bind(QStringLiteral("id"), bAdding || jobAt_ < 0 ? 0 : jobRows_.at(jobAt_));
+        card.open();
+        if (bAdding) {
+            card.append();
+            setNewJobCard(card, iCoyCode, cliCode, jobNo, QDate::currentDate());
+            card.set(QStringLiteral("JOBNO"), jobNo);
+            card.set(QStringLiteral("COYCODE"), keys.coyCode);
+            card.set(QStringLiteral("INVOICED"), 0);
+        } else {
+            if (card.eof())
+                throw db::Error(QStringLiteral("The job card is no longer there."));
+            card.edit();
+        }
+        card.set(QStringLiteral("LINKCODE"), keys.linkCode);
+        card.set(QStringLiteral("CLIJOBLINK"), jobNo + QLatin1Char('-') + keys.linkCode);
+        card.set(QStringLiteral("CLIENTCOY"), keys.clientCoy);
+        card.set(QStringLiteral("CLICODE"), cliCode);
+        card.set(QStringLiteral("CLIJOBNO"), barCode);
+        card.set(QStringLiteral("DESC"), DescEdit->text());
+        card.set(QStringLiteral("JOBOPEN"), ClosedCheck->isChecked() ? 0 : 1);
+        card.set(QStringLiteral("REASON"), ServiceEdit->text().trimmed());
+        card.set(QStringLiteral("ENABLED"), 1);
+        card.set(QStringLiteral("EMPCODE"), EmpCodeEdit->text().trimmed());
+        card.set(QStringLiteral("TESTBY"), TestByEdit->text().trimmed());
+        card.set(QStringLiteral("CHECKBY"), CheckByEdit->text().trimmed());
+        card.set(QStringLiteral("PRIORITY"), std::max(0, priorityGroup_->checkedId()));
+        card.set(QStringLiteral("REGIOID"), RegioEdit->text().toUpper());
+        card.set(QStringLiteral("BAYNO"), BayNoSpin->value());
+        card.set(QStringLiteral("CONTACT"), ContactEdit->text());
+        card.set(QStringLiteral("WORKTYPE"), WorkTypeEdit->text().trimmed());
+        card.set(QStringLiteral("LOCATION1"), Location1Edit->text());
+        card.set(QStringLiteral("LOCATION2"), Location2Edit->text());
+        card.set(QStringLiteral("LOCATION3"), Location3Edit->text());
+        card.set(QStringLiteral("BUDGET"), bHasBudgets ? BudgetEdit->number() : 0.0);
+        card.set(QStringLiteral("STARTDATE"), StartDatePicker->date());
+        card.set(QStringLiteral("ENDDATE"), EndDatePicker->date());
+        card.set(QStringLiteral("JOBNOTES"), NotesMemo->toPlainText());
+        card.post();
+        if (bAdding) {
+            // The card stands even when the customer's last job number cannot be rewritten.
+            try {
+                storeLastJobNumber(*connection_, iCoyCode, cliCode, iJobNo);
+            } catch (const db::Error&) {
+            }
+        }
+        transaction.commit();
+    } catch (const db::Error&) {
+        if (bAdding)
+            sNewJobCard.clear();
+        ui::beep();
+        ui::showError(kSaveFailed);
+        return false;
+    }
+    if (!ContactEdit->text().isEmpty() && !sNewContact.isEmpty())
+        writeJobContact(jobNo);
+    return true;
+}
+
+void TQORJobsForm::SaveBtnClick()
+{
+    if (bBrowsing || !connection_)
+        return;
+    if (!saveCard())
+        return;
+    const QString jobNo = JobNoEdit->text().trimmed();
+    bJobOk = true;
+    bBrowsing = true;
+    bAdding = bEditing = false;
+    setMode();
+    readJobs(jobNo);
+    if (!sDesc.isEmpty() || bFrmControl)
+        done(QDialog::Accepted);
+}
+
+void TQORJobsForm::DeleteBtnClick()
+{
+    if (!bBrowsing || !connection_)
+        return;
+    if (jobAt_ < 0) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("Nothing to delete."));
+        return;
+    }
+    const QString jobNo = JobNoEdit->text().trimmed();
+    try {
+        if (jobHasUnbilledEntries(*connection_, iCoyCode, jobNo)) {
+            ui::beep();
+            ui::showWarning(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"));
+            return;
+        }
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        deleteJobCard(*connection_, iCoyCode, jobNo);
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const db::Error&) {
+        QGuiApplication::restoreOverrideCursor();
+        ui::beep();
+        ui::showError(QStringLiteral("The job card could not be deleted; nothing was removed."));
+    }
+    const int at = jobAt_;
+    readJobs();
+    if (!jobRows_.isEmpty()) {
+        jobAt_ = std::min(at, int(jobRows_.size()) - 1);
+        showJob();
+    }
+}
+
+void TQORJobsForm::GenBarCodeBtnClick()
+{
+    if (bBrowsing || !connection_)
+        return;
+    try {
+        BarCodeEdit->setText(GenerateJobBarCode(*connection_, iCoyCode));
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TQORJobsForm::CliPickBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::showModal(list);
+    if (list.bSelected && !list.CodeHolder.isEmpty())
+        CliCodeEdit->setText(list.CodeHolder);
+}
+
+void TQORJobsForm::NewCliBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    customers::TNewClientForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bAdding = true;
+    form.sCliCode.clear();
+    ui::showModal(form);
+    if (form.bSaved) {
+        readCustomers();
+        CliCodeEdit->setText(form.sCliCode);
+    }
+}
+
+void TQORJobsForm::pickEmployee(ui::CodeBox* box)
+{
+    TEmpListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setEnabled(!bBrowsing);
+    if (ui::showModal(list) == QDialog::Accepted && !bBrowsing)
+        box->setText(list.CodeHolder);
+}
+
+void TQORJobsForm::EmpPickBtnClick()
+{
+    pickEmployee(EmpCodeEdit);
+}
+
+void TQORJobsForm::CheckByPickBtnClick()
+{
+    pickEmployee(CheckByEdit);
+}
+
+void TQORJobsForm::TestByPickBtnClick()
+{
+    pickEmployee(TestByEdit);
+}
+
+void TQORJobsForm::WorkTypePickBtnClick()
+{
+    TWorkTypeForm list(this);
+    list.SelectButton->setEnabled(!bBrowsing);
+    if (ui::showModal(list) == QDialog::Accepted && !bBrowsing)
+        WorkTypeEdit->setText(list.CodeHolder);
+}
+
+void TQORJobsForm::ServicePickBtnClick()
+{
+    TListPOSServicesForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::showModal(list);
+    if (!list.sServiceCode.isEmpty() && !bBrowsing)
+        ServiceEdit->setText(list.sServiceCode);
+}
+
+void TQORJobsForm::ContactPickBtnClick()
+{
+    const QString cliCode = CliCodeEdit->text().trimmed();
+    customers::TContactListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sCliCode = cliCode;
+    list.sClientCoy = linkKey(cliCode, iCoyCode);
+    list.setWindowTitle(QStringLiteral("Contacts of : ") + CliNameLabel->text());
+    list.SelectBtn->setEnabled(!bBrowsing);
+    ui::showModal(list);
+    if (!list.bSelected || bBrowsing)
+        return;
+    sNewContact = list.CodeHolder;
+    QString name;
+    try {
+        db::Query contact(*connection_);
+        contact.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CONTCODE = :code"));
+        contact.bind(QStringLiteral("code"), sNewContact);
+        contact.open();
+        if (!contact.eof())
+            name = contact.asString(QStringLiteral("FIRSTNAME")) + QStringLiteral(" ") + contact.asString(QStringLiteral("LASTNAME"));
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    showing_ = true;
+    ContactEdit->setText(name);
+    showing_ = false;
+    if (!JobNoEdit->text().trimmed().isEmpty())
+        writeJobContact(JobNoEdit->text().trimmed());
+}
+
+void TQORJobsForm::SearchJobsBtnClick()
+{
+    if (!bBrowsing || !customerFound_)
+        return;
+    TListJobsForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sClientCoy = linkKey(CliCodeEdit->text(), iCoyCode);
+    list.NewJobButton->setEnabled(false);
+    if (ui::showModal(list) == QDialog::Accepted && !list.sCliJobNo.isEmpty())
+        readJobs(list.sCliJobNo);
+}
+
+} // namespace jobs

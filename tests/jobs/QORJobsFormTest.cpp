@@ -1,0 +1,217 @@
+// The job card form driven as a user would: creating, numbering, editing, closing and deleting
+// job cards, and the job's contact.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "customers/ContactListForm.h"
+#include "jobs/QORJobsForm.h"
+#include "platform/ui/Controls.h"
+#include "tests/jobs/JobCardFixture.h"
+
+namespace jobs_tests {
+namespace {
+
+class JobCardForm : public JobCardTest {
+protected:
+    std::unique_ptr<jobs::TQORJobsForm> open(const QString& cliCode = "SMITH", const QString& desc = {})
+    {
+        auto form = std::make_unique<jobs::TQORJobsForm>();
+        form->iCoyCode = 1;
+        form->sCliCode = cliCode;
+        form->sDesc = desc;
+        form->runShow();
+        return form;
+    }
+};
+
+TEST_F(JobCardForm, OpensOnTheCustomersFirstCard)
+{
+    auto form = open();
+    EXPECT_EQ(form->windowTitle(), "Maintaining customer job cards for :  Harbour Marine");
+    EXPECT_EQ(form->CliNameLabel->text(), "John Smith");
+    EXPECT_EQ(form->JobNoEdit->text(), "SMITH-3");
+    EXPECT_EQ(form->BarCodeEdit->text(), "2000000000018");
+    EXPECT_FALSE(form->JobGroup->isEnabled());
+    EXPECT_FALSE(form->SaveBtn->isEnabled());
+    EXPECT_TRUE(form->GenBarCodeBtn->isHidden());
+    EXPECT_FALSE(form->BudgetEdit->isVisibleTo(form.get()));
+
+    form->CliCodeEdit->setText("NOBODY");
+    EXPECT_EQ(form->CliNameLabel->text(), "Cannot find this client.");
+    form->CliCodeEdit->setText("SHUT");
+    EXPECT_EQ(form->CliNameLabel->text(), "Closed Account Ltd  is closed.");
+    EXPECT_TRUE(form->bCustClosed);
+}
+
+TEST_F(JobCardForm, NewCardTakesTheNextNumberAndRewritesLastJobNumber)
+{
+    connection->exec("UPDATE CLIENTS SET LASTJOBNO = '9' WHERE CLICODE = 'SMITH'");
+    auto form = open();
+    form->NewBtnClick();
+    ASSERT_TRUE(form->isAdding());
+    EXPECT_EQ(form->JobNoEdit->text(), "SMITH-10");
+    EXPECT_EQ(form->Location1Edit->text(), "12 Wharf Road");
+    EXPECT_EQ(form->EndDatePicker->date(), QDate::currentDate().addDays(30));
+    EXPECT_TRUE(form->LowRadio->isChecked());
+    EXPECT_FALSE(form->GenBarCodeBtn->isHidden());
+    form->DescEdit->setText("Antifoul hull");
+    form->RegioEdit->setText("ab123");
+    form->HighRadio->setChecked(true);
+    form->BudgetEdit->setText("500");
+    form->SaveBtnClick();
+    ASSERT_TRUE(form->bBrowsing) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(form->bJobOk);
+    EXPECT_EQ(form->sNewJobCard, "SMITH-10");
+    EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLICODE = 'SMITH'").toString(), "10");
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-10' AND CLIJOBLINK = 'SMITH-10-1-0' AND CLIENTCOY = 'SMITH-1' "
+                               "AND LINKCODE = '1-0' AND COYCODE = '1' AND REGIOID = 'AB123' AND PRIORITY = 2 "
+                               "AND JOBOPEN = 1 AND ENABLED = 1 AND INVOICED = 0 AND BUDGET = 0 AND TOTALCHARG = 0 "
+                               "AND DESC = 'Antifoul hull'"), 1);
+    EXPECT_EQ(form->JobNoEdit->text(), "SMITH-10");
+
+    // Editing changes the card and leaves the customer's last job number alone.
+    form->EditBtnClick();
+    form->ClosedCheck->setChecked(true);
+    form->SaveBtnClick();
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-10' AND JOBOPEN = 0"), 1);
+    EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLICODE = 'SMITH'").toString(), "10");
+    EXPECT_EQ(form->sNewJobCard, "SMITH-10");
+    EXPECT_TRUE(form->runClose());
+}
+
+TEST_F(JobCardForm, OpenedWithADescriptionSavesAndCloses)
+{
+    connection->exec("UPDATE CBCNTRL SET BUDGETON = 1");
+    auto form = open("SMITH", "Annual service");
+    ASSERT_TRUE(form->isAdding());
+    EXPECT_EQ(form->DescEdit->text(), "Annual service");
+    EXPECT_TRUE(form->BudgetEdit->isVisibleTo(form.get()));
+    form->BudgetEdit->setText("250");
+    form->SaveBtnClick();
+    EXPECT_TRUE(form->bJobOk);
+    EXPECT_EQ(form->sNewJobCard, "SMITH-4");
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-4' AND BUDGET = 250 AND DESC = 'Annual service'"), 1);
+}
+
+TEST_F(JobCardForm, SaveRefusesLongCodesAndDuplicatesWhileAdding)
+{
+    struct Case {
+        QString code, barCode;
+        QStringList messages;
+    } cases[] = {
+        {"SMITH-0123456789ABCD", "", {}},  // 20 characters
+        {"SMITH-0123456789ABCDE", "", {"Job code is longer than 20 characters.  Delete client and give them a shorter code."}},
+        {"SMITH-3", "", {"You have duplicated either a job number or bar code.  Please correct and try again.",
+                         "Save did not succeed. Try again."}},
+        {"SMITH-77", "2000000000018", {"You have duplicated either a job number or bar code.  Please correct and try again.",
+                                       "Save did not succeed. Try again."}},
+    };
+    auto form = open();
+    for (const Case& c : cases) {
+        dialogs.clear();
+        form->NewBtnClick();
+        form->JobNoEdit->setText(c.code);
+        form->BarCodeEdit->setText(c.barCode);
+        form->SaveBtnClick();
+        EXPECT_EQ(dialogs.texts(), c.messages) << c.code.toStdString();
+        EXPECT_EQ(form->bBrowsing, c.messages.isEmpty()) << c.code.toStdString();
+        form->CancelBtnClick();
+    }
+    EXPECT_EQ(count("CLIJOBS", "CLICODE = 'SMITH'"), 2);
+
+    // A bar code typed while editing is not tested.
+    form->moveJob(2);
+    ASSERT_EQ(form->JobNoEdit->text(), "SMITH-0123456789ABCD");
+    form->EditBtnClick();
+    form->BarCodeEdit->setText("2000000000018");
+    form->SaveBtnClick();
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_EQ(count("CLIJOBS", "CLIJOBNO = '2000000000018'"), 2);
+}
+
+TEST_F(JobCardForm, NewIsRefusedWithoutCustomersOrForAClosedOne)
+{
+    auto form = open("SHUT");
+    form->NewBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot create new jobs for a closed customer."});
+    EXPECT_EQ(dialogs.beeps(), 2);
+    EXPECT_TRUE(form->bBrowsing);
+
+    connection->exec("DELETE FROM CLIENTS");
+    dialogs.clear();
+    auto empty = open("");
+    empty->NewBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot create a job card.  Click 'New' to create a customer."});
+    EXPECT_TRUE(empty->bBrowsing);
+}
+
+TEST_F(JobCardForm, DeleteIsRefusedWhileUnbilledRowsRemain)
+{
+    addCard("SMITH", "SMITH-3", "", "Same number, other company", 2);
+    addRow("MATLEDG", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"LNKCLIJOB", "SMITH-3-1-0"}, {"MATBILLED", 0}});
+    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-3"}, {"LNKCLIJOB", "SMITH-3-1-0"}, {"BILLED", 1}});
+    addRow("CBINVOICE", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}});
+    addRow("DEBTORS", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}});
+    addRow("TRANJOU", {{"COYCODE", "2"}, {"CLIJOBNO", "SMITH-3"}});
+    auto form = open();
+    form->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot delete job.  There are unbilled ledger entries!"});
+    EXPECT_EQ(count("CLIJOBS"), 3);
+
+    connection->exec("UPDATE MATLEDG SET MATBILLED = 1");
+    dialogs.clear();
+    form->DeleteBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(count("CLIJOBS", "COYCODE = '1' AND JOBNO = 'SMITH-3'"), 0);
+    EXPECT_EQ(count("CLIJOBS", "COYCODE = '2' AND JOBNO = 'SMITH-3'"), 1);
+    EXPECT_EQ(count("MATLEDG") + count("TSLEDGER") + count("CBINVOICE") + count("DEBTORS"), 0);
+    EXPECT_EQ(count("TRANJOU"), 1);
+    EXPECT_EQ(form->jobIndex(), -1);
+    EXPECT_TRUE(form->JobNoEdit->text().isEmpty());
+
+    dialogs.clear();
+    form->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Nothing to delete."});
+}
+
+TEST_F(JobCardForm, PickingAContactWritesTheJobContactRowAndClearingRemovesIt)
+{
+    addRow("CONTACTS", {{"COYCODE", 1}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"}, {"CONTCODE", "C1"},
+                        {"FIRSTNAME", "Ann"}, {"LASTNAME", "Smith"}});
+    addRow("CONTACTS", {{"COYCODE", 1}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"}, {"CONTCODE", "C2"},
+                        {"FIRSTNAME", "Ben"}, {"LASTNAME", "Smith"}});
+    QString pick = "C1";
+    dialogs.onForm<customers::TContactListForm>([&pick](customers::TContactListForm& list) {
+        EXPECT_EQ(list.sClientCoy, "SMITH-1");
+        list.bSelected = true;
+        list.CodeHolder = pick;
+        return int(QDialog::Accepted);
+    });
+    auto form = open();
+    form->EditBtnClick();
+    form->ContactPickBtnClick();
+    EXPECT_EQ(form->ContactEdit->text(), "Ann Smith");
+    EXPECT_EQ(scalar("SELECT CONCODE FROM CBINVCON WHERE INVNUM = 'SMITH-3'").toString(), "C1");
+    pick = "C2";
+    form->ContactPickBtnClick();
+    EXPECT_EQ(scalar("SELECT CONCODE FROM CBINVCON WHERE INVNUM = 'SMITH-3'").toString(), "C2");
+    form->SaveBtnClick();
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-3' AND CONTACT = 'Ben Smith'"), 1);
+
+    auto again = open();
+    EXPECT_EQ(again->ContactEdit->text(), "Ben Smith");
+    again->EditBtnClick();
+    again->ContactEdit->clear();
+    EXPECT_EQ(count("CBINVCON"), 0);
+}
+
+} // namespace
+} // namespace jobs_tests
