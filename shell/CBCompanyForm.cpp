@@ -18,7 +18,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CompanyLogo.h"
+#include "shell/AcctsListForm.h"
 #include "shell/CompanyRecord.h"
+#include "shell/CoyLogoForm.h"
 
 namespace shell {
 
@@ -154,14 +156,12 @@ void TCBCompanyForm::buildLayout()
     }
     outer->addLayout(status);
 
-    // The logo form and the ledger account list belong to areas not yet part of the program.
-    LogoBtn->setEnabled(false);
-    IncDefaultLookupBtn->setEnabled(false);
-
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(LogoBtn, &QPushButton::clicked, this, [this] { LogoBtnClick(); });
+    connect(IncDefaultLookupBtn, &QPushButton::clicked, this, [this] { IncDefaultLookupBtnClick(); });
     connect(AutoCodesCheck, &QCheckBox::toggled, this, [this] { if (!loading_) AutoCodesClick(); });
     connect(IncDefaultEdit, &QLineEdit::textChanged, this, [this] { IncDefaultChange(); });
     setFunctionKeyButton(Qt::Key_F3, EditBtn);
@@ -257,6 +257,7 @@ void TCBCompanyForm::setBrowsing()
     IncDefaultLookupBtn->setEnabled(false);
     EditBtn->setEnabled(true);
     ExitBtn->setEnabled(true);
+    LogoBtn->setEnabled(true);
     SaveBtn->setEnabled(false);
     CancelBtn->setEnabled(false);
     StatusPanel1->setText(QStringLiteral("Viewing company."));
@@ -267,6 +268,7 @@ void TCBCompanyForm::setEditing()
     bEditing = true;
     for (QWidget* w : inputs())
         w->setEnabled(true);
+    IncDefaultLookupBtn->setEnabled(true);
     EditBtn->setEnabled(false);
     ExitBtn->setEnabled(false);
     LogoBtn->setEnabled(false);
@@ -281,6 +283,32 @@ void TCBCompanyForm::EditBtnClick()
         return;
     setEditing();
     BusNameEdit->setFocus();
+}
+
+void TCBCompanyForm::LogoBtnClick()
+{
+    if (!ControlTable || !ControlTable->active() || ControlTable->eof())
+        return;
+    const int company = int(ControlTable->asInt(QStringLiteral("COYCODE")));
+    {
+        TCoyLogoForm form(this);
+        form.sCoyCode = QString::number(company);
+        ui::showModal(form);
+    }
+    if (connection_)
+        showCompanyLogo(LogoImage, connection_->path(), company, 2);
+}
+
+void TCBCompanyForm::IncDefaultLookupBtnClick()
+{
+    if (!ControlTable || !ControlTable->active() || ControlTable->eof())
+        return;
+    TAcctsListForm list(this);
+    list.iCoyCode = int(ControlTable->asInt(QStringLiteral("COYCODE")));
+    list.sTranType = QStringLiteral("INC");
+    ui::showModal(list);
+    if (!list.CodeHolder.isEmpty())
+        IncDefaultEdit->setText(list.CodeHolder);
 }
 
 void TCBCompanyForm::CancelBtnClick()

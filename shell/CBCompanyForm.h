@@ -35,6 +35,8 @@ public:
     void SaveBtnClick();
     void CancelBtnClick();
     void ExitBtnClick();
+    void LogoBtnClick();
+    void IncDefaultLookupBtnClick();
     void AutoCodesClick();
     void IncDefaultChange();
 

@@ -16,6 +16,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/CBSetupForm.h"
+#include "shell/CBWizardForm.h"
+#include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
 
 namespace shell {
@@ -29,6 +32,7 @@ const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control pa
 
 // The panel's buttons in the order they are laid out. The forms they open belong to areas that
 // are added one by one; until an area's form is in the program its button stays disabled.
+// Enabled so far: "Gearwell", "System settings" and "Shutdown workshop".
 const QStringList PanelCaptions = {
     "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
     "EFTPOS/ cash payments", "Stock management", "Job quotes", "Supplier operations",
@@ -88,6 +92,12 @@ void TCBCoyOpsForm::buildLayout()
     }
     captions_ = PanelCaptions;
     outer->addLayout(grid, 1);
+
+    for (const QString& caption : {QStringLiteral("Gearwell"), QStringLiteral("System settings")})
+        buttons_.value(caption)->setEnabled(true);
+    QObject::connect(buttons_.value("Gearwell"), &QPushButton::clicked, this, [this] { GearwellBtnClick(); });
+    QObject::connect(buttons_.value("System settings"), &QPushButton::clicked, this,
+                     [this] { SystemSettingsBtnClick(); });
 
     QPushButton* shutdown = buttons_.value(ShutdownButton);
     shutdown->setEnabled(true);
@@ -202,21 +212,65 @@ void TCBCoyOpsForm::startUp()
         }
         RefreshPanel();
     } else {
-        runWizardOrRefuse();
-        return;
+        if (!runWizard()) {
+            ui::beep();
+            ui::showMessage(SetupIncompleteText);
+            iCoyCode = 0;
+            BusNameEdit->clear();
+            CoyDescEdit->clear();
+            return;
+        }
+        // The wizard wrote the record through its own connection: read it afresh.
+        ControlTable->close();
+        stepARan = true;
+        if (!OpenTables())
+            return;
+        RefreshPanel();
     }
     if (stepARan && bEFTPOSActive)
         startEftpos();
 }
 
-void TCBCoyOpsForm::runWizardOrRefuse()
+bool TCBCoyOpsForm::runWizard()
 {
-    // The set-up wizard is not part of this program yet: it counts as abandoned.
-    ui::beep();
-    ui::showMessage(SetupIncompleteText);
-    iCoyCode = 0;
-    BusNameEdit->clear();
-    CoyDescEdit->clear();
+    TCBWizardForm wizard(this);
+    ui::showModal(wizard);
+    return wizard.bAgree;
+}
+
+void TCBCoyOpsForm::GearwellBtnClick()
+{
+    TQORCoyOpsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.iAccessLevel = 1;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::SystemSettingsBtnClick()
+{
+    {
+        TCBSetupForm form(this);
+        form.iCoyCode = iCoyCode;
+        form.iAccessLevel = iAccessLevel;
+        ui::showModal(form);
+    }
+    // A changed name, description, backup option or default account shows at once.
+    if (!ControlTable)
+        return;
+    try {
+        const qint64 current = ControlTable->active() && !ControlTable->eof()
+            ? ControlTable->asInt(QStringLiteral("COYCODE")) : iCoyCode;
+        ControlTable->close();
+        ControlTable->open();
+        ControlTable->first();
+        if (!ControlTable->findKey({current}))
+            ControlTable->first();
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!ControlTable->eof())
+        RefreshPanel();
 }
 
 bool TCBCoyOpsForm::OpenTables()

@@ -52,6 +52,8 @@ public:
 
     // Buttons
     void EFTPOSPaymentsBtnClick();
+    void GearwellBtnClick();
+    void SystemSettingsBtnClick();
     void ShutdownBtnClick();
 
     // The panel's button with `caption` (nullptr when there is none).
@@ -71,7 +73,7 @@ private:
     bool openConnection();
     void closeConnection();
     void startUp();
-    void runWizardOrRefuse();
+    bool runWizard();
     void startEftpos();
 
     std::unique_ptr<db::Connection> connection_;

@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/CompanyLogo.h"
 #include "shell/CompanyRecord.h"
+#include "shell/CoyLogoForm.h"
 
 namespace shell {
 
@@ -159,14 +160,14 @@ void TQORControlForm::buildLayout()
     }
     outer->addLayout(buttons);
 
-    // The logo form and the EFTPOS settings form belong to areas not yet part of the program.
-    LogoBtn->setEnabled(false);
+    // The EFTPOS settings form belongs to the point-of-sale area, not yet part of the program.
     EftposBtn->setEnabled(false);
 
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(LogoBtn, &QPushButton::clicked, this, [this] { LogoBtnClick(); });
     connect(RegisteredCheck, &QCheckBox::toggled, this, [this] { if (!loading_) RegisteredClick(); });
     connect(BudgetEnableCheck, &QCheckBox::toggled, this, [this] { if (!loading_) BudgetEnableClick(); });
     connect(WarningsCheck, &QCheckBox::toggled, this, [this] { if (!loading_) WarningsEnableClick(); });
@@ -290,6 +291,7 @@ void TQORControlForm::setBrowsing()
         w->setEnabled(false);
     EditBtn->setEnabled(true);
     ExitBtn->setEnabled(true);
+    LogoBtn->setEnabled(true);
     SaveBtn->setEnabled(false);
     CancelBtn->setEnabled(false);
 }
@@ -313,6 +315,20 @@ void TQORControlForm::EditBtnClick()
         return;
     setEditing();
     BusNameEdit->setFocus();
+}
+
+void TQORControlForm::LogoBtnClick()
+{
+    if (!ControlTable || !ControlTable->active() || ControlTable->eof())
+        return;
+    const int company = int(ControlTable->asInt(QStringLiteral("COYCODE")));
+    {
+        TCoyLogoForm form(this);
+        form.sCoyCode = QString::number(company);
+        ui::showModal(form);
+    }
+    if (connection_)
+        showCompanyLogo(LogoImage, connection_->path(), company, 1);
 }
 
 void TQORControlForm::CancelBtnClick()

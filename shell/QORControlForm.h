@@ -36,6 +36,7 @@ public:
     void SaveBtnClick();
     void CancelBtnClick();
     void ExitBtnClick();
+    void LogoBtnClick();
     void RegisteredClick();
     void BudgetEnableClick();
     void WarningsEnableClick();

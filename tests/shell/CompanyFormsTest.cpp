@@ -1,6 +1,7 @@
 // The two editors of the company control record, driven as a user would: load, edit, save,
 // cancel, and the close refusal while editing.
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +13,12 @@
 #include "platform/db/Schema.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
+#include <QDir>
+#include <QImage>
+
+#include "shell/AcctsListForm.h"
 #include "shell/CBCompanyForm.h"
+#include "shell/CoyLogoForm.h"
 #include "shell/QORControlForm.h"
 #include "ShellFixture.h"
 
@@ -332,6 +338,118 @@ TEST_F(WizardCompanyFormTest, DefaultIncomeAccountShowsItsDescription)
     EXPECT_EQ(form.IncDefaultDescLabel->text(), QStringLiteral("No account with that code"));
     form.IncDefaultEdit->setText(QStringLiteral("200"));
     EXPECT_EQ(form.IncDefaultDescLabel->text(), QStringLiteral("Workshop sales"));
+    form.CancelBtnClick();
+    ASSERT_TRUE(form.runClose());
+}
+
+// ---- Both editors: the logo
+
+class CompanyLogoTest : public ShellFixture {
+protected:
+    void writeLogo(bool bitmap, const QString& entry)
+    {
+        const QDir images(QDir(folder).filePath("images"));
+        images.mkpath(".");
+        QFile::remove(images.filePath("logo.bmp"));
+        if (bitmap) {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::darkBlue);
+            picture.save(images.filePath("logo.bmp"), "BMP");
+        }
+        ini::IniFile locations(images.filePath("Imageloc.ini"));
+        locations.writeString("1", "Logo", entry);
+        locations.save();
+    }
+    QString logoPath() const { return QDir(folder).filePath("images/logo.bmp"); }
+};
+
+TEST_F(CompanyLogoTest, EditorsShowTheRecordedLogoAndSayWhenItCannotBeLoaded)
+{
+    struct Case {
+        bool bitmap;
+        QString entry;
+        bool shown;
+        bool complaint;
+    };
+    const QString missing = QDir(folder).filePath("images/gone.bmp");
+    const QList<Case> cases = {
+        {false, "", false, false},
+        {true, "", false, false},
+        {true, logoPath(), true, false},
+        {true, missing, false, true},
+    };
+    for (const Case& c : cases) {
+        writeLogo(c.bitmap, c.entry);
+        const QString complaint = "Could not find logo  " + missing + ". You need to reload!";
+        for (int beeps : {1, 2}) {
+            dialogs.clear();
+            QLabel* picture = nullptr;
+            std::unique_ptr<ui::Form> form;
+            if (beeps == 1) {
+                auto* workshop = new TQORControlForm;
+                picture = workshop->LogoImage;
+                form.reset(workshop);
+            } else {
+                auto* wizard = new TCBCompanyForm;
+                picture = wizard->LogoImage;
+                form.reset(wizard);
+            }
+            form->runShow();
+            EXPECT_EQ(!picture->isHidden(), c.shown) << c.entry.toStdString();
+            QStringList expected;
+            if (c.complaint) {
+                for (int i = 0; i < beeps; ++i)
+                    expected << "<beep>";
+                expected << complaint;
+            }
+            EXPECT_EQ(dialogs.log(), expected);
+            ASSERT_TRUE(form->runClose());
+        }
+    }
+}
+
+TEST_F(CompanyLogoTest, LogoButtonOpensTheLogoFormForTheCompanyAndShowsTheResult)
+{
+    writeLogo(true, "");
+    QString opened;
+    dialogs.onForm<shell::TCoyLogoForm>([&](shell::TCoyLogoForm& logo) {
+        opened = logo.sCoyCode;
+        writeLogo(true, logoPath());
+        return int(QDialog::Rejected);
+    });
+    TQORControlForm form;
+    form.runShow();
+    EXPECT_TRUE(form.LogoImage->isHidden());
+    ASSERT_TRUE(form.LogoBtn->isEnabled());
+    form.LogoBtn->click();
+    EXPECT_EQ(opened, QStringLiteral("1"));
+    EXPECT_FALSE(form.LogoImage->isHidden());
+    form.EditBtnClick();
+    EXPECT_FALSE(form.LogoBtn->isEnabled());
+    form.CancelBtnClick();
+    ASSERT_TRUE(form.runClose());
+}
+
+TEST_F(WizardCompanyFormTest, AccountLookUpPutsTheChosenCodeIntoTheBox)
+{
+    int listCompany = -1;
+    QString listType;
+    dialogs.onForm<shell::TAcctsListForm>([&](shell::TAcctsListForm& list) {
+        listCompany = list.iCoyCode;
+        listType = list.sTranType;
+        list.bSelected = true;
+        list.CodeHolder = QStringLiteral("200");
+        return int(QDialog::Accepted);
+    });
+    TCBCompanyForm form;
+    form.runShow();
+    EXPECT_FALSE(form.IncDefaultLookupBtn->isEnabled());
+    form.EditBtnClick();
+    ASSERT_TRUE(form.IncDefaultLookupBtn->isEnabled());
+    form.IncDefaultLookupBtn->click();
+    EXPECT_EQ(listCompany, 1);
+    EXPECT_EQ(listType, QStringLiteral("INC"));
+    EXPECT_EQ(form.IncDefaultEdit->text(), QStringLiteral("200"));
     form.CancelBtnClick();
     ASSERT_TRUE(form.runClose());
 }

@@ -11,6 +11,9 @@
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "shell/CBCoyOpsForm.h"
+#include "shell/CBSetupForm.h"
+#include "shell/CBWizardForm.h"
+#include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
 #include "ShellFixture.h"
 
@@ -61,10 +64,71 @@ TEST_F(ControlPanelTest, NewDataFolderOffersTheWizardOnEveryActivationAndLoadsNo
     EXPECT_TRUE(panel.BusNameEdit->text().isEmpty());
     EXPECT_TRUE(panel.CoyDescEdit->text().isEmpty());
 
+    EXPECT_EQ(dialogs.formsShown(), QStringList{"TCBWizardForm"});
+
     panel.runActivate();
     EXPECT_EQ(dialogs.texts(), (QStringList{SetUpIncomplete, SetUpIncomplete}));
+    EXPECT_EQ(dialogs.formsShown(), (QStringList{"TCBWizardForm", "TCBWizardForm"}));
     // A missing ZRCCash.ini was created empty on show.
     EXPECT_TRUE(QFile::exists(sys::cashIniPath()));
+}
+
+TEST_F(ControlPanelTest, AgreedWizardLoadsTheCompanyItSetUp)
+{
+    dialogs.onForm<shell::TCBWizardForm>([this](shell::TCBWizardForm& wizard) {
+        setCompany({{"BUSNAME", "Harbour Marine"}, {"RECAUTO", 1}});
+        wizard.bAgree = true;
+        return int(QDialog::Accepted);
+    });
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.formsShown(), QStringList{"TCBWizardForm"});
+    EXPECT_EQ(panel.iCoyCode, 1);
+    EXPECT_TRUE(panel.bTablesOpen);
+    EXPECT_TRUE(panel.bArchive);
+    EXPECT_EQ(panel.BusNameEdit->text(), QStringLiteral("Harbour Marine"));
+
+    // Set up now: later activations never offer the wizard again.
+    panel.runActivate();
+    EXPECT_EQ(dialogs.formsShown().size(), 1);
+    dialogs.answer(ui::Answer::Cancel);
+    ASSERT_TRUE(panel.runClose());
+}
+
+TEST_F(ControlPanelTest, HubsGetTheCompanyAndSettingsChangesShowAtOnce)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    int hubCompany = -1;
+    int hubAccess = -1;
+    dialogs.onForm<shell::TQORCoyOpsForm>([&](shell::TQORCoyOpsForm& hub) {
+        hubCompany = hub.iCoyCode;
+        hubAccess = hub.iAccessLevel;
+        return int(QDialog::Rejected);
+    });
+    dialogs.onForm<shell::TCBSetupForm>([&](shell::TCBSetupForm& settings) {
+        hubCompany = settings.iCoyCode;
+        hubAccess = settings.iAccessLevel;
+        setCompany({{"BUSNAME", "Harbour Marine Ltd"}, {"COYDESC", "Engines"}, {"RECAUTO", 1}, {"INCDEFAULT", "200"}});
+        return int(QDialog::Rejected);
+    });
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    panel.button("Gearwell")->click();
+    EXPECT_EQ(hubCompany, 1);
+    EXPECT_EQ(hubAccess, 1);
+
+    hubCompany = hubAccess = -1;
+    panel.button("System settings")->click();
+    EXPECT_EQ(hubCompany, 1);
+    EXPECT_EQ(hubAccess, 1);
+    EXPECT_EQ(panel.BusNameEdit->text(), QStringLiteral("Harbour Marine Ltd"));
+    EXPECT_EQ(panel.CoyDescEdit->text(), QStringLiteral("Engines"));
+    EXPECT_TRUE(panel.bArchive);
+    EXPECT_TRUE(panel.bDefActSet);
+    EXPECT_EQ(dialogs.formsShown(), (QStringList{"TQORCoyOpsForm", "TCBSetupForm"}));
+    dialogs.answer(ui::Answer::Cancel);
+    ASSERT_TRUE(panel.runClose());
 }
 
 TEST_F(ControlPanelTest, SetUpCompanyIsLoadedIntoThePanel)
@@ -103,8 +167,8 @@ TEST_F(ControlPanelTest, HasItsTwentyFourButtonsWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(panel.buttonCaptions(), expected);
     for (const QString& caption : expected) {
         ASSERT_NE(panel.button(caption), nullptr) << caption.toStdString();
-        EXPECT_EQ(panel.button(caption)->isEnabled(), caption == QStringLiteral("Shutdown workshop"))
-            << caption.toStdString();
+        const bool built = QStringList{"Gearwell", "System settings", "Shutdown workshop"}.contains(caption);
+        EXPECT_EQ(panel.button(caption)->isEnabled(), built) << caption.toStdString();
     }
 }
 
