@@ -123,10 +123,14 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
         ui::showMessage(kLastNameRequired);
         return SaveResult::LastNameRequired;
     }
-    if (mode == SaveMode::Add && customerCodeExists(connection, code, coyCode, scope)) {
-        ui::beep();
-        ui::showWarning(kDuplicateCode);
-        return SaveResult::DuplicateCode;
+    try {
+        if (mode == SaveMode::Add && customerCodeExists(connection, code, coyCode, scope)) {
+            ui::beep();
+            ui::showWarning(kDuplicateCode);
+            return SaveResult::DuplicateCode;
+        }
+    } catch (const db::Error&) {
+        return SaveResult::WriteFailed;
     }
 
     const QString key = clientLinkKey(code, coyCode);

@@ -3,8 +3,6 @@
 // that belongs to it.
 #pragma once
 
-#include <optional>
-
 #include <QString>
 
 namespace db {
