@@ -126,7 +126,11 @@ void ContactEntryForm::FormActivate()
         bValidEntry = false;
     } else {
         const QSignalBlocker block(CodeEdit);
-        loadContact();
+        try {
+            loadContact();
+        } catch (const db::Error& error) {
+            ui::showError(error.message());
+        }
         DuplicateLabel->clear();
         bValidEntry = true;
     }

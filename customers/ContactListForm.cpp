@@ -159,7 +159,9 @@ void TContactListForm::CloseBtnClick()
 
 void TContactListForm::NewContactBtnClick()
 {
-    {
+    if (!connection_)
+        return;
+    try {
         TNewContactForm contact(this);
         NewContactForm = &contact;
         contact.iCoyCode = companyCode(*connection_);
@@ -167,6 +169,8 @@ void TContactListForm::NewContactBtnClick()
         contact.bAppending = true;
         ui::showModal(contact);
         NewContactForm = nullptr;
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
     }
     runQuery();
 }
