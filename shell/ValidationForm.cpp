@@ -30,6 +30,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ChangeRatesForm.h"
+#include "shell/DeptViewForm.h"
 #include "shell/NewEmployeeForm.h"
 
 namespace shell {
@@ -172,8 +173,6 @@ void TValidationForm::buildPages()
         DeptCodeEdit = new QLineEdit(page);
         DeptPickButton = new QToolButton(page);
         DeptPickButton->setText(QStringLiteral("..."));
-        // The department list is not part of this program yet.
-        DeptPickButton->setEnabled(false);
         DeptNameLabel = new QLabel(page);
         OverheadGrid = newGrid(page, {column("OHCODE", "Code", 70), column("OHDESC", "Description", 260),
                                       column("UNIT", "Unit", 50), column("RATE", "Rate", 70, 2)});
@@ -759,7 +758,14 @@ void TValidationForm::DeptCodeEditChange()
 
 void TValidationForm::DeptPickButtonClick()
 {
-    // Opens the department list once it is part of the program; the button stays disabled.
+    if (!bTablesOpen)
+        return;
+    TDeptViewForm list(this);
+    list.iCoyCode = coyCode_;
+    // Choosing is offered only while an overhead is being added or edited; otherwise it is a view.
+    list.SelectBtn->setEnabled(!bBrowsing);
+    if (ui::showModal(list) == QDialog::Accepted && !bBrowsing)
+        DeptCodeEdit->setText(list.CodeHolder);
 }
 
 QString TValidationForm::firstDepartmentCode() const

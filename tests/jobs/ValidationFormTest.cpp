@@ -13,6 +13,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ChangeRatesForm.h"
+#include "shell/DeptViewForm.h"
 #include "shell/NewEmployeeForm.h"
 #include "shell/ValidationForm.h"
 #include "tests/jobs/JobsFixture.h"
@@ -293,6 +294,34 @@ TEST_F(ValidationFormTest, OverheadDepartmentDecidesItsLinkCode)
             << c.code;
         EXPECT_EQ(form->DeptNameLabel->text(), QString::fromLatin1(c.labelAfterSave)) << c.code;
     }
+}
+
+TEST_F(ValidationFormTest, ChoosingADepartmentWhileAddingKeepsAdding)
+{
+    addRow("CBCOY", {{"COYCODE", 1}, {"DEPTCODE", "WS"}, {"LINKCODE", "1-1"}, {"BUSNAME", "Workshop"}});
+    addRow("CBCOY", {{"COYCODE", 1}, {"DEPTCODE", "SH"}, {"LINKCODE", "1-2"}, {"BUSNAME", "Shop"}});
+    bool selectOffered = false;
+    dialogs.onForm<shell::TDeptViewForm>([&selectOffered](shell::TDeptViewForm& list) {
+        list.runShow();
+        selectOffered = list.SelectBtn->isEnabled();
+        list.selectCode("SH");
+        return list.result();
+    });
+    open();
+    form->setActivePage(TValidationForm::Overheads);
+    form->DeptPickButtonClick();  // browsing: a view only
+    EXPECT_FALSE(selectOffered);
+    EXPECT_TRUE(form->DeptCodeEdit->text().isEmpty());
+
+    form->AddButtonClick();
+    form->OverheadCodeEdit->setText("OH");
+    form->DeptPickButtonClick();
+    EXPECT_TRUE(selectOffered);
+    EXPECT_TRUE(form->bAppending);
+    EXPECT_EQ(form->DeptCodeEdit->text(), "SH");
+    EXPECT_EQ(form->DeptNameLabel->text(), "Shop");
+    form->SaveButtonClick();
+    EXPECT_EQ(count("OHCODE", "OHCODE = 'OH' AND LINKCODE = '1-2'"), 1);
 }
 
 TEST_F(ValidationFormTest, DeletingAModelLeavesTheBrandOfTheSameCode)
