@@ -1,0 +1,191 @@
+// The account and department pick lists' contract, and the chart of accounts audit list
+// written to PDF and read back.
+#include <QProcess>
+#include <QPushButton>
+
+#include "platform/report/Output.h"
+#include "platform/ui/DataGrid.h"
+#include "shell/AcctAudRptForm.h"
+#include "shell/AcctsListForm.h"
+#include "shell/CBCashAccountForm.h"
+#include "shell/DeptAcctListForm.h"
+#include "shell/DeptViewForm.h"
+#include "ShellFixture.h"
+
+namespace {
+
+using namespace shell;
+using shell_tests::ShellFixture;
+
+class AccountPickListsTest : public ShellFixture {
+protected:
+    void addAccount(const QString& code, const QString& type, const QString& descr, int active = 1, int gst = 1,
+                    const QString& coy = "1")
+    {
+        connection->exec("INSERT INTO CBACCDET (COYCODE, ACCTCODE, TYPECODE, DESCR, ACTACTIVE, GSTAPPLIES) VALUES (?, ?, ?, ?, ?, ?)",
+                         {coy, code, type, descr, active, gst});
+    }
+    static QStringList codes(ui::DataGrid* grid, const QString& field = "ACCTCODE")
+    {
+        QStringList out;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            out << grid->value(row, field).toString();
+        return out;
+    }
+};
+
+TEST_F(AccountPickListsTest, LedgerAccountListSortsByTitleAndIgnoresTheTransactionType)
+{
+    addAccount("100", "INC", "Sales");
+    addAccount("300", "EXP", "Freight");
+    addAccount("200", "EXP", "Advertising");
+    addAccount("900", "INC", "Other company", 1, 1, "2");
+    TAcctsListForm list;
+    list.iCoyCode = 1;
+    list.sTranType = "INC";
+    list.runShow();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("View/Select Ledger Accounts"));
+    EXPECT_EQ(codes(list.DBGrid1), (QStringList{"300", "200", "100"}));
+    list.TitleClick(0);
+    EXPECT_EQ(codes(list.DBGrid1), (QStringList{"100", "200", "300"}));
+    list.TitleClick(2);  // "Account Type": no re-read, but the direction flips
+    EXPECT_EQ(codes(list.DBGrid1), (QStringList{"100", "200", "300"}));
+    list.TitleClick(1);
+    EXPECT_EQ(codes(list.DBGrid1, "DESCR"), (QStringList{"Advertising", "Freight", "Sales"}));
+
+    list.DBGrid1->setCurrentRow(1);
+    list.SelectBtnClick();
+    EXPECT_TRUE(list.bSelected);
+    EXPECT_EQ(list.CodeHolder, QStringLiteral("300"));
+    EXPECT_EQ(list.result(), int(QDialog::Accepted));
+}
+
+TEST_F(AccountPickListsTest, NewAccountFromTheListShowsAtOnce)
+{
+    addAccount("100", "INC", "Sales");
+    dialogs.onForm<TCBCashAccountForm>([this](TCBCashAccountForm& form) {
+        EXPECT_EQ(form.iCoyCode, 1);
+        addAccount("500", "EXP", "Rent");
+        form.bNewAcct = true;
+        return int(QDialog::Rejected);
+    });
+    TAcctsListForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    list.NewBtnClick();
+    EXPECT_EQ(codes(list.DBGrid1), (QStringList{"500", "100"}));
+    EXPECT_FALSE(list.bSelected);
+}
+
+TEST_F(AccountPickListsTest, EmptyListsSayWhyAndCannotSelect)
+{
+    struct Case {
+        std::function<std::unique_ptr<ui::PickListForm>()> make;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {[] { return std::make_unique<TAcctsListForm>(); }, NoLedgerAccountsText},
+        {[] { return std::make_unique<TDeptAcctListForm>(); }, NoAccountsForCompanyText},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        auto list = c.make();
+        list->iCoyCode = 1;
+        list->runShow();
+        EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", c.message}));
+        bool selectEnabled = true;
+        for (QPushButton* b : list->findChildren<QPushButton*>())
+            if (b->text() == "Select")
+                selectEnabled = b->isEnabled();
+        EXPECT_FALSE(selectEnabled);
+    }
+}
+
+TEST_F(AccountPickListsTest, TypedListShowsOnlyItsTypeAndRefusesAnotherOnSelect)
+{
+    addAccount("100", "INC", "Sales");
+    addAccount("200", "EXP", "Advertising");
+    struct Case {
+        QString type;
+        QStringList rows;
+    };
+    for (const Case& c : QList<Case>{{"EXP", {"200"}}, {"INC", {"100"}}, {"BOTH", {"100", "200"}}}) {
+        TDeptAcctListForm list;
+        list.iCoycode = 1;
+        list.sTypeCode = c.type;
+        list.runShow();
+        EXPECT_EQ(codes(list.DBGrid1), c.rows) << c.type.toStdString();
+        list.SelectBtnClick();
+        EXPECT_EQ(list.CodeHolder, c.rows.first());
+    }
+    // A row of the wrong type reaching Select is refused and the list stays open.
+    TDeptAcctListForm list;
+    list.iCoyCode = 1;
+    list.sTypeCode = "BOTH";
+    list.runShow();
+    list.sTypeCode = "EXP";
+    list.DBGrid1->setCurrentRow(0);
+    dialogs.clear();
+    list.SelectBtnClick();
+    EXPECT_TRUE(dialogs.saw(AccountTypeMismatchText));
+    EXPECT_FALSE(list.bSelected);
+}
+
+TEST_F(AccountPickListsTest, DepartmentListReturnsTheDepartmentCode)
+{
+    TDeptViewForm empty;
+    empty.iCoyCode = 1;
+    empty.runShow();
+    EXPECT_EQ(empty.DBGrid1->rowCount(), 0);
+    empty.SelectBtnClick();
+    EXPECT_TRUE(empty.bSelected);
+    EXPECT_EQ(empty.CodeHolder, QString());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 1, '1-1', 'WKS', 'Workshop')");
+    connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (2, 1, '2-1', 'OTH', 'Other')");
+    TDeptViewForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    EXPECT_EQ(codes(list.DBGrid1, "BUSNAME"), (QStringList{"Workshop"}));
+    list.SelectBtnClick();
+    EXPECT_EQ(list.CodeHolder, QStringLiteral("WKS"));
+    EXPECT_EQ(list.result(), int(QDialog::Accepted));
+}
+
+TEST_F(AccountPickListsTest, AuditListPrintsTheChartOfAccounts)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    addAccount("200", "EXP", "Advertising", 0, 0);
+    addAccount("100", "", "Sales", 1, 1);
+    TAcctAudRptForm audit;
+    audit.iCoyCode = 1;
+    const auto doc = audit.build(*connection);
+    ASSERT_TRUE(doc.has_value());
+    const QString pdf = folders.path("audit.pdf");
+    report::exportPdf(*doc, pdf);
+    QProcess tool;
+    tool.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(tool.waitForFinished());
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const QString& expected : {"Page : 1", "Quillfens Coinmarsh - chart of accounts", "Printed :", "Harbour Marine",
+                                    "Code", "Description", "Type", "Status", "G.S.T. Applies"})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    const QStringList lines = text.split('\n');
+    auto lineOf = [&](const QString& code) {
+        for (const QString& line : lines)
+            if (line.trimmed().startsWith(code + " "))
+                return line.simplified();
+        return QString();
+    };
+    // A blank type prints as income; an inactive account as "Not Active".
+    EXPECT_EQ(lineOf("100"), QStringLiteral("100 Sales Income Active Yes"));
+    EXPECT_EQ(lineOf("200"), QStringLiteral("200 Advertising Expense Not Active No"));
+    EXPECT_LT(text.indexOf("100 "), text.indexOf("200 "));
+
+    TAcctAudRptForm none;
+    none.iCoyCode = 2;
+    EXPECT_FALSE(none.build(*connection).has_value());
+}
+
+} // namespace
