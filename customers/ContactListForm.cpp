@@ -161,16 +161,21 @@ void TContactListForm::NewContactBtnClick()
 {
     if (!connection_)
         return;
+    int coy = 0;
     try {
+        coy = companyCode(*connection_);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
+    {
         TNewContactForm contact(this);
         NewContactForm = &contact;
-        contact.iCoyCode = companyCode(*connection_);
+        contact.iCoyCode = coy;
         contact.sCliCode = sCliCode;
         contact.bAppending = true;
         ui::showModal(contact);
         NewContactForm = nullptr;
-    } catch (const db::Error& error) {
-        ui::showError(error.message());
     }
     runQuery();
 }
