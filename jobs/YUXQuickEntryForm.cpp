@@ -58,6 +58,13 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
     PlantBilledLabel = new QLabel(JobGroup);
     PlantToBillLabel = new QLabel(JobGroup);
     TotalChargeableLabel = new QLabel(JobGroup);
+    for (QLabel* amount : {StaffBilledLabel, StaffToBillLabel, StockBilledLabel, StockToBillLabel, PlantBilledLabel,
+                           PlantToBillLabel, TotalChargeableLabel}) {
+        amount->setMinimumWidth(90);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    CardStateLabel->setMinimumWidth(90);
+    CardEdit->setMaximumWidth(220);
     connect(CardEdit, &QLineEdit::textChanged, this, [this] { CardEditChange(); });
     connect(CardPickBtn, &QPushButton::clicked, this, [this] { CardPickBtnClick(); });
 
