@@ -262,7 +262,9 @@ void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
         connection.exec(QStringLiteral("DELETE FROM PLTLEDGER WHERE rowid = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
         break;
     case Ledger::Materials:
-        deleteMaterialsEntry(connection, 0, rowId);
+        deleteMaterialsEntry(connection,
+                             connection.scalar(QStringLiteral("SELECT COYCODE FROM MATLEDG WHERE rowid = ?"), {rowId}).toInt(),
+                             rowId);
         break;
     }
 }

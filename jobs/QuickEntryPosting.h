@@ -106,7 +106,8 @@ struct PlantEntry {
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     qint64 rowId = 0);
 
-// Removes an unbilled ledger row (labour or plant). Billed rows are never removed.
+// Removes an unbilled ledger row; a materials row gives its stock back first (as
+// deleteMaterialsEntry). Billed rows are never removed.
 void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId);
 
 // Whether the job card `jobNo` of the company has unbilled labour, materials or plant rows.

@@ -120,7 +120,7 @@ TEST_F(QuickEntryPosting, MaterialsMoveStockOnHandAndBackOnDelete)
     EXPECT_DOUBLE_EQ(onHand("OIL"), 50);
     EXPECT_DOUBLE_EQ(onHand("FILTER"), 36);
 
-    jobs::deleteMaterialsEntry(*connection, 1, row);
+    jobs::deleteLedgerEntry(*connection, jobs::Ledger::Materials, row);
     EXPECT_DOUBLE_EQ(onHand("FILTER"), 40);
     EXPECT_EQ(count("MATLEDG"), 0);
 }
