@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "customers/ContactListForm.h"
+#include "jobs/ListJobsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/ui/Controls.h"
 #include "tests/jobs/JobCardFixture.h"
@@ -211,6 +212,48 @@ TEST_F(JobCardForm, PickingAContactWritesTheJobContactRowAndClearingRemovesIt)
     again->EditBtnClick();
     again->ContactEdit->clear();
     EXPECT_EQ(count("CBINVCON"), 0);
+}
+
+TEST_F(JobCardForm, OpenedToEditOneCardClosesOnSaveOrCancel)
+{
+    addCard("SMITH", "SMITH-4", "", "Trailer lights");
+    for (const bool save : {true, false}) {
+        jobs::TQORJobsForm form;
+        form.iCoyCode = 1;
+        form.sCliCode = "SMITH";
+        form.sJobCard = "SMITH-4";
+        form.bBrowsing = false;
+        form.bEditing = true;
+        form.bFrmControl = true;
+        form.runShow();
+        ASSERT_EQ(form.JobNoEdit->text(), "SMITH-4");
+        ASSERT_FALSE(form.bBrowsing);
+        EXPECT_FALSE(form.JobNoEdit->isEnabled());
+        form.DescEdit->setText(save ? "Saved" : "Dropped");
+        if (save)
+            form.SaveBtnClick();
+        else
+            form.CancelBtnClick();
+        EXPECT_EQ(form.result(), save ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(form.bJobOk, save);
+    }
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-4' AND DESC = 'Saved'"), 1);
+}
+
+TEST_F(JobCardForm, SearchJobsShowsTheChosenCard)
+{
+    addCard("SMITH", "SMITH-4", "", "Trailer lights");
+    dialogs.onForm<jobs::TListJobsForm>([](jobs::TListJobsForm& list) {
+        EXPECT_EQ(list.sClientCoy, "SMITH-1");
+        EXPECT_FALSE(list.NewJobButton->isEnabled());
+        list.sCliJobNo = "SMITH-4";
+        return int(QDialog::Accepted);
+    });
+    auto form = open();
+    ASSERT_EQ(form->JobNoEdit->text(), "SMITH-3");
+    form->SearchJobsBtnClick();
+    EXPECT_EQ(form->JobNoEdit->text(), "SMITH-4");
+    EXPECT_EQ(form->DescEdit->text(), "Trailer lights");
 }
 
 } // namespace
