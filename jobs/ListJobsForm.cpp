@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -122,13 +123,12 @@ TListJobsForm::TListJobsForm(QWidget* parent)
     SelectButton = new QPushButton(QStringLiteral("Select"), this);
     NewJobButton = new QPushButton(QStringLiteral("New Job"), this);
     ExitButton = new QPushButton(QStringLiteral("Exit"), this);
-    // The job card form is not part of this program yet: the button shows, but cannot be used.
-    NewJobButton->setEnabled(false);
     buttons->addWidget(SelectButton);
     buttons->addWidget(NewJobButton);
     buttons->addWidget(ExitButton);
     connect(SelectButton, &QPushButton::clicked, this, [this] { SelectButtonClick(); });
     connect(ExitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
+    connect(NewJobButton, &QPushButton::clicked, this, [this] { NewJobButtonClick(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (SelectButton->isEnabled())
             SelectButtonClick();
@@ -257,6 +257,17 @@ void TListJobsForm::updateSelectButton()
     const int row = currentRow();
     const bool ours = row >= 0 && valueAt(row, QStringLiteral("CLIENTCOY")) == sClientCoy.trimmed();
     SelectButton->setEnabled(sClientCoy.trimmed().isEmpty() || ours);
+}
+
+void TListJobsForm::NewJobButtonClick()
+{
+    TQORJobsForm jobCard(this);
+    jobCard.iCoyCode = iCoyCode;
+    jobCard.sCliCode.clear();
+    jobCard.bFromClient = false;
+    jobCard.SearchJobsBtn->setEnabled(false);
+    ui::showModal(jobCard);
+    readList(Search::None, QString());
 }
 
 void TListJobsForm::SelectButtonClick()

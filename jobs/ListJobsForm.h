@@ -43,6 +43,7 @@ public:
     void FormClose() override;
     void SelectButtonClick();
     void ExitButtonClick();
+    void NewJobButtonClick();
     void CliCodeSearchEditChange();
     void LNameSearchEditChange();
     void BarCodeSearchEditChange();

@@ -10,6 +10,7 @@
 
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
+#include "jobs/QORJobsForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/OverheadListForm.h"
 #include "jobs/PlantListForm.h"
@@ -201,6 +202,25 @@ TEST_F(ListJobsTest, AllJobsOfTheCompanyAndAClosedCardStillSelectable)
     list.SelectButtonClick();
     EXPECT_EQ(list.result(), QDialog::Accepted);
     EXPECT_EQ(list.sCliJobNo, "SMITH-2");
+}
+
+TEST_F(ListJobsTest, NewJobOpensTheJobCardFormAndTheListShowsTheNewCard)
+{
+    jobs::TListJobsForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    EXPECT_TRUE(list.NewJobButton->isEnabled());
+    dialogs.onForm<jobs::TQORJobsForm>([this](jobs::TQORJobsForm& card) {
+        EXPECT_EQ(card.iCoyCode, 1);
+        EXPECT_TRUE(card.sCliCode.isEmpty());
+        EXPECT_FALSE(card.bFromClient);
+        EXPECT_FALSE(card.SearchJobsBtn->isEnabled());
+        addJob("JONES-2", "JONES", 1, "", 1);  // what saving a new card leaves behind
+        return int(QDialog::Accepted);
+    });
+    list.NewJobButtonClick();
+    EXPECT_EQ(dialogs.formsShown().size(), 1);
+    EXPECT_EQ(jobNumbers(list), QStringList({"JONES-1", "JONES-2", "SMITH-1", "SMITH-2"}));
 }
 
 } // namespace
