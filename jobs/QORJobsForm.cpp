@@ -576,46 +576,41 @@ void TQORJobsForm::contactChanged()
         writeJobContact(JobNoEdit->text().trimmed());
 }
 
-void TQORJobsForm::employeeLabel(ui::CodeBox* box, QLabel* label)
+void TQORJobsForm::codeLabel(QLabel* label, const QString& table, const QString& codeField,
+                             const QString& descField, const QString& code, const QString& notFound)
 {
-    const QString code = box->text().trimmed();
-    if (code.isEmpty() || !connection_) {
+    if (code.trimmed().isEmpty() || !connection_ || !connection_->hasTable(table)) {
         label->clear();
         return;
     }
-    const QString name = scalarText(*connection_, QStringLiteral("SELECT EMPFULLNA FROM TIMCODE WHERE COYCODE = ? AND EMPCODE = ?"),
-                                    {iCoyCode, code});
-    const bool found = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM TIMCODE WHERE COYCODE = ? AND EMPCODE = ?"),
-                                           {iCoyCode, code}).toInt() > 0;
-    label->setText(found ? name : QStringLiteral("Cannot find this employee code."));
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE COYCODE = :coy AND %3 = :code").arg(descField, table, codeField));
+        q.bind(QStringLiteral("coy"), iCoyCode);
+        q.bind(QStringLiteral("code"), code.trimmed());
+        q.open();
+        label->setText(q.eof() ? notFound : q.asString(descField));
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TQORJobsForm::employeeLabel(ui::CodeBox* box, QLabel* label)
+{
+    codeLabel(label, QStringLiteral("TIMCODE"), QStringLiteral("EMPCODE"), QStringLiteral("EMPFULLNA"), box->text(),
+              QStringLiteral("Cannot find this employee code."));
 }
 
 void TQORJobsForm::workTypeLabel()
 {
-    const QString code = WorkTypeEdit->text().trimmed();
-    if (code.isEmpty() || !connection_) {
-        WorkTypeLabel->clear();
-        return;
-    }
-    const bool found = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM JOBTYPE WHERE COYCODE = ? AND TYPECODE = ?"),
-                                           {iCoyCode, code}).toInt() > 0;
-    WorkTypeLabel->setText(found ? scalarText(*connection_, QStringLiteral("SELECT TYPEDESC FROM JOBTYPE WHERE COYCODE = ? "
-                                                                           "AND TYPECODE = ?"), {iCoyCode, code})
-                                 : QStringLiteral("Cannot find this work type."));
+    codeLabel(WorkTypeLabel, QStringLiteral("JOBTYPE"), QStringLiteral("TYPECODE"), QStringLiteral("TYPEDESC"),
+              WorkTypeEdit->text(), QStringLiteral("Cannot find this work type."));
 }
 
 void TQORJobsForm::serviceLabel()
 {
-    const QString code = ServiceEdit->text().trimmed();
-    if (code.isEmpty() || !connection_ || !connection_->hasTable(QStringLiteral("QJSERVICE"))) {
-        ServiceLabel->clear();
-        return;
-    }
-    const bool found = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM QJSERVICE WHERE COYCODE = ? AND SERVCODE = ?"),
-                                           {iCoyCode, code}).toInt() > 0;
-    ServiceLabel->setText(found ? scalarText(*connection_, QStringLiteral("SELECT SERVDESCR FROM QJSERVICE WHERE COYCODE = ? "
-                                                                          "AND SERVCODE = ?"), {iCoyCode, code})
-                                : QStringLiteral("Could not find that service."));
+    codeLabel(ServiceLabel, QStringLiteral("QJSERVICE"), QStringLiteral("SERVCODE"), QStringLiteral("SERVDESCR"),
+              ServiceEdit->text(), QStringLiteral("Could not find that service."));
 }
 
 void TQORJobsForm::NewBtnClick()

@@ -148,6 +148,10 @@ private:
     void resolveContact(const QString& jobNo);
     void writeJobContact(const QString& jobNo);
     void contactChanged();
+    // Shows in `label` the description of `code` in the company's `table`, `notFound` when
+    // there is none; an empty code clears it.
+    void codeLabel(QLabel* label, const QString& table, const QString& codeField, const QString& descField,
+                   const QString& code, const QString& notFound);
     void employeeLabel(ui::CodeBox* box, QLabel* label);
     void workTypeLabel();
     void serviceLabel();

@@ -34,7 +34,12 @@ protected:
 
 TEST_F(JobCardForm, OpensOnTheCustomersFirstCard)
 {
+    connection->exec("UPDATE CLIJOBS SET EMPCODE = 'BOB', TESTBY = 'NOONE', WORKTYPE = 'XX' WHERE JOBNO = 'SMITH-3'");
     auto form = open();
+    EXPECT_EQ(form->EmpNameLabel->text(), "Bob K Lee");
+    EXPECT_EQ(form->TestByLabel->text(), "Cannot find this employee code.");
+    EXPECT_EQ(form->WorkTypeLabel->text(), "Cannot find this work type.");
+    EXPECT_TRUE(form->CheckByLabel->text().isEmpty());
     EXPECT_EQ(form->windowTitle(), "Maintaining customer job cards for :  Harbour Marine");
     EXPECT_EQ(form->CliNameLabel->text(), "John Smith");
     EXPECT_EQ(form->JobNoEdit->text(), "SMITH-3");
