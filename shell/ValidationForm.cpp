@@ -290,6 +290,9 @@ void TValidationForm::buildPages()
             return;
         }
         lastPage_ = index;
+        // Help topics of the staff, overhead, activity and work-type tabs; the form's own otherwise.
+        static const int contexts[] = {150, 220, 240, 260};
+        setHelpContext(index < 4 ? contexts[index] : 130);
         setButtons();
         if (bTablesOpen)
             showRecord(activePage());
@@ -372,6 +375,7 @@ void TValidationForm::FormActivate()
     bTablesOpen = true;
     setMode(true, false, false);
     setActivePage(Labour);
+    setHelpContext(150);
     moveTo(0);
     showRecord(Labour);
     DatePanel->setText(QDate::currentDate().toString(QStringLiteral("d MMMM yyyy")));

@@ -77,6 +77,11 @@ TEST_F(ValidationFormTest, OpensOnTheCompanyWithItsChargeUnit)
     EXPECT_EQ(form->ModePanel->text(), "Browsing");
     EXPECT_EQ(form->UnitPanel->text(), "QORVal");
     EXPECT_EQ(form->activePage(), TValidationForm::Labour);
+    const int helpContexts[] = {150, 220, 240, 260, 130, 130, 130, 130};
+    for (int page = TValidationForm::PageCount - 1; page >= 0; --page) {
+        form->setActivePage(TValidationForm::Page(page));
+        EXPECT_EQ(form->helpContext(), helpContexts[page]) << page;
+    }
     EXPECT_TRUE(form->AddEmpButton->isVisibleTo(form.get()));
     EXPECT_FALSE(form->AddButton->isVisibleTo(form.get()));
     QStringList tabs;
