@@ -21,6 +21,7 @@
 #include "customers/CustomerRecords.h"
 #include "customers/CustomerSearch.h"
 #include "customers/ViewClients.h"
+#include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -431,9 +432,15 @@ void TCustomerForm::DeleteBtnClick()
 
 void TCustomerForm::JobsBtnClick()
 {
-    // The job card form belongs to the jobs area; the hub hands it the customer and its state.
     if (DBGrid1->rowCount() == 0)
         return;
+    // The job card form refuses new cards for a closed customer.
+    jobs::TQORJobsForm form(this);
+    form.bFromClient = true;
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = currentCode();
+    form.bCustClosed = bCustClosed;
+    ui::showModal(form);
 }
 
 void TCustomerForm::ListBtnClick()

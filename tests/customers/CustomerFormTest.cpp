@@ -16,6 +16,7 @@
 #include "customers/OpsViewClientForm.h"
 #include "customers/PMViewClientForm.h"
 #include "customers/ViewClients.h"
+#include "jobs/QORJobsForm.h"
 #include "platform/ui/DataGrid.h"
 
 using namespace customers;
@@ -488,4 +489,26 @@ TEST_F(CustomerHubTest, PhotoStoresThePathThePhotoFormHandsBack)
     });
     hub.PhotoBtnClick();
     EXPECT_EQ(scalar("SELECT PHOTOLOC FROM CLIENTS WHERE CLICODE = 'B20'").toString(), "/pictures/b20.png");
+}
+
+TEST_F(CustomerHubTest, JobsHandsTheJobCardFormTheCustomerAndItsState)
+{
+    open("C30");
+    struct Seen {
+        int coy = 0;
+        QString code;
+        bool fromClient = false;
+        bool closed = false;
+    } seen;
+    dialogs.onForm<jobs::TQORJobsForm>([&](jobs::TQORJobsForm& form) {
+        seen = {form.iCoyCode, form.sCliCode, form.bFromClient, form.bCustClosed};
+        return int(QDialog::Rejected);
+    });
+    hub.JobsBtnClick();
+    EXPECT_EQ(seen.coy, coy);
+    EXPECT_EQ(seen.code, "C30");
+    EXPECT_TRUE(seen.fromClient);
+    EXPECT_TRUE(seen.closed);
+    // Closing the job card form does not re-query the list.
+    EXPECT_EQ(hub.currentCode(), "C30");
 }
