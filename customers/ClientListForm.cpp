@@ -68,10 +68,6 @@ TClientListForm::TClientListForm(QWidget* parent)
         return std::nullopt;
     });
     connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (SelectButton->isVisible() && SelectButton->isEnabled())
-            SelectButtonClick();
-    });
 
     NameSrchEdit = new QLineEdit;
     edFName = new QLineEdit;

@@ -41,10 +41,6 @@ TContactListForm::TContactListForm(QWidget* parent)
     rows.setColor(QPalette::AlternateBase, rows.color(QPalette::Base));
     rows.setColor(QPalette::Base, ui::FocusedEditColour);
     DBGrid1->setPalette(rows);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (SelectBtn->isEnabled())
-            SelectBtnClick();
-    });
 
     NameSrchEdit = new QLineEdit;
     AddrSrchEdit = new QLineEdit;
