@@ -1,0 +1,155 @@
+// The workshop control centre's period summary from real ledger rows, its date range, the
+// customers with their job cards, and the buttons of the workstation edition.
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/ini/IniFile.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/DataGrid.h"
+#include "shell/QORCoyOpsForm.h"
+#include "shell/WorkshopSummary.h"
+#include "ShellFixture.h"
+
+namespace {
+
+using namespace shell;
+using shell_tests::ShellFixture;
+
+const QDate From(2026, 3, 1);
+const QDate To(2026, 3, 31);
+
+class WorkshopCentreTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        setCompany({{"BUSNAME", "Harbour Marine"}, {"COYDESC", "Outboards"}});
+    }
+    static QString day(const QDate& d) { return d.toString(Qt::ISODate); }
+    // Rows of company 1 inside the range, on its edges and just outside it, and of company 2.
+    void addLedgerRows()
+    {
+        for (const auto& [coy, date] : QList<QPair<int, QDate>>{{1, From}, {1, To}, {1, To.addDays(1)},
+                                                                 {1, From.addDays(-1)}, {2, From}}) {
+            const QVariantList c = {coy, day(date)};
+            connection->exec("INSERT INTO TSLEDGER (COYCODE, ENTRYDATE, CLICODE, CHARAMT, COSTAMT) VALUES (?, ?, 'C1', 100, 60)", c);
+            connection->exec("INSERT INTO TSLEDGER (COYCODE, ENTRYDATE, CLICODE, CHARAMT, COSTAMT) VALUES (?, ?, '', 999, 7)", c);
+            connection->exec("INSERT INTO MATLEDG (COYCODE, MATDATE, MATCHARGE, MATCOST) VALUES (?, ?, 50, 30)",
+                             {QString::number(coy), day(date)});
+            connection->exec("INSERT INTO PLTLEDGER (COYCODE, ENTRYDATE, CHARAMT, COSTAMT) VALUES (?, ?, 20, 5)", c);
+            const QVariantList t = {QString::number(coy), day(date)};
+            connection->exec("INSERT INTO DEBTORS (COYCODE, ENTRYDATE, AMOUNT, AMTPAID, REFUND) VALUES (?, ?, 200, 80, 10)", t);
+            connection->exec("INSERT INTO TRANJOU (COYCODE, PAY_DATE, AMOUNT) VALUES (?, ?, 80)", t);
+            connection->exec("INSERT INTO WRITEOFF (COYCODE, ENT_DATE, AMOUNT) VALUES (?, ?, 15)", t);
+            connection->exec("INSERT INTO CBNOTES (COYCODE, CRDR_DATE, CRDR, CRDRAMOUNT) VALUES (?, ?, 'CR', 12)", t);
+            connection->exec("INSERT INTO CBNOTES (COYCODE, CRDR_DATE, CRDR, CRDRAMOUNT) VALUES (?, ?, 'DR', 3)", t);
+            connection->exec("INSERT INTO CBNOTES (COYCODE, CRDR_DATE, CRDR, CRDRAMOUNT) VALUES (?, ?, '', 4)", t);
+        }
+    }
+};
+
+TEST_F(WorkshopCentreTest, SummaryCountsTheCompanysRowsOnBothEndsOfTheRange)
+{
+    addLedgerRows();
+    const LedgerSummary s = ledgerSummary(*connection, 1, From, To);
+    EXPECT_DOUBLE_EQ(s.staffCharges, 200);
+    EXPECT_DOUBLE_EQ(s.staffCost, 120);
+    EXPECT_DOUBLE_EQ(s.overheads, 14);  // overhead time never counts as staff charges
+    EXPECT_DOUBLE_EQ(s.materialsCharges, 100);
+    EXPECT_DOUBLE_EQ(s.materialsCost, 60);
+    EXPECT_DOUBLE_EQ(s.plantCharges, 40);
+    EXPECT_DOUBLE_EQ(s.plantCost, 10);
+    const CustomerTotals t = customerTotals(*connection, 1, From, To);
+    EXPECT_DOUBLE_EQ(t.invoiced, 400);
+    EXPECT_DOUBLE_EQ(t.paid, 160);
+    EXPECT_DOUBLE_EQ(t.outstanding, 220);
+    EXPECT_DOUBLE_EQ(t.writtenOff, 30);
+    EXPECT_DOUBLE_EQ(t.credits, 24);
+    EXPECT_DOUBLE_EQ(t.debits, 14);  // "DR" and an empty mark are both debits
+}
+
+TEST_F(WorkshopCentreTest, CentreShowsTheSummaryAndKeepsItsRangeOnAnEmptyChoice)
+{
+    addLedgerRows();
+    TQORCoyOpsForm centre;
+    centre.iCoyCode = 1;
+    EXPECT_EQ(centre.summaryValue("Staff charges :")->text(), QStringLiteral("00.00"));
+    centre.runShow();
+    EXPECT_EQ(centre.windowTitle(), QStringLiteral("Quillfens Workshop Control Centre : Harbour Marine"));
+    EXPECT_EQ(centre.BusNameEdit->text(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(centre.StartDatePicker->date(), QDate::currentDate().addDays(-365));
+    EXPECT_TRUE(centre.RangeLabel->text().startsWith("Transactions summary between :  "));
+
+    centre.StartDatePicker->setDate(From);
+    centre.EndDatePicker->setDate(To);
+    EXPECT_EQ(centre.RangeLabel->text(), QStringLiteral("Summary between :  1 March 2026 and 31 March 2026"));
+    const QList<QPair<QString, QString>> expected = {
+        {"Staff charges :", "200.00"}, {"Staff @ cost  :", "120.00"}, {"Overheads :", "14.00"},
+        {"Materials charges :", "100.00"}, {"Materials @ cost :", "60.00"}, {"Plant charges :", "40.00"},
+        {"Plant @ cost :", "10.00"}, {"Total invoiced :", "400.00"}, {"Paid :", "160.00"},
+        {"Outstanding :", "220.00"}, {"Written off :", "30.00"}, {"Credits : ", "24.00"}, {"Debits :", "14.00"}};
+    for (const auto& [caption, value] : expected)
+        EXPECT_EQ(centre.summaryValue(caption)->text(), value) << caption.toStdString();
+
+    // A start on or after the end changes nothing.
+    centre.StartDatePicker->setDate(To.addDays(5));
+    EXPECT_EQ(centre.RangeLabel->text(), QStringLiteral("Summary between :  1 March 2026 and 31 March 2026"));
+    EXPECT_EQ(centre.summaryValue("Staff charges :")->text(), QStringLiteral("200.00"));
+
+    centre.StartDatePicker->setDate(From);
+    ASSERT_TRUE(centre.runClose());
+    // The start date is kept for the next visit.
+    TQORCoyOpsForm again;
+    again.iCoyCode = 1;
+    again.runShow();
+    EXPECT_EQ(again.StartDatePicker->date(), From);
+    EXPECT_TRUE(again.runClose());
+}
+
+TEST_F(WorkshopCentreTest, JobCardsFollowTheSelectedCustomer)
+{
+    connection->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME) VALUES ('A1', '1', 'A1-1', 'Ann Able')");
+    connection->exec("INSERT INTO CLIWIP (CLICODE, COYCODE, CLIENTCOY, ADDRESS1) VALUES ('A1', '1', 'A1-1', '1 Wharf Rd')");
+    // A customer in the work-in-progress table only: no customer row, so no job cards.
+    connection->exec("INSERT INTO CLIWIP (CLICODE, COYCODE, CLIENTCOY) VALUES ('B2', '1', 'B2-1')");
+    connection->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY) VALUES ('B2', '1', 'B2-X')");
+    connection->exec("INSERT INTO CLIJOBS (JOBNO, COYCODE, CLIENTCOY, DESC) VALUES ('J100', '1', 'A1-1', 'Service')");
+    TQORCoyOpsForm centre;
+    centre.iCoyCode = 1;
+    centre.runShow();
+    ASSERT_EQ(centre.CustomerGrid->rowCount(), 1);
+    EXPECT_EQ(centre.CustomerGrid->value(0, "FULLNAME").toString(), QStringLiteral("Ann Able"));
+    EXPECT_EQ(centre.JobGrid->rowCount(), 1);
+    EXPECT_EQ(centre.JobGrid->value(0, "JOBNO").toString(), QStringLiteral("J100"));
+    EXPECT_TRUE(centre.runClose());
+}
+
+TEST_F(WorkshopCentreTest, WorkstationEditionHidesTheSettingsButtons)
+{
+    for (bool workstation : {false, true}) {
+        TQORCoyOpsForm centre;
+        centre.iCoyCode = 1;
+        centre.bFrmWkshp = workstation;
+        centre.runShow();
+        centre.runActivate();
+        for (const QString& caption : {"Workshop settings", "Workshop control"})
+            EXPECT_EQ(centre.button(caption)->isHidden(), workstation) << caption.toStdString();
+        EXPECT_TRUE(centre.button("Customer maintenance")->isEnabled());
+        EXPECT_FALSE(centre.button("Maintain jobs")->isEnabled());
+        EXPECT_TRUE(centre.runClose());
+    }
+}
+
+TEST_F(WorkshopCentreTest, DataFolderWithoutJobCostingClosesTheCentre)
+{
+    folders.makeDataFolder({.withoutModules = {"jobcosting"}}, "nojobs");
+    TQORCoyOpsForm centre;
+    centre.iCoyCode = 1;
+    centre.runShow();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Unable to open all tables!"}));
+    EXPECT_FALSE(centre.bTablesOpen);
+}
+
+} // namespace
