@@ -1,0 +1,379 @@
+// A customer's arrangement and loyalty card.
+#include "customers/ClientLoyaltyForm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "customers/LoyaltyListForm.h"
+#include "customers/QJDiscountsForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+namespace {
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+TClientLoyaltyForm::TClientLoyaltyForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("ClientLoyaltyForm"), ui::Placement::Position)
+{
+    resize(620, 460);
+    auto* outer = new QVBoxLayout(this);
+    Panel = new QWidget(this);
+    auto* panelLayout = new QVBoxLayout(Panel);
+    CustTypeGroup = new QGroupBox(QStringLiteral("  Customer type  "), Panel);
+    auto* typeRow = new QHBoxLayout(CustTypeGroup);
+    CashRadio = new QRadioButton(QStringLiteral("Cash"), CustTypeGroup);
+    InvoiceRadio = new QRadioButton(QStringLiteral("Invoice"), CustTypeGroup);
+    typeRow->addWidget(CashRadio);
+    typeRow->addWidget(InvoiceRadio);
+    panelLayout->addWidget(CustTypeGroup);
+    auto* discountForm = new QFormLayout;
+    DiscountEdit = new QLineEdit(Panel);
+    DiscountEdit->setAlignment(Qt::AlignRight);
+    discountForm->addRow(QStringLiteral("Discount :"), DiscountEdit);
+    panelLayout->addLayout(discountForm);
+    LoyaltyCheck = new QCheckBox(QStringLiteral("Loyalty card active"), Panel);
+    panelLayout->addWidget(LoyaltyCheck);
+
+    CardPanel = new QWidget(Panel);
+    auto* cardLayout = new QHBoxLayout(CardPanel);
+    auto* cardForm = new QFormLayout;
+    TypeEdit = new QLineEdit(CardPanel);
+    cardForm->addRow(QStringLiteral("Short Description  :"), TypeEdit);
+    auto* numberRow = new QHBoxLayout;
+    CardNumEdit = new QLineEdit(CardPanel);
+    CardNumEdit->setMaxLength(13);
+    ListBtn = new QPushButton(QStringLiteral("..."), CardPanel);
+    ListBtn->setToolTip(QStringLiteral("List existing client loyalty cards"));
+    ListBtn->setAutoDefault(false);
+    numberRow->addWidget(CardNumEdit, 1);
+    numberRow->addWidget(ListBtn);
+    cardForm->addRow(QStringLiteral("Card Number :"), numberRow);
+    StartDatePicker = new QDateEdit(CardPanel);
+    StartDatePicker->setCalendarPopup(true);
+    StopDatePicker = new QDateEdit(CardPanel);
+    StopDatePicker->setCalendarPopup(true);
+    cardForm->addRow(QStringLiteral("Card active from :"), StartDatePicker);
+    cardForm->addRow(QStringLiteral("To :"), StopDatePicker);
+    PointsLabel = new QLabel(CardPanel);
+    DollarLabel = new QLabel(CardPanel);
+    RedeemLabel = new QLabel(CardPanel);
+    cardForm->addRow(PointsLabel);
+    cardForm->addRow(DollarLabel);
+    cardForm->addRow(RedeemLabel);
+    cardLayout->addLayout(cardForm, 2);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(new QLabel(QStringLiteral("Available Card Types"), CardPanel));
+    TypeList = new QListWidget(CardPanel);
+    listColumn->addWidget(TypeList, 1);
+    cardLayout->addLayout(listColumn, 1);
+    panelLayout->addWidget(CardPanel, 1);
+    outer->addWidget(Panel, 1);
+
+    auto* buttons = new QHBoxLayout;
+    EditBtn = new QPushButton(QStringLiteral("Edit"), this);
+    SaveBtn = new QPushButton(QStringLiteral("Save"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    DeleteBtn = new QPushButton(QStringLiteral("Delete"), this);
+    DiscountsBtn = new QPushButton(QStringLiteral("Discounts"), this);
+    DiscountsBtn->setToolTip(QStringLiteral("Maintain inventory group level discounts."));
+    for (QPushButton* b : {EditBtn, SaveBtn, CancelBtn, DeleteBtn, DiscountsBtn}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+
+    connect(LoyaltyCheck, &QCheckBox::clicked, this, [this] { LoyaltyCheckClick(); });
+    connect(TypeEdit, &QLineEdit::textChanged, this, [this] { TypeEditChange(); });
+    connect(TypeList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { TypeListClick(item->text()); });
+    connect(ListBtn, &QPushButton::clicked, this, [this] { ListBtnClick(); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(DiscountsBtn, &QPushButton::clicked, this, [this] { DiscountsBtnClick(); });
+}
+
+TClientLoyaltyForm::~TClientLoyaltyForm() = default;
+
+void TClientLoyaltyForm::FormActivate()
+{
+    // Loaded once: coming back from the card list or the discounts keeps what was typed.
+    if (connection_)
+        return;
+    try {
+        connection_ = std::make_unique<db::Connection>();
+        DiscountsBtn->setVisible(connection_->hasTable(QStringLiteral("CBCustDisc.dbf")));
+        bEditing = false;
+        TypeList->clear();
+        TypeList->addItems(cardTypeNames(*connection_, iCoyCode));
+        load();
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TClientLoyaltyForm::FormClose()
+{
+    connection_.reset();
+}
+
+void TClientLoyaltyForm::showCardControls(bool on)
+{
+    CardPanel->setVisible(on);
+}
+
+void TClientLoyaltyForm::load()
+{
+    db::Query q(*connection_);
+    q.add(QStringLiteral("SELECT * FROM CBLOYALTY WHERE COYCODE = :iCoyCode AND CLICODE = :sCliCode"));
+    q.bind(QStringLiteral(":iCoyCode"), iCoyCode);
+    q.bind(QStringLiteral(":sCliCode"), sCliCode);
+    q.open();
+    if (!q.isEmpty()) {
+        q.first();
+        bNew = false;
+        DiscountEdit->setText(twoDecimals(q.asDouble(QStringLiteral("DISCOUNT"))));
+        if (q.asString(QStringLiteral("CUSTTYPE")) == QLatin1String("CASH"))
+            CashRadio->setChecked(true);
+        else
+            InvoiceRadio->setChecked(true);
+        const bool active = q.asInt(QStringLiteral("LOYACTIVE")) == 1;
+        LoyaltyCheck->setChecked(active);
+        showCardControls(active);
+        const QString holdName = q.asString(QStringLiteral("HOLDNAME"));
+        typeInForce_ = findCardType(*connection_, iCoyCode, holdName);
+        if (active) {
+            if (!holdName.isEmpty())
+                TypeEdit->setText(holdName);
+            StartDatePicker->setDate(q.asDate(QStringLiteral("STARTDATE")));
+            StopDatePicker->setDate(q.asDate(QStringLiteral("STOPDATE")));
+            sOldCard = QString::number(q.asInt(QStringLiteral("CARDNUM")));
+            CardNumEdit->setText(sOldCard);
+            points_ = q.asDouble(QStringLiteral("POINTS"));
+            PointsLabel->setText(QStringLiteral("Accumulated points : ") + twoDecimals(points_));
+            const double value = typeInForce_ ? typeInForce_->pointValue : 0;
+            DollarLabel->setText(QStringLiteral("Accumulated dollar value :") + twoDecimals(points_ * value));
+        }
+        Panel->setEnabled(false);
+        EditBtn->setEnabled(true);
+        DeleteBtn->setEnabled(true);
+    } else {
+        bNew = true;
+        DiscountEdit->setText(QStringLiteral("10.00"));
+        LoyaltyCheck->setChecked(false);
+        showCardControls(false);
+        Panel->setEnabled(true);
+        EditBtn->setEnabled(false);
+        DeleteBtn->setEnabled(false);
+    }
+    if (CardNumEdit->text() == QLatin1String("0")) {
+        StartDatePicker->setDate(QDate::currentDate());
+        StopDatePicker->setDate(QDate::currentDate().addDays(365));
+    }
+}
+
+void TClientLoyaltyForm::LoyaltyCheckClick()
+{
+    if (LoyaltyCheck->isChecked() && TypeList->count() == 0) {
+        LoyaltyCheck->setChecked(false);
+        ui::beep();
+        ui::showMessage(kNoCardTypes);
+        return;
+    }
+    showCardControls(LoyaltyCheck->isChecked());
+    if (LoyaltyCheck->isChecked()) {
+        StartDatePicker->setDate(QDate::currentDate());
+        StopDatePicker->setDate(QDate::currentDate().addDays(365));
+    }
+}
+
+void TClientLoyaltyForm::TypeEditChange()
+{
+    if (!(bNew || bEditing) || !connection_)
+        return;
+    const QString text = TypeEdit->text();
+    if (text.isEmpty())
+        return;
+    try {
+        const std::optional<CardType> found = findCardType(*connection_, iCoyCode, text);
+        if (found) {
+            typeInForce_ = found;
+            RedeemLabel->setText(QStringLiteral("Mimimum points required for redemption : ")
+                                 + twoDecimals(found->minimumPoints));
+        } else {
+            RedeemLabel->clear();
+            ui::beep();
+            ui::showMessage(kCardTypeNotFound);
+        }
+        const qint64 fallback = typeInForce_ ? typeInForce_->first : 0;
+        CardNumEdit->setText(QString::number(proposeCardNumber(*connection_, iCoyCode, text, fallback)));
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TClientLoyaltyForm::TypeListClick(const QString& type)
+{
+    TypeEdit->setText(type);
+}
+
+void TClientLoyaltyForm::ListBtnClick()
+{
+    TLoyaltyListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.setWindowTitle(QStringLiteral("Loyalty cards list.  All current cards."));
+    ui::showModal(list);
+}
+
+void TClientLoyaltyForm::EditBtnClick()
+{
+    bEditing = true;
+    Panel->setEnabled(true);
+}
+
+bool TClientLoyaltyForm::cardTestPasses()
+{
+    const QString card = CardNumEdit->text().trimmed();
+    bool runNumberTest = false;
+    if (bNew) {
+        if (card.isEmpty())
+            return true;
+        if (card == QLatin1String("0"))
+            return false;
+        runNumberTest = LoyaltyCheck->isChecked();
+    } else if (bEditing) {
+        runNumberTest = LoyaltyCheck->isChecked();
+    }
+    if (!runNumberTest)
+        return true;
+    QString error;
+    const std::optional<qint64> number = parseCardNumber(card, &error);
+    if (!number)
+        throw db::Error(error);
+    return cardNumberAccepted(*connection_, iCoyCode, sCliCode, *number, typeInForce_);
+}
+
+void TClientLoyaltyForm::SaveBtnClick()
+{
+    if (!connection_)
+        return;
+    try {
+        if (!cardTestPasses()) {
+            ui::beep();
+            ui::showMessage(kCardRefused);
+            return;
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return;
+    }
+    // A card is stored only with a card type of the company, so its range and point value are known.
+    const bool active = LoyaltyCheck->isChecked();
+    if (active && !findCardType(*connection_, iCoyCode, TypeEdit->text())) {
+        ui::beep();
+        ui::showMessage(kCardTypeNotFound);
+        return;
+    }
+    try {
+        bool ok = false;
+        const double discount = DiscountEdit->text().trimmed().toDouble(&ok);
+        if (!ok)
+            throw db::Error(QStringLiteral("The discount is not a number."));
+        qint64 cardNumber = 0;
+        if (active) {
+            const std::optional<qint64> parsed = parseCardNumber(CardNumEdit->text());
+            if (!parsed)
+                throw db::Error(QStringLiteral("The card number is not a whole number."));
+            cardNumber = *parsed;
+        }
+        db::Transaction transaction(*connection_);
+        db::Table table(*connection_, QStringLiteral("CBLOYALTY"));
+        table.open();
+        const bool found = table.locate({QStringLiteral("COYCODE"), QStringLiteral("CLICODE")}, {iCoyCode, sCliCode});
+        if (bNew || !found) {
+            table.append();
+            table.set(QStringLiteral("COYCODE"), iCoyCode);
+            table.set(QStringLiteral("CLICODE"), sCliCode);
+            table.set(QStringLiteral("CLIENTCOY"), sCliCode + QLatin1Char('-') + QString::number(iCoyCode));
+            table.set(QStringLiteral("POINTS"), 0);
+        } else {
+            table.edit();
+        }
+        table.set(QStringLiteral("DISCOUNT"), discount);
+        if (active) {
+            table.set(QStringLiteral("LOYACTIVE"), 1);
+            table.set(QStringLiteral("HOLDNAME"), TypeEdit->text());
+            table.set(QStringLiteral("STARTDATE"), StartDatePicker->date());
+            table.set(QStringLiteral("STOPDATE"), StopDatePicker->date());
+            table.set(QStringLiteral("CARDNUM"), cardNumber);
+        } else {
+            table.set(QStringLiteral("LOYACTIVE"), 0);
+            table.set(QStringLiteral("HOLDNAME"), QString());
+            table.set(QStringLiteral("CARDNUM"), 0);
+        }
+        table.set(QStringLiteral("CUSTTYPE"), CashRadio->isChecked() ? QStringLiteral("CASH") : QStringLiteral("INV"));
+        table.post();
+        table.close();
+        transaction.commit();
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showMessage(kLoyaltySaveFailed);
+        return;
+    }
+    bEditing = false;
+    accept();
+}
+
+void TClientLoyaltyForm::CancelBtnClick()
+{
+    bEditing = false;
+    reject();
+}
+
+void TClientLoyaltyForm::DeleteBtnClick()
+{
+    if (bNew || !connection_)
+        return;
+    if (!ui::askYesNo(kConfirmLoyaltyDelete))
+        return;
+    try {
+        connection_->exec(QStringLiteral("DELETE FROM CBLOYALTY WHERE COYCODE = ? AND CLICODE = ?"), {iCoyCode, sCliCode});
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return;
+    }
+    accept();
+}
+
+void TClientLoyaltyForm::DiscountsBtnClick()
+{
+    if (!connection_)
+        return;
+    TQJDiscountsForm discounts(this);
+    discounts.iCoyCode = iCoyCode;
+    discounts.sCliCode = sCliCode;
+    discounts.setWindowTitle(QStringLiteral("Client group discount maintenance"));
+    ui::showModal(discounts);
+}
+
+} // namespace customers

@@ -1,0 +1,91 @@
+// Loyalty card rules: card types, the proposed card number and the card number test.
+#include "customers/LoyaltyCards.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace customers {
+
+QStringList cardTypeNames(db::Connection& connection, int coyCode)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT LOYALTYPE FROM QJLOYALTY WHERE COYCODE = :iCoyCode ORDER BY rowid"));
+    q.bind(QStringLiteral(":iCoyCode"), coyCode);
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names.append(q.asString(QStringLiteral("LOYALTYPE")));
+    return names;
+}
+
+std::optional<CardType> findCardType(db::Connection& connection, int coyCode, const QString& name)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT * FROM QJLOYALTY WHERE COYCODE = :iCoyCode AND LOYALTYPE = :sType ORDER BY rowid"));
+    q.bind(QStringLiteral(":iCoyCode"), coyCode);
+    q.bind(QStringLiteral(":sType"), name);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    q.first();
+    CardType type;
+    type.name = q.asString(QStringLiteral("LOYALTYPE"));
+    type.minimumPoints = q.asDouble(QStringLiteral("LOYALMIN"));
+    type.pointValue = q.asDouble(QStringLiteral("DOLLARVAL"));
+    type.first = q.asInt(QStringLiteral("CARDFIRST"));
+    type.last = q.asInt(QStringLiteral("CARDLAST"));
+    return type;
+}
+
+qint64 proposeCardNumber(db::Connection& connection, int coyCode, const QString& typeName, qint64 fallbackFirst)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT CARDNUM FROM CBLOYALTY"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(QStringLiteral("AND HOLDNAME =:sCardType"));
+    q.add(QStringLiteral("ORDER BY rowid"));
+    q.bind(QStringLiteral(":iCoyCode"), coyCode);
+    q.bind(QStringLiteral(":sCardType"), typeName);
+    q.open();
+    if (!q.isEmpty()) {
+        q.last();
+        return q.asInt(QStringLiteral("CARDNUM")) + 1;
+    }
+    const std::optional<CardType> type = findCardType(connection, coyCode, typeName);
+    return type ? type->first : fallbackFirst;
+}
+
+bool cardNumberAccepted(db::Connection& connection, int coyCode, const QString& cliCode, qint64 cardNumber,
+                        const std::optional<CardType>& type)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT CARDNUM FROM CBLOYALTY"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(QStringLiteral("AND CLICODE <>:sCliCOde"));
+    q.add(QStringLiteral("AND CARDNUM =:iCardNum"));
+    q.bind(QStringLiteral(":iCoyCode"), coyCode);
+    q.bind(QStringLiteral(":sCliCode"), cliCode);
+    q.bind(QStringLiteral(":iCardNum"), cardNumber);
+    q.open();
+    if (!q.isEmpty())
+        return false;
+    if (!type || type->first == 0)
+        return true;
+    if (cardNumber < type->first)
+        return false;
+    return !(type->last != 0 && cardNumber > type->last);
+}
+
+std::optional<qint64> parseCardNumber(const QString& text, QString* error)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("'%1' is not a valid whole number.").arg(text.trimmed());
+        return std::nullopt;
+    }
+    return n;
+}
+
+} // namespace customers

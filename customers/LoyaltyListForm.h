@@ -1,0 +1,43 @@
+// The company's current loyalty cards: every arrangement with a card number.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Form.h"
+
+class QPushButton;
+
+namespace db {
+class Connection;
+class Query;
+}
+
+namespace ui {
+class DataGrid;
+}
+
+namespace customers {
+
+class TLoyaltyListForm : public ui::Form {
+public:
+    explicit TLoyaltyListForm(QWidget* parent = nullptr);
+    ~TLoyaltyListForm() override;
+
+    int iCoyCode = 0;  // set by the opener
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    ui::DataGrid* Grid = nullptr;
+    QPushButton* FirstBtn = nullptr;
+    QPushButton* PriorBtn = nullptr;
+    QPushButton* NextBtn = nullptr;
+    QPushButton* LastBtn = nullptr;
+    QPushButton* ExitBtn = nullptr;
+
+private:
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> cards_;
+};
+
+} // namespace customers

@@ -1,0 +1,269 @@
+// A customer's discount percentages per stock group.
+#include "customers/QJDiscountsForm.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+TQJDiscountsForm::TQJDiscountsForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("QJDiscountsForm"), ui::Placement::Position)
+{
+    resize(560, 420);
+    auto* outer = new QVBoxLayout(this);
+    Grid = new ui::DataGrid(this);
+    Grid->setColumns({{QStringLiteral("STKGRP"), QStringLiteral("Stock group"), 100},
+                      {QStringLiteral("DESCRIPTION"), QStringLiteral("Description"), 240, 120},
+                      {QStringLiteral("DISCOUNT"), QStringLiteral("Discount (%)"), 90, 0,
+                       Qt::AlignRight | Qt::AlignVCenter, 2}});
+    outer->addWidget(Grid, 1);
+    EntryGroup = new QGroupBox(QStringLiteral("  Group(s) discounts apply to  "), this);
+    auto* form = new QFormLayout(EntryGroup);
+    auto* groupRow = new QHBoxLayout;
+    GroupEdit = new QLineEdit(EntryGroup);
+    GroupLabel = new QLabel(EntryGroup);
+    groupRow->addWidget(GroupEdit);
+    groupRow->addWidget(GroupLabel, 1);
+    form->addRow(QStringLiteral("Group :"), groupRow);
+    DiscountEdit = new QLineEdit(EntryGroup);
+    DiscountEdit->setAlignment(Qt::AlignRight);
+    form->addRow(QStringLiteral("Discount (%) :"), DiscountEdit);
+    outer->addWidget(EntryGroup);
+    auto* buttons = new QHBoxLayout;
+    NewBtn = new QPushButton(QStringLiteral("New"), this);
+    EditBtn = new QPushButton(QStringLiteral("Edit"), this);
+    SaveBtn = new QPushButton(QStringLiteral("Save"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    DeleteBtn = new QPushButton(QStringLiteral("Delete"), this);
+    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
+    for (QPushButton* b : {NewBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, ExitBtn}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    setFunctionKeyButton(Qt::Key_F2, NewBtn);
+    setFunctionKeyButton(Qt::Key_F3, EditBtn);
+    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+
+    connect(GroupEdit, &QLineEdit::textChanged, this, [this] { GroupEditChange(); });
+    connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    Grid->setRowChanged([this](int) {
+        if (bBrowsing)
+            showSelectedRow();
+    });
+}
+
+TQJDiscountsForm::~TQJDiscountsForm() = default;
+
+void TQJDiscountsForm::FormActivate()
+{
+    try {
+        if (!connection_)
+            connection_ = std::make_unique<db::Connection>();
+        reload();
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    setMode(true, false, false);
+    showSelectedRow();
+}
+
+void TQJDiscountsForm::FormClose()
+{
+    Grid->clearSource();
+    discounts_.reset();
+    connection_.reset();
+}
+
+void TQJDiscountsForm::reload(qint64 selectRow)
+{
+    Grid->clearSource();
+    discounts_ = std::make_unique<db::Query>(*connection_);
+    discounts_->add(QStringLiteral("SELECT D.rowid AS ROWNO, D.STKGRP, D.DISCOUNT,"));
+    discounts_->add(QStringLiteral("CASE WHEN D.STKGRP = '' OR D.STKGRP IS NULL THEN '' ELSE COALESCE("));
+    discounts_->add(QStringLiteral("(SELECT G.GRPDESC FROM STCKGRP G WHERE G.COYCODE = D.COYCODE AND G.STKGRP = D.STKGRP"));
+    discounts_->add(QStringLiteral("LIMIT 1), :sNoGroup) END AS DESCRIPTION"));
+    discounts_->add(QStringLiteral("FROM CBCUSTDISC D"));
+    discounts_->add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
+    discounts_->add(QStringLiteral("AND D.CLICODE =:sCliCode"));
+    discounts_->add(QStringLiteral("ORDER BY D.rowid"));
+    discounts_->bind(QStringLiteral(":sNoGroup"), kNoMatchingGroup);
+    discounts_->bind(QStringLiteral(":iCoyCode"), iCoyCode);
+    discounts_->bind(QStringLiteral(":sCliCode"), sCliCode);
+    discounts_->open();
+    Grid->setSource(discounts_.get());
+    if (Grid->rowCount() == 0)
+        return;
+    int row = 0;
+    for (int i = 0; i < Grid->rowCount(); ++i)
+        if (Grid->value(i, QStringLiteral("ROWNO")).toLongLong() == selectRow)
+            row = i;
+    Grid->setCurrentRow(row);
+}
+
+qint64 TQJDiscountsForm::selectedRowId() const
+{
+    if (Grid->currentRow() < 0)
+        return -1;
+    return Grid->currentValue(QStringLiteral("ROWNO")).toLongLong();
+}
+
+void TQJDiscountsForm::setMode(bool browsing, bool appending, bool editing)
+{
+    bBrowsing = browsing;
+    bAppending = appending;
+    bEditing = editing;
+    EntryGroup->setEnabled(!browsing);
+    Grid->setEnabled(browsing);
+    for (QPushButton* b : {ExitBtn, NewBtn, EditBtn, DeleteBtn})
+        b->setEnabled(browsing);
+    SaveBtn->setEnabled(!browsing);
+    CancelBtn->setEnabled(!browsing);
+    if (!browsing)
+        GroupEdit->setFocus();
+}
+
+void TQJDiscountsForm::showSelectedRow()
+{
+    if (Grid->currentRow() < 0) {
+        GroupEdit->clear();
+        DiscountEdit->clear();
+        GroupLabel->clear();
+        return;
+    }
+    GroupEdit->setText(Grid->currentValue(QStringLiteral("STKGRP")).toString().trimmed());
+    DiscountEdit->setText(QString::number(Grid->currentValue(QStringLiteral("DISCOUNT")).toDouble(), 'f', 2));
+}
+
+void TQJDiscountsForm::GroupEditChange()
+{
+    const QString code = GroupEdit->text();
+    if (code.isEmpty()) {
+        bValidGrp = false;
+        return;
+    }
+    if (!connection_)
+        return;
+    try {
+        const QVariant desc = connection_->scalar(
+            QStringLiteral("SELECT GRPDESC FROM STCKGRP WHERE COYCODE = ? AND STKGRP = ? LIMIT 1"), {iCoyCode, code});
+        bValidGrp = desc.isValid();
+        GroupLabel->setText(bValidGrp ? desc.toString() : kNoMatchingGroup);
+    } catch (const db::Error& e) {
+        bValidGrp = false;
+        GroupLabel->setText(kNoMatchingGroup);
+    }
+}
+
+void TQJDiscountsForm::NewBtnClick()
+{
+    setMode(false, true, false);
+    GroupEdit->clear();
+    GroupLabel->clear();
+    bValidGrp = false;
+    DiscountEdit->setText(QStringLiteral("0.00"));
+}
+
+void TQJDiscountsForm::EditBtnClick()
+{
+    if (Grid->rowCount() == 0) {
+        ui::beep();
+        ui::showMessage(kNoDiscountsToEdit);
+        return;
+    }
+    showSelectedRow();
+    setMode(false, false, true);
+}
+
+void TQJDiscountsForm::CancelBtnClick()
+{
+    setMode(true, false, false);
+    showSelectedRow();
+}
+
+void TQJDiscountsForm::DeleteBtnClick()
+{
+    if (Grid->rowCount() == 0) {
+        ui::beep();
+        ui::showMessage(kNoDiscountsToDelete);
+        return;
+    }
+    const int row = Grid->currentRow();
+    try {
+        connection_->exec(QStringLiteral("DELETE FROM CBCUSTDISC WHERE rowid = ?"), {selectedRowId()});
+        reload();
+        if (Grid->rowCount() > 0)
+            Grid->setCurrentRow(qMin(row, Grid->rowCount() - 1));
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    showSelectedRow();
+}
+
+void TQJDiscountsForm::SaveBtnClick()
+{
+    if (bBrowsing)
+        return;
+    if (!bValidGrp) {
+        ui::beep();
+        ui::showMessage(kSelectValidGroup);
+        return;
+    }
+    const QString typed = DiscountEdit->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    bool ok = false;
+    const double discount = typed.toDouble(&ok);
+    if (!ok) {
+        ui::showError(QStringLiteral("'%1' is not a valid floating point value").arg(typed));
+        return;
+    }
+    if (discount <= 0) {
+        ui::beep();
+        ui::showMessage(kDiscountAboveZero);
+        return;
+    }
+    qint64 rowId = selectedRowId();
+    try {
+        if (bEditing) {
+            connection_->exec(QStringLiteral("UPDATE CBCUSTDISC SET STKGRP = ?, DISCOUNT = ? WHERE rowid = ?"),
+                              {GroupEdit->text(), discount, rowId});
+        } else {
+            connection_->exec(QStringLiteral("INSERT INTO CBCUSTDISC (COYCODE, CLICODE, CLIENTCOY, STKGRP, DISCOUNT) "
+                                             "VALUES (?, ?, ?, ?, ?)"),
+                              {iCoyCode, sCliCode, sCliCode + QLatin1Char('-') + QString::number(iCoyCode),
+                               GroupEdit->text(), discount});
+            rowId = connection_->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        }
+        reload(rowId);
+    } catch (const db::Error&) {
+        return;  // the entry stays for another try
+    }
+    setMode(true, false, false);
+    showSelectedRow();
+}
+
+void TQJDiscountsForm::ExitBtnClick()
+{
+    close();
+}
+
+} // namespace customers
