@@ -1,5 +1,5 @@
-// The real program on a virtual display: it starts on a new data folder, shows its panel, is
-// closed by its user, and writes ZRCCash.ini; a second copy started meanwhile says that one is
+// The real program on a virtual display: it starts on a new data folder, offers the set-up
+// wizard, shows its panel, is closed by its user, and writes ZRCCash.ini; a second copy started meanwhile says that one is
 // already running and ends without creating or opening anything.
 #include <gtest/gtest.h>
 
@@ -89,6 +89,20 @@ protected:
         xdotool({"windowfocus", "--sync", window});
         xdotool({"key", "--clearmodifiers", key});
     }
+    // A mouse click at a distance from the window's bottom-right corner.
+    void clickNearBottomRight(const QString& window, int fromRight, int fromBottom)
+    {
+        int width = 0;
+        int height = 0;
+        for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+            if (line.startsWith("WIDTH="))
+                width = line.mid(6).toInt();
+            if (line.startsWith("HEIGHT="))
+                height = line.mid(7).toInt();
+        }
+        xdotool({"mousemove", "--window", window, QString::number(width - fromRight),
+                 QString::number(height - fromBottom), "click", "1"});
+    }
     void startProgram(QProcess& program, const QString& dataFolder)
     {
         program.setProcessEnvironment(env);
@@ -109,9 +123,9 @@ TEST_F(ProgramStartTest, StartsShowsThePanelRefusesASecondCopyAndKeepsItsPlaceme
 
     QProcess first;
     startProgram(first, data);
-    // A new data folder is not set up: the panel says so over itself.
-    const QString notice = findWindow({"--name", "^Quillfens Gearwell Version 8.0$"});
-    ASSERT_FALSE(notice.isEmpty());
+    // A new data folder is not set up: the set-up wizard comes first.
+    const QString wizard = findWindow({"--name", "set up Wizard"});
+    ASSERT_FALSE(wizard.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(data));
 
     QProcess second;
@@ -123,11 +137,16 @@ TEST_F(ProgramStartTest, StartsShowsThePanelRefusesASecondCopyAndKeepsItsPlaceme
     EXPECT_NE(second.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(otherData));
 
+    // The user leaves the wizard with its "Cancel" button (bottom right), and is told that
+    // the set-up is not complete.
+    clickNearBottomRight(wizard, 45, 25);
+    const QString notice = findWindow({"--name", "^Quillfens Gearwell Version 8.0$"});
+    ASSERT_FALSE(notice.isEmpty());
     press(notice, "Return");
     const QString panel = findWindow({"--name", "Quillfens Gearwell V8.0 control panel"});
     ASSERT_FALSE(panel.isEmpty());
-    // "Shutdown workshop" is the panel's only enabled button, so it holds the focus.
-    press(panel, "space");
+    // "Shutdown workshop" is the panel's bottom-right button, just above the status line.
+    clickNearBottomRight(panel, 100, 75);
     ASSERT_TRUE(first.waitForFinished(60000)) << "the panel did not close";
     EXPECT_EQ(first.exitCode(), 0);
 
