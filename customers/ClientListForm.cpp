@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/GridNavigator.h"
 
 namespace customers {
 
@@ -109,6 +110,7 @@ TClientListForm::TClientListForm(QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
     auto* buttons = new QHBoxLayout;
+    buttons->addLayout(shell::gridNavigator(this, DBGrid1));
     buttons->addWidget(ClosedLabel);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
