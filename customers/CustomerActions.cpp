@@ -1,0 +1,95 @@
+// The actions centre's list and the customer actions of service items.
+#include "customers/CustomerActions.h"
+
+#include <QStringList>
+
+#include "customers/CustomerSearch.h"
+#include "jobs/JobNumbers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace customers {
+
+namespace {
+
+const QStringList kOrderFields = {QStringLiteral("OPENDATE"), QStringLiteral("CONDATE"), QStringLiteral("CLICODE"),
+                                  QStringLiteral("CONDESC"), QStringLiteral("KEYCODE")};
+
+} // namespace
+
+bool isActionOrderField(const QString& field)
+{
+    return kOrderFields.contains(field);
+}
+
+void openActionList(db::Query& query, const ActionListFilter& filter)
+{
+    query.clear();
+    query.add(QStringLiteral("SELECT A.*, (SELECT C.FULLNAME FROM CLIENTS C WHERE C.COYCODE = :sCoyCode"
+                             " AND C.CLICODE = A.CLICODE LIMIT 1) AS FULLNAME"));
+    query.add(QStringLiteral("FROM CLICONTACT A"));
+    query.add(QStringLiteral("WHERE A.COYCODE = :iCoyCode AND A.CONCODE = :sConCode"));
+    const QString text = filter.text.trimmed();
+    if (!text.isEmpty() && filter.search == ActionSearch::IdCode)
+        query.add(QStringLiteral("AND UPPER(A.KEYCODE) LIKE UPPER(:sText) ESCAPE '\\'"));
+    else if (!text.isEmpty() && filter.search == ActionSearch::Description)
+        query.add(QStringLiteral("AND UPPER(A.CONDESC) LIKE UPPER(:sText) ESCAPE '\\'"));
+    if (filter.status == ActionStatus::OpenOnly)
+        query.add(QStringLiteral("AND A.CLOSED = 0"));
+    else if (filter.status == ActionStatus::ClosedOnly)
+        query.add(QStringLiteral("AND A.CLOSED = 1"));
+    query.add(QStringLiteral("AND A.CONDATE BETWEEN :dFrom AND :dTo"));
+    // The order column comes from a fixed list, never from typed text.
+    const QString order = isActionOrderField(filter.orderField) ? filter.orderField : QStringLiteral("OPENDATE");
+    query.add(QStringLiteral("ORDER BY A.%1 %2").arg(order, filter.descending ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    query.bind(QStringLiteral("sCoyCode"), QString::number(filter.coyCode));
+    query.bind(QStringLiteral("iCoyCode"), filter.coyCode);
+    query.bind(QStringLiteral("sConCode"), filter.conCode);
+    if (!text.isEmpty() && filter.search != ActionSearch::None)
+        query.bind(QStringLiteral("sText"), containsPattern(text));
+    query.bind(QStringLiteral("dFrom"), filter.from.toString(Qt::ISODate));
+    query.bind(QStringLiteral("dTo"), filter.to.toString(Qt::ISODate));
+    query.open();
+}
+
+void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry& entry, const QDate& today)
+{
+    db::Query row(connection);
+    row.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE rowid = 0"));
+    row.open();
+    row.append();
+    row.set(QStringLiteral("COYCODE"), entry.coyCode);
+    row.set(QStringLiteral("CLICODE"), entry.cliCode);
+    row.set(QStringLiteral("CLIENTCOY"), jobs::linkKey(entry.cliCode, entry.coyCode));
+    row.set(QStringLiteral("CONCODE"), kActionKind);
+    row.set(QStringLiteral("CONDESC"), entry.itemDesc + QLatin1Char(' ') + entry.action);
+    row.set(QStringLiteral("KEYCODE"), entry.itemRegio);
+    row.set(QStringLiteral("ACTCODE"), QString::number(entry.itemId));
+    row.set(QStringLiteral("MATCODE"), QString());
+    row.set(QStringLiteral("REGIDCOY"), QString());
+    row.set(QStringLiteral("OPENDATE"), today);
+    row.set(QStringLiteral("CONDATE"), entry.due);
+    row.set(QStringLiteral("BEGINACT"), QStringLiteral("12:30:00"));
+    row.set(QStringLiteral("FINACT"), QStringLiteral("12:30:00"));
+    row.set(QStringLiteral("CLOSED"), 0);
+    row.set(QStringLiteral("PAID"), 0.0);
+    row.post();
+}
+
+void insertItemAction(db::Connection& connection, const ItemActionEntry& entry)
+{
+    db::Query row(connection);
+    row.setSql(QStringLiteral("SELECT * FROM PMITEMHIST WHERE rowid = 0"));
+    row.open();
+    row.append();
+    row.set(QStringLiteral("COYCODE"), entry.coyCode);
+    row.set(QStringLiteral("CLICODE"), entry.cliCode);
+    row.set(QStringLiteral("CLIENTCOY"), jobs::linkKey(entry.cliCode, entry.coyCode));
+    row.set(QStringLiteral("ITEMID"), entry.itemId);
+    row.set(QStringLiteral("ITEMREMIND"), 0);
+    row.set(QStringLiteral("ITEMACTION"), entry.action);
+    row.set(QStringLiteral("ITEMDATE"), entry.due);
+    row.post();
+}
+
+} // namespace customers

@@ -1,0 +1,56 @@
+// Customer actions (CLICONTACT rows of kind "WAR"): the filtered list of the actions centre and
+// the customer action written beside each new due service of a service item.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Connection;
+class Query;
+}
+
+namespace customers {
+
+inline const QString kActionKind = QStringLiteral("WAR");
+
+enum class ActionStatus { All, OpenOnly, ClosedOnly };
+enum class ActionSearch { None, IdCode, Description };
+
+struct ActionListFilter {
+    int coyCode = 0;
+    QString conCode = kActionKind;
+    ActionSearch search = ActionSearch::None;
+    QString text;  // trimmed box text; the condition is left out when empty
+    ActionStatus status = ActionStatus::All;
+    QDate from;    // CONDATE from, included
+    QDate to;      // CONDATE to, included
+    QString orderField = QStringLiteral("OPENDATE");
+    bool descending = false;
+};
+
+// Fills `query` with the list of the filter and opens it. Each row carries the customer's
+// FULLNAME beside the action's columns. A typed "%" or "_" is looked for as itself.
+void openActionList(db::Query& query, const ActionListFilter& filter);
+
+// The order columns a caller may name.
+bool isActionOrderField(const QString& field);
+
+// The customer action that lists a new due service of a service item with the customer's other
+// actions: description = item description + " " + service, key = registration, alternate id =
+// the item's id, started today, due on the service's date, times "12:30:00".
+struct ItemActionEntry {
+    int coyCode = 0;
+    QString cliCode;
+    QString itemDesc;
+    QString itemRegio;
+    qint64 itemId = 0;
+    QString action;
+    QDate due;
+};
+void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry& entry,
+                              const QDate& today = QDate::currentDate());
+// The due service itself (PMITEMHIST), not yet reminded.
+void insertItemAction(db::Connection& connection, const ItemActionEntry& entry);
+
+} // namespace customers

@@ -1,0 +1,105 @@
+// The item code lists.
+#include "customers/ItemCodeList.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+namespace {
+
+const QColor kSkyBlue(166, 202, 240);
+
+} // namespace
+
+ItemCodeList::ItemCodeList(QWidget* parent, const QString& section, const QString& table, const QString& codeField,
+                           const QString& descField, const QString& descTitle)
+    : ui::PickListForm(parent, section, ui::Placement::None)
+    , table_(table)
+    , codeField_(codeField)
+{
+    setWindowTitle(QStringLiteral("View/Select item types"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({{.field = descField, .title = descTitle, .width = 300, .minWidth = 200}});
+    DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
+        if (row.value(QStringLiteral("RECNO")).toInt() % 2 == 1)
+            return kSkyBlue;
+        return std::nullopt;
+    });
+
+    auto* buttons = new QHBoxLayout;
+    const auto navButton = [this, buttons](const QString& text, auto move) {
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        connect(b, &QToolButton::clicked, this, move);
+        buttons->addWidget(b);
+    };
+    navButton(QStringLiteral("|<"), [this] { DBGrid1->setCurrentRow(0); });
+    navButton(QStringLiteral("<"), [this] { DBGrid1->setCurrentRow(std::max(0, DBGrid1->currentRow() - 1)); });
+    navButton(QStringLiteral(">"), [this] { DBGrid1->setCurrentRow(std::min(DBGrid1->rowCount() - 1, DBGrid1->currentRow() + 1)); });
+    navButton(QStringLiteral(">|"), [this] { DBGrid1->setCurrentRow(DBGrid1->rowCount() - 1); });
+    buttons->addStretch();
+    BitBtn1 = new QPushButton(QStringLiteral("Select"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Exit"), this);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(420, 400);
+}
+
+ItemCodeList::~ItemCodeList() = default;
+
+void ItemCodeList::FormActivate()
+{
+    CodeHolder.clear();
+    bSelected = false;
+    try {
+        if (!connection_)
+            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        const int coy = companyCode(*connection_);
+        codes_ = std::make_unique<db::Query>(*connection_);
+        codes_->setSql(QStringLiteral("SELECT *, ROW_NUMBER() OVER (ORDER BY rowid) AS RECNO FROM %1"
+                                      " WHERE COYCODE = :coy ORDER BY rowid").arg(table_));
+        codes_->bind(QStringLiteral("coy"), coy);
+        codes_->open();
+        DBGrid1->setSource(codes_.get());
+        if (DBGrid1->rowCount() > 0)
+            DBGrid1->setCurrentRow(0);
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void ItemCodeList::FormClose()
+{
+    DBGrid1->clearSource();
+    codes_.reset();
+    connection_.reset();
+}
+
+void ItemCodeList::BitBtn1Click()
+{
+    selectCode(DBGrid1->currentRow() >= 0 ? DBGrid1->currentValue(codeField_).toString() : QString());
+}
+
+void ItemCodeList::BitBtn2Click()
+{
+    done(QDialog::Rejected);
+}
+
+} // namespace customers

@@ -1,0 +1,81 @@
+// TItemsForm: adds a customer's service item or edits one, with the captions of the item's
+// kind; general items pick their brand, model and type from the company's code tables. Opened
+// only from the items hub, on whose connection and company it works.
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace customers {
+
+class TItemsForm : public ui::Form {
+public:
+    explicit TItemsForm(QWidget* parent = nullptr);
+    ~TItemsForm() override;
+
+    bool bEdit = false;
+    QString sItemType;
+    qint64 iItemId = 0;
+
+    QGroupBox* ItemGroup = nullptr;
+    QLineEdit* edCliCode = nullptr;
+    QPushButton* CliPickBtn = nullptr;
+    QLabel* CliNameLabel = nullptr;
+    QLineEdit* edRegio = nullptr;
+    QLineEdit* edDesc = nullptr;     // ITEMDESC (brand code of a general item)
+    QPushButton* BrandPickBtn = nullptr;
+    QLabel* BrandLabel = nullptr;
+    QLineEdit* edVin = nullptr;      // ITEMID1 (model code of a general item)
+    QPushButton* ModelPickBtn = nullptr;
+    QLabel* ModelLabel = nullptr;
+    QLineEdit* edType = nullptr;     // general items: the type code
+    QPushButton* TypePickBtn = nullptr;
+    QLabel* TypeLabel = nullptr;
+    QLineEdit* edId2 = nullptr;
+    QLineEdit* edId3 = nullptr;
+    QLineEdit* edId4 = nullptr;
+    QLineEdit* edId5 = nullptr;
+    QDateEdit* DatePicker = nullptr;
+    QCheckBox* OwnsCheck = nullptr;
+    QCheckBox* ActiveCheck = nullptr;
+    QPlainTextEdit* NotesMemo = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    void FormActivate() override;
+    void edCliCodeChange();
+    void edRegioExit();
+    void edDescChange();
+    void edVinChange();
+    void edTypeChange();
+    void CliPickBtnClick();
+    void BrandPickBtnClick();
+    void ModelPickBtnClick();
+    void TypePickBtnClick();
+    void SaveBtnClick();
+    void CancelBtnClick();
+
+    bool validCustomer() const { return bValidCust; }
+
+private:
+    void layoutKind();
+    void loadItem();
+    void clearItem();
+    bool isGeneral() const { return sItemType == QLatin1String("GEN"); }
+    void lookUpCode(QLineEdit* box, QLabel* label, const QString& table, const QString& codeField,
+                    const QString& descField, const QString& missing);
+    bool bValidCust = false;
+    bool activated_ = false;
+    QLabel* captions_[8] = {};
+};
+
+} // namespace customers

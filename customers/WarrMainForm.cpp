@@ -1,0 +1,316 @@
+// Maintaining the actions of one customer.
+#include "customers/WarrMainForm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/CustomerActions.h"
+#include "customers/WarrantyForm.h"
+#include "jobs/JobNumbers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+namespace {
+
+const QString kNoon = QStringLiteral("12:00:00");
+
+} // namespace
+
+TWarrMainForm::TWarrMainForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("WarrMainForm"), ui::Placement::None)
+{
+    setHelpContext(1740);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ActionGroup = new QGroupBox(QStringLiteral("  Maintain actions  "), this);
+    StockCodeEdit = new QLineEdit(ActionGroup);
+    StockPickBtn = new QPushButton(QStringLiteral("..."), ActionGroup);
+    StockPickBtn->setEnabled(false);  // the stock item lists are not part of this program yet
+    ReasonEdit = new QLineEdit(ActionGroup);
+    KeyCodeEdit = new QLineEdit(ActionGroup);
+    ActCodeEdit = new QLineEdit(ActionGroup);
+    RegIdEdit = new QLineEdit(ActionGroup);
+    StartsPicker = new QDateEdit(ActionGroup);
+    FinishesPicker = new QDateEdit(ActionGroup);
+    for (QDateEdit* picker : {StartsPicker, FinishesPicker}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    }
+    StartTimeEdit = new QLineEdit(ActionGroup);
+    FinishTimeEdit = new QLineEdit(ActionGroup);
+    for (QLineEdit* time : {StartTimeEdit, FinishTimeEdit})
+        time->setInputMask(QStringLiteral("00:00:00"));
+    PaymentEdit = new ui::NumberBox(ActionGroup);
+    ClosedCheck = new QCheckBox(QStringLiteral("Closed"), ActionGroup);
+
+    auto* grid = new QGridLayout(ActionGroup);
+    int row = 0;
+    const auto addRow = [&](const QString& caption, QWidget* box, QWidget* extra = nullptr) {
+        grid->addWidget(new QLabel(caption, ActionGroup), row, 0);
+        grid->addWidget(box, row, 1);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        ++row;
+    };
+    addRow(QStringLiteral("Stock Code (optional) :"), StockCodeEdit, StockPickBtn);
+    addRow(QStringLiteral("Reason :"), ReasonEdit);
+    addRow(QStringLiteral("Main Id/Serial No/Regio No.:"), KeyCodeEdit);
+    addRow(QStringLiteral("Alternate Ids :"), ActCodeEdit, RegIdEdit);
+    addRow(QStringLiteral("Starts :"), StartsPicker);
+    addRow(QStringLiteral("Finishes :"), FinishesPicker);
+    addRow(QStringLiteral("Start time (24hr) :"), StartTimeEdit);
+    addRow(QStringLiteral("Finish time (24hr) :"), FinishTimeEdit);
+    addRow(QStringLiteral("Payment :"), PaymentEdit);
+    grid->addWidget(ClosedCheck, row, 1);
+
+    const auto button = [this](const QString& text, auto handler) {
+        auto* b = new QPushButton(text, this);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    BackBtn = button(QStringLiteral("Back"), [this] { BackBtnClick(); });
+    NewBtn = button(QStringLiteral("New F2"), [this] { NewBtnClick(); });
+    EditBtn = button(QStringLiteral("Edit F3"), [this] { EditBtnClick(); });
+    SaveBtn = button(QStringLiteral("Save F4"), [this] { SaveBtnClick(); });
+    CancelBtn = button(QStringLiteral("Cancel F5"), [this] { CancelBtnClick(); });
+    DeleteBtn = button(QStringLiteral("Delete F6"), [this] { DeleteBtnClick(); });
+    setFunctionKeyButton(Qt::Key_F2, NewBtn);
+    setFunctionKeyButton(Qt::Key_F3, EditBtn);
+    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
+        auto* b = new QToolButton(this);
+        b->setText(QString::fromLatin1(text));
+        connect(b, &QToolButton::clicked, this, [this, s = step] { moveAction(s); });
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    for (QPushButton* b : {NewBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, BackBtn})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ActionGroup, 1);
+    layout->addLayout(buttons);
+    resize(720, 440);
+
+    connect(StockCodeEdit, &QLineEdit::textChanged, this, [this] { StockCodeEditChange(); });
+}
+
+int TWarrMainForm::actionCount() const
+{
+    return WarrantyForm ? WarrantyForm->ActionsGrid->rowCount() : 0;
+}
+
+void TWarrMainForm::FormActivate()
+{
+    if (WarrantyForm)
+        setWindowTitle(QStringLiteral("Maintaining actions for : ") + WarrantyForm->currentFullName());
+    setMode(true, false, false);
+    loadCurrent();
+}
+
+void TWarrMainForm::setMode(bool browsing, bool adding, bool editing)
+{
+    bBrowsing = browsing;
+    bAdding = adding;
+    bEditing = editing;
+    for (QPushButton* b : {NewBtn, EditBtn, DeleteBtn, BackBtn})
+        b->setEnabled(browsing);
+    SaveBtn->setEnabled(!browsing);
+    CancelBtn->setEnabled(!browsing);
+    ActionGroup->setEnabled(!browsing);
+    if (!browsing)
+        StockCodeEdit->setFocus();
+}
+
+void TWarrMainForm::clearForNew()
+{
+    for (QLineEdit* box : {StockCodeEdit, ReasonEdit, KeyCodeEdit, ActCodeEdit, RegIdEdit})
+        box->clear();
+    StartsPicker->setDate(QDate::currentDate());
+    FinishesPicker->setDate(QDate::currentDate().addDays(30));
+    StartTimeEdit->setText(kNoon);
+    FinishTimeEdit->setText(kNoon);
+    PaymentEdit->setText(QStringLiteral("0.00"));
+    ClosedCheck->setChecked(false);
+}
+
+void TWarrMainForm::loadCurrent()
+{
+    if (actionCount() == 0) {
+        clearForNew();
+        return;
+    }
+    const ui::DataGrid* grid = WarrantyForm->ActionsGrid;
+    const auto text = [grid](const char* field) { return grid->currentValue(QLatin1String(field)).toString(); };
+    StockCodeEdit->blockSignals(true);
+    StockCodeEdit->setText(text("MATCODE"));
+    StockCodeEdit->blockSignals(false);
+    ReasonEdit->setText(text("CONDESC"));
+    KeyCodeEdit->setText(text("KEYCODE"));
+    ActCodeEdit->setText(text("ACTCODE"));
+    RegIdEdit->setText(text("REGIDCOY"));
+    StartsPicker->setDate(grid->currentValue(QStringLiteral("OPENDATE")).toDate());
+    FinishesPicker->setDate(grid->currentValue(QStringLiteral("CONDATE")).toDate());
+    PaymentEdit->setText(QString::number(grid->currentValue(QStringLiteral("PAID")).toDouble(), 'f', 2));
+    StartTimeEdit->setText(text("BEGINACT"));
+    FinishTimeEdit->setText(text("FINACT").isEmpty() ? kNoon : text("FINACT"));
+    ClosedCheck->setChecked(grid->currentValue(QStringLiteral("CLOSED")).toInt() == 1);
+}
+
+void TWarrMainForm::moveAction(int step)
+{
+    if (!bBrowsing || actionCount() == 0)
+        return;
+    ui::DataGrid* grid = WarrantyForm->ActionsGrid;
+    const int at = grid->currentRow();
+    const int to = step == -2 ? 0 : step == 2 ? actionCount() - 1 : std::clamp(at + step, 0, actionCount() - 1);
+    grid->setCurrentRow(to);
+    loadCurrent();
+}
+
+void TWarrMainForm::NewBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    setMode(false, true, false);
+    clearForNew();
+}
+
+void TWarrMainForm::EditBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    if (actionCount() == 0) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("No actions to edit."));
+        return;
+    }
+    setMode(false, false, true);
+}
+
+void TWarrMainForm::SaveBtnClick()
+{
+    if (bBrowsing || !WarrantyForm)
+        return;
+    if (ReasonEdit->text().trimmed().isEmpty()) {
+        ui::beep();
+        ui::beep();
+        ui::showMessage(kActionNeedsReason);
+        return;
+    }
+    bool ok = false;
+    const double paid = PaymentEdit->number(&ok);
+    qint64 saved = 0;
+    try {
+        if (!ok)
+            throw db::Error(QStringLiteral("The payment is not a number."));
+        db::Connection& connection = WarrantyForm->connection();
+        db::Query row(connection);
+        row.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE rowid = :id"));
+        row.bind(QStringLiteral("id"), bAdding ? 0 : WarrantyForm->currentActionRow());
+        row.open();
+        if (bAdding) {
+            row.append();
+        } else {
+            if (row.eof())
+                throw db::Error(QStringLiteral("The action is no longer there."));
+            row.edit();
+        }
+        const QString code = WarrantyForm->currentCode();
+        row.set(QStringLiteral("COYCODE"), iCoycode);
+        row.set(QStringLiteral("CLICODE"), code);
+        row.set(QStringLiteral("CLIENTCOY"), jobs::linkKey(code, iCoycode));
+        row.set(QStringLiteral("MATCODE"), StockCodeEdit->text().trimmed());
+        row.set(QStringLiteral("CONDESC"), ReasonEdit->text());
+        row.set(QStringLiteral("KEYCODE"), KeyCodeEdit->text());
+        row.set(QStringLiteral("ACTCODE"), ActCodeEdit->text());
+        row.set(QStringLiteral("REGIDCOY"), RegIdEdit->text());
+        row.set(QStringLiteral("OPENDATE"), StartsPicker->date());
+        row.set(QStringLiteral("CONDATE"), FinishesPicker->date());
+        row.set(QStringLiteral("BEGINACT"), StartTimeEdit->text());
+        row.set(QStringLiteral("FINACT"), FinishTimeEdit->text());
+        row.set(QStringLiteral("CLOSED"), ClosedCheck->isChecked() ? 1 : 0);
+        row.set(QStringLiteral("CONCODE"), kActionKind);
+        row.set(QStringLiteral("PAID"), paid);
+        row.post();
+        saved = bAdding ? connection.scalar(QStringLiteral("SELECT MAX(rowid) FROM CLICONTACT")).toLongLong()
+                        : WarrantyForm->currentActionRow();
+    } catch (const db::Error&) {
+        ui::showMessage(kActionUpdateFailed);
+        return;
+    }
+    WarrantyForm->rerunActions(saved);
+    setMode(true, false, false);
+    loadCurrent();
+}
+
+void TWarrMainForm::CancelBtnClick()
+{
+    if (bBrowsing)
+        return;
+    setMode(true, false, false);
+    loadCurrent();
+}
+
+void TWarrMainForm::DeleteBtnClick()
+{
+    if (!bBrowsing || actionCount() == 0 || !WarrantyForm)
+        return;
+    const int at = WarrantyForm->ActionsGrid->currentRow();
+    try {
+        WarrantyForm->connection().exec(QStringLiteral("DELETE FROM CLICONTACT WHERE rowid = ?"), {WarrantyForm->currentActionRow()});
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    WarrantyForm->rerunActions();
+    if (actionCount() > 0)
+        WarrantyForm->ActionsGrid->setCurrentRow(std::min(at, actionCount() - 1));
+    loadCurrent();
+}
+
+void TWarrMainForm::BackBtnClick()
+{
+    if (bBrowsing)
+        done(QDialog::Accepted);
+}
+
+void TWarrMainForm::StockCodeEditChange()
+{
+    const QString code = StockCodeEdit->text();
+    if (code.isEmpty() || bBrowsing || !WarrantyForm)
+        return;
+    try {
+        db::Query item(WarrantyForm->connection());
+        item.setSql(QStringLiteral("SELECT MATDESC, MATACTIVE FROM MATERIALS WHERE COYCODE = :coy AND MATCODE = :code"));
+        item.bind(QStringLiteral("coy"), iCoycode);
+        item.bind(QStringLiteral("code"), code);
+        item.open();
+        if (item.eof())
+            return;
+        ReasonEdit->setText(item.asString(QStringLiteral("MATDESC")));
+        if (item.asInt(QStringLiteral("MATACTIVE")) == 0) {
+            ui::beep();
+            ui::showMessage(QStringLiteral("This item has been discontinued!"));
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+} // namespace customers

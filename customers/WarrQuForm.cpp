@@ -1,0 +1,416 @@
+// The actions centre.
+#include "customers/WarrQuForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/BoldTitleHeader.h"
+#include "customers/CustomerActions.h"
+#include "customers/CustomerForm.h"
+#include "customers/SelectedJobsForm.h"
+#include "customers/ServiceJobCards.h"
+#include "customers/WarrantyForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/EmailOrderForm.h"
+
+namespace customers {
+
+namespace {
+
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kSkyBlue(166, 202, 240);
+const QColor kSilver(192, 192, 192);
+
+// Column backgrounds by what they hold (customer, dates from, dates due), dates as "d mmm yyyy".
+class ActionColumnsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        const QDate date = QDate::fromString(value.toString(), QStringLiteral("dd/MM/yyyy"));
+        if (date.isValid())
+            return QLocale(QLocale::English).toString(date, QStringLiteral("d MMM yyyy"));
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int column = index.column();
+        option->backgroundBrush = column == 3 || column == 4 ? kSkyBlue : column == 5 || column == 6 ? kSilver : kMoneyGreen;
+    }
+};
+
+const QString kReportCaption = QStringLiteral("Registrations report");
+
+} // namespace
+
+TWarrQuForm::TWarrQuForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("WarrQuForm"))
+{
+    setHelpContext(1750);
+    setWindowTitle(QStringLiteral("Actions management."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    IdSrchEdit = new QLineEdit(this);
+    DescSrchEdit = new QLineEdit(this);
+    auto* statusBox = new QGroupBox(QStringLiteral(" Status  "), this);
+    auto* statusLayout = new QHBoxLayout(statusBox);
+    StatusGroup = new QButtonGroup(this);
+    const QStringList statuses = {QStringLiteral("All "), QStringLiteral("Open only"), QStringLiteral("Closed only")};
+    for (int i = 0; i < statuses.size(); ++i) {
+        auto* radio = new QRadioButton(statuses.at(i), statusBox);
+        StatusGroup->addButton(radio, i);
+        statusLayout->addWidget(radio);
+    }
+    StatusGroup->button(0)->setChecked(true);
+    FromPicker = new QDateEdit(this);
+    ToPicker = new QDateEdit(this);
+    for (QDateEdit* picker : {FromPicker, ToPicker}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    }
+    JobsHint = new QLabel(QStringLiteral("Double-click/tap to list jobs of the current customer"), this);
+    JobCardBtn = new QPushButton(QStringLiteral("Create job card from selected action"), this);
+
+    DBGrid1 = new ui::DataGrid(this);
+    TitleRow = new BoldTitleHeader(DBGrid1);
+    DBGrid1->setHorizontalHeader(TitleRow);
+    DBGrid1->setColumns({
+        {.field = QStringLiteral("FULLNAME"), .title = QStringLiteral("Name"), .width = 160},
+        {.field = QStringLiteral("CONDESC"), .title = QStringLiteral("Action"), .width = 300, .minWidth = 300},
+        {.field = QStringLiteral("KEYCODE"), .title = QStringLiteral("Id Code"), .width = 100, .minWidth = 100},
+        {.field = QStringLiteral("OPENDATE"), .title = QStringLiteral("From"), .width = 95},
+        {.field = QStringLiteral("BEGINACT"), .title = QStringLiteral(" Start time"), .width = 75},
+        {.field = QStringLiteral("CONDATE"), .title = QStringLiteral("Expires/Due "), .width = 95},
+        {.field = QStringLiteral("FINACT"), .title = QStringLiteral("Time"), .width = 70,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        {.field = QStringLiteral("PAID"), .title = QStringLiteral("Payment"), .width = 75,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+    });
+    DBGrid1->setItemDelegate(new ActionColumnsDelegate(DBGrid1));
+    DBGrid1->setRowChanged([this](int) { lookUpCurrent(); });
+
+    const auto button = [this](const QString& text, auto handler) {
+        auto* b = new QPushButton(text, this);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    ContactActionsBtn = button(QStringLiteral("Contact's actions"), [] {});
+    PhoneListBtn = button(QStringLiteral("Phone list"), [] {});
+    RemindersBtn = button(QStringLiteral("Reminders"), [] {});
+    AddressesBtn = button(QStringLiteral("Contact addresses"), [] {});
+    EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
+    CustomersBtn = button(QStringLiteral("Customers"), [this] { CustomersBtnClick(); });
+    InvoicesBtn = button(QStringLiteral("Invoices"), [] {});
+    ActionsBtn = button(QStringLiteral("Actions"), [this] { ActionsBtnClick(); });
+    BackBtn = button(QStringLiteral("Back"), [this] { BackBtnClick(); });
+    // The reminder lists and the billing form are not part of this program yet.
+    for (QPushButton* b : {ContactActionsBtn, PhoneListBtn, RemindersBtn, AddressesBtn, InvoicesBtn})
+        b->setEnabled(false);
+    connect(JobCardBtn, &QPushButton::clicked, this, [this] { JobCardBtnClick(); });
+
+    auto* filters = new QGridLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Search for id code : "), this), 0, 0);
+    filters->addWidget(IdSrchEdit, 0, 1);
+    filters->addWidget(new QLabel(QStringLiteral("Action :"), this), 1, 0);
+    filters->addWidget(DescSrchEdit, 1, 1);
+    filters->addWidget(statusBox, 0, 2, 2, 1);
+    filters->addWidget(new QLabel(QStringLiteral("Actions between :"), this), 0, 3);
+    filters->addWidget(FromPicker, 0, 4);
+    filters->addWidget(new QLabel(QStringLiteral("and :"), this), 1, 3);
+    filters->addWidget(ToPicker, 1, 4);
+    filters->setColumnStretch(1, 1);
+
+    auto* navigation = new QHBoxLayout;
+    const auto navButton = [this, navigation](const QString& text, auto row) {
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        connect(b, &QToolButton::clicked, this, [this, row] {
+            if (DBGrid1->rowCount() > 0)
+                DBGrid1->setCurrentRow(std::clamp(row(), 0, DBGrid1->rowCount() - 1));
+        });
+        navigation->addWidget(b);
+    };
+    navButton(QStringLiteral("|<"), [] { return 0; });
+    navButton(QStringLiteral("<"), [this] { return DBGrid1->currentRow() - 1; });
+    navButton(QStringLiteral(">"), [this] { return DBGrid1->currentRow() + 1; });
+    navButton(QStringLiteral(">|"), [this] { return DBGrid1->rowCount() - 1; });
+    navigation->addSpacing(12);
+    navigation->addWidget(JobsHint);
+    navigation->addStretch();
+    navigation->addWidget(JobCardBtn);
+
+    auto* panel = new QHBoxLayout;
+    for (QPushButton* b : {ContactActionsBtn, PhoneListBtn, RemindersBtn, AddressesBtn, EmailBtn, CustomersBtn,
+                           InvoicesBtn, ActionsBtn})
+        panel->addWidget(b);
+    panel->addStretch();
+    panel->addWidget(BackBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addLayout(navigation);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(panel);
+    resize(1010, 600);
+
+    connect(StatusGroup, &QButtonGroup::idClicked, this, [this] { StatusGroupClick(); });
+    connect(FromPicker, &QDateEdit::dateChanged, this, [this] { DatePickerChange(); });
+    connect(ToPicker, &QDateEdit::dateChanged, this, [this] { DatePickerChange(); });
+    connect(IdSrchEdit, &QLineEdit::textChanged, this, [this] { IdSrchEditChange(); });
+    connect(DescSrchEdit, &QLineEdit::textChanged, this, [this] { DescSrchEditChange(); });
+    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+}
+
+TWarrQuForm::~TWarrQuForm() = default;
+
+int TWarrQuForm::status() const
+{
+    return std::max(0, StatusGroup->checkedId());
+}
+
+void TWarrQuForm::FormActivate()
+{
+    bOnEnd = false;
+    try {
+        if (!connection_)
+            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        bIsWS = connection_->hasTable(QStringLiteral("Timcode.dbf"));
+        if (bIsWS)
+            setBackgroundColour(ui::HubColour);
+        JobCardBtn->setVisible(bIsWS);
+        JobsHint->setVisible(bIsWS);
+        actions_ = std::make_unique<db::Query>(*connection_);
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return;
+    }
+    settingUp_ = true;
+    FromPicker->setDate(QDate::currentDate().addDays(-1));
+    ToPicker->setDate(QDate::currentDate().addDays(7));
+    StatusGroup->button(0)->setChecked(true);
+    settingUp_ = false;
+    refresh(ActionSearch::None, QString(), QStringLiteral("OPENDATE"));
+    sSortOrder = QStringLiteral("DESC");
+    setWindowTitle(QStringLiteral("Actions management."));
+}
+
+void TWarrQuForm::FormClose()
+{
+    DBGrid1->clearSource();
+    actions_.reset();
+    connection_.reset();
+}
+
+void TWarrQuForm::refresh(ActionSearch search, const QString& text, const QString& orderField)
+{
+    if (!actions_)
+        return;
+    ActionListFilter filter;
+    filter.coyCode = iCoyCode;
+    filter.conCode = sConCode;
+    filter.search = search;
+    filter.text = text.trimmed();
+    filter.status = static_cast<ActionStatus>(status());
+    filter.from = FromPicker->date();
+    filter.to = ToPicker->date();
+    filter.orderField = orderField;
+    filter.descending = sSortOrder == QLatin1String("DESC");
+    try {
+        DBGrid1->clearSource();
+        openActionList(*actions_, filter);
+        DBGrid1->setSource(actions_.get());
+        if (DBGrid1->rowCount() > 0)
+            DBGrid1->setCurrentRow(0);
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+    lookUpCurrent();
+}
+
+void TWarrQuForm::refreshByStatus()
+{
+    bOnEnd = !bOnEnd;
+    refresh(ActionSearch::None, QString(), bOnEnd ? QStringLiteral("OPENDATE") : QStringLiteral("CONDATE"));
+}
+
+void TWarrQuForm::lookUpCurrent()
+{
+    sEmail_.clear();
+    if (!connection_ || DBGrid1->currentRow() < 0)
+        return;
+    try {
+        sEmail_ = connection_
+                      ->scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE COYCODE = ? AND CLICODE = ?"),
+                               {QString::number(iCoyCode), currentValue(QStringLiteral("CLICODE"))})
+                      .toString();
+    } catch (const db::Error&) {
+        sEmail_.clear();
+    }
+}
+
+void TWarrQuForm::StatusGroupClick()
+{
+    refreshByStatus();
+}
+
+void TWarrQuForm::DatePickerChange()
+{
+    if (!settingUp_)
+        refreshByStatus();
+}
+
+void TWarrQuForm::IdSrchEditChange()
+{
+    refresh(ActionSearch::IdCode, IdSrchEdit->text(), QStringLiteral("CONDATE"));
+}
+
+void TWarrQuForm::DescSrchEditChange()
+{
+    refresh(ActionSearch::Description, DescSrchEdit->text(), QStringLiteral("CONDATE"));
+}
+
+void TWarrQuForm::DBGrid1TitleClick(int column)
+{
+    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    TitleRow->setBoldSection(column == 0 || column == 2 || column == 4 ? column : -1);
+    switch (column) {
+    case 0:
+        refresh(ActionSearch::IdCode, IdSrchEdit->text(), QStringLiteral("CLICODE"));
+        break;
+    case 1:
+        refresh(ActionSearch::IdCode, IdSrchEdit->text(), QStringLiteral("CONDESC"));
+        break;
+    case 2:
+        refresh(ActionSearch::IdCode, IdSrchEdit->text(), QStringLiteral("KEYCODE"));
+        break;
+    case 4:
+        refreshByStatus();
+        break;
+    default:
+        break;
+    }
+}
+
+int TWarrQuForm::rowCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+QString TWarrQuForm::currentValue(const QString& field) const
+{
+    return DBGrid1->currentRow() >= 0 ? DBGrid1->currentValue(field).toString() : QString();
+}
+
+void TWarrQuForm::DBGrid1DblClick()
+{
+    if (!bIsWS || rowCount() == 0)
+        return;
+    TSelectedJobsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCoy = currentValue(QStringLiteral("CLIENTCOY"));
+    ui::showModal(form);
+}
+
+void TWarrQuForm::JobCardBtnClick()
+{
+    if (!bIsWS || rowCount() == 0 || !connection_)
+        return;
+    const QString cliCode = currentValue(QStringLiteral("CLICODE"));
+    NewJobCardRequest request;
+    request.coyCode = iCoyCode;
+    request.cliCode = cliCode;
+    request.description = currentValue(QStringLiteral("CONDESC"));
+    request.regioId = currentValue(QStringLiteral("KEYCODE"));
+    request.endDate = DBGrid1->currentValue(QStringLiteral("CONDATE")).toDate();
+    const NewJobCardResult result = createCustomerJobCard(*connection_, request);
+    switch (result.outcome) {
+    case JobCardOutcome::ClientNotFound:
+        ui::beep();
+        ui::beep();
+        ui::showMessage(clientNotFoundText(cliCode));
+        break;
+    case JobCardOutcome::Failed:
+        ui::beep();
+        ui::beep();
+        ui::showMessage(kJobCardFailed);
+        break;
+    case JobCardOutcome::Created:
+        ui::beep();
+        ui::showMessage(jobCardCreatedText(cliCode, result.suffix));
+        break;
+    }
+}
+
+void TWarrQuForm::EmailBtnClick()
+{
+    if (rowCount() == 0)
+        return;
+    const QString cliCode = currentValue(QStringLiteral("CLICODE"));
+    lookUpCurrent();
+    shell::TEmailOrderForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sEmailAddress = sEmail_;
+    form.sFileLoc.clear();
+    form.sType.clear();
+    form.RetainCheck->setVisible(true);
+    form.SubjectEdit->setText(QStringLiteral("Reminder notice:") + currentValue(QStringLiteral("KEYCODE")));
+    form.bUseStandText = true;
+    ui::showModal(form);
+    if (form.sNewAddr.isEmpty() || !connection_)
+        return;
+    try {
+        connection_->exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE COYCODE = ? AND CLICODE = ?"),
+                          {form.sNewAddr, QString::number(iCoyCode), cliCode});
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TWarrQuForm::CustomersBtnClick()
+{
+    if (rowCount() == 0)
+        return;
+    TCustomerForm form(this);
+    form.bFromJob = false;
+    form.bFromClList = false;
+    form.sCliCode = currentValue(QStringLiteral("CLICODE"));
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TWarrQuForm::ActionsBtnClick()
+{
+    if (rowCount() == 0)
+        return;
+    TWarrantyForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = currentValue(QStringLiteral("CLICODE"));
+    ui::showModal(form);
+}
+
+void TWarrQuForm::BackBtnClick()
+{
+    done(QDialog::Accepted);
+}
+
+} // namespace customers

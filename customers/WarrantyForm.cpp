@@ -1,0 +1,304 @@
+// The actions and invoices of one customer.
+#include "customers/WarrantyForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "customers/CustomerActions.h"
+#include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
+#include "customers/NewClientForm.h"
+#include "customers/WarrMainForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace customers {
+
+TWarrantyForm* WarrantyForm = nullptr;
+
+TWarrantyForm::TWarrantyForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("WarrantyForm"))
+{
+    WarrantyForm = this;
+    setHelpContext(1740);
+    setWindowTitle(QStringLiteral("Registrations for: "));
+    CodeEdit = new QLineEdit(this);
+    CodeEdit->setMaxLength(11);
+    NameLabel = new QLabel(this);
+    PickBtn = new QPushButton(QStringLiteral("..."), this);
+    SearchNameBtn = new QPushButton(QStringLiteral("Search by name"), this);
+    ActionsGrid = new ui::DataGrid(this);
+    ActionsGrid->setColumns({
+        {.field = QStringLiteral("CONDESC"), .title = QStringLiteral("Description"), .width = 350, .minWidth = 350},
+        {.field = QStringLiteral("OPENDATE"), .title = QStringLiteral("Start date"), .width = 95},
+        {.field = QStringLiteral("BEGINACT"), .title = QStringLiteral("Time"), .width = 70},
+        {.field = QStringLiteral("CONDATE"), .title = QStringLiteral("Finish date"), .width = 95},
+        {.field = QStringLiteral("FINACT"), .title = QStringLiteral("Time"), .width = 70},
+        {.field = QStringLiteral("PAID"), .title = QStringLiteral("Payment"), .width = 75,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+    });
+    InvoicesGrid = new ui::DataGrid(this);
+    InvoicesGrid->setColumns({
+        {.field = QStringLiteral("INVOICENO"), .title = QStringLiteral("Invoice"), .width = 100, .minWidth = 100},
+        {.field = QStringLiteral("DESC"), .title = QStringLiteral("Description"), .width = 300, .minWidth = 300},
+        {.field = QStringLiteral("INVDATE"), .title = QStringLiteral("Date created"), .width = 95},
+        {.field = QStringLiteral("INVAMOUNT"), .title = QStringLiteral("Amount"), .width = 85,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+        {.field = QStringLiteral("DUEDATE"), .title = QStringLiteral("Due Date"), .width = 95},
+    });
+    const auto button = [this](const QString& text, auto handler) {
+        auto* b = new QPushButton(text, this);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    NewCustomerBtn = button(QStringLiteral("New customer"), [this] { NewCustomerBtnClick(); });
+    MaintainActionsBtn = button(QStringLiteral("Maintain actions"), [this] { MaintainActionsBtnClick(); });
+    ReportBtn = button(QStringLiteral("Report"), [] {});
+    ReportBtn->setEnabled(false);  // the registrations report is not part of this program yet
+    MaintainCustomersBtn = button(QStringLiteral("Maintain customers"), [this] { MaintainCustomersBtnClick(); });
+    BackBtn = button(QStringLiteral("Back"), [this] { BackBtnClick(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Code :"), this));
+    top->addWidget(CodeEdit);
+    top->addWidget(PickBtn);
+    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
+        auto* b = new QToolButton(this);
+        b->setText(QString::fromLatin1(text));
+        connect(b, &QToolButton::clicked, this, [this, s = step] { moveCustomer(s); });
+        top->addWidget(b);
+    }
+    top->addWidget(SearchNameBtn);
+    top->addWidget(NameLabel, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {NewCustomerBtn, MaintainActionsBtn, ReportBtn, MaintainCustomersBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(BackBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(new QLabel(QStringLiteral("Actions"), this));
+    layout->addWidget(ActionsGrid, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Invoices"), this));
+    layout->addWidget(InvoicesGrid, 1);
+    layout->addLayout(buttons);
+    resize(900, 600);
+
+    connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
+    connect(PickBtn, &QPushButton::clicked, this, [this] { PickBtnClick(); });
+    connect(SearchNameBtn, &QPushButton::clicked, this, [this] { SearchNameBtnClick(); });
+}
+
+TWarrantyForm::~TWarrantyForm()
+{
+    if (WarrantyForm == this)
+        WarrantyForm = nullptr;
+}
+
+void TWarrantyForm::FormActivate()
+{
+    WarrantyForm = this;
+    try {
+        if (!connection_) {
+            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+            actions_ = std::make_unique<db::Query>(*connection_);
+            invoices_ = std::make_unique<db::Query>(*connection_);
+        }
+        bTablesOpen = true;
+        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
+                                    .toString();
+        setWindowTitle(QStringLiteral("Registrations for: ") + busName);
+        QString code = sCliCode;
+        if (code.isEmpty())
+            code = currentCode_;
+        if (code.isEmpty())
+            code = connection_
+                       ->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? ORDER BY CLIENTCOY LIMIT 1"),
+                                {QString::number(iCoyCode)})
+                       .toString();
+        sCliCode.clear();
+        if (CodeEdit->text() == code)
+            CodeEditChange();
+        else
+            CodeEdit->setText(code);
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TWarrantyForm::FormClose()
+{
+    ActionsGrid->clearSource();
+    InvoicesGrid->clearSource();
+    actions_.reset();
+    invoices_.reset();
+    connection_.reset();
+    bTablesOpen = false;
+}
+
+bool TWarrantyForm::findCustomer(const QString& code)
+{
+    db::Query client(*connection_);
+    client.setSql(QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS WHERE COYCODE = :coy AND CLICODE = :code"));
+    client.bind(QStringLiteral("coy"), QString::number(iCoyCode));
+    client.bind(QStringLiteral("code"), code);
+    client.open();
+    if (client.eof())
+        return false;
+    currentCode_ = client.asString(QStringLiteral("CLICODE"));
+    currentName_ = client.asString(QStringLiteral("FULLNAME"));
+    return true;
+}
+
+void TWarrantyForm::CodeEditChange()
+{
+    if (!connection_)
+        return;
+    const QString code = CodeEdit->text().trimmed();
+    try {
+        if (code.isEmpty()) {
+            NameLabel->clear();
+        } else if (findCustomer(code)) {
+            NameLabel->setText(currentName_);
+        } else {
+            // Nothing may go on acting on the customer found before: the lists empty and
+            // "Maintain actions" waits for a customer that exists.
+            NameLabel->setText(kClientCodeNotFound);
+            currentCode_.clear();
+            currentName_.clear();
+        }
+        rerunActions();
+        InvoicesGrid->clearSource();
+        invoices_->setSql(QStringLiteral("SELECT * FROM CBINVOICE WHERE CLIENTCOY = :key"));
+        invoices_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : currentCode_ + QLatin1Char('-') + QString::number(iCoyCode));
+        invoices_->open();
+        InvoicesGrid->setSource(invoices_.get());
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TWarrantyForm::rerunActions(qint64 selectRow)
+{
+    if (!actions_)
+        return;
+    ActionsGrid->clearSource();
+    actions_->setSql(QStringLiteral("SELECT rowid AS ACTROW, * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
+    actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : currentCode_ + QLatin1Char('-') + QString::number(iCoyCode));
+    actions_->bind(QStringLiteral("kind"), kActionKind);
+    actions_->open();
+    ActionsGrid->setSource(actions_.get());
+    int select = ActionsGrid->rowCount() > 0 ? 0 : -1;
+    for (int row = 0; selectRow != 0 && row < ActionsGrid->rowCount(); ++row)
+        if (ActionsGrid->value(row, QStringLiteral("ACTROW")).toLongLong() == selectRow)
+            select = row;
+    if (select >= 0)
+        ActionsGrid->setCurrentRow(select);
+}
+
+qint64 TWarrantyForm::currentActionRow() const
+{
+    return ActionsGrid->currentRow() >= 0 ? ActionsGrid->currentValue(QStringLiteral("ACTROW")).toLongLong() : 0;
+}
+
+void TWarrantyForm::moveCustomer(int step)
+{
+    if (!connection_)
+        return;
+    try {
+        db::Query codes(*connection_);
+        codes.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :coy ORDER BY CLIENTCOY"));
+        codes.bind(QStringLiteral("coy"), QString::number(iCoyCode));
+        codes.open();
+        QStringList list;
+        for (codes.first(); !codes.eof(); codes.next())
+            list << codes.asString(QStringLiteral("CLICODE"));
+        if (list.isEmpty())
+            return;
+        const int at = int(list.indexOf(currentCode_));
+        int to = 0;
+        switch (step) {
+        case -2: to = 0; break;
+        case -1: to = std::max(0, at - 1); break;
+        case 1: to = at < 0 ? 0 : std::min(int(list.size()) - 1, at + 1); break;
+        default: to = int(list.size()) - 1; break;
+        }
+        CodeEdit->setText(list.at(to));
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TWarrantyForm::PickBtnClick()
+{
+    TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setVisible(true);
+    list.SelectButton->setEnabled(true);
+    ClientListForm = &list;
+    ui::showModal(list);
+    ClientListForm = nullptr;
+    if (list.bSelected)
+        CodeEdit->setText(list.CodeHolder);
+}
+
+void TWarrantyForm::SearchNameBtnClick()
+{
+    const QString text = CodeEdit->text().trimmed();
+    if (text.isEmpty() || !connection_)
+        return;
+    try {
+        const QVariant code = connection_->scalar(
+            QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? AND UPPER(FULLNAME) LIKE UPPER(?) ESCAPE '\\'"
+                           " ORDER BY CLIENTCOY LIMIT 1"),
+            {QString::number(iCoyCode), containsPattern(text)});
+        if (code.isValid() && !code.isNull())
+            CodeEdit->setText(code.toString());
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TWarrantyForm::NewCustomerBtnClick()
+{
+    TNewClientForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bAdding = true;
+    ui::showModal(form);
+    if (form.bSaved)
+        CodeEdit->setText(form.sCliCode);
+}
+
+void TWarrantyForm::MaintainActionsBtnClick()
+{
+    if (currentCode_.isEmpty())
+        return;
+    TWarrMainForm form(this);
+    form.iCoycode = iCoyCode;
+    ui::showModal(form);
+    rerunActions();
+}
+
+void TWarrantyForm::MaintainCustomersBtnClick()
+{
+    TCustomerForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = CodeEdit->text();
+    ui::showModal(form);
+}
+
+void TWarrantyForm::BackBtnClick()
+{
+    done(QDialog::Accepted);
+}
+
+} // namespace customers

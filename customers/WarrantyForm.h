@@ -1,0 +1,79 @@
+// TWarrantyForm ("Registrations for: " + business name): chooses a customer of the company and
+// shows that customer's actions and invoices; "Maintain actions" opens TWarrMainForm on them.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Connection;
+class Query;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace customers {
+
+inline const QString kClientCodeNotFound = QStringLiteral("Client code not found.");
+
+class TWarrantyForm : public ui::Form {
+public:
+    explicit TWarrantyForm(QWidget* parent = nullptr);
+    ~TWarrantyForm() override;
+
+    int iCoyCode = 0;
+    QString sCliCode;
+    bool bTablesOpen = false;
+
+    QLineEdit* CodeEdit = nullptr;  // "Code :"
+    QLabel* NameLabel = nullptr;
+    QPushButton* PickBtn = nullptr;
+    QPushButton* SearchNameBtn = nullptr;
+    ui::DataGrid* ActionsGrid = nullptr;
+    ui::DataGrid* InvoicesGrid = nullptr;
+    QPushButton* NewCustomerBtn = nullptr;
+    QPushButton* MaintainActionsBtn = nullptr;
+    QPushButton* ReportBtn = nullptr;
+    QPushButton* MaintainCustomersBtn = nullptr;
+    QPushButton* BackBtn = nullptr;
+
+    void FormActivate() override;
+    void FormClose() override;
+    void CodeEditChange();
+    void PickBtnClick();
+    void SearchNameBtnClick();
+    void moveCustomer(int step);  // -2 first, -1 prior, 1 next, 2 last
+    void NewCustomerBtnClick();
+    void MaintainActionsBtnClick();
+    void MaintainCustomersBtnClick();
+    void BackBtnClick();
+
+    // What TWarrMainForm works on
+    db::Connection& connection() { return *connection_; }
+    QString currentCode() const { return currentCode_; }
+    QString currentFullName() const { return currentName_; }
+    // The action list of the current customer (rowid as ACTROW), re-run on demand.
+    void rerunActions(qint64 selectRow = 0);
+    qint64 currentActionRow() const;
+
+private:
+    bool findCustomer(const QString& code);
+    QString currentCode_;
+    QString currentName_;
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> actions_;
+    std::unique_ptr<db::Query> invoices_;
+};
+
+// The form while it is shown.
+extern TWarrantyForm* WarrantyForm;
+
+} // namespace customers
