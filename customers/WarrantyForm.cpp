@@ -172,7 +172,7 @@ void TWarrantyForm::CodeEditChange()
         } else {
             // Nothing may go on acting on the customer found before: the lists empty and
             // "Maintain actions" waits for a customer that exists.
-            NameLabel->setText(kClientCodeNotFound);
+            NameLabel->setText(kActionsCodeNotFound);
             currentCode_.clear();
             currentName_.clear();
         }

@@ -22,7 +22,7 @@ class DataGrid;
 
 namespace customers {
 
-inline const QString kClientCodeNotFound = QStringLiteral("Client code not found.");
+inline const QString kActionsCodeNotFound = QStringLiteral("Client code not found.");
 
 class TWarrantyForm : public ui::Form {
 public:

@@ -406,3 +406,40 @@ TEST_F(ActionsCentreTest, CustomersActionsAreKeptAndAnUnknownCodeActsOnNobody)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
+{
+    insert("MATERIALS", {{"COYCODE", coy}, {"MATCODE", "DRILL9"}, {"MATDESC", "Cordless drill"}, {"MATACTIVE", 0}});
+    addAction("ANN", "First", "K1", -3, 3);
+    addAction("ANN", "Second", "K2", -2, 2);
+    customers::TWarrantyForm form;
+    form.iCoyCode = coy;
+    form.sCliCode = "ANN";
+    form.runShow();
+    QStringList reasons;
+    dialogs.onForm<customers::TWarrMainForm>([&](customers::TWarrMainForm& main) {
+        main.runShow();
+        main.NewBtnClick();
+        main.ReasonEdit->setText("Kept");
+        main.StockCodeEdit->setText("NOSUCH ");
+        reasons << main.ReasonEdit->text();
+        main.StockCodeEdit->setText("DRILL9");
+        reasons << main.ReasonEdit->text();
+        main.SaveBtnClick();
+        main.moveAction(-2);
+        main.DeleteBtnClick();
+        main.BackBtnClick();
+        return main.result();
+    });
+    form.MaintainActionsBtnClick();
+    EXPECT_EQ(reasons, (QStringList{"Kept", "Cordless drill"}));
+    EXPECT_EQ(dialogs.texts(), QStringList{"This item has been discontinued!"});
+    EXPECT_EQ(scalar("SELECT MATCODE FROM CLICONTACT WHERE CONDESC = 'Cordless drill'").toString(), "DRILL9");
+    EXPECT_EQ(count("CLICONTACT", "CONDESC = 'First'"), 0);
+    EXPECT_EQ(count("CLICONTACT"), 2);
+    form.runClose();
+}
+
+} // namespace
