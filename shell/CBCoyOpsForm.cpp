@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "jobs/QORJobsForm.h"
+#include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
@@ -32,7 +34,8 @@ const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control pa
 
 // The panel's buttons in the order they are laid out. The forms they open belong to areas that
 // are added one by one; until an area's form is in the program its button stays disabled.
-// Enabled so far: "Gearwell", "System settings" and "Shutdown workshop".
+// Enabled so far: "Maintain jobs", "Ledger  entries", "Gearwell", "System settings" and
+// "Shutdown workshop".
 const QStringList PanelCaptions = {
     "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
     "EFTPOS/ cash payments", "Stock management", "Job quotes", "Supplier operations",
@@ -93,8 +96,11 @@ void TCBCoyOpsForm::buildLayout()
     captions_ = PanelCaptions;
     outer->addLayout(grid, 1);
 
-    for (const QString& caption : {QStringLiteral("Gearwell"), QStringLiteral("System settings")})
+    for (const QString& caption : {QStringLiteral("Gearwell"), QStringLiteral("System settings"),
+                                   QStringLiteral("Maintain jobs"), QStringLiteral("Ledger  entries")})
         buttons_.value(caption)->setEnabled(true);
+    QObject::connect(buttons_.value("Maintain jobs"), &QPushButton::clicked, this, [this] { MaintainJobsBtnClick(); });
+    QObject::connect(buttons_.value("Ledger  entries"), &QPushButton::clicked, this, [this] { LedgerEntriesBtnClick(); });
     QObject::connect(buttons_.value("Gearwell"), &QPushButton::clicked, this, [this] { GearwellBtnClick(); });
     QObject::connect(buttons_.value("System settings"), &QPushButton::clicked, this,
                      [this] { SystemSettingsBtnClick(); });
@@ -243,6 +249,20 @@ void TCBCoyOpsForm::GearwellBtnClick()
     TQORCoyOpsForm form(this);
     form.iCoyCode = iCoyCode;
     form.iAccessLevel = 1;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::MaintainJobsBtnClick()
+{
+    jobs::TQORJobsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::LedgerEntriesBtnClick()
+{
+    jobs::TYUXQuickEntryForm form(this);
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
 

@@ -53,6 +53,8 @@ public:
     // Buttons
     void EFTPOSPaymentsBtnClick();
     void GearwellBtnClick();
+    void MaintainJobsBtnClick();
+    void LedgerEntriesBtnClick();
     void SystemSettingsBtnClick();
     void ShutdownBtnClick();
 

@@ -10,6 +10,8 @@
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
+#include "jobs/QORJobsForm.h"
+#include "jobs/YUXQuickEntryForm.h"
 #include "shell/CBCoyOpsForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
@@ -118,6 +120,19 @@ TEST_F(ControlPanelTest, HubsGetTheCompanyAndSettingsChangesShowAtOnce)
     EXPECT_EQ(hubCompany, 1);
     EXPECT_EQ(hubAccess, 1);
 
+    QList<int> companies;
+    dialogs.onForm<jobs::TQORJobsForm>([&](jobs::TQORJobsForm& form) {
+        companies << form.iCoyCode;
+        return int(QDialog::Rejected);
+    });
+    dialogs.onForm<jobs::TYUXQuickEntryForm>([&](jobs::TYUXQuickEntryForm& form) {
+        companies << form.iCoyCode;
+        return int(QDialog::Rejected);
+    });
+    panel.button("Maintain jobs")->click();
+    panel.button("Ledger  entries")->click();
+    EXPECT_EQ(companies, (QList<int>{1, 1}));
+
     hubCompany = hubAccess = -1;
     panel.button("System settings")->click();
     EXPECT_EQ(hubCompany, 1);
@@ -126,7 +141,8 @@ TEST_F(ControlPanelTest, HubsGetTheCompanyAndSettingsChangesShowAtOnce)
     EXPECT_EQ(panel.CoyDescEdit->text(), QStringLiteral("Engines"));
     EXPECT_TRUE(panel.bArchive);
     EXPECT_TRUE(panel.bDefActSet);
-    EXPECT_EQ(dialogs.formsShown(), (QStringList{"TQORCoyOpsForm", "TCBSetupForm"}));
+    EXPECT_EQ(dialogs.formsShown(),
+              (QStringList{"TQORCoyOpsForm", "TQORJobsForm", "TYUXQuickEntryForm", "TCBSetupForm"}));
     dialogs.answer(ui::Answer::Cancel);
     ASSERT_TRUE(panel.runClose());
 }
@@ -167,7 +183,8 @@ TEST_F(ControlPanelTest, HasItsTwentyFourButtonsWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(panel.buttonCaptions(), expected);
     for (const QString& caption : expected) {
         ASSERT_NE(panel.button(caption), nullptr) << caption.toStdString();
-        const bool built = QStringList{"Gearwell", "System settings", "Shutdown workshop"}.contains(caption);
+        const bool built = QStringList{"Maintain jobs", "Ledger  entries", "Gearwell", "System settings",
+                                       "Shutdown workshop"}.contains(caption);
         EXPECT_EQ(panel.button(caption)->isEnabled(), built) << caption.toStdString();
     }
 }
