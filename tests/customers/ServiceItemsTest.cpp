@@ -249,10 +249,12 @@ TEST_F(ServiceItemsTest, ItemFormRefusals)
             EXPECT_EQ(dialogs.beeps(), 2);
             EXPECT_EQ(count("PMCUSTITEMS"), before);
         }
-        if (QString::fromLatin1(c.cli) == "SHUT")
+        if (QString::fromLatin1(c.cli) == "SHUT") {
             EXPECT_EQ(label, "Sam Shut is closed.");
-        if (QString::fromLatin1(c.cli) == "NOBODY")
+        }
+        if (QString::fromLatin1(c.cli) == "NOBODY") {
             EXPECT_EQ(label, "Could not find that customer code.");
+        }
     }
 }
 
