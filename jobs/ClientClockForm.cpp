@@ -1,0 +1,603 @@
+// The job clock.
+#include "jobs/ClientClockForm.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "jobs/EmpListForm.h"
+#include "jobs/JobListForm.h"
+#include "jobs/WipLedgers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+
+namespace jobs {
+
+namespace {
+
+const QColor Yellow(255, 255, 0);
+const QColor MoneyGreen(192, 220, 192);
+
+QString hms(qint64 seconds)
+{
+    return QString::asprintf("%.2lld:%.2lld:%.2lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+}
+
+QString unitsText(double units)
+{
+    return QLocale().toString(units, 'f', 2);
+}
+
+} // namespace
+
+int workedMinutes(const QDateTime& start, const QDateTime& stop, int pausedMinutes)
+{
+    return int(start.secsTo(stop) / 60) - pausedMinutes;
+}
+
+TClientClockForm::TClientClockForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("ClientClockForm"))
+{
+    setWindowTitle(QStringLiteral("Employee job clock"));
+    setBackgroundColour(ui::WheatColour);
+    setHelpContext(970);
+    setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
+    setCloseWarning(QStringLiteral("Stop the clock to exit."));
+
+    auto* staffGroup = new QGroupBox(QStringLiteral("  Active staff member "), this);
+    EmployeeCodeEdit = new ui::CodeBox(staffGroup);
+    EmployeeCodeEdit->setMaxLength(6);
+    EmpNameLabel = new QLabel(staffGroup);
+    EmpPickBtn = new QPushButton(QStringLiteral("..."), staffGroup);
+    auto* staffLayout = new QHBoxLayout(staffGroup);
+    staffLayout->addWidget(new QLabel(QStringLiteral("&Staff code :"), staffGroup));
+    staffLayout->addWidget(EmployeeCodeEdit);
+    staffLayout->addWidget(EmpPickBtn);
+    staffLayout->addWidget(EmpNameLabel, 1);
+    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
+        auto* b = new QToolButton(staffGroup);
+        b->setText(QString::fromLatin1(text));
+        const int s = step;
+        connect(b, &QToolButton::clicked, this, [this, s] { moveStaff(s); });
+        staffLayout->addWidget(b);
+    }
+
+    auto* descGroup = new QGroupBox(QStringLiteral("Description"), this);
+    ClientCodeEdit = new ui::CodeBox(descGroup);
+    ClientCodeEdit->setMaxLength(11);
+    JobDescLabel = new QLabel(descGroup);
+    JobCodeEdit = new ui::CodeBox(descGroup);
+    JobCodeEdit->setMaxLength(6);
+    JobPickBtn = new QPushButton(QStringLiteral("..."), descGroup);
+    JobCodeLabel = new QLabel(descGroup);
+    UnitsLabel = new QLabel(descGroup);
+    PausedLabel = new QLabel(descGroup);
+    StartedLabel = new QLabel(descGroup);
+    ElapsedLabel = new QLabel(descGroup);
+    for (QLabel* l : {UnitsLabel, PausedLabel, StartedLabel, ElapsedLabel})
+        l->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    DescMemo = new QPlainTextEdit(descGroup);
+    auto* g = new QGridLayout(descGroup);
+    g->addWidget(new QLabel(QStringLiteral("Job card :"), descGroup), 0, 0);
+    g->addWidget(ClientCodeEdit, 0, 1);
+    g->addWidget(JobDescLabel, 0, 2, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Activity  :"), descGroup), 1, 0);
+    g->addWidget(JobCodeEdit, 1, 1);
+    g->addWidget(JobPickBtn, 1, 2);
+    g->addWidget(JobCodeLabel, 1, 3, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Started at:"), descGroup), 2, 0);
+    g->addWidget(StartedLabel, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Elapsed Time"), descGroup), 2, 3);
+    g->addWidget(ElapsedLabel, 2, 4);
+    g->addWidget(new QLabel(QStringLiteral("Charge units :"), descGroup), 3, 0);
+    g->addWidget(UnitsLabel, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("Time Paused"), descGroup), 3, 3);
+    g->addWidget(PausedLabel, 3, 4);
+    g->addWidget(DescMemo, 4, 0, 1, 5);
+
+    ExitBitBtn = new QPushButton(QStringLiteral("E&xit"), this);
+    CancelBitBtn = new QPushButton(QStringLiteral("&Cancel"), this);
+    StartStopSpeedButton = new ui::TouchButton(QStringLiteral("Start"), this);
+    PauseButton = new ui::TouchButton(QStringLiteral("Pause"), this);
+    StartStopSpeedButton->setMinimumSize(160, 60);
+    PauseButton->setMinimumSize(160, 60);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(StartStopSpeedButton);
+    buttons->addWidget(PauseButton);
+    buttons->addStretch();
+    buttons->addWidget(CancelBitBtn);
+    buttons->addWidget(ExitBitBtn);
+
+    MessagePanel = new QLabel(this);
+    StatePanel = new QLabel(QStringLiteral("Timer off."), this);
+    auto* status = new QHBoxLayout;
+    status->addWidget(MessagePanel, 2);
+    status->addWidget(new QLabel(this), 1);
+    status->addWidget(StatePanel, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(staffGroup);
+    layout->addWidget(descGroup, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(status);
+
+    ClientTimer = new QTimer(this);
+    ClientTimer->setInterval(1000);
+    connect(ClientTimer, &QTimer::timeout, this, [this] { ClientTimerTimer(); });
+    connect(EmployeeCodeEdit, &QLineEdit::textChanged, this, [this] { EmployeeCodeEditChange(); });
+    connect(ClientCodeEdit, &QLineEdit::textChanged, this, [this] { ClientCodeEditChange(); });
+    connect(JobCodeEdit, &QLineEdit::textChanged, this, [this] { JobCodeEditChange(); });
+    connect(StartStopSpeedButton, &QPushButton::clicked, this, [this] { StartStopSpeedButtonClick(); });
+    connect(PauseButton, &QPushButton::clicked, this, [this] { PauseButtonClick(); });
+    connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
+    connect(ExitBitBtn, &QPushButton::clicked, this, [this] { ExitBitBtnClick(); });
+    connect(JobPickBtn, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(EmpPickBtn, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
+    JobCodeEdit->installEventFilter(this);
+    bTablesOpen = false;
+}
+
+TClientClockForm::~TClientClockForm() = default;
+
+void TClientClockForm::styleBigButton(bool start)
+{
+    if (start) {
+        StartStopSpeedButton->setText(QStringLiteral("Start"));
+        StartStopSpeedButton->setToolTip(QStringLiteral("Start the clock."));
+        StartStopSpeedButton->setStyleSheet(
+            QStringLiteral("background-color: %1; color: black; border: 3px solid black;").arg(Yellow.name()));
+    } else {
+        StartStopSpeedButton->setText(QStringLiteral("Save"));
+        StartStopSpeedButton->setToolTip(QStringLiteral("Save the details."));
+        StartStopSpeedButton->setStyleSheet(
+            QStringLiteral("background-color: %1; color: black; border: 3px solid green;").arg(MoneyGreen.name()));
+    }
+}
+
+void TClientClockForm::stylePauseButton(bool running)
+{
+    PauseButton->setStyleSheet(running
+        ? QStringLiteral("background-color: %1; color: black; border: 3px solid black;").arg(Yellow.name())
+        : QStringLiteral("background-color: %1; color: black; border: 3px solid green;").arg(MoneyGreen.name()));
+}
+
+void TClientClockForm::FormActivate()
+{
+    if (bTablesOpen)
+        return;
+    try {
+        connection_ = std::make_unique<db::Connection>();
+        dNoMinutes = connection_->scalar(QStringLiteral("SELECT NOMINUTES FROM CBCNTRL WHERE COYCODE = ?"),
+                                         {iCoyCode}).toDouble();
+        db::Query staff(*connection_);
+        staff.setSql(QStringLiteral("SELECT EMPCODE FROM TIMCODE WHERE COYCODE = :iCoyCode ORDER BY EMPCODE"));
+        staff.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        staff.open();
+        staff_.clear();
+        for (staff.first(); !staff.eof(); staff.next())
+            staff_ << staff.value(QStringLiteral("EMPCODE")).toString().trimmed();
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    ClientTimer->stop();
+    CurrentGlyph = 1;
+    styleBigButton(true);
+    StartStopSpeedButton->setEnabled(false);
+    PauseButton->setText(QStringLiteral("Pause"));
+    PauseButton->setToolTip(QStringLiteral("Pause the clock."));
+    stylePauseButton(false);
+    PauseButton->setEnabled(false);
+    bPaused = false;
+    EmployeeCodeEdit->setText(staff_.isEmpty() ? QString() : staff_.first());
+    EmployeeCodeEditChange();
+    resetDisplay();
+    ClientCodeEdit->setText(sJobCard);
+    ClientCodeEditChange();
+    bCancelled = false;
+    setButtonStates();
+    bTablesOpen = true;
+}
+
+void TClientClockForm::resetDisplay()
+{
+    JobCodeEdit->clear();
+    StartedLabel->setText(QStringLiteral("00:00:00"));
+    UnitsLabel->setText(QStringLiteral("00.00"));
+    ElapsedLabel->setText(QStringLiteral("00:00:00"));
+    PausedLabel->setText(QStringLiteral("00:00:00"));
+}
+
+void TClientClockForm::setButtonStates()
+{
+    const bool stopped = !bTimerOn;
+    ExitBitBtn->setEnabled(stopped);
+    CancelBitBtn->setEnabled(!stopped);
+    EmpPickBtn->setEnabled(stopped);
+    JobPickBtn->setEnabled(stopped);
+    EmployeeCodeEdit->setEnabled(stopped);
+    ClientCodeEdit->setEnabled(stopped);
+    JobCodeEdit->setEnabled(stopped);
+    DescMemo->setEnabled(stopped);
+    PauseButton->setEnabled(!stopped);
+    StatePanel->setText(stopped ? QStringLiteral("Timer off.")
+                                : bPaused ? QStringLiteral("Timer paused.") : QStringLiteral("Timer on."));
+}
+
+void TClientClockForm::EmployeeCodeEditChange()
+{
+    const QString code = EmployeeCodeEdit->text().trimmed().toUpper();
+    if (code.isEmpty() || !connection_)
+        return;
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT EMPFULLNA, ACTIVE FROM TIMCODE WHERE COYCODE = :iCoyCode AND EMPCODE = :sEmpCode"));
+        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        q.bind(QStringLiteral("sEmpCode"), code);
+        q.open();
+        if (q.isEmpty()) {
+            EmpNameLabel->setText(QStringLiteral("Not Found!"));
+            sEmpCode.clear();
+            bValidEntry = false;
+        } else if (q.value(QStringLiteral("ACTIVE")).toInt() != 0) {
+            EmpNameLabel->setText(q.value(QStringLiteral("EMPFULLNA")).toString().trimmed());
+            sEmpCode = code;
+            bValidEntry = true;
+        } else {
+            EmpNameLabel->setText(q.value(QStringLiteral("EMPFULLNA")).toString().trimmed()
+                                  + QStringLiteral(" is inactive."));
+            sEmpCode.clear();
+            bValidEntry = false;
+        }
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TClientClockForm::ClientCodeEditChange()
+{
+    const QString jobNo = ClientCodeEdit->text().trimmed();
+    if (jobNo.isEmpty()) {
+        JobDescLabel->clear();
+        bValidClient = false;
+        return;
+    }
+    if (!connection_)
+        return;
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT DESC, LINKCODE, CLICODE, JOBOPEN FROM CLIJOBS "
+                                "WHERE COYCODE = :iCoyCode AND JOBNO = :sJobNo"));
+        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        q.bind(QStringLiteral("sJobNo"), jobNo);
+        q.open();
+        if (q.isEmpty()) {
+            JobDescLabel->setText(QStringLiteral("Job Card not found!"));
+            bValidClient = false;
+        } else {
+            JobDescLabel->setText(q.value(QStringLiteral("DESC")).toString().trimmed());
+            sLinkCode = q.value(QStringLiteral("LINKCODE")).toString().trimmed();
+            sCliCode = q.value(QStringLiteral("CLICODE")).toString().trimmed();
+            bJobOpen = q.value(QStringLiteral("JOBOPEN")).toInt() != 0;
+            bValidClient = true;
+        }
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TClientClockForm::JobCodeEditEnter()
+{
+    if (JobCodeEdit->text().trimmed().isEmpty() && ClientCodeEdit->text().trimmed().isEmpty()) {
+        ui::beep();
+        ui::showWarning(QStringLiteral("Job card must be entered!"));
+        ClientCodeEdit->setFocus();
+    }
+}
+
+void TClientClockForm::JobCodeEditChange()
+{
+    const QString code = JobCodeEdit->text().trimmed().toUpper();
+    if (code.isEmpty()) {
+        JobCodeLabel->clear();
+        bValidJob = false;
+        StartStopSpeedButton->setEnabled(bTimerOn);
+        return;
+    }
+    if (!connection_)
+        return;
+    try {
+        const QVariant desc = connection_->scalar(
+            QStringLiteral("SELECT JOBDESC FROM JOBCODE WHERE COYCODE = ? AND JOBCODE = ?"), {iCoyCode, code});
+        if (desc.isValid() && !desc.isNull()) {
+            JobCodeLabel->setText(desc.toString().trimmed());
+            DescMemo->setPlainText(desc.toString().trimmed());
+            StartStopSpeedButton->setEnabled(true);
+            bValidJob = true;
+        } else {
+            JobCodeLabel->setText(QStringLiteral("Not found!"));
+            DescMemo->clear();
+            StartStopSpeedButton->setEnabled(bTimerOn);
+            bValidJob = false;
+        }
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TClientClockForm::StartStopSpeedButtonClick()
+{
+    if (CurrentGlyph == 1)
+        startClock();
+    else
+        stopClock();
+}
+
+void TClientClockForm::startClock()
+{
+    // Time is only worth recording for a staff member and a job card that exist: refused here
+    // rather than after the work is done.
+    if (!bValidEntry) {
+        ui::beep();
+        ui::showWarning(QStringLiteral("Enter an active staff member before starting the clock."));
+        return;
+    }
+    if (!bValidClient) {
+        ui::beep();
+        ui::showWarning(QStringLiteral("Job Card not found!"));
+        return;
+    }
+    if (!bJobOpen) {
+        ui::beep();
+        ui::showWarning(QStringLiteral("Job is closed.  Cannot add charges!"));
+        return;
+    }
+    bSaved = bCancelled = bPaused = bWasPaused = false;
+    iPausedMinutes = 0;
+    bTimerOn = true;
+    CurrentGlyph = 2;
+    styleBigButton(false);
+    stylePauseButton(true);
+    PauseButton->setText(QStringLiteral("Pause"));
+    StartTime = now();
+    ClientTimer->start();
+    StartedLabel->setText(QLocale().toString(StartTime.time(), QLocale::LongFormat));
+    setButtonStates();
+}
+
+bool TClientClockForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == JobCodeEdit && event->type() == QEvent::FocusIn)
+        JobCodeEditEnter();
+    return ui::Form::eventFilter(watched, event);
+}
+
+void TClientClockForm::ClientTimerTimer()
+{
+    if (!bTimerOn)
+        return;
+    const QDateTime current = now();
+    if (bPaused) {
+        PausedLabel->setText(hms(PauseStart.secsTo(current)));
+        return;
+    }
+    const qint64 seconds = StartTime.secsTo(current);
+    ElapsedLabel->setText(hms(seconds));
+    const qint64 minutes = seconds / 60;
+    if (minutes >= 1 && dNoMinutes != 0)
+        UnitsLabel->setText(unitsText(double(minutes) / dNoMinutes));
+}
+
+void TClientClockForm::PauseButtonClick()
+{
+    if (!bTimerOn)
+        return;
+    if (!bPaused) {
+        PauseStart = now();
+        bPaused = bWasPaused = true;
+        PauseButton->setText(QStringLiteral("Restart"));
+        PauseButton->setToolTip(QStringLiteral("Restart timer"));
+    } else {
+        bPaused = false;
+        PauseButton->setText(QStringLiteral("Pause"));
+        PauseButton->setToolTip(QStringLiteral("Pause clock"));
+        // Whole minutes of each pause; its seconds are not taken off.
+        iPausedMinutes += int(PauseStart.secsTo(now()) / 60);
+    }
+    setButtonStates();
+}
+
+void TClientClockForm::stopClock()
+{
+    bSaved = bCancelled = false;
+    bPaused = false;  // a pause still running counts as worked time
+    bTimerOn = false;
+    StopTime = now();
+    ClientTimer->stop();
+    setButtonStates();
+
+    const int minutes = workedMinutes(StartTime, StopTime, bWasPaused ? iPausedMinutes : 0);
+    double units = 0;
+    bool rated = false;
+    double cost = 0;
+    double charge = 0;
+    if (minutes >= 1 && dNoMinutes != 0) {
+        units = double(minutes) / dNoMinutes;
+        UnitsLabel->setText(unitsText(units));
+        MessagePanel->clear();
+        try {
+            const LabourCharge rate = rateInForce(*connection_, iCoyCode, sEmpCode, QStringLiteral("NT"),
+                                                  QDate::currentDate(), units, DecidingAmount::Cost);
+            if (rate.status == LabourCharge::Status::BeforeFirstRate) {
+                ui::showWarning(QStringLiteral("Entry date is earlier than startdate!"));
+            } else if (rate.status == LabourCharge::Status::Accepted) {
+                rated = true;
+                cost = rate.costAmount;
+                charge = rate.chargeAmount;
+            } else {
+                ui::beep();
+                ui::showWarning(QStringLiteral("Employee does not have a normal time rates entered!"));
+            }
+        } catch (const db::Error& e) {
+            ui::showError(QString::fromUtf8(e.what()));
+        }
+    } else {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("The clock must show a minimum elapsed time of 1 minute!"));
+        MessagePanel->setText(QStringLiteral("Elapsed time must exceed 1 minute!"));
+        StartedLabel->setText(QStringLiteral("00.00"));
+        ElapsedLabel->setText(QStringLiteral("00:00:00"));
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("The number of minutes must be more than zero."));
+    }
+
+    CurrentGlyph = 1;
+    styleBigButton(true);
+    StartStopSpeedButton->setEnabled(false);
+    stylePauseButton(false);
+    PauseButton->setEnabled(false);
+
+    if (rated && saveEntry(units, cost, charge)) {
+        ClientCodeEdit->clear();
+        DescMemo->clear();
+        JobDescLabel->clear();
+        JobCodeLabel->clear();
+        resetDisplay();
+        done(QDialog::Accepted);
+        return;
+    }
+    setButtonStates();
+}
+
+bool TClientClockForm::saveEntry(double units, double cost, double charge)
+{
+    if (units == 0) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("The number of minutes must be more than zero."));
+        return false;
+    }
+    const QString coy = QString::number(iCoyCode);
+    const QString jobNo = ClientCodeEdit->text().trimmed();
+    try {
+        db::Table ledger(*connection_, QStringLiteral("TSLEDGER"));
+        ledger.open();
+        ledger.append();
+        ledger.setValue(QStringLiteral("COYCODE"), iCoyCode);
+        // The staff code is kept whole: a cut code would not match the staff member's rows.
+        ledger.setValue(QStringLiteral("EMPCODE"), sEmpCode);
+        ledger.setValue(QStringLiteral("EMPCOY"), sEmpCode + QStringLiteral("-") + coy);
+        ledger.setValue(QStringLiteral("JOBNO"), jobNo);
+        ledger.setValue(QStringLiteral("CLICODE"), sCliCode);
+        ledger.setValue(QStringLiteral("CLIENTCOY"), sCliCode + QStringLiteral("-") + coy);
+        ledger.setValue(QStringLiteral("LNKCLIJOB"), jobNo + QStringLiteral("-") + sLinkCode);
+        ledger.setValue(QStringLiteral("LINKCODE"), sLinkCode);
+        ledger.setValue(QStringLiteral("JOBCODE"), JobCodeEdit->text().trimmed().toUpper());
+        ledger.setValue(QStringLiteral("ENTRYDATE"), QDate::currentDate());
+        ledger.setValue(QStringLiteral("UNITS"), units);
+        ledger.setValue(QStringLiteral("COSTAMT"), cost);
+        ledger.setValue(QStringLiteral("CHARAMT"), charge);
+        ledger.setValue(QStringLiteral("BILLED"), 0);
+        ledger.setValue(QStringLiteral("DESCR"), DescMemo->toPlainText());
+        ledger.setValue(QStringLiteral("TTYPE"), QStringLiteral("NT"));
+        ledger.post();
+        bSaved = true;
+        return true;
+    } catch (const db::Error& e) {
+        ui::showError(QStringLiteral("The time could not be posted to the job: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TClientClockForm::CancelBitBtnClick()
+{
+    if (!bTimerOn)
+        return;
+    bTimerOn = false;
+    bCancelled = true;
+    bPaused = bWasPaused = false;
+    iPausedMinutes = 0;
+    ClientCodeEdit->clear();
+    JobDescLabel->clear();
+    JobCodeLabel->clear();
+    DescMemo->clear();
+    resetDisplay();
+    ClientTimer->stop();
+    CurrentGlyph = 1;
+    styleBigButton(true);
+    StartStopSpeedButton->setEnabled(false);
+    stylePauseButton(false);
+    setButtonStates();
+}
+
+void TClientClockForm::ExitBitBtnClick()
+{
+    if (bTimerOn) {
+        ui::showWarning(QStringLiteral("Stop the clock to exit."));
+        return;
+    }
+    close();
+}
+
+bool TClientClockForm::FormCloseQuery()
+{
+    return !bTimerOn;
+}
+
+void TClientClockForm::FormClose()
+{
+    ClientTimer->stop();
+    connection_.reset();
+    bTablesOpen = false;
+}
+
+void TClientClockForm::SpeedButton2Click()
+{
+    if (bTimerOn)
+        return;
+    TJobListForm list(this);
+    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
+        JobCodeEdit->setText(list.CodeHolder);
+}
+
+void TClientClockForm::SpeedButton3Click()
+{
+    if (bTimerOn)
+        return;
+    TEmpListForm list(this);
+    list.iCoyCode = iCoyCode;
+    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
+        EmployeeCodeEdit->setText(list.CodeHolder);
+}
+
+void TClientClockForm::moveStaff(int step)
+{
+    if (staff_.isEmpty() || bTimerOn)
+        return;
+    int at = int(staff_.indexOf(EmployeeCodeEdit->text().trimmed().toUpper()));
+    if (step == -2)
+        at = 0;
+    else if (step == 2)
+        at = int(staff_.size()) - 1;
+    else
+        at = std::clamp(at + step, 0, int(staff_.size()) - 1);
+    EmployeeCodeEdit->setText(staff_[at]);
+}
+
+} // namespace jobs

@@ -1,0 +1,123 @@
+// TClientClockForm ("Employee job clock"): times one staff member's work on one job card against
+// one activity, like a stopwatch with pause, and on stop posts the worked charge units to the
+// labour ledger at the staff member's rates in force.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace db {
+class Connection;
+}
+namespace ui {
+class CodeBox;
+class TouchButton;
+}
+
+namespace jobs {
+
+// Whole minutes worked between `start` and `stop` (full days count; seconds dropped) less the
+// whole minutes of the finished pauses.
+int workedMinutes(const QDateTime& start, const QDateTime& stop, int pausedMinutes);
+
+class TClientClockForm : public ui::Form {
+public:
+    explicit TClientClockForm(QWidget* parent = nullptr);
+    ~TClientClockForm() override;
+
+    // Set by the opener.
+    int iCoyCode = 0;
+    QString sJobCard;
+
+    // Working state.
+    bool bTimerOn = false;
+    bool bPaused = false;
+    bool bWasPaused = false;
+    bool bSaved = false;
+    bool bCancelled = false;
+    bool bTablesOpen = false;
+    bool bValidEntry = false;
+    bool bValidClient = false;
+    bool bValidJob = false;
+    bool bJobOpen = true;
+    int CurrentGlyph = 1;  // 1: the big button starts, 2: it saves
+    QDateTime StartTime;
+    QDateTime StopTime;
+    QDateTime PauseStart;
+    QString sLinkCode;
+    QString sCliCode;
+    QString sEmpCode;  // the staff code found, whole
+    double dNoMinutes = 0;
+    int iPausedMinutes = 0;  // whole minutes of the finished pauses
+
+    // Where the clock reads the time; tests set their own.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    ui::CodeBox* EmployeeCodeEdit = nullptr;
+    QLabel* EmpNameLabel = nullptr;
+    QPushButton* EmpPickBtn = nullptr;
+    ui::CodeBox* ClientCodeEdit = nullptr;
+    QLabel* JobDescLabel = nullptr;
+    ui::CodeBox* JobCodeEdit = nullptr;
+    QPushButton* JobPickBtn = nullptr;
+    QLabel* JobCodeLabel = nullptr;
+    QLabel* UnitsLabel = nullptr;
+    QLabel* PausedLabel = nullptr;
+    QLabel* StartedLabel = nullptr;
+    QLabel* ElapsedLabel = nullptr;
+    QPlainTextEdit* DescMemo = nullptr;
+    QPushButton* ExitBitBtn = nullptr;
+    QPushButton* CancelBitBtn = nullptr;
+    ui::TouchButton* StartStopSpeedButton = nullptr;
+    ui::TouchButton* PauseButton = nullptr;
+    QLabel* MessagePanel = nullptr;
+    QLabel* StatePanel = nullptr;
+    QTimer* ClientTimer = nullptr;
+
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool isEditing() const override { return bTimerOn; }
+
+    void EmployeeCodeEditChange();
+    void ClientCodeEditChange();
+    void JobCodeEditEnter();
+    void JobCodeEditChange();
+    void StartStopSpeedButtonClick();
+    void PauseButtonClick();
+    void ClientTimerTimer();
+    void CancelBitBtnClick();
+    void ExitBitBtnClick();
+    void SpeedButton2Click();  // activity list
+    void SpeedButton3Click();  // staff list
+    void moveStaff(int step);  // -2 first, -1 prior, 1 next, 2 last
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void startClock();
+    void stopClock();
+    bool saveEntry(double units, double cost, double charge);
+    void resetDisplay();
+    void setButtonStates();
+    void styleBigButton(bool start);
+    void stylePauseButton(bool running);
+
+    std::unique_ptr<db::Connection> connection_;
+    QStringList staff_;
+};
+
+} // namespace jobs

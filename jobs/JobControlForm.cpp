@@ -1,0 +1,424 @@
+// The jobs hub.
+#include "jobs/JobControlForm.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "customers/CustomerForm.h"
+#include "jobs/ClientClockForm.h"
+#include "jobs/JobSheetForm.h"
+#include "jobs/QORJobsForm.h"
+#include "jobs/YUXQuickEntryForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace jobs {
+
+namespace {
+
+const QColor DueColour(255, 0, 0);
+
+// Due open cards are drawn with white text on red, and the selected row with white on blue.
+class JobRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QColor>() && background.value<QColor>() == DueColour) {
+            option->palette.setColor(QPalette::Text, Qt::white);
+            option->palette.setColor(QPalette::HighlightedText, Qt::white);
+            option->palette.setColor(QPalette::Highlight, DueColour);
+        } else if (background.canConvert<QColor>() && background.value<QColor>() == ui::ClosedRowColour) {
+            option->palette.setColor(QPalette::Highlight, ui::ClosedRowColour);
+            option->palette.setColor(QPalette::HighlightedText, Qt::black);
+        } else {
+            option->palette.setColor(QPalette::Highlight, ui::SelectedRowColour);
+            option->palette.setColor(QPalette::HighlightedText, Qt::white);
+        }
+    }
+};
+
+QDate dateOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+std::optional<TJobControlForm::RowLook> TJobControlForm::rowLook(const QDate& endDate, bool open,
+                                                                 const QDate& today)
+{
+    if (endDate.isValid() && endDate <= today.addDays(5))
+        return open ? RowLook{DueColour, true} : RowLook{ui::ClosedRowColour, false};
+    if (!open)
+        return RowLook{ui::ClosedRowColour, false};
+    return std::nullopt;
+}
+
+TJobControlForm::TJobControlForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("JobControlForm"), ui::Placement::PositionAndState)
+{
+    setBackgroundColour(ui::HubColour);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowTitle(QStringLiteral("Jobs control: "));
+    resize(1000, 640);
+
+    auto* selection = new QGroupBox(QStringLiteral("Jobs selection"), this);
+    AllRadio = new QRadioButton(QStringLiteral("All jobs"), selection);
+    OpenRadio = new QRadioButton(QStringLiteral("Open jobs"), selection);
+    ClosedRadio = new QRadioButton(QStringLiteral("Closed jobs"), selection);
+    AllRadio->setChecked(true);
+    auto* group = new QButtonGroup(this);
+    group->addButton(AllRadio);
+    group->addButton(OpenRadio);
+    group->addButton(ClosedRadio);
+    auto* selLayout = new QHBoxLayout(selection);
+    selLayout->addWidget(AllRadio);
+    selLayout->addWidget(OpenRadio);
+    selLayout->addWidget(ClosedRadio);
+    connect(group, &QButtonGroup::buttonClicked, this, [this] { SelectionClick(); });
+
+    const auto datePicker = [this] {
+        auto* d = new QDateEdit(this);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        return d;
+    };
+    FromDatePicker = datePicker();
+    ToDatePicker = datePicker();
+    connect(FromDatePicker, &QDateEdit::dateChanged, this, [this] { FromDateChange(); });
+    connect(ToDatePicker, &QDateEdit::dateChanged, this, [this] { ToDateChange(); });
+
+    JobSearchEdit = new QLineEdit(this);
+    BarCodeSearchEdit = new QLineEdit(this);
+    RegoSearchEdit = new QLineEdit(this);
+    connect(JobSearchEdit, &QLineEdit::textChanged, this, [this] { SearchChange(0); });
+    connect(BarCodeSearchEdit, &QLineEdit::textChanged, this, [this] { SearchChange(1); });
+    connect(RegoSearchEdit, &QLineEdit::textChanged, this, [this] { SearchChange(2); });
+
+    JobsGrid = new ui::DataGrid(this);
+    JobsGrid->setItemDelegate(new JobRowDelegate(JobsGrid));
+    JobsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    JobsGrid->setColumns({
+        {QStringLiteral("CLINAME"), QStringLiteral("Name"), 150, 100},
+        {QStringLiteral("JOBNO"), QStringLiteral("Job Card"), 90},
+        {QStringLiteral("PRIORITYTEXT"), QStringLiteral("Priority"), 60},
+        {QStringLiteral("EMPNAME"), QStringLiteral("Staff "), 150, 80},
+        {QStringLiteral("BAYNO"), QStringLiteral("Bay No."), 40},
+        {QStringLiteral("DESC"), QStringLiteral("Description"), 250},
+        {QStringLiteral("CONTACT"), QStringLiteral("Contact"), 100},
+        {QStringLiteral("STARTDATE"), QStringLiteral("Opened"), 80},
+        {QStringLiteral("ENDDATE"), QStringLiteral("Planned finish"), 90},
+        {QStringLiteral("WORKTYPE"), QStringLiteral("Work type"), 80},
+        {QStringLiteral("LOCATION1"), QStringLiteral("Address"), 150},
+        {QStringLiteral("LOCATION2"), QStringLiteral("Suburb"), 150},
+        {QStringLiteral("LOCATION3"), QStringLiteral("City"), 150},
+        {QStringLiteral("PHONENUM"), QStringLiteral("Phone No."), 90},
+        {QStringLiteral("MOBILE"), QStringLiteral("Mobile"), 90},
+    });
+    JobsGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
+        const auto look = rowLook(dateOf(row.value(QStringLiteral("ENDDATE"))),
+                                  row.value(QStringLiteral("JOBOPEN")).toInt() == 1, QDate::currentDate());
+        if (look)
+            return look->background;
+        return std::nullopt;
+    });
+    connect(JobsGrid, &QAbstractItemView::doubleClicked, this, [this] { JobsGridDblClick(); });
+
+    const auto button = [this](const char* caption, const char* hint = nullptr) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        if (hint)
+            b->setToolTip(QString::fromLatin1(hint));
+        return b;
+    };
+    CloseBtn = button("Close");
+    MaintainBtn = button("Maintain Job cards", "Maintain job cards - including creating new ones");
+    JobSheetsBtn = button("Job sheets");
+    QuotesBtn = button("Quotes");
+    CustomersBtn = button("Customers");
+    InvoicesBtn = button("Invoices", "Maintain invoices for selected customer's jobs.");
+    JobClockBtn = button("Job clock");
+    NotesBtn = button("Job sheet notes");
+    ScheduleBtn = button("Jobs schedule");
+    LedgerBtn = button("Ledger entry");
+    // Quotes, invoices, job sheet notes and the jobs schedule belong to areas not yet on this
+    // system; their buttons stay unavailable until those forms exist.
+    for (QPushButton* b : {QuotesBtn, InvoicesBtn, NotesBtn, ScheduleBtn})
+        b->setEnabled(false);
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+    connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
+    connect(JobSheetsBtn, &QPushButton::clicked, this, [this] { JobSheetsBtnClick(); });
+    connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
+    connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
+    connect(LedgerBtn, &QPushButton::clicked, this, [this] { LedgerBtnClick(); });
+
+    auto* top = new QGridLayout;
+    top->addWidget(selection, 0, 0, 2, 1);
+    top->addWidget(new QLabel(QStringLiteral("For jobs opened between"), this), 0, 1);
+    top->addWidget(FromDatePicker, 0, 2);
+    top->addWidget(new QLabel(QStringLiteral("and"), this), 0, 3);
+    top->addWidget(ToDatePicker, 0, 4);
+    top->addWidget(new QLabel(QStringLiteral("Search by job code"), this), 1, 1);
+    top->addWidget(JobSearchEdit, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("Search by bar code :"), this), 1, 3);
+    top->addWidget(BarCodeSearchEdit, 1, 4);
+    top->addWidget(new QLabel(QStringLiteral("Search by registration No.:"), this), 1, 5);
+    top->addWidget(RegoSearchEdit, 1, 6);
+
+    const auto legend = [this](const QColor& colour, const QColor& text, const char* caption) {
+        auto* l = new QLabel(QString::fromLatin1(caption), this);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("background-color: %1; color: %2; padding: 2px;")
+                             .arg(colour.name(), text.name()));
+        return l;
+    };
+    auto* legends = new QHBoxLayout;
+    legends->addWidget(legend(ui::ClosedRowColour, Qt::black, "Closed card"));
+    legends->addWidget(legend(DueColour, Qt::white, "Due (within 5 days) or overdue"));
+    legends->addStretch();
+    legends->addWidget(new QLabel(QStringLiteral("Double-click to edit the selected job card"), this));
+
+    auto* buttons = new QGridLayout;
+    const QList<QPushButton*> all = {MaintainBtn, JobSheetsBtn, QuotesBtn, CustomersBtn, InvoicesBtn,
+                                     JobClockBtn, NotesBtn, ScheduleBtn, LedgerBtn, CloseBtn};
+    for (int i = 0; i < all.size(); ++i)
+        buttons->addWidget(all[i], i / 5, i % 5);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(legends);
+    layout->addWidget(JobsGrid, 1);
+    layout->addLayout(buttons);
+}
+
+TJobControlForm::~TJobControlForm() = default;
+
+void TJobControlForm::FormActivate()
+{
+    activating_ = true;
+    try {
+        if (!connection_)
+            connection_ = std::make_unique<db::Connection>();
+        AllRadio->setChecked(true);
+        const QDate today = QDate::currentDate();
+        lastFrom_ = today.addDays(-30);
+        lastTo_ = today.addDays(30);
+        FromDatePicker->setDate(lastFrom_);
+        ToDatePicker->setDate(lastTo_);
+        db::Query company(*connection_);
+        company.setSql(QStringLiteral("SELECT BUSNAME, NOMINUTES FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
+        company.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        company.open();
+        setWindowTitle(QStringLiteral("Jobs control: ") + company.value(QStringLiteral("BUSNAME")).toString().trimmed());
+        dCharUnit = company.value(QStringLiteral("NOMINUTES")).toDouble();
+        readList();
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+    activating_ = false;
+}
+
+void TJobControlForm::FormClose()
+{
+    JobsGrid->clearSource();
+    jobs_.reset();
+    connection_.reset();
+}
+
+void TJobControlForm::readList()
+{
+    if (!connection_)
+        return;
+    if (!jobs_)
+        jobs_ = std::make_unique<db::Query>(*connection_);
+    jobs_->close();
+    // The look-up columns are read with the list so that the grid shows them row by row.
+    jobs_->setSql(QStringLiteral(
+        "SELECT J.*, "
+        "(SELECT C.FULLNAME FROM CLIENTS C WHERE C.COYCODE = J.COYCODE AND C.CLICODE = J.CLICODE LIMIT 1) AS CLINAME, "
+        "(SELECT T.EMPFULLNA FROM TIMCODE T WHERE T.COYCODE = J.COYCODE AND T.EMPCODE = J.EMPCODE LIMIT 1) AS EMPNAME, "
+        "(SELECT W.PHONENUM FROM CLIWIP W WHERE W.CLIENTCOY = J.CLIENTCOY LIMIT 1) AS PHONENUM, "
+        "(SELECT W.DESCR FROM CLIWIP W WHERE W.CLIENTCOY = J.CLIENTCOY LIMIT 1) AS MOBILE, "
+        "CASE J.PRIORITY WHEN 1 THEN 'Medium' WHEN 2 THEN 'High' ELSE 'Low' END AS PRIORITYTEXT "
+        "FROM CLIJOBS J WHERE J.COYCODE = :iCoyCode"));
+    if (!AllRadio->isChecked())
+        jobs_->add(QStringLiteral("AND J.JOBOPEN = :iOpen"));
+    jobs_->add(QStringLiteral("AND (J.STARTDATE BETWEEN :dtStart AND :dtEnd)"));
+    jobs_->add(QStringLiteral("ORDER BY J.STARTDATE DESC"));
+    jobs_->bind(QStringLiteral("iCoyCode"), iCoyCode);
+    if (!AllRadio->isChecked())
+        jobs_->bind(QStringLiteral("iOpen"), OpenRadio->isChecked() ? 1 : 0);
+    jobs_->bind(QStringLiteral("dtStart"), FromDatePicker->date());
+    jobs_->bind(QStringLiteral("dtEnd"), ToDatePicker->date());
+    jobs_->open();
+    JobsGrid->setSource(jobs_.get());
+    if (JobsGrid->rowCount() > 0)
+        JobsGrid->setCurrentRow(0);
+}
+
+void TJobControlForm::SelectionClick()
+{
+    try {
+        readList();
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TJobControlForm::FromDateChange()
+{
+    if (activating_)
+        return;
+    if (ToDatePicker->date() < FromDatePicker->date()) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("The first date must be earlier than the second!"));
+        return;
+    }
+    lastFrom_ = FromDatePicker->date();
+    SelectionClick();
+}
+
+void TJobControlForm::ToDateChange()
+{
+    if (activating_)
+        return;
+    if (FromDatePicker->date() > ToDatePicker->date()) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("The second date must be later than the first!"));
+        return;
+    }
+    lastTo_ = ToDatePicker->date();
+    SelectionClick();
+}
+
+void TJobControlForm::SearchChange(int kind)
+{
+    static const char* const fields[] = {"JOBNO", "CLIJOBNO", "REGIOID"};
+    QLineEdit* boxes[] = {JobSearchEdit, BarCodeSearchEdit, RegoSearchEdit};
+    const QString text = boxes[kind]->text().toUpper();
+    if (text.isEmpty() || !connection_)
+        return;
+    try {
+        // LIKE in SQLite ignores the case of letters; the search matches the upper-cased text
+        // exactly as stored, so GLOB-free comparison is done on the column's own case.
+        const QString field = QString::fromLatin1(fields[kind]);
+        db::Query find(*connection_);
+        find.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :iCoyCode AND ")
+                    + field + QStringLiteral(" LIKE :sSrch AND INSTR(") + field
+                    + QStringLiteral(", :sText) > 0"));
+        find.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        find.bind(QStringLiteral("sSrch"), QStringLiteral("%") + text + QStringLiteral("%"));
+        find.bind(QStringLiteral("sText"), text);
+        find.open();
+        if (!find.isEmpty())
+            goToJob(find.value(QStringLiteral("JOBNO")).toString().trimmed());
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TJobControlForm::goToJob(const QString& jobNo)
+{
+    for (int row = 0; row < JobsGrid->rowCount(); ++row) {
+        if (JobsGrid->value(row, QStringLiteral("JOBNO")).toString().trimmed() == jobNo) {
+            JobsGrid->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+QString TJobControlForm::currentField(const QString& field) const
+{
+    if (JobsGrid->rowCount() == 0 || JobsGrid->currentRow() < 0)
+        return {};
+    return JobsGrid->currentValue(field).toString().trimmed();
+}
+
+void TJobControlForm::JobsGridDblClick()
+{
+    if (JobsGrid->rowCount() == 0)
+        return;
+    const QString jobNo = currentField(QStringLiteral("JOBNO"));
+    TQORJobsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = currentField(QStringLiteral("CLICODE"));
+    form.sJobCard = jobNo;
+    form.bBrowsing = false;
+    form.bFrmControl = true;
+    form.bEditing = true;
+    ui::showModal(form);
+    goToJob(jobNo);
+}
+
+void TJobControlForm::MaintainBtnClick()
+{
+    TQORJobsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TJobControlForm::JobSheetsBtnClick()
+{
+    TJobSheetForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = currentField(QStringLiteral("CLICODE"));
+    ui::showModal(form);
+}
+
+void TJobControlForm::CustomersBtnClick()
+{
+    customers::TCustomerForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TJobControlForm::JobClockBtnClick()
+{
+    if (JobsGrid->rowCount() == 0)
+        return;
+    if (dCharUnit == 0) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("You need to set the charge unit in Company Control!"));
+        return;
+    }
+    TClientClockForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sJobCard = currentField(QStringLiteral("JOBNO"));
+    ui::showModal(form);
+}
+
+void TJobControlForm::LedgerBtnClick()
+{
+    TYUXQuickEntryForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TJobControlForm::CloseBtnClick()
+{
+    close();
+}
+
+} // namespace jobs
