@@ -16,7 +16,12 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"LNAME", db::Text, 25}, {"FULLNAME", db::Text, 47}, {"OPENDATE", db::Date},
                       {"CLOSEDATE", db::Date}, {"RESPEMP", db::Text, 10}, {"CANBILL", db::Integer},
                       {"OPEN", db::Integer}, {"LASTJOBNO", db::Text, 10}, {"PHOTOLOC", db::Text, 250}},
-           .tags = {{"CLIENTCOY"}, {"COYCODE"}, {"CLICODE"}},
+           // The pick list shows a company's customers by code, full name or last name: these
+           // tags let it show the first screenful without sorting the whole file.
+           .tags = {{"CLIENTCOY"}, {"COYCODE"}, {"CLICODE"},
+                    {"COYCLICODE", {"COYCODE", "CLICODE"}},
+                    {"COYFULLNAM", {"COYCODE", "FULLNAME"}},
+                    {"COYLNAME", {"COYCODE", "LNAME"}}},
            .upgradeColumns = {"PHOTOLOC"}});
 
     s.add({.name = "CLIWIP", .fileName = "Cliwip.DBF",

@@ -76,7 +76,8 @@ const Expected expectations[] = {
      "CLICODE C11, COYCODE C3, CLIENTCOY C22, PAYREF F, FNAME C15, INITIALS C5, LNAME C25, "
      "FULLNAME C47, OPENDATE D, CLOSEDATE D, RESPEMP C10, CANBILL I, OPEN I, LASTJOBNO C10, "
      "PHOTOLOC C250",
-     "CLIENTCOY COYCODE CLICODE"},
+     "CLIENTCOY COYCODE CLICODE COYCLICODE=COYCODE+CLICODE COYFULLNAM=COYCODE+FULLNAME "
+     "COYLNAME=COYCODE+LNAME"},
     {"CLIWIP", "Cliwip.DBF", Core,
      "CLICODE C10, COYCODE C3, CLIENTCOY C22, ADDRESS1 C25, ADDRESS2 C25, ADDRESS3 C25, "
      "POSTADDR1 C25, POSTADDR2 C25, POSTADDR3 C25, POSTZONE C10, PHONENUM C18, FAXNUM C18, "
@@ -356,13 +357,20 @@ void checkTable(const Expected& e, db::Connection& connection)
                           << describe({want.name, want.type, want.width, want.decimals}).toStdString();
     }
 
-    const QStringList tags = QString::fromLatin1(e.tags).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // "TAG" is a tag on the field of its name; "TAG=F1+F2" a tag on those fields.
+    QStringList tags;
+    QList<QStringList> keys;
+    for (const QString& item : QString::fromLatin1(e.tags).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(QLatin1Char('='));
+        tags << parts.first();
+        keys << (parts.size() > 1 ? parts[1].split(QLatin1Char('+')) : QStringList{parts.first()});
+    }
     EXPECT_EQ(upperSorted(connection.indexTags(def->name)), upperSorted(tags));
-    for (const QString& tag : tags) {
-        const db::IndexTag* declared = def->tag(tag);
-        ASSERT_NE(declared, nullptr) << tag.toStdString();
-        EXPECT_EQ(declared->keyFields(), QStringList{tag}) << "a tag on the field of its name";
-        EXPECT_FALSE(declared->unique) << tag.toStdString();
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        const db::IndexTag* declared = def->tag(tags[i]);
+        ASSERT_NE(declared, nullptr) << tags[i].toStdString();
+        EXPECT_EQ(declared->keyFields(), keys[i]) << tags[i].toStdString();
+        EXPECT_FALSE(declared->unique) << tags[i].toStdString();
     }
 }
 
