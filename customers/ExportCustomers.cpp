@@ -16,6 +16,11 @@
 
 namespace customers {
 
+QString exportCustomersCaption(const QString& businessName)
+{
+    return QStringLiteral("Exporting customers of ") + businessName;
+}
+
 TExportCustomers::TExportCustomers(QWidget* parent)
     : ui::Form(parent, QStringLiteral("ExportCustomers"), ui::Placement::None)
 {

@@ -15,6 +15,9 @@ class Connection;
 
 namespace customers {
 
+// The caption the customer operations hub gives the form: "Exporting customers of " + business name.
+QString exportCustomersCaption(const QString& businessName);
+
 class TExportCustomers : public ui::Form {
 public:
     explicit TExportCustomers(QWidget* parent = nullptr);

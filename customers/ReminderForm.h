@@ -20,6 +20,8 @@ class DataGrid;
 namespace customers {
 
 inline const QString kReminderSubject = QStringLiteral("Reminder notice.");
+// The caption the actions centre gives the form.
+inline const QString kReminderCaption = QStringLiteral("Contact's reminders to action.");
 
 class TReminderForm : public ui::Form {
 public:

@@ -24,6 +24,8 @@ namespace customers {
 inline const QString kReportAlreadyRunning = QStringLiteral("The report is already running.  Reselect it.");
 inline const QString kActionsReportRunning = QStringLiteral("The actions report is still running.  Close it.");
 inline const QString kClientCodeNotFound = QStringLiteral("Could not find this client code.");
+// The caption the registrations form gives the dialog.
+inline const QString kWarrantyDiagCaption = QStringLiteral("Report on actions.");
 
 class TWarrantyDiagForm : public ui::Form {
 public:
