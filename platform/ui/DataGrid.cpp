@@ -2,6 +2,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -58,6 +59,27 @@ public:
     QList<GridColumn> columns;
     QList<GridRow> rows;
     std::function<std::optional<QColor>(const QVariantMap&)> rowColour;
+    // A query source is read a screenful at a time as the view scrolls, so a list of a large
+    // business's customers opens at once; `fetchMoreRows` reads the next batch.
+    std::function<bool()> hasMoreRows;
+    std::function<void()> fetchMoreRows;
+
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && hasMoreRows && hasMoreRows();
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!parent.isValid() && fetchMoreRows)
+            fetchMoreRows();
+    }
+    void appendRows(const QList<GridRow>& more)
+    {
+        const int first = int(rows.size());
+        beginInsertRows({}, first, first + int(more.size()) - 1);
+        rows.append(more);
+        endInsertRows();
+    }
 
     void resetWith(const std::function<void()>& change)
     {
@@ -118,19 +140,26 @@ public:
     }
 };
 
+GridModel::GridRow readRow(const db::Row& source, const QStringList& fields, int recNo)
+{
+    GridModel::GridRow row;
+    row.recNo = recNo;
+    for (const QString& field : fields)
+        row.values.insert(field.toUpper(), source.value(field));
+    return row;
+}
+
 void readRows(db::Row& source, const std::function<void()>& first, const std::function<bool()>& eof,
               const std::function<void()>& next, QList<GridModel::GridRow>& rows)
 {
     const QStringList fields = source.fieldNames();
     int recNo = 0;
-    for (first(); !eof(); next()) {
-        GridModel::GridRow row;
-        row.recNo = ++recNo;
-        for (const QString& field : fields)
-            row.values.insert(field.toUpper(), source.value(field));
-        rows.append(row);
-    }
+    for (first(); !eof(); next())
+        rows.append(readRow(source, fields, ++recNo));
 }
+
+// Rows read from a query source per batch: a few screenfuls.
+constexpr int kQueryBatch = 100;
 
 } // namespace
 
@@ -141,12 +170,46 @@ struct DataGrid::Impl {
     bool explicitColumns = false;
     std::function<void(int)> rowChanged;
     bool moving = false;
+    bool queryExhausted = true;  // every row of the query source has been read
+    QStringList queryFields;
+
+    // Reads up to `count` more rows of the query source, then puts the query back on the row
+    // it was on, so that callers reading the query's fields still see the selected row.
+    void fetchQueryRows(int count)
+    {
+        if (queryExhausted || !query || !query->active())
+            return;
+        const int keep = query->recNo();
+        QList<GridModel::GridRow> batch;
+        int recNo = int(model.rows.size()) + 1;
+        for (int i = 0; i < count; ++i, ++recNo) {
+            query->moveTo(recNo);
+            if (query->isEmpty() || query->recNo() != recNo) {
+                queryExhausted = true;
+                break;
+            }
+            batch.append(readRow(*query, queryFields, recNo));
+        }
+        if (keep > 0)
+            query->moveTo(keep);
+        if (batch.isEmpty())
+            return;
+        model.appendRows(batch);
+    }
+    void fetchUntil(int row)
+    {
+        while (!queryExhausted && row >= model.rows.size())
+            fetchQueryRows(std::max(kQueryBatch, row + 1 - int(model.rows.size())));
+    }
+    void fetchAll() { fetchUntil(std::numeric_limits<int>::max() - 1); }
 };
 
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent)
     , d(std::make_unique<Impl>())
 {
+    d->model.hasMoreRows = [this] { return !d->queryExhausted; };
+    d->model.fetchMoreRows = [this] { d->fetchQueryRows(kQueryBatch); };
     setModel(&d->model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -218,9 +281,11 @@ void DataGrid::clearSource()
 void DataGrid::reload()
 {
     QList<GridModel::GridRow> rows;
+    d->queryExhausted = true;
+    d->queryFields.clear();
     if (d->query && d->query->active()) {
-        db::Query* q = d->query;
-        readRows(*q, [q] { q->first(); }, [q] { return q->eof(); }, [q] { q->next(); }, rows);
+        d->queryExhausted = false;
+        d->queryFields = d->query->fieldNames();
     } else if (d->table && d->table->active()) {
         db::Table* t = d->table;
         readRows(*t, [t] { t->first(); }, [t] { return t->eof(); }, [t] { t->next(); }, rows);
@@ -238,12 +303,14 @@ void DataGrid::reload()
         d->model.rows = rows;
         d->model.columns = columns;
     });
-    if (!rows.isEmpty())
+    d->fetchQueryRows(kQueryBatch);
+    if (!d->model.rows.isEmpty())
         setCurrentRow(0);
 }
 
 int DataGrid::rowCount() const
 {
+    d->fetchAll();
     return int(d->model.rows.size());
 }
 
@@ -255,7 +322,8 @@ int DataGrid::currentRow() const
 
 void DataGrid::setCurrentRow(int row)
 {
-    if (row < 0 || row >= rowCount())
+    d->fetchUntil(row);
+    if (row < 0 || row >= d->model.rows.size())
         return;
     setCurrentIndex(d->model.index(row, 0));
     moveSourceTo(row);
@@ -263,7 +331,8 @@ void DataGrid::setCurrentRow(int row)
 
 QVariant DataGrid::value(int row, const QString& field) const
 {
-    if (row < 0 || row >= rowCount())
+    d->fetchUntil(row);
+    if (row < 0 || row >= d->model.rows.size())
         return {};
     return d->model.rows[row].values.value(field.toUpper());
 }
@@ -287,6 +356,7 @@ void DataGrid::setRowChanged(std::function<void(int)> changed)
 void DataGrid::sortByColumn(int column, Qt::SortOrder order)
 {
     const int recNo = currentRow() >= 0 ? d->model.rows[currentRow()].recNo : 0;
+    d->fetchAll();
     d->model.sort(column, order);
     horizontalHeader()->setSortIndicator(column, order);
     for (int row = 0; row < rowCount(); ++row) {
@@ -319,7 +389,7 @@ void DataGrid::resizeEvent(QResizeEvent* event)
 
 void DataGrid::moveSourceTo(int row)
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= d->model.rows.size())
         return;
     const int recNo = d->model.rows[row].recNo;
     if (d->query && d->query->active()) {

@@ -3,7 +3,8 @@
 // selected row in blue with window-coloured text, rows drawn on a colour of the form's choosing
 // (closed customers on yellow), sorting by a clicked column title and wheel scrolling by the
 // system's line count. The grid keeps the rows it shows; moving the selection moves the
-// cursor of its source to the same row.
+// cursor of its source to the same row. A query's rows are read a few screenfuls at a time as
+// the grid scrolls (rowCount(), sorting and the last row read them all).
 #pragma once
 
 #include <functional>

@@ -138,6 +138,40 @@ TEST_F(GridTest, ShowsTheQueryAndMovesItsCursorSortsByTitleAndColoursRows)
     EXPECT_EQ(grid.palette().color(QPalette::Highlight), ui::SelectedRowColour);
 }
 
+TEST_F(GridTest, LargeQueryIsReadAsTheGridScrollsAndKeepsTheQueryOnTheSelectedRow)
+{
+    {
+        db::Transaction transaction(*connection);
+        for (int code = 100; code < 1100; ++code)
+            connection->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME) VALUES (?, ?)",
+                             {code, QStringLiteral("Company %1").arg(code)});
+        transaction.commit();
+    }
+    db::Query query(*connection);
+    query.add("SELECT COYCODE, BUSNAME FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY COYCODE");
+    query.open();
+    ui::DataGrid grid;
+    grid.setColumns({{"COYCODE", "Code", 60}, {"BUSNAME", "Name", 120, 80}});
+    grid.setSource(&query);
+
+    // Opening shows the first rows only.
+    EXPECT_LT(grid.model()->rowCount(), 1000);
+    EXPECT_EQ(grid.currentValue("COYCODE").toInt(), 100);
+
+    // Reading on past the first batch leaves the query where the selection is.
+    grid.setCurrentRow(3);
+    ASSERT_TRUE(grid.model()->canFetchMore({}));
+    grid.model()->fetchMore({});
+    EXPECT_EQ(query.asInt("COYCODE"), 103);
+
+    // A row far down, the count and the last row are all there when asked for.
+    EXPECT_EQ(grid.value(850, "COYCODE").toInt(), 950);
+    EXPECT_EQ(grid.rowCount(), 1000);
+    EXPECT_FALSE(grid.model()->canFetchMore({}));
+    grid.setCurrentRow(grid.rowCount() - 1);
+    EXPECT_EQ(query.asInt("COYCODE"), 1099);
+}
+
 TEST_F(GridTest, ShowsATableInItsTagOrderAndMovesItsCursor)
 {
     db::Table table(*connection, "CBCntrl.DBF");
