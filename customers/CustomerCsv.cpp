@@ -242,12 +242,13 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
             if (record.blank || (record.line == 1 && isHeadingRecord(record)))
                 continue;
             const QStringList& f = record.fields;
-            const QString code = upperCode(f.at(0));
-            if (code.trimmed().isEmpty())
+            // The code alone is trimmed: blanks around it would break the customer's link key.
+            const QString code = upperCode(f.at(0)).trimmed();
+            if (code.isEmpty())
                 throw db::Error(kCodeRequired);
             if (customerCodeExists(connection, code, coyCode, DuplicateScope::Company))
-                throw db::Error(kDuplicateCode + QStringLiteral(" (%1)").arg(code.trimmed()));
-            const QString key = code + QLatin1Char('-') + coyText;
+                throw db::Error(kDuplicateCode + QStringLiteral(" (%1)").arg(code));
+            const QString key = clientLinkKey(code, coyCode);
 
             clients.append();
             clients.set(QStringLiteral("COYCODE"), coyText);

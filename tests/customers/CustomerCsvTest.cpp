@@ -156,11 +156,14 @@ TEST_F(CustomerCsvTest, ImportStoresFieldsAsRead)
 {
     const QString path = writeFile("c.csv", "ab1,Ann,,Lee,1 Rd,,,555,,a@x.test,,,,9010\r\n"
                                             "\r\n"
-                                            "c2,Cy,J,Tan,2 Rd,,,,,,,,PO 3\r\n");
+                                            "c2,Cy,J,Tan,2 Rd,,,,,,,,PO 3\r\n"
+                                            " d4 , Di ,,Roe,,,,,,,,,,\r\n");
     const customers::ImportResult r = customers::importCustomerFile(*conn, coy, path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.imported, 2);
+    EXPECT_EQ(r.imported, 3);
     EXPECT_EQ(scalar("SELECT FULLNAME FROM CLIENTS WHERE CLICODE = 'AB1'").toString(), "Ann  Lee");
+    EXPECT_EQ(scalar("SELECT CLIENTCOY FROM CLIWIP WHERE CLICODE = 'D4'").toString(), "D4-" + QString::number(coy));
+    EXPECT_EQ(scalar("SELECT FNAME FROM CLIENTS WHERE CLICODE = 'D4'").toString(), " Di");
     EXPECT_EQ(scalar("SELECT CANBILL + OPEN FROM CLIENTS WHERE CLICODE = 'AB1'").toInt(), 2);
     EXPECT_EQ(scalar("SELECT POSTZONE FROM CLIWIP WHERE CLICODE = 'C2'").toString(), "PO 3");
     EXPECT_EQ(scalar("SELECT POSTADDR3 FROM CLIWIP WHERE CLICODE = 'C2'").toString(), "");
