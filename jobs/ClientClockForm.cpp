@@ -78,7 +78,8 @@ TClientClockForm::TClientClockForm(QWidget* parent)
 
     auto* descGroup = new QGroupBox(QStringLiteral("Description"), this);
     ClientCodeEdit = new ui::CodeBox(descGroup);
-    ClientCodeEdit->setMaxLength(11);
+    // Wide enough for a whole job number.
+    ClientCodeEdit->setMaxLength(20);
     JobDescLabel = new QLabel(descGroup);
     JobCodeEdit = new ui::CodeBox(descGroup);
     JobCodeEdit->setMaxLength(6);

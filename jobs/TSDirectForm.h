@@ -1,0 +1,145 @@
+// TTSDirectForm ("Maintaining labour unit timesheets for :  "): the labour ledger kept by staff
+// member. Shows all of one staff member's labour rows on job cards and overheads with the
+// total and today's units, and adds, edits and deletes unbilled rows: job entries costed and
+// charged at the rate in force, overhead entries costed only.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/ui/Form.h"
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace db {
+class Connection;
+class Query;
+}
+namespace ui {
+class CodeBox;
+class DataGrid;
+class NumberBox;
+}
+
+namespace jobs {
+
+class TTSDirectForm : public ui::Form {
+public:
+    explicit TTSDirectForm(QWidget* parent = nullptr);
+    ~TTSDirectForm() override;
+
+    // Set by the opener.
+    int iCoyCode = 0;
+
+    bool bBrowsing = true;
+    bool bAppending = false;
+    bool bEditing = false;
+    bool bClientEntry = true;
+    bool bOverheadEntry = false;
+    bool bValidEntry = false;
+    bool bValidClient = false;
+    bool bValidJob = false;
+    bool bCanChange = false;
+    bool bTablesOpen = false;
+    QString sCliCode;
+    QString sLinkCode;
+    double dChargeAmount = 0;
+    double dCostAmount = 0;
+
+    QLabel* UnitsInfoLabel = nullptr;
+    QLabel* TotalUnitsLabel = nullptr;
+    QLabel* TodayUnitsLabel = nullptr;
+    QGroupBox* EmployeeGroup = nullptr;
+    ui::CodeBox* EmpCodeEdit = nullptr;
+    QPushButton* EmpPickBtn = nullptr;
+    QLabel* EmpNameLabel = nullptr;
+    ui::DataGrid* LedgerGrid = nullptr;
+    QLabel* ModePanel = nullptr;
+    QLabel* DatePanel = nullptr;
+
+    QGroupBox* EntryGroup = nullptr;
+    QLabel* CodeTitle = nullptr;
+    ui::CodeBox* CodeEdit = nullptr;
+    QPushButton* CodePickBtn = nullptr;
+    QLabel* CodeLabel = nullptr;
+    QLabel* ActivityTitle = nullptr;
+    ui::CodeBox* ActivityEdit = nullptr;
+    QPushButton* ActivityPickBtn = nullptr;
+    QLabel* ActivityLabel = nullptr;
+    QDateEdit* EntryDatePicker = nullptr;
+    ui::NumberBox* UnitsEdit = nullptr;
+    QComboBox* RateCombo = nullptr;
+    QPlainTextEdit* DescMemo = nullptr;
+    QLabel* BilledLabel = nullptr;
+    QLabel* ChargeLabel = nullptr;
+    QLabel* CostLabel = nullptr;
+
+    QPushButton* JobBtn = nullptr;       // "For job F2"
+    QPushButton* OverheadBtn = nullptr;  // "Overhead F7"
+    QPushButton* EditBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* ExitBtn = nullptr;
+    QPushButton* TimesheetBtn = nullptr;
+    QPushButton* AuditBtn = nullptr;
+
+    void FormActivate() override;
+    void FormClose() override;
+    bool isEditing() const override { return !bBrowsing; }
+
+    void EmpCodeEditChange();
+    void CodeEditChange();
+    void ActivityEditChange();
+    void UnitsEditChange();
+    void JobBtnClick();
+    void OverheadBtnClick();
+    void EditBtnClick();
+    void DeleteBtnClick();
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void ExitBtnClick();
+    void TimesheetBtnClick();
+    void AuditBtnClick();
+    void EmpPickBtnClick();
+    void CodePickBtnClick();
+    void ActivityPickBtnClick();
+    void moveEmployee(int step);  // -2 first, -1 prior, 1 next, 2 last
+
+    // The employee shown, for the timesheet report.
+    QString employeeCode() const;
+    QString employeeName() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void readLedger(qint64 keepRow = 0);
+    void showRow();
+    void countTotals();
+    void setButtons();
+    void startEntry(bool job);
+    void endEntry();
+    bool priceEntry(bool showMessages);
+    QString timeType() const;
+
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> ledger_;
+    QStringList employees_;
+    QString empCode_;
+    QString cliJobLink_;
+    QString foundJobNo_;
+    double noMinutes_ = 0;
+};
+
+// The form while its opener shows it; the timesheet report reads its employee.
+extern TTSDirectForm* TSDirectForm;
+
+} // namespace jobs

@@ -1,0 +1,229 @@
+// The timesheet screen driven as a user would (job and overhead entries against the staff
+// member's rates, edits and deletions refused for billed rows), and the staff timesheet and
+// audit reports read back from their PDFs.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include "jobs/TSDirectForm.h"
+#include "jobs/TSLedgerAuditForm.h"
+#include "jobs/TSLedgerRptForm.h"
+#include "jobs/TimesheetReports.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/jobs/JobCardFixture.h"
+
+namespace jobs_tests {
+namespace {
+
+class Timesheets : public JobCardTest {
+protected:
+    void SetUp() override
+    {
+        JobCardTest::SetUp();
+        addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "ANN"}, {"EMPCOY", "ANN-1"}, {"EMPFULLNA", "Ann Marsh"},
+                           {"ACTIVE", 1}});
+        addRow("EMPRATES", {{"COYCODE", 1}, {"EMPCODE", "ANN"}, {"EMPCOY", "ANN-1"}, {"STARTDATE", firstRate},
+                            {"COSTRATE", 30.0}, {"CHRATE", 50.0}});
+        addRow("OHCODE", {{"COYCODE", 1}, {"OHCODE", "ADMIN"}, {"OHDESC", "Hull cleaning"}, {"LINKCODE", "1-0"}});
+    }
+
+    std::unique_ptr<jobs::TTSDirectForm> open(const QString& emp = "ANN")
+    {
+        auto form = std::make_unique<jobs::TTSDirectForm>();
+        form->iCoyCode = 1;
+        form->runShow();
+        form->EmpCodeEdit->setText(emp);
+        return form;
+    }
+
+    void enter(jobs::TTSDirectForm& form, const QString& code, const QString& activity, const QString& units,
+               const QDate& date = QDate::currentDate())
+    {
+        form.CodeEdit->setText(code);
+        if (!activity.isEmpty())
+            form.ActivityEdit->setText(activity);
+        form.EntryDatePicker->setDate(date);
+        form.UnitsEdit->setText(units);
+    }
+
+    QVariant ledger(const QString& field)
+    {
+        return scalar("SELECT " + field + " FROM TSLEDGER ORDER BY rowid DESC LIMIT 1");
+    }
+
+    QDate firstRate = QDate::currentDate().addDays(-20);
+};
+
+TEST_F(Timesheets, JobAndOverheadEntriesAtTheRatesInForce)
+{
+    auto form = open();
+    EXPECT_EQ(form->windowTitle(), "Maintaining labour unit timesheets for :  Harbour Marine");
+    EXPECT_EQ(form->EmpNameLabel->text(), "Ann Marsh");
+    EXPECT_TRUE(form->ExitBtn->isEnabled());
+    EXPECT_FALSE(form->EditBtn->isEnabled());
+
+    // A job entry found by its bar code stores the card's job number.
+    form->JobBtnClick();
+    EXPECT_EQ(form->ModePanel->text(), "Adding timesheet");
+    EXPECT_FALSE(form->ExitBtn->isEnabled());
+    enter(*form, "2000000000018", "REP", "2");
+    EXPECT_EQ(form->CodeLabel->text(), "Outboard service");
+    EXPECT_EQ(form->ChargeLabel->text(), "100.00");
+    EXPECT_EQ(form->CostLabel->text(), "60.00");
+    form->SaveBtnClick();
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join("|"));
+    EXPECT_EQ(ledger("JOBNO").toString(), "SMITH-3");
+    EXPECT_EQ(ledger("LNKCLIJOB").toString(), "SMITH-3-1-0");
+    EXPECT_EQ(ledger("CLIENTCOY").toString(), "SMITH-1");
+    EXPECT_EQ(ledger("EMPCOY").toString(), "ANN-1");
+    EXPECT_DOUBLE_EQ(ledger("CHARAMT").toDouble(), 100);
+
+    // An overhead entry is costed only, on the day of the first rate.
+    form->OverheadBtnClick();
+    enter(*form, "ADMIN", {}, "2", firstRate);
+    form->SaveBtnClick();
+    EXPECT_EQ(ledger("JOBNO").toString(), "ADMIN");
+    EXPECT_EQ(ledger("LNKCLIJOB").toString(), "");
+    EXPECT_EQ(ledger("LINKCODE").toString(), "1-0");
+    EXPECT_DOUBLE_EQ(ledger("COSTAMT").toDouble(), 60);
+    EXPECT_DOUBLE_EQ(ledger("CHARAMT").toDouble(), 0);
+    EXPECT_EQ(form->TotalUnitsLabel->text(), "4");
+    EXPECT_EQ(form->TodayUnitsLabel->text(), "2");
+    ASSERT_EQ(form->LedgerGrid->rowCount(), 2);
+    EXPECT_EQ(form->LedgerGrid->value(0, "OHDESC").toString(), "Hull cleaning");
+    EXPECT_EQ(form->LedgerGrid->value(0, "JOBDESCR").toString(), "Overhead");
+    EXPECT_EQ(form->LedgerGrid->value(1, "ACTDESC").toString(), "Repairs");
+}
+
+TEST_F(Timesheets, RefusedEntriesStayOnScreen)
+{
+    auto form = open();
+    struct Case {
+        const char* name;
+        bool job;
+        QString code;
+        QString activity;
+        QString units;
+        QDate date;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"unknown card", true, "NOJOB", "REP", "1", QDate::currentDate(), "You must enter a valid Job Card/Overhead code!"},
+        {"unknown activity", true, "SMITH-3", "XX", "1", QDate::currentDate(), "Must enter a valid Job code!"},
+        {"no units", true, "SMITH-3", "REP", "0", QDate::currentDate(), "Must enter chargeable units!"},
+        {"before the first rate", false, "ADMIN", "", "1", firstRate.addDays(-1),
+         "Entry date is earlier than employee's startdate!"},
+        {"negative units", true, "SMITH-3", "REP", "-2", QDate::currentDate(), ""},
+    };
+    for (const Case& c : cases) {
+        c.job ? form->JobBtnClick() : form->OverheadBtnClick();
+        enter(*form, c.code, c.activity, c.units, c.date);
+        dialogs.clear();
+        form->SaveBtnClick();
+        if (!c.message.isEmpty())
+            EXPECT_EQ(dialogs.texts(), QStringList({c.message})) << c.name;
+        EXPECT_FALSE(form->bBrowsing) << c.name;
+        EXPECT_EQ(count("TSLEDGER"), 0) << c.name;
+        EXPECT_FALSE(form->runClose()) << c.name;
+        form->CancelBtnClick();
+    }
+}
+
+TEST_F(Timesheets, BilledRowsCannotBeChangedAndUnbilledOnesCan)
+{
+    auto form = open();
+    form->JobBtnClick();
+    enter(*form, "SMITH-3", "REP", "1");
+    form->SaveBtnClick();
+    form->JobBtnClick();
+    enter(*form, "SMITH-3", "REP", "3");
+    form->SaveBtnClick();
+    ASSERT_EQ(count("TSLEDGER"), 2);
+
+    // Editing the shown row changes it in place.
+    form->EditBtnClick();
+    EXPECT_EQ(form->ModePanel->text(), "Editing timesheet");
+    form->UnitsEdit->setText("4");
+    form->SaveBtnClick();
+    EXPECT_EQ(count("TSLEDGER", "UNITS = 4"), 1);
+    EXPECT_EQ(count("TSLEDGER"), 2);
+
+    connection->exec("UPDATE TSLEDGER SET BILLED = 1 WHERE UNITS = 1");
+    form->EmpCodeEdit->setText("BOB");
+    form->EmpCodeEdit->setText("ANN");
+    form->LedgerGrid->setCurrentRow(0);
+    ASSERT_EQ(form->LedgerGrid->currentValue("BILLED").toInt(), 1);
+    form->EditBtnClick();
+    form->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Cannot edit.  Entry has been billed.", "Cannot delete. Entry has been billed!"}));
+    EXPECT_EQ(count("TSLEDGER"), 2);
+    form->LedgerGrid->setCurrentRow(1);
+    form->DeleteBtnClick();
+    EXPECT_EQ(count("TSLEDGER"), 1);
+
+    form->EmpCodeEdit->setText("OLD");
+    EXPECT_EQ(form->EmpNameLabel->text(), "Old Timer is inactive.");
+    for (QPushButton* b : {form->JobBtn, form->OverheadBtn, form->EditBtn, form->DeleteBtn, form->TimesheetBtn})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(form->ExitBtn->isEnabled());
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("pdftotext", {"-layout", pdf, "-"});
+    tool.waitForFinished(60000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+TEST_F(Timesheets, StaffTimesheetAndAuditReports)
+{
+    const QDate today = QDate::currentDate();
+    struct Row {
+        const char* emp;
+        const char* job;
+        const char* activity;
+        const char* cli;
+        int daysAgo;
+        double units;
+    };
+    for (const Row& r : {Row{"ANN", "SMITH-3", "REP", "SMITH", 1, 2}, Row{"ANN", "ADMIN", "", "", 2, 1.5},
+                         Row{"BOB", "SMITH-3", "REP", "SMITH", 3, 4}, Row{"OLD", "ADMIN", "", "", 4, 0.5},
+                         Row{"ANN", "SMITH-3", "REP", "SMITH", 30, 9}})
+        addRow("TSLEDGER", {{"COYCODE", 1}, {"EMPCODE", r.emp}, {"EMPCOY", QString(r.emp) + "-1"}, {"JOBNO", r.job},
+                            {"JOBCODE", r.activity}, {"CLICODE", r.cli}, {"ENTRYDATE", today.addDays(-r.daysAgo)},
+                            {"UNITS", r.units}, {"DESCR", "Work " + QString(r.emp)}});
+    const QString pdf = temp.path("timesheet.pdf");
+
+    report::exportPdf(jobs::buildStaffTimesheet(*connection, 1, "ANN", "Ann Marsh", today.addDays(-14), today), pdf);
+    QString text = pdfText(pdf);
+    for (const char* expected : {"Employee timesheet for : Ann Marsh", "The period :", "Harbour Marine",
+                                 "Outboard service", "Hull cleaning", "Total units this sta", "3.50"})
+        EXPECT_TRUE(text.simplified().contains(QString::fromLatin1(expected))) << expected << "\n" << qPrintable(text);
+    EXPECT_LT(text.indexOf("ADMIN"), text.indexOf("SMITH-3"));  // by job number
+    EXPECT_FALSE(text.contains("9.00"));
+
+    const auto single = jobs::buildStaffTimesheet(*connection, 1, "ANN", "Ann Marsh", today.addDays(-1), today.addDays(-1));
+    EXPECT_TRUE(single.texts().join("\n").contains("For : "));
+    EXPECT_TRUE(jobs::buildStaffTimesheet(*connection, 1, "ANN", "Ann Marsh", today.addDays(-300), today.addDays(-200))
+                    .pages.isEmpty());
+
+    report::exportPdf(jobs::buildTimesheetAudit(*connection, 1, today.addDays(-7), today), pdf);
+    text = pdfText(pdf).simplified();
+    for (const char* expected : {"Employee Timesheet Audit Report", "Employee : ANN Ann Marsh", "Employee : BOB Bob K Lee",
+                                 "Employee : OLD Old Timer", "Total units this employee : 3.50",
+                                 "Total units this employee : 4.00", "Total units this employee : 0.50",
+                                 "Total units : 8.00"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << qPrintable(text);
+}
+
+} // namespace
+} // namespace jobs_tests
