@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CustItemsForm.h"
+#include "customers/WarrQuForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Connection.h"
@@ -34,8 +36,8 @@ const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control pa
 
 // The panel's buttons in the order they are laid out. The forms they open belong to areas that
 // are added one by one; until an area's form is in the program its button stays disabled.
-// Enabled so far: "Maintain jobs", "Ledger  entries", "Gearwell", "System settings" and
-// "Shutdown workshop".
+// Enabled so far: "Maintain jobs", "Ledger  entries", "Actions  center", "Manage customer items",
+// "Gearwell", "System settings" and "Shutdown workshop".
 const QStringList PanelCaptions = {
     "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
     "EFTPOS/ cash payments", "Stock management", "Job quotes", "Supplier operations",
@@ -97,8 +99,12 @@ void TCBCoyOpsForm::buildLayout()
     outer->addLayout(grid, 1);
 
     for (const QString& caption : {QStringLiteral("Gearwell"), QStringLiteral("System settings"),
-                                   QStringLiteral("Maintain jobs"), QStringLiteral("Ledger  entries")})
+                                   QStringLiteral("Maintain jobs"), QStringLiteral("Ledger  entries"),
+                                   QStringLiteral("Actions  center"), QStringLiteral("Manage customer items")})
         buttons_.value(caption)->setEnabled(true);
+    QObject::connect(buttons_.value("Actions  center"), &QPushButton::clicked, this, [this] { ActionsCenterBtnClick(); });
+    QObject::connect(buttons_.value("Manage customer items"), &QPushButton::clicked, this,
+                     [this] { CustomerItemsBtnClick(); });
     QObject::connect(buttons_.value("Maintain jobs"), &QPushButton::clicked, this, [this] { MaintainJobsBtnClick(); });
     QObject::connect(buttons_.value("Ledger  entries"), &QPushButton::clicked, this, [this] { LedgerEntriesBtnClick(); });
     QObject::connect(buttons_.value("Gearwell"), &QPushButton::clicked, this, [this] { GearwellBtnClick(); });
@@ -262,6 +268,21 @@ void TCBCoyOpsForm::MaintainJobsBtnClick()
 void TCBCoyOpsForm::LedgerEntriesBtnClick()
 {
     jobs::TYUXQuickEntryForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::ActionsCenterBtnClick()
+{
+    customers::TWarrQuForm form(this);
+    form.sConCode = QStringLiteral("WAR");
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::CustomerItemsBtnClick()
+{
+    customers::TCustItemsForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

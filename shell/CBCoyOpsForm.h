@@ -55,6 +55,8 @@ public:
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
     void LedgerEntriesBtnClick();
+    void ActionsCenterBtnClick();
+    void CustomerItemsBtnClick();
     void SystemSettingsBtnClick();
     void ShutdownBtnClick();
 

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "jobs/POSServiceForm.h"
+#include "jobs/SetServiceForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
@@ -40,8 +42,8 @@ TCBSetupForm::TCBSetupForm(QWidget* parent)
         {QStringLiteral("Bank settings"), nullptr},
         {QStringLiteral("Format invoices and statements"), nullptr},
         {QStringLiteral("Job settings"), &TCBSetupForm::JobSettingsBtnClick},
-        {QStringLiteral("Booking reasons"), nullptr},
-        {QStringLiteral("Standard services"), nullptr},
+        {QStringLiteral("Booking reasons"), &TCBSetupForm::BookingReasonsBtnClick},
+        {QStringLiteral("Standard services"), &TCBSetupForm::StandardServicesBtnClick},
         {QStringLiteral("Back"), &TCBSetupForm::BackBtnClick},
     };
     for (const Def& def : defs) {
@@ -94,6 +96,20 @@ void TCBSetupForm::DivisionsBtnClick()
 void TCBSetupForm::JobSettingsBtnClick()
 {
     TValidationForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBSetupForm::BookingReasonsBtnClick()
+{
+    jobs::TPOSServiceForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBSetupForm::StandardServicesBtnClick()
+{
+    jobs::TSetServiceForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

@@ -30,6 +30,8 @@ public:
     void CompanyControlBtnClick();
     void DivisionsBtnClick();
     void JobSettingsBtnClick();
+    void BookingReasonsBtnClick();
+    void StandardServicesBtnClick();
     void BackBtnClick();
 
     QPushButton* button(const QString& caption) const { return buttons_.value(caption); }

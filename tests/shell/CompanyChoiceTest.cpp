@@ -8,9 +8,12 @@
 #include <QPushButton>
 
 #include "customers/GetImageFile.h"
+#include "jobs/POSServiceForm.h"
+#include "jobs/SetServiceForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/ActiveCoyForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CoyListForm.h"
@@ -171,11 +174,22 @@ TEST_F(CompanyChoiceTest, SettingsHubTakesItsOwnCaptionAndKeepsUnbuiltAreasDisab
     EXPECT_EQ(hub.buttonCaptions(),
               (QStringList{"Company Control", "Divisions / Accounts", "Bank settings", "Format invoices and statements",
                            "Job settings", "Booking reasons", "Standard services", "Back"}));
-    for (const QString& caption : {"Bank settings", "Format invoices and statements", "Booking reasons", "Standard services"}) {
+    for (const QString& caption : {"Bank settings", "Format invoices and statements"}) {
         EXPECT_FALSE(hub.button(caption)->isHidden());
         EXPECT_FALSE(hub.button(caption)->isEnabled()) << caption.toStdString();
     }
-    EXPECT_TRUE(hub.button("Divisions / Accounts")->isEnabled());
+    for (const QString& caption : {"Divisions / Accounts", "Booking reasons", "Standard services"})
+        EXPECT_TRUE(hub.button(caption)->isEnabled()) << caption.toStdString();
+
+    // The job-costing buttons open their forms for the hub's company.
+    int reasonsCompany = 0;
+    int servicesCompany = 0;
+    dialogs.onForm<jobs::TPOSServiceForm>([&](jobs::TPOSServiceForm& f) { reasonsCompany = f.iCoyCode; return 0; });
+    dialogs.onForm<jobs::TSetServiceForm>([&](jobs::TSetServiceForm& f) { servicesCompany = f.iCoyCode; return 0; });
+    hub.button("Booking reasons")->click();
+    hub.button("Standard services")->click();
+    EXPECT_EQ(reasonsCompany, 1);
+    EXPECT_EQ(servicesCompany, 1);
     hub.BackBtnClick();
     EXPECT_TRUE(ini::IniFile(sys::cashIniPath()).valueExists("CBSetupForm", "State"));
 }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "customers/CustItemsForm.h"
+#include "customers/WarrQuForm.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
@@ -183,10 +185,36 @@ TEST_F(ControlPanelTest, HasItsTwentyFourButtonsWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(panel.buttonCaptions(), expected);
     for (const QString& caption : expected) {
         ASSERT_NE(panel.button(caption), nullptr) << caption.toStdString();
-        const bool built = QStringList{"Maintain jobs", "Ledger  entries", "Gearwell", "System settings",
+        const bool built = QStringList{"Maintain jobs", "Ledger  entries", "Actions  center",
+                                       "Manage customer items", "Gearwell", "System settings",
                                        "Shutdown workshop"}.contains(caption);
         EXPECT_EQ(panel.button(caption)->isEnabled(), built) << caption.toStdString();
     }
+}
+
+TEST_F(ControlPanelTest, CustomerButtonsOpenTheirFormsForThePanelsCompany)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    int actionsCompany = 0;
+    QString actionsKind;
+    int itemsCompany = 0;
+    dialogs.onForm<customers::TWarrQuForm>([&](customers::TWarrQuForm& f) {
+        actionsCompany = f.iCoyCode;
+        actionsKind = f.sConCode;
+        return 0;
+    });
+    dialogs.onForm<customers::TCustItemsForm>([&](customers::TCustItemsForm& f) {
+        itemsCompany = f.iCoyCode;
+        return 0;
+    });
+    panel.button("Actions  center")->click();
+    panel.button("Manage customer items")->click();
+    EXPECT_EQ(actionsCompany, panel.iCoyCode);
+    EXPECT_EQ(actionsKind, QStringLiteral("WAR"));
+    EXPECT_EQ(itemsCompany, panel.iCoyCode);
+    EXPECT_EQ(dialogs.formsShown().size(), 2);
 }
 
 TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)
