@@ -1,0 +1,39 @@
+// Rules of the workshop bookings.
+#include "jobs/BookingRules.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace jobs {
+
+QString arrivalInWords(const QString& time)
+{
+    bool ok = false;
+    const int hour = time.left(2).trimmed().toInt(&ok);
+    if (!ok)
+        return {};
+    const int colon = time.indexOf(QLatin1Char(':'));
+    const QString minutes = colon >= 0 ? time.mid(colon + 1, 2) : QStringLiteral("00");
+    if (hour < 12)
+        return time.left(2) + QStringLiteral(" : ") + minutes + QStringLiteral("am");
+    if (hour == 12)
+        return QStringLiteral("12 : ") + minutes + (minutes == QLatin1String("00") ? QStringLiteral("noon") : QStringLiteral("pm"));
+    if (hour == 24)
+        return QStringLiteral("12 midnight");
+    return QString::number(hour - 12) + QStringLiteral(" : ") + minutes + QStringLiteral("pm");
+}
+
+int clearBookings(db::Connection& connection, int coyCode, const QDate& upTo)
+{
+    db::Transaction transaction(connection);
+    db::Query q(connection);
+    q.setSql(QStringLiteral("DELETE FROM QJBOOKING WHERE COYCODE = :iCoyCode AND BOOKDATE <= :dtUpTo"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    q.bind(QStringLiteral("dtUpTo"), upTo);
+    q.execSql();
+    const int deleted = q.rowsAffected();
+    transaction.commit();
+    return deleted;
+}
+
+} // namespace jobs
