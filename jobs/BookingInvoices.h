@@ -1,0 +1,43 @@
+// Invoices made from a workshop booking's standard service: the invoice number taken from the
+// company's counter, and the invoice header, one line per item of the service's item list and
+// the invoice's receivable, written together.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace jobs {
+
+// Takes the company's next invoice number (LASTINV + 1, written back at once) and returns it
+// as decimal text. Throws db::Error when the counter cannot be read or written.
+QString reserveInvoiceNumber(db::Connection& connection, int coyCode);
+
+struct BookingInvoice {
+    int coyCode = 0;
+    QString invoiceNo;      // reserved by reserveInvoiceNumber
+    QString cliCode;
+    QString serviceCode;    // the booking's standard service
+    QString jobNo;          // the booking's job card; empty for none
+    QString description;
+    QString purchaseOrder;
+    QDate billingDate;
+    QDate dueDate;
+    bool taxExempt = false;
+    qint64 bookingId = 0;   // the booking that takes the invoice number; 0 for none
+};
+
+struct BookingInvoiceTotals {
+    double amount = 0;  // the items' total as priced (GST inclusive)
+    double gst = 0;     // the GST it contains (0 when GST is off)
+};
+
+// Writes the header (CBINVOICE), the lines (INVDETAIL) and the receivable (DEBTORS) of the
+// invoice and marks the booking with its number, in one transaction: a failure writes nothing
+// (db::Error is thrown), so trying again never gives a second header under one number.
+BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const BookingInvoice& invoice);
+
+} // namespace jobs
