@@ -2,7 +2,11 @@
 // exempt, the job card or purchase order on the header, and nothing left half written.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 #include "jobs/BookingInvoices.h"
+#include "jobs/YUXGenerateInvoiceForm.h"
 #include "platform/db/Error.h"
 #include "tests/jobs/JobCardFixture.h"
 
@@ -113,6 +117,33 @@ TEST_F(BookingInvoices, AFailedRunWritesNothingAndCanBeRetried)
     jobs::generateBookingInvoice(*connection, i);
     EXPECT_EQ(count("CBINVOICE", "INVOICENO = ?", {i.invoiceNo}), 1);
     EXPECT_EQ(count("INVDETAIL"), 2);
+}
+
+TEST_F(BookingInvoices, TheGeneratorFormReportsTheNumberOrTheFailure)
+{
+    const auto i = invoice();
+    jobs::TYUXGenerateInvoiceForm form;
+    form.iCoyCode = 1;
+    form.sInvNum = i.invoiceNo;
+    form.sCliCode = "SMITH";
+    form.sServCode = "WOF";
+    form.sDesc = "Warrant of fitness";
+    form.iBookingId = i.bookingId;
+    form.runShow();
+    EXPECT_EQ(form.windowTitle(), "Generate invoice from standard service setting.");
+    EXPECT_EQ(form.DescEdit->text(), "Warrant of fitness");
+    form.ExemptCheck->setChecked(true);
+    connection->exec("CREATE TRIGGER refuse BEFORE INSERT ON INVDETAIL BEGIN SELECT RAISE(ABORT, 'busy'); END");
+    form.GenerateBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Whoops, something went wrong. Try again."}));
+    EXPECT_FALSE(form.bGenerated);
+    connection->exec("DROP TRIGGER refuse");
+    form.GenerateBtnClick();
+    EXPECT_EQ(dialogs.texts().last(), "Invoice number  42  successfully created.");
+    EXPECT_TRUE(form.bGenerated);
+    EXPECT_EQ(count("CBINVOICE"), 1);
+    EXPECT_EQ(scalar("SELECT ZERORATED FROM CBINVOICE").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT RECEIPTNO FROM QJBOOKING").toString(), "42");
 }
 
 } // namespace

@@ -1,0 +1,92 @@
+// The invoice generator of workshop bookings.
+#include "jobs/YUXGenerateInvoiceForm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "jobs/BookingInvoices.h"
+#include "jobs/QuickEntryWidgets.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Dialogs.h"
+
+namespace jobs {
+
+TYUXGenerateInvoiceForm::TYUXGenerateInvoiceForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("YUXGenerateInvoiceForm"))
+{
+    setHelpContext(1585);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    BillingDatePicker = quick_entry::longDateEdit(this);
+    DueDatePicker = quick_entry::longDateEdit(this);
+    DescEdit = new QLineEdit(this);
+    DescEdit->setMaxLength(200);
+    OrderEdit = new QLineEdit(this);
+    OrderEdit->setMaxLength(10);
+    ExemptCheck = new QCheckBox(QStringLiteral("Tax exempt"), this);
+    GenerateBtn = new QPushButton(QStringLiteral("Generate (F2)"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel (F5)"), this);
+    setFunctionKeyButton(Qt::Key_F2, GenerateBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    connect(GenerateBtn, &QPushButton::clicked, this, [this] { GenerateBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("Billing date :"), this), 0, 0);
+    g->addWidget(BillingDatePicker, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Date payment due: "), this), 1, 0);
+    g->addWidget(DueDatePicker, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Description :"), this), 2, 0);
+    g->addWidget(DescEdit, 2, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Purchase order :"), this), 3, 0);
+    g->addWidget(OrderEdit, 3, 1);
+    g->addWidget(ExemptCheck, 3, 2);
+    g->addWidget(GenerateBtn, 4, 1);
+    g->addWidget(CancelBtn, 4, 2);
+}
+
+void TYUXGenerateInvoiceForm::FormActivate()
+{
+    setWindowTitle(QStringLiteral("Generate invoice from standard service setting."));
+    BillingDatePicker->setDate(QDate::currentDate());
+    DueDatePicker->setDate(QDate::currentDate().addDays(30));
+    DescEdit->setText(sDesc);
+}
+
+void TYUXGenerateInvoiceForm::GenerateBtnClick()
+{
+    BookingInvoice invoice;
+    invoice.coyCode = iCoyCode;
+    invoice.invoiceNo = sInvNum;
+    invoice.cliCode = sCliCode;
+    invoice.serviceCode = sServCode;
+    invoice.jobNo = sJobNo;
+    invoice.description = DescEdit->text();
+    invoice.purchaseOrder = OrderEdit->text().trimmed();
+    invoice.billingDate = BillingDatePicker->date();
+    invoice.dueDate = DueDatePicker->date();
+    invoice.taxExempt = ExemptCheck->isChecked();
+    invoice.bookingId = iBookingId;
+    try {
+        db::Connection connection;
+        generateBookingInvoice(connection, invoice);
+    } catch (const db::Error&) {
+        ui::showError(QStringLiteral("Whoops, something went wrong. Try again."));
+        return;
+    }
+    bGenerated = true;
+    GenerateBtn->setEnabled(false);
+    CancelBtn->setEnabled(false);
+    ui::showMessage(QStringLiteral("Invoice number  ") + sInvNum + QStringLiteral(" ") + QStringLiteral(" successfully created."));
+    done(QDialog::Accepted);
+}
+
+void TYUXGenerateInvoiceForm::CancelBtnClick()
+{
+    close();
+}
+
+} // namespace jobs
