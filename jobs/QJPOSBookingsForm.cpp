@@ -1,0 +1,736 @@
+// The workshop bookings calendar.
+#include "jobs/QJPOSBookingsForm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "customers/CustomerForm.h"
+#include "jobs/BookingCalendar.h"
+#include "jobs/BookingInvoices.h"
+#include "jobs/BookingRules.h"
+#include "jobs/ClearBookingsForm.h"
+#include "jobs/ListPOSServicesForm.h"
+#include "jobs/QORJobsForm.h"
+#include "jobs/QuickEntryWidgets.h"
+#include "jobs/YUXGenerateInvoiceForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/EmailOrderForm.h"
+
+namespace jobs {
+
+TQJPOSBookingsForm* QJPOSBookingsForm = nullptr;
+
+namespace {
+
+const QColor Lime(0, 255, 0);
+const QColor DueToday(222, 184, 135);
+const QColor SkyBlue(166, 202, 240);
+const QColor Yellow(255, 255, 0);
+const int DateColumn = 2;
+const int ArrivalColumn = 3;
+
+// The arrival cell is sky blue unless the whole row shows a reminder.
+class BookingRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QColor row = index.data(Qt::BackgroundRole).value<QColor>();
+        if (index.column() == ArrivalColumn) {
+            option->text = arrivalInWords(index.data().toString());
+            if (row != Lime)
+                option->backgroundBrush = SkyBlue;
+        } else if (index.column() == DateColumn) {
+            // The grid shows dates as dd/MM/yyyy; the bookings show the day in words.
+            QDate day = QDate::fromString(index.data().toString(), QStringLiteral("dd/MM/yyyy"));
+            if (!day.isValid())
+                day = quick_entry::dateOf(index.data());
+            option->text = QLocale().toString(day, QStringLiteral("dddd d MMMM yyyy"));
+        }
+        option->palette.setColor(QPalette::Text, Qt::black);
+        option->palette.setColor(QPalette::Highlight, ui::SelectedRowColour);
+        option->palette.setColor(QPalette::HighlightedText, Qt::white);
+    }
+};
+
+bool hasTime(const QString& time)
+{
+    for (QChar c : time)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("QJPOSBookingsForm"), ui::Placement::PositionAndState)
+{
+    setHelpContext(1720);
+    setBackgroundColour(ui::HubColour);
+    setCloseWarning(QStringLiteral("Cannot exit.  Either cancel or save."));
+    resize(1180, 720);
+
+    Calendar = new BookingCalendar(this);
+    Calendar->setChanged([this] { CalendarChange(); });
+
+    BookingsGrid = new ui::DataGrid(this);
+    BookingsGrid->setItemDelegate(new BookingRowDelegate(BookingsGrid));
+    BookingsGrid->setColumns({
+        {QStringLiteral("PARTY"), QStringLiteral("Name"), 210, 240},
+        {QStringLiteral("PHONENUM"), QStringLiteral("Phone #"), 100},
+        {QStringLiteral("BOOKDATE"), QStringLiteral("Date"), 180},
+        {QStringLiteral("ARRIVAL"), QStringLiteral("Arrival"), 90},
+        {QStringLiteral("SERVDESCR"), QStringLiteral("Service"), 220},
+        {QStringLiteral("JOBCARD"), QStringLiteral("Job Card"), 140},
+        {QStringLiteral("NOTES"), QStringLiteral("Notes"), 250, 250},
+    });
+    BookingsGrid->setRowColour([this](const QVariantMap& row) -> std::optional<QColor> {
+        const QDate today = QDate::currentDate();
+        const QDate remDate = quick_entry::dateOf(row.value(QStringLiteral("REMDATE")));
+        if (remDate == Calendar->selectedDate())
+            return row.value(QStringLiteral("TABLESTAT")).toString().trimmed() == QLatin1String("Sent") ? Yellow : Lime;
+        if (remDate == today)
+            return Lime;
+        if (quick_entry::dateOf(row.value(QStringLiteral("BOOKDATE"))) == today)
+            return DueToday;
+        return std::nullopt;
+    });
+    BookingsGrid->setRowChanged([this](int) {
+        if (bBrowsing)
+            showBooking();
+    });
+
+    NameSearchEdit = new QLineEdit(this);
+    connect(NameSearchEdit, &QLineEdit::textChanged, this, [this] { NameSearchChange(); });
+    ClockLabel = new QLabel(this);
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, [this] {
+        ClockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    });
+
+    const auto button = [this](const char* caption) {
+        auto* b = new ui::TouchButton(QString::fromLatin1(caption), this);
+        return static_cast<QPushButton*>(b);
+    };
+    BackBtn = button("Back");
+    NewBtn = button("New booking");
+    EditBtn = button("Edit ");
+    DeleteBtn = button("Delete");
+    ReminderBtn = button("Send   reminder");
+    CustomersBtn = button("Maintain customers");
+    ClearBtn = button("Clear bookings");
+    JobCardBtn = button("Create job card");
+    InvoiceBtn = button("Create Invoice");
+    connect(BackBtn, &QPushButton::clicked, this, [this] { BackBtnClick(); });
+    connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(ReminderBtn, &QPushButton::clicked, this, [this] { ReminderBtnClick(); });
+    connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
+    connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
+    connect(JobCardBtn, &QPushButton::clicked, this, [this] { JobCardBtnClick(); });
+    connect(InvoiceBtn, &QPushButton::clicked, this, [this] { InvoiceBtnClick(); });
+
+    EditPanel = new QGroupBox(QStringLiteral("Maintain bookings"), this);
+    NameEdit = new QLineEdit(EditPanel);
+    NameEdit->setMaxLength(200);
+    ArrivalEdit = new QLineEdit(EditPanel);
+    ArrivalEdit->setInputMask(QStringLiteral("00:00:00"));
+    ArrivalEdit->setToolTip(QStringLiteral("eg 1.00pm is 13:00:00."));
+    ArrivalLabel = new QLabel(EditPanel);
+    BookDatePicker = quick_entry::longDateEdit(EditPanel);
+    ServiceEdit = new ui::CodeBox(EditPanel);
+    ServiceEdit->setMaxLength(20);
+    ServicePickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
+    ServiceLabel = new QLabel(EditPanel);
+    CustomerEdit = new ui::CodeBox(EditPanel);
+    CustomerEdit->setMaxLength(20);
+    CustomerPickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
+    NotesMemo = new QPlainTextEdit(EditPanel);
+    NotesMemo->setMaximumHeight(70);
+    ReminderCheck = new QCheckBox(QStringLiteral("Arrange reminder"), EditPanel);
+    ReminderDatePicker = quick_entry::longDateEdit(EditPanel);
+    ReminderTimeEdit = new QLineEdit(EditPanel);
+    ReminderTimeEdit->setInputMask(QStringLiteral("00:00:00"));
+    ReminderTimeEdit->setToolTip(QStringLiteral("eg. 10.00am is 10:00:00"));
+    ReminderLabel = new QLabel(EditPanel);
+    SaveBtn = new QPushButton(QStringLiteral("Save"), EditPanel);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), EditPanel);
+    connect(NameEdit, &QLineEdit::textChanged, this, [this] { NameEditChange(); });
+    connect(ServiceEdit, &QLineEdit::textChanged, this, [this] { ServiceEditChange(); });
+    connect(CustomerEdit, &QLineEdit::textChanged, this, [this] { CustomerEditChange(); });
+    connect(ArrivalEdit, &QLineEdit::textChanged, this, [this] { ArrivalLabel->setText(arrivalInWords(ArrivalEdit->text())); });
+    connect(ReminderTimeEdit, &QLineEdit::textChanged, this,
+            [this] { ReminderLabel->setText(arrivalInWords(ReminderTimeEdit->text())); });
+    connect(BookDatePicker, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (bAdding)
+            ReminderDatePicker->setDate(d.addDays(-1));
+    });
+    connect(ReminderCheck, &QCheckBox::toggled, this, [this](bool on) {
+        ReminderDatePicker->setVisible(on);
+        ReminderTimeEdit->setVisible(on);
+        ReminderLabel->setVisible(on);
+    });
+    connect(ServicePickBtn, &QPushButton::clicked, this, [this] { ServicePickBtnClick(); });
+    connect(CustomerPickBtn, &QPushButton::clicked, this, [this] { CustomerPickBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    auto* e = new QGridLayout(EditPanel);
+    e->addWidget(new QLabel(QStringLiteral("Name :"), EditPanel), 0, 0);
+    e->addWidget(NameEdit, 0, 1, 1, 3);
+    e->addWidget(new QLabel(QStringLiteral("Time (24hr):"), EditPanel), 1, 0);
+    e->addWidget(ArrivalEdit, 1, 1);
+    e->addWidget(ArrivalLabel, 1, 2);
+    e->addWidget(new QLabel(QStringLiteral("Date :"), EditPanel), 2, 0);
+    e->addWidget(BookDatePicker, 2, 1, 1, 2);
+    e->addWidget(new QLabel(QStringLiteral("Service :"), EditPanel), 3, 0);
+    e->addWidget(ServiceEdit, 3, 1);
+    e->addWidget(ServicePickBtn, 3, 2);
+    e->addWidget(ServiceLabel, 3, 3);
+    e->addWidget(new QLabel(QStringLiteral("Reg. Customer :"), EditPanel), 4, 0);
+    e->addWidget(CustomerEdit, 4, 1);
+    e->addWidget(CustomerPickBtn, 4, 2);
+    e->addWidget(new QLabel(QStringLiteral("Notes :"), EditPanel), 5, 0);
+    e->addWidget(NotesMemo, 5, 1, 1, 3);
+    e->addWidget(ReminderCheck, 6, 0);
+    e->addWidget(new QLabel(QStringLiteral("Reminder - date :"), EditPanel), 6, 1);
+    e->addWidget(ReminderDatePicker, 6, 2);
+    e->addWidget(new QLabel(QStringLiteral("Time (24hr) :"), EditPanel), 7, 1);
+    e->addWidget(ReminderTimeEdit, 7, 2);
+    e->addWidget(ReminderLabel, 7, 3);
+    e->addWidget(SaveBtn, 8, 2);
+    e->addWidget(CancelBtn, 8, 3);
+
+    auto* legends = new QHBoxLayout;
+    for (const auto& [colour, text] : {std::pair{Lime, "Reminder is due"}, {DueToday, "Due today"}}) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setStyleSheet(QStringLiteral("background-color: %1; padding: 2px;").arg(colour.name()));
+        legends->addWidget(l);
+    }
+    legends->addWidget(new QLabel(QStringLiteral("F1 - help"), this));
+    legends->addWidget(new QLabel(QStringLiteral("Double-click the selected booking to view the notes"), this));
+    legends->addStretch();
+    legends->addWidget(ClockLabel);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Calendar);
+    left->addWidget(new QLabel(QStringLiteral("Search by name :"), this));
+    left->addWidget(NameSearchEdit);
+    left->addWidget(EditPanel);
+    left->addStretch();
+    auto* buttons = new QGridLayout;
+    const QList<QPushButton*> all = {NewBtn, EditBtn, DeleteBtn, ReminderBtn, JobCardBtn,
+                                     InvoiceBtn, CustomersBtn, ClearBtn, BackBtn};
+    for (int i = 0; i < all.size(); ++i)
+        buttons->addWidget(all[i], i / 5, i % 5);
+    auto* right = new QVBoxLayout;
+    right->addLayout(legends);
+    right->addWidget(BookingsGrid, 1);
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+}
+
+TQJPOSBookingsForm::~TQJPOSBookingsForm()
+{
+    if (QJPOSBookingsForm == this)
+        QJPOSBookingsForm = nullptr;
+}
+
+void TQJPOSBookingsForm::FormActivate()
+{
+    ClockLabel->clear();
+    if (tablesOpen_)
+        return;
+    QJPOSBookingsForm = this;
+    setWindowTitle(QStringLiteral("Maintain workshop bookings."));
+    try {
+        connection_ = std::make_unique<db::Connection>();
+        bookings_ = std::make_unique<db::Query>(*connection_);
+        tablesOpen_ = true;
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    bBrowsing = true;
+    bAdding = bEditing = false;
+    Calendar->setSelectedDate(QDate::currentDate());
+    clock_->start();
+    setMode();
+    readDay();
+}
+
+bool TQJPOSBookingsForm::FormCloseQuery()
+{
+    if (!bBrowsing) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("Cannot exit.  Either cancel or save."));
+        return false;
+    }
+    return true;
+}
+
+void TQJPOSBookingsForm::FormClose()
+{
+    clock_->stop();
+    BookingsGrid->clearSource();
+    bookings_.reset();
+    connection_.reset();
+    tablesOpen_ = false;
+    if (QJPOSBookingsForm == this)
+        QJPOSBookingsForm = nullptr;
+}
+
+void TQJPOSBookingsForm::CalendarChange()
+{
+    if (bBrowsing)
+        readDay();
+}
+
+void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last)
+{
+    if (!bookings_)
+        return;
+    try {
+        bookings_->close();
+        bookings_->setSql(QStringLiteral(
+            "SELECT B.*, "
+            "(SELECT W.PHONENUM FROM CLIWIP W WHERE W.CLIENTCOY = B.CLICODE || '-' || B.COYCODE LIMIT 1) AS PHONENUM, "
+            "(SELECT S.SERVDESCR FROM QJSERVICE S WHERE S.COYCODE = B.COYCODE AND S.SERVCODE = B.SERVICE LIMIT 1) AS SERVDESCR "
+            "FROM QJBOOKING B WHERE B.COYCODE = :iCoyCode "
+            "AND ((B.BOOKDATE BETWEEN :dtFirst AND :dtLast) OR (B.REMDATE BETWEEN :dtFirst AND :dtLast)) "
+            "ORDER BY B.BOOKDATE, B.ARRIVAL ASC"));
+        bookings_->bind(QStringLiteral("iCoyCode"), iCoyCode);
+        bookings_->bind(QStringLiteral("dtFirst"), Calendar->firstListed());
+        bookings_->bind(QStringLiteral("dtLast"), Calendar->lastListed());
+        bookings_->open();
+        BookingsGrid->setSource(bookings_.get());
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    int at = BookingsGrid->rowCount() > 0 ? 0 : -1;
+    if (last)
+        at = BookingsGrid->rowCount() - 1;
+    for (int row = 0; showBookingId != 0 && row < BookingsGrid->rowCount(); ++row)
+        if (BookingsGrid->value(row, QStringLiteral("BOOKINGID")).toLongLong() == showBookingId)
+            at = row;
+    if (at >= 0)
+        BookingsGrid->setCurrentRow(at);
+    showBooking();
+}
+
+qint64 TQJPOSBookingsForm::currentBookingId() const
+{
+    if (BookingsGrid->rowCount() == 0 || BookingsGrid->currentRow() < 0)
+        return 0;
+    return BookingsGrid->currentValue(QStringLiteral("BOOKINGID")).toLongLong();
+}
+
+QString TQJPOSBookingsForm::currentText(const char* field) const
+{
+    return BookingsGrid->currentValue(QString::fromLatin1(field)).toString().trimmed();
+}
+
+void TQJPOSBookingsForm::showBooking()
+{
+    // The grid's display columns are filled here, row by row, from the stored values.
+    if (currentBookingId() == 0) {
+        ServiceEdit->clear();
+        NameEdit->clear();
+        CustomerEdit->clear();
+        NotesMemo->clear();
+        bIsClient = false;
+        setMode();
+        return;
+    }
+    ServiceEdit->setText(currentText("SERVICE"));
+    ServiceEditChange();
+    NameEdit->setText(currentText("PARTY"));
+    ArrivalEdit->setText(currentText("ARRIVAL"));
+    CustomerEdit->setText(currentText("CLICODE"));
+    bIsClient = !currentText("CLICODE").isEmpty();
+    BookDatePicker->setDate(quick_entry::dateOf(BookingsGrid->currentValue(QStringLiteral("BOOKDATE"))));
+    NotesMemo->setPlainText(currentText("NOTES"));
+    ReminderCheck->setChecked(BookingsGrid->currentValue(QStringLiteral("PARTYSIZE")).toInt() == 1);
+    ReminderTimeEdit->setText(currentText("REMTIME"));
+    ReminderDatePicker->setDate(quick_entry::dateOf(BookingsGrid->currentValue(QStringLiteral("REMDATE"))));
+    setMode();
+}
+
+void TQJPOSBookingsForm::setMode()
+{
+    const bool browsing = bBrowsing;
+    EditPanel->setVisible(!browsing);
+    EditPanel->setEnabled(!browsing);
+    for (QWidget* w : std::initializer_list<QWidget*>{BookingsGrid, Calendar, BackBtn, NewBtn, EditBtn, DeleteBtn,
+                                                      ReminderBtn, NameSearchEdit, CustomersBtn, ClearBtn, JobCardBtn,
+                                                      InvoiceBtn})
+        w->setEnabled(browsing);
+    CancelBtn->setEnabled(!browsing);
+    SaveBtn->setEnabled(bEditing || (bAdding && !NameEdit->text().trimmed().isEmpty()));
+    JobCardBtn->setVisible(bIsClient);
+    InvoiceBtn->setVisible(bIsClient && bHasStandServ);
+}
+
+void TQJPOSBookingsForm::NewBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    bBrowsing = false;
+    bAdding = true;
+    ServiceEdit->clear();
+    CustomerEdit->clear();
+    NameEdit->clear();
+    ArrivalEdit->setText(QStringLiteral("08:00:00"));
+    BookDatePicker->setDate(Calendar->selectedDate());
+    NotesMemo->clear();
+    ServiceLabel->clear();
+    ReminderCheck->setChecked(false);
+    ReminderDatePicker->setDate(Calendar->selectedDate().addDays(-1));
+    ReminderTimeEdit->setText(QStringLiteral("09:00:00"));
+    ReminderDatePicker->hide();
+    ReminderTimeEdit->hide();
+    ReminderLabel->hide();
+    setMode();
+    ServiceEdit->setFocus();
+}
+
+void TQJPOSBookingsForm::EditBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    if (currentBookingId() == 0) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("No bookings for the selected date.  Change date?"));
+        return;
+    }
+    bBrowsing = false;
+    bEditing = true;
+    setMode();
+    ServiceEdit->setFocus();
+}
+
+void TQJPOSBookingsForm::DeleteBtnClick()
+{
+    const qint64 id = currentBookingId();
+    if (!bBrowsing || id == 0)
+        return;
+    try {
+        connection_->exec(QStringLiteral("DELETE FROM QJBOOKING WHERE BOOKINGID = ?"), {id});
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+    readDay();
+}
+
+void TQJPOSBookingsForm::SaveBtnClick()
+{
+    if (bBrowsing)
+        return;
+    const QString arrival = ArrivalEdit->text();
+    if (!hasTime(arrival)) {
+        ui::beep();
+        if (!arrival.trimmed().isEmpty())
+            ui::beep();
+        ui::showWarning(QStringLiteral("Please enter an arrival time."));
+        return;
+    }
+    if (arrival == QLatin1String("00:00:00")) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("Please enter an arrival time."));
+        return;
+    }
+    const bool reminder = ReminderCheck->isChecked();
+    QList<std::pair<QString, QVariant>> values = {
+        {QStringLiteral("COYCODE"), iCoyCode},
+        {QStringLiteral("SERVICE"), ServiceEdit->text().trimmed().toUpper()},
+        {QStringLiteral("PARTY"), NameEdit->text().trimmed()},
+        {QStringLiteral("BOOKDATE"), BookDatePicker->date()},
+        {QStringLiteral("NOTES"), NotesMemo->toPlainText()},
+        {QStringLiteral("TABLESTAT"), QStringLiteral("Open")},
+        {QStringLiteral("TYPE"), QStringLiteral("POS")},
+        {QStringLiteral("PARTYSIZE"), reminder ? 1 : 0},
+        {QStringLiteral("REMDATE"), reminder ? ReminderDatePicker->date() : QDate::currentDate().addDays(-730)},
+        {QStringLiteral("REMTIME"), reminder ? ReminderTimeEdit->text() : QStringLiteral("00:00:00")},
+        {QStringLiteral("ARRIVAL"), arrival},
+    };
+    if (!CustomerEdit->text().trimmed().isEmpty())
+        values.append({QStringLiteral("CLICODE"), CustomerEdit->text().trimmed().toUpper()});
+    qint64 id = currentBookingId();
+    try {
+        if (bAdding) {
+            db::Table t(*connection_, QStringLiteral("QJBOOKING"));
+            t.open();
+            t.append();
+            t.setValue(QStringLiteral("ARRIVED"), QStringLiteral("No"));
+            for (const auto& [field, value] : values)
+                t.setValue(field, value);
+            t.post();
+            id = connection_->scalar(QStringLiteral("SELECT MAX(BOOKINGID) FROM QJBOOKING")).toLongLong();
+        } else {
+            QStringList assignments;
+            QVariantList bound;
+            for (const auto& [field, value] : values) {
+                assignments << field + QStringLiteral(" = ?");
+                bound << value;
+            }
+            bound << id;
+            connection_->exec(QStringLiteral("UPDATE QJBOOKING SET ") + assignments.join(QStringLiteral(", "))
+                                  + QStringLiteral(" WHERE BOOKINGID = ?"),
+                              bound);
+        }
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::beep();
+        ui::showError(QStringLiteral("Could not save this booking. Try again."));
+        return;
+    }
+    const bool added = bAdding;
+    bBrowsing = true;
+    bAdding = bEditing = false;
+    Calendar->setSelectedDate(QDate::currentDate());
+    readDay(added ? 0 : id, added);
+    setMode();
+}
+
+void TQJPOSBookingsForm::CancelBtnClick()
+{
+    bBrowsing = true;
+    bAdding = bEditing = false;
+    showBooking();
+    setMode();
+}
+
+void TQJPOSBookingsForm::BackBtnClick()
+{
+    if (!bBrowsing) {
+        FormCloseQuery();
+        return;
+    }
+    close();
+}
+
+void TQJPOSBookingsForm::ServiceEditChange()
+{
+    const QString code = ServiceEdit->text().trimmed().toUpper();
+    if (!connection_ || (!bBrowsing && code.isEmpty()))
+        return;
+    try {
+        db::Query q(*connection_);
+        q.setSql(QStringLiteral("SELECT * FROM QJSERVICE WHERE COYCODE = :iCoyCode AND SERVCODE = :sServCode"));
+        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        q.bind(QStringLiteral("sServCode"), code);
+        q.open();
+        if (q.isEmpty()) {
+            ServiceLabel->setText(QStringLiteral("Could not find this service."));
+            bHasStandServ = false;
+        } else {
+            sServStart = q.value(QStringLiteral("STARTTIME")).toString().trimmed();
+            sServStop = q.value(QStringLiteral("STOPTIME")).toString().trimmed();
+            const QString desc = q.value(QStringLiteral("SERVDESCR")).toString().trimmed();
+            ServiceLabel->setText(desc);
+            if (bAdding) {
+                if (!sServStart.isEmpty())
+                    ArrivalEdit->setText(sServStart);
+                NotesMemo->appendPlainText(desc);
+            }
+            bHasStandServ = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"),
+                                                {iCoyCode, code}).toInt() > 0;
+        }
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+    if (bBrowsing)
+        InvoiceBtn->setVisible(bIsClient && bHasStandServ);
+}
+
+void TQJPOSBookingsForm::CustomerEditChange()
+{
+    if (bBrowsing || !connection_)
+        return;
+    const QString code = CustomerEdit->text().trimmed().toUpper();
+    try {
+        const QVariant name = connection_->scalar(
+            QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"), {iCoyCode, code});
+        const bool found = name.isValid() && !name.isNull();
+        bIsClient = found;
+        if (found && bAdding && NameEdit->text().trimmed().isEmpty())
+            NameEdit->setText(name.toString().trimmed());
+        SaveBtn->setEnabled(found);
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TQJPOSBookingsForm::NameEditChange()
+{
+    if (!bBrowsing)
+        SaveBtn->setEnabled(!NameEdit->text().trimmed().isEmpty());
+}
+
+void TQJPOSBookingsForm::NameSearchChange()
+{
+    const QString text = NameSearchEdit->text().trimmed();
+    if (text.isEmpty())
+        return;
+    for (int row = 0; row < BookingsGrid->rowCount(); ++row) {
+        if (BookingsGrid->value(row, QStringLiteral("PARTY")).toString().contains(text)) {
+            BookingsGrid->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void TQJPOSBookingsForm::ServicePickBtnClick()
+{
+    TListPOSServicesForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::showModal(list);
+    if (!list.sServiceCode.isEmpty())
+        ServiceEdit->setText(list.sServiceCode);
+}
+
+void TQJPOSBookingsForm::CustomerPickBtnClick()
+{
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::showModal(list);
+    if (list.bSelected)
+        CustomerEdit->setText(list.CodeHolder);
+}
+
+void TQJPOSBookingsForm::CustomersBtnClick()
+{
+    customers::TCustomerForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+    readDay(currentBookingId());
+}
+
+void TQJPOSBookingsForm::ClearBtnClick()
+{
+    TClearBookingsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+    readDay();
+}
+
+void TQJPOSBookingsForm::JobCardBtnClick()
+{
+    const qint64 id = currentBookingId();
+    if (id == 0 || !bIsClient)
+        return;
+    const QString existing = currentText("JOBCARD");
+    if (!existing.isEmpty()) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("This booking already has a job card:  ") + existing);
+        return;
+    }
+    TQORJobsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = CustomerEdit->text().trimmed().toUpper();
+    form.sDesc = currentText("SERVDESCR");
+    form.bFromClient = false;
+    ui::showModal(form);
+    if (form.bJobOk) {
+        try {
+            connection_->exec(QStringLiteral("UPDATE QJBOOKING SET JOBCARD = ? WHERE BOOKINGID = ?"), {form.sNewJobCard, id});
+        } catch (const db::Error&) {
+        }
+    }
+    readDay(id);
+}
+
+void TQJPOSBookingsForm::InvoiceBtnClick()
+{
+    const qint64 id = currentBookingId();
+    if (id == 0 || !bIsClient || !bHasStandServ)
+        return;
+    const QString existing = currentText("RECEIPTNO");
+    if (!existing.isEmpty()) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("An invoice has already been generated.  You need to modify invoice:  ") + existing);
+        return;
+    }
+    try {
+        sInvNum = reserveInvoiceNumber(*connection_, iCoyCode);
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    TYUXGenerateInvoiceForm form(this);
+    form.sInvNum = sInvNum;
+    form.sCliCode = CustomerEdit->text().trimmed().toUpper();
+    form.iCoyCode = iCoyCode;
+    form.sDesc = currentText("SERVDESCR");
+    form.sJobNo = currentText("JOBCARD");
+    form.sServCode = currentText("SERVICE");
+    form.iBookingId = id;
+    ui::showModal(form);
+    readDay(id);
+}
+
+void TQJPOSBookingsForm::ReminderBtnClick()
+{
+    const qint64 id = currentBookingId();
+    const QString cliCode = id == 0 ? QString() : currentText("CLICODE");
+    if (cliCode.isEmpty()) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(QStringLiteral("Please make sure the booking is for a regular customer."));
+        return;
+    }
+    const QString clientCoy = cliCode + QStringLiteral("-") + QString::number(iCoyCode);
+    shell::TEmailOrderForm sender(this);
+    sender.iCoyCode = iCoyCode;
+    try {
+        sender.sEmailAddress = connection_->scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
+                                                   {clientCoy}).toString().trimmed();
+    } catch (const db::Error&) {
+    }
+    sender.sType = QStringLiteral("BOOKING");
+    sender.bUseStandText = false;
+    const QDate day = quick_entry::dateOf(BookingsGrid->currentValue(QStringLiteral("BOOKDATE")));
+    sender.sText = currentText("PARTY") + QStringLiteral("\n\nYour booking for ") + currentText("NOTES")
+                   + QStringLiteral("\nIs due on ") + QLocale().toString(day, QStringLiteral("dddd dd MMMM yyyy"))
+                   + QStringLiteral(" At  ") + arrivalInWords(currentText("ARRIVAL"));
+    sender.SubjectEdit->setText(QStringLiteral("Booking reminder"));
+    ui::showModal(sender);
+    try {
+        if (!sender.sNewAddr.isEmpty())
+            connection_->exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"), {sender.sNewAddr, clientCoy});
+        if (sender.bSent)
+            connection_->exec(QStringLiteral("UPDATE QJBOOKING SET TABLESTAT = 'Sent' WHERE BOOKINGID = ?"), {id});
+    } catch (const db::Error&) {
+    }
+    readDay(id);
+}
+
+} // namespace jobs

@@ -1,0 +1,127 @@
+// TQJPOSBookingsForm ("Maintain workshop bookings."): the workshop bookings calendar. Lists the
+// bookings of a day (or its week) for one company, adds, changes and deletes them, and from a
+// booking creates a job card, generates an invoice from its standard service and e-mails the
+// customer a reminder.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace db {
+class Connection;
+class Query;
+}
+namespace ui {
+class CodeBox;
+class DataGrid;
+}
+
+namespace jobs {
+
+class BookingCalendar;
+
+class TQJPOSBookingsForm : public ui::Form {
+public:
+    explicit TQJPOSBookingsForm(QWidget* parent = nullptr);
+    ~TQJPOSBookingsForm() override;
+
+    // Set by the opener.
+    int iCoyCode = 0;
+    int iA4idx = -1;
+
+    bool bBrowsing = true;
+    bool bAdding = false;
+    bool bEditing = false;
+    bool bIsClient = false;
+    bool bHasStandServ = false;
+    QString sInvNum;
+    QString sServStart;
+    QString sServStop;
+
+    BookingCalendar* Calendar = nullptr;
+    ui::DataGrid* BookingsGrid = nullptr;
+    QLineEdit* NameSearchEdit = nullptr;
+    QLabel* ClockLabel = nullptr;
+    QPushButton* BackBtn = nullptr;
+    QPushButton* NewBtn = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QPushButton* ReminderBtn = nullptr;
+    QPushButton* CustomersBtn = nullptr;
+    QPushButton* ClearBtn = nullptr;
+    QPushButton* JobCardBtn = nullptr;
+    QPushButton* InvoiceBtn = nullptr;
+
+    QGroupBox* EditPanel = nullptr;
+    QLineEdit* NameEdit = nullptr;
+    QLineEdit* ArrivalEdit = nullptr;
+    QLabel* ArrivalLabel = nullptr;
+    QDateEdit* BookDatePicker = nullptr;
+    ui::CodeBox* ServiceEdit = nullptr;
+    QPushButton* ServicePickBtn = nullptr;
+    QLabel* ServiceLabel = nullptr;
+    ui::CodeBox* CustomerEdit = nullptr;
+    QPushButton* CustomerPickBtn = nullptr;
+    QPlainTextEdit* NotesMemo = nullptr;
+    QCheckBox* ReminderCheck = nullptr;
+    QDateEdit* ReminderDatePicker = nullptr;
+    QLineEdit* ReminderTimeEdit = nullptr;
+    QLabel* ReminderLabel = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool isEditing() const override { return !bBrowsing; }
+
+    void CalendarChange();
+    void NewBtnClick();
+    void EditBtnClick();
+    void DeleteBtnClick();
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void BackBtnClick();
+    void ServiceEditChange();
+    void CustomerEditChange();
+    void NameEditChange();
+    void NameSearchChange();
+    void ServicePickBtnClick();
+    void CustomerPickBtnClick();
+    void CustomersBtnClick();
+    void ClearBtnClick();
+    void JobCardBtnClick();
+    void InvoiceBtnClick();
+    void ReminderBtnClick();
+
+    // The booking shown (0: none).
+    qint64 currentBookingId() const;
+
+private:
+    void readDay(qint64 showBooking = 0, bool last = false);
+    void showBooking();
+    void setMode();
+    QString currentText(const char* field) const;
+
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> bookings_;
+    QTimer* clock_ = nullptr;
+    bool tablesOpen_ = false;
+};
+
+// The bookings screen while it is open.
+extern TQJPOSBookingsForm* QJPOSBookingsForm;
+
+} // namespace jobs

@@ -1,0 +1,203 @@
+// The workshop bookings calendar driven as a user would: booking a job on a day, moving it,
+// the week view, the reminder, and turning a booking into a job card and an invoice.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "jobs/BookingCalendar.h"
+#include "jobs/BookingRules.h"
+#include "jobs/QJPOSBookingsForm.h"
+#include "jobs/QORJobsForm.h"
+#include "jobs/YUXGenerateInvoiceForm.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "shell/EmailOrderForm.h"
+#include "tests/jobs/JobCardFixture.h"
+
+namespace jobs_tests {
+namespace {
+
+class Bookings : public JobCardTest {
+protected:
+    void SetUp() override
+    {
+        JobCardTest::SetUp();
+        connection->exec("UPDATE CBCNTRL SET LASTINV = 99 WHERE COYCODE = 1");
+        connection->exec("UPDATE CLIWIP SET EMAILID = 'john@example.com' WHERE CLICODE = 'SMITH'");
+        addRow("QJSERVICE", {{"COYCODE", 1}, {"SERVCODE", "WOF"}, {"SERVDESCR", "Warrant of fitness"},
+                             {"STARTTIME", "10:30:00"}});
+        addRow("QJMENU", {{"COYCODE", "1"}, {"SERVCODE", "WOF"}, {"MATCODE", "OIL"}, {"CURRENT", 1}});
+    }
+
+    std::unique_ptr<jobs::TQJPOSBookingsForm> open()
+    {
+        auto form = std::make_unique<jobs::TQJPOSBookingsForm>();
+        form->iCoyCode = 1;
+        form->runShow();
+        return form;
+    }
+
+    // Books SMITH for the WOF service on `day` through the edit panel.
+    void book(jobs::TQJPOSBookingsForm& form, const QDate& day)
+    {
+        form.Calendar->setSelectedDate(day);
+        form.NewBtnClick();
+        form.ServiceEdit->setText("WOF");
+        form.CustomerEdit->setText("SMITH");
+        form.SaveBtnClick();
+    }
+};
+
+TEST_F(Bookings, BookAJobOnADayAndMoveIt)
+{
+    auto form = open();
+    EXPECT_EQ(form->windowTitle(), "Maintain workshop bookings.");
+    const QDate day = QDate::currentDate().addDays(3);
+    form->Calendar->setSelectedDate(day);
+    form->NewBtnClick();
+    EXPECT_FALSE(form->SaveBtn->isEnabled());
+    form->ServiceEdit->setText("WOF");
+    EXPECT_EQ(form->ServiceLabel->text(), "Warrant of fitness");
+    EXPECT_EQ(form->ArrivalEdit->text(), "10:30:00");
+    EXPECT_EQ(form->ArrivalLabel->text(), "10 : 30am");
+    form->CustomerEdit->setText("SMITH");
+    EXPECT_EQ(form->NameEdit->text(), "John Smith");
+    EXPECT_TRUE(form->SaveBtn->isEnabled());
+    EXPECT_FALSE(form->runClose());
+    form->SaveBtnClick();
+    EXPECT_TRUE(dialogs.texts().contains("Cannot exit.  Either cancel or save."));
+    EXPECT_TRUE(form->bBrowsing);
+
+    db::Query row(*connection);
+    row.setSql("SELECT * FROM QJBOOKING");
+    row.open();
+    EXPECT_EQ(row.value("PARTY").toString(), "John Smith");
+    EXPECT_EQ(row.value("CLICODE").toString(), "SMITH");
+    EXPECT_EQ(row.value("NOTES").toString(), "Warrant of fitness");
+    EXPECT_EQ(row.value("TABLESTAT").toString(), "Open");
+    EXPECT_EQ(row.value("ARRIVED").toString(), "No");
+    EXPECT_EQ(row.value("TYPE").toString(), "POS");
+    EXPECT_EQ(row.value("PARTYSIZE").toInt(), 0);
+    EXPECT_EQ(row.asDate("REMDATE"), QDate::currentDate().addDays(-730));  // no reminder: two years back
+    EXPECT_EQ(row.asDate("BOOKDATE"), day);
+    row.close();
+
+    // Listed on its day, and in the week view of any day of its week.
+    form->Calendar->setSelectedDate(day);
+    ASSERT_EQ(form->BookingsGrid->rowCount(), 1);
+    form->Calendar->setSelectedDate(day.addDays(1));
+    EXPECT_EQ(form->BookingsGrid->rowCount(), 0);
+    form->Calendar->setView(jobs::BookingCalendar::View::Week);
+    EXPECT_EQ(form->BookingsGrid->rowCount(), day.addDays(1).dayOfWeek() == 1 ? 0 : 1);
+    form->Calendar->setView(jobs::BookingCalendar::View::Day);
+
+    // Moving it to another day with a reminder arranged.
+    form->Calendar->setSelectedDate(day);
+    dialogs.clear();
+    form->EditBtnClick();
+    ASSERT_TRUE(form->bEditing);
+    form->BookDatePicker->setDate(day.addDays(2));
+    form->ReminderCheck->setChecked(true);
+    form->ReminderDatePicker->setDate(QDate::currentDate());
+    form->ArrivalEdit->setText("13:05:00");
+    form->SaveBtnClick();
+    EXPECT_EQ(count("QJBOOKING"), 1);
+    EXPECT_EQ(scalar("SELECT BOOKDATE FROM QJBOOKING").toDate(), day.addDays(2));
+    EXPECT_EQ(scalar("SELECT PARTYSIZE FROM QJBOOKING").toInt(), 1);
+    // The reminder puts it on today's page too.
+    form->Calendar->setSelectedDate(QDate::currentDate());
+    EXPECT_EQ(form->BookingsGrid->rowCount(), 1);
+    EXPECT_EQ(jobs::arrivalInWords(form->BookingsGrid->currentValue("ARRIVAL").toString()), "1 : 05pm");
+
+    form->DeleteBtnClick();
+    EXPECT_EQ(count("QJBOOKING"), 0);
+}
+
+TEST_F(Bookings, ArrivalTimeIsRequired)
+{
+    auto form = open();
+    form->NewBtnClick();
+    form->NameEdit->setText("Walk-in");
+    for (const char* arrival : {"", "00:00:00"}) {
+        form->ArrivalEdit->setText(arrival);
+        dialogs.clear();
+        form->SaveBtnClick();
+        EXPECT_EQ(dialogs.texts(), QStringList({"Please enter an arrival time."})) << arrival;
+        EXPECT_EQ(count("QJBOOKING"), 0);
+    }
+}
+
+TEST_F(Bookings, ReminderJobCardAndInvoiceFromABooking)
+{
+    auto form = open();
+    book(*form, QDate::currentDate());
+    ASSERT_EQ(form->BookingsGrid->rowCount(), 1);
+    EXPECT_TRUE(form->JobCardBtn->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->InvoiceBtn->isVisibleTo(form.get()));
+
+    QString body;
+    QString address;
+    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& sender) {
+        body = sender.sText;
+        address = sender.sEmailAddress;
+        sender.bSent = true;
+        return int(QDialog::Accepted);
+    });
+    form->ReminderBtnClick();
+    EXPECT_EQ(address, "john@example.com");
+    EXPECT_TRUE(body.startsWith("John Smith\n\nYour booking for Warrant of fitness\nIs due on ")) << qPrintable(body);
+    EXPECT_TRUE(body.endsWith("At  10 : 30am")) << qPrintable(body);
+    EXPECT_EQ(scalar("SELECT TABLESTAT FROM QJBOOKING").toString(), "Sent");
+
+    dialogs.onForm<jobs::TQORJobsForm>([](jobs::TQORJobsForm& card) {
+        EXPECT_EQ(card.sCliCode, "SMITH");
+        EXPECT_EQ(card.sDesc, "Warrant of fitness");
+        card.bJobOk = true;
+        card.sNewJobCard = "SMITH-4";
+        return int(QDialog::Accepted);
+    });
+    form->JobCardBtnClick();
+    EXPECT_EQ(scalar("SELECT JOBCARD FROM QJBOOKING").toString(), "SMITH-4");
+    form->JobCardBtnClick();
+    EXPECT_EQ(dialogs.texts().last(), "This booking already has a job card:  SMITH-4");
+
+    // A cancelled generator still uses up its number; the next one invoices the booking.
+    bool generate = false;
+    dialogs.onForm<jobs::TYUXGenerateInvoiceForm>([&](jobs::TYUXGenerateInvoiceForm& generator) {
+        EXPECT_EQ(generator.sJobNo, "SMITH-4");
+        if (generate)
+            generator.GenerateBtnClick();
+        return int(generate ? QDialog::Accepted : QDialog::Rejected);
+    });
+    form->InvoiceBtnClick();
+    EXPECT_EQ(scalar("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1").toInt(), 100);
+    EXPECT_EQ(count("CBINVOICE"), 0);
+    generate = true;
+    form->InvoiceBtnClick();
+    EXPECT_EQ(scalar("SELECT RECEIPTNO FROM QJBOOKING").toString(), "101");
+    EXPECT_EQ(count("CBINVOICE", "INVOICENO = '101' AND CLIJOBNO = 'SMITH-4'"), 1);
+    form->InvoiceBtnClick();
+    EXPECT_EQ(dialogs.texts().last(), "An invoice has already been generated.  You need to modify invoice:  101");
+}
+
+TEST_F(Bookings, WalkInsHaveNoCustomerButtonsAndNoReminder)
+{
+    auto form = open();
+    form->NewBtnClick();
+    form->NameEdit->setText("Walk-in");
+    form->SaveBtnClick();
+    ASSERT_EQ(form->BookingsGrid->rowCount(), 1);
+    EXPECT_FALSE(form->JobCardBtn->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->InvoiceBtn->isVisibleTo(form.get()));
+    form->ReminderBtnClick();
+    EXPECT_EQ(dialogs.texts().last(), "Please make sure the booking is for a regular customer.");
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
+}
+
+} // namespace
+} // namespace jobs_tests
