@@ -17,6 +17,7 @@
 #include "customers/BoldTitleHeader.h"
 #include "customers/ClientContactForm.h"
 #include "customers/ClientListForm.h"
+#include "customers/ClientLoyaltyForm.h"
 #include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/CustomerSearch.h"
@@ -506,9 +507,13 @@ void TCustomerForm::DeleteContactBtnClick(bool fromKey)
 
 void TCustomerForm::LoyaltyBtnClick()
 {
-    // The loyalty arrangements form belongs to the loyalty module.
     if (currentCode().trimmed().isEmpty())
         return;
+    TClientLoyaltyForm loyalty(this);
+    loyalty.iCoyCode = iCoyCode;
+    loyalty.sCliCode = currentCode();
+    loyalty.setWindowTitle(QStringLiteral("Regular customer arrangements for :  ") + currentFullName());
+    ui::showModal(loyalty);
 }
 
 void TCustomerForm::PhotoBtnClick()

@@ -16,14 +16,20 @@
 #include <QVBoxLayout>
 
 #include "customers/BoldTitleHeader.h"
+#include "customers/ClientAddressForm.h"
+#include "customers/ClientPhoneForm.h"
+#include "customers/ClientReminderForm.h"
 #include "customers/CustomerActions.h"
 #include "customers/CustomerForm.h"
+#include "customers/CustomerLists.h"
+#include "customers/ReminderForm.h"
 #include "customers/SelectedJobsForm.h"
 #include "customers/ServiceJobCards.h"
 #include "customers/WarrantyForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/EmailOrderForm.h"
@@ -35,6 +41,17 @@ namespace {
 const QColor kMoneyGreen(192, 220, 192);
 const QColor kSkyBlue(166, 202, 240);
 const QColor kSilver(192, 192, 192);
+
+// One company list at a time: they all preview under the same caption.
+template <class List>
+void previewCompanyList(int coyCode, QWidget* parent)
+{
+    if (report::Preview::refuseIfOpen(kListPreviewCaption, kListAlreadyActive))
+        return;
+    List list;
+    list.iCoyCode = QString::number(coyCode);
+    list.Preview(parent);
+}
 
 // Column backgrounds by what they hold (customer, dates from, dates due), dates as "d mmm yyyy".
 class ActionColumnsDelegate : public QStyledItemDelegate {
@@ -113,18 +130,17 @@ TWarrQuForm::TWarrQuForm(QWidget* parent)
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    ContactActionsBtn = button(QStringLiteral("Contact's actions"), [] {});
-    PhoneListBtn = button(QStringLiteral("Phone list"), [] {});
-    RemindersBtn = button(QStringLiteral("Reminders"), [] {});
-    AddressesBtn = button(QStringLiteral("Contact addresses"), [] {});
+    ContactActionsBtn = button(QStringLiteral("Contact's actions"), [this] { ContactActionsBtnClick(); });
+    PhoneListBtn = button(QStringLiteral("Phone list"), [this] { PhoneListBtnClick(); });
+    RemindersBtn = button(QStringLiteral("Reminders"), [this] { RemindersBtnClick(); });
+    AddressesBtn = button(QStringLiteral("Contact addresses"), [this] { AddressesBtnClick(); });
     EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
     CustomersBtn = button(QStringLiteral("Customers"), [this] { CustomersBtnClick(); });
     InvoicesBtn = button(QStringLiteral("Invoices"), [] {});
     ActionsBtn = button(QStringLiteral("Actions"), [this] { ActionsBtnClick(); });
     BackBtn = button(QStringLiteral("Back"), [this] { BackBtnClick(); });
-    // The reminder lists and the billing form are not part of this program yet.
-    for (QPushButton* b : {ContactActionsBtn, PhoneListBtn, RemindersBtn, AddressesBtn, InvoicesBtn})
-        b->setEnabled(false);
+    // The billing form is not part of this program yet.
+    InvoicesBtn->setEnabled(false);
     connect(JobCardBtn, &QPushButton::clicked, this, [this] { JobCardBtnClick(); });
 
     auto* filters = new QGridLayout;
@@ -406,6 +422,29 @@ void TWarrQuForm::ActionsBtnClick()
     form.iCoyCode = iCoyCode;
     form.sCliCode = currentValue(QStringLiteral("CLICODE"));
     ui::showModal(form);
+}
+
+void TWarrQuForm::ContactActionsBtnClick()
+{
+    TReminderForm reminders(this);
+    reminders.iCoyCode = iCoyCode;
+    reminders.setWindowTitle(kReminderCaption);
+    ui::showModal(reminders);
+}
+
+void TWarrQuForm::PhoneListBtnClick()
+{
+    previewCompanyList<TClientReminderForm>(iCoyCode, this);
+}
+
+void TWarrQuForm::RemindersBtnClick()
+{
+    previewCompanyList<TClientPhoneForm>(iCoyCode, this);
+}
+
+void TWarrQuForm::AddressesBtnClick()
+{
+    previewCompanyList<TClientAddressForm>(iCoyCode, this);
 }
 
 void TWarrQuForm::BackBtnClick()

@@ -29,6 +29,8 @@ namespace customers {
 class BoldTitleHeader;
 enum class ActionSearch;
 
+inline const QString kListAlreadyActive = QStringLiteral("The report is already active.  Reselect it.");
+
 class TWarrQuForm : public ui::Form {
 public:
     explicit TWarrQuForm(QWidget* parent = nullptr);
@@ -71,6 +73,10 @@ public:
     void EmailBtnClick();
     void CustomersBtnClick();
     void ActionsBtnClick();
+    void ContactActionsBtnClick();  // the contact reminders due
+    void PhoneListBtnClick();       // the printed phone numbers
+    void RemindersBtnClick();       // the printed reminder notices due today
+    void AddressesBtnClick();       // the printed address list
     void BackBtnClick();
 
     int rowCount() const;

@@ -15,6 +15,7 @@
 #include "customers/CustomerSearch.h"
 #include "customers/NewClientForm.h"
 #include "customers/WarrMainForm.h"
+#include "customers/WarrantyDiagForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -62,8 +63,7 @@ TWarrantyForm::TWarrantyForm(QWidget* parent)
     };
     NewCustomerBtn = button(QStringLiteral("New customer"), [this] { NewCustomerBtnClick(); });
     MaintainActionsBtn = button(QStringLiteral("Maintain actions"), [this] { MaintainActionsBtnClick(); });
-    ReportBtn = button(QStringLiteral("Report"), [] {});
-    ReportBtn->setEnabled(false);  // the registrations report is not part of this program yet
+    ReportBtn = button(QStringLiteral("Report"), [this] { ReportBtnClick(); });
     MaintainCustomersBtn = button(QStringLiteral("Maintain customers"), [this] { MaintainCustomersBtnClick(); });
     BackBtn = button(QStringLiteral("Back"), [this] { BackBtnClick(); });
 
@@ -286,6 +286,14 @@ void TWarrantyForm::MaintainActionsBtnClick()
     form.iCoycode = iCoyCode;
     ui::showModal(form);
     rerunActions();
+}
+
+void TWarrantyForm::ReportBtnClick()
+{
+    TWarrantyDiagForm dialog(this);
+    dialog.iCoyCode = iCoyCode;
+    dialog.setWindowTitle(kWarrantyDiagCaption);
+    ui::showModal(dialog);
 }
 
 void TWarrantyForm::MaintainCustomersBtnClick()

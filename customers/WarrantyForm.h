@@ -53,6 +53,7 @@ public:
     void moveCustomer(int step);  // -2 first, -1 prior, 1 next, 2 last
     void NewCustomerBtnClick();
     void MaintainActionsBtnClick();
+    void ReportBtnClick();
     void MaintainCustomersBtnClick();
     void BackBtnClick();
 

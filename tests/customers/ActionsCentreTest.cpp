@@ -18,12 +18,15 @@
 #include "customers/CustItemsForm.h"
 #include "customers/ItemActionsForm.h"
 #include "customers/ReminderEmailForm.h"
+#include "customers/ReminderForm.h"
 #include "customers/SelectedJobsForm.h"
 #include "customers/WarrMainForm.h"
 #include "customers/WarrQuForm.h"
+#include "customers/WarrantyDiagForm.h"
 #include "customers/WarrantyForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/mail/SmtpTestServer.h"
+#include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/EmailOrderForm.h"
@@ -440,6 +443,97 @@ TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
     EXPECT_EQ(count("CLICONTACT", "CONDESC = 'First'"), 0);
     EXPECT_EQ(count("CLICONTACT"), 2);
     form.runClose();
+}
+
+TEST_F(ActionsCentreTest, ListButtonsPreviewTheCompanysListsOneAtATime)
+{
+    TWarrQuForm form;
+    form.iCoyCode = 2;
+    form.sConCode = "WAR";
+    form.runShow();
+    EXPECT_FALSE(form.InvoicesBtn->isEnabled());
+
+    struct Shown {
+        int count = 0;
+        QString caption;
+        QStringList texts;
+    } shown;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        shown = {shown.count + 1, preview.windowTitle(), preview.document().texts()};
+        return int(QDialog::Rejected);
+    });
+    struct Case {
+        QPushButton* TWarrQuForm::*button;
+        QString text;
+        QString title;
+    };
+    const Case cases[] = {
+        {&TWarrQuForm::PhoneListBtn, "Phone list", "Phone numbers for Second"},
+        {&TWarrQuForm::RemindersBtn, "Reminders", "Reminder notices for Second"},
+        {&TWarrQuForm::AddressesBtn, "Contact addresses", "Address list for Second"},
+    };
+    for (const Case& c : cases) {
+        QPushButton* button = form.*c.button;
+        EXPECT_EQ(button->text(), c.text);
+        ASSERT_TRUE(button->isEnabled()) << c.text.toStdString();
+        shown = {};
+        button->click();
+        EXPECT_EQ(shown.count, 1) << c.text.toStdString();
+        EXPECT_EQ(shown.caption, "Registrations report") << c.text.toStdString();
+        EXPECT_TRUE(shown.texts.contains(c.title)) << c.text.toStdString() << ": " << shown.texts.join('|').toStdString();
+    }
+
+    // While a list is open, a second one is refused.
+    QDialog running;
+    running.setWindowTitle("Registrations report");
+    running.show();
+    for (const Case& c : cases) {
+        dialogs.clear();
+        shown = {};
+        (form.*c.button)->click();
+        EXPECT_EQ(shown.count, 0) << c.text.toStdString();
+        EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", customers::kListAlreadyActive}));
+    }
+    running.close();
+    form.runClose();
+}
+
+TEST_F(ActionsCentreTest, ReminderAndReportFormsOpenForTheCompany)
+{
+    struct Seen {
+        int coy = -1;
+        QString caption;
+    };
+    Seen reminders;
+    dialogs.onForm<customers::TReminderForm>([&](customers::TReminderForm& child) {
+        reminders = {child.iCoyCode, child.windowTitle()};
+        return int(QDialog::Rejected);
+    });
+    Seen report;
+    dialogs.onForm<customers::TWarrantyDiagForm>([&](customers::TWarrantyDiagForm& child) {
+        report = {child.iCoyCode, child.windowTitle()};
+        return int(QDialog::Rejected);
+    });
+
+    TWarrQuForm centre;
+    centre.iCoyCode = 2;
+    centre.sConCode = "WAR";
+    centre.runShow();
+    ASSERT_TRUE(centre.ContactActionsBtn->isEnabled());
+    centre.ContactActionsBtn->click();
+    EXPECT_EQ(reminders.coy, 2);
+    EXPECT_EQ(reminders.caption, "Contact's reminders to action.");
+    centre.runClose();
+
+    customers::TWarrantyForm registrations;
+    registrations.iCoyCode = 2;
+    registrations.sCliCode = "ANN";
+    registrations.runShow();
+    ASSERT_TRUE(registrations.ReportBtn->isEnabled());
+    registrations.ReportBtn->click();
+    EXPECT_EQ(report.coy, 2);
+    EXPECT_EQ(report.caption, "Report on actions.");
+    registrations.runClose();
 }
 
 } // namespace

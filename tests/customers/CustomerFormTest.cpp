@@ -8,6 +8,7 @@
 #include "CustomerFixture.h"
 #include "customers/BoldTitleHeader.h"
 #include "customers/ClientListForm.h"
+#include "customers/ClientLoyaltyForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
@@ -511,4 +512,24 @@ TEST_F(CustomerHubTest, JobsHandsTheJobCardFormTheCustomerAndItsState)
     EXPECT_TRUE(seen.closed);
     // Closing the job card form does not re-query the list.
     EXPECT_EQ(hub.currentCode(), "C30");
+}
+
+TEST_F(CustomerHubTest, LoyaltyOpensTheSelectedCustomersArrangement)
+{
+    open("B20");
+    ASSERT_FALSE(hub.LoyaltyBtn->isHidden());
+    struct Seen {
+        int coy = -1;
+        QString code;
+        QString caption;
+    } seen;
+    dialogs.onForm<TClientLoyaltyForm>([&](TClientLoyaltyForm& form) {
+        seen = {form.iCoyCode, form.sCliCode, form.windowTitle()};
+        return int(QDialog::Rejected);
+    });
+    hub.LoyaltyBtn->click();
+    EXPECT_EQ(seen.coy, coy);
+    EXPECT_EQ(seen.code, "B20");
+    EXPECT_EQ(seen.caption, "Regular customer arrangements for :  Bob  Hall");
+    EXPECT_EQ(hub.currentCode(), "B20");
 }
