@@ -19,6 +19,8 @@
 #include "customers/CustomerForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingInvoices.h"
+#include "jobs/BookingNotesForm.h"
+#include "jobs/BookingReports.h"
 #include "jobs/BookingRules.h"
 #include "jobs/ClearBookingsForm.h"
 #include "jobs/ListPOSServicesForm.h"
@@ -29,6 +31,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -144,6 +148,12 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     ClearBtn = button("Clear bookings");
     JobCardBtn = button("Create job card");
     InvoiceBtn = button("Create Invoice");
+    ByDateBtn = button("Bookings by date");
+    ByServiceBtn = button("Bookings by service");
+    ServiceSearchEdit = new QLineEdit(this);
+    connect(ByDateBtn, &QPushButton::clicked, this, [this] { ByDateBtnClick(); });
+    connect(ByServiceBtn, &QPushButton::clicked, this, [this] { ByServiceBtnClick(); });
+    connect(BookingsGrid, &QAbstractItemView::doubleClicked, this, [this] { BookingsGridDblClick(); });
     connect(BackBtn, &QPushButton::clicked, this, [this] { BackBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
@@ -239,13 +249,15 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     left->addWidget(Calendar);
     left->addWidget(new QLabel(QStringLiteral("Search by name :"), this));
     left->addWidget(NameSearchEdit);
+    left->addWidget(new QLabel(QStringLiteral("List by service :"), this));
+    left->addWidget(ServiceSearchEdit);
     left->addWidget(EditPanel);
     left->addStretch();
     auto* buttons = new QGridLayout;
-    const QList<QPushButton*> all = {NewBtn, EditBtn, DeleteBtn, ReminderBtn, JobCardBtn,
-                                     InvoiceBtn, CustomersBtn, ClearBtn, BackBtn};
+    const QList<QPushButton*> all = {NewBtn, EditBtn, DeleteBtn, ReminderBtn, JobCardBtn, InvoiceBtn,
+                                     ByDateBtn, ByServiceBtn, CustomersBtn, ClearBtn, BackBtn};
     for (int i = 0; i < all.size(); ++i)
-        buttons->addWidget(all[i], i / 5, i % 5);
+        buttons->addWidget(all[i], i / 6, i % 6);
     auto* right = new QVBoxLayout;
     right->addLayout(legends);
     right->addWidget(BookingsGrid, 1);
@@ -390,7 +402,7 @@ void TQJPOSBookingsForm::setMode()
     EditPanel->setEnabled(!browsing);
     for (QWidget* w : std::initializer_list<QWidget*>{BookingsGrid, Calendar, BackBtn, NewBtn, EditBtn, DeleteBtn,
                                                       ReminderBtn, NameSearchEdit, CustomersBtn, ClearBtn, JobCardBtn,
-                                                      InvoiceBtn})
+                                                      InvoiceBtn, ByDateBtn, ByServiceBtn, ServiceSearchEdit})
         w->setEnabled(browsing);
     CancelBtn->setEnabled(!browsing);
     SaveBtn->setEnabled(bEditing || (bAdding && !NameEdit->text().trimmed().isEmpty()));
@@ -534,7 +546,60 @@ void TQJPOSBookingsForm::BackBtnClick()
         FormCloseQuery();
         return;
     }
+    if (report::Preview::refuseIfOpen(BookingsCaption, QStringLiteral("A bookings preview is still active.  Close it.")))
+        return;
     close();
+}
+
+void TQJPOSBookingsForm::ByDateBtnClick()
+{
+    if (report::Preview::refuseIfOpen(BookingsCaption, QStringLiteral("The preview is already active.  Reselect it.")))
+        return;
+    try {
+        report::PreviewOptions options;
+        options.exports = int(report::ExportFormat::Csv) | int(report::ExportFormat::Pdf) | int(report::ExportFormat::Xlsx);
+        if (iA4idx >= 0)
+            options.printer = report::PrinterChoice::byIndex(iA4idx);
+        report::Preview::show(buildBookingsByDate(*connection_, iCoyCode, Calendar->selectedDate()), BookingsCaption,
+                              options, this);
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    } catch (const report::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TQJPOSBookingsForm::ByServiceBtnClick()
+{
+    if (report::Preview::refuseIfOpen(BookingsCaption, QStringLiteral("The preview is already active.  Reselect it.")))
+        return;
+    if (ServiceSearchEdit->text().trimmed().isEmpty()) {
+        ui::beep();
+        ui::showMessage(QStringLiteral("Please enter a reason code in the reason search field."));
+        return;
+    }
+    try {
+        report::PreviewOptions options;
+        options.exports = 0;
+        if (iA4idx >= 0)
+            options.printer = report::PrinterChoice::byIndex(iA4idx);
+        report::Preview::show(buildBookingsByService(*connection_, iCoyCode, ServiceSearchEdit->text(),
+                                                     Calendar->selectedDate()),
+                              BookingsCaption, options, this);
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    } catch (const report::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TQJPOSBookingsForm::BookingsGridDblClick()
+{
+    if (currentBookingId() == 0)
+        return;
+    TBookingNotesForm notes(this);
+    notes.sNotes = currentText("NOTES");
+    ui::showModal(notes);
 }
 
 void TQJPOSBookingsForm::ServiceEditChange()

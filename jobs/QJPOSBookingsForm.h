@@ -63,6 +63,9 @@ public:
     QPushButton* ClearBtn = nullptr;
     QPushButton* JobCardBtn = nullptr;
     QPushButton* InvoiceBtn = nullptr;
+    QPushButton* ByDateBtn = nullptr;
+    QPushButton* ByServiceBtn = nullptr;
+    QLineEdit* ServiceSearchEdit = nullptr;
 
     QGroupBox* EditPanel = nullptr;
     QLineEdit* NameEdit = nullptr;
@@ -105,6 +108,9 @@ public:
     void JobCardBtnClick();
     void InvoiceBtnClick();
     void ReminderBtnClick();
+    void ByDateBtnClick();
+    void ByServiceBtnClick();
+    void BookingsGridDblClick();
 
     // The booking shown (0: none).
     qint64 currentBookingId() const;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "jobs/BookingCalendar.h"
+#include "jobs/BookingNotesForm.h"
 #include "jobs/BookingRules.h"
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
@@ -197,6 +198,20 @@ TEST_F(Bookings, WalkInsHaveNoCustomerButtonsAndNoReminder)
     form->ReminderBtnClick();
     EXPECT_EQ(dialogs.texts().last(), "Please make sure the booking is for a regular customer.");
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
+
+    form->ByServiceBtnClick();
+    EXPECT_EQ(dialogs.texts().last(), "Please enter a reason code in the reason search field.");
+    connection->exec("UPDATE QJBOOKING SET NOTES = 'Leaves keys at reception'");
+    form->Calendar->setSelectedDate(QDate::currentDate().addDays(1));
+    form->Calendar->setSelectedDate(QDate::currentDate());
+    QString notes;
+    dialogs.onForm<jobs::TBookingNotesForm>([&](jobs::TBookingNotesForm& viewer) {
+        viewer.runShow();
+        notes = viewer.NotesMemo->toPlainText();
+        return int(QDialog::Accepted);
+    });
+    form->BookingsGridDblClick();
+    EXPECT_EQ(notes, "Leaves keys at reception");
 }
 
 } // namespace
