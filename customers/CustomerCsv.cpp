@@ -1,9 +1,6 @@
-// The customer file: cp1252 text through iconv, standard CSV quoting, and the import and export
+// The customer file: cp1252 text, standard CSV quoting, and the import and export
 // of a company's customers.
 #include "customers/CustomerCsv.h"
-
-#include <cerrno>
-#include <iconv.h>
 
 #include <QDate>
 #include <QFile>
@@ -14,49 +11,13 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/CodePage.h"
 
 namespace customers {
 
 namespace {
 
 constexpr int kFieldCount = 14;
-
-// Runs iconv over the whole input; `skipInvalid` drops bytes the source code page cannot hold.
-QByteArray convert(const char* to, const char* from, const QByteArray& input)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
-    QByteArray out;
-    QByteArray in = input;
-    char* inPtr = in.data();
-    size_t inLeft = size_t(in.size());
-    char buffer[4096];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, qsizetype(sizeof buffer - outLeft));
-        if (rc == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // A byte or character the target cannot take: a "?" in its place, and go on.
-            out.append('?');
-            ++inPtr;
-            --inLeft;
-            while (inLeft > 0 && (static_cast<unsigned char>(*inPtr) & 0xC0) == 0x80 && QByteArray(from) == "UTF-8") {
-                ++inPtr;
-                --inLeft;
-            }
-        }
-    }
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    out.append(buffer, qsizetype(sizeof buffer - outLeft));
-    iconv_close(cd);
-    return out;
-}
 
 QString quoted(const QString& value)
 {
@@ -96,12 +57,12 @@ const QStringList& customerFileHeadings()
 
 QString fromWindowsCodePage(const QByteArray& bytes)
 {
-    return QString::fromUtf8(convert("UTF-8", "CP1252", bytes));
+    return sys::decodeWindowsText(bytes);
 }
 
 QByteArray toWindowsCodePage(const QString& text)
 {
-    return convert("CP1252//TRANSLIT", "UTF-8", text.toUtf8());
+    return sys::encodeWindowsText(text);
 }
 
 QString csvLine(const QStringList& values)

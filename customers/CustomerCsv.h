@@ -24,7 +24,7 @@ inline const QString kCustomersImported = QStringLiteral("customers imported.");
 // The 14 heading titles, in file order.
 const QStringList& customerFileHeadings();
 
-// Text <-> bytes in the Windows code page, through iconv. Characters the code page lacks are
+// Text <-> bytes in the Windows code page. Characters the code page lacks are
 // written as their nearest equivalent ("?" when there is none).
 QString fromWindowsCodePage(const QByteArray& bytes);
 QByteArray toWindowsCodePage(const QString& text);

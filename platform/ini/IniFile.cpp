@@ -9,29 +9,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include "platform/system/CodePage.h"
+
 namespace ini {
-
-namespace {
-
-// Characters 0x80..0x9F of Windows code page 1252; the rest of the page matches Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString fromCp1252(const QByteArray& bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b <= 0x9F ? QChar(kCp1252High[b - 0x80]) : QChar(b));
-    }
-    return text;
-}
-
-} // namespace
 
 QString decodeText(QByteArray bytes)
 {
@@ -41,7 +21,7 @@ QString decodeText(QByteArray bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return fromCp1252(bytes);
+    return sys::decodeWindowsText(bytes);
 }
 
 namespace {

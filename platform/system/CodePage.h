@@ -1,0 +1,16 @@
+// Text in the Windows code page (cp1252) that the workshop's older files are written in: the one
+// place where such bytes become text and text becomes such bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace sys {
+
+// Bytes in cp1252 as text; a byte the code page leaves undefined becomes "?".
+QString decodeWindowsText(const QByteArray& bytes);
+// Text as cp1252 bytes; a character the code page lacks is written as its nearest equivalent,
+// or "?" when there is none.
+QByteArray encodeWindowsText(const QString& text);
+
+} // namespace sys
