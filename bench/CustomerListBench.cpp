@@ -1,6 +1,6 @@
-// The customer pick list on 100 000 customers: opening the list and each keystroke of a last-name
-// search, through the form (query, grid and all), beside the same SQL on bare SQLite reading every
-// row. The ratios are printed at the end.
+// The customer pick list on 100 000 customers: opening the list, reading every customer into it,
+// and each keystroke of a last-name search, through the form (query, grid and all), beside the
+// same SQL on bare SQLite reading the same rows. The ratios are printed at the end.
 //
 //   zrc-bench-customers [--folder DIR] [google benchmark options]
 // Without --folder the customers are generated into a temporary folder first.
@@ -72,7 +72,32 @@ int readAll(sqlite3_stmt* s)
     return rows;
 }
 
+// Opening the list: the form shows the first rows at once and reads on as the user scrolls.
 void ListOpen_Form(benchmark::State& state)
+{
+    for (auto _ : state) {
+        customers::TClientListForm list;
+        list.iCoyCode = 1;
+        list.runShow();
+        benchmark::DoNotOptimize(list.DBGrid1->model()->rowCount());
+        list.runClose();
+    }
+}
+
+// The same first rows (one batch of the grid) from bare SQLite.
+void ListOpen_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    sqlite3_stmt* s = bare.prepare((std::string(kBaseSql) + " LIMIT 100").c_str());
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, "1", -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(readAll(s));
+    }
+    sqlite3_finalize(s);
+}
+
+// Every customer read into the grid (the last row, or a count of them all).
+void ListReadAll_Form(benchmark::State& state)
 {
     for (auto _ : state) {
         customers::TClientListForm list;
@@ -83,22 +108,10 @@ void ListOpen_Form(benchmark::State& state)
     }
 }
 
-void ListOpen_BareSqlite(benchmark::State& state)
+void ListReadAll_BareSqlite(benchmark::State& state)
 {
     Bare bare(benchFolder);
     sqlite3_stmt* s = bare.prepare(kBaseSql);
-    for (auto _ : state) {
-        sqlite3_bind_text(s, 1, "1", -1, SQLITE_STATIC);
-        benchmark::DoNotOptimize(readAll(s));
-    }
-    sqlite3_finalize(s);
-}
-
-// What a list that reads only its first screen (40 rows) would need from bare SQLite.
-void ListOpenFirstScreen_BareSqlite(benchmark::State& state)
-{
-    Bare bare(benchFolder);
-    sqlite3_stmt* s = bare.prepare((std::string(kBaseSql) + " LIMIT 40").c_str());
     for (auto _ : state) {
         sqlite3_bind_text(s, 1, "1", -1, SQLITE_STATIC);
         benchmark::DoNotOptimize(readAll(s));
@@ -125,9 +138,10 @@ void SearchKeystroke_Form(benchmark::State& state)
 void SearchKeystroke_BareSqlite(benchmark::State& state)
 {
     Bare bare(benchFolder);
-    sqlite3_stmt* s = bare.prepare(kSearchSql);
+    sqlite3_stmt* s = bare.prepare((std::string(kSearchSql) + " LIMIT 100").c_str());
     for (auto _ : state) {
         for (const char* typed : kKeystrokes) {
+            // The grid shows the first batch of matches; so does this.
             const std::string pattern = std::string("%") + typed + "%";
             sqlite3_bind_text(s, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(s, 2, "1", -1, SQLITE_STATIC);
@@ -140,7 +154,8 @@ void SearchKeystroke_BareSqlite(benchmark::State& state)
 
 BENCHMARK(ListOpen_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListOpen_BareSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListOpenFirstScreen_BareSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListReadAll_Form)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListReadAll_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SearchKeystroke_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(SearchKeystroke_BareSqlite)->Unit(benchmark::kMillisecond);
 
@@ -205,7 +220,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nCustomer list against bare SQLite (time ratio):\n");
-    for (const char* name : {"ListOpen", "SearchKeystroke"}) {
+    for (const char* name : {"ListOpen", "ListReadAll", "SearchKeystroke"}) {
         const auto ours = reporter.times.find(std::string(name) + "_Form");
         const auto bare = reporter.times.find(std::string(name) + "_BareSqlite");
         if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
