@@ -64,7 +64,9 @@ TClientClockForm::TClientClockForm(QWidget* parent)
     EmpNameLabel = new QLabel(staffGroup);
     EmpPickBtn = new QPushButton(QStringLiteral("..."), staffGroup);
     auto* staffLayout = new QHBoxLayout(staffGroup);
-    staffLayout->addWidget(new QLabel(QStringLiteral("&Staff code :"), staffGroup));
+    auto* staffTitle = new QLabel(QStringLiteral("&Staff code :"), staffGroup);
+    staffTitle->setBuddy(EmployeeCodeEdit);
+    staffLayout->addWidget(staffTitle);
     staffLayout->addWidget(EmployeeCodeEdit);
     staffLayout->addWidget(EmpPickBtn);
     staffLayout->addWidget(EmpNameLabel, 1);

@@ -123,7 +123,7 @@ TJobControlForm::TJobControlForm(QWidget* parent)
         {QStringLiteral("JOBNO"), QStringLiteral("Job Card"), 90},
         {QStringLiteral("PRIORITYTEXT"), QStringLiteral("Priority"), 60},
         {QStringLiteral("EMPNAME"), QStringLiteral("Staff "), 150, 80},
-        {QStringLiteral("BAYNO"), QStringLiteral("Bay No."), 40},
+        {QStringLiteral("BAYNO"), QStringLiteral("Bay No."), 56},
         {QStringLiteral("DESC"), QStringLiteral("Description"), 250},
         {QStringLiteral("CONTACT"), QStringLiteral("Contact"), 100},
         {QStringLiteral("STARTDATE"), QStringLiteral("Opened"), 80},
