@@ -19,7 +19,9 @@
 namespace jobs_tests {
 namespace {
 
-TEST_F(JobCardTest, BookingReminderGoesThroughTheMailServer)
+class BookingReminder : public JobCardTest {};
+
+TEST_F(BookingReminder, GoesThroughTheMailServer)
 {
     QTemporaryDir certDir;
     const auto certs = mail_tests::makeCertificates(certDir.path(), "workshop", {"smtp.shop.test"});
