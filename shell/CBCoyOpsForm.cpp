@@ -13,6 +13,8 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "jobs/JobControlForm.h"
+#include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Connection.h"
@@ -36,8 +38,8 @@ const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control pa
 
 // The panel's buttons in the order they are laid out. The forms they open belong to areas that
 // are added one by one; until an area's form is in the program its button stays disabled.
-// Enabled so far: "Maintain jobs", "Ledger  entries", "Actions  center", "Manage customer items",
-// "Gearwell", "System settings" and "Shutdown workshop".
+// Enabled so far: "Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
+// "Manage customer items", "Gearwell", "System settings" and "Shutdown workshop".
 const QStringList PanelCaptions = {
     "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
     "EFTPOS/ cash payments", "Stock management", "Job quotes", "Supplier operations",
@@ -100,8 +102,11 @@ void TCBCoyOpsForm::buildLayout()
 
     for (const QString& caption : {QStringLiteral("Gearwell"), QStringLiteral("System settings"),
                                    QStringLiteral("Maintain jobs"), QStringLiteral("Ledger  entries"),
-                                   QStringLiteral("Actions  center"), QStringLiteral("Manage customer items")})
+                                   QStringLiteral("Actions  center"), QStringLiteral("Manage customer items"),
+                                   QStringLiteral("Jobs Control"), QStringLiteral("Bookings")})
         buttons_.value(caption)->setEnabled(true);
+    QObject::connect(buttons_.value("Jobs Control"), &QPushButton::clicked, this, [this] { JobsControlBtnClick(); });
+    QObject::connect(buttons_.value("Bookings"), &QPushButton::clicked, this, [this] { BookingsBtnClick(); });
     QObject::connect(buttons_.value("Actions  center"), &QPushButton::clicked, this, [this] { ActionsCenterBtnClick(); });
     QObject::connect(buttons_.value("Manage customer items"), &QPushButton::clicked, this,
                      [this] { CustomerItemsBtnClick(); });
@@ -269,6 +274,21 @@ void TCBCoyOpsForm::LedgerEntriesBtnClick()
 {
     jobs::TYUXQuickEntryForm form(this);
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::JobsControlBtnClick()
+{
+    jobs::TJobControlForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::BookingsBtnClick()
+{
+    jobs::TQJPOSBookingsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.iA4idx = -1;
     ui::showModal(form);
 }
 

@@ -55,6 +55,8 @@ public:
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
     void LedgerEntriesBtnClick();
+    void JobsControlBtnClick();
+    void BookingsBtnClick();
     void ActionsCenterBtnClick();
     void CustomerItemsBtnClick();
     void SystemSettingsBtnClick();

@@ -12,7 +12,13 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "customers/CustItemsForm.h"
 #include "customers/CustomerForm.h"
+#include "jobs/JobControlForm.h"
+#include "jobs/JobSheetForm.h"
+#include "jobs/QORJobsForm.h"
+#include "jobs/TSDirectForm.h"
+#include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -180,7 +186,7 @@ void TQORCoyOpsForm::buildLayout()
     main->addWidget(JobGrid, 2);
     auto* jobButtons = new QHBoxLayout;
     jobButtons->addWidget(makeButton(QStringLiteral("Jobs label"), nullptr));
-    jobButtons->addWidget(makeButton(QStringLiteral("Job sheet"), nullptr));
+    jobButtons->addWidget(makeButton(QStringLiteral("Job sheet"), &TQORCoyOpsForm::JobSheetBtnClick));
     jobButtons->addStretch();
     main->addLayout(jobButtons);
 
@@ -197,17 +203,17 @@ void TQORCoyOpsForm::buildLayout()
     auto* column = new QVBoxLayout;
     const QList<QPair<QString, void (TQORCoyOpsForm::*)()>> side = {
         {QStringLiteral("Customer maintenance"), &TQORCoyOpsForm::CustomerMaintenanceBtnClick},
-        {QStringLiteral("Maintain jobs"), nullptr},
+        {QStringLiteral("Maintain jobs"), &TQORCoyOpsForm::MaintainJobsBtnClick},
         {QStringLiteral("Job card quotes/estimates"), nullptr},
-        {QStringLiteral("Ledgers - job card entry"), nullptr},
+        {QStringLiteral("Ledgers - job card entry"), &TQORCoyOpsForm::LedgersBtnClick},
         {QStringLiteral("Bill customers from ledgers"), nullptr},
         {QStringLiteral("Maintain invoices"), nullptr},
         {QStringLiteral("Maintain customer receipts"), nullptr},
         {QStringLiteral("Job writeoffs"), nullptr},
-        {QStringLiteral("Staff timesheets"), nullptr},
+        {QStringLiteral("Staff timesheets"), &TQORCoyOpsForm::StaffTimesheetsBtnClick},
         {QStringLiteral("Job reports"), nullptr},
-        {QStringLiteral("Job Control"), nullptr},
-        {QStringLiteral("Customer items management"), nullptr},
+        {QStringLiteral("Job Control"), &TQORCoyOpsForm::JobControlBtnClick},
+        {QStringLiteral("Customer items management"), &TQORCoyOpsForm::CustomerItemsBtnClick},
         {QStringLiteral("Workshop settings"), &TQORCoyOpsForm::WorkshopSettingsBtnClick},
         {QStringLiteral("Workshop control"), &TQORCoyOpsForm::WorkshopControlBtnClick},
         {QStringLiteral("Exit Workshop operations"), &TQORCoyOpsForm::ExitBtnClick},
@@ -398,6 +404,49 @@ void TQORCoyOpsForm::CustomerMaintenanceBtnClick()
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
     // Activation after the form closes reopens the customers and the job cards follow.
+}
+
+// The centre's forms are opened for its company; activation afterwards reopens the customers and
+// recomputes the summary, which covers what each one may have changed.
+template <class F>
+void TQORCoyOpsForm::openForCompany(const std::function<void(F&)>& setFields)
+{
+    F form(this);
+    form.iCoyCode = iCoyCode;
+    if (setFields)
+        setFields(form);
+    ui::showModal(form);
+}
+
+void TQORCoyOpsForm::MaintainJobsBtnClick()
+{
+    openForCompany<jobs::TQORJobsForm>();
+}
+
+void TQORCoyOpsForm::LedgersBtnClick()
+{
+    openForCompany<jobs::TYUXQuickEntryForm>();
+}
+
+void TQORCoyOpsForm::StaffTimesheetsBtnClick()
+{
+    openForCompany<jobs::TTSDirectForm>();
+}
+
+void TQORCoyOpsForm::JobSheetBtnClick()
+{
+    const QString customer = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString();
+    openForCompany<jobs::TJobSheetForm>([&](jobs::TJobSheetForm& f) { f.sCliCode = customer; });
+}
+
+void TQORCoyOpsForm::JobControlBtnClick()
+{
+    openForCompany<jobs::TJobControlForm>();
+}
+
+void TQORCoyOpsForm::CustomerItemsBtnClick()
+{
+    openForCompany<customers::TCustItemsForm>();
 }
 
 void TQORCoyOpsForm::WorkshopSettingsBtnClick()

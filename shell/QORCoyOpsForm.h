@@ -3,6 +3,8 @@
 // invoicing over a chosen date range, and the buttons that open the workshop forms.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include <QDate>
@@ -46,6 +48,12 @@ public:
     void CalculateCustomerTotals();
 
     void CustomerMaintenanceBtnClick();
+    void MaintainJobsBtnClick();
+    void LedgersBtnClick();
+    void StaffTimesheetsBtnClick();
+    void JobSheetBtnClick();
+    void JobControlBtnClick();
+    void CustomerItemsBtnClick();
     void WorkshopSettingsBtnClick();
     void WorkshopControlBtnClick();
     void ExitBtnClick();
@@ -67,6 +75,8 @@ public:
 
 private:
     void buildLayout();
+    template <class F>
+    void openForCompany(const std::function<void(F&)>& setFields = {});
     bool openTables();
     void openCustomers();
     void setRangeText(const QString& lead);

@@ -12,6 +12,8 @@
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
+#include "jobs/JobControlForm.h"
+#include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "shell/CBCoyOpsForm.h"
@@ -185,14 +187,14 @@ TEST_F(ControlPanelTest, HasItsTwentyFourButtonsWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(panel.buttonCaptions(), expected);
     for (const QString& caption : expected) {
         ASSERT_NE(panel.button(caption), nullptr) << caption.toStdString();
-        const bool built = QStringList{"Maintain jobs", "Ledger  entries", "Actions  center",
+        const bool built = QStringList{"Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
                                        "Manage customer items", "Gearwell", "System settings",
                                        "Shutdown workshop"}.contains(caption);
         EXPECT_EQ(panel.button(caption)->isEnabled(), built) << caption.toStdString();
     }
 }
 
-TEST_F(ControlPanelTest, CustomerButtonsOpenTheirFormsForThePanelsCompany)
+TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
     TCBCoyOpsForm panel;
@@ -209,12 +211,29 @@ TEST_F(ControlPanelTest, CustomerButtonsOpenTheirFormsForThePanelsCompany)
         itemsCompany = f.iCoyCode;
         return 0;
     });
+    int controlCompany = 0;
+    int bookingsCompany = 0;
+    int bookingsPrinter = 0;
+    dialogs.onForm<jobs::TJobControlForm>([&](jobs::TJobControlForm& f) {
+        controlCompany = f.iCoyCode;
+        return 0;
+    });
+    dialogs.onForm<jobs::TQJPOSBookingsForm>([&](jobs::TQJPOSBookingsForm& f) {
+        bookingsCompany = f.iCoyCode;
+        bookingsPrinter = f.iA4idx;
+        return 0;
+    });
     panel.button("Actions  center")->click();
     panel.button("Manage customer items")->click();
+    panel.button("Jobs Control")->click();
+    panel.button("Bookings")->click();
+    EXPECT_EQ(controlCompany, panel.iCoyCode);
+    EXPECT_EQ(bookingsCompany, panel.iCoyCode);
+    EXPECT_EQ(bookingsPrinter, -1);
     EXPECT_EQ(actionsCompany, panel.iCoyCode);
     EXPECT_EQ(actionsKind, QStringLiteral("WAR"));
     EXPECT_EQ(itemsCompany, panel.iCoyCode);
-    EXPECT_EQ(dialogs.formsShown().size(), 2);
+    EXPECT_EQ(dialogs.formsShown().size(), 4);
 }
 
 TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)

@@ -5,6 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "customers/CustItemsForm.h"
+#include "jobs/JobControlForm.h"
+#include "jobs/JobSheetForm.h"
+#include "jobs/QORJobsForm.h"
+#include "jobs/TSDirectForm.h"
+#include "jobs/YUXQuickEntryForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
@@ -137,9 +143,42 @@ TEST_F(WorkshopCentreTest, WorkstationEditionHidesTheSettingsButtons)
         for (const QString& caption : {"Workshop settings", "Workshop control"})
             EXPECT_EQ(centre.button(caption)->isHidden(), workstation) << caption.toStdString();
         EXPECT_TRUE(centre.button("Customer maintenance")->isEnabled());
-        EXPECT_FALSE(centre.button("Maintain jobs")->isEnabled());
+        EXPECT_TRUE(centre.button("Maintain jobs")->isEnabled());
+        EXPECT_FALSE(centre.button("Maintain invoices")->isEnabled());
         EXPECT_TRUE(centre.runClose());
     }
+}
+
+TEST_F(WorkshopCentreTest, ButtonsOpenTheirFormsForTheCentresCompany)
+{
+    connection->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME) VALUES ('A1', '1', 'A1-1', 'Ann Able')");
+    connection->exec("INSERT INTO CLIWIP (CLICODE, COYCODE, CLIENTCOY, ADDRESS1) VALUES ('A1', '1', 'A1-1', '1 Wharf Rd')");
+    TQORCoyOpsForm centre;
+    centre.iCoyCode = 1;
+    centre.runShow();
+    ASSERT_GE(centre.CustomerGrid->rowCount(), 1);
+    QStringList opened;
+    QString sheetCustomer;
+    auto record = [&](const char* name, int company) {
+        opened << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(company);
+        return 0;
+    };
+    dialogs.onForm<jobs::TQORJobsForm>([&](jobs::TQORJobsForm& f) { return record("jobs", f.iCoyCode); });
+    dialogs.onForm<jobs::TYUXQuickEntryForm>([&](jobs::TYUXQuickEntryForm& f) { return record("entry", f.iCoyCode); });
+    dialogs.onForm<jobs::TTSDirectForm>([&](jobs::TTSDirectForm& f) { return record("timesheets", f.iCoyCode); });
+    dialogs.onForm<jobs::TJobSheetForm>([&](jobs::TJobSheetForm& f) {
+        sheetCustomer = f.sCliCode;
+        return record("sheet", f.iCoyCode);
+    });
+    dialogs.onForm<jobs::TJobControlForm>([&](jobs::TJobControlForm& f) { return record("control", f.iCoyCode); });
+    dialogs.onForm<customers::TCustItemsForm>([&](customers::TCustItemsForm& f) { return record("items", f.iCoyCode); });
+    for (const char* caption : {"Maintain jobs", "Ledgers - job card entry", "Staff timesheets", "Job sheet",
+                                "Job Control", "Customer items management"})
+        centre.button(caption)->click();
+    EXPECT_EQ(opened, (QStringList{"jobs:1", "entry:1", "timesheets:1", "sheet:1", "control:1", "items:1"}));
+    EXPECT_EQ(sheetCustomer, centre.CustomerGrid->currentValue("CLICODE").toString());
+    EXPECT_FALSE(sheetCustomer.isEmpty());
+    EXPECT_TRUE(centre.runClose());
 }
 
 TEST_F(WorkshopCentreTest, DataFolderWithoutJobCostingClosesTheCentre)
