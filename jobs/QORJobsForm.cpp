@@ -22,6 +22,7 @@
 #include "customers/NewClientForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobNumbers.h"
+#include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/ListPOSServicesForm.h"
 #include "jobs/QuickEntryPosting.h"
@@ -251,9 +252,9 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
     SearchJobsBtn = new QPushButton(QStringLiteral("Search Jobs"), this);
     JobLabelBtn = new QPushButton(QStringLiteral("Job label"), this);
     JobSheetBtn = new QPushButton(QStringLiteral("Job sheet"), this);
-    // Label printing and the job sheet come with their own screens; until then they cannot be used.
+    // Label printing comes with its own screen; until then it cannot be used.
     JobLabelBtn->setEnabled(false);
-    JobSheetBtn->setEnabled(false);
+    connect(JobSheetBtn, &QPushButton::clicked, this, [this] { JobSheetBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
@@ -954,6 +955,14 @@ void TQORJobsForm::SearchJobsBtnClick()
     list.NewJobButton->setEnabled(false);
     if (ui::showModal(list) == QDialog::Accepted && !list.sCliJobNo.isEmpty())
         readJobs(list.sCliJobNo);
+}
+
+void TQORJobsForm::JobSheetBtnClick()
+{
+    TJobSheetForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = CliCodeEdit->text().trimmed();
+    ui::showModal(form);
 }
 
 } // namespace jobs

@@ -130,6 +130,7 @@ public:
     void ServicePickBtnClick();
     void ContactPickBtnClick();
     void SearchJobsBtnClick();
+    void JobSheetBtnClick();
 
     // Navigators: -2 first, -1 prior, 1 next, 2 last.
     void moveCustomer(int step);

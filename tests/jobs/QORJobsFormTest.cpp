@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "customers/ContactListForm.h"
+#include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/ui/Controls.h"
@@ -243,6 +244,22 @@ TEST_F(JobCardForm, OpenedToEditOneCardClosesOnSaveOrCancel)
         EXPECT_EQ(form.bJobOk, save);
     }
     EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-4' AND DESC = 'Saved'"), 1);
+}
+
+TEST_F(JobCardForm, JobSheetOpensForTheShownCustomer)
+{
+    QString customer;
+    int company = 0;
+    dialogs.onForm<jobs::TJobSheetForm>([&](jobs::TJobSheetForm& sheet) {
+        customer = sheet.sCliCode;
+        company = sheet.iCoyCode;
+        return int(QDialog::Rejected);
+    });
+    auto form = open();
+    ASSERT_TRUE(form->JobSheetBtn->isEnabled());
+    form->JobSheetBtn->click();
+    EXPECT_EQ(customer, "SMITH");
+    EXPECT_EQ(company, 1);
 }
 
 TEST_F(JobCardForm, SearchJobsShowsTheChosenCard)
