@@ -1,9 +1,6 @@
 // Tables of customer receipts, write-offs, credit and debit notes and the ageing work table.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {

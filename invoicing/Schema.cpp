@@ -2,9 +2,6 @@
 // recurring invoice definitions.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {

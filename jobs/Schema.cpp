@@ -1,9 +1,6 @@
 // Tables of job cards, their work-in-progress ledgers, workshop bookings and standard services.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {

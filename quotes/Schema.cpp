@@ -1,9 +1,6 @@
 // Tables of quick sales quotes and of job estimates with their labour, material and plant lines.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {

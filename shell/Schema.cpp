@@ -2,9 +2,6 @@
 // accounts, the job-costing code tables and the item brand, model and type codes.
 #include "platform/db/Schema.h"
 
-// Declarations name only the members they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {
