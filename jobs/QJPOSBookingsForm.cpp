@@ -17,6 +17,7 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
+#include "customers/NewClientForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingInvoices.h"
 #include "jobs/BookingNotesForm.h"
@@ -24,13 +25,16 @@
 #include "jobs/BookingRules.h"
 #include "jobs/ClearBookingsForm.h"
 #include "jobs/ListPOSServicesForm.h"
+#include "jobs/POSServiceForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/QuickEntryWidgets.h"
+#include "jobs/SetServiceForm.h"
 #include "jobs/YUXGenerateInvoiceForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
@@ -150,7 +154,16 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     InvoiceBtn = button("Create Invoice");
     ByDateBtn = button("Bookings by date");
     ByServiceBtn = button("Bookings by service");
+    StandardServicesBtn = button("Standard services");
+    ServicesBtn = button("Services");
+    // The invoice maintenance screen is not part of this system: the button stays disabled.
+    MaintainInvoiceBtn = button("Maintain invoice");
     ServiceSearchEdit = new QLineEdit(this);
+    LookupServicesBtn = new QPushButton(QStringLiteral("Lookup services"), this);
+    connect(ServiceSearchEdit, &QLineEdit::textChanged, this, [this] { ServiceSearchChange(); });
+    connect(LookupServicesBtn, &QPushButton::clicked, this, [this] { LookupServicesBtnClick(); });
+    connect(StandardServicesBtn, &QPushButton::clicked, this, [this] { StandardServicesBtnClick(); });
+    connect(ServicesBtn, &QPushButton::clicked, this, [this] { ServicesBtnClick(); });
     connect(ByDateBtn, &QPushButton::clicked, this, [this] { ByDateBtnClick(); });
     connect(ByServiceBtn, &QPushButton::clicked, this, [this] { ByServiceBtnClick(); });
     connect(BookingsGrid, &QAbstractItemView::doubleClicked, this, [this] { BookingsGridDblClick(); });
@@ -179,6 +192,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     CustomerEdit = new ui::CodeBox(EditPanel);
     CustomerEdit->setMaxLength(20);
     CustomerPickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
+    NewClientBtn = new QPushButton(QStringLiteral("New"), EditPanel);
     NotesMemo = new QPlainTextEdit(EditPanel);
     NotesMemo->setMaximumHeight(70);
     ReminderCheck = new QCheckBox(QStringLiteral("Arrange reminder"), EditPanel);
@@ -206,6 +220,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     });
     connect(ServicePickBtn, &QPushButton::clicked, this, [this] { ServicePickBtnClick(); });
     connect(CustomerPickBtn, &QPushButton::clicked, this, [this] { CustomerPickBtnClick(); });
+    connect(NewClientBtn, &QPushButton::clicked, this, [this] { NewClientBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     auto* e = new QGridLayout(EditPanel);
@@ -223,6 +238,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     e->addWidget(new QLabel(QStringLiteral("Reg. Customer :"), EditPanel), 4, 0);
     e->addWidget(CustomerEdit, 4, 1);
     e->addWidget(CustomerPickBtn, 4, 2);
+    e->addWidget(NewClientBtn, 4, 3);
     e->addWidget(new QLabel(QStringLiteral("Notes :"), EditPanel), 5, 0);
     e->addWidget(NotesMemo, 5, 1, 1, 3);
     e->addWidget(ReminderCheck, 6, 0);
@@ -250,12 +266,16 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     left->addWidget(new QLabel(QStringLiteral("Search by name :"), this));
     left->addWidget(NameSearchEdit);
     left->addWidget(new QLabel(QStringLiteral("List by service :"), this));
-    left->addWidget(ServiceSearchEdit);
+    auto* serviceSearch = new QHBoxLayout;
+    serviceSearch->addWidget(ServiceSearchEdit, 1);
+    serviceSearch->addWidget(LookupServicesBtn);
+    left->addLayout(serviceSearch);
     left->addWidget(EditPanel);
     left->addStretch();
     auto* buttons = new QGridLayout;
     const QList<QPushButton*> all = {NewBtn, EditBtn, DeleteBtn, ReminderBtn, JobCardBtn, InvoiceBtn,
-                                     ByDateBtn, ByServiceBtn, CustomersBtn, ClearBtn, BackBtn};
+                                     ByDateBtn, ByServiceBtn, CustomersBtn, ClearBtn, StandardServicesBtn,
+                                     ServicesBtn, MaintainInvoiceBtn, BackBtn};
     for (int i = 0; i < all.size(); ++i)
         buttons->addWidget(all[i], i / 6, i % 6);
     auto* right = new QVBoxLayout;
@@ -292,8 +312,31 @@ void TQJPOSBookingsForm::FormActivate()
     bAdding = bEditing = false;
     Calendar->setSelectedDate(QDate::currentDate());
     clock_->start();
+    readReportPrinter();
     setMode();
     readDay();
+}
+
+void TQJPOSBookingsForm::readReportPrinter()
+{
+    if (!connection_->hasTable(QStringLiteral("QJGLOBAL")))
+        return;
+    try {
+        db::Query settings(*connection_);
+        settings.setSql(QStringLiteral("SELECT REPORTPRN FROM QJGLOBAL ORDER BY ROWID LIMIT 1"));
+        settings.open();
+        if (settings.isEmpty()) {
+            sA4Name.clear();
+            iA4idx = -1;
+            return;
+        }
+        sA4Name = settings.value(QStringLiteral("REPORTPRN")).toString().trimmed();
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    // The booking reports print on this printer; -1 (the default printer) when it is not installed.
+    iA4idx = sA4Name.isEmpty() ? -1 : int(report::printerNames().indexOf(sA4Name));
 }
 
 bool TQJPOSBookingsForm::FormCloseQuery()
@@ -324,19 +367,27 @@ void TQJPOSBookingsForm::CalendarChange()
         readDay();
 }
 
-void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last)
+void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last, const QString& service)
 {
     if (!bookings_)
         return;
     try {
         bookings_->close();
-        bookings_->setSql(QStringLiteral(
+        QString sql = QStringLiteral(
             "SELECT B.*, "
             "(SELECT W.PHONENUM FROM CLIWIP W WHERE W.CLIENTCOY = B.CLICODE || '-' || B.COYCODE LIMIT 1) AS PHONENUM, "
             "(SELECT S.SERVDESCR FROM QJSERVICE S WHERE S.COYCODE = B.COYCODE AND S.SERVCODE = B.SERVICE LIMIT 1) AS SERVDESCR "
             "FROM QJBOOKING B WHERE B.COYCODE = :iCoyCode "
-            "AND ((B.BOOKDATE BETWEEN :dtFirst AND :dtLast) OR (B.REMDATE BETWEEN :dtFirst AND :dtLast)) "
-            "ORDER BY B.BOOKDATE, B.ARRIVAL ASC"));
+            "AND ((B.BOOKDATE BETWEEN :dtFirst AND :dtLast) OR (B.REMDATE BETWEEN :dtFirst AND :dtLast)) ");
+        if (service.isEmpty())
+            sql += QStringLiteral("ORDER BY B.BOOKDATE, B.ARRIVAL ASC");
+        else
+            sql += QStringLiteral("AND UPPER(B.SERVICE) LIKE UPPER(:sService) AND B.TYPE = :sServType ORDER BY B.ARRIVAL");
+        bookings_->setSql(sql);
+        if (!service.isEmpty()) {
+            bookings_->bind(QStringLiteral("sService"), QStringLiteral("%") + service + QStringLiteral("%"));
+            bookings_->bind(QStringLiteral("sServType"), QStringLiteral("POS"));
+        }
         bookings_->bind(QStringLiteral("iCoyCode"), iCoyCode);
         bookings_->bind(QStringLiteral("dtFirst"), Calendar->firstListed());
         bookings_->bind(QStringLiteral("dtLast"), Calendar->lastListed());
@@ -408,6 +459,10 @@ void TQJPOSBookingsForm::setMode()
     SaveBtn->setEnabled(bEditing || (bAdding && !NameEdit->text().trimmed().isEmpty()));
     JobCardBtn->setVisible(bIsClient);
     InvoiceBtn->setVisible(bIsClient && bHasStandServ);
+    MaintainInvoiceBtn->setVisible(bIsClient);
+    MaintainInvoiceBtn->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{LookupServicesBtn, StandardServicesBtn, ServicesBtn})
+        w->setEnabled(browsing);
 }
 
 void TQJPOSBookingsForm::NewBtnClick()
@@ -671,6 +726,51 @@ void TQJPOSBookingsForm::NameSearchChange()
             return;
         }
     }
+}
+
+void TQJPOSBookingsForm::ServiceSearchChange()
+{
+    readDay(0, false, ServiceSearchEdit->text());
+}
+
+void TQJPOSBookingsForm::LookupServicesBtnClick()
+{
+    TListPOSServicesForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::showModal(list);
+    if (!list.sServiceCode.isEmpty())
+        ServiceSearchEdit->setText(list.sServiceCode);
+}
+
+void TQJPOSBookingsForm::NewClientBtnClick()
+{
+    if (!bAdding && !CustomerEdit->text().trimmed().isEmpty()) {
+        ui::beep();
+        ui::beep();
+        ui::showMessage(QStringLiteral(
+            "New clients can only be created if the customer field is blank or you are adding a new booking."));
+        return;
+    }
+    customers::TNewClientForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bAdding = true;
+    ui::showModal(form);
+    if (form.bSaved)
+        CustomerEdit->setText(form.sCliCode);
+}
+
+void TQJPOSBookingsForm::StandardServicesBtnClick()
+{
+    TSetServiceForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TQJPOSBookingsForm::ServicesBtnClick()
+{
+    TPOSServiceForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
 }
 
 void TQJPOSBookingsForm::ServicePickBtnClick()

@@ -40,6 +40,7 @@ public:
     // Set by the opener.
     int iCoyCode = 0;
     int iA4idx = -1;
+    QString sA4Name;  // the report printer of the point-of-sale settings
 
     bool bBrowsing = true;
     bool bAdding = false;
@@ -66,6 +67,10 @@ public:
     QPushButton* ByDateBtn = nullptr;
     QPushButton* ByServiceBtn = nullptr;
     QLineEdit* ServiceSearchEdit = nullptr;
+    QPushButton* LookupServicesBtn = nullptr;
+    QPushButton* StandardServicesBtn = nullptr;
+    QPushButton* ServicesBtn = nullptr;
+    QPushButton* MaintainInvoiceBtn = nullptr;
 
     QGroupBox* EditPanel = nullptr;
     QLineEdit* NameEdit = nullptr;
@@ -77,6 +82,7 @@ public:
     QLabel* ServiceLabel = nullptr;
     ui::CodeBox* CustomerEdit = nullptr;
     QPushButton* CustomerPickBtn = nullptr;
+    QPushButton* NewClientBtn = nullptr;
     QPlainTextEdit* NotesMemo = nullptr;
     QCheckBox* ReminderCheck = nullptr;
     QDateEdit* ReminderDatePicker = nullptr;
@@ -101,6 +107,11 @@ public:
     void CustomerEditChange();
     void NameEditChange();
     void NameSearchChange();
+    void ServiceSearchChange();
+    void LookupServicesBtnClick();
+    void NewClientBtnClick();
+    void StandardServicesBtnClick();
+    void ServicesBtnClick();
     void ServicePickBtnClick();
     void CustomerPickBtnClick();
     void CustomersBtnClick();
@@ -116,7 +127,9 @@ public:
     qint64 currentBookingId() const;
 
 private:
-    void readDay(qint64 showBooking = 0, bool last = false);
+    // `service`: only the bookings whose service contains it (any case).
+    void readDay(qint64 showBooking = 0, bool last = false, const QString& service = {});
+    void readReportPrinter();
     void showBooking();
     void setMode();
     QString currentText(const char* field) const;

@@ -1,5 +1,7 @@
 // The workshop bookings calendar driven as a user would: booking a job on a day, moving it,
 // the week view, the reminder, and turning a booking into a job card and an invoice.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,11 +11,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "customers/NewClientForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingNotesForm.h"
 #include "jobs/BookingRules.h"
+#include "jobs/ListPOSServicesForm.h"
+#include "jobs/POSServiceForm.h"
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
+#include "jobs/SetServiceForm.h"
 #include "jobs/YUXGenerateInvoiceForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -212,6 +218,164 @@ TEST_F(Bookings, WalkInsHaveNoCustomerButtonsAndNoReminder)
     });
     form->BookingsGridDblClick();
     EXPECT_EQ(notes, "Leaves keys at reception");
+}
+
+// Each child screen opened from the bookings gets the company; the picked or saved codes come back
+// into the right box.
+TEST_F(Bookings, ChildScreensGetTheCompanyAndReturnTheirCodes)
+{
+    auto form = open();
+    QStringList opened;
+    QList<int> companies;
+    dialogs.onForm<jobs::TListPOSServicesForm>([&](jobs::TListPOSServicesForm& list) {
+        opened << "services list";
+        companies << list.iCoyCode;
+        list.sServiceCode = "WOF";
+        return int(QDialog::Accepted);
+    });
+    dialogs.onForm<customers::TNewClientForm>([&](customers::TNewClientForm& client) {
+        opened << "new customer";
+        companies << client.iCoyCode;
+        EXPECT_TRUE(client.bAdding);
+        client.bSaved = true;
+        client.sCliCode = "SHUT";
+        return int(QDialog::Accepted);
+    });
+    dialogs.onForm<jobs::TSetServiceForm>([&](jobs::TSetServiceForm& standard) {
+        opened << "standard services";
+        companies << standard.iCoyCode;
+        return int(QDialog::Rejected);
+    });
+    dialogs.onForm<jobs::TPOSServiceForm>([&](jobs::TPOSServiceForm& services) {
+        opened << "services";
+        companies << services.iCoyCode;
+        return int(QDialog::Rejected);
+    });
+
+    using Form = jobs::TQJPOSBookingsForm;
+    const struct {
+        const char* name;
+        std::function<void(Form&)> click;
+        QString opened;
+        std::function<void(Form&)> check;
+    } cases[] = {
+        {"lookup services", [](Form& f) { f.LookupServicesBtnClick(); }, "services list",
+         [](Form& f) { EXPECT_EQ(f.ServiceSearchEdit->text(), "WOF"); }},
+        {"new customer while adding", [](Form& f) { f.NewBtnClick(); f.NewClientBtnClick(); }, "new customer",
+         [](Form& f) {
+             EXPECT_EQ(f.CustomerEdit->text(), "SHUT");
+             EXPECT_EQ(f.NameEdit->text(), "Closed Account Ltd");
+             f.CancelBtnClick();
+         }},
+        {"standard services", [](Form& f) { f.StandardServicesBtnClick(); }, "standard services", [](Form&) {}},
+        {"services", [](Form& f) { f.ServicesBtnClick(); }, "services", [](Form&) {}},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        companies.clear();
+        c.click(*form);
+        EXPECT_EQ(opened, QStringList{c.opened}) << c.name;
+        EXPECT_EQ(companies, QList<int>{1}) << c.name;
+        c.check(*form);
+    }
+    EXPECT_FALSE(form->MaintainInvoiceBtn->isEnabled());
+}
+
+TEST_F(Bookings, NewCustomerOnlyForABlankCustomerOrANewBooking)
+{
+    auto form = open();
+    book(*form, QDate::currentDate());
+    ASSERT_EQ(form->CustomerEdit->text(), "SMITH");
+    int shown = 0;
+    dialogs.onForm<customers::TNewClientForm>([&](customers::TNewClientForm&) {
+        ++shown;
+        return int(QDialog::Rejected);
+    });
+    const QString refusal =
+        "New clients can only be created if the customer field is blank or you are adding a new booking.";
+
+    form->EditBtnClick();
+    dialogs.clear();
+    form->NewClientBtnClick();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{refusal});
+    EXPECT_EQ(dialogs.beeps(), 2);
+
+    // A blank customer box while editing lets a customer be created; a cancelled one changes nothing.
+    form->CustomerEdit->clear();
+    dialogs.clear();
+    form->NewClientBtnClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(form->CustomerEdit->text().isEmpty());
+    form->CancelBtnClick();
+}
+
+TEST_F(Bookings, ListByServiceLimitsTheDayAndEmptyingRestoresIt)
+{
+    const QDate today = QDate::currentDate();
+    const auto booking = [&](const char* party, const char* service, const char* type, const char* arrival,
+                             const QDate& day) {
+        addRow("QJBOOKING", {{"COYCODE", 1}, {"PARTY", party}, {"SERVICE", service}, {"TYPE", type},
+                             {"ARRIVAL", arrival}, {"BOOKDATE", day}, {"REMDATE", today.addDays(-730)},
+                             {"TABLESTAT", "Open"}});
+    };
+    booking("Late oil", "WOF", "POS", "15:00:00", today);
+    booking("Early oil", "xwofx", "POS", "08:00:00", today);
+    booking("Table party", "WOF", "TABLE", "09:00:00", today);
+    booking("Hull", "HULL", "POS", "07:00:00", today);
+    booking("Tomorrow", "WOF", "POS", "07:00:00", today.addDays(1));
+    addRow("QJBOOKING", {{"COYCODE", 2}, {"PARTY", "Other company"}, {"SERVICE", "WOF"}, {"TYPE", "POS"},
+                         {"ARRIVAL", "06:00:00"}, {"BOOKDATE", today}, {"REMDATE", today.addDays(-730)}});
+    auto form = open();
+    const auto parties = [&] {
+        QStringList names;
+        for (int row = 0; row < form->BookingsGrid->rowCount(); ++row)
+            names << form->BookingsGrid->value(row, "PARTY").toString();
+        return names;
+    };
+    ASSERT_EQ(parties(), QStringList({"Hull", "Early oil", "Table party", "Late oil"}));
+
+    const struct {
+        const char* typed;
+        QStringList listed;
+    } cases[] = {
+        {"wof", {"Early oil", "Late oil"}},  // any case, anywhere in the code, by arrival, only workshop bookings
+        {"HUL", {"Hull"}},
+        {"NONE", {}},
+        {"", {"Hull", "Early oil", "Table party", "Late oil"}},
+    };
+    for (const auto& c : cases) {
+        form->ServiceSearchEdit->setText(c.typed);
+        EXPECT_EQ(parties(), c.listed) << c.typed;
+    }
+}
+
+// The report printer comes from the point-of-sale settings; a printer this computer lacks
+// leaves the reports on the default printer.
+TEST_F(Bookings, ReportPrinterFromThePointOfSaleSettings)
+{
+    ASSERT_TRUE(connection->hasTable("QJGLOBAL"));
+    const struct {
+        const char* name;
+        std::optional<QString> stored;  // no settings row when empty
+        QString expectedName;
+    } cases[] = {
+        {"no settings row", std::nullopt, ""},
+        {"printer not installed", QString("Workshop laser on a missing host"), "Workshop laser on a missing host"},
+        {"no report printer", QString(""), ""},
+    };
+    for (const auto& c : cases) {
+        connection->exec("DELETE FROM QJGLOBAL");
+        if (c.stored)
+            connection->exec("INSERT INTO QJGLOBAL (COYCODE, REPORTPRN) VALUES (1, ?)", {*c.stored});
+        auto form = std::make_unique<jobs::TQJPOSBookingsForm>();
+        form->iCoyCode = 1;
+        form->iA4idx = 2;
+        form->runShow();
+        EXPECT_EQ(form->sA4Name, c.expectedName) << c.name;
+        EXPECT_EQ(form->iA4idx, -1) << c.name;
+    }
 }
 
 } // namespace
