@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/BoldTitleHeader.h"
+#include "platform/ui/BoldTitleHeader.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
 #include "customers/EditEvents.h"
@@ -54,7 +54,7 @@ TClientListForm::TClientListForm(QWidget* parent)
     setHelpContext(1320);
 
     DBGrid1 = new ui::DataGrid;
-    TitleRow = new BoldTitleHeader(DBGrid1);
+    TitleRow = new ui::BoldTitleHeader(DBGrid1);
     DBGrid1->setHorizontalHeader(TitleRow);
     DBGrid1->setColumns({
         {QStringLiteral("CLICODE"), QStringLiteral("Code"), 100},

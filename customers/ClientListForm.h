@@ -19,12 +19,12 @@ class Connection;
 class Query;
 }
 namespace ui {
+class BoldTitleHeader;
 class DataGrid;
 }
 
 namespace customers {
 
-class BoldTitleHeader;
 struct OrderLines;
 
 class TClientListForm : public ui::PickListForm {
@@ -52,7 +52,7 @@ public:
     void BitBtn1Click();  // "Maintain clients"
 
     ui::DataGrid* DBGrid1 = nullptr;
-    BoldTitleHeader* TitleRow = nullptr;
+    ui::BoldTitleHeader* TitleRow = nullptr;
     QLineEdit* NameSrchEdit = nullptr;
     QLineEdit* edFName = nullptr;
     QLineEdit* AddressSrchEdit = nullptr;

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "customers/BoldTitleHeader.h"
+#include "platform/ui/BoldTitleHeader.h"
 #include "customers/ItemActionsForm.h"
 #include "customers/ItemsForm.h"
 #include "customers/PMViewClientForm.h"
@@ -80,7 +80,7 @@ TCustItemsForm::TCustItemsForm(QWidget* parent)
     StatusGroup->button(0)->setChecked(true);
 
     DBGrid1 = new ui::DataGrid(this);
-    TitleRow = new BoldTitleHeader(DBGrid1);
+    TitleRow = new ui::BoldTitleHeader(DBGrid1);
     DBGrid1->setHorizontalHeader(TitleRow);
     DBGrid1->setColumns({
         {.field = QStringLiteral("ITEMREGIO"), .title = QStringLiteral("Rego No."), .width = 100, .minWidth = 100},

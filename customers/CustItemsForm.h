@@ -23,12 +23,11 @@ class Connection;
 class Query;
 }
 namespace ui {
+class BoldTitleHeader;
 class DataGrid;
 }
 
 namespace customers {
-
-class BoldTitleHeader;
 
 class TCustItemsForm : public ui::Form {
 public:
@@ -50,7 +49,7 @@ public:
     QLineEdit* DescSrchEdit = nullptr;
     QButtonGroup* StatusGroup = nullptr;  // 0 "Active", 1 "Inactive"
     ui::DataGrid* DBGrid1 = nullptr;
-    BoldTitleHeader* TitleRow = nullptr;
+    ui::BoldTitleHeader* TitleRow = nullptr;
     QPushButton* NewItemBtn = nullptr;
     QPushButton* EditItemBtn = nullptr;
     QPushButton* JobCardBtn = nullptr;

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/BoldTitleHeader.h"
+#include "platform/ui/BoldTitleHeader.h"
 #include "customers/ClientContactForm.h"
 #include "customers/ClientListForm.h"
 #include "customers/ClientLoyaltyForm.h"
@@ -57,7 +57,7 @@ TCustomerForm::TCustomerForm(QWidget* parent)
     setBackgroundColour(ui::HubColour);
 
     DBGrid1 = new ui::DataGrid;
-    TitleRow = new BoldTitleHeader(DBGrid1);
+    TitleRow = new ui::BoldTitleHeader(DBGrid1);
     DBGrid1->setHorizontalHeader(TitleRow);
     DBGrid1->setColumns({
         {QStringLiteral("CLICODE"), QStringLiteral("Code"), 100},

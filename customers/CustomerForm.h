@@ -21,12 +21,11 @@ class Connection;
 class Query;
 }
 namespace ui {
+class BoldTitleHeader;
 class DataGrid;
 }
 
 namespace customers {
-
-class BoldTitleHeader;
 
 class TCustomerForm : public ui::Form {
 public:
@@ -80,7 +79,7 @@ public:
     bool selectCustomer(const QString& code);
 
     ui::DataGrid* DBGrid1 = nullptr;  // customers
-    BoldTitleHeader* TitleRow = nullptr;
+    ui::BoldTitleHeader* TitleRow = nullptr;
     ui::DataGrid* DBGrid2 = nullptr;  // contacts
     QLineEdit* CodeSrchEdit = nullptr;
     QLineEdit* NameSrchEdit = nullptr;

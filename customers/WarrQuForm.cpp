@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/BoldTitleHeader.h"
+#include "platform/ui/BoldTitleHeader.h"
 #include "customers/ClientAddressForm.h"
 #include "customers/ClientPhoneForm.h"
 #include "customers/ClientReminderForm.h"
@@ -108,7 +108,7 @@ TWarrQuForm::TWarrQuForm(QWidget* parent)
     JobCardBtn = new QPushButton(QStringLiteral("Create job card from selected action"), this);
 
     DBGrid1 = new ui::DataGrid(this);
-    TitleRow = new BoldTitleHeader(DBGrid1);
+    TitleRow = new ui::BoldTitleHeader(DBGrid1);
     DBGrid1->setHorizontalHeader(TitleRow);
     DBGrid1->setColumns({
         {.field = QStringLiteral("FULLNAME"), .title = QStringLiteral("Name"), .width = 160},

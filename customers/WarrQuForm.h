@@ -21,12 +21,12 @@ class Connection;
 class Query;
 }
 namespace ui {
+class BoldTitleHeader;
 class DataGrid;
 }
 
 namespace customers {
 
-class BoldTitleHeader;
 enum class ActionSearch;
 
 inline const QString kListAlreadyActive = QStringLiteral("The report is already active.  Reselect it.");
@@ -50,7 +50,7 @@ public:
     QLabel* JobsHint = nullptr;
     QPushButton* JobCardBtn = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
-    BoldTitleHeader* TitleRow = nullptr;
+    ui::BoldTitleHeader* TitleRow = nullptr;
     QPushButton* ContactActionsBtn = nullptr;
     QPushButton* PhoneListBtn = nullptr;
     QPushButton* RemindersBtn = nullptr;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "CustomerFixture.h"
-#include "customers/BoldTitleHeader.h"
+#include "platform/ui/BoldTitleHeader.h"
 #include "customers/ClientListForm.h"
 #include "customers/ClientLoyaltyForm.h"
 #include "customers/CustomerForm.h"

@@ -1,10 +1,10 @@
-// The title row of the customer grids: clickable titles under a pointing hand, one of them
+// The title row of grids sorted from the database: clickable titles under a pointing hand, one of them
 // drawn bold to show the column the list is sorted by.
 #pragma once
 
 #include <QHeaderView>
 
-namespace customers {
+namespace ui {
 
 class BoldTitleHeader : public QHeaderView {
 public:
@@ -20,4 +20,4 @@ private:
     int bold_ = -1;
 };
 
-} // namespace customers
+} // namespace ui

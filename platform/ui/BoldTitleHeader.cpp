@@ -1,9 +1,9 @@
 // The title row with one bold title.
-#include "customers/BoldTitleHeader.h"
+#include "platform/ui/BoldTitleHeader.h"
 
 #include <QPainter>
 
-namespace customers {
+namespace ui {
 
 BoldTitleHeader::BoldTitleHeader(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent)
@@ -29,4 +29,4 @@ void BoldTitleHeader::paintSection(QPainter* painter, const QRect& rect, int log
     painter->restore();
 }
 
-} // namespace customers
+} // namespace ui
