@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -38,6 +39,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/EmailOrderForm.h"
@@ -105,6 +107,10 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
 
     BookingsGrid = new ui::DataGrid(this);
     BookingsGrid->setItemDelegate(new BookingRowDelegate(BookingsGrid));
+    // The day list is sorted by the database, not by the grid.
+    TitleRow = new ui::BoldTitleHeader(BookingsGrid);
+    BookingsGrid->setHorizontalHeader(TitleRow);
+    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { BookingsGridTitleClick(column); });
     BookingsGrid->setColumns({
         {QStringLiteral("PARTY"), QStringLiteral("Name"), 210, 240},
         {QStringLiteral("PHONENUM"), QStringLiteral("Phone #"), 100},
@@ -308,6 +314,8 @@ void TQJPOSBookingsForm::FormActivate()
         ui::showError(QString::fromUtf8(e.what()));
         return;
     }
+    sOrder = QStringLiteral("ASC");
+    orderField_.clear();
     bBrowsing = true;
     bAdding = bEditing = false;
     Calendar->setSelectedDate(QDate::currentDate());
@@ -367,6 +375,20 @@ void TQJPOSBookingsForm::CalendarChange()
         readDay();
 }
 
+void TQJPOSBookingsForm::BookingsGridTitleClick(int column)
+{
+    sOrder = sOrder == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    // Name, arrival and service re-read the day in the new direction; other titles only flip it.
+    static const QHash<int, QString> sortFields = {{0, QStringLiteral("PARTY")},
+                                                   {3, QStringLiteral("ARRIVAL")},
+                                                   {4, QStringLiteral("SERVICE")}};
+    TitleRow->setBoldSection(sortFields.contains(column) ? column : -1);
+    if (!sortFields.contains(column))
+        return;
+    orderField_ = sortFields.value(column);
+    readDay(currentBookingId());
+}
+
 void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last, const QString& service)
 {
     if (!bookings_)
@@ -379,7 +401,9 @@ void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last, const QString&
             "(SELECT S.SERVDESCR FROM QJSERVICE S WHERE S.COYCODE = B.COYCODE AND S.SERVCODE = B.SERVICE LIMIT 1) AS SERVDESCR "
             "FROM QJBOOKING B WHERE B.COYCODE = :iCoyCode "
             "AND ((B.BOOKDATE BETWEEN :dtFirst AND :dtLast) OR (B.REMDATE BETWEEN :dtFirst AND :dtLast)) ");
-        if (service.isEmpty())
+        if (service.isEmpty() && !orderField_.isEmpty())
+            sql += QStringLiteral("ORDER BY B.%1 %2").arg(orderField_, sOrder);  // both from fixed lists
+        else if (service.isEmpty())
             sql += QStringLiteral("ORDER BY B.BOOKDATE, B.ARRIVAL ASC");
         else
             sql += QStringLiteral("AND UPPER(B.SERVICE) LIKE UPPER(:sService) AND B.TYPE = :sServType ORDER BY B.ARRIVAL");

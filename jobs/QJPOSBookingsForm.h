@@ -24,6 +24,7 @@ class Connection;
 class Query;
 }
 namespace ui {
+class BoldTitleHeader;
 class CodeBox;
 class DataGrid;
 }
@@ -41,6 +42,7 @@ public:
     int iCoyCode = 0;
     int iA4idx = -1;
     QString sA4Name;  // the report printer of the point-of-sale settings
+    QString sOrder = QStringLiteral("ASC");  // flips at every title click
 
     bool bBrowsing = true;
     bool bAdding = false;
@@ -53,6 +55,7 @@ public:
 
     BookingCalendar* Calendar = nullptr;
     ui::DataGrid* BookingsGrid = nullptr;
+    ui::BoldTitleHeader* TitleRow = nullptr;
     QLineEdit* NameSearchEdit = nullptr;
     QLabel* ClockLabel = nullptr;
     QPushButton* BackBtn = nullptr;
@@ -97,6 +100,7 @@ public:
     bool isEditing() const override { return !bBrowsing; }
 
     void CalendarChange();
+    void BookingsGridTitleClick(int column);
     void NewBtnClick();
     void EditBtnClick();
     void DeleteBtnClick();
@@ -127,6 +131,7 @@ public:
     qint64 currentBookingId() const;
 
 private:
+    QString orderField_;  // the day list's sort field after a title click; empty: by date and arrival
     // `service`: only the bookings whose service contains it (any case).
     void readDay(qint64 showBooking = 0, bool last = false, const QString& service = {});
     void readReportPrinter();

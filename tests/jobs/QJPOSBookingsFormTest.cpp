@@ -21,6 +21,7 @@
 #include "jobs/QORJobsForm.h"
 #include "jobs/SetServiceForm.h"
 #include "jobs/YUXGenerateInvoiceForm.h"
+#include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/EmailOrderForm.h"
@@ -348,6 +349,45 @@ TEST_F(Bookings, ListByServiceLimitsTheDayAndEmptyingRestoresIt)
     for (const auto& c : cases) {
         form->ServiceSearchEdit->setText(c.typed);
         EXPECT_EQ(parties(), c.listed) << c.typed;
+    }
+}
+
+TEST_F(Bookings, TitleClicksFlipTheOrderAndReadTheDayByNameArrivalOrService)
+{
+    const QDate today = QDate::currentDate();
+    const auto booking = [&](const char* party, const char* service, const char* arrival) {
+        addRow("QJBOOKING", {{"COYCODE", 1}, {"PARTY", party}, {"SERVICE", service}, {"TYPE", "POS"},
+                             {"ARRIVAL", arrival}, {"BOOKDATE", today}, {"REMDATE", today.addDays(-730)},
+                             {"TABLESTAT", "Open"}});
+    };
+    booking("Baker", "WOF", "10:00:00");
+    booking("Adams", "HULL", "11:00:00");
+    booking("Cole", "AAA", "09:00:00");
+    auto form = open();
+    const auto parties = [&] {
+        QStringList names;
+        for (int row = 0; row < form->BookingsGrid->rowCount(); ++row)
+            names << form->BookingsGrid->value(row, "PARTY").toString();
+        return names;
+    };
+    ASSERT_EQ(parties(), QStringList({"Cole", "Baker", "Adams"}));  // by arrival
+    const struct {
+        int column;
+        const char* order;
+        int bold;
+        QStringList listed;
+    } clicks[] = {
+        {0, "DESC", 0, {"Cole", "Baker", "Adams"}},   // name, descending
+        {0, "ASC", 0, {"Adams", "Baker", "Cole"}},    // name again, ascending
+        {2, "DESC", -1, {"Adams", "Baker", "Cole"}},  // the date title only flips the direction
+        {3, "ASC", 3, {"Cole", "Baker", "Adams"}},    // arrival, ascending
+        {4, "DESC", 4, {"Baker", "Adams", "Cole"}},   // service, descending
+    };
+    for (const auto& c : clicks) {
+        emit form->TitleRow->sectionClicked(c.column);
+        EXPECT_EQ(form->sOrder, QString::fromLatin1(c.order)) << c.column;
+        EXPECT_EQ(form->TitleRow->boldSection(), c.bold) << c.column;
+        EXPECT_EQ(parties(), c.listed) << c.column;
     }
 }
 
