@@ -290,10 +290,13 @@ void TItemsForm::CliPickBtnClick()
 
 namespace {
 
+// The brand, model and type lists show the codes of the item's own company (the hub's).
 template <class List>
 void pickInto(QWidget* parent, QLineEdit* box)
 {
     List list(parent);
+    if (CustItemsForm)
+        list.iCoyCode = CustItemsForm->iCoyCode;
     if (ui::showModal(list) == QDialog::Accepted)
         box->setText(list.CodeHolder);
 }

@@ -309,6 +309,27 @@ TEST_F(ServiceItemsTest, GeneralItemKeepsBrandModelAndType)
     EXPECT_EQ(scalar("SELECT ITEMCODE || ITEMDESC || ITEMID1 || ITEMID2 || ITEMID3 || ITEMNOTES FROM PMCUSTITEMS").toString(), before);
 }
 
+TEST_F(ServiceItemsTest, ItemFormListsTheCodesOfTheItemsOwnCompany)
+{
+    addCompany(2, "Second");
+    addCustomer("ZED", "Zed", "Ng", 2);
+    insert("GWBRAND", {{"COYCODE", coy}, {"BRANDCODE", "ACME"}, {"BRANDDESC", "Acme Ltd"}});
+    insert("GWBRAND", {{"COYCODE", 2}, {"BRANDCODE", "OTHER"}, {"BRANDDESC", "Other"}});
+    QStringList listed;
+    dialogs.onForm<customers::TItemBrandForm>([&](customers::TItemBrandForm& list) {
+        list.runShow();
+        for (int row = 0; row < list.DBGrid1->rowCount(); ++row)
+            listed << list.DBGrid1->value(row, "BRANDCODE").toString();
+        return int(QDialog::Rejected);
+    });
+    auto hub = std::make_unique<TCustItemsForm>();
+    hub->iCoyCode = 2;
+    hub->runShow();
+    answerItemForm([&](TItemsForm& form) { form.BrandPickBtnClick(); });
+    hub->NewItemBtnClick();
+    EXPECT_EQ(listed, QStringList{"OTHER"});
+}
+
 TEST_F(ServiceItemsTest, CodeListsShowTheFirstCompanyAndSelectNothingWhenEmpty)
 {
     addCompany(2, "Second");
