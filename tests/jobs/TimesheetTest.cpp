@@ -128,8 +128,9 @@ TEST_F(Timesheets, RefusedEntriesStayOnScreen)
         enter(*form, c.code, c.activity, c.units, c.date);
         dialogs.clear();
         form->SaveBtnClick();
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(dialogs.texts(), QStringList({c.message})) << c.name;
+        }
         EXPECT_FALSE(form->bBrowsing) << c.name;
         EXPECT_EQ(count("TSLEDGER"), 0) << c.name;
         EXPECT_FALSE(form->runClose()) << c.name;

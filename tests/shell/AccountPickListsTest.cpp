@@ -168,7 +168,7 @@ TEST_F(AccountPickListsTest, AuditListPrintsTheChartOfAccounts)
     tool.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(tool.waitForFinished());
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
-    for (const QString& expected : {"Page : 1", "Quillfens Coinmarsh - chart of accounts", "Printed :", "Harbour Marine",
+    for (const QString expected : {"Page : 1", "Quillfens Coinmarsh - chart of accounts", "Printed :", "Harbour Marine",
                                     "Code", "Description", "Type", "Status", "G.S.T. Applies"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     const QStringList lines = text.split('\n');

@@ -143,8 +143,9 @@ TEST_F(CompanyChoiceTest, LogoIsChosenShownAndRemoved)
         pickFile(images() + "/" + c.name);
         form.LoadBtnClick();
         EXPECT_EQ(dialogs.saw(LogoNameText), !c.accepted) << c.name.toStdString();
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(logoEntry("1"), images() + "/" + c.name);
+        }
         QFile::remove(images() + "/" + c.name);
     }
     saveImage(images() + "/logo.bmp");
@@ -174,11 +175,11 @@ TEST_F(CompanyChoiceTest, SettingsHubTakesItsOwnCaptionAndKeepsUnbuiltAreasDisab
     EXPECT_EQ(hub.buttonCaptions(),
               (QStringList{"Company Control", "Divisions / Accounts", "Bank settings", "Format invoices and statements",
                            "Job settings", "Booking reasons", "Standard services", "Back"}));
-    for (const QString& caption : {"Bank settings", "Format invoices and statements"}) {
+    for (const QString caption : {"Bank settings", "Format invoices and statements"}) {
         EXPECT_FALSE(hub.button(caption)->isHidden());
         EXPECT_FALSE(hub.button(caption)->isEnabled()) << caption.toStdString();
     }
-    for (const QString& caption : {"Divisions / Accounts", "Booking reasons", "Standard services"})
+    for (const QString caption : {"Divisions / Accounts", "Booking reasons", "Standard services"})
         EXPECT_TRUE(hub.button(caption)->isEnabled()) << caption.toStdString();
 
     // The job-costing buttons open their forms for the hub's company.

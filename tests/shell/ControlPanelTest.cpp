@@ -334,8 +334,9 @@ TEST_F(ControlPanelTest, ShutdownAsksForBackupMediaAndSavesThePlacementEvenOnCan
             EXPECT_FALSE(panel.isVisible());
         }
         EXPECT_EQ(dialogs.saw("Connect backup media. Click 'Ok' when ready."), c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::OkCancel);
+        }
         const ini::IniFile file(sys::cashIniPath());
         EXPECT_EQ(file.keys("CBCoyOpsForm"), (QStringList{"Left", "Top", "Width", "Height", "State"}));
         EXPECT_EQ(file.readInteger("CBCoyOpsForm", "Width"), 900);

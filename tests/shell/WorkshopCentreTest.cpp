@@ -140,7 +140,7 @@ TEST_F(WorkshopCentreTest, WorkstationEditionHidesTheSettingsButtons)
         centre.bFrmWkshp = workstation;
         centre.runShow();
         centre.runActivate();
-        for (const QString& caption : {"Workshop settings", "Workshop control"})
+        for (const QString caption : {"Workshop settings", "Workshop control"})
             EXPECT_EQ(centre.button(caption)->isHidden(), workstation) << caption.toStdString();
         EXPECT_TRUE(centre.button("Customer maintenance")->isEnabled());
         EXPECT_TRUE(centre.button("Maintain jobs")->isEnabled());

@@ -43,9 +43,12 @@ TEST(DataFolderCreation, NewFolderHoldsEveryModuleButTheCompanionTables)
     EXPECT_EQ(connection.scalar("SELECT group_concat(CODE || ':' || AMOUNT) FROM ZTSTARTROWS").toString(), "ONE:1.23,TWO:0.0");
     EXPECT_TRUE(connection.hasField("ZTSTARTROWS", "later"));
     // Every declared table of the system is there.
-    for (const db::TableDef* table : db::Schema::instance().tables())
-        if (table->module != db::module::Companion)
-            EXPECT_TRUE(connection.hasTable(table->fileName.isEmpty() ? table->name : table->fileName)) << table->name.toStdString();
+    for (const db::TableDef* table : db::Schema::instance().tables()) {
+        if (table->module != db::module::Companion) {
+            EXPECT_TRUE(connection.hasTable(table->fileName.isEmpty() ? table->name : table->fileName))
+                << table->name.toStdString();
+        }
+    }
     EXPECT_THROW(db::Connection::createDataFolder(folder), db::Error) << "a folder that holds a database";
 }
 
