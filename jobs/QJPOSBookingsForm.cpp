@@ -100,7 +100,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     setHelpContext(1720);
     setBackgroundColour(ui::HubColour);
     setCloseWarning(QStringLiteral("Cannot exit.  Either cancel or save."));
-    resize(1180, 720);
+    resize(1000, 720);
 
     Calendar = new BookingCalendar(this);
     Calendar->setChanged([this] { CalendarChange(); });
@@ -283,7 +283,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
                                      ByDateBtn, ByServiceBtn, CustomersBtn, ClearBtn, StandardServicesBtn,
                                      ServicesBtn, MaintainInvoiceBtn, BackBtn};
     for (int i = 0; i < all.size(); ++i)
-        buttons->addWidget(all[i], i / 6, i % 6);
+        buttons->addWidget(all[i], i / 3, i % 3);  // three a row keep the form within a small screen
     auto* right = new QVBoxLayout;
     right->addLayout(legends);
     right->addWidget(BookingsGrid, 1);
