@@ -1,12 +1,9 @@
 // The job cards of a customer.
 #include "customers/SelectedJobsForm.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,42 +13,13 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MarkedRowDelegate.h"
 
 namespace customers {
 
 namespace {
 
 const QColor kClosedBackground(255, 0, 0);
-
-// A closed card is red with white text whether it is selected or not.
-class ClosedJobDelegate : public QStyledItemDelegate {
-public:
-    explicit ClosedJobDelegate(ui::DataGrid* grid)
-        : QStyledItemDelegate(grid)
-        , grid_(grid)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (grid_->value(index.row(), QStringLiteral("JOBOPEN")).toInt() != 0) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem closed = option;
-        initStyleOption(&closed, index);
-        closed.state &= ~QStyle::State_Selected;
-        closed.backgroundBrush = kClosedBackground;
-        closed.palette.setColor(QPalette::Text, Qt::white);
-        painter->fillRect(option.rect, kClosedBackground);
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &closed, painter, widget);
-    }
-
-private:
-    ui::DataGrid* grid_;
-};
 
 } // namespace
 
@@ -72,7 +40,9 @@ TSelectedJobsForm::TSelectedJobsForm(QWidget* parent)
             return kClosedBackground;
         return std::nullopt;
     });
-    DBGrid1->setItemDelegate(new ClosedJobDelegate(DBGrid1));
+    DBGrid1->setItemDelegate(new ui::MarkedRowDelegate(
+        DBGrid1, [grid = DBGrid1](int row) { return grid->value(row, QStringLiteral("JOBOPEN")).toInt() == 0; },
+        kClosedBackground, Qt::white));
     ClosedLegend = new QLabel(QStringLiteral("Job card is closed"), this);
     ClosedLegend->setAutoFillBackground(true);
     QPalette legend = ClosedLegend->palette();

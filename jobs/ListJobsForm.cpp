@@ -1,15 +1,12 @@
 // The job card list.
 #include "jobs/ListJobsForm.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,44 +15,13 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MarkedRowDelegate.h"
 
 namespace jobs {
 
 namespace {
 
 const QColor kClosedBackground(255, 0, 0);
-
-// Closed cards are drawn red with white text whether selected or not, so a closed card
-// never looks like an open one.
-class ClosedCardDelegate : public QStyledItemDelegate {
-public:
-    explicit ClosedCardDelegate(ui::DataGrid* grid)
-        : QStyledItemDelegate(grid)
-        , grid_(grid)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (grid_->value(index.row(), QStringLiteral("JOBOPEN")).toInt() != 0) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem closed = option;
-        initStyleOption(&closed, index);
-        closed.state &= ~QStyle::State_Selected;
-        closed.backgroundBrush = kClosedBackground;
-        closed.palette.setColor(QPalette::Text, Qt::white);
-        closed.palette.setColor(QPalette::WindowText, Qt::white);
-        painter->fillRect(option.rect, kClosedBackground);
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &closed, painter, widget);
-    }
-
-private:
-    ui::DataGrid* grid_;
-};
 
 } // namespace
 
@@ -80,7 +46,9 @@ TListJobsForm::TListJobsForm(QWidget* parent)
         return std::nullopt;
     });
     DBGrid1->setRowChanged([this](int) { updateSelectButton(); });
-    DBGrid1->setItemDelegate(new ClosedCardDelegate(DBGrid1));
+    DBGrid1->setItemDelegate(new ui::MarkedRowDelegate(
+        DBGrid1, [grid = DBGrid1](int row) { return grid->value(row, QStringLiteral("JOBOPEN")).toInt() == 0; },
+        kClosedBackground, Qt::white));
 
     ClosedLegend = new QLabel(QStringLiteral("Job card is closed"), this);
     ClosedLegend->setAutoFillBackground(true);
