@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -22,6 +23,7 @@ struct ColumnShape {
     bool typed = false;  // a stored table column: its declared type says how to present it
     Field field;
     int tableColumn = -1;  // live queries: the column of the table behind it
+    int raw = -1;          // its column in the result rows
 };
 
 // "SELECT list FROM TABLE [alias] [WHERE ...|ORDER BY ...]" without joins, grouping or
@@ -67,6 +69,8 @@ struct Query::Impl {
     bool done = true;
     bool active = false;
     int hidden = 0;  // leading columns not shown (the rowid of a live query)
+    int identity = -1;  // the result column that holds the row identity, -1 when none
+    int rawCount = 0;   // columns in the result rows
     QList<ColumnShape> columns;
     QHash<QString, int> byName;  // upper-case shown name -> shown column
     QList<QVariantList> rows;    // every column, hidden ones first
@@ -112,17 +116,40 @@ struct Query::Impl {
             throw Error(QStringLiteral("The query is not open."));
     }
 
-    void bindAll(sqlite3_stmt* s, const PreparedText& text)
+    // The value of each parameter of `text`, in its order. A misspelt or forgotten name must
+    // never read as NULL and quietly find nothing, so a parameter without a value and a value
+    // for a parameter the SQL does not have are both errors.
+    QVariantList parameterValues(const PreparedText& text) const
     {
+        QVariantList values;
+        QSet<QString> used;
         for (int i = 0; i < text.names.size(); ++i) {
-            QVariant value;
             const QString& name = text.names[i];
-            if (!name.isEmpty() && named.contains(name.toUpper()))
-                value = named.value(name.toUpper());
-            else
-                value = positional.value(i + 1);
-            bindParameter(s, i + 1, value);
+            const QString key = name.toUpper();
+            if (!name.isEmpty() && named.contains(key)) {
+                values.append(named.value(key));
+                used.insert(key);
+            } else if (positional.contains(i + 1)) {
+                values.append(positional.value(i + 1));
+            } else if (name.isEmpty()) {
+                throw Error(QStringLiteral("The parameter %1 of the query has no value.").arg(i + 1), ErrorKind::BadParameter);
+            } else {
+                throw Error(QStringLiteral("The parameter :%1 of the query has no value.").arg(name), ErrorKind::BadParameter);
+            }
         }
+        for (auto it = named.begin(); it != named.end(); ++it)
+            if (!used.contains(it.key()))
+                throw Error(QStringLiteral("The query has no parameter :%1.").arg(it.key()), ErrorKind::BadParameter);
+        for (auto it = positional.begin(); it != positional.end(); ++it)
+            if (it.key() < 1 || it.key() > text.names.size())
+                throw Error(QStringLiteral("The query has no parameter %1.").arg(it.key()), ErrorKind::BadParameter);
+        return values;
+    }
+
+    void bindAll(sqlite3_stmt* s, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            bindParameter(s, i + 1, values[i]);
     }
 
     bool fetchOne()
@@ -139,10 +166,10 @@ struct Query::Impl {
             rows.append(row);
             return true;
         }
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db()));
+        const Error error = engineError(db(), QStringLiteral("The query failed"));
         finish();  // ends the statement's read so that the connection sees later changes
         if (rc != SQLITE_DONE)
-            throw Error(QStringLiteral("The query failed: %1").arg(message));
+            throw error;
         return false;
     }
 
@@ -164,7 +191,7 @@ struct Query::Impl {
     {
         const int i = byName.value(field.toUpper(), -1);
         if (i < 0)
-            throw Error(QStringLiteral("The query has no field %1.").arg(field));
+            throw Error(QStringLiteral("The query has no field %1.").arg(field), ErrorKind::Missing);
         return i;
     }
 
@@ -208,6 +235,12 @@ void Query::add(const QString& line)
 
 void Query::setSql(const QString& sql)
 {
+    // New SQL is a new statement: values bound for the old one do not carry over.
+    if (d->lines != QStringList{sql}) {
+        close();
+        d->named.clear();
+        d->positional.clear();
+    }
     d->lines = QStringList{sql};
 }
 
@@ -249,29 +282,39 @@ void Query::open()
         sql = shape.sql;
     }
     const PreparedText text = prepareText(sql);
+    const QVariantList values = d->parameterValues(text);
     const QByteArray utf8 = text.sql.toUtf8();
     if (sqlite3_prepare_v2(d->db(), utf8.constData(), int(utf8.size()), &d->statement, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(d->db()));
+        const Error error = engineError(d->db(), QStringLiteral("The query failed"));
         d->finish();
-        throw Error(QStringLiteral("The query failed: %1").arg(message));
+        throw error;
     }
     if (!d->statement || sqlite3_column_count(d->statement) == 0) {
         d->finish();
         throw Error(QStringLiteral("The statement returns no rows."));
     }
-    d->bindAll(d->statement, text);
+    d->bindAll(d->statement, values);
     d->done = false;
     Impl* impl = d.get();
     d->connection.addReader(impl, [impl] { impl->fetchAll(); }, [impl] { impl->abandon(); });
     d->live = bool(table);
     d->table = table;
     d->hidden = d->live ? 1 : 0;
+    d->identity = d->live ? 0 : -1;
 
     QHash<QString, int> seen;
     const int n = sqlite3_column_count(d->statement);
+    d->rawCount = n;
     for (int c = d->hidden; c < n; ++c) {
         ColumnShape column;
+        column.raw = c;
         const QString name = QString::fromUtf8(sqlite3_column_name(d->statement, c));
+        if (name.compare(RowIdField, Qt::CaseInsensitive) == 0) {
+            // The row identity that "SELECT *" brings along is not one of the rows' fields.
+            if (d->identity < 0)
+                d->identity = c;
+            continue;
+        }
         const int repeat = seen.value(name.toUpper(), 0);
         seen.insert(name.toUpper(), repeat + 1);
         column.name = repeat == 0 ? name : QStringLiteral("%1_%2").arg(name).arg(repeat);
@@ -295,20 +338,22 @@ void Query::execSql()
     d->connection.finishReads();
     const QString sql = translateAlter(d->sql());
     const PreparedText text = prepareText(sql);
+    QVariantList values = d->parameterValues(text);
+    const QString stored = storedWrite(d->connection, text.sql, values);
     sqlite3_stmt* s = nullptr;
-    const QByteArray utf8 = text.sql.toUtf8();
+    const QByteArray utf8 = stored.toUtf8();
     if (sqlite3_prepare_v2(d->db(), utf8.constData(), int(utf8.size()), &s, nullptr) != SQLITE_OK)
         fail(d->db(), QStringLiteral("The statement failed"));
     if (!s)
         return;
-    d->bindAll(s, text);
+    d->bindAll(s, values);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
-    const QString message = QString::fromUtf8(sqlite3_errmsg(d->db()));
+    const Error error = engineError(d->db(), QStringLiteral("The statement failed"));
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE)
-        throw Error(QStringLiteral("The statement failed: %1").arg(message));
+        throw error;
     d->affected = sqlite3_changes(d->db());
     if (changesStructure(sql))
         d->connection.schemaChanged();
@@ -429,14 +474,23 @@ void Query::moveTo(int recNo)
 QVariant Query::value(const QString& field) const
 {
     d->requireActive();
+    if (field.compare(RowIdField, Qt::CaseInsensitive) == 0 && !d->byName.contains(field.toUpper()))
+        return rowId();
     return value(d->shown(field));
+}
+
+qint64 Query::rowId() const
+{
+    if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert)
+        return 0;
+    return d->rows[d->current][d->identity].toLongLong();
 }
 
 QVariant Query::value(int column) const
 {
     d->requireActive();
     if (column < 0 || column >= d->columns.size())
-        throw Error(QStringLiteral("The query has no column %1.").arg(column + 1));
+        throw Error(QStringLiteral("The query has no column %1.").arg(column + 1), ErrorKind::Missing);
     const ColumnShape& shape = d->columns[column];
     if ((d->state == State::Edit || d->state == State::Insert) && shape.tableColumn >= 0
         && d->buffer[shape.tableColumn].isValid())
@@ -445,7 +499,7 @@ QVariant Query::value(int column) const
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
     if (d->current < 0)
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
-    return d->present(column, d->rows[d->current][d->hidden + column]);
+    return d->present(column, d->rows[d->current][shape.raw]);
 }
 
 void Query::setValue(const QString& field, const QVariant& value)
@@ -490,7 +544,7 @@ void Query::edit()
     d->changed = QList<bool>(d->table->columns.size(), false);
     for (int c = 0; c < d->columns.size(); ++c)
         if (d->columns[c].tableColumn >= 0)
-            d->buffer[d->columns[c].tableColumn] = d->rows[d->current][d->hidden + c];
+            d->buffer[d->columns[c].tableColumn] = d->rows[d->current][d->columns[c].raw];
     d->state = State::Edit;
 }
 
@@ -516,7 +570,6 @@ void Query::post()
     QVariantList row;
     if (d->state == State::Insert) {
         const qint64 rowid = insertRow(db, *d->table, d->buffer);
-        row.append(rowid);
         sqlite3_stmt* s = nullptr;
         QStringList names;
         for (const ColumnInfo& column : d->table->columns)
@@ -531,8 +584,10 @@ void Query::post()
             for (int c = 0; c < d->table->columns.size(); ++c)
                 stored.append(columnValue(s, c));
         sqlite3_finalize(s);
+        row = QVariantList(d->rawCount);
+        row[0] = rowid;
         for (const ColumnShape& column : std::as_const(d->columns))
-            row.append(column.tableColumn >= 0 ? stored.value(column.tableColumn) : QVariant());
+            row[column.raw] = column.tableColumn >= 0 ? stored.value(column.tableColumn) : QVariant();
         d->rows.append(row);
         d->current = int(d->rows.size()) - 1;
     } else {
@@ -561,7 +616,7 @@ void Query::post()
         for (int c = 0; c < d->columns.size(); ++c) {
             const int t = d->columns[c].tableColumn;
             if (t >= 0 && d->changed[t])
-                d->rows[d->current][d->hidden + c] = d->buffer[t];
+                d->rows[d->current][d->columns[c].raw] = d->buffer[t];
         }
     }
     d->state = State::Browse;

@@ -143,7 +143,7 @@ struct Table::Impl {
     {
         const int i = info->indexOf(field);
         if (i < 0)
-            throw Error(QStringLiteral("The table %1 has no field %2.").arg(name(), field));
+            throw Error(QStringLiteral("The table %1 has no field %2.").arg(name(), field), ErrorKind::Missing);
         return i;
     }
 
@@ -156,7 +156,7 @@ struct Table::Impl {
         } else {
             const QStringList found = tagKeys(db(), table().name, tagName.trimmed());
             if (found.isEmpty())
-                throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(name(), tagName));
+                throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(name(), tagName), ErrorKind::Missing);
             tag = tagName.trimmed().toUpper();
             keys = found;
             keyColumns.clear();
@@ -431,7 +431,7 @@ void Table::open()
     const TableInfo& table = *d->info;
     d->lock = TableLock::tryAcquire(d->connection.path(), table.name, TableLock::Mode::Shared);
     if (!d->lock)
-        throw Error(QStringLiteral("The table %1 is in exclusive use elsewhere.").arg(table.name));
+        throw Error(QStringLiteral("The table %1 is in exclusive use elsewhere.").arg(table.name), ErrorKind::Exclusive);
     d->exclusive = false;
     d->active = true;
     d->state = State::Browse;
@@ -450,7 +450,7 @@ void Table::openExclusive()
     const TableInfo& table = *d->info;
     d->lock = TableLock::tryAcquire(d->connection.path(), table.name, TableLock::Mode::Exclusive);
     if (!d->lock)
-        throw Error(QStringLiteral("The table %1 is in use elsewhere and cannot be opened exclusively.").arg(table.name));
+        throw Error(QStringLiteral("The table %1 is in use elsewhere and cannot be opened exclusively.").arg(table.name), ErrorKind::Exclusive);
     d->exclusive = true;
     d->active = true;
     d->state = State::Browse;
@@ -687,7 +687,8 @@ void Table::setFilter(const QString& condition, const QVariantList& values)
 {
     if (condition.count(QLatin1Char('?')) != values.size())
         throw Error(QStringLiteral("The filter of %1 takes %2 values, %3 were given.")
-                        .arg(d->name()).arg(condition.count(QLatin1Char('?'))).arg(values.size()));
+                        .arg(d->name()).arg(condition.count(QLatin1Char('?'))).arg(values.size()),
+                    ErrorKind::BadParameter);
     d->table();
     d->filter = condition;
     d->filterValues = values;
@@ -887,9 +888,29 @@ void Table::deleteRow()
     d->moved();
 }
 
+qint64 Table::rowId() const
+{
+    if (!d->active || !d->hasRow || d->state == State::Insert)
+        return 0;
+    return d->rowid;
+}
+
+bool Table::findRowId(qint64 id)
+{
+    d->requireActive();
+    d->leaveEdit();
+    if (!d->fetch(d->bound(Current, {id})))
+        return false;
+    d->eof = d->bof = false;
+    d->moved();
+    return true;
+}
+
 QVariant Table::value(const QString& field) const
 {
     d->requireActive();
+    if (field.compare(RowIdField, Qt::CaseInsensitive) == 0)
+        return rowId();
     const int c = d->columnOf(field);
     const Field& f = d->info->columns[c].field;
     if (d->state == State::Edit || d->state == State::Insert)
