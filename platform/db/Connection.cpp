@@ -207,7 +207,9 @@ void Connection::openFile(const QString& folder)
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     try {
         // FULL: a posting acknowledged to the user has reached the disk, so a power cut loses none.
-        run(d->db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+        // LIKE heeds the case of letters, as on the database server; searches that mean to
+        // ignore it compare UPPER() of both sides.
+        run(d->db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON; "
                                   "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master;"));
     } catch (const Error& e) {
         throw Error(QStringLiteral("The folder %1 is not a usable data folder: %2").arg(folder, e.message()),
@@ -334,7 +336,7 @@ QStringList Connection::fieldNames(const QString& table) const
 
 void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
 {
-    finishReads();
+    suspendReads();
     // The row identity: an alias of SQLite's own rowid, so it never changes, not even when the
     // file is compacted.
     QStringList columns{quoted(RowIdField) + QStringLiteral(" INTEGER PRIMARY KEY")};
@@ -366,14 +368,14 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
 
 void Connection::dropTable(const QString& table)
 {
-    finishReads();
+    suspendReads();
     run(d->db, QStringLiteral("DROP TABLE %1").arg(quoted(tableInfo(table)->name)));
     schemaChanged();
 }
 
 void Connection::addIndex(const QString& table, const IndexTag& tag)
 {
-    finishReads();
+    suspendReads();
     const auto info = tableInfo(table);
     QStringList keys;
     for (const QString& key : tag.keyFields())
@@ -385,7 +387,7 @@ void Connection::addIndex(const QString& table, const IndexTag& tag)
 
 void Connection::dropIndex(const QString& table, const QString& tagName)
 {
-    finishReads();
+    suspendReads();
     const auto info = tableInfo(table);
     if (!indexTags(info->name).contains(tagName.toUpper()))
         throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(info->name, tagName), ErrorKind::Missing);
@@ -416,14 +418,14 @@ void Connection::reindex(const QString& table)
 
 void Connection::compact()
 {
-    finishReads();
+    suspendReads();
     d->finalizeStatements();
     run(d->db, QStringLiteral("VACUUM"));
 }
 
 void Connection::exec(const QString& sql, const QVariantList& values)
 {
-    finishReads();
+    suspendReads();
     const QString translated = translateAlter(sql);
     const PreparedText text = prepareText(translated);
     if (values.size() != text.names.size())
@@ -473,7 +475,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& values)
 
 qint64 Connection::insert(const QString& table, const QVariantMap& values)
 {
-    finishReads();
+    suspendReads();
     const auto info = tableInfo(table);
     QList<QVariant> row(info->columns.size());
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -488,7 +490,7 @@ qint64 Connection::insert(const QString& table, const QVariantMap& values)
 int Connection::update(const QString& table, const QVariantMap& values, const QString& condition,
                        const QVariantList& conditionValues)
 {
-    finishReads();
+    suspendReads();
     const auto info = tableInfo(table);
     if (values.isEmpty())
         return 0;
@@ -522,7 +524,7 @@ int Connection::update(const QString& table, const QVariantMap& values, const QS
 
 int Connection::remove(const QString& table, const QString& condition, const QVariantList& conditionValues)
 {
-    finishReads();
+    suspendReads();
     const auto info = tableInfo(table);
     const PreparedText where = prepareText(condition);
     if (where.names.size() != conditionValues.size())
@@ -574,7 +576,7 @@ void Connection::removeReader(const void* reader)
     d->readers.remove(reader);
 }
 
-void Connection::finishReads()
+void Connection::suspendReads()
 {
     const auto pending = d->readers.values();
     for (const auto& reader : pending)

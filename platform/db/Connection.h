@@ -113,12 +113,13 @@ public:
     // Throws db::Error when the table is not in the database.
     std::shared_ptr<const detail::TableInfo> tableInfo(const QString& table);
     // For the data layer's own classes: a query still reading its rows registers here, so that
-    // the connection reads them to the end before it writes. A read left open would hold an old
-    // view of the data, and a write from that view fails once another connection has written.
-    // `abandon` stops the read without reading on (when the connection closes first).
-    void addReader(const void* reader, std::function<void()> finish, std::function<void()> abandon);
+    // the connection stops its read before it writes (`suspend`; the query reads on later from
+    // where it was). A read left open would hold an old view of the data, and a write from that
+    // view fails once another connection has written. `abandon` stops the read for good (when
+    // the connection closes first).
+    void addReader(const void* reader, std::function<void()> suspend, std::function<void()> abandon);
     void removeReader(const void* reader);
-    void finishReads();
+    void suspendReads();
 
 private:
     explicit Connection(std::nullptr_t);  // not yet open

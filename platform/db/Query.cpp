@@ -67,6 +67,11 @@ struct Query::Impl {
 
     sqlite3_stmt* statement = nullptr;
     bool done = true;
+    bool suspended = false;    // stopped for a write; resume() reads on past the rows read
+    QString preparedSql;       // what resume() runs again
+    QVariantList boundValues;
+    qsizetype fetched = 0;     // rows read from the statement (rows added through append() are not)
+    QSet<qint64> appended;     // identities of rows added through append()
     bool active = false;
     int hidden = 0;  // leading columns not shown (the rowid of a live query)
     int identity = -1;  // the result column that holds the row identity, -1 when none
@@ -99,6 +104,45 @@ struct Query::Impl {
         }
         statement = nullptr;
         done = true;
+        suspended = false;
+    }
+
+    // The connection is about to write: the read stops where it is, without reading on, and
+    // starts again past the rows already read when more are wanted. (A read left open would
+    // hold an old view of the data, and a write from that view fails once another workstation
+    // has written; reading a list of a hundred thousand customers to its end first would make
+    // every save cost as much as the list.)
+    void suspend()
+    {
+        if (!statement)
+            return;
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        suspended = true;
+    }
+
+    void resume()
+    {
+        suspended = false;
+        const QByteArray utf8 = preparedSql.toUtf8();
+        if (sqlite3_prepare_v2(db(), utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
+            const Error error = engineError(db(), QStringLiteral("The query failed"));
+            finish();
+            throw error;
+        }
+        bindAll(statement, boundValues);
+        Impl* impl = this;
+        connection.addReader(impl, [impl] { impl->suspend(); }, [impl] { impl->abandon(); });
+        for (qsizetype skipped = 0; skipped < fetched; ++skipped) {
+            const int rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW)
+                continue;
+            const Error error = engineError(db(), QStringLiteral("The query failed"));
+            finish();
+            if (rc != SQLITE_DONE)
+                throw error;
+            return;
+        }
     }
 
     // The connection closes before this query: the read stops where it is.
@@ -108,6 +152,7 @@ struct Query::Impl {
             sqlite3_finalize(statement);
         statement = nullptr;
         done = true;
+        suspended = false;
     }
 
     void requireActive() const
@@ -154,10 +199,16 @@ struct Query::Impl {
 
     bool fetchOne()
     {
+        if (suspended)
+            resume();
         if (done)
             return false;
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW) {
+            ++fetched;
+            // A row added through this query is read again once the read goes on after it.
+            if (!appended.isEmpty() && identity >= 0 && appended.contains(sqlite3_column_int64(statement, identity)))
+                return fetchOne();
             const int n = sqlite3_column_count(statement);
             QVariantList row;
             row.reserve(n);
@@ -295,8 +346,12 @@ void Query::open()
     }
     d->bindAll(d->statement, values);
     d->done = false;
+    d->preparedSql = text.sql;
+    d->fetched = 0;
+    d->appended.clear();
+    d->boundValues = values;
     Impl* impl = d.get();
-    d->connection.addReader(impl, [impl] { impl->fetchAll(); }, [impl] { impl->abandon(); });
+    d->connection.addReader(impl, [impl] { impl->suspend(); }, [impl] { impl->abandon(); });
     d->live = bool(table);
     d->table = table;
     d->hidden = d->live ? 1 : 0;
@@ -335,7 +390,7 @@ void Query::open()
 void Query::execSql()
 {
     close();
-    d->connection.finishReads();
+    d->connection.suspendReads();
     const QString sql = translateAlter(d->sql());
     const PreparedText text = prepareText(sql);
     QVariantList values = d->parameterValues(text);
@@ -479,6 +534,28 @@ QVariant Query::value(const QString& field) const
     return value(d->shown(field));
 }
 
+bool Query::hasRowAt(int index)
+{
+    return d->active && index >= 0 && d->reach(index);
+}
+
+QVariant Query::valueAt(int index, int column) const
+{
+    d->requireActive();
+    if (index == d->current)
+        return value(column);
+    if (column < 0 || column >= d->columns.size())
+        throw Error(QStringLiteral("The query has no column %1.").arg(column + 1), ErrorKind::Missing);
+    if (index < 0 || index >= d->rows.size())
+        return {};
+    return d->present(column, d->rows[index][d->columns[column].raw]);
+}
+
+int Query::rowsRead() const
+{
+    return d->active ? int(d->rows.size()) : 0;
+}
+
 qint64 Query::rowId() const
 {
     if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert)
@@ -538,8 +615,7 @@ void Query::edit()
         return;
     if (d->current < 0)
         throw Error(QStringLiteral("The query has no row to edit."));
-    // Rows still to come are read now: writing while the statement reads could show a row twice.
-    d->connection.finishReads();
+    d->connection.suspendReads();
     d->buffer = QVariantList(d->table->columns.size());
     d->changed = QList<bool>(d->table->columns.size(), false);
     for (int c = 0; c < d->columns.size(); ++c)
@@ -553,7 +629,7 @@ void Query::append()
     d->requireLive();
     if (d->state == State::Edit || d->state == State::Insert)
         post();
-    d->connection.finishReads();
+    d->connection.suspendReads();
     d->buffer.clear();
     for (const ColumnInfo& column : d->table->columns)
         d->buffer.append(emptyValue(column.field));
@@ -565,7 +641,7 @@ void Query::post()
 {
     if (d->state != State::Edit && d->state != State::Insert)
         return;
-    d->connection.finishReads();
+    d->connection.suspendReads();
     sqlite3* db = d->db();
     QVariantList row;
     if (d->state == State::Insert) {
@@ -589,6 +665,7 @@ void Query::post()
         for (const ColumnShape& column : std::as_const(d->columns))
             row[column.raw] = column.tableColumn >= 0 ? stored.value(column.tableColumn) : QVariant();
         d->rows.append(row);
+        d->appended.insert(rowid);
         d->current = int(d->rows.size()) - 1;
     } else {
         QStringList sets;
@@ -641,7 +718,7 @@ void Query::deleteRow()
     cancel();
     if (d->current < 0)
         throw Error(QStringLiteral("The query has no row to delete."));
-    d->connection.finishReads();
+    d->connection.suspendReads();
     sqlite3* db = d->db();
     sqlite3_stmt* s = nullptr;
     const QByteArray sql = (QStringLiteral("DELETE FROM ") + quoted(d->table->name) + QStringLiteral(" WHERE rowid = ?")).toUtf8();
@@ -653,6 +730,7 @@ void Query::deleteRow()
     if (rc != SQLITE_DONE)
         fail(db, QStringLiteral("Deleting the row failed"));
     d->rows.removeAt(d->current);
+    d->fetched = std::max<qsizetype>(0, d->fetched - 1);
     if (d->current >= d->rows.size()) {
         d->current = int(d->rows.size()) - 1;
         d->eof = true;

@@ -76,6 +76,12 @@ public:
     QVariant value(int column) const;  // 0-based column of the result ("the first sum")
     qint64 rowId() const;              // 0 when there is no current row or no identity
 
+    // Rows by their 0-based place in the result, without moving the cursor (for grids, which
+    // show the query's rows rather than keep a copy). hasRowAt() reads on as far as that row.
+    bool hasRowAt(int index);
+    QVariant valueAt(int index, int column) const;  // as value(int) presents it
+    int rowsRead() const;  // rows read so far (the result may hold more)
+
     // Live editing of a one-table query
     State state() const;
     void edit();

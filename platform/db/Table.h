@@ -58,6 +58,12 @@ public:
     // Returns false and stays put when no row matches.
     bool findKey(const QVariantList& key, bool partial = false);
     void findNearest(const QVariantList& key);  // first row whose key is >= key (eof when none)
+    // Rows beside row `from` (its identity; 0: from the start, or from the end when reading
+    // before) in tag order within the range, filter and master link, without moving the cursor:
+    // up to `count` rows after it, or before it (nearest first). Each row holds the values of
+    // fieldNames() in order, as value() presents them, then the row's identity. For grids,
+    // which show a window of a table and move its cursor by identity.
+    QList<QVariantList> rowsBeside(qint64 from, int count, bool after);
     // Moves to the row with identity `id` when it lies within the range, filter and master link.
     bool findRowId(qint64 id);
     qint64 rowId() const;  // 0 when there is no current row (or while appending)
