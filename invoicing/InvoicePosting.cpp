@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "stock/StockItems.h"
 
 namespace invoicing {
 
@@ -169,33 +170,16 @@ void seekLine(db::Table& lines, const InvoiceRef& invoice, int lineNo)
 
 // ---- Stock
 
-struct Item {
-    QString matCode;
-    bool nonStock = false;
-    QString subGroup;
-};
-
-std::optional<Item> findSoldItem(db::Connection& connection, int coyCode, const QString& code)
+// The item a line's code sells: by stock code (in capitals), else by the bar code as typed.
+std::optional<stock::StockItem> findSoldItem(db::Connection& connection, int coyCode, const QString& code)
 {
-    const QString key = code.trimmed();
-    if (key.isEmpty())
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
         return std::nullopt;
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT MATCODE, NONSTOCK, SUBGROUP FROM MATERIALS WHERE COYCODE = :iCoyCode AND MATCODE = :sCode"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.bind(QStringLiteral("sCode"), key.toUpper());
-    q.open();
-    if (q.eof()) {
-        q.close();
-        q.setSql(QStringLiteral("SELECT MATCODE, NONSTOCK, SUBGROUP FROM MATERIALS WHERE COYCODE = :iCoyCode AND BARCODE = :sCode"));
-        q.bind(QStringLiteral("iCoyCode"), coyCode);
-        q.bind(QStringLiteral("sCode"), key);
-        q.open();
-        if (q.eof())
-            return std::nullopt;
-    }
-    return Item{q.asString(QStringLiteral("MATCODE")).trimmed(), q.asInt(QStringLiteral("NONSTOCK")) == 1,
-                q.asString(QStringLiteral("SUBGROUP")).trimmed()};
+    std::optional<stock::StockItem> item = stock::findStockItem(connection, coyCode, typed.toUpper());
+    if (!item && typed != typed.toUpper())
+        item = stock::findStockItem(connection, coyCode, typed);
+    return item;
 }
 
 void sell(db::Connection& connection, int coyCode, const QString& matCode, double units)
@@ -209,7 +193,7 @@ void sell(db::Connection& connection, int coyCode, const QString& matCode, doubl
 QString componentCode(db::Connection& connection, int coyCode, const QString& itemCode)
 {
     QVariant code = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE MATCODECOY = ?"),
-                                      {itemCode + QLatin1Char('-') + QString::number(coyCode)});
+                                      {stock::itemLinkKey(itemCode, coyCode)});
     if (!found(code))
         code = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ?"),
                                  {coyCode, itemCode});
@@ -434,7 +418,7 @@ QString InvoiceRef::linkKey() const
 
 bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code, double units)
 {
-    const std::optional<Item> item = findSoldItem(connection, coyCode, code);
+    const std::optional<stock::StockItem> item = findSoldItem(connection, coyCode, code);
     if (!item || item->nonStock)
         return false;
     sell(connection, coyCode, item->matCode, units);
