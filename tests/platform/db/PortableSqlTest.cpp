@@ -1,6 +1,7 @@
 // Subsystem SQL runs on both engines: no engine's own words in the SQL text of the subsystems.
 // Everything engine-specific lives in platform/db, which gives a portable way for each of them
 // (ROW_ID for the row identity, COALESCE, SUBSTR, the layer's writers and counters).
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -35,11 +36,12 @@ TEST(PortableSql, SubsystemCodeUsesNoEngineDialect)
     };
     const QStringList skipped{"platform", "tests", "bench", "build", ".git", "scripts", "cmake"};
     QStringList found;
-    QDirIterator files(QStringLiteral(ZRC_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+    const QString root = QDir(QStringLiteral(ZRC_TESTS_SOURCE_DIR "/..")).absolutePath();
+    QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        const QString relative = path.mid(QStringLiteral(ZRC_SOURCE_DIR).size() + 1);
+        const QString relative = path.mid(root.size() + 1);
         if (skipped.contains(relative.section(QLatin1Char('/'), 0, 0)) || relative.startsWith(QLatin1String("build")))
             continue;
         QFile file(path);
