@@ -84,14 +84,9 @@ NextCode NextCustomerCode(db::Connection& connection, int coyCode)
     NextCode next;
     try {
         db::Transaction transaction(connection);
-        const QVariant last = connection.scalar(
-            QStringLiteral("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?"), {coyCode});
-        if (!last.isValid())
-            throw db::Error(QStringLiteral("The company has no control record."));
-        const qint64 number = qint64(last.toDouble()) + 1;
+        const qint64 number = db::nextNumber(connection, {QStringLiteral("CBCNTRL"), QStringLiteral("SCHEDTABNO"),
+                                                          QStringLiteral("COYCODE = ?"), {coyCode}});
         next.code = QString::number(number);
-        connection.exec(QStringLiteral("UPDATE CBCNTRL SET SCHEDTABNO = ? WHERE COYCODE = ?"),
-                        {double(number), coyCode});
         transaction.commit();
         next.posted = true;
     } catch (const db::Error&) {
