@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>

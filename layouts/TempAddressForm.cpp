@@ -1,6 +1,8 @@
 // The temporary delivery address prompt.
 #include "layouts/TempAddressForm.h"
 
+#include <exception>
+
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>

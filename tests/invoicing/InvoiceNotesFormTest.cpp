@@ -8,6 +8,7 @@
 #include "invoicing/InvoiceNotesForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestFolders.h"
 

@@ -42,6 +42,7 @@ TEST_F(ClientInvoice, PdfCarriesLetterheadLinesTaxTotalsNotesAndDeliveryAddress)
     addRow("INVNOTES", {{"COYCODE", 1}, {"DEPTCODE", ""}, {"NOTE", "Payment within 30 days please."}});
     addRow("INVNOTES", {{"COYCODE", 1}, {"DEPTCODE", "QUOTE"}, {"NOTE", "Quotes are valid for 30 days."}});
     addRow("INVNOTES", {{"COYCODE", 2}, {"DEPTCODE", ""}, {"NOTE", "Another company's note."}});
+    addRow("CBINVCON", {{"COYCODE", 1}, {"CLIENTCOY", "SMITH-1"}, {"CLICODE", "SMITH"}, {"INVNUM", "512"}, {"CONCODE", "MARY"}});
     addLogo(true);
     layouts::TClientInvoice layout;
     setUp(layout);

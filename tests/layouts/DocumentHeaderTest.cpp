@@ -57,7 +57,7 @@ protected:
             s += 'I';
         if (item.font.underline())
             s += 'U';
-        s += item.alignment & Qt::AlignHCenter ? " centre" : item.alignment & Qt::AlignRight ? " right" : " left";
+        s += item.alignment.testFlag(Qt::AlignHCenter) ? " centre" : item.alignment.testFlag(Qt::AlignRight) ? " right" : " left";
         return s;
     }
 };

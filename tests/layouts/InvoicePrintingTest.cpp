@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "invoicing/InvoicePrinting.h"
 #include "layouts/InvoiceLayouts.h"
@@ -192,8 +193,8 @@ TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
     mail::SmtpSender::redirectForTests("SMTP.harbour.test", 25, "127.0.0.1", server.port());
 
     // The customer has no address: the one typed is sent to and stored, when it is valid.
-    const auto send = [&](const QString& typed) {
-        dialogs.onForm<shell::TEmailOrderForm>([typed](shell::TEmailOrderForm& sender) {
+    QString typed;
+    dialogs.onForm<shell::TEmailOrderForm>([&typed](shell::TEmailOrderForm& sender) {
             sender.runShow();
             EXPECT_EQ(sender.SubjectEdit->text(), "Invoice.");
             EXPECT_EQ(sender.sType, "INV");
@@ -204,7 +205,9 @@ TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
             sender.PasswordEdit->setText("Typed-At-Each-Send-3");
             sender.SendBtnClick();
             return int(QDialog::Accepted);
-        });
+    });
+    const auto send = [&](const QString& to) {
+        typed = to;
         invoicing::InvoicePrintRequest r = request();
         r.ticks.fullyPaid = true;
         return invoicing::emailInvoice(nullptr, *connection, r);

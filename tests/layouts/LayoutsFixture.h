@@ -47,6 +47,8 @@ protected:
     {
         folder = temp.makeDataFolder();
         connection = db::Connection::openFolder(folder);
+        // A new data folder starts with the first company's control row.
+        connection->exec("DELETE FROM CBCNTRL");
         addRow("CBCNTRL", {{"COYCODE", 1}, {"BUSNAME", "Harbour Marine Services"}, {"COYDESC", "Outboard and sterndrive specialists"},
                            {"ADDRESS1", "12 Wharf Road"}, {"ADDRESS2", "Port Chalmers"}, {"ADDRESS3", "Dunedin 9023"},
                            {"PHONENO", "03 472 1000"}, {"FAXNO", "03 472 1001"}, {"SIGNAME", "accounts@harbour.test"},

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include "layouts/InvoiceFormatForm.h"
 #include "shell/CBSetupForm.h"
@@ -63,7 +64,7 @@ TEST_F(LetterheadEditor, ChoicesAreShownAppliedAndWrittenBack)
         EXPECT_EQ(form.LogoPosition->checkedId(), 1);
         EXPECT_EQ(form.logoLeft(), 270);
         EXPECT_EQ(form.NameChoices.position->checkedId(), 1);
-        EXPECT_EQ(form.NameLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        EXPECT_EQ(int(form.NameLabel->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignLeft));
         EXPECT_EQ(form.NameChoices.size->currentIndex(), -1) << "15 is not an item";
         EXPECT_EQ(form.NameChoices.size->currentText(), "15");
         EXPECT_TRUE(form.NameChoices.bold->isChecked());
@@ -75,7 +76,7 @@ TEST_F(LetterheadEditor, ChoicesAreShownAppliedAndWrittenBack)
         EXPECT_TRUE(form.Addr2Label->font().underline());
         EXPECT_FALSE(form.Addr2Label->font().bold());
         form.choosePosition(form.AddrChoices, 0);
-        EXPECT_EQ(form.PhoneLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(int(form.PhoneLabel->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignHCenter));
         form.chooseLogoPosition(2);
         EXPECT_EQ(form.LogoImage->x(), 510);
         form.AcceptBtnClick();
