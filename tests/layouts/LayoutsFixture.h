@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QVariantMap>
 
 #include "platform/db/Connection.h"
@@ -19,27 +18,12 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestFolders.h"
+#include "tests/platform/report/ReportFixture.h"
 
 namespace layouts_tests {
 
-inline QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text of a PDF file as pdftotext reads it (in its reading order, or laid out as printed).
-inline QString pdfText(const QString& pdf, bool layout = false)
-{
-    QStringList arguments;
-    if (layout)
-        arguments << QStringLiteral("-layout");
-    arguments << pdf << QStringLiteral("-");
-    return runTool(QStringLiteral("pdftotext"), arguments);
-}
+using report_test::pdfText;
+using report_test::runTool;
 
 class LayoutsTest : public ::testing::Test {
 protected:
