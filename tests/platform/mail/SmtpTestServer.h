@@ -2,7 +2,6 @@
 // aiosmtpd), and the test CA and server certificates it presents, made with openssl.
 #pragma once
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,25 +68,6 @@ inline TestCertificates makeCertificates(const QString& folder, const QString& n
     return c;
 }
 
-// The server script beside this file. __FILE__ may be relative to the compiler's working folder
-// (a compiler cache rewrites paths so), so the test's own folder and its parents are tried too.
-inline QString serverScript()
-{
-    const QString name = QStringLiteral("smtp_test_server.py");
-    const QString beside = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(name);
-    if (QFileInfo::exists(beside))
-        return beside;
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 6; ++up) {
-        const QString candidate = dir.filePath(QStringLiteral("tests/platform/mail/") + name);
-        if (QFileInfo::exists(candidate))
-            return candidate;
-        if (!dir.cdUp())
-            break;
-    }
-    return beside;
-}
-
 class SmtpTestServer {
 public:
     enum class Mode { Plain, StartTls, ImplicitTls };
@@ -103,7 +83,7 @@ public:
     {
         out_ = outFolder;
         QDir().mkpath(out_);
-        const QString script = serverScript();
+        const QString script = QStringLiteral(ZRC_TESTS_SOURCE_DIR "/platform/mail/smtp_test_server.py");
         // Debian's interpreter carries the aiosmtpd package, whatever else is first on the path.
         QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
         if (python.isEmpty())
