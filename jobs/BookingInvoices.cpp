@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -93,7 +94,7 @@ BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const Bo
     totals.gst = gstContent(totals.amount, gstPercent);
 
     const QString invCliCoy = invoice.invoiceNo + QStringLiteral("-") + invoice.cliCode + QStringLiteral("-") + coy;
-    const QString clientCoy = invoice.cliCode + QStringLiteral("-") + coy;
+    const QString clientCoy = shell::linkKey(invoice.cliCode, invoice.coyCode);
     const bool hasJob = !invoice.jobNo.isEmpty();
 
     db::Transaction transaction(connection);
