@@ -83,7 +83,7 @@ public:
     {
         out_ = outFolder;
         QDir().mkpath(out_);
-        const QString script = QDir(QStringLiteral(ZRC_TESTS_DIR)).filePath("platform/mail/smtp_test_server.py");
+        const QString script = QStringLiteral(ZRC_TESTS_SOURCE_DIR "/platform/mail/smtp_test_server.py");
         // Debian's interpreter carries the aiosmtpd package, whatever else is first on the path.
         QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
         if (python.isEmpty())
