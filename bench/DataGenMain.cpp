@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        if (!QFileInfo::exists(db::Connection::databaseFile(folder)))
+        if (!db::Connection::holdsDatabase(folder))
             db::Connection::createDataFolder(folder);
         auto connection = db::Connection::openFolder(folder);
         const datagen::Result result = datagen::generate(*connection, options, [](const QString& line) {

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
 
     try {
         const QString folder = sys::dataFolder();
-        if (!QFileInfo::exists(db::Connection::databaseFile(folder)))
+        if (!db::Connection::holdsDatabase(folder))
             db::Connection::createDataFolder(folder);
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));

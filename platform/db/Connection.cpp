@@ -23,22 +23,10 @@ using namespace detail;
 
 namespace {
 
-const int kBusyTimeoutMs = 5000;
-
-void run(sqlite3* db, const QString& sql)
-{
-    char* message = nullptr;
-    if (const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message); rc != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-        sqlite3_free(message);
-        throw Error(reason, errorKind(sqlite3_extended_errcode(db), reason));
-    }
-}
-
-QString keyExpression(const QString& key)
+QString keyExpression(Engine& engine, const QString& key)
 {
     static const QRegularExpression plain(QStringLiteral("^\\w+$"));
-    return plain.match(key.trimmed()).hasMatch() ? quoted(key.trimmed().toUpper()) : key.trimmed();
+    return plain.match(key.trimmed()).hasMatch() ? engine.quoted(key.trimmed().toUpper()) : key.trimmed();
 }
 
 } // namespace
@@ -70,7 +58,7 @@ QString detail::storedWrite(Connection& connection, const QString& sql, QVariant
                 value = QStringLiteral("ROUND(%1, %2)").arg(value).arg(field.decimals);
             }
         }
-        items.append(shape.insert ? value : quoted(target.column) + QStringLiteral(" = ") + value);
+        items.append(shape.insert ? value : connection.engine().quoted(target.column) + QStringLiteral(" = ") + value);
     }
     return shape.prefix + items.join(QLatin1String(", ")) + shape.suffix;
 }
@@ -80,84 +68,51 @@ QString detail::indexName(const QString& table, const QString& tag)
     return table.toUpper() + QLatin1Char('_') + tag.toUpper();
 }
 
-QStringList detail::tagKeys(sqlite3* db, const QString& table, const QString& tag)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND upper(name) = ?", -1, &s,
-                           nullptr) != SQLITE_OK)
-        fail(db, QStringLiteral("Reading the index tags failed"));
-    bindRaw(s, 1, indexName(table, tag));
-    QString sql;
-    if (sqlite3_step(s) == SQLITE_ROW)
-        sql = columnValue(s, 0).toString();
-    sqlite3_finalize(s);
-    if (sql.isEmpty())
-        return {};
-    const qsizetype on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
-    const qsizetype open = sql.indexOf(QLatin1Char('('), on);
-    const qsizetype close = sql.lastIndexOf(QLatin1Char(')'));
-    if (on < 0 || open < 0 || close <= open)
-        return {};
-    return splitTopLevel(sql.mid(open + 1, close - open - 1));
-}
-
-qint64 detail::insertRow(sqlite3* db, const TableInfo& table, const QList<QVariant>& values)
+qint64 detail::insertRow(Engine& engine, const TableInfo& table, const QList<QVariant>& values)
 {
     QStringList names;
     QStringList marks;
-    QList<QVariant> bound;
+    QVariantList bound;
     for (int i = 0; i < table.columns.size(); ++i) {
         const ColumnInfo& column = table.columns[i];
         const QVariant value = i < values.size() && values[i].isValid() ? storedValue(column.field, values[i])
                                                                         : emptyValue(column.field);
-        names.append(quoted(column.name));
+        names.append(engine.quoted(column.name));
         if (column.field.type == FieldType::AutoInc && value.toLongLong() == 0) {
             // Handed out within the insert itself, which runs under the database's write lock.
             marks.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
-                             .arg(quoted(column.name), quoted(table.name)));
+                             .arg(engine.quoted(column.name), engine.quoted(table.name)));
             continue;
         }
-        marks.append(QStringLiteral("?"));
         bound.append(value);
+        marks.append(QStringLiteral("?%1").arg(bound.size()));
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(quoted(table.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
-        fail(db, QStringLiteral("Adding a row to %1 failed").arg(table.name));
-    for (int i = 0; i < bound.size(); ++i)
-        bindRaw(s, i + 1, bound[i]);
-    const int rc = sqlite3_step(s);
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE)
-        fail(db, QStringLiteral("Adding a row to %1 failed").arg(table.name));
-    return sqlite3_last_insert_rowid(db);
+                            .arg(engine.quoted(table.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    try {
+        return engine.insert(sql, bound);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Adding a row to %1 failed: %2").arg(table.name, e.message()), e.kind());
+    }
 }
 
 struct Connection::Impl {
     QString folder;
-    sqlite3* db = nullptr;
-    QHash<QString, sqlite3_stmt*> statements;
+    std::unique_ptr<Engine> engine;
+    QHash<QString, std::shared_ptr<Statement>> statements;
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
     QHash<const void*, std::pair<std::function<void()>, std::function<void()>>> readers;
     int savepoints = 0;
     qint64 schemaVersion = -1;  // of the tables known above
 
-    void finalizeStatements()
-    {
-        for (sqlite3_stmt* s : std::as_const(statements))
-            sqlite3_finalize(s);
-        statements.clear();
-    }
     ~Impl()
     {
         const auto pending = readers.values();
         readers.clear();
         for (const auto& reader : pending)
             reader.second();
-        finalizeStatements();
-        if (db)
-            sqlite3_close_v2(db);
+        statements.clear();
+        engine.reset();
     }
 };
 
@@ -182,46 +137,69 @@ QString Connection::databaseFile(const QString& folder)
     return QDir(folder).filePath(QStringLiteral("zrc.sqlite3"));
 }
 
+bool Connection::onServer(const QString& folder)
+{
+    return QFileInfo::exists(serverSettingsFile(folder));
+}
+
+bool Connection::holdsDatabase(const QString& folder)
+{
+    if (!onServer(folder))
+        return QFileInfo::exists(databaseFile(folder));
+    ServerSettings settings;
+    if (!readServerSettings(folder, settings))
+        return false;
+    // A server database without the system's tables is a new business's, made as a new folder is.
+    return openPostgres(folder, settings)->hasTables();
+}
+
 void Connection::openFile(const QString& folder)
 {
     const QFileInfo folderInfo(folder);
     if (folder.isEmpty() || !folderInfo.isDir())
         throw Error(QStringLiteral("The data folder %1 does not exist.").arg(folder), ErrorKind::Missing);
+    ServerSettings settings;
+    if (readServerSettings(folder, settings)) {
+        d->folder = folderInfo.absoluteFilePath();
+        d->engine = openPostgres(d->folder, settings);
+        return;
+    }
     const QString file = databaseFile(folder);
     if (!QFileInfo::exists(file))
         throw Error(QStringLiteral("The folder %1 is not a data folder: it holds no database.").arg(folder), ErrorKind::Missing);
     if (!folderInfo.isWritable() || !QFileInfo(file).isWritable())
         throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder), ErrorKind::Io);
     d->folder = folderInfo.absoluteFilePath();
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr)
-        != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(d->db ? sqlite3_errmsg(d->db) : "out of memory");
-        throw Error(QStringLiteral("The data folder %1 cannot be opened: %2").arg(folder, reason), ErrorKind::Io);
+    d->engine = openSqlite(folder, file, SqliteOpen::Open);
+}
+
+void Connection::createTables(const CreateOptions& options)
+{
+    Transaction transaction(*this);
+    for (const TableDef* table : Schema::instance().tables()) {
+        if (table->module == module::Companion || options.withoutModules.contains(table->module, Qt::CaseInsensitive))
+            continue;
+        createTable(*table, !options.withoutUpgradeColumns);
     }
-    if (sqlite3_db_readonly(d->db, "main") == 1)
-        throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder), ErrorKind::Io);
-    sqlite3_busy_timeout(d->db, kBusyTimeoutMs);
-    // A misspelt "COLUMN" must be an error, never silently the text 'COLUMN'.
-    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    try {
-        // FULL: a posting acknowledged to the user has reached the disk, so a power cut loses none.
-        // LIKE heeds the case of letters, as on the database server; searches that mean to
-        // ignore it compare UPPER() of both sides.
-        run(d->db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON; "
-                                  "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master;"));
-    } catch (const Error& e) {
-        throw Error(QStringLiteral("The folder %1 is not a usable data folder: %2").arg(folder, e.message()),
-                    e.kind() == ErrorKind::Busy ? e.kind() : ErrorKind::Io);
-    }
-    registerFunctions(d->db);
+    transaction.commit();
 }
 
 void Connection::createDataFolder(const QString& folder, const CreateOptions& options)
 {
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("The data folder %1 cannot be created.").arg(folder), ErrorKind::Io);
+    ServerSettings settings;
+    if (readServerSettings(folder, settings)) {
+        // The folder names a server database: it is set up as a new folder's file would be, in
+        // one transaction, so a failure leaves it empty.
+        Connection connection(nullptr);
+        connection.d->folder = QFileInfo(folder).absoluteFilePath();
+        connection.d->engine = openPostgres(connection.d->folder, settings);
+        if (connection.d->engine->hasTables())
+            throw Error(QStringLiteral("The folder %1 already holds a database.").arg(folder));
+        connection.createTables(options);
+        return;
+    }
     const QString file = databaseFile(folder);
     if (QFileInfo::exists(file))
         throw Error(QStringLiteral("The folder %1 already holds a database.").arg(folder));
@@ -234,30 +212,17 @@ void Connection::createDataFolder(const QString& folder, const CreateOptions& op
         QFile::remove(leftover);
     {
         Connection connection(nullptr);
-        const int rc = sqlite3_open_v2(QFile::encodeName(building).constData(), &connection.d->db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString reason = QString::fromUtf8(connection.d->db ? sqlite3_errmsg(connection.d->db) : "out of memory");
-            throw Error(QStringLiteral("The data folder %1 cannot be created: %2").arg(folder, reason), ErrorKind::Io);
-        }
         connection.d->folder = QFileInfo(folder).absoluteFilePath();
-        run(connection.d->db, QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"));
-        registerFunctions(connection.d->db);
-        Transaction transaction(connection);
-        for (const TableDef* table : Schema::instance().tables()) {
-            if (table->module == module::Companion
-                || options.withoutModules.contains(table->module, Qt::CaseInsensitive))
-                continue;
-            connection.createTable(*table, !options.withoutUpgradeColumns);
-        }
-        transaction.commit();
+        connection.d->engine = openSqlite(folder, building, SqliteOpen::Create);
+        connection.createTables(options);
         // Opened in WAL mode from now on; the file is switched before it gets its final name.
-        run(connection.d->db, QStringLiteral("PRAGMA journal_mode = WAL"));
-        run(connection.d->db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        connection.d->statements.clear();
+        connection.d->engine->run(QStringLiteral("PRAGMA journal_mode = WAL"));
+        connection.d->engine->run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     QFile::remove(building + QStringLiteral("-wal"));
     QFile::remove(building + QStringLiteral("-shm"));
-    QFile locks(TableLock::lockFile(folder));
+    QFile locks(lockFile(folder));
     locks.open(QIODevice::WriteOnly | QIODevice::Append);
     if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(file).constData()) != 0)
         throw Error(QStringLiteral("The data folder %1 cannot be created: %2")
@@ -271,48 +236,26 @@ QString Connection::path() const
 
 bool Connection::hasTable(const QString& nameOrFile) const
 {
-    sqlite3_stmt* s = const_cast<Connection*>(this)->cachedStatement(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = ?"));
-    ResetOnExit reset(s);
-    bindRaw(s, 1, Schema::normalName(nameOrFile));
-    return sqlite3_step(s) == SQLITE_ROW;
+    return d->engine->hasTable(Schema::normalName(nameOrFile));
 }
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
 {
     const QString name = Schema::normalName(table);
-    {
-        // Another connection may have changed a table (the start-up upgrades add columns).
-        sqlite3_stmt* version = cachedStatement(QStringLiteral("PRAGMA schema_version"));
-        ResetOnExit reset(version);
-        const qint64 current = sqlite3_step(version) == SQLITE_ROW ? sqlite3_column_int64(version, 0) : -1;
-        if (current != d->schemaVersion) {
-            d->tables.clear();
-            d->schemaVersion = current;
-        }
+    // Another connection may have changed a table (the start-up upgrades add columns).
+    if (const qint64 current = d->engine->structureVersion(); current != d->schemaVersion) {
+        d->tables.clear();
+        d->schemaVersion = current;
     }
     if (auto found = d->tables.value(name))
         return found;
-    sqlite3_stmt* s = cachedStatement(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND upper(name) = ?"));
-    QString stored;
-    {
-        ResetOnExit reset(s);
-        bindRaw(s, 1, name);
-        if (sqlite3_step(s) != SQLITE_ROW)
-            throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
-        stored = columnValue(s, 0).toString();
-    }
+    if (!d->engine->hasTable(name))
+        throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
     auto info = std::make_shared<TableInfo>();
-    info->name = stored;
-    sqlite3_stmt* columns = cachedStatement(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
-    ResetOnExit reset(columns);
-    bindRaw(columns, 1, stored);
-    while (sqlite3_step(columns) == SQLITE_ROW) {
-        const QString column = columnValue(columns, 0).toString();
-        if (column.compare(RowIdField, Qt::CaseInsensitive) == 0)
-            continue;  // the row identity is handed out by the database, never written
-        info->byUpperName.insert(column.toUpper(), int(info->columns.size()));
-        info->columns.append(ColumnInfo{column, fieldFromDeclared(column, columnValue(columns, 1).toString())});
+    info->name = name;
+    for (const Engine::Column& column : d->engine->columns(name)) {
+        info->byUpperName.insert(column.name.toUpper(), int(info->columns.size()));
+        info->columns.append(ColumnInfo{column.name, fieldFromDeclared(column.name, column.declared)});
     }
     d->tables.insert(name, info);
     return info;
@@ -337,17 +280,12 @@ QStringList Connection::fieldNames(const QString& table) const
 void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
 {
     suspendReads();
-    // The row identity: an alias of SQLite's own rowid, so it never changes, not even when the
-    // file is compacted.
-    QStringList columns{quoted(RowIdField) + QStringLiteral(" INTEGER PRIMARY KEY")};
-    for (const Field& field : table.fields) {
-        if (!withUpgradeColumns && table.upgradeColumns.contains(field.name, Qt::CaseInsensitive))
-            continue;
-        columns.append(QStringLiteral("%1 %2 NOT NULL DEFAULT %3")
-                           .arg(quoted(field.name.toUpper()), declaredType(field), emptyLiteral(field)));
-    }
+    QList<Field> fields;
+    for (const Field& field : table.fields)
+        if (withUpgradeColumns || !table.upgradeColumns.contains(field.name, Qt::CaseInsensitive))
+            fields.append(field);
     const QString name = Schema::normalName(table.name);
-    run(d->db, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(name), columns.join(QLatin1String(", "))));
+    d->engine->createTable(name, fields);
     schemaChanged();
     for (const IndexTag& tag : table.tags)
         addIndex(name, tag);
@@ -362,14 +300,15 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
                 throw Error(QStringLiteral("The table %1 has no field %2.").arg(name, it.key()), ErrorKind::Missing);
             values[i] = it.value();
         }
-        insertRow(d->db, *info, values);
+        insertRow(*d->engine, *info, values);
     }
 }
 
 void Connection::dropTable(const QString& table)
 {
     suspendReads();
-    run(d->db, QStringLiteral("DROP TABLE %1").arg(quoted(tableInfo(table)->name)));
+    d->statements.clear();
+    d->engine->run(QStringLiteral("DROP TABLE %1").arg(d->engine->quoted(tableInfo(table)->name)));
     schemaChanged();
 }
 
@@ -379,10 +318,8 @@ void Connection::addIndex(const QString& table, const IndexTag& tag)
     const auto info = tableInfo(table);
     QStringList keys;
     for (const QString& key : tag.keyFields())
-        keys.append(keyExpression(key));
-    run(d->db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(indexName(info->name, tag.name)),
-                        quoted(info->name), keys.join(QLatin1String(", "))));
+        keys.append(keyExpression(*d->engine, key));
+    d->engine->createIndex(info->name, indexName(info->name, tag.name), keys, tag.unique);
 }
 
 void Connection::dropIndex(const QString& table, const QString& tagName)
@@ -391,68 +328,73 @@ void Connection::dropIndex(const QString& table, const QString& tagName)
     const auto info = tableInfo(table);
     if (!indexTags(info->name).contains(tagName.toUpper()))
         throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(info->name, tagName), ErrorKind::Missing);
-    run(d->db, QStringLiteral("DROP INDEX %1").arg(quoted(indexName(info->name, tagName))));
+    d->statements.clear();
+    d->engine->run(QStringLiteral("DROP INDEX %1").arg(d->engine->quoted(indexName(info->name, tagName))));
+    d->engine->structureChanged();
 }
 
 QStringList Connection::indexTags(const QString& table) const
 {
     const auto info = const_cast<Connection*>(this)->tableInfo(table);
-    sqlite3_stmt* s = const_cast<Connection*>(this)->cachedStatement(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"));
-    ResetOnExit reset(s);
-    bindRaw(s, 1, info->name);
     QStringList tags;
     const QString prefix = info->name.toUpper() + QLatin1Char('_');
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        const QString name = columnValue(s, 0).toString().toUpper();
+    for (const QString& name : d->engine->indexNames(info->name))
         if (name.startsWith(prefix))
             tags.append(name.mid(prefix.size()));
-    }
     return tags;
 }
 
 void Connection::reindex(const QString& table)
 {
-    run(d->db, table.isEmpty() ? QStringLiteral("REINDEX") : QStringLiteral("REINDEX %1").arg(quoted(tableInfo(table)->name)));
+    d->engine->reindex(table.isEmpty() ? QString() : tableInfo(table)->name);
 }
 
 void Connection::compact()
 {
     suspendReads();
-    d->finalizeStatements();
-    run(d->db, QStringLiteral("VACUUM"));
+    d->statements.clear();
+    d->engine->compact();
 }
 
 void Connection::exec(const QString& sql, const QVariantList& values)
 {
     suspendReads();
-    const QString translated = translateAlter(sql);
-    const PreparedText text = prepareText(translated);
+    QString alterTable;
+    Field added;
+    if (parseAlter(sql, alterTable, added)) {
+        if (!values.isEmpty())
+            throw Error(QStringLiteral("The statement takes 0 values, %1 were given.").arg(values.size()), ErrorKind::BadParameter);
+        d->statements.clear();
+        d->engine->addColumn(tableInfo(alterTable)->name, added);
+        schemaChanged();
+        return;
+    }
+    const PreparedText text = prepareText(sql);
     if (values.size() != text.names.size())
         throw Error(QStringLiteral("The statement takes %1 values, %2 were given.").arg(text.names.size()).arg(values.size()),
                     ErrorKind::BadParameter);
     QVariantList bound = values;
     const QString stored = storedWrite(*this, text.sql, bound);
+    const bool structure = changesStructure(sql);
+    if (structure)
+        d->statements.clear();
     if (text.names.isEmpty() && stored == text.sql) {
-        run(d->db, translated);
+        d->engine->run(sql);
     } else {
-        sqlite3_stmt* s = cachedStatement(stored);
+        Statement& s = cachedStatement(stored);
         ResetOnExit reset(s);
         for (int i = 0; i < bound.size(); ++i)
-            bindParameter(s, i + 1, bound[i]);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            s.bind(i + 1, parameterValue(bound[i]));
+        while (s.step(QStringLiteral("The statement failed"))) {
         }
-        if (rc != SQLITE_DONE)
-            fail(d->db, QStringLiteral("The statement failed"));
     }
-    if (changesStructure(sql))
+    if (structure)
         schemaChanged();
 }
 
 int Connection::changes() const
 {
-    return sqlite3_changes(d->db);
+    return d->engine->changes();
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& values)
@@ -461,16 +403,15 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& values)
     if (values.size() != text.names.size())
         throw Error(QStringLiteral("The statement takes %1 values, %2 were given.").arg(text.names.size()).arg(values.size()),
                     ErrorKind::BadParameter);
-    sqlite3_stmt* s = cachedStatement(text.sql);
+    Statement& s = cachedStatement(text.sql);
     ResetOnExit reset(s);
     for (int i = 0; i < values.size(); ++i)
-        bindParameter(s, i + 1, values[i]);
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW)
-        return presentedDeclared(sqlite3_column_decltype(s, 0), columnValue(s, 0));
-    if (rc != SQLITE_DONE)
-        fail(d->db, QStringLiteral("The query failed"));
-    return QVariant();
+        s.bind(i + 1, parameterValue(values[i]));
+    if (!s.step(QStringLiteral("The query failed")))
+        return QVariant();
+    const QString declared = s.declaredType(0);
+    const QVariant value = s.value(0);
+    return declared.isEmpty() ? value : presentedValue(fieldFromDeclared(QString(), declared), value);
 }
 
 qint64 Connection::insert(const QString& table, const QVariantMap& values)
@@ -484,7 +425,7 @@ qint64 Connection::insert(const QString& table, const QVariantMap& values)
             throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
         row[i] = it.value().isValid() ? it.value() : emptyValue(info->columns[i].field);
     }
-    return insertRow(d->db, *info, row);
+    return insertRow(*d->engine, *info, row);
 }
 
 int Connection::update(const QString& table, const QVariantMap& values, const QString& condition,
@@ -500,26 +441,25 @@ int Connection::update(const QString& table, const QVariantMap& values, const QS
         const ColumnInfo* column = info->column(it.key());
         if (!column)
             throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
-        sets.append(quoted(column->name) + QStringLiteral(" = ?"));
         bound.append(storedValue(column->field, it.value()));
+        sets.append(d->engine->quoted(column->name) + QStringLiteral(" = ?%1").arg(bound.size()));
     }
     const PreparedText where = prepareText(condition);
     if (where.names.size() != conditionValues.size())
         throw Error(QStringLiteral("The condition takes %1 values, %2 were given.")
                         .arg(where.names.size()).arg(conditionValues.size()), ErrorKind::BadParameter);
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(info->name), sets.join(QLatin1String(", ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(d->engine->quoted(info->name), sets.join(QLatin1String(", ")));
     if (!condition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + prepareText(condition, int(bound.size())).sql;
-    sqlite3_stmt* s = cachedStatement(sql);
+    Statement& s = cachedStatement(sql);
     ResetOnExit reset(s);
     int index = 1;
     for (const QVariant& value : std::as_const(bound))
-        bindRaw(s, index++, value);
+        s.bind(index++, value);
     for (const QVariant& value : conditionValues)
-        bindParameter(s, index++, value);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        fail(d->db, QStringLiteral("Saving the rows of %1 failed").arg(info->name));
-    return sqlite3_changes(d->db);
+        s.bind(index++, parameterValue(value));
+    s.step(QStringLiteral("Saving the rows of %1 failed").arg(info->name));
+    return d->engine->changes();
 }
 
 int Connection::remove(const QString& table, const QString& condition, const QVariantList& conditionValues)
@@ -530,40 +470,34 @@ int Connection::remove(const QString& table, const QString& condition, const QVa
     if (where.names.size() != conditionValues.size())
         throw Error(QStringLiteral("The condition takes %1 values, %2 were given.")
                         .arg(where.names.size()).arg(conditionValues.size()), ErrorKind::BadParameter);
-    QString sql = QStringLiteral("DELETE FROM %1").arg(quoted(info->name));
+    QString sql = QStringLiteral("DELETE FROM %1").arg(d->engine->quoted(info->name));
     if (!condition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + where.sql;
-    sqlite3_stmt* s = cachedStatement(sql);
+    Statement& s = cachedStatement(sql);
     ResetOnExit reset(s);
     for (int i = 0; i < conditionValues.size(); ++i)
-        bindParameter(s, i + 1, conditionValues[i]);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        fail(d->db, QStringLiteral("Deleting the rows of %1 failed").arg(info->name));
-    return sqlite3_changes(d->db);
+        s.bind(i + 1, parameterValue(conditionValues[i]));
+    s.step(QStringLiteral("Deleting the rows of %1 failed").arg(info->name));
+    return d->engine->changes();
 }
 
 bool Connection::inTransaction() const
 {
-    return sqlite3_get_autocommit(d->db) == 0;
+    return d->engine->inTransaction();
 }
 
-sqlite3* Connection::handle() const
+Engine& Connection::engine() const
 {
-    return d->db;
+    return *d->engine;
 }
 
-sqlite3_stmt* Connection::cachedStatement(const QString& sql)
+Statement& Connection::cachedStatement(const QString& sql)
 {
-    if (sqlite3_stmt* s = d->statements.value(sql))
-        return s;
-    sqlite3_stmt* s = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(d->db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-        fail(d->db, QStringLiteral("The statement cannot be prepared"));
-    if (!s)
-        throw Error(QStringLiteral("The statement is empty."));
+    if (const auto& s = d->statements.value(sql))
+        return *s;
+    std::shared_ptr<Statement> s = d->engine->prepare(sql);
     d->statements.insert(sql, s);
-    return s;
+    return *s;
 }
 
 void Connection::addReader(const void* reader, std::function<void()> finish, std::function<void()> abandon)
@@ -587,15 +521,17 @@ void Connection::suspendReads()
 void Connection::schemaChanged()
 {
     d->tables.clear();
+    d->engine->structureChanged();
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {
+    connection_.suspendReads();
     if (!connection_.inTransaction()) {
-        connection_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        connection_.engine().begin();
     } else {
         savepoint_ = QStringLiteral("zrc_savepoint_%1").arg(++connection_.d->savepoints);
-        connection_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+        connection_.engine().run(QStringLiteral("SAVEPOINT ") + savepoint_);
     }
 }
 
@@ -606,7 +542,7 @@ Transaction::~Transaction()
     try {
         rollback();
     } catch (const Error&) {
-        // Nothing more can be done while unwinding; SQLite rolls back when the connection closes.
+        // Nothing more can be done while unwinding; the engine rolls back when the connection closes.
     }
 }
 
@@ -614,7 +550,8 @@ void Transaction::commit()
 {
     if (done_)
         throw Error(QStringLiteral("The transaction has already ended."));
-    connection_.exec(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
+    connection_.suspendReads();
+    connection_.engine().run(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
 }
 
@@ -623,11 +560,12 @@ void Transaction::rollback()
     if (done_)
         return;
     done_ = true;
+    connection_.suspendReads();
     if (savepoint_.isEmpty()) {
         if (connection_.inTransaction())
-            connection_.exec(QStringLiteral("ROLLBACK"));
+            connection_.engine().run(QStringLiteral("ROLLBACK"));
     } else {
-        connection_.exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+        connection_.engine().run(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
     }
 }
 

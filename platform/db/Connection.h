@@ -1,6 +1,7 @@
 // A connection to the data folder that the alias "ZRC" stands for. Each form opens its own.
-// The folder holds one SQLite database file; the connection sets WAL mode with full syncs, a
-// busy time-out and registers the SQL functions that the system's queries use.
+// The folder holds one SQLite database file, or the settings of the PostgreSQL database it uses
+// ("zrc-server.ini": host, port, database, user, TLS mode; never a password). The engine behind
+// the connection gives both the same behaviour: stored forms, parameters, functions, locks.
 //
 // Writing rows without a cursor: every write path stores values by one set of rules (text cut
 // to its width without trailing blanks, numbers rounded to their decimals, empty dates, logicals
@@ -26,13 +27,12 @@
 
 #include "platform/db/Schema.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace db {
 
 namespace detail {
 struct TableInfo;
+class Engine;
+class Statement;
 }
 
 // What a new data folder leaves out (module names of Schema.h), and whether the columns that
@@ -60,8 +60,13 @@ public:
     // already holds a database.
     static void createDataFolder(const QString& folder, const CreateOptions& options = {});
 
-    // The database file inside a data folder.
+    // The database file inside a data folder (when the folder names no database server).
     static QString databaseFile(const QString& folder);
+    // Whether the folder holds a database: its SQLite file, or the settings of a server
+    // database that already holds the system's tables.
+    static bool holdsDatabase(const QString& folder);
+    // Whether the folder's database is on a server (the folder holds server settings).
+    static bool onServer(const QString& folder);
 
     QString path() const;  // the data folder
 
@@ -74,7 +79,7 @@ public:
     void createTable(const TableDef& table, bool withUpgradeColumns = true);
     void dropTable(const QString& table);
 
-    // Index tags: an SQLite index named TABLE_TAG per tag.
+    // Index tags: an index named TABLE_TAG per tag.
     void addIndex(const QString& table, const IndexTag& tag);
     void dropIndex(const QString& table, const QString& tagName);
     QStringList indexTags(const QString& table) const;
@@ -101,11 +106,12 @@ public:
     // Whether a transaction is open on this connection.
     bool inTransaction() const;
 
-    sqlite3* handle() const;  // for the data layer's own classes only
+    // For the data layer's own classes: the engine behind this connection.
+    detail::Engine& engine() const;
 
     // For the data layer's own classes: a prepared statement kept for reuse on this connection.
     // The caller binds, steps and resets it before anyone else may use it.
-    sqlite3_stmt* cachedStatement(const QString& sql);
+    detail::Statement& cachedStatement(const QString& sql);
     // Forgets what is known about the tables' columns and the kept statements (after a change
     // of the tables' structure).
     void schemaChanged();
@@ -124,6 +130,7 @@ public:
 private:
     explicit Connection(std::nullptr_t);  // not yet open
     void openFile(const QString& folder);
+    void createTables(const CreateOptions& options);
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Transaction;

@@ -22,8 +22,8 @@ TableUse::TableUse(Connection& connection, const QStringList& tables, Mode mode)
     try {
         for (const QString& table : tables) {
             const QString name = connection.tableInfo(table)->name;
-            auto lock = TableLock::tryAcquire(connection.path(), name,
-                                              mode == Mode::Exclusive ? TableLock::Mode::Exclusive : TableLock::Mode::Shared);
+            auto lock = connection.engine().tryLock(name, mode == Mode::Exclusive ? TableLock::Mode::Exclusive
+                                                                                  : TableLock::Mode::Shared);
             if (!lock)
                 throw Error(mode == Mode::Exclusive
                                 ? QStringLiteral("The table %1 is in use elsewhere and cannot be opened exclusively.").arg(name)
@@ -58,23 +58,21 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
     if (where.names.size() != counter.values.size())
         throw Error(QStringLiteral("The counter's condition takes %1 values, %2 were given.")
                         .arg(where.names.size()).arg(counter.values.size()), ErrorKind::BadParameter);
+    Engine& engine = connection.engine();
     const QString read = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1 LIMIT 1")
-                             .arg(quoted(RowIdField), quoted(column->name), quoted(info->name), where.sql);
-    sqlite3_stmt* s = connection.cachedStatement(read);
+                             .arg(engine.quoted(RowIdField), engine.quoted(column->name), engine.quoted(info->name), where.sql);
+    Statement& s = connection.cachedStatement(read);
     qint64 row = 0;
     QVariant stored;
     {
         ResetOnExit reset(s);
         for (int i = 0; i < counter.values.size(); ++i)
-            bindParameter(s, i + 1, counter.values[i]);
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE)
+            s.bind(i + 1, parameterValue(counter.values[i]));
+        if (!s.step(QStringLiteral("Reading the counter %1 failed").arg(column->name)))
             throw Error(QStringLiteral("The table %1 has no row for the counter %2.").arg(info->name, column->name),
                         ErrorKind::Missing);
-        if (rc != SQLITE_ROW)
-            fail(connection.handle(), QStringLiteral("Reading the counter %1 failed").arg(column->name));
-        row = sqlite3_column_int64(s, 0);
-        stored = columnValue(s, 1);
+        row = s.int64(0);
+        stored = s.value(1);
     }
     const QVariant current = presentedValue(column->field, stored);
     const QVariant next = storedValue(column->field, advance(current));
@@ -85,7 +83,7 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
         throw Error(QStringLiteral("The counter %1 of %2 would move back from %3 to %4.")
                         .arg(column->name, info->name, current.toString(), next.toString()),
                     ErrorKind::BadValue);
-    connection.update(info->name, {{column->name, next}}, quoted(RowIdField) + QStringLiteral(" = ?"), {row});
+    connection.update(info->name, {{column->name, next}}, engine.quoted(RowIdField) + QStringLiteral(" = ?"), {row});
     return presentedValue(column->field, next);
 }
 

@@ -10,8 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <sqlite3.h>
-
+#include "platform/db/Engine.h"
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
 
@@ -57,26 +56,20 @@ QVariant emptyValue(const Field& field);
 QVariant presentedValue(const Field& field, const QVariant& stored);
 QVariant presentedDeclared(const char* declared, const QVariant& stored);
 
-// Statements.
-QVariant columnValue(sqlite3_stmt* statement, int column);  // raw: qint64, double, QString
-void bindRaw(sqlite3_stmt* statement, int index, const QVariant& value);
-// A parameter as the system binds it: text without trailing blanks, dates ISO, bools 0/1.
-void bindParameter(sqlite3_stmt* statement, int index, const QVariant& value);
-// Errors of the engine with their kind: "what" followed by the engine's own reason.
-ErrorKind errorKind(int sqliteCode, const QString& message);
-Error engineError(sqlite3* db, const QString& what);
-[[noreturn]] void fail(sqlite3* db, const QString& what);
+// A parameter as the system binds it: text without trailing blanks, an empty date as empty
+// text, other values as given (the engine binds dates ISO, bools 0/1).
+QVariant parameterValue(const QVariant& value);
 QString quoted(const QString& identifier);  // "NAME"
 
 // Resets a statement when leaving a scope, so a kept statement never stays busy.
 class ResetOnExit {
 public:
-    explicit ResetOnExit(sqlite3_stmt* s) : s_(s) {}
-    ~ResetOnExit() { sqlite3_reset(s_); sqlite3_clear_bindings(s_); }
+    explicit ResetOnExit(Statement& s) : s_(s) {}
+    ~ResetOnExit() { s_.reset(); }
     ResetOnExit(const ResetOnExit&) = delete;
     ResetOnExit& operator=(const ResetOnExit&) = delete;
 private:
-    sqlite3_stmt* s_;
+    Statement& s_;
 };
 
 // SQL text as the system writes it, made ready for SQLite: `:name` parameters (matched
@@ -95,9 +88,9 @@ PreparedText prepareText(const QString& sql, int firstNumber = 0);
 // in the SQL returned. Other statements are returned unchanged.
 QString storedWrite(Connection& connection, const QString& sql, QVariantList& values);
 
-// "ALTER TABLE T ADD F CHAR(n) | INTEGER | DATE | DOUBLE(w,d)" becomes an ADD COLUMN with our
-// declared type and its empty default; other SQL is returned unchanged.
-QString translateAlter(const QString& sql);
+// "ALTER TABLE T ADD F CHAR(n) | INTEGER | DATE | DOUBLE(w,d)": the table and the field it adds
+// (run as an added column with our declared type and its empty default). False for other SQL.
+bool parseAlter(const QString& sql, QString& table, Field& field);
 bool changesStructure(const QString& sql);
 // Splits "a, f(b, c), 'x,y'" at its top-level commas.
 QStringList splitTopLevel(const QString& text);
@@ -119,30 +112,14 @@ struct WriteShape {
 WriteShape writeShape(const QString& sql);
 
 // Inserts one row of stored values (an invalid QVariant: the column's empty value; an
-// auto-increment left 0 is handed the next number) and returns its rowid.
-qint64 insertRow(sqlite3* db, const TableInfo& table, const QList<QVariant>& values);
+// auto-increment left 0 is handed the next number) and returns its identity.
+qint64 insertRow(Engine& engine, const TableInfo& table, const QList<QVariant>& values);
 
-// The key expressions of an index tag as stored (empty when the tag does not exist).
-QStringList tagKeys(sqlite3* db, const QString& table, const QString& tag);
 QString indexName(const QString& table, const QString& tag);
 
-// The SQL functions the system's queries need beyond SQLite's own.
-void registerFunctions(sqlite3* db);
-
-// A lock on one table in the data folder's lock file, on an open file description of its own.
-class TableLock {
-public:
-    enum class Mode { Shared, Exclusive };
-    // Returns null when the lock is held elsewhere in a conflicting mode.
-    static std::unique_ptr<TableLock> tryAcquire(const QString& folder, const QString& table, Mode mode);
-    ~TableLock();
-    TableLock(const TableLock&) = delete;
-    TableLock& operator=(const TableLock&) = delete;
-    static QString lockFile(const QString& folder);
-
-private:
-    explicit TableLock(int fd) : fd_(fd) {}
-    int fd_;
-};
+// A lock on one table in the data folder's lock file, on an open file description of its own;
+// null when it is held elsewhere in a conflicting mode.
+std::unique_ptr<TableLock> tryFileLock(const QString& folder, const QString& table, TableLock::Mode mode);
+QString lockFile(const QString& folder);
 
 } // namespace db::detail

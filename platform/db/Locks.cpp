@@ -29,14 +29,23 @@ off_t offsetFor(const QString& table)
     return off_t(hash & ((quint64(1) << 40) - 1));
 }
 
+class FileLock : public TableLock {
+public:
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
 } // namespace
 
-QString TableLock::lockFile(const QString& folder)
+QString lockFile(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("zrc.locks"));
 }
 
-std::unique_ptr<TableLock> TableLock::tryAcquire(const QString& folder, const QString& table, Mode mode)
+std::unique_ptr<TableLock> tryFileLock(const QString& folder, const QString& table, TableLock::Mode mode)
 {
     const QByteArray path = QFile::encodeName(lockFile(folder));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -44,7 +53,7 @@ std::unique_ptr<TableLock> TableLock::tryAcquire(const QString& folder, const QS
         throw Error(QStringLiteral("The lock file %1 cannot be opened: %2")
                         .arg(lockFile(folder), QString::fromLocal8Bit(std::strerror(errno))), ErrorKind::Io);
     struct flock lock {};
-    lock.l_type = mode == Mode::Exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_type = mode == TableLock::Mode::Exclusive ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = offsetFor(table);
     lock.l_len = 1;
@@ -57,12 +66,7 @@ std::unique_ptr<TableLock> TableLock::tryAcquire(const QString& folder, const QS
         throw Error(QStringLiteral("The table %1 cannot be locked: %2")
                         .arg(table, QString::fromLocal8Bit(std::strerror(error))), ErrorKind::Io);
     }
-    return std::unique_ptr<TableLock>(new TableLock(fd));
-}
-
-TableLock::~TableLock()
-{
-    ::close(fd_);
+    return std::make_unique<FileLock>(fd);
 }
 
 } // namespace db::detail

@@ -52,7 +52,7 @@ LiveShape liveShape(const QString& sql)
     result.table = m.captured(2);
     const QString qualifier = m.captured(3).isEmpty() ? quoted(m.captured(2)) : m.captured(3);
     const qsizetype select = sql.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption));
-    result.sql = sql.left(select) + QStringLiteral("SELECT ") + qualifier + QStringLiteral(".rowid AS ") + kRowidColumn
+    result.sql = sql.left(select) + QStringLiteral("SELECT ") + qualifier + QStringLiteral(".ROW_ID AS ") + kRowidColumn
                + QStringLiteral(", ") + sql.mid(select + 6).trimmed();
     return result;
 }
@@ -65,7 +65,7 @@ struct Query::Impl {
     QHash<QString, QVariant> named;  // upper-case name -> value
     QHash<int, QVariant> positional; // 1-based parameter number -> value
 
-    sqlite3_stmt* statement = nullptr;
+    std::unique_ptr<Statement> statement;
     bool done = true;
     bool suspended = false;    // stopped for a write; resume() reads on past the rows read
     QString preparedSql;       // what resume() runs again
@@ -93,16 +93,13 @@ struct Query::Impl {
     explicit Impl(Connection& c) : connection(c) {}
     ~Impl() { finish(); }
 
-    sqlite3* db() const { return connection.handle(); }
     QString sql() const { return lines.join(QLatin1Char('\n')); }
 
     void finish()
     {
-        if (statement) {
+        if (statement)
             connection.removeReader(this);
-            sqlite3_finalize(statement);
-        }
-        statement = nullptr;
+        statement.reset();
         done = true;
         suspended = false;
     }
@@ -114,43 +111,36 @@ struct Query::Impl {
     // every save cost as much as the list.)
     void suspend()
     {
-        if (!statement)
+        if (!statement || !statement->holdsRead())
             return;
-        sqlite3_finalize(statement);
-        statement = nullptr;
+        statement.reset();
         suspended = true;
     }
 
     void resume()
     {
         suspended = false;
-        const QByteArray utf8 = preparedSql.toUtf8();
-        if (sqlite3_prepare_v2(db(), utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
-            const Error error = engineError(db(), QStringLiteral("The query failed"));
+        try {
+            statement = connection.engine().prepare(preparedSql);
+            bindAll(*statement, boundValues);
+            Impl* impl = this;
+            connection.addReader(impl, [impl] { impl->suspend(); }, [impl] { impl->abandon(); });
+            for (qsizetype skipped = 0; skipped < fetched; ++skipped) {
+                if (!statement->step(QStringLiteral("The query failed"))) {
+                    finish();
+                    return;
+                }
+            }
+        } catch (const Error&) {
             finish();
-            throw error;
-        }
-        bindAll(statement, boundValues);
-        Impl* impl = this;
-        connection.addReader(impl, [impl] { impl->suspend(); }, [impl] { impl->abandon(); });
-        for (qsizetype skipped = 0; skipped < fetched; ++skipped) {
-            const int rc = sqlite3_step(statement);
-            if (rc == SQLITE_ROW)
-                continue;
-            const Error error = engineError(db(), QStringLiteral("The query failed"));
-            finish();
-            if (rc != SQLITE_DONE)
-                throw error;
-            return;
+            throw;
         }
     }
 
     // The connection closes before this query: the read stops where it is.
     void abandon()
     {
-        if (statement)
-            sqlite3_finalize(statement);
-        statement = nullptr;
+        statement.reset();
         done = true;
         suspended = false;
     }
@@ -191,10 +181,10 @@ struct Query::Impl {
         return values;
     }
 
-    void bindAll(sqlite3_stmt* s, const QVariantList& values)
+    static void bindAll(Statement& s, const QVariantList& values)
     {
         for (int i = 0; i < values.size(); ++i)
-            bindParameter(s, i + 1, values[i]);
+            s.bind(i + 1, parameterValue(values[i]));
     }
 
     bool fetchOne()
@@ -203,24 +193,27 @@ struct Query::Impl {
             resume();
         if (done)
             return false;
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) {
+        bool row = false;
+        try {
+            row = statement->step(QStringLiteral("The query failed"));
+        } catch (const Error&) {
+            finish();
+            throw;
+        }
+        if (row) {
             ++fetched;
             // A row added through this query is read again once the read goes on after it.
-            if (!appended.isEmpty() && identity >= 0 && appended.contains(sqlite3_column_int64(statement, identity)))
+            if (!appended.isEmpty() && identity >= 0 && appended.contains(statement->int64(identity)))
                 return fetchOne();
-            const int n = sqlite3_column_count(statement);
-            QVariantList row;
-            row.reserve(n);
+            const int n = rawCount;
+            QVariantList values;
+            values.reserve(n);
             for (int c = 0; c < n; ++c)
-                row.append(columnValue(statement, c));
-            rows.append(row);
+                values.append(statement->value(c));
+            rows.append(values);
             return true;
         }
-        const Error error = engineError(db(), QStringLiteral("The query failed"));
         finish();  // ends the statement's read so that the connection sees later changes
-        if (rc != SQLITE_DONE)
-            throw error;
         return false;
     }
 
@@ -334,17 +327,17 @@ void Query::open()
     }
     const PreparedText text = prepareText(sql);
     const QVariantList values = d->parameterValues(text);
-    const QByteArray utf8 = text.sql.toUtf8();
-    if (sqlite3_prepare_v2(d->db(), utf8.constData(), int(utf8.size()), &d->statement, nullptr) != SQLITE_OK) {
-        const Error error = engineError(d->db(), QStringLiteral("The query failed"));
+    try {
+        d->statement = d->connection.engine().prepare(text.sql);
+        d->bindAll(*d->statement, values);
+        if (d->statement->columnCount() == 0)
+            throw Error(QStringLiteral("The statement returns no rows."));
+    } catch (const Error& e) {
         d->finish();
-        throw error;
+        if (e.message().startsWith(QLatin1String("The ")))
+            throw;
+        throw Error(QStringLiteral("The query failed: ") + e.message(), e.kind());
     }
-    if (!d->statement || sqlite3_column_count(d->statement) == 0) {
-        d->finish();
-        throw Error(QStringLiteral("The statement returns no rows."));
-    }
-    d->bindAll(d->statement, values);
     d->done = false;
     d->preparedSql = text.sql;
     d->fetched = 0;
@@ -358,12 +351,12 @@ void Query::open()
     d->identity = d->live ? 0 : -1;
 
     QHash<QString, int> seen;
-    const int n = sqlite3_column_count(d->statement);
+    const int n = d->statement->columnCount();
     d->rawCount = n;
     for (int c = d->hidden; c < n; ++c) {
         ColumnShape column;
         column.raw = c;
-        const QString name = QString::fromUtf8(sqlite3_column_name(d->statement, c));
+        const QString name = d->statement->columnName(c);
         if (name.compare(RowIdField, Qt::CaseInsensitive) == 0) {
             // The row identity that "SELECT *" brings along is not one of the rows' fields.
             if (d->identity < 0)
@@ -373,9 +366,9 @@ void Query::open()
         const int repeat = seen.value(name.toUpper(), 0);
         seen.insert(name.toUpper(), repeat + 1);
         column.name = repeat == 0 ? name : QStringLiteral("%1_%2").arg(name).arg(repeat);
-        if (const char* declared = sqlite3_column_decltype(d->statement, c)) {
+        if (const QString declared = d->statement->declaredType(c); !declared.isEmpty()) {
             column.typed = true;
-            column.field = fieldFromDeclared(column.name, QString::fromUtf8(declared));
+            column.field = fieldFromDeclared(column.name, declared);
         }
         if (table)
             column.tableColumn = table->indexOf(name);
@@ -391,26 +384,37 @@ void Query::execSql()
 {
     close();
     d->connection.suspendReads();
-    const QString sql = translateAlter(d->sql());
+    const QString sql = d->sql();
+    QString alterTable;
+    Field added;
+    if (parseAlter(sql, alterTable, added)) {
+        d->parameterValues(prepareText(QString()));
+        d->connection.exec(sql);
+        d->affected = 0;
+        return;
+    }
     const PreparedText text = prepareText(sql);
     QVariantList values = d->parameterValues(text);
     const QString stored = storedWrite(d->connection, text.sql, values);
-    sqlite3_stmt* s = nullptr;
-    const QByteArray utf8 = stored.toUtf8();
-    if (sqlite3_prepare_v2(d->db(), utf8.constData(), int(utf8.size()), &s, nullptr) != SQLITE_OK)
-        fail(d->db(), QStringLiteral("The statement failed"));
-    if (!s)
+    if (stored.trimmed().isEmpty())
         return;
-    d->bindAll(s, values);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    Engine& engine = d->connection.engine();
+    const bool structure = changesStructure(sql);
+    if (structure)
+        engine.structureChanged();
+    {
+        std::unique_ptr<Statement> s;
+        try {
+            s = engine.prepare(stored);
+        } catch (const Error& e) {
+            throw Error(QStringLiteral("The statement failed: ") + e.message(), e.kind());
+        }
+        d->bindAll(*s, values);
+        while (s->step(QStringLiteral("The statement failed"))) {
+        }
     }
-    const Error error = engineError(d->db(), QStringLiteral("The statement failed"));
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE)
-        throw error;
-    d->affected = sqlite3_changes(d->db());
-    if (changesStructure(sql))
+    d->affected = engine.changes();
+    if (structure)
         d->connection.schemaChanged();
 }
 
@@ -642,24 +646,24 @@ void Query::post()
     if (d->state != State::Edit && d->state != State::Insert)
         return;
     d->connection.suspendReads();
-    sqlite3* db = d->db();
+    Engine& engine = d->connection.engine();
     QVariantList row;
     if (d->state == State::Insert) {
-        const qint64 rowid = insertRow(db, *d->table, d->buffer);
-        sqlite3_stmt* s = nullptr;
+        const qint64 rowid = insertRow(engine, *d->table, d->buffer);
         QStringList names;
         for (const ColumnInfo& column : d->table->columns)
-            names.append(quoted(column.name));
-        const QByteArray sql = (QStringLiteral("SELECT ") + names.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-                                + quoted(d->table->name) + QStringLiteral(" WHERE rowid = ?")).toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-            fail(db, QStringLiteral("Reading the new row failed"));
-        sqlite3_bind_int64(s, 1, rowid);
+            names.append(engine.quoted(column.name));
+        Statement& s = d->connection.cachedStatement(QStringLiteral("SELECT ") + names.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
+                                                     + engine.quoted(d->table->name) + QStringLiteral(" WHERE ")
+                                                     + engine.quoted(RowIdField) + QStringLiteral(" = ?1"));
         QVariantList stored;
-        if (sqlite3_step(s) == SQLITE_ROW)
-            for (int c = 0; c < d->table->columns.size(); ++c)
-                stored.append(columnValue(s, c));
-        sqlite3_finalize(s);
+        {
+            ResetOnExit reset(s);
+            s.bind(1, rowid);
+            if (s.step(QStringLiteral("Reading the new row failed")))
+                for (int c = 0; c < d->table->columns.size(); ++c)
+                    stored.append(s.value(c));
+        }
         row = QVariantList(d->rawCount);
         row[0] = rowid;
         for (const ColumnShape& column : std::as_const(d->columns))
@@ -673,22 +677,18 @@ void Query::post()
         for (int c = 0; c < d->table->columns.size(); ++c) {
             if (!d->changed[c])
                 continue;
-            sets.append(quoted(d->table->columns[c].name) + QStringLiteral(" = ?"));
             values.append(d->buffer[c]);
+            sets.append(engine.quoted(d->table->columns[c].name) + QStringLiteral(" = ?%1").arg(values.size()));
         }
         if (!sets.isEmpty()) {
-            const QByteArray sql = (QStringLiteral("UPDATE ") + quoted(d->table->name) + QStringLiteral(" SET ")
-                                    + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE rowid = ?")).toUtf8();
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-                fail(db, QStringLiteral("Saving the row failed"));
+            values.append(d->rows[d->current][0]);
+            Statement& s = d->connection.cachedStatement(QStringLiteral("UPDATE ") + engine.quoted(d->table->name) + QStringLiteral(" SET ")
+                                                         + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ")
+                                                         + engine.quoted(RowIdField) + QStringLiteral(" = ?%1").arg(values.size()));
+            ResetOnExit reset(s);
             for (int i = 0; i < values.size(); ++i)
-                bindRaw(s, i + 1, values[i]);
-            bindRaw(s, int(values.size()) + 1, d->rows[d->current][0]);
-            const int rc = sqlite3_step(s);
-            sqlite3_finalize(s);
-            if (rc != SQLITE_DONE)
-                fail(db, QStringLiteral("Saving the row failed"));
+                s.bind(i + 1, values[i]);
+            s.step(QStringLiteral("Saving the row failed"));
         }
         for (int c = 0; c < d->columns.size(); ++c) {
             const int t = d->columns[c].tableColumn;
@@ -719,16 +719,14 @@ void Query::deleteRow()
     if (d->current < 0)
         throw Error(QStringLiteral("The query has no row to delete."));
     d->connection.suspendReads();
-    sqlite3* db = d->db();
-    sqlite3_stmt* s = nullptr;
-    const QByteArray sql = (QStringLiteral("DELETE FROM ") + quoted(d->table->name) + QStringLiteral(" WHERE rowid = ?")).toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-        fail(db, QStringLiteral("Deleting the row failed"));
-    bindRaw(s, 1, d->rows[d->current][0]);
-    const int rc = sqlite3_step(s);
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE)
-        fail(db, QStringLiteral("Deleting the row failed"));
+    Engine& engine = d->connection.engine();
+    {
+        Statement& s = d->connection.cachedStatement(QStringLiteral("DELETE FROM ") + engine.quoted(d->table->name)
+                                                     + QStringLiteral(" WHERE ") + engine.quoted(RowIdField) + QStringLiteral(" = ?1"));
+        ResetOnExit reset(s);
+        s.bind(1, d->rows[d->current][0]);
+        s.step(QStringLiteral("Deleting the row failed"));
+    }
     d->rows.removeAt(d->current);
     d->fetched = std::max<qsizetype>(0, d->fetched - 1);
     if (d->current >= d->rows.size()) {

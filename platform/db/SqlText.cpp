@@ -82,7 +82,7 @@ PreparedText prepareText(const QString& sql, int firstNumber)
     return result;
 }
 
-QString translateAlter(const QString& sql)
+bool parseAlter(const QString& sql, QString& table, Field& field)
 {
     static const QRegularExpression alter(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)\\s+"
@@ -91,11 +91,10 @@ QString translateAlter(const QString& sql)
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = alter.match(sql);
     if (!m.hasMatch())
-        return sql;
-    const Field field = fieldFromDeclared(m.captured(2), m.captured(3) + m.captured(4));
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4")
-        .arg(quoted(m.captured(1).toUpper()), quoted(m.captured(2).toUpper()), declaredType(field),
-             emptyLiteral(field));
+        return false;
+    table = m.captured(1).toUpper();
+    field = fieldFromDeclared(m.captured(2).toUpper(), m.captured(3) + m.captured(4));
+    return true;
 }
 
 QStringList splitTopLevel(const QString& text)

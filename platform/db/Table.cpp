@@ -5,6 +5,7 @@
 #include "platform/db/Table.h"
 
 #include <array>
+#include <map>
 
 #include <QRegularExpression>
 
@@ -75,8 +76,8 @@ struct Table::Impl {
     std::array<QString, KindCount> sqlText;
     // The prepared statements of the above and of key searches (by key count and partial),
     // looked up once per change of order or conditions rather than by their text on each move.
-    std::array<sqlite3_stmt*, KindCount> kindStatement{};
-    QHash<int, sqlite3_stmt*> findStatement;
+    std::array<Statement*, KindCount> kindStatement{};
+    QHash<int, Statement*> findStatement;
     QString selectList;
 
     // The current row
@@ -89,17 +90,12 @@ struct Table::Impl {
     State state = State::Inactive;
     QVariantList buffer;
 
-    QHash<QString, sqlite3_stmt*> statements;
+    std::map<QString, std::unique_ptr<Statement>> statements;
 
     Impl(Table* t, Connection& c, const QString& name) : self(t), connection(c), requestedName(name) {}
 
-    ~Impl()
-    {
-        for (sqlite3_stmt* s : std::as_const(statements))
-            sqlite3_finalize(s);
-    }
-
-    sqlite3* db() const { return connection.handle(); }
+    Engine& engine() const { return connection.engine(); }
+    QString rowidName() const { return engine().quoted(RowIdField); }
     QString name() const { return info ? info->name : Schema::normalName(requestedName); }
 
     const TableInfo& table()
@@ -115,17 +111,18 @@ struct Table::Impl {
             throw Error(QStringLiteral("The table %1 is not open.").arg(name()));
     }
 
-    sqlite3_stmt* statement(const QString& sql)
+    Statement* statement(const QString& sql)
     {
-        if (sqlite3_stmt* s = statements.value(sql))
-            return s;
-        sqlite3_stmt* s = nullptr;
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v3(db(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
-            != SQLITE_OK)
-            fail(db(), QStringLiteral("Reading the table %1 failed").arg(name()));
-        statements.insert(sql, s);
-        return s;
+        auto& s = statements[sql];
+        if (!s) {
+            try {
+                s = engine().prepare(sql);
+            } catch (const Error& e) {
+                statements.erase(sql);
+                throw Error(QStringLiteral("Reading the table %1 failed: %2").arg(name(), e.message()), e.kind());
+            }
+        }
+        return s.get();
     }
 
     // A key value as the key's column stores it, so that comparisons use the index.
@@ -154,7 +151,7 @@ struct Table::Impl {
             keys.clear();
             keyColumns.clear();
         } else {
-            const QStringList found = tagKeys(db(), table().name, tagName.trimmed());
+            const QStringList found = engine().indexKeys(table().name, detail::indexName(table().name, tagName.trimmed()));
             if (found.isEmpty())
                 throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(name(), tagName), ErrorKind::Missing);
             tag = tagName.trimmed().toUpper();
@@ -166,10 +163,10 @@ struct Table::Impl {
                 keyColumns.append(m.hasMatch() ? info->indexOf(m.captured(1)) : -1);
             }
         }
-        QStringList select{QStringLiteral("rowid")};
+        QStringList select{rowidName()};
         select += keys;
         for (const ColumnInfo& column : table().columns)
-            select.append(quoted(column.name));
+            select.append(engine().quoted(column.name));
         selectList = select.join(QLatin1String(", "));
         rebuildConditions();
     }
@@ -202,7 +199,7 @@ struct Table::Impl {
         if (master) {
             const qsizetype n = qMin(keys.size(), masterValues.size());
             if (!masterHasRow || n == 0) {
-                terms.append(QStringLiteral("0"));
+                terms.append(QStringLiteral("1 = 0"));
             } else {
                 terms.append(rowValue(keys.mid(0, n)) + QStringLiteral(" = ") + placeholders(n));
                 for (int k = 0; k < n; ++k)
@@ -222,7 +219,7 @@ struct Table::Impl {
         const QString direction = descending ? QStringLiteral(" DESC") : QString();
         for (const QString& key : keys)
             items.append(key + direction);
-        items.append(QStringLiteral("rowid") + direction);
+        items.append(rowidName() + direction);
         return QStringLiteral(" ORDER BY ") + items.join(QLatin1String(", "));
     }
 
@@ -237,14 +234,14 @@ struct Table::Impl {
         return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QLatin1String(" AND "));
     }
 
-    QString from() const { return QStringLiteral(" FROM ") + quoted(info->name); }
+    QString from() const { return QStringLiteral(" FROM ") + engine().quoted(info->name); }
 
     // The position of the current row against others: "k1 >= ? AND (k1, k2, rowid) > (?, ?, ?)".
     // The first term lets SQLite start the index scan at the key.
     QString beyond(const QString& op) const
     {
         QStringList items = keys;
-        items.append(QStringLiteral("rowid"));
+        items.append(rowidName());
         QString text;
         if (!keys.isEmpty())
             text = keys.first() + QLatin1Char(' ') + op.left(1) + QStringLiteral("= ? AND ");
@@ -281,7 +278,7 @@ struct Table::Impl {
             text = select + where(beyond(QStringLiteral("<"))) + orderBy(true) + QStringLiteral(" LIMIT 1");
             break;
         case Current:
-            text = select + where(QStringLiteral("rowid = ?"));
+            text = select + where(rowidName() + QStringLiteral(" = ?"));
             break;
         case Count:
             text = QStringLiteral("SELECT COUNT(*)") + from() + where({});
@@ -298,58 +295,55 @@ struct Table::Impl {
         return text;
     }
 
-    sqlite3_stmt* bound(Kind kind, const QVariantList& extra)
+    Statement* bound(Kind kind, const QVariantList& extra)
     {
         if (!kindStatement[kind])
             kindStatement[kind] = statement(sqlFor(kind));
         return bind(kindStatement[kind], extra, true);
     }
 
-    sqlite3_stmt* bound(const QString& sql, const QVariantList& extra, bool withConditions = true)
+    Statement* bound(const QString& sql, const QVariantList& extra, bool withConditions = true)
     {
         return bind(statement(sql), extra, withConditions);
     }
 
-    sqlite3_stmt* bind(sqlite3_stmt* s, const QVariantList& extra, bool withConditions)
+    Statement* bind(Statement* s, const QVariantList& extra, bool withConditions)
     {
         int index = 1;
         if (withConditions)
             for (const QVariant& v : std::as_const(whereValues))
-                bindRaw(s, index++, v);
+                s->bind(index++, v);
         for (const QVariant& v : extra)
-            bindRaw(s, index++, v);
+            s->bind(index++, v);
         return s;
     }
 
     // Steps a statement that selects `selectList`; on a row makes it the current row.
-    bool fetch(sqlite3_stmt* s)
+    bool fetch(Statement* s)
     {
-        ResetOnExit reset(s);
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE)
+        ResetOnExit reset(*s);
+        if (!s->step(QStringLiteral("Reading the table %1 failed").arg(name())))
             return false;
-        if (rc != SQLITE_ROW)
-            fail(db(), QStringLiteral("Reading the table %1 failed").arg(name()));
-        rowid = sqlite3_column_int64(s, 0);
+        rowid = s->int64(0);
         const int nKeys = int(keys.size());
         keyValues.resize(nKeys);
         for (int k = 0; k < nKeys; ++k)
-            keyValues[k] = columnValue(s, 1 + k);
+            keyValues[k] = s->value(1 + k);
         const int nColumns = int(info->columns.size());
         row.resize(nColumns);
         for (int c = 0; c < nColumns; ++c)
-            row[c] = columnValue(s, 1 + nKeys + c);
+            row[c] = s->value(1 + nKeys + c);
         hasRow = true;
         return true;
     }
 
     qint64 count(Kind kind, const QVariantList& extra)
     {
-        sqlite3_stmt* s = bound(kind, extra);
-        ResetOnExit reset(s);
-        if (sqlite3_step(s) != SQLITE_ROW)
-            fail(db(), QStringLiteral("Counting the rows of %1 failed").arg(name()));
-        return sqlite3_column_int64(s, 0);
+        Statement* s = bound(kind, extra);
+        ResetOnExit reset(*s);
+        if (!s->step(QStringLiteral("Counting the rows of %1 failed").arg(name())))
+            throw Error(QStringLiteral("Counting the rows of %1 failed.").arg(name()));
+        return s->int64(0);
     }
 
     void clearRow()
@@ -429,7 +423,7 @@ void Table::open()
         return;
     d->info = d->connection.tableInfo(d->requestedName);  // columns added since are known
     const TableInfo& table = *d->info;
-    d->lock = TableLock::tryAcquire(d->connection.path(), table.name, TableLock::Mode::Shared);
+    d->lock = d->engine().tryLock(table.name, TableLock::Mode::Shared);
     if (!d->lock)
         throw Error(QStringLiteral("The table %1 is in exclusive use elsewhere.").arg(table.name), ErrorKind::Exclusive);
     d->exclusive = false;
@@ -448,7 +442,7 @@ void Table::openExclusive()
     }
     d->info = d->connection.tableInfo(d->requestedName);  // columns added since are known
     const TableInfo& table = *d->info;
-    d->lock = TableLock::tryAcquire(d->connection.path(), table.name, TableLock::Mode::Exclusive);
+    d->lock = d->engine().tryLock(table.name, TableLock::Mode::Exclusive);
     if (!d->lock)
         throw Error(QStringLiteral("The table %1 is in use elsewhere and cannot be opened exclusively.").arg(table.name), ErrorKind::Exclusive);
     d->exclusive = true;
@@ -575,9 +569,9 @@ bool Table::isEmpty()
     d->requireActive();
     if (d->state == State::Insert)
         return false;
-    sqlite3_stmt* s = d->bound(Exists, {});
-    ResetOnExit reset(s);
-    return sqlite3_step(s) != SQLITE_ROW;
+    Statement* s = d->bound(Exists, {});
+    ResetOnExit reset(*s);
+    return !s->step(QStringLiteral("Reading the table %1 failed").arg(d->name()));
 }
 
 int Table::recordCount()
@@ -617,7 +611,7 @@ bool Table::findKey(const QVariantList& key, bool partial)
         }
     }
     const int shape = int(n) * 2 + (prefix ? 1 : 0);
-    sqlite3_stmt* s = d->findStatement.value(shape);
+    Statement* s = d->findStatement.value(shape);
     if (!s) {
         QStringList terms;
         for (int k = 0; k < n; ++k) {
@@ -714,7 +708,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, bool c
     QVariantList bound;
     for (int i = 0; i < fields.size(); ++i) {
         const ColumnInfo& column = d->info->columns[d->columnOf(fields[i])];
-        const QString name = quoted(column.name);
+        const QString name = d->engine().quoted(column.name);
         if (!isTextual(column.field)) {
             terms.append(name + QStringLiteral(" = ?"));
             bound.append(storedValue(column.field, values[i]));
@@ -816,10 +810,10 @@ void Table::post()
     if (d->state == State::Edit || d->state == State::Insert)
         d->connection.suspendReads();
     if (d->state == State::Insert) {
-        const qint64 rowid = insertRow(d->db(), *d->info, d->buffer);
+        const qint64 rowid = insertRow(d->engine(), *d->info, d->buffer);
         d->state = State::Browse;
         d->buffer.clear();
-        if (!d->fetch(d->bound(QStringLiteral("SELECT ") + d->selectList + d->from() + QStringLiteral(" WHERE rowid = ?"),
+        if (!d->fetch(d->bound(QStringLiteral("SELECT ") + d->selectList + d->from() + QStringLiteral(" WHERE ") + d->rowidName() + QStringLiteral(" = ?"),
                                {rowid}, false)))
             throw Error(QStringLiteral("The new row of %1 cannot be read back.").arg(d->name()));
     } else if (d->state == State::Edit) {
@@ -828,21 +822,20 @@ void Table::post()
         for (int c = 0; c < d->info->columns.size(); ++c) {
             if (d->buffer[c] == d->row[c] && d->buffer[c].typeId() == d->row[c].typeId())
                 continue;
-            sets.append(quoted(d->info->columns[c].name) + QStringLiteral(" = ?"));
+            sets.append(d->engine().quoted(d->info->columns[c].name) + QStringLiteral(" = ?"));
             values.append(d->buffer[c]);
         }
         if (!sets.isEmpty()) {
             values.append(d->rowid);
-            const QString sql = QStringLiteral("UPDATE ") + quoted(d->info->name) + QStringLiteral(" SET ")
-                              + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE rowid = ?");
-            sqlite3_stmt* s = d->bound(sql, values, false);
-            ResetOnExit reset(s);
-            if (sqlite3_step(s) != SQLITE_DONE)
-                fail(d->db(), QStringLiteral("Saving the row of %1 failed").arg(d->name()));
+            const QString sql = QStringLiteral("UPDATE ") + d->engine().quoted(d->info->name) + QStringLiteral(" SET ")
+                              + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ") + d->rowidName() + QStringLiteral(" = ?");
+            Statement* s = d->bound(sql, values, false);
+            ResetOnExit reset(*s);
+            s->step(QStringLiteral("Saving the row of %1 failed").arg(d->name()));
         }
         d->state = State::Browse;
         d->buffer.clear();
-        d->fetch(d->bound(QStringLiteral("SELECT ") + d->selectList + d->from() + QStringLiteral(" WHERE rowid = ?"),
+        d->fetch(d->bound(QStringLiteral("SELECT ") + d->selectList + d->from() + QStringLiteral(" WHERE ") + d->rowidName() + QStringLiteral(" = ?"),
                           {d->rowid}, false));
     } else {
         return;
@@ -871,11 +864,10 @@ void Table::deleteRow()
     const QVariantList position = d->positionValues();
     d->connection.suspendReads();
     {
-        sqlite3_stmt* s = d->bound(QStringLiteral("DELETE FROM ") + quoted(d->info->name) + QStringLiteral(" WHERE rowid = ?"),
-                                   {d->rowid}, false);
-        ResetOnExit reset(s);
-        if (sqlite3_step(s) != SQLITE_DONE)
-            fail(d->db(), QStringLiteral("Deleting the row of %1 failed").arg(d->name()));
+        Statement* s = d->bound(QStringLiteral("DELETE FROM ") + d->engine().quoted(d->info->name) + QStringLiteral(" WHERE ")
+                                    + d->rowidName() + QStringLiteral(" = ?"), {d->rowid}, false);
+        ResetOnExit reset(*s);
+        s->step(QStringLiteral("Deleting the row of %1 failed").arg(d->name()));
     }
     if (d->fetch(d->bound(Next, position))) {
         d->eof = d->bof = false;
@@ -904,36 +896,33 @@ QList<QVariantList> Table::rowsBeside(qint64 from, int count, bool after)
     QVariantList position;
     if (from != 0) {
         QStringList items = d->keys;
-        items.append(QStringLiteral("rowid"));
-        sqlite3_stmt* s = d->bound(QStringLiteral("SELECT ") + items.join(QLatin1String(", ")) + d->from()
-                                       + QStringLiteral(" WHERE rowid = ?"), {from}, false);
-        ResetOnExit reset(s);
-        if (sqlite3_step(s) != SQLITE_ROW)
+        items.append(d->rowidName());
+        Statement* s = d->bound(QStringLiteral("SELECT ") + items.join(QLatin1String(", ")) + d->from()
+                                    + QStringLiteral(" WHERE ") + d->rowidName() + QStringLiteral(" = ?"), {from}, false);
+        ResetOnExit reset(*s);
+        if (!s->step(QStringLiteral("Reading the table %1 failed").arg(d->name())))
             return rows;
         if (!d->keys.isEmpty())
-            position.append(columnValue(s, 0));
+            position.append(s->value(0));
         for (int k = 0; k <= d->keys.size(); ++k)
-            position.append(columnValue(s, k));
+            position.append(s->value(k));
     }
     const QString extra = from == 0 ? QString() : d->beyond(after ? QStringLiteral(">") : QStringLiteral("<"));
     const QString sql = QStringLiteral("SELECT ") + d->selectList + d->from() + d->where(extra) + d->orderBy(!after)
                       + QStringLiteral(" LIMIT ?");
     position.append(qint64(count));
-    sqlite3_stmt* s = d->bound(sql, position);
-    ResetOnExit reset(s);
+    Statement* s = d->bound(sql, position);
+    ResetOnExit reset(*s);
     const int nKeys = int(d->keys.size());
     const int nColumns = int(d->info->columns.size());
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    while (s->step(QStringLiteral("Reading the table %1 failed").arg(d->name()))) {
         QVariantList row;
         row.reserve(nColumns + 1);
         for (int c = 0; c < nColumns; ++c)
-            row.append(presentedValue(d->info->columns[c].field, columnValue(s, 1 + nKeys + c)));
-        row.append(qint64(sqlite3_column_int64(s, 0)));
+            row.append(presentedValue(d->info->columns[c].field, s->value(1 + nKeys + c)));
+        row.append(s->int64(0));
         rows.append(row);
     }
-    if (rc != SQLITE_DONE)
-        fail(d->db(), QStringLiteral("Reading the table %1 failed").arg(d->name()));
     return rows;
 }
 
@@ -985,7 +974,7 @@ void Table::emptyTable()
     if (!d->exclusive)
         throw Error(QStringLiteral("The table %1 must be opened exclusively to be emptied.").arg(d->name()));
     cancel();
-    d->connection.exec(QStringLiteral("DELETE FROM ") + quoted(d->info->name));
+    d->connection.exec(QStringLiteral("DELETE FROM ") + d->engine().quoted(d->info->name));
     d->clearRow();
     d->moved();
 }

@@ -1,10 +1,10 @@
-// One table as a file of its own for the backup set: written through an attached database,
-// restored by replacing the table's rows in one transaction.
+// One table as a file of its own for the backup set: an SQLite file holding that table with its
+// rows and index tags, whichever engine the data folder uses, so a backup set reads the same
+// everywhere. Restoring replaces the table's rows in one transaction.
 #include "platform/db/TableFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -16,46 +16,27 @@ using namespace detail;
 
 namespace {
 
-const QString kAlias = QStringLiteral("zrc_table_file");
-
-// Attaches a file for the length of a scope.
-class Attached {
-public:
-    Attached(Connection& connection, const QString& file) : connection_(connection)
-    {
-        if (connection.inTransaction())
-            throw Error(QStringLiteral("A table file cannot be used inside a transaction."));
-        connection.exec(QStringLiteral("ATTACH DATABASE ? AS ") + kAlias, {file});
-    }
-    ~Attached()
-    {
-        try {
-            connection_.exec(QStringLiteral("DETACH DATABASE ") + kAlias);
-        } catch (const Error&) {
-            // The attachment ends with the connection at the latest.
-        }
-    }
-    Attached(const Attached&) = delete;
-    Attached& operator=(const Attached&) = delete;
-
-private:
-    Connection& connection_;
-};
-
-QStringList storedSql(Connection& connection, const QString& schema, const QString& type, const QString& table)
+// Copies the rows of `select` (run on `from`) into `to` through `insert` (numbered parameters,
+// one per column read).
+void copyRows(Engine& from, const QString& select, Engine& to, const QString& insert)
 {
-    QStringList list;
-    sqlite3_stmt* s = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = ? AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid")
-                               .arg(schema).toUtf8();
-    if (sqlite3_prepare_v2(connection.handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-        fail(connection.handle(), QStringLiteral("Reading the table file failed"));
-    bindRaw(s, 1, type);
-    bindRaw(s, 2, table);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        list.append(columnValue(s, 0).toString());
-    sqlite3_finalize(s);
-    return list;
+    auto read = from.prepare(select);
+    auto write = to.prepare(insert);
+    const int n = read->columnCount();
+    while (read->step(QStringLiteral("Reading the rows failed"))) {
+        for (int c = 0; c < n; ++c)
+            write->bind(c + 1, read->value(c));
+        write->step(QStringLiteral("Writing the rows failed"));
+        write->reset();
+    }
+}
+
+QString numberedMarks(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 1; i <= n; ++i)
+        marks.append(QStringLiteral("?%1").arg(i));
+    return marks.join(QLatin1String(", "));
 }
 
 } // namespace
@@ -63,32 +44,40 @@ QStringList storedSql(Connection& connection, const QString& schema, const QStri
 void exportTable(Connection& connection, const QString& table, const QString& file)
 {
     const auto info = connection.tableInfo(table);
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        throw Error(QStringLiteral("The file %1 cannot be replaced.").arg(file), ErrorKind::Io);
-    QFile::remove(file + QStringLiteral("-journal"));
-    {
-        // An empty file is an empty database; the connection attaches only files that exist.
-        QFile created(file);
-        if (!created.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(file, created.errorString()), ErrorKind::Io);
+    if (connection.inTransaction())
+        throw Error(QStringLiteral("A table file cannot be written inside a transaction."));
+    for (const QString& old : {file, file + QStringLiteral("-journal")})
+        if (QFileInfo::exists(old) && !QFile::remove(old))
+            throw Error(QStringLiteral("The file %1 cannot be replaced.").arg(old), ErrorKind::Io);
+    Engine& source = connection.engine();
+    connection.suspendReads();
+    try {
+        auto target = openSqlite(QFileInfo(file).absolutePath(), file, SqliteOpen::Create);
+        QList<Field> fields;
+        QStringList sourceColumns;
+        QStringList targetColumns;
+        for (const ColumnInfo& column : info->columns) {
+            fields.append(column.field);
+            sourceColumns.append(source.quoted(column.name));
+            targetColumns.append(target->quoted(column.name));
+        }
+        target->begin();
+        target->createTable(info->name, fields);
+        // The rows keep their identities, so a restore puts them back in the order they were added.
+        copyRows(source,
+                 QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                     .arg(source.quoted(RowIdField), sourceColumns.join(QLatin1String(", ")), source.quoted(info->name)),
+                 *target,
+                 QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                     .arg(target->quoted(info->name), target->quoted(RowIdField), targetColumns.join(QLatin1String(", ")),
+                          numberedMarks(targetColumns.size() + 1)));
+        for (const QString& index : source.indexNames(info->name))
+            target->createIndex(info->name, index, source.indexKeys(info->name, index), false);
+        target->run(QStringLiteral("COMMIT"));
+    } catch (const Error& e) {
+        QFile::remove(file);
+        throw Error(QStringLiteral("The table file %1 cannot be written: %2").arg(file, e.message()), e.kind());
     }
-    Attached attached(connection, file);
-    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+"), QRegularExpression::CaseInsensitiveOption);
-    const QStringList tables = storedSql(connection, QStringLiteral("main"), QStringLiteral("table"), info->name);
-    if (tables.isEmpty())
-        throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
-    Transaction transaction(connection);
-    QString create = tables.first();
-    create.replace(createTable, QStringLiteral("CREATE TABLE %1.").arg(kAlias));
-    connection.exec(create);
-    connection.exec(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2").arg(kAlias, quoted(info->name)));
-    for (QString index : storedSql(connection, QStringLiteral("main"), QStringLiteral("index"), info->name)) {
-        const QRegularExpressionMatch m = createIndex.match(index);
-        index.replace(0, m.capturedLength(), QStringLiteral("CREATE %1INDEX %2.").arg(m.captured(1), kAlias));
-        connection.exec(index);
-    }
-    transaction.commit();
 }
 
 void importTable(Connection& connection, const QString& table, const QString& file)
@@ -96,37 +85,35 @@ void importTable(Connection& connection, const QString& table, const QString& fi
     const auto info = connection.tableInfo(table);
     if (!QFileInfo(file).isFile())
         throw Error(QStringLiteral("The file %1 does not exist.").arg(file), ErrorKind::Missing);
-    Attached attached(connection, file);
+    std::unique_ptr<Engine> source;
     QStringList fileColumns;
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(connection.handle(),
-                               QStringLiteral("SELECT name FROM pragma_table_info(?, '%1')").arg(kAlias).toUtf8().constData(), -1,
-                               &s, nullptr)
-            != SQLITE_OK) {
-            const QString reason = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
-            sqlite3_finalize(s);
-            throw Error(QStringLiteral("The file %1 is not a table file: %2").arg(file, reason));
-        }
-        bindRaw(s, 1, info->name);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            fileColumns.append(columnValue(s, 0).toString().toUpper());
-        const QString reason = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE)
-            throw Error(QStringLiteral("The file %1 is not a table file: %2").arg(file, reason));
+    try {
+        source = openSqlite(QFileInfo(file).absolutePath(), file, SqliteOpen::ReadOnly);
+        for (const Engine::Column& column : source->columns(info->name))
+            fileColumns.append(column.name.toUpper());
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The file %1 is not a table file: %2").arg(file, e.message()));
     }
     if (fileColumns.isEmpty())
         throw Error(QStringLiteral("The file %1 does not hold the table %2.").arg(file, info->name));
-    QStringList common;
-    for (const ColumnInfo& column : info->columns)
-        if (fileColumns.contains(column.name.toUpper()))
-            common.append(quoted(column.name));
+    Engine& target = connection.engine();
+    QStringList sourceColumns;
+    QStringList targetColumns;
+    for (const ColumnInfo& column : info->columns) {
+        if (!fileColumns.contains(column.name.toUpper()))
+            continue;
+        sourceColumns.append(source->quoted(column.name));
+        targetColumns.append(target.quoted(column.name));
+    }
     Transaction transaction(connection);
-    connection.exec(QStringLiteral("DELETE FROM main.%1").arg(quoted(info->name)));
-    connection.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1")
-                        .arg(quoted(info->name), common.join(QLatin1String(", ")), kAlias));
+    connection.exec(QStringLiteral("DELETE FROM %1").arg(target.quoted(info->name)));
+    copyRows(*source,
+             // rowid: files written before rows had an identity column of their own hold it too.
+             QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                 .arg(sourceColumns.join(QLatin1String(", ")), source->quoted(info->name)),
+             target,
+             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(target.quoted(info->name), targetColumns.join(QLatin1String(", ")), numberedMarks(targetColumns.size())));
     transaction.commit();
 }
 

@@ -296,119 +296,13 @@ QVariant presentedDeclared(const char* declared, const QVariant& stored)
     return presentedValue(fieldFromDeclared(QString(), QString::fromUtf8(declared)), stored);
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int column)
+QVariant parameterValue(const QVariant& value)
 {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement, column);
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                          sqlite3_column_bytes(statement, column));
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
-    }
-    }
-}
-
-void bindRaw(sqlite3_stmt* statement, int index, const QVariant& value)
-{
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(statement, index);
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-        sqlite3_bind_int64(statement, index, value.toLongLong());
-        return;
-    case QMetaType::Bool:
-        sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(statement, index, value.toDouble());
-        return;
-    case QMetaType::QDate:
-        bindRaw(statement, index, value.toDate().toString(Qt::ISODate));
-        return;
-    case QMetaType::QDateTime:
-        bindRaw(statement, index, value.toDateTime().toString(kIsoDateTime));
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    }
-}
-
-void bindParameter(sqlite3_stmt* statement, int index, const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QString) {
-        bindRaw(statement, index, rightTrimmed(value.toString()));
-        return;
-    }
-    if (value.typeId() == QMetaType::QDate && !value.toDate().isValid()) {
-        bindRaw(statement, index, QString(QLatin1String("")));
-        return;
-    }
-    bindRaw(statement, index, value);
-}
-
-ErrorKind errorKind(int code, const QString& message)
-{
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return ErrorKind::Busy;
-    case SQLITE_CONSTRAINT:
-        return ErrorKind::Constraint;
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_PERM:
-        return ErrorKind::Io;
-    case SQLITE_RANGE:
-        return ErrorKind::BadParameter;
-    case SQLITE_MISMATCH:
-    case SQLITE_TOOBIG:
-        return ErrorKind::BadValue;
-    default:
-        break;
-    }
-    static const QRegularExpression missing(QStringLiteral("\\bno such (table|column|index|function)\\b|\\bhas no column\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return missing.match(message).hasMatch() ? ErrorKind::Missing : ErrorKind::Other;
-}
-
-Error engineError(sqlite3* db, const QString& what)
-{
-    const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    const ErrorKind kind = db ? errorKind(sqlite3_extended_errcode(db), reason) : ErrorKind::Other;
-    return Error(reason.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, reason), kind);
-}
-
-void fail(sqlite3* db, const QString& what)
-{
-    throw engineError(db, what);
+    if (value.typeId() == QMetaType::QString)
+        return rightTrimmed(value.toString());
+    if (value.typeId() == QMetaType::QDate && !value.toDate().isValid())
+        return QString(QLatin1String(""));
+    return value;
 }
 
 QString quoted(const QString& identifier)

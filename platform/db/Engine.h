@@ -1,0 +1,116 @@
+// The database engines behind a connection (data layer only): the embedded SQLite file of a
+// data folder, or the PostgreSQL database that the folder's server settings name. Everything
+// that differs between the two lives behind this interface; the rest of platform/db writes one
+// kind of SQL (numbered `?N` parameters, identifiers through quoted()) and reads values in
+// their stored forms (qint64, double, QString, null).
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/db/Error.h"
+#include "platform/db/Schema.h"
+
+namespace db::detail {
+
+// One prepared statement. Parameters are numbered from 1 and take stored forms; bind() before
+// the first step(). step() runs the statement (first call) or moves to the next row; it returns
+// false at the end. reset() forgets the result and the values, ready for new values.
+class Statement {
+public:
+    virtual ~Statement() = default;
+    virtual void bind(int index, const QVariant& value) = 0;
+    // Throws db::Error "`what`: the engine's reason" on failure.
+    virtual bool step(const QString& what = QString()) = 0;
+    virtual void reset() = 0;
+    virtual int columnCount() = 0;
+    virtual QString columnName(int column) = 0;
+    // The declared type of the stored column a result column reads ("CHAR(10)", "DATE TEXT"),
+    // empty for an expression.
+    virtual QString declaredType(int column) = 0;
+    virtual QVariant value(int column) = 0;
+    qint64 int64(int column) { return value(column).toLongLong(); }
+    // Whether a read left unfinished holds an old view of the database (SQLite: a write from
+    // that view fails once another connection has written). A statement whose rows were all
+    // read at once holds nothing.
+    virtual bool holdsRead() const = 0;
+};
+
+// A per-table lock held for a cursor's life; dropped with the object or when its holder dies.
+class TableLock {
+public:
+    enum class Mode { Shared, Exclusive };
+    virtual ~TableLock() = default;
+};
+
+class Engine {
+public:
+    enum class Kind { Sqlite, Postgres };
+    virtual ~Engine() = default;
+    virtual Kind kind() const = 0;
+
+    virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
+    // SQL without parameters, one or more statements.
+    virtual void run(const QString& sql) = 0;
+    virtual int changes() = 0;  // rows changed by the last write statement
+    virtual bool inTransaction() = 0;
+    // A write transaction: one at a time per database, waiting a few seconds for another
+    // connection's to end (then Busy).
+    virtual void begin() = 0;
+
+    // Identifiers as SQL must write them for stored names ("CLIENTS", "ROW_ID").
+    virtual QString quoted(const QString& identifier) const = 0;
+
+    // Structure. Names come back as the system writes them (upper case).
+    virtual bool hasTable(const QString& upperName) = 0;
+    virtual bool hasTables() = 0;  // false for a database not yet set up
+    struct Column {
+        QString name;
+        QString declared;
+    };
+    virtual QList<Column> columns(const QString& table) = 0;  // without the row identity
+    // Changes whenever a table's columns change (in any connection).
+    virtual qint64 structureVersion() = 0;
+    virtual QStringList indexNames(const QString& table) = 0;  // in creation order, upper case
+    // The key expressions of an index as SQL of this engine, empty when the index is missing.
+    virtual QStringList indexKeys(const QString& table, const QString& index) = 0;
+    virtual void createTable(const QString& table, const QList<Field>& fields) = 0;
+    virtual void createIndex(const QString& table, const QString& index, const QStringList& keys, bool unique) = 0;
+    virtual void addColumn(const QString& table, const Field& field) = 0;
+    virtual void structureChanged() = 0;  // after DDL run through other paths
+    virtual void reindex(const QString& table) = 0;  // empty: every table
+    virtual void compact() = 0;
+
+    // An INSERT statement (prepared text) run with `values`; returns the new row's identity.
+    virtual qint64 insert(const QString& sql, const QVariantList& values) = 0;
+
+    // Per-table locks shared by every connection of every process (and workstation).
+    virtual std::unique_ptr<TableLock> tryLock(const QString& table, TableLock::Mode mode) = 0;
+};
+
+// SQLite: the file of a data folder (Open), a new file (Create: journal mode DELETE until made
+// WAL), or a file only read (a table file being restored).
+enum class SqliteOpen { Open, Create, ReadOnly };
+std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, SqliteOpen mode);
+
+// The PostgreSQL database that a folder's server settings name.
+struct ServerSettings {
+    QString host;
+    int port = 0;
+    QString database;
+    QString user;
+    QString sslMode;  // libpq's sslmode; empty: verify-full when the server offers TLS
+    QString service;
+    QString connectionString() const;  // never holds a password
+};
+// The settings file of a data folder; absent: the folder holds an SQLite file.
+QString serverSettingsFile(const QString& folder);
+bool readServerSettings(const QString& folder, ServerSettings& settings);
+void writeServerSettings(const QString& folder, const ServerSettings& settings);
+std::unique_ptr<Engine> openPostgres(const QString& folder, const ServerSettings& settings);
+
+} // namespace db::detail

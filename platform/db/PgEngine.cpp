@@ -1,0 +1,965 @@
+// The PostgreSQL engine: the database that a data folder's server settings name, made to behave
+// as the folder's SQLite file does.
+//  - Stored forms: text, memo and dates as text in byte order (COLLATE "C": the order of keys is
+//    the same as SQLite's), whole numbers as bigint, decimals as double precision; the declared
+//    type of each column ("CHAR(10)", "DATE TEXT") is its comment, so widths and presentation
+//    are read back as on SQLite. Object names are stored in lower case, as the server folds the
+//    unquoted names of the system's SQL; result names are read back in upper case.
+//  - Parameters are sent untyped and take the type of what they are compared with (a company
+//    code bound as text matches an integer column); text that is no number, bound where a
+//    number is compared, compares as NULL (never equal), as SQLite's text never equals a number.
+//  - Functions under the names the system's SQL uses: SUM that reads 0 over no rows, ROUND of a
+//    double to decimals (half away from zero), `=` and `<>` between text and whole numbers.
+//  - A write transaction takes a lock of the whole database first (one writer at a time, as
+//    SQLite's BEGIN IMMEDIATE), waiting a few seconds (then Busy).
+//  - Per-table locks are session advisory locks, held by one session per process and database,
+//    so they vanish with the process.
+#include <map>
+#include <mutex>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+#include "platform/db/Engine.h"
+#include "platform/db/Internal.h"
+#include "platform/ini/IniFile.h"
+
+namespace db::detail {
+
+namespace {
+
+const char* kLockWait = "5s";
+// The advisory lock that makes write transactions one at a time: a key of the system's own.
+const qint64 kWriteLock = 0x5A52430057524954LL;
+const int kTableLockClass = 0x5A524354;
+const int kLayerVersion = 1;
+
+// Object ids of the server's built-in types (stable across versions).
+enum : Oid {
+    BoolOid = 16,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    NumericOid = 1700,
+};
+
+bool isIntegerType(Oid type)
+{
+    return type == Int8Oid || type == Int2Oid || type == Int4Oid || type == OidOid;
+}
+
+bool isNumberType(Oid type)
+{
+    return isIntegerType(type) || type == Float4Oid || type == Float8Oid || type == NumericOid;
+}
+
+ErrorKind errorKind(const QString& state)
+{
+    if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01")
+        || state == QLatin1String("57014"))
+        return ErrorKind::Busy;
+    if (state.startsWith(QLatin1String("23")))
+        return ErrorKind::Constraint;
+    if (state == QLatin1String("42P01") || state == QLatin1String("42703") || state == QLatin1String("42883")
+        || state == QLatin1String("3D000") || state == QLatin1String("42704"))
+        return ErrorKind::Missing;
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("53")) || state.startsWith(QLatin1String("58"))
+        || state == QLatin1String("28P01") || state == QLatin1String("28000"))
+        return ErrorKind::Io;
+    if (state.startsWith(QLatin1String("22")))
+        return ErrorKind::BadValue;
+    if (state == QLatin1String("42P02") || state == QLatin1String("08P01"))
+        return ErrorKind::BadParameter;
+    return ErrorKind::Other;
+}
+
+QString messageOf(PGconn* conn, const PGresult* result)
+{
+    QString text = QString::fromUtf8(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
+    if (text.isEmpty())
+        text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
+    if (text.isEmpty() && conn)
+        text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return text;
+}
+
+Error serverError(PGconn* conn, const PGresult* result, const QString& what)
+{
+    const QString reason = messageOf(conn, result);
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    ErrorKind kind = state ? errorKind(QString::fromLatin1(state)) : ErrorKind::Io;
+    if (!state && PQstatus(conn) == CONNECTION_OK)
+        kind = ErrorKind::Other;
+    if (what.isEmpty())
+        return Error(reason, kind);
+    return Error(reason.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, reason), kind);
+}
+
+// A result freed when leaving a scope.
+struct Result {
+    PGresult* r = nullptr;
+    explicit Result(PGresult* result = nullptr) : r(result) {}
+    ~Result() { PQclear(r); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    Result(Result&& other) noexcept : r(other.r) { other.r = nullptr; }
+    Result& operator=(Result&& other) noexcept
+    {
+        if (this != &other) {
+            PQclear(r);
+            r = other.r;
+            other.r = nullptr;
+        }
+        return *this;
+    }
+    bool ok() const
+    {
+        const ExecStatusType status = PQresultStatus(r);
+        return r && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
+    }
+};
+
+// `?N` and `?` parameters become `$N` (a bare `?` takes the next number), outside quotes and
+// comments; returns the highest number.
+int serverParameters(const QString& sql, QString& out)
+{
+    out.clear();
+    out.reserve(sql.size() + 8);
+    int next = 0;
+    int highest = 0;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            out += c;
+            ++i;
+            while (i < sql.size()) {
+                const QChar q = sql.at(i++);
+                out += q;
+                if (q == c) {
+                    if (i < sql.size() && sql.at(i) == c) {
+                        out += sql.at(i++);
+                        continue;
+                    }
+                    break;
+                }
+            }
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < sql.size() && sql.at(i) != QLatin1Char('\n'))
+                out += sql.at(i++);
+        } else if (c == QLatin1Char('?')) {
+            ++i;
+            qsizetype end = i;
+            while (end < sql.size() && sql.at(end).isDigit())
+                ++end;
+            const int number = end > i ? sql.mid(i, end - i).toInt() : ++next;
+            if (end > i)
+                next = number;
+            highest = std::max(highest, number);
+            out += QLatin1Char('$') + QString::number(number);
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return highest;
+}
+
+QString literal(const QString& text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+QString columnType(const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return QStringLiteral("text COLLATE \"C\"");
+    case FieldType::Numeric:
+        return field.decimals > 0 ? QStringLiteral("double precision") : QStringLiteral("bigint");
+    case FieldType::Double:
+    case FieldType::Currency:
+        return QStringLiteral("double precision");
+    case FieldType::Integer:
+    case FieldType::Logical:
+    case FieldType::AutoInc:
+        return QStringLiteral("bigint");
+    }
+    return QStringLiteral("text");
+}
+
+// FNV-1a of the upper-case name, as a lock key.
+int tableKey(const QString& table)
+{
+    quint32 hash = 2166136261u;
+    for (const char byte : table.toUpper().toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return int(hash);
+}
+
+// The functions and operators the system's SQL uses under the names it uses on SQLite.
+const char* kLayerSql = R"SQL(
+CREATE TABLE IF NOT EXISTS zrc_layer (functions integer NOT NULL, structure bigint NOT NULL);
+INSERT INTO zrc_layer SELECT 0, 0 WHERE NOT EXISTS (SELECT 1 FROM zrc_layer);
+CREATE OR REPLACE FUNCTION public.round(double precision, integer) RETURNS double precision
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.round($1::numeric, $2)::double precision';
+CREATE OR REPLACE FUNCTION public.round(double precision) RETURNS double precision
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.round($1::numeric)::double precision';
+CREATE OR REPLACE FUNCTION public.zrc_text_eq_number(text, bigint) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $f$SELECT CASE WHEN $1 ~ '^\s*[-+]?[0-9]{1,18}\s*$' THEN pg_catalog.int8in(pg_catalog.textout(pg_catalog.btrim($1))) OPERATOR(pg_catalog.=) $2 ELSE false END$f$;
+CREATE OR REPLACE FUNCTION public.zrc_number_eq_text(bigint, text) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT public.zrc_text_eq_number($2, $1)';
+CREATE OR REPLACE FUNCTION public.zrc_text_ne_number(text, bigint) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT NOT public.zrc_text_eq_number($1, $2)';
+CREATE OR REPLACE FUNCTION public.zrc_number_ne_text(bigint, text) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT NOT public.zrc_text_eq_number($2, $1)';
+DO $d$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                 WHERE n.nspname = 'public' AND o.oprname = '=' AND o.oprleft = 'text'::regtype) THEN
+    CREATE OPERATOR public.= (LEFTARG = text, RIGHTARG = bigint, FUNCTION = public.zrc_text_eq_number, COMMUTATOR = OPERATOR(public.=), NEGATOR = OPERATOR(public.<>));
+    CREATE OPERATOR public.= (LEFTARG = bigint, RIGHTARG = text, FUNCTION = public.zrc_number_eq_text, COMMUTATOR = OPERATOR(public.=), NEGATOR = OPERATOR(public.<>));
+    CREATE OPERATOR public.<> (LEFTARG = text, RIGHTARG = bigint, FUNCTION = public.zrc_text_ne_number, COMMUTATOR = OPERATOR(public.<>), NEGATOR = OPERATOR(public.=));
+    CREATE OPERATOR public.<> (LEFTARG = bigint, RIGHTARG = text, FUNCTION = public.zrc_number_ne_text, COMMUTATOR = OPERATOR(public.<>), NEGATOR = OPERATOR(public.=));
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+                 WHERE n.nspname = 'public' AND p.proname = 'sum') THEN
+    CREATE AGGREGATE public.sum(smallint) (SFUNC = pg_catalog.int82pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(integer) (SFUNC = pg_catalog.int84pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(bigint) (SFUNC = pg_catalog.int8pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(real) (SFUNC = pg_catalog.float84pl, STYPE = double precision, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(double precision) (SFUNC = pg_catalog.float8pl, STYPE = double precision, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(numeric) (SFUNC = pg_catalog.numeric_add, STYPE = numeric, INITCOND = '0', PARALLEL = SAFE);
+  END IF;
+END $d$;
+UPDATE zrc_layer SET functions = %1;
+)SQL";
+
+// One server session, shared by the engine and its statements so that a statement outliving
+// its connection object still has a session to release itself on.
+struct Session {
+    PGconn* conn = nullptr;
+    int nextName = 0;
+    int changes = 0;
+    QStringList released;  // prepared statements to deallocate at the next chance
+    // The declared types of stored columns by table object id and column number.
+    std::map<Oid, QHash<int, QString>> declared;
+
+    ~Session()
+    {
+        if (conn)
+            PQfinish(conn);
+    }
+
+    Result exec(const QString& sql)
+    {
+        return Result(PQexec(conn, sql.toUtf8().constData()));
+    }
+
+    void run(const QString& sql, const QString& what = QString())
+    {
+        Result result = exec(sql);
+        if (!result.ok())
+            throw serverError(conn, result.r, what);
+    }
+
+    void release(const QString& name)
+    {
+        released.append(name);
+        if (released.size() < 64 || PQtransactionStatus(conn) == PQTRANS_INERROR || PQstatus(conn) != CONNECTION_OK)
+            return;
+        QString sql;
+        for (const QString& n : std::as_const(released))
+            sql += QStringLiteral("DEALLOCATE %1;").arg(n);
+        released.clear();
+        exec(sql);
+    }
+
+    QString declaredType(Oid table, int column)
+    {
+        if (table == InvalidOid || column <= 0)
+            return QString();
+        auto found = declared.find(table);
+        if (found == declared.end()) {
+            const QByteArray oid = QByteArray::number(table);
+            const char* values[] = {oid.constData()};
+            Result result(PQexecParams(conn,
+                                       "SELECT attnum, col_description(attrelid, attnum) FROM pg_attribute "
+                                       "WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped",
+                                       1, nullptr, values, nullptr, nullptr, 0));
+            QHash<int, QString> types;
+            if (result.ok())
+                for (int row = 0; row < PQntuples(result.r); ++row)
+                    if (!PQgetisnull(result.r, row, 1))
+                        types.insert(QByteArray(PQgetvalue(result.r, row, 0)).toInt(),
+                                     QString::fromUtf8(PQgetvalue(result.r, row, 1)));
+            found = declared.emplace(table, types).first;
+        }
+        return found->second.value(column);
+    }
+};
+
+class PgStatement : public Statement {
+public:
+    PgStatement(std::shared_ptr<Session> session, const QString& sql) : session_(std::move(session))
+    {
+        parameters_ = serverParameters(sql, text_);
+        prepare();
+    }
+
+    ~PgStatement() override
+    {
+        PQclear(result_);
+        if (!name_.isEmpty())
+            session_->release(QString::fromLatin1(name_));
+    }
+
+    void bind(int index, const QVariant& value) override
+    {
+        if (index < 1 || index > parameters_)
+            throw Error(QStringLiteral("The statement has no parameter %1.").arg(index), ErrorKind::BadParameter);
+        if (values_.size() < parameters_) {
+            values_.resize(parameters_);
+            nulls_.resize(parameters_);
+        }
+        const Oid type = index <= types_.size() ? types_[index - 1] : 0;
+        nulls_[index - 1] = false;
+        if (!value.isValid() || value.isNull()) {
+            nulls_[index - 1] = true;
+            return;
+        }
+        QByteArray& out = values_[index - 1];
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            out = type == BoolOid ? QByteArray(value.toBool() ? "t" : "f") : QByteArray(value.toBool() ? "1" : "0");
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double number = value.toDouble();
+            if (isIntegerType(type) && number == double(qint64(number)))
+                out = QByteArray::number(qint64(number));
+            else
+                out = QByteArray::number(number, 'g', 17);
+            return;
+        }
+        case QMetaType::QDate:
+            out = value.toDate().toString(Qt::ISODate).toUtf8();
+            return;
+        case QMetaType::QDateTime:
+            out = value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8();
+            return;
+        default:
+            out = value.toString().toUtf8();
+            if (isNumberType(type)) {
+                // Text that is no number never equals a number (as on SQLite): it compares as NULL.
+                bool ok = false;
+                const QByteArray trimmed = out.trimmed();
+                if (isIntegerType(type))
+                    trimmed.toLongLong(&ok);
+                else
+                    trimmed.toDouble(&ok);
+                if (!ok)
+                    nulls_[index - 1] = true;
+                else
+                    out = trimmed;
+            } else if (type == BoolOid) {
+                out = truth(out) ? "t" : "f";
+            }
+            return;
+        }
+    }
+
+    bool step(const QString& what) override
+    {
+        if (!executed_)
+            execute(what);
+        if (row_ + 1 < rows_) {
+            ++row_;
+            return true;
+        }
+        row_ = rows_;
+        return false;
+    }
+
+    void reset() override
+    {
+        PQclear(result_);
+        result_ = nullptr;
+        executed_ = false;
+        rows_ = 0;
+        row_ = -1;
+        for (int i = 0; i < nulls_.size(); ++i) {
+            nulls_[i] = true;
+            values_[i].clear();
+        }
+    }
+
+    int columnCount() override
+    {
+        if (!executed_)
+            execute(QString());
+        return result_ ? PQnfields(result_) : 0;
+    }
+
+    QString columnName(int column) override
+    {
+        return QString::fromUtf8(PQfname(result_, column)).toUpper();
+    }
+
+    QString declaredType(int column) override
+    {
+        return session_->declaredType(PQftable(result_, column), PQftablecol(result_, column));
+    }
+
+    QVariant value(int column) override
+    {
+        if (!result_ || row_ < 0 || row_ >= rows_ || PQgetisnull(result_, row_, column))
+            return QVariant();
+        const char* text = PQgetvalue(result_, row_, column);
+        const Oid type = PQftype(result_, column);
+        if (isIntegerType(type))
+            return qint64(QByteArray(text).toLongLong());
+        if (type == Float8Oid || type == Float4Oid)
+            return QByteArray(text).toDouble();
+        if (type == NumericOid) {
+            const QByteArray number(text);
+            bool whole = false;
+            const qint64 integer = number.toLongLong(&whole);
+            return whole ? QVariant(integer) : QVariant(number.toDouble());
+        }
+        if (type == BoolOid)
+            return qint64(text[0] == 't' ? 1 : 0);
+        return QString::fromUtf8(text, PQgetlength(result_, row_, column));
+    }
+
+    bool holdsRead() const override { return false; }
+
+private:
+    static bool truth(const QByteArray& text)
+    {
+        const QByteArray t = text.trimmed().toUpper();
+        return t == "T" || t == "Y" || t == "TRUE" || t == "YES" || t.toDouble() != 0;
+    }
+
+    void prepare()
+    {
+        PGconn* conn = session_->conn;
+        name_ = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
+        const QByteArray sql = text_.toUtf8();
+        Result prepared(PQprepare(conn, name_.constData(), sql.constData(), 0, nullptr));
+        if (!prepared.ok()) {
+            const Error error = serverError(conn, prepared.r, QString());
+            name_.clear();
+            throw error;
+        }
+        types_.clear();
+        if (parameters_ > 0) {
+            Result described(PQdescribePrepared(conn, name_.constData()));
+            if (described.ok())
+                for (int i = 0; i < PQnparams(described.r); ++i)
+                    types_.append(PQparamtype(described.r, i));
+        }
+        values_.resize(parameters_);
+        nulls_ = QList<bool>(parameters_, true);
+    }
+
+    void execute(const QString& what)
+    {
+        PGconn* conn = session_->conn;
+        for (int attempt = 0;; ++attempt) {
+            std::vector<const char*> values(size_t(parameters_), nullptr);
+            for (int i = 0; i < parameters_; ++i)
+                if (!nulls_.value(i, true))
+                    values[size_t(i)] = values_[i].constData();
+            PQclear(result_);
+            result_ = PQexecPrepared(conn, name_.constData(), parameters_, values.data(), nullptr, nullptr, 0);
+            const ExecStatusType status = PQresultStatus(result_);
+            if (result_ && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
+                executed_ = true;
+                rows_ = status == PGRES_TUPLES_OK ? PQntuples(result_) : 0;
+                row_ = -1;
+                const char* command = PQcmdStatus(result_);
+                if (qstrncmp(command, "INSERT", 6) == 0 || qstrncmp(command, "UPDATE", 6) == 0
+                    || qstrncmp(command, "DELETE", 6) == 0)
+                    session_->changes = QByteArray(PQcmdTuples(result_)).toInt();
+                return;
+            }
+            const char* state = PQresultErrorField(result_, PG_DIAG_SQLSTATE);
+            // A table changed under a kept statement: prepared again once, as SQLite does itself.
+            if (attempt == 0 && state && qstrcmp(state, "0A000") == 0
+                && PQtransactionStatus(conn) != PQTRANS_INERROR) {
+                session_->release(QString::fromLatin1(name_));
+                name_.clear();
+                prepare();
+                continue;
+            }
+            const Error error = serverError(conn, result_, what);
+            PQclear(result_);
+            result_ = nullptr;
+            throw error;
+        }
+    }
+
+    std::shared_ptr<Session> session_;
+    QString text_;
+    QByteArray name_;
+    int parameters_ = 0;
+    QList<Oid> types_;
+    QList<QByteArray> values_;
+    QList<bool> nulls_;
+    PGresult* result_ = nullptr;
+    bool executed_ = false;
+    int rows_ = 0;
+    int row_ = -1;
+};
+
+// The per-table locks of one process on one database: counted here (so cursors of one process
+// conflict as they do with the lock file), held on the server in a session of their own.
+struct LockRegistry {
+    std::mutex mutex;
+    PGconn* conn = nullptr;
+    struct Held {
+        int shared = 0;
+        bool exclusive = false;
+    };
+    QHash<QString, Held> held;
+    ~LockRegistry()
+    {
+        if (conn)
+            PQfinish(conn);
+    }
+
+    bool server(const char* function, const QString& table)
+    {
+        const QByteArray sql = QStringLiteral("SELECT %1(%2, %3)").arg(QLatin1String(function)).arg(kTableLockClass).arg(tableKey(table)).toUtf8();
+        Result result(PQexec(conn, sql.constData()));
+        if (!result.ok())
+            throw serverError(conn, result.r, QStringLiteral("The table %1 cannot be locked").arg(table));
+        return PQntuples(result.r) == 1 && PQgetvalue(result.r, 0, 0)[0] == 't';
+    }
+};
+
+class PgTableLock : public TableLock {
+public:
+    PgTableLock(std::shared_ptr<LockRegistry> registry, const QString& table, Mode mode)
+        : registry_(std::move(registry)), table_(table), mode_(mode)
+    {
+    }
+    ~PgTableLock() override
+    {
+        std::lock_guard guard(registry_->mutex);
+        LockRegistry::Held& held = registry_->held[table_];
+        try {
+            if (mode_ == Mode::Exclusive) {
+                held.exclusive = false;
+                registry_->server("pg_advisory_unlock", table_);
+            } else if (--held.shared == 0) {
+                registry_->server("pg_advisory_unlock_shared", table_);
+            }
+        } catch (const Error&) {
+            // The server ends the lock with the session at the latest.
+        }
+        if (held.shared == 0 && !held.exclusive)
+            registry_->held.remove(table_);
+    }
+
+private:
+    std::shared_ptr<LockRegistry> registry_;
+    QString table_;
+    Mode mode_;
+};
+
+std::mutex registriesMutex;
+std::map<QString, std::weak_ptr<LockRegistry>> registries;
+
+PGconn* connectTo(const ServerSettings& settings)
+{
+    ServerSettings tried = settings;
+    if (tried.sslMode.isEmpty())
+        tried.sslMode = QStringLiteral("verify-full");
+    PGconn* conn = PQconnectdb(tried.connectionString().toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK && settings.sslMode.isEmpty()
+        && QString::fromUtf8(PQerrorMessage(conn)).contains(QLatin1String("does not support SSL"))) {
+        // Certificates are checked whenever the server offers TLS; a server without TLS is
+        // reached as it is.
+        PQfinish(conn);
+        tried.sslMode = QStringLiteral("disable");
+        conn = PQconnectdb(tried.connectionString().toUtf8().constData());
+    }
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw Error(QStringLiteral("The database %1 on the server cannot be opened: %2").arg(settings.database, reason),
+                    ErrorKind::Io);
+    }
+    return conn;
+}
+
+class PgEngine : public Engine {
+public:
+    PgEngine(const ServerSettings& settings, PGconn* conn) : settings_(settings), session_(std::make_shared<Session>())
+    {
+        session_->conn = conn;
+        // The system's functions come before the server's own of the same name (SUM, ROUND).
+        session_->run(QStringLiteral("SET search_path = public, pg_catalog; SET lock_timeout = '%1'; "
+                                     "SET client_min_messages = warning")
+                          .arg(QLatin1String(kLockWait)));
+    }
+
+    ~PgEngine() override
+    {
+        statements_.clear();
+    }
+
+    Kind kind() const override { return Kind::Postgres; }
+
+    std::unique_ptr<Statement> prepare(const QString& sql) override
+    {
+        return std::make_unique<PgStatement>(session_, sql);
+    }
+
+    void run(const QString& sql) override { session_->run(sql); }
+
+    int changes() override { return session_->changes; }
+
+    bool inTransaction() override
+    {
+        const PGTransactionStatusType status = PQtransactionStatus(session_->conn);
+        return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+    }
+
+    void begin() override
+    {
+        session_->run(QStringLiteral("BEGIN"));
+        Result result = session_->exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLock));
+        if (!result.ok()) {
+            const Error error = serverError(session_->conn, result.r, QStringLiteral("The data is in use on another workstation"));
+            session_->exec(QStringLiteral("ROLLBACK"));
+            throw error;
+        }
+    }
+
+    QString quoted(const QString& identifier) const override { return detail::quoted(identifier.toLower()); }
+
+    bool hasTable(const QString& upperName) override
+    {
+        Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ?1 AND relkind IN ('r', 'p') "
+                                                "AND relnamespace = current_schema()::regnamespace"));
+        ResetOnExit reset(s);
+        s.bind(1, upperName.toLower());
+        return s.step();
+    }
+
+    bool hasTables() override
+    {
+        Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_class WHERE relkind IN ('r', 'p') AND relname <> 'zrc_layer' "
+                                                "AND relnamespace = current_schema()::regnamespace LIMIT 1"));
+        ResetOnExit reset(s);
+        return s.step();
+    }
+
+    QList<Column> columns(const QString& table) override
+    {
+        Statement& s = statement(QStringLiteral(
+            "SELECT a.attname, col_description(a.attrelid, a.attnum), format_type(a.atttypid, a.atttypmod) "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "WHERE c.relname = ?1 AND c.relnamespace = current_schema()::regnamespace AND a.attnum > 0 "
+            "AND NOT a.attisdropped ORDER BY a.attnum"));
+        ResetOnExit reset(s);
+        s.bind(1, table.toLower());
+        QList<Column> list;
+        while (s.step()) {
+            const QString name = s.value(0).toString().toUpper();
+            if (name == RowIdField)
+                continue;
+            QString declared = s.value(1).toString();
+            if (declared.isEmpty()) {
+                const QString type = s.value(2).toString();
+                declared = type == QLatin1String("bigint") || type == QLatin1String("integer") || type == QLatin1String("smallint")
+                             ? QStringLiteral("INTEGER")
+                         : type == QLatin1String("double precision") || type == QLatin1String("real") ? QStringLiteral("DOUBLE")
+                                                                                                       : QStringLiteral("MEMO TEXT");
+            }
+            list.append(Column{name, declared});
+        }
+        return list;
+    }
+
+    qint64 structureVersion() override
+    {
+        if (!layer_)
+            return 0;
+        Result result = session_->exec(QStringLiteral("SELECT structure FROM zrc_layer"));
+        if (!result.ok() || PQntuples(result.r) != 1)
+            return 0;
+        return QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong();
+    }
+
+    QStringList indexNames(const QString& table) override
+    {
+        Statement& s = statement(QStringLiteral(
+            "SELECT i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
+            "WHERE t.relname = ?1 AND t.relnamespace = current_schema()::regnamespace AND NOT x.indisprimary ORDER BY i.oid"));
+        ResetOnExit reset(s);
+        s.bind(1, table.toLower());
+        QStringList names;
+        while (s.step())
+            names.append(s.value(0).toString().toUpper());
+        return names;
+    }
+
+    QStringList indexKeys(const QString&, const QString& index) override
+    {
+        Statement& s = statement(QStringLiteral(
+            "SELECT pg_get_indexdef(c.oid, k, true) FROM pg_class c JOIN pg_index x ON x.indexrelid = c.oid "
+            "CROSS JOIN generate_series(1, x.indnatts) k "
+            "WHERE c.relname = ?1 AND c.relnamespace = current_schema()::regnamespace ORDER BY k"));
+        ResetOnExit reset(s);
+        s.bind(1, index.toLower());
+        QStringList keys;
+        while (s.step())
+            keys.append(s.value(0).toString());
+        // The row identity closes every index that is not unique (see createIndex).
+        if (!keys.isEmpty() && keys.last().compare(RowIdField, Qt::CaseInsensitive) == 0)
+            keys.removeLast();
+        return keys;
+    }
+
+    void createTable(const QString& table, const QList<Field>& fields) override
+    {
+        setUp();
+        QStringList columns{quoted(RowIdField) + QStringLiteral(" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")};
+        QString comments;
+        for (const Field& field : fields) {
+            columns.append(QStringLiteral("%1 %2 NOT NULL DEFAULT %3")
+                               .arg(quoted(field.name), columnType(field), emptyLiteral(field)));
+            comments += QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3;")
+                            .arg(quoted(table), quoted(field.name), literal(declaredType(field)));
+        }
+        session_->run(QStringLiteral("CREATE TABLE %1 (%2);").arg(quoted(table), columns.join(QLatin1String(", "))) + comments);
+        structureChanged();
+    }
+
+    void createIndex(const QString& table, const QString& index, const QStringList& keys, bool unique) override
+    {
+        // Every index that is not unique ends in the row identity, so that a cursor moving in
+        // key order (key, identity) reads the index alone.
+        QStringList all = keys;
+        if (!unique)
+            all.append(quoted(RowIdField));
+        session_->run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                          .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoted(index), quoted(table),
+                               all.join(QLatin1String(", "))));
+    }
+
+    void addColumn(const QString& table, const Field& field) override
+    {
+        session_->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4; COMMENT ON COLUMN %1.%2 IS %5")
+                          .arg(quoted(table), quoted(field.name), columnType(field), emptyLiteral(field),
+                               literal(declaredType(field))));
+        structureChanged();
+    }
+
+    void structureChanged() override
+    {
+        statements_.clear();
+        session_->declared.clear();
+        if (layer_ && PQtransactionStatus(session_->conn) != PQTRANS_INERROR)
+            session_->exec(QStringLiteral("UPDATE zrc_layer SET structure = structure + 1"));
+    }
+
+    void reindex(const QString& table) override
+    {
+        if (table.isEmpty())
+            session_->run(QStringLiteral("REINDEX SCHEMA ") + quoted(currentSchema()));
+        else
+            session_->run(QStringLiteral("REINDEX TABLE ") + quoted(table));
+    }
+
+    void compact() override
+    {
+        statements_.clear();
+        session_->run(QStringLiteral("VACUUM"));
+    }
+
+    qint64 insert(const QString& sql, const QVariantList& values) override
+    {
+        PgStatement s(session_, sql + QStringLiteral(" RETURNING ") + quoted(RowIdField));
+        for (int i = 0; i < values.size(); ++i)
+            s.bind(i + 1, values[i]);
+        if (!s.step(QString()))
+            throw Error(QStringLiteral("The new row has no identity."));
+        return s.int64(0);
+    }
+
+    std::unique_ptr<TableLock> tryLock(const QString& table, TableLock::Mode mode) override
+    {
+        std::shared_ptr<LockRegistry> registry = lockRegistry();
+        std::lock_guard guard(registry->mutex);
+        LockRegistry::Held& held = registry->held[table.toUpper()];
+        if (mode == TableLock::Mode::Shared) {
+            if (held.exclusive)
+                return nullptr;
+            if (held.shared == 0 && !registry->server("pg_try_advisory_lock_shared", table.toUpper())) {
+                registry->held.remove(table.toUpper());
+                return nullptr;
+            }
+            ++held.shared;
+        } else {
+            if (held.exclusive || held.shared > 0)
+                return nullptr;
+            if (!registry->server("pg_try_advisory_lock", table.toUpper())) {
+                registry->held.remove(table.toUpper());
+                return nullptr;
+            }
+            held.exclusive = true;
+        }
+        return std::make_unique<PgTableLock>(registry, table.toUpper(), mode);
+    }
+
+    // Installs the layer's functions in a database being set up (once; kept in the database).
+    void setUp()
+    {
+        if (layer_)
+            return;
+        session_->run(QString::fromUtf8(kLayerSql).arg(kLayerVersion), QStringLiteral("Setting up the database failed"));
+        layer_ = true;
+    }
+
+    void findLayer()
+    {
+        Result result = session_->exec(QStringLiteral("SELECT to_regclass('zrc_layer') IS NOT NULL"));
+        layer_ = result.ok() && PQntuples(result.r) == 1 && PQgetvalue(result.r, 0, 0)[0] == 't';
+    }
+
+private:
+    Statement& statement(const QString& sql)
+    {
+        auto& s = statements_[sql];
+        if (!s)
+            s = prepare(sql);
+        return *s;
+    }
+
+    QString currentSchema()
+    {
+        Result result = session_->exec(QStringLiteral("SELECT current_schema()"));
+        return result.ok() && PQntuples(result.r) == 1 ? QString::fromUtf8(PQgetvalue(result.r, 0, 0)) : QStringLiteral("public");
+    }
+
+    std::shared_ptr<LockRegistry> lockRegistry()
+    {
+        if (locks_)
+            return locks_;
+        const QString key = settings_.connectionString();
+        std::lock_guard guard(registriesMutex);
+        std::shared_ptr<LockRegistry> registry = registries[key].lock();
+        if (!registry) {
+            registry = std::make_shared<LockRegistry>();
+            registry->conn = connectTo(settings_);
+            registries[key] = registry;
+        }
+        locks_ = registry;
+        return registry;
+    }
+
+    ServerSettings settings_;
+    std::shared_ptr<Session> session_;
+    std::map<QString, std::unique_ptr<Statement>> statements_;
+    std::shared_ptr<LockRegistry> locks_;
+    bool layer_ = false;
+};
+
+QString connectionValue(const QString& value)
+{
+    QString inner = value;
+    inner.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    inner.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString ServerSettings::connectionString() const
+{
+    QStringList parts;
+    const auto add = [&parts](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            parts.append(QLatin1String(key) + QLatin1Char('=') + connectionValue(value));
+    };
+    add("service", service);
+    add("host", host);
+    if (port > 0)
+        add("port", QString::number(port));
+    add("dbname", database);
+    add("user", user);
+    add("sslmode", sslMode);
+    add("application_name", QStringLiteral("zrc"));
+    add("client_encoding", QStringLiteral("UTF8"));
+    return parts.join(QLatin1Char(' '));
+}
+
+QString serverSettingsFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("zrc-server.ini"));
+}
+
+bool readServerSettings(const QString& folder, ServerSettings& settings)
+{
+    const QString file = serverSettingsFile(folder);
+    if (!QFileInfo::exists(file))
+        return false;
+    const ini::IniFile ini(file);
+    const QString section = QStringLiteral("Server");
+    settings.host = ini.readString(section, QStringLiteral("Host"));
+    settings.port = ini.readInteger(section, QStringLiteral("Port"), 0);
+    settings.database = ini.readString(section, QStringLiteral("Database"));
+    settings.user = ini.readString(section, QStringLiteral("User"));
+    settings.sslMode = ini.readString(section, QStringLiteral("SslMode"));
+    settings.service = ini.readString(section, QStringLiteral("Service"));
+    if (settings.database.isEmpty() && settings.service.isEmpty())
+        throw Error(QStringLiteral("The server settings %1 name no database.").arg(file), ErrorKind::Missing);
+    return true;
+}
+
+void writeServerSettings(const QString& folder, const ServerSettings& settings)
+{
+    ini::IniFile ini(serverSettingsFile(folder));
+    const QString section = QStringLiteral("Server");
+    ini.writeString(section, QStringLiteral("Host"), settings.host);
+    if (settings.port > 0)
+        ini.writeInteger(section, QStringLiteral("Port"), settings.port);
+    ini.writeString(section, QStringLiteral("Database"), settings.database);
+    if (!settings.user.isEmpty())
+        ini.writeString(section, QStringLiteral("User"), settings.user);
+    if (!settings.sslMode.isEmpty())
+        ini.writeString(section, QStringLiteral("SslMode"), settings.sslMode);
+    if (!settings.service.isEmpty())
+        ini.writeString(section, QStringLiteral("Service"), settings.service);
+    ini.save();
+}
+
+std::unique_ptr<Engine> openPostgres(const QString& folder, const ServerSettings& settings)
+{
+    Q_UNUSED(folder);
+    auto engine = std::make_unique<PgEngine>(settings, connectTo(settings));
+    engine->findLayer();
+    return engine;
+}
+
+} // namespace db::detail

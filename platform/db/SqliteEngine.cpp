@@ -1,0 +1,421 @@
+// The SQLite engine: the database file of a data folder (WAL with full syncs, a busy time-out,
+// LIKE heeding case), the SQL functions the system's queries need beyond SQLite's own, and
+// per-table locks in the folder's lock file.
+#include <cstdint>
+#include <map>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include "platform/db/Engine.h"
+#include "platform/db/Internal.h"
+
+namespace db::detail {
+
+namespace {
+
+const int kBusyTimeoutMs = 5000;
+const QString kIsoDateTime = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+ErrorKind errorKind(int code, const QString& message)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorKind::Busy;
+    case SQLITE_CONSTRAINT:
+        return ErrorKind::Constraint;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PERM:
+        return ErrorKind::Io;
+    case SQLITE_RANGE:
+        return ErrorKind::BadParameter;
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return ErrorKind::BadValue;
+    default:
+        break;
+    }
+    static const QRegularExpression missing(QStringLiteral("\\bno such (table|column|index|function)\\b|\\bhas no column\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return missing.match(message).hasMatch() ? ErrorKind::Missing : ErrorKind::Other;
+}
+
+Error engineError(sqlite3* db, const QString& what)
+{
+    const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    const ErrorKind kind = db ? errorKind(sqlite3_extended_errcode(db), reason) : ErrorKind::Other;
+    if (what.isEmpty())
+        return Error(reason, kind);
+    return Error(reason.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, reason), kind);
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    }
+    }
+}
+
+void bindRaw(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    case QMetaType::Bool:
+        sqlite3_bind_int64(statement, index, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        bindRaw(statement, index, value.toDate().toString(Qt::ISODate));
+        return;
+    case QMetaType::QDateTime:
+        bindRaw(statement, index, value.toDateTime().toString(kIsoDateTime));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+// SUM that reads 0 over no rows (SQLite's gives NULL), keeping whole numbers whole and moving
+// to floating point on overflow, as the totals on the system's screens expect.
+struct SumState {
+    bool any;
+    bool whole;
+    sqlite3_int64 integer;
+    double real;
+};
+
+void sumStep(sqlite3_context* context, int, sqlite3_value** args)
+{
+    auto* state = static_cast<SumState*>(sqlite3_aggregate_context(context, sizeof(SumState)));
+    if (!state)
+        return;
+    sqlite3_value* value = args[0];
+    const int type = sqlite3_value_numeric_type(value);
+    if (type == SQLITE_NULL)
+        return;
+    if (!state->any) {
+        state->any = true;
+        state->whole = true;
+    }
+    if (type == SQLITE_INTEGER && state->whole) {
+        sqlite3_int64 sum = 0;
+        if (!__builtin_add_overflow(state->integer, sqlite3_value_int64(value), &sum)) {
+            state->integer = sum;
+            return;
+        }
+    }
+    if (state->whole) {
+        state->whole = false;
+        state->real = double(state->integer);
+    }
+    state->real += sqlite3_value_double(value);
+}
+
+void sumFinal(sqlite3_context* context)
+{
+    auto* state = static_cast<SumState*>(sqlite3_aggregate_context(context, 0));
+    if (!state || !state->any)
+        sqlite3_result_int64(context, 0);
+    else if (state->whole)
+        sqlite3_result_int64(context, state->integer);
+    else
+        sqlite3_result_double(context, state->real);
+}
+
+class SqliteStatement : public Statement {
+public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
+    ~SqliteStatement() override { sqlite3_finalize(s_); }
+
+    void bind(int index, const QVariant& value) override { bindRaw(s_, index, value); }
+
+    bool step(const QString& what) override
+    {
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        const Error error = engineError(db_, what);
+        sqlite3_reset(s_);
+        throw error;
+    }
+
+    void reset() override
+    {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+
+    int columnCount() override { return sqlite3_column_count(s_); }
+    QString columnName(int column) override { return QString::fromUtf8(sqlite3_column_name(s_, column)); }
+    QString declaredType(int column) override
+    {
+        const char* declared = sqlite3_column_decltype(s_, column);
+        return declared ? QString::fromUtf8(declared) : QString();
+    }
+    QVariant value(int column) override { return columnValue(s_, column); }
+    bool holdsRead() const override { return sqlite3_stmt_busy(s_) != 0; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* s_;
+};
+
+class SqliteEngine : public Engine {
+public:
+    SqliteEngine(const QString& folder, sqlite3* db) : folder_(folder), db_(db) {}
+    ~SqliteEngine() override { sqlite3_close_v2(db_); }
+
+    Kind kind() const override { return Kind::Sqlite; }
+
+    std::unique_ptr<Statement> prepare(const QString& sql) override
+    {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw engineError(db_, QStringLiteral("The statement cannot be prepared"));
+        if (!s)
+            throw Error(QStringLiteral("The statement is empty."));
+        return std::make_unique<SqliteStatement>(db_, s);
+    }
+
+    void run(const QString& sql) override
+    {
+        char* message = nullptr;
+        if (const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message); rc != SQLITE_OK) {
+            const QString reason = QString::fromUtf8(message ? message : sqlite3_errmsg(db_));
+            sqlite3_free(message);
+            throw Error(reason, errorKind(sqlite3_extended_errcode(db_), reason));
+        }
+    }
+
+    int changes() override { return sqlite3_changes(db_); }
+    bool inTransaction() override { return sqlite3_get_autocommit(db_) == 0; }
+    void begin() override { run(QStringLiteral("BEGIN IMMEDIATE")); }
+
+    QString quoted(const QString& identifier) const override { return detail::quoted(identifier); }
+
+    bool hasTable(const QString& upperName) override
+    {
+        auto& s = statement(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = ?"));
+        s.bind(1, upperName);
+        const bool found = s.step();
+        s.reset();
+        return found;
+    }
+
+    bool hasTables() override
+    {
+        auto& s = statement(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1"));
+        const bool found = s.step();
+        s.reset();
+        return found;
+    }
+
+    QList<Column> columns(const QString& table) override
+    {
+        auto& s = statement(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
+        s.bind(1, table);
+        QList<Column> list;
+        while (s.step()) {
+            const QString name = s.value(0).toString();
+            if (name.compare(RowIdField, Qt::CaseInsensitive) != 0)
+                list.append(Column{name, s.value(1).toString()});
+        }
+        s.reset();
+        return list;
+    }
+
+    qint64 structureVersion() override
+    {
+        auto& s = statement(QStringLiteral("PRAGMA schema_version"));
+        const qint64 version = s.step() ? s.int64(0) : -1;
+        s.reset();
+        return version;
+    }
+
+    QStringList indexNames(const QString& table) override
+    {
+        auto& s = statement(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = ? AND sql IS NOT NULL ORDER BY rowid"));
+        s.bind(1, table.toUpper());
+        QStringList names;
+        while (s.step())
+            names.append(s.value(0).toString().toUpper());
+        s.reset();
+        return names;
+    }
+
+    QStringList indexKeys(const QString&, const QString& index) override
+    {
+        auto& s = statement(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND upper(name) = ?"));
+        s.bind(1, index.toUpper());
+        const QString sql = s.step() ? s.value(0).toString() : QString();
+        s.reset();
+        if (sql.isEmpty())
+            return {};
+        const qsizetype on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
+        const qsizetype open = sql.indexOf(QLatin1Char('('), on);
+        const qsizetype close = sql.lastIndexOf(QLatin1Char(')'));
+        if (on < 0 || open < 0 || close <= open)
+            return {};
+        return splitTopLevel(sql.mid(open + 1, close - open - 1));
+    }
+
+    void createTable(const QString& table, const QList<Field>& fields) override
+    {
+        // The row identity: an alias of SQLite's own rowid, so it never changes, not even when
+        // the file is compacted.
+        QStringList columns{quoted(RowIdField) + QStringLiteral(" INTEGER PRIMARY KEY")};
+        for (const Field& field : fields)
+            columns.append(QStringLiteral("%1 %2 NOT NULL DEFAULT %3")
+                               .arg(quoted(field.name.toUpper()), declaredType(field), emptyLiteral(field)));
+        run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table), columns.join(QLatin1String(", "))));
+    }
+
+    void createIndex(const QString& table, const QString& index, const QStringList& keys, bool unique) override
+    {
+        run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoted(index), quoted(table), keys.join(QLatin1String(", "))));
+    }
+
+    void addColumn(const QString& table, const Field& field) override
+    {
+        run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4")
+                .arg(quoted(table), quoted(field.name.toUpper()), declaredType(field), emptyLiteral(field)));
+    }
+
+    void structureChanged() override { statements_.clear(); }
+
+    void reindex(const QString& table) override
+    {
+        run(table.isEmpty() ? QStringLiteral("REINDEX") : QStringLiteral("REINDEX %1").arg(quoted(table)));
+    }
+
+    void compact() override
+    {
+        statements_.clear();
+        run(QStringLiteral("VACUUM"));
+    }
+
+    qint64 insert(const QString& sql, const QVariantList& values) override
+    {
+        auto s = prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            s->bind(i + 1, values[i]);
+        s->step();
+        return sqlite3_last_insert_rowid(db_);
+    }
+
+    std::unique_ptr<TableLock> tryLock(const QString& table, TableLock::Mode mode) override
+    {
+        return tryFileLock(folder_, table, mode);
+    }
+
+private:
+    // The engine's own look-ups, prepared once.
+    Statement& statement(const QString& sql)
+    {
+        auto& s = statements_[sql];
+        if (!s)
+            s = prepare(sql);
+        return *s;
+    }
+
+    QString folder_;
+    sqlite3* db_;
+    std::map<QString, std::unique_ptr<Statement>> statements_;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, SqliteOpen mode)
+{
+    sqlite3* db = nullptr;
+    const bool create = mode == SqliteOpen::Create;
+    const int flags = SQLITE_OPEN_NOMUTEX | (mode == SqliteOpen::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                    | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close_v2(db);
+        throw Error(create ? QStringLiteral("The data folder %1 cannot be created: %2").arg(folder, reason)
+                           : QStringLiteral("The data folder %1 cannot be opened: %2").arg(folder, reason),
+                    ErrorKind::Io);
+    }
+    auto engine = std::make_unique<SqliteEngine>(folder, db);
+    if (mode != SqliteOpen::ReadOnly && sqlite3_db_readonly(db, "main") == 1)
+        throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder), ErrorKind::Io);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A misspelt "COLUMN" must be an error, never silently the text 'COLUMN'.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    try {
+        // FULL: a posting acknowledged to the user has reached the disk, so a power cut loses none.
+        // LIKE heeds the case of letters, as on the database server; searches that mean to
+        // ignore it compare UPPER() of both sides.
+        switch (mode) {
+        case SqliteOpen::Create:
+            engine->run(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON"));
+            break;
+        case SqliteOpen::Open:
+            engine->run(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON; "
+                                       "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master;"));
+            break;
+        case SqliteOpen::ReadOnly:
+            engine->run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            break;
+        }
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The folder %1 is not a usable data folder: %2").arg(folder, e.message()),
+                    e.kind() == ErrorKind::Busy ? e.kind() : ErrorKind::Io);
+    }
+    sqlite3_create_function_v2(db, "SUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep, sumFinal,
+                               nullptr);
+    return engine;
+}
+
+} // namespace db::detail
