@@ -104,6 +104,13 @@ function(zrc_test name)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+  if(ZRC_TEST_POSTGRES)
+    # Every test again on the run's own PostgreSQL server (tests/CMakeLists.txt starts it).
+    gtest_discover_tests(${name}
+      TEST_SUFFIX ".postgres"
+      PROPERTIES ENVIRONMENT "ZRC_TEST_ENGINE=postgres" FIXTURES_REQUIRED postgres_server
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # The usual CMakeLists.txt of a folder: every .cpp of the folder but main.cpp is the library.

@@ -50,7 +50,8 @@ LiveShape liveShape(const QString& sql)
         return result;
     result.live = true;
     result.table = m.captured(2);
-    const QString qualifier = m.captured(3).isEmpty() ? quoted(m.captured(2)) : m.captured(3);
+    // As written: the table's own name is stored in whatever case the engine folds names to.
+    const QString qualifier = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
     const qsizetype select = sql.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption));
     result.sql = sql.left(select) + QStringLiteral("SELECT ") + qualifier + QStringLiteral(".ROW_ID AS ") + kRowidColumn
                + QStringLiteral(", ") + sql.mid(select + 6).trimmed();

@@ -1,11 +1,160 @@
-// Temporary folders for tests.
+// Temporary folders for tests, on the engine under test.
 #include "support/TestFolders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
+#include "platform/db/Error.h"
+#include "platform/db/Schema.h"
+#include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 
 namespace testing_support {
+
+namespace {
+
+struct Server {
+    QString socketDir;
+    int port = 0;
+};
+
+Server testServer()
+{
+    QString state = qEnvironmentVariable("ZRC_TEST_SERVER");
+    if (state.isEmpty())
+        state = QStringLiteral(ZRC_TEST_SERVER_STATE);
+    QFile file(state);
+    if (state.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("ZRC_TEST_SERVER names no running test server (scripts/test-server.sh start)."));
+    Server server;
+    server.socketDir = QString::fromUtf8(file.readAll()).trimmed();
+    QFile port(QDir(server.socketDir).filePath(QStringLiteral("port")));
+    if (!port.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("The test server in %1 is not running.").arg(server.socketDir));
+    server.port = QString::fromUtf8(port.readAll()).trimmed().toInt();
+    return server;
+}
+
+void writeSettings(const QString& folder, const QString& database)
+{
+    const Server server = testServer();
+    QDir().mkpath(folder);
+    ini::IniFile settings(QDir(folder).filePath(QStringLiteral("zrc-server.ini")));
+    settings.writeString(QStringLiteral("Server"), QStringLiteral("Host"), server.socketDir);
+    settings.writeInteger(QStringLiteral("Server"), QStringLiteral("Port"), server.port);
+    settings.writeString(QStringLiteral("Server"), QStringLiteral("Database"), database);
+    settings.writeString(QStringLiteral("Server"), QStringLiteral("User"), QStringLiteral("postgres"));
+    settings.save();
+}
+
+// A connection to the server's maintenance database, for creating and dropping databases.
+db::Connection& admin()
+{
+    static QTemporaryDir dir;
+    static std::unique_ptr<db::Connection> connection;
+    if (!connection) {
+        writeSettings(dir.path(), QStringLiteral("postgres"));
+        connection = db::Connection::openFolder(dir.path());
+    }
+    return *connection;
+}
+
+// What the schema declares, so a template of another build's tables is never taken.
+QString schemaSignature(const db::CreateOptions& options)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList modules = options.withoutModules;
+    modules.sort(Qt::CaseInsensitive);
+    hash.addData(modules.join(QLatin1Char(',')).toUpper().toUtf8());
+    hash.addData(options.withoutUpgradeColumns ? "old" : "new");
+    for (const db::TableDef* table : db::Schema::instance().tables()) {
+        QString text = table->name + table->module + table->upgradeColumns.join(QLatin1Char(','));
+        for (const db::Field& field : table->fields)
+            text += QStringLiteral("|%1:%2:%3:%4").arg(field.name).arg(int(field.type)).arg(field.width).arg(field.decimals);
+        for (const db::IndexTag& tag : table->tags)
+            text += QStringLiteral("#%1:%2:%3").arg(tag.name, tag.keys.join(QLatin1Char(','))).arg(tag.unique);
+        text += QString::number(table->initialRows.size());
+        hash.addData(text.toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+QString templateDatabase(const db::CreateOptions& options)
+{
+    const QString name = QStringLiteral("zrc_template_") + schemaSignature(options);
+    db::Connection& server = admin();
+    // One test process builds it; the others wait for it.
+    server.scalar(QStringLiteral("SELECT pg_advisory_lock(5919)"));
+    try {
+        if (!server.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid()) {
+            const QString building = name + QStringLiteral("_new");
+            server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+            server.exec(QStringLiteral("CREATE DATABASE %1").arg(building));
+            QTemporaryDir dir;
+            writeSettings(dir.path(), building);
+            db::Connection::createDataFolder(dir.path(), options);
+            server.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        }
+    } catch (...) {
+        server.scalar(QStringLiteral("SELECT pg_advisory_unlock(5919)"));
+        throw;
+    }
+    server.scalar(QStringLiteral("SELECT pg_advisory_unlock(5919)"));
+    return name;
+}
+
+QString newDatabaseName()
+{
+    static int made = 0;
+    return QStringLiteral("zrc_test_%1_%2_%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(++made)
+        .arg(QRandomGenerator::global()->bounded(1000000));
+}
+
+} // namespace
+
+bool onServer()
+{
+    return qEnvironmentVariable("ZRC_TEST_ENGINE").compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0;
+}
+
+QString freshDataFolder(const QString& folder, const db::CreateOptions& options)
+{
+    if (!onServer()) {
+        db::Connection::createDataFolder(folder, options);
+        return QString();
+    }
+    const QString from = templateDatabase(options);
+    const QString name = newDatabaseName();
+    admin().exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, from));
+    writeSettings(folder, name);
+    return name;
+}
+
+QString emptyServerFolder(const QString& folder)
+{
+    const QString name = newDatabaseName();
+    admin().exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+    writeSettings(folder, name);
+    return name;
+}
+
+void dropServerDatabases(const QStringList& databases)
+{
+    for (const QString& name : databases) {
+        try {
+            admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        } catch (const db::Error&) {
+            // The server is removed with its run at the latest.
+        }
+    }
+}
 
 TempFolders::TempFolders()
 {
@@ -14,11 +163,26 @@ TempFolders::TempFolders()
     sys::setDataFolderOverride(QString());
 }
 
+TempFolders::~TempFolders()
+{
+    dropServerDatabases(databases_);
+}
+
 QString TempFolders::makeDataFolder(const db::CreateOptions& options, const QString& name)
 {
-    const QString folder = dir_.filePath(name);
-    db::Connection::createDataFolder(folder, options);
+    const QString folder = makeOtherFolder(name, options);
     sys::setDataFolderOverride(folder);
+    return folder;
+}
+
+QString TempFolders::makeOtherFolder(const QString& name, const db::CreateOptions& options)
+{
+    const QString folder = dir_.filePath(name);
+    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("zrc-server.ini"))) || QFileInfo::exists(db::Connection::databaseFile(folder)))
+        throw db::Error(QStringLiteral("The folder %1 already holds a database.").arg(folder));
+    const QString database = freshDataFolder(folder, options);
+    if (!database.isEmpty())
+        databases_.append(database);
     return folder;
 }
 

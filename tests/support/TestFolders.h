@@ -1,26 +1,51 @@
 // Temporary folders for tests: each test gets its own per-user root (settings, cache, ZRL)
 // and, when it asks, a fresh data folder created from the schema.
+//
+// The engine under test: SQLite unless the environment says ZRC_TEST_ENGINE=postgres, when a
+// data folder names a database of the run's own PostgreSQL server (ZRC_TEST_SERVER: the state
+// file of scripts/test-server.sh), copied from a template database made once per run.
 #pragma once
 
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "platform/db/Connection.h"
 
 namespace testing_support {
 
+// Whether the tests run on the PostgreSQL server.
+bool onServer();
+
+// Makes `folder` a new data folder with every table of the schema (less the options' modules),
+// as a new business's folder is. How it is made is this function's affair: a copy of a template
+// database on the server, a new SQLite file otherwise. Returns the server database's name (empty
+// for SQLite), for the caller to drop when done.
+QString freshDataFolder(const QString& folder, const db::CreateOptions& options = {});
+
+// Makes `folder` name a new, empty database on the test server (onServer() only): a new
+// business's database before it is set up. Returns the database's name.
+QString emptyServerFolder(const QString& folder);
+
+// Drops databases made by the two functions above (the end of a test).
+void dropServerDatabases(const QStringList& databases);
+
 class TempFolders {
 public:
     TempFolders();
+    ~TempFolders();
     QString root() const { return dir_.path(); }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    // Creates a data folder from the schema below the root and makes it the "ZRC" alias.
+    // A fresh data folder (freshDataFolder) below the root, made the "ZRC" alias.
     QString makeDataFolder(const db::CreateOptions& options = {}, const QString& name = "data");
+    // A fresh data folder below the root that is not made the alias (a second business).
+    QString makeOtherFolder(const QString& name, const db::CreateOptions& options = {});
 
 private:
     QTemporaryDir dir_;
+    QStringList databases_;
 };
 
 } // namespace testing_support

@@ -13,6 +13,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
+#include "tests/platform/db/DbFixture.h"
 #include "platform/system/Folders.h"
 #include "tests/platform/db/DbFixture.h"
 
@@ -37,10 +38,10 @@ TEST(DataFolderCreation, NewFolderHoldsEveryModuleButTheCompanionTables)
     const QString folder = temp.makeDataFolder();
     db::Connection connection;  // the alias "ZRC" stands for the folder just made
     EXPECT_EQ(QDir(connection.path()).canonicalPath(), QDir(folder).canonicalPath());
-    EXPECT_TRUE(QFile::exists(db::Connection::databaseFile(folder)));
+    EXPECT_TRUE(db::Connection::holdsDatabase(folder));
     EXPECT_TRUE(connection.hasTable("ZTMODULEMARK"));
     EXPECT_FALSE(connection.hasTable("ZTCOMPANION"));
-    EXPECT_EQ(connection.scalar("SELECT group_concat(CODE || ':' || AMOUNT) FROM ZTSTARTROWS").toString(), "ONE:1.23,TWO:0.0");
+    EXPECT_EQ(dbtest::joined(connection, "SELECT CODE, AMOUNT FROM ZTSTARTROWS ORDER BY ROW_ID"), "ONE:1.23,TWO:0");
     EXPECT_TRUE(connection.hasField("ZTSTARTROWS", "later"));
     // Every declared table of the system is there.
     for (const db::TableDef* table : db::Schema::instance().tables()) {
@@ -128,6 +129,8 @@ TEST(OpenFolderProbe, PrintsWhyTheFolderCannotBeOpened)
 
 TEST(BadDataFolder, ReadOnlyFolderIsRefused)
 {
+    if (testing_support::onServer())
+        GTEST_SKIP() << "the database file of a folder: SQLite's own";
     testing_support::TempFolders temp;
     const QString folder = temp.makeDataFolder();
     QProcess probe;

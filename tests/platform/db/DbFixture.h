@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "support/TestFolders.h"
 
@@ -44,6 +45,38 @@ inline db::TableDef linesTable()
         .fields = {{"COYCODE", db::Text, 4}, {"CODE", db::Text, 6}, {"LINENO", db::Integer}, {"AMOUNT", db::Numeric, 10, 2}},
         .tags = {{"CODELINE", {"CODE", "LINENO"}}},
     };
+}
+
+// The rows of `sql` as text: columns joined by ':' and rows by ',' (the values as the layer reads
+// them, so the text is the same on every engine).
+inline QString joined(db::Connection& connection, const QString& sql)
+{
+    db::Query q(connection);
+    q.setSql(sql);
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next()) {
+        QStringList columns;
+        for (int c = 0; c < q.fieldNames().size(); ++c)
+            columns.append(q.value(c).toString());
+        rows.append(columns.join(':'));
+    }
+    return rows.join(',');
+}
+
+// The kind of value a field holds as stored: "text", "integer" or "real".
+inline QString storedKind(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return "integer";
+    case QMetaType::Double:
+        return "real";
+    default:
+        return "text";
+    }
 }
 
 class DataFolder : public ::testing::Test {

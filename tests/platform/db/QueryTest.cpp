@@ -130,7 +130,7 @@ TEST_F(Queries, SumOverNoRowsReadsZero)
         EXPECT_EQ(q.asDouble(q.fieldNames().first()), c.first);
     }
     EXPECT_EQ(connection->scalar("SELECT SUM(AMOUNT) FROM LINES WHERE CODE = 'none'").toDouble(), 0.0);
-    EXPECT_EQ(connection->scalar("SELECT typeof(SUM(LINENO)) FROM LINES").toString(), "integer");
+    EXPECT_EQ(connection->scalar("SELECT SUM(LINENO) FROM LINES").typeId(), QMetaType::LongLong) << "whole numbers stay whole";
 }
 
 TEST_F(Queries, NavigationFetchesAsItMoves)

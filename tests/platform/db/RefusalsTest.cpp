@@ -226,7 +226,8 @@ TEST_F(DataFolder, ErrorsTellTheirKind)
              auto other = connect();
              db::Transaction holding(*other);
              other->exec("DELETE FROM LINES");
-             connection->exec("PRAGMA busy_timeout = 0");
+             if (!testing_support::onServer())
+                 connection->exec("PRAGMA busy_timeout = 0");  // else the server's few seconds
              connection->exec("DELETE FROM LINES");
          }, db::ErrorKind::Busy},
         {"held exclusively", [&] {

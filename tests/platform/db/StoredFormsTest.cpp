@@ -12,7 +12,7 @@ using dbtest::DataFolder;
 struct StoredCase {
     const char* field;
     QVariant input;
-    QString stored;  // typeof(field) ':' field, as SQLite holds it
+    QString stored;  // the kind of value ':' the value as text
 };
 
 void PrintTo(const StoredCase& c, std::ostream* os)
@@ -30,8 +30,9 @@ TEST_P(StoredForms, ValueIsStoredInItsFieldsForm)
     items.append();
     items.setValue(c.field, c.input);
     items.post();
-    const QString sql = QStringLiteral("SELECT typeof(%1) || ':' || %1 FROM ITEMS").arg(c.field);
-    EXPECT_EQ(connection->scalar(sql).toString(), c.stored);
+    const QString kind = dbtest::storedKind(connection->scalar(QStringLiteral("SELECT %1 FROM ITEMS").arg(c.field)));
+    const QString text = connection->scalar(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM ITEMS").arg(c.field)).toString();
+    EXPECT_EQ(kind + ':' + text, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,8 +66,10 @@ TEST_F(DataFolder, FieldsNotSetOnAppendGetTheirEmptyValueNeverNull)
     items.append();
     items.setValue("CODE", "A1");
     items.post();
-    EXPECT_EQ(connection->scalar("SELECT typeof(NAME) || typeof(QTY) || typeof(PRICE) || typeof(DUEDATE) || typeof(DONE) || typeof(NOTE) FROM ITEMS").toString(),
-              "textintegerrealtextintegertext");
+    QString kinds;
+    for (const char* field : {"NAME", "QTY", "PRICE", "DUEDATE", "DONE", "NOTE"})
+        kinds += dbtest::storedKind(connection->scalar(QStringLiteral("SELECT %1 FROM ITEMS").arg(field)));
+    EXPECT_EQ(kinds, "textintegerrealtextintegertext");
     const QStringList fields = connection->fieldNames("ITEMS");
     for (const QString& field : fields)
         EXPECT_EQ(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE %1 IS NULL").arg(field)).toInt(), 0) << field.toStdString();

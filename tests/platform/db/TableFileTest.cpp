@@ -19,7 +19,17 @@ protected:
         file = temp.path("Items.db");
     }
 
-    QString names(db::Connection& c) { return c.scalar("SELECT group_concat(NAME) FROM (SELECT NAME FROM ITEMS ORDER BY NAME)").toString(); }
+    QString names(db::Connection& c) { return dbtest::joined(c, "SELECT NAME FROM ITEMS ORDER BY NAME"); }
+
+    // A table file is an SQLite file whatever the engine: read here through a data folder of
+    // SQLite's own (a plain folder), which attaches it.
+    std::unique_ptr<db::Connection> fileReader()
+    {
+        const QString reader = temp.path("reader");
+        if (!QFile::exists(db::Connection::databaseFile(reader)))
+            db::Connection::createDataFolder(reader);
+        return db::Connection::openFolder(reader);
+    }
 
     QString file;
 };
@@ -28,26 +38,27 @@ TEST_F(TableFiles, ExportedFileHoldsRowsAndIndexTags)
 {
     db::exportTable(*connection, "Items.DBF", file);
     ASSERT_TRUE(QFile::exists(file));
-    connection->exec("ATTACH DATABASE ? AS f", {file});
-    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM f.ITEMS").toInt(), 2);
-    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM f.sqlite_master WHERE type = 'index'").toInt(),
+    auto reader = fileReader();
+    reader->exec("ATTACH DATABASE ? AS f", {file});
+    EXPECT_EQ(reader->scalar("SELECT COUNT(*) FROM f.ITEMS").toInt(), 2);
+    EXPECT_EQ(reader->scalar("SELECT COUNT(*) FROM f.sqlite_master WHERE type = 'index'").toInt(),
               dbtest::itemsTable().tags.size());
-    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM f.sqlite_master WHERE type = 'table'").toInt(), 1);
-    connection->exec("DETACH DATABASE f");
+    EXPECT_EQ(reader->scalar("SELECT COUNT(*) FROM f.sqlite_master WHERE type = 'table'").toInt(), 1);
+    EXPECT_EQ(reader->scalar("SELECT DUEDATE FROM f.ITEMS WHERE CODE = 'A'").toString(), "2024-01-05");
+    reader->exec("DETACH DATABASE f");
     // Written again, the file is replaced.
     connection->exec("DELETE FROM ITEMS WHERE CODE = 'A'");
     db::exportTable(*connection, "ITEMS", file);
-    connection->exec("ATTACH DATABASE ? AS f", {file});
-    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM f.ITEMS").toInt(), 1);
-    connection->exec("DETACH DATABASE f");
+    reader->exec("ATTACH DATABASE ? AS f", {file});
+    EXPECT_EQ(reader->scalar("SELECT COUNT(*) FROM f.ITEMS").toInt(), 1);
+    reader->exec("DETACH DATABASE f");
 }
 
 TEST_F(TableFiles, ImportReplacesTheRowsMatchingColumnsByName)
 {
     db::exportTable(*connection, "ITEMS", file);
     // Another data folder whose ITEMS has other rows and a column the file lacks.
-    const QString otherFolder = temp.path("other");
-    db::Connection::createDataFolder(otherFolder);
+    const QString otherFolder = temp.makeOtherFolder("other");
     auto other = db::Connection::openFolder(otherFolder);
     db::TableDef wider = dbtest::itemsTable();
     wider.fields.append({"EXTRA", db::Text, 5});

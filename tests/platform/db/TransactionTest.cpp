@@ -88,7 +88,7 @@ TEST_F(DataFolder, NestedTransactionsAreSavepoints)
         EXPECT_TRUE(connection->inTransaction());
         outer.commit();
     }
-    EXPECT_EQ(connection->scalar("SELECT group_concat(LINENO) FROM (SELECT LINENO FROM LINES ORDER BY LINENO)").toString(), "1,3");
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT LINENO FROM LINES ORDER BY LINENO"), "1,3");
     {
         db::Transaction outer(*connection);
         db::Transaction inner(*connection);

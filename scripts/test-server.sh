@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The PostgreSQL server of one test run: `start STATEFILE` makes a cluster in a new temporary
+# directory (initdb, a Unix socket there, a free port), starts it and writes the directory to
+# STATEFILE; `stop STATEFILE` stops it and removes the directory. The server refuses to run as
+# root, so as root it runs as the package's "postgres" account (or "nobody").
+set -euo pipefail
+action=$1
+state=$2
+
+bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then
+  echo "PostgreSQL is not installed (Debian package postgresql; scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
+
+as_server() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u "$account" -- "$@"
+  else
+    "$@"
+  fi
+}
+
+account=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  account=postgres
+  id postgres >/dev/null 2>&1 || account=nobody
+fi
+
+case "$action" in
+start)
+  if [ -f "$state" ]; then
+    old=$(cat "$state")
+    [ -d "$old" ] && as_server "$bindir/pg_ctl" -D "$old/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$old"
+  fi
+  dir=$(mktemp -d /tmp/zrc-pg.XXXXXX)
+  chmod 755 "$dir"
+  [ "$(id -u)" -eq 0 ] && chown "$account" "$dir"
+  as_server "$bindir/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --no-locale >"$dir/initdb.log" 2>&1 \
+    || { cat "$dir/initdb.log" >&2; exit 1; }
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  # A server for tests only: nothing needs to survive a crash of it.
+  as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400 -c shared_buffers=64MB" \
+    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+  echo "$port" >"$dir/port"
+  echo "$dir" >"$state"
+  echo "PostgreSQL test server in $dir, port $port"
+  ;;
+stop)
+  [ -f "$state" ] || exit 0
+  dir=$(cat "$state")
+  if [ -d "$dir" ]; then
+    as_server "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
+    rm -rf "$dir"
+  fi
+  rm -f "$state"
+  ;;
+*)
+  echo "usage: $0 start|stop STATEFILE" >&2
+  exit 2
+  ;;
+esac
