@@ -3,7 +3,9 @@
 // button of the panels and hubs.
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QString>
 
@@ -35,6 +37,24 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A picture shown within a frame of fixed greatest size: any picture, however large, is
+// scaled down (keeping its shape) to fit, so a photo never stretches its form.
+class PictureFrame : public QLabel {
+public:
+    explicit PictureFrame(const QSize& frame, QWidget* parent = nullptr);
+    // Shows `picture` (a null picture clears the frame).
+    void setPicture(const QPixmap& picture);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showScaled();
+    QPixmap picture_;
 };
 
 // A large button for touch screens.

@@ -198,7 +198,7 @@ TEST_F(CustomerHubTest, ManualCodesAreCheckedWhileTyping)
 
 TEST_F(CustomerHubTest, AutomaticCodesAreTakenWhenTheFormOpensEvenIfCancelled)
 {
-    conn->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 1043 WHERE COYCODE = ?", {coy});
+    connection->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 1043 WHERE COYCODE = ?", {coy});
     open();
     ASSERT_TRUE(hub.bAutoNo);
 
@@ -283,7 +283,7 @@ TEST_F(CustomerHubTest, ViewingShowsTheRecordReadOnly)
 
 TEST_F(CustomerHubTest, AnEmptyListRefusesEditAndView)
 {
-    conn->exec("DELETE FROM CLIENTS");
+    connection->exec("DELETE FROM CLIENTS");
     open();
     hub.DBGrid1DblClick();
     hub.ViewBtnClick();
