@@ -21,7 +21,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header.
     s.add({.name = "INVDETAIL", .fileName = "InvDetail.DBF",
            .fields = {{"COYCODE", db::Numeric, 3, 0}, {"CLICODE", db::Text, 10}, {"CLIJOBNO", db::Text, 10},
-                      {"CLIJOBCOY", db::Text, 33}, {"INVCLICOY", db::Text, 22}, {"INVNUM", db::Text, 10},
+                      {"CLIJOBCOY", db::Text, 33}, {"INVCLICOY", db::Text, 33}, {"INVNUM", db::Text, 10},
                       {"INVLINENUM", db::Double}, {"LINEITEM", db::Text, 10}, {"NETAMT", db::Double},
                       {"LINEAMT", db::Double}, {"LINEDISC", db::Double}, {"LINEUNITS", db::Double},
                       {"LINEGST", db::Double}, {"LINEDESC", db::Text, 200}, {"UNITCHAR", db::Double},

@@ -1,6 +1,6 @@
 // Invoices made from a workshop booking's standard service: the invoice number taken from the
 // company's counter, and the invoice header, one line per item of the service's item list and
-// the invoice's receivable, written together.
+// the invoice's receivable, written together by the invoicing postings.
 #pragma once
 
 #include <QDate>
@@ -35,8 +35,8 @@ struct BookingInvoiceTotals {
     double gst = 0;     // the GST it contains (0 when GST is off)
 };
 
-// Writes the header (CBINVOICE), the lines (INVDETAIL) and the receivable (DEBTORS) of the
-// invoice and marks the booking with its number, in one transaction: a failure writes nothing
+// Writes the invoice (header, lines selling their stock, receivable, as every invoice is
+// written) and marks the booking with its number, in one transaction: a failure writes nothing
 // (db::Error is thrown), so trying again never gives a second header under one number.
 BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const BookingInvoice& invoice);
 

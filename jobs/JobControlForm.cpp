@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerForm.h"
+#include "invoicing/InvoiceNotesForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -161,15 +162,16 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     NotesBtn = button("Job sheet notes");
     ScheduleBtn = button("Jobs schedule");
     LedgerBtn = button("Ledger entry");
-    // Quotes, invoices, job sheet notes and the jobs schedule belong to areas not yet on this
-    // system; their buttons stay unavailable until those forms exist.
-    for (QPushButton* b : {QuotesBtn, InvoicesBtn, NotesBtn, ScheduleBtn})
+    // Quotes, invoices and the jobs schedule belong to areas not yet on this system; their
+    // buttons stay unavailable until those forms exist.
+    for (QPushButton* b : {QuotesBtn, InvoicesBtn, ScheduleBtn})
         b->setEnabled(false);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
     connect(JobSheetsBtn, &QPushButton::clicked, this, [this] { JobSheetsBtnClick(); });
     connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
     connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
+    connect(NotesBtn, &QPushButton::clicked, this, [this] { NotesBtnClick(); });
     connect(LedgerBtn, &QPushButton::clicked, this, [this] { LedgerBtnClick(); });
 
     auto* top = new QGridLayout;
@@ -391,6 +393,14 @@ void TJobControlForm::CustomersBtnClick()
 {
     customers::TCustomerForm form(this);
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TJobControlForm::NotesBtnClick()
+{
+    invoicing::TInvoiceNotesForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sType = QStringLiteral("JOB");
     ui::showModal(form);
 }
 

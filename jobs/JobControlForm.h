@@ -72,6 +72,7 @@ public:
     void JobSheetsBtnClick();
     void CustomersBtnClick();
     void JobClockBtnClick();
+    void NotesBtnClick();
     void LedgerBtnClick();
     void CloseBtnClick();
 

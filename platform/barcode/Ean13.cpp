@@ -26,15 +26,23 @@ struct SymbolDeleter {
 
 } // namespace
 
+int codeCheckDigit(const QString& code)
+{
+    int sum = 0;
+    int position = 1;
+    for (int i = code.size() - 1; i >= 0; --i, ++position) {
+        const QChar c = code.at(i);
+        const int digit = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
+        sum += digit * (position % 2 == 1 ? 3 : 1);
+    }
+    return (10 - sum % 10) % 10;
+}
+
 int ean13CheckDigit(const QString& digits)
 {
     if (digits.isEmpty() || !allDigits(digits))
         throw Error(QStringLiteral("A bar code may hold digits only: \"%1\".").arg(digits));
-    int sum = 0;
-    int position = 1;
-    for (int i = digits.size() - 1; i >= 0; --i, ++position)
-        sum += (digits.at(i).unicode() - '0') * (position % 2 == 1 ? 3 : 1);
-    return (10 - sum % 10) % 10;
+    return codeCheckDigit(digits);
 }
 
 QString ean13Problem(const QString& code)

@@ -26,6 +26,10 @@ public:
 // the sum to a multiple of 10. Throws Error when `digits` is empty or holds a non-digit.
 int ean13CheckDigit(const QString& digits);
 
+// The same rule over any code that a user typed as a bar code (stock items, ISBN and UPC
+// numbers): a character that is not a digit counts as 0, an empty code gives 0. Never throws.
+int codeCheckDigit(const QString& code);
+
 // Whether `code` is thirteen digits whose last digit is the check digit of the first twelve.
 bool isValidEan13(const QString& code);
 

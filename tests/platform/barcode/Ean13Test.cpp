@@ -34,6 +34,21 @@ TEST(Ean13, CheckDigitRefusesNonDigits)
         EXPECT_THROW(barcode::ean13CheckDigit(QString::fromLatin1(bad)), barcode::Error) << bad;
 }
 
+TEST(Ean13, TypedCodesCountOtherCharactersAsZero)
+{
+    const CheckCase cases[] = {
+        {"1", 7},             // one odd position, no even one
+        {"", 0},
+        {"ABC", 0},
+        {"97803064061A", 2},  // the letter at position 1 counts as 0, as in ...610
+        {"978030640615", 7},  // ISBN-13 body of 978-0-306-40615-7
+    };
+    for (const CheckCase& c : cases)
+        EXPECT_EQ(barcode::codeCheckDigit(QString::fromLatin1(c.digits)), c.check) << c.digits;
+    EXPECT_EQ(barcode::codeCheckDigit(QStringLiteral("97803064061A")),
+              barcode::codeCheckDigit(QStringLiteral("978030640610")));
+}
+
 TEST(Ean13, ValidationNamesTheProblem)
 {
     struct Case {

@@ -1,0 +1,703 @@
+// Postings of invoices: lines with their stock, headers, receivables with the customer's and
+// job card's totals, whole invoices, deletions and job labour.
+#include "invoicing/InvoicePosting.h"
+
+#include <QVariantList>
+
+#include "invoicing/InvoiceRecords.h"
+#include "jobs/WipLedgers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "stock/StockItems.h"
+
+namespace invoicing {
+
+namespace {
+
+const QString kLabourText = QStringLiteral("Labour");
+
+QDate today()
+{
+    return QDate::currentDate();
+}
+
+bool found(const QVariant& v)
+{
+    return v.isValid() && !v.isNull();
+}
+
+// The header of an invoice as the postings need it.
+struct Header {
+    bool exists = false;
+    double amount = 0;
+    double gst = 0;
+    QString linkCode;
+    QString status;
+    QString orderNo;  // CLIJOBNO
+    QString jobLink;  // CLIJOBCOY
+    QDate invDate;
+    QDate dueDate;
+};
+
+Header readHeader(db::Connection& connection, const InvoiceRef& invoice)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT INVAMOUNT, INVGST, LINKCODE, STATUS, CLIJOBNO, CLIJOBCOY, INVDATE, DUEDATE "
+                            "FROM CBINVOICE WHERE INVCLICOY = :sKey AND COYCODE = :sCoy"));
+    q.bind(QStringLiteral("sKey"), invoice.linkKey());
+    q.bind(QStringLiteral("sCoy"), QString::number(invoice.coyCode));
+    q.open();
+    Header h;
+    if (q.eof())
+        return h;
+    h.exists = true;
+    h.amount = q.asDouble(QStringLiteral("INVAMOUNT"));
+    h.gst = q.asDouble(QStringLiteral("INVGST"));
+    h.linkCode = q.asString(QStringLiteral("LINKCODE")).trimmed();
+    h.status = q.asString(QStringLiteral("STATUS")).trimmed();
+    h.orderNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
+    h.jobLink = q.asString(QStringLiteral("CLIJOBCOY")).trimmed();
+    h.invDate = q.asDate(QStringLiteral("INVDATE"));
+    h.dueDate = q.asDate(QStringLiteral("DUEDATE"));
+    return h;
+}
+
+Header requireHeader(db::Connection& connection, const InvoiceRef& invoice)
+{
+    Header h = readHeader(connection, invoice);
+    if (!h.exists)
+        throw db::Error(QStringLiteral("Invoice %1 of customer %2 is not on file.").arg(invoice.invoiceNo, invoice.cliCode));
+    return h;
+}
+
+void moveHeaderTotals(db::Connection& connection, const InvoiceRef& invoice, double amount, double gst)
+{
+    connection.exec(QStringLiteral("UPDATE CBINVOICE SET INVAMOUNT = ?, INVGST = ?, HASDETAILS = 1 "
+                                   "WHERE INVCLICOY = ? AND COYCODE = ?"),
+                    {roundCents(amount), roundCents(gst), invoice.linkKey(), QString::number(invoice.coyCode)});
+}
+
+// A stored line.
+struct StoredLine {
+    bool exists = false;
+    QString stockNo;
+    double units = 0;
+    double amount = 0;
+    double gst = 0;
+    QString detType;
+    QString jobNo;
+};
+
+StoredLine readLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT STOCKNO, LINEUNITS, LINEAMT, LINEGST, DETTYPE, CLIJOBNO FROM INVDETAIL "
+                            "WHERE INVCLICOY = :sKey AND INVLINENUM = :iLine"));
+    q.bind(QStringLiteral("sKey"), invoice.linkKey());
+    q.bind(QStringLiteral("iLine"), lineNo);
+    q.open();
+    StoredLine line;
+    if (q.eof())
+        return line;
+    line.exists = true;
+    line.stockNo = q.asString(QStringLiteral("STOCKNO")).trimmed();
+    line.units = q.asDouble(QStringLiteral("LINEUNITS"));
+    line.amount = q.asDouble(QStringLiteral("LINEAMT"));
+    line.gst = q.asDouble(QStringLiteral("LINEGST"));
+    line.detType = q.asString(QStringLiteral("DETTYPE")).trimmed();
+    line.jobNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
+    return line;
+}
+
+QList<StoredLine> readLines(db::Connection& connection, const InvoiceRef& invoice)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT STOCKNO, LINEUNITS, LINEAMT, LINEGST, DETTYPE, CLIJOBNO FROM INVDETAIL "
+                            "WHERE INVCLICOY = :sKey ORDER BY INVLINENUM"));
+    q.bind(QStringLiteral("sKey"), invoice.linkKey());
+    q.open();
+    QList<StoredLine> lines;
+    for (; !q.eof(); q.next())
+        lines.append({true, q.asString(QStringLiteral("STOCKNO")).trimmed(), q.asDouble(QStringLiteral("LINEUNITS")),
+                      q.asDouble(QStringLiteral("LINEAMT")), q.asDouble(QStringLiteral("LINEGST")),
+                      q.asString(QStringLiteral("DETTYPE")).trimmed(), q.asString(QStringLiteral("CLIJOBNO")).trimmed()});
+    return lines;
+}
+
+void setLineFields(db::Row& row, const LineEntry& line)
+{
+    row.set(QStringLiteral("LINEDESC"), line.description);
+    row.set(QStringLiteral("STOCKNO"), line.stockNo.trimmed());
+    row.set(QStringLiteral("LINEUNITS"), line.units);
+    row.set(QStringLiteral("LINEITEM"), line.unitText);
+    row.set(QStringLiteral("UNITCHAR"), line.unitPrice);
+    row.set(QStringLiteral("LINEAMT"), line.amount);
+    row.set(QStringLiteral("NETAMT"), line.netAmount.value_or(line.amount));
+    row.set(QStringLiteral("LINEDISC"), line.discount);
+    row.set(QStringLiteral("LINEGST"), line.gst);
+}
+
+// Inserts a line through `lines`, an open cursor on INVDETAIL.
+void insertLine(db::Table& lines, const InvoiceRef& invoice, int lineNo, const LineEntry& line)
+{
+    lines.append();
+    lines.set(QStringLiteral("INVLINENUM"), lineNo);
+    lines.set(QStringLiteral("INVNUM"), invoice.invoiceNo.trimmed());
+    lines.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
+    lines.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
+    lines.set(QStringLiteral("COYCODE"), invoice.coyCode);
+    setLineFields(lines, line);
+    if (!line.detType.isEmpty())
+        lines.set(QStringLiteral("DETTYPE"), line.detType);
+    if (!line.jobNo.isEmpty())
+        lines.set(QStringLiteral("CLIJOBNO"), line.jobNo);
+    if (!line.jobLink.isEmpty())
+        lines.set(QStringLiteral("CLIJOBCOY"), line.jobLink);
+    lines.post();
+}
+
+// Positions `lines` (INVDETAIL, tag INVCLICOY) on line `lineNo` of the invoice.
+void seekLine(db::Table& lines, const InvoiceRef& invoice, int lineNo)
+{
+    lines.setIndexName(QStringLiteral("INVCLICOY"));
+    lines.open();
+    lines.setRange({invoice.linkKey()}, {invoice.linkKey()});
+    if (!lines.locate({QStringLiteral("INVLINENUM")}, {lineNo}))
+        throw db::Error(QStringLiteral("Line %1 of invoice %2 is not on file.").arg(lineNo).arg(invoice.invoiceNo));
+}
+
+// ---- Stock
+
+// The item a line's code sells: by stock code (in capitals), else by the bar code as typed.
+std::optional<stock::StockItem> findSoldItem(db::Connection& connection, int coyCode, const QString& code)
+{
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    std::optional<stock::StockItem> item = stock::findStockItem(connection, coyCode, typed.toUpper());
+    if (!item && typed != typed.toUpper())
+        item = stock::findStockItem(connection, coyCode, typed);
+    return item;
+}
+
+void sell(db::Connection& connection, int coyCode, const QString& matCode, double units)
+{
+    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = NOITEMS - ?, ITEMSOLD = ITEMSOLD + ? "
+                                   "WHERE COYCODE = ? AND MATCODE = ?"),
+                    {units, units, coyCode, matCode});
+}
+
+// The component item of a package row: by its link key, else by bar code.
+QString componentCode(db::Connection& connection, int coyCode, const QString& itemCode)
+{
+    QVariant code = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE MATCODECOY = ?"),
+                                      {stock::itemLinkKey(itemCode, coyCode)});
+    if (!found(code))
+        code = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ?"),
+                                 {coyCode, itemCode});
+    return found(code) ? code.toString().trimmed() : QString();
+}
+
+// ---- Receivable and the customer's and job card's totals
+
+struct JobCard {
+    bool found = false;
+    QString jobNo;
+    QString cliJobLink;
+};
+
+JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const QString& jobNo)
+{
+    if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
+        return {};
+    const QVariant link = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
+                                            {clientLinkKey(invoice.cliCode, invoice.coyCode), jobNo});
+    if (!found(link))
+        return {};
+    return {true, jobNo, link.toString().trimmed()};
+}
+
+// Whether this invoice is the customer's newest one on the receivables: CURRDUE and CHARDATE of
+// the customer ledger describe the latest charge.
+bool isNewestInvoice(db::Connection& connection, const InvoiceRef& invoice)
+{
+    const QVariant newest = connection.scalar(QStringLiteral("SELECT MAX(INVOICENO) FROM DEBTORS WHERE CLIENTCOY = ?"),
+                                              {clientLinkKey(invoice.cliCode, invoice.coyCode)});
+    return !found(newest) || newest.toLongLong() <= invoice.invoiceNo.toLongLong();
+}
+
+void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, double total, double difference,
+                        const QDate& dueDate)
+{
+    const QString key = clientLinkKey(invoice.cliCode, invoice.coyCode);
+    connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ? WHERE CLIENTCOY = ?"),
+                    {difference, key});
+    if (isNewestInvoice(connection, invoice))
+        connection.exec(QStringLiteral("UPDATE CLILEDG SET CURRDUE = ?, CHARDATE = ? WHERE CLIENTCOY = ?"),
+                        {total, dueDate, key});
+}
+
+// What billing a job's ledgers up to the billing date put onto a job-billed invoice.
+struct LedgerBilling {
+    jobs::BillingSums labour, materials, plant;
+};
+
+double withJobGst(double amount, const TaxSettings& tax)
+{
+    return tax.inclusive ? amount : amount + addedTax(amount, tax.rate);
+}
+
+void moveJobCard(db::Connection& connection, const JobCard& card, double total, double difference,
+                 const QDate& billingDate, bool creating, bool jobBilled,
+                 const std::optional<LedgerBilling>& billing, const TaxSettings& tax)
+{
+    const QString where = QStringLiteral(" WHERE CLIJOBLINK = ?");
+    if (billing) {
+        const double labour = withJobGst(billing->labour.charge, tax);
+        const double plant = withJobGst(billing->plant.charge, tax);
+        const double materials = withJobGst(billing->materials.charge, tax);
+        connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDTSCHA = YTDTSCHA + ?, YTDTSCOST = YTDTSCOST + ?, "
+                                       "YTDDICHA = YTDDICHA + ?, YTDMATCH = YTDMATCH + ?, ACTTIMCHA = ?, "
+                                       "ACTDISCHA = ?, ACTMATCHA = ?, C_DISCOST = ?, C_MATCOST = ?, C_TSCHARG = ?, "
+                                       "C_TSCOST = ?")
+                            + where,
+                        {labour, billing->labour.cost, plant, materials, labour, plant, materials,
+                         billing->plant.cost, billing->materials.cost, labour, billing->labour.cost,
+                         card.cliJobLink});
+    }
+    if (jobBilled)
+        connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDBILLED = YTDBILLED + ?") + where,
+                        {difference, card.cliJobLink});
+    if (creating)
+        connection.exec(QStringLiteral("UPDATE CLIJOBS SET C_WROFF = 0, INVOICED = 0") + where, {card.cliJobLink});
+    connection.exec(QStringLiteral("UPDATE CLIJOBS SET CURRDUE = ?, TOTALBILL = TOTALBILL + ?, CHARDATE = ?") + where,
+                    {total, difference, billingDate, card.cliJobLink});
+}
+
+void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, const Header& header, const JobCard& card,
+                      const QDate& entryDate, const QString& acctNo)
+{
+    db::Table debtors(connection, QStringLiteral("DEBTORS"));
+    debtors.open();
+    debtors.append();
+    debtors.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.toLongLong());
+    debtors.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
+    if (!header.jobLink.isEmpty()) {
+        debtors.set(QStringLiteral("CLIJOBNO"), header.orderNo);
+        debtors.set(QStringLiteral("CLIJOBLINK"), card.cliJobLink);
+    }
+    debtors.set(QStringLiteral("INVCLILNK"), invoice.linkKey());
+    debtors.set(QStringLiteral("CLIENTCOY"), clientLinkKey(invoice.cliCode, invoice.coyCode));
+    debtors.set(QStringLiteral("COYCODE"), QString::number(invoice.coyCode));
+    if (!acctNo.isEmpty())
+        debtors.set(QStringLiteral("ACCTNO"), acctNo);
+    debtors.set(QStringLiteral("ENTRYDATE"), entryDate.isValid() ? entryDate : today());
+    debtors.set(QStringLiteral("DUEDATE"), header.dueDate);
+    debtors.set(QStringLiteral("AMOUNT"), header.amount);
+    debtors.set(QStringLiteral("GSTAMOUNT"), header.gst);
+    debtors.set(QStringLiteral("MINUSGST"), header.amount - header.gst);
+    for (const char* zero : {"TOTCREDIT", "TOTDEBIT", "WROFF", "AMTPAID", "REFUND", "HASNOTES"})
+        debtors.set(QString::fromLatin1(zero), 0);
+    debtors.post();
+}
+
+struct ReceivableOptions {
+    bool billJobLedgers = true;  // creating the row of a job-billed invoice bills the job's ledgers
+    QDate entryDate;             // of a new row; null: today
+    QString acctNo;              // of a new row
+};
+
+// Creates or updates the receivable row of the invoice from its header, moving the customer's
+// and job card's totals by what the row's amount changes.
+void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const ReceivableOptions& options = {})
+{
+    Header header = requireHeader(connection, invoice);
+    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const QString clientCoy = clientLinkKey(invoice.cliCode, invoice.coyCode);
+    const qint64 number = invoice.invoiceNo.toLongLong();
+    const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
+                                                {clientCoy, number});
+    const bool creating = !found(previous);
+    const bool jobInvoice = !header.jobLink.isEmpty();
+    const JobCard card = jobInvoice ? findJobCard(connection, invoice, header.orderNo) : JobCard{};
+
+    std::optional<LedgerBilling> billing;
+    if (creating && jobInvoice && card.found && header.linkCode == kMadeByJobBilling && options.billJobLedgers) {
+        billing = LedgerBilling{jobs::markBilled(connection, jobs::Ledger::Labour, card.cliJobLink, header.invDate),
+                                jobs::markBilled(connection, jobs::Ledger::Materials, card.cliJobLink, header.invDate),
+                                jobs::markBilled(connection, jobs::Ledger::Plant, card.cliJobLink, header.invDate)};
+    }
+
+    const double difference = header.amount - (creating ? 0.0 : previous.toDouble());
+    if (creating) {
+        insertReceivable(connection, invoice, header, card, options.entryDate, options.acctNo);
+    } else {
+        connection.exec(QStringLiteral("UPDATE DEBTORS SET ENTRYDATE = ?, DUEDATE = ?, AMOUNT = ?, GSTAMOUNT = ?, "
+                                       "MINUSGST = ? WHERE CLIENTCOY = ? AND INVOICENO = ?"),
+                        {today(), header.dueDate, header.amount, header.gst, header.amount - header.gst, clientCoy,
+                         number});
+        if (jobInvoice)
+            connection.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = ?, CLIJOBLINK = ? WHERE CLIENTCOY = ? "
+                                           "AND INVOICENO = ?"),
+                            {header.orderNo, card.cliJobLink, clientCoy, number});
+    }
+    moveCustomerLedger(connection, invoice, header.amount, difference, header.dueDate);
+    if (card.found)
+        moveJobCard(connection, card, header.amount, difference, header.invDate, creating,
+                    header.linkCode == kMadeByJobBilling, billing, tax);
+}
+
+// Takes the invoice's receivable row off the customer's and job card's totals and removes it.
+void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, const Header& header)
+{
+    const QString clientCoy = clientLinkKey(invoice.cliCode, invoice.coyCode);
+    const qint64 number = invoice.invoiceNo.toLongLong();
+    const QVariant amount = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
+                                              {clientCoy, number});
+    if (!found(amount))
+        return;
+    const double total = amount.toDouble();
+    connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED - ? WHERE CLIENTCOY = ?"), {total, clientCoy});
+    const JobCard card = header.jobLink.isEmpty() ? JobCard{} : findJobCard(connection, invoice, header.orderNo);
+    if (card.found)
+        connection.exec(QStringLiteral("UPDATE CLIJOBS SET TOTALBILL = TOTALBILL - ? WHERE CLIJOBLINK = ?"),
+                        {total, card.cliJobLink});
+    connection.exec(QStringLiteral("DELETE FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"), {clientCoy, number});
+}
+
+bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
+                            "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
+    q.bind(QStringLiteral("sClientCoy"), clientLinkKey(invoice.cliCode, invoice.coyCode));
+    q.bind(QStringLiteral("iInvoiceNo"), invoice.invoiceNo.toLongLong());
+    q.open();
+    if (q.eof())
+        return false;
+    double settled = 0;
+    for (const char* field : {"AMTPAID", "TOTCREDIT", "WROFF", "REFUND"})
+        settled += q.asDouble(QString::fromLatin1(field));
+    return roundCents(settled) != 0;
+}
+
+void writeContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
+{
+    const QString clientCoy = clientLinkKey(invoice.cliCode, invoice.coyCode);
+    connection.exec(QStringLiteral("DELETE FROM CBINVCON WHERE CLIENTCOY = ? AND INVNUM = ?"),
+                    {clientCoy, invoice.invoiceNo.trimmed()});
+    if (contact.isEmpty())
+        return;
+    db::Table contacts(connection, QStringLiteral("CBINVCON"));
+    contacts.open();
+    contacts.append();
+    contacts.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
+    contacts.set(QStringLiteral("INVCLIENT"), invoiceContactKey(invoice.invoiceNo, invoice.cliCode));
+    contacts.set(QStringLiteral("CLIENTCOY"), clientCoy);
+    contacts.set(QStringLiteral("COYCODE"), invoice.coyCode);
+    contacts.set(QStringLiteral("INVNUM"), invoice.invoiceNo.trimmed());
+    contacts.set(QStringLiteral("CONCODE"), contact);
+    contacts.post();
+}
+
+LinePosting finishLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo, bool stockMoved)
+{
+    syncReceivable(connection, invoice);
+    const Header header = readHeader(connection, invoice);
+    return {lineNo, stockMoved, header.amount, header.gst};
+}
+
+} // namespace
+
+QString InvoiceRef::linkKey() const
+{
+    return invoiceLinkKey(invoiceNo, cliCode, coyCode);
+}
+
+bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code, double units)
+{
+    const std::optional<stock::StockItem> item = findSoldItem(connection, coyCode, code);
+    if (!item || item->nonStock)
+        return false;
+    sell(connection, coyCode, item->matCode, units);
+    if (item->subGroup.isEmpty())
+        return true;
+    db::Query parts(connection);
+    parts.setSql(QStringLiteral("SELECT ITEMCODE, ITEMSTKD FROM STKITEMS WHERE COYCODE = :iCoyCode "
+                                "AND STKCODE = :sMatCode AND ITEMCOY = :sItemCoy"));
+    parts.bind(QStringLiteral("iCoyCode"), coyCode);
+    parts.bind(QStringLiteral("sMatCode"), item->matCode);
+    parts.bind(QStringLiteral("sItemCoy"), item->subGroup);
+    parts.open();
+    QList<std::pair<QString, double>> components;
+    for (; !parts.eof(); parts.next())
+        components.append({parts.asString(QStringLiteral("ITEMCODE")).trimmed(), parts.asDouble(QStringLiteral("ITEMSTKD"))});
+    parts.close();
+    for (const auto& [itemCode, perPackage] : components) {
+        const QString component = componentCode(connection, coyCode, itemCode);
+        if (!component.isEmpty())
+            sell(connection, coyCode, component, perPackage * units);
+    }
+    return true;
+}
+
+LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const LineEntry& line)
+{
+    db::Transaction transaction(connection);
+    const Header header = requireHeader(connection, invoice);
+    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
+                                         {invoice.linkKey()}).toInt() + 1;
+    db::Table lines(connection, QStringLiteral("INVDETAIL"));
+    lines.open();
+    insertLine(lines, invoice, lineNo, line);
+    const bool moved = moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
+    moveHeaderTotals(connection, invoice, header.amount + lineTotal(line.amount, line.gst, tax), header.gst + line.gst);
+    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    transaction.commit();
+    return posted;
+}
+
+LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo, const LineEntry& line,
+                       bool descriptionOnly)
+{
+    db::Transaction transaction(connection);
+    const Header header = requireHeader(connection, invoice);
+    const StoredLine old = readLine(connection, invoice, lineNo);
+    db::Table lines(connection, QStringLiteral("INVDETAIL"));
+    seekLine(lines, invoice, lineNo);
+    lines.edit();
+    if (descriptionOnly) {
+        lines.set(QStringLiteral("LINEDESC"), line.description);
+        lines.post();
+        transaction.commit();
+        return {lineNo, false, header.amount, header.gst};
+    }
+    setLineFields(lines, line);
+    lines.post();
+    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
+    const bool moved = moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
+    moveHeaderTotals(connection, invoice,
+                     header.amount - lineTotal(old.amount, old.gst, tax) + lineTotal(line.amount, line.gst, tax),
+                     header.gst - old.gst + line.gst);
+    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    transaction.commit();
+    return posted;
+}
+
+LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo)
+{
+    db::Transaction transaction(connection);
+    const Header header = requireHeader(connection, invoice);
+    const StoredLine old = readLine(connection, invoice, lineNo);
+    if (!old.exists)
+        throw db::Error(QStringLiteral("Line %1 of invoice %2 is not on file.").arg(lineNo).arg(invoice.invoiceNo));
+    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const bool moved = moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
+    moveHeaderTotals(connection, invoice, header.amount - lineTotal(old.amount, old.gst, tax), header.gst - old.gst);
+    db::Table lines(connection, QStringLiteral("INVDETAIL"));
+    seekLine(lines, invoice, lineNo);
+    lines.deleteRow();
+    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    transaction.commit();
+    return posted;
+}
+
+HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, const HeaderEntry& entry, bool adding)
+{
+    db::Transaction transaction(connection);
+    const QString coy = QString::number(invoice.coyCode);
+    db::Table headers(connection, QStringLiteral("CBINVOICE"));
+    headers.setIndexName(QStringLiteral("INVCLICOY"));
+    headers.open();
+    if (adding) {
+        const int taken = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
+                                            {coy, invoice.invoiceNo.trimmed()}).toInt();
+        if (taken > 0)
+            return HeaderSave::DuplicateNumber;
+        headers.append();
+        headers.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
+        headers.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
+        headers.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
+        headers.set(QStringLiteral("CLIENTCOY"), clientLinkKey(invoice.cliCode, invoice.coyCode));
+        headers.set(QStringLiteral("STATUS"), kStatusEntered);
+        headers.set(QStringLiteral("HASDETAILS"), 0);
+        headers.set(QStringLiteral("COYCODE"), coy);
+        headers.set(QStringLiteral("LINKCODE"), kMadeInInvoiceForm);
+        headers.set(QStringLiteral("INVAMOUNT"), 0.0);
+        headers.set(QStringLiteral("INVGST"), 0.0);
+    } else {
+        if (!headers.findKey({invoice.linkKey()}))
+            throw db::Error(QStringLiteral("Invoice %1 is not on file.").arg(invoice.invoiceNo));
+        headers.edit();
+    }
+    headers.set(QStringLiteral("CLIJOBNO"), entry.orderNo);
+    if (!entry.jobCosting) {
+        headers.set(QStringLiteral("CLIJOBCOY"), QString());
+    } else if (entry.jobInvoice) {
+        headers.set(QStringLiteral("CLIJOBCOY"), entry.orderNo + QLatin1Char('-') + coy);
+        headers.set(QStringLiteral("ACCTNO"),
+                    connection.scalar(QStringLiteral("SELECT ITEMID FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
+                                      {clientLinkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
+    }
+    if (adding && !(entry.jobCosting && entry.jobInvoice))
+        headers.set(QStringLiteral("ACCTNO"), entry.itemId);
+    headers.set(QStringLiteral("INVDATE"), entry.billingDate);
+    headers.set(QStringLiteral("ZERORATED"), entry.zeroRated ? 1 : 0);
+    headers.set(QStringLiteral("DESC"), entry.description);
+    headers.set(QStringLiteral("DUEDATE"), entry.dueDate);
+    headers.set(QStringLiteral("GSTCALC"), 0);
+    headers.post();
+    headers.close();
+    syncReceivable(connection, invoice);
+    if (entry.contact)
+        writeContact(connection, invoice, *entry.contact);
+    transaction.commit();
+    return HeaderSave::Saved;
+}
+
+void postReceivable(db::Connection& connection, const InvoiceRef& invoice)
+{
+    db::Transaction transaction(connection);
+    syncReceivable(connection, invoice);
+    transaction.commit();
+}
+
+void createInvoice(db::Connection& connection, const NewInvoice& invoice)
+{
+    const InvoiceRef& ref = invoice.ref;
+    db::Transaction transaction(connection);
+    const TaxSettings tax = readTaxSettings(connection, ref.coyCode);
+    double amount = 0;
+    double gst = 0;
+    for (const LineEntry& line : invoice.lines) {
+        amount += lineTotal(line.amount, line.gst, tax);
+        gst += line.gst;
+    }
+    if (invoice.totals)
+        std::tie(amount, gst) = *invoice.totals;
+
+    db::Table headers(connection, QStringLiteral("CBINVOICE"));
+    headers.open();
+    headers.append();
+    headers.set(QStringLiteral("INVOICENO"), ref.invoiceNo.trimmed());
+    headers.set(QStringLiteral("CLICODE"), ref.cliCode.trimmed());
+    headers.set(QStringLiteral("INVCLICOY"), ref.linkKey());
+    headers.set(QStringLiteral("CLIENTCOY"), clientLinkKey(ref.cliCode, ref.coyCode));
+    headers.set(QStringLiteral("COYCODE"), QString::number(ref.coyCode));
+    headers.set(QStringLiteral("LINKCODE"), invoice.linkCode);
+    headers.set(QStringLiteral("STATUS"), invoice.status);
+    headers.set(QStringLiteral("CLIJOBNO"), invoice.orderNo);
+    headers.set(QStringLiteral("CLIJOBCOY"), invoice.jobLink);
+    headers.set(QStringLiteral("ACCTNO"), invoice.acctNo);
+    headers.set(QStringLiteral("INVDATE"), invoice.billingDate);
+    headers.set(QStringLiteral("DUEDATE"), invoice.dueDate);
+    headers.set(QStringLiteral("DESC"), invoice.description);
+    headers.set(QStringLiteral("HASDETAILS"), invoice.lines.isEmpty() ? 0 : 1);
+    headers.set(QStringLiteral("ZERORATED"), invoice.zeroRated ? 1 : 0);
+    headers.set(QStringLiteral("GSTCALC"), 0);
+    headers.set(QStringLiteral("INVAMOUNT"), amount);
+    headers.set(QStringLiteral("INVGST"), gst);
+    headers.post();
+    headers.close();
+
+    db::Table lines(connection, QStringLiteral("INVDETAIL"));
+    lines.open();
+    int lineNo = 0;
+    for (const LineEntry& line : invoice.lines) {
+        insertLine(lines, ref, ++lineNo, line);
+        if (invoice.moveStock)
+            moveSoldStock(connection, ref.coyCode, line.stockNo, line.units);
+    }
+    lines.close();
+    if (invoice.writeReceivable)
+        syncReceivable(connection, ref, {false, invoice.entryDate, invoice.acctNo});
+    transaction.commit();
+}
+
+InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invoice)
+{
+    db::Transaction transaction(connection);
+    const Header header = readHeader(connection, invoice);
+    if (!header.exists)
+        return InvoiceDeletion::NoInvoice;
+    if (header.status == kStatusCreditCoupon)
+        return InvoiceDeletion::CreditCoupon;
+    if (settlementRecorded(connection, invoice))
+        return InvoiceDeletion::HasPayments;
+    if (header.linkCode == kMadeByJobBilling)
+        return InvoiceDeletion::JobBilled;
+
+    const bool jobCosting = connection.hasTable(QStringLiteral("TSLEDGER"));
+    for (const StoredLine& line : readLines(connection, invoice)) {
+        moveSoldStock(connection, invoice.coyCode, line.stockNo, -line.units);
+        if (jobCosting && line.detType == kJobLedgerLine && !line.jobNo.isEmpty())
+            connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 0, BUSCODE = '' "
+                                           "WHERE COYCODE = ? AND JOBNO = ? AND BUSCODE = ? AND BILLED = 1"),
+                            {invoice.coyCode, line.jobNo, invoice.invoiceNo.trimmed()});
+    }
+    connection.exec(QStringLiteral("DELETE FROM INVDETAIL WHERE INVCLICOY = ?"), {invoice.linkKey()});
+    removeReceivable(connection, invoice, header);
+    connection.exec(QStringLiteral("DELETE FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?"),
+                    {invoice.linkKey(), QString::number(invoice.coyCode)});
+    transaction.commit();
+    return InvoiceDeletion::Deleted;
+}
+
+double unbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT SUM(CHARAMT) FROM TSLEDGER"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(QStringLiteral("AND JOBNO =:sJobNo"));
+    q.add(QStringLiteral("AND BILLED =:iBilled"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    q.bind(QStringLiteral("sJobNo"), jobNo);
+    q.bind(QStringLiteral("iBilled"), 0);
+    q.open();
+    return q.value(0).toDouble();
+}
+
+LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invoice, const QString& jobNo)
+{
+    db::Transaction transaction(connection);
+    LabourPull pull;
+    const QVariant rows = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
+                                            {invoice.coyCode, jobNo});
+    if (rows.toInt() == 0)
+        return pull;
+    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const Header header = requireHeader(connection, invoice);
+    const double sum = unbilledLabour(connection, invoice.coyCode, jobNo);
+    const double gst = gstOfAmount(sum, tax);
+    const JobCard card = findJobCard(connection, invoice, jobNo);
+    const double units = connection.scalar(QStringLiteral("SELECT SUM(UNITS) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
+                                           {invoice.coyCode, jobNo}).toDouble();
+
+    LineEntry line;
+    line.description = kLabourText;
+    line.units = units;
+    line.amount = sum;
+    line.gst = gst;
+    line.netAmount = tax.inclusive ? sum + gst : sum;
+    line.detType = kJobLedgerLine;
+    line.jobNo = jobNo;
+    line.jobLink = card.cliJobLink;
+    const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
+                                         {invoice.linkKey()}).toInt() + 1;
+    db::Table lines(connection, QStringLiteral("INVDETAIL"));
+    lines.open();
+    insertLine(lines, invoice, lineNo, line);
+    lines.close();
+    moveHeaderTotals(connection, invoice, header.amount + lineTotal(sum, gst, tax), header.gst + gst);
+    syncReceivable(connection, invoice);
+    connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 1, BUSCODE = ? WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
+                    {invoice.invoiceNo.trimmed(), invoice.coyCode, jobNo});
+    transaction.commit();
+    return {true, sum, gst, lineNo};
+}
+
+} // namespace invoicing

@@ -1,0 +1,162 @@
+// Keys, tax arithmetic, numbering, payment state and retained comments of invoices.
+#include "invoicing/InvoiceRecords.h"
+
+#include <cmath>
+
+#include <QDir>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+
+namespace invoicing {
+
+namespace {
+
+const QString kCommentsFile = QStringLiteral("InvComments.ini");
+const QString kCommentKey = QStringLiteral("Comment");
+
+QString commentsPath(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(kCommentsFile);
+}
+
+} // namespace
+
+QString clientLinkKey(const QString& cliCode, int coyCode)
+{
+    return cliCode.trimmed() + QLatin1Char('-') + QString::number(coyCode);
+}
+
+QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coyCode)
+{
+    return invoiceNo.trimmed() + QLatin1Char('-') + clientLinkKey(cliCode, coyCode);
+}
+
+QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
+{
+    return invoiceNo.trimmed() + QLatin1Char('-') + cliCode.trimmed();
+}
+
+TaxSettings readTaxSettings(db::Connection& connection, int coyCode)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT GSTENABLED, GSTEXCL, GSTPERCENT, USETABLE1, USETABLE2 FROM CBCNTRL "
+                            "WHERE COYCODE = :iCoyCode"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    q.open();
+    TaxSettings tax;
+    if (q.eof())
+        return tax;
+    tax.gstEnabled = q.asInt(QStringLiteral("GSTENABLED")) == 1;
+    tax.inclusive = q.asInt(QStringLiteral("GSTEXCL")) != 1;
+    tax.rate = tax.gstEnabled ? q.asDouble(QStringLiteral("GSTPERCENT")) : 0;
+    tax.addTax = q.asInt(QStringLiteral("USETABLE1")) == 1;
+    tax.autoCodes = q.asInt(QStringLiteral("USETABLE2")) == 1;
+    return tax;
+}
+
+double taxContent(double amount, double rate)
+{
+    if (rate == 0)
+        return 0;
+    return amount / (100.0 / rate + 1.0);
+}
+
+double addedTax(double amount, double rate)
+{
+    return amount * rate / 100.0;
+}
+
+double gstOfAmount(double amount, const TaxSettings& tax)
+{
+    if (!tax.gstEnabled)
+        return 0;
+    return tax.inclusive ? taxContent(amount, tax.rate) : addedTax(amount, tax.rate);
+}
+
+double roundCents(double amount)
+{
+    const double cents = std::round(amount * 100.0);
+    return cents == 0 ? 0.0 : cents / 100.0;  // never "-0.00"
+}
+
+QString money(double amount)
+{
+    return QString::number(roundCents(amount), 'f', 2);
+}
+
+double lineTotal(double lineAmount, double lineGst, const TaxSettings& tax)
+{
+    return tax.inclusive ? lineAmount : lineAmount + lineGst;
+}
+
+QString takeInvoiceNumber(db::Connection& connection, int coyCode)
+{
+    db::Transaction transaction(connection);
+    const QVariant last = connection.scalar(QStringLiteral("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = ?"), {coyCode});
+    const qint64 next = qint64(last.toDouble()) + 1;
+    connection.exec(QStringLiteral("UPDATE CBCNTRL SET LASTINV = ? WHERE COYCODE = ?"), {double(next), coyCode});
+    transaction.commit();
+    return QString::number(next);
+}
+
+PaymentState paymentState(const Settlement& s)
+{
+    PaymentState state;
+    state.hasReceivable = true;
+    const double owed = s.amount + s.totDebit;
+    const double settled = s.amtPaid + s.totCredit + s.wrOff + s.refund;
+    const double difference = roundCents(owed - settled);
+    if (difference != 0) {
+        state.hasPayments = roundCents(settled) != 0;
+        state.text = (difference > 0 ? kToPay : kOverPaidBy) + money(difference);
+    } else if (roundCents(owed) == 0) {
+        state.text = kNothingPaid;
+    } else {
+        state.text = kPaid;
+        state.fullyPaid = true;
+        state.hasPayments = true;
+    }
+    return state;
+}
+
+PaymentState paymentState(db::Connection& connection, int coyCode, const QString& cliCode,
+                          const QString& invoiceNo)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
+                            "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
+    q.bind(QStringLiteral("sClientCoy"), clientLinkKey(cliCode, coyCode));
+    q.bind(QStringLiteral("iInvoiceNo"), invoiceNo.trimmed().toLongLong());
+    q.open();
+    if (q.eof())
+        return {kNoReceivable, false, false, false};
+    return paymentState(Settlement{q.asDouble(QStringLiteral("AMOUNT")), q.asDouble(QStringLiteral("TOTDEBIT")),
+                                   q.asDouble(QStringLiteral("AMTPAID")), q.asDouble(QStringLiteral("TOTCREDIT")),
+                                   q.asDouble(QStringLiteral("WROFF")), q.asDouble(QStringLiteral("REFUND"))});
+}
+
+QString retainedComment(const QString& dataFolder, const QString& number)
+{
+    return ini::IniFile(commentsPath(dataFolder)).readString(number.trimmed(), kCommentKey);
+}
+
+void retainComment(const QString& dataFolder, const QString& number, const QString& comment)
+{
+    ini::IniFile file(commentsPath(dataFolder));
+    file.writeString(number.trimmed(), kCommentKey, comment);
+    file.save();
+}
+
+void forgetComment(const QString& dataFolder, const QString& number)
+{
+    ini::IniFile file(commentsPath(dataFolder));
+    if (!file.sectionExists(number.trimmed()))
+        return;
+    file.deleteKey(number.trimmed(), kCommentKey);
+    file.eraseSection(number.trimmed());
+    file.save();
+}
+
+} // namespace invoicing

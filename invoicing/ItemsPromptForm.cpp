@@ -1,0 +1,192 @@
+// The style and serial item prompt.
+#include "invoicing/ItemsPromptForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace invoicing {
+
+namespace {
+
+const QString kStyleRows = QStringLiteral("CLSH");
+
+} // namespace
+
+TItemsPromptForm::TItemsPromptForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("ItemsPromptForm"), ui::Placement::None)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setHelpContext(10);
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({
+        {.field = QStringLiteral("BARCODE"), .title = QStringLiteral("Item Code"), .width = 130},
+        {.field = QStringLiteral("ITEMDESC"), .title = QStringLiteral("Description"), .width = 260, .minWidth = 200},
+        {.field = QStringLiteral("ITEMPRICE"), .title = QStringLiteral("Price"), .width = 80,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+        {.field = QStringLiteral("ITEMSTKD"), .title = QStringLiteral("In stock"), .width = 70,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+    });
+    // Alternate rows sky blue.
+    DBGrid1->setAlternatingRowColors(true);
+    QPalette stripes = DBGrid1->palette();
+    stripes.setColor(QPalette::AlternateBase, ui::FocusedEditColour);
+    DBGrid1->setPalette(stripes);
+
+    auto* navigator = new QHBoxLayout;
+    const auto navButton = [this, navigator](const QString& text, const QString& tip, auto move) {
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        b->setToolTip(tip);
+        connect(b, &QToolButton::clicked, this, move);
+        navigator->addWidget(b);
+    };
+    navButton(QStringLiteral("|<"), QStringLiteral("First"), [this] { DBGrid1->setCurrentRow(0); });
+    navButton(QStringLiteral("<"), QStringLiteral("Prior"),
+              [this] { DBGrid1->setCurrentRow(qMax(0, DBGrid1->currentRow() - 1)); });
+    navButton(QStringLiteral(">"), QStringLiteral("Next"),
+              [this] { DBGrid1->setCurrentRow(qMin(DBGrid1->rowCount() - 1, DBGrid1->currentRow() + 1)); });
+    navButton(QStringLiteral(">|"), QStringLiteral("Last"), [this] { DBGrid1->setCurrentRow(DBGrid1->rowCount() - 1); });
+    navigator->addStretch();
+
+    edQty = new QLineEdit(QStringLiteral("1"), this);
+    edQty->setMaximumWidth(90);
+    ActionBtn = new QPushButton(QStringLiteral("Invoice item"), this);
+    CloseBtn = new QPushButton(QStringLiteral("Close"), this);
+    connect(ActionBtn, &QPushButton::clicked, this, [this] { ActionBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Quantity :"), this));
+    bottom->addWidget(edQty);
+    bottom->addStretch();
+    bottom->addWidget(ActionBtn);
+    bottom->addWidget(CloseBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(navigator);
+    layout->addLayout(bottom);
+    resize(620, 380);
+}
+
+TItemsPromptForm::~TItemsPromptForm() = default;
+
+void TItemsPromptForm::FormActivate()
+{
+    dNoItems = 0;
+    dSalesValue = 0;
+    sItemDesc.clear();
+    if (sAction != kReturnAction)
+        edQty->setText(QStringLiteral("1"));
+
+    if (sAction == kOrderAction)
+        setWindowTitle(QStringLiteral("Ordering detail items of:  ") + sMatCode + QLatin1Char(' ') + sDesc);
+    else if (sAction == kInvoiceAction)
+        setWindowTitle(QStringLiteral("Invoicing detail items of:  ") + sMatCode + QLatin1Char(' ') + sDesc);
+    else if (sAction == kReturnAction)
+        setWindowTitle(QStringLiteral("Returning item ") + sMatCode + QLatin1Char(' ') + sDesc + QStringLiteral(" to stock."));
+    else
+        setWindowTitle(QStringLiteral("Fullfilling detail items of:  ") + sMatCode + QLatin1Char(' ') + sDesc);
+
+    try {
+        if (!connection_)
+            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        DBGrid1->clearSource();
+        rows_ = std::make_unique<db::Query>(*connection_);
+        rows_->add(QStringLiteral("SELECT * FROM STKITEMS"));
+        rows_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+        rows_->add(QStringLiteral("AND STKCODE =:sMatCode"));
+        rows_->add(QStringLiteral("AND EDITION =:sCLSH"));
+        rows_->bind(QStringLiteral("iCoyCode"), iCoyCode);
+        rows_->bind(QStringLiteral("sMatCode"), sMatCode);
+        rows_->bind(QStringLiteral("sCLSH"), kStyleRows);
+        rows_->open();
+        DBGrid1->setSource(rows_.get());
+        if (DBGrid1->rowCount() > 0)
+            DBGrid1->setCurrentRow(0);
+    } catch (const db::Error&) {
+        rows_.reset();
+    }
+
+    const bool hasRows = rows_ && DBGrid1->rowCount() > 0;
+    ActionBtn->setEnabled(hasRows);
+    if (sAction == kSaleAction)
+        ActionBtn->setText(QStringLiteral("Sell selected item"));
+    else if (sAction == kOrderAction)
+        ActionBtn->setText(QStringLiteral("Order item"));
+    else if (sAction == kInvoiceAction)
+        ActionBtn->setText(QStringLiteral("Invoice item"));
+    else if (sAction == kReturnAction)
+        ActionBtn->setText(QStringLiteral("Return item"));
+    else
+        ActionBtn->setText(QStringLiteral("Item fullfilled"));
+}
+
+void TItemsPromptForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    connection_.reset();
+}
+
+void TItemsPromptForm::ActionBtnClick()
+{
+    if (!rows_ || DBGrid1->currentRow() < 0)
+        return;
+    bool ok = false;
+    const double quantity = edQty->text().trimmed().toDouble(&ok);
+    if (!ok) {
+        ui::showError(kUpdateFailed);
+        return;
+    }
+    const bool selling = sAction == kSaleAction || sAction == kOrderAction || sAction == kInvoiceAction;
+    const int row = DBGrid1->currentRow();
+    DBGrid1->setCurrentRow(row);  // the query's cursor on the chosen row
+    const double price = rows_->asDouble(QStringLiteral("ITEMPRICE"));
+    const QString description = rows_->asString(QStringLiteral("ITEMDESC"));
+    bool sold = selling;
+    try {
+        db::Transaction transaction(*connection_);
+        rows_->edit();
+        const double inStock = rows_->asDouble(QStringLiteral("ITEMSTKD"));
+        if (selling) {
+            rows_->setValue(QStringLiteral("ITEMSTKD"), inStock - quantity);
+            rows_->setValue(QStringLiteral("SOLD"), 1);
+            rows_->setValue(QStringLiteral("ITEMOUT"), QDate::currentDate());
+        } else {
+            rows_->setValue(QStringLiteral("ITEMSTKD"), inStock + quantity);
+            rows_->setValue(QStringLiteral("SOLD"), 0);
+        }
+        rows_->post();
+        transaction.commit();
+    } catch (const db::Error&) {
+        if (rows_->state() == db::State::Edit)
+            rows_->cancel();
+        sold = false;
+        ui::showError(kUpdateFailed);
+    }
+    dSalesValue += quantity * price;
+    if (sold)
+        ActionBtn->setEnabled(false);
+    sItemDesc = description;
+    dNoItems = quantity;
+    done(QDialog::Accepted);
+}
+
+void TItemsPromptForm::CloseBtnClick()
+{
+    done(QDialog::Rejected);
+}
+
+} // namespace invoicing

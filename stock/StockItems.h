@@ -1,0 +1,119 @@
+// The stock item record (MATERIALS) and the rules every area applies to it: the item's link key,
+// the look-up by stock code or else bar code within a company, the special price in force on a
+// day, the reorder condition, the point-of-sale response codes, the bar-code check digit, the
+// value of stock on hand, and which stock pick list a company's callers open. The invoice,
+// quote, order, stock take and label screens call these; none repeats them.
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+class Row;
+}
+
+namespace stock {
+
+// SUBGROUP of a package (and, in options mode, of an item with option buttons) and of an item
+// of a combo deal.
+inline const QString kPackage = QStringLiteral("PACKAGE");
+inline const QString kCombo = QStringLiteral("COMBO");
+// Codes no stock item may take: the counter sells vouchers and books expenses under them.
+inline const QString kVoucherCode = QStringLiteral("VOUCHER");
+inline const QString kExpenseCode = QStringLiteral("EXPENSE");
+
+// MATCODECOY: the stock code trimmed, "-", the company code in decimal ("BOLT-M8-1").
+QString itemLinkKey(const QString& matCode, int coyCode);
+
+// The fields of one stock item that selling, ordering and counting screens use.
+struct StockItem {
+    int coyCode = 0;
+    QString matCode;      // MATCODE
+    QString matCodeCoy;   // MATCODECOY
+    QString barCode;      // BARCODE
+    QString desc;         // MATDESC
+    QString suppCode;     // SUPPCODE
+    QString busCode;      // BUSCODE: the supplier's own code
+    QString stkLine;      // STKLINE
+    QString stkGroup;     // STKGROUP
+    QString subGroup;     // SUBGROUP: kPackage, kCombo or empty
+    QString linkCode;     // LINKCODE: point-of-sale response code
+    QString units;        // UNITS
+    QString srchName;     // SRCHNAME: alternate search code
+    QString imageLoc;     // IMAGELOC
+    bool active = true;   // MATACTIVE = 1
+    bool nonStock = false;     // NONSTOCK = 1: sales move no stock
+    bool hasItems = false;     // HASITEMS = 1: extras prompt or style rows
+    bool noLoyalty = false;    // NOLOYALTY = 1
+    bool warnOnDiscount = false;  // NO_SOLD = 1
+    double trade = 0;        // MATCOST
+    double retail = 0;       // MATPRICE
+    double buy = 0;          // MATBUY
+    double distributor = 0;  // RETURNED
+    double onHand = 0;       // NOITEMS
+    double onOrder = 0;      // ITEMSTOCK
+    double sold = 0;         // ITEMSOLD
+    double minimumLevel = 0; // ITEMWARN: 0 = none
+    double orderLevel = 0;   // TOTAL_ORD: the quantity to order
+    double discountLimit = 0;  // DISCLIMIT: 0 = none
+    // Special price: WARNPER = 1 between ITEMDATE and LAST_ORD, by MATNUM percent or else
+    // ITEMLIFE dollars off the retail price.
+    bool specialOn = false;
+    QDate specialFirst;
+    QDate specialLast;
+    double specialPercent = 0;
+    double specialDollars = 0;
+};
+
+// The item as `row` (a MATERIALS row of a table or query) holds it.
+StockItem stockItemFromRow(const db::Row& row);
+
+// The item of company `coyCode` whose stock code is `code` (trimmed), or else whose bar code
+// is; nullopt when neither matches. Where several items share a bar code the one with the
+// lowest stock code is taken.
+std::optional<StockItem> findStockItem(db::Connection& connection, int coyCode, const QString& code);
+
+// Whether the company has an item with stock code `matCode` (exact, trimmed).
+bool stockCodeExists(db::Connection& connection, int coyCode, const QString& matCode);
+
+// Whether the item is on special on `day`: WARNPER = 1 and ITEMDATE <= day <= LAST_ORD
+// (an unset date never matches).
+bool isOnSpecial(const StockItem& item, const QDate& day);
+// The special price: retail less MATNUM percent when MATNUM is not 0, else retail less ITEMLIFE.
+double specialPrice(const StockItem& item);
+// The retail price in force on `day`: the special price while the item is on special.
+double priceInForce(const StockItem& item, const QDate& day);
+
+// An item needs reordering when it has a minimum level (not 0) and its stock on hand is at or
+// below it.
+bool needsReorder(double onHand, double minimumLevel);
+inline bool needsReorder(const StockItem& item) { return needsReorder(item.onHand, item.minimumLevel); }
+
+// The "  POS response" choices in the order the item form lists them, and their LINKCODE values.
+QStringList posResponseChoices();
+QString posResponseCode(const QString& choice);     // "Weigh item" -> "SC"; unknown -> ""
+QString posResponseChoice(const QString& linkCode); // "SC" -> "Weigh item"; anything else -> "Normal"
+inline const QString kWeighItemCode = QStringLiteral("SC");
+
+// The check digit that makes `barCode` (usually twelve digits) a valid EAN-13, ISBN-13 or UPC
+// code; a character that is not a digit counts as 0.
+int barCodeCheckDigit(const QString& barCode);
+
+// Value of stock on hand over the company's items that are stock items (NONSTOCK = 0) with
+// NOITEMS above 0.
+struct StockTotals {
+    double value = 0;        // sum of NOITEMS x MATBUY
+    double items = 0;        // sum of NOITEMS
+    double retailValue = 0;  // sum of NOITEMS x MATPRICE
+};
+StockTotals stockTotals(db::Connection& connection, int coyCode);
+
+// Whether the company has any stock line (STKLINE). Every caller of the stock pick lists opens
+// the line-filtered list when it has, the all-items list when it has none.
+bool companyHasStockLines(db::Connection& connection, int coyCode);
+
+} // namespace stock

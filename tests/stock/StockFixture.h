@@ -1,0 +1,51 @@
+// The fixture of the stock tests: a fresh data folder with one company, its own connection, the
+// scripted dialogs that record every message, and helpers that put stock items, lines and groups
+// into it.
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QVariantMap>
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Dialogs.h"
+#include "support/TestFolders.h"
+
+namespace stock_tests {
+
+class StockTest : public ::testing::Test {
+protected:
+    void SetUp() override { makeFolder(); }
+    // A new data folder (without the modules the options leave out), company 1 "Harbour Marine".
+    void makeFolder(const db::CreateOptions& options = {});
+
+    void addRow(const QString& table, const QVariantMap& fields);
+    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"),
+              const QVariantList& values = {});
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+    // A stock item of company `coyCode` (1 unless given) with its keys and the fields given.
+    void addItem(const QString& matCode, const QVariantMap& fields = {}, int coyCode = 1);
+    // A field of the company's item.
+    QVariant itemField(const QString& matCode, const QString& field, int coyCode = 1);
+    void addLine(const QString& code, const QString& desc, int coyCode = 1);
+    void addGroup(const QString& line, const QString& group, const QString& desc, int coyCode = 1);
+    void addCompany(int coyCode, const QString& name);
+
+    // Blocks writes of `op` ("INSERT", "UPDATE", "DELETE") on `table` from now on, as a full disk
+    // or a broken file would.
+    void failWrites(const QString& table, const QString& op);
+
+    testing_support::TempFolders temp;
+    QString folder;
+    std::unique_ptr<db::Connection> connection;
+    ui::ScriptedDialogs dialogs;
+    const int coy = 1;
+
+private:
+    int folders_ = 0;
+};
+
+} // namespace stock_tests
