@@ -17,6 +17,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -105,7 +106,7 @@ ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, cons
 
 QString ContactEntryForm::clientCoy() const
 {
-    return clientLinkKey(sCliCode, iCoyCode);
+    return shell::linkKey(sCliCode, iCoyCode);
 }
 
 void ContactEntryForm::FormActivate()

@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/CodePage.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -210,7 +211,7 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
                 throw db::Error(kCodeRequired);
             if (customerCodeExists(connection, code, coyCode, DuplicateScope::Company))
                 throw db::Error(kDuplicateCode + QStringLiteral(" (%1)").arg(code));
-            const QString key = clientLinkKey(code, coyCode);
+            const QString key = shell::linkKey(code, coyCode);
 
             clients.append();
             clients.set(QStringLiteral("COYCODE"), coyText);

@@ -15,6 +15,7 @@
 #include "platform/system/Display.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -250,7 +251,7 @@ void TQJDiscountsForm::SaveBtnClick()
         } else {
             connection_->exec(QStringLiteral("INSERT INTO CBCUSTDISC (COYCODE, CLICODE, CLIENTCOY, STKGRP, DISCOUNT) "
                                              "VALUES (?, ?, ?, ?, ?)"),
-                              {iCoyCode, sCliCode, sCliCode + QLatin1Char('-') + QString::number(iCoyCode),
+                              {iCoyCode, sCliCode, shell::linkKey(sCliCode, iCoyCode),
                                GroupEdit->text(), discount});
             rowId = connection_->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         }
