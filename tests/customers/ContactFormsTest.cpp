@@ -255,7 +255,7 @@ TEST_F(ContactListTest, EnterInTheListSelectsTheContactAndEscapeCancels)
 
     TContactListForm other;
     other.iCoyCode = coy;
-    other.sClientCoy = clientLinkKey("LEE", coy);
+    other.sClientCoy = shell::linkKey("LEE", coy);
     other.runShow();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(other.DBGrid1, &escape);
