@@ -337,16 +337,16 @@ TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
 {
     const QString key = shell::linkKey("SMITH", coy);
     const int before = rowsOf(key);
-    auto other = db::Connection::openFolder(dataFolder);
+    auto other = db::Connection::openFolder(folder);
     db::Table held(*other, "CLIWIP");
     held.openExclusive();
 
-    EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kDeleteFailed}));
     EXPECT_EQ(rowsOf(key), before);
     held.close();
     dialogs.clear();
-    EXPECT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(rowsOf(key), 0);
 }
 
