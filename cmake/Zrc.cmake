@@ -98,13 +98,11 @@ function(zrc_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zrc_test_support zrc_schema GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  # Files beside the tests (the SMTP test server): __FILE__ is relative under a shared ccache.
-  target_compile_definitions(${name} PRIVATE ZRC_TESTS_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests")
   zrc_warnings(${name})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
-  if(ZRC_TEST_POSTGRES)
+  if(ZRC_TEST_POSTGRES AND (ZRC_TESTS_ON_SERVER STREQUAL "ALL" OR name IN_LIST ZRC_TESTS_ON_SERVER))
     # Every test again on the run's own PostgreSQL server (tests/CMakeLists.txt starts it).
     gtest_discover_tests(${name}
       TEST_SUFFIX ".postgres"

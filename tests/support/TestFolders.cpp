@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QCoreApplication>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "platform/db/Error.h"
@@ -117,7 +119,44 @@ QString newDatabaseName()
         .arg(QRandomGenerator::global()->bounded(1000000));
 }
 
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else if (!QFile::copy(entry.filePath(), target))
+            throw db::Error(QStringLiteral("The test data folder %1 cannot be copied.").arg(target));
+    }
+}
+
+// One SQLite template per set of options for the life of the test program, built from the
+// schema once; each test gets a copy. The template's connection is closed, so the copy is one
+// whole database file.
+void copyOfSqliteTemplate(const QString& folder, const db::CreateOptions& options)
+{
+    static QTemporaryDir templates;
+    static QHash<QString, QString> made;
+    QStringList modules = options.withoutModules;
+    modules.sort(Qt::CaseInsensitive);
+    const QString key = modules.join(QLatin1Char(',')).toUpper() + (options.withoutUpgradeColumns ? "|old" : "|new");
+    QString templateFolder = made.value(key);
+    if (templateFolder.isEmpty()) {
+        templateFolder = templates.filePath(QStringLiteral("template%1").arg(made.size()));
+        db::Connection::createDataFolder(templateFolder, options);
+        made.insert(key, templateFolder);
+    }
+    copyFolder(templateFolder, folder);
+}
+
 } // namespace
+
+QString sourcePath(const QString& relative)
+{
+    return QDir(QStringLiteral(ZRC_SOURCE_DIR)).filePath(relative);
+}
 
 bool onServer()
 {
@@ -127,7 +166,7 @@ bool onServer()
 QString freshDataFolder(const QString& folder, const db::CreateOptions& options)
 {
     if (!onServer()) {
-        db::Connection::createDataFolder(folder, options);
+        copyOfSqliteTemplate(folder, options);
         return QString();
     }
     const QString from = templateDatabase(options);
@@ -178,7 +217,7 @@ QString TempFolders::makeDataFolder(const db::CreateOptions& options, const QStr
 QString TempFolders::makeOtherFolder(const QString& name, const db::CreateOptions& options)
 {
     const QString folder = dir_.filePath(name);
-    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("zrc-server.ini"))) || QFileInfo::exists(db::Connection::databaseFile(folder)))
+    if (QFileInfo::exists(folder))
         throw db::Error(QStringLiteral("The folder %1 already holds a database.").arg(folder));
     const QString database = freshDataFolder(folder, options);
     if (!database.isEmpty())

@@ -16,20 +16,25 @@
 
 namespace testing_support {
 
+// A file of the source tree (`relative` to its top, e.g. "tests/platform/mail/x.py"), found
+// wherever the tests were built.
+QString sourcePath(const QString& relative);
+
 // Whether the tests run on the PostgreSQL server.
 bool onServer();
 
 // Makes `folder` a new data folder with every table of the schema (less the options' modules),
 // as a new business's folder is. How it is made is this function's affair: a copy of a template
-// database on the server, a new SQLite file otherwise. Returns the server database's name (empty
-// for SQLite), for the caller to drop when done.
+// built once per test program (SQLite), or of a template database made once per test run (on
+// the server). Returns the server database's name (empty for SQLite), for the caller to drop
+// when done.
 QString freshDataFolder(const QString& folder, const db::CreateOptions& options = {});
 
 // Makes `folder` name a new, empty database on the test server (onServer() only): a new
 // business's database before it is set up. Returns the database's name.
 QString emptyServerFolder(const QString& folder);
 
-// Drops databases made by the two functions above (the end of a test).
+// Drops databases made by the functions above (the end of a test).
 void dropServerDatabases(const QStringList& databases);
 
 class TempFolders {
