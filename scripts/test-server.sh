@@ -40,10 +40,21 @@ start)
   as_server "$bindir/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --no-locale >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  # TLS on the loopback address with a certificate of its own (server.crt: the root a client
+  # must trust), and one account that must give its password, for the tests of both.
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost \
+    -keyout "$dir/data/server.key" -out "$dir/data/server.crt" >/dev/null 2>&1
+  chmod 600 "$dir/data/server.key"
+  cp "$dir/data/server.crt" "$dir/server.crt"
+  [ "$(id -u)" -eq 0 ] && chown "$account" "$dir/data/server.key" "$dir/data/server.crt"
+  printf '%s\n' "local all zrc_password scram-sha-256" "host all zrc_password 127.0.0.1/32 scram-sha-256" \
+    "local all all trust" "host all all 127.0.0.1/32 trust" >"$dir/data/pg_hba.conf"
   # A server for tests only: nothing needs to survive a crash of it.
   as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400 -c shared_buffers=64MB" \
+    -o "-k $dir -p $port -c listen_addresses=127.0.0.1 -c ssl=on -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400 -c shared_buffers=64MB" \
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+  as_server "$bindir/psql" -h "$dir" -p "$port" -U postgres -d postgres -qAt \
+    -c "CREATE ROLE zrc_password LOGIN SUPERUSER PASSWORD 'test-only-password'" >/dev/null
   echo "$port" >"$dir/port"
   echo "$dir" >"$state"
   echo "PostgreSQL test server in $dir, port $port"

@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include "platform/db/Connection.h"
+#include "platform/db/PasswordPrompt.h"
 #include "platform/system/Folders.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
@@ -37,6 +40,17 @@ int main(int argc, char** argv)
         ui::showError(QStringLiteral("This Gearwell is already running. This one will now shut down"));
         return 1;
     }
+
+    // A server database whose password libpq finds nowhere is asked for here, once per run.
+    db::setPasswordPrompt([](const QString& database, const QString& user) -> std::optional<QString> {
+        bool ok = false;
+        const QString password = QInputDialog::getText(
+            nullptr, ApplicationTitle, QStringLiteral("Password of %1 for the database %2:").arg(user, database),
+            QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return password;
+    });
 
     try {
         const QString folder = sys::dataFolder();

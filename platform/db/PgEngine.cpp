@@ -26,6 +26,7 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/Internal.h"
+#include "platform/db/PasswordPrompt.h"
 #include "platform/ini/IniFile.h"
 
 namespace db::detail {
@@ -290,6 +291,18 @@ struct Session {
         exec(sql);
     }
 
+    // BEGIN and the database's write lock (one writer at a time), waiting a few seconds.
+    void beginWrite(const QString& what = QString())
+    {
+        run(QStringLiteral("BEGIN"), what);
+        Result result = exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLock));
+        if (!result.ok()) {
+            const Error error = serverError(conn, result.r, QStringLiteral("The data is in use on another workstation"));
+            exec(QStringLiteral("ROLLBACK"));
+            throw error;
+        }
+    }
+
     QString declaredType(Oid table, int column)
     {
         if (table == InvalidOid || column <= 0)
@@ -351,10 +364,15 @@ public:
         case QMetaType::Double:
         case QMetaType::Float: {
             const double number = value.toDouble();
-            if (isIntegerType(type) && number == double(qint64(number)))
+            if (isIntegerType(type) && number == double(qint64(number))) {
                 out = QByteArray::number(qint64(number));
-            else
+            } else {
                 out = QByteArray::number(number, 'g', 17);
+                // The server guessed a whole number from the SQL ("? + 0"); SQLite takes the
+                // value as it comes, so the statement is prepared again with a double there.
+                if (isIntegerType(type))
+                    widen(index, Float8Oid);
+            }
             return;
         }
         case QMetaType::QDate:
@@ -456,12 +474,23 @@ private:
         return t == "T" || t == "Y" || t == "TRUE" || t == "YES" || t.toDouble() != 0;
     }
 
+    void widen(int index, Oid type)
+    {
+        if (forced_.size() < parameters_)
+            forced_.resize(parameters_);
+        forced_[index - 1] = type;
+        if (index <= types_.size())
+            types_[index - 1] = type;
+        reprepare_ = true;
+    }
+
     void prepare()
     {
         PGconn* conn = session_->conn;
         name_ = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
         const QByteArray sql = text_.toUtf8();
-        Result prepared(PQprepare(conn, name_.constData(), sql.constData(), 0, nullptr));
+        Result prepared(PQprepare(conn, name_.constData(), sql.constData(), int(forced_.size()),
+                                  forced_.isEmpty() ? nullptr : forced_.constData()));
         if (!prepared.ok()) {
             const Error error = serverError(conn, prepared.r, QString());
             name_.clear();
@@ -474,11 +503,45 @@ private:
                 for (int i = 0; i < PQnparams(described.r); ++i)
                     types_.append(PQparamtype(described.r, i));
         }
-        values_.resize(parameters_);
-        nulls_ = QList<bool>(parameters_, true);
+        if (values_.size() != parameters_) {
+            values_.resize(parameters_);
+            nulls_ = QList<bool>(parameters_, true);
+        }
+    }
+
+    // A write outside a transaction is a transaction of its own that waits for the database's
+    // writer as SQLite's writes do (the rows it touches may be none).
+    bool writes() const
+    {
+        static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        return write.match(text_).hasMatch();
     }
 
     void execute(const QString& what)
+    {
+        PGconn* conn = session_->conn;
+        if (reprepare_) {
+            reprepare_ = false;
+            session_->release(QString::fromLatin1(name_));
+            name_.clear();
+            prepare();
+        }
+        const bool ownTransaction = PQtransactionStatus(conn) == PQTRANS_IDLE && writes();
+        if (ownTransaction)
+            session_->beginWrite(what);
+        try {
+            run(what);
+        } catch (...) {
+            if (ownTransaction)
+                session_->exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        if (ownTransaction)
+            session_->run(QStringLiteral("COMMIT"), what);
+    }
+
+    void run(const QString& what)
     {
         PGconn* conn = session_->conn;
         for (int attempt = 0;; ++attempt) {
@@ -520,6 +583,8 @@ private:
     QByteArray name_;
     int parameters_ = 0;
     QList<Oid> types_;
+    QList<Oid> forced_;  // parameter types given at prepare (0: the server's guess)
+    bool reprepare_ = false;
     QList<QByteArray> values_;
     QList<bool> nulls_;
     PGresult* result_ = nullptr;
@@ -587,19 +652,68 @@ private:
 std::mutex registriesMutex;
 std::map<QString, std::weak_ptr<LockRegistry>> registries;
 
-PGconn* connectTo(const ServerSettings& settings)
+std::mutex passwordsMutex;
+PasswordPrompt passwordPrompt;
+// Passwords given at the prompt this run, by connection string (memory only).
+QHash<QString, QString> passwords;
+
+QString connectionValue(const QString& value);
+
+PGconn* connectOnce(const ServerSettings& settings, const QString& password)
+{
+    QString text = settings.connectionString();
+    if (!password.isNull())
+        text += QStringLiteral(" password=") + connectionValue(password);
+    return PQconnectdb(text.toUtf8().constData());
+}
+
+// Connects with TLS checked when the server offers it; a server without TLS is reached as it is.
+PGconn* connectChecked(const ServerSettings& settings, const QString& password)
 {
     ServerSettings tried = settings;
     if (tried.sslMode.isEmpty())
         tried.sslMode = QStringLiteral("verify-full");
-    PGconn* conn = PQconnectdb(tried.connectionString().toUtf8().constData());
+    PGconn* conn = connectOnce(tried, password);
     if (PQstatus(conn) != CONNECTION_OK && settings.sslMode.isEmpty()
         && QString::fromUtf8(PQerrorMessage(conn)).contains(QLatin1String("does not support SSL"))) {
-        // Certificates are checked whenever the server offers TLS; a server without TLS is
-        // reached as it is.
         PQfinish(conn);
         tried.sslMode = QStringLiteral("disable");
-        conn = PQconnectdb(tried.connectionString().toUtf8().constData());
+        conn = connectOnce(tried, password);
+    }
+    return conn;
+}
+
+bool refusedPassword(PGconn* conn)
+{
+    if (PQconnectionNeedsPassword(conn))
+        return true;
+    const QString reason = QString::fromUtf8(PQerrorMessage(conn));
+    return PQconnectionUsedPassword(conn) && reason.contains(QLatin1String("password authentication failed"));
+}
+
+PGconn* connectTo(const ServerSettings& settings)
+{
+    const QString key = settings.connectionString();
+    QString password;
+    PasswordPrompt prompt;
+    {
+        std::lock_guard guard(passwordsMutex);
+        password = passwords.value(key);
+        prompt = passwordPrompt;
+    }
+    PGconn* conn = connectChecked(settings, password);
+    // The server wants a password libpq could not find: asked for (three tries), never stored.
+    for (int attempt = 0; attempt < 3 && PQstatus(conn) != CONNECTION_OK && prompt && refusedPassword(conn); ++attempt) {
+        const std::optional<QString> given = prompt(settings.database.isEmpty() ? settings.service : settings.database,
+                                                     settings.user.isEmpty() ? QString::fromUtf8(PQuser(conn)) : settings.user);
+        if (!given)
+            break;
+        PQfinish(conn);
+        conn = connectChecked(settings, *given);
+        if (PQstatus(conn) == CONNECTION_OK) {
+            std::lock_guard guard(passwordsMutex);
+            passwords.insert(key, *given);
+        }
     }
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
@@ -643,16 +757,7 @@ public:
         return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
     }
 
-    void begin() override
-    {
-        session_->run(QStringLiteral("BEGIN"));
-        Result result = session_->exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLock));
-        if (!result.ok()) {
-            const Error error = serverError(session_->conn, result.r, QStringLiteral("The data is in use on another workstation"));
-            session_->exec(QStringLiteral("ROLLBACK"));
-            throw error;
-        }
-    }
+    void begin() override { session_->beginWrite(); }
 
     QString quoted(const QString& identifier) const override { return detail::quoted(identifier.toLower()); }
 
@@ -953,6 +1058,20 @@ void writeServerSettings(const QString& folder, const ServerSettings& settings)
         ini.writeString(section, QStringLiteral("Service"), settings.service);
     ini.save();
 }
+
+} // namespace db::detail
+
+namespace db {
+
+void setPasswordPrompt(PasswordPrompt prompt)
+{
+    std::lock_guard guard(detail::passwordsMutex);
+    detail::passwordPrompt = std::move(prompt);
+}
+
+} // namespace db
+
+namespace db::detail {
 
 std::unique_ptr<Engine> openPostgres(const QString& folder, const ServerSettings& settings)
 {

@@ -1,5 +1,6 @@
 // Temporary folders for tests, on the engine under test.
 #include "support/TestFolders.h"
+#include "support/TestServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,33 +19,29 @@
 
 namespace testing_support {
 
-namespace {
-
-struct Server {
-    QString socketDir;
-    int port = 0;
-};
-
-Server testServer()
+TestServer testServer()
 {
     QString state = qEnvironmentVariable("ZRC_TEST_SERVER");
     if (state.isEmpty())
         state = QStringLiteral(ZRC_TEST_SERVER_STATE);
     QFile file(state);
     if (state.isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw db::Error(QStringLiteral("ZRC_TEST_SERVER names no running test server (scripts/test-server.sh start)."));
-    Server server;
+        throw db::Error(QStringLiteral("No PostgreSQL test server is running (scripts/test-server.sh start %1).").arg(state));
+    TestServer server;
     server.socketDir = QString::fromUtf8(file.readAll()).trimmed();
     QFile port(QDir(server.socketDir).filePath(QStringLiteral("port")));
     if (!port.open(QIODevice::ReadOnly))
         throw db::Error(QStringLiteral("The test server in %1 is not running.").arg(server.socketDir));
     server.port = QString::fromUtf8(port.readAll()).trimmed().toInt();
+    server.rootCertificate = QDir(server.socketDir).filePath(QStringLiteral("server.crt"));
     return server;
 }
 
+namespace {
+
 void writeSettings(const QString& folder, const QString& database)
 {
-    const Server server = testServer();
+    const TestServer server = testServer();
     QDir().mkpath(folder);
     ini::IniFile settings(QDir(folder).filePath(QStringLiteral("zrc-server.ini")));
     settings.writeString(QStringLiteral("Server"), QStringLiteral("Host"), server.socketDir);

@@ -178,11 +178,16 @@ TEST_F(Queries, OpenQueryDoesNotBlockWritesOnItsConnection)
         connection->exec("UPDATE ITEMS SET QTY = 5 WHERE CODE = 'Z'");
         t.commit();
     }
-    // The writes stopped the read where it was (never reading the list to its end first); it
-    // goes on from there and sees the data as it is now, the other workstation's row too.
-    EXPECT_EQ(grid.recordCount(), 4);
-    grid.last();
-    EXPECT_EQ(grid.asString("CODE"), "Z");
+    // SQLite: the writes stopped the read where it was (never reading the list to its end
+    // first); it goes on from there and sees the data as it is now, the other workstation's row
+    // too. The server sends a list whole at its opening, so it shows the rows as they were then.
+    if (testing_support::onServer()) {
+        EXPECT_EQ(grid.recordCount(), 3);
+    } else {
+        EXPECT_EQ(grid.recordCount(), 4);
+        grid.last();
+        EXPECT_EQ(grid.asString("CODE"), "Z");
+    }
     grid.close();
     grid.open();
     EXPECT_EQ(grid.recordCount(), 4);

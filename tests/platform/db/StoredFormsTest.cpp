@@ -31,7 +31,8 @@ TEST_P(StoredForms, ValueIsStoredInItsFieldsForm)
     items.setValue(c.field, c.input);
     items.post();
     const QString kind = dbtest::storedKind(connection->scalar(QStringLiteral("SELECT %1 FROM ITEMS").arg(c.field)));
-    const QString text = connection->scalar(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM ITEMS").arg(c.field)).toString();
+    // An expression, so the value comes back as stored, not as the field's kind of value.
+    const QString text = connection->scalar(QStringLiteral("SELECT CAST(%1 AS TEXT) || '' FROM ITEMS").arg(c.field)).toString();
     EXPECT_EQ(kind + ':' + text, c.stored);
 }
 
