@@ -9,7 +9,7 @@ namespace customers {
 QStringList cardTypeNames(db::Connection& connection, int coyCode)
 {
     db::Query q(connection);
-    q.add(QStringLiteral("SELECT LOYALTYPE FROM QJLOYALTY WHERE COYCODE = :iCoyCode ORDER BY rowid"));
+    q.add(QStringLiteral("SELECT LOYALTYPE FROM QJLOYALTY WHERE COYCODE = :iCoyCode ORDER BY ROW_ID"));
     q.bind(QStringLiteral(":iCoyCode"), coyCode);
     q.open();
     QStringList names;
@@ -21,7 +21,7 @@ QStringList cardTypeNames(db::Connection& connection, int coyCode)
 std::optional<CardType> findCardType(db::Connection& connection, int coyCode, const QString& name)
 {
     db::Query q(connection);
-    q.add(QStringLiteral("SELECT * FROM QJLOYALTY WHERE COYCODE = :iCoyCode AND LOYALTYPE = :sType ORDER BY rowid"));
+    q.add(QStringLiteral("SELECT * FROM QJLOYALTY WHERE COYCODE = :iCoyCode AND LOYALTYPE = :sType ORDER BY ROW_ID"));
     q.bind(QStringLiteral(":iCoyCode"), coyCode);
     q.bind(QStringLiteral(":sType"), name);
     q.open();
@@ -43,7 +43,7 @@ qint64 proposeCardNumber(db::Connection& connection, int coyCode, const QString&
     q.add(QStringLiteral("SELECT CARDNUM FROM CBLOYALTY"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND HOLDNAME =:sCardType"));
-    q.add(QStringLiteral("ORDER BY rowid"));
+    q.add(QStringLiteral("ORDER BY ROW_ID"));
     q.bind(QStringLiteral(":iCoyCode"), coyCode);
     q.bind(QStringLiteral(":sCardType"), typeName);
     q.open();
