@@ -175,7 +175,7 @@ report::Document EstimateLayout::build()
     r.setSource(std::move(rows));
 
     report::Band& title = r.title();
-    title.setHeight(104);
+    title.setHeight(96);
     header.addTo(title, kWidth);
     const double top = 48;
     const QStringList postal = {customer.value(QStringLiteral("FULLNAME")), customer.value(QStringLiteral("POSTADDR1")),
@@ -195,7 +195,7 @@ report::Document EstimateLayout::build()
                 100, top + 23, 90, 5)
         .font(arial(10)).right();
     title.label(qudesc, 0, top + 36, kWidth, 6).font(arial(11, true)).wrap();
-    title.line(0, 103, kWidth, 103).pen(0.3);
+    title.line(0, 95, kWidth, 95).pen(0.3);
 
     const double qtyX = 122;
     const double descWidth = withQuantities_ ? 86 : 110;

@@ -47,7 +47,7 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
     JobGrid = new ui::DataGrid(this);
     JobGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job Card"), 110},
                          {QStringLiteral("DESC"), QStringLiteral("Description"), 230, 64},
-                         {QStringLiteral("BUDGET"), QStringLiteral("Quote/Estimate"), 100, 0,
+                         {QStringLiteral("BUDGET"), QStringLiteral("Quote/Estimate"), 115, 0,
                           Qt::AlignRight | Qt::AlignVCenter, 2}});
     JobGrid->setRowColour([](const QVariantMap&) -> std::optional<QColor> { return MoneyGreen; });
     QuoteNoEdit = new QLineEdit(this);

@@ -29,8 +29,6 @@ QToolButton* navButton(QWidget* parent, const QString& text)
     return b;
 }
 
-const QColor SkyBlue(166, 202, 240);
-
 } // namespace
 
 TTransQuoteForm::TTransQuoteForm(QWidget* parent)
@@ -51,11 +49,6 @@ TTransQuoteForm::TTransQuoteForm(QWidget* parent)
     JobGrid = new ui::DataGrid(this);
     JobGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job Card"), 110},
                          {QStringLiteral("DESC"), QStringLiteral("Description"), 260, 64}});
-    JobGrid->setRowColour([this](const QVariantMap& row) -> std::optional<QColor> {
-        // Odd records are sky blue.
-        Q_UNUSED(row);
-        return std::nullopt;
-    });
     FirstJobBtn = navButton(this, QStringLiteral("|<"));
     PriorJobBtn = navButton(this, QStringLiteral("<"));
     NextJobBtn = navButton(this, QStringLiteral(">"));
