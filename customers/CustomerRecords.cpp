@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -62,11 +63,6 @@ bool packTable(db::Connection& connection, const QString& file)
 
 } // namespace
 
-QString clientLinkKey(const QString& code, int coyCode)
-{
-    return code.trimmed() + QLatin1Char('-') + QString::number(coyCode);
-}
-
 QString fullName(const QString& first, const QString& middle, const QString& last)
 {
     return first + QLatin1Char(' ') + middle + QLatin1Char(' ') + last;
@@ -84,14 +80,9 @@ NextCode NextCustomerCode(db::Connection& connection, int coyCode)
     NextCode next;
     try {
         db::Transaction transaction(connection);
-        const QVariant last = connection.scalar(
-            QStringLiteral("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?"), {coyCode});
-        if (!last.isValid())
-            throw db::Error(QStringLiteral("The company has no control record."));
-        const qint64 number = qint64(last.toDouble()) + 1;
+        const qint64 number = db::nextNumber(connection, {QStringLiteral("CBCNTRL"), QStringLiteral("SCHEDTABNO"),
+                                                          QStringLiteral("COYCODE = ?"), {coyCode}});
         next.code = QString::number(number);
-        connection.exec(QStringLiteral("UPDATE CBCNTRL SET SCHEDTABNO = ? WHERE COYCODE = ?"),
-                        {double(number), coyCode});
         transaction.commit();
         next.posted = true;
     } catch (const db::Error&) {
@@ -134,7 +125,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
         return SaveResult::WriteFailed;
     }
 
-    const QString key = clientLinkKey(code, coyCode);
+    const QString key = shell::linkKey(code, coyCode);
     const QString coyText = QString::number(coyCode);
     try {
         db::Transaction transaction(connection);
@@ -207,7 +198,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
 
 bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString& code, int coyCode)
 {
-    const QString key = clientLinkKey(code, coyCode);
+    const QString key = shell::linkKey(code, coyCode);
     if (jobCostingPresent(connection)) {
         // Each ledger is looked at only when its file is in the data folder.
         const struct { const char* file; const char* table; const char* billedFlag; } ledgers[] = {
@@ -231,7 +222,7 @@ bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString
 
 bool deleteCustomerRows(db::Connection& connection, const QString& code, int coyCode)
 {
-    const QString key = clientLinkKey(code, coyCode);
+    const QString key = shell::linkKey(code, coyCode);
     const auto deleteRowsOf = [&](const QString& table) {
         if (connection.hasTable(table))
             connection.exec(QStringLiteral("DELETE FROM %1 WHERE CLIENTCOY = ?").arg(table), {key});
@@ -288,7 +279,7 @@ bool DeleteCustomer(db::Connection& connection, const QString& code, int coyCode
         }
         const QString name = connection
                                  .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                         {clientLinkKey(code, coyCode)})
+                                         {shell::linkKey(code, coyCode)})
                                  .toString();
         if (!ui::askYesNo(kConfirmDeletion + name))
             return false;

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -251,7 +252,7 @@ void TQJDiscountsForm::SaveBtnClick()
             rowId = connection_->insert(QStringLiteral("CBCUSTDISC"),
                                         {{QStringLiteral("COYCODE"), iCoyCode},
                                          {QStringLiteral("CLICODE"), sCliCode},
-                                         {QStringLiteral("CLIENTCOY"), sCliCode + QLatin1Char('-') + QString::number(iCoyCode)},
+                                         {QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode)},
                                          {QStringLiteral("STKGRP"), GroupEdit->text()},
                                          {QStringLiteral("DISCOUNT"), discount}});
         }

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -42,7 +43,7 @@ void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoFi
     row.set(jobNoField, card.jobNo);
     row.set(QStringLiteral("CLICODE"), card.cliCode);
     row.set(QStringLiteral("LINKCODE"), card.linkCode);
-    row.set(QStringLiteral("CLIENTCOY"), linkKey(card.cliCode, card.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(card.cliCode, card.coyCode));
     row.set(QStringLiteral("LNKCLIJOB"), card.cliJobLink);
 }
 
@@ -101,7 +102,7 @@ void writeLabourRow(db::Connection& connection, const ChargedCard& card, const L
     writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
         row.set(QStringLiteral("COYCODE"), card.coyCode);
         row.set(QStringLiteral("EMPCODE"), empCode);
-        row.set(QStringLiteral("EMPCOY"), linkKey(empCode, card.coyCode));
+        row.set(QStringLiteral("EMPCOY"), shell::linkKey(empCode, card.coyCode));
         row.set(QStringLiteral("JOBCODE"), entry.jobCode.trimmed());
         row.set(QStringLiteral("CHARAMT"), chargeAmount);
         row.set(QStringLiteral("COSTAMT"), costAmount);
@@ -121,7 +122,7 @@ void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, cons
     writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), rowId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("CLIJOBNO"));
         row.set(QStringLiteral("COYCODE"), QString::number(card.coyCode));
-        row.set(QStringLiteral("MATCOY"), linkKey(code, card.coyCode));
+        row.set(QStringLiteral("MATCOY"), shell::linkKey(code, card.coyCode));
         row.set(QStringLiteral("MATCODE"), code);
         row.set(QStringLiteral("MATDATE"), entry.matDate);
         row.set(QStringLiteral("MATUNITS"), entry.units);
@@ -141,7 +142,7 @@ void writePlantRow(db::Connection& connection, const ChargedCard& card, const Pl
     writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("JOBNO"));
         row.set(QStringLiteral("COYCODE"), card.coyCode);
-        row.set(QStringLiteral("PLTCOY"), linkKey(code, card.coyCode));
+        row.set(QStringLiteral("PLTCOY"), shell::linkKey(code, card.coyCode));
         row.set(QStringLiteral("PLTCODE"), code);
         row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
         row.set(QStringLiteral("DESCR"), entry.descr);
@@ -228,7 +229,7 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
     parts.close();
     for (const auto& [code, count] : components) {
         QVariant id = connection.scalar(QStringLiteral("SELECT ROW_ID FROM MATERIALS WHERE MATCODECOY = ? ORDER BY ROW_ID LIMIT 1"),
-                                        {linkKey(code, coyCode)});
+                                        {shell::linkKey(code, coyCode)});
         if (!id.isValid() || id.isNull())
             id = connection.scalar(QStringLiteral("SELECT ROW_ID FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? "
                                                   "ORDER BY ROW_ID LIMIT 1"),

@@ -1,7 +1,7 @@
 // Numbering, totals, line writes, ledger posting, supplier orders and copies of job estimates.
 #include "quotes/JobEstimates.h"
 
-#include "jobs/JobNumbers.h"
+#include "shell/LinkKeys.h"
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -47,7 +47,7 @@ QVariantMap ownerFields(const LineOwner& owner)
             {QStringLiteral("QUOTENO"), owner.quoteNo},
             {QStringLiteral("JOBNO"), owner.jobNo},
             {QStringLiteral("CLICODE"), owner.cliCode},
-            {QStringLiteral("CLIENTCOY"), jobs::linkKey(owner.cliCode, owner.coyCode)}};
+            {QStringLiteral("CLIENTCOY"), shell::linkKey(owner.cliCode, owner.coyCode)}};
 }
 
 double sumOf(db::Connection& connection, const QString& table, const QString& field, int coyCode,

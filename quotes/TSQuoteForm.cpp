@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "jobs/EmpListForm.h"
-#include "jobs/JobNumbers.h"
+#include "shell/LinkKeys.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -95,7 +95,7 @@ void TTSQuoteForm::price(const QString& type, double units, bool fixed)
     const QString empCode = CodeEdit->text().trimmed();
     const int rates = connection()
                           .scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRATES WHERE EMPCOY = ?"),
-                                  {jobs::linkKey(empCode.toUpper(), iCoyCode)})
+                                  {shell::linkKey(empCode.toUpper(), iCoyCode)})
                           .toInt();
     if (rates == 0) {
         ui::showMessage(kNoRatesForEmployee);
