@@ -1,11 +1,11 @@
 // Numbering, totals, line writes, ledger posting, supplier orders and copies of job estimates.
 #include "quotes/JobEstimates.h"
 
-#include "shell/LinkKeys.h"
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "shell/LinkKeys.h"
 #include "stock/StockItems.h"
 #include "stock/StockSettings.h"
 

@@ -8,13 +8,13 @@
 #include <QPushButton>
 
 #include "jobs/EmpListForm.h"
-#include "shell/LinkKeys.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/JobEstimates.h"
+#include "shell/LinkKeys.h"
 
 namespace quotes {
 
