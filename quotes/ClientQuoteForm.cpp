@@ -436,12 +436,9 @@ void TClientQuoteForm::jobStep()
 
 void TClientQuoteForm::CustPickBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setEnabled(true);
-    ui::showModal(list);
-    if (list.bSelected && !list.CodeHolder.isEmpty())
-        CustCodeEdit->setText(list.CodeHolder);
+    const QString code = customers::pickCustomerCode(this, iCoyCode);
+    if (!code.isEmpty())
+        CustCodeEdit->setText(code);
 }
 
 void TClientQuoteForm::NewCustBtnClick()

@@ -211,13 +211,26 @@ double materialLineCost(double quantity, double buyPrice, bool gstEnabled, doubl
 
 bool jobHasLedgerEntries(db::Connection& connection, int coyCode, const QString& jobNo)
 {
-    const QVariantList key{coyCode, jobNo};
-    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ?"), key)
-                   .toInt() > 0
-           || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM MATLEDG WHERE COYCODE = ? AND CLIJOBNO = ?"), key)
-                      .toInt() > 0
-           || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM PLTLEDGER WHERE COYCODE = ? AND JOBNO = ?"), key)
-                      .toInt() > 0;
+    const struct {
+        const char* select;
+        const char* job;
+    } ledgers[] = {
+        {"SELECT COYCODE FROM TSLEDGER", "AND JOBNO =:sCliJobNo"},
+        {"SELECT COYCODE FROM MATLEDG", "AND CLIJOBNO =:sCliJobNo"},
+        {"SELECT COYCODE FROM PLTLEDGER", "AND JOBNO =:sCliJobNo"},
+    };
+    for (const auto& ledger : ledgers) {
+        db::Query q(connection);
+        q.add(QString::fromLatin1(ledger.select));
+        q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+        q.add(QString::fromLatin1(ledger.job));
+        q.bind(QStringLiteral("iCoyCode"), coyCode);
+        q.bind(QStringLiteral("sCliJobNo"), jobNo);
+        q.open();
+        if (!q.eof())
+            return true;
+    }
+    return false;
 }
 
 PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::ChargedCard& card, const QString& cliCode,
@@ -294,8 +307,7 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
         QList<OrderLine> lines;
         {
             db::Query q(connection);
-            q.add(QStringLiteral("SELECT Q.MATCODE, M.MATDESC, Q.MATQUAT, Q.UNITPRICE, Q.MATCHAR"));
-            q.add(QStringLiteral("FROM MATQUOTE Q, MATERIALS M"));
+            q.add(QStringLiteral("SELECT * FROM MATQUOTE Q, MATERIALS M"));
             q.add(QStringLiteral("WHERE Q.COYCODE =:iCoyCode"));
             q.add(QStringLiteral("AND Q.SUPPCODE =:sSuppCode"));
             q.add(QStringLiteral("AND Q.QUOTENO =:sQuoteNo"));

@@ -76,28 +76,7 @@ void TPltQuoteForm::unitsChanged(double units, bool empty)
 void TPltQuoteForm::CodePickBtnClick()
 {
     jobs::TPlantListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setEnabled(true);
-    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
-        CodeEdit->setText(list.CodeHolder);
-}
-
-void TPltQuoteForm::loadLine()
-{
-    db::Query q(connection());
-    q.add(QStringLiteral("SELECT * FROM PLTQOTE WHERE ROW_ID =:iLine"));
-    q.bind(QStringLiteral("iLine"), iLineId);
-    q.open();
-    if (q.eof())
-        return;
-    const double cost = q.asDouble(QStringLiteral("COSTAMT"));
-    const double charge = q.asDouble(QStringLiteral("CHARAMT"));
-    CodeEdit->setText(q.asString(QStringLiteral("PLTCODE")));
-    ActivityEdit->setText(q.asString(QStringLiteral("JOBCODE")));
-    DescrMemo->setPlainText(q.asString(QStringLiteral("DESCR")));
-    UnitsEdit->setText(amountText(q.asDouble(QStringLiteral("UNITS"))));
-    CostEdit->setText(amountText(cost));
-    ChargeEdit->setText(amountText(charge));
+    pickCode(list, CodeEdit);
 }
 
 void TPltQuoteForm::writeLine(qint64 rowId)

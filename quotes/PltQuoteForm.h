@@ -22,7 +22,8 @@ protected:
     void initialise() override;
     std::optional<QString> lookUpCode(const QString& code) override;
     void unitsChanged(double units, bool empty) override;
-    void loadLine() override;
+    QString lineTable() const override { return QStringLiteral("PLTQOTE"); }
+    QString codeField() const override { return QStringLiteral("PLTCODE"); }
     void writeLine(qint64 rowId) override;
 };
 

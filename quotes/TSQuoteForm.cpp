@@ -128,30 +128,12 @@ void TTSQuoteForm::unitsChanged(double units, bool empty)
 void TTSQuoteForm::CodePickBtnClick()
 {
     jobs::TEmpListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setEnabled(true);
-    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
-        CodeEdit->setText(list.CodeHolder);
+    pickCode(list, CodeEdit);
 }
 
-void TTSQuoteForm::loadLine()
+void TTSQuoteForm::loadOwn(const db::Row& line)
 {
-    db::Query q(connection());
-    q.add(QStringLiteral("SELECT * FROM TSQUOTE WHERE ROW_ID =:iLine"));
-    q.bind(QStringLiteral("iLine"), iLineId);
-    q.open();
-    if (q.eof())
-        return;
-    const double cost = q.asDouble(QStringLiteral("COSTAMT"));
-    const double charge = q.asDouble(QStringLiteral("CHARAMT"));
-    CodeEdit->setText(q.asString(QStringLiteral("EMPCODE")));
-    ActivityEdit->setText(q.asString(QStringLiteral("JOBCODE")));
-    DescrMemo->setPlainText(q.asString(QStringLiteral("DESCR")));
-    UnitsEdit->setText(amountText(q.asDouble(QStringLiteral("UNITS"))));
-    // Setting the units priced them again; the line keeps what it was saved with.
-    CostEdit->setText(amountText(cost));
-    ChargeEdit->setText(amountText(charge));
-    const int type = kTimeTypes.indexOf(q.asString(QStringLiteral("TTYPE")));
+    const int type = kTimeTypes.indexOf(line.asString(QStringLiteral("TTYPE")));
     if (type >= 0)
         TimeTypeList->setCurrentIndex(type);
 }

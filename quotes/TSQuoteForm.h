@@ -30,7 +30,9 @@ public:
 protected:
     std::optional<QString> lookUpCode(const QString& code) override;
     void unitsChanged(double units, bool empty) override;
-    void loadLine() override;
+    QString lineTable() const override { return QStringLiteral("TSQUOTE"); }
+    QString codeField() const override { return QStringLiteral("EMPCODE"); }
+    void loadOwn(const db::Row& line) override;
     void writeLine(qint64 rowId) override;
     void clearOwn() override;
 

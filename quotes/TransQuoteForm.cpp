@@ -166,12 +166,9 @@ void TTransQuoteForm::CustCodeEditChange()
 
 void TTransQuoteForm::CustPickBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setEnabled(true);
-    ui::showModal(list);
-    if (list.bSelected && !list.CodeHolder.isEmpty())
-        CustCodeEdit->setText(list.CodeHolder);
+    const QString code = customers::pickCustomerCode(this, iCoyCode);
+    if (!code.isEmpty())
+        CustCodeEdit->setText(code);
 }
 
 void TTransQuoteForm::moveCustomer(int step)

@@ -173,13 +173,40 @@ void WorkLineEditor::ActivityEditChange()
     updateButtons();
 }
 
-void WorkLineEditor::ActivityPickBtnClick()
+void WorkLineEditor::pickCode(jobs::CodePickList& list, ui::CodeBox* box)
 {
-    jobs::TJobListForm list(this);
     list.iCoyCode = iCoyCode;
     list.SelectButton->setEnabled(true);
     if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
-        ActivityEdit->setText(list.CodeHolder);
+        box->setText(list.CodeHolder);
+}
+
+void WorkLineEditor::ActivityPickBtnClick()
+{
+    jobs::TJobListForm list(this);
+    pickCode(list, ActivityEdit);
+}
+
+void WorkLineEditor::loadLine()
+{
+    if (!hasConnection())
+        return;
+    db::Query q(connection());
+    q.add(QStringLiteral("SELECT * FROM ") + lineTable() + QStringLiteral(" WHERE ROW_ID =:iLine"));
+    q.bind(QStringLiteral("iLine"), iLineId);
+    q.open();
+    if (q.eof())
+        return;
+    const double cost = q.asDouble(QStringLiteral("COSTAMT"));
+    const double charge = q.asDouble(QStringLiteral("CHARAMT"));
+    CodeEdit->setText(q.asString(codeField()));
+    ActivityEdit->setText(q.asString(QStringLiteral("JOBCODE")));
+    DescrMemo->setPlainText(q.asString(QStringLiteral("DESCR")));
+    UnitsEdit->setText(amountText(q.asDouble(QStringLiteral("UNITS"))));
+    // Setting the units priced them again; the line keeps what it was saved with.
+    CostEdit->setText(amountText(cost));
+    ChargeEdit->setText(amountText(charge));
+    loadOwn(q);
 }
 
 void WorkLineEditor::UnitsEditEnter()

@@ -13,6 +13,12 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
+namespace db {
+class Row;
+}
+namespace jobs {
+class CodePickList;
+}
 namespace ui {
 class CodeBox;
 class NumberBox;
@@ -69,16 +75,23 @@ protected:
     virtual void CodePickBtnClick() = 0;
     // The units box changed to `units` while running (empty: `empty` is set).
     virtual void unitsChanged(double units, bool empty) = 0;
-    // Fills the boxes from the line being edited.
-    virtual void loadLine() = 0;
+    // The line table the editor writes (TSQUOTE, PLTQOTE) and its code field (EMPCODE, PLTCODE).
+    virtual QString lineTable() const = 0;
+    virtual QString codeField() const = 0;
+    // What loading the line being edited sets beyond the shared boxes.
+    virtual void loadOwn(const db::Row&) {}
     // Writes the entry (rowId 0: a new line). Throws db::Error.
     virtual void writeLine(qint64 rowId) = 0;
     // What clearing the entry does beyond the shared boxes.
     virtual void clearOwn() {}
 
     void updateButtons();
+    // Shows `list` of the company with its select button enabled; a chosen code goes into `box`.
+    void pickCode(jobs::CodePickList& list, ui::CodeBox* box);
 
 private:
+    // Fills the boxes from the line being edited.
+    void loadLine();
     Texts texts_;
     QGridLayout* grid_ = nullptr;
 };

@@ -46,6 +46,17 @@ protected:
         });
     }
 
+    // Shows `editor` adding lines to estimate `quoteNo` of job card SMITH-3.
+    void openEditor(quotes::EstimateLineEditor& editor, const QString& quoteNo)
+    {
+        editor.iCoyCode = 1;
+        editor.ClientCode = "SMITH";
+        editor.sJobNo = "SMITH-3";
+        editor.sQuoteNum = quoteNo;
+        editor.bAdding = true;
+        editor.runShow();
+    }
+
     std::unique_ptr<TClientQuoteForm> form;
 };
 
@@ -299,12 +310,7 @@ TEST_F(EstimateForm, TheLabourEditorPricesAtTheRateInForceForTheTimeType)
     add("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "NONE"}, {"EMPCOY", "NONE-1"}, {"EMPFULLNA", "No Rates"}, {"ACTIVE", 1}});
 
     quotes::TTSQuoteForm f;
-    f.iCoyCode = 1;
-    f.ClientCode = "SMITH";
-    f.sJobNo = "SMITH-3";
-    f.sQuoteNum = quoteNo;
-    f.bAdding = true;
-    f.runShow();
+    openEditor(f, quoteNo);
 
     // Overtime chosen before the units: overtime amounts.
     f.CodeEdit->setText("BOB");
@@ -375,12 +381,7 @@ TEST_F(EstimateForm, TheMaterialsEditorsPricesChecksAndEdits)
     const QString quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Materials", today());
     connection->exec("UPDATE MATERIALS SET MATACTIVE = 0 WHERE MATCODE = 'SEAL'");
     quotes::TDisQuoteForm f;
-    f.iCoyCode = 1;
-    f.ClientCode = "SMITH";
-    f.sJobNo = "SMITH-3";
-    f.sQuoteNum = quoteNo;
-    f.bAdding = true;
-    f.runShow();
+    openEditor(f, quoteNo);
 
     f.MatCodeEdit->setText("NOPE");
     EXPECT_EQ(f.MatDescLabel->text(), "Not found!");
@@ -416,10 +417,7 @@ TEST_F(EstimateForm, TheMaterialsEditorsPricesChecksAndEdits)
     // GST off: the charge is price x units after discount and markup; the cost is units x buy.
     connection->exec("UPDATE CBCNTRL SET GSTENABLED = 0");
     quotes::TDisQuoteForm plain;
-    plain.iCoyCode = 1;
-    plain.sQuoteNum = quoteNo;
-    plain.bAdding = true;
-    plain.runShow();
+    openEditor(plain, quoteNo);
     plain.MatCodeEdit->setText("FILTER");
     plain.UnitsEdit->setText("3");
     EXPECT_EQ(plain.ChargeEdit->text(), "69.00");
