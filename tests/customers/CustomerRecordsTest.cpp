@@ -335,7 +335,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
 // write takes rows from under an exclusive open.
 TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
 {
-    const QString key = clientLinkKey("SMITH", coy);
+    const QString key = shell::linkKey("SMITH", coy);
     const int before = rowsOf(key);
     auto other = db::Connection::openFolder(dataFolder);
     db::Table held(*other, "CLIWIP");
