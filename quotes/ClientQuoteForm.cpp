@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -609,7 +610,7 @@ void TClientQuoteForm::NewQuoteBtnClick()
     TAddEditQuotesForm dialog(this);
     dialog.setWindowTitle(QStringLiteral("Adding quote/estimate for... ") + custCode_);
     dialog.setDescription(JobGrid->currentValue(QStringLiteral("DESC")).toString());
-    dialog.setDate(QDate::currentDate());
+    dialog.setDate(sys::today());
     ui::showModal(dialog);
     if (!dialog.bSaved)
         return;
@@ -640,7 +641,7 @@ void TClientQuoteForm::EditQuoteBtnClick()
     if (!q.eof()) {
         dialog.setDescription(q.asString(QStringLiteral("QUDESC")));
         const QDate date = q.asDate(QStringLiteral("QUDATE"));
-        dialog.setDate(date.isValid() ? date : QDate::currentDate());
+        dialog.setDate(date.isValid() ? date : sys::today());
     }
     q.close();
     ui::showModal(dialog);
@@ -754,7 +755,7 @@ void TClientQuoteForm::PostBtnClick()
         const jobs::CardLookup card = jobs::findChargedCard(*connection_, iCoyCode, jobNo);
         if (!card.found)
             throw db::Error(QStringLiteral("The job card is no longer there."), db::ErrorKind::Missing);
-        if (postEstimateToLedgers(*connection_, card.card, custCode_, quoteNo, QDate::currentDate())
+        if (postEstimateToLedgers(*connection_, card.card, custCode_, quoteNo, sys::today())
             == PostOutcome::JobHasEntries) {
             ui::beep();
             ui::showMessage(kLedgersHaveEntries);
@@ -781,7 +782,7 @@ void TClientQuoteForm::StockOrderBtnClick()
         const EstimateJob job{iCoyCode, JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed(), sCliJobLink,
                               JobGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed(),
                               JobGrid->currentValue(QStringLiteral("CLIENTCOY")).toString().trimmed()};
-        const QList<RaisedOrder> orders = buildSupplierOrders(*connection_, job, quoteNo, QDate::currentDate());
+        const QList<RaisedOrder> orders = buildSupplierOrders(*connection_, job, quoteNo, sys::today());
         if (orders.isEmpty()) {
             ui::showMessage(kNoOrdersRaised);
         } else {

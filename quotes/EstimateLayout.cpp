@@ -10,6 +10,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/Clock.h"
 
 namespace quotes {
 
@@ -188,7 +189,7 @@ report::Document EstimateLayout::build()
     title.label((bQuote ? QStringLiteral("Quote :") : QStringLiteral("Estimate :")) + QStringLiteral(" ") + sQuoteNo, 100,
                 top + 11, 90, 5)
         .font(arial(10, true)).right();
-    title.label(QStringLiteral("Printed on : ") + longDate(QDate::currentDate()), 100, top + 17, 90, 5)
+    title.label(QStringLiteral("Printed on : ") + longDate(sys::today()), 100, top + 17, 90, 5)
         .font(arial(10)).right();
     title.label((bQuote ? QStringLiteral("Quote is valid until: ") : QStringLiteral("Estimate is valid until : "))
                     + longDate(dValidUntil),

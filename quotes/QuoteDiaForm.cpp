@@ -20,6 +20,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/PrintQuantityQuoteForm.h"
@@ -105,7 +106,7 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
 
     // FormCreate: the type, the date the estimate is current to and the notes.
     EstimateRadio->setChecked(true);
-    ValidDatePicker->setDate(QDate::currentDate().addDays(30));
+    ValidDatePicker->setDate(sys::today().addDays(30));
 
     connect(CustCodeEdit, &QLineEdit::textChanged, this, [this] { CustCodeEditChange(); });
     JobGrid->setRowChanged([this](int) { JobGridRowChange(); });

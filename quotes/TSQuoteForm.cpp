@@ -11,6 +11,7 @@
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/JobEstimates.h"
@@ -101,7 +102,7 @@ void TTSQuoteForm::price(const QString& type, double units, bool fixed)
         ui::showMessage(kNoRatesForEmployee);
         return;
     }
-    const jobs::LabourCharge charge = jobs::rateInForce(connection(), iCoyCode, empCode, type, QDate::currentDate(),
+    const jobs::LabourCharge charge = jobs::rateInForce(connection(), iCoyCode, empCode, type, sys::today(),
                                                         units, jobs::DecidingAmount::Cost);
     switch (charge.status) {
     case jobs::LabourCharge::Status::BeforeFirstRate:

@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -258,7 +259,7 @@ void TTransQuoteForm::TransferBtnClick()
     try {
         const EstimateJob destination{iCoyCode, sJobNo, jobLink, DestClient, foundClientCoy_};
         const CopiedEstimate copy = copyEstimate(*connection_, iCoyCode, sSourceQuoteNo, sSourceCliCode, destination,
-                                                 QDate::currentDate());
+                                                 sys::today());
         sQuoteNo = copy.quoteNo;
         dCopiedTotal = copy.charges;
         CustNameLabel->setText(QStringLiteral("Finished!"));

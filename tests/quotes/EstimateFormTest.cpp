@@ -305,7 +305,7 @@ TEST_F(EstimateForm, CopyAndTransferToAnotherCustomersJobCard)
 TEST_F(EstimateForm, TheLabourEditorPricesAtTheRateInForceForTheTimeType)
 {
     const QString quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Rates", today());
-    addRates("NEW", today().addDays(1), 10, 20);
+    addRates("NEW", QDate(2024, 3, 1), 10, 20);  // starts tomorrow, across the month end
     add("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "NEW"}, {"EMPCOY", "NEW-1"}, {"EMPFULLNA", "New Starter"}, {"ACTIVE", 1}});
     add("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "NONE"}, {"EMPCOY", "NONE-1"}, {"EMPFULLNA", "No Rates"}, {"ACTIVE", 1}});
 
@@ -342,6 +342,15 @@ TEST_F(EstimateForm, TheLabourEditorPricesAtTheRateInForceForTheTimeType)
         f.UnitsEdit->setText(QString::number(units++));
         EXPECT_TRUE(dialogs.saw(c.message)) << c.emp.toStdString() << " " << c.type.toStdString();
     }
+    // The next morning the new starter's first rate is in force.
+    clock.set(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+    dialogs.clear();
+    f.CodeEdit->setText("NEW");
+    f.TimeTypeList->setCurrentIndex(0);
+    f.UnitsEdit->setText("2");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" / ").toStdString();
+    EXPECT_EQ(f.ChargeEdit->text(), "40.00");
+    clock.set(QDateTime(QDate(2024, 2, 29), QTime(9, 30)));
 
     f.CodeEdit->setText("BOB");
     f.TimeTypeList->setCurrentIndex(1);

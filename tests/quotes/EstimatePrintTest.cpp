@@ -55,7 +55,7 @@ TEST_F(EstimatePrint, TheDialogStartsOnTheCustomersFirstJobCardAndItsFirstEstima
     EXPECT_EQ(dialog->QuoteLabel->text(), "Repower the workboat");
     EXPECT_TRUE(dialog->SummaryCheck->isChecked());
     EXPECT_TRUE(dialog->EstimateRadio->isChecked());
-    EXPECT_EQ(dialog->ValidDatePicker->date(), today().addDays(30));
+    EXPECT_EQ(dialog->ValidDatePicker->date(), QDate(2024, 3, 30));
     dialog->QuoteNoEdit->setText("SMITH-3-1-0/9");
     EXPECT_EQ(dialog->QuoteLabel->text(), quotes::kQuoteNotFound);
     dialog->JobGrid->setCurrentRow(1);
@@ -74,8 +74,7 @@ TEST_F(EstimatePrint, AmountsExcludingGstAddItOnceToEveryKindOfLine)
          {QStringLiteral("Harbour Marine Services"), QStringLiteral("Outboard specialists"), QStringLiteral("12 Wharf Road"),
           QStringLiteral("John Smith"), QStringLiteral("PO Box 9"),
           QStringLiteral("Estimate : ") + quoteNo, QStringLiteral("Repower the workboat"),
-          QStringLiteral("Printed on : ") + today().toString("d MMMM yyyy"),
-          QStringLiteral("Estimate is valid until : ") + today().addDays(30).toString("d MMMM yyyy"),
+          QStringLiteral("Printed on : 29 February 2024"), QStringLiteral("Estimate is valid until : 30 March 2024"),
           QStringLiteral("Fit new outboard"), QStringLiteral("Outboard oil 4L"), QStringLiteral("Plant items"),
           QStringLiteral("Price holds while stock lasts.")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();

@@ -1,6 +1,7 @@
 // The fixture of the job estimate tests: a fresh data folder with a GST company, customers with
 // job cards, staff with dated rates, activities, plant, stock items of two suppliers and the
-// stock settings; helpers to add estimates and lines, to read rows back and to make a write fail.
+// stock settings, on a clock stopped on 29 February 2024; helpers to add estimates and lines, to
+// read rows back and to make a write fail.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/JobEstimates.h"
 #include "support/TestFolders.h"
@@ -63,7 +65,8 @@ protected:
         add("STKCNTRL", {{"COYCODE", 1}, {"STKKEY", "MAIN"}, {"STKKEYCOY", "MAIN-1"}, {"LASTSTKORD", 41}});
     }
 
-    static QDate today() { return QDate::currentDate(); }
+    // The office's day: a leap day, so that "tomorrow" and "in 30 days" cross a month end.
+    static QDate today() { return sys::today(); }
 
     qint64 add(const QString& table, const QVariantMap& fields) { return connection->insert(table, fields); }
 
@@ -149,6 +152,7 @@ protected:
         connection->exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, op));
     }
 
+    sys::FixedClock clock{QDate(2024, 2, 29), QTime(9, 30)};
     testing_support::TempFolders temp;
     QString folder;
     std::unique_ptr<db::Connection> connection;
