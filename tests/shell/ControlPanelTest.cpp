@@ -187,7 +187,7 @@ TEST_F(ControlPanelTest, HasItsTwentyFourButtonsWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(panel.buttonCaptions(), expected);
     for (const QString& caption : expected) {
         ASSERT_NE(panel.button(caption), nullptr) << caption.toStdString();
-        const bool built = QStringList{"Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
+        const bool built = QStringList{"Job quotes", "Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
                                        "Manage customer items", "Gearwell", "System settings",
                                        "Shutdown workshop"}.contains(caption);
         EXPECT_EQ(panel.button(caption)->isEnabled(), built) << caption.toStdString();
