@@ -1,6 +1,7 @@
 // The invoice layout family: the before-print step and the bands every member shares.
 #include "layouts/InvoiceLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QColor>
@@ -547,8 +548,11 @@ report::Document InvoiceLayout::build()
         closing.label(report::formatNumber(dueAmount, kMoney), amountBox(d.dueAmountRight), d.dueTop, 40, kTextHeight)
             .font(due).right();
     }
+    // The stamp's letters reach about 7.7 mm below its top: above note lines it is lifted to
+    // stay clear of them.
+    const double paidTop = notes.isEmpty() ? d.paidTop : std::min(d.paidTop, d.notesTop - 8.5);
     if (d.paidStamp)
-        closing.label(bPaid ? QStringLiteral("PAID") : QString(), d.paidX, d.paidTop, 60, 11)
+        closing.label(bPaid ? QStringLiteral("PAID") : QString(), d.paidX, paidTop, 60, 11)
             .font(arial(d.paidPoints)).color(Qt::gray);
     closing.label(sComment, 0, d.commentTop, kBandWidth, kTextHeight).font(arial()).center();
     closing.label(notes.join(u'\n'), d.notesX, d.notesTop, 186.5, kTextHeight).font(arial()).wrap();

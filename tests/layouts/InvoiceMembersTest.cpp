@@ -16,6 +16,9 @@ protected:
     {
         LayoutsTest::SetUp();
         connection->exec("UPDATE CBINVOICE SET FORCURR = 'AUD', FCEXRATE = 0.9");
+        addRow("INVNOTES", {{"COYCODE", 1}, {"DEPTCODE", ""}, {"NOTE", "Payment within 30 days please."}});
+        addRow("CBINVCON", {{"COYCODE", 1}, {"CLIENTCOY", "SMITH-1"}, {"CLICODE", "SMITH"}, {"INVNUM", "512"}, {"CONCODE", "MARY"}});
+        addLogo(true);
         invoicing::writeLineText(invoicing::lineTextFile(folder, 1), "512", 1, {"Spare bottle supplied with the oil."});
         // Line 5 is a package of two components.
         addRow("MATERIALS", {{"COYCODE", 1}, {"MATCODE", "KIT"}, {"MATDESC", "Water pump impeller kit"},
@@ -68,6 +71,10 @@ TEST_F(InvoiceMembers, EachMemberShowsItsOwnDifferencesInThePdf)
         layout->iCoyCode = 1;
         layout->sInvoiceNo = "512";
         layout->sCliCode = "SMITH";
+        layout->sComment = "Thank you for your business.";
+        layout->bIncNotes = true;
+        layout->bPaid = true;
+        layout->bIncPhNo = true;
         const QString pdf = temp.path(QString(c.member) + ".pdf");
         ASSERT_TRUE(layout->exportPdf(pdf));
         const QString pdfText = report_test::pdfText(pdf).simplified();
