@@ -197,7 +197,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     ServicePickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
     ServiceLabel = new QLabel(EditPanel);
     CustomerEdit = new ui::CodeBox(EditPanel);
-    CustomerEdit->setMaxLength(20);
+    ui::fitToColumn(CustomerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CustomerPickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
     NewClientBtn = new QPushButton(QStringLiteral("New"), EditPanel);
     NotesMemo = new QPlainTextEdit(EditPanel);

@@ -62,7 +62,7 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
 
     CustomerGroup = new QGroupBox(QStringLiteral("Customer"), this);
     CliCodeEdit = new ui::CodeBox(CustomerGroup);
-    CliCodeEdit->setMaxLength(20);
+    ui::fitToColumn(CliCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CliNameLabel = new QLabel(CustomerGroup);
     CliPickBtn = new QPushButton(QStringLiteral("..."), CustomerGroup);
     CliPickBtn->setToolTip(QStringLiteral("List customers"));

@@ -92,7 +92,7 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
 
     EmployeeGroup = new QGroupBox(QStringLiteral("  Active staff member   "), this);
     EmpCodeEdit = new ui::CodeBox(EmployeeGroup);
-    EmpCodeEdit->setMaxLength(6);
+    ui::fitToColumn(EmpCodeEdit, QStringLiteral("TIMCODE"), QStringLiteral("EMPCODE"));
     EmpPickBtn = new QPushButton(QStringLiteral("..."), EmployeeGroup);
     EmpPickBtn->setToolTip(QStringLiteral("Select/view employee codes"));
     EmpNameLabel = new QLabel(EmployeeGroup);
@@ -141,7 +141,7 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     CodeLabel = new QLabel(EntryGroup);
     ActivityTitle = new QLabel(QStringLiteral("Activity :"), EntryGroup);
     ActivityEdit = new ui::CodeBox(EntryGroup);
-    ActivityEdit->setMaxLength(6);
+    ui::fitToColumn(ActivityEdit, QStringLiteral("JOBCODE"), QStringLiteral("JOBCODE"));
     ActivityPickBtn = new QPushButton(QStringLiteral("..."), EntryGroup);
     ActivityLabel = new QLabel(EntryGroup);
     EntryDatePicker = quick_entry::longDateEdit(EntryGroup);

@@ -103,6 +103,16 @@ TEST_F(CustomerSaving, AddWritesAllThreeRowsOfAnOpenCustomer)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// A code of the box's full width is kept whole in all three rows.
+TEST_F(CustomerSaving, AFullWidthCodeIsKeptWholeInEveryRow)
+{
+    CustomerEntries entries = annLee();
+    entries.code = "ABCDEFGHIJK";
+    ASSERT_EQ(SaveCustomer(*conn, SaveMode::Add, entries, coy, DuplicateScope::Company), SaveResult::Saved);
+    for (const char* table : {"CLIENTS", "CLIWIP", "CLILEDG"})
+        EXPECT_EQ(count(table, "CLICODE = 'ABCDEFGHIJK'"), 1) << table;
+}
+
 TEST_F(CustomerSaving, RefusalsWriteNothing)
 {
     addCustomer("AB12", "Old", "Entry", coy);
