@@ -233,6 +233,10 @@ bool deleteCustomerRows(db::Connection& connection, const QString& code, int coy
     };
     try {
         db::Transaction transaction(connection);
+        // A code whose link key names no customer deletes nothing: that is a failure, never
+        // "Customer deleted.".
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE CLIENTCOY = ?"), {key}).toInt() == 0)
+            return false;
         if (connection.hasTable(QStringLiteral("CBACTTR")))
             connection.exec(QStringLiteral("UPDATE CBACTTR SET CLIENTCODE = '', CLIJOBNO = '' "
                                            "WHERE COYCODE = ? AND CLIENTCODE = ?"),

@@ -21,6 +21,7 @@
 #include "customers/ContactListForm.h"
 #include "customers/NewClientForm.h"
 #include "jobs/EmpListForm.h"
+#include "jobs/JobCards.h"
 #include "jobs/JobNumbers.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
@@ -815,16 +816,21 @@ void TQORJobsForm::DeleteBtnClick()
         ui::showMessage(QStringLiteral("Nothing to delete."));
         return;
     }
-    const QString jobNo = JobNoEdit->text().trimmed();
+    const JobCardKey card{iCoyCode, CliCodeEdit->text().trimmed(), JobNoEdit->text().trimmed()};
     try {
-        if (jobHasUnbilledEntries(*connection_, iCoyCode, jobNo)) {
+        if (jobHasUnbilledEntries(*connection_, card)) {
             ui::beep();
             ui::showWarning(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"));
             return;
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        deleteJobCard(*connection_, iCoyCode, jobNo);
+        const bool deleted = deleteJobCard(*connection_, card);
         QGuiApplication::restoreOverrideCursor();
+        if (!deleted) {
+            // Another workstation removed it meanwhile.
+            ui::beep();
+            ui::showMessage(QStringLiteral("Nothing to delete."));
+        }
     } catch (const db::Error&) {
         QGuiApplication::restoreOverrideCursor();
         ui::beep();

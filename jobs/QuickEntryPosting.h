@@ -1,7 +1,6 @@
 // Writing work to a job's ledgers as quick entry does it: labour at the rate in force, stock
-// items with the stock on hand they take (package components too), and plant hire; and the
-// removal of a job card with everything that hangs off it. Each routine is one transaction:
-// a failure leaves nothing half written.
+// items with the stock on hand they take (package components too), and plant hire. Each routine
+// is one transaction: a failure leaves nothing half written.
 #pragma once
 
 #include <QDate>
@@ -109,14 +108,5 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
 // Removes an unbilled ledger row; a materials row gives its stock back first (as
 // deleteMaterialsEntry). Billed rows are never removed.
 void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId);
-
-// Whether the job card `jobNo` of the company has unbilled labour, materials or plant rows.
-bool jobHasUnbilledEntries(db::Connection& connection, int coyCode, const QString& jobNo);
-
-// Removes job card `jobNo` of company `coyCode` with its ledger rows, write-offs, invoices and
-// their lines, credit and debit notes, receivables and receipts, in one transaction. Rows of
-// other companies that carry the same job number stay. Throws db::Error and removes nothing
-// on failure.
-void deleteJobCard(db::Connection& connection, int coyCode, const QString& jobNo);
 
 } // namespace jobs

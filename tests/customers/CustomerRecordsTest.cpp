@@ -294,6 +294,15 @@ TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith"}));
 }
 
+TEST_F(CustomerDeletion, ACodeThatNamesNoCustomerIsAFailureNotADeletion)
+{
+    const int before = count("CLIENTS");
+    EXPECT_FALSE(DeleteCustomer(*conn, "NOBODY", coy));
+    EXPECT_FALSE(dialogs.saw(kCustomerDeleted));
+    EXPECT_TRUE(dialogs.saw(kDeleteFailed));
+    EXPECT_EQ(count("CLIENTS"), before);
+}
+
 TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
 {
     const QString key = shell::linkKey("SMITH", coy);
