@@ -114,15 +114,16 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     LedgerGrid = new ui::DataGrid(this);
     LedgerGrid->setItemDelegate(new LedgerRowDelegate(LedgerGrid));
     LedgerGrid->setColumns({
-        {QStringLiteral("JOBNO"), QStringLiteral("Job card/Overhead"), 100},
-        {QStringLiteral("JOBDESCR"), QStringLiteral("Description"), 180, 80},
-        {QStringLiteral("JOBCODE"), QStringLiteral("Activity Code"), 80},
+        // Each column at least as wide as its bold title.
+        {QStringLiteral("JOBNO"), QStringLiteral("Job card/Overhead"), 135},
+        {QStringLiteral("JOBDESCR"), QStringLiteral("Description"), 180, 90},
+        {QStringLiteral("JOBCODE"), QStringLiteral("Activity Code"), 105},
         {QStringLiteral("ACTDESC"), QStringLiteral("Description"), 140},
-        {QStringLiteral("OHDESC"), QStringLiteral("Overhead Description"), 140},
+        {QStringLiteral("OHDESC"), QStringLiteral("Overhead Description"), 160},
         {QStringLiteral("ENTRYDATE"), QStringLiteral("Date"), 80},
         {QStringLiteral("UNITS"), QStringLiteral("Units"), 60, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
-        {QStringLiteral("CHARAMT"), QStringLiteral("Charge Amount"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
-        {QStringLiteral("COSTAMT"), QStringLiteral("Cost Amount"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("CHARAMT"), QStringLiteral("Charge Amount"), 115, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("COSTAMT"), QStringLiteral("Cost Amount"), 100, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
     });
     LedgerGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
         return row.value(QStringLiteral("BILLED")).toInt() != 0 ? BilledColour : MoneyGreen;

@@ -211,5 +211,16 @@ TEST_F(JobControlHub, JobClockNeedsTheChargeUnitAndAList)
     EXPECT_EQ(sheetCustomer, "");
 }
 
+// At 1024 x 768 each search box of the hub is wide enough to read what is typed in it.
+TEST_F(JobControlHub, SearchBoxesAreWideEnoughAtASmallScreen)
+{
+    auto form = open();
+    form->show();
+    EXPECT_LE(form->minimumSizeHint().width(), 1024);
+    form->resize(1024, 740);
+    for (QLineEdit* box : {form->JobSearchEdit, form->BarCodeSearchEdit, form->RegoSearchEdit})
+        EXPECT_GE(box->width(), 90);
+}
+
 } // namespace
 } // namespace jobs_tests

@@ -420,6 +420,31 @@ TEST_F(Bookings, TitleClicksFlipTheOrderAndReadTheDayByNameArrivalOrService)
     }
 }
 
+// The bookings form, also while a booking with a reminder is edited, and the booking reasons form
+// fit a 1024 x 768 screen (less the window frame and a task bar).
+TEST_F(Bookings, FormsFitASmallScreen)
+{
+    const QSize screen(1024, 740);
+    auto form = open();
+    form->show();
+    EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    EXPECT_LE(form->minimumSizeHint().height(), screen.height());
+    form->NewBtnClick();
+    form->ReminderCheck->setChecked(true);
+    form->ServiceEdit->setText("WOF");
+    EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    EXPECT_LE(form->minimumSizeHint().height(), screen.height());
+    form->CancelBtnClick();
+
+    jobs::TPOSServiceForm reasons;
+    reasons.iCoyCode = 1;
+    reasons.runShow();
+    reasons.show();
+    reasons.AddButtonClick();
+    EXPECT_LE(reasons.minimumSizeHint().width(), screen.width());
+    EXPECT_LE(reasons.minimumSizeHint().height(), screen.height());
+}
+
 // The report printer comes from the point-of-sale settings; a printer this computer lacks
 // leaves the reports on the default printer.
 TEST_F(Bookings, ReportPrinterFromThePointOfSaleSettings)

@@ -163,11 +163,13 @@ TEST_F(JobCardForm, NewIsRefusedWithoutCustomersOrForAClosedOne)
 TEST_F(JobCardForm, DeleteIsRefusedWhileUnbilledRowsRemain)
 {
     addCard("SMITH", "SMITH-3", "", "Same number, other company", 2);
-    addRow("MATLEDG", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"LNKCLIJOB", "SMITH-3-1-0"}, {"MATBILLED", 0}});
-    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-3"}, {"LNKCLIJOB", "SMITH-3-1-0"}, {"BILLED", 1}});
-    addRow("CBINVOICE", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}});
-    addRow("DEBTORS", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}});
-    addRow("TRANJOU", {{"COYCODE", "2"}, {"CLIJOBNO", "SMITH-3"}});
+    addRow("MATLEDG", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}, {"LNKCLIJOB", "SMITH-3-1-0"},
+                       {"MATBILLED", 0}});
+    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}, {"LNKCLIJOB", "SMITH-3-1-0"},
+                        {"BILLED", 1}});
+    addRow("CBINVOICE", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}});
+    addRow("DEBTORS", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}});
+    addRow("TRANJOU", {{"COYCODE", "2"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-2"}});
     auto form = open();
     form->DeleteBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"Cannot delete job.  There are unbilled ledger entries!"});
