@@ -11,10 +11,13 @@
 #include <QRadioButton>
 
 #include "customers/ContactListForm.h"
+#include "jobs/JobCards.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/QORJobsForm.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/WriteFailure.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace jobs_tests {
@@ -91,6 +94,83 @@ TEST_F(JobCardForm, NewCardTakesTheNextNumberAndRewritesLastJobNumber)
     EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLICODE = 'SMITH'").toString(), "10");
     EXPECT_EQ(form->sNewJobCard, "SMITH-10");
     EXPECT_TRUE(form->runClose());
+}
+
+// Two workstations that pressed New for one customer were offered one number: the number is
+// taken when each card is written, so the second card gets the next one.
+TEST_F(JobCardForm, TwoWorkstationsAddingForOneCustomerNeverShareANumber)
+{
+    connection->exec("UPDATE CLIENTS SET LASTJOBNO = '9' WHERE CLICODE = 'SMITH'");
+    auto first = open();
+    auto second = open();
+    first->NewBtnClick();
+    second->NewBtnClick();
+    EXPECT_EQ(first->JobNoEdit->text(), "SMITH-10");
+    EXPECT_EQ(second->JobNoEdit->text(), "SMITH-10");
+    first->SaveBtnClick();
+    second->SaveBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(first->sNewJobCard, "SMITH-10");
+    EXPECT_EQ(second->sNewJobCard, "SMITH-11");
+    EXPECT_EQ(second->JobNoEdit->text(), "SMITH-11");
+    EXPECT_EQ(count("CLIJOBS", "JOBNO IN ('SMITH-10', 'SMITH-11')"), 2);
+    EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLICODE = 'SMITH'").toString(), "11");
+}
+
+// The counter behind the customer's cards (lowered by hand) is passed over, not refused forever;
+// a typed code keeps its text and uses up a number; a refused save uses none.
+TEST_F(JobCardForm, TheCounterOnlyMovesForwardPastNumbersInUse)
+{
+    const struct {
+        const char* name;
+        const char* lastJobNo;
+        QString typed;  // empty: the number offered
+        const char* saved;
+        const char* lastAfter;
+    } cases[] = {
+        {"offered number already on a card", "2", "", "SMITH-4", "4"},
+        {"typed code", "4", "SMITH-X1", "SMITH-X1", "5"},
+        {"typed duplicate", "5", "SMITH-3", nullptr, "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection->exec("UPDATE CLIENTS SET LASTJOBNO = ? WHERE CLICODE = 'SMITH'", {QString::fromLatin1(c.lastJobNo)});
+        dialogs.clear();
+        auto form = open();
+        form->NewBtnClick();
+        if (!c.typed.isEmpty())
+            form->JobNoEdit->setText(c.typed);
+        form->SaveBtnClick();
+        if (c.saved) {
+            EXPECT_EQ(form->sNewJobCard, QString::fromLatin1(c.saved));
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+        } else {
+            EXPECT_FALSE(form->bBrowsing);
+            EXPECT_TRUE(dialogs.saw(jobs::kDuplicatedJob));
+            form->CancelBtnClick();
+        }
+        EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLICODE = 'SMITH'").toString(), QString::fromLatin1(c.lastAfter));
+    }
+}
+
+// A save held up by another workstation says so; nothing is written, and the retry saves.
+TEST_F(JobCardForm, ASaveWhileTheDataIsHeldSaysItIsBusy)
+{
+    auto form = open();
+    form->NewBtnClick();
+    const QString offered = form->JobNoEdit->text();
+    {
+        auto other = db::Connection::openFolder(folder);
+        db::Table held(*other, "CLIENTS");
+        held.openExclusive();
+        form->SaveBtnClick();
+        EXPECT_EQ(dialogs.texts(), QStringList{ui::DataBusyText});
+        EXPECT_TRUE(form->isAdding());
+        EXPECT_EQ(count("CLIJOBS", "JOBNO = ?", {offered}), 0);
+    }
+    form->SaveBtnClick();
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = ?", {offered}), 1);
 }
 
 TEST_F(JobCardForm, OpenedWithADescriptionSavesAndCloses)
