@@ -12,8 +12,10 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -121,7 +123,8 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
             ui::showWarning(kDuplicateCode);
             return SaveResult::DuplicateCode;
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, {});
         return SaveResult::WriteFailed;
     }
 
@@ -137,7 +140,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
             clients.append();
             clients.set(QStringLiteral("CLICODE"), code);
             clients.set(QStringLiteral("CLIENTCOY"), key);
-            clients.set(QStringLiteral("OPENDATE"), QDate::currentDate());
+            clients.set(QStringLiteral("OPENDATE"), sys::today());
             clients.set(QStringLiteral("COYCODE"), coyText);
             clients.set(QStringLiteral("PAYREF"), 0);
             clients.set(QStringLiteral("CANBILL"), 1);
@@ -190,7 +193,8 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
             ledger.post();
         }
         transaction.commit();
-    } catch (const db::Error&) {
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, {});
         return SaveResult::WriteFailed;
     }
     return SaveResult::Saved;

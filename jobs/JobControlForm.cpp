@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
@@ -23,6 +24,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 
@@ -138,7 +140,7 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     });
     JobsGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
         const auto look = rowLook(dateOf(row.value(QStringLiteral("ENDDATE"))),
-                                  row.value(QStringLiteral("JOBOPEN")).toInt() == 1, QDate::currentDate());
+                                  row.value(QStringLiteral("JOBOPEN")).toInt() == 1, sys::today());
         if (look)
             return look->background;
         return std::nullopt;
@@ -230,7 +232,7 @@ void TJobControlForm::FormActivate()
         if (!connection_)
             connection_ = std::make_unique<db::Connection>();
         AllRadio->setChecked(true);
-        const QDate today = QDate::currentDate();
+        const QDate today = sys::today();
         lastFrom_ = today.addDays(-30);
         lastTo_ = today.addDays(30);
         FromDatePicker->setDate(lastFrom_);
@@ -335,9 +337,9 @@ void TJobControlForm::SearchChange(int kind)
         const QString field = QString::fromLatin1(fields[kind]);
         db::Query find(*connection_);
         find.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :iCoyCode AND ")
-                    + field + QStringLiteral(" LIKE :sSrch"));
+                    + field + QStringLiteral(" LIKE :sSrch ESCAPE '\\'"));
         find.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        find.bind(QStringLiteral("sSrch"), QStringLiteral("%") + text + QStringLiteral("%"));
+        find.bind(QStringLiteral("sSrch"), customers::containsPattern(text));
         find.open();
         if (!find.isEmpty())
             goToJob(find.value(QStringLiteral("JOBNO")).toString().trimmed());

@@ -18,6 +18,7 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
 #include "customers/NewClientForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingInvoices.h"
@@ -38,6 +39,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
@@ -122,7 +124,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
         {QStringLiteral("NOTES"), QStringLiteral("Notes"), 250, 250},
     });
     BookingsGrid->setRowColour([this](const QVariantMap& row) -> std::optional<QColor> {
-        const QDate today = QDate::currentDate();
+        const QDate today = sys::today();
         const QDate remDate = quick_entry::dateOf(row.value(QStringLiteral("REMDATE")));
         if (remDate == Calendar->selectedDate())
             return row.value(QStringLiteral("TABLESTAT")).toString().trimmed() == QLatin1String("Sent") ? Yellow : Lime;
@@ -143,7 +145,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] {
-        ClockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+        ClockLabel->setText(QLocale().toString(sys::timeOfDay(), QLocale::ShortFormat));
     });
 
     const auto button = [this](const char* caption) {
@@ -336,7 +338,7 @@ void TQJPOSBookingsForm::FormActivate()
     orderField_.clear();
     bBrowsing = true;
     bAdding = bEditing = false;
-    Calendar->setSelectedDate(QDate::currentDate());
+    Calendar->setSelectedDate(sys::today());
     clock_->start();
     readReportPrinter();
     setMode();
@@ -425,10 +427,10 @@ void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last, const QString&
         else if (service.isEmpty())
             sql += QStringLiteral("ORDER BY B.BOOKDATE, B.ARRIVAL ASC");
         else
-            sql += QStringLiteral("AND UPPER(B.SERVICE) LIKE UPPER(:sService) AND B.TYPE = :sServType ORDER BY B.ARRIVAL");
+            sql += QStringLiteral("AND UPPER(B.SERVICE) LIKE UPPER(:sService) ESCAPE '\\' AND B.TYPE = :sServType ORDER BY B.ARRIVAL");
         bookings_->setSql(sql);
         if (!service.isEmpty()) {
-            bookings_->bind(QStringLiteral("sService"), QStringLiteral("%") + service + QStringLiteral("%"));
+            bookings_->bind(QStringLiteral("sService"), customers::containsPattern(service));
             bookings_->bind(QStringLiteral("sServType"), QStringLiteral("POS"));
         }
         bookings_->bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -587,7 +589,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
         {QStringLiteral("TABLESTAT"), QStringLiteral("Open")},
         {QStringLiteral("TYPE"), QStringLiteral("POS")},
         {QStringLiteral("PARTYSIZE"), reminder ? 1 : 0},
-        {QStringLiteral("REMDATE"), reminder ? ReminderDatePicker->date() : QDate::currentDate().addDays(-730)},
+        {QStringLiteral("REMDATE"), reminder ? ReminderDatePicker->date() : sys::today().addDays(-730)},
         {QStringLiteral("REMTIME"), reminder ? ReminderTimeEdit->text() : QStringLiteral("00:00:00")},
         {QStringLiteral("ARRIVAL"), arrival},
     };
@@ -625,7 +627,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
     const bool added = bAdding;
     bBrowsing = true;
     bAdding = bEditing = false;
-    Calendar->setSelectedDate(QDate::currentDate());
+    Calendar->setSelectedDate(sys::today());
     readDay(added ? 0 : id, added);
     setMode();
 }

@@ -33,6 +33,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
@@ -365,8 +367,16 @@ void TQORJobsForm::setMode()
     CancelBtn->setEnabled(entering);
     SaveBtn->setEnabled(entering);
     GenBarCodeBtn->setVisible(entering);
-    if (bAdding)
+    if (bAdding) {
         JobNoEdit->setFocus();
+    } else if (bBrowsing) {
+        // Back to browsing the focus goes to the customer box, never on to "Delete", which
+        // asks no question: a stray Space after Save would delete the card just saved.
+        if (CliCodeEdit->isEnabled())
+            CliCodeEdit->setFocus();
+        else if (!JobNavigator.isEmpty())
+            JobNavigator.first()->setFocus();
+    }
 }
 
 void TQORJobsForm::readCustomers()
@@ -474,8 +484,8 @@ void TQORJobsForm::clearJob()
     for (QLabel* l : {EmpNameLabel, WorkTypeLabel, ServiceLabel, CheckByLabel, TestByLabel})
         l->clear();
     BudgetEdit->setText(QStringLiteral("0.00"));
-    StartDatePicker->setDate(QDate::currentDate());
-    EndDatePicker->setDate(QDate::currentDate().addDays(30));
+    StartDatePicker->setDate(sys::today());
+    EndDatePicker->setDate(sys::today().addDays(30));
     BayNoSpin->setValue(0);
     NotesMemo->clear();
     LowRadio->setChecked(true);
@@ -507,7 +517,7 @@ void TQORJobsForm::showJob()
             Location1Edit->setText(text("LOCATION1"));
             Location2Edit->setText(text("LOCATION2"));
             Location3Edit->setText(text("LOCATION3"));
-            BudgetEdit->setText(money(q.asDouble(QStringLiteral("BUDGET"))));
+            BudgetEdit->setText(sys::moneyText(q.asDouble(QStringLiteral("BUDGET"))));
             StartDatePicker->setDate(q.asDate(QStringLiteral("STARTDATE")));
             EndDatePicker->setDate(q.asDate(QStringLiteral("ENDDATE")));
             BarCodeEdit->setText(text("CLIJOBNO"));
@@ -729,7 +739,7 @@ bool TQORJobsForm::saveCard()
     JobCardSaveResult result;
     try {
         if (bAdding)
-            result = addJobCard(*connection_, key, e, jobNumberFor(key.cliCode, iJobNo), QDate::currentDate());
+            result = addJobCard(*connection_, key, e, jobNumberFor(key.cliCode, iJobNo), sys::today());
         else if (jobAt_ >= 0)
             result = changeJobCard(*connection_, key, jobRows_.at(jobAt_), e);
         else

@@ -253,6 +253,19 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
     });
 }
 
+bool changeUnbilledLabourEntry(db::Connection& connection, qint64 rowId, const QVariantMap& changed)
+{
+    db::Transaction transaction(connection);
+    const QVariant billed = connection.scalar(QStringLiteral("SELECT COALESCE(BILLED, 0) FROM TSLEDGER WHERE ROW_ID = ?"), {rowId});
+    if (!billed.isValid())
+        throw db::Error(QStringLiteral("The entry is no longer in the ledger."), db::ErrorKind::Missing);
+    if (billed.toInt() != 0)
+        return false;
+    connection.update(QStringLiteral("TSLEDGER"), changed, QStringLiteral("ROW_ID = ?"), {rowId});
+    transaction.commit();
+    return true;
+}
+
 void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
 {
     switch (ledger) {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 #include "jobs/WipLedgers.h"
 
@@ -104,6 +105,11 @@ struct PlantEntry {
 // Inserts (rowId 0) or rewrites PLTLEDGER row `rowId`. Throws db::Error on a failed write.
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     qint64 rowId = 0);
+
+// Rewrites fields `changed` of labour row `rowId` (TSLEDGER) in one write transaction that reads
+// its billed mark first: false, and nothing written, when the row was billed meanwhile on
+// another screen or workstation. Throws db::Error when the row is gone or the write fails.
+bool changeUnbilledLabourEntry(db::Connection& connection, qint64 rowId, const QVariantMap& changed);
 
 // Removes an unbilled ledger row; a materials row gives its stock back first (as
 // deleteMaterialsEntry). Billed rows are never removed.

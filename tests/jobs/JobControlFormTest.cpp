@@ -143,6 +143,7 @@ TEST_F(JobControlHub, SearchesMoveToTheCardAndMatchUpperCaseOnly)
         {form->RegoSearchEdit, "abc123", "SHUT-1"},
         {form->BarCodeSearchEdit, "00000000018", "SMITH-3"},
         {form->JobSearchEdit, "abc", "SMITH-3"},          // stored in lower case: not found
+        {form->JobSearchEdit, "s_ut", "SHUT-1"},          // a pattern: "_" is any one character
     };
     for (const Case& c : cases) {
         c.box->setText(c.text);

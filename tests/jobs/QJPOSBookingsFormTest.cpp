@@ -372,6 +372,7 @@ TEST_F(Bookings, ListByServiceLimitsTheDayAndEmptyingRestoresIt)
     } cases[] = {
         {"wof", {"Early oil", "Late oil"}},  // any case, anywhere in the code, by arrival, only workshop bookings
         {"HUL", {"Hull"}},
+        {"w_f", {"Early oil", "Late oil"}},  // a pattern: "_" is any one character
         {"NONE", {}},
         {"", {"Hull", "Early oil", "Table party", "Late oil"}},
     };

@@ -173,6 +173,23 @@ TEST_F(JobCardForm, ASaveWhileTheDataIsHeldSaysItIsBusy)
     EXPECT_EQ(count("CLIJOBS", "JOBNO = ?", {offered}), 1);
 }
 
+// "Delete" asks no question here: after Save (clicked with the keyboard, so it had the focus) the
+// focus must not pass on to it, or one Space deletes the card just saved.
+TEST_F(JobCardForm, AfterSaveTheFocusIsNotOnDelete)
+{
+    auto form = open();
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "new card" : "edited card");
+        adding ? form->NewBtnClick() : form->EditBtnClick();
+        form->DescEdit->setText("Antifoul hull");
+        form->SaveBtn->setFocus();
+        form->SaveBtn->click();
+        ASSERT_TRUE(form->bBrowsing) << dialogs.texts().join('|').toStdString();
+        EXPECT_NE(form->focusWidget(), form->DeleteBtn);
+        EXPECT_NE(form->focusWidget(), nullptr);
+    }
+}
+
 TEST_F(JobCardForm, OpenedWithADescriptionSavesAndCloses)
 {
     connection->exec("UPDATE CBCNTRL SET BUDGETON = 1");

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 
 #include "jobs/TSDirectForm.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/jobs/JobCardFixture.h"
+#include "support/DataFixture.h"
 
 namespace jobs_tests {
 namespace {
@@ -159,6 +159,18 @@ TEST_F(Timesheets, BilledRowsCannotBeChangedAndUnbilledOnesCan)
     EXPECT_EQ(count("TSLEDGER", "UNITS = 4"), 1);
     EXPECT_EQ(count("TSLEDGER"), 2);
 
+    // Billed on another workstation while it is being edited: the save is refused, the bill stands.
+    form->EditBtnClick();
+    form->UnitsEdit->setText("5");
+    connection->exec("UPDATE TSLEDGER SET BILLED = 1 WHERE UNITS = 4");
+    form->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot edit.  Entry has been billed."});
+    EXPECT_EQ(form->ModePanel->text(), "Browsing timesheet");
+    EXPECT_EQ(count("TSLEDGER", "UNITS = 4 AND BILLED = 1"), 1);
+    EXPECT_EQ(count("TSLEDGER", "UNITS = 5"), 0);
+    connection->exec("UPDATE TSLEDGER SET BILLED = 0 WHERE UNITS = 4");
+    dialogs.clear();
+
     connection->exec("UPDATE TSLEDGER SET BILLED = 1 WHERE UNITS = 1");
     form->EmpCodeEdit->setText("BOB");
     form->EmpCodeEdit->setText("ANN");
@@ -179,14 +191,6 @@ TEST_F(Timesheets, BilledRowsCannotBeChangedAndUnbilledOnesCan)
     EXPECT_TRUE(form->ExitBtn->isEnabled());
 }
 
-QString pdfText(const QString& pdf)
-{
-    QProcess tool;
-    tool.start("pdftotext", {"-layout", pdf, "-"});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
 TEST_F(Timesheets, StaffTimesheetAndAuditReports)
 {
     const QDate today = QDate::currentDate();
@@ -204,10 +208,10 @@ TEST_F(Timesheets, StaffTimesheetAndAuditReports)
         addRow("TSLEDGER", {{"COYCODE", 1}, {"EMPCODE", r.emp}, {"EMPCOY", QString(r.emp) + "-1"}, {"JOBNO", r.job},
                             {"JOBCODE", r.activity}, {"CLICODE", r.cli}, {"ENTRYDATE", today.addDays(-r.daysAgo)},
                             {"UNITS", r.units}, {"DESCR", "Work " + QString(r.emp)}});
-    const QString pdf = temp.path("timesheet.pdf");
+    const QString pdf = folders.path("timesheet.pdf");
 
     report::exportPdf(jobs::buildStaffTimesheet(*connection, 1, "ANN", "Ann Marsh", today.addDays(-14), today), pdf);
-    QString text = pdfText(pdf);
+    QString text = testing_support::pdfText(pdf, true);
     for (const char* expected : {"Employee timesheet for : Ann Marsh", "The period :", "Harbour Marine",
                                  "Outboard service", "Hull cleaning", "Total units this sta", "3.50"})
         EXPECT_TRUE(text.simplified().contains(QString::fromLatin1(expected))) << expected << "\n" << qPrintable(text);
@@ -220,7 +224,7 @@ TEST_F(Timesheets, StaffTimesheetAndAuditReports)
                     .pages.isEmpty());
 
     report::exportPdf(jobs::buildTimesheetAudit(*connection, 1, today.addDays(-7), today), pdf);
-    text = pdfText(pdf).simplified();
+    text = testing_support::pdfText(pdf, true).simplified();
     for (const char* expected : {"Employee Timesheet Audit Report", "Employee : ANN Ann Marsh", "Employee : BOB Bob K Lee",
                                  "Employee : OLD Old Timer", "Total units this employee : 3.50",
                                  "Total units this employee : 4.00", "Total units this employee : 0.50",
