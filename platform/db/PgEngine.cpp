@@ -391,6 +391,9 @@ public:
                     trimmed.toLongLong(&ok);
                 else
                     trimmed.toDouble(&ok);
+                if (!ok && writes())
+                    throw Error(QStringLiteral("\"%1\" is not a number.").arg(QString::fromUtf8(trimmed)),
+                                ErrorKind::BadValue);
                 if (!ok)
                     nulls_[index - 1] = true;
                 else
@@ -747,7 +750,24 @@ public:
         return std::make_unique<PgStatement>(session_, sql);
     }
 
-    void run(const QString& sql) override { session_->run(sql); }
+    // A write outside a transaction waits for the database's one writer, as a prepared one does.
+    void run(const QString& sql) override
+    {
+        static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (PQtransactionStatus(session_->conn) != PQTRANS_IDLE || !write.match(sql).hasMatch()) {
+            session_->run(sql);
+            return;
+        }
+        session_->beginWrite();
+        try {
+            session_->run(sql);
+        } catch (...) {
+            session_->exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        session_->run(QStringLiteral("COMMIT"));
+    }
 
     int changes() override { return session_->changes; }
 

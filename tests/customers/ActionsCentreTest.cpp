@@ -29,7 +29,7 @@
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -161,7 +161,7 @@ TEST_F(ActionsCentreTest, OpenOnlyHoldsOnEveryRefreshPath)
     }
 }
 
-TEST_F(ActionsCentreTest, SearchesTreatWildcardsAsTypedCharacters)
+TEST_F(ActionsCentreTest, TheIdSearchUsesTheTextAsAPattern)
 {
     addStandardActions();
     auto form = openCentre();
@@ -169,7 +169,8 @@ TEST_F(ActionsCentreTest, SearchesTreatWildcardsAsTypedCharacters)
         const char* typed;
         QStringList keys;
     } cases[] = {
-        {"C%1", {"abc%1"}}, {"%", {"abc%1"}}, {"v_2", {"TV_22"}}, {"_", {"TV_22"}}, {"B%", {}}, {"", {"abc%1", "TV_22", "MOW7"}},
+        {"C%1", {"abc%1"}}, {"%", {"abc%1", "TV_22", "MOW7"}}, {"v_2", {"TV_22"}}, {"m_w", {"MOW7"}},
+        {"_", {"abc%1", "TV_22", "MOW7"}}, {"B%", {"abc%1"}}, {"\\", {}}, {"", {"abc%1", "TV_22", "MOW7"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -261,7 +262,7 @@ TEST_F(ActionsCentreTest, EmailFollowUpFindsTheCustomerByItsLinkKey)
     ASSERT_EQ(listed(*form), QStringList{"B1"});
     form->DBGrid1->setCurrentRow(0);
     QString address;
-    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& mail) {
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& mail) {
         address = mail.sEmailAddress;
         mail.sNewAddr = "new@example.test";
         return int(QDialog::Rejected);
@@ -279,7 +280,7 @@ TEST_F(ActionsCentreTest, EmailFollowUpStoresTheAddressTyped)
     auto form = openCentre();
     form->DBGrid1->setCurrentRow(0);  // Ann, who has no address yet
     QString subject;
-    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& mail) {
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& mail) {
         mail.runShow();
         subject = mail.SubjectEdit->text();
         EXPECT_TRUE(mail.RetainCheck->isVisibleTo(&mail));
