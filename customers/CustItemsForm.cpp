@@ -44,8 +44,7 @@ const QStringList kSortFields = {QStringLiteral("ITEMREGIO"), QStringLiteral("IT
 void twoBeeps(const QString& text)
 {
     ui::beep();
-    ui::beep();
-    ui::showMessage(text);
+    ui::refuse(text);
 }
 
 } // namespace
@@ -409,8 +408,7 @@ void TCustItemsForm::JobCardBtnClick()
         twoBeeps(kJobCardFailed);
         break;
     case JobCardOutcome::Created:
-        ui::beep();
-        ui::showMessage(jobCardCreatedText(cliCode, result.suffix));
+        ui::refuse(jobCardCreatedText(cliCode, result.suffix));
         break;
     }
 }

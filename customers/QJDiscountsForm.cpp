@@ -187,8 +187,7 @@ void TQJDiscountsForm::NewBtnClick()
 void TQJDiscountsForm::EditBtnClick()
 {
     if (Grid->isEmpty()) {
-        ui::beep();
-        ui::showMessage(kNoDiscountsToEdit);
+        ui::refuse(kNoDiscountsToEdit);
         return;
     }
     showSelectedRow();
@@ -204,8 +203,7 @@ void TQJDiscountsForm::CancelBtnClick()
 void TQJDiscountsForm::DeleteBtnClick()
 {
     if (Grid->isEmpty()) {
-        ui::beep();
-        ui::showMessage(kNoDiscountsToDelete);
+        ui::refuse(kNoDiscountsToDelete);
         return;
     }
     const int row = Grid->currentRow();
@@ -225,8 +223,7 @@ void TQJDiscountsForm::SaveBtnClick()
     if (bBrowsing)
         return;
     if (!bValidGrp) {
-        ui::beep();
-        ui::showMessage(kSelectValidGroup);
+        ui::refuse(kSelectValidGroup);
         return;
     }
     const QString typed = DiscountEdit->text().trimmed();
@@ -239,8 +236,7 @@ void TQJDiscountsForm::SaveBtnClick()
         return;
     }
     if (discount <= 0) {
-        ui::beep();
-        ui::showMessage(kDiscountAboveZero);
+        ui::refuse(kDiscountAboveZero);
         return;
     }
     qint64 rowId = selectedRowId();

@@ -200,8 +200,7 @@ void TWarrMainForm::EditBtnClick()
     if (!bBrowsing)
         return;
     if (actionCount() == 0) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("No actions to edit."));
+        ui::refuse(QStringLiteral("No actions to edit."));
         return;
     }
     setMode(false, false, true);
@@ -213,8 +212,7 @@ void TWarrMainForm::SaveBtnClick()
         return;
     if (ReasonEdit->text().trimmed().isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(kActionNeedsReason);
+        ui::refuse(kActionNeedsReason);
         return;
     }
     bool ok = false;
@@ -307,8 +305,7 @@ void TWarrMainForm::StockCodeEditChange()
             return;
         ReasonEdit->setText(item.asString(QStringLiteral("MATDESC")));
         if (item.asInt(QStringLiteral("MATACTIVE")) == 0) {
-            ui::beep();
-            ui::showMessage(QStringLiteral("This item has been discontinued!"));
+            ui::refuse(QStringLiteral("This item has been discontinued!"));
         }
     } catch (const db::Error& e) {
         ui::showError(e.message());

@@ -364,17 +364,14 @@ void TWarrQuForm::JobCardBtnClick()
     switch (result.outcome) {
     case JobCardOutcome::ClientNotFound:
         ui::beep();
-        ui::beep();
-        ui::showMessage(clientNotFoundText(cliCode));
+        ui::refuse(clientNotFoundText(cliCode));
         break;
     case JobCardOutcome::Failed:
         ui::beep();
-        ui::beep();
-        ui::showMessage(kJobCardFailed);
+        ui::refuse(kJobCardFailed);
         break;
     case JobCardOutcome::Created:
-        ui::beep();
-        ui::showMessage(jobCardCreatedText(cliCode, result.suffix));
+        ui::refuse(jobCardCreatedText(cliCode, result.suffix));
         break;
     }
 }

@@ -154,8 +154,7 @@ void TCBCompanyForm::FormActivate()
         PricesExclTaxCheck->setVisible(pricesOptionShown_);
         openControlTable();
     } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Unable to open company table!"));
+        ui::refuse(QStringLiteral("Unable to open company table!"), ui::MessageKind::Error);
     }
     showLogo();
     setBrowsing();

@@ -239,8 +239,7 @@ void TCBCoyOpsForm::startUp()
         RefreshPanel();
     } else {
         if (!runWizard()) {
-            ui::beep();
-            ui::showMessage(SetupIncompleteText);
+            ui::refuse(SetupIncompleteText);
             iCoyCode = 0;
             BusNameEdit->clear();
             CoyDescEdit->clear();
@@ -415,8 +414,7 @@ void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()
 {
     if (!bDefActSet) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(QStringLiteral("Pleae set up the default income ledger account in Company Control."));
+        ui::refuse(QStringLiteral("Pleae set up the default income ledger account in Company Control."));
         return;
     }
 }

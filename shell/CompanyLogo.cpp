@@ -46,9 +46,8 @@ void showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode, in
     QPixmap pixmap;
     if (!pixmap.load(path)) {
         for (int i = 0; i < beeps; ++i)
-            ui::beep();
-        ui::showError(QStringLiteral("Could not find logo  ") + entry + QStringLiteral(". ")
-                      + QStringLiteral("You need to reload!"));
+            ui::refuse(QStringLiteral("Could not find logo  ") + entry + QStringLiteral(". ")
+                      + QStringLiteral("You need to reload!"), ui::MessageKind::Error);
         picture->hide();
         return;
     }

@@ -149,8 +149,7 @@ void TQORControlForm::FormActivate()
         openControlTable();
         showLogo();
     } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Unable to open company record!"));
+        ui::refuse(QStringLiteral("Unable to open company record!"), ui::MessageKind::Error);
     }
     setBrowsing();
     setBackgroundColour(ui::HubColour);
