@@ -219,6 +219,26 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
     return {true, jobNo, link.toString().trimmed()};
 }
 
+// The job card of a job invoice. Its number is 20 characters wide and CLIJOBNO of the header
+// only 10, so the card is found through the header's job link: the card's CLIJOBLINK (job
+// billing) or the job number followed by "-" and the company (the invoice form).
+JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const Header& header)
+{
+    if (header.jobLink.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
+        return {};
+    const QVariant byLink = connection.scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = ? AND CLIJOBLINK = ?"),
+                                              {clientLinkKey(invoice.cliCode, invoice.coyCode), header.jobLink});
+    if (found(byLink))
+        return {true, byLink.toString().trimmed(), header.jobLink};
+    const QString suffix = QLatin1Char('-') + QString::number(invoice.coyCode);
+    if (header.jobLink.endsWith(suffix)) {
+        const JobCard card = findJobCard(connection, invoice, header.jobLink.chopped(suffix.size()));
+        if (card.found)
+            return card;
+    }
+    return findJobCard(connection, invoice, header.orderNo);
+}
+
 // Whether this invoice is the customer's newest one on the receivables: CURRDUE and CHARDATE of
 // the customer ledger describe the latest charge.
 bool isNewestInvoice(db::Connection& connection, const InvoiceRef& invoice)
@@ -285,7 +305,7 @@ void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, con
     debtors.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.toLongLong());
     debtors.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
     if (!header.jobLink.isEmpty()) {
-        debtors.set(QStringLiteral("CLIJOBNO"), header.orderNo);
+        debtors.set(QStringLiteral("CLIJOBNO"), card.found ? card.jobNo : header.orderNo);
         debtors.set(QStringLiteral("CLIJOBLINK"), card.cliJobLink);
     }
     debtors.set(QStringLiteral("INVCLILNK"), invoice.linkKey());
@@ -321,7 +341,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
                                                 {clientCoy, number});
     const bool creating = !found(previous);
     const bool jobInvoice = !header.jobLink.isEmpty();
-    const JobCard card = jobInvoice ? findJobCard(connection, invoice, header.orderNo) : JobCard{};
+    const JobCard card = findJobCard(connection, invoice, header);
 
     std::optional<LedgerBilling> billing;
     if (creating && jobInvoice && card.found && header.linkCode == kMadeByJobBilling && options.billJobLedgers) {
@@ -341,7 +361,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
         if (jobInvoice)
             connection.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = ?, CLIJOBLINK = ? WHERE CLIENTCOY = ? "
                                            "AND INVOICENO = ?"),
-                            {header.orderNo, card.cliJobLink, clientCoy, number});
+                            {card.found ? card.jobNo : header.orderNo, card.cliJobLink, clientCoy, number});
     }
     moveCustomerLedger(connection, invoice, header.amount, difference, header.dueDate);
     if (card.found)
@@ -360,7 +380,7 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
         return;
     const double total = amount.toDouble();
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED - ? WHERE CLIENTCOY = ?"), {total, clientCoy});
-    const JobCard card = header.jobLink.isEmpty() ? JobCard{} : findJobCard(connection, invoice, header.orderNo);
+    const JobCard card = findJobCard(connection, invoice, header);
     if (card.found)
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET TOTALBILL = TOTALBILL - ? WHERE CLIJOBLINK = ?"),
                         {total, card.cliJobLink});
@@ -383,13 +403,18 @@ bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
     return roundCents(settled) != 0;
 }
 
-void writeContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
+} // namespace
+
+void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
 {
+    db::Transaction transaction(connection);
     const QString clientCoy = clientLinkKey(invoice.cliCode, invoice.coyCode);
     connection.exec(QStringLiteral("DELETE FROM CBINVCON WHERE CLIENTCOY = ? AND INVNUM = ?"),
                     {clientCoy, invoice.invoiceNo.trimmed()});
-    if (contact.isEmpty())
+    if (contact.isEmpty()) {
+        transaction.commit();
         return;
+    }
     db::Table contacts(connection, QStringLiteral("CBINVCON"));
     contacts.open();
     contacts.append();
@@ -400,13 +425,18 @@ void writeContact(db::Connection& connection, const InvoiceRef& invoice, const Q
     contacts.set(QStringLiteral("INVNUM"), invoice.invoiceNo.trimmed());
     contacts.set(QStringLiteral("CONCODE"), contact);
     contacts.post();
+    transaction.commit();
 }
 
-LinePosting finishLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo, bool stockMoved)
+namespace {
+
+LinePosting finishLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo, const QString& stockNo,
+                       bool stockMoved)
 {
     syncReceivable(connection, invoice);
     const Header header = readHeader(connection, invoice);
-    return {lineNo, stockMoved, header.amount, header.gst};
+    const bool itemFound = stockMoved || findSoldItem(connection, invoice.coyCode, stockNo).has_value();
+    return {lineNo, itemFound, stockMoved, header.amount, header.gst};
 }
 
 } // namespace
@@ -455,7 +485,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
     insertLine(lines, invoice, lineNo, line);
     const bool moved = moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
     moveHeaderTotals(connection, invoice, header.amount + lineTotal(line.amount, line.gst, tax), header.gst + line.gst);
-    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    const LinePosting posted = finishLine(connection, invoice, lineNo, line.stockNo, moved);
     transaction.commit();
     return posted;
 }
@@ -473,7 +503,7 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
         lines.set(QStringLiteral("LINEDESC"), line.description);
         lines.post();
         transaction.commit();
-        return {lineNo, false, header.amount, header.gst};
+        return {lineNo, false, false, header.amount, header.gst};
     }
     setLineFields(lines, line);
     lines.post();
@@ -483,7 +513,7 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
     moveHeaderTotals(connection, invoice,
                      header.amount - lineTotal(old.amount, old.gst, tax) + lineTotal(line.amount, line.gst, tax),
                      header.gst - old.gst + line.gst);
-    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    const LinePosting posted = finishLine(connection, invoice, lineNo, line.stockNo, moved);
     transaction.commit();
     return posted;
 }
@@ -501,7 +531,7 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
     lines.deleteRow();
-    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    const LinePosting posted = finishLine(connection, invoice, lineNo, old.stockNo, moved);
     transaction.commit();
     return posted;
 }
@@ -554,7 +584,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     headers.close();
     syncReceivable(connection, invoice);
     if (entry.contact)
-        writeContact(connection, invoice, *entry.contact);
+        writeInvoiceContact(connection, invoice, *entry.contact);
     transaction.commit();
     return HeaderSave::Saved;
 }

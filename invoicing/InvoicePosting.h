@@ -66,7 +66,8 @@ struct LineEntry {
 
 struct LinePosting {
     int lineNo = 0;           // INVLINENUM of the line
-    bool stockMoved = false;  // the line's item was found and its stock moved
+    bool itemFound = false;   // the line's code names a stock item of the company
+    bool stockMoved = false;  // ... and its stock moved (it is not flagged NONSTOCK)
     double invAmount = 0;     // the header's totals afterwards
     double invGst = 0;
 };
@@ -108,6 +109,10 @@ enum class HeaderSave { Saved, DuplicateNumber };
 // in one transaction.
 HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, const HeaderEntry& entry,
                       bool adding);
+
+// Writes the invoice's contact person (CBINVCON, at most one row per invoice number of the
+// customer); an empty code removes the row.
+void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contactCode);
 
 // Creates or brings up to date the receivable row of an invoice from its header (and with it
 // the customer's and job card's totals). Creating the row of a job-billed invoice ("JC") bills
