@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -160,14 +161,15 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     NotesBtn = button("Job sheet notes");
     ScheduleBtn = button("Jobs schedule");
     LedgerBtn = button("Ledger entry");
-    // Quotes, invoices, job sheet notes and the jobs schedule belong to areas not yet on this
-    // system; their buttons stay unavailable until those forms exist.
-    for (QPushButton* b : {QuotesBtn, InvoicesBtn, NotesBtn, ScheduleBtn})
+    // Quotes, job sheet notes and the jobs schedule belong to areas not yet on this system; their
+    // buttons stay unavailable until those forms exist.
+    for (QPushButton* b : {QuotesBtn, NotesBtn, ScheduleBtn})
         b->setEnabled(false);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
     connect(JobSheetsBtn, &QPushButton::clicked, this, [this] { JobSheetsBtnClick(); });
     connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
+    connect(InvoicesBtn, &QPushButton::clicked, this, [this] { InvoicesBtnClick(); });
     connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
     connect(LedgerBtn, &QPushButton::clicked, this, [this] { LedgerBtnClick(); });
 
@@ -390,6 +392,17 @@ void TJobControlForm::CustomersBtnClick()
 {
     customers::TCustomerForm form(this);
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TJobControlForm::InvoicesBtnClick()
+{
+    if (JobsGrid->rowCount() == 0)
+        return;
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode = currentField(QStringLiteral("CLICODE"));
+    form.sInvNum.clear();
     ui::showModal(form);
 }
 

@@ -71,6 +71,7 @@ public:
     void MaintainBtnClick();
     void JobSheetsBtnClick();
     void CustomersBtnClick();
+    void InvoicesBtnClick();
     void JobClockBtnClick();
     void LedgerBtnClick();
     void CloseBtnClick();

@@ -13,6 +13,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
@@ -38,7 +39,7 @@ const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control pa
 
 // The panel's buttons in the order they are laid out. The forms they open belong to areas that
 // are added one by one; until an area's form is in the program its button stays disabled.
-// Enabled so far: "Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
+// Enabled so far: "Customer invoices", "Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
 // "Manage customer items", "Gearwell", "System settings" and "Shutdown workshop".
 const QStringList PanelCaptions = {
     "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
@@ -103,8 +104,11 @@ void TCBCoyOpsForm::buildLayout()
     for (const QString& caption : {QStringLiteral("Gearwell"), QStringLiteral("System settings"),
                                    QStringLiteral("Maintain jobs"), QStringLiteral("Ledger  entries"),
                                    QStringLiteral("Actions  center"), QStringLiteral("Manage customer items"),
-                                   QStringLiteral("Jobs Control"), QStringLiteral("Bookings")})
+                                   QStringLiteral("Jobs Control"), QStringLiteral("Bookings"),
+                                   QStringLiteral("Customer invoices")})
         buttons_.value(caption)->setEnabled(true);
+    QObject::connect(buttons_.value("Customer invoices"), &QPushButton::clicked, this,
+                     [this] { CustomerInvoicesBtnClick(); });
     QObject::connect(buttons_.value("Jobs Control"), &QPushButton::clicked, this, [this] { JobsControlBtnClick(); });
     QObject::connect(buttons_.value("Bookings"), &QPushButton::clicked, this, [this] { BookingsBtnClick(); });
     QObject::connect(buttons_.value("Actions  center"), &QPushButton::clicked, this, [this] { ActionsCenterBtnClick(); });
@@ -281,6 +285,15 @@ void TCBCoyOpsForm::JobsControlBtnClick()
 {
     jobs::TJobControlForm form(this);
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::CustomerInvoicesBtnClick()
+{
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode.clear();
+    form.sInvNum.clear();
     ui::showModal(form);
 }
 

@@ -56,6 +56,7 @@ public:
     void MaintainJobsBtnClick();
     void LedgerEntriesBtnClick();
     void JobsControlBtnClick();
+    void CustomerInvoicesBtnClick();
     void BookingsBtnClick();
     void ActionsCenterBtnClick();
     void CustomerItemsBtnClick();

@@ -50,6 +50,7 @@ public:
     void CustomerMaintenanceBtnClick();
     void MaintainJobsBtnClick();
     void LedgersBtnClick();
+    void MaintainInvoicesBtnClick();
     void StaffTimesheetsBtnClick();
     void JobSheetBtnClick();
     void JobControlBtnClick();

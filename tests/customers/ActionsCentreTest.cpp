@@ -24,6 +24,7 @@
 #include "customers/WarrQuForm.h"
 #include "customers/WarrantyDiagForm.h"
 #include "customers/WarrantyForm.h"
+#include "invoicing/BillingForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Preview.h"
@@ -248,6 +249,18 @@ TEST_F(ActionsCentreTest, DoubleClickListsTheCustomersJobs)
     });
     form->DBGrid1DblClick();
     EXPECT_EQ(clientCoy, "BOB-1");
+
+    QString invoiceCustomer;
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& billing) {
+        invoiceCustomer = billing.sClientCode;
+        EXPECT_EQ(billing.iCoyCode, 1);
+        EXPECT_TRUE(billing.sInvNum.isEmpty());
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(form->InvoicesBtn->isEnabled());
+    form->DBGrid1->setCurrentRow(1);
+    form->InvoicesBtn->click();
+    EXPECT_EQ(invoiceCustomer, "BOB");
 }
 
 TEST_F(ActionsCentreTest, EmailFollowUpStoresTheAddressTyped)
@@ -451,7 +464,6 @@ TEST_F(ActionsCentreTest, ListButtonsPreviewTheCompanysListsOneAtATime)
     form.iCoyCode = 2;
     form.sConCode = "WAR";
     form.runShow();
-    EXPECT_FALSE(form.InvoicesBtn->isEnabled());
 
     struct Shown {
         int count = 0;

@@ -8,6 +8,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "invoicing/BillingForm.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
@@ -187,7 +188,7 @@ TEST_F(ControlPanelTest, HasItsTwentyFourButtonsWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(panel.buttonCaptions(), expected);
     for (const QString& caption : expected) {
         ASSERT_NE(panel.button(caption), nullptr) << caption.toStdString();
-        const bool built = QStringList{"Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
+        const bool built = QStringList{"Customer invoices", "Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
                                        "Manage customer items", "Gearwell", "System settings",
                                        "Shutdown workshop"}.contains(caption);
         EXPECT_EQ(panel.button(caption)->isEnabled(), built) << caption.toStdString();
@@ -223,6 +224,16 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
         bookingsPrinter = f.iA4idx;
         return 0;
     });
+    int invoicesCompany = 0;
+    QString invoicesCustomer = "unset";
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& f) {
+        invoicesCompany = f.iCoyCode;
+        invoicesCustomer = f.sClientCode;
+        return 0;
+    });
+    panel.button("Customer invoices")->click();
+    EXPECT_EQ(invoicesCompany, panel.iCoyCode);
+    EXPECT_EQ(invoicesCustomer, "");
     panel.button("Actions  center")->click();
     panel.button("Manage customer items")->click();
     panel.button("Jobs Control")->click();
@@ -233,7 +244,7 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
     EXPECT_EQ(actionsCompany, panel.iCoyCode);
     EXPECT_EQ(actionsKind, QStringLiteral("WAR"));
     EXPECT_EQ(itemsCompany, panel.iCoyCode);
-    EXPECT_EQ(dialogs.formsShown().size(), 4);
+    EXPECT_EQ(dialogs.formsShown().size(), 5);
 }
 
 TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)
