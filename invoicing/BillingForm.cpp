@@ -20,6 +20,9 @@
 #include "customers/InvoiceChangeClientForm.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
+#include "invoicing/InvTextForm.h"
+#include "invoicing/InvoiceLineText.h"
+#include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
 #include "platform/db/Connection.h"
@@ -228,7 +231,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     AddLineBtn = button(QStringLiteral("Add F10"), [this] { AddLineBtnClick(); });
     EditLineBtn = button(QStringLiteral("Edit F11"), [this] { EditLineBtnClick(); });
     DeleteLineBtn = button(QStringLiteral("Delete"), [this] { DeleteLineBtnClick(); });
-    TextBtn = button(QStringLiteral("Text"), [] {});
+    TextBtn = button(QStringLiteral("Text"), [this] { TextBtnClick(); });
     auto* detailsBox = new QVBoxLayout(DetailsGroup);
     for (QPushButton* b : {AddLineBtn, EditLineBtn, DeleteLineBtn, TextBtn})
         detailsBox->addWidget(b);
@@ -283,7 +286,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     totals->addWidget(CouponLabel, 4, 1);
 
     // Other areas and the form's own buttons.
-    NotesBtn = button(QStringLiteral("Invoice notes"), [] {});
+    NotesBtn = button(QStringLiteral("Invoice notes"), [this] { NotesBtnClick(); });
     AnalysisBtn = button(QStringLiteral("Debtors analysis"), [] {});
     RecurringBtn = button(QStringLiteral("Recurring invoices"), [] {});
     StatementsBtn = button(QStringLiteral("Statements"), [] {});
@@ -296,8 +299,8 @@ TBillingForm::TBillingForm(QWidget* parent)
     PayBtn = button(QStringLiteral("Pay"), [] {});
     CloneBtn = button(QStringLiteral("Clone"), [] {});
     EmailBtn = button(QStringLiteral("Email"), [] {});
-    awaiting_ = {InvSearchBtn, MailLabelBtn, TextBtn, PrintBtn, ServiceBtn, JobInvoiceBtn, ForeignInvoiceBtn,
-                 DeliveryBtn, EmailBtn, NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn,
+    awaiting_ = {InvSearchBtn, MailLabelBtn, PrintBtn, ServiceBtn, JobInvoiceBtn, ForeignInvoiceBtn,
+                 DeliveryBtn, EmailBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn,
                  InvoiceOpsBtn, CustomerOpsBtn, ForeignCurrBtn, PayBtn, CloneBtn};
     auto* areaGrid = new QGridLayout;
     const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
@@ -848,7 +851,7 @@ void TBillingForm::controlStates()
     SaveBtn->setEnabled(entering);
     CancelBtn->setEnabled(entering);
     for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, EditBtn, ExitBtn, IncNotesCheck, IncContactNoCheck,
-                                                     MaintainCustBtn})
+                                                     MaintainCustBtn, NotesBtn})
         w->setEnabled(!entering);
     for (QToolButton* b : InvoiceNavigator)
         b->setEnabled(!entering);
@@ -870,6 +873,7 @@ void TBillingForm::controlStates()
         AddLineBtn->setEnabled(true);
         EditLineBtn->setEnabled(true);
         DeleteLineBtn->setEnabled(true);
+        TextBtn->setEnabled(true);
     } else {
         InvoiceGroup->setTitle(QStringLiteral("  Credit coupon  "));
         PrintBtn->setText(QStringLiteral("Print"));
@@ -1020,6 +1024,9 @@ void TBillingForm::DeleteBtnClick()
     if (!ui::askYesNo(kConfirmDeleteInvoice))
         return;
     const InvoiceRef ref = invoiceRef();
+    QList<int> lineNos;
+    for (int row = 0; row < DBGrid1->rowCount(); ++row)
+        lineNos.append(DBGrid1->value(row, QStringLiteral("INVLINENUM")).toInt());
     InvoiceDeletion result = InvoiceDeletion::NoInvoice;
     try {
         result = deleteInvoice(*connection_, ref);
@@ -1030,6 +1037,7 @@ void TBillingForm::DeleteBtnClick()
     }
     switch (result) {
     case InvoiceDeletion::Deleted:
+        removeLineTexts(lineNos);
         forgetComment(connection_->path(), ref.invoiceNo);
         break;
     case InvoiceDeletion::HasPayments:
@@ -1285,6 +1293,7 @@ void TBillingForm::DeleteLineBtnClick()
         ui::showError(kInventoryNotUpdated);
         return;
     }
+    removeLineTexts({lineNo});
     // A style or serial item goes back to its rows: the user picks which.
     if (bClSh && !stockNo.isEmpty()) {
         const std::optional<stock::StockItem> item = stock::findStockItem(*connection_, iCoyCode, stockNo);
@@ -1300,6 +1309,41 @@ void TBillingForm::DeleteLineBtnClick()
     }
     afterLinePosting();
     DBGrid1->setCurrentRow(qMin(row, DBGrid1->rowCount() - 1));
+}
+
+void TBillingForm::TextBtnClick()
+{
+    if (shownKey_.isEmpty())
+        return;
+    if (DBGrid1->rowCount() == 0) {
+        ui::beep();
+        ui::showError(kNoLineForText);
+        return;
+    }
+    TInvTextForm form(this);
+    form.sCoyCode = QString::number(iCoyCode);
+    form.iLineNo = currentLineNo();
+    form.sInvoice = shownNumber_;
+    form.setWindowTitle(QStringLiteral("Text for invoice item."));
+    ui::showModal(form);
+}
+
+void TBillingForm::NotesBtnClick()
+{
+    TInvoiceNotesForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TBillingForm::removeLineTexts(const QList<int>& lineNos)
+{
+    try {
+        const QString file = lineTextFile(connection_->path(), iCoyCode);
+        for (int lineNo : lineNos)
+            removeSingleLineText(file, invoiceRef().invoiceNo, lineNo);
+    } catch (const std::exception&) {
+        ui::beep();
+    }
 }
 
 void TBillingForm::afterLinePosting()

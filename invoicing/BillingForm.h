@@ -63,6 +63,7 @@ inline const QString kBilledLineNoDelete =
     QStringLiteral("Cannot delete this line... invoice has been billed. Enter a credit note.");
 inline const QString kNoLinesToDelete = QStringLiteral("There are no details to delete!");
 inline const QString kInventoryNotUpdated = QStringLiteral("Could not update inventory.");
+inline const QString kNoLineForText = QStringLiteral("Please create at least one detail line to associate text with.");
 
 class TBillingForm : public ui::Form {
 public:
@@ -214,6 +215,8 @@ public:
     void AddLineBtnClick();
     void EditLineBtnClick();
     void DeleteLineBtnClick();
+    void TextBtnClick();
+    void NotesBtnClick();
     // Customers, contact and job card
     void SelectClientBtnClick();
     void NewClientBtnClick();
@@ -251,6 +254,7 @@ private:
     void controlStates();
     void lookUpJob();
     void afterLinePosting();
+    void removeLineTexts(const QList<int>& lineNos);
     bool previewOpen() const;
 
     std::unique_ptr<db::Connection> connection_;

@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "stock/StockItemList.h"
 #include "stock/StockItems.h"
 
 namespace invoicing {
@@ -379,7 +380,12 @@ void TCBInvoiceDetailsForm::SpeedButton5Click()
 {
     if (!BillingForm)
         return;
-    // PICKLIST-PENDING
+    const stock::StockPick pick = stock::pickStockItem(this, BillingForm->connection(), BillingForm->iCoyCode, true);
+    if (!pick.selected)
+        return;
+    CodeEdit->setFocus();
+    CodeEdit->setText(pick.code);
+    CodeEditChange();
 }
 
 // ---- Pricing reactions

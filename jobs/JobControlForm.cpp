@@ -16,6 +16,7 @@
 
 #include "customers/CustomerForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/InvoiceNotesForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -161,9 +162,9 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     NotesBtn = button("Job sheet notes");
     ScheduleBtn = button("Jobs schedule");
     LedgerBtn = button("Ledger entry");
-    // Quotes, job sheet notes and the jobs schedule belong to areas not yet on this system; their
-    // buttons stay unavailable until those forms exist.
-    for (QPushButton* b : {QuotesBtn, NotesBtn, ScheduleBtn})
+    // Quotes and the jobs schedule belong to areas not yet on this system; their buttons stay
+    // unavailable until those forms exist.
+    for (QPushButton* b : {QuotesBtn, ScheduleBtn})
         b->setEnabled(false);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
@@ -171,6 +172,7 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
     connect(InvoicesBtn, &QPushButton::clicked, this, [this] { InvoicesBtnClick(); });
     connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
+    connect(NotesBtn, &QPushButton::clicked, this, [this] { NotesBtnClick(); });
     connect(LedgerBtn, &QPushButton::clicked, this, [this] { LedgerBtnClick(); });
 
     auto* top = new QGridLayout;
@@ -403,6 +405,14 @@ void TJobControlForm::InvoicesBtnClick()
     form.iCoyCode = iCoyCode;
     form.sClientCode = currentField(QStringLiteral("CLICODE"));
     form.sInvNum.clear();
+    ui::showModal(form);
+}
+
+void TJobControlForm::NotesBtnClick()
+{
+    invoicing::TInvoiceNotesForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sType = QStringLiteral("JOB");
     ui::showModal(form);
 }
 

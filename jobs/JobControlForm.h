@@ -73,6 +73,7 @@ public:
     void CustomersBtnClick();
     void InvoicesBtnClick();
     void JobClockBtnClick();
+    void NotesBtnClick();
     void LedgerBtnClick();
     void CloseBtnClick();
 

@@ -11,7 +11,7 @@ packages=(
   libzint-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xauth poppler-utils python3 python3-aiosmtpd openssl
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include "jobs/POSServiceForm.h"
 #include "jobs/SetServiceForm.h"
+#include "layouts/InvoiceFormatForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
@@ -40,7 +41,7 @@ TCBSetupForm::TCBSetupForm(QWidget* parent)
         {QStringLiteral("Company Control"), &TCBSetupForm::CompanyControlBtnClick},
         {QStringLiteral("Divisions / Accounts"), &TCBSetupForm::DivisionsBtnClick},
         {QStringLiteral("Bank settings"), nullptr},
-        {QStringLiteral("Format invoices and statements"), nullptr},
+        {QStringLiteral("Format invoices and statements"), &TCBSetupForm::FormatInvoicesBtnClick},
         {QStringLiteral("Job settings"), &TCBSetupForm::JobSettingsBtnClick},
         {QStringLiteral("Booking reasons"), &TCBSetupForm::BookingReasonsBtnClick},
         {QStringLiteral("Standard services"), &TCBSetupForm::StandardServicesBtnClick},
@@ -90,6 +91,14 @@ void TCBSetupForm::CompanyControlBtnClick()
 void TCBSetupForm::DivisionsBtnClick()
 {
     TCBValidationForm form(this);
+    ui::showModal(form);
+}
+
+void TCBSetupForm::FormatInvoicesBtnClick()
+{
+    layouts::TInvoiceFormatForm form(this);
+    form.setWindowTitle(QStringLiteral("Modify invoice and statement headers."));
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
 

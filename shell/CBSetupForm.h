@@ -29,6 +29,7 @@ public:
 
     void CompanyControlBtnClick();
     void DivisionsBtnClick();
+    void FormatInvoicesBtnClick();
     void JobSettingsBtnClick();
     void BookingReasonsBtnClick();
     void StandardServicesBtnClick();

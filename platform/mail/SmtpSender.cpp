@@ -165,6 +165,11 @@ SendResult fromCurl(CURLcode code, const char* detailBuffer, const Server& serve
 
 } // namespace
 
+bool isValidAddress(const QString& address)
+{
+    return validAddress(address);
+}
+
 QStringList parseAddressList(const QString& text)
 {
     QStringList entries;

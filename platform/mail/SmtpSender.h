@@ -57,6 +57,9 @@ struct SendResult {
 
 // Splits a typed address list ("a@x.nz, Bob <b@y.nz>; c@z.nz") into its addresses, as written.
 QStringList parseAddressList(const QString& text);
+// Whether `address` (a bare address) is one the envelope can carry: something@something, with no
+// blanks, brackets, separators or control characters.
+bool isValidAddress(const QString& address);
 // The bare address of one list entry: "Bob <b@y.nz>" -> "b@y.nz".
 QString bareAddress(const QString& entry);
 

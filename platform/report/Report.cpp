@@ -20,6 +20,7 @@ namespace {
 const QString kSans = QStringLiteral("DejaVu Sans");
 const QString kSerif = QStringLiteral("DejaVu Serif");
 const QString kMono = QStringLiteral("DejaVu Sans Mono");
+const QString kArialWidths = QStringLiteral("Liberation Sans");
 
 // Texts are measured on one high-resolution device, so that wrapping and stretching do not
 // depend on the screen.
@@ -148,7 +149,11 @@ QFont normaliseFont(QFont font)
     static const QStringList installed = QFontDatabase::families();
     if (!installed.contains(font.family(), Qt::CaseInsensitive)) {
         const QString family = font.family().toLower();
-        if (family.contains(QLatin1String("courier")) || family.contains(QLatin1String("mono")))
+        // Liberation Sans has Arial's letter widths, so texts fill the boxes they were designed for.
+        static const bool arialWidths = installed.contains(kArialWidths, Qt::CaseInsensitive);
+        if (arialWidths && (family == QLatin1String("arial") || family == QLatin1String("helvetica")))
+            font.setFamily(kArialWidths);
+        else if (family.contains(QLatin1String("courier")) || family.contains(QLatin1String("mono")))
             font.setFamily(kMono);
         else if (family.contains(QLatin1String("times")) || (family.contains(QLatin1String("serif")) && !family.contains(QLatin1String("sans"))))
             font.setFamily(kSerif);
@@ -656,8 +661,14 @@ private:
                 layoutShape(*def->shape, kind, row, placed);
         }
         // Rules and boxes marked to stretch reach the bottom of the band as it came out.
-        for (int index : placed.stretched)
-            placed.items[index].rect.setBottom(placed.height);
+        // A level rule marked so keeps to the band's bottom edge.
+        for (int index : placed.stretched) {
+            QRectF& rect = placed.items[index].rect;
+            if (placed.items[index].kind == ItemKind::Line && rect.top() == rect.bottom())
+                rect.moveTop(placed.height);
+            else
+                rect.setBottom(placed.height);
+        }
         if (band.fillColour().isValid()) {
             Item shade;
             shade.kind = ItemKind::Box;
@@ -757,8 +768,9 @@ private:
         }
         if (def.kind != ItemKind::Line)
             placed.height = std::max(placed.height, item.rect.bottom());
-        const bool vertical = def.kind == ItemKind::Line && item.rect.left() == item.rect.right();
-        if (def.stretch && (vertical || def.kind == ItemKind::Box))
+        const bool straight = def.kind == ItemKind::Line
+                              && (item.rect.left() == item.rect.right() || item.rect.top() == item.rect.bottom());
+        if (def.stretch && (straight || def.kind == ItemKind::Box))
             placed.stretched.append(int(placed.items.size()));
         placed.items.append(item);
     }

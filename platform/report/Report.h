@@ -142,7 +142,7 @@ public:
     ShapeItem& pen(double widthMm);               // 0: no border
     ShapeItem& color(const QColor& colour);
     ShapeItem& fill(const QColor& colour);        // boxes
-    ShapeItem& stretch(bool on = true);           // reaches the bottom of a stretched band
+    ShapeItem& stretch(bool on = true);           // reaches (a level line: moves to) the bottom of a stretched band
     ShapeItem& digits(bool on = true);            // bar codes: digits below the bars
     ShapeItem& digitsFont(const QFont& font);
     ShapeItem& topToBottom(bool on = true);       // bar codes: bars running down the page

@@ -13,8 +13,10 @@
 #include "customers/ContactListForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
+#include "invoicing/InvoiceLineText.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/invoicing/InvoicingFixture.h"
@@ -109,6 +111,8 @@ TEST_F(BillingFormTest, ANewInvoiceTakesTheNextNumberAndIsSavedWithItsReceivable
     EXPECT_EQ(count("DEBTORS", "INVOICENO = 1042"), 1);
     EXPECT_EQ(form->PaymentLabel->text(), "Invoice is incomplete.");
     EXPECT_TRUE(form->DBGrid1->isVisibleTo(form.get()));
+    form->TextBtnClick();
+    EXPECT_TRUE(dialogs.saw("Please create at least one detail line to associate text with."));
     EXPECT_TRUE(form->runClose());
 }
 
@@ -288,9 +292,16 @@ TEST_F(BillingFormTest, LinesOfEveryKindThroughTheLineEditor)
     EXPECT_EQ(form->TotalEdit->text(), "166.40");
     EXPECT_EQ(onHand("A"), 93);
 
-    // Deleting the package line gives its stock back.
+    // Deleting the package line gives its stock back and drops its text.
+    const QString texts = invoicing::lineTextFile(folder, 1);
+    {
+        ini::IniFile file(texts);
+        file.writeString("1042", "2", "Single line");
+        file.save();
+    }
     form->setCurrentLine(1);
     form->DeleteLineBtnClick();
+    EXPECT_FALSE(ini::IniFile(texts).valueExists("1042", "2"));
     EXPECT_EQ(onHand("PACK"), 20);
     EXPECT_EQ(onHand("B"), 100);
     EXPECT_EQ(form->TotalEdit->text(), "133.40");

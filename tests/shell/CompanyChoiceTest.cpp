@@ -175,11 +175,9 @@ TEST_F(CompanyChoiceTest, SettingsHubTakesItsOwnCaptionAndKeepsUnbuiltAreasDisab
     EXPECT_EQ(hub.buttonCaptions(),
               (QStringList{"Company Control", "Divisions / Accounts", "Bank settings", "Format invoices and statements",
                            "Job settings", "Booking reasons", "Standard services", "Back"}));
-    for (const QString caption : {"Bank settings", "Format invoices and statements"}) {
-        EXPECT_FALSE(hub.button(caption)->isHidden());
-        EXPECT_FALSE(hub.button(caption)->isEnabled()) << caption.toStdString();
-    }
-    for (const QString caption : {"Divisions / Accounts", "Booking reasons", "Standard services"})
+    EXPECT_FALSE(hub.button("Bank settings")->isHidden());
+    EXPECT_FALSE(hub.button("Bank settings")->isEnabled());
+    for (const QString caption : {"Divisions / Accounts", "Booking reasons", "Standard services", "Format invoices and statements"})
         EXPECT_TRUE(hub.button(caption)->isEnabled()) << caption.toStdString();
 
     // The job-costing buttons open their forms for the hub's company.

@@ -300,7 +300,10 @@ TEST(ReportOutput, LabelPagesWithRotatedTextAndBarCodes)
     const report::Item& rotated = doc.pages[0].items[3];
     EXPECT_EQ(rotated.rotation, 270);
     EXPECT_EQ(rotated.rect, QRectF(60, 1, 5, 28));
-    EXPECT_EQ(rotated.font.family(), QStringLiteral("DejaVu Sans"));  // Arial is not installed
+    // Arial is not installed: its metric twin stands in when present, else DejaVu Sans.
+    EXPECT_TRUE(rotated.font.family() == QStringLiteral("Liberation Sans")
+                || rotated.font.family() == QStringLiteral("DejaVu Sans"))
+        << rotated.font.family().toStdString();
 
     const QString pdf = data.path("labels.pdf");
     report::exportPdf(doc, pdf);

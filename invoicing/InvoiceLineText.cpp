@@ -1,0 +1,70 @@
+// The invoice line text file.
+#include "invoicing/InvoiceLineText.h"
+
+#include <QDir>
+
+#include "platform/ini/IniFile.h"
+
+namespace invoicing {
+
+namespace {
+
+QString countKey(int lineNo)
+{
+    return QString::number(lineNo) + QStringLiteral("Lines");
+}
+
+QString itemKey(int lineNo, int item)
+{
+    return QString::number(lineNo) + QStringLiteral(".") + QString::number(item);
+}
+
+QString oldItemKey(int lineNo, int item)
+{
+    return QString::number(lineNo) + QStringLiteral("0") + QString::number(item);
+}
+
+} // namespace
+
+QString lineTextFile(const QString& dataFolder, int coyCode)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("InvTxt") + QString::number(coyCode) + QStringLiteral(".ini"));
+}
+
+QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo)
+{
+    const ini::IniFile ini(file);
+    bool ok = false;
+    const int count = ini.readString(invoiceNo, countKey(lineNo)).trimmed().toInt(&ok);
+    QStringList lines;
+    if (!ok || count == 0) {
+        lines << ini.readString(invoiceNo, QString::number(lineNo));
+        return lines;
+    }
+    // A text saved by this system has its first line under the new key; an older one has not.
+    const bool newKeys = ini.valueExists(invoiceNo, itemKey(lineNo, 0));
+    for (int i = 0; i < count; ++i)
+        lines << ini.readString(invoiceNo, newKeys ? itemKey(lineNo, i) : oldItemKey(lineNo, i));
+    return lines;
+}
+
+void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, const QStringList& lines)
+{
+    ini::IniFile ini(file);
+    ini.writeInteger(invoiceNo, countKey(lineNo), int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        ini.writeString(invoiceNo, itemKey(lineNo, i), lines.at(i));
+    ini.save();
+}
+
+void removeSingleLineText(const QString& file, const QString& invoiceNo, int lineNo)
+{
+    ini::IniFile ini(file);
+    const QString key = QString::number(lineNo);
+    if (ini.readString(invoiceNo, key).isEmpty())
+        return;
+    ini.deleteKey(invoiceNo, key);
+    ini.save();
+}
+
+} // namespace invoicing

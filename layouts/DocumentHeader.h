@@ -1,0 +1,125 @@
+// The company letterhead that opens every printed customer document, and the document
+// settings it reads: the letterhead styles of InvoiceFormat.ini, the tax words of
+// IntSettings.ini, the company logo (images/logo.bmp switched on by Imageloc.ini) and the
+// standard note lines of INVNOTES that close a document.
+#pragma once
+
+#include <optional>
+
+#include <QFont>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace db {
+class Connection;
+}
+namespace report {
+class Band;
+}
+
+namespace layouts {
+
+// One letterhead element's settings as InvoiceFormat.ini holds them.
+struct ElementFormat {
+    QString pos;    // "Center", "Left", "Right"; empty when none was chosen
+    int size = 0;   // points; 0 when none was chosen
+    QString style;  // "B", "BI", "BIU", "BU", "I", "IU", "U" or empty
+};
+
+// The letterhead settings file of a data folder.
+struct InvoiceFormat {
+    ElementFormat name;         // [COYNAME]
+    ElementFormat description;  // [DESC]
+    ElementFormat address;      // [ADDR] (no size)
+    QString logoLoc;            // [LOGO] LogoLoc: "LEFT", "CENTER", "RIGHT"
+    QString logoPos;            // [LOGO] LogoPos: left edge in 1/96 inch, as written
+
+    // A missing file reads like a file without keys.
+    static InvoiceFormat read(const QString& dataPath);
+    // Writes every key; the [LOGO] keys only when `withLogo`. Throws std::runtime_error.
+    void write(const QString& dataPath, bool withLogo) const;
+};
+
+inline const QString InvoiceFormatFile = QStringLiteral("InvoiceFormat.ini");
+inline const QString IntSettingsFile = QStringLiteral("IntSettings.ini");
+
+// The style letters of ticked bold, italic and underline boxes ("" when none).
+QString styleLetters(bool bold, bool italic, bool underline);
+// Gives `font` the style that `letters` stand for; false (font unchanged) for any other value.
+bool applyStyleLetters(const QString& letters, QFont& font);
+// "Center", "Left" or "Right" as an alignment; nothing for any other value (case counts).
+std::optional<Qt::Alignment> alignmentOf(const QString& pos);
+
+// Which IntSettings.ini key gives a document's tax-number caption.
+enum class TaxCaptionKey { None, TaxType, Label };
+// When a document prints the company logo.
+enum class LogoRule {
+    Switch,    // images/logo.bmp, when Imageloc.ini holds the company's Logo entry
+    FileOnly,  // images/logo.bmp whenever it exists
+    None,      // never
+};
+
+// One printed text of the letterhead.
+struct LetterheadElement {
+    QString text;
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+// The letterhead of one document: built from the company control row, then styled. The
+// operations run in the document's before-print step in this order: LoadLogo,
+// ApplyInvoiceFormat (which ends with ReadIntSettings), FillNotesFooter.
+class DocumentHeader {
+public:
+    // Reads the CBCNTRL row of `coyCode` (no row: every field empty or 0). `preprinted` is the
+    // document's letterhead-paper flag: the company lines print empty and no logo prints.
+    DocumentHeader(db::Connection& connection, int coyCode, bool preprinted);
+
+    const QVariantMap& company() const { return company_; }
+    QString companyText(const char* field) const;
+    int companyInt(const char* field) const;
+    QString dataPath() const { return dataPath_; }  // the data folder, with a trailing separator
+
+    void LoadLogo(LogoRule rule);
+    void ApplyInvoiceFormat(TaxCaptionKey taxKey);
+    void ReadIntSettings(TaxCaptionKey taxKey);
+    // The company's note lines of `kind` (empty: invoices and statements; "QUOTE"; "JOB").
+    QStringList FillNotesFooter(const QString& kind);
+
+    QString sCountry;
+    QString sTaxType;  // the tax-number caption from IntSettings.ini, empty when none
+
+    LetterheadElement name;
+    LetterheadElement description;
+    LetterheadElement address1;
+    LetterheadElement address2;
+    LetterheadElement phone;
+    LetterheadElement signature;
+    bool logoVisible = false;
+    QImage logo;               // null when no picture prints
+    double logoLeftMm = 2.1;   // from the letterhead band's left edge
+    double logoTopMm = 14.3;
+
+    // The element texts as the company row gives them (the editor's preview shows these too).
+    static QString phoneLine(const QString& phone, const QString& fax);
+
+    // Puts the letterhead into `band`, `width` mm wide: the six lines and the logo.
+    void addTo(report::Band& band, double width) const;
+
+private:
+    db::Connection& connection_;
+    int coyCode_;
+    bool preprinted_;
+    QString dataPath_;
+    QVariantMap company_;
+};
+
+// The logo picture's printed size in mm (its own size, at its stored resolution or 96 dpi).
+QSizeF pictureSizeMm(const QImage& image);
+// The message for a logo picture that cannot be loaded.
+QString logoLoadFailedText(const QString& path);
+
+} // namespace layouts
