@@ -31,6 +31,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 #include "stock/PriceBreaks.h"
 #include "stock/StockItems.h"
 
@@ -48,6 +49,24 @@ const QString kPreviewCaption = QStringLiteral("Invoice");
 QDate today()
 {
     return QDate::currentDate();
+}
+
+// A navigator step on a cursor: -2 first, -1 prior, 1 next (staying on the last), 2 last.
+bool moveCursor(db::Table* cursor, int step)
+{
+    if (!cursor || cursor->isEmpty())
+        return false;
+    switch (step) {
+    case -2: cursor->first(); break;
+    case -1: cursor->prior(); break;
+    case 1:
+        cursor->next();
+        if (cursor->eof())
+            cursor->last();
+        break;
+    default: cursor->last(); break;
+    }
+    return true;
 }
 
 QLineEdit* totalBox(QWidget* parent)
@@ -504,19 +523,8 @@ bool TBillingForm::selectCustomer(const QString& code)
 
 void TBillingForm::moveCustomer(int step)
 {
-    if (!customers_ || customers_->isEmpty())
-        return;
-    switch (step) {
-    case -2: customers_->first(); break;
-    case -1: customers_->prior(); break;
-    case 1:
-        customers_->next();
-        if (customers_->eof())
-            customers_->last();
-        break;
-    default: customers_->last(); break;
-    }
-    showCustomer();
+    if (moveCursor(customers_.get(), step))
+        showCustomer();
 }
 
 void TBillingForm::showCustomer()
@@ -533,7 +541,7 @@ void TBillingForm::showCustomer()
         return;
     }
     sCliCode = customers_->asString(QStringLiteral("CLICODE")).trimmed();
-    clientCoy_ = clientLinkKey(sCliCode, iCoyCode);
+    clientCoy_ = shell::linkKey(sCliCode, iCoyCode);
     customerName_ = customers_->asString(QStringLiteral("FULLNAME")).trimmed();
     customerClosed_ = customers_->asInt(QStringLiteral("CANBILL")) == 0;
     CustomerLabel->setText(sCliCode + QLatin1Char(' ') + customerName_
@@ -658,19 +666,8 @@ bool TBillingForm::showInvoiceNo(const QString& number)
 
 void TBillingForm::moveInvoice(int step)
 {
-    if (!invoices_ || invoices_->isEmpty())
-        return;
-    switch (step) {
-    case -2: invoices_->first(); break;
-    case -1: invoices_->prior(); break;
-    case 1:
-        invoices_->next();
-        if (invoices_->eof())
-            invoices_->last();
-        break;
-    default: invoices_->last(); break;
-    }
-    showInvoice();
+    if (moveCursor(invoices_.get(), step))
+        showInvoice();
 }
 
 void TBillingForm::clearHeader()

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "shell/LinkKeys.h"
 
 namespace invoicing {
 
@@ -23,14 +24,9 @@ QString commentsPath(const QString& dataFolder)
 
 } // namespace
 
-QString clientLinkKey(const QString& cliCode, int coyCode)
-{
-    return cliCode.trimmed() + QLatin1Char('-') + QString::number(coyCode);
-}
-
 QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coyCode)
 {
-    return invoiceNo.trimmed() + QLatin1Char('-') + clientLinkKey(cliCode, coyCode);
+    return invoiceNo.trimmed() + QLatin1Char('-') + shell::linkKey(cliCode, coyCode);
 }
 
 QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
@@ -127,7 +123,7 @@ PaymentState paymentState(db::Connection& connection, int coyCode, const QString
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
                             "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), clientLinkKey(cliCode, coyCode));
+    q.bind(QStringLiteral("sClientCoy"), shell::linkKey(cliCode, coyCode));
     q.bind(QStringLiteral("iInvoiceNo"), invoiceNo.trimmed().toLongLong());
     q.open();
     if (q.eof())

@@ -21,8 +21,11 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/NewPriceBreaksForm.h"
+#include "stock/PackageItemsForm.h"
+#include "stock/PackagesListForm.h"
 #include "stock/PriceBreaks.h"
 #include "stock/PriceBreaksForm.h"
 #include "stock/StockConfigForm.h"
@@ -63,10 +66,10 @@ const QList<ButtonGroup> kButtonGroups = {
 
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
-    "Package items", "Options buttons", "Combo deal", "Multi-item discounts", "Long Description",
+    "Options buttons", "Multi-item discounts", "Long Description",
     "Stock  statistics", "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
     "Quantity labels", "Weight labels", "A4 sheet no bar codes", "Specials", "No buy price", "Full list",
-    "By supplier", "Suppliers - details", "Packages", "Level below 3", "Reorder items", "Batch Report",
+    "By supplier", "Suppliers - details", "Level below 3", "Reorder items", "Batch Report",
     "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock", "Stock take",
     "New items", "Export", "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
     "Invoiced sales",
@@ -232,6 +235,9 @@ void TMaterialsForm::buildLayout()
         {"Delete F6", &TMaterialsForm::DeleteBtnClick},
         {"Volume discounts", &TMaterialsForm::VolumeDiscountsBtnClick},
         {"Item styles", &TMaterialsForm::ItemStylesBtnClick},
+        {"Package items", &TMaterialsForm::PackageItemsBtnClick},
+        {"Combo deal", &TMaterialsForm::ComboDealBtnClick},
+        {"Packages", &TMaterialsForm::PackagesBtnClick},
         {"List/Select", &TMaterialsForm::ListSelectBtnClick},
         {"Get/view image", &TMaterialsForm::ImageBtnClick},
         {"Stock config", &TMaterialsForm::StockConfigBtnClick},
@@ -449,7 +455,7 @@ void TMaterialsForm::rowChanged()
     }
     const QString kind = StockGrid->value(row, QStringLiteral("SUBGROUP")).toString().trimmed();
     const bool hasItems = StockGrid->value(row, QStringLiteral("HASITEMS")).toInt() == 1;
-    // "Package items" waits for the package editor; its rule is kept for when it comes.
+    Button5->setEnabled(kind == kPackage || !hasItems);
     styles->setEnabled(kind != kPackage);
     if (kind != kPackage && hasItems)
         styles->setEnabled(true);
@@ -645,6 +651,57 @@ void TMaterialsForm::ItemStylesBtnClick()
             }
         }
     });
+}
+
+void TMaterialsForm::PackageItemsBtnClick()
+{
+    openKindEditor<TPackageItemsForm>(KindEditor::Package, QStringLiteral("Package items for:  "));
+}
+
+void TMaterialsForm::ComboDealBtnClick()
+{
+    openKindEditor<TComboItemsForm>(KindEditor::Combo, QStringLiteral("Combo deal items for:  "));
+}
+
+// The package and combo editors: refused as the item's kind says (a weigh item refused from the
+// package editor with one beep, everything else with two), otherwise opened on the current item,
+// whose kind follows what the editor did.
+template <class Editor>
+void TMaterialsForm::openKindEditor(KindEditor kind, const QString& caption)
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    QString refusal;
+    try {
+        refusal = kindEditorRefusal(kind);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ui::beep();
+        if (refusal != kWeighingNoPackage)
+            ui::beep();
+        ui::showWarning(refusal);
+        return;
+    }
+    Editor form(this);
+    form.iCoyCode = iCoyCode;
+    form.sMatCode = item->matCode;
+    form.setWindowTitle(caption + item->desc);
+    ui::showModal(form);
+    applyKindEditorResult(kind, form.bHasComponents, form.bModified);
+    requery(item->matCode);
+}
+
+void TMaterialsForm::PackagesBtnClick()
+{
+    TPackagesListForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::showModal(list);
+    if (!list.sCode.isEmpty())
+        moveToItem(list.sCode);
 }
 
 void TMaterialsForm::VolumeDiscountsBtnClick()

@@ -82,6 +82,9 @@ public:
     void DeleteBtnClick();
     void VolumeDiscountsBtnClick();
     void ItemStylesBtnClick();
+    void PackageItemsBtnClick();
+    void ComboDealBtnClick();
+    void PackagesBtnClick();
     void ListSelectBtnClick();
     void ImageBtnClick();
     void StockConfigBtnClick();
@@ -138,6 +141,8 @@ private:
     void keepingItem(const std::function<void()>& open);
     void openItemForm(int mode);
     bool findAndMove(const QString& condition, const QString& parameter, const QVariant& value);
+    template <class Editor>
+    void openKindEditor(KindEditor kind, const QString& caption);
 
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> MaterialsQu;
