@@ -23,12 +23,14 @@
 #include "invoicing/InvTextForm.h"
 #include "invoicing/InvoiceLineText.h"
 #include "invoicing/InvoiceNotesForm.h"
+#include "invoicing/InvoicePrinting.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
@@ -267,12 +269,12 @@ TBillingForm::TBillingForm(QWidget* parent)
     NoDiscountCheck = new QCheckBox(QStringLiteral("Exclude discount column"), PrintGroup);
     ExclTaxTotalCheck = new QCheckBox(QStringLiteral("Show total excluding tax"), PrintGroup);
     NoCodesCheck = new QCheckBox(QStringLiteral("Exclude stock codes"), PrintGroup);
-    PrintBtn = button(QStringLiteral("Invoice"), [] {});
-    ServiceBtn = button(QStringLiteral("Service"), [] {});
-    JobInvoiceBtn = button(QStringLiteral("Job invoice"), [] {});
-    ForeignInvoiceBtn = button(QStringLiteral("Foreign invoice"), [] {});
+    PrintBtn = button(QStringLiteral("Invoice"), [this] { printClick(PrintButton::Invoice); });
+    ServiceBtn = button(QStringLiteral("Service"), [this] { printClick(PrintButton::Service); });
+    JobInvoiceBtn = button(QStringLiteral("Job invoice"), [this] { printClick(PrintButton::JobInvoice); });
+    ForeignInvoiceBtn = button(QStringLiteral("Foreign invoice"), [this] { printClick(PrintButton::ForeignInvoice); });
     ForeignInvoiceBtn->hide();
-    DeliveryBtn = button(QStringLiteral("Delivery docket"), [] {});
+    DeliveryBtn = button(QStringLiteral("Delivery docket"), [this] { printClick(PrintButton::DeliveryDocket); });
     auto* printGrid = new QGridLayout(PrintGroup);
     const QList<QCheckBox*> ticks = {IncContactNoCheck, IncNotesCheck, LetterheadCheck, IncTextCheck, DeliveryAddrCheck,
                                      ContactAddresseeCheck, NoDiscountCheck, ExclTaxTotalCheck, NoCodesCheck};
@@ -317,9 +319,8 @@ TBillingForm::TBillingForm(QWidget* parent)
     ForeignCurrBtn = button(QStringLiteral("Foreign currency"), [] {});
     PayBtn = button(QStringLiteral("Pay"), [] {});
     CloneBtn = button(QStringLiteral("Clone"), [] {});
-    EmailBtn = button(QStringLiteral("Email"), [] {});
-    awaiting_ = {InvSearchBtn, MailLabelBtn, PrintBtn, ServiceBtn, JobInvoiceBtn, ForeignInvoiceBtn,
-                 DeliveryBtn, EmailBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn,
+    EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
+    awaiting_ = {InvSearchBtn, MailLabelBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn,
                  InvoiceOpsBtn, CustomerOpsBtn, ForeignCurrBtn, PayBtn, CloneBtn};
     auto* areaGrid = new QGridLayout;
     const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
@@ -492,8 +493,13 @@ void TBillingForm::readSettings()
             db::Query pos(*connection_);
             pos.setSql(QStringLiteral("SELECT CLOTHING, REPORTPRN FROM QJGLOBAL"));
             pos.open();
-            if (!pos.eof())
+            if (!pos.eof()) {
                 bClSh = pos.asInt(QStringLiteral("CLOTHING")) == 1;
+                // Invoices print on the report printer; -1 (the default) when it is not installed.
+                const QString printer = pos.asString(QStringLiteral("REPORTPRN")).trimmed();
+                if (!printer.isEmpty())
+                    iPrinterId = int(report::printerNames().indexOf(printer));
+            }
         }
         tax_ = readTaxSettings(*connection_, iCoyCode);
         bAddTax = tax_.addTax;
@@ -878,6 +884,9 @@ void TBillingForm::controlStates()
         DueDateLabel->setText(QStringLiteral("Expires on:"));
         InvNoLabel->setText(QStringLiteral("Coupon No.:"));
     }
+    for (QPushButton* b : {PrintBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn})
+        b->setEnabled(!entering);
+    JobInvoiceBtn->setEnabled(!entering && invoice && (bIsJob || linkCode_ == kMadeByJobBilling));
     for (QPushButton* b : awaiting_)
         b->setEnabled(false);
 }
@@ -1348,12 +1357,63 @@ void TBillingForm::afterLinePosting()
     showInvoice();
 }
 
+// ---- Printing and e-mail
+
+InvoicePrintRequest TBillingForm::printRequest() const
+{
+    InvoicePrintRequest r;
+    r.coyCode = iCoyCode;
+    r.invoiceNo = InvNoEdit->text().trimmed();
+    r.cliCode = hasCustomer_ ? sCliCode : QString();
+    r.headerCliCode = hasInvoice() ? invoices_->asString(QStringLiteral("CLICODE")).trimmed() : QString();
+    r.comment = CommentMemo->toPlainText();
+    PrintTicks& t = r.ticks;
+    t.creditCoupon = creditCoupon_;
+    t.fullyPaid = fullyPaid_;
+    t.includeText = IncTextCheck->isChecked();
+    t.noDiscount = NoDiscountCheck->isChecked();
+    t.noCodes = NoCodesCheck->isChecked();
+    t.foreignCurrency = ForCurrCheck->isVisible() && ForCurrCheck->isChecked();
+    t.contactNumber = IncContactNoCheck->isChecked();
+    t.notes = IncNotesCheck->isChecked();
+    t.letterhead = LetterheadCheck->isChecked();
+    t.manualAddress = DeliveryAddrCheck->isChecked();
+    t.contactAddressee = ContactAddresseeCheck->isChecked();
+    t.exclTaxTotal = ExclTaxTotalCheck->isChecked();
+    if (iPrinterId >= 0)
+        r.printer = report::PrinterChoice::byIndex(iPrinterId);
+    return r;
+}
+
+void TBillingForm::printClick(PrintButton button)
+{
+    if (!bBrowsing)
+        return;
+    const InvoicePrintRequest request = printRequest();
+    // The preview is a child form: its closing must not reload the screen.
+    bTablesOpen = false;
+    const bool shown = printInvoice(this, button, request);
+    bTablesOpen = true;
+    if (shown)
+        DeliveryAddrCheck->setChecked(false);
+}
+
+void TBillingForm::EmailBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    const InvoicePrintRequest request = printRequest();
+    bTablesOpen = false;
+    emailInvoice(this, *connection_, request);
+    bTablesOpen = true;
+}
+
 // ---- Leaving
 
 bool TBillingForm::previewOpen() const
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == kPreviewCaption)
+        if (w->isVisible() && (w->windowTitle() == kPreviewCaption || w->windowTitle() == InvoicePreviewCaption))
             return true;
     return false;
 }

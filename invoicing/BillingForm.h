@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "invoicing/InvoicePosting.h"
+#include "invoicing/InvoicePrinting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/ui/Form.h"
 
@@ -217,6 +218,11 @@ public:
     void DeleteLineBtnClick();
     void TextBtnClick();
     void NotesBtnClick();
+    // "Invoice", "Service", "Job invoice", "Foreign invoice", "Delivery docket" and "Email".
+    void printClick(PrintButton button);
+    void EmailBtnClick();
+    // What the print buttons hand over: the shown invoice and the print controls.
+    InvoicePrintRequest printRequest() const;
     // Customers, contact and job card
     void SelectClientBtnClick();
     void NewClientBtnClick();

@@ -517,7 +517,7 @@ TEST_F(ServiceItemsTest, ServiceHistoryListsTheItemsInvoiceLines)
 
 TEST_F(ServiceItemsTest, NewInvoiceStartsAnInvoiceOfTheItemsCustomerForTheItem)
 {
-    conn->exec("UPDATE CBCNTRL SET LASTINV = 700");
+    connection->exec("UPDATE CBCNTRL SET LASTINV = 700");
     const qint64 id = addItem("ANN", "VEH", "CAR1", "Ford Focus");
     auto hub = openHub();
     ASSERT_TRUE(hub->selectRegistration("CAR1"));

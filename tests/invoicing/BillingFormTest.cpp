@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "customers/ContactListForm.h"
@@ -16,9 +17,13 @@
 #include "invoicing/InvoiceLineText.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
+#include "layouts/TempAddressForm.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "shell/EmailOrderForm.h"
+#include "support/DataFixture.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
@@ -458,6 +463,76 @@ TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
     EXPECT_EQ(number("SELECT LINEUNITS FROM INVDETAIL"), 1);
     EXPECT_EQ(form->TotalEdit->text(), "3.00");
     EXPECT_EQ(onHand("A"), 99);
+}
+
+TEST_F(BillingFormTest, PrintAndEmailTheShownInvoice)
+{
+    auto form = open();
+    form->AddBtnClick();
+    EXPECT_FALSE(form->PrintBtn->isEnabled()) << "nothing prints while a header is being entered";
+    EXPECT_FALSE(form->EmailBtn->isEnabled());
+    form->ChargesDescrEdit->setText("Outboard service");
+    form->SaveBtnClick();
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "A");
+        editor.DescEdit->setText("Oil filter");
+    });
+    form->CommentMemo->setPlainText("Thank you for your custom.");
+    EXPECT_TRUE(form->PrintBtn->isEnabled());
+    EXPECT_FALSE(form->JobInvoiceBtn->isEnabled()) << "not a job invoice";
+
+    // "Invoice" with a delivery address: the preview shows the invoice, and the tick goes.
+    form->DeliveryAddrCheck->setChecked(true);
+    dialogs.onForm<layouts::TTempAddressForm>([](layouts::TTempAddressForm& prompt) {
+        prompt.runShow();
+        EXPECT_EQ(prompt.sInvNo, "1042");
+        prompt.Edit1->setText("Slipway 3");
+        prompt.Edit4->setText("9023");
+        prompt.BitBtn1Click();
+        return int(QDialog::Accepted);
+    });
+    QStringList shown;
+    QString caption;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        shown = preview.document().texts();
+        caption = preview.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    form->PrintBtn->click();
+    EXPECT_EQ(caption, "Preview");
+    for (const char* text : {"1042", "John Smith", "Slipway 3", "Oil filter", "Thank you for your custom."})
+        EXPECT_TRUE(shown.contains(text) || shown.filter(text).size() > 0) << text << ": " << qPrintable(shown.join("|"));
+    EXPECT_FALSE(form->DeliveryAddrCheck->isChecked());
+    EXPECT_EQ(form->InvNoEdit->text(), "1042") << "closing the preview keeps the invoice shown";
+
+    // "Email": the sender gets the PDF of the shown invoice, which is removed afterwards.
+    connection->exec("UPDATE CLIWIP SET EMAILID = 'john@smith.test' WHERE CLIENTCOY = 'SMI01-1'");
+    QString pdf;
+    QString pdfContent;
+    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& sender) {
+        sender.runShow();
+        EXPECT_EQ(sender.sEmailAddress, "john@smith.test");
+        EXPECT_EQ(sender.SubjectEdit->text(), "Invoice.");
+        pdf = sender.sFileLoc;
+        pdfContent = testing_support::pdfText(pdf);
+        return int(QDialog::Rejected);
+    });
+    form->EmailBtn->click();
+    EXPECT_TRUE(pdf.endsWith("invoice.pdf")) << qPrintable(pdf);
+    EXPECT_TRUE(pdfContent.contains("Oil filter")) << qPrintable(pdfContent);
+    EXPECT_TRUE(pdfContent.contains("1042"));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // "Job invoice" prints a job invoice for the customer of its header.
+    form->AddBtnClick();
+    form->Edit2->setText("SMI01-3");
+    form->SaveBtnClick();
+    ASSERT_TRUE(form->bIsJob);
+    EXPECT_TRUE(form->JobInvoiceBtn->isEnabled());
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "B"); });
+    shown.clear();
+    form->JobInvoiceBtn->click();
+    EXPECT_TRUE(shown.filter("John Smith").size() > 0) << qPrintable(shown.join("|"));
 }
 
 } // namespace
