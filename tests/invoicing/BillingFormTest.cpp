@@ -19,10 +19,10 @@
 #include "jobs/ListJobsForm.h"
 #include "layouts/TempAddressForm.h"
 #include "platform/ini/IniFile.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/EmailOrderForm.h"
 #include "support/DataFixture.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
@@ -509,7 +509,7 @@ TEST_F(BillingFormTest, PrintAndEmailTheShownInvoice)
     connection->exec("UPDATE CLIWIP SET EMAILID = 'john@smith.test' WHERE CLIENTCOY = 'SMI01-1'");
     QString pdf;
     QString pdfContent;
-    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& sender) {
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& sender) {
         sender.runShow();
         EXPECT_EQ(sender.sEmailAddress, "john@smith.test");
         EXPECT_EQ(sender.SubjectEdit->text(), "Invoice.");
