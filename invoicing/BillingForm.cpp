@@ -570,31 +570,27 @@ void TBillingForm::showCustomer()
 
 void TBillingForm::CodeSearchEditChange()
 {
-    const QString text = CodeSearchEdit->text().trimmed();
-    if (!bTablesOpen || text.isEmpty())
-        return;
-    db::Query q(*connection_);
-    q.add(QStringLiteral("SELECT * FROM CLIENTS C"));
-    q.add(QStringLiteral("WHERE UPPER(C.CLICODE) LIKE UPPER(:sCliCode)"));
-    q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
-    q.bind(QStringLiteral("sCliCode"), QLatin1Char('%') + text + QLatin1Char('%'));
-    q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-    q.open();
-    if (!q.eof())
-        selectCustomer(q.asString(QStringLiteral("CLICODE")).trimmed());
+    findCustomer(QStringLiteral("CLICODE"), CodeSearchEdit->text());
 }
 
 void TBillingForm::LNameSearchEditChange()
 {
-    const QString text = LNameSearchEdit->text().trimmed();
+    findCustomer(QStringLiteral("LNAME"), LNameSearchEdit->text());
+}
+
+// Selects the company's first customer whose `column` (code or last name) contains `typed`.
+void TBillingForm::findCustomer(const QString& column, const QString& typed)
+{
+    const QString text = typed.trimmed();
     if (!bTablesOpen || text.isEmpty())
         return;
     db::Query q(*connection_);
     q.add(QStringLiteral("SELECT * FROM CLIENTS C"));
-    q.add(QStringLiteral("WHERE UPPER(C.LNAME) LIKE UPPER(:sLName)"));
+    q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:sText)").arg(column));
     q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("ORDER BY C.LNAME"));
-    q.bind(QStringLiteral("sLName"), QLatin1Char('%') + text + QLatin1Char('%'));
+    if (column == QLatin1String("LNAME"))
+        q.add(QStringLiteral("ORDER BY C.LNAME"));
+    q.bind(QStringLiteral("sText"), QLatin1Char('%') + text + QLatin1Char('%'));
     q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     q.open();
     if (!q.eof())

@@ -259,6 +259,7 @@ private:
     void writeContactRow();
     void controlStates();
     void lookUpJob();
+    void findCustomer(const QString& column, const QString& typed);
     void afterLinePosting();
     void removeLineTexts(const QList<int>& lineNos);
     bool previewOpen() const;
