@@ -285,7 +285,7 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
     EXPECT_EQ(actionsCompany, panel.iCoyCode);
     EXPECT_EQ(actionsKind, QStringLiteral("WAR"));
     EXPECT_EQ(itemsCompany, panel.iCoyCode);
-    EXPECT_EQ(dialogs.formsShown().size(), 4);
+    EXPECT_EQ(dialogs.formsShown().size(), 5);
 }
 
 TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)
