@@ -17,6 +17,7 @@
 #include "customers/ClientListForm.h"
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
 #include "customers/InvoiceChangeClientForm.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
@@ -31,6 +32,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
@@ -50,7 +52,7 @@ const QString kPreviewCaption = QStringLiteral("Invoice");
 
 QDate today()
 {
-    return QDate::currentDate();
+    return sys::today();
 }
 
 // A navigator step on a cursor: -2 first, -1 prior, 1 next (staying on the last), 2 last.
@@ -586,11 +588,11 @@ void TBillingForm::findCustomer(const QString& column, const QString& typed)
         return;
     db::Query q(*connection_);
     q.add(QStringLiteral("SELECT * FROM CLIENTS C"));
-    q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:sText)").arg(column));
+    q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:sText) ESCAPE '\\'").arg(column));
     q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
     if (column == QLatin1String("LNAME"))
         q.add(QStringLiteral("ORDER BY C.LNAME"));
-    q.bind(QStringLiteral("sText"), QLatin1Char('%') + text + QLatin1Char('%'));
+    q.bind(QStringLiteral("sText"), customers::containsPattern(text));
     q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     q.open();
     if (!q.eof())
