@@ -28,6 +28,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 
 namespace jobs {
 
@@ -164,13 +165,13 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     NotesBtn = button("Job sheet notes");
     ScheduleBtn = button("Jobs schedule");
     LedgerBtn = button("Ledger entry");
-    // Quotes and the jobs schedule belong to areas not yet on this system; their buttons stay
-    // unavailable until those forms exist.
-    for (QPushButton* b : {QuotesBtn, ScheduleBtn})
-        b->setEnabled(false);
+    // The jobs schedule belongs to an area not yet on this system; its button stays
+    // unavailable until that form exists.
+    ScheduleBtn->setEnabled(false);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
     connect(JobSheetsBtn, &QPushButton::clicked, this, [this] { JobSheetsBtnClick(); });
+    connect(QuotesBtn, &QPushButton::clicked, this, [this] { QuotesBtnClick(); });
     connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
     connect(InvoicesBtn, &QPushButton::clicked, this, [this] { InvoicesBtnClick(); });
     connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
@@ -395,6 +396,14 @@ void TJobControlForm::JobSheetsBtnClick()
     TJobSheetForm form(this);
     form.iCoyCode = iCoyCode;
     form.sCliCode = currentField(QStringLiteral("CLICODE"));
+    ui::showModal(form);
+}
+
+void TJobControlForm::QuotesBtnClick()
+{
+    quotes::TClientQuoteForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCoy = currentField(QStringLiteral("CLIENTCOY"));
     ui::showModal(form);
 }
 
