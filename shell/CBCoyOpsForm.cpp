@@ -23,6 +23,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
@@ -92,7 +93,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
         {"Stock management", &F::StockManagementBtn, nullptr},
-        {"Job quotes", &F::JobQuotesBtn, nullptr},
+        {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, nullptr},
         {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
         {"Pay suppliers", &F::PaySuppliersBtn, nullptr},
@@ -292,6 +293,13 @@ void TCBCoyOpsForm::GearwellBtnClick()
 void TCBCoyOpsForm::MaintainJobsBtnClick()
 {
     jobs::TQORJobsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::JobQuotesBtnClick()
+{
+    quotes::TClientQuoteForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

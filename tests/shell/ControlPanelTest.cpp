@@ -190,7 +190,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", ""},
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
         {&TCBCoyOpsForm::StockManagementBtn, "Stock management", ""},
-        {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", ""},
+        {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", ""},
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
         {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", ""},
