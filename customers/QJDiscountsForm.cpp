@@ -139,8 +139,11 @@ void TQJDiscountsForm::setMode(bool browsing, bool appending, bool editing)
         b->setEnabled(browsing);
     SaveBtn->setEnabled(!browsing);
     CancelBtn->setEnabled(!browsing);
+    // Back to browsing the focus goes to the grid, never on to "Delete".
     if (!browsing)
         GroupEdit->setFocus();
+    else
+        Grid->setFocus();
 }
 
 void TQJDiscountsForm::showSelectedRow()

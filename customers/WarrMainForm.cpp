@@ -137,8 +137,11 @@ void TWarrMainForm::setMode(bool browsing, bool adding, bool editing)
     SaveBtn->setEnabled(!browsing);
     CancelBtn->setEnabled(!browsing);
     ActionGroup->setEnabled(!browsing);
+    // Back to browsing the focus goes to "New", never on to "Delete".
     if (!browsing)
         StockCodeEdit->setFocus();
+    else
+        NewBtn->setFocus();
 }
 
 void TWarrMainForm::clearForNew()

@@ -466,7 +466,9 @@ TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
         reasons << main.ReasonEdit->text();
         main.StockCodeEdit->setText("DRILL9");
         reasons << main.ReasonEdit->text();
-        main.SaveBtnClick();
+        main.SaveBtn->setFocus();  // saved with the keyboard: the focus must not pass on to Delete
+        main.SaveBtn->click();
+        EXPECT_NE(main.focusWidget(), main.DeleteBtn);
         main.moveAction(-2);
         main.DeleteBtnClick();
         main.BackBtnClick();

@@ -279,8 +279,10 @@ TEST_F(DiscountsTest, DiscountPerStockGroup)
         EXPECT_FALSE(form->ExitBtn->isEnabled());
         form->GroupEdit->setText(group);
         form->DiscountEdit->setText("12.5");
-        form->SaveBtnClick();
+        form->SaveBtn->setFocus();  // saved with the keyboard: the focus must not pass on to Delete
+        form->SaveBtn->click();
         EXPECT_TRUE(form->bBrowsing);
+        EXPECT_EQ(form->focusWidget(), form->Grid);
     }
     // The same group twice: both rows stay.
     EXPECT_EQ(count("CBCUSTDISC", "CLICODE = 'ANN' AND STKGRP = 'TOOLS'"), 2);

@@ -183,7 +183,9 @@ TEST_F(QuickEntryForm, StockChargesPriceTheItemAndMoveStock)
     // Edit 2 -> 5, then change the item: the first item gets all of its stock back.
     form->EditBtnClick();
     form->QuantityEdit->setText("5");
-    form->SaveBtnClick();
+    form->SaveBtn->setFocus();  // saved with the keyboard: the focus must not pass on to Delete
+    form->SaveBtn->click();
+    EXPECT_NE(form->focusWidget(), form->DeleteBtn);
     EXPECT_DOUBLE_EQ(onHand("OIL"), 45);
     form->EditBtnClick();
     form->MatCodeEdit->setText("FILTER");
