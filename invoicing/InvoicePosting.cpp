@@ -606,9 +606,9 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
 
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     lines.open();
-    int lineNo = 0;
-    for (const LineEntry& line : invoice.lines) {
-        insertLine(lines, ref, ++lineNo, line);
+    for (int i = 0; i < invoice.lines.size(); ++i) {
+        const LineEntry& line = invoice.lines.at(i);
+        insertLine(lines, ref, invoice.lineNumbers.value(i, i + 1), line);
         if (invoice.moveStock)
             moveSoldStock(connection, ref.coyCode, line.stockNo, line.units);
     }

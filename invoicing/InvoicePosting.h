@@ -127,7 +127,8 @@ struct NewInvoice {
     QDate dueDate;
     QString description;
     bool zeroRated = false;
-    QList<LineEntry> lines;  // numbered 1, 2, 3 ... in order
+    QList<LineEntry> lines;
+    QList<int> lineNumbers;  // INVLINENUM of each line (a quote's own numbers); empty: 1, 2, 3 ...
     // The header's INVAMOUNT and INVGST as the writer worked them out; none: the lines' totals.
     std::optional<std::pair<double, double>> totals;
     bool moveStock = true;        // the lines sell their stock
