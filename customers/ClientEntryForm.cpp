@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -197,9 +198,14 @@ void ClientEntryForm::loadCustomer()
     clearBoxes();
     try {
         db::Query query(connection());
-        query.add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP W"));
-        query.add(QStringLiteral("WHERE C.CLIENTCOY = :key AND W.CLIENTCOY = C.CLIENTCOY"));
-        query.bind(QStringLiteral("key"), clientLinkKey(customerCode(), companyCode()));
+        // A customer without an address row (an older import, a failed save) is still edited:
+        // its address boxes start empty and the save writes the row.
+        query.add(QStringLiteral("SELECT C.CLICODE, C.FNAME, C.INITIALS, C.LNAME, C.LASTJOBNO, C.CANBILL,"));
+        query.add(QStringLiteral("W.ADDRESS1, W.ADDRESS2, W.ADDRESS3, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3,"));
+        query.add(QStringLiteral("W.POSTZONE, W.FAXNUM, W.PHONENUM, W.EMAILID, W.DESCR, W.NOTES"));
+        query.add(QStringLiteral("FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"));
+        query.add(QStringLiteral("WHERE C.CLIENTCOY = :key"));
+        query.bind(QStringLiteral("key"), shell::linkKey(customerCode(), companyCode()));
         query.open();
         if (query.isEmpty())
             return;

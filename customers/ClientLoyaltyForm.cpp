@@ -20,6 +20,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -314,7 +315,7 @@ void TClientLoyaltyForm::SaveBtnClick()
             table.append();
             table.set(QStringLiteral("COYCODE"), iCoyCode);
             table.set(QStringLiteral("CLICODE"), sCliCode);
-            table.set(QStringLiteral("CLIENTCOY"), sCliCode + QLatin1Char('-') + QString::number(iCoyCode));
+            table.set(QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode));
             table.set(QStringLiteral("POINTS"), 0);
         } else {
             table.edit();

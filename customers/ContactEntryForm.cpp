@@ -16,6 +16,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -104,7 +105,7 @@ ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, cons
 
 QString ContactEntryForm::clientCoy() const
 {
-    return clientLinkKey(sCliCode, iCoyCode);
+    return shell::linkKey(sCliCode, iCoyCode);
 }
 
 void ContactEntryForm::FormActivate()

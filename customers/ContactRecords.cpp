@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -31,7 +32,7 @@ ContactSaveResult SaveContact(db::Connection& connection, bool adding, const Con
         ui::showMessage(kContactLastNameRequired);
         return ContactSaveResult::LastNameRequired;
     }
-    const QString key = clientLinkKey(cliCode, coyCode);
+    const QString key = shell::linkKey(cliCode, coyCode);
     try {
         if (adding && contactCodeExists(connection, key, code)) {
             ui::beep();

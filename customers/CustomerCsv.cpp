@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/CodePage.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -209,7 +210,7 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
                 throw db::Error(kCodeRequired);
             if (customerCodeExists(connection, code, coyCode, DuplicateScope::Company))
                 throw db::Error(kDuplicateCode + QStringLiteral(" (%1)").arg(code));
-            const QString key = clientLinkKey(code, coyCode);
+            const QString key = shell::linkKey(code, coyCode);
 
             clients.append();
             clients.set(QStringLiteral("COYCODE"), coyText);

@@ -29,6 +29,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -273,7 +274,7 @@ void TCustomerForm::refreshContacts(const QString& selectContact)
     try {
         contacts_ = std::make_unique<db::Query>(*connection_);
         contacts_->add(QStringLiteral("SELECT * FROM CONTACTS WHERE CLIENTCOY = :sClientCoy"));
-        contacts_->bind(QStringLiteral("sClientCoy"), clientLinkKey(currentCode(), iCoyCode));
+        contacts_->bind(QStringLiteral("sClientCoy"), shell::linkKey(currentCode(), iCoyCode));
         contacts_->open();
         DBGrid2->setSource(contacts_.get());
         for (int row = 0; !selectContact.isEmpty() && row < DBGrid2->rowCount(); ++row) {
@@ -291,7 +292,7 @@ void TCustomerForm::synchronise()
     if (!bTablesOpen || !connection_)
         return;
     const QString code = currentCode();
-    const QString key = clientLinkKey(code, iCoyCode);
+    const QString key = shell::linkKey(code, iCoyCode);
     bCustClosed = !code.isEmpty() && DBGrid1->currentValue(QStringLiteral("CANBILL")).toInt() == 0;
 
     const QString photo = DBGrid1->currentValue(QStringLiteral("PHOTOLOC")).toString();
@@ -498,7 +499,7 @@ void TCustomerForm::DeleteContactBtnClick(bool fromKey)
     }
     try {
         connection_->exec(QStringLiteral("DELETE FROM CONTACTS WHERE CLIENTCOY = ? AND CONTCODE = ?"),
-                          {clientLinkKey(currentCode(), iCoyCode), currentContactCode()});
+                          {shell::linkKey(currentCode(), iCoyCode), currentContactCode()});
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
@@ -521,7 +522,7 @@ void TCustomerForm::PhotoBtnClick()
     // The photo form stores the picture path; the hub shows it once the list is next re-queried.
     if (DBGrid1->rowCount() == 0)
         return;
-    editCustomerPhoto(this, clientLinkKey(currentCode(), iCoyCode));
+    editCustomerPhoto(this, shell::linkKey(currentCode(), iCoyCode));
 }
 
 void TCustomerForm::ExitBtnClick()

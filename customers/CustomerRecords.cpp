@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -60,11 +61,6 @@ bool packTable(db::Connection& connection, const QString& file)
 }
 
 } // namespace
-
-QString clientLinkKey(const QString& code, int coyCode)
-{
-    return code.trimmed() + QLatin1Char('-') + QString::number(coyCode);
-}
 
 QString fullName(const QString& first, const QString& middle, const QString& last)
 {
@@ -133,7 +129,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
         return SaveResult::WriteFailed;
     }
 
-    const QString key = clientLinkKey(code, coyCode);
+    const QString key = shell::linkKey(code, coyCode);
     const QString coyText = QString::number(coyCode);
     try {
         db::Transaction transaction(connection);
@@ -206,7 +202,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
 
 bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString& code, int coyCode)
 {
-    const QString key = clientLinkKey(code, coyCode);
+    const QString key = shell::linkKey(code, coyCode);
     if (jobCostingPresent(connection)) {
         // Each ledger is looked at only when its file is in the data folder.
         const struct { const char* file; const char* table; const char* billedFlag; } ledgers[] = {
@@ -230,7 +226,7 @@ bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString
 
 bool deleteCustomerRows(db::Connection& connection, const QString& code, int coyCode)
 {
-    const QString key = clientLinkKey(code, coyCode);
+    const QString key = shell::linkKey(code, coyCode);
     const auto deleteRowsOf = [&](const QString& table) {
         if (connection.hasTable(table))
             connection.exec(QStringLiteral("DELETE FROM %1 WHERE CLIENTCOY = ?").arg(table), {key});
@@ -279,7 +275,7 @@ bool DeleteCustomer(db::Connection& connection, const QString& code, int coyCode
         }
         const QString name = connection
                                  .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                         {clientLinkKey(code, coyCode)})
+                                         {shell::linkKey(code, coyCode)})
                                  .toString();
         if (!ui::askYesNo(kConfirmDeletion + name))
             return false;

@@ -23,9 +23,6 @@ inline const QString kConfirmDeletion = QStringLiteral("Confirm deletion of clie
 inline const QString kDeleteFailed = QStringLiteral("Could not delete all customer records!");
 inline const QString kCustomerDeleted = QStringLiteral("Customer deleted.");
 
-// The link key of a customer: trimmed code, "-", company number without leading zeros.
-QString clientLinkKey(const QString& code, int coyCode);
-
 // FULLNAME: the three entries exactly as typed, joined by single blanks.
 QString fullName(const QString& first, const QString& middle, const QString& last);
 

@@ -244,7 +244,8 @@ void TItemsForm::lookUpCode(QLineEdit* box, QLabel* label, const QString& table,
         return;
     try {
         db::Connection& connection = CustItemsForm->connection();
-        const int coy = ui::firstCompanyCode(connection);
+        // The item's own company (the hub's), as its pick lists show.
+        const int coy = CustItemsForm->iCoyCode;
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COYCODE = ?").arg(table), {coy}).toInt() == 0) {
             label->clear();
             return;

@@ -8,6 +8,9 @@ namespace customers {
 
 QStringList cardTypeNames(db::Connection& connection, int coyCode)
 {
+    // The card types are the companion point-of-sale product's: without its table there are none.
+    if (!connection.hasTable(QStringLiteral("QJLOYALTY")))
+        return {};
     db::Query q(connection);
     q.add(QStringLiteral("SELECT LOYALTYPE FROM QJLOYALTY WHERE COYCODE = :iCoyCode ORDER BY rowid"));
     q.bind(QStringLiteral(":iCoyCode"), coyCode);
@@ -20,6 +23,8 @@ QStringList cardTypeNames(db::Connection& connection, int coyCode)
 
 std::optional<CardType> findCardType(db::Connection& connection, int coyCode, const QString& name)
 {
+    if (!connection.hasTable(QStringLiteral("QJLOYALTY")))
+        return std::nullopt;
     db::Query q(connection);
     q.add(QStringLiteral("SELECT * FROM QJLOYALTY WHERE COYCODE = :iCoyCode AND LOYALTYPE = :sType ORDER BY rowid"));
     q.bind(QStringLiteral(":iCoyCode"), coyCode);

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -249,7 +250,7 @@ void TQJDiscountsForm::SaveBtnClick()
         } else {
             connection_->exec(QStringLiteral("INSERT INTO CBCUSTDISC (COYCODE, CLICODE, CLIENTCOY, STKGRP, DISCOUNT) "
                                              "VALUES (?, ?, ?, ?, ?)"),
-                              {iCoyCode, sCliCode, sCliCode + QLatin1Char('-') + QString::number(iCoyCode),
+                              {iCoyCode, sCliCode, shell::linkKey(sCliCode, iCoyCode),
                                GroupEdit->text(), discount});
             rowId = connection_->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         }

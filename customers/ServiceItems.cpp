@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -126,7 +127,7 @@ qint64 saveItem(db::Connection& connection, const ServiceItem& item)
     }
     row.set(QStringLiteral("COYCODE"), item.coyCode);
     row.set(QStringLiteral("CLICODE"), item.cliCode);
-    row.set(QStringLiteral("CLIENTCOY"), jobs::linkKey(item.cliCode, item.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(item.cliCode, item.coyCode));
     row.set(QStringLiteral("ITEMTYPE"), item.itemType);
     row.set(QStringLiteral("ITEMREGIO"), item.regio.toUpper());
     row.set(QStringLiteral("ITEMDESC"), item.desc);

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -25,7 +26,7 @@ NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobC
 {
     NewJobCardResult result;
     const QString cliCode = request.cliCode.trimmed();
-    const QString clientCoy = jobs::linkKey(cliCode, request.coyCode);
+    const QString clientCoy = shell::linkKey(cliCode, request.coyCode);
     try {
         db::Transaction transaction(connection);
         db::Query client(connection);

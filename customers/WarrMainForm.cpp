@@ -21,6 +21,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -235,7 +236,7 @@ void TWarrMainForm::SaveBtnClick()
         const QString code = WarrantyForm->currentCode();
         row.set(QStringLiteral("COYCODE"), iCoycode);
         row.set(QStringLiteral("CLICODE"), code);
-        row.set(QStringLiteral("CLIENTCOY"), jobs::linkKey(code, iCoycode));
+        row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(code, iCoycode));
         row.set(QStringLiteral("MATCODE"), StockCodeEdit->text().trimmed());
         row.set(QStringLiteral("CONDESC"), ReasonEdit->text());
         row.set(QStringLiteral("KEYCODE"), KeyCodeEdit->text());

@@ -33,6 +33,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/EmailOrderForm.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -276,8 +277,8 @@ void TWarrQuForm::lookUpCurrent()
         return;
     try {
         sEmail_ = connection_
-                      ->scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE COYCODE = ? AND CLICODE = ?"),
-                               {QString::number(iCoyCode), currentValue(QStringLiteral("CLICODE"))})
+                      ->scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
+                               {shell::linkKey(currentValue(QStringLiteral("CLICODE")), iCoyCode)})
                       .toString();
     } catch (const db::Error&) {
         sEmail_.clear();
@@ -395,8 +396,8 @@ void TWarrQuForm::EmailBtnClick()
     if (form.sNewAddr.isEmpty() || !connection_)
         return;
     try {
-        connection_->exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE COYCODE = ? AND CLICODE = ?"),
-                          {form.sNewAddr, QString::number(iCoyCode), cliCode});
+        connection_->exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"),
+                          {form.sNewAddr, shell::linkKey(cliCode, iCoyCode)});
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

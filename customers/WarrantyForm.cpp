@@ -21,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -179,7 +180,7 @@ void TWarrantyForm::CodeEditChange()
         rerunActions();
         InvoicesGrid->clearSource();
         invoices_->setSql(QStringLiteral("SELECT * FROM CBINVOICE WHERE CLIENTCOY = :key"));
-        invoices_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : currentCode_ + QLatin1Char('-') + QString::number(iCoyCode));
+        invoices_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : shell::linkKey(currentCode_, iCoyCode));
         invoices_->open();
         InvoicesGrid->setSource(invoices_.get());
     } catch (const db::Error& e) {
@@ -193,7 +194,7 @@ void TWarrantyForm::rerunActions(qint64 selectRow)
         return;
     ActionsGrid->clearSource();
     actions_->setSql(QStringLiteral("SELECT rowid AS ACTROW, * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
-    actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : currentCode_ + QLatin1Char('-') + QString::number(iCoyCode));
+    actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : shell::linkKey(currentCode_, iCoyCode));
     actions_->bind(QStringLiteral("kind"), kActionKind);
     actions_->open();
     ActionsGrid->setSource(actions_.get());

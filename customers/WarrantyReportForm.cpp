@@ -14,6 +14,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -37,7 +38,7 @@ report::Document TWarrantyReportForm::buildReport(db::Connection& connection)
     }
     if (bSelectedCustomer) {
         q->add(QStringLiteral("AND CLIENTCOY =:sCliCoy"));
-        q->bind(QStringLiteral(":sCliCoy"), sCodeText.trimmed() + QLatin1Char('-') + QString::number(iCoyCode));
+        q->bind(QStringLiteral(":sCliCoy"), shell::linkKey(sCodeText, iCoyCode));
     }
     q->add(QStringLiteral("AND CONDATE >=:dFrom AND CONDATE <=:dTo AND CONDATE <> ''"));
     q->bind(QStringLiteral(":dFrom"), dFrom.toString(Qt::ISODate));

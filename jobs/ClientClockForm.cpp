@@ -24,6 +24,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -31,6 +32,9 @@ namespace {
 
 const QColor Yellow(255, 255, 0);
 const QColor MoneyGreen(192, 220, 192);
+// The big buttons carry their own colours; disabled they turn grey, so they never look usable
+// while they would do nothing.
+const QString DisabledLook = QStringLiteral(" QPushButton:disabled { color: gray; border-color: gray; }");
 
 QString hms(qint64 seconds)
 {
@@ -162,20 +166,23 @@ void TClientClockForm::styleBigButton(bool start)
         StartStopSpeedButton->setText(QStringLiteral("Start"));
         StartStopSpeedButton->setToolTip(QStringLiteral("Start the clock."));
         StartStopSpeedButton->setStyleSheet(
-            QStringLiteral("background-color: %1; color: black; border: 3px solid black;").arg(Yellow.name()));
+            QStringLiteral("QPushButton { background-color: %1; color: black; border: 3px solid black; }").arg(Yellow.name())
+            + DisabledLook);
     } else {
         StartStopSpeedButton->setText(QStringLiteral("Save"));
         StartStopSpeedButton->setToolTip(QStringLiteral("Save the details."));
         StartStopSpeedButton->setStyleSheet(
-            QStringLiteral("background-color: %1; color: black; border: 3px solid green;").arg(MoneyGreen.name()));
+            QStringLiteral("QPushButton { background-color: %1; color: black; border: 3px solid green; }").arg(MoneyGreen.name())
+            + DisabledLook);
     }
 }
 
 void TClientClockForm::stylePauseButton(bool running)
 {
-    PauseButton->setStyleSheet(running
-        ? QStringLiteral("background-color: %1; color: black; border: 3px solid black;").arg(Yellow.name())
-        : QStringLiteral("background-color: %1; color: black; border: 3px solid green;").arg(MoneyGreen.name()));
+    PauseButton->setStyleSheet((running
+        ? QStringLiteral("QPushButton { background-color: %1; color: black; border: 3px solid black; }").arg(Yellow.name())
+        : QStringLiteral("QPushButton { background-color: %1; color: black; border: 3px solid green; }").arg(MoneyGreen.name()))
+        + DisabledLook);
 }
 
 void TClientClockForm::FormActivate()
@@ -472,7 +479,8 @@ void TClientClockForm::stopClock()
 
     CurrentGlyph = 1;
     styleBigButton(true);
-    StartStopSpeedButton->setEnabled(false);
+    // A timing that wrote nothing can be started again at once while the activity is still found.
+    StartStopSpeedButton->setEnabled(bValidJob);
     stylePauseButton(false);
     PauseButton->setEnabled(false);
 
@@ -496,7 +504,6 @@ bool TClientClockForm::saveEntry(double units, double cost, double charge)
         ui::showWarning(QStringLiteral("The number of minutes must be more than zero."));
         return false;
     }
-    const QString coy = QString::number(iCoyCode);
     const QString jobNo = ClientCodeEdit->text().trimmed();
     try {
         db::Table ledger(*connection_, QStringLiteral("TSLEDGER"));
@@ -505,10 +512,10 @@ bool TClientClockForm::saveEntry(double units, double cost, double charge)
         ledger.setValue(QStringLiteral("COYCODE"), iCoyCode);
         // The staff code is kept whole: a cut code would not match the staff member's rows.
         ledger.setValue(QStringLiteral("EMPCODE"), sEmpCode);
-        ledger.setValue(QStringLiteral("EMPCOY"), sEmpCode + QStringLiteral("-") + coy);
+        ledger.setValue(QStringLiteral("EMPCOY"), shell::linkKey(sEmpCode, iCoyCode));
         ledger.setValue(QStringLiteral("JOBNO"), jobNo);
         ledger.setValue(QStringLiteral("CLICODE"), sCliCode);
-        ledger.setValue(QStringLiteral("CLIENTCOY"), sCliCode + QStringLiteral("-") + coy);
+        ledger.setValue(QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode));
         ledger.setValue(QStringLiteral("LNKCLIJOB"), jobNo + QStringLiteral("-") + sLinkCode);
         ledger.setValue(QStringLiteral("LINKCODE"), sLinkCode);
         ledger.setValue(QStringLiteral("JOBCODE"), JobCodeEdit->text().trimmed().toUpper());

@@ -64,7 +64,8 @@ bool codeInUse(db::Connection& connection, CodeTable table, int coyCode, const Q
     case CodeTable::Model:
         return rows("PMCUSTITEMS", "ITEMID1 = :sCode");
     case CodeTable::ItemType:
-        return rows("PMCUSTITEMS", "ITEMID2 = :sCode");
+        // Only general items carry a type code, kept in ITEMCODE (ITEMID2 is another kind's year).
+        return rows("PMCUSTITEMS", "ITEMTYPE = 'GEN' AND ITEMCODE = :sCode");
     }
     return false;
 }

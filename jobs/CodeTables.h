@@ -28,7 +28,8 @@ enum class CodeTable { Staff, Overhead, Activity, WorkType, Plant, Brand, Model,
 //  activity  - a labour-ledger row of the company (JOBCODE);
 //  work type - a job card of the company (WORKTYPE);
 //  plant     - a plant-ledger row (PLTCODE) or an invoice line (STOCKNO) of the company;
-//  brand, model, type - a service item of the company (ITEMDESC, ITEMID1, ITEMID2).
+//  brand, model - a service item of the company (ITEMDESC, ITEMID1); type - a general item
+//  of the company (its ITEMCODE).
 // A table missing from the data folder (module not installed) holds no use.
 bool codeInUse(db::Connection& connection, CodeTable table, int coyCode, const QString& code);
 

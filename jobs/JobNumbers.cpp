@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
 #include "platform/db/Table.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -31,11 +32,6 @@ bool isAsciiLetter(QChar c)
 }
 
 } // namespace
-
-QString linkKey(const QString& code, int coyCode)
-{
-    return code.trimmed() + QLatin1Char('-') + QString::number(coyCode);
-}
 
 QString NextJobNumber(const QString& lastJobNo)
 {
@@ -106,7 +102,7 @@ JobCardKeys jobCardKeys(int coyCode, const QString& cliCode, const QString& jobN
 {
     JobCardKeys keys;
     keys.coyCode = QString::number(coyCode);
-    keys.clientCoy = linkKey(cliCode, coyCode);
+    keys.clientCoy = shell::linkKey(cliCode, coyCode);
     keys.linkCode = keys.coyCode + QStringLiteral("-0");
     keys.cliJobLink = jobNo.trimmed() + QLatin1Char('-') + keys.linkCode;
     return keys;
@@ -138,7 +134,7 @@ void storeLastJobNumber(db::Connection& connection, int coyCode, const QString& 
     db::Table clients(connection, QStringLiteral("CLIENTS"));
     clients.open();
     clients.setIndexName(QStringLiteral("CLIENTCOY"));
-    if (clients.findKey({linkKey(cliCode, coyCode)})) {
+    if (clients.findKey({shell::linkKey(cliCode, coyCode)})) {
         clients.edit();
         clients.set(QStringLiteral("LASTJOBNO"), suffix);
         clients.post();
@@ -152,7 +148,7 @@ bool findJobContact(db::Table& contacts, int coyCode, const QString& cliCode, co
 {
     contacts.open();
     contacts.setIndexName(QStringLiteral("CLIENTCOY"));
-    const QString clientCoy = linkKey(cliCode, coyCode);
+    const QString clientCoy = shell::linkKey(cliCode, coyCode);
     contacts.setRange({clientCoy}, {clientCoy});
     return contacts.locate({QStringLiteral("INVNUM")}, {jobNo.trimmed()});
 }
@@ -178,7 +174,7 @@ void saveJobContact(db::Connection& connection, int coyCode, const QString& cliC
         contacts.append();
         contacts.set(QStringLiteral("COYCODE"), QString::number(coyCode));
         contacts.set(QStringLiteral("CLICODE"), cliCode.trimmed());
-        contacts.set(QStringLiteral("CLIENTCOY"), linkKey(cliCode, coyCode));
+        contacts.set(QStringLiteral("CLIENTCOY"), shell::linkKey(cliCode, coyCode));
         contacts.set(QStringLiteral("INVNUM"), jobNo.trimmed());
         contacts.set(QStringLiteral("INVCLIENT"), jobNo.trimmed() + QLatin1Char('-') + cliCode.trimmed());
     }

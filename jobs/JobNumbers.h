@@ -15,9 +15,6 @@ class Row;
 
 namespace jobs {
 
-// "CODE-1": a code trimmed, a hyphen and the company code in decimal (CLIENTCOY, EMPCOY, PLTCOY ...).
-QString linkKey(const QString& code, int coyCode);
-
 // The successor of a customer's LASTJOBNO. Empty gives "1". Counts as a person counts: digits
 // run 0-9 and letters A-Z with a carry into the character to the left ("19" -> "20",
 // "EZ" -> "FA", "Z" -> "AA", "99" -> "100"); input that starts with a letter is upper-cased

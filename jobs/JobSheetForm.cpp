@@ -21,6 +21,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -92,9 +93,12 @@ TJobSheetForm::~TJobSheetForm() = default;
 
 void TJobSheetForm::FormActivate()
 {
+    // Set up on the first activation only: coming back from the customer list keeps the
+    // customer picked there.
+    if (connection_)
+        return;
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>();
+        connection_ = std::make_unique<db::Connection>();
         db::Query q(*connection_);
         q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :iCoyCode ORDER BY CLICODE"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -175,7 +179,7 @@ void TJobSheetForm::ClientsTableAfterScroll()
             jobs_ = std::make_unique<db::Query>(*connection_);
         jobs_->close();
         jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY JOBNO"));
-        jobs_->bind(QStringLiteral("sClientCoy"), currentCustomer_ + QStringLiteral("-") + QString::number(iCoyCode));
+        jobs_->bind(QStringLiteral("sClientCoy"), shell::linkKey(currentCustomer_, iCoyCode));
         jobs_->open();
         const bool found = !currentCustomer_.isEmpty() && customers_.contains(currentCustomer_);
         JobsGrid->setSource(jobs_.get());

@@ -43,6 +43,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/EmailOrderForm.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -191,7 +192,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     ArrivalEdit->setToolTip(QStringLiteral("eg 1.00pm is 13:00:00."));
     ArrivalLabel = new QLabel(EditPanel);
     BookDatePicker = quick_entry::longDateEdit(EditPanel);
-    ServiceEdit = new ui::CodeBox(EditPanel);
+    ServiceEdit = new QLineEdit(EditPanel);
     ServiceEdit->setMaxLength(20);
     ServicePickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
     ServiceLabel = new QLabel(EditPanel);
@@ -331,7 +332,8 @@ void TQJPOSBookingsForm::readReportPrinter()
         return;
     try {
         db::Query settings(*connection_);
-        settings.setSql(QStringLiteral("SELECT REPORTPRN FROM QJGLOBAL ORDER BY ROWID LIMIT 1"));
+        settings.setSql(QStringLiteral("SELECT REPORTPRN FROM QJGLOBAL WHERE COYCODE = :iCoyCode"));
+        settings.bind(QStringLiteral("iCoyCode"), iCoyCode);
         settings.open();
         if (settings.isEmpty()) {
             sA4Name.clear();
@@ -561,7 +563,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
     const bool reminder = ReminderCheck->isChecked();
     QList<std::pair<QString, QVariant>> values = {
         {QStringLiteral("COYCODE"), iCoyCode},
-        {QStringLiteral("SERVICE"), ServiceEdit->text().trimmed().toUpper()},
+        {QStringLiteral("SERVICE"), ServiceEdit->text().trimmed()},
         {QStringLiteral("PARTY"), NameEdit->text().trimmed()},
         {QStringLiteral("BOOKDATE"), BookDatePicker->date()},
         {QStringLiteral("NOTES"), NotesMemo->toPlainText()},
@@ -683,7 +685,7 @@ void TQJPOSBookingsForm::BookingsGridDblClick()
 
 void TQJPOSBookingsForm::ServiceEditChange()
 {
-    const QString code = ServiceEdit->text().trimmed().toUpper();
+    const QString code = ServiceEdit->text().trimmed();
     if (!connection_ || (!bBrowsing && code.isEmpty()))
         return;
     try {
@@ -896,7 +898,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
         ui::showWarning(QStringLiteral("Please make sure the booking is for a regular customer."));
         return;
     }
-    const QString clientCoy = cliCode + QStringLiteral("-") + QString::number(iCoyCode);
+    const QString clientCoy = shell::linkKey(cliCode, iCoyCode);
     shell::TEmailOrderForm sender(this);
     sender.iCoyCode = iCoyCode;
     try {

@@ -80,7 +80,7 @@ public:
     QLineEdit* ArrivalEdit = nullptr;
     QLabel* ArrivalLabel = nullptr;
     QDateEdit* BookDatePicker = nullptr;
-    ui::CodeBox* ServiceEdit = nullptr;
+    QLineEdit* ServiceEdit = nullptr;  // booking reasons are compared as stored, never upper-cased
     QPushButton* ServicePickBtn = nullptr;
     QLabel* ServiceLabel = nullptr;
     ui::CodeBox* CustomerEdit = nullptr;

@@ -34,6 +34,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -119,7 +120,8 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
     BayNoSpin = new QSpinBox(JobGroup);
     BayNoSpin->setRange(0, 9999);
     RegioEdit = line(25);
-    ServiceEdit = code(50);
+    ServiceEdit = new QLineEdit(JobGroup);
+    ServiceEdit->setMaxLength(50);
     ServicePickBtn = pick();
     ServiceLabel = new QLabel(JobGroup);
     NotesMemo = new QPlainTextEdit(JobGroup);
@@ -432,7 +434,7 @@ void TQORJobsForm::readJobs(const QString& showJobNo)
         try {
             db::Query q(*connection_);
             q.setSql(QStringLiteral("SELECT rowid AS ROWNO, JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY rowid"));
-            q.bind(QStringLiteral("cc"), linkKey(CliCodeEdit->text(), iCoyCode));
+            q.bind(QStringLiteral("cc"), shell::linkKey(CliCodeEdit->text(), iCoyCode));
             q.open();
             for (; !q.eof(); q.next()) {
                 if (!showJobNo.isEmpty() && q.asString(QStringLiteral("JOBNO")) == showJobNo)
@@ -539,7 +541,7 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
     if (contact.eof()) {
         // The contact is gone: so is the job's reference to it.
         connection_->exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
-                          {iCoyCode, linkKey(cliCode, iCoyCode), jobNo});
+                          {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo});
         return;
     }
     sOldContact = conCode;
@@ -556,10 +558,10 @@ void TQORJobsForm::writeJobContact(const QString& jobNo)
         const QString stored = jobContactCode(*connection_, iCoyCode, cliCode, jobNo);
         const bool hasRow = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVCON WHERE COYCODE = ? "
                                                                "AND CLIENTCOY = ? AND INVNUM = ?"),
-                                                {iCoyCode, linkKey(cliCode, iCoyCode), jobNo.trimmed()}).toInt() > 0;
+                                                {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo.trimmed()}).toInt() > 0;
         if (hasRow && sNewContact.isEmpty()) {
             connection_->exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
-                              {iCoyCode, linkKey(cliCode, iCoyCode), jobNo.trimmed()});
+                              {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo.trimmed()});
         } else if (!sNewContact.isEmpty() && sNewContact != stored) {
             saveJobContact(*connection_, iCoyCode, cliCode, jobNo, sNewContact);
         }
@@ -646,7 +648,7 @@ void TQORJobsForm::NewBtnClick()
         JobNoEdit->setText(jobNumberFor(cliCode, iJobNo));
         db::Query wip(*connection_);
         wip.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :cc"));
-        wip.bind(QStringLiteral("cc"), linkKey(cliCode, iCoyCode));
+        wip.bind(QStringLiteral("cc"), shell::linkKey(cliCode, iCoyCode));
         wip.open();
         if (!wip.eof()) {
             const bool street = !wip.asString(QStringLiteral("ADDRESS1")).isEmpty();
@@ -709,7 +711,7 @@ bool TQORJobsForm::saveCard()
         return false;
     }
     if (bAdding) {
-        const QString clientCoy = linkKey(cliCode, iCoyCode);
+        const QString clientCoy = shell::linkKey(cliCode, iCoyCode);
         const bool duplicate = jobNo.isEmpty()
             || connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
                                    {clientCoy, jobNo}).toInt() > 0
@@ -920,7 +922,7 @@ void TQORJobsForm::ContactPickBtnClick()
     customers::TContactListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sCliCode = cliCode;
-    list.sClientCoy = linkKey(cliCode, iCoyCode);
+    list.sClientCoy = shell::linkKey(cliCode, iCoyCode);
     list.setWindowTitle(QStringLiteral("Contacts of : ") + CliNameLabel->text());
     list.SelectBtn->setEnabled(!bBrowsing);
     ui::showModal(list);
@@ -951,7 +953,7 @@ void TQORJobsForm::SearchJobsBtnClick()
         return;
     TListJobsForm list(this);
     list.iCoyCode = iCoyCode;
-    list.sClientCoy = linkKey(CliCodeEdit->text(), iCoyCode);
+    list.sClientCoy = shell::linkKey(CliCodeEdit->text(), iCoyCode);
     list.NewJobButton->setEnabled(false);
     if (ui::showModal(list) == QDialog::Accepted && !list.sCliJobNo.isEmpty())
         readJobs(list.sCliJobNo);

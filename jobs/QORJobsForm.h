@@ -84,7 +84,7 @@ public:
     QPushButton* GenBarCodeBtn = nullptr;
     QSpinBox* BayNoSpin = nullptr;
     QLineEdit* RegioEdit = nullptr;
-    ui::CodeBox* ServiceEdit = nullptr;
+    QLineEdit* ServiceEdit = nullptr;  // a booking reason, compared as stored
     QPushButton* ServicePickBtn = nullptr;
     QLabel* ServiceLabel = nullptr;
     QPlainTextEdit* NotesMemo = nullptr;

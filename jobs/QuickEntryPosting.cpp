@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -42,7 +43,7 @@ void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoFi
     row.set(jobNoField, card.jobNo);
     row.set(QStringLiteral("CLICODE"), card.cliCode);
     row.set(QStringLiteral("LINKCODE"), card.linkCode);
-    row.set(QStringLiteral("CLIENTCOY"), linkKey(card.cliCode, card.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(card.cliCode, card.coyCode));
     row.set(QStringLiteral("LNKCLIJOB"), card.cliJobLink);
 }
 
@@ -103,7 +104,7 @@ LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card
     writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
         row.set(QStringLiteral("COYCODE"), card.coyCode);
         row.set(QStringLiteral("EMPCODE"), empCode);
-        row.set(QStringLiteral("EMPCOY"), linkKey(empCode, card.coyCode));
+        row.set(QStringLiteral("EMPCOY"), shell::linkKey(empCode, card.coyCode));
         row.set(QStringLiteral("JOBCODE"), entry.jobCode.trimmed());
         row.set(QStringLiteral("CHARAMT"), charge.chargeAmount);
         row.set(QStringLiteral("COSTAMT"), charge.costAmount);
@@ -163,7 +164,7 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
     parts.close();
     for (const auto& [code, count] : components) {
         QVariant id = connection.scalar(QStringLiteral("SELECT rowid FROM MATERIALS WHERE MATCODECOY = ? ORDER BY rowid LIMIT 1"),
-                                        {linkKey(code, coyCode)});
+                                        {shell::linkKey(code, coyCode)});
         if (!id.isValid() || id.isNull())
             id = connection.scalar(QStringLiteral("SELECT rowid FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? "
                                                   "ORDER BY rowid LIMIT 1"),
@@ -198,7 +199,7 @@ void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
     writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), rowId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("CLIJOBNO"));
         row.set(QStringLiteral("COYCODE"), QString::number(card.coyCode));
-        row.set(QStringLiteral("MATCOY"), linkKey(code, card.coyCode));
+        row.set(QStringLiteral("MATCOY"), shell::linkKey(code, card.coyCode));
         row.set(QStringLiteral("MATCODE"), code);
         row.set(QStringLiteral("MATDATE"), entry.matDate);
         row.set(QStringLiteral("MATUNITS"), entry.units);
@@ -241,7 +242,7 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
     writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("JOBNO"));
         row.set(QStringLiteral("COYCODE"), card.coyCode);
-        row.set(QStringLiteral("PLTCOY"), linkKey(code, card.coyCode));
+        row.set(QStringLiteral("PLTCOY"), shell::linkKey(code, card.coyCode));
         row.set(QStringLiteral("PLTCODE"), code);
         row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
         row.set(QStringLiteral("DESCR"), entry.descr);

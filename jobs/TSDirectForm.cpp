@@ -32,6 +32,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -360,7 +361,7 @@ void TTSDirectForm::readLedger(qint64 keepRow)
         "AND O.OHCODE = T.JOBNO LIMIT 1) ELSE '' END AS OHDESC "
         "FROM TSLEDGER T WHERE T.EMPCOY = :sEmpCoy ORDER BY T.ENTRYDATE, T.rowid"));
     ledger_->bind(QStringLiteral("sEmpCoy"), empCode_.isEmpty() ? QString()
-                                                                : empCode_ + QStringLiteral("-") + QString::number(iCoyCode));
+                                                                : shell::linkKey(empCode_, iCoyCode));
     ledger_->open();
     LedgerGrid->setSource(ledger_.get());
     int at = LedgerGrid->rowCount() > 0 ? 0 : -1;
@@ -650,19 +651,18 @@ void TTSDirectForm::SaveBtnClick()
     }
     if (!priceEntry(true))
         return;
-    const QString coy = QString::number(iCoyCode);
     const qint64 rowId = bEditing ? LedgerGrid->currentValue(QStringLiteral("RID")).toLongLong() : 0;
     QList<std::pair<QString, QVariant>> values;
     const auto set = [&values](const char* field, const QVariant& value) {
         values.append({QString::fromLatin1(field), value});
     };
     set("JOBNO", bClientEntry ? foundJobNo_ : CodeEdit->text().trimmed());
-    set("EMPCOY", employeeCode() + QStringLiteral("-") + coy);
+    set("EMPCOY", shell::linkKey(employeeCode(), iCoyCode));
     if (bClientEntry) {
         set("CLICODE", sCliCode);
         set("JOBCODE", ActivityEdit->text().trimmed().toUpper());
         set("CHARAMT", dChargeAmount);
-        set("CLIENTCOY", sCliCode + QStringLiteral("-") + coy);
+        set("CLIENTCOY", shell::linkKey(sCliCode, iCoyCode));
         set("LNKCLIJOB", cliJobLink_);
     } else {
         for (const char* field : {"CLIENTCOY", "CLICODE", "JOBCODE", "LNKCLIJOB"})

@@ -34,28 +34,30 @@ std::optional<report::Document> TAcctAudRptForm::build(db::Connection& connectio
     title.label(QStringLiteral("Printed : "), 130, 0, 20, 5);
     title.printDate(150, 0, 35, 5, QStringLiteral("d mmm yyyy"));
     title.label(busName, 0, 9, 185, 6).size(12);
+    // Each column keeps to its own box: "Not Active" and "G.S.T. Applies" fit whole, and a long
+    // description wraps within its column rather than running into the type.
     auto& head = r.columnHeader();
     head.setHeight(7);
     head.label(QStringLiteral("Code"), 0, 0, 30, 5).bold();
-    head.label(QStringLiteral("Description"), 32, 0, 90, 5).bold();
-    head.label(QStringLiteral("Type"), 124, 0, 20, 5).bold();
-    head.label(QStringLiteral("Status"), 146, 0, 20, 5).bold();
-    head.label(QStringLiteral("G.S.T. Applies"), 160, 0, 25, 5).bold().right();
+    head.label(QStringLiteral("Description"), 32, 0, 76, 5).bold();
+    head.label(QStringLiteral("Type"), 110, 0, 18, 5).bold();
+    head.label(QStringLiteral("Status"), 130, 0, 22, 5).bold();
+    head.label(QStringLiteral("G.S.T. Applies"), 154, 0, 31, 5).bold().right();
     head.line(0, 6, 185, 6);
     r.group(QStringLiteral("COYCODE"));
     auto& detail = r.detail();
     detail.setHeight(5);
     detail.field(QStringLiteral("ACCTCODE"), 0, 0, 30, 5);
-    detail.field(QStringLiteral("DESCR"), 32, 0, 90, 5);
+    detail.field(QStringLiteral("DESCR"), 32, 0, 76, 5).wrap();
     detail.text([](const db::Row& row) -> QVariant {
         return row.asString(QStringLiteral("TYPECODE")) == QStringLiteral("EXP") ? QStringLiteral("Expense") : QStringLiteral("Income");
-    }, 124, 0, 20, 5);
+    }, 110, 0, 18, 5);
     detail.text([](const db::Row& row) -> QVariant {
         return row.asInt(QStringLiteral("ACTACTIVE")) == 1 ? QStringLiteral("Active") : QStringLiteral("Not Active");
-    }, 146, 0, 20, 5);
+    }, 130, 0, 22, 5);
     detail.text([](const db::Row& row) -> QVariant {
         return row.asInt(QStringLiteral("GSTAPPLIES")) == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
-    }, 166, 0, 19, 5).right();
+    }, 154, 0, 31, 5).right();
     return r.build();
 }
 

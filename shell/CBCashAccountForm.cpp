@@ -170,6 +170,9 @@ void TCBCashAccountForm::EditBtnClick()
 {
     if (DBGrid1->currentRow() < 0)
         return;
+    // A department typed while browsing only looked it up: the edit starts from the stored
+    // account, so the transactions rule compares with the department the account really has.
+    loadCurrent();
     setMode(Mode::Editing);
     deptAtEdit_ = Boxes->DeptEdit->text();
 }

@@ -391,6 +391,8 @@ void TCBValidationForm::EditBtnClick()
         ui::showMessage(NothingToEditText);
         return;
     }
+    // A search while browsing may have left "Not found" in the name box: edit the stored row.
+    showDepartment(current_);
     setMode(Mode::Editing);
     DeptNameEdit->setFocus();
 }

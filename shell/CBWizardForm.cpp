@@ -209,8 +209,8 @@ void TCBWizardForm::FinishBtnClick()
 
 void TCBWizardForm::CancelBtnClick()
 {
-    // Leaving with Cancel is not an agreement to the terms, whatever page was reached.
-    bAgree = false;
+    // The agreement stands once given: a set-up left with Cancel after "I agree" still loads the
+    // company, and the wizard comes back while the company has no name.
     done(QDialog::Rejected);
 }
 

@@ -16,10 +16,20 @@ QString imagesFolder(const QString& dataFolder)
     return QDir(dataFolder).filePath(QStringLiteral("images"));
 }
 
+QString logoFile(const QString& imagesFolder)
+{
+    const QDir images(imagesFolder);
+    const QStringList names = images.entryList({QStringLiteral("logo.bmp")}, QDir::Files, QDir::Name);
+    for (const QString& name : names)
+        if (name.compare(QStringLiteral("logo.bmp"), Qt::CaseInsensitive) == 0)
+            return images.filePath(name);
+    return {};
+}
+
 void showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode, int beeps)
 {
     const QDir images(imagesFolder(dataFolder));
-    if (!QFileInfo::exists(images.filePath(QStringLiteral("logo.bmp")))) {
+    if (logoFile(images.path()).isEmpty()) {
         picture->hide();
         return;
     }

@@ -11,6 +11,10 @@ namespace shell {
 // The images folder of a data folder.
 QString imagesFolder(const QString& dataFolder);
 
+// The logo file of an images folder: "logo.bmp" found without regard to case ("Logo.bmp" as the
+// logo form accepts it), as a file system that ignores case would find it; empty when none.
+QString logoFile(const QString& imagesFolder);
+
 // Shows the logo of company `coyCode` in `picture`, or hides it when the images folder has no
 // "logo.bmp" or the company's entry is empty. A picture that cannot be loaded gives `beeps`
 // beeps and "Could not find logo  <path>. You need to reload!", and hides the picture.

@@ -14,6 +14,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/CompanyLogo.h"
 
 namespace shell {
 
@@ -87,7 +88,9 @@ void TCoyLogoForm::FormActivate()
     location_ = ini::IniFile(iniPath()).readString(sCoyCode, LogoKey);
     if (location_.isEmpty())
         return;
-    const QString logo = QDir(imagesPath_).filePath(QStringLiteral("logo.bmp"));
+    QString logo = logoFile(imagesPath_);
+    if (logo.isEmpty())
+        logo = QDir(imagesPath_).filePath(QStringLiteral("logo.bmp"));
     if (!showPicture(logo)) {
         ui::beep();
         ui::showError(logoNotFoundText(logo));

@@ -31,6 +31,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/ChangeRatesForm.h"
 #include "shell/DeptViewForm.h"
+#include "shell/LinkKeys.h"
 #include "shell/NewEmployeeForm.h"
 
 namespace shell {
@@ -611,7 +612,7 @@ void TValidationForm::followStaffRates()
 {
     if (!parts_->rates)
         return;
-    const QString key = jobs::linkKey(EmployeeGrid->currentRow() < 0 ? QStringLiteral("\x01")
+    const QString key = shell::linkKey(EmployeeGrid->currentRow() < 0 ? QStringLiteral("\x01")
                                           : EmployeeGrid->value(EmployeeGrid->currentRow(), QStringLiteral("EMPCODE")).toString(),
                                       coyCode_);
     parts_->rates->setRange({key}, {key});
@@ -960,7 +961,7 @@ bool TValidationForm::saveRecord(Page page)
             const QString initials = InitialsEdit->text().trimmed();
             const QString last = LastNameEdit->text().trimmed();
             if (bAppending)
-                table.set(QStringLiteral("EMPCOY"), jobs::linkKey(code, coyCode_));
+                table.set(QStringLiteral("EMPCOY"), shell::linkKey(code, coyCode_));
             table.set(QStringLiteral("EMPFNAME"), first);
             table.set(QStringLiteral("EMPINIT"), initials);
             table.set(QStringLiteral("EMPLNAME"), last);
@@ -1044,7 +1045,7 @@ void TValidationForm::DeleteButtonClick()
         db::Transaction transaction(*connection_);
         if (page == Labour) {
             // Only this company's rates: the same staff code may exist in another company.
-            connection_->exec(QStringLiteral("DELETE FROM EMPRATES WHERE EMPCOY = ?"), {jobs::linkKey(code, coyCode_)});
+            connection_->exec(QStringLiteral("DELETE FROM EMPRATES WHERE EMPCOY = ?"), {shell::linkKey(code, coyCode_)});
         }
         grid->setCurrentRow(row);
         parts_->tables[page]->deleteRow();
@@ -1121,7 +1122,12 @@ void TValidationForm::ChangeButtonClick()
         ui::showWarning(QStringLiteral("Employee has no rate entries. Click 'New Rates.'"));
         return;
     }
+    // Leaving the edit shows the staff member again, which puts the rates on their first row:
+    // the dialog opens on the row the user selected.
+    const int selected = RatesGrid->currentRow();
     CancelButtonClick();
+    if (selected >= 0 && selected < RatesGrid->rowCount())
+        RatesGrid->setCurrentRow(selected);
     TChangeRatesForm dialog(this);
     dialog.dUnit = dUnitFrac;
     dialog.sFullName = EmployeeGrid->currentValue(QStringLiteral("EMPFULLNA")).toString().trimmed();

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include "platform/db/Query.h"
@@ -379,6 +380,13 @@ void DataGrid::fitColumns()
     const QList<int> fitted = fitColumnWidths(viewport()->width(), widths, minimums, showGrid());
     for (qsizetype i = 0; i < fitted.size(); ++i)
         setColumnWidth(int(i), fitted[i]);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (rowCount() == 0 && event->button() == Qt::LeftButton)
+        emit doubleClicked(QModelIndex());
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)

@@ -77,6 +77,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A double-click on a grid without rows still reports doubleClicked (with no index), so a
+    // form can say why there is nothing to open.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     struct Impl;

@@ -250,6 +250,28 @@ TEST_F(ActionsCentreTest, DoubleClickListsTheCustomersJobs)
     EXPECT_EQ(clientCoy, "BOB-1");
 }
 
+TEST_F(ActionsCentreTest, EmailFollowUpFindsTheCustomerByItsLinkKey)
+{
+    // An older folder cut the address row's code to ten characters: two customers then share it.
+    addCustomer("LONGCODE12", "Ten", "Chars", coy, {{"EMAILID", "ten@example.test"}});
+    addCustomer("LONGCODE123", "Eleven", "Chars", coy, {{"EMAILID", "eleven@example.test"}});
+    conn->exec("UPDATE CLIWIP SET CLICODE = 'LONGCODE12' WHERE CLIENTCOY = 'LONGCODE123-1'");
+    addAction("LONGCODE123", "Service boat", "B1", -1, 1);
+    auto form = openCentre();
+    ASSERT_EQ(listed(*form), QStringList{"B1"});
+    form->DBGrid1->setCurrentRow(0);
+    QString address;
+    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& mail) {
+        address = mail.sEmailAddress;
+        mail.sNewAddr = "new@example.test";
+        return int(QDialog::Rejected);
+    });
+    form->EmailBtnClick();
+    EXPECT_EQ(address, "eleven@example.test");
+    EXPECT_EQ(scalar("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = 'LONGCODE123-1'").toString(), "new@example.test");
+    EXPECT_EQ(scalar("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = 'LONGCODE12-1'").toString(), "ten@example.test");
+}
+
 TEST_F(ActionsCentreTest, EmailFollowUpStoresTheAddressTyped)
 {
     addStandardActions();

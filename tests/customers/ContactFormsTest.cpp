@@ -13,6 +13,7 @@
 #include "customers/CustomerRecords.h"
 #include "customers/NewContactForm.h"
 #include "platform/ui/DataGrid.h"
+#include "shell/LinkKeys.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -24,10 +25,10 @@ protected:
         CustomerFixture::SetUp();
         addCustomer("SMITH", "Jo", "Smith", coy);
         addCustomer("LEE", "Ann", "Lee", coy);
-        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", clientLinkKey("LEE", coy)},
+        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", shell::linkKey("LEE", coy)},
                             {"CONTCODE", "BOSS"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Young"},
                             {"POSTADDR1", "PO Box 1"}, {"BIRTHDAY", "2025-02-03"}});
-        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", clientLinkKey("LEE", coy)},
+        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", shell::linkKey("LEE", coy)},
                             {"CONTCODE", "YARD"}, {"FIRSTNAME", "Pat"}, {"LASTNAME", "Adams"},
                             {"POSTADDR1", "12 Slip Way"}});
         CustomerForm = &hub;
@@ -80,7 +81,7 @@ TEST_F(ContactFormsTest, AddingAContactShowsItInTheHubAtOnce)
     EXPECT_EQ(gridRowsAfterSave, 1);
     EXPECT_EQ(hub.currentContactCode(), "AB-1");
 
-    const QString key = clientLinkKey("SMITH", coy);
+    const QString key = shell::linkKey("SMITH", coy);
     EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'AB-1' AND CLICODE = 'SMITH' AND COYCODE = ?", {key, coy}), 1);
     EXPECT_EQ(scalar("SELECT FIRSTNAME FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), " Sue");  // as typed
     EXPECT_EQ(scalar("SELECT POSTADDR1 FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), "PO Box 44");
@@ -190,7 +191,7 @@ protected:
         ContactListForm = &list;
         list.iCoyCode = coy;
         list.sCliCode = "LEE";
-        list.sClientCoy = clientLinkKey("LEE", coy);
+        list.sClientCoy = shell::linkKey("LEE", coy);
         list.runShow();
     }
     void TearDown() override
@@ -227,14 +228,14 @@ TEST_F(ContactListTest, SelectHandsBackTheCodeEvenFromAnEmptyList)
     TContactListForm empty;
     empty.iCoyCode = coy;
     empty.sCliCode = "SMITH";
-    empty.sClientCoy = clientLinkKey("SMITH", coy);
+    empty.sClientCoy = shell::linkKey("SMITH", coy);
     empty.runShow();
     empty.SelectBtnClick();
     EXPECT_TRUE(empty.bSelected);
     EXPECT_TRUE(empty.CodeHolder.isEmpty());
 
     TContactListForm closed;
-    closed.sClientCoy = clientLinkKey("LEE", coy);
+    closed.sClientCoy = shell::linkKey("LEE", coy);
     closed.runShow();
     closed.CloseBtnClick();
     EXPECT_FALSE(closed.bSelected);
@@ -259,5 +260,5 @@ TEST_F(ContactListTest, NewContactIsAddedAndTheListReloaded)
     EXPECT_EQ(caption, "New contact.");
     EXPECT_EQ(mode, "Adding contact");
     EXPECT_EQ(codes(), QStringList({"YARD", "NEW", "BOSS"}));  // Adams, Brown, Young
-    EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'NEW' AND CLICODE = 'LEE'", {clientLinkKey("LEE", coy)}), 1);
+    EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'NEW' AND CLICODE = 'LEE'", {shell::linkKey("LEE", coy)}), 1);
 }

@@ -6,6 +6,7 @@
 
 #include "customers/CustomerRecords.h"
 #include "platform/ui/PickList.h"
+#include "shell/LinkKeys.h"
 
 namespace customers_test {
 
@@ -47,7 +48,7 @@ QVariant CustomerFixture::scalar(const QString& sql, const QVariantList& values)
 void CustomerFixture::addCustomer(const QString& code, const QString& first, const QString& last, int coyCode,
                                   const QVariantMap& wip, int canBill)
 {
-    const QString key = customers::clientLinkKey(code, coyCode);
+    const QString key = shell::linkKey(code, coyCode);
     const QString coyText = QString::number(coyCode);
     insert(QStringLiteral("CLIENTS"),
            {{"CLICODE", code}, {"COYCODE", coyText}, {"CLIENTCOY", key}, {"FNAME", first}, {"LNAME", last},

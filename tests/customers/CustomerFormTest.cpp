@@ -1,7 +1,9 @@
 // The customer hub and its add, edit and view form, driven as a user would.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -19,6 +21,7 @@
 #include "customers/ViewClients.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/ui/DataGrid.h"
+#include "shell/LinkKeys.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -169,7 +172,7 @@ TEST_F(CustomerHubTest, AddingWithTheKeyOrTheButtonShowsTheNewCustomer)
         EXPECT_TRUE(codesOf(form.DBGrid1).contains(stored));
         EXPECT_EQ(form.sSortOrder, "DESC");
         EXPECT_EQ(form.DBGrid1->currentRow(), form.DBGrid1->rowCount() - 1);
-        EXPECT_EQ(count("CLILEDG", "CLIENTCOY = ?", {clientLinkKey(stored, coy)}), 1);
+        EXPECT_EQ(count("CLILEDG", "CLIENTCOY = ?", {shell::linkKey(stored, coy)}), 1);
         form.runClose();
     }
 }
@@ -257,6 +260,22 @@ TEST_F(CustomerHubTest, EditingClosesACustomerAndReselectsTheRow)
     EXPECT_TRUE(hub.bCustClosed);
 }
 
+TEST_F(CustomerHubTest, ACustomerWithoutAnAddressRowIsEditedAndGetsOne)
+{
+    conn->exec("DELETE FROM CLIWIP WHERE CLIENTCOY = 'B20-1'");
+    open("B20");
+    ASSERT_EQ(hub.currentCode(), "B20");
+    answerEntryForm([&](TViewClients& entry) {
+        EXPECT_EQ(entry.FirstNameEdit->text(), "Bob");
+        EXPECT_EQ(entry.LastNameEdit->text(), "Hall");
+        EXPECT_EQ(entry.Address1Edit->text(), "");
+        entry.Address1Edit->setText("4 Dock Rd");
+    });
+    hub.DBGrid1DblClick();
+    EXPECT_EQ(scalar("SELECT ADDRESS1 FROM CLIWIP WHERE CLIENTCOY = 'B20-1'").toString(), "4 Dock Rd");
+    EXPECT_EQ(scalar("SELECT LNAME FROM CLIENTS WHERE CLIENTCOY = 'B20-1'").toString(), "Hall");
+}
+
 TEST_F(CustomerHubTest, ViewingShowsTheRecordReadOnly)
 {
     open("A10");
@@ -292,9 +311,25 @@ TEST_F(CustomerHubTest, AnEmptyListRefusesEditAndView)
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
 }
 
+TEST_F(CustomerHubTest, DoubleClicksOnEmptyGridsSayWhy)
+{
+    conn->exec("DELETE FROM CLIENTS");
+    open();
+    const auto doubleClick = [](QWidget* grid) {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &click);
+    };
+    doubleClick(hub.DBGrid1->viewport());
+    doubleClick(hub.DBGrid2->viewport());
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "Please add a customer before attempting to edit any.",
+                                          "<beep>", "<beep>", "No contacts to edit.  Click Add."}));
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
+}
+
 TEST_F(CustomerHubTest, DeleteIsHiddenForCustomersWithJobWorkButF6StillDeletes)
 {
-    insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", clientLinkKey("B20", coy)}, {"BILLED", 1}});
+    insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", shell::linkKey("B20", coy)}, {"BILLED", 1}});
     open("B20");
     EXPECT_TRUE(hub.bThere_are_other_systems);
     EXPECT_TRUE(hub.DeleteBtn->isHidden());
@@ -311,7 +346,7 @@ TEST_F(CustomerHubTest, DeleteIsHiddenForCustomersWithJobWorkButF6StillDeletes)
 
 TEST_F(CustomerHubTest, DeleteRefusedWhileLedgerRowsAreUnbilled)
 {
-    insert("MATLEDG", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", clientLinkKey("A10", coy)}, {"MATBILLED", 0}});
+    insert("MATLEDG", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", shell::linkKey("A10", coy)}, {"MATBILLED", 0}});
     open("A10");
     hub.FormKeyDown(Qt::Key_F6);
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
@@ -377,7 +412,7 @@ TEST_F(CustomerHubTest, QuickAddChecksEveryCompanyAndHandsBackTheCode)
     quick.Button1Click();
     EXPECT_TRUE(quick.bSaved);
     EXPECT_EQ(quick.sCliCode, "FRESH");
-    EXPECT_EQ(count("CLIENTS", "CLIENTCOY = ?", {clientLinkKey("FRESH", coy)}), 1);
+    EXPECT_EQ(count("CLIENTS", "CLIENTCOY = ?", {shell::linkKey("FRESH", coy)}), 1);
     NewClientForm = nullptr;
 
     // Editing finds the customer by its code and shows the code locked.

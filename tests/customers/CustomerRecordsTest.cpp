@@ -4,6 +4,7 @@
 #include "CustomerFixture.h"
 #include "customers/CustomerRecords.h"
 #include "platform/db/Table.h"
+#include "shell/LinkKeys.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -60,8 +61,8 @@ TEST_F(CustomerNumbering, AFailedWriteOfTheCounterIsReported)
 
 TEST(CustomerKeys, CodesKeysAndFullNames)
 {
-    EXPECT_EQ(clientLinkKey(" AB12 ", 1), "AB12-1");
-    EXPECT_EQ(clientLinkKey("SMITH", 12), "SMITH-12");
+    EXPECT_EQ(shell::linkKey(" AB12 ", 1), "AB12-1");
+    EXPECT_EQ(shell::linkKey("SMITH", 12), "SMITH-12");
     EXPECT_EQ(fullName("Ann", "", "Lee"), "Ann  Lee");
     EXPECT_EQ(fullName(" Ann", "J", "Lee "), " Ann J Lee ");
 }
@@ -228,7 +229,7 @@ protected:
         addCustomer("SMITH", "Jo", "Smith", coy);
         addCustomer("KEEP", "Kim", "Keeper", coy);
         for (const QString code : {"SMITH", "KEEP"}) {
-            const QString key = clientLinkKey(code, coy);
+            const QString key = shell::linkKey(code, coy);
             const QString inv = "100-" + key;
             if (conn->hasTable("CLIJOBS"))
                 insert("CLIJOBS", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", key}, {"JOBNO", code + "1"}});
@@ -255,8 +256,8 @@ protected:
 
 TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
 {
-    const QString smith = clientLinkKey("SMITH", coy);
-    const QString keep = clientLinkKey("KEEP", coy);
+    const QString smith = shell::linkKey("SMITH", coy);
+    const QString keep = shell::linkKey("KEEP", coy);
     const int keptRows = rowsOf(keep);
 
     ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
@@ -277,15 +278,15 @@ TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
 TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
 {
     dialogs.answer(ui::Answer::No);
-    const int before = rowsOf(clientLinkKey("SMITH", coy));
+    const int before = rowsOf(shell::linkKey("SMITH", coy));
     EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
-    EXPECT_EQ(rowsOf(clientLinkKey("SMITH", coy)), before);
+    EXPECT_EQ(rowsOf(shell::linkKey("SMITH", coy)), before);
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith"}));
 }
 
 TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
 {
-    const QString key = clientLinkKey("SMITH", coy);
+    const QString key = shell::linkKey("SMITH", coy);
     struct Case {
         const char* name;
         QString table;
@@ -316,7 +317,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
     if (!conn->hasTable("TSLEDGER"))
         conn->createTable(db::Schema::instance().get("TSLEDGER"));
     fillCustomers();
-    const QString key = clientLinkKey("SMITH", coy);
+    const QString key = shell::linkKey("SMITH", coy);
     insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"BILLED", 0}});
 
     ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
@@ -324,7 +325,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
     EXPECT_EQ(count("TSLEDGER", "CLIENTCOY = ?", {key}), 2);
 
     // A banked receipt still refuses, with or without job costing.
-    insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", clientLinkKey("KEEP", coy)}, {"DEPOSITED", 1}});
+    insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", shell::linkKey("KEEP", coy)}, {"DEPOSITED", 1}});
     dialogs.clear();
     EXPECT_FALSE(DeleteCustomer(*conn, "KEEP", coy));
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
@@ -332,7 +333,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
 
 TEST_F(CustomerDeletion, AFailureHalfWayRestoresEverything)
 {
-    const QString key = clientLinkKey("SMITH", coy);
+    const QString key = shell::linkKey("SMITH", coy);
     const int before = rowsOf(key);
     failWrites("CLIWIP", "DELETE");
 
@@ -353,8 +354,8 @@ TEST_F(CustomerDeletion, ATableInUseElsewhereIsLeftUnpackedWithoutAMessage)
 
     ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kCustomerDeleted}));
-    EXPECT_EQ(rowsOf(clientLinkKey("SMITH", coy)), 0);
+    EXPECT_EQ(rowsOf(shell::linkKey("SMITH", coy)), 0);
     // The other workstation still reads its tables.
     invoices.first();
-    EXPECT_EQ(invoices.asString("CLIENTCOY"), clientLinkKey("KEEP", coy));
+    EXPECT_EQ(invoices.asString("CLIENTCOY"), shell::linkKey("KEEP", coy));
 }

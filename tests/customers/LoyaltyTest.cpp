@@ -216,6 +216,24 @@ TEST_F(LoyaltyTest, CardNeedsACardTypeOfTheCompany)
     EXPECT_EQ(dialogs.beeps(), 1);
 }
 
+TEST_F(LoyaltyTest, WithoutTheCardTypeTableTheStoredArrangementIsShown)
+{
+    addArrangement("ANN", "Silver", 77, 30);
+    conn->dropTable("QJLOYALTY");
+    auto form = openForm("ANN");
+    EXPECT_TRUE(dialogs.log().isEmpty()) << dialogs.log().join(" | ").toStdString();
+    EXPECT_FALSE(form->isNew());
+    EXPECT_EQ(form->DiscountEdit->text(), "5.00");
+    EXPECT_EQ(form->CardNumEdit->text(), "77");
+    EXPECT_EQ(form->TypeList->count(), 0);
+    // Its card cannot be saved without its type; the stored arrangement stays as it was.
+    form->EditBtnClick();
+    form->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw(customers::kCardTypeNotFound));
+    EXPECT_EQ(scalar("SELECT CARDNUM FROM CBLOYALTY WHERE CLICODE = 'ANN'").toLongLong(), 77);
+    EXPECT_EQ(scalar("SELECT HOLDNAME FROM CBLOYALTY WHERE CLICODE = 'ANN'").toString(), "Silver");
+}
+
 TEST_F(LoyaltyTest, DiscountsButtonOnlyWithTheDiscountTable)
 {
     {

@@ -325,9 +325,17 @@ TEST_F(ServiceItemsTest, ItemFormListsTheCodesOfTheItemsOwnCompany)
     auto hub = std::make_unique<TCustItemsForm>();
     hub->iCoyCode = 2;
     hub->runShow();
-    answerItemForm([&](TItemsForm& form) { form.BrandPickBtnClick(); });
+    hub->ListTypeBoxChange(5);
+    QString label;
+    answerItemForm([&](TItemsForm& form) {
+        form.BrandPickBtnClick();
+        form.edDesc->setText("OTHER");
+        label = form.BrandLabel->text();
+    });
     hub->NewItemBtnClick();
     EXPECT_EQ(listed, QStringList{"OTHER"});
+    // The label names the code of the same company.
+    EXPECT_EQ(label, "Other");
 }
 
 TEST_F(ServiceItemsTest, CodeListsShowTheFirstCompanyAndSelectNothingWhenEmpty)

@@ -171,8 +171,13 @@ TEST_F(JobClock, ShortTimingsAndMissingRatesWriteNothing)
         EXPECT_EQ(dialogs.texts(), c.messages) << c.name;
         EXPECT_EQ(count("TSLEDGER"), 0) << c.name;
         EXPECT_FALSE(form->bTimerOn);
-        EXPECT_FALSE(form->StartStopSpeedButton->isEnabled()) << c.name;
         EXPECT_TRUE(form->ExitBitBtn->isEnabled()) << c.name;
+        // The activity is still found: "Start" times again at once.
+        ASSERT_TRUE(form->StartStopSpeedButton->isEnabled()) << c.name;
+        EXPECT_EQ(form->StartStopSpeedButton->text(), "Start") << c.name;
+        form->StartStopSpeedButtonClick();
+        EXPECT_TRUE(form->bTimerOn) << c.name;
+        form->CancelBitBtnClick();
         dialogs.clear();
     }
 }

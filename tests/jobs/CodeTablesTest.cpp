@@ -22,7 +22,10 @@ TEST_F(CodeInUseTest, EachTableLooksWhereItsCodesAreCarried)
     addRow("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "SMITH-1"}, {"WORKTYPE", "SERV"}});
     addRow("PLTLEDGER", {{"COYCODE", 1}, {"PLTCODE", "DIGGER"}});
     addRow("PLTLEDGER", {{"COYCODE", 2}, {"PLTCODE", "TRUCK"}});
-    addRow("PMCUSTITEMS", {{"COYCODE", 1}, {"ITEMDESC", "FORD"}, {"ITEMID1", "FALCON"}, {"ITEMID2", "UTE"}});
+    // A general item keeps its type code in ITEMCODE; ITEMID2 of a vehicle holds its year.
+    addRow("PMCUSTITEMS", {{"COYCODE", 1}, {"ITEMTYPE", "GEN"}, {"ITEMDESC", "FORD"}, {"ITEMID1", "FALCON"},
+                           {"ITEMCODE", "UTE"}});
+    addRow("PMCUSTITEMS", {{"COYCODE", 1}, {"ITEMTYPE", "VEH"}, {"ITEMID2", "2019"}, {"ITEMCODE", "VAN"}});
 
     const struct {
         CodeTable table;
@@ -41,6 +44,7 @@ TEST_F(CodeInUseTest, EachTableLooksWhereItsCodesAreCarried)
         {CodeTable::Brand, 1, "FORD", true},      {CodeTable::Brand, 1, "FALCON", false},
         {CodeTable::Model, 1, "FALCON", true},    {CodeTable::Model, 1, "FORD", false},
         {CodeTable::ItemType, 1, "UTE", true},    {CodeTable::ItemType, 2, "UTE", false},
+        {CodeTable::ItemType, 1, "2019", false},  {CodeTable::ItemType, 1, "VAN", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(jobs::codeInUse(*connection, c.table, c.coy, c.code), c.inUse)

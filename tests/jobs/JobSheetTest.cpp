@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#include "customers/ClientListForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/JobSheetReport.h"
 #include "platform/report/Output.h"
@@ -93,6 +94,15 @@ TEST_F(JobSheet, BlankSheetAndTheDialogsChoice)
     EXPECT_EQ(form.CliNameLabel->text(), "Closed Account Ltd is closed.");
     form.CliCodeEdit->setText("NOBODY");
     EXPECT_EQ(form.CliNameLabel->text(), "Could not find that customer.");
+    // A customer picked from the customer list stays when the dialog is activated again.
+    dialogs.onForm<customers::TClientListForm>([](customers::TClientListForm& list) {
+        list.bSelected = true;
+        list.CodeHolder = "SHUT";
+        return int(QDialog::Accepted);
+    });
+    form.SpeedButton1Click();
+    EXPECT_EQ(form.CliCodeEdit->text(), "SHUT");
+    EXPECT_EQ(form.request().cliCode, "SHUT");
     form.BlankRadio->setChecked(true);
     r = form.request();
     EXPECT_TRUE(r.cliCode.isEmpty());

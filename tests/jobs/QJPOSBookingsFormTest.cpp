@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -124,6 +126,33 @@ TEST_F(Bookings, BookAJobOnADayAndMoveIt)
 
     form->DeleteBtnClick();
     EXPECT_EQ(count("QJBOOKING"), 0);
+}
+
+// Booking reasons are stored as typed: a lower-case reason is found as it is, also after the
+// box is left, with its start time, notes and standard service.
+TEST_F(Bookings, ALowerCaseReasonIsComparedAsStored)
+{
+    addRow("QJSERVICE", {{"COYCODE", 1}, {"SERVCODE", "oil change"}, {"SERVDESCR", "Oil and filter"},
+                         {"STARTTIME", "14:00:00"}});
+    addRow("QJMENU", {{"COYCODE", "1"}, {"SERVCODE", "oil change"}, {"MATCODE", "OIL"}, {"CURRENT", 1}});
+    auto form = open();
+    const QDate day = QDate::currentDate().addDays(2);
+    form->Calendar->setSelectedDate(day);
+    form->NewBtnClick();
+    form->ServiceEdit->setText("oil change");
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(form->ServiceEdit, &leave);
+    EXPECT_EQ(form->ServiceEdit->text(), "oil change");
+    EXPECT_EQ(form->ServiceLabel->text(), "Oil and filter");
+    EXPECT_EQ(form->ArrivalEdit->text(), "14:00:00");
+    EXPECT_TRUE(form->bHasStandServ);
+    form->CustomerEdit->setText("SMITH");
+    form->SaveBtnClick();
+    EXPECT_EQ(scalar("SELECT SERVICE FROM QJBOOKING").toString(), "oil change");
+    EXPECT_EQ(scalar("SELECT NOTES FROM QJBOOKING").toString(), "Oil and filter");
+    form->Calendar->setSelectedDate(day);
+    ASSERT_EQ(form->BookingsGrid->rowCount(), 1);
+    EXPECT_TRUE(form->InvoiceBtn->isVisibleTo(form.get()));
 }
 
 TEST_F(Bookings, ArrivalTimeIsRequired)
@@ -407,6 +436,8 @@ TEST_F(Bookings, ReportPrinterFromThePointOfSaleSettings)
     };
     for (const auto& c : cases) {
         connection->exec("DELETE FROM QJGLOBAL");
+        // Another company's settings row, written first, is never the form's.
+        connection->exec("INSERT INTO QJGLOBAL (COYCODE, REPORTPRN) VALUES (2, 'Second company laser')");
         if (c.stored)
             connection->exec("INSERT INTO QJGLOBAL (COYCODE, REPORTPRN) VALUES (1, ?)", {*c.stored});
         auto form = std::make_unique<jobs::TQJPOSBookingsForm>();

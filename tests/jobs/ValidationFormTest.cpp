@@ -211,7 +211,8 @@ TEST_F(ValidationFormTest, EachCodeTableAddsEditsAndRefusesDuplicatesAndDeletesI
          "PMCUSTITEMS", {{"COYCODE", 1}, {"ITEMID1", "AB"}}, "Cannot delete this model code.  It is in use."},
         {TValidationForm::Types, [](TValidationForm& f) { return f.edTypeCode; },
          [](TValidationForm& f) { return f.edTypeDesc; }, "GWTYPE", "TYPECODE", "TYPEDESC", {"Duplicate type code!"},
-         "PMCUSTITEMS", {{"COYCODE", 1}, {"ITEMID2", "AB"}}, "Cannot delete this item type code.  It is in use."},
+         "PMCUSTITEMS", {{"COYCODE", 1}, {"ITEMTYPE", "GEN"}, {"ITEMCODE", "AB"}},
+         "Cannot delete this item type code.  It is in use."},
     };
     open();
     for (const SimplePage& p : pages) {
@@ -471,8 +472,14 @@ TEST_F(ValidationFormTest, ChangeRatesStepsThroughTheRowsAndSaves)
     open();
     EXPECT_EQ(form->RatesGrid->rowCount(), 2);
 
-    dialogs.onForm<shell::TChangeRatesForm>([](shell::TChangeRatesForm& f) {
+    // The dialog opens on the selected rate row.
+    int shown = 0;
+    dialogs.onForm<shell::TChangeRatesForm>([&shown](shell::TChangeRatesForm& f) {
         f.runShow();
+        if (++shown == 1) {
+            EXPECT_EQ(f.CostRateEdit->text(), "11.00");
+            return int(QDialog::Rejected);
+        }
         EXPECT_EQ(f.NameLabel->text(), "Bob K Lee");
         EXPECT_EQ(f.CostRateEdit->text(), "10.00");
         f.RatesNavigatorClick(shell::TChangeRatesForm::Move::Next);
@@ -488,6 +495,10 @@ TEST_F(ValidationFormTest, ChangeRatesStepsThroughTheRowsAndSaves)
         f.OkBitBtnClick();
         return f.result();
     });
+    form->RatesGrid->setCurrentRow(1);
+    form->EditButtonClick();
+    form->ChangeButtonClick();
+    form->RatesGrid->setCurrentRow(0);
     form->EditButtonClick();
     form->ChangeButtonClick();
     EXPECT_TRUE(dialogs.saw("New rates were not saved. Try again."));

@@ -346,15 +346,16 @@ TEST_F(WizardCompanyFormTest, DefaultIncomeAccountShowsItsDescription)
 
 class CompanyLogoTest : public ShellFixture {
 protected:
-    void writeLogo(bool bitmap, const QString& entry)
+    void writeLogo(bool bitmap, const QString& entry, const QString& name = "logo.bmp")
     {
         const QDir images(QDir(folder).filePath("images"));
         images.mkpath(".");
-        QFile::remove(images.filePath("logo.bmp"));
+        for (const QString& old : images.entryList({"logo.bmp"}, QDir::Files))
+            QFile::remove(images.filePath(old));
         if (bitmap) {
             QImage picture(8, 8, QImage::Format_RGB32);
             picture.fill(Qt::darkBlue);
-            picture.save(images.filePath("logo.bmp"), "BMP");
+            picture.save(images.filePath(name), "BMP");
         }
         ini::IniFile locations(images.filePath("Imageloc.ini"));
         locations.writeString("1", "Logo", entry);
@@ -370,6 +371,7 @@ TEST_F(CompanyLogoTest, EditorsShowTheRecordedLogoAndSayWhenItCannotBeLoaded)
         QString entry;
         bool shown;
         bool complaint;
+        QString name = "logo.bmp";
     };
     const QString missing = QDir(folder).filePath("images/gone.bmp");
     const QList<Case> cases = {
@@ -377,9 +379,11 @@ TEST_F(CompanyLogoTest, EditorsShowTheRecordedLogoAndSayWhenItCannotBeLoaded)
         {true, "", false, false},
         {true, logoPath(), true, false},
         {true, missing, false, true},
+        // The logo form accepts "Logo.bmp": the editors find it whatever the case of its name.
+        {true, QDir(folder).filePath("images/Logo.bmp"), true, false, "Logo.bmp"},
     };
     for (const Case& c : cases) {
-        writeLogo(c.bitmap, c.entry);
+        writeLogo(c.bitmap, c.entry, c.name);
         const QString complaint = "Could not find logo  " + missing + ". You need to reload!";
         for (int beeps : {1, 2}) {
             dialogs.clear();

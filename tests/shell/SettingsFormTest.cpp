@@ -108,6 +108,12 @@ TEST_F(SettingsFormTest, DepartmentsAreAddedEditedAndFound)
     form.DeptCodeEdit->setText("NONE");
     EXPECT_EQ(form.DeptNameEdit->text(), QStringLiteral("Not found"));
     EXPECT_EQ(form.currentDepartment().value("DEPTCODE").toString(), QStringLiteral("SHOP"));
+    // Editing after a search that found nothing edits the stored department, not the message.
+    const QString shopName = dept("SHOP", "BUSNAME").toString();
+    form.EditBtnClick();
+    EXPECT_EQ(form.DeptNameEdit->text(), shopName);
+    form.SaveBtnClick();
+    EXPECT_EQ(dept("SHOP", "BUSNAME").toString(), shopName);
 
     // A blank code is refused at Save.
     dialogs.clear();
@@ -255,6 +261,26 @@ TEST_F(SettingsFormTest, DetailFormRefusesBlankDuplicateAndADepartmentChangeWith
     edit.SaveBtnClick();
     EXPECT_EQ(connection->scalar("SELECT DESCR FROM CBACCDET WHERE ACCTCODE = '400'").toString(), QStringLiteral("Labour"));
     EXPECT_EQ(connection->scalar("SELECT LINKCODE FROM CBACCDET WHERE ACCTCODE = '400'").toString(), QStringLiteral("1-1"));
+}
+
+TEST_F(SettingsFormTest, LedgerAccountFormKeepsTheDepartmentOfAnAccountWithTransactions)
+{
+    connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 1, '1-1', 'WKS', 'Workshop')");
+    connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 2, '1-2', 'SHOP', 'Shop')");
+    addAccount("400", "INC", 1, "1-1");
+    connection->exec("INSERT INTO CBACTTR (COYCODE, ACCTCODE) VALUES ('1', '400')");
+    TCBCashAccountForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    EXPECT_EQ(form.Boxes->DeptEdit->text(), QStringLiteral("WKS"));
+    // The department box looks departments up while browsing; Edit starts from the stored one.
+    form.Boxes->DeptEdit->setText("SHOP");
+    form.EditBtnClick();
+    EXPECT_EQ(form.Boxes->DeptEdit->text(), QStringLiteral("WKS"));
+    form.Boxes->DescrEdit->setText("Labour");
+    form.SaveBtnClick();
+    EXPECT_EQ(connection->scalar("SELECT LINKCODE FROM CBACCDET WHERE ACCTCODE = '400'").toString(), QStringLiteral("1-1"));
+    EXPECT_EQ(connection->scalar("SELECT DESCR FROM CBACCDET WHERE ACCTCODE = '400'").toString(), QStringLiteral("Labour"));
 }
 
 TEST_F(SettingsFormTest, LedgerAccountFormAddsWithTheSameCompanyLevelFullCode)

@@ -144,7 +144,7 @@ TEST_F(WizardFormTest, AStepWithoutRowsStaysOnItsPage)
     EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::CompanyPage);
 }
 
-TEST_F(WizardFormTest, LeavingWithCancelIsNeverAnAgreement)
+TEST_F(WizardFormTest, CancelKeepsTheAgreementGivenBeforeIt)
 {
     struct Case {
         QString name;
@@ -157,7 +157,7 @@ TEST_F(WizardFormTest, LeavingWithCancelIsNeverAnAgreement)
         if (c.agreeFirst)
             wizard.AgreeBtnClick();
         wizard.CancelBtnClick();
-        EXPECT_FALSE(wizard.bAgree) << c.name.toStdString();
+        EXPECT_EQ(wizard.bAgree, c.agreeFirst) << c.name.toStdString();
         EXPECT_EQ(wizard.result(), int(QDialog::Rejected));
     }
 }

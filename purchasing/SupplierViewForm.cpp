@@ -1,0 +1,181 @@
+// The supplier list.
+#include "purchasing/SupplierViewForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "customers/CustomerSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/BoldTitleHeader.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/GridNavigator.h"
+
+namespace purchasing {
+
+namespace {
+
+const QColor kThistle(216, 191, 216);
+const QColor kMoneyGreen(192, 220, 192);
+
+} // namespace
+
+TSupplierViewForm::TSupplierViewForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("SupplierViewForm"))
+{
+    setWindowTitle(QStringLiteral("View/Select Suppliers"));
+    DBGrid1 = new ui::DataGrid;
+    TitleRow = new ui::BoldTitleHeader(DBGrid1);
+    DBGrid1->setHorizontalHeader(TitleRow);
+    DBGrid1->setColumns({
+        {QStringLiteral("SUPPCODE"), QStringLiteral("Code"), 100, 64},
+        {QStringLiteral("BUSNAME"), QStringLiteral("Company Name"), 250, 250},
+        {QStringLiteral("FULLNAME"), QStringLiteral("Contact"), 200},
+        {QStringLiteral("PHONENO"), QStringLiteral("Phone"), 200},
+        {QStringLiteral("MOBNO"), QStringLiteral("Mobile"), 120},
+        {QStringLiteral("PHY_ADDR1"), QStringLiteral("Street"), 160},
+        {QStringLiteral("EMAIL"), QStringLiteral("E-Mail"), 160},
+        {QStringLiteral("FAXNO"), QStringLiteral("Fax"), 110},
+    });
+    DBGrid1->setRowColour([](const QVariantMap&) -> std::optional<QColor> { return kMoneyGreen; });
+    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (BitBtn3->isVisible() && BitBtn3->isEnabled())
+            BitBtn3Click();
+    });
+
+    CodeSearchEdit = new QLineEdit;
+    CodeSearchEdit->setMaxLength(10);
+    NameSearchEdit = new QLineEdit;
+    DisplayAllBtn = new QPushButton(QStringLiteral("Display all"));
+    connect(CodeSearchEdit, &QLineEdit::textChanged, this, [this] { CodeSearchEditChange(); });
+    connect(NameSearchEdit, &QLineEdit::textChanged, this, [this] { NameSearchEditChange(); });
+    connect(DisplayAllBtn, &QPushButton::clicked, this, [this] { DisplayAllBtnClick(); });
+    auto* searches = new QHBoxLayout;
+    auto* codeLabel = new QLabel(QStringLiteral("Search by Code :"));
+    codeLabel->setBuddy(CodeSearchEdit);
+    auto* nameLabel = new QLabel(QStringLiteral("Search by Coy Name : "));
+    nameLabel->setBuddy(NameSearchEdit);
+    searches->addWidget(codeLabel);
+    searches->addWidget(CodeSearchEdit);
+    searches->addWidget(nameLabel);
+    searches->addWidget(NameSearchEdit, 1);
+    searches->addWidget(DisplayAllBtn);
+
+    CloseBtn = new QPushButton(QStringLiteral("Close"));
+    BitBtn3 = new QPushButton(QStringLiteral("Select"));
+    SuppliersBtn = new QPushButton(QStringLiteral("Suppliers"));
+    SuppliersBtn->setToolTip(QStringLiteral("Create, or modify, supplier records"));
+    SuppliersBtn->setEnabled(false);
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addLayout(shell::gridNavigator(this, DBGrid1));
+    buttons->addStretch();
+    buttons->addWidget(SuppliersBtn);
+    buttons->addWidget(BitBtn3);
+    buttons->addWidget(CloseBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(searches);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(980, 520);
+}
+
+TSupplierViewForm::~TSupplierViewForm() = default;
+
+void TSupplierViewForm::FormActivate()
+{
+    setBackgroundColour(kThistle);
+    try {
+        if (!connection_)
+            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
+    sSortOrder = QStringLiteral("DESC");
+    sSelCode.clear();
+    TitleRow->setBoldSection(-1);
+    DisplayAllBtnClick();
+}
+
+void TSupplierViewForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    connection_.reset();
+}
+
+void TSupplierViewForm::listSuppliers(const QString& condition, const QString& parameter, const QString& text,
+                                      const QString& orderField)
+{
+    if (!connection_)
+        return;
+    DBGrid1->clearSource();
+    rows_ = std::make_unique<db::Query>(*connection_);
+    rows_->add(QStringLiteral("SELECT * FROM CBSUPP"));
+    rows_->add(QStringLiteral("WHERE COYNO =:iCoyNo"));
+    if (!condition.isEmpty())
+        rows_->add(condition);
+    rows_->add(QStringLiteral("ORDER BY ") + orderField + QLatin1Char(' ') + sSortOrder);
+    rows_->bind(QStringLiteral("iCoyNo"), iCoyNo);
+    if (!parameter.isEmpty())
+        rows_->bind(parameter, customers::containsPattern(text.trimmed()));
+    try {
+        rows_->open();
+        DBGrid1->setSource(rows_.get());
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TSupplierViewForm::CodeSearchEditChange()
+{
+    listSuppliers(QStringLiteral("AND UPPER(SUPPCODE) LIKE UPPER(:SuppCode) ESCAPE '\\'"), QStringLiteral("SuppCode"),
+                  CodeSearchEdit->text(), QStringLiteral("SUPPCODE"));
+}
+
+void TSupplierViewForm::NameSearchEditChange()
+{
+    listSuppliers(QStringLiteral("AND UPPER(BUSNAME) LIKE UPPER(:busname) ESCAPE '\\'"), QStringLiteral("busname"),
+                  NameSearchEdit->text(), QStringLiteral("BUSNAME"));
+}
+
+void TSupplierViewForm::DisplayAllBtnClick()
+{
+    listSuppliers(QString(), QString(), QString(), QStringLiteral("SUPPCODE"));
+}
+
+void TSupplierViewForm::DBGrid1TitleClick(int column)
+{
+    TitleRow->setBoldSection(column == 0 || column == 1 ? column : -1);
+    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    if (column == 0)
+        listSuppliers(QString(), QString(), QString(), QStringLiteral("SUPPCODE"));
+    else if (column == 1)
+        listSuppliers(QString(), QString(), QString(), QStringLiteral("BUSNAME"));
+}
+
+void TSupplierViewForm::BitBtn3Click()
+{
+    const int row = DBGrid1->currentRow();
+    sSelCode = row < 0 ? QString() : DBGrid1->value(row, QStringLiteral("SUPPCODE")).toString();
+    accept();
+}
+
+void TSupplierViewForm::CloseBtnClick()
+{
+    sSelCode.clear();
+    reject();
+}
+
+} // namespace purchasing

@@ -1,0 +1,827 @@
+// The stock hub.
+#include "stock/MaterialsForm.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "customers/CustomerSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/BoldTitleHeader.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "stock/ItemImageForm.h"
+#include "stock/NewPriceBreaksForm.h"
+#include "stock/PriceBreaks.h"
+#include "stock/PriceBreaksForm.h"
+#include "stock/StockConfigForm.h"
+#include "stock/StockControlForm.h"
+#include "stock/StockItemList.h"
+#include "stock/StockItemsForm.h"
+#include "stock/StockMainForm.h"
+#include "stock/StockRowColours.h"
+
+namespace stock {
+
+TMaterialsForm* MaterialsForm = nullptr;
+
+namespace {
+
+enum Column { CodeColumn, DescriptionColumn, PriceColumn, StockColumn };
+
+// The hub's buttons by group. Buttons whose forms belong to screens not in the program yet
+// stay disabled (kLaterButtons).
+struct ButtonGroup {
+    const char* title;
+    QList<const char*> captions;
+};
+
+const QList<ButtonGroup> kButtonGroups = {
+    {" Stock item ", {"Add F2", "Edit F3", "Delete F6", "Volume discounts", "Package items", "Item styles",
+                      "Options buttons", "Combo deal", "Multi-item discounts", "Get/view image", "Long Description",
+                      "Stock  statistics", "Batch details"}},
+    {" Labels ", {"A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)", "Quantity labels",
+                  "Weight labels", "A4 sheet no bar codes"}},
+    {" Lists and reports ", {"List/Select", "Specials", "No buy price", "Full list", "By supplier",
+                             "Suppliers - details", "Packages", "Level below 3", "Reorder items", "Batch Report"}},
+    {" Orders and stock ", {"Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock",
+                            "Stock take", "New items"}},
+    {" Files and set-up ", {"Export", "Load from file", "Update from file", "Update prices", "Stock config",
+                            "Stock lines", "Suppliers", "Refresh totals"}},
+};
+
+// Screens of other parts of the system that are not in the program yet.
+const QStringList kLaterButtons = {
+    "Package items", "Options buttons", "Combo deal", "Multi-item discounts", "Long Description",
+    "Stock  statistics", "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
+    "Quantity labels", "Weight labels", "A4 sheet no bar codes", "Specials", "No buy price", "Full list",
+    "By supplier", "Suppliers - details", "Packages", "Level below 3", "Reorder items", "Batch Report",
+    "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock", "Stock take",
+    "New items", "Export", "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
+    "Invoiced sales",
+};
+
+QLabel* legend(const QString& text, const QColor& colour)
+{
+    auto* label = new QLabel(text);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setContentsMargins(4, 1, 4, 1);
+    return label;
+}
+
+} // namespace
+
+TMaterialsForm::TMaterialsForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("MaterialsForm"), ui::Placement::PositionAndState)
+{
+    setHelpContext(288);
+    setWindowTitle(QStringLiteral("Stock management for :  "));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setCloseWarning(QStringLiteral("Save or cancel to exit."));
+    buildLayout();
+    iAccess = 1;
+    bHasBooks = false;
+}
+
+TMaterialsForm::~TMaterialsForm()
+{
+    StockGrid->clearSource();
+    MaterialsQu.reset();
+    connection_.reset();
+}
+
+void TMaterialsForm::buildLayout()
+{
+    StockGrid = new ui::DataGrid;
+    TitleRow = new ui::BoldTitleHeader(StockGrid);
+    StockGrid->setHorizontalHeader(TitleRow);
+    StockGrid->setColumns({
+        {QStringLiteral("MATCODE"), QStringLiteral("Code"), 83, 83},
+        {QStringLiteral("MATDESC"), QStringLiteral("Description"), 250, 250},
+        {QStringLiteral("MATPRICE"), QStringLiteral("Price"), 70, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("NOITEMS"), QStringLiteral("In stock"), 64, 0, Qt::AlignRight | Qt::AlignVCenter},
+    });
+    StockGrid->setItemDelegate(new RowColourDelegate(
+        StockGrid,
+        {QStringLiteral("MATACTIVE"), QStringLiteral("ITEMWARN"), QStringLiteral("NOITEMS"), QStringLiteral("SUBGROUP")},
+        hubRowColours));
+    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { StockGridTitleClick(column); });
+    connect(StockGrid, &QAbstractItemView::doubleClicked, this, [this] { StockGridDblClick(); });
+    StockGrid->setRowChanged([this](int) { rowChanged(); });
+
+    auto* search = new QGroupBox(QStringLiteral("  Search  "));
+    CodeSearchEdit = new QLineEdit;
+    CodeSearchEdit->setMaxLength(25);
+    CodeGoBtn = new QPushButton(QStringLiteral("Go"));
+    DescSearchEdit = new QLineEdit;
+    AltSearchEdit = new QLineEdit;
+    AltSearchEdit->setMaxLength(30);
+    ClrBtn = new QPushButton(QStringLiteral("Clr"));
+    connect(CodeGoBtn, &QPushButton::clicked, this, [this] { CodeGoBtnClick(); });
+    connect(CodeSearchEdit, &QLineEdit::returnPressed, this, [this] { CodeGoBtnClick(); });
+    connect(DescSearchEdit, &QLineEdit::textChanged, this, [this] { DescSearchEditChange(); });
+    connect(AltSearchEdit, &QLineEdit::textChanged, this, [this] { AltSearchEditChange(); });
+    connect(ClrBtn, &QPushButton::clicked, this, [this] { ClrBtnClick(); });
+    auto* searchGrid = new QGridLayout(search);
+    const auto caption = [](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text);
+        label->setBuddy(buddy);
+        return label;
+    };
+    searchGrid->addWidget(caption(QStringLiteral("By code:"), CodeSearchEdit), 0, 0);
+    searchGrid->addWidget(CodeSearchEdit, 0, 1);
+    searchGrid->addWidget(CodeGoBtn, 0, 2);
+    searchGrid->addWidget(caption(QStringLiteral("By description :"), DescSearchEdit), 1, 0);
+    searchGrid->addWidget(DescSearchEdit, 1, 1, 1, 2);
+    searchGrid->addWidget(caption(QStringLiteral("By alternate code "), AltSearchEdit), 2, 0);
+    searchGrid->addWidget(AltSearchEdit, 2, 1);
+    searchGrid->addWidget(ClrBtn, 2, 2);
+
+    TotalValueLabel = new QLabel;
+    TotalItemsLabel = new QLabel;
+    TotalRetailLabel = new QLabel;
+    auto* totals = new QHBoxLayout;
+    for (QLabel* l : {TotalValueLabel, TotalItemsLabel, TotalRetailLabel}) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+        totals->addWidget(l);
+    }
+    totals->addStretch();
+
+    PackageLegend = legend(QStringLiteral("Is a package"), kGreenYellow);
+    auto* legends = new QHBoxLayout;
+    legends->addWidget(legend(QStringLiteral("Reorder item"), kReorderRed));
+    legends->addWidget(legend(QStringLiteral("Discontinued item "), kDiscontinuedYellow));
+    legends->addWidget(PackageLegend);
+    legends->addWidget(legend(QStringLiteral("Combo pricing"), kKhaki));
+    legends->addStretch();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(search);
+    left->addWidget(StockGrid, 1);
+    left->addLayout(legends);
+    left->addLayout(totals);
+
+    auto* right = new QGridLayout;
+    right->setSpacing(4);
+    int groupIndex = 0;
+    for (const ButtonGroup& group : kButtonGroups) {
+        auto* box = new QGroupBox(QLatin1String(group.title));
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setSpacing(3);
+        int i = 0;
+        if (QLatin1String(group.title) == QLatin1String(" Labels ")) {
+            PriceLabelsCheck = new QCheckBox(QStringLiteral("Set up price labels (A4)"));
+            PriceLabelsCheck->setEnabled(false);
+            grid->addWidget(PriceLabelsCheck, 0, 0, 1, 2);
+            i = 2;
+        }
+        for (const char* text : group.captions) {
+            auto* b = new QPushButton(QLatin1String(text));
+            b->setAutoDefault(false);
+            grid->addWidget(b, i / 2, i % 2);
+            buttons_.insert(QLatin1String(text), b);
+            ++i;
+        }
+        right->addWidget(box, groupIndex / 2 == 0 ? groupIndex : (groupIndex - 2) % 3, groupIndex < 2 ? 0 : 1);
+        ++groupIndex;
+    }
+    SalesOptionsBox = new QGroupBox(QStringLiteral(" Sales options  "));
+    auto* salesLayout = new QHBoxLayout(SalesOptionsBox);
+    for (const char* text : {"Items on layby", "Invoiced sales"}) {
+        auto* b = new QPushButton(QLatin1String(text));
+        b->setAutoDefault(false);
+        salesLayout->addWidget(b);
+        buttons_.insert(QLatin1String(text), b);
+    }
+    right->addWidget(SalesOptionsBox, 2, 0);
+    auto* exit = new QPushButton(QStringLiteral("Exit"));
+    exit->setAutoDefault(false);
+    buttons_.insert(QStringLiteral("Exit"), exit);
+    auto* exitRow = new QHBoxLayout;
+    exitRow->addStretch();
+    exitRow->addWidget(exit);
+    right->addLayout(exitRow, 3, 1);
+    right->setRowStretch(4, 1);
+
+    Button5 = button(QStringLiteral("Package items"));
+    Button13 = button(QStringLiteral("Items on layby"));
+    for (const QString& later : kLaterButtons)
+        button(later)->setEnabled(false);
+
+    const std::pair<const char*, void (TMaterialsForm::*)()> handlers[] = {
+        {"Add F2", &TMaterialsForm::AddBtnClick},
+        {"Edit F3", &TMaterialsForm::EditBtnClick},
+        {"Delete F6", &TMaterialsForm::DeleteBtnClick},
+        {"Volume discounts", &TMaterialsForm::VolumeDiscountsBtnClick},
+        {"Item styles", &TMaterialsForm::ItemStylesBtnClick},
+        {"List/Select", &TMaterialsForm::ListSelectBtnClick},
+        {"Get/view image", &TMaterialsForm::ImageBtnClick},
+        {"Stock config", &TMaterialsForm::StockConfigBtnClick},
+        {"Stock lines", &TMaterialsForm::StockLinesBtnClick},
+        {"Refresh totals", &TMaterialsForm::RefreshTotalsBtnClick},
+        {"Exit", &TMaterialsForm::ExitBtnClick},
+    };
+    for (const auto& [text, handler] : handlers)
+        connect(button(QLatin1String(text)), &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    setFunctionKeyButton(Qt::Key_F2, button(QStringLiteral("Add F2")));
+    setFunctionKeyButton(Qt::Key_F3, button(QStringLiteral("Edit F3")));
+    setFunctionKeyButton(Qt::Key_F6, button(QStringLiteral("Delete F6")));
+
+    StatusPanel1 = new QLabel;
+    StatusPanel2 = new QLabel;
+    auto* status = new QHBoxLayout;
+    status->addStretch();
+    for (QLabel* panel : {StatusPanel1, StatusPanel2}) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setMinimumWidth(160);
+        status->addWidget(panel);
+    }
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(status);
+    resize(1010, 720);
+}
+
+QPushButton* TMaterialsForm::button(const QString& caption) const
+{
+    return buttons_.value(caption);
+}
+
+db::Connection& TMaterialsForm::connection()
+{
+    if (!connection_)
+        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+    return *connection_;
+}
+
+bool TMaterialsForm::openTables()
+{
+    try {
+        db::Connection& conn = connection();
+        modes_ = readStockModes(conn, iCoyCode);
+        bHasBooks = modes_.books;
+        bClothing = modes_.clothing;
+        iPrinterId = modes_.reportPrinter.isEmpty() ? -1 : int(report::printerNames().indexOf(modes_.reportPrinter));
+        listItems(orderBy_);
+        tablesOpen_ = true;
+        return true;
+    } catch (const db::Error&) {
+        ui::showError(kUnableToOpenTables);
+        tablesOpen_ = false;
+        return false;
+    }
+}
+
+void TMaterialsForm::FormActivate()
+{
+    bHasOrders = false;
+    clearTotals();
+    if (!tablesOpen_ && !openTables())
+        return;
+    try {
+        const QString business =
+            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+        setWindowTitle(QStringLiteral("Stock management for :  ") + business);
+    } catch (const db::Error&) {
+    }
+    setBackgroundColour(ui::WheatColour);
+    StatusPanel2->setText(QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+    applyModes();
+    showTotals();
+    rowChanged();
+}
+
+void TMaterialsForm::applyModes()
+{
+    const auto show = [this](const char* caption, bool visible) { button(QLatin1String(caption))->setVisible(visible); };
+    if (modes_.books) {
+        show("Item styles", false);
+        show("Suppliers - details", false);
+    } else {
+        show("Items on layby", connection().hasTable(QStringLiteral("CBLAYBYDET")));
+    }
+    if (modes_.posSettings) {
+        if (!modes_.books) {
+            show("Item styles", modes_.clothing);
+            show("Suppliers - details", modes_.clothing);
+        }
+        show("Options buttons", modes_.options);
+        show("Package items", !modes_.options);
+        button(QStringLiteral("Stock lines"))->setText(QStringLiteral("Stock line buttons"));
+    } else {
+        show("Suppliers - details", false);
+        show("Options buttons", false);
+    }
+    if (bfrmCash) {
+        show("Items on layby", false);
+        show("Invoiced sales", false);
+        SalesOptionsBox->setVisible(false);
+    }
+    PackageLegend->setText(button(QStringLiteral("Options buttons"))->isVisibleTo(this) ? QStringLiteral("Has options")
+                                                                                          : QStringLiteral("Is a package"));
+}
+
+void TMaterialsForm::FormClose()
+{
+    StockGrid->clearSource();
+    MaterialsQu.reset();
+    connection_.reset();
+    tablesOpen_ = false;
+}
+
+void TMaterialsForm::clearTotals()
+{
+    for (QLabel* label : {TotalValueLabel, TotalItemsLabel, TotalRetailLabel})
+        label->clear();
+}
+
+void TMaterialsForm::showTotals()
+{
+    try {
+        const StockTotals totals = stockTotals(connection(), iCoyCode);
+        TotalValueLabel->setText(QStringLiteral("Total value:  ") + QString::number(totals.value, 'f', 2));
+        TotalItemsLabel->setText(QStringLiteral("Total items:  ") + QString::number(totals.items, 'f', 2));
+        TotalRetailLabel->setText(QStringLiteral("Total retail value : ") + QString::number(totals.retailValue, 'f', 2));
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TMaterialsForm::RefreshTotalsBtnClick()
+{
+    showTotals();
+}
+
+void TMaterialsForm::listItems(const QString& orderBy)
+{
+    StockGrid->clearSource();
+    MaterialsQu = std::make_unique<db::Query>(connection());
+    MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
+    MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    if (!orderBy.isEmpty())
+        MaterialsQu->add(QStringLiteral("ORDER BY ") + orderBy);
+    MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
+    MaterialsQu->open();
+    StockGrid->setSource(MaterialsQu.get());
+    orderBy_ = orderBy;
+}
+
+void TMaterialsForm::requery(const QString& matCode)
+{
+    try {
+        listItems(orderBy_);
+        if (!matCode.isEmpty())
+            moveToItem(matCode);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+    rowChanged();
+}
+
+bool TMaterialsForm::moveToItem(const QString& matCode)
+{
+    for (int row = 0; row < StockGrid->rowCount(); ++row) {
+        if (StockGrid->value(row, QStringLiteral("MATCODE")).toString() == matCode) {
+            StockGrid->setCurrentRow(row);
+            rowChanged();
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TMaterialsForm::currentCode() const
+{
+    const int row = StockGrid->currentRow();
+    return row < 0 ? QString() : StockGrid->value(row, QStringLiteral("MATCODE")).toString();
+}
+
+std::optional<StockItem> TMaterialsForm::currentItem() const
+{
+    const QString code = currentCode();
+    if (code.isEmpty() || !connection_)
+        return std::nullopt;
+    db::Query q(*connection_);
+    q.add(QStringLiteral("SELECT * FROM MATERIALS"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(QStringLiteral("AND MATCODE =:sMatCode"));
+    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    q.bind(QStringLiteral("sMatCode"), code);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return stockItemFromRow(q);
+}
+
+void TMaterialsForm::rowChanged()
+{
+    if (!tablesOpen_ || changingKind_)
+        return;
+    QPushButton* styles = button(QStringLiteral("Item styles"));
+    const int row = StockGrid->currentRow();
+    bHasOrders = false;
+    if (row < 0) {
+        Button5->setEnabled(false);
+        styles->setEnabled(false);
+        return;
+    }
+    const QString kind = StockGrid->value(row, QStringLiteral("SUBGROUP")).toString().trimmed();
+    const bool hasItems = StockGrid->value(row, QStringLiteral("HASITEMS")).toInt() == 1;
+    // "Package items" waits for the package editor; its rule is kept for when it comes.
+    styles->setEnabled(kind != kPackage);
+    if (kind != kPackage && hasItems)
+        styles->setEnabled(true);
+    try {
+        bHasOrders = itemHasOrderLines(connection(), iCoyCode, currentCode());
+    } catch (const db::Error&) {
+        bHasOrders = false;
+    }
+}
+
+void TMaterialsForm::keepingItem(const std::function<void()>& open)
+{
+    const QString code = currentCode();
+    open();
+    requery(code);
+}
+
+// ---- Items
+
+void TMaterialsForm::openItemForm(int mode)
+{
+    TStockMainForm item(this);
+    item.iCoyCode = iCoyCode;
+    if (mode == 0) {
+        item.bAppending = true;
+        item.setWindowTitle(QStringLiteral("Adding stock item."));
+    } else if (mode == 1) {
+        item.bEditing = true;
+        item.iAccess = iAccess;
+        item.setWindowTitle(QStringLiteral("Editing stock item."));
+    } else {
+        item.bBrowsing = true;
+        item.setWindowTitle(QStringLiteral("Viewing stock item."));
+    }
+    const QString code = currentCode();
+    // The activation that follows the item form re-opens and re-reads everything.
+    if (mode != 2)
+        tablesOpen_ = false;
+    ui::showModal(item);
+    if (mode == 0) {
+        if (item.bUpDated) {
+            requery();
+            if (!item.savedCode().isEmpty())
+                moveToItem(item.savedCode());
+        }
+    } else if (mode == 1) {
+        requery(code);
+    }
+}
+
+void TMaterialsForm::AddBtnClick()
+{
+    openItemForm(0);
+}
+
+void TMaterialsForm::EditBtnClick()
+{
+    if (StockGrid->currentRow() < 0) {
+        ui::beep();
+        ui::showWarning(kNoItemsToEdit);
+        return;
+    }
+    openItemForm(1);
+}
+
+void TMaterialsForm::StockGridDblClick()
+{
+    if (StockGrid->currentRow() < 0)
+        return;
+    openItemForm(2);
+}
+
+void TMaterialsForm::DeleteBtnClick()
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    try {
+        switch (checkBeforeConfirmation(connection(), *item)) {
+        case DeleteCheck::IsPackage:
+            ui::beep();
+            ui::showWarning(kCannotDeletePackage);
+            return;
+        case DeleteCheck::HasOrders:
+            ui::beep();
+            ui::beep();
+            ui::showWarning(kItemHasOrders);
+            return;
+        default:
+            break;
+        }
+        if (!ui::askYesNo(kConfirmDelete))
+            return;
+        switch (checkAfterConfirmation(connection(), *item)) {
+        case DeleteCheck::HasStyles:
+            ui::beep();
+            ui::beep();
+            ui::showWarning(kItemHasStyles);
+            return;
+        case DeleteCheck::InUse:
+            ui::showWarning(codeInUseText(item->matCode));
+            return;
+        case DeleteCheck::InPackage:
+            ui::beep();
+            ui::beep();
+            ui::showWarning(Button5->isVisibleTo(this) ? kPartOfPackage : kPartOfOptions);
+            return;
+        default:
+            break;
+        }
+        deleteStockItem(connection(), iCoyCode, item->matCode);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+    requery();
+}
+
+QString TMaterialsForm::kindEditorRefusal(KindEditor editor)
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return QStringLiteral(" ");
+    const bool weigh = item->linkCode == kWeighItemCode;
+    switch (editor) {
+    case KindEditor::Package:
+        if (weigh)
+            return kWeighingNoPackage;
+        if (item->subGroup != kPackage)
+            return kNotDefinedAsPackage;
+        return {};
+    case KindEditor::Combo: {
+        if (weigh)
+            return kWeighingNoCombo;
+        db::Query q(connection());
+        q.add(QStringLiteral("SELECT ITEMCODE FROM STKITEMS"));
+        q.add(QStringLiteral("WHERE ITEMCODE =:sCode"));
+        q.bind(QStringLiteral("sCode"), item->matCode);
+        q.open();
+        if (!q.eof())
+            return kAlreadyComponent;
+        if (item->subGroup == kPackage)
+            return kDefinedAsPackage;
+        return {};
+    }
+    case KindEditor::Options:
+        if (item->subGroup == kCombo)
+            return kNoOptionsForCombo;
+        return {};
+    }
+    return {};
+}
+
+void TMaterialsForm::applyKindEditorResult(KindEditor editor, bool hasComponents, bool modified)
+{
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    changingKind_ = true;
+    bool written = false;
+    try {
+        written = applyItemKind(connection(), iCoyCode, code, editor, hasComponents, modified);
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showWarning(kItemNotSaved);
+    }
+    changingKind_ = false;
+    if (written)
+        requery(code);
+}
+
+void TMaterialsForm::ItemStylesBtnClick()
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    if (item->subGroup == kPackage) {
+        ui::beep();
+        ui::showWarning(kNoStylesForPackage);
+        return;
+    }
+    keepingItem([&] {
+        TStockItemsForm styles(this);
+        styles.iCoyCode = iCoyCode;
+        styles.sMatCode = item->matCode;
+        styles.sDesc = item->desc;
+        ui::showModal(styles);
+        if (styles.dNoOfItems != 0) {
+            try {
+                storeStyleTotal(connection(), iCoyCode, item->matCode, styles.dNoOfItems);
+            } catch (const db::Error&) {
+                ui::beep();
+                ui::showWarning(kItemNotSaved);
+            }
+        }
+    });
+}
+
+void TMaterialsForm::VolumeDiscountsBtnClick()
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    try {
+        const PriceBreaks breaks = readPriceBreaks(connection(), iCoyCode, item->matCode);
+        if (breaks.found && breaks.multiItemLink) {
+            ui::beep();
+            ui::showWarning(kBucketPricingSet);
+            return;
+        }
+        if (breaks.found) {
+            TPriceBreaksForm form(this);
+            form.sMatCode = item->matCode;
+            form.setWindowTitle(QStringLiteral("Maintaining price breaks/volume discounts for:") + item->matCode
+                                + QStringLiteral(" : ") + item->desc);
+            ui::showModal(form);
+        } else {
+            TNewPriceBreaksForm form(this);
+            form.sMatCode = item->matCode;
+            form.dRRP = item->retail;
+            form.setWindowTitle(QStringLiteral("Creating new price breaks/volume discounts for:  ") + item->matCode
+                                + QStringLiteral(" : ") + item->desc);
+            ui::showModal(form);
+        }
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TMaterialsForm::ListSelectBtnClick()
+{
+    const StockPick pick = pickStockItem(this, connection(), iCoyCode, !changingKind_);
+    if (pick.selected && !pick.code.isEmpty())
+        moveToItem(pick.code);
+}
+
+void TMaterialsForm::ImageBtnClick()
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    keepingItem([&] { editItemPicture(this, connection(), iCoyCode, item->matCode, item->imageLoc); });
+}
+
+void TMaterialsForm::StockConfigBtnClick()
+{
+    TStockConfigForm settings(this);
+    settings.iCoyCode = iCoyCode;
+    ui::showModal(settings);
+    modes_ = readStockModes(connection(), iCoyCode);
+    bHasBooks = modes_.books;
+    bClothing = modes_.clothing;
+}
+
+void TMaterialsForm::StockLinesBtnClick()
+{
+    TStockControlForm lines(this);
+    lines.iCoyCode = iCoyCode;
+    ui::showModal(lines);
+}
+
+void TMaterialsForm::ExitBtnClick()
+{
+    if (report::Preview::refuseIfOpen(QStringLiteral("Label"), kLabelsPreviewActive))
+        return;
+    close();
+}
+
+// ---- Searches
+
+bool TMaterialsForm::findAndMove(const QString& condition, const QString& parameter, const QVariant& value)
+{
+    db::Query q(connection());
+    q.add(QStringLiteral("SELECT MATCODE FROM MATERIALS"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(condition);
+    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    q.bind(parameter, value);
+    q.open();
+    if (q.eof())
+        return false;
+    return moveToItem(q.asString(QStringLiteral("MATCODE")));
+}
+
+void TMaterialsForm::CodeGoBtnClick()
+{
+    const QString text = CodeSearchEdit->text().trimmed().toUpper();
+    if (text.isEmpty())
+        return;
+    try {
+        if (!findAndMove(QStringLiteral("AND UPPER(MATCODE)=:sMatcode"), QStringLiteral("sMatcode"), text))
+            findAndMove(QStringLiteral("AND UPPER(BARCODE)=:sMatcode"), QStringLiteral("sMatcode"), text);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TMaterialsForm::DescSearchEditChange()
+{
+    const QString text = DescSearchEdit->text().trimmed();
+    if (text.isEmpty())
+        return;
+    try {
+        findAndMove(QStringLiteral("AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'"), QStringLiteral("sMatDesc"),
+                    customers::containsPattern(text));
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TMaterialsForm::AltSearchEditChange()
+{
+    const QString text = AltSearchEdit->text().trimmed();
+    if (text.isEmpty())
+        return;
+    try {
+        findAndMove(QStringLiteral("AND UPPER(SRCHNAME) LIKE UPPER(:sSrchName) ESCAPE '\\'"), QStringLiteral("sSrchName"),
+                    customers::containsPattern(text));
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TMaterialsForm::ClrBtnClick()
+{
+    for (QLineEdit* box : {CodeSearchEdit, DescSearchEdit, AltSearchEdit})
+        box->clear();
+}
+
+void TMaterialsForm::StockGridTitleClick(int column)
+{
+    TitleRow->setBoldSection(-1);
+    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    QString field;
+    switch (column) {
+    case CodeColumn:
+        field = QStringLiteral("MATCODE");
+        break;
+    case DescriptionColumn:
+        field = QStringLiteral("MATDESC");
+        break;
+    case PriceColumn:
+        field = QStringLiteral("MATPRICE");
+        break;
+    default:
+        return;
+    }
+    TitleRow->setBoldSection(column);
+    const QString code = currentCode();
+    try {
+        listItems(field + QLatin1Char(' ') + sSortOrder);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+    rowChanged();
+    (void)code;
+}
+
+void openStockHub(QWidget* opener, int coyCode, bool fromCash)
+{
+    TMaterialsForm hub(opener);
+    TMaterialsForm* previous = MaterialsForm;
+    MaterialsForm = &hub;
+    hub.iCoyCode = coyCode;
+    hub.sGroup.clear();
+    hub.bfrmCash = fromCash;
+    try {
+        ui::showModal(hub);
+    } catch (...) {
+        MaterialsForm = previous;
+        throw;
+    }
+    MaterialsForm = previous;
+}
+
+} // namespace stock

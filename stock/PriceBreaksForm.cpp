@@ -1,0 +1,133 @@
+// Changing or removing the volume discounts of a stock item.
+#include "stock/PriceBreaksForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Error.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "stock/MaterialsForm.h"
+#include "stock/PriceBreaks.h"
+
+namespace stock {
+
+TPriceBreaksForm::TPriceBreaksForm(QWidget* parent)
+    : ui::Form(parent, QString(), ui::Placement::None)
+{
+    Level1Label = new QLabel;
+    Level2Label = new QLabel;
+    Level3Label = new QLabel;
+    Price1Edit = new ui::NumberBox;
+    Price2Edit = new ui::NumberBox;
+    Price3Edit = new ui::NumberBox;
+    SaveBtn = new QPushButton(QStringLiteral("Save"));
+    DeleteBtn = new QPushButton(QStringLiteral("Delete"));
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"));
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    auto* grid = new QGridLayout;
+    grid->addWidget(Level1Label, 0, 0);
+    grid->addWidget(Price1Edit, 0, 1);
+    grid->addWidget(Level2Label, 1, 0);
+    grid->addWidget(Price2Edit, 1, 1);
+    grid->addWidget(Level3Label, 2, 0);
+    grid->addWidget(Price3Edit, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SaveBtn);
+    buttons->addWidget(DeleteBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    resize(520, 170);
+}
+
+void TPriceBreaksForm::FormActivate()
+{
+    if (opened_)
+        return;
+    opened_ = true;
+    setBackgroundColour(ui::WheatColour);
+    PriceBreaks breaks;
+    try {
+        if (MaterialsForm)
+            breaks = readPriceBreaks(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode);
+    } catch (const db::Error&) {
+        breaks.found = false;
+    }
+    if (!breaks.found) {
+        ui::beep();
+        ui::showWarning(kProductCodeNotFound);
+        SaveBtn->setEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{Price1Edit, Price2Edit, Price3Edit})
+            w->setVisible(false);
+        return;
+    }
+    const auto level = [](QLabel* label, ui::NumberBox* box, bool shown, int from, double price) {
+        label->setText(shown ? QString::number(from) + QStringLiteral(" + :") : QString());
+        box->setVisible(shown);
+        box->setText(QString::number(price, 'f', 2));
+    };
+    level(Level1Label, Price1Edit, breaks.price1 != 0, 1, breaks.price1);
+    level(Level2Label, Price2Edit, breaks.break1 != 0, breaks.break1, breaks.price2);
+    level(Level3Label, Price3Edit, breaks.break2 != 0, breaks.break2, breaks.price3);
+}
+
+void TPriceBreaksForm::SaveBtnClick()
+{
+    double prices[3] = {0, 0, 0};
+    const ui::NumberBox* boxes[3] = {Price1Edit, Price2Edit, Price3Edit};
+    for (int i = 0; i < 3; ++i) {
+        if (!boxes[i]->isVisibleTo(this))
+            continue;
+        bool ok = false;
+        prices[i] = boxes[i]->number(&ok);
+        if (!ok || boxes[i]->text().trimmed().isEmpty()) {
+            ui::beep();
+            ui::showWarning(kPricesNotSaved);
+            return;
+        }
+    }
+    bool saved = false;
+    try {
+        saved = MaterialsForm
+             && changePriceBreakPrices(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode, prices[0],
+                                       prices[1], prices[2]);
+    } catch (const db::Error&) {
+        saved = false;
+    }
+    if (!saved) {
+        ui::beep();
+        ui::showWarning(kPricesNotSaved);
+        return;
+    }
+    close();
+}
+
+void TPriceBreaksForm::DeleteBtnClick()
+{
+    try {
+        if (!MaterialsForm || !deletePriceBreaks(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode)) {
+            ui::beep();
+            ui::showWarning(kNothingToDelete);
+            return;
+        }
+    } catch (const db::Error&) {
+        ui::showWarning(kBreakNotDeleted);
+        return;
+    }
+    close();
+}
+
+void TPriceBreaksForm::CancelBtnClick()
+{
+    close();
+}
+
+} // namespace stock

@@ -1,0 +1,417 @@
+// The stock settings of a company.
+#include "stock/StockConfigForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "purchasing/SupplierViewForm.h"
+#include "stock/StockSettings.h"
+
+namespace stock {
+
+namespace {
+
+QLabel* buddy(const QString& text, QWidget* box)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(box);
+    return label;
+}
+
+} // namespace
+
+TStockConfigForm::TStockConfigForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("StockConfigForm"))
+{
+    setHelpContext(370);
+    setWindowTitle(QStringLiteral("Maintain stock configuration for :  "));
+    setCloseWarning(QStringLiteral("Save or cancel to exit."));
+
+    SettingsBox = new QGroupBox(QStringLiteral(" Stock Configuration  "));
+    KeyEdit = new QLineEdit;
+    KeyEdit->setMaxLength(20);
+    DescEdit = new QLineEdit;
+    DescEdit->setMaxLength(100);
+    LastBarEdit = new QLineEdit;
+    LastBarEdit->setMaxLength(25);
+    LastOrderEdit = new QLineEdit;
+    LastSlipEdit = new QLineEdit;
+    BookCheck = new QCheckBox(QStringLiteral("Use book labels"));
+    auto* settings = new QGridLayout(SettingsBox);
+    settings->addWidget(buddy(QStringLiteral("Unique code :"), KeyEdit), 0, 0);
+    settings->addWidget(KeyEdit, 0, 1);
+    settings->addWidget(buddy(QStringLiteral("Description :"), DescEdit), 1, 0);
+    settings->addWidget(DescEdit, 1, 1, 1, 3);
+    settings->addWidget(buddy(QStringLiteral("Last bar code: "), LastBarEdit), 2, 0);
+    settings->addWidget(LastBarEdit, 2, 1);
+    settings->addWidget(buddy(QStringLiteral("Last Stock Order :"), LastOrderEdit), 3, 0);
+    settings->addWidget(LastOrderEdit, 3, 1);
+    settings->addWidget(buddy(QStringLiteral("Last Sales Slip No. :"), LastSlipEdit), 4, 0);
+    settings->addWidget(LastSlipEdit, 4, 1);
+    settings->addWidget(BookCheck, 5, 1);
+    settings->setColumnStretch(3, 1);
+
+    ExitBtn = new QPushButton(QStringLiteral("Exit"));
+    EditBtn = new QPushButton(QStringLiteral("Edit"));
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"));
+    SaveBtn = new QPushButton(QStringLiteral("Save"));
+    DeleteBtn = new QPushButton(QStringLiteral("Delete"));
+    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    auto* settingsButtons = new QHBoxLayout;
+    settingsButtons->addStretch();
+    for (QPushButton* b : {EditBtn, CancelBtn, SaveBtn, DeleteBtn})
+        settingsButtons->addWidget(b);
+
+    CustomerBox = new QGroupBox(QStringLiteral("  Your customer number(s) - print on supplier orders  "));
+    SuppEdit = new QLineEdit;
+    SuppEdit->setMaxLength(10);
+    SuppPickBtn = new QToolButton;
+    SuppPickBtn->setText(QStringLiteral("..."));
+    SuppPickBtn->setToolTip(QStringLiteral("Choose a supplier"));
+    SuppNameLabel = new QLabel;
+    CustNumEdit = new QLineEdit;
+    CustNumEdit->setMaxLength(30);
+    connect(SuppEdit, &QLineEdit::textChanged, this, [this] { SuppEditChange(); });
+    connect(SuppPickBtn, &QToolButton::clicked, this, [this] { SuppPickBtnClick(); });
+    auto* customer = new QGridLayout(CustomerBox);
+    customer->addWidget(buddy(QStringLiteral("For Supplier :"), SuppEdit), 0, 0);
+    customer->addWidget(SuppEdit, 0, 1);
+    customer->addWidget(SuppPickBtn, 0, 2);
+    customer->addWidget(SuppNameLabel, 0, 3);
+    customer->addWidget(buddy(QStringLiteral("Number :"), CustNumEdit), 1, 0);
+    customer->addWidget(CustNumEdit, 1, 1);
+    customer->setColumnStretch(3, 1);
+
+    CustNavigator = new QWidget;
+    auto* navLayout = new QHBoxLayout(CustNavigator);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, int> steps[] = {{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}};
+    for (const auto& [text, step] : steps) {
+        auto* b = new QToolButton;
+        b->setText(QLatin1String(text));
+        connect(b, &QToolButton::clicked, this, [this, step = step] { moveCustomer(step); });
+        navLayout->addWidget(b);
+    }
+    CustEditBtn = new QPushButton(QStringLiteral("Edit"));
+    CustAddBtn = new QPushButton(QStringLiteral("Add"));
+    CustCancelBtn = new QPushButton(QStringLiteral("Cancel"));
+    CustSaveBtn = new QPushButton(QStringLiteral("Save"));
+    CustDeleteBtn = new QPushButton(QStringLiteral("Delete"));
+    connect(CustEditBtn, &QPushButton::clicked, this, [this] { CustEditBtnClick(); });
+    connect(CustAddBtn, &QPushButton::clicked, this, [this] { CustAddBtnClick(); });
+    connect(CustCancelBtn, &QPushButton::clicked, this, [this] { CustCancelBtnClick(); });
+    connect(CustSaveBtn, &QPushButton::clicked, this, [this] { CustSaveBtnClick(); });
+    connect(CustDeleteBtn, &QPushButton::clicked, this, [this] { CustDeleteBtnClick(); });
+    auto* customerButtons = new QHBoxLayout;
+    customerButtons->addWidget(CustNavigator);
+    customerButtons->addStretch();
+    for (QPushButton* b : {CustEditBtn, CustAddBtn, CustCancelBtn, CustSaveBtn, CustDeleteBtn})
+        customerButtons->addWidget(b);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(ExitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SettingsBox);
+    layout->addLayout(settingsButtons);
+    layout->addWidget(CustomerBox);
+    layout->addLayout(customerButtons);
+    layout->addStretch();
+    layout->addLayout(bottom);
+    resize(640, 460);
+}
+
+TStockConfigForm::~TStockConfigForm() = default;
+
+void TStockConfigForm::FormActivate()
+{
+    setBackgroundColour(ui::WheatColour);
+    try {
+        if (!connection_)
+            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        busName_ = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+        setWindowTitle(QStringLiteral("Maintain stock configuration for :  ") + busName_);
+        loadSettings();
+        openCustomers(customerRow_);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+    setMode(Mode::Browsing);
+}
+
+void TStockConfigForm::FormClose()
+{
+    customers_.reset();
+    connection_.reset();
+}
+
+void TStockConfigForm::setMode(Mode mode, bool adding)
+{
+    mode_ = mode;
+    bBrowsing = mode == Mode::Browsing;
+    bEditing = !bBrowsing;
+    bAdding = adding;
+    const bool browsing = bBrowsing;
+    for (QWidget* w : std::initializer_list<QWidget*>{ExitBtn, EditBtn, DeleteBtn, CustEditBtn, CustAddBtn,
+                                                      CustDeleteBtn, CustNavigator})
+        w->setEnabled(browsing);
+    SettingsBox->setEnabled(mode == Mode::EditingSettings);
+    CancelBtn->setEnabled(mode == Mode::EditingSettings);
+    SaveBtn->setEnabled(mode == Mode::EditingSettings);
+    CustomerBox->setEnabled(mode == Mode::EditingCustomer);
+    CustCancelBtn->setEnabled(mode == Mode::EditingCustomer);
+    CustSaveBtn->setEnabled(mode == Mode::EditingCustomer);
+    if (mode == Mode::EditingSettings)
+        KeyEdit->setFocus();
+    else if (mode == Mode::EditingCustomer)
+        SuppEdit->setFocus();
+}
+
+void TStockConfigForm::loadSettings()
+{
+    db::Query row(*connection_);
+    row.add(QStringLiteral("SELECT * FROM STKCNTRL"));
+    row.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    row.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    row.open();
+    if (row.eof()) {
+        for (QLineEdit* box : {KeyEdit, DescEdit, LastBarEdit, LastOrderEdit, LastSlipEdit})
+            box->clear();
+        BookCheck->setChecked(false);
+        return;
+    }
+    KeyEdit->setText(row.asString(QStringLiteral("STKKEY")));
+    DescEdit->setText(row.asString(QStringLiteral("DESC")));
+    LastBarEdit->setText(row.asString(QStringLiteral("LASTBARC")));
+    LastOrderEdit->setText(QString::number(row.asDouble(QStringLiteral("LASTSTKORD")), 'g', 15));
+    LastSlipEdit->setText(QString::number(row.asDouble(QStringLiteral("LASTSLIPNO")), 'g', 15));
+    BookCheck->setChecked(row.asInt(QStringLiteral("BOOKLIST")) == 1);
+}
+
+void TStockConfigForm::openCustomers(int keepRow)
+{
+    customers_ = std::make_unique<db::Query>(*connection_);
+    customers_->add(QStringLiteral("SELECT * FROM STKCUST"));
+    customers_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    customers_->bind(QStringLiteral("iCoyCode"), iCoyCode);
+    customers_->open();
+    customerRow_ = 0;
+    if (!customers_->isEmpty()) {
+        customers_->moveTo(std::max(1, keepRow));
+        customerRow_ = customers_->recNo();
+    }
+    loadCustomer();
+}
+
+void TStockConfigForm::loadCustomer()
+{
+    const bool any = customers_ && !customers_->isEmpty() && !customers_->eof();
+    SuppEdit->setText(any ? customers_->asString(QStringLiteral("SUPPCODE")) : QString());
+    CustNumEdit->setText(any ? customers_->asString(QStringLiteral("CUSTNUM")) : QString());
+}
+
+int TStockConfigForm::customerRowCount() const
+{
+    return customers_ ? customers_->recordCount() : 0;
+}
+
+void TStockConfigForm::moveCustomer(int step)
+{
+    if (!customers_ || customers_->isEmpty())
+        return;
+    const int count = customers_->recordCount();
+    int row = customers_->recNo();
+    if (step == -2)
+        row = 1;
+    else if (step == 2)
+        row = count;
+    else
+        row = std::clamp(row + step, 1, count);
+    customers_->moveTo(row);
+    customerRow_ = row;
+    loadCustomer();
+}
+
+void TStockConfigForm::SuppEditChange()
+{
+    const QString code = SuppEdit->text().trimmed();
+    if (code.isEmpty() || !connection_) {
+        SuppNameLabel->clear();
+        return;
+    }
+    const QVariant name = connection_->scalar(
+        QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"), {iCoyCode, code});
+    SuppNameLabel->setText(name.isValid() && !name.isNull() ? name.toString() : QStringLiteral("Supplier code not found."));
+}
+
+void TStockConfigForm::SuppPickBtnClick()
+{
+    purchasing::TSupplierViewForm suppliers(this);
+    suppliers.iCoyNo = iCoyCode;
+    suppliers.BitBtn3->setEnabled(mode_ == Mode::EditingCustomer);
+    if (ui::showModal(suppliers) == QDialog::Accepted && mode_ == Mode::EditingCustomer)
+        SuppEdit->setText(suppliers.sSelCode);
+}
+
+void TStockConfigForm::EditBtnClick()
+{
+    if (!connection_)
+        return;
+    const bool adding = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM STKCNTRL WHERE COYCODE = ?"), {iCoyCode})
+                            .toInt() == 0;
+    setMode(Mode::EditingSettings, adding);
+    if (adding) {
+        KeyEdit->clear();
+        DescEdit->setText(defaultSettingsDescription(busName_));
+        LastBarEdit->clear();
+        // The numbers already used go on, so a new settings row never hands out one again.
+        const qint64 inUse = highestStockOrderInUse(*connection_, iCoyCode);
+        LastOrderEdit->setText(inUse > 0 ? QString::number(inUse) : QString());
+        LastSlipEdit->setText(QStringLiteral("00"));
+        BookCheck->setChecked(false);
+    }
+}
+
+void TStockConfigForm::CancelBtnClick()
+{
+    try {
+        loadSettings();
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+    setMode(Mode::Browsing);
+}
+
+void TStockConfigForm::SaveBtnClick()
+{
+    if (!connection_)
+        return;
+    StockSettingsEntries entries;
+    entries.key = KeyEdit->text();
+    entries.desc = DescEdit->text();
+    entries.lastBarCode = LastBarEdit->text();
+    entries.lastStockOrder = LastOrderEdit->text();
+    entries.lastSlipNo = LastSlipEdit->text();
+    entries.bookList = BookCheck->isChecked();
+    switch (saveStockSettings(*connection_, iCoyCode, entries)) {
+    case SettingsResult::KeyRequired:
+        ui::showWarning(kKeyCodeRequired);
+        return;
+    case SettingsResult::Failed:
+        ui::showWarning(kSettingsSaveFailed);
+        return;
+    case SettingsResult::Saved:
+        break;
+    }
+    setMode(Mode::Browsing);
+    loadSettings();
+}
+
+void TStockConfigForm::DeleteBtnClick()
+{
+    if (!connection_)
+        return;
+    try {
+        deleteStockSettings(*connection_, iCoyCode);
+        loadSettings();
+        openCustomers(1);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void TStockConfigForm::CustEditBtnClick()
+{
+    if (!customers_ || customers_->isEmpty()) {
+        CustAddBtnClick();
+        return;
+    }
+    setMode(Mode::EditingCustomer, false);
+}
+
+void TStockConfigForm::CustAddBtnClick()
+{
+    setMode(Mode::EditingCustomer, true);
+    SuppEdit->clear();
+    CustNumEdit->clear();
+}
+
+void TStockConfigForm::CustCancelBtnClick()
+{
+    setMode(Mode::Browsing);
+    loadCustomer();
+}
+
+void TStockConfigForm::CustSaveBtnClick()
+{
+    if (!connection_ || !customers_)
+        return;
+    const QString suppCode = SuppEdit->text().trimmed();
+    if (suppCode.isEmpty()) {
+        ui::showWarning(kSupplierCodeRequired);
+        return;
+    }
+    try {
+        const QString key =
+            connection_->scalar(QStringLiteral("SELECT STKKEY FROM STKCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+        db::Transaction transaction(*connection_);
+        if (bAdding)
+            customers_->append();
+        else
+            customers_->edit();
+        customers_->set(QStringLiteral("COYCODE"), iCoyCode);
+        customers_->set(QStringLiteral("STKKEY"), key);
+        customers_->set(QStringLiteral("STKKEYCOY"), key + QLatin1Char('-') + QString::number(iCoyCode));
+        customers_->set(QStringLiteral("CUSTNUM"), CustNumEdit->text());
+        customers_->set(QStringLiteral("SUPPCODE"), suppCode);
+        customers_->post();
+        transaction.commit();
+        const int row = bAdding ? customers_->recordCount() : customers_->recNo();
+        setMode(Mode::Browsing);
+        openCustomers(row);
+    } catch (const db::Error&) {
+        customers_->cancel();
+        ui::showWarning(kSettingsSaveFailed);
+        // The row stays as it was; the typed values stay in the boxes for another try.
+        const bool adding = bAdding;
+        const QString number = CustNumEdit->text();
+        openCustomers(customerRow_);
+        setMode(Mode::EditingCustomer, adding);
+        SuppEdit->setText(suppCode);
+        CustNumEdit->setText(number);
+    }
+}
+
+void TStockConfigForm::CustDeleteBtnClick()
+{
+    if (!customers_ || customers_->isEmpty() || customers_->eof())
+        return;
+    try {
+        customers_->deleteRow();
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+    openCustomers(customerRow_ > 1 ? customerRow_ - 1 : 1);
+}
+
+void TStockConfigForm::ExitBtnClick()
+{
+    close();
+}
+
+} // namespace stock

@@ -1,0 +1,314 @@
+// The stock hub as a user works it: the list, its colours and order, searches, totals, modes,
+// deleting under the guards, and the item, styles, price-break and picture screens it opens.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "StockFixture.h"
+#include "platform/ui/BoldTitleHeader.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "stock/FerrowickBarCodeForm.h"
+#include "stock/ItemImageForm.h"
+#include "stock/MaterialsForm.h"
+#include "stock/NewPriceBreaksForm.h"
+#include "stock/PriceBreaks.h"
+#include "stock/PriceBreaksForm.h"
+#include "stock/StockItemsForm.h"
+#include "stock/StockMainForm.h"
+
+using namespace stock;
+using stock_tests::StockTest;
+
+class StockHub : public StockTest {
+protected:
+    void TearDown() override { MaterialsForm = nullptr; }
+    // A hub of company 1, shown.
+    std::unique_ptr<TMaterialsForm> openHub(bool fromCash = true)
+    {
+        auto hub = std::make_unique<TMaterialsForm>();
+        MaterialsForm = hub.get();
+        hub->iCoyCode = coy;
+        hub->bfrmCash = fromCash;
+        hub->runShow();
+        return hub;
+    }
+    static QStringList codes(TMaterialsForm& hub)
+    {
+        QStringList shown;
+        for (int row = 0; row < hub.StockGrid->rowCount(); ++row)
+            shown << hub.StockGrid->value(row, "MATCODE").toString();
+        return shown;
+    }
+};
+
+TEST_F(StockHub, AnEmptyCompanyHasNothingToEditOrView)
+{
+    auto hub = openHub();
+    EXPECT_EQ(hub->windowTitle(), "Stock management for :  Harbour Marine");
+    EXPECT_EQ(hub->StockGrid->rowCount(), 0);
+    hub->EditBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "There are no stock items to edit."}));
+    hub->StockGridDblClick();
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    EXPECT_EQ(hub->TotalValueLabel->text(), "Total value:  0.00");
+    EXPECT_FALSE(hub->button("Item styles")->isEnabled());
+}
+
+TEST_F(StockHub, ListsTotalsSortsAndSearches)
+{
+    addItem("ROPE10", {{"MATDESC", "Rope 10 mm"}, {"MATPRICE", 5.0}, {"MATBUY", 2.0}, {"NOITEMS", 10}});
+    addItem("ANCHOR", {{"MATDESC", "Anchor 5 kg"}, {"MATPRICE", 80.0}, {"MATBUY", 50.0}, {"NOITEMS", 2},
+                       {"BARCODE", "9300675024228"}, {"SRCHNAME", "ANC-5"}});
+    addItem("CHART", {{"MATDESC", "Chart, harbour"}, {"MATPRICE", 20.0}, {"NOITEMS", 3}, {"NONSTOCK", 1}});
+    auto hub = openHub();
+    EXPECT_EQ(codes(*hub), QStringList({"ROPE10", "ANCHOR", "CHART"}));
+    EXPECT_EQ(hub->TotalValueLabel->text(), "Total value:  120.00");
+    EXPECT_EQ(hub->TotalItemsLabel->text(), "Total items:  12.00");
+    EXPECT_EQ(hub->TotalRetailLabel->text(), "Total retail value : 210.00");
+
+    hub->StockGridTitleClick(2);  // "Price": descending first
+    EXPECT_EQ(codes(*hub), QStringList({"ANCHOR", "CHART", "ROPE10"}));
+    EXPECT_EQ(hub->TitleRow->boldSection(), 2);
+    hub->StockGridTitleClick(3);  // "In stock" toggles the order but does not sort
+    EXPECT_EQ(hub->TitleRow->boldSection(), -1);
+    hub->StockGridTitleClick(2);
+    EXPECT_EQ(codes(*hub), QStringList({"ANCHOR", "CHART", "ROPE10"}));  // descending again
+    hub->StockGridTitleClick(2);
+    EXPECT_EQ(codes(*hub), QStringList({"ROPE10", "CHART", "ANCHOR"}));
+
+    hub->CodeSearchEdit->setText("9300675024228");  // no such code: the bar code finds it
+    hub->CodeGoBtnClick();
+    EXPECT_EQ(hub->currentCode(), "ANCHOR");
+    hub->DescSearchEdit->setText("harb");
+    EXPECT_EQ(hub->currentCode(), "CHART");
+    hub->AltSearchEdit->setText("nc-");
+    EXPECT_EQ(hub->currentCode(), "ANCHOR");
+    hub->DescSearchEdit->setText("nothing like it");
+    EXPECT_EQ(hub->currentCode(), "ANCHOR");
+    hub->ClrBtnClick();
+    EXPECT_TRUE(hub->DescSearchEdit->text().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(StockHub, ModesShapeTheButtons)
+{
+    auto hub = openHub();
+    EXPECT_EQ(hub->button("Stock line buttons"), nullptr);
+    EXPECT_EQ(hub->button("Stock lines")->text(), "Stock line buttons");  // the counter's settings are here
+    EXPECT_FALSE(hub->button("Items on layby")->isVisibleTo(hub.get()));
+    EXPECT_FALSE(hub->SalesOptionsBox->isVisibleTo(hub.get()));
+    EXPECT_FALSE(hub->button("Item styles")->isVisibleTo(hub.get()));  // not clothing mode
+    hub.reset();
+
+    addRow("QJGLOBAL", {{"COYCODE", coy}, {"CLOTHING", 1}, {"HASOPTIONS", 1}});
+    hub = openHub(false);
+    EXPECT_TRUE(hub->button("Item styles")->isVisibleTo(hub.get()));
+    EXPECT_TRUE(hub->button("Options buttons")->isVisibleTo(hub.get()));
+    EXPECT_FALSE(hub->button("Package items")->isVisibleTo(hub.get()));
+    EXPECT_EQ(hub->PackageLegend->text(), "Has options");
+    EXPECT_TRUE(hub->SalesOptionsBox->isVisibleTo(hub.get()));
+    hub.reset();
+
+    addRow("STKCNTRL", {{"COYCODE", coy}, {"STKKEY", "MAIN"}, {"BOOKLIST", 1}});
+    hub = openHub();
+    EXPECT_TRUE(hub->bHasBooks);
+    EXPECT_FALSE(hub->button("Item styles")->isVisibleTo(hub.get()));
+    EXPECT_FALSE(hub->button("Suppliers - details")->isVisibleTo(hub.get()));
+    EXPECT_EQ(hub->iPrinterId, -1);
+}
+
+TEST_F(StockHub, DeletingFollowsTheGuardsInOrder)
+{
+    addItem("ORDERED");
+    addItem("INVOICED");
+    addItem("SPARE");
+    addRow("ORDDETAIL", {{"COYCODE", coy}, {"STOCKNO", "ORDERED"}, {"ORDNUM", "42"}});
+    addRow("INVDETAIL", {{"COYCODE", coy}, {"STOCKNO", "INVOICED"}});
+    auto hub = openHub();
+
+    ASSERT_TRUE(hub->moveToItem("ORDERED"));
+    hub->DeleteBtnClick();  // refused before any question
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", kItemHasOrders}));
+
+    dialogs.clear();
+    ASSERT_TRUE(hub->moveToItem("INVOICED"));
+    hub->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDelete, "Cannot Delete!  Code INVOICED is in use."}));
+
+    dialogs.clear();
+    ASSERT_TRUE(hub->moveToItem("SPARE"));
+    dialogs.answer(ui::Answer::No);
+    hub->DeleteBtnClick();
+    EXPECT_EQ(count("MATERIALS", "MATCODE = 'SPARE'"), 1);
+    dialogs.answer(ui::Answer::Yes);
+    hub->DeleteBtnClick();
+    EXPECT_EQ(count("MATERIALS", "MATCODE = 'SPARE'"), 0);
+    EXPECT_EQ(codes(*hub), QStringList({"ORDERED", "INVOICED"}));
+}
+
+TEST_F(StockHub, RemovingEveryComponentLetsAPackageGo)
+{
+    addItem("KIT1", {{"SUBGROUP", "PACKAGE"}});
+    addItem("SCALE", {{"LINKCODE", "SC"}});
+    auto hub = openHub();
+    ASSERT_TRUE(hub->moveToItem("SCALE"));
+    EXPECT_EQ(hub->kindEditorRefusal(KindEditor::Package), kWeighingNoPackage);
+    EXPECT_EQ(hub->kindEditorRefusal(KindEditor::Combo), kWeighingNoCombo);
+    ASSERT_TRUE(hub->moveToItem("KIT1"));
+    EXPECT_TRUE(hub->kindEditorRefusal(KindEditor::Package).isEmpty());
+    EXPECT_EQ(hub->kindEditorRefusal(KindEditor::Combo), kDefinedAsPackage);
+
+    hub->DeleteBtnClick();
+    EXPECT_TRUE(dialogs.saw(kCannotDeletePackage));
+    hub->applyKindEditorResult(KindEditor::Package, false, true);
+    EXPECT_EQ(itemField("KIT1", "SUBGROUP").toString(), "");
+    dialogs.answer(ui::Answer::Yes);
+    hub->DeleteBtnClick();
+    EXPECT_EQ(count("MATERIALS", "MATCODE = 'KIT1'"), 0);
+}
+
+TEST_F(StockHub, StylesTotalBecomesTheItemsStock)
+{
+    addRow("QJGLOBAL", {{"COYCODE", coy}, {"CLOTHING", 1}});
+    addItem("KIT1", {{"SUBGROUP", "PACKAGE"}});
+    addItem("SHIRT", {{"MATDESC", "Shirt", }, {"NOITEMS", 9}});
+    auto hub = openHub();
+    ASSERT_TRUE(hub->moveToItem("KIT1"));
+    EXPECT_FALSE(hub->button("Item styles")->isEnabled());
+    hub->ItemStylesBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kNoStylesForPackage}));
+
+    dialogs.onForm<TStockItemsForm>([](TStockItemsForm& styles) {
+        styles.runShow();
+        EXPECT_EQ(styles.windowTitle(), "Operating on details of:  SHIRT Shirt");
+        styles.dNoOfItems = 3.5;
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(hub->moveToItem("SHIRT"));
+    hub->ItemStylesBtnClick();
+    EXPECT_DOUBLE_EQ(itemField("SHIRT", "NOITEMS").toDouble(), 3.5);
+    EXPECT_EQ(itemField("SHIRT", "HASITEMS").toInt(), 1);
+    EXPECT_EQ(hub->currentCode(), "SHIRT");
+}
+
+TEST_F(StockHub, VolumeDiscountsOpenTheRightForm)
+{
+    addItem("ROPE10", {{"MATDESC", "Rope"}, {"MATPRICE", 5.5}});
+    addItem("CHAIN", {{"MATDESC", "Chain"}});
+    addRow("FERROWICKPL", {{"COYCODE", coy}, {"PRODCODE", "CHAIN"}, {"AUTOORDER", 1}, {"BREAK1", 3}, {"PRICE1", 2.0}});
+    auto hub = openHub();
+    ASSERT_TRUE(hub->moveToItem("CHAIN"));
+    hub->VolumeDiscountsBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kBucketPricingSet}));
+
+    dialogs.onForm<TNewPriceBreaksForm>([](TNewPriceBreaksForm& form) {
+        form.runShow();
+        EXPECT_EQ(form.windowTitle(), "Creating new price breaks/volume discounts for:  ROPE10 : Rope");
+        EXPECT_DOUBLE_EQ(form.dRRP, 5.5);
+        form.LevelsSpin->setValue(2);
+        EXPECT_EQ(form.FirstBreakSpin->value(), 2);
+        form.FirstBreakSpin->setValue(10);
+        EXPECT_EQ(form.Level2Label->text(), "10+ :");
+        form.Price1Edit->setText("5.00");
+        form.Price2Edit->setText("4.50");
+        form.LevelsSpin->setValue(3);  // raising to three resets only the third price
+        EXPECT_EQ(form.Price1Edit->text(), "5.00");
+        EXPECT_EQ(form.Price3Edit->text(), "0.00");
+        EXPECT_EQ(form.SecondBreakSpin->value(), 11);
+        form.LevelsSpin->setValue(2);  // lowering resets every price
+        EXPECT_EQ(form.Price1Edit->text(), "0.00");
+        form.FirstBreakSpin->setValue(10);
+        form.Price1Edit->setText("");
+        form.SaveBtnClick();
+        form.Price1Edit->setText("0");
+        form.SaveBtnClick();
+        form.Price1Edit->setText("5.00");
+        form.Price2Edit->setText("4.50");
+        form.SaveBtnClick();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(hub->moveToItem("ROPE10"));
+    hub->VolumeDiscountsBtnClick();
+    EXPECT_TRUE(dialogs.saw(kFirstPriceRequired));
+    EXPECT_TRUE(dialogs.saw(kFirstPriceNotPositive));
+    const PriceBreaks breaks = readPriceBreaks(*connection, coy, "ROPE10");
+    ASSERT_TRUE(breaks.found);
+    EXPECT_DOUBLE_EQ(breaks.price1, 5.00);
+    EXPECT_EQ(breaks.break1, 10);
+    EXPECT_DOUBLE_EQ(breaks.price2, 4.50);
+    EXPECT_EQ(breaks.break2, 0);
+    EXPECT_DOUBLE_EQ(breaks.rrp, 5.5);
+
+    dialogs.onForm<TPriceBreaksForm>([](TPriceBreaksForm& form) {
+        form.runShow();
+        EXPECT_EQ(form.Level1Label->text(), "1 + :");
+        EXPECT_EQ(form.Level2Label->text(), "10 + :");
+        EXPECT_FALSE(form.Price3Edit->isVisibleTo(&form));
+        form.Price2Edit->setText("4.25");
+        form.SaveBtnClick();
+        return int(QDialog::Accepted);
+    });
+    hub->VolumeDiscountsBtnClick();
+    EXPECT_DOUBLE_EQ(readPriceBreaks(*connection, coy, "ROPE10").price2, 4.25);
+}
+
+TEST(ChainBarCodePrompt, SavesOnlyFromFourCharacters)
+{
+    TFerrowickBarCodeForm prompt;
+    prompt.runShow();
+    EXPECT_FALSE(prompt.SaveBtn->isEnabled());
+    prompt.BarCodeEdit->setText("123");
+    EXPECT_FALSE(prompt.SaveBtn->isEnabled());
+    prompt.BarCodeEdit->setText("1234");
+    EXPECT_TRUE(prompt.SaveBtn->isEnabled());
+    EXPECT_EQ(prompt.sBarCode, "1234");
+    prompt.BarCodeEdit->clear();
+    EXPECT_FALSE(prompt.SaveBtn->isEnabled());
+    EXPECT_EQ(prompt.sBarCode, "1234");
+}
+
+TEST_F(StockHub, APictureThatCannotBeReadLeavesAnEmptyFrameOnce)
+{
+    const QString missing = temp.path("pictures/gone.png");
+    addItem("ROPE10", {{"IMAGELOC", missing}});
+    auto hub = openHub();
+    dialogs.onForm<TItemImageForm>([&](TItemImageForm& form) {
+        form.runShow();
+        form.runActivate();  // the message box closing activates the form again
+        EXPECT_FALSE(form.pictureShown());
+        form.ClearBtnClick();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(hub->moveToItem("ROPE10"));
+    hub->ImageBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Could not find picture  " + missing + ". You need to reload!"}));
+    EXPECT_EQ(itemField("ROPE10", "IMAGELOC").toString(), "");
+}
+
+TEST_F(StockHub, PicturesNamedOnlyInTheOlderIniAreTakenOver)
+{
+    addItem("ROPE10");
+    const QString picture = temp.path("rope.png");
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    QDir(folder).mkpath("images");
+    {
+        QFile ini(QDir(folder).filePath("images/Imageloc.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[ROPE10-1]\nImageLoc=%1\n").arg(picture).toUtf8());
+    }
+    auto hub = openHub();
+    dialogs.onForm<TItemImageForm>([&](TItemImageForm& form) {
+        form.runShow();
+        EXPECT_TRUE(form.pictureShown());
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(hub->moveToItem("ROPE10"));
+    hub->ImageBtnClick();
+    EXPECT_EQ(itemField("ROPE10", "IMAGELOC").toString(), picture);
+}
