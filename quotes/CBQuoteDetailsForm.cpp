@@ -19,7 +19,9 @@
 #include "platform/ui/Dialogs.h"
 #include "quotes/QuickQuoteForm.h"
 #include "quotes/QuickQuotes.h"
+#include "stock/FerrowickBarCodeForm.h"
 #include "stock/StockItemList.h"
+#include "stock/StockItemRecords.h"
 #include "stock/StockItems.h"
 
 namespace quotes {
@@ -312,6 +314,8 @@ void TCBQuoteDetailsForm::lookUp()
             Break1Label->setText(breaks_.price1 != 0 ? stock::breakLevelText(1, breaks_.price1) : QString());
             Break2Label->setText(breaks_.break1 != 0 ? stock::breakLevelText(breaks_.break1, breaks_.price2) : QString());
             Break3Label->setText(breaks_.break2 != 0 ? stock::breakLevelText(breaks_.break2, breaks_.price3) : QString());
+            if (item->barCode.trimmed().isEmpty() && !displaying_)
+                askBarCode(item->matCode);
         }
     }
     setPanel();
@@ -326,6 +330,18 @@ void TCBQuoteDetailsForm::lookUp()
     if (!item->active) {
         ui::beep();
         ui::showWarning(kItemDiscontinued);
+    }
+}
+
+void TCBQuoteDetailsForm::askBarCode(const QString& matCode)
+{
+    stock::TFerrowickBarCodeForm prompt(this);
+    if (ui::showModal(prompt) != QDialog::Accepted || prompt.sBarCode.trimmed().isEmpty())
+        return;
+    try {
+        stock::storeItemBarCode(QuickQuoteForm->connection(), QuickQuoteForm->iCoyCode, matCode, prompt.sBarCode.trimmed());
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
     }
 }
 

@@ -85,6 +85,8 @@ public:
 
 private:
     void lookUp();
+    // The chain's bar-code prompt for a chain item without a bar code; a code given is stored.
+    void askBarCode(const QString& matCode);
     void showLine();
     void clearBoxes();
     void setPanel();

@@ -11,6 +11,7 @@
 
 #include "platform/ui/Controls.h"
 #include "quotes/CBQuoteDetailsForm.h"
+#include "stock/FerrowickBarCodeForm.h"
 #include "tests/quotes/QuotesFixture.h"
 
 namespace quotes_tests {
@@ -224,6 +225,10 @@ TEST_F(QuoteLineEditor, ChainItemsTakeTheirPriceBreaks)
     addRow("FERROWICKPL", {{"COYCODE", 1}, {"PRODCODE", "ROPE"}, {"PRICE1", 5.00}, {"BREAK1", 10}, {"PRICE2", 4.50},
                            {"BREAK2", 50}, {"PRICE3", 4.00}, {"AUTOORDER", 0}});
     openQuote();
+    dialogs.onForm<stock::TFerrowickBarCodeForm>([](stock::TFerrowickBarCodeForm& prompt) {
+        prompt.sBarCode = "9400000000024";
+        return int(QDialog::Accepted);
+    });
     steps = [](TCBQuoteDetailsForm& editor) {
         type(editor.CodeEdit, "ROPE");
         EXPECT_TRUE(editor.isChainItem());
@@ -250,6 +255,8 @@ TEST_F(QuoteLineEditor, ChainItemsTakeTheirPriceBreaks)
     };
     form->AddLineBtnClick();
     EXPECT_DOUBLE_EQ(stored("LINEAMT").toDouble(), 396.00);
+    EXPECT_EQ(dialogs.formsShown().count("TFerrowickBarCodeForm"), 1);
+    EXPECT_EQ(text("SELECT BARCODE FROM MATERIALS WHERE MATCODE = 'ROPE'"), "9400000000024");
 }
 
 TEST_F(QuoteLineEditor, NumberBoxesTakeOnlyNumbersAndADiscountUpToAHundred)

@@ -2,11 +2,13 @@
 // the refusals for a closed customer and a customer without quotes, finding customers, deleting
 // quotes and lines, the retained comment, the close refusal, the quote pick list and the text
 // editor, and a header save that fails.
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "invoicing/InvoiceRecords.h"

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -36,7 +37,7 @@ protected:
         layout.sClientCoy = q.cliCode + "-1";
         const QString pdf = temp.path(q.quoteNo + ".pdf");
         EXPECT_TRUE(layout.exportPdf(pdf));
-        return pdfText(pdf).simplified();
+        return pdfText(pdf, true).simplified();
     }
 };
 
@@ -197,7 +198,7 @@ TEST_F(QuoteLayoutTest, EmailedFromTheQuoteFormAsAPdf)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(mail_tests::attachmentBytes(pdf));
     }
-    const QString page = pdfText(received).simplified();
+    const QString page = pdfText(received, true).simplified();
     for (const char* expected : {"Harbour Marine Services", "Estimate", "Zinc anode, leg", "Total Estimate : 115.00",
                                  "Thank you for the enquiry."})
         EXPECT_TRUE(page.contains(QString::fromLatin1(expected))) << expected << "\n" << page.toStdString();

@@ -19,14 +19,14 @@ using quotes::QuoteRef;
 class QuoteToInvoice : public QuotesTest {
 protected:
     // QUO-1043 with three lines totalling 345.00 including 45.00 GST: 2 packages, a bar-coded
-    // item and a free line; line 3 was deleted before a fourth was added.
+    // item and a free line, numbered 1, 3 and 4 (line 2 was deleted).
     QuoteRef threeLineQuote()
     {
         const QuoteRef q = newQuote("SMI01", "PO-77");
         quotes::addQuoteLine(*connection, q, line("PACK", 2, 115.00, 15.00, "Anode package"));
-        quotes::addQuoteLine(*connection, q, line("9400000000017", 1, 115.00, 15.00, "Scanned kit"));
         quotes::addQuoteLine(*connection, q, line("", 1, 50.00, 6.52, "Dropped"));
-        quotes::deleteQuoteLine(*connection, q, 3);
+        quotes::addQuoteLine(*connection, q, line("9400000000017", 1, 115.00, 15.00, "Scanned kit"));
+        quotes::deleteQuoteLine(*connection, q, 2);
         quotes::addQuoteLine(*connection, q, line("", 1, 115.00, 15.00, "Labour: rigging"));
         return q;
     }
@@ -72,7 +72,7 @@ TEST_F(QuoteToInvoice, TheInvoiceCarriesTheQuotesNumberLinesStockAndReceivable)
     // Lines numbered as on the quote.
     EXPECT_EQ(count("INVDETAIL", "INVCLICOY = ?", {key}), 3);
     EXPECT_EQ(text("SELECT LINEDESC FROM INVDETAIL WHERE INVCLICOY = ? AND INVLINENUM = 4", {key}), "Labour: rigging");
-    EXPECT_EQ(text("SELECT STOCKNO FROM INVDETAIL WHERE INVCLICOY = ? AND INVLINENUM = 2", {key}), "9400000000017");
+    EXPECT_EQ(text("SELECT STOCKNO FROM INVDETAIL WHERE INVCLICOY = ? AND INVLINENUM = 3", {key}), "9400000000017");
     EXPECT_EQ(text("SELECT DETTYPE FROM INVDETAIL WHERE INVCLICOY = ? AND INVLINENUM = 1", {key}), "");
 
     // Stock: two packages of three A each; the item found by its bar code.
@@ -163,7 +163,7 @@ TEST_F(QuoteToInvoice, FromTheQuoteForm)
     dialogs.clear();
     form->CreateInvoiceBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList{quotes::kAlreadyCloned});
-    EXPECT_EQ(dialogs.formsShown().count("TCloneQuoteForm"), 1);
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
     EXPECT_TRUE(form->runClose());
 }
 
