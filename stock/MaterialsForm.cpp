@@ -190,17 +190,17 @@ void TMaterialsForm::buildLayout()
         if (QLatin1String(group.title) == QLatin1String(" Labels ")) {
             PriceLabelsCheck = new QCheckBox(QStringLiteral("Set up price labels (A4)"));
             PriceLabelsCheck->setEnabled(false);
-            grid->addWidget(PriceLabelsCheck, 0, 0, 1, 2);
-            i = 2;
+            grid->addWidget(PriceLabelsCheck, 0, 0, 1, 3);
+            i = 3;
         }
         for (const char* text : group.captions) {
             auto* b = new QPushButton(QLatin1String(text));
             b->setAutoDefault(false);
-            grid->addWidget(b, i / 2, i % 2);
+            grid->addWidget(b, i / 3, i % 3);
             buttons_.insert(QLatin1String(text), b);
             ++i;
         }
-        right->addWidget(box, groupIndex / 2 == 0 ? groupIndex : (groupIndex - 2) % 3, groupIndex < 2 ? 0 : 1);
+        right->addWidget(box, groupIndex, 0, 1, 2);
         ++groupIndex;
     }
     SalesOptionsBox = new QGroupBox(QStringLiteral(" Sales options  "));
@@ -211,15 +211,15 @@ void TMaterialsForm::buildLayout()
         salesLayout->addWidget(b);
         buttons_.insert(QLatin1String(text), b);
     }
-    right->addWidget(SalesOptionsBox, 2, 0);
+    right->addWidget(SalesOptionsBox, groupIndex, 0);
     auto* exit = new QPushButton(QStringLiteral("Exit"));
     exit->setAutoDefault(false);
     buttons_.insert(QStringLiteral("Exit"), exit);
     auto* exitRow = new QHBoxLayout;
     exitRow->addStretch();
     exitRow->addWidget(exit);
-    right->addLayout(exitRow, 3, 1);
-    right->setRowStretch(4, 1);
+    right->addLayout(exitRow, groupIndex, 1);
+    right->setRowStretch(groupIndex + 1, 1);
 
     Button5 = button(QStringLiteral("Package items"));
     Button13 = button(QStringLiteral("Items on layby"));

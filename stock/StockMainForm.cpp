@@ -223,6 +223,7 @@ QWidget* TStockMainForm::buildDetailsPage()
     PackageCheck = new QCheckBox(QStringLiteral("Is a package"));
     NonStockCheck = new QCheckBox(QStringLiteral("Non-stock item"));
     NoPackagePriceCheck = new QCheckBox(QStringLiteral("Do not update package price"));
+    CreatedLabel = new QLabel;
 
     connect(CodeEdit, &QLineEdit::editingFinished, this, [this] { CodeEditExit(); });
     connect(BarCodeEdit, &QLineEdit::textChanged, this, [this] { BarCodeEditChange(); });
@@ -286,6 +287,7 @@ QWidget* TStockMainForm::buildDetailsPage()
     for (QCheckBox* c : {DiscontinuedCheck, PackageCheck, NonStockCheck, NoPackagePriceCheck})
         checks->addWidget(c);
     checks->addStretch();
+    checks->addWidget(CreatedLabel);
     grid->addLayout(checks, row, 0, 1, 7);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(5, 1);
@@ -607,6 +609,9 @@ void TStockMainForm::loadItem(const StockItem& item)
     }
 
     const QDate today = QDate::currentDate();
+    const QDate created = row.asDate(QStringLiteral("LAST_SOLD"));
+    CreatedLabel->setText(created.isValid() ? QStringLiteral("Created on: ") + created.toString(QStringLiteral("dd/MM/yyyy"))
+                                            : QString());
     const QDate expires = row.asDate(QStringLiteral("REPLACE"));
     ExpiresEdit->setDate(expires.isValid() ? expires : today.addDays(-30));
     OnSpecialCheck->setChecked(item.specialOn);

@@ -129,6 +129,7 @@ public:
     QCheckBox* PackageCheck = nullptr;
     QCheckBox* NonStockCheck = nullptr;
     QCheckBox* NoPackagePriceCheck = nullptr;
+    QLabel* CreatedLabel = nullptr;  // "Created on: " and LAST_SOLD
     // "Item sales details"
     QCheckBox* ExtrasCheck = nullptr;
     QCheckBox* OnSpecialCheck = nullptr;

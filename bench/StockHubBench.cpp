@@ -1,0 +1,254 @@
+// The stock hub on 100 000 stock items: opening it with its first screen (grid and totals), and
+// each keystroke of a description search and a code search that find an item far down the
+// list, through the form (query, grid and all), beside the same SQL on bare SQLite. The ratios
+// are printed at the end.
+//
+//   zrc-bench-stock [--folder DIR] [google benchmark options]
+// Without --folder the items are generated into a temporary folder first.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "bench/DataGenerator.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/DataGrid.h"
+#include "stock/MaterialsForm.h"
+
+namespace {
+
+const int kItems = 100000;
+// The item that the searches find: near the end of the list, the only one with a "z".
+const char* const kFarCode = "M090000";
+const char* const kKeystrokes[] = {"z", "zi", "zin", "zinc", "zinc ", "zinc a"};
+
+QString benchFolder;
+
+const char* kFirstScreenSql = "SELECT * FROM MATERIALS WHERE COYCODE = ?1 LIMIT 100";
+const char* kTotalsSql = "SELECT SUM(NOITEMS * MATBUY), SUM(NOITEMS), SUM(NOITEMS * MATPRICE) FROM MATERIALS "
+                         "WHERE COYCODE = ?1 AND COALESCE(NONSTOCK, 0) = 0 AND NOITEMS > 0";
+const char* kDescSearchSql = "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATDESC) LIKE UPPER(?2) "
+                             "ESCAPE '\\' LIMIT 1";
+const char* kCodeSearchSql = "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATCODE) = ?2 LIMIT 1";
+
+struct Bare {
+    sqlite3* db = nullptr;
+    explicit Bare(const QString& folder)
+    {
+        sqlite3_open_v2(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr);
+    }
+    ~Bare() { sqlite3_close_v2(db); }
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+        return s;
+    }
+};
+
+int readAll(sqlite3_stmt* s)
+{
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(s, c));
+        }
+    }
+    sqlite3_reset(s);
+    return rows;
+}
+
+struct Hub {
+    stock::TMaterialsForm form;
+    Hub()
+    {
+        stock::MaterialsForm = &form;
+        form.iCoyCode = 1;
+        form.runShow();
+    }
+    ~Hub()
+    {
+        form.runClose();
+        stock::MaterialsForm = nullptr;
+    }
+};
+
+// Opening the hub: the first screen of the grid and the stock totals.
+void HubOpen_Form(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Hub hub;
+        benchmark::DoNotOptimize(hub.form.StockGrid->model()->rowCount());
+    }
+}
+
+void HubOpen_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    sqlite3_stmt* rows = bare.prepare(kFirstScreenSql);
+    sqlite3_stmt* totals = bare.prepare(kTotalsSql);
+    for (auto _ : state) {
+        sqlite3_bind_int(rows, 1, 1);
+        benchmark::DoNotOptimize(readAll(rows));
+        sqlite3_bind_int(totals, 1, 1);
+        benchmark::DoNotOptimize(readAll(totals));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(totals);
+}
+
+// Typing a description letter by letter: each keystroke finds the first item and moves to it.
+void DescSearchKeystroke_Form(benchmark::State& state)
+{
+    Hub hub;
+    for (auto _ : state) {
+        for (const char* typed : kKeystrokes)
+            hub.form.DescSearchEdit->setText(QString::fromLatin1(typed));
+        state.PauseTiming();
+        if (hub.form.currentCode() != QLatin1String(kFarCode))
+            state.SkipWithError("the search did not find the item");
+        hub.form.DescSearchEdit->clear();
+        hub.form.StockGrid->setCurrentRow(0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * int(std::size(kKeystrokes)));
+}
+
+void DescSearchKeystroke_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    sqlite3_stmt* s = bare.prepare(kDescSearchSql);
+    for (auto _ : state) {
+        for (const char* typed : kKeystrokes) {
+            const std::string pattern = std::string("%") + typed + "%";
+            sqlite3_bind_int(s, 1, 1);
+            sqlite3_bind_text(s, 2, pattern.c_str(), -1, SQLITE_TRANSIENT);
+            benchmark::DoNotOptimize(readAll(s));
+        }
+    }
+    sqlite3_finalize(s);
+    state.SetItemsProcessed(state.iterations() * int(std::size(kKeystrokes)));
+}
+
+// The code search ("Go"): the item is found by its code and the grid moves to it.
+void CodeSearch_Form(benchmark::State& state)
+{
+    Hub hub;
+    hub.form.CodeSearchEdit->setText(QString::fromLatin1(kFarCode));
+    for (auto _ : state) {
+        hub.form.CodeGoBtnClick();
+        state.PauseTiming();
+        if (hub.form.currentCode() != QLatin1String(kFarCode))
+            state.SkipWithError("the search did not find the item");
+        hub.form.StockGrid->setCurrentRow(0);
+        state.ResumeTiming();
+    }
+}
+
+void CodeSearch_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    sqlite3_stmt* s = bare.prepare(kCodeSearchSql);
+    for (auto _ : state) {
+        sqlite3_bind_int(s, 1, 1);
+        sqlite3_bind_text(s, 2, kFarCode, -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(readAll(s));
+    }
+    sqlite3_finalize(s);
+}
+
+BENCHMARK(HubOpen_Form)->Unit(benchmark::kMillisecond);
+BENCHMARK(HubOpen_BareSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(DescSearchKeystroke_Form)->Unit(benchmark::kMillisecond);
+BENCHMARK(DescSearchKeystroke_BareSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(CodeSearch_Form)->Unit(benchmark::kMillisecond);
+BENCHMARK(CodeSearch_BareSqlite)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+void prepareData(const QString& folder)
+{
+    if (QFileInfo::exists(db::Connection::databaseFile(folder)))
+        return;
+    std::printf("Generating %d stock items in %s ...\n", kItems, qPrintable(folder));
+    db::Connection::createDataFolder(folder);
+    auto connection = db::Connection::openFolder(folder);
+    datagen::Options options;
+    options.customers = 100;
+    options.jobs = 100;
+    options.timesheetLines = 100;
+    options.materialLines = 100;
+    options.invoices = 100;
+    options.cashLines = 100;
+    options.stockItems = kItems;
+    datagen::generate(*connection, options);
+    connection->exec(QStringLiteral("UPDATE MATERIALS SET MATDESC = ? WHERE MATCODE = ?"),
+                     {QStringLiteral("Zinc anode, shaft"), QString::fromLatin1(kFarCode)});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<char*> rest{argv[0]};
+    QString folder;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--folder" && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    QTemporaryDir temporary;
+    sys::setUserRootForTests(temporary.path());
+    benchFolder = folder.isEmpty() ? temporary.filePath("data") : folder;
+    try {
+        prepareData(benchFolder);
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    sys::setDataFolderOverride(benchFolder);
+
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nStock hub against bare SQLite (time ratio):\n");
+    for (const char* name : {"HubOpen", "DescSearchKeystroke", "CodeSearch"}) {
+        const auto ours = reporter.times.find(std::string(name) + "_Form");
+        const auto bare = reporter.times.find(std::string(name) + "_BareSqlite");
+        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
+            std::printf("  %-20s %.2fx\n", name, ours->second / bare->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
