@@ -21,39 +21,7 @@ const QString kQuantity = QStringLiteral("#0.00");
 const QString kDocDate = QStringLiteral("d mmmm yyyy");
 constexpr double kBandWidth = 190.0;
 constexpr double kTextHeight = 5.0;
-constexpr double kGreyRuleMm = 4 * 25.4 / 96;  // 4 pixels
 constexpr double kThinRuleMm = 2 * 25.4 / 96;  // 2 pixels
-
-QFont arial(double points = 10, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QVariantMap firstRow(db::Query& q)
-{
-    QVariantMap row;
-    q.open();
-    if (!q.isEmpty())
-        for (const QString& field : q.fieldNames())
-            if (!row.contains(field.toUpper()))
-                row.insert(field.toUpper(), q.value(field));
-    return row;
-}
-
-QString text(const QVariantMap& row, const char* field)
-{
-    return row.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
-QDate dateOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 const QStringList kLineFields = {
     QStringLiteral("GRP"),      QStringLiteral("STOCKNO"),  QStringLiteral("LINEDESC"),
@@ -155,7 +123,7 @@ report::Document InvoiceLayout::build()
         q.add(QStringLiteral("AND B.INVNUM =:sInvoiceNo"));
         q.add(QStringLiteral("AND C.CLIENTCOY = B.CLIENTCOY"));
         q.add(QStringLiteral("AND C.CONTCODE = B.CONCODE"));
-        q.bind(QStringLiteral("sClientCoy"), text(invoice, "CLIENTCOY"));
+        q.bind(QStringLiteral("sClientCoy"), rowText(invoice, "CLIENTCOY"));
         q.bind(QStringLiteral("sInvoiceNo"), sInvoiceNo);
         contact = firstRow(q);
     }
@@ -170,8 +138,8 @@ report::Document InvoiceLayout::build()
         else if (zeroRated != 1)
             taxNumberCaption = QStringLiteral("G.S.T. Number :");
     }
-    const QString contactName = text(contact, "FIRSTNAME") + QStringLiteral(" ") + text(contact, "LASTNAME");
-    QStringList nameBlock{text(customer, "FULLNAME")};
+    const QString contactName = rowText(contact, "FIRSTNAME") + QStringLiteral(" ") + rowText(contact, "LASTNAME");
+    QStringList nameBlock{rowText(customer, "FULLNAME")};
     QString forCaption = QStringLiteral("For : ");
     QStringList contactBlock;
     if (bUseContact) {
@@ -182,8 +150,8 @@ report::Document InvoiceLayout::build()
     } else {
         contactBlock << contactName;
         for (const char* field : {"HOMEADDR1", "HOMEADDR2", "HOMEADDR3"})
-            if (!text(contact, field).isEmpty())
-                contactBlock << text(contact, field);
+            if (!rowText(contact, field).isEmpty())
+                contactBlock << rowText(contact, field);
     }
     QString addressee[3];
     if (!sTempAd1.isEmpty()) {
@@ -192,9 +160,9 @@ report::Document InvoiceLayout::build()
         addressee[2] = sTempAd3 + QStringLiteral(" ") + sTempPZ;
     } else {
         const QVariantMap& from = bUseContact ? contact : customer;
-        addressee[0] = text(from, "POSTADDR1");
-        addressee[1] = text(from, "POSTADDR2");
-        addressee[2] = text(from, "POSTADDR3") + QStringLiteral(" ") + text(from, "POSTZONE");
+        addressee[0] = rowText(from, "POSTADDR1");
+        addressee[1] = rowText(from, "POSTADDR2");
+        addressee[2] = rowText(from, "POSTADDR3") + QStringLiteral(" ") + rowText(from, "POSTZONE");
     }
     const double amount = invoice.value(QStringLiteral("INVAMOUNT")).toDouble();
     const double tax = invoice.value(QStringLiteral("INVGST")).toDouble();
@@ -206,39 +174,39 @@ report::Document InvoiceLayout::build()
 
     // 1. Letterhead.
     auto& title = r.title();
-    title.setHeight(47.4);
+    title.setHeight(kLetterheadHeight);
     header.addTo(title, kBandWidth);
-    title.line(0, 47.4, kBandWidth, 47.4).pen(kGreyRuleMm).color(Qt::gray);
+    title.line(0, kLetterheadHeight, kBandWidth, kLetterheadHeight).pen(kGreyRuleMm).color(Qt::gray);
 
     // 2. Invoice block, once before the first line.
     auto& invoiceGroup = r.group(QStringLiteral("GRP"));
     auto& block = invoiceGroup.header();
     block.setHeight(design_.invoiceBlockHeight);
-    block.label(QStringLiteral("To :"), 19.1, 2.1, 14, kTextHeight).font(arial());
-    block.label(nameBlock.join(u'\n'), 33.9, 2.4, 88, kTextHeight).font(arial(10, true)).wrap();
-    block.label(addressee[0], 33.9, 13.2, 88, kTextHeight).font(arial());
-    block.label(addressee[1], 34.1, 18.5, 88, kTextHeight).font(arial());
-    block.label(addressee[2], 34.1, 23.8, 88, kTextHeight).font(arial());
-    block.label(bIncPhNo ? QStringLiteral("Contact Phone: ") + text(customer, "PHONENUM") : QString(), 33.9, 29.1, 88,
-                kTextHeight).font(arial());
-    block.label(forCaption, 19.1, 33.9, 14, kTextHeight).font(arial());
-    block.label(contactBlock.join(u'\n'), 33.9, 33.9, 44.7, kTextHeight).font(arial()).wrap();
+    block.label(QStringLiteral("To :"), 19.1, 2.1, 14, kTextHeight).font(documentFont());
+    block.label(nameBlock.join(u'\n'), 33.9, 2.4, 88, kTextHeight).font(documentFont(10, true)).wrap();
+    block.label(addressee[0], 33.9, 13.2, 88, kTextHeight).font(documentFont());
+    block.label(addressee[1], 34.1, 18.5, 88, kTextHeight).font(documentFont());
+    block.label(addressee[2], 34.1, 23.8, 88, kTextHeight).font(documentFont());
+    block.label(bIncPhNo ? QStringLiteral("Contact Phone: ") + rowText(customer, "PHONENUM") : QString(), 33.9, 29.1, 88,
+                kTextHeight).font(documentFont());
+    block.label(forCaption, 19.1, 33.9, 14, kTextHeight).font(documentFont());
+    block.label(contactBlock.join(u'\n'), 33.9, 33.9, 44.7, kTextHeight).font(documentFont()).wrap();
     QFont titleFont(QStringLiteral("Verdana"));
     titleFont.setPointSize(10);
     titleFont.setBold(true);
     block.label(taxed ? QStringLiteral("Tax Invoice.") : QStringLiteral("INVOICE"), 124.6, 2.1, 186.0 - 124.6, kTextHeight)
         .font(titleFont).right();
     const auto dataRow = [&block](const QString& captionText, const QString& value, double top) {
-        block.label(captionText, 124.6, top, 36, kTextHeight).font(arial());
-        block.label(value, 150.0, top, 37.0, kTextHeight).font(arial()).right();
+        block.label(captionText, 124.6, top, 36, kTextHeight).font(documentFont());
+        block.label(value, 150.0, top, 37.0, kTextHeight).font(documentFont()).right();
     };
-    dataRow(QStringLiteral("Invoice Number :"), text(invoice, "INVOICENO"), 8.5);
+    dataRow(QStringLiteral("Invoice Number :"), rowText(invoice, "INVOICENO"), 8.5);
     dataRow(taxNumberCaption, taxed ? header.companyText("GSTNUMBER") : QString(), 20.6);
-    dataRow(QStringLiteral("Order No./Job Card :"), text(invoice, "CLIJOBNO"), 27.5);
-    dataRow(QStringLiteral("Date :"), report::formatDate(dateOf(invoice.value(QStringLiteral("INVDATE"))), kDocDate), 33.9);
-    dataRow(QStringLiteral("Payment due by : "), report::formatDate(dateOf(invoice.value(QStringLiteral("DUEDATE"))), kDocDate),
+    dataRow(QStringLiteral("Order No./Job Card :"), rowText(invoice, "CLIJOBNO"), 27.5);
+    dataRow(QStringLiteral("Date :"), report::formatDate(rowDate(invoice.value(QStringLiteral("INVDATE"))), kDocDate), 33.9);
+    dataRow(QStringLiteral("Payment due by : "), report::formatDate(rowDate(invoice.value(QStringLiteral("DUEDATE"))), kDocDate),
             40.2);
-    block.label(text(invoice, "DESC"), 0, 48.7, kBandWidth, kTextHeight).font(arial(10, true)).center().wrap();
+    block.label(rowText(invoice, "DESC"), 0, 48.7, kBandWidth, kTextHeight).font(documentFont(10, true)).center().wrap();
 
     // 3. Column headings, once, ruled underneath.
     auto& lineGroup = r.group(QStringLiteral("GRP"));
@@ -291,8 +259,8 @@ report::Document InvoiceLayout::build()
             break;
         }
         headings.label(heading, col.headingX, 0.5, col.headingWidth, kTextHeight)
-            .font(arial(10, true)).align(col.headingAlignment).wrap();
-        auto item = detail.text(cell, col.cellX, 0, col.cellWidth, kTextHeight).font(arial()).align(col.cellAlignment);
+            .font(documentFont(10, true)).align(col.headingAlignment).wrap();
+        auto item = detail.text(cell, col.cellX, 0, col.cellWidth, kTextHeight).font(documentFont()).align(col.cellAlignment);
         if (!mask.isEmpty())
             item.mask(mask);
         if (col.field == InvoiceColumn::Description && design_.descriptionWraps)
@@ -310,28 +278,28 @@ report::Document InvoiceLayout::build()
     const double taxTop = bExclTaxTot ? design_.taxRowTopWithExcl : 0.6;
     const auto amountBox = [](double right) { return right - 40.0; };
     taxBand.label(gstExcl == 1 ? design_.taxPlus : design_.taxIncluded, design_.taxCaptionX, taxTop, 60, kTextHeight)
-        .font(arial(10, true)).underline(design_.taxCaptionsUnderlined);
+        .font(documentFont(10, true)).underline(design_.taxCaptionsUnderlined);
     taxBand.label(report::formatNumber(tax, kMoney), amountBox(design_.taxAmountRight), taxTop, 40, kTextHeight)
-        .font(arial(10, true)).right();
+        .font(documentFont(10, true)).right();
     if (bExclTaxTot) {
         taxBand.label(design_.exclTaxCaption, design_.exclCaptionX, 1.0, 60, kTextHeight)
-            .font(arial(10, true)).underline(design_.taxCaptionsUnderlined);
+            .font(documentFont(10, true)).underline(design_.taxCaptionsUnderlined);
         taxBand.label(report::formatNumber(amount - tax, kMoney), amountBox(design_.exclAmountRight), 1.0, 40, kTextHeight)
-            .font(arial(10, true)).right();
+            .font(documentFont(10, true)).right();
     }
 
     // 6. Closing band: amount due, PAID stamp, comment and the standard notes, ruled underneath.
     auto& closing = invoiceGroup.footer();
     closing.setHeight(design_.closingHeight);
-    QFont due = arial(10, true);
+    QFont due = documentFont(10, true);
     due.setUnderline(true);
     closing.label(QStringLiteral("Total Amount Due : "), design_.dueCaptionX, design_.dueTop, 45, kTextHeight).font(due);
     closing.label(report::formatNumber(amount, kMoney), amountBox(design_.dueAmountRight), design_.dueTop, 40, kTextHeight)
         .font(due).right();
     closing.label(bPaid ? QStringLiteral("PAID") : QString(), design_.paidX, design_.paidTop, 60, 11)
-        .font(arial(design_.paidPoints)).color(Qt::gray);
-    closing.label(sComment, 0, design_.commentTop, kBandWidth, kTextHeight).font(arial()).center();
-    closing.label(notes.join(u'\n'), design_.notesX, design_.notesTop, 186.5, kTextHeight).font(arial()).wrap();
+        .font(documentFont(design_.paidPoints)).color(Qt::gray);
+    closing.label(sComment, 0, design_.commentTop, kBandWidth, kTextHeight).font(documentFont()).center();
+    closing.label(notes.join(u'\n'), design_.notesX, design_.notesTop, 186.5, kTextHeight).font(documentFont()).wrap();
     closing.line(0, design_.closingHeight, kBandWidth, design_.closingHeight).pen(0.3).stretch();
 
     return r.build();

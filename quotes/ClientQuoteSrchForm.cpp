@@ -119,8 +119,8 @@ void TClientQuoteSrchForm::FormActivate()
                                                     {iCoyCode}).toString().trimmed();
         setWindowTitle(QStringLiteral("Listing quotes for :  ") + busName);
         rows_ = std::make_unique<db::Query>(*connection_);
-        rows_->setSql(QStringLiteral("SELECT Q.*, ROW_NUMBER() OVER (ORDER BY rowid) AS RECNO FROM CBQUOTES Q "
-                                     "WHERE COYCODE = :iCoyCode ORDER BY rowid"));
+        rows_->setSql(QStringLiteral("SELECT Q.*, ROW_NUMBER() OVER (ORDER BY ROW_ID) AS RECNO FROM CBQUOTES Q "
+                                     "WHERE COYCODE = :iCoyCode ORDER BY ROW_ID"));
         rows_->bind(QStringLiteral("iCoyCode"), iCoyCode);
         rows_->open();
         DBGrid1->setSource(rows_.get());

@@ -55,19 +55,6 @@ StoredLine readLine(db::Connection& connection, const QuoteRef& quote, int lineN
     return {true, q.asDouble(QStringLiteral("LINEAMT")), q.asDouble(QStringLiteral("LINEGST"))};
 }
 
-void setLineFields(db::Row& row, const QuoteLine& line)
-{
-    row.set(QStringLiteral("LINEDESC"), line.description);
-    row.set(QStringLiteral("STOCKNO"), line.stockNo.trimmed());
-    row.set(QStringLiteral("LINEUNITS"), line.units);
-    row.set(QStringLiteral("LINEITEM"), line.unitText);
-    row.set(QStringLiteral("UNITCHAR"), line.unitPrice);
-    row.set(QStringLiteral("LINEAMT"), line.amount);
-    row.set(QStringLiteral("NETAMT"), line.amount);
-    row.set(QStringLiteral("LINEDISC"), line.discount);
-    row.set(QStringLiteral("LINEGST"), line.gst);
-}
-
 // Positions `lines` (QUOTEDET, tag QUOCLICOY) on line `lineNo` of the quote.
 void seekLine(db::Table& lines, const QuoteRef& quote, int lineNo)
 {
@@ -175,7 +162,7 @@ QuoteLinePosting addQuoteLine(db::Connection& connection, const QuoteRef& quote,
     lines.set(QStringLiteral("CLICODE"), quote.cliCode.trimmed());
     lines.set(QStringLiteral("QUOCLICOY"), quote.linkKey());
     lines.set(QStringLiteral("COYCODE"), quote.coyCode);
-    setLineFields(lines, line);
+    invoicing::setPricedLineFields(lines, line);
     lines.post();
     lines.close();
     const double newTotal = setTotal(connection, quote, total + invoicing::lineTotal(line.amount, line.gst, tax));
@@ -192,7 +179,7 @@ QuoteLinePosting changeQuoteLine(db::Connection& connection, const QuoteRef& quo
     db::Table lines(connection, QStringLiteral("QUOTEDET"));
     seekLine(lines, quote, lineNo);
     lines.edit();
-    setLineFields(lines, line);
+    invoicing::setPricedLineFields(lines, line);
     lines.post();
     lines.close();
     const double newTotal = setTotal(connection, quote, total - invoicing::lineTotal(old.amount, old.gst, tax)

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QString>
 
+#include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 
 namespace db {
@@ -72,17 +73,9 @@ struct QuoteTotals {
 };
 QuoteTotals quoteTotals(double quAmount, const invoicing::TaxSettings& tax);
 
-// One line as the line editor stores it.
-struct QuoteLine {
-    QString description;   // LINEDESC
-    QString stockNo;       // STOCKNO: the code typed, empty when none
-    double units = 0;      // LINEUNITS
-    QString unitText;      // LINEITEM
-    double unitPrice = 0;  // UNITCHAR
-    double amount = 0;     // LINEAMT and NETAMT
-    double discount = 0;   // LINEDISC
-    double gst = 0;        // LINEGST
-};
+// One line as the line editor stores it: a priced line, as an invoice line is (its job and kind
+// fields are not used on quotes).
+using QuoteLine = invoicing::LineEntry;
 
 struct QuoteLinePosting {
     int lineNo = 0;      // QUOLINENUM of the line

@@ -21,38 +21,6 @@ const QString kMoney = QStringLiteral("0.00");
 const QString kDocDate = QStringLiteral("d mmmm yyyy");
 constexpr double kBandWidth = 190.0;
 constexpr double kText = 5.0;
-constexpr double kGreyRuleMm = 4 * 25.4 / 96;  // 4 pixels, as under the invoices' letterhead
-
-QFont arial(double points = 10, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QVariantMap firstRow(db::Query& q)
-{
-    QVariantMap row;
-    q.open();
-    if (!q.eof())
-        for (const QString& field : q.fieldNames())
-            if (!row.contains(field.toUpper()))
-                row.insert(field.toUpper(), q.value(field));
-    return row;
-}
-
-QString text(const QVariantMap& row, const char* field)
-{
-    return row.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
-QDate dateOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 // The unit rate printed for a line: its amount per unit, or the amount of a line without units.
 double unitRate(double amount, double units)
@@ -97,7 +65,7 @@ report::Document QuoteLayout::build()
         q.add(QStringLiteral("AND QUOTENO =:sQuoteNo"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sQuoteNo"), sQuoteNo.trimmed());
-        quote = firstRow(q);
+        quote = layouts::firstRow(q);
     }
     if (quote.isEmpty())
         return {};
@@ -107,7 +75,7 @@ report::Document QuoteLayout::build()
         q.add(QStringLiteral("SELECT * FROM CLIWIP"));
         q.add(QStringLiteral("WHERE CLIENTCOY =:sClientCoy"));
         q.bind(QStringLiteral("sClientCoy"), sClientCoy);
-        address = firstRow(q);
+        address = layouts::firstRow(q);
     }
     QVariantMap customer;
     {
@@ -115,7 +83,7 @@ report::Document QuoteLayout::build()
         q.add(QStringLiteral("SELECT * FROM CLIENTS"));
         q.add(QStringLiteral("WHERE CLIENTCOY = :sClientCoy"));
         q.bind(QStringLiteral("sClientCoy"), sClientCoy);
-        customer = firstRow(q);
+        customer = layouts::firstRow(q);
     }
 
     // The lines, with the running figures of the totals.
@@ -158,51 +126,51 @@ report::Document QuoteLayout::build()
     auto& title = r.title();
     title.setHeight(92);
     header.addTo(title, kBandWidth);
-    title.line(0, 47.4, kBandWidth, 47.4).pen(kGreyRuleMm).color(Qt::gray);
-    title.label(text(customer, "FULLNAME"), 0, 51, 100, kText).font(arial(10, true));
+    title.line(0, layouts::kLetterheadHeight, kBandWidth, layouts::kLetterheadHeight).pen(layouts::kGreyRuleMm).color(Qt::gray);
+    title.label(layouts::rowText(customer, "FULLNAME"), 0, 51, 100, kText).font(layouts::documentFont(10, true));
     double top = 57;
     for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"}) {
-        title.label(text(address, field), 0, top, 100, kText).font(arial());
+        title.label(layouts::rowText(address, field), 0, top, 100, kText).font(layouts::documentFont());
         top += 5;
     }
-    QFont titleFont = arial(16, true);
+    QFont titleFont = layouts::documentFont(16, true);
     titleFont.setUnderline(true);
     title.label(word, 120, 50, 70, 8).font(titleFont).right();
     const auto dataRow = [&title](const QString& caption, const QString& value, double y) {
-        title.label(caption, 112, y, 45, kText).font(arial());
-        title.label(value, 150, y, 40, kText).font(arial()).right();
+        title.label(caption, 112, y, 45, kText).font(layouts::documentFont());
+        title.label(value, 150, y, 40, kText).font(layouts::documentFont()).right();
     };
-    dataRow(QStringLiteral("Our Ref:"), text(quote, "QUOTENO"), 61);
+    dataRow(QStringLiteral("Our Ref:"), layouts::rowText(quote, "QUOTENO"), 61);
     title.label(QStringLiteral("Printed on : ") + report::formatDate(QDate::currentDate(), kDocDate), 112, 67, 78, kText)
-        .font(arial());
+        .font(layouts::documentFont());
     dataRow(bEstimate ? QStringLiteral("This estimate is valid to :") : QStringLiteral("This quote is valid to :"),
-            report::formatDate(dateOf(quote.value(QStringLiteral("CURRTO"))), kDocDate), 73);
-    title.label(text(quote, "QUDESC"), 0, 84, kBandWidth, kText).font(arial(10, true)).center().wrap();
+            report::formatDate(layouts::rowDate(quote.value(QStringLiteral("CURRTO"))), kDocDate), 73);
+    title.label(layouts::rowText(quote, "QUDESC"), 0, 84, kBandWidth, kText).font(layouts::documentFont(10, true)).center().wrap();
 
     // Column titles on every page, ruled underneath.
     const QString rateTitle = withLineTexts_ ? QStringLiteral("Unit Rate") : QStringLiteral("Unit Rate ($)");
     const QString amountTitle = withLineTexts_ ? QStringLiteral("Amount") : QStringLiteral("Amount ($)");
     auto& columns = r.columnHeader();
     columns.setHeight(7);
-    columns.label(QStringLiteral("Description"), 0, 1, 95, kText).font(arial(10, true));
-    columns.label(QStringLiteral("Quantity"), 96, 1, 22, kText).font(arial(10, true)).right();
-    columns.label(QStringLiteral("Units"), 121, 1, 20, kText).font(arial(10, true));
-    columns.label(rateTitle, 140, 1, 24, kText).font(arial(10, true)).right();
-    columns.label(amountTitle, 165, 1, 25, kText).font(arial(10, true)).right();
+    columns.label(QStringLiteral("Description"), 0, 1, 95, kText).font(layouts::documentFont(10, true));
+    columns.label(QStringLiteral("Quantity"), 96, 1, 22, kText).font(layouts::documentFont(10, true)).right();
+    columns.label(QStringLiteral("Units"), 121, 1, 20, kText).font(layouts::documentFont(10, true));
+    columns.label(rateTitle, 140, 1, 24, kText).font(layouts::documentFont(10, true)).right();
+    columns.label(amountTitle, 165, 1, 25, kText).font(layouts::documentFont(10, true)).right();
     columns.line(0, 7, kBandWidth, 7).pen(0.3);
 
     // One band per line.
     auto& detail = r.detail();
     detail.setHeight(kText);
-    auto description = detail.field(QStringLiteral("LINEDESC"), 0, 0, 95, kText).font(arial());
+    auto description = detail.field(QStringLiteral("LINEDESC"), 0, 0, 95, kText).font(layouts::documentFont());
     if (!withLineTexts_)
         description.wrap();
-    detail.field(QStringLiteral("LINEUNITS"), 96, 0, 22, kText).font(arial()).mask(kMoney).right();
-    detail.field(QStringLiteral("LINEITEM"), 121, 0, 18, kText).font(arial());
+    detail.field(QStringLiteral("LINEUNITS"), 96, 0, 22, kText).font(layouts::documentFont()).mask(kMoney).right();
+    detail.field(QStringLiteral("LINEITEM"), 121, 0, 18, kText).font(layouts::documentFont());
     detail.text([](const db::Row& row) {
         return QVariant(unitRate(row.asDouble(QStringLiteral("LINEAMT")), row.asDouble(QStringLiteral("LINEUNITS"))));
-    }, 140, 0, 24, kText).font(arial()).mask(kMoney).right();
-    detail.field(QStringLiteral("LINEAMT"), 165, 0, 25, kText).font(arial()).mask(kMoney).right();
+    }, 140, 0, 24, kText).font(layouts::documentFont()).mask(kMoney).right();
+    detail.field(QStringLiteral("LINEAMT"), 165, 0, 25, kText).font(layouts::documentFont()).mask(kMoney).right();
 
     // The line's extra text under it (text layout), only where the line has one.
     if (withLineTexts_) {
@@ -214,7 +182,7 @@ report::Document QuoteLayout::build()
             return report::Source(text);
         });
         texts.detail().setHeight(kText);
-        texts.detail().field(QStringLiteral("LINETEXT"), 6, 0, 89, kText).font(arial()).wrap();
+        texts.detail().field(QStringLiteral("LINETEXT"), 6, 0, 89, kText).font(layouts::documentFont()).wrap();
     }
 
     // Totals, then the comment and the notes.
@@ -230,16 +198,16 @@ report::Document QuoteLayout::build()
         summary.label(caption, 110, y, 45, kText).font(font);
         summary.label(report::formatNumber(amount, kMoney), 150, y, 40, kText).font(font).right();
     };
-    totalRow(firstCaption, lineTotal, 2, arial());
-    totalRow(QStringLiteral("Total G.S.T. :"), gstTotal, 8, arial());
-    QFont totalFont = arial(10, true);
+    totalRow(firstCaption, lineTotal, 2, layouts::documentFont());
+    totalRow(QStringLiteral("Total G.S.T. :"), gstTotal, 8, layouts::documentFont());
+    QFont totalFont = layouts::documentFont(10, true);
     totalFont.setUnderline(true);
     totalRow(bEstimate ? QStringLiteral("Total Estimate :") : QStringLiteral("Total Quote :"), quoteTotal, 14, totalFont);
-    summary.label(sComment, 0, 23, kBandWidth, kText).font(arial()).center().wrap();
+    summary.label(sComment, 0, 23, kBandWidth, kText).font(layouts::documentFont()).center().wrap();
     QStringList noteLines = notes;
     if (bIncNotes && noteLines.isEmpty())
         noteLines << QString();
-    summary.label(noteLines.join(u'\n'), 0, 30, kBandWidth, kText).font(arial()).wrap();
+    summary.label(noteLines.join(u'\n'), 0, 30, kBandWidth, kText).font(layouts::documentFont()).wrap();
 
     return r.build();
 }

@@ -1,7 +1,8 @@
-// The quote tests' data: a company charging GST at 15 percent whose last invoice number is
-// 1042, an open and a closed customer, and stock items: two plain items, a package of them, an
-// item sold by its bar code and an item with a discount limit. Helpers add quotes and lines
-// as the quote form does, and open the quote form on the test's data folder.
+// The quote tests' data, on the invoicing tests' helpers: a company charging GST at 15 percent
+// whose last invoice number is 1042, an open and a closed customer, and stock items: two plain
+// items, a package of three of one, an item sold by its bar code, an item with a discount limit
+// and an anode at 115.00. Helpers add quotes as the quote form does and open the quote form on
+// the test's data folder.
 #pragma once
 
 #include <memory>
@@ -19,10 +20,11 @@
 #include "quotes/QuickQuoteForm.h"
 #include "quotes/QuickQuotes.h"
 #include "support/TestFolders.h"
+#include "tests/invoicing/InvoicingFixture.h"
 
 namespace quotes_tests {
 
-class QuotesTest : public ::testing::Test {
+class QuotesTest : public invoicing_tests::InvoicingTest {
 protected:
     void SetUp() override
     {
@@ -35,6 +37,7 @@ protected:
                            {"GSTENABLED", 1}, {"GSTPERCENT", 15.0}, {"GSTEXCL", 0}, {"LASTINV", 1042}});
         addCustomer("SMI01", "John Smith");
         addCustomer("BRO02", "Anne Brown", 0);
+        connection->exec("UPDATE CLIWIP SET POSTADDR3 = 'Dunedin'");
         addItem("A", 3.00, 100);
         addItem("B", 5.00, 100);
         addItem("PACK", 11.00, 20, {{"SUBGROUP", "PACKAGE"}});
@@ -45,49 +48,16 @@ protected:
         addItem("ANODE", 115.00, 40);
     }
 
-    void addRow(const QString& table, const QVariantMap& fields)
+    // A line sold by the each, as the line editor stores a stock line.
+    static quotes::QuoteLine line(const QString& stockNo, double units, double amount, double gst,
+                                  const QString& desc = "Line")
     {
-        db::Table t(*connection, table);
-        t.open();
-        t.append();
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            t.setValue(it.key(), it.value());
-        t.post();
+        quotes::QuoteLine l = InvoicingTest::line(stockNo, units, amount, gst, desc);
+        l.unitText = "Ea";
+        return l;
     }
 
-    void addCustomer(const QString& code, const QString& name, int canBill = 1)
-    {
-        const QString key = code + "-1";
-        addRow("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}, {"FULLNAME", name},
-                           {"LNAME", name.section(' ', -1)}, {"CANBILL", canBill}});
-        addRow("CLIWIP", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}, {"POSTADDR1", "PO Box 9"},
-                          {"POSTADDR2", "Port Chalmers"}, {"POSTADDR3", "Dunedin"}, {"POSTZONE", "9023"}});
-        addRow("CLILEDG", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}});
-    }
-
-    void addItem(const QString& code, double retail, double onHand, const QVariantMap& more = {})
-    {
-        QVariantMap fields{{"COYCODE", 1}, {"MATCODE", code}, {"MATCODECOY", code + "-1"}, {"MATDESC", code + " item"},
-                           {"MATPRICE", retail}, {"MATACTIVE", 1}, {"NOITEMS", onHand}, {"UNITS", "Ea"}};
-        for (auto it = more.cbegin(); it != more.cend(); ++it)
-            fields.insert(it.key(), it.value());
-        addRow("MATERIALS", fields);
-    }
-
-    void setExclusive(bool exclusive)
-    {
-        connection->exec("UPDATE CBCNTRL SET GSTEXCL = ? WHERE COYCODE = 1", {exclusive ? 1 : 0});
-    }
-
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return connection->scalar(sql, values); }
-    double number(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toDouble(); }
     QString text(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toString().trimmed(); }
-    int count(const QString& table, const QString& condition = "1 = 1", const QVariantList& values = {})
-    {
-        return scalar("SELECT COUNT(*) FROM " + table + " WHERE " + condition, values).toInt();
-    }
-    double onHand(const QString& code) { return number("SELECT NOITEMS FROM MATERIALS WHERE MATCODE = ?", {code}); }
-    double sold(const QString& code) { return number("SELECT ITEMSOLD FROM MATERIALS WHERE MATCODE = ?", {code}); }
     double quoteTotal(const quotes::QuoteRef& q)
     {
         return number("SELECT QUAMOUNT FROM CBQUOTES WHERE CLIQUOTECO = ?", {q.linkKey()});
@@ -106,33 +76,6 @@ protected:
         return q;
     }
 
-    static quotes::QuoteLine line(const QString& stockNo, double units, double amount, double gst,
-                                  const QString& desc = "Line")
-    {
-        quotes::QuoteLine l;
-        l.description = desc;
-        l.stockNo = stockNo;
-        l.units = units;
-        l.amount = amount;
-        l.gst = gst;
-        l.unitPrice = units != 0 ? amount / units : 0;
-        l.unitText = "Ea";
-        return l;
-    }
-
-    // Makes every write of `op` ("INSERT", "UPDATE", "DELETE") on `table` fail.
-    void failWrites(const QString& table, const QString& op)
-    {
-        connection->exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                             .arg(table, op));
-        connection->schemaChanged();
-    }
-    void allowWrites(const QString& table, const QString& op)
-    {
-        connection->exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, op));
-        connection->schemaChanged();
-    }
-
     // The quote form on this data folder, shown (activated) for `cliCode`.
     std::unique_ptr<quotes::TQuickQuoteForm> openForm(const QString& cliCode = "SMI01", const QString& quoteNo = {})
     {
@@ -143,11 +86,6 @@ protected:
         form->runShow();
         return form;
     }
-
-    testing_support::TempFolders temp;
-    QString folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScriptedDialogs dialogs;
 };
 
 } // namespace quotes_tests
