@@ -106,7 +106,7 @@ int measure(int customers, QString folder)
         save = medianMs(21, [&] {
             list.moveTo(50);  // the list is open and read a screenful or two
             db::Transaction transaction(*connection);
-            connection->update(QStringLiteral("CLIENTS"), {{QStringLiteral("PHONE"), QString::number(++n)}},
+            connection->update(QStringLiteral("CLIENTS"), {{QStringLiteral("INITIALS"), QString::number(++n % 100)}},
                                QStringLiteral("CLIENTCOY = ?"), {datagen::customerCode(7) + QStringLiteral("-1")});
             transaction.commit();
         });
