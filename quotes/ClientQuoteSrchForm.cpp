@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 
@@ -128,7 +129,7 @@ void TClientQuoteSrchForm::FormActivate()
         ui::beep();
         ui::showError(e.message());
     }
-    DatePicker->setDate(QDate::currentDate());
+    DatePicker->setDate(sys::today());
 }
 
 void TClientQuoteSrchForm::FormClose()

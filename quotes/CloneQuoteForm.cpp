@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/QuickQuoteForm.h"
 #include "quotes/QuoteToInvoice.h"
@@ -60,7 +61,7 @@ void TCloneQuoteForm::FormActivate()
     if (activated_)
         return;
     activated_ = true;
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     BillDatePicker->setDate(today);
     DueDatePicker->setDate(today.addDays(30));
 }

@@ -25,6 +25,7 @@
 #include "platform/db/Table.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/CBQuoteDetailsForm.h"
@@ -39,11 +40,6 @@ namespace quotes {
 TQuickQuoteForm* QuickQuoteForm = nullptr;
 
 namespace {
-
-QDate today()
-{
-    return QDate::currentDate();
-}
 
 // The order number goes to the invoice's order number, which holds ten characters.
 constexpr int kOrderNoWidth = 10;
@@ -354,7 +350,7 @@ void TQuickQuoteForm::FormActivate()
     } else {
         showCustomer();
     }
-    DateLabel->setText(report::formatDate(today(), QStringLiteral("dd mmmm yyyy")));
+    DateLabel->setText(report::formatDate(sys::today(), QStringLiteral("dd mmmm yyyy")));
     controlStates();
 }
 
@@ -558,8 +554,8 @@ void TQuickQuoteForm::moveQuote(int step)
 void TQuickQuoteForm::clearHeader()
 {
     QuoteIdEdit->clear();
-    ValidToPicker->setDate(today().addDays(30));
-    DatePicker->setDate(today());
+    ValidToPicker->setDate(sys::today().addDays(30));
+    DatePicker->setDate(sys::today());
     TotalEdit->setText(QStringLiteral("0000.00"));
     ExclEdit->setText(QStringLiteral("0000.00"));
     TaxEdit->setText(QStringLiteral("00.00"));

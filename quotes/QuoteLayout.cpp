@@ -11,6 +11,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/Clock.h"
 #include "quotes/QuickQuotes.h"
 
 namespace quotes {
@@ -141,7 +142,7 @@ report::Document QuoteLayout::build()
         title.label(value, 150, y, 40, kText).font(layouts::documentFont()).right();
     };
     dataRow(QStringLiteral("Our Ref:"), layouts::rowText(quote, "QUOTENO"), 61);
-    title.label(QStringLiteral("Printed on : ") + report::formatDate(QDate::currentDate(), kDocDate), 112, 67, 78, kText)
+    title.label(QStringLiteral("Printed on : ") + report::formatDate(sys::today(), kDocDate), 112, 67, 78, kText)
         .font(layouts::documentFont());
     dataRow(bEstimate ? QStringLiteral("This estimate is valid to :") : QStringLiteral("This quote is valid to :"),
             report::formatDate(layouts::rowDate(quote.value(QStringLiteral("CURRTO"))), kDocDate), 73);

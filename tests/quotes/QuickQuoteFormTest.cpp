@@ -36,8 +36,8 @@ TEST_F(QuickQuoteFormTest, AddTakesANumberThatCancelDoesNotGiveBack)
     EXPECT_TRUE(form->isAdding());
     EXPECT_EQ(form->ModeLabel->text(), "Adding quote.");
     EXPECT_EQ(form->QuoteIdEdit->text(), "QUO-1044");
-    EXPECT_EQ(form->ValidToPicker->date(), QDate::currentDate().addDays(30));
-    EXPECT_EQ(form->DatePicker->date(), QDate::currentDate());
+    EXPECT_EQ(form->ValidToPicker->date(), QDate(2028, 3, 1));
+    EXPECT_EQ(form->DatePicker->date(), QDate(2028, 1, 31));
     EXPECT_EQ(form->TotalEdit->text(), "0000.00");
     EXPECT_EQ(form->TaxEdit->text(), "00.00");
     EXPECT_FALSE(form->DetailsGroup->isEnabled());
@@ -269,7 +269,7 @@ TEST_F(QuickQuoteFormTest, ThePickListFindsAQuoteOfAnyCustomer)
         list.runShow();
         EXPECT_EQ(list.windowTitle(), "Listing quotes for :  Harbour Marine Services");
         EXPECT_EQ(list.rowCount(), 2);
-        EXPECT_EQ(list.DatePicker->date(), QDate::currentDate());
+        EXPECT_EQ(list.DatePicker->date(), QDate(2028, 1, 31));
         list.NumberEdit->setText("QUO-9");
         list.NumberBtnClick();
         EXPECT_EQ(list.currentRow(), 0) << "no match leaves the row";

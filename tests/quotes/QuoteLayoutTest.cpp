@@ -57,7 +57,7 @@ TEST_F(QuoteLayoutTest, ThePlainQuote)
           "Zinc anode, leg 2.00 Ea 57.50 115.00", "Sea trial 0.00 Ea 40.00 40.00", "Flush and fog 4.00 Ea 10.00 40.00",
           "Including G.S.T. 195.00", "Total G.S.T. : 25.44", "Total Quote : 195.00", "Prices held until Easter"})
         EXPECT_TRUE(page.contains(QString::fromLatin1(expected))) << expected << "\n" << page.toStdString();
-    EXPECT_TRUE(page.contains("Printed on : " + QLocale(QLocale::English).toString(QDate::currentDate(), "d MMMM yyyy")))
+    EXPECT_TRUE(page.contains("Printed on : 31 January 2028"))
         << page.toStdString();
 }
 

@@ -151,8 +151,8 @@ TEST_F(QuoteToInvoice, FromTheQuoteForm)
         EXPECT_EQ(clone.sInvNum, "1043");
         EXPECT_EQ(clone.sQuoNum, "QUO-1043");
         EXPECT_EQ(clone.DescEdit->text(), "Outboard repower");
-        EXPECT_EQ(clone.BillDatePicker->date(), QDate::currentDate());
-        EXPECT_EQ(clone.DueDatePicker->date(), QDate::currentDate().addDays(30));
+        EXPECT_EQ(clone.BillDatePicker->date(), QDate(2028, 1, 31));
+        EXPECT_EQ(clone.DueDatePicker->date(), QDate(2028, 3, 1));
         clone.CloneBtnClick();
         return int(QDialog::Accepted);
     });

@@ -16,6 +16,7 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/QuickQuoteForm.h"
 #include "quotes/QuickQuotes.h"
@@ -56,6 +57,9 @@ protected:
         l.unitText = "Ea";
         return l;
     }
+
+    // The counter's day: a month end of a leap year, so that "in 30 days" lands on 1 March.
+    sys::FixedClock clock{QDate(2028, 1, 31), QTime(10, 0)};
 
     QString text(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toString().trimmed(); }
     double quoteTotal(const quotes::QuoteRef& q)
