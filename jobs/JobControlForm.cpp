@@ -26,6 +26,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 
 namespace jobs {
 
@@ -162,13 +163,14 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     NotesBtn = button("Job sheet notes");
     ScheduleBtn = button("Jobs schedule");
     LedgerBtn = button("Ledger entry");
-    // Quotes, invoices and the jobs schedule belong to areas not yet on this system; their
-    // buttons stay unavailable until those forms exist.
-    for (QPushButton* b : {QuotesBtn, InvoicesBtn, ScheduleBtn})
+    // Invoices and the jobs schedule belong to areas not yet on this system; their buttons stay
+    // unavailable until those forms exist.
+    for (QPushButton* b : {InvoicesBtn, ScheduleBtn})
         b->setEnabled(false);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
     connect(JobSheetsBtn, &QPushButton::clicked, this, [this] { JobSheetsBtnClick(); });
+    connect(QuotesBtn, &QPushButton::clicked, this, [this] { QuotesBtnClick(); });
     connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
     connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
     connect(NotesBtn, &QPushButton::clicked, this, [this] { NotesBtnClick(); });
@@ -383,6 +385,14 @@ void TJobControlForm::JobSheetsBtnClick()
     TJobSheetForm form(this);
     form.iCoyCode = iCoyCode;
     form.sCliCode = currentField(QStringLiteral("CLICODE"));
+    ui::showModal(form);
+}
+
+void TJobControlForm::QuotesBtnClick()
+{
+    quotes::TClientQuoteForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCoy = currentField(QStringLiteral("CLIENTCOY"));
     ui::showModal(form);
 }
 

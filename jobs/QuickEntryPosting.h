@@ -106,6 +106,17 @@ struct PlantEntry {
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     qint64 rowId = 0);
 
+// Work whose amounts were settled before it reaches the job (a job estimate posted to the job's
+// ledgers): each appends one unbilled row, the same row quick entry writes, with the cost and
+// charge as given; no rate is looked up and no stock moves. They write inside the caller's
+// transaction (a savepoint when it has one) and throw db::Error on a failed write.
+void appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                     double costAmount, double chargeAmount);
+void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
+                        double cost);  // the charge is entry.charge
+void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
+                    double cost);      // the charge is entry.charge
+
 // Removes an unbilled ledger row; a materials row gives its stock back first (as
 // deleteMaterialsEntry). Billed rows are never removed.
 void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId);

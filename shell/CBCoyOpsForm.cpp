@@ -23,6 +23,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
@@ -39,7 +40,7 @@ const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control pa
 
 // The panel's buttons in the order they are laid out. The forms they open belong to areas that
 // are added one by one; until an area's form is in the program its button stays disabled.
-// Enabled so far: "Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
+// Enabled so far: "Job quotes", "Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
 // "Manage customer items", "Gearwell", "System settings" and "Shutdown workshop".
 const QStringList PanelCaptions = {
     "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
@@ -104,7 +105,8 @@ void TCBCoyOpsForm::buildLayout()
     for (const QString& caption : {QStringLiteral("Gearwell"), QStringLiteral("System settings"),
                                    QStringLiteral("Maintain jobs"), QStringLiteral("Ledger  entries"),
                                    QStringLiteral("Actions  center"), QStringLiteral("Manage customer items"),
-                                   QStringLiteral("Jobs Control"), QStringLiteral("Bookings")})
+                                   QStringLiteral("Jobs Control"), QStringLiteral("Bookings"),
+                                   QStringLiteral("Job quotes")})
         buttons_.value(caption)->setEnabled(true);
     QObject::connect(buttons_.value("Jobs Control"), &QPushButton::clicked, this, [this] { JobsControlBtnClick(); });
     QObject::connect(buttons_.value("Bookings"), &QPushButton::clicked, this, [this] { BookingsBtnClick(); });
@@ -112,6 +114,7 @@ void TCBCoyOpsForm::buildLayout()
     QObject::connect(buttons_.value("Manage customer items"), &QPushButton::clicked, this,
                      [this] { CustomerItemsBtnClick(); });
     QObject::connect(buttons_.value("Maintain jobs"), &QPushButton::clicked, this, [this] { MaintainJobsBtnClick(); });
+    QObject::connect(buttons_.value("Job quotes"), &QPushButton::clicked, this, [this] { JobQuotesBtnClick(); });
     QObject::connect(buttons_.value("Ledger  entries"), &QPushButton::clicked, this, [this] { LedgerEntriesBtnClick(); });
     QObject::connect(buttons_.value("Gearwell"), &QPushButton::clicked, this, [this] { GearwellBtnClick(); });
     QObject::connect(buttons_.value("System settings"), &QPushButton::clicked, this,
@@ -267,6 +270,13 @@ void TCBCoyOpsForm::GearwellBtnClick()
 void TCBCoyOpsForm::MaintainJobsBtnClick()
 {
     jobs::TQORJobsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::JobQuotesBtnClick()
+{
+    quotes::TClientQuoteForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

@@ -54,6 +54,7 @@ public:
     void EFTPOSPaymentsBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
+    void JobQuotesBtnClick();
     void LedgerEntriesBtnClick();
     void JobsControlBtnClick();
     void BookingsBtnClick();

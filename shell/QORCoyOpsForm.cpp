@@ -30,6 +30,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 #include "shell/QORControlForm.h"
 #include "shell/ValidationForm.h"
 #include "shell/WorkshopSummary.h"
@@ -197,7 +198,7 @@ void TQORCoyOpsForm::buildLayout()
     const QList<QPair<QString, void (TQORCoyOpsForm::*)()>> side = {
         {QStringLiteral("Customer maintenance"), &TQORCoyOpsForm::CustomerMaintenanceBtnClick},
         {QStringLiteral("Maintain jobs"), &TQORCoyOpsForm::MaintainJobsBtnClick},
-        {QStringLiteral("Job card quotes/estimates"), nullptr},
+        {QStringLiteral("Job card quotes/estimates"), &TQORCoyOpsForm::QuotesBtnClick},
         {QStringLiteral("Ledgers - job card entry"), &TQORCoyOpsForm::LedgersBtnClick},
         {QStringLiteral("Bill customers from ledgers"), nullptr},
         {QStringLiteral("Maintain invoices"), nullptr},
@@ -409,6 +410,11 @@ void TQORCoyOpsForm::openForCompany(const std::function<void(F&)>& setFields)
     if (setFields)
         setFields(form);
     ui::showModal(form);
+}
+
+void TQORCoyOpsForm::QuotesBtnClick()
+{
+    openForCompany<quotes::TClientQuoteForm>();
 }
 
 void TQORCoyOpsForm::MaintainJobsBtnClick()
