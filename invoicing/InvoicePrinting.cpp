@@ -11,11 +11,11 @@
 #include "layouts/InvoiceLayouts.h"
 #include "layouts/TempAddressForm.h"
 #include "platform/db/Connection.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpSender.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/EmailOrderForm.h"
 
 namespace invoicing {
 
@@ -183,7 +183,7 @@ DocumentEmail emailDocument(QWidget* owner, db::Connection& connection, const Do
             QFile::remove(pdf);
             return DocumentEmail::NothingToSend;
         }
-        shell::TEmailOrderForm sender(owner);
+        mail::TEmailOrderForm sender(owner);
         sender.iCoyCode = request.coyCode;
         sender.sEmailAddress = connection.scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"), {clientCoy})
                                    .toString()

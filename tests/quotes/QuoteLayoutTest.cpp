@@ -12,11 +12,11 @@
 #include <QTemporaryDir>
 
 #include "platform/ini/IniFile.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpSender.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "quotes/QuoteLayout.h"
-#include "shell/EmailOrderForm.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "tests/platform/report/ReportFixture.h"
 #include "tests/quotes/QuotesFixture.h"
@@ -159,7 +159,7 @@ TEST_F(QuoteLayoutTest, EmailedFromTheQuoteFormAsAPdf)
     mail::SmtpSender::redirectForTests("SMTP.harbour.test", 25, "127.0.0.1", server.port());
 
     QString attached;
-    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& sender) {
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& sender) {
         sender.runShow();
         EXPECT_EQ(sender.SubjectEdit->text(), "Order confirmation");
         EXPECT_EQ(sender.sType, "QUOTE");
