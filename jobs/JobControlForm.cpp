@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
@@ -176,18 +177,27 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     connect(NotesBtn, &QPushButton::clicked, this, [this] { NotesBtnClick(); });
     connect(LedgerBtn, &QPushButton::clicked, this, [this] { LedgerBtnClick(); });
 
+    // The date range on one line and the three searches on the next, each search box as wide as
+    // the others (the registration box was squeezed to a few pixels).
     auto* top = new QGridLayout;
     top->addWidget(selection, 0, 0, 2, 1);
-    top->addWidget(new QLabel(QStringLiteral("For jobs opened between"), this), 0, 1);
-    top->addWidget(FromDatePicker, 0, 2);
-    top->addWidget(new QLabel(QStringLiteral("and"), this), 0, 3);
-    top->addWidget(ToDatePicker, 0, 4);
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("For jobs opened between"), this));
+    range->addWidget(FromDatePicker);
+    range->addWidget(new QLabel(QStringLiteral("and"), this));
+    range->addWidget(ToDatePicker);
+    range->addStretch();
+    top->addLayout(range, 0, 1, 1, 6);
     top->addWidget(new QLabel(QStringLiteral("Search by job code"), this), 1, 1);
     top->addWidget(JobSearchEdit, 1, 2);
     top->addWidget(new QLabel(QStringLiteral("Search by bar code :"), this), 1, 3);
     top->addWidget(BarCodeSearchEdit, 1, 4);
     top->addWidget(new QLabel(QStringLiteral("Search by registration No.:"), this), 1, 5);
     top->addWidget(RegoSearchEdit, 1, 6);
+    for (QLineEdit* box : {JobSearchEdit, BarCodeSearchEdit, RegoSearchEdit})
+        box->setMinimumWidth(90);
+    for (int column : {2, 4, 6})
+        top->setColumnStretch(column, 1);
 
     const auto legend = [this](const QColor& colour, const QColor& text, const char* caption) {
         auto* l = new QLabel(QString::fromLatin1(caption), this);
@@ -329,9 +339,9 @@ void TJobControlForm::SearchChange(int kind)
         const QString field = QString::fromLatin1(fields[kind]);
         db::Query find(*connection_);
         find.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :iCoyCode AND ")
-                    + field + QStringLiteral(" LIKE :sSrch"));
+                    + field + QStringLiteral(" LIKE :sSrch ESCAPE '\\'"));
         find.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        find.bind(QStringLiteral("sSrch"), QStringLiteral("%") + text + QStringLiteral("%"));
+        find.bind(QStringLiteral("sSrch"), customers::containsPattern(text));
         find.open();
         if (!find.isEmpty())
             goToJob(find.value(QStringLiteral("JOBNO")).toString().trimmed());

@@ -1,4 +1,4 @@
-// Ledger postings of quick entry and the removal of a job card.
+// Ledger postings of quick entry.
 #include "jobs/QuickEntryPosting.h"
 
 #include <functional>
@@ -293,6 +293,19 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
     writePlantRow(connection, card, entry, entry.units * entry.costRate, rowId);
 }
 
+bool changeUnbilledLabourEntry(db::Connection& connection, qint64 rowId, const QVariantMap& changed)
+{
+    db::Transaction transaction(connection);
+    const QVariant billed = connection.scalar(QStringLiteral("SELECT COALESCE(BILLED, 0) FROM TSLEDGER WHERE ROW_ID = ?"), {rowId});
+    if (!billed.isValid())
+        throw db::Error(QStringLiteral("The entry is no longer in the ledger."), db::ErrorKind::Missing);
+    if (billed.toInt() != 0)
+        return false;
+    connection.update(QStringLiteral("TSLEDGER"), changed, QStringLiteral("ROW_ID = ?"), {rowId});
+    transaction.commit();
+    return true;
+}
+
 void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
 {
     switch (ledger) {
@@ -308,43 +321,6 @@ void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
                              rowId);
         break;
     }
-}
-
-bool jobHasUnbilledEntries(db::Connection& connection, int coyCode, const QString& jobNo)
-{
-    const QVariantList key{coyCode, jobNo.trimmed()};
-    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? "
-                                            "AND COALESCE(BILLED, 0) = 0"), key).toInt() > 0
-        || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM MATLEDG WHERE COYCODE = ? AND CLIJOBNO = ? "
-                                            "AND COALESCE(MATBILLED, 0) = 0"), key).toInt() > 0
-        || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM PLTLEDGER WHERE COYCODE = ? AND JOBNO = ? "
-                                            "AND COALESCE(BILLED, 0) = 0"), key).toInt() > 0;
-}
-
-void deleteJobCard(db::Connection& connection, int coyCode, const QString& jobNo)
-{
-    const QVariantList key{coyCode, jobNo.trimmed()};
-    db::Transaction transaction(connection);
-    const QList<QPair<QString, QString>> tables = {
-        {QStringLiteral("TSLEDGER"), QStringLiteral("JOBNO")},
-        {QStringLiteral("MATLEDG"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("PLTLEDGER"), QStringLiteral("JOBNO")},
-        {QStringLiteral("WRITEOFF"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("CBINVOICE"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("INVDETAIL"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("CBNOTES"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("DEBTORS"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("TRANJOU"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("CLIJOBS"), QStringLiteral("JOBNO")},
-    };
-    for (const auto& [table, field] : tables) {
-        if (!connection.hasTable(table))
-            continue;
-        connection.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE COYCODE = ? AND ") + field
-                            + QStringLiteral(" = ?"),
-                        key);
-    }
-    transaction.commit();
 }
 
 } // namespace jobs

@@ -203,11 +203,24 @@ void TCBCoyOpsForm::FormActivate()
 {
     // A modal form opened by the start-up sequence reactivates the panel when it closes; that
     // belongs to the activation still running and does not start another one.
-    if (!connection_ || activating_)
+    if (activating_)
         return;
+    if (!connection_) {
+        // The data folder could not be opened when the panel was made: it has said why.
+        if (!started_)
+            failStart();
+        return;
+    }
     activating_ = true;
     startUp();
     activating_ = false;
+}
+
+void TCBCoyOpsForm::failStart()
+{
+    // Never an empty panel whose buttons would open forms on a folder that cannot be used.
+    startupFailed_ = true;
+    close();
 }
 
 void TCBCoyOpsForm::startUp()
@@ -225,8 +238,11 @@ void TCBCoyOpsForm::startUp()
         ControlTable->first();
         busName = ControlTable->eof() ? QString() : ControlTable->asString(QStringLiteral("BUSNAME"));
     } catch (const std::exception& e) {
-        // What the program's general error handler does: show the error, skip the rest.
+        // What the program's general error handler does: show the error, skip the rest. At the
+        // first start there is no company to show: the panel ends (another folder is offered).
         ui::showError(QString::fromUtf8(e.what()));
+        if (!started_)
+            failStart();
         return;
     }
 
@@ -254,6 +270,7 @@ void TCBCoyOpsForm::startUp()
             return;
         RefreshPanel();
     }
+    started_ = true;
     if (stepARan && bEFTPOSActive)
         startEftpos();
 }
@@ -385,7 +402,7 @@ bool TCBCoyOpsForm::OpenTables()
     } catch (const std::exception&) {
         ui::beep();
         ui::showError(QStringLiteral("Unable to open all tables! Failed on  ") + label, ui::Buttons::Cancel);
-        close();
+        failStart();
         return false;
     }
 }

@@ -93,7 +93,9 @@ void TQORCoyOpsForm::buildLayout()
     auto* outer = new QHBoxLayout(this);
     auto* main = new QVBoxLayout;
 
-    auto* top = new QHBoxLayout;
+    // The business name and description take the whole width above the date range: beside it
+    // they were cut to a few characters.
+    auto* top = new QVBoxLayout;
     auto* business = new QGroupBox(QStringLiteral("  Your business  "), this);
     auto* businessLayout = new QVBoxLayout(business);
     BusNameEdit = new QLineEdit(business);
@@ -103,7 +105,7 @@ void TQORCoyOpsForm::buildLayout()
         box->setAlignment(Qt::AlignCenter);
         businessLayout->addWidget(box);
     }
-    top->addWidget(business, 1);
+    top->addWidget(business);
     auto* range = new QGroupBox(QStringLiteral("  Date Range for Charges and Recoveries Calculation  "), this);
     auto* rangeLayout = new QHBoxLayout(range);
     StartDatePicker = new QDateEdit(range);
@@ -116,7 +118,7 @@ void TQORCoyOpsForm::buildLayout()
     rangeLayout->addWidget(StartDatePicker);
     rangeLayout->addWidget(new QLabel(QStringLiteral("and :"), range));
     rangeLayout->addWidget(EndDatePicker);
-    top->addWidget(range, 1);
+    top->addWidget(range);
     main->addLayout(top);
 
     RangeLabel = new QLabel(this);
