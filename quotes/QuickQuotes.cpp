@@ -7,8 +7,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/ini/CodePage.h"
 #include "platform/ini/IniFile.h"
-#include "platform/system/CodePage.h"
 
 namespace quotes {
 
@@ -256,7 +256,7 @@ void writeQuoteLineText(const QString& file, const QString& quoteNo, int lineNo,
     const QString key = QString::number(lineNo);
     // One line of text in the Windows code page: what it cannot hold becomes its nearest
     // equivalent or "?".
-    QString held = sys::decodeWindowsText(sys::encodeWindowsText(text));
+    QString held = ini::decodeWindowsText(ini::encodeWindowsText(text));
     held.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (held.isEmpty()) {
         if (!texts.valueExists(section, key))
