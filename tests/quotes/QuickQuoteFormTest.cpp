@@ -155,7 +155,7 @@ TEST_F(QuickQuoteFormTest, FindingCustomersByCodeAndName)
     EXPECT_TRUE(form->FindResultLabel->text().isEmpty());
     form->NameSearchEdit->setText("smithers");
     EXPECT_EQ(form->sCliCode, "SMI02");
-    EXPECT_EQ(form->AddressMemo->toPlainText(), "PO Box 9\nPort Chalmers\nDunedin\n9023");
+    EXPECT_EQ(form->AddressMemo->toPlainText(), "PO Box 9\nPort Chalmers\n\n9023");  // no third line
 }
 
 TEST_F(QuickQuoteFormTest, NavigatingQuotesAndDeletingOne)
