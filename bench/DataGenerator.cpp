@@ -32,8 +32,10 @@ struct Context {
     int item = 0;
 };
 
-QString clientCoy(const Context& c) { return QStringLiteral("%1-%2").arg(c.company).arg(customerCode(c.customer)); }
-QString jobLink(const Context& c) { return clientCoy(c) + QLatin1Char('-') + jobNumber(c.job); }
+// The keys as the system writes them: a customer's link key is "CODE-coy", a job card's link
+// "JOBNO-coy-0" (cards are made at company level).
+QString clientCoy(const Context& c) { return QStringLiteral("%1-%2").arg(customerCode(c.customer)).arg(c.company); }
+QString jobLink(const Context& c) { return QStringLiteral("%1-%2-0").arg(jobNumber(c.job)).arg(c.company); }
 
 QVariant valueFor(const db::Field& field, const Context& c, std::mt19937& random)
 {
@@ -46,6 +48,8 @@ QVariant valueFor(const db::Field& field, const Context& c, std::mt19937& random
         return clientCoy(c);
     if (name == QLatin1String("JOBNO") || name == QLatin1String("CLIJOBNO"))
         return jobNumber(c.job);
+    if (name == QLatin1String("LINKCODE"))
+        return QStringLiteral("%1-0").arg(c.company);
     if (name == QLatin1String("CLIJOBLINK") || name == QLatin1String("LNKCLIJOB"))
         return jobLink(c);
     if (name == QLatin1String("LNAME") || name == QLatin1String("LASTNAME"))

@@ -234,7 +234,7 @@ void TCustItemsForm::rebuildList(const QString& orderField, bool descending, qin
         filter.descending = descending;
         openItemList(*items_, filter);
         DBGrid1->setSource(items_.get());
-        int select = DBGrid1->rowCount() > 0 ? 0 : -1;
+        int select = !DBGrid1->isEmpty() ? 0 : -1;
         if (keepItem != 0)
             for (int row = 0; row < DBGrid1->rowCount(); ++row)
                 if (DBGrid1->value(row, QStringLiteral("ITEMID")).toLongLong() == keepItem)
@@ -333,7 +333,7 @@ int TCustItemsForm::rowCount() const
 
 void TCustItemsForm::DBGrid1DblClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     const qint64 item = currentItemId();
     TItemActionsForm form(this);
@@ -359,7 +359,7 @@ void TCustItemsForm::NewItemBtnClick()
 
 void TCustItemsForm::EditItemBtnClick()
 {
-    if (rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         twoBeeps(QStringLiteral("No items to edit. Click 'New item' instead."));
         return;
     }
@@ -374,7 +374,7 @@ void TCustItemsForm::EditItemBtnClick()
 
 void TCustItemsForm::JobCardBtnClick()
 {
-    if (rowCount() == 0 || !connection_)
+    if (DBGrid1->isEmpty() || !connection_)
         return;
     const QString itemId = QString::number(currentItemId());
     const QString cliCode = currentValue(QStringLiteral("CLICODE"));
@@ -430,7 +430,7 @@ void TCustItemsForm::NewCustomerBtnClick()
 
 void TCustItemsForm::ListJobsBtnClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     TSelectedJobsForm form(this);
     form.iCoyCode = iCoyCode;
@@ -440,7 +440,7 @@ void TCustItemsForm::ListJobsBtnClick()
 
 void TCustItemsForm::HistoryBtnClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     TServiceHistoryForm form(this);
     form.iCoyCode = iCoyCode;
@@ -467,7 +467,7 @@ void TCustItemsForm::StandardServicesBtnClick()
 
 void TCustItemsForm::DeleteItemBtnClick()
 {
-    if (rowCount() == 0 || !connection_)
+    if (DBGrid1->isEmpty() || !connection_)
         return;
     if (!ui::askYesNo(QStringLiteral("Confirm you wish to delete this item.")))
         return;

@@ -56,7 +56,7 @@ void openActionList(db::Query& query, const ActionListFilter& filter)
 void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry& entry, const QDate& today)
 {
     db::Query row(connection);
-    row.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE rowid = 0"));
+    row.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE ROW_ID = 0"));
     row.open();
     row.append();
     row.set(QStringLiteral("COYCODE"), entry.coyCode);
@@ -80,7 +80,7 @@ void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry&
 void insertItemAction(db::Connection& connection, const ItemActionEntry& entry)
 {
     db::Query row(connection);
-    row.setSql(QStringLiteral("SELECT * FROM PMITEMHIST WHERE rowid = 0"));
+    row.setSql(QStringLiteral("SELECT * FROM PMITEMHIST WHERE ROW_ID = 0"));
     row.open();
     row.append();
     row.set(QStringLiteral("COYCODE"), entry.coyCode);

@@ -257,14 +257,10 @@ QString TCustomerForm::currentContactCode() const
 
 bool TCustomerForm::selectCustomer(const QString& code)
 {
-    for (int row = 0; row < DBGrid1->rowCount(); ++row) {
-        if (DBGrid1->value(row, QStringLiteral("CLICODE")).toString() == code) {
-            DBGrid1->setCurrentRow(row);
-            synchronise();
-            return true;
-        }
-    }
-    return false;
+    if (DBGrid1->findRow(QStringLiteral("CLICODE"), code) < 0)
+        return false;
+    synchronise();
+    return true;
 }
 
 void TCustomerForm::refreshContacts(const QString& selectContact)
@@ -277,10 +273,8 @@ void TCustomerForm::refreshContacts(const QString& selectContact)
         contacts_->bind(QStringLiteral("sClientCoy"), shell::linkKey(currentCode(), iCoyCode));
         contacts_->open();
         DBGrid2->setSource(contacts_.get());
-        for (int row = 0; !selectContact.isEmpty() && row < DBGrid2->rowCount(); ++row) {
-            if (DBGrid2->value(row, QStringLiteral("CONTCODE")).toString() == selectContact)
-                DBGrid2->setCurrentRow(row);
-        }
+        if (!selectContact.isEmpty())
+            DBGrid2->findRow(QStringLiteral("CONTCODE"), selectContact);
     } catch (const db::Error& error) {
         DBGrid2->clearSource();
         ui::showError(error.message());
@@ -380,15 +374,15 @@ void TCustomerForm::AddBtnClick()
     openEntryForm(true, false, false, &saved);
     if (!bTablesOpen)
         FormActivate();
-    if (saved && DBGrid1->rowCount() > 0) {
-        DBGrid1->setCurrentRow(DBGrid1->rowCount() - 1);
+    if (saved && !DBGrid1->isEmpty()) {
+        DBGrid1->selectLast();
         synchronise();
     }
 }
 
 void TCustomerForm::DBGrid1DblClick()
 {
-    if (DBGrid1->rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         ui::beep();
         ui::showMessage(QStringLiteral("Please add a customer before attempting to edit any."));
         return;
@@ -409,7 +403,7 @@ void TCustomerForm::DBGrid1DblClick()
 
 void TCustomerForm::ViewBtnClick()
 {
-    if (DBGrid1->rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         ui::beep();
         ui::showMessage(QStringLiteral("No customer to view."));
         return;
@@ -434,7 +428,7 @@ void TCustomerForm::DeleteBtnClick()
 
 void TCustomerForm::JobsBtnClick()
 {
-    if (DBGrid1->rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     // The job card form refuses new cards for a closed customer.
     jobs::TQORJobsForm form(this);
@@ -473,7 +467,7 @@ void TCustomerForm::AddContactBtnClick()
 
 void TCustomerForm::DBGrid2DblClick()
 {
-    if (DBGrid2->rowCount() == 0) {
+    if (DBGrid2->isEmpty()) {
         ui::beep();
         ui::beep();
         ui::showMessage(QStringLiteral("No contacts to edit.  Click Add."));
@@ -491,7 +485,7 @@ void TCustomerForm::DBGrid2DblClick()
 
 void TCustomerForm::DeleteContactBtnClick(bool fromKey)
 {
-    if (DBGrid2->rowCount() == 0) {
+    if (DBGrid2->isEmpty()) {
         if (fromKey)
             ui::beep();
         ui::showMessage(QStringLiteral("No contact to delete."));
@@ -520,7 +514,7 @@ void TCustomerForm::LoyaltyBtnClick()
 void TCustomerForm::PhotoBtnClick()
 {
     // The photo form stores the picture path; the hub shows it once the list is next re-queried.
-    if (DBGrid1->rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     editCustomerPhoto(this, shell::linkKey(currentCode(), iCoyCode));
 }

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -79,14 +80,9 @@ NextCode NextCustomerCode(db::Connection& connection, int coyCode)
     NextCode next;
     try {
         db::Transaction transaction(connection);
-        const QVariant last = connection.scalar(
-            QStringLiteral("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?"), {coyCode});
-        if (!last.isValid())
-            throw db::Error(QStringLiteral("The company has no control record."));
-        const qint64 number = qint64(last.toDouble()) + 1;
+        const qint64 number = db::nextNumber(connection, {QStringLiteral("CBCNTRL"), QStringLiteral("SCHEDTABNO"),
+                                                          QStringLiteral("COYCODE = ?"), {coyCode}});
         next.code = QString::number(number);
-        connection.exec(QStringLiteral("UPDATE CBCNTRL SET SCHEDTABNO = ? WHERE COYCODE = ?"),
-                        {double(number), coyCode});
         transaction.commit();
         next.posted = true;
     } catch (const db::Error&) {
@@ -232,6 +228,14 @@ bool deleteCustomerRows(db::Connection& connection, const QString& code, int coy
             connection.exec(QStringLiteral("DELETE FROM %1 WHERE CLIENTCOY = ?").arg(table), {key});
     };
     try {
+        // Held open as a cursor would hold them, so a pack or another exclusive open elsewhere
+        // refuses the delete rather than having its rows taken from under it.
+        QStringList touched;
+        for (const char* table : {"CBACTTR", "CLIJOBS", "TSLEDGER", "MATLEDG", "PLTLEDGER", "INVDETAIL", "CBINVOICE",
+                                  "WRITEOFF", "DEBTORS", "TRANJOU", "CONTACTS", "CLILEDG", "CLIWIP", "CLIENTS"})
+            if (connection.hasTable(QLatin1String(table)))
+                touched.append(QLatin1String(table));
+        const db::TableUse use(connection, touched);
         db::Transaction transaction(connection);
         if (connection.hasTable(QStringLiteral("CBACTTR")))
             connection.exec(QStringLiteral("UPDATE CBACTTR SET CLIENTCODE = '', CLIJOBNO = '' "

@@ -76,11 +76,11 @@ void TItemActionsForm::rebuildList()
     try {
         DBGrid1->clearSource();
         actions_ = std::make_unique<db::Query>(CustItemsForm->connection());
-        actions_->add(QStringLiteral("SELECT rowid AS HISTROW, *, CASE WHEN ITEMREMIND = 1 THEN 'Sent' ELSE 'Not sent' END AS REMINDED"
+        actions_->add(QStringLiteral("SELECT ROW_ID AS HISTROW, *, CASE WHEN ITEMREMIND = 1 THEN 'Sent' ELSE 'Not sent' END AS REMINDED"
                                      " FROM PMITEMHIST"));
         actions_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         actions_->add(QStringLiteral("AND ITEMID =:iItemId"));
-        actions_->add(QStringLiteral("ORDER BY rowid"));
+        actions_->add(QStringLiteral("ORDER BY ROW_ID"));
         actions_->bind(QStringLiteral("iCoyCode"), iCoyCode);
         actions_->bind(QStringLiteral("iItemId"), iItemId);
         actions_->open();
@@ -97,7 +97,7 @@ void TItemActionsForm::NewActionBtnClick()
     form.bEditing = false;
     ui::showModal(form);
     rebuildList();
-    if (!form.bUpdated || !CustItemsForm || DBGrid1->rowCount() == 0)
+    if (!form.bUpdated || !CustItemsForm || DBGrid1->isEmpty())
         return;
     const int last = DBGrid1->rowCount() - 1;
     DBGrid1->setCurrentRow(last);
@@ -118,13 +118,13 @@ void TItemActionsForm::NewActionBtnClick()
 
 void TItemActionsForm::DeleteActionBtnClick()
 {
-    if (DBGrid1->rowCount() == 0 || !actions_)
+    if (DBGrid1->isEmpty() || !actions_)
         return;
     ui::beep();
     if (!ui::askYesNo(QStringLiteral("Please confirm you wish to delete this action")))
         return;
     try {
-        CustItemsForm->connection().exec(QStringLiteral("DELETE FROM PMITEMHIST WHERE rowid = ?"),
+        CustItemsForm->connection().exec(QStringLiteral("DELETE FROM PMITEMHIST WHERE ROW_ID = ?"),
                                          {DBGrid1->currentValue(QStringLiteral("HISTROW"))});
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -134,7 +134,7 @@ void TItemActionsForm::DeleteActionBtnClick()
 
 void TItemActionsForm::EmailBtnClick()
 {
-    if (DBGrid1->rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     const int row = DBGrid1->currentRow();
     const QVariant rowId = DBGrid1->currentValue(QStringLiteral("HISTROW"));
@@ -148,7 +148,7 @@ void TItemActionsForm::EmailBtnClick()
     if (!form.bSent)
         return;
     try {
-        CustItemsForm->connection().exec(QStringLiteral("UPDATE PMITEMHIST SET ITEMREMIND = 1 WHERE rowid = ?"), {rowId});
+        CustItemsForm->connection().exec(QStringLiteral("UPDATE PMITEMHIST SET ITEMREMIND = 1 WHERE ROW_ID = ?"), {rowId});
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -47,7 +47,7 @@ ItemCodeList::ItemCodeList(QWidget* parent, const QString& section, const QStrin
     navButton(QStringLiteral("|<"), [this] { DBGrid1->setCurrentRow(0); });
     navButton(QStringLiteral("<"), [this] { DBGrid1->setCurrentRow(std::max(0, DBGrid1->currentRow() - 1)); });
     navButton(QStringLiteral(">"), [this] { DBGrid1->setCurrentRow(std::min(DBGrid1->rowCount() - 1, DBGrid1->currentRow() + 1)); });
-    navButton(QStringLiteral(">|"), [this] { DBGrid1->setCurrentRow(DBGrid1->rowCount() - 1); });
+    navButton(QStringLiteral(">|"), [this] { DBGrid1->selectLast(); });
     buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Select"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Exit"), this);
@@ -73,12 +73,12 @@ void ItemCodeList::FormActivate()
             connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
         const int coy = companyCode(*connection_);
         codes_ = std::make_unique<db::Query>(*connection_);
-        codes_->setSql(QStringLiteral("SELECT *, ROW_NUMBER() OVER (ORDER BY rowid) AS RECNO FROM %1"
-                                      " WHERE COYCODE = :coy ORDER BY rowid").arg(table_));
+        codes_->setSql(QStringLiteral("SELECT *, ROW_NUMBER() OVER (ORDER BY ROW_ID) AS RECNO FROM %1"
+                                      " WHERE COYCODE = :coy ORDER BY ROW_ID").arg(table_));
         codes_->bind(QStringLiteral("coy"), coy);
         codes_->open();
         DBGrid1->setSource(codes_.get());
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error& e) {
         ui::showError(e.message());

@@ -24,8 +24,8 @@ QString longDateSql(const QString& column)
     for (int m = 0; m < 12; ++m)
         cases += QStringLiteral(" WHEN '%1' THEN '%2'").arg(m + 1, 2, 10, QLatin1Char('0')).arg(QLatin1String(months[m]));
     return QStringLiteral("CASE WHEN COALESCE(%1, '') = '' THEN '' ELSE "
-                          "ltrim(strftime('%d', %1), '0') || ' ' || CASE strftime('%m', %1)%2 END || ' ' || "
-                          "strftime('%Y', %1) END")
+                          "LTRIM(SUBSTR(%1, 9, 2), '0') || ' ' || CASE SUBSTR(%1, 6, 2)%2 END || ' ' || "
+                          "SUBSTR(%1, 1, 4) END")
         .arg(column, cases);
 }
 
@@ -56,7 +56,7 @@ TLoyaltyListForm::TLoyaltyListForm(QWidget* parent)
     buttons->addWidget(ExitBtn);
     outer->addLayout(buttons);
     const auto moveTo = [this](int row) {
-        if (Grid->rowCount() > 0)
+        if (!Grid->isEmpty())
             Grid->setCurrentRow(qBound(0, row, Grid->rowCount() - 1));
     };
     connect(FirstBtn, &QPushButton::clicked, this, [moveTo] { moveTo(0); });

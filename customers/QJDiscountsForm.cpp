@@ -98,20 +98,20 @@ void TQJDiscountsForm::reload(qint64 selectRow)
 {
     Grid->clearSource();
     discounts_ = std::make_unique<db::Query>(*connection_);
-    discounts_->add(QStringLiteral("SELECT D.rowid AS ROWNO, D.STKGRP, D.DISCOUNT,"));
+    discounts_->add(QStringLiteral("SELECT D.ROW_ID AS ROWNO, D.STKGRP, D.DISCOUNT,"));
     discounts_->add(QStringLiteral("CASE WHEN D.STKGRP = '' OR D.STKGRP IS NULL THEN '' ELSE COALESCE("));
     discounts_->add(QStringLiteral("(SELECT G.GRPDESC FROM STCKGRP G WHERE G.COYCODE = D.COYCODE AND G.STKGRP = D.STKGRP"));
     discounts_->add(QStringLiteral("LIMIT 1), :sNoGroup) END AS DESCRIPTION"));
     discounts_->add(QStringLiteral("FROM CBCUSTDISC D"));
     discounts_->add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
     discounts_->add(QStringLiteral("AND D.CLICODE =:sCliCode"));
-    discounts_->add(QStringLiteral("ORDER BY D.rowid"));
+    discounts_->add(QStringLiteral("ORDER BY D.ROW_ID"));
     discounts_->bind(QStringLiteral(":sNoGroup"), kNoMatchingGroup);
     discounts_->bind(QStringLiteral(":iCoyCode"), iCoyCode);
     discounts_->bind(QStringLiteral(":sCliCode"), sCliCode);
     discounts_->open();
     Grid->setSource(discounts_.get());
-    if (Grid->rowCount() == 0)
+    if (Grid->isEmpty())
         return;
     int row = 0;
     for (int i = 0; i < Grid->rowCount(); ++i)
@@ -185,7 +185,7 @@ void TQJDiscountsForm::NewBtnClick()
 
 void TQJDiscountsForm::EditBtnClick()
 {
-    if (Grid->rowCount() == 0) {
+    if (Grid->isEmpty()) {
         ui::beep();
         ui::showMessage(kNoDiscountsToEdit);
         return;
@@ -202,16 +202,16 @@ void TQJDiscountsForm::CancelBtnClick()
 
 void TQJDiscountsForm::DeleteBtnClick()
 {
-    if (Grid->rowCount() == 0) {
+    if (Grid->isEmpty()) {
         ui::beep();
         ui::showMessage(kNoDiscountsToDelete);
         return;
     }
     const int row = Grid->currentRow();
     try {
-        connection_->exec(QStringLiteral("DELETE FROM CBCUSTDISC WHERE rowid = ?"), {selectedRowId()});
+        connection_->exec(QStringLiteral("DELETE FROM CBCUSTDISC WHERE ROW_ID = ?"), {selectedRowId()});
         reload();
-        if (Grid->rowCount() > 0)
+        if (!Grid->isEmpty())
             Grid->setCurrentRow(qMin(row, Grid->rowCount() - 1));
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -245,14 +245,16 @@ void TQJDiscountsForm::SaveBtnClick()
     qint64 rowId = selectedRowId();
     try {
         if (bEditing) {
-            connection_->exec(QStringLiteral("UPDATE CBCUSTDISC SET STKGRP = ?, DISCOUNT = ? WHERE rowid = ?"),
-                              {GroupEdit->text(), discount, rowId});
+            connection_->update(QStringLiteral("CBCUSTDISC"),
+                                {{QStringLiteral("STKGRP"), GroupEdit->text()}, {QStringLiteral("DISCOUNT"), discount}},
+                                QStringLiteral("ROW_ID = ?"), {rowId});
         } else {
-            connection_->exec(QStringLiteral("INSERT INTO CBCUSTDISC (COYCODE, CLICODE, CLIENTCOY, STKGRP, DISCOUNT) "
-                                             "VALUES (?, ?, ?, ?, ?)"),
-                              {iCoyCode, sCliCode, shell::linkKey(sCliCode, iCoyCode),
-                               GroupEdit->text(), discount});
-            rowId = connection_->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            rowId = connection_->insert(QStringLiteral("CBCUSTDISC"),
+                                        {{QStringLiteral("COYCODE"), iCoyCode},
+                                         {QStringLiteral("CLICODE"), sCliCode},
+                                         {QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode)},
+                                         {QStringLiteral("STKGRP"), GroupEdit->text()},
+                                         {QStringLiteral("DISCOUNT"), discount}});
         }
         reload(rowId);
     } catch (const db::Error&) {

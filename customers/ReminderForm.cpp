@@ -64,7 +64,7 @@ TReminderForm::TReminderForm(QWidget* parent)
         buttons->addWidget(b);
     outer->addLayout(buttons);
     const auto moveTo = [this](int row) {
-        if (Grid->rowCount() > 0)
+        if (!Grid->isEmpty())
             Grid->setCurrentRow(qBound(0, row, Grid->rowCount() - 1));
     };
     connect(FirstBtn, &QPushButton::clicked, this, [moveTo] { moveTo(0); });
@@ -110,7 +110,7 @@ void TReminderForm::runReminderQuery()
     reminders_->bind(QStringLiteral(":dToday"), QDate::currentDate().toString(Qt::ISODate));
     reminders_->open();
     Grid->setSource(reminders_.get());
-    if (Grid->rowCount() > 0)
+    if (!Grid->isEmpty())
         Grid->setCurrentRow(0);
 }
 

@@ -66,7 +66,7 @@ TSelectedJobsForm::TSelectedJobsForm(QWidget* parent)
         bottom->addWidget(b);
     };
     const auto moveTo = [this](int row) {
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(std::clamp(row, 0, DBGrid1->rowCount() - 1));
     };
     navButton(QStringLiteral("|<"), [moveTo] { moveTo(0); });
@@ -103,7 +103,7 @@ void TSelectedJobsForm::FormActivate()
             jobs_->bind(QStringLiteral("sClientCoy"), sClientCoy);
         jobs_->open();
         DBGrid1->setSource(jobs_.get());
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(std::clamp(keep, 0, DBGrid1->rowCount() - 1));
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -121,7 +121,7 @@ void TSelectedJobsForm::FormClose()
 
 void TSelectedJobsForm::EditJobBtnClick()
 {
-    if (DBGrid1->rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     jobs::TQORJobsForm form(this);
     form.iCoyCode = iCoyCode;

@@ -73,7 +73,7 @@ void TServiceHistoryForm::FormActivate()
                                  .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"),
                                          {QString::number(CustItemsForm->iCoyCode), sCliCode})
                                  .toString();
-        CustomerLabel->setText(DBGrid1->rowCount() > 0
+        CustomerLabel->setText(!DBGrid1->isEmpty()
                                    ? name
                                    : name + QLatin1Char(' ') + QStringLiteral("No service history for this item."));
     } catch (const db::Error& e) {

@@ -49,7 +49,7 @@ NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobC
 
         const QString jobNo = jobs::jobNumberFor(cliCode, suffix);
         db::Query card(connection);
-        card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE rowid = 0"));
+        card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = 0"));
         card.open();
         card.append();
         jobs::setNewJobCard(card, request.coyCode, cliCode, jobNo, today);

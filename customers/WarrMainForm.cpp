@@ -223,7 +223,7 @@ void TWarrMainForm::SaveBtnClick()
             throw db::Error(QStringLiteral("The payment is not a number."));
         db::Connection& connection = WarrantyForm->connection();
         db::Query row(connection);
-        row.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE rowid = :id"));
+        row.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE ROW_ID = :id"));
         row.bind(QStringLiteral("id"), bAdding ? 0 : WarrantyForm->currentActionRow());
         row.open();
         if (bAdding) {
@@ -250,8 +250,7 @@ void TWarrMainForm::SaveBtnClick()
         row.set(QStringLiteral("CONCODE"), kActionKind);
         row.set(QStringLiteral("PAID"), paid);
         row.post();
-        saved = bAdding ? connection.scalar(QStringLiteral("SELECT MAX(rowid) FROM CLICONTACT")).toLongLong()
-                        : WarrantyForm->currentActionRow();
+        saved = bAdding ? row.rowId() : WarrantyForm->currentActionRow();
     } catch (const db::Error&) {
         ui::showMessage(kActionUpdateFailed);
         return;
@@ -275,7 +274,7 @@ void TWarrMainForm::DeleteBtnClick()
         return;
     const int at = WarrantyForm->ActionsGrid->currentRow();
     try {
-        WarrantyForm->connection().exec(QStringLiteral("DELETE FROM CLICONTACT WHERE rowid = ?"), {WarrantyForm->currentActionRow()});
+        WarrantyForm->connection().exec(QStringLiteral("DELETE FROM CLICONTACT WHERE ROW_ID = ?"), {WarrantyForm->currentActionRow()});
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -161,7 +161,7 @@ TWarrQuForm::TWarrQuForm(QWidget* parent)
         auto* b = new QToolButton(this);
         b->setText(text);
         connect(b, &QToolButton::clicked, this, [this, row] {
-            if (DBGrid1->rowCount() > 0)
+            if (!DBGrid1->isEmpty())
                 DBGrid1->setCurrentRow(std::clamp(row(), 0, DBGrid1->rowCount() - 1));
         });
         navigation->addWidget(b);
@@ -256,7 +256,7 @@ void TWarrQuForm::refresh(ActionSearch search, const QString& text, const QStrin
         DBGrid1->clearSource();
         openActionList(*actions_, filter);
         DBGrid1->setSource(actions_.get());
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -340,7 +340,7 @@ QString TWarrQuForm::currentValue(const QString& field) const
 
 void TWarrQuForm::DBGrid1DblClick()
 {
-    if (!bIsWS || rowCount() == 0)
+    if (!bIsWS || DBGrid1->isEmpty())
         return;
     TSelectedJobsForm form(this);
     form.iCoyCode = iCoyCode;
@@ -350,7 +350,7 @@ void TWarrQuForm::DBGrid1DblClick()
 
 void TWarrQuForm::JobCardBtnClick()
 {
-    if (!bIsWS || rowCount() == 0 || !connection_)
+    if (!bIsWS || DBGrid1->isEmpty() || !connection_)
         return;
     const QString cliCode = currentValue(QStringLiteral("CLICODE"));
     NewJobCardRequest request;
@@ -380,7 +380,7 @@ void TWarrQuForm::JobCardBtnClick()
 
 void TWarrQuForm::EmailBtnClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     const QString cliCode = currentValue(QStringLiteral("CLICODE"));
     lookUpCurrent();
@@ -405,7 +405,7 @@ void TWarrQuForm::EmailBtnClick()
 
 void TWarrQuForm::CustomersBtnClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     TCustomerForm form(this);
     form.bFromJob = false;
@@ -417,7 +417,7 @@ void TWarrQuForm::CustomersBtnClick()
 
 void TWarrQuForm::ActionsBtnClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     TWarrantyForm form(this);
     form.iCoyCode = iCoyCode;

@@ -193,12 +193,12 @@ void TWarrantyForm::rerunActions(qint64 selectRow)
     if (!actions_)
         return;
     ActionsGrid->clearSource();
-    actions_->setSql(QStringLiteral("SELECT rowid AS ACTROW, * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
+    actions_->setSql(QStringLiteral("SELECT ROW_ID AS ACTROW, * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
     actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : shell::linkKey(currentCode_, iCoyCode));
     actions_->bind(QStringLiteral("kind"), kActionKind);
     actions_->open();
     ActionsGrid->setSource(actions_.get());
-    int select = ActionsGrid->rowCount() > 0 ? 0 : -1;
+    int select = !ActionsGrid->isEmpty() ? 0 : -1;
     for (int row = 0; selectRow != 0 && row < ActionsGrid->rowCount(); ++row)
         if (ActionsGrid->value(row, QStringLiteral("ACTROW")).toLongLong() == selectRow)
             select = row;

@@ -61,7 +61,7 @@ public:
     db::Connection& connection() { return *connection_; }
     QString currentCode() const { return currentCode_; }
     QString currentFullName() const { return currentName_; }
-    // The action list of the current customer (rowid as ACTROW), re-run on demand.
+    // The action list of the current customer (ROW_ID as ACTROW), re-run on demand.
     void rerunActions(qint64 selectRow = 0);
     qint64 currentActionRow() const;
 

@@ -115,7 +115,7 @@ void TInvoiceNotesForm::readNotes(int row)
     query->open();
     DBGrid1->setSource(query.get());
     notes_ = std::move(query);
-    if (rowCount() > 0)
+    if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(std::clamp(row, 0, rowCount() - 1));
     tablesOpen_ = true;
 }
@@ -156,7 +156,7 @@ void TInvoiceNotesForm::AddBtnClick()
 
 void TInvoiceNotesForm::EditBtnClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     mode_ = Mode::Editing;
     tablesOpen_ = false;
@@ -215,7 +215,7 @@ void TInvoiceNotesForm::CancelBtnClick()
 void TInvoiceNotesForm::DeleteBtnClick()
 {
     const int row = DBGrid1->currentRow();
-    if (row < 0 || rowCount() == 0) {
+    if (row < 0 || DBGrid1->isEmpty()) {
         ui::showMessage(NothingToDeleteText);
         return;
     }

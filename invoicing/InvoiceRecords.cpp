@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 
@@ -94,9 +95,8 @@ double lineTotal(double lineAmount, double lineGst, const TaxSettings& tax)
 QString takeInvoiceNumber(db::Connection& connection, int coyCode)
 {
     db::Transaction transaction(connection);
-    const QVariant last = connection.scalar(QStringLiteral("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = ?"), {coyCode});
-    const qint64 next = qint64(last.toDouble()) + 1;
-    connection.exec(QStringLiteral("UPDATE CBCNTRL SET LASTINV = ? WHERE COYCODE = ?"), {double(next), coyCode});
+    const qint64 next = db::nextNumber(connection, {QStringLiteral("CBCNTRL"), QStringLiteral("LASTINV"),
+                                                    QStringLiteral("COYCODE = ?"), {coyCode}});
     transaction.commit();
     return QString::number(next);
 }

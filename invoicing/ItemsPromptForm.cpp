@@ -113,13 +113,13 @@ void TItemsPromptForm::FormActivate()
         rows_->bind(QStringLiteral("sCLSH"), kStyleRows);
         rows_->open();
         DBGrid1->setSource(rows_.get());
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error&) {
         rows_.reset();
     }
 
-    const bool hasRows = rows_ && DBGrid1->rowCount() > 0;
+    const bool hasRows = rows_ && !DBGrid1->isEmpty();
     ActionBtn->setEnabled(hasRows);
     if (sAction == kSaleAction)
         ActionBtn->setText(QStringLiteral("Sell selected item"));

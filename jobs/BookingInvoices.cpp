@@ -29,7 +29,7 @@ QList<Item> serviceItems(db::Connection& connection, int coyCode, const QString&
     q.add(QStringLiteral("SELECT * FROM QJMENU"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND SERVCODE =:sServCode"));
-    q.add(QStringLiteral("ORDER BY rowid"));
+    q.add(QStringLiteral("ORDER BY ROW_ID"));
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.bind(QStringLiteral("sServCode"), service);
     q.open();

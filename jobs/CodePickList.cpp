@@ -85,7 +85,7 @@ void CodePickList::FormActivate()
             connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
         const ControlRow control = controlRow(*connection_, iCoyCode);
         setWindowTitle(captionFor(control.busName));
-        const QString order = orderBy().isEmpty() ? QStringLiteral("rowid") : orderBy();
+        const QString order = orderBy().isEmpty() ? QStringLiteral("ROW_ID") : orderBy();
         rows_ = std::make_unique<db::Query>(*connection_);
         rows_->setSql(QStringLiteral("SELECT T.*, ROW_NUMBER() OVER (ORDER BY %1) AS RECNO FROM %2 T"
                                      " WHERE COYCODE = :iCoyCode ORDER BY %1")

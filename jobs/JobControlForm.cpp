@@ -273,7 +273,7 @@ void TJobControlForm::readList()
     jobs_->bind(QStringLiteral("dtEnd"), ToDatePicker->date());
     jobs_->open();
     JobsGrid->setSource(jobs_.get());
-    if (JobsGrid->rowCount() > 0)
+    if (!JobsGrid->isEmpty())
         JobsGrid->setCurrentRow(0);
 }
 
@@ -322,16 +322,13 @@ void TJobControlForm::SearchChange(int kind)
     if (text.isEmpty() || !connection_)
         return;
     try {
-        // LIKE in SQLite ignores the case of letters; the search matches the upper-cased text
-        // exactly as stored, so GLOB-free comparison is done on the column's own case.
+        // LIKE heeds the case of letters: the search matches the text as stored.
         const QString field = QString::fromLatin1(fields[kind]);
         db::Query find(*connection_);
         find.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :iCoyCode AND ")
-                    + field + QStringLiteral(" LIKE :sSrch AND INSTR(") + field
-                    + QStringLiteral(", :sText) > 0"));
+                    + field + QStringLiteral(" LIKE :sSrch"));
         find.bind(QStringLiteral("iCoyCode"), iCoyCode);
         find.bind(QStringLiteral("sSrch"), QStringLiteral("%") + text + QStringLiteral("%"));
-        find.bind(QStringLiteral("sText"), text);
         find.open();
         if (!find.isEmpty())
             goToJob(find.value(QStringLiteral("JOBNO")).toString().trimmed());
@@ -352,14 +349,14 @@ void TJobControlForm::goToJob(const QString& jobNo)
 
 QString TJobControlForm::currentField(const QString& field) const
 {
-    if (JobsGrid->rowCount() == 0 || JobsGrid->currentRow() < 0)
+    if (JobsGrid->isEmpty() || JobsGrid->currentRow() < 0)
         return {};
     return JobsGrid->currentValue(field).toString().trimmed();
 }
 
 void TJobControlForm::JobsGridDblClick()
 {
-    if (JobsGrid->rowCount() == 0)
+    if (JobsGrid->isEmpty())
         return;
     const QString jobNo = currentField(QStringLiteral("JOBNO"));
     TQORJobsForm form(this);
@@ -405,7 +402,7 @@ void TJobControlForm::NotesBtnClick()
 
 void TJobControlForm::JobClockBtnClick()
 {
-    if (JobsGrid->rowCount() == 0)
+    if (JobsGrid->isEmpty())
         return;
     if (dCharUnit == 0) {
         ui::beep();

@@ -184,7 +184,7 @@ void TJobSheetForm::ClientsTableAfterScroll()
         const bool found = !currentCustomer_.isEmpty() && customers_.contains(currentCustomer_);
         JobsGrid->setSource(jobs_.get());
         JobsGrid->setVisible(found);
-        bHasProj = found && JobsGrid->rowCount() > 0;
+        bHasProj = found && !JobsGrid->isEmpty();
         if (bHasProj)
             JobsGrid->setCurrentRow(0);
     } catch (const db::Error& e) {

@@ -69,7 +69,7 @@ void TListPOSServicesForm::readList()
         query->open();
         DBGrid1->setSource(query.get());
         reasons_ = std::move(query);
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error& e) {
         ui::beep();

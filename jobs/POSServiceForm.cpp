@@ -126,7 +126,7 @@ void TPOSServiceForm::readReasons(const QString& currentCode)
     query->open();
     DBGrid1->setSource(query.get());
     reasons_ = std::move(query);
-    int row = rowCount() > 0 ? 0 : -1;
+    int row = !DBGrid1->isEmpty() ? 0 : -1;
     for (int r = 0; r < rowCount() && !currentCode.isEmpty(); ++r)
         if (DBGrid1->value(r, QStringLiteral("SERVCODE")).toString() == currentCode)
             row = r;
@@ -337,7 +337,7 @@ void TPOSServiceForm::deleteCurrent()
         return;
     }
     readReasons(QString());
-    if (rowCount() > 0)
+    if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(qMin(row, rowCount() - 1));
     showReason();
 }

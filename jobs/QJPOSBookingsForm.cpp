@@ -423,7 +423,7 @@ void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last, const QString&
         ui::showError(QString::fromUtf8(e.what()));
         return;
     }
-    int at = BookingsGrid->rowCount() > 0 ? 0 : -1;
+    int at = !BookingsGrid->isEmpty() ? 0 : -1;
     if (last)
         at = BookingsGrid->rowCount() - 1;
     for (int row = 0; showBookingId != 0 && row < BookingsGrid->rowCount(); ++row)
@@ -436,7 +436,7 @@ void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last, const QString&
 
 qint64 TQJPOSBookingsForm::currentBookingId() const
 {
-    if (BookingsGrid->rowCount() == 0 || BookingsGrid->currentRow() < 0)
+    if (BookingsGrid->isEmpty() || BookingsGrid->currentRow() < 0)
         return 0;
     return BookingsGrid->currentValue(QStringLiteral("BOOKINGID")).toLongLong();
 }

@@ -374,7 +374,7 @@ void TQORJobsForm::readCustomers()
         return;
     try {
         db::Query q(*connection_);
-        q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :coy ORDER BY rowid"));
+        q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :coy ORDER BY ROW_ID"));
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.open();
         for (; !q.eof(); q.next())
@@ -433,7 +433,7 @@ void TQORJobsForm::readJobs(const QString& showJobNo)
     if (connection_ && customerFound_) {
         try {
             db::Query q(*connection_);
-            q.setSql(QStringLiteral("SELECT rowid AS ROWNO, JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY rowid"));
+            q.setSql(QStringLiteral("SELECT ROW_ID AS ROWNO, JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY ROW_ID"));
             q.bind(QStringLiteral("cc"), shell::linkKey(CliCodeEdit->text(), iCoyCode));
             q.open();
             for (; !q.eof(); q.next()) {
@@ -491,7 +491,7 @@ void TQORJobsForm::showJob()
     }
     try {
         db::Query q(*connection_);
-        q.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE rowid = :id"));
+        q.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = :id"));
         q.bind(QStringLiteral("id"), jobRows_.at(jobAt_));
         q.open();
         if (q.eof()) {
@@ -731,7 +731,7 @@ bool TQORJobsForm::saveCard()
     try {
         db::Transaction transaction(*connection_);
         db::Query card(*connection_);
-        card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE rowid = :id"));
+        card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = :id"));
         card.bind(QStringLiteral("id"), bAdding || jobAt_ < 0 ? 0 : jobRows_.at(jobAt_));
         card.open();
         if (bAdding) {

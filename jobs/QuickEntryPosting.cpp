@@ -21,7 +21,7 @@ void writeRow(db::Connection& connection, const QString& table, const QString& b
               qint64 rowId, const std::function<void(db::Row&)>& fill)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE rowid = :id"));
+    q.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ROW_ID = :id"));
     q.bind(QStringLiteral("id"), rowId);
     q.open();
     if (rowId == 0) {
@@ -47,13 +47,13 @@ void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoFi
     row.set(QStringLiteral("LNKCLIJOB"), card.cliJobLink);
 }
 
-// The stock item of the company whose stock code, or else bar code, is `code`: its rowid,
+// The stock item of the company whose stock code, or else bar code, is `code`: its identity,
 // 0 when none.
 qint64 findItem(db::Connection& connection, int coyCode, const QString& code)
 {
     for (const QString& field : {QStringLiteral("MATCODE"), QStringLiteral("BARCODE")}) {
-        const QVariant id = connection.scalar(QStringLiteral("SELECT rowid FROM MATERIALS WHERE COYCODE = ? AND ")
-                                                  + field + QStringLiteral(" = ? ORDER BY rowid LIMIT 1"),
+        const QVariant id = connection.scalar(QStringLiteral("SELECT ROW_ID FROM MATERIALS WHERE COYCODE = ? AND ")
+                                                  + field + QStringLiteral(" = ? ORDER BY ROW_ID LIMIT 1"),
                                               {coyCode, code.trimmed()});
         if (id.isValid() && !id.isNull())
             return id.toLongLong();
@@ -72,7 +72,7 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
     for (const QString& field : {QStringLiteral("JOBNO"), QStringLiteral("CLIJOBNO")}) {
         db::Query q(connection);
         q.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE COYCODE = :coy AND ") + field
-                 + QStringLiteral(" = :entry ORDER BY rowid LIMIT 1"));
+                 + QStringLiteral(" = :entry ORDER BY ROW_ID LIMIT 1"));
         q.bind(QStringLiteral("coy"), QString::number(coyCode));
         q.bind(QStringLiteral("entry"), text);
         q.open();
@@ -143,17 +143,17 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
     const qint64 item = findItem(connection, coyCode, matCode);
     if (item == 0)
         return false;
-    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) - ? WHERE rowid = ?"),
+    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) - ? WHERE ROW_ID = ?"),
                     {taken, item});
-    const QString subGroup = connection.scalar(QStringLiteral("SELECT SUBGROUP FROM MATERIALS WHERE rowid = ?"),
+    const QString subGroup = connection.scalar(QStringLiteral("SELECT SUBGROUP FROM MATERIALS WHERE ROW_ID = ?"),
                                                {item}).toString().trimmed();
     if (subGroup != kPackage)
         return true;
-    const QString packageCode = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE rowid = ?"),
+    const QString packageCode = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE ROW_ID = ?"),
                                                   {item}).toString();
     db::Query parts(connection);
     parts.setSql(QStringLiteral("SELECT ITEMCODE, SOLD FROM STKITEMS WHERE COYCODE = :coy AND STKCODE = :code "
-                                "AND ITEMCOY = :kind ORDER BY rowid"));
+                                "AND ITEMCOY = :kind ORDER BY ROW_ID"));
     parts.bind(QStringLiteral("coy"), coyCode);
     parts.bind(QStringLiteral("code"), packageCode);
     parts.bind(QStringLiteral("kind"), kPackage);
@@ -163,16 +163,16 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
         components.append({parts.asString(QStringLiteral("ITEMCODE")), parts.asDouble(QStringLiteral("SOLD"))});
     parts.close();
     for (const auto& [code, count] : components) {
-        QVariant id = connection.scalar(QStringLiteral("SELECT rowid FROM MATERIALS WHERE MATCODECOY = ? ORDER BY rowid LIMIT 1"),
+        QVariant id = connection.scalar(QStringLiteral("SELECT ROW_ID FROM MATERIALS WHERE MATCODECOY = ? ORDER BY ROW_ID LIMIT 1"),
                                         {shell::linkKey(code, coyCode)});
         if (!id.isValid() || id.isNull())
-            id = connection.scalar(QStringLiteral("SELECT rowid FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? "
-                                                  "ORDER BY rowid LIMIT 1"),
+            id = connection.scalar(QStringLiteral("SELECT ROW_ID FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? "
+                                                  "ORDER BY ROW_ID LIMIT 1"),
                                    {coyCode, code});
         if (!id.isValid() || id.isNull())
             continue;
         connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSOLD = COALESCE(ITEMSOLD, 0) + ?, "
-                                       "NOITEMS = COALESCE(NOITEMS, 0) - ? WHERE rowid = ?"),
+                                       "NOITEMS = COALESCE(NOITEMS, 0) - ? WHERE ROW_ID = ?"),
                         {count * taken, count * taken, id});
     }
     return true;
@@ -185,7 +185,7 @@ void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
     const QString code = entry.matCode.trimmed();
     if (rowId != 0) {
         db::Query old(connection);
-        old.setSql(QStringLiteral("SELECT MATCODE, MATUNITS FROM MATLEDG WHERE rowid = :id"));
+        old.setSql(QStringLiteral("SELECT MATCODE, MATUNITS FROM MATLEDG WHERE ROW_ID = :id"));
         old.bind(QStringLiteral("id"), rowId);
         old.open();
         if (old.eof())
@@ -219,7 +219,7 @@ void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId)
 {
     db::Transaction transaction(connection);
     db::Query row(connection);
-    row.setSql(QStringLiteral("SELECT MATCODE, MATUNITS, MATBILLED FROM MATLEDG WHERE rowid = :id"));
+    row.setSql(QStringLiteral("SELECT MATCODE, MATUNITS, MATBILLED FROM MATLEDG WHERE ROW_ID = :id"));
     row.bind(QStringLiteral("id"), rowId);
     row.open();
     if (row.eof())
@@ -231,7 +231,7 @@ void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId)
     row.close();
     if (!takeStock(connection, coyCode, code, -units))
         throw db::Error(kStockNotRestored);
-    connection.exec(QStringLiteral("DELETE FROM MATLEDG WHERE rowid = ?"), {rowId});
+    connection.exec(QStringLiteral("DELETE FROM MATLEDG WHERE ROW_ID = ?"), {rowId});
     transaction.commit();
 }
 
@@ -257,14 +257,14 @@ void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
 {
     switch (ledger) {
     case Ledger::Labour:
-        connection.exec(QStringLiteral("DELETE FROM TSLEDGER WHERE rowid = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
+        connection.exec(QStringLiteral("DELETE FROM TSLEDGER WHERE ROW_ID = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
         break;
     case Ledger::Plant:
-        connection.exec(QStringLiteral("DELETE FROM PLTLEDGER WHERE rowid = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
+        connection.exec(QStringLiteral("DELETE FROM PLTLEDGER WHERE ROW_ID = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
         break;
     case Ledger::Materials:
         deleteMaterialsEntry(connection,
-                             connection.scalar(QStringLiteral("SELECT COYCODE FROM MATLEDG WHERE rowid = ?"), {rowId}).toInt(),
+                             connection.scalar(QStringLiteral("SELECT COYCODE FROM MATLEDG WHERE ROW_ID = ?"), {rowId}).toInt(),
                              rowId);
         break;
     }

@@ -165,7 +165,7 @@ void TSetServiceForm::FormClose()
 void TSetServiceForm::readServices(int row)
 {
     auto query = std::make_unique<db::Query>(*connection_);
-    query->add(QStringLiteral("SELECT * FROM QJSERVMENU WHERE COYCODE = :iCoyCode ORDER BY rowid"));
+    query->add(QStringLiteral("SELECT * FROM QJSERVMENU WHERE COYCODE = :iCoyCode ORDER BY ROW_ID"));
     query->bind(QStringLiteral("iCoyCode"), iCoyCode);
     query->open();
     ServiceGrid->setSource(query.get());
@@ -178,7 +178,7 @@ void TSetServiceForm::readItems()
 {
     ItemGrid->clearSource();
     auto query = std::make_unique<db::Query>(*connection_);
-    query->add(QStringLiteral("SELECT * FROM QJMENU WHERE COYCODE = :iCoyCode AND SERVCODE = :sServCode ORDER BY rowid"));
+    query->add(QStringLiteral("SELECT * FROM QJMENU WHERE COYCODE = :iCoyCode AND SERVCODE = :sServCode ORDER BY ROW_ID"));
     query->bind(QStringLiteral("iCoyCode"), iCoyCode);
     query->bind(QStringLiteral("sServCode"), shownCode());
     query->open();

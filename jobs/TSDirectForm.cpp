@@ -353,18 +353,18 @@ void TTSDirectForm::readLedger(qint64 keepRow)
 {
     ledger_->close();
     ledger_->setSql(QStringLiteral(
-        "SELECT T.rowid AS RID, T.*, "
-        "CASE WHEN TRIM(IFNULL(T.JOBCODE, '')) <> '' THEN (SELECT J.DESC FROM CLIJOBS J WHERE J.COYCODE = T.COYCODE "
+        "SELECT T.ROW_ID AS RID, T.*, "
+        "CASE WHEN TRIM(COALESCE(T.JOBCODE, '')) <> '' THEN (SELECT J.DESC FROM CLIJOBS J WHERE J.COYCODE = T.COYCODE "
         "AND J.JOBNO = T.JOBNO LIMIT 1) ELSE 'Overhead' END AS JOBDESCR, "
         "(SELECT A.JOBDESC FROM JOBCODE A WHERE A.COYCODE = T.COYCODE AND A.JOBCODE = T.JOBCODE LIMIT 1) AS ACTDESC, "
-        "CASE WHEN TRIM(IFNULL(T.CLICODE, '')) = '' THEN (SELECT O.OHDESC FROM OHCODE O WHERE O.COYCODE = T.COYCODE "
+        "CASE WHEN TRIM(COALESCE(T.CLICODE, '')) = '' THEN (SELECT O.OHDESC FROM OHCODE O WHERE O.COYCODE = T.COYCODE "
         "AND O.OHCODE = T.JOBNO LIMIT 1) ELSE '' END AS OHDESC "
-        "FROM TSLEDGER T WHERE T.EMPCOY = :sEmpCoy ORDER BY T.ENTRYDATE, T.rowid"));
+        "FROM TSLEDGER T WHERE T.EMPCOY = :sEmpCoy ORDER BY T.ENTRYDATE, T.ROW_ID"));
     ledger_->bind(QStringLiteral("sEmpCoy"), empCode_.isEmpty() ? QString()
                                                                 : shell::linkKey(empCode_, iCoyCode));
     ledger_->open();
     LedgerGrid->setSource(ledger_.get());
-    int at = LedgerGrid->rowCount() > 0 ? 0 : -1;
+    int at = !LedgerGrid->isEmpty() ? 0 : -1;
     for (int row = 0; keepRow != 0 && row < LedgerGrid->rowCount(); ++row)
         if (LedgerGrid->value(row, QStringLiteral("RID")).toLongLong() == keepRow)
             at = row;
@@ -389,7 +389,7 @@ void TTSDirectForm::countTotals()
 
 void TTSDirectForm::showRow()
 {
-    if (LedgerGrid->rowCount() == 0 || LedgerGrid->currentRow() < 0) {
+    if (LedgerGrid->isEmpty() || LedgerGrid->currentRow() < 0) {
         CodeLabel->clear();
         return;
     }
@@ -594,7 +594,7 @@ void TTSDirectForm::EditBtnClick()
 {
     if (!bBrowsing)
         return;
-    if (LedgerGrid->rowCount() == 0) {
+    if (LedgerGrid->isEmpty()) {
         ui::showMessage(QStringLiteral("Nothing to edit."));
         return;
     }
@@ -611,7 +611,7 @@ void TTSDirectForm::EditBtnClick()
 
 void TTSDirectForm::DeleteBtnClick()
 {
-    if (!bBrowsing || LedgerGrid->rowCount() == 0)
+    if (!bBrowsing || LedgerGrid->isEmpty())
         return;
     if (LedgerGrid->currentValue(QStringLiteral("BILLED")).toInt() != 0) {
         ui::showMessage(QStringLiteral("Cannot delete. Entry has been billed!"));
@@ -621,7 +621,7 @@ void TTSDirectForm::DeleteBtnClick()
         deleteLedgerEntry(*connection_, Ledger::Labour, LedgerGrid->currentValue(QStringLiteral("RID")).toLongLong());
         const int at = LedgerGrid->currentRow();
         readLedger();
-        if (LedgerGrid->rowCount() > 0)
+        if (!LedgerGrid->isEmpty())
             LedgerGrid->setCurrentRow(std::min(at, LedgerGrid->rowCount() - 1));
         showRow();
         countTotals();
@@ -677,6 +677,7 @@ void TTSDirectForm::SaveBtnClick()
     set("DESCR", DescMemo->toPlainText());
     set("TTYPE", timeType());
     try {
+        qint64 saved = rowId;
         if (bAppending) {
             db::Table t(*connection_, QStringLiteral("TSLEDGER"));
             t.open();
@@ -686,19 +687,13 @@ void TTSDirectForm::SaveBtnClick()
             for (const auto& [field, value] : values)
                 t.setValue(field, value);
             t.post();
+            saved = t.rowId();
         } else {
-            QStringList assignments;
-            QVariantList bound;
-            for (const auto& [field, value] : values) {
-                assignments << field + QStringLiteral(" = ?");
-                bound << value;
-            }
-            bound << rowId;
-            connection_->exec(QStringLiteral("UPDATE TSLEDGER SET ") + assignments.join(QStringLiteral(", "))
-                                  + QStringLiteral(" WHERE rowid = ?"),
-                              bound);
+            QVariantMap changed;
+            for (const auto& [field, value] : values)
+                changed.insert(field, value);
+            connection_->update(QStringLiteral("TSLEDGER"), changed, QStringLiteral("ROW_ID = ?"), {rowId});
         }
-        const qint64 saved = bAppending ? connection_->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong() : rowId;
         endEntry();
         readLedger(saved);
         showRow();

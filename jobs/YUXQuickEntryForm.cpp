@@ -262,7 +262,7 @@ int TYUXQuickEntryForm::currentRow() const
 void TYUXQuickEntryForm::moveToRow(int row)
 {
     ui::DataGrid* grid = gridOf(currentTab());
-    if (!bBrowsing || grid->rowCount() == 0)
+    if (!bBrowsing || grid->isEmpty())
         return;
     grid->setCurrentRow(std::clamp(row, 0, grid->rowCount() - 1));
     showCurrentRow();
@@ -317,7 +317,7 @@ void TYUXQuickEntryForm::FormActivate()
     QString first;
     if (connection_) {
         try {
-            first = connection_->scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ? ORDER BY rowid LIMIT 1"),
+            first = connection_->scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1"),
                                         {iCoyCode}).toString();
         } catch (const db::Error&) {
         }
@@ -421,7 +421,7 @@ void TYUXQuickEntryForm::openLedgers()
             q->open();
             grid->setSource(q.get());
             rows = std::move(q);
-            if (grid->rowCount() > 0)
+            if (!grid->isEmpty())
                 grid->setCurrentRow(0);
         } catch (const db::Error& e) {
             grid->clearSource();
@@ -432,17 +432,17 @@ void TYUXQuickEntryForm::openLedgers()
     // Only a found card has rows: an empty link would match stray rows with no card.
     const QString none = cardFound_ ? QString() : QStringLiteral(" AND 0");
     open(staffRows_, StaffGrid,
-         QStringLiteral("SELECT L.rowid AS ROWNO, L.*, E.EMPFULLNA FROM TSLEDGER L "
+         QStringLiteral("SELECT L.ROW_ID AS ROWNO, L.*, E.EMPFULLNA FROM TSLEDGER L "
                         "LEFT JOIN TIMCODE E ON E.COYCODE = :coy AND E.EMPCODE = L.EMPCODE "
-                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.rowid"));
+                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.ROW_ID"));
     open(stockRows_, StockGrid,
-         QStringLiteral("SELECT L.rowid AS ROWNO, L.*, (SELECT M.MATDESC FROM MATERIALS M WHERE M.COYCODE = :coy "
+         QStringLiteral("SELECT L.ROW_ID AS ROWNO, L.*, (SELECT M.MATDESC FROM MATERIALS M WHERE M.COYCODE = :coy "
                         "AND M.MATCODE = L.MATCODE LIMIT 1) AS MATDESC FROM MATLEDG L "
-                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.rowid"));
+                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.ROW_ID"));
     open(plantRows_, PlantGrid,
-         QStringLiteral("SELECT L.rowid AS ROWNO, L.*, (SELECT P.PLTDESC FROM YUXPLANT P WHERE P.COYCODE = :coy "
+         QStringLiteral("SELECT L.ROW_ID AS ROWNO, L.*, (SELECT P.PLTDESC FROM YUXPLANT P WHERE P.COYCODE = :coy "
                         "AND P.PLTCODE = L.PLTCODE LIMIT 1) AS PLTDESC FROM PLTLEDGER L "
-                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.rowid"));
+                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.ROW_ID"));
 }
 
 void TYUXQuickEntryForm::refreshTotals()
@@ -470,7 +470,7 @@ void TYUXQuickEntryForm::moveCard(int step)
         return;
     try {
         db::Query cards(*connection_);
-        cards.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :coy ORDER BY rowid"));
+        cards.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :coy ORDER BY ROW_ID"));
         cards.bind(QStringLiteral("coy"), iCoyCode);
         cards.open();
         QStringList jobs;
@@ -717,7 +717,7 @@ void TYUXQuickEntryForm::SaveBtnClick()
     ui::DataGrid* grid = gridOf(currentTab());
     const int row = grid->currentRow();
     openLedgers();
-    if (grid->rowCount() > 0)
+    if (!grid->isEmpty())
         grid->setCurrentRow(added ? grid->rowCount() - 1 : std::clamp(row, 0, grid->rowCount() - 1));
     bTablesOpen = true;
     showCurrentRow();
@@ -812,7 +812,7 @@ void TYUXQuickEntryForm::DeleteBtnClick()
         ui::showError(tab == StockTab ? kStockNotRestored : e.message());
     }
     openLedgers();
-    if (grid->rowCount() > 0)
+    if (!grid->isEmpty())
         grid->setCurrentRow(std::min(row, grid->rowCount() - 1));
     showCurrentRow();
     refreshTotals();

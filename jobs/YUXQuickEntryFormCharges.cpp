@@ -234,7 +234,7 @@ void TYUXQuickEntryForm::matCodeChange()
     try {
         db::Query q(*connection_);
         q.setSql(QStringLiteral("SELECT MATDESC, MATPRICE, MATBUY, MATCOST, MATACTIVE, SUBGROUP, MATCODE "
-                                "FROM MATERIALS WHERE COYCODE = :coy AND MATCODE = :code ORDER BY rowid LIMIT 1"));
+                                "FROM MATERIALS WHERE COYCODE = :coy AND MATCODE = :code ORDER BY ROW_ID LIMIT 1"));
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.bind(QStringLiteral("code"), code);
         q.open();
@@ -391,7 +391,7 @@ void TYUXQuickEntryForm::pltCodeChange()
     try {
         db::Query q(*connection_);
         q.setSql(QStringLiteral("SELECT PLTDESC, CHARGERATE, COSTRATE FROM YUXPLANT "
-                                "WHERE COYCODE = :coy AND PLTCODE = :code ORDER BY rowid LIMIT 1"));
+                                "WHERE COYCODE = :coy AND PLTCODE = :code ORDER BY ROW_ID LIMIT 1"));
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.bind(QStringLiteral("code"), code);
         q.open();

@@ -65,8 +65,8 @@ void TAcctsListForm::FormActivate()
         ui::showError(e.message());
         return;
     }
-    SelectBtn->setEnabled(selectWanted_ && DBGrid1->rowCount() > 0);
-    if (DBGrid1->rowCount() == 0) {
+    SelectBtn->setEnabled(selectWanted_ && !DBGrid1->isEmpty());
+    if (DBGrid1->isEmpty()) {
         ui::beep();
         ui::showError(NoLedgerAccountsText);
     }
@@ -90,7 +90,7 @@ void TAcctsListForm::readRows(const QString& orderField)
     query_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     query_->open();
     DBGrid1->setSource(query_.get());
-    if (DBGrid1->rowCount() > 0)
+    if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(0);
 }
 

@@ -112,11 +112,11 @@ void TCBCashAccountForm::readAccounts(const QString& selectCode)
     query_ = std::make_unique<db::Query>(*connection_);
     query_->add(QStringLiteral("SELECT *, CASE WHEN ACTACTIVE = 1 THEN 'Active' ELSE 'Inactive' END AS STATUS"));
     query_->add(QStringLiteral("FROM CBACCDET"));
-    query_->add(QStringLiteral("WHERE COYCODE =:sCoyCode ORDER BY rowid"));
+    query_->add(QStringLiteral("WHERE COYCODE =:sCoyCode ORDER BY ROW_ID"));
     query_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
     query_->open();
     DBGrid1->setSource(query_.get());
-    int row = DBGrid1->rowCount() > 0 ? 0 : -1;
+    int row = !DBGrid1->isEmpty() ? 0 : -1;
     for (int i = 0; i < DBGrid1->rowCount() && !selectCode.isEmpty(); ++i)
         if (DBGrid1->value(i, QStringLiteral("ACCTCODE")).toString() == selectCode)
             row = i;

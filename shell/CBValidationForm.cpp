@@ -236,7 +236,7 @@ void TCBValidationForm::readDepartments()
 {
     departments_.clear();
     db::Query q(*connection_);
-    q.setSql(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE = :coy ORDER BY rowid"));
+    q.setSql(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE = :coy ORDER BY ROW_ID"));
     q.bind(QStringLiteral("coy"), iCoyCode);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
@@ -259,7 +259,7 @@ void TCBValidationForm::readAccounts()
     accounts_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
     accounts_->open();
     AccountGrid->setSource(accounts_.get());
-    if (AccountGrid->rowCount() > 0)
+    if (!AccountGrid->isEmpty())
         AccountGrid->setCurrentRow(0);
 }
 
@@ -372,7 +372,7 @@ void TCBValidationForm::EditBtnClick()
     if (!connection_)
         return;
     if (PageControl->currentIndex() == AccountsPage) {
-        if (AccountGrid->rowCount() == 0) {
+        if (AccountGrid->isEmpty()) {
             ui::beep();
             ui::showMessage(NothingToEditText);
             return;
@@ -457,7 +457,7 @@ void TCBValidationForm::DeleteBtnClick()
     if (!connection_)
         return;
     if (PageControl->currentIndex() == AccountsPage) {
-        if (AccountGrid->rowCount() == 0)
+        if (AccountGrid->isEmpty())
             return;
         if (ui::confirm(ConfirmDeletionText) != ui::Answer::Ok)
             return;

@@ -113,7 +113,7 @@ void TChangeRatesForm::loadRates()
 
 void TChangeRatesForm::RatesNavigatorClick(Move move)
 {
-    if (!RatesGrid || RatesGrid->rowCount() == 0)
+    if (!RatesGrid || RatesGrid->isEmpty())
         return;
     const int last = RatesGrid->rowCount() - 1;
     const int row = RatesGrid->currentRow();

@@ -55,7 +55,7 @@ void TCoyListForm::FormActivate()
         query_->setSql(QStringLiteral("SELECT * FROM CBCNTRL ORDER BY BUSNAME"));
         query_->open();
         DBGrid1->setSource(query_.get());
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error& e) {
         ui::showError(e.message());

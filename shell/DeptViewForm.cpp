@@ -51,11 +51,11 @@ void TDeptViewForm::FormActivate()
         companyCode(*connection_);
         DBGrid1->clearSource();
         query_ = std::make_unique<db::Query>(*connection_);
-        query_->add(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE =:iCoyCode ORDER BY rowid"));
+        query_->add(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE =:iCoyCode ORDER BY ROW_ID"));
         query_->bind(QStringLiteral("iCoyCode"), iCoyCode);
         query_->open();
         DBGrid1->setSource(query_.get());
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error& e) {
         ui::showError(e.message());

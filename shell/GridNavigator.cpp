@@ -30,7 +30,7 @@ QHBoxLayout* gridNavigator(QWidget* parent, ui::DataGrid* grid, const QString& h
         b->setToolTip(hint);
         b->setAutoRaise(false);
         QObject::connect(b, &QToolButton::clicked, parent, [grid, target = step.target, moved] {
-            if (grid->rowCount() == 0)
+            if (grid->isEmpty())
                 return;
             grid->setCurrentRow(target());
             if (moved)

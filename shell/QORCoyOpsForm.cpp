@@ -262,7 +262,7 @@ void TQORCoyOpsForm::openCustomers()
     customers_->bind(QStringLiteral("iCoyCode"), iCoyCode);
     customers_->open();
     CustomerGrid->setSource(customers_.get());
-    if (CustomerGrid->rowCount() > 0)
+    if (!CustomerGrid->isEmpty())
         CustomerGrid->setCurrentRow(0);
     CustomerRowChange();
 }
@@ -389,7 +389,7 @@ void TQORCoyOpsForm::CustomerRowChange()
         if (!known)
             return;
         jobs_ = std::make_unique<db::Query>(*connection_);
-        jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :clientCoy ORDER BY CLIENTCOY, rowid"));
+        jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :clientCoy ORDER BY CLIENTCOY, ROW_ID"));
         jobs_->bind(QStringLiteral("clientCoy"), clientCoy);
         jobs_->open();
         JobGrid->setSource(jobs_.get());

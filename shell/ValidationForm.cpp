@@ -558,7 +558,7 @@ void TValidationForm::clearEditBoxes(Page page)
 
 bool TValidationForm::pageHasRows(Page page) const
 {
-    return gridOf(page)->rowCount() > 0;
+    return !gridOf(page)->isEmpty();
 }
 
 // ---- showing a record ----
@@ -617,7 +617,7 @@ void TValidationForm::followStaffRates()
                                       coyCode_);
     parts_->rates->setRange({key}, {key});
     RatesGrid->reload();
-    if (RatesGrid->rowCount() > 0)
+    if (!RatesGrid->isEmpty())
         RatesGrid->setCurrentRow(0);
 }
 
@@ -775,7 +775,7 @@ void TValidationForm::DeptPickButtonClick()
 
 QString TValidationForm::firstDepartmentCode() const
 {
-    return connection_->scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE COYCODE = ? ORDER BY rowid LIMIT 1"),
+    return connection_->scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1"),
                                {coyCode_})
         .toString()
         .trimmed();
@@ -863,7 +863,7 @@ void TValidationForm::reloadAndFind(Page page, const QString& code)
             return;
         }
     }
-    if (grid->rowCount() > 0)
+    if (!grid->isEmpty())
         grid->setCurrentRow(qMin(qMax(0, grid->currentRow()), grid->rowCount() - 1));
 }
 
@@ -1006,7 +1006,7 @@ void TValidationForm::DeleteButtonClick()
         return;
     const Page page = activePage();
     ui::DataGrid* grid = gridOf(page);
-    if (grid->rowCount() == 0)
+    if (grid->isEmpty())
         return;
     if (ui::confirm(QStringLiteral("Confirm you want to delete this entry?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
@@ -1055,7 +1055,7 @@ void TValidationForm::DeleteButtonClick()
         ui::showError(e.message());
     }
     reloadAndFind(page, QString());
-    if (grid->rowCount() > 0)
+    if (!grid->isEmpty())
         grid->setCurrentRow(qMin(row, grid->rowCount() - 1));
     showRecord(page);
 }
@@ -1118,7 +1118,7 @@ void TValidationForm::ChangeButtonClick()
 {
     if (bBrowsing || activePage() != Labour || !bTablesOpen)
         return;
-    if (RatesGrid->rowCount() == 0) {
+    if (RatesGrid->isEmpty()) {
         ui::showWarning(QStringLiteral("Employee has no rate entries. Click 'New Rates.'"));
         return;
     }
@@ -1136,7 +1136,7 @@ void TValidationForm::ChangeButtonClick()
     ui::showModal(dialog);
     const int row = RatesGrid->currentRow();
     RatesGrid->reload();
-    if (RatesGrid->rowCount() > 0)
+    if (!RatesGrid->isEmpty())
         RatesGrid->setCurrentRow(qMax(0, qMin(row, RatesGrid->rowCount() - 1)));
 }
 

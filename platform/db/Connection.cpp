@@ -2,11 +2,16 @@
 // folder's structure knowledge and runs statements with bound values.
 #include "platform/db/Connection.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
@@ -23,45 +28,11 @@ const int kBusyTimeoutMs = 5000;
 void run(sqlite3* db, const QString& sql)
 {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message); rc != SQLITE_OK) {
         const QString reason = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
         sqlite3_free(message);
-        throw Error(reason);
+        throw Error(reason, errorKind(sqlite3_extended_errcode(db), reason));
     }
-}
-
-// Splits "a, f(b, c), d" at its top-level commas.
-QStringList splitTopLevel(const QString& text)
-{
-    QStringList parts;
-    int depth = 0;
-    QString current;
-    bool inQuote = false;
-    QChar quote;
-    for (const QChar c : text) {
-        if (inQuote) {
-            current += c;
-            if (c == quote)
-                inQuote = false;
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            inQuote = true;
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (c == QLatin1Char(',') && depth == 0) {
-            parts.append(current.trimmed());
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (!current.trimmed().isEmpty())
-        parts.append(current.trimmed());
-    return parts;
 }
 
 QString keyExpression(const QString& key)
@@ -71,6 +42,38 @@ QString keyExpression(const QString& key)
 }
 
 } // namespace
+
+QString detail::storedWrite(Connection& connection, const QString& sql, QVariantList& values)
+{
+    const WriteShape shape = writeShape(sql);
+    if (shape.table.isEmpty() || !connection.hasTable(shape.table))
+        return sql;
+    static const QRegularExpression parameter(QStringLiteral("^\\?(\\d+)$"));
+    const auto info = connection.tableInfo(shape.table);
+    QStringList items;
+    QSet<int> converted;
+    for (const WriteTarget& target : shape.targets) {
+        const ColumnInfo* column = info->column(target.column);
+        QString value = target.value;
+        if (column) {
+            const Field& field = column->field;
+            const QRegularExpressionMatch m = parameter.match(value);
+            if (m.hasMatch()) {
+                const int index = m.captured(1).toInt() - 1;
+                if (index >= 0 && index < values.size() && !converted.contains(index)) {
+                    values[index] = storedValue(field, values[index]);
+                    converted.insert(index);
+                }
+            } else if (field.type == FieldType::Text && field.width > 0) {
+                value = QStringLiteral("RTRIM(SUBSTR(%1, 1, %2))").arg(value).arg(field.width);
+            } else if ((field.type == FieldType::Numeric || field.type == FieldType::Double) && field.decimals > 0) {
+                value = QStringLiteral("ROUND(%1, %2)").arg(value).arg(field.decimals);
+            }
+        }
+        items.append(shape.insert ? value : quoted(target.column) + QStringLiteral(" = ") + value);
+    }
+    return shape.prefix + items.join(QLatin1String(", ")) + shape.suffix;
+}
 
 QString detail::indexName(const QString& table, const QString& tag)
 {
@@ -183,30 +186,34 @@ void Connection::openFile(const QString& folder)
 {
     const QFileInfo folderInfo(folder);
     if (folder.isEmpty() || !folderInfo.isDir())
-        throw Error(QStringLiteral("The data folder %1 does not exist.").arg(folder));
+        throw Error(QStringLiteral("The data folder %1 does not exist.").arg(folder), ErrorKind::Missing);
     const QString file = databaseFile(folder);
     if (!QFileInfo::exists(file))
-        throw Error(QStringLiteral("The folder %1 is not a data folder: it holds no database.").arg(folder));
+        throw Error(QStringLiteral("The folder %1 is not a data folder: it holds no database.").arg(folder), ErrorKind::Missing);
     if (!folderInfo.isWritable() || !QFileInfo(file).isWritable())
-        throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder));
+        throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder), ErrorKind::Io);
     d->folder = folderInfo.absoluteFilePath();
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr)
         != SQLITE_OK) {
         const QString reason = QString::fromUtf8(d->db ? sqlite3_errmsg(d->db) : "out of memory");
-        throw Error(QStringLiteral("The data folder %1 cannot be opened: %2").arg(folder, reason));
+        throw Error(QStringLiteral("The data folder %1 cannot be opened: %2").arg(folder, reason), ErrorKind::Io);
     }
     if (sqlite3_db_readonly(d->db, "main") == 1)
-        throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder));
+        throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder), ErrorKind::Io);
     sqlite3_busy_timeout(d->db, kBusyTimeoutMs);
     // A misspelt "COLUMN" must be an error, never silently the text 'COLUMN'.
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     try {
-        run(d->db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+        // FULL: a posting acknowledged to the user has reached the disk, so a power cut loses none.
+        // LIKE heeds the case of letters, as on the database server; searches that mean to
+        // ignore it compare UPPER() of both sides.
+        run(d->db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON; "
                                   "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master;"));
     } catch (const Error& e) {
-        throw Error(QStringLiteral("The folder %1 is not a usable data folder: %2").arg(folder, e.message()));
+        throw Error(QStringLiteral("The folder %1 is not a usable data folder: %2").arg(folder, e.message()),
+                    e.kind() == ErrorKind::Busy ? e.kind() : ErrorKind::Io);
     }
     registerFunctions(d->db);
 }
@@ -214,34 +221,47 @@ void Connection::openFile(const QString& folder)
 void Connection::createDataFolder(const QString& folder, const CreateOptions& options)
 {
     if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("The data folder %1 cannot be created.").arg(folder));
+        throw Error(QStringLiteral("The data folder %1 cannot be created.").arg(folder), ErrorKind::Io);
     const QString file = databaseFile(folder);
     if (QFileInfo::exists(file))
         throw Error(QStringLiteral("The folder %1 already holds a database.").arg(folder));
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const QString reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-    if (rc == SQLITE_OK) {
-        char* message = nullptr;
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, &message);
-        sqlite3_free(message);
-    }
-    sqlite3_close_v2(db);
-    if (rc != SQLITE_OK)
-        throw Error(QStringLiteral("The data folder %1 cannot be created: %2").arg(folder, reason));
 
+    // The database is built complete under a name of its own and then renamed into place, so a
+    // crash while it is made leaves no half-made database that later starts would take for real.
+    const QString building = file + QStringLiteral(".new");
+    for (const QString& leftover : {building, building + QStringLiteral("-journal"), building + QStringLiteral("-wal"),
+                                    building + QStringLiteral("-shm")})
+        QFile::remove(leftover);
+    {
+        Connection connection(nullptr);
+        const int rc = sqlite3_open_v2(QFile::encodeName(building).constData(), &connection.d->db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString reason = QString::fromUtf8(connection.d->db ? sqlite3_errmsg(connection.d->db) : "out of memory");
+            throw Error(QStringLiteral("The data folder %1 cannot be created: %2").arg(folder, reason), ErrorKind::Io);
+        }
+        connection.d->folder = QFileInfo(folder).absoluteFilePath();
+        run(connection.d->db, QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"));
+        registerFunctions(connection.d->db);
+        Transaction transaction(connection);
+        for (const TableDef* table : Schema::instance().tables()) {
+            if (table->module == module::Companion
+                || options.withoutModules.contains(table->module, Qt::CaseInsensitive))
+                continue;
+            connection.createTable(*table, !options.withoutUpgradeColumns);
+        }
+        transaction.commit();
+        // Opened in WAL mode from now on; the file is switched before it gets its final name.
+        run(connection.d->db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        run(connection.d->db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    QFile::remove(building + QStringLiteral("-wal"));
+    QFile::remove(building + QStringLiteral("-shm"));
     QFile locks(TableLock::lockFile(folder));
     locks.open(QIODevice::WriteOnly | QIODevice::Append);
-
-    const std::unique_ptr<Connection> connection = openFolder(folder);
-    Transaction transaction(*connection);
-    for (const TableDef* table : Schema::instance().tables()) {
-        if (table->module == module::Companion || options.withoutModules.contains(table->module, Qt::CaseInsensitive))
-            continue;
-        connection->createTable(*table, !options.withoutUpgradeColumns);
-    }
-    transaction.commit();
+    if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(file).constData()) != 0)
+        throw Error(QStringLiteral("The data folder %1 cannot be created: %2")
+                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno))), ErrorKind::Io);
 }
 
 QString Connection::path() const
@@ -279,7 +299,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         ResetOnExit reset(s);
         bindRaw(s, 1, name);
         if (sqlite3_step(s) != SQLITE_ROW)
-            throw Error(QStringLiteral("The table %1 is not in the database.").arg(table));
+            throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
         stored = columnValue(s, 0).toString();
     }
     auto info = std::make_shared<TableInfo>();
@@ -289,6 +309,8 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
     bindRaw(columns, 1, stored);
     while (sqlite3_step(columns) == SQLITE_ROW) {
         const QString column = columnValue(columns, 0).toString();
+        if (column.compare(RowIdField, Qt::CaseInsensitive) == 0)
+            continue;  // the row identity is handed out by the database, never written
         info->byUpperName.insert(column.toUpper(), int(info->columns.size()));
         info->columns.append(ColumnInfo{column, fieldFromDeclared(column, columnValue(columns, 1).toString())});
     }
@@ -314,8 +336,10 @@ QStringList Connection::fieldNames(const QString& table) const
 
 void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
 {
-    finishReads();
-    QStringList columns;
+    suspendReads();
+    // The row identity: an alias of SQLite's own rowid, so it never changes, not even when the
+    // file is compacted.
+    QStringList columns{quoted(RowIdField) + QStringLiteral(" INTEGER PRIMARY KEY")};
     for (const Field& field : table.fields) {
         if (!withUpgradeColumns && table.upgradeColumns.contains(field.name, Qt::CaseInsensitive))
             continue;
@@ -335,7 +359,7 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
         for (auto it = row.begin(); it != row.end(); ++it) {
             const int i = info->indexOf(it.key());
             if (i < 0)
-                throw Error(QStringLiteral("The table %1 has no field %2.").arg(name, it.key()));
+                throw Error(QStringLiteral("The table %1 has no field %2.").arg(name, it.key()), ErrorKind::Missing);
             values[i] = it.value();
         }
         insertRow(d->db, *info, values);
@@ -344,14 +368,14 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
 
 void Connection::dropTable(const QString& table)
 {
-    finishReads();
+    suspendReads();
     run(d->db, QStringLiteral("DROP TABLE %1").arg(quoted(tableInfo(table)->name)));
     schemaChanged();
 }
 
 void Connection::addIndex(const QString& table, const IndexTag& tag)
 {
-    finishReads();
+    suspendReads();
     const auto info = tableInfo(table);
     QStringList keys;
     for (const QString& key : tag.keyFields())
@@ -363,10 +387,10 @@ void Connection::addIndex(const QString& table, const IndexTag& tag)
 
 void Connection::dropIndex(const QString& table, const QString& tagName)
 {
-    finishReads();
+    suspendReads();
     const auto info = tableInfo(table);
     if (!indexTags(info->name).contains(tagName.toUpper()))
-        throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(info->name, tagName));
+        throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(info->name, tagName), ErrorKind::Missing);
     run(d->db, QStringLiteral("DROP INDEX %1").arg(quoted(indexName(info->name, tagName))));
 }
 
@@ -394,26 +418,28 @@ void Connection::reindex(const QString& table)
 
 void Connection::compact()
 {
-    finishReads();
+    suspendReads();
     d->finalizeStatements();
     run(d->db, QStringLiteral("VACUUM"));
 }
 
 void Connection::exec(const QString& sql, const QVariantList& values)
 {
-    finishReads();
+    suspendReads();
     const QString translated = translateAlter(sql);
     const PreparedText text = prepareText(translated);
-    if (text.names.isEmpty() && values.isEmpty()) {
+    if (values.size() != text.names.size())
+        throw Error(QStringLiteral("The statement takes %1 values, %2 were given.").arg(text.names.size()).arg(values.size()),
+                    ErrorKind::BadParameter);
+    QVariantList bound = values;
+    const QString stored = storedWrite(*this, text.sql, bound);
+    if (text.names.isEmpty() && stored == text.sql) {
         run(d->db, translated);
     } else {
-        if (values.size() != text.names.size())
-            throw Error(QStringLiteral("The statement takes %1 values, %2 were given.")
-                            .arg(text.names.size()).arg(values.size()));
-        sqlite3_stmt* s = cachedStatement(text.sql);
+        sqlite3_stmt* s = cachedStatement(stored);
         ResetOnExit reset(s);
-        for (int i = 0; i < values.size(); ++i)
-            bindParameter(s, i + 1, values[i]);
+        for (int i = 0; i < bound.size(); ++i)
+            bindParameter(s, i + 1, bound[i]);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         }
@@ -424,11 +450,17 @@ void Connection::exec(const QString& sql, const QVariantList& values)
         schemaChanged();
 }
 
+int Connection::changes() const
+{
+    return sqlite3_changes(d->db);
+}
+
 QVariant Connection::scalar(const QString& sql, const QVariantList& values)
 {
     const PreparedText text = prepareText(sql);
     if (values.size() != text.names.size())
-        throw Error(QStringLiteral("The statement takes %1 values, %2 were given.").arg(text.names.size()).arg(values.size()));
+        throw Error(QStringLiteral("The statement takes %1 values, %2 were given.").arg(text.names.size()).arg(values.size()),
+                    ErrorKind::BadParameter);
     sqlite3_stmt* s = cachedStatement(text.sql);
     ResetOnExit reset(s);
     for (int i = 0; i < values.size(); ++i)
@@ -439,6 +471,75 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& values)
     if (rc != SQLITE_DONE)
         fail(d->db, QStringLiteral("The query failed"));
     return QVariant();
+}
+
+qint64 Connection::insert(const QString& table, const QVariantMap& values)
+{
+    suspendReads();
+    const auto info = tableInfo(table);
+    QList<QVariant> row(info->columns.size());
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int i = info->indexOf(it.key());
+        if (i < 0)
+            throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
+        row[i] = it.value().isValid() ? it.value() : emptyValue(info->columns[i].field);
+    }
+    return insertRow(d->db, *info, row);
+}
+
+int Connection::update(const QString& table, const QVariantMap& values, const QString& condition,
+                       const QVariantList& conditionValues)
+{
+    suspendReads();
+    const auto info = tableInfo(table);
+    if (values.isEmpty())
+        return 0;
+    QStringList sets;
+    QVariantList bound;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const ColumnInfo* column = info->column(it.key());
+        if (!column)
+            throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
+        sets.append(quoted(column->name) + QStringLiteral(" = ?"));
+        bound.append(storedValue(column->field, it.value()));
+    }
+    const PreparedText where = prepareText(condition);
+    if (where.names.size() != conditionValues.size())
+        throw Error(QStringLiteral("The condition takes %1 values, %2 were given.")
+                        .arg(where.names.size()).arg(conditionValues.size()), ErrorKind::BadParameter);
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(info->name), sets.join(QLatin1String(", ")));
+    if (!condition.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + prepareText(condition, int(bound.size())).sql;
+    sqlite3_stmt* s = cachedStatement(sql);
+    ResetOnExit reset(s);
+    int index = 1;
+    for (const QVariant& value : std::as_const(bound))
+        bindRaw(s, index++, value);
+    for (const QVariant& value : conditionValues)
+        bindParameter(s, index++, value);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail(d->db, QStringLiteral("Saving the rows of %1 failed").arg(info->name));
+    return sqlite3_changes(d->db);
+}
+
+int Connection::remove(const QString& table, const QString& condition, const QVariantList& conditionValues)
+{
+    suspendReads();
+    const auto info = tableInfo(table);
+    const PreparedText where = prepareText(condition);
+    if (where.names.size() != conditionValues.size())
+        throw Error(QStringLiteral("The condition takes %1 values, %2 were given.")
+                        .arg(where.names.size()).arg(conditionValues.size()), ErrorKind::BadParameter);
+    QString sql = QStringLiteral("DELETE FROM %1").arg(quoted(info->name));
+    if (!condition.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.sql;
+    sqlite3_stmt* s = cachedStatement(sql);
+    ResetOnExit reset(s);
+    for (int i = 0; i < conditionValues.size(); ++i)
+        bindParameter(s, i + 1, conditionValues[i]);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail(d->db, QStringLiteral("Deleting the rows of %1 failed").arg(info->name));
+    return sqlite3_changes(d->db);
 }
 
 bool Connection::inTransaction() const
@@ -475,7 +576,7 @@ void Connection::removeReader(const void* reader)
     d->readers.remove(reader);
 }
 
-void Connection::finishReads()
+void Connection::suspendReads()
 {
     const auto pending = d->readers.values();
     for (const auto& reader : pending)

@@ -1,6 +1,18 @@
 // A connection to the data folder that the alias "ZRC" stands for. Each form opens its own.
-// The folder holds one SQLite database file; the connection sets WAL mode, a busy time-out and
-// registers the SQL functions that the system's queries use.
+// The folder holds one SQLite database file; the connection sets WAL mode with full syncs, a
+// busy time-out and registers the SQL functions that the system's queries use.
+//
+// Writing rows without a cursor: every write path stores values by one set of rules (text cut
+// to its width without trailing blanks, numbers rounded to their decimals, empty dates, logicals
+// 0/1; text that is not a number is refused with ErrorKind::BadValue):
+//
+//     db::Transaction transaction(connection);
+//     const qint64 id = connection.insert("CBCUSTDISC", {{"COYCODE", coy}, {"STKGRP", group}});
+//     connection.update("CBCUSTDISC", {{"DISCOUNT", 12.5}}, "ROW_ID = ?", {id});
+//     connection.remove("CBCUSTDISC", "ROW_ID = ?", {id});
+//     transaction.commit();
+//
+// exec() runs other SQL; an INSERT ... VALUES or UPDATE ... SET through it follows the same rules.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include "platform/db/Schema.h"
 
@@ -68,8 +81,20 @@ public:
     void reindex(const QString& table);  // empty: every table
     void compact();                      // after a pack run
 
-    // Runs SQL that returns no rows, with values bound to `?` or `:name` parameters.
+    // Runs SQL that returns no rows, with values bound to `?` or `:name` parameters (one value
+    // per distinct parameter, in order of first appearance).
     void exec(const QString& sql, const QVariantList& values = {});
+    int changes() const;  // rows changed by the last statement
+
+    // Adds one row (fields left out get their empty value) and returns its identity (ROW_ID).
+    qint64 insert(const QString& table, const QVariantMap& values);
+    // Sets fields of the rows that `condition` (SQL with `?` parameters; empty: every row)
+    // picks; returns how many rows it changed.
+    int update(const QString& table, const QVariantMap& values, const QString& condition,
+               const QVariantList& conditionValues = {});
+    // Deletes the rows that `condition` picks; returns how many.
+    int remove(const QString& table, const QString& condition, const QVariantList& conditionValues = {});
+
     // Runs SQL and returns the first column of the first row (empty QVariant for no row).
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
@@ -88,12 +113,13 @@ public:
     // Throws db::Error when the table is not in the database.
     std::shared_ptr<const detail::TableInfo> tableInfo(const QString& table);
     // For the data layer's own classes: a query still reading its rows registers here, so that
-    // the connection reads them to the end before it writes. A read left open would hold an old
-    // view of the data, and a write from that view fails once another connection has written.
-    // `abandon` stops the read without reading on (when the connection closes first).
-    void addReader(const void* reader, std::function<void()> finish, std::function<void()> abandon);
+    // the connection stops its read before it writes (`suspend`; the query reads on later from
+    // where it was). A read left open would hold an old view of the data, and a write from that
+    // view fails once another connection has written. `abandon` stops the read for good (when
+    // the connection closes first).
+    void addReader(const void* reader, std::function<void()> suspend, std::function<void()> abandon);
     void removeReader(const void* reader);
-    void finishReads();
+    void suspendReads();
 
 private:
     explicit Connection(std::nullptr_t);  // not yet open

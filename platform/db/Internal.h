@@ -12,7 +12,12 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/Error.h"
 #include "platform/db/Schema.h"
+
+namespace db {
+class Connection;
+}
 
 namespace db::detail {
 
@@ -57,6 +62,9 @@ QVariant columnValue(sqlite3_stmt* statement, int column);  // raw: qint64, doub
 void bindRaw(sqlite3_stmt* statement, int index, const QVariant& value);
 // A parameter as the system binds it: text without trailing blanks, dates ISO, bools 0/1.
 void bindParameter(sqlite3_stmt* statement, int index, const QVariant& value);
+// Errors of the engine with their kind: "what" followed by the engine's own reason.
+ErrorKind errorKind(int sqliteCode, const QString& message);
+Error engineError(sqlite3* db, const QString& what);
 [[noreturn]] void fail(sqlite3* db, const QString& what);
 QString quoted(const QString& identifier);  // "NAME"
 
@@ -77,12 +85,38 @@ struct PreparedText {
     QString sql;
     QStringList names;  // per parameter number - 1; empty for a positional `?`
 };
-PreparedText prepareText(const QString& sql);
+// `firstNumber`: parameters are numbered after that many earlier ones (a condition appended
+// to a statement that already has parameters).
+PreparedText prepareText(const QString& sql, int firstNumber = 0);
+
+// The stored-value rules applied to a write statement given as prepared text: a parameter
+// written whole into a column is turned into the column's stored form in `values` (per
+// parameter number); any other value written into a text or decimal column is cut or rounded
+// in the SQL returned. Other statements are returned unchanged.
+QString storedWrite(Connection& connection, const QString& sql, QVariantList& values);
 
 // "ALTER TABLE T ADD F CHAR(n) | INTEGER | DATE | DOUBLE(w,d)" becomes an ADD COLUMN with our
 // declared type and its empty default; other SQL is returned unchanged.
 QString translateAlter(const QString& sql);
 bool changesStructure(const QString& sql);
+// Splits "a, f(b, c), 'x,y'" at its top-level commas.
+QStringList splitTopLevel(const QString& text);
+
+// The columns an INSERT ... VALUES or UPDATE ... SET statement writes, each with the SQL of the
+// value written to it, so that the write path can apply the stored-value rules to it. Empty
+// `table` for other statements.
+struct WriteTarget {
+    QString column;
+    QString value;  // "?3", "'Sent'", "COALESCE(NOITEMS, 0) - ?2" ...
+};
+struct WriteShape {
+    QString table;
+    bool insert = false;
+    QList<WriteTarget> targets;
+    QString prefix;  // the statement up to the values (INSERT) or assignments (UPDATE)
+    QString suffix;  // the rest after them
+};
+WriteShape writeShape(const QString& sql);
 
 // Inserts one row of stored values (an invalid QVariant: the column's empty value; an
 // auto-increment left 0 is handed the next number) and returns its rowid.

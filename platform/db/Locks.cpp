@@ -42,7 +42,7 @@ std::unique_ptr<TableLock> TableLock::tryAcquire(const QString& folder, const QS
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         throw Error(QStringLiteral("The lock file %1 cannot be opened: %2")
-                        .arg(lockFile(folder), QString::fromLocal8Bit(std::strerror(errno))));
+                        .arg(lockFile(folder), QString::fromLocal8Bit(std::strerror(errno))), ErrorKind::Io);
     struct flock lock {};
     lock.l_type = mode == Mode::Exclusive ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
@@ -55,7 +55,7 @@ std::unique_ptr<TableLock> TableLock::tryAcquire(const QString& folder, const QS
         if (error == EAGAIN || error == EACCES)
             return nullptr;
         throw Error(QStringLiteral("The table %1 cannot be locked: %2")
-                        .arg(table, QString::fromLocal8Bit(std::strerror(error))));
+                        .arg(table, QString::fromLocal8Bit(std::strerror(error))), ErrorKind::Io);
     }
     return std::unique_ptr<TableLock>(new TableLock(fd));
 }

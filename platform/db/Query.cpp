@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -22,6 +23,7 @@ struct ColumnShape {
     bool typed = false;  // a stored table column: its declared type says how to present it
     Field field;
     int tableColumn = -1;  // live queries: the column of the table behind it
+    int raw = -1;          // its column in the result rows
 };
 
 // "SELECT list FROM TABLE [alias] [WHERE ...|ORDER BY ...]" without joins, grouping or
@@ -65,8 +67,15 @@ struct Query::Impl {
 
     sqlite3_stmt* statement = nullptr;
     bool done = true;
+    bool suspended = false;    // stopped for a write; resume() reads on past the rows read
+    QString preparedSql;       // what resume() runs again
+    QVariantList boundValues;
+    qsizetype fetched = 0;     // rows read from the statement (rows added through append() are not)
+    QSet<qint64> appended;     // identities of rows added through append()
     bool active = false;
     int hidden = 0;  // leading columns not shown (the rowid of a live query)
+    int identity = -1;  // the result column that holds the row identity, -1 when none
+    int rawCount = 0;   // columns in the result rows
     QList<ColumnShape> columns;
     QHash<QString, int> byName;  // upper-case shown name -> shown column
     QList<QVariantList> rows;    // every column, hidden ones first
@@ -95,6 +104,45 @@ struct Query::Impl {
         }
         statement = nullptr;
         done = true;
+        suspended = false;
+    }
+
+    // The connection is about to write: the read stops where it is, without reading on, and
+    // starts again past the rows already read when more are wanted. (A read left open would
+    // hold an old view of the data, and a write from that view fails once another workstation
+    // has written; reading a list of a hundred thousand customers to its end first would make
+    // every save cost as much as the list.)
+    void suspend()
+    {
+        if (!statement)
+            return;
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        suspended = true;
+    }
+
+    void resume()
+    {
+        suspended = false;
+        const QByteArray utf8 = preparedSql.toUtf8();
+        if (sqlite3_prepare_v2(db(), utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
+            const Error error = engineError(db(), QStringLiteral("The query failed"));
+            finish();
+            throw error;
+        }
+        bindAll(statement, boundValues);
+        Impl* impl = this;
+        connection.addReader(impl, [impl] { impl->suspend(); }, [impl] { impl->abandon(); });
+        for (qsizetype skipped = 0; skipped < fetched; ++skipped) {
+            const int rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW)
+                continue;
+            const Error error = engineError(db(), QStringLiteral("The query failed"));
+            finish();
+            if (rc != SQLITE_DONE)
+                throw error;
+            return;
+        }
     }
 
     // The connection closes before this query: the read stops where it is.
@@ -104,6 +152,7 @@ struct Query::Impl {
             sqlite3_finalize(statement);
         statement = nullptr;
         done = true;
+        suspended = false;
     }
 
     void requireActive() const
@@ -112,25 +161,54 @@ struct Query::Impl {
             throw Error(QStringLiteral("The query is not open."));
     }
 
-    void bindAll(sqlite3_stmt* s, const PreparedText& text)
+    // The value of each parameter of `text`, in its order. A misspelt or forgotten name must
+    // never read as NULL and quietly find nothing, so a parameter without a value and a value
+    // for a parameter the SQL does not have are both errors.
+    QVariantList parameterValues(const PreparedText& text) const
     {
+        QVariantList values;
+        QSet<QString> used;
         for (int i = 0; i < text.names.size(); ++i) {
-            QVariant value;
             const QString& name = text.names[i];
-            if (!name.isEmpty() && named.contains(name.toUpper()))
-                value = named.value(name.toUpper());
-            else
-                value = positional.value(i + 1);
-            bindParameter(s, i + 1, value);
+            const QString key = name.toUpper();
+            if (!name.isEmpty() && named.contains(key)) {
+                values.append(named.value(key));
+                used.insert(key);
+            } else if (positional.contains(i + 1)) {
+                values.append(positional.value(i + 1));
+            } else if (name.isEmpty()) {
+                throw Error(QStringLiteral("The parameter %1 of the query has no value.").arg(i + 1), ErrorKind::BadParameter);
+            } else {
+                throw Error(QStringLiteral("The parameter :%1 of the query has no value.").arg(name), ErrorKind::BadParameter);
+            }
         }
+        for (auto it = named.begin(); it != named.end(); ++it)
+            if (!used.contains(it.key()))
+                throw Error(QStringLiteral("The query has no parameter :%1.").arg(it.key()), ErrorKind::BadParameter);
+        for (auto it = positional.begin(); it != positional.end(); ++it)
+            if (it.key() < 1 || it.key() > text.names.size())
+                throw Error(QStringLiteral("The query has no parameter %1.").arg(it.key()), ErrorKind::BadParameter);
+        return values;
+    }
+
+    void bindAll(sqlite3_stmt* s, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            bindParameter(s, i + 1, values[i]);
     }
 
     bool fetchOne()
     {
+        if (suspended)
+            resume();
         if (done)
             return false;
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW) {
+            ++fetched;
+            // A row added through this query is read again once the read goes on after it.
+            if (!appended.isEmpty() && identity >= 0 && appended.contains(sqlite3_column_int64(statement, identity)))
+                return fetchOne();
             const int n = sqlite3_column_count(statement);
             QVariantList row;
             row.reserve(n);
@@ -139,10 +217,10 @@ struct Query::Impl {
             rows.append(row);
             return true;
         }
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db()));
+        const Error error = engineError(db(), QStringLiteral("The query failed"));
         finish();  // ends the statement's read so that the connection sees later changes
         if (rc != SQLITE_DONE)
-            throw Error(QStringLiteral("The query failed: %1").arg(message));
+            throw error;
         return false;
     }
 
@@ -164,7 +242,7 @@ struct Query::Impl {
     {
         const int i = byName.value(field.toUpper(), -1);
         if (i < 0)
-            throw Error(QStringLiteral("The query has no field %1.").arg(field));
+            throw Error(QStringLiteral("The query has no field %1.").arg(field), ErrorKind::Missing);
         return i;
     }
 
@@ -208,6 +286,12 @@ void Query::add(const QString& line)
 
 void Query::setSql(const QString& sql)
 {
+    // New SQL is a new statement: values bound for the old one do not carry over.
+    if (d->lines != QStringList{sql}) {
+        close();
+        d->named.clear();
+        d->positional.clear();
+    }
     d->lines = QStringList{sql};
 }
 
@@ -249,29 +333,43 @@ void Query::open()
         sql = shape.sql;
     }
     const PreparedText text = prepareText(sql);
+    const QVariantList values = d->parameterValues(text);
     const QByteArray utf8 = text.sql.toUtf8();
     if (sqlite3_prepare_v2(d->db(), utf8.constData(), int(utf8.size()), &d->statement, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(d->db()));
+        const Error error = engineError(d->db(), QStringLiteral("The query failed"));
         d->finish();
-        throw Error(QStringLiteral("The query failed: %1").arg(message));
+        throw error;
     }
     if (!d->statement || sqlite3_column_count(d->statement) == 0) {
         d->finish();
         throw Error(QStringLiteral("The statement returns no rows."));
     }
-    d->bindAll(d->statement, text);
+    d->bindAll(d->statement, values);
     d->done = false;
+    d->preparedSql = text.sql;
+    d->fetched = 0;
+    d->appended.clear();
+    d->boundValues = values;
     Impl* impl = d.get();
-    d->connection.addReader(impl, [impl] { impl->fetchAll(); }, [impl] { impl->abandon(); });
+    d->connection.addReader(impl, [impl] { impl->suspend(); }, [impl] { impl->abandon(); });
     d->live = bool(table);
     d->table = table;
     d->hidden = d->live ? 1 : 0;
+    d->identity = d->live ? 0 : -1;
 
     QHash<QString, int> seen;
     const int n = sqlite3_column_count(d->statement);
+    d->rawCount = n;
     for (int c = d->hidden; c < n; ++c) {
         ColumnShape column;
+        column.raw = c;
         const QString name = QString::fromUtf8(sqlite3_column_name(d->statement, c));
+        if (name.compare(RowIdField, Qt::CaseInsensitive) == 0) {
+            // The row identity that "SELECT *" brings along is not one of the rows' fields.
+            if (d->identity < 0)
+                d->identity = c;
+            continue;
+        }
         const int repeat = seen.value(name.toUpper(), 0);
         seen.insert(name.toUpper(), repeat + 1);
         column.name = repeat == 0 ? name : QStringLiteral("%1_%2").arg(name).arg(repeat);
@@ -292,23 +390,25 @@ void Query::open()
 void Query::execSql()
 {
     close();
-    d->connection.finishReads();
+    d->connection.suspendReads();
     const QString sql = translateAlter(d->sql());
     const PreparedText text = prepareText(sql);
+    QVariantList values = d->parameterValues(text);
+    const QString stored = storedWrite(d->connection, text.sql, values);
     sqlite3_stmt* s = nullptr;
-    const QByteArray utf8 = text.sql.toUtf8();
+    const QByteArray utf8 = stored.toUtf8();
     if (sqlite3_prepare_v2(d->db(), utf8.constData(), int(utf8.size()), &s, nullptr) != SQLITE_OK)
         fail(d->db(), QStringLiteral("The statement failed"));
     if (!s)
         return;
-    d->bindAll(s, text);
+    d->bindAll(s, values);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
-    const QString message = QString::fromUtf8(sqlite3_errmsg(d->db()));
+    const Error error = engineError(d->db(), QStringLiteral("The statement failed"));
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE)
-        throw Error(QStringLiteral("The statement failed: %1").arg(message));
+        throw error;
     d->affected = sqlite3_changes(d->db());
     if (changesStructure(sql))
         d->connection.schemaChanged();
@@ -429,14 +529,45 @@ void Query::moveTo(int recNo)
 QVariant Query::value(const QString& field) const
 {
     d->requireActive();
+    if (field.compare(RowIdField, Qt::CaseInsensitive) == 0 && !d->byName.contains(field.toUpper()))
+        return rowId();
     return value(d->shown(field));
+}
+
+bool Query::hasRowAt(int index)
+{
+    return d->active && index >= 0 && d->reach(index);
+}
+
+QVariant Query::valueAt(int index, int column) const
+{
+    d->requireActive();
+    if (index == d->current)
+        return value(column);
+    if (column < 0 || column >= d->columns.size())
+        throw Error(QStringLiteral("The query has no column %1.").arg(column + 1), ErrorKind::Missing);
+    if (index < 0 || index >= d->rows.size())
+        return {};
+    return d->present(column, d->rows[index][d->columns[column].raw]);
+}
+
+int Query::rowsRead() const
+{
+    return d->active ? int(d->rows.size()) : 0;
+}
+
+qint64 Query::rowId() const
+{
+    if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert)
+        return 0;
+    return d->rows[d->current][d->identity].toLongLong();
 }
 
 QVariant Query::value(int column) const
 {
     d->requireActive();
     if (column < 0 || column >= d->columns.size())
-        throw Error(QStringLiteral("The query has no column %1.").arg(column + 1));
+        throw Error(QStringLiteral("The query has no column %1.").arg(column + 1), ErrorKind::Missing);
     const ColumnShape& shape = d->columns[column];
     if ((d->state == State::Edit || d->state == State::Insert) && shape.tableColumn >= 0
         && d->buffer[shape.tableColumn].isValid())
@@ -445,7 +576,7 @@ QVariant Query::value(int column) const
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
     if (d->current < 0)
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
-    return d->present(column, d->rows[d->current][d->hidden + column]);
+    return d->present(column, d->rows[d->current][shape.raw]);
 }
 
 void Query::setValue(const QString& field, const QVariant& value)
@@ -484,13 +615,12 @@ void Query::edit()
         return;
     if (d->current < 0)
         throw Error(QStringLiteral("The query has no row to edit."));
-    // Rows still to come are read now: writing while the statement reads could show a row twice.
-    d->connection.finishReads();
+    d->connection.suspendReads();
     d->buffer = QVariantList(d->table->columns.size());
     d->changed = QList<bool>(d->table->columns.size(), false);
     for (int c = 0; c < d->columns.size(); ++c)
         if (d->columns[c].tableColumn >= 0)
-            d->buffer[d->columns[c].tableColumn] = d->rows[d->current][d->hidden + c];
+            d->buffer[d->columns[c].tableColumn] = d->rows[d->current][d->columns[c].raw];
     d->state = State::Edit;
 }
 
@@ -499,7 +629,7 @@ void Query::append()
     d->requireLive();
     if (d->state == State::Edit || d->state == State::Insert)
         post();
-    d->connection.finishReads();
+    d->connection.suspendReads();
     d->buffer.clear();
     for (const ColumnInfo& column : d->table->columns)
         d->buffer.append(emptyValue(column.field));
@@ -511,12 +641,11 @@ void Query::post()
 {
     if (d->state != State::Edit && d->state != State::Insert)
         return;
-    d->connection.finishReads();
+    d->connection.suspendReads();
     sqlite3* db = d->db();
     QVariantList row;
     if (d->state == State::Insert) {
         const qint64 rowid = insertRow(db, *d->table, d->buffer);
-        row.append(rowid);
         sqlite3_stmt* s = nullptr;
         QStringList names;
         for (const ColumnInfo& column : d->table->columns)
@@ -531,9 +660,12 @@ void Query::post()
             for (int c = 0; c < d->table->columns.size(); ++c)
                 stored.append(columnValue(s, c));
         sqlite3_finalize(s);
+        row = QVariantList(d->rawCount);
+        row[0] = rowid;
         for (const ColumnShape& column : std::as_const(d->columns))
-            row.append(column.tableColumn >= 0 ? stored.value(column.tableColumn) : QVariant());
+            row[column.raw] = column.tableColumn >= 0 ? stored.value(column.tableColumn) : QVariant();
         d->rows.append(row);
+        d->appended.insert(rowid);
         d->current = int(d->rows.size()) - 1;
     } else {
         QStringList sets;
@@ -561,7 +693,7 @@ void Query::post()
         for (int c = 0; c < d->columns.size(); ++c) {
             const int t = d->columns[c].tableColumn;
             if (t >= 0 && d->changed[t])
-                d->rows[d->current][d->hidden + c] = d->buffer[t];
+                d->rows[d->current][d->columns[c].raw] = d->buffer[t];
         }
     }
     d->state = State::Browse;
@@ -586,7 +718,7 @@ void Query::deleteRow()
     cancel();
     if (d->current < 0)
         throw Error(QStringLiteral("The query has no row to delete."));
-    d->connection.finishReads();
+    d->connection.suspendReads();
     sqlite3* db = d->db();
     sqlite3_stmt* s = nullptr;
     const QByteArray sql = (QStringLiteral("DELETE FROM ") + quoted(d->table->name) + QStringLiteral(" WHERE rowid = ?")).toUtf8();
@@ -598,6 +730,7 @@ void Query::deleteRow()
     if (rc != SQLITE_DONE)
         fail(db, QStringLiteral("Deleting the row failed"));
     d->rows.removeAt(d->current);
+    d->fetched = std::max<qsizetype>(0, d->fetched - 1);
     if (d->current >= d->rows.size()) {
         d->current = int(d->rows.size()) - 1;
         d->eof = true;

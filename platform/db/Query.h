@@ -8,7 +8,13 @@
 //  - SELECT * over a join names a repeated column NAME_1, then NAME_2 ...;
 //  - SUM over no rows reads as 0;
 //  - values are always bound, never pasted into the SQL.
+// Parameters: every parameter needs a value and every value a parameter; a misspelt or unbound
+// `:name` is an error (ErrorKind::BadParameter), never a NULL that quietly finds nothing.
+// setSql() with new text starts a new statement and forgets the values bound before.
 // Rows are fetched as the cursor moves; recordCount() fetches the rest.
+// rowId() is the current row's identity (ROW_ID) when the query reads one table, or selects
+// ROW_ID (which "SELECT *" does; it is not among fieldNames()). After post() of an append it is
+// the new row's identity.
 //
 // A query over one table can be live: edit(), setValue(), post(), deleteRow() and append()
 // write through to that table's row.
@@ -68,6 +74,13 @@ public:
     void setValue(const QString& field, const QVariant& value) override;
     QStringList fieldNames() const override;
     QVariant value(int column) const;  // 0-based column of the result ("the first sum")
+    qint64 rowId() const;              // 0 when there is no current row or no identity
+
+    // Rows by their 0-based place in the result, without moving the cursor (for grids, which
+    // show the query's rows rather than keep a copy). hasRowAt() reads on as far as that row.
+    bool hasRowAt(int index);
+    QVariant valueAt(int index, int column) const;  // as value(int) presents it
+    int rowsRead() const;  // rows read so far (the result may hold more)
 
     // Live editing of a one-table query
     State state() const;

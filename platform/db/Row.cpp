@@ -1,6 +1,8 @@
 // Typed field access shared by table cursors and queries.
 #include "platform/db/Row.h"
 
+#include "platform/db/Values.h"
+
 namespace db {
 
 bool Row::hasField(const QString& field) const
@@ -30,12 +32,8 @@ qint64 Row::asInt(const QString& field) const
     const QVariant v = value(field);
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
-        const QString text = v.toString().trimmed();
-        const qint64 whole = text.toLongLong(&ok);
-        if (ok)
-            return whole;
-        const double number = text.toDouble(&ok);
-        return ok ? qint64(number) : 0;
+        const qint64 whole = v.toString().trimmed().toLongLong(&ok);
+        return ok ? whole : qint64(numberFromText(v.toString()));
     }
     if (v.typeId() == QMetaType::Double)
         return qint64(v.toDouble());
@@ -45,11 +43,8 @@ qint64 Row::asInt(const QString& field) const
 double Row::asDouble(const QString& field) const
 {
     const QVariant v = value(field);
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double number = v.toString().trimmed().toDouble(&ok);
-        return ok ? number : 0;
-    }
+    if (v.typeId() == QMetaType::QString)
+        return numberFromText(v.toString());
     return v.toDouble();
 }
 

@@ -23,7 +23,9 @@ public:
     bool hasField(const QString& field) const;
 
     QString asString(const QString& field) const;  // numbers as plain text, dates ISO
-    qint64 asInt(const QString& field) const;      // text parsed; empty or bad text is 0
+    // Text is read as a number: empty text is 0, text that is not a number throws db::Error
+    // (ErrorKind::BadValue).
+    qint64 asInt(const QString& field) const;
     double asDouble(const QString& field) const;
     QDate asDate(const QString& field) const;      // null for an empty date
     bool asBool(const QString& field) const;

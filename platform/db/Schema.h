@@ -89,13 +89,19 @@ struct TableDef {
     const IndexTag* tag(const QString& tagName) const;   // case-insensitive; nullptr when absent
 };
 
+// Every stored table has a row identity besides its declared fields, handed out by the database
+// when a row is added and never changed: the name that SQL uses for it ("ORDER BY ROW_ID" keeps
+// the order rows were added in; "WHERE ROW_ID = :id" finds one row). Cursors and queries give it
+// as rowId(); it is not among a table's field names, nor among the fields of "SELECT *".
+inline const QString RowIdField = QStringLiteral("ROW_ID");
+
 // The registry of all tables. Lookup by table name or file name, without regard to case,
 // with or without ".dbf".
 class Schema {
 public:
     static Schema& instance();
 
-    void add(TableDef table);  // replaces an earlier declaration of the same name
+    void add(TableDef table);  // throws db::Error when a table of that name is already declared
     const TableDef* find(const QString& nameOrFile) const;
     const TableDef& get(const QString& nameOrFile) const;  // throws db::Error when unknown
     QList<const TableDef*> tables() const;                   // in declaration order

@@ -41,12 +41,10 @@ QString Schema::normalName(const QString& nameOrFile)
 void Schema::add(TableDef table)
 {
     table.name = normalName(table.name);
-    for (auto& existing : tables_) {
-        if (existing->name == table.name) {
-            *existing = std::move(table);
-            return;
-        }
-    }
+    // Two declarations of one table would leave the data folder with whichever came last.
+    for (const auto& existing : tables_)
+        if (existing->name == table.name)
+            throw Error(QStringLiteral("The table %1 is declared twice.").arg(table.name));
     tables_.push_back(std::make_unique<TableDef>(std::move(table)));
 }
 
@@ -63,7 +61,7 @@ const TableDef& Schema::get(const QString& nameOrFile) const
 {
     if (const TableDef* t = find(nameOrFile))
         return *t;
-    throw Error(QStringLiteral("The table %1 is not known.").arg(nameOrFile));
+    throw Error(QStringLiteral("The table %1 is not known.").arg(nameOrFile), ErrorKind::Missing);
 }
 
 QList<const TableDef*> Schema::tables() const

@@ -33,7 +33,7 @@ qsizetype copyQuoted(const QString& sql, qsizetype i, QChar close, QString& out)
 
 } // namespace
 
-PreparedText prepareText(const QString& sql)
+PreparedText prepareText(const QString& sql, int firstNumber)
 {
     PreparedText result;
     QHash<QString, int> numbers;  // upper-case name -> parameter number
@@ -66,14 +66,14 @@ PreparedText prepareText(const QString& sql)
                 number = int(result.names.size());
                 numbers.insert(name.toUpper(), number);
             }
-            out += QLatin1Char('?') + QString::number(number);
+            out += QLatin1Char('?') + QString::number(firstNumber + number);
             i = end;
         } else if (c == QLatin1Char('?')) {
             ++i;
             while (i < sql.size() && sql.at(i).isDigit())
                 ++i;
             result.names.append(QString());
-            out += QLatin1Char('?') + QString::number(result.names.size());
+            out += QLatin1Char('?') + QString::number(firstNumber + result.names.size());
         } else {
             out += c;
             ++i;
@@ -96,6 +96,84 @@ QString translateAlter(const QString& sql)
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4")
         .arg(quoted(m.captured(1).toUpper()), quoted(m.captured(2).toUpper()), declaredType(field),
              emptyLiteral(field));
+}
+
+QStringList splitTopLevel(const QString& text)
+{
+    QStringList parts;
+    int depth = 0;
+    QString current;
+    bool inQuote = false;
+    QChar quote;
+    for (const QChar c : text) {
+        if (inQuote) {
+            current += c;
+            if (c == quote)
+                inQuote = false;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            inQuote = true;
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            parts.append(current.trimmed());
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        parts.append(current.trimmed());
+    return parts;
+}
+
+WriteShape writeShape(const QString& sql)
+{
+    static const QRegularExpression insert(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"?(\\w+)\"?\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\((.*)\\)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(
+        QStringLiteral("^(\\s*UPDATE\\s+\"?(\\w+)\"?\\s+SET\\s+)(.*?)(\\s+WHERE\\s+.*)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression column(QStringLiteral("^\"?(\\w+)\"?$"));
+    static const QRegularExpression assignment(QStringLiteral("^\"?(\\w+)\"?\\s*=\\s*(.+)$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    WriteShape shape;
+    if (const QRegularExpressionMatch m = insert.match(sql); m.hasMatch()) {
+        const QStringList names = splitTopLevel(m.captured(2));
+        const QStringList values = splitTopLevel(m.captured(3));
+        if (names.size() != values.size())
+            return shape;
+        shape.table = m.captured(1);
+        QStringList rebuilt;
+        for (int i = 0; i < names.size(); ++i) {
+            const QRegularExpressionMatch c = column.match(names[i]);
+            if (!c.hasMatch())
+                return WriteShape{};
+            shape.targets.append({c.captured(1), values[i]});
+        }
+        shape.prefix = sql.left(m.capturedStart(3));
+        shape.suffix = sql.mid(m.capturedEnd(3));
+        shape.insert = true;
+        return shape;
+    }
+    if (const QRegularExpressionMatch m = update.match(sql); m.hasMatch()) {
+        shape.table = m.captured(2);
+        for (const QString& item : splitTopLevel(m.captured(3))) {
+            const QRegularExpressionMatch a = assignment.match(item);
+            if (!a.hasMatch())
+                return WriteShape{};
+            shape.targets.append({a.captured(1), a.captured(2).trimmed()});
+        }
+        shape.prefix = m.captured(1);
+        shape.suffix = m.captured(4);
+        return shape;
+    }
+    return shape;
 }
 
 bool changesStructure(const QString& sql)

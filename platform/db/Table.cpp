@@ -143,7 +143,7 @@ struct Table::Impl {
     {
         const int i = info->indexOf(field);
         if (i < 0)
-            throw Error(QStringLiteral("The table %1 has no field %2.").arg(name(), field));
+            throw Error(QStringLiteral("The table %1 has no field %2.").arg(name(), field), ErrorKind::Missing);
         return i;
     }
 
@@ -156,7 +156,7 @@ struct Table::Impl {
         } else {
             const QStringList found = tagKeys(db(), table().name, tagName.trimmed());
             if (found.isEmpty())
-                throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(name(), tagName));
+                throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(name(), tagName), ErrorKind::Missing);
             tag = tagName.trimmed().toUpper();
             keys = found;
             keyColumns.clear();
@@ -431,7 +431,7 @@ void Table::open()
     const TableInfo& table = *d->info;
     d->lock = TableLock::tryAcquire(d->connection.path(), table.name, TableLock::Mode::Shared);
     if (!d->lock)
-        throw Error(QStringLiteral("The table %1 is in exclusive use elsewhere.").arg(table.name));
+        throw Error(QStringLiteral("The table %1 is in exclusive use elsewhere.").arg(table.name), ErrorKind::Exclusive);
     d->exclusive = false;
     d->active = true;
     d->state = State::Browse;
@@ -450,7 +450,7 @@ void Table::openExclusive()
     const TableInfo& table = *d->info;
     d->lock = TableLock::tryAcquire(d->connection.path(), table.name, TableLock::Mode::Exclusive);
     if (!d->lock)
-        throw Error(QStringLiteral("The table %1 is in use elsewhere and cannot be opened exclusively.").arg(table.name));
+        throw Error(QStringLiteral("The table %1 is in use elsewhere and cannot be opened exclusively.").arg(table.name), ErrorKind::Exclusive);
     d->exclusive = true;
     d->active = true;
     d->state = State::Browse;
@@ -687,7 +687,8 @@ void Table::setFilter(const QString& condition, const QVariantList& values)
 {
     if (condition.count(QLatin1Char('?')) != values.size())
         throw Error(QStringLiteral("The filter of %1 takes %2 values, %3 were given.")
-                        .arg(d->name()).arg(condition.count(QLatin1Char('?'))).arg(values.size()));
+                        .arg(d->name()).arg(condition.count(QLatin1Char('?'))).arg(values.size()),
+                    ErrorKind::BadParameter);
     d->table();
     d->filter = condition;
     d->filterValues = values;
@@ -813,7 +814,7 @@ void Table::post()
 {
     d->requireActive();
     if (d->state == State::Edit || d->state == State::Insert)
-        d->connection.finishReads();
+        d->connection.suspendReads();
     if (d->state == State::Insert) {
         const qint64 rowid = insertRow(d->db(), *d->info, d->buffer);
         d->state = State::Browse;
@@ -868,7 +869,7 @@ void Table::deleteRow()
     if (!d->hasRow)
         throw Error(QStringLiteral("The table %1 has no row to delete.").arg(d->name()));
     const QVariantList position = d->positionValues();
-    d->connection.finishReads();
+    d->connection.suspendReads();
     {
         sqlite3_stmt* s = d->bound(QStringLiteral("DELETE FROM ") + quoted(d->info->name) + QStringLiteral(" WHERE rowid = ?"),
                                    {d->rowid}, false);
@@ -887,9 +888,71 @@ void Table::deleteRow()
     d->moved();
 }
 
+qint64 Table::rowId() const
+{
+    if (!d->active || !d->hasRow || d->state == State::Insert)
+        return 0;
+    return d->rowid;
+}
+
+QList<QVariantList> Table::rowsBeside(qint64 from, int count, bool after)
+{
+    d->requireActive();
+    QList<QVariantList> rows;
+    if (count <= 0)
+        return rows;
+    QVariantList position;
+    if (from != 0) {
+        QStringList items = d->keys;
+        items.append(QStringLiteral("rowid"));
+        sqlite3_stmt* s = d->bound(QStringLiteral("SELECT ") + items.join(QLatin1String(", ")) + d->from()
+                                       + QStringLiteral(" WHERE rowid = ?"), {from}, false);
+        ResetOnExit reset(s);
+        if (sqlite3_step(s) != SQLITE_ROW)
+            return rows;
+        if (!d->keys.isEmpty())
+            position.append(columnValue(s, 0));
+        for (int k = 0; k <= d->keys.size(); ++k)
+            position.append(columnValue(s, k));
+    }
+    const QString extra = from == 0 ? QString() : d->beyond(after ? QStringLiteral(">") : QStringLiteral("<"));
+    const QString sql = QStringLiteral("SELECT ") + d->selectList + d->from() + d->where(extra) + d->orderBy(!after)
+                      + QStringLiteral(" LIMIT ?");
+    position.append(qint64(count));
+    sqlite3_stmt* s = d->bound(sql, position);
+    ResetOnExit reset(s);
+    const int nKeys = int(d->keys.size());
+    const int nColumns = int(d->info->columns.size());
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(nColumns + 1);
+        for (int c = 0; c < nColumns; ++c)
+            row.append(presentedValue(d->info->columns[c].field, columnValue(s, 1 + nKeys + c)));
+        row.append(qint64(sqlite3_column_int64(s, 0)));
+        rows.append(row);
+    }
+    if (rc != SQLITE_DONE)
+        fail(d->db(), QStringLiteral("Reading the table %1 failed").arg(d->name()));
+    return rows;
+}
+
+bool Table::findRowId(qint64 id)
+{
+    d->requireActive();
+    d->leaveEdit();
+    if (!d->fetch(d->bound(Current, {id})))
+        return false;
+    d->eof = d->bof = false;
+    d->moved();
+    return true;
+}
+
 QVariant Table::value(const QString& field) const
 {
     d->requireActive();
+    if (field.compare(RowIdField, Qt::CaseInsensitive) == 0)
+        return rowId();
     const int c = d->columnOf(field);
     const Field& f = d->info->columns[c].field;
     if (d->state == State::Edit || d->state == State::Insert)

@@ -5,6 +5,9 @@
 // the data folder's lock file, so an exclusive open is refused while the table is open in any
 // other cursor, connection or process, and a shared open is refused while someone holds it
 // exclusively. Deleted rows are removed at once.
+//
+// rowId() is the current row's identity (ROW_ID); after post() of an append, the new row's.
+// findRowId() comes back to a row by it.
 #pragma once
 
 #include <memory>
@@ -55,6 +58,15 @@ public:
     // Returns false and stays put when no row matches.
     bool findKey(const QVariantList& key, bool partial = false);
     void findNearest(const QVariantList& key);  // first row whose key is >= key (eof when none)
+    // Rows beside row `from` (its identity; 0: from the start, or from the end when reading
+    // before) in tag order within the range, filter and master link, without moving the cursor:
+    // up to `count` rows after it, or before it (nearest first). Each row holds the values of
+    // fieldNames() in order, as value() presents them, then the row's identity. For grids,
+    // which show a window of a table and move its cursor by identity.
+    QList<QVariantList> rowsBeside(qint64 from, int count, bool after);
+    // Moves to the row with identity `id` when it lies within the range, filter and master link.
+    bool findRowId(qint64 id);
+    qint64 rowId() const;  // 0 when there is no current row (or while appending)
 
     // Range on the active tag: only rows whose key lies within [start, end] (partial keys allowed).
     void setRange(const QVariantList& start, const QVariantList& end);

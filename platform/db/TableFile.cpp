@@ -64,20 +64,20 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
 {
     const auto info = connection.tableInfo(table);
     if (QFileInfo::exists(file) && !QFile::remove(file))
-        throw Error(QStringLiteral("The file %1 cannot be replaced.").arg(file));
+        throw Error(QStringLiteral("The file %1 cannot be replaced.").arg(file), ErrorKind::Io);
     QFile::remove(file + QStringLiteral("-journal"));
     {
         // An empty file is an empty database; the connection attaches only files that exist.
         QFile created(file);
         if (!created.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(file, created.errorString()));
+            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(file, created.errorString()), ErrorKind::Io);
     }
     Attached attached(connection, file);
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+"), QRegularExpression::CaseInsensitiveOption);
     const QStringList tables = storedSql(connection, QStringLiteral("main"), QStringLiteral("table"), info->name);
     if (tables.isEmpty())
-        throw Error(QStringLiteral("The table %1 is not in the database.").arg(table));
+        throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
     Transaction transaction(connection);
     QString create = tables.first();
     create.replace(createTable, QStringLiteral("CREATE TABLE %1.").arg(kAlias));
@@ -95,7 +95,7 @@ void importTable(Connection& connection, const QString& table, const QString& fi
 {
     const auto info = connection.tableInfo(table);
     if (!QFileInfo(file).isFile())
-        throw Error(QStringLiteral("The file %1 does not exist.").arg(file));
+        throw Error(QStringLiteral("The file %1 does not exist.").arg(file), ErrorKind::Missing);
     Attached attached(connection, file);
     QStringList fileColumns;
     {

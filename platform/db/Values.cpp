@@ -8,6 +8,24 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
+#include "platform/db/Values.h"
+
+namespace db {
+
+double numberFromText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    bool ok = false;
+    const double number = trimmed.toDouble(&ok);
+    // "12,50" or a pasted "1,500.00" must never become a charge of 0.
+    if (!ok || !std::isfinite(number))
+        throw Error(QStringLiteral("\"%1\" is not a number.").arg(trimmed), ErrorKind::BadValue);
+    return number;
+}
+
+} // namespace db
 
 namespace db::detail {
 
@@ -60,7 +78,7 @@ QString dateText(const QVariant& value)
             return QString();
         QDate date = QDate::fromString(text.left(10), Qt::ISODate);
         if (!date.isValid())
-            throw Error(QStringLiteral("\"%1\" is not a valid date.").arg(text));
+            throw Error(QStringLiteral("\"%1\" is not a valid date.").arg(text), ErrorKind::BadValue);
         return date.toString(Qt::ISODate);
     }
     }
@@ -81,7 +99,7 @@ QString dateTimeText(const QVariant& value)
     if (!stamp.isValid()) {
         const QDate date = QDate::fromString(text, Qt::ISODate);
         if (!date.isValid())
-            throw Error(QStringLiteral("\"%1\" is not a valid date and time.").arg(text));
+            throw Error(QStringLiteral("\"%1\" is not a valid date and time.").arg(text), ErrorKind::BadValue);
         stamp = QDateTime(date, QTime(0, 0));
     }
     return stamp.toString(kIsoDateTime);
@@ -91,11 +109,8 @@ double numberOf(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return 0;
-    if (value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double number = value.toString().trimmed().toDouble(&ok);
-        return ok ? number : 0;
-    }
+    if (value.typeId() == QMetaType::QString)
+        return numberFromText(value.toString());
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
     return value.toDouble();
@@ -355,10 +370,45 @@ void bindParameter(sqlite3_stmt* statement, int index, const QVariant& value)
     bindRaw(statement, index, value);
 }
 
-void fail(sqlite3* db, const QString& what)
+ErrorKind errorKind(int code, const QString& message)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorKind::Busy;
+    case SQLITE_CONSTRAINT:
+        return ErrorKind::Constraint;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PERM:
+        return ErrorKind::Io;
+    case SQLITE_RANGE:
+        return ErrorKind::BadParameter;
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return ErrorKind::BadValue;
+    default:
+        break;
+    }
+    static const QRegularExpression missing(QStringLiteral("\\bno such (table|column|index|function)\\b|\\bhas no column\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return missing.match(message).hasMatch() ? ErrorKind::Missing : ErrorKind::Other;
+}
+
+Error engineError(sqlite3* db, const QString& what)
 {
     const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    throw Error(reason.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, reason));
+    const ErrorKind kind = db ? errorKind(sqlite3_extended_errcode(db), reason) : ErrorKind::Other;
+    return Error(reason.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, reason), kind);
+}
+
+void fail(sqlite3* db, const QString& what)
+{
+    throw engineError(db, what);
 }
 
 QString quoted(const QString& identifier)

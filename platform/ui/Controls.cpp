@@ -1,8 +1,16 @@
 // Shared input controls.
 #include "platform/ui/Controls.h"
 
+#include <memory>
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 
 #include "platform/ui/Dialogs.h"
 
@@ -72,8 +80,43 @@ double NumberBox::number(bool* ok) const
     return t.toDouble(ok);
 }
 
+void NumberBox::insertChecked(const QString& text)
+{
+    for (const QChar c : text) {
+        if (!acceptTyped(c))
+            return;
+        insert(QString(c));
+    }
+}
+
+void NumberBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            action->disconnect();
+            connect(action, &QAction::triggered, this, [this] { insertChecked(QGuiApplication::clipboard()->text()); });
+        }
+    }
+    menu->exec(event->globalPos());
+}
+
+void NumberBox::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    event->acceptProposedAction();
+    setFocus();
+    insertChecked(event->mimeData()->text());
+}
+
 void NumberBox::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        insertChecked(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     const bool printable = typed.size() == 1 && typed.at(0).isPrint()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));

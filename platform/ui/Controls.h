@@ -30,11 +30,16 @@ public:
 
     // Whether typing `c` at the cursor is allowed; when not, beeps and shows the message.
     bool acceptTyped(QChar c);
+    // Puts `text` in at the cursor one character at a time, each checked as a typed key is;
+    // stops at the first refused character (after its message). Pasting and dropping go here.
+    void insertChecked(const QString& text);
     // The value typed (0 for an empty box); `ok` is false when the text is not a number.
     double number(bool* ok = nullptr) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 // A large button for touch screens.

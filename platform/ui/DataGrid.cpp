@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -50,36 +53,105 @@ int compareValues(const QVariant& a, const QVariant& b)
     return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
 }
 
+// The rows a grid shows: a query's own rows (by their place in the query, through `order`
+// once sorted), or a window of a table's rows read beside its current row.
 class GridModel : public QAbstractTableModel {
 public:
-    struct GridRow {
-        QVariantMap values;
-        int recNo = 0;  // 1-based position in the source
-    };
+    static constexpr int kBatch = 100;  // rows read per batch: a few screenfuls
 
     QList<GridColumn> columns;
-    QList<GridRow> rows;
     std::function<std::optional<QColor>(const QVariantMap&)> rowColour;
-    // A query source is read a screenful at a time as the view scrolls, so a list of a large
-    // business's customers opens at once; `fetchMoreRows` reads the next batch.
-    std::function<bool()> hasMoreRows;
-    std::function<void()> fetchMoreRows;
+
+    db::Query* query = nullptr;
+    QHash<QString, int> queryColumn;  // upper-case field -> column of the query
+    QStringList queryFields;
+    int queryShown = 0;               // rows of the query shown so far
+    bool queryExhausted = true;       // every row of the query has been read
+    QList<int> order;                 // after a sort: the query row shown in each grid row
+
+    db::Table* table = nullptr;
+    QStringList tableFields;
+    QHash<QString, int> tableColumn;  // upper-case field -> place in a window row
+    QList<QVariantList> window;       // the table's rows shown: fields, then the identity
+    bool moreBefore = false;
+    bool moreAfter = false;
+
+    int sourceRow(int row) const { return order.isEmpty() ? row : order.value(row, -1); }
+    qint64 windowId(int row) const { return window.value(row).value(tableFields.size()).toLongLong(); }
+
+    void clearSource()
+    {
+        query = nullptr;
+        table = nullptr;
+        queryColumn.clear();
+        queryFields.clear();
+        queryShown = 0;
+        queryExhausted = true;
+        order.clear();
+        tableFields.clear();
+        tableColumn.clear();
+        window.clear();
+        moreBefore = moreAfter = false;
+    }
 
     bool canFetchMore(const QModelIndex& parent) const override
     {
-        return !parent.isValid() && hasMoreRows && hasMoreRows();
+        if (parent.isValid())
+            return false;
+        return query ? !queryExhausted : (table && moreAfter);
     }
     void fetchMore(const QModelIndex& parent) override
     {
-        if (!parent.isValid() && fetchMoreRows)
-            fetchMoreRows();
+        if (!parent.isValid())
+            fetchRows(kBatch);
     }
-    void appendRows(const QList<GridRow>& more)
+
+    // Shows up to `count` more rows at the end.
+    void fetchRows(int count)
     {
-        const int first = int(rows.size());
-        beginInsertRows({}, first, first + int(more.size()) - 1);
-        rows.append(more);
+        if (query) {
+            if (queryExhausted || !query->active())
+                return;
+            int last = queryShown;
+            while (last < queryShown + count && query->hasRowAt(last))
+                ++last;
+            if (last < queryShown + count)
+                queryExhausted = true;
+            if (last == queryShown)
+                return;
+            beginInsertRows({}, queryShown, last - 1);
+            if (!order.isEmpty())
+                for (int r = queryShown; r < last; ++r)
+                    order.append(r);
+            queryShown = last;
+            endInsertRows();
+        } else if (table && moreAfter && table->active()) {
+            const qint64 from = window.isEmpty() ? 0 : windowId(int(window.size()) - 1);
+            const QList<QVariantList> more = table->rowsBeside(from, count, true);
+            moreAfter = more.size() == count;
+            if (more.isEmpty())
+                return;
+            const int first = int(window.size());
+            beginInsertRows({}, first, first + int(more.size()) - 1);
+            window.append(more);
+            endInsertRows();
+        }
+    }
+
+    // Shows up to `count` more of a table's rows at the start; returns how many.
+    int fetchRowsBefore(int count)
+    {
+        if (!table || !moreBefore || !table->active() || window.isEmpty())
+            return 0;
+        const QList<QVariantList> more = table->rowsBeside(windowId(0), count, false);
+        moreBefore = more.size() == count;
+        if (more.isEmpty())
+            return 0;
+        beginInsertRows({}, 0, int(more.size()) - 1);
+        for (const QVariantList& row : more)
+            window.prepend(row);
         endInsertRows();
+        return int(more.size());
     }
 
     void resetWith(const std::function<void()>& change)
@@ -89,18 +161,46 @@ public:
         endResetModel();
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return query ? queryShown : int(window.size());
+    }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns.size()); }
+
+    QVariant value(int row, const QString& field) const
+    {
+        const QString key = field.toUpper();
+        if (query) {
+            const int source = sourceRow(row);
+            const int column = queryColumn.value(key, -1);
+            if (row < 0 || row >= queryShown || source < 0 || column < 0 || !query->active())
+                return {};
+            return query->valueAt(source, column);
+        }
+        if (row < 0 || row >= window.size())
+            return {};
+        const int column = tableColumn.value(key, -1);
+        return column < 0 ? QVariant() : window[row][column];
+    }
+
+    QVariantMap rowValues(int row) const
+    {
+        QVariantMap values;
+        for (const QString& field : query ? queryFields : tableFields)
+            values.insert(field.toUpper(), value(row, field));
+        return values;
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= rows.size() || index.column() >= columns.size())
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columns.size())
             return {};
         const GridColumn& column = columns[index.column()];
-        const GridRow& row = rows[index.row()];
         switch (role) {
         case Qt::DisplayRole: {
-            const QVariant v = row.values.value(column.field.toUpper());
+            const QVariant v = value(index.row(), column.field);
             if (column.decimals >= 0 && v.isValid() && !v.isNull() && v.typeId() != QMetaType::QString)
                 return QString::number(v.toDouble(), 'f', column.decimals);
             if (v.typeId() == QMetaType::QDate)
@@ -111,7 +211,7 @@ public:
             return int(column.alignment);
         case Qt::BackgroundRole:
             if (rowColour) {
-                if (const std::optional<QColor> c = rowColour(row.values))
+                if (const std::optional<QColor> c = rowColour(rowValues(index.row())))
                     return *c;
             }
             return {};
@@ -127,40 +227,53 @@ public:
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
-    void sort(int column, Qt::SortOrder order) override
+    void sort(int column, Qt::SortOrder direction) override
     {
         if (column < 0 || column >= columns.size())
             return;
-        const QString field = columns[column].field.toUpper();
+        const QString field = columns[column].field;
         emit layoutAboutToBeChanged();
-        std::stable_sort(rows.begin(), rows.end(), [&](const GridRow& a, const GridRow& b) {
-            const int c = compareValues(a.values.value(field), b.values.value(field));
-            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        // A stable sort of the rows' places: the source's rows themselves never move.
+        QList<int> places(rowCount());
+        std::iota(places.begin(), places.end(), 0);
+        QList<QVariant> keys;
+        keys.reserve(places.size());
+        for (int row = 0; row < places.size(); ++row)
+            keys.append(value(row, field));
+        std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+            const int c = compareValues(keys[a], keys[b]);
+            return direction == Qt::AscendingOrder ? c < 0 : c > 0;
         });
+        if (query) {
+            QList<int> sorted;
+            sorted.reserve(places.size());
+            for (int place : places)
+                sorted.append(sourceRow(place));
+            order = sorted;
+        } else {
+            QList<QVariantList> sorted;
+            sorted.reserve(places.size());
+            for (int place : places)
+                sorted.append(window[place]);
+            window = sorted;
+        }
         emit layoutChanged();
     }
 };
 
-GridModel::GridRow readRow(const db::Row& source, const QStringList& fields, int recNo)
+// Whether a shown value is the value looked for: text as stored (without trailing blanks).
+bool sameValue(const QVariant& shown, const QVariant& wanted)
 {
-    GridModel::GridRow row;
-    row.recNo = recNo;
-    for (const QString& field : fields)
-        row.values.insert(field.toUpper(), source.value(field));
-    return row;
+    if (shown.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString) {
+        const auto trimmed = [](QString text) {
+            while (!text.isEmpty() && text.back().isSpace())
+                text.chop(1);
+            return text;
+        };
+        return trimmed(shown.toString()) == trimmed(wanted.toString());
+    }
+    return shown == wanted;
 }
-
-void readRows(db::Row& source, const std::function<void()>& first, const std::function<bool()>& eof,
-              const std::function<void()>& next, QList<GridModel::GridRow>& rows)
-{
-    const QStringList fields = source.fieldNames();
-    int recNo = 0;
-    for (first(); !eof(); next())
-        rows.append(readRow(source, fields, ++recNo));
-}
-
-// Rows read from a query source per batch: a few screenfuls.
-constexpr int kQueryBatch = 100;
 
 } // namespace
 
@@ -170,47 +283,24 @@ struct DataGrid::Impl {
     db::Table* table = nullptr;
     bool explicitColumns = false;
     std::function<void(int)> rowChanged;
-    bool moving = false;
-    bool queryExhausted = true;  // every row of the query source has been read
-    QStringList queryFields;
 
-    // Reads up to `count` more rows of the query source, then puts the query back on the row
-    // it was on, so that callers reading the query's fields still see the selected row.
-    void fetchQueryRows(int count)
-    {
-        if (queryExhausted || !query || !query->active())
-            return;
-        const int keep = query->recNo();
-        QList<GridModel::GridRow> batch;
-        int recNo = int(model.rows.size()) + 1;
-        for (int i = 0; i < count; ++i, ++recNo) {
-            query->moveTo(recNo);
-            if (query->isEmpty() || query->recNo() != recNo) {
-                queryExhausted = true;
-                break;
-            }
-            batch.append(readRow(*query, queryFields, recNo));
-        }
-        if (keep > 0)
-            query->moveTo(keep);
-        if (batch.isEmpty())
-            return;
-        model.appendRows(batch);
-    }
     void fetchUntil(int row)
     {
-        while (!queryExhausted && row >= model.rows.size())
-            fetchQueryRows(std::max(kQueryBatch, row + 1 - int(model.rows.size())));
+        while (model.canFetchMore({}) && row >= model.rowCount())
+            model.fetchRows(std::max(GridModel::kBatch, row + 1 - model.rowCount()));
     }
-    void fetchAll() { fetchUntil(std::numeric_limits<int>::max() - 1); }
+    void fetchAll()
+    {
+        while (model.fetchRowsBefore(1000) > 0) {
+        }
+        fetchUntil(std::numeric_limits<int>::max() - 1);
+    }
 };
 
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent)
     , d(std::make_unique<Impl>())
 {
-    d->model.hasMoreRows = [this] { return !d->queryExhausted; };
-    d->model.fetchMoreRows = [this] { d->fetchQueryRows(kQueryBatch); };
     setModel(&d->model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -225,6 +315,18 @@ DataGrid::DataGrid(QWidget* parent)
         const Qt::SortOrder order = horizontalHeader()->sortIndicatorSection() == column
                 ? horizontalHeader()->sortIndicatorOrder() : Qt::AscendingOrder;
         sortByColumn(column, order);
+    });
+    // A table's window grows towards its start when the grid is scrolled to its top.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != verticalScrollBar()->minimum() || !d->model.moreBefore)
+            return;
+        const int current = currentRow();
+        const int added = d->model.fetchRowsBefore(GridModel::kBatch);
+        if (added > 0) {
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + added);
+            if (current >= 0)
+                setCurrentIndex(d->model.index(current + added, 0));
+        }
     });
     QPalette pal = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -281,38 +383,64 @@ void DataGrid::clearSource()
 
 void DataGrid::reload()
 {
-    QList<GridModel::GridRow> rows;
-    d->queryExhausted = true;
-    d->queryFields.clear();
-    if (d->query && d->query->active()) {
-        d->queryExhausted = false;
-        d->queryFields = d->query->fieldNames();
-    } else if (d->table && d->table->active()) {
-        db::Table* t = d->table;
-        readRows(*t, [t] { t->first(); }, [t] { return t->eof(); }, [t] { t->next(); }, rows);
-    }
     QList<GridColumn> columns = d->model.columns;
-    if (!d->explicitColumns) {
-        db::Row* source = d->query ? static_cast<db::Row*>(d->query) : static_cast<db::Row*>(d->table);
-        columns.clear();
-        if (source && ((d->query && d->query->active()) || (d->table && d->table->active()))) {
-            for (const QString& field : source->fieldNames())
+    int startRow = 0;
+    d->model.resetWith([&] {
+        d->model.clearSource();
+        if (d->query && d->query->active()) {
+            d->model.query = d->query;
+            d->model.queryFields = d->query->fieldNames();
+            for (int c = 0; c < d->model.queryFields.size(); ++c)
+                d->model.queryColumn.insert(d->model.queryFields[c].toUpper(), c);
+            d->model.queryExhausted = false;
+        } else if (d->table && d->table->active()) {
+            // A window around the table's current row: some rows before it, then from it on.
+            db::Table* t = d->table;
+            d->model.table = t;
+            d->model.tableFields = t->fieldNames();
+            for (int c = 0; c < d->model.tableFields.size(); ++c)
+                d->model.tableColumn.insert(d->model.tableFields[c].toUpper(), c);
+            const qint64 at = t->eof() && t->bof() ? 0 : t->rowId();
+            if (at != 0) {
+                QList<QVariantList> before = t->rowsBeside(at, GridModel::kBatch, false);
+                d->model.moreBefore = before.size() == GridModel::kBatch;
+                for (const QVariantList& row : std::as_const(before))
+                    d->model.window.prepend(row);
+                startRow = int(before.size());
+                QVariantList current;
+                for (const QString& field : std::as_const(d->model.tableFields))
+                    current.append(t->value(field));
+                current.append(at);
+                d->model.window.append(current);
+                d->model.moreAfter = true;
+            } else {
+                d->model.moreAfter = true;
+            }
+        }
+        if (!d->explicitColumns) {
+            columns.clear();
+            for (const QString& field : d->model.query ? d->model.queryFields : d->model.tableFields)
                 columns.append({field, field});
         }
-    }
-    d->model.resetWith([&] {
-        d->model.rows = rows;
         d->model.columns = columns;
     });
-    d->fetchQueryRows(kQueryBatch);
-    if (!d->model.rows.isEmpty())
-        setCurrentRow(0);
+    d->model.fetchRows(GridModel::kBatch);
+    if (d->model.rowCount() > 0) {
+        setCurrentIndex(d->model.index(startRow, 0));
+        moveSourceTo(startRow);
+    }
+}
+
+bool DataGrid::isEmpty() const
+{
+    d->fetchUntil(0);
+    return d->model.rowCount() == 0;
 }
 
 int DataGrid::rowCount() const
 {
     d->fetchAll();
-    return int(d->model.rows.size());
+    return d->model.rowCount();
 }
 
 int DataGrid::currentRow() const
@@ -324,18 +452,46 @@ int DataGrid::currentRow() const
 void DataGrid::setCurrentRow(int row)
 {
     d->fetchUntil(row);
-    if (row < 0 || row >= d->model.rows.size())
+    if (row < 0 || row >= d->model.rowCount())
         return;
     setCurrentIndex(d->model.index(row, 0));
     moveSourceTo(row);
 }
 
+int DataGrid::findRow(const QString& field, const QVariant& value)
+{
+    for (int row = 0;; ++row) {
+        d->fetchUntil(row);
+        if (row >= d->model.rowCount())
+            break;
+        if (sameValue(d->model.value(row, field), value)) {
+            setCurrentRow(row);
+            return row;
+        }
+    }
+    // A table's rows before the window.
+    while (d->model.table && d->model.moreBefore) {
+        const int added = d->model.fetchRowsBefore(GridModel::kBatch);
+        for (int row = 0; row < added; ++row) {
+            if (sameValue(d->model.value(row, field), value)) {
+                setCurrentRow(row);
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
+void DataGrid::selectLast()
+{
+    d->fetchAll();
+    setCurrentRow(d->model.rowCount() - 1);
+}
+
 QVariant DataGrid::value(int row, const QString& field) const
 {
     d->fetchUntil(row);
-    if (row < 0 || row >= d->model.rows.size())
-        return {};
-    return d->model.rows[row].values.value(field.toUpper());
+    return d->model.value(row, field);
 }
 
 QVariant DataGrid::currentValue(const QString& field) const
@@ -356,12 +512,14 @@ void DataGrid::setRowChanged(std::function<void(int)> changed)
 
 void DataGrid::sortByColumn(int column, Qt::SortOrder order)
 {
-    const int recNo = currentRow() >= 0 ? d->model.rows[currentRow()].recNo : 0;
+    const int current = currentRow();
+    const int source = d->model.query ? d->model.sourceRow(current) : -1;
+    const qint64 id = d->model.table && current >= 0 ? d->model.windowId(current) : 0;
     d->fetchAll();
     d->model.sort(column, order);
     horizontalHeader()->setSortIndicator(column, order);
-    for (int row = 0; row < rowCount(); ++row) {
-        if (d->model.rows[row].recNo == recNo) {
+    for (int row = 0; current >= 0 && row < d->model.rowCount(); ++row) {
+        if ((d->model.query && d->model.sourceRow(row) == source) || (d->model.table && d->model.windowId(row) == id)) {
             setCurrentIndex(d->model.index(row, 0));
             break;
         }
@@ -397,16 +555,17 @@ void DataGrid::resizeEvent(QResizeEvent* event)
 
 void DataGrid::moveSourceTo(int row)
 {
-    if (row < 0 || row >= d->model.rows.size())
+    if (row < 0 || row >= d->model.rowCount())
         return;
-    const int recNo = d->model.rows[row].recNo;
-    if (d->query && d->query->active()) {
+    if (d->model.query && d->query->active()) {
+        const int recNo = d->model.sourceRow(row) + 1;
         if (d->query->recNo() != recNo)
             d->query->moveTo(recNo);
-    } else if (d->table && d->table->active()) {
-        d->table->first();
-        for (int i = 1; i < recNo && !d->table->eof(); ++i)
-            d->table->next();
+    } else if (d->model.table && d->table->active()) {
+        // By the row's identity: no walk from the first row, whatever the table's size.
+        const qint64 id = d->model.windowId(row);
+        if (d->table->rowId() != id)
+            d->table->findRowId(id);
     }
 }
 

@@ -3,8 +3,16 @@
 // selected row in blue with window-coloured text, rows drawn on a colour of the form's choosing
 // (closed customers on yellow), sorting by a clicked column title and wheel scrolling by the
 // system's line count. The grid keeps the rows it shows; moving the selection moves the
-// cursor of its source to the same row. A query's rows are read a few screenfuls at a time as
-// the grid scrolls (rowCount(), sorting and the last row read them all).
+// cursor of its source to the same row.
+//
+// The grid keeps no copy of a query's rows: it shows the query's own, read a few screenfuls at
+// a time as it scrolls (rowCount(), sorting and the last row read them all; isEmpty() and
+// findRow() read only as far as they must). Over a table it shows a window of rows around the
+// table's current row, read beside it as the grid scrolls, and moves the table's cursor by the
+// row's identity, so neither opening nor an arrow key costs more on a larger table.
+//
+//     if (Grid->isEmpty()) ...                       // never rowCount() == 0
+//     Grid->findRow("CLICODE", code);                // select a row by a field's value
 #pragma once
 
 #include <functional>
@@ -59,7 +67,12 @@ public:
     void clearSource();
     void reload();
 
-    int rowCount() const;
+    bool isEmpty() const;            // no row to show
+    int rowCount() const;            // reads every row of the source
+    // Selects the first row whose `field` equals `value` (text compared as stored, without
+    // trailing blanks) and returns it; -1 (selection unchanged) when none.
+    int findRow(const QString& field, const QVariant& value);
+    void selectLast();               // selects the last row
     int currentRow() const;          // -1 when there is none
     void setCurrentRow(int row);     // also moves the source's cursor
     QVariant value(int row, const QString& field) const;

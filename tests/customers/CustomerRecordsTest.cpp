@@ -305,7 +305,7 @@ TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
         EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
         EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
         EXPECT_EQ(rowsOf(key), before);
-        conn->exec(QStringLiteral("DELETE FROM %1 WHERE ROWID = (SELECT MAX(ROWID) FROM %1)").arg(c.table));
+        conn->exec(QStringLiteral("DELETE FROM %1 WHERE ROW_ID = (SELECT MAX(ROW_ID) FROM %1)").arg(c.table));
     }
 }
 
@@ -329,6 +329,25 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
     dialogs.clear();
     EXPECT_FALSE(DeleteCustomer(*conn, "KEEP", coy));
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
+}
+
+// A table held exclusively elsewhere (a pack on another workstation) refuses the delete: no SQL
+// write takes rows from under an exclusive open.
+TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
+{
+    const QString key = shell::linkKey("SMITH", coy);
+    const int before = rowsOf(key);
+    auto other = db::Connection::openFolder(dataFolder);
+    db::Table held(*other, "CLIWIP");
+    held.openExclusive();
+
+    EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kDeleteFailed}));
+    EXPECT_EQ(rowsOf(key), before);
+    held.close();
+    dialogs.clear();
+    EXPECT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_EQ(rowsOf(key), 0);
 }
 
 TEST_F(CustomerDeletion, AFailureHalfWayRestoresEverything)

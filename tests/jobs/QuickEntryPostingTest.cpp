@@ -32,7 +32,7 @@ protected:
     }
     qint64 lastRow(const QString& table)
     {
-        return scalar(QStringLiteral("SELECT MAX(rowid) FROM ") + table).toLongLong();
+        return scalar(QStringLiteral("SELECT MAX(ROW_ID) FROM ") + table).toLongLong();
     }
 };
 

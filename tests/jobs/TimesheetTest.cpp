@@ -55,7 +55,7 @@ protected:
 
     QVariant ledger(const QString& field)
     {
-        return scalar("SELECT " + field + " FROM TSLEDGER ORDER BY rowid DESC LIMIT 1");
+        return scalar("SELECT " + field + " FROM TSLEDGER ORDER BY ROW_ID DESC LIMIT 1");
     }
 
     QDate firstRate = QDate::currentDate().addDays(-20);

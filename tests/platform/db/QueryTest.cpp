@@ -178,7 +178,11 @@ TEST_F(Queries, OpenQueryDoesNotBlockWritesOnItsConnection)
         connection->exec("UPDATE ITEMS SET QTY = 5 WHERE CODE = 'Z'");
         t.commit();
     }
-    EXPECT_EQ(grid.recordCount(), 3) << "the grid keeps the rows it was opened with";
+    // The writes stopped the read where it was (never reading the list to its end first); it
+    // goes on from there and sees the data as it is now, the other workstation's row too.
+    EXPECT_EQ(grid.recordCount(), 4);
+    grid.last();
+    EXPECT_EQ(grid.asString("CODE"), "Z");
     grid.close();
     grid.open();
     EXPECT_EQ(grid.recordCount(), 4);

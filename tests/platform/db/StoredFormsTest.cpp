@@ -106,7 +106,7 @@ TEST_F(DataFolder, ValuesReadBackAsTheCallerAsks)
     EXPECT_EQ(items.asString("DUEDATE"), "2023-12-31");
     EXPECT_EQ(items.asString("QTY"), "12");
     EXPECT_EQ(items.asString("PRICE"), "9.5");
-    EXPECT_EQ(items.asInt("CODE"), 0);
+    EXPECT_THROW(items.asInt("CODE"), db::Error) << "\"X1\" is not a number, never 0";
     EXPECT_TRUE(items.asBool("DONE"));
     EXPECT_EQ(items.asDouble("PRICE"), 9.5);
     items.edit();

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -63,6 +65,36 @@ TEST(NumberBoxTest, AcceptsDigitsOnePointAndALeadingMinusWithTheTwoMessages)
         EXPECT_EQ(box.text(), expected) << c.before.toStdString() << " + " << QString(c.typed).toStdString();
         EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(dialogs.beeps(), c.accepted ? 0 : 1);
+    }
+}
+
+// A pasted "1,500.00" was posted to a job ledger as a 0 charge: pasted text is checked as typed
+// keys are, character by character, with the same messages.
+TEST(NumberBoxTest, PastedTextIsCheckedAsTypedKeysAre)
+{
+    struct Case {
+        QString clipboard;
+        QString kept;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"1500.25", "1500.25", ""},
+        {"-7", "-7", ""},
+        {"1,500.00", "1", ui::NotANumberPartText},
+        {"12-3", "12", ui::MinusOnlyAtStartText},
+        {"1.2.3", "1.2", ui::NotANumberPartText},
+    };
+    for (const Case& c : cases) {
+        ui::ScriptedDialogs dialogs;
+        ui::NumberBox box;
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString());
+        QApplication::sendEvent(&box, &paste);
+        EXPECT_EQ(box.text(), c.kept) << c.clipboard.toStdString();
+        EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.clipboard.toStdString();
+        bool ok = false;
+        box.number(&ok);
+        EXPECT_TRUE(ok) << "what stays in the box is a number";
     }
 }
 

@@ -1,0 +1,99 @@
+// Counters of numbered documents and scoped table use: both honour the per-table locks that
+// exclusive opens take.
+#include "platform/db/Counters.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Internal.h"
+
+namespace db {
+
+using namespace detail;
+
+struct TableUse::Impl {
+    std::vector<std::unique_ptr<TableLock>> locks;
+};
+
+TableUse::TableUse(Connection& connection, const QStringList& tables, Mode mode) : d(new Impl)
+{
+    try {
+        for (const QString& table : tables) {
+            const QString name = connection.tableInfo(table)->name;
+            auto lock = TableLock::tryAcquire(connection.path(), name,
+                                              mode == Mode::Exclusive ? TableLock::Mode::Exclusive : TableLock::Mode::Shared);
+            if (!lock)
+                throw Error(mode == Mode::Exclusive
+                                ? QStringLiteral("The table %1 is in use elsewhere and cannot be opened exclusively.").arg(name)
+                                : QStringLiteral("The table %1 is in exclusive use elsewhere.").arg(name),
+                            ErrorKind::Exclusive);
+            d->locks.push_back(std::move(lock));
+        }
+    } catch (...) {
+        delete d;
+        throw;
+    }
+}
+
+TableUse::~TableUse()
+{
+    delete d;
+}
+
+QVariant advanceCounter(Connection& connection, const Counter& counter,
+                        const std::function<QVariant(const QVariant&)>& advance)
+{
+    if (!connection.inTransaction())
+        throw Error(QStringLiteral("The counter %1 of %2 is taken outside a write transaction.")
+                        .arg(counter.field, counter.table));
+    TableUse use(connection, {counter.table});
+    const auto info = connection.tableInfo(counter.table);
+    const ColumnInfo* column = info->column(counter.field);
+    if (!column)
+        throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, counter.field), ErrorKind::Missing);
+
+    const PreparedText where = prepareText(counter.condition);
+    if (where.names.size() != counter.values.size())
+        throw Error(QStringLiteral("The counter's condition takes %1 values, %2 were given.")
+                        .arg(where.names.size()).arg(counter.values.size()), ErrorKind::BadParameter);
+    const QString read = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1 LIMIT 1")
+                             .arg(quoted(RowIdField), quoted(column->name), quoted(info->name), where.sql);
+    sqlite3_stmt* s = connection.cachedStatement(read);
+    qint64 row = 0;
+    QVariant stored;
+    {
+        ResetOnExit reset(s);
+        for (int i = 0; i < counter.values.size(); ++i)
+            bindParameter(s, i + 1, counter.values[i]);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE)
+            throw Error(QStringLiteral("The table %1 has no row for the counter %2.").arg(info->name, column->name),
+                        ErrorKind::Missing);
+        if (rc != SQLITE_ROW)
+            fail(connection.handle(), QStringLiteral("Reading the counter %1 failed").arg(column->name));
+        row = sqlite3_column_int64(s, 0);
+        stored = columnValue(s, 1);
+    }
+    const QVariant current = presentedValue(column->field, stored);
+    const QVariant next = storedValue(column->field, advance(current));
+    const FieldType type = column->field.type;
+    const bool numeric = type == FieldType::Numeric || type == FieldType::Integer || type == FieldType::Double
+                      || type == FieldType::Currency || type == FieldType::AutoInc;
+    if (numeric && next.toDouble() <= current.toDouble())
+        throw Error(QStringLiteral("The counter %1 of %2 would move back from %3 to %4.")
+                        .arg(column->name, info->name, current.toString(), next.toString()),
+                    ErrorKind::BadValue);
+    connection.update(info->name, {{column->name, next}}, quoted(RowIdField) + QStringLiteral(" = ?"), {row});
+    return presentedValue(column->field, next);
+}
+
+qint64 nextNumber(Connection& connection, const Counter& counter)
+{
+    return advanceCounter(connection, counter, [](const QVariant& last) {
+               return QVariant(qint64(last.toDouble()) + 1);
+           }).toLongLong();
+}
+
+} // namespace db
