@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/BoldTitleHeader.h"
@@ -102,6 +103,7 @@ TMaterialsForm::~TMaterialsForm()
 {
     StockGrid->clearSource();
     MaterialsQu.reset();
+    MaterialsTable.reset();
     connection_.reset();
 }
 
@@ -347,6 +349,7 @@ void TMaterialsForm::FormClose()
 {
     StockGrid->clearSource();
     MaterialsQu.reset();
+    MaterialsTable.reset();
     connection_.reset();
     tablesOpen_ = false;
 }
@@ -377,14 +380,24 @@ void TMaterialsForm::RefreshTotalsBtnClick()
 void TMaterialsForm::listItems(const QString& orderBy)
 {
     StockGrid->clearSource();
-    MaterialsQu = std::make_unique<db::Query>(connection());
-    MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
-    MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    if (!orderBy.isEmpty())
+    MaterialsQu.reset();
+    MaterialsTable.reset();
+    if (orderBy.isEmpty()) {
+        MaterialsTable = std::make_unique<db::Table>(connection(), QStringLiteral("MATERIALS"));
+        MaterialsTable->setIndexName(QStringLiteral("COYCODE"));
+        MaterialsTable->open();
+        MaterialsTable->setRange({iCoyCode}, {iCoyCode});
+        MaterialsTable->first();
+        StockGrid->setSource(MaterialsTable.get());
+    } else {
+        MaterialsQu = std::make_unique<db::Query>(connection());
+        MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
+        MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         MaterialsQu->add(QStringLiteral("ORDER BY ") + orderBy);
-    MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
-    MaterialsQu->open();
-    StockGrid->setSource(MaterialsQu.get());
+        MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
+        MaterialsQu->open();
+        StockGrid->setSource(MaterialsQu.get());
+    }
     orderBy_ = orderBy;
 }
 
@@ -402,14 +415,29 @@ void TMaterialsForm::requery(const QString& matCode)
 
 bool TMaterialsForm::moveToItem(const QString& matCode)
 {
-    for (int row = 0; row < StockGrid->rowCount(); ++row) {
-        if (StockGrid->value(row, QStringLiteral("MATCODE")).toString() == matCode) {
-            StockGrid->setCurrentRow(row);
-            rowChanged();
-            return true;
-        }
+    db::Query q(connection());
+    q.add(QStringLiteral("SELECT MATCODE FROM MATERIALS"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(QStringLiteral("AND MATCODE =:sMatCode"));
+    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    q.bind(QStringLiteral("sMatCode"), matCode);
+    q.open();
+    return !q.eof() && moveToRow(q.rowId(), matCode);
+}
+
+bool TMaterialsForm::moveToRow(qint64 rowId, const QString& matCode)
+{
+    bool moved = false;
+    if (MaterialsTable) {
+        moved = MaterialsTable->findRowId(rowId);
+        if (moved)
+            StockGrid->reload();
+    } else {
+        moved = StockGrid->findRow(QStringLiteral("MATCODE"), matCode) >= 0;
     }
-    return false;
+    if (moved)
+        rowChanged();
+    return moved;
 }
 
 QString TMaterialsForm::currentCode() const
@@ -730,7 +758,7 @@ bool TMaterialsForm::findAndMove(const QString& condition, const QString& parame
     q.open();
     if (q.eof())
         return false;
-    return moveToItem(q.asString(QStringLiteral("MATCODE")));
+    return moveToRow(q.rowId(), q.asString(QStringLiteral("MATCODE")));
 }
 
 void TMaterialsForm::CodeGoBtnClick()
