@@ -98,8 +98,6 @@ function(zrc_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zrc_test_support zrc_schema GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  # Files beside the tests (the SMTP test server): __FILE__ is relative under a shared ccache.
-  target_compile_definitions(${name} PRIVATE ZRC_TESTS_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests")
   zrc_warnings(${name})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

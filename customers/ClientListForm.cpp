@@ -103,6 +103,7 @@ TClientListForm::TClientListForm(QWidget* parent)
     ClosedLabel->setPalette(yellow);
 
     SelectButton = new QPushButton(QStringLiteral("Select"));
+    setSelectButton(SelectButton);
     CloseBitBtn = new QPushButton(QStringLiteral("Cancel"));
     BitBtn1 = new QPushButton(QStringLiteral("Maintain clients"));
     connect(SelectButton, &QPushButton::clicked, this, [this] { SelectButtonClick(); });

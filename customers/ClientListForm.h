@@ -57,7 +57,6 @@ public:
     QLineEdit* edFName = nullptr;
     QLineEdit* AddressSrchEdit = nullptr;
     QLineEdit* edPhoneSrch = nullptr;
-    QPushButton* SelectButton = nullptr;
     QPushButton* CloseBitBtn = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QLabel* ClosedLabel = nullptr;

@@ -19,6 +19,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
 
@@ -28,7 +30,7 @@ namespace {
 
 QString twoDecimals(double value)
 {
-    return QString::number(value, 'f', 2);
+    return sys::moneyText(value);
 }
 
 } // namespace
@@ -188,8 +190,8 @@ void TClientLoyaltyForm::load()
         DeleteBtn->setEnabled(false);
     }
     if (CardNumEdit->text() == QLatin1String("0")) {
-        StartDatePicker->setDate(QDate::currentDate());
-        StopDatePicker->setDate(QDate::currentDate().addDays(365));
+        StartDatePicker->setDate(sys::today());
+        StopDatePicker->setDate(sys::today().addDays(365));
     }
 }
 
@@ -203,8 +205,8 @@ void TClientLoyaltyForm::LoyaltyCheckClick()
     }
     showCardControls(LoyaltyCheck->isChecked());
     if (LoyaltyCheck->isChecked()) {
-        StartDatePicker->setDate(QDate::currentDate());
-        StopDatePicker->setDate(QDate::currentDate().addDays(365));
+        StartDatePicker->setDate(sys::today());
+        StopDatePicker->setDate(sys::today().addDays(365));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "customers/CustomerRecords.h"
 #include "customers/EditEvents.h"
 #include "platform/db/Error.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
@@ -123,7 +124,7 @@ void ContactEntryForm::FormActivate()
             edit->clear();
         NotesMemo->clear();
         DuplicateLabel->clear();
-        ReminderDate->setDate(QDate::currentDate());
+        ReminderDate->setDate(sys::today());
         bValidEntry = false;
     } else {
         const QSignalBlocker block(CodeEdit);

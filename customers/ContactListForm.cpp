@@ -59,8 +59,8 @@ TContactListForm::TContactListForm(QWidget* parent)
     search->addWidget(AddrSrchEdit, 1, 1);
 
     SelectBtn = new QPushButton(QStringLiteral("&Select"));
+    setSelectButton(SelectBtn);
     CloseBtn = new QPushButton(QStringLiteral("Close"));
-    CloseBtn->setDefault(true);
     NewContactBtn = new QPushButton(QStringLiteral("New contact"));
     connect(SelectBtn, &QPushButton::clicked, this, [this] { SelectBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "customers/ItemActionsForm.h"
 #include "customers/ItemsForm.h"
@@ -176,8 +177,8 @@ void TCustItemsForm::FormActivate()
         iItemActive = 1;
         StatusGroup->button(0)->setChecked(true);
         settingDates_ = true;
-        StartDatePicker->setDate(QDate::currentDate().addDays(-365));
-        EndDatePicker->setDate(QDate::currentDate());
+        StartDatePicker->setDate(sys::today().addDays(-365));
+        EndDatePicker->setDate(sys::today());
         settingDates_ = false;
         lastStart_ = StartDatePicker->date();
         lastEnd_ = EndDatePicker->date();
@@ -397,7 +398,7 @@ void TCustItemsForm::JobCardBtnClick()
     request.regioId = currentValue(QStringLiteral("ITEMREGIO"));
     request.itemId = itemId;
     const QDate itemDate = DBGrid1->currentValue(QStringLiteral("ITEMDATE")).toDate();
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     request.endDate = !itemDate.isValid() || itemDate < today ? today.addDays(1) : itemDate;
     const NewJobCardResult result = createCustomerJobCard(*connection_, request, today);
     switch (result.outcome) {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include "platform/system/Clock.h"
 
 namespace db {
 class Connection;
@@ -49,7 +50,7 @@ struct ItemActionEntry {
     QDate due;
 };
 void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry& entry,
-                              const QDate& today = QDate::currentDate());
+                              const QDate& today = sys::today());
 // The due service itself (PMITEMHIST), not yet reminded.
 void insertItemAction(db::Connection& connection, const ItemActionEntry& entry);
 

@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 #include "platform/system/CodePage.h"
 #include "shell/LinkKeys.h"
 
@@ -220,7 +221,7 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
             clients.set(QStringLiteral("INITIALS"), f.at(2));
             clients.set(QStringLiteral("LNAME"), f.at(3));
             clients.set(QStringLiteral("FULLNAME"), fullName(f.at(1), f.at(2), f.at(3)));
-            clients.set(QStringLiteral("OPENDATE"), QDate::currentDate());
+            clients.set(QStringLiteral("OPENDATE"), sys::today());
             clients.set(QStringLiteral("CANBILL"), 1);
             clients.set(QStringLiteral("OPEN"), 1);
             clients.post();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "customers/ClientContactForm.h"
 #include "customers/ClientListForm.h"
@@ -104,7 +105,7 @@ TCustomerForm::TCustomerForm(QWidget* parent)
     searchLayout->addWidget(nameLabel, 0, 1);
     searchLayout->addWidget(NameSrchEdit, 1, 1);
 
-    PictureBox = new QLabel;
+    PictureBox = new ui::PictureFrame(QSize(180, 150));
     PictureBox->hide();
     ClosedLabel = new QLabel(QStringLiteral("Customer is closed"));
     ClosedLabel->setAutoFillBackground(true);
@@ -292,11 +293,10 @@ void TCustomerForm::synchronise()
     const QString photo = DBGrid1->currentValue(QStringLiteral("PHOTOLOC")).toString();
     QPixmap picture;
     if (!photo.isEmpty() && QFileInfo::exists(photo) && picture.load(photo)) {
-        PictureBox->setPixmap(picture);
-        PictureBox->adjustSize();
+        PictureBox->setPicture(picture);
         PictureBox->show();
     } else {
-        PictureBox->clear();
+        PictureBox->setPicture({});
         PictureBox->hide();
     }
 

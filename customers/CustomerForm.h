@@ -22,6 +22,7 @@ class Query;
 }
 namespace ui {
 class BoldTitleHeader;
+class PictureFrame;
 class DataGrid;
 }
 
@@ -83,7 +84,7 @@ public:
     ui::DataGrid* DBGrid2 = nullptr;  // contacts
     QLineEdit* CodeSrchEdit = nullptr;
     QLineEdit* NameSrchEdit = nullptr;
-    QLabel* PictureBox = nullptr;
+    ui::PictureFrame* PictureBox = nullptr;
     QLabel* ClosedLabel = nullptr;
     QPushButton* AddBtn = nullptr;
     QPushButton* ViewBtn = nullptr;

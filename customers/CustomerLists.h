@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/report/Document.h"
+#include "platform/system/Clock.h"
 
 class QWidget;
 
@@ -26,7 +27,7 @@ QString businessName(db::Connection& connection, int coyCode);
 report::Document addressListReport(db::Connection& connection, const QString& coyCode);
 report::Document phoneListReport(db::Connection& connection, const QString& coyCode);
 report::Document reminderNoticesReport(db::Connection& connection, const QString& coyCode,
-                                       const QDate& today = QDate::currentDate());
+                                       const QDate& today = sys::today());
 
 // Shows a list in the modal preview (saving offers CSV, PDF and spreadsheet); returns when it
 // is closed. Errors are shown, never thrown.

@@ -12,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
@@ -137,7 +138,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
             clients.append();
             clients.set(QStringLiteral("CLICODE"), code);
             clients.set(QStringLiteral("CLIENTCOY"), key);
-            clients.set(QStringLiteral("OPENDATE"), QDate::currentDate());
+            clients.set(QStringLiteral("OPENDATE"), sys::today());
             clients.set(QStringLiteral("COYCODE"), coyText);
             clients.set(QStringLiteral("PAYREF"), 0);
             clients.set(QStringLiteral("CANBILL"), 1);

@@ -50,6 +50,7 @@ ItemCodeList::ItemCodeList(QWidget* parent, const QString& section, const QStrin
     navButton(QStringLiteral(">|"), [this] { DBGrid1->selectLast(); });
     buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Select"), this);
+    setSelectButton(BitBtn1);
     BitBtn2 = new QPushButton(QStringLiteral("Exit"), this);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);

@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 namespace customers {
@@ -184,7 +185,7 @@ void TItemsForm::loadItem()
     edId5->setText(item->id5);
     if (isGeneral())
         edType->setText(item->typeCode);
-    DatePicker->setDate(item->date.isValid() ? item->date : QDate::currentDate());
+    DatePicker->setDate(item->date.isValid() ? item->date : sys::today());
     OwnsCheck->setChecked(item->custOwns);
     ActiveCheck->setChecked(item->active);
     NotesMemo->setPlainText(item->notes);
@@ -200,7 +201,7 @@ void TItemsForm::clearItem()
         BrandLabel->clear();
         ModelLabel->clear();
     }
-    DatePicker->setDate(QDate::currentDate());
+    DatePicker->setDate(sys::today());
     OwnsCheck->setChecked(true);
     ActiveCheck->setChecked(true);
     NotesMemo->clear();
@@ -327,7 +328,7 @@ void TItemsForm::SaveBtnClick()
         refuse(kItemNeedsCustomer);
         return;
     }
-    if (sItemType == QLatin1String("VEH") && DatePicker->date() > QDate::currentDate()) {
+    if (sItemType == QLatin1String("VEH") && DatePicker->date() > sys::today()) {
         refuse(kWofInFuture);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include "platform/db/Connection.h"
+#include "platform/system/Clock.h"
 
 namespace customers {
 
@@ -35,7 +36,7 @@ void TNewContactForm::prepare()
     if (!connection_)
         connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
     StatusPanel0->setText(QStringLiteral("Adding contact"));
-    StatusPanel1->setText(QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+    StatusPanel1->setText(QLocale::system().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
 }
 
 QString TNewContactForm::caption()

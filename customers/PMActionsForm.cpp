@@ -14,6 +14,7 @@
 #include "customers/ItemActionsForm.h"
 #include "jobs/ListPOSServicesForm.h"
 #include "platform/db/Error.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 namespace customers {
@@ -66,7 +67,7 @@ void TPMActionsForm::FormShow()
 {
     bUpdated = false;
     ActionEdit->clear();
-    DatePicker->setDate(QDate::currentDate().addDays(7));
+    DatePicker->setDate(sys::today().addDays(7));
 }
 
 void TPMActionsForm::PickBtnClick()

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
@@ -151,7 +152,7 @@ void TQJDiscountsForm::showSelectedRow()
         return;
     }
     GroupEdit->setText(Grid->currentValue(QStringLiteral("STKGRP")).toString().trimmed());
-    DiscountEdit->setText(QString::number(Grid->currentValue(QStringLiteral("DISCOUNT")).toDouble(), 'f', 2));
+    DiscountEdit->setText(sys::moneyText(Grid->currentValue(QStringLiteral("DISCOUNT")).toDouble()));
 }
 
 void TQJDiscountsForm::GroupEditChange()

@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/EmailOrderForm.h"
@@ -107,7 +108,7 @@ void TReminderForm::runReminderQuery()
     reminders_->add(QStringLiteral("AND TRIM(COALESCE(C.NOTES, '')) <> ''"));
     reminders_->add(QStringLiteral("ORDER BY C.BIRTHDAY, C.CONTCODE"));
     reminders_->bind(QStringLiteral(":iCoyCode"), iCoyCode);
-    reminders_->bind(QStringLiteral(":dToday"), QDate::currentDate().toString(Qt::ISODate));
+    reminders_->bind(QStringLiteral(":dToday"), sys::today().toString(Qt::ISODate));
     reminders_->open();
     Grid->setSource(reminders_.get());
     if (!Grid->isEmpty())

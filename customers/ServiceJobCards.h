@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include "platform/system/Clock.h"
 
 namespace db {
 class Connection;
@@ -42,7 +43,7 @@ struct NewJobCardResult {
 // code, the customer's postal address as its location) and rewrites LASTJOBNO. On a failure
 // nothing is written.
 NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobCardRequest& request,
-                                       const QDate& today = QDate::currentDate());
+                                       const QDate& today = sys::today());
 
 // Whether the company already has a job card for service item `itemId`.
 bool itemHasJobCard(db::Connection& connection, int coyCode, const QString& itemId);

@@ -18,6 +18,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -143,8 +145,8 @@ void TWarrMainForm::clearForNew()
 {
     for (QLineEdit* box : {StockCodeEdit, ReasonEdit, KeyCodeEdit, ActCodeEdit, RegIdEdit})
         box->clear();
-    StartsPicker->setDate(QDate::currentDate());
-    FinishesPicker->setDate(QDate::currentDate().addDays(30));
+    StartsPicker->setDate(sys::today());
+    FinishesPicker->setDate(sys::today().addDays(30));
     StartTimeEdit->setText(kNoon);
     FinishTimeEdit->setText(kNoon);
     PaymentEdit->setText(QStringLiteral("0.00"));
@@ -168,7 +170,7 @@ void TWarrMainForm::loadCurrent()
     RegIdEdit->setText(text("REGIDCOY"));
     StartsPicker->setDate(grid->currentValue(QStringLiteral("OPENDATE")).toDate());
     FinishesPicker->setDate(grid->currentValue(QStringLiteral("CONDATE")).toDate());
-    PaymentEdit->setText(QString::number(grid->currentValue(QStringLiteral("PAID")).toDouble(), 'f', 2));
+    PaymentEdit->setText(sys::moneyText(grid->currentValue(QStringLiteral("PAID")).toDouble()));
     StartTimeEdit->setText(text("BEGINACT"));
     FinishTimeEdit->setText(text("FINACT").isEmpty() ? kNoon : text("FINACT"));
     ClosedCheck->setChecked(grid->currentValue(QStringLiteral("CLOSED")).toInt() == 1);

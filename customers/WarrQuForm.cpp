@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "customers/ClientAddressForm.h"
 #include "customers/ClientPhoneForm.h"
@@ -222,8 +223,8 @@ void TWarrQuForm::FormActivate()
         return;
     }
     settingUp_ = true;
-    FromPicker->setDate(QDate::currentDate().addDays(-1));
-    ToPicker->setDate(QDate::currentDate().addDays(7));
+    FromPicker->setDate(sys::today().addDays(-1));
+    ToPicker->setDate(sys::today().addDays(7));
     StatusGroup->button(0)->setChecked(true);
     settingUp_ = false;
     refresh(ActionSearch::None, QString(), QStringLiteral("OPENDATE"));

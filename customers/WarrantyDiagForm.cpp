@@ -21,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 namespace customers {
@@ -87,7 +88,7 @@ TWarrantyDiagForm::TWarrantyDiagForm(QWidget* parent)
     }
     outer->addLayout(buttons);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     FromDatePicker->setDate(today.addDays(-15));
     ToDatePicker->setDate(today.addDays(15));
     SelectedCheck->setChecked(false);

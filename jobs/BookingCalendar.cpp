@@ -1,5 +1,6 @@
 // The bookings calendar.
 #include "jobs/BookingCalendar.h"
+#include "platform/system/Clock.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ void BookingCalendar::redraw()
     WeekViewBtn->setChecked(view_ == View::Week);
     const QDate first(selected_.year(), selected_.month(), 1);
     const QDate start = first.addDays(1 - first.dayOfWeek());
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     for (int i = 0; i < dayButtons.size(); ++i) {
         const QDate day = start.addDays(i);
         QPushButton* b = dayButtons[i];

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QWidget>
+#include "platform/system/Clock.h"
 
 class QLabel;
 class QPushButton;
@@ -42,7 +43,7 @@ public:
 private:
     void redraw();
 
-    QDate selected_ = QDate::currentDate();
+    QDate selected_ = sys::today();
     View view_ = View::Day;
     std::function<void()> changed_;
 };

@@ -10,6 +10,7 @@
 #include "jobs/QuickEntryWidgets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 namespace jobs {
@@ -32,7 +33,7 @@ TClearBookingsForm::TClearBookingsForm(QWidget* parent)
 
 void TClearBookingsForm::FormActivate()
 {
-    UpToDatePicker->setDate(QDate::currentDate().addDays(-1));
+    UpToDatePicker->setDate(sys::today().addDays(-1));
 }
 
 void TClearBookingsForm::ClearBtnClick()

@@ -22,6 +22,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
@@ -43,7 +45,7 @@ QString hms(qint64 seconds)
 
 QString unitsText(double units)
 {
-    return QLocale().toString(units, 'f', 2);
+    return sys::moneyText(units);
 }
 
 } // namespace
@@ -451,7 +453,7 @@ void TClientClockForm::stopClock()
         MessagePanel->clear();
         try {
             const LabourCharge rate = rateInForce(*connection_, iCoyCode, sEmpCode, QStringLiteral("NT"),
-                                                  QDate::currentDate(), units, DecidingAmount::Cost);
+                                                  sys::today(), units, DecidingAmount::Cost);
             if (rate.status == LabourCharge::Status::BeforeFirstRate) {
                 ui::showWarning(QStringLiteral("Entry date is earlier than startdate!"));
             } else if (rate.status == LabourCharge::Status::Accepted) {
@@ -519,7 +521,7 @@ bool TClientClockForm::saveEntry(double units, double cost, double charge)
         ledger.setValue(QStringLiteral("LNKCLIJOB"), jobNo + QStringLiteral("-") + sLinkCode);
         ledger.setValue(QStringLiteral("LINKCODE"), sLinkCode);
         ledger.setValue(QStringLiteral("JOBCODE"), JobCodeEdit->text().trimmed().toUpper());
-        ledger.setValue(QStringLiteral("ENTRYDATE"), QDate::currentDate());
+        ledger.setValue(QStringLiteral("ENTRYDATE"), sys::today());
         ledger.setValue(QStringLiteral("UNITS"), units);
         ledger.setValue(QStringLiteral("COSTAMT"), cost);
         ledger.setValue(QStringLiteral("CHARAMT"), charge);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/system/Clock.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -63,7 +64,7 @@ public:
     int iPausedMinutes = 0;  // whole minutes of the finished pauses
 
     // Where the clock reads the time; tests set their own.
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> now = [] { return sys::now(); };
 
     ui::CodeBox* EmployeeCodeEdit = nullptr;
     QLabel* EmpNameLabel = nullptr;

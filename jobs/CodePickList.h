@@ -1,49 +1,19 @@
 // The family of code pick lists over the job-costing code tables (staff, work types, plant,
-// overheads, activities): a grid of the company's codes with a navigator, "Select" and "Exit".
-// The opener sets iCoyCode (none, or one without a control row: the first company), may disable
-// the select button, shows the list modally and reads bSelected and CodeHolder.
+// overheads, activities): the grid pick list over the company's codes. The opener sets iCoyCode
+// (none, or one without a control row: the first company), may disable the select button,
+// shows the list modally and reads bSelected and CodeHolder.
 #pragma once
-
-#include <memory>
 
 #include <QList>
 #include <QString>
 
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/PickList.h"
-
-class QPushButton;
-class QToolButton;
-
-namespace db {
-class Connection;
-class Query;
-}
 
 namespace jobs {
 
-class CodePickList : public ui::PickListForm {
+class CodePickList : public ui::GridPickListForm {
 public:
     ~CodePickList() override;
-
-    ui::DataGrid* DBGrid1 = nullptr;
-    QPushButton* SelectButton = nullptr;
-    QPushButton* ExitButton = nullptr;
-    QToolButton* FirstButton = nullptr;
-    QToolButton* PriorButton = nullptr;
-    QToolButton* NextButton = nullptr;
-    QToolButton* LastButton = nullptr;
-
-    void FormActivate() override;
-    void FormClose() override;
-    void SelectButtonClick();
-    void ExitBtnClick();
-
-    // The list as shown: the current row (0-based, -1 when empty) and its code.
-    int rowCount() const { return DBGrid1->rowCount(); }
-    int currentRow() const { return DBGrid1->currentRow(); }
-    void moveTo(int row);
-    QString codeAt(int row) const;
 
 protected:
     struct Setup {
@@ -63,10 +33,7 @@ protected:
     virtual QString tableName() const = 0;
     virtual QString orderBy() const { return QString(); }
 
-private:
-    Setup setup_;
-    std::unique_ptr<db::Connection> connection_;
-    std::unique_ptr<db::Query> rows_;
+    std::unique_ptr<db::Query> openRows(db::Connection& connection) override;
 };
 
 } // namespace jobs

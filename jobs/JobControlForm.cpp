@@ -23,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 
@@ -138,7 +139,7 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     });
     JobsGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
         const auto look = rowLook(dateOf(row.value(QStringLiteral("ENDDATE"))),
-                                  row.value(QStringLiteral("JOBOPEN")).toInt() == 1, QDate::currentDate());
+                                  row.value(QStringLiteral("JOBOPEN")).toInt() == 1, sys::today());
         if (look)
             return look->background;
         return std::nullopt;
@@ -221,7 +222,7 @@ void TJobControlForm::FormActivate()
         if (!connection_)
             connection_ = std::make_unique<db::Connection>();
         AllRadio->setChecked(true);
-        const QDate today = QDate::currentDate();
+        const QDate today = sys::today();
         lastFrom_ = today.addDays(-30);
         lastTo_ = today.addDays(30);
         FromDatePicker->setDate(lastFrom_);

@@ -38,6 +38,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
@@ -122,7 +123,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
         {QStringLiteral("NOTES"), QStringLiteral("Notes"), 250, 250},
     });
     BookingsGrid->setRowColour([this](const QVariantMap& row) -> std::optional<QColor> {
-        const QDate today = QDate::currentDate();
+        const QDate today = sys::today();
         const QDate remDate = quick_entry::dateOf(row.value(QStringLiteral("REMDATE")));
         if (remDate == Calendar->selectedDate())
             return row.value(QStringLiteral("TABLESTAT")).toString().trimmed() == QLatin1String("Sent") ? Yellow : Lime;
@@ -143,7 +144,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] {
-        ClockLabel->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+        ClockLabel->setText(QLocale().toString(sys::timeOfDay(), QLocale::ShortFormat));
     });
 
     const auto button = [this](const char* caption) {
@@ -319,7 +320,7 @@ void TQJPOSBookingsForm::FormActivate()
     orderField_.clear();
     bBrowsing = true;
     bAdding = bEditing = false;
-    Calendar->setSelectedDate(QDate::currentDate());
+    Calendar->setSelectedDate(sys::today());
     clock_->start();
     readReportPrinter();
     setMode();
@@ -570,7 +571,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
         {QStringLiteral("TABLESTAT"), QStringLiteral("Open")},
         {QStringLiteral("TYPE"), QStringLiteral("POS")},
         {QStringLiteral("PARTYSIZE"), reminder ? 1 : 0},
-        {QStringLiteral("REMDATE"), reminder ? ReminderDatePicker->date() : QDate::currentDate().addDays(-730)},
+        {QStringLiteral("REMDATE"), reminder ? ReminderDatePicker->date() : sys::today().addDays(-730)},
         {QStringLiteral("REMTIME"), reminder ? ReminderTimeEdit->text() : QStringLiteral("00:00:00")},
         {QStringLiteral("ARRIVAL"), arrival},
     };
@@ -608,7 +609,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
     const bool added = bAdding;
     bBrowsing = true;
     bAdding = bEditing = false;
-    Calendar->setSelectedDate(QDate::currentDate());
+    Calendar->setSelectedDate(sys::today());
     readDay(added ? 0 : id, added);
     setMode();
 }

@@ -32,6 +32,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
@@ -472,8 +474,8 @@ void TQORJobsForm::clearJob()
     for (QLabel* l : {EmpNameLabel, WorkTypeLabel, ServiceLabel, CheckByLabel, TestByLabel})
         l->clear();
     BudgetEdit->setText(QStringLiteral("0.00"));
-    StartDatePicker->setDate(QDate::currentDate());
-    EndDatePicker->setDate(QDate::currentDate().addDays(30));
+    StartDatePicker->setDate(sys::today());
+    EndDatePicker->setDate(sys::today().addDays(30));
     BayNoSpin->setValue(0);
     NotesMemo->clear();
     LowRadio->setChecked(true);
@@ -505,7 +507,7 @@ void TQORJobsForm::showJob()
             Location1Edit->setText(text("LOCATION1"));
             Location2Edit->setText(text("LOCATION2"));
             Location3Edit->setText(text("LOCATION3"));
-            BudgetEdit->setText(money(q.asDouble(QStringLiteral("BUDGET"))));
+            BudgetEdit->setText(sys::moneyText(q.asDouble(QStringLiteral("BUDGET"))));
             StartDatePicker->setDate(q.asDate(QStringLiteral("STARTDATE")));
             EndDatePicker->setDate(q.asDate(QStringLiteral("ENDDATE")));
             BarCodeEdit->setText(text("CLIJOBNO"));
@@ -736,7 +738,7 @@ bool TQORJobsForm::saveCard()
         card.open();
         if (bAdding) {
             card.append();
-            setNewJobCard(card, iCoyCode, cliCode, jobNo, QDate::currentDate());
+            setNewJobCard(card, iCoyCode, cliCode, jobNo, sys::today());
             card.set(QStringLiteral("JOBNO"), jobNo);
             card.set(QStringLiteral("COYCODE"), keys.coyCode);
             card.set(QStringLiteral("INVOICED"), 0);

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 
 namespace jobs::quick_entry {
 
@@ -27,7 +28,7 @@ QDateEdit* longDateEdit(QWidget* parent)
     auto* edit = new QDateEdit(parent);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    edit->setDate(QDate::currentDate());
+    edit->setDate(sys::today());
     return edit;
 }
 
@@ -48,11 +49,6 @@ QHBoxLayout* rowNavigator(QWidget* parent, std::function<void(int)> move, std::f
     add(QStringLiteral(">|"), QStringLiteral("Last"), [count] { return count() - 1; });
     layout->addStretch();
     return layout;
-}
-
-QString money(double amount)
-{
-    return QString::number(amount, 'f', 2);
 }
 
 QDate dateOf(const QVariant& value)

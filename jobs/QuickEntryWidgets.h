@@ -30,7 +30,6 @@ QHBoxLayout* rowNavigator(QWidget* parent, std::function<void(int)> move, std::f
                           std::function<int()> count);
 
 // "0.00"
-QString money(double amount);
 QDate dateOf(const QVariant& value);
 
 // The label above the tabs: minutes in each charge unit and charge units in each hour.

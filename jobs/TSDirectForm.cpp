@@ -29,6 +29,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -284,7 +286,7 @@ void TTSDirectForm::FormActivate()
         return;
     }
     bBrowsing = true;
-    DatePanel->setText(QDate::currentDate().toString(QStringLiteral("dd MMMM yyyy")));
+    DatePanel->setText(sys::today().toString(QStringLiteral("dd MMMM yyyy")));
     ModePanel->setText(QStringLiteral("Browsing timesheet"));
     EntryGroup->hide();
     EmpCodeEdit->setText(employees_.isEmpty() ? QString() : employees_.first());
@@ -376,7 +378,7 @@ void TTSDirectForm::countTotals()
 {
     double total = 0;
     double today = 0;
-    const QDate now = QDate::currentDate();
+    const QDate now = sys::today();
     for (int row = 0; row < LedgerGrid->rowCount(); ++row) {
         const double units = LedgerGrid->value(row, QStringLiteral("UNITS")).toDouble();
         total += units;
@@ -410,12 +412,12 @@ void TTSDirectForm::showRow()
         w->setVisible(job);
     CodeEdit->setText(v("JOBNO").toString().trimmed());
     EntryDatePicker->setDate(quick_entry::dateOf(v("ENTRYDATE")));
-    UnitsEdit->setText(QString::number(v("UNITS").toDouble(), 'f', 2));
+    UnitsEdit->setText(sys::moneyText(v("UNITS").toDouble()));
     DescMemo->setPlainText(v("DESCR").toString());
     const QString type = v("TTYPE").toString().trimmed();
     RateCombo->setCurrentIndex(type == QLatin1String("OT") ? 1 : type == QLatin1String("DT") ? 2 : 0);
-    ChargeLabel->setText(quick_entry::money(v("CHARAMT").toDouble()));
-    CostLabel->setText(quick_entry::money(v("COSTAMT").toDouble()));
+    ChargeLabel->setText(sys::moneyText(v("CHARAMT").toDouble()));
+    CostLabel->setText(sys::moneyText(v("COSTAMT").toDouble()));
 }
 
 void TTSDirectForm::CodeEditChange()
@@ -512,8 +514,8 @@ bool TTSDirectForm::priceEntry(bool showMessages)
     dCostAmount = rate.costAmount;
     // Overheads are costed only.
     dChargeAmount = bClientEntry ? rate.chargeAmount : 0;
-    ChargeLabel->setText(quick_entry::money(dChargeAmount));
-    CostLabel->setText(quick_entry::money(dCostAmount));
+    ChargeLabel->setText(sys::moneyText(dChargeAmount));
+    CostLabel->setText(sys::moneyText(dCostAmount));
     return true;
 }
 
@@ -555,7 +557,7 @@ void TTSDirectForm::JobBtnClick()
     bValidClient = bValidJob = false;
     CodeEdit->clear();
     CodeLabel->clear();
-    EntryDatePicker->setDate(QDate::currentDate());
+    EntryDatePicker->setDate(sys::today());
     CodeTitle->setText(QStringLiteral("Job card:"));
     BilledLabel->setText(QStringLiteral("Not billed"));
     ActivityEdit->clear();
@@ -577,7 +579,7 @@ void TTSDirectForm::OverheadBtnClick()
     bValidClient = bValidJob = false;
     CodeEdit->clear();
     CodeLabel->clear();
-    EntryDatePicker->setDate(QDate::currentDate());
+    EntryDatePicker->setDate(sys::today());
     CodeTitle->setText(QStringLiteral("Overhead :"));
     BilledLabel->clear();
     ActivityEdit->clear();

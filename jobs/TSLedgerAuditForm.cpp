@@ -12,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 namespace jobs {
@@ -24,8 +25,8 @@ TTSLedgerAuditForm::TTSLedgerAuditForm(QWidget* parent)
     setBackgroundColour(ui::HubColour);
     FromDatePicker = quick_entry::longDateEdit(this);
     ToDatePicker = quick_entry::longDateEdit(this);
-    FromDatePicker->setDate(QDate::currentDate().addDays(-7));
-    ToDatePicker->setDate(QDate::currentDate());
+    FromDatePicker->setDate(sys::today().addDays(-7));
+    ToDatePicker->setDate(sys::today());
     PrintBtn = new QPushButton(QStringLiteral("Print"), this);
     PreviewBtn = new QPushButton(QStringLiteral("Pre&View"), this);
     ExitBtn = new QPushButton(QStringLiteral("E&xit"), this);

@@ -8,15 +8,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/system/Display.h"
 
 namespace jobs {
 
 namespace {
-
-QString shortDate(const QDate& date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 
 QString busName(db::Connection& connection, int coyCode)
 {
@@ -107,8 +103,8 @@ report::Document buildStaffTimesheet(db::Connection& connection, int coyCode, co
     auto& title = r.title();
     title.setHeight(14);
     title.label(QStringLiteral("Employee timesheet  for : ") + empName, 0, 0, 200, 7).size(13).bold();
-    title.label(from == to ? QStringLiteral("For : ") + shortDate(to)
-                           : QStringLiteral("The period : ") + shortDate(from) + QStringLiteral(" to ") + shortDate(to),
+    title.label(from == to ? QStringLiteral("For : ") + sys::shortDateText(to)
+                           : QStringLiteral("The period : ") + sys::shortDateText(from) + QStringLiteral(" to ") + sys::shortDateText(to),
                 0, 7, 200, 6);
     columns(r, "Job Card/Overhead");
     detail(r, connection, coyCode);
@@ -140,8 +136,8 @@ report::Document buildTimesheetAudit(db::Connection& connection, int coyCode, co
     auto& title = r.title();
     title.setHeight(14);
     title.label(QStringLiteral("Employee Timesheet Audit Report"), 0, 0, 200, 7).size(13).bold();
-    title.label(QStringLiteral("Entries from : ") + shortDate(from) + QStringLiteral(" ") + QStringLiteral("to ")
-                    + shortDate(to),
+    title.label(QStringLiteral("Entries from : ") + sys::shortDateText(from) + QStringLiteral(" ") + QStringLiteral("to ")
+                    + sys::shortDateText(to),
                 0, 7, 200, 6);
     columns(r, "Project/Overhead");
     detail(r, connection, coyCode);

@@ -12,6 +12,7 @@
 #include "jobs/QuickEntryWidgets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 namespace jobs {
@@ -51,8 +52,8 @@ TYUXGenerateInvoiceForm::TYUXGenerateInvoiceForm(QWidget* parent)
 void TYUXGenerateInvoiceForm::FormActivate()
 {
     setWindowTitle(QStringLiteral("Generate invoice from standard service setting."));
-    BillingDatePicker->setDate(QDate::currentDate());
-    DueDatePicker->setDate(QDate::currentDate().addDays(30));
+    BillingDatePicker->setDate(sys::today());
+    DueDatePicker->setDate(sys::today().addDays(30));
     DescEdit->setText(sDesc);
 }
 

@@ -24,6 +24,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -455,13 +457,13 @@ void TYUXQuickEntryForm::refreshTotals()
             ui::showError(e.message());
         }
     }
-    StaffBilledLabel->setText(money(totals_.labour.billed));
-    StaffToBillLabel->setText(money(totals_.labour.unbilled));
-    StockBilledLabel->setText(money(totals_.materials.billed));
-    StockToBillLabel->setText(money(totals_.materials.unbilled));
-    PlantBilledLabel->setText(money(totals_.plant.billed));
-    PlantToBillLabel->setText(money(totals_.plant.unbilled));
-    TotalChargeableLabel->setText(money(totals_.chargeable()));
+    StaffBilledLabel->setText(sys::moneyText(totals_.labour.billed));
+    StaffToBillLabel->setText(sys::moneyText(totals_.labour.unbilled));
+    StockBilledLabel->setText(sys::moneyText(totals_.materials.billed));
+    StockToBillLabel->setText(sys::moneyText(totals_.materials.unbilled));
+    PlantBilledLabel->setText(sys::moneyText(totals_.plant.billed));
+    PlantToBillLabel->setText(sys::moneyText(totals_.plant.unbilled));
+    TotalChargeableLabel->setText(sys::moneyText(totals_.chargeable()));
 }
 
 void TYUXQuickEntryForm::moveCard(int step)
@@ -544,7 +546,7 @@ void TYUXQuickEntryForm::showStaffRow()
     EmpCodeEdit->setText(v("EMPCODE").toString().trimmed());
     ActivityEdit->setText(v("JOBCODE").toString().trimmed());
     StaffDateEdit->setDate(dateOf(v("ENTRYDATE")));
-    UnitsEdit->setText(money(v("UNITS").toDouble()));
+    UnitsEdit->setText(sys::moneyText(v("UNITS").toDouble()));
     StaffDescEdit->setText(v("DESCR").toString());
     const QString type = v("TTYPE").toString().trimmed();
     RateCombo->setCurrentIndex(type == QLatin1String("OT") ? 1 : type == QLatin1String("DT") ? 2 : 0);
@@ -562,7 +564,7 @@ void TYUXQuickEntryForm::clearEntry(Tab tab)
         ActivityEdit->clear();
         EmpNameLabel->clear();
         ActivityLabel->clear();
-        StaffDateEdit->setDate(QDate::currentDate());
+        StaffDateEdit->setDate(sys::today());
         UnitsEdit->setText(QStringLiteral("0.00"));
         RateCombo->setCurrentIndex(0);
         StaffDescEdit->clear();
@@ -571,7 +573,7 @@ void TYUXQuickEntryForm::clearEntry(Tab tab)
     case StockTab:
         MatCodeEdit->clear();
         MatDescLabel->clear();
-        MatDateEdit->setDate(QDate::currentDate());
+        MatDateEdit->setDate(sys::today());
         RetailRadio->setChecked(true);
         for (ui::NumberBox* box : {UnitPriceEdit, QuantityEdit, DiscountEdit, MatChargeEdit, MarkupEdit})
             box->setText(QStringLiteral("00.00"));
@@ -583,7 +585,7 @@ void TYUXQuickEntryForm::clearEntry(Tab tab)
         PltDescEdit->clear();
         PltActivityEdit->clear();
         PltActivityLabel->clear();
-        PltDateEdit->setDate(QDate::currentDate());
+        PltDateEdit->setDate(sys::today());
         PltUnitsEdit->setText(QStringLiteral("00.00"));
         PltChargeEdit->setText(QStringLiteral("00.00"));
         PlantBilledStatus->clear();

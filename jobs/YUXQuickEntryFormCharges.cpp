@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -203,11 +204,11 @@ void TYUXQuickEntryForm::showStockRow()
     const auto v = [this](const char* f) { return StockGrid->currentValue(QString::fromLatin1(f)); };
     MatCodeEdit->setText(v("MATCODE").toString().trimmed());
     MatDateEdit->setDate(dateOf(v("MATDATE")));
-    DiscountEdit->setText(money(v("MATDISC").toDouble()));
-    MatChargeEdit->setText(money(v("MATCHARGE").toDouble()));
-    UnitPriceEdit->setText(money(v("UNITPRICE").toDouble()));
-    MarkupEdit->setText(money(v("MARKUP").toDouble()));
-    QuantityEdit->setText(money(v("MATUNITS").toDouble()));
+    DiscountEdit->setText(sys::moneyText(v("MATDISC").toDouble()));
+    MatChargeEdit->setText(sys::moneyText(v("MATCHARGE").toDouble()));
+    UnitPriceEdit->setText(sys::moneyText(v("UNITPRICE").toDouble()));
+    MarkupEdit->setText(sys::moneyText(v("MARKUP").toDouble()));
+    QuantityEdit->setText(sys::moneyText(v("MATUNITS").toDouble()));
     const QString type = v("CALCTYPE").toString().trimmed();
     const int index = QStringList{QStringLiteral("R"), QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("M")}.indexOf(type);
     calcGroup_->button(index < 0 ? 0 : index)->setChecked(true);
@@ -252,9 +253,9 @@ void TYUXQuickEntryForm::matCodeChange()
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
-    RetailLabel->setText(money(retail_));
-    BuyLabel->setText(money(buy_));
-    TradeLabel->setText(money(trade_));
+    RetailLabel->setText(sys::moneyText(retail_));
+    BuyLabel->setText(sys::moneyText(buy_));
+    TradeLabel->setText(sys::moneyText(trade_));
     dMatCost = buy_;
     if (matValid_ && !bBrowsing)
         setUnitPriceByType();
@@ -282,9 +283,9 @@ void TYUXQuickEntryForm::matCodeChange()
 void TYUXQuickEntryForm::setUnitPriceByType()
 {
     switch (calcGroup_->checkedId()) {
-    case 0: UnitPriceEdit->setText(money(retail_)); break;
-    case 1: UnitPriceEdit->setText(money(buy_)); break;
-    case 2: UnitPriceEdit->setText(money(trade_)); break;
+    case 0: UnitPriceEdit->setText(sys::moneyText(retail_)); break;
+    case 1: UnitPriceEdit->setText(sys::moneyText(buy_)); break;
+    case 2: UnitPriceEdit->setText(sys::moneyText(trade_)); break;
     default: UnitPriceEdit->setText(QStringLiteral("0.00")); break;
     }
     if (bEditing && QuantityEdit->number() != 0 && UnitPriceEdit->number() != 0)
@@ -315,7 +316,7 @@ void TYUXQuickEntryForm::computeStockCharge()
     }
     const double charge = stockCharge(price, QuantityEdit->number(), MarkupEdit->number(), DiscountEdit->number(),
                                       bGSTEnabled, dGSTPercent);
-    MatChargeEdit->setText(money(charge));
+    MatChargeEdit->setText(sys::moneyText(charge));
 }
 
 bool TYUXQuickEntryForm::saveStock()
@@ -367,8 +368,8 @@ void TYUXQuickEntryForm::showPlantRow()
     PltCodeEdit->setText(v("PLTCODE").toString().trimmed());
     PltDateEdit->setDate(dateOf(v("ENTRYDATE")));
     PltActivityEdit->setText(v("JOBCODE").toString().trimmed());
-    PltChargeEdit->setText(money(v("CHARAMT").toDouble()));
-    PltUnitsEdit->setText(money(v("UNITS").toDouble()));
+    PltChargeEdit->setText(sys::moneyText(v("CHARAMT").toDouble()));
+    PltUnitsEdit->setText(sys::moneyText(v("UNITS").toDouble()));
     PltDescEdit->setText(v("DESCR").toString());
     bPltBilled = v("BILLED").toInt() != 0;
     PlantBilledStatus->setText(bPltBilled ? QStringLiteral("Billed") : QStringLiteral("Not billed"));
@@ -406,8 +407,8 @@ void TYUXQuickEntryForm::pltCodeChange()
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
-    ChargeRateLabel->setText(money(chargeRate_));
-    CostRateLabel->setText(money(dPltCost));
+    ChargeRateLabel->setText(sys::moneyText(chargeRate_));
+    CostRateLabel->setText(sys::moneyText(dPltCost));
     if (!bBrowsing && !showing_)
         computePlantCharge();
     updateValid();
@@ -450,7 +451,7 @@ void TYUXQuickEntryForm::computePlantCharge()
         return;
     const double rate = ChargeRateLabel->text().toDouble();
     if (rate > 0)
-        PltChargeEdit->setText(money(PltUnitsEdit->number() * rate));
+        PltChargeEdit->setText(sys::moneyText(PltUnitsEdit->number() * rate));
     else
         ui::showWarning(QStringLiteral("Plant items must have a charge rate."));
 }

@@ -31,9 +31,9 @@ TAcctsListForm::TAcctsListForm(QWidget* parent)
     outer->addLayout(gridNavigator(this, DBGrid1));
     auto* buttons = new QHBoxLayout;
     SelectBtn = new QPushButton(QStringLiteral("Select"), this);
+    setSelectButton(SelectBtn);
     NewBtn = new QPushButton(QStringLiteral("New Acct."), this);
     CloseBtn = new QPushButton(QStringLiteral("Close"), this);
-    CloseBtn->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(NewBtn);
     buttons->addWidget(SelectBtn);

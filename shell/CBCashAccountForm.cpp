@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/AccountBoxes.h"
@@ -93,7 +94,7 @@ void TCBCashAccountForm::FormActivate()
     if (opened_)
         return;
     opened_ = true;
-    StatusPanel2->setText(QLocale().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+    StatusPanel2->setText(QLocale().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     try {
         connection_ = std::make_unique<db::Connection>();
         const QString name = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),

@@ -16,6 +16,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CompanyLogo.h"
 #include "shell/AcctsListForm.h"
@@ -203,7 +204,7 @@ void TCBCompanyForm::FormActivate()
             showCompanyLogo(LogoImage, connection_->path(), int(ControlTable->asInt(QStringLiteral("COYCODE"))), 2);
     }
     setBrowsing();
-    StatusPanel2->setText(QDate::currentDate().toString(QStringLiteral("d MMMM yyyy")));
+    StatusPanel2->setText(sys::today().toString(QStringLiteral("d MMMM yyyy")));
     LoadControls();
 }
 

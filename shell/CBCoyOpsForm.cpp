@@ -20,6 +20,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBSetupForm.h"
@@ -391,7 +392,7 @@ void TCBCoyOpsForm::refreshFromRecord()
     CoyDescEdit->setText(ControlTable->asString(QStringLiteral("COYDESC")));
     bArchive = ControlTable->asInt(QStringLiteral("RECAUTO")) == 1;
     bDefActSet = !ControlTable->asString(QStringLiteral("INCDEFAULT")).isEmpty();
-    StatusPanel2->setText(QDate::currentDate().toString(QStringLiteral("dd MMM yyyy")));
+    StatusPanel2->setText(sys::today().toString(QStringLiteral("dd MMM yyyy")));
 }
 
 void TCBCoyOpsForm::startEftpos()

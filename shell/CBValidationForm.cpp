@@ -17,6 +17,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/AcctAudRptForm.h"
@@ -60,7 +61,7 @@ TCBValidationForm::TCBValidationForm(QWidget* parent)
     setHelpContext(1400);
     setWindowTitle(QStringLiteral("Quillfen's Coinmarsh - Department and ledger account settings "));
     buildLayout();
-    StatusPanel2->setText(QLocale().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+    StatusPanel2->setText(QLocale().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     try {
         connection_ = std::make_unique<db::Connection>();
         db::Query company(*connection_);

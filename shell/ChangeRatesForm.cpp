@@ -12,6 +12,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -100,7 +101,7 @@ void TChangeRatesForm::loadRates()
     if (!Rates || Rates->eof())
         return;
     const auto money = [this](const char* f) {
-        return QString::number(Rates->asDouble(QString::fromLatin1(f)), 'f', 2);
+        return sys::moneyText(Rates->asDouble(QString::fromLatin1(f)));
     };
     CostRateEdit->setText(money("COSTRATE"));
     ChargeRateEdit->setText(money("CHRATE"));

@@ -30,9 +30,9 @@ TDeptAcctListForm::TDeptAcctListForm(QWidget* parent)
     outer->addLayout(gridNavigator(this, DBGrid1));
     auto* buttons = new QHBoxLayout;
     SelectBtn = new QPushButton(QStringLiteral("Select"), this);
+    setSelectButton(SelectBtn);
     NewBtn = new QPushButton(QStringLiteral("New"), this);
     CloseBtn = new QPushButton(QStringLiteral("Close"), this);
-    CloseBtn->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(NewBtn);
     buttons->addWidget(SelectBtn);

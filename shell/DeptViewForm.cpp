@@ -29,8 +29,8 @@ TDeptViewForm::TDeptViewForm(QWidget* parent)
     outer->addLayout(gridNavigator(this, DBGrid1));
     auto* buttons = new QHBoxLayout;
     SelectBtn = new QPushButton(QStringLiteral("Select"), this);
+    setSelectButton(SelectBtn);
     CloseBtn = new QPushButton(QStringLiteral("Close"), this);
-    CloseBtn->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(SelectBtn);
     buttons->addWidget(CloseBtn);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
@@ -35,7 +36,7 @@ TNewEmployeeForm::TNewEmployeeForm(QWidget* parent)
     };
     CostRateEdit = rateBox();
     ChargeRateEdit = rateBox();
-    StartDatePicker = new QDateEdit(QDate::currentDate(), this);
+    StartDatePicker = new QDateEdit(sys::today(), this);
     StartDatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
     StartDatePicker->setCalendarPopup(true);
     OTCostEdit = rateBox();

@@ -24,6 +24,8 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Format.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -49,15 +51,6 @@ const QStringList CustomerCaptions = {
     QStringLiteral("Written off :"), QStringLiteral("Credits : "), QStringLiteral("Debits :"),
 };
 
-QString shortDateFormat()
-{
-    // A two-digit year would read back in the wrong century.
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    format.replace(twoDigitYear, QStringLiteral("yyyy"));
-    return format;
-}
-
 QString longDate(const QDate& date)
 {
     return report::formatDate(date, QStringLiteral("d mmmm yyyy"));
@@ -70,7 +63,7 @@ QDate readBeginDate(const QDate& fallback)
     const QString text = ini::IniFile(sys::cashIniPath()).readString(Section, QStringLiteral("BegDate")).trimmed();
     if (text.isEmpty())
         return fallback;
-    QDate date = QLocale().toDate(text, shortDateFormat());
+    QDate date = QLocale().toDate(text, sys::shortDateFormat());
     if (!date.isValid())
         date = QDate::fromString(text, Qt::ISODate);
     return date.isValid() ? date : fallback;
@@ -79,7 +72,7 @@ QDate readBeginDate(const QDate& fallback)
 void writeBeginDate(const QDate& date)
 {
     ini::IniFile file(sys::cashIniPath());
-    file.writeString(Section, QStringLiteral("BegDate"), QLocale().toString(date, shortDateFormat()));
+    file.writeString(Section, QStringLiteral("BegDate"), sys::shortDateText(date));
     file.save();
 }
 
@@ -231,7 +224,7 @@ void TQORCoyOpsForm::buildLayout()
 void TQORCoyOpsForm::FormShow()
 {
     settingDates_ = true;
-    StartDatePicker->setDate(readBeginDate(QDate::currentDate().addDays(-365)));
+    StartDatePicker->setDate(readBeginDate(sys::today().addDays(-365)));
     settingDates_ = false;
 }
 
@@ -296,9 +289,9 @@ void TQORCoyOpsForm::FormActivate()
         ui::showError(e.message());
     }
     settingDates_ = true;
-    EndDatePicker->setDate(QDate::currentDate());
+    EndDatePicker->setDate(sys::today());
     settingDates_ = false;
-    StatusPanel2->setText(report::formatDate(QDate::currentDate(), QStringLiteral("dd mmmm yyyy")));
+    StatusPanel2->setText(report::formatDate(sys::today(), QStringLiteral("dd mmmm yyyy")));
     setRangeText(QStringLiteral("Transactions summary between :  "));
     CalculateSummary();
 }
@@ -325,7 +318,7 @@ void TQORCoyOpsForm::setRangeText(const QString& lead)
 
 void TQORCoyOpsForm::setSummaryValue(const QString& caption, double value)
 {
-    summary_.value(caption)->setText(QString::number(value, 'f', 2));
+    summary_.value(caption)->setText(sys::moneyText(value));
 }
 
 void TQORCoyOpsForm::DateChange()

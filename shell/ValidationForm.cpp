@@ -26,8 +26,12 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ChangeRatesForm.h"
 #include "shell/DeptViewForm.h"
@@ -62,11 +66,6 @@ const std::array<PageInfo, TValidationForm::PageCount> kPages = {{
 QString field(const char* name)
 {
     return QString::fromLatin1(name);
-}
-
-QString money(double value)
-{
-    return QString::number(value, 'f', 2);
 }
 
 } // namespace
@@ -315,19 +314,14 @@ void TValidationForm::buildPages()
     connect(ExitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
 
     auto* buttons = new QHBoxLayout;
-    const auto navButton = [this, buttons](const QString& text, const QString& tip, auto move) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
-        connect(b, &QToolButton::clicked, this, move);
-        buttons->addWidget(b);
-        return b;
-    };
-    FirstButton = navButton(QStringLiteral("|<"), QStringLiteral("First"), [this] { moveTo(0); });
-    PriorButton = navButton(QStringLiteral("<"), QStringLiteral("Prior"), [this] { moveTo(currentRow() - 1); });
-    NextButton = navButton(QStringLiteral(">"), QStringLiteral("Next"), [this] { moveTo(currentRow() + 1); });
-    LastButton = navButton(QStringLiteral(">|"), QStringLiteral("Last"),
-                           [this] { moveTo(gridOf(activePage())->rowCount() - 1); });
+    Navigator = new ui::RecordNavigator(this, {.count = [this] { return gridOf(activePage())->rowCount(); },
+                                               .current = [this] { return currentRow(); },
+                                               .moveTo = [this](int row) { moveTo(row); }});
+    FirstButton = Navigator->FirstButton;
+    PriorButton = Navigator->PriorButton;
+    NextButton = Navigator->NextButton;
+    LastButton = Navigator->LastButton;
+    buttons->addWidget(Navigator);
     buttons->addStretch();
     for (QPushButton* b : {AddEmpButton, AddButton, EditButton, SaveButton, CancelButton, DeleteButton, ExitButton})
         buttons->addWidget(b);
@@ -340,6 +334,35 @@ void TValidationForm::buildPages()
     StatusBar1->addWidget(ModePanel, 1);
     StatusBar1->addWidget(DatePanel, 1);
     StatusBar1->addWidget(UnitPanel, 1);
+
+    // Buttons by mode. Exit also serves while a new staff member is added (the rates follow
+    // the save); rates are added and changed only for a staff member already saved.
+    using Mode = ui::RecordMode;
+    const auto addingStaff = [this](Mode::State s) { return s == Mode::Add && activePage() == Labour; };
+    mode_ = std::make_unique<ui::RecordMode>(this);
+    mode_->setButton(Mode::AddButton, AddButton);
+    mode_->setButton(Mode::AddButton, AddEmpButton);
+    mode_->setButton(Mode::EditButton, EditButton);
+    mode_->setButton(Mode::SaveButton, SaveButton);
+    mode_->setButton(Mode::CancelButton, CancelButton);
+    mode_->setButton(Mode::DeleteButton, DeleteButton);
+    mode_->setButton(Mode::ExitButton, ExitButton, [addingStaff](Mode::State s) { return s == Mode::Browse || addingStaff(s); });
+    mode_->setButton(Mode::AddLineButton, NewRatesButton, [addingStaff](Mode::State s) { return s != Mode::Browse && !addingStaff(s); });
+    mode_->setButton(Mode::EditLineButton, ChangeButton, [addingStaff](Mode::State s) { return s != Mode::Browse && !addingStaff(s); });
+    mode_->setRule(Navigator, [this](Mode::State s) { return s == Mode::Browse && activePage() <= Plant; });
+    for (ui::DataGrid* grid : parts_->grids)
+        mode_->addBrowseWidget(grid);
+    mode_->addBrowseWidget(RatesGrid);
+    mode_->addBrowseWidget(PageControl1->tabBar());
+    mode_->setChanged([this](Mode::State s) {
+        bBrowsing = s == Mode::Browse;
+        bAppending = s == Mode::Add;
+        bEditing = s == Mode::Edit;
+        ModePanel->setText(Mode::stateText(s));
+        const bool labour = activePage() == Labour;
+        AddButton->setVisible(!labour);
+        AddEmpButton->setVisible(labour);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
@@ -379,7 +402,7 @@ void TValidationForm::FormActivate()
     setHelpContext(150);
     moveTo(0);
     showRecord(Labour);
-    DatePanel->setText(QDate::currentDate().toString(QStringLiteral("d MMMM yyyy")));
+    DatePanel->setText(sys::today().toString(QStringLiteral("d MMMM yyyy")));
     UnitPanel->setText(ProgramName);
 }
 
@@ -475,36 +498,15 @@ db::Table* TValidationForm::ratesTable() const
 
 void TValidationForm::setMode(bool browsing, bool appending, bool editing)
 {
-    bBrowsing = browsing;
-    bAppending = appending;
-    bEditing = editing;
-    ModePanel->setText(browsing ? QStringLiteral("Browsing")
-                                : appending ? QStringLiteral("Adding data") : QStringLiteral("Editing"));
-    setButtons();
+    const Page page = activePage();
+    mode_->setFocusTargets(gridOf(page), appending ? static_cast<QWidget*>(parts_->codes[page]) : parts_->descs[page]);
+    mode_->setMode(browsing ? ui::RecordMode::Browse : appending ? ui::RecordMode::Add : ui::RecordMode::Edit);
 }
 
 void TValidationForm::setButtons()
 {
-    const bool labour = activePage() == Labour;
-    AddButton->setVisible(!labour);
-    AddEmpButton->setVisible(labour);
-    AddButton->setEnabled(bBrowsing);
-    AddEmpButton->setEnabled(bBrowsing);
-    EditButton->setEnabled(bBrowsing);
-    DeleteButton->setEnabled(bBrowsing);
-    SaveButton->setEnabled(!bBrowsing);
-    CancelButton->setEnabled(!bBrowsing);
-    const bool addingStaff = bAppending && labour;
-    ExitButton->setEnabled(bBrowsing || addingStaff);
-    NewRatesButton->setEnabled(!bBrowsing && !addingStaff);
-    ChangeButton->setEnabled(!bBrowsing && !addingStaff);
-    const bool navigator = bBrowsing && activePage() <= Plant;
-    for (QToolButton* b : {FirstButton, PriorButton, NextButton, LastButton})
-        b->setEnabled(navigator);
-    for (int p = 0; p < PageCount; ++p)
-        parts_->grids[p]->setEnabled(bBrowsing);
-    RatesGrid->setEnabled(bBrowsing);
-    PageControl1->tabBar()->setEnabled(bBrowsing);
+    if (mode_)
+        mode_->refresh();
 }
 
 void TValidationForm::setEditBoxes(Page page, bool enabled)
@@ -597,8 +599,8 @@ void TValidationForm::showRecord(Page page)
     }
     case Plant:
         EdPltDesc->setText(value("PLTDESC"));
-        EdCostRate->setText(money(number("COSTRATE")));
-        EdChargeRate->setText(money(number("CHARGERATE")));
+        EdCostRate->setText(sys::moneyText(number("COSTRATE")));
+        EdChargeRate->setText(sys::moneyText(number("CHARGERATE")));
         PltActiveCheckBox->setChecked(value("STATUS") == QLatin1String("A"));
         EdChargeUnit->setText(value("TYPE"));
         break;
@@ -623,61 +625,9 @@ void TValidationForm::followStaffRates()
 
 // ---- keys ----
 
-void TValidationForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->modifiers() == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_F2:
-        case Qt::Key_F3:
-        case Qt::Key_F4:
-        case Qt::Key_F5:
-        case Qt::Key_F6:
-        case Qt::Key_F10:
-        case Qt::Key_F11:
-            FormKeyDown(event->key());
-            return;
-        default:
-            break;
-        }
-    }
-    ui::Form::keyPressEvent(event);
-}
-
 void TValidationForm::FormKeyDown(int key)
 {
-    const bool changing = bAppending || bEditing;
-    switch (key) {
-    case Qt::Key_F2:
-        if (bBrowsing)
-            activePage() == Labour ? AddEmpButtonClick() : AddButtonClick();
-        break;
-    case Qt::Key_F3:
-        if (bBrowsing)
-            EditButtonClick();
-        break;
-    case Qt::Key_F4:
-        if (changing)
-            SaveButtonClick();
-        break;
-    case Qt::Key_F5:
-        if (changing)
-            CancelButtonClick();
-        break;
-    case Qt::Key_F6:
-        if (bBrowsing)
-            DeleteButtonClick();
-        break;
-    case Qt::Key_F10:
-        if (changing && activePage() == Labour)
-            NewRatesButtonClick();
-        break;
-    case Qt::Key_F11:
-        if (changing && activePage() == Labour)
-            ChangeButtonClick();
-        break;
-    default:
-        break;
-    }
+    pressFunctionKey(key);
 }
 
 bool TValidationForm::eventFilter(QObject* watched, QEvent* event)

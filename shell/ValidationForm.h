@@ -25,6 +25,8 @@ namespace ui {
 class CodeBox;
 class DataGrid;
 class NumberBox;
+class RecordMode;
+class RecordNavigator;
 }
 
 namespace shell {
@@ -105,6 +107,7 @@ public:
     QPushButton* CancelButton = nullptr;
     QPushButton* DeleteButton = nullptr;
     QPushButton* ExitButton = nullptr;
+    ui::RecordNavigator* Navigator = nullptr;
     QToolButton* FirstButton = nullptr;
     QToolButton* PriorButton = nullptr;
     QToolButton* NextButton = nullptr;
@@ -113,6 +116,7 @@ public:
     void FormActivate() override;
     void FormClose() override;
     bool isEditing() const override;
+    // Presses a function key: it acts only through its enabled button.
     void FormKeyDown(int key);
 
     void AddEmpButtonClick();
@@ -150,7 +154,6 @@ public:
     db::Table* ratesTable() const;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -173,6 +176,7 @@ private:
     bool pageHasRows(Page page) const;
 
     std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<PageParts> parts_;
     int coyCode_ = 0;
     int lastPage_ = 0;

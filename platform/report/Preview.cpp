@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QScrollBar>
+#include <QTimer>
 #include <QAction>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -76,7 +79,17 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
         if (doc_.pageCount() > 0)
             paintDocument(*printer, doc_);
     });
-    QObject::connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
+    QObject::connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] {
+        updatePageLabel();
+        keepFirstPageAtTop();
+    });
+    // The view centres its scene whenever it is laid out or zoomed, which shows the middle of
+    // the first page; until the reader moves, the preview stays at the top of page 1.
+    view_->installEventFilter(this);
+    if (auto* pages = view_->findChild<QGraphicsView*>()) {
+        QObject::connect(pages->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { readerMoved_ = true; });
+        pages->viewport()->installEventFilter(this);
+    }
 
     print->setEnabled(doc_.pageCount() > 0);
     save->setEnabled(doc_.pageCount() > 0 && options_.exports != 0);
@@ -113,10 +126,32 @@ int PreviewWindow::currentPage() const
     return view_->currentPage();
 }
 
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, [this] { keepFirstPageAtTop(); });
+    return ui::Form::eventFilter(watched, event);
+}
+
+void PreviewWindow::keepFirstPageAtTop()
+{
+    if (readerMoved_ || !view_)
+        return;
+    if (auto* pages = view_->findChild<QGraphicsView*>())
+        pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->minimum());
+}
+
+bool PreviewWindow::isAtTop() const
+{
+    const auto* pages = view_->findChild<QGraphicsView*>();
+    return pages && pages->verticalScrollBar()->value() == pages->verticalScrollBar()->minimum();
+}
+
 void PreviewWindow::showPage(int page)
 {
     if (doc_.pageCount() == 0)
         return;
+    readerMoved_ = true;
     view_->setCurrentPage(std::clamp(page, 1, doc_.pageCount()));
     updatePageLabel();
 }

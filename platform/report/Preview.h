@@ -36,6 +36,8 @@ public:
     const PreviewOptions& options() const { return options_; }
     int currentPage() const;  // 1-based
     void showPage(int page);  // 1-based
+    // Whether the top of the pages is in view (as it is when the preview opens).
+    bool isAtTop() const;
 
     // The save button: asks for a file (PDF proposed) and writes the chosen format.
     void SaveBtnClick();
@@ -46,8 +48,13 @@ public:
     // The save dialog's filter, PDF first, limited to the offered formats.
     QString saveFilter() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updatePageLabel();
+    void keepFirstPageAtTop();
+    bool readerMoved_ = false;
     Document doc_;
     PreviewOptions options_;
     QPrinter* printer_ = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
+#include "platform/system/Clock.h"
 
 namespace report {
 
@@ -520,7 +521,7 @@ public:
     {
         doc_.pageSize = r_.pageSize_;
         doc_.title = r_.title_;
-        printDate_ = r_.printDate_.isValid() ? r_.printDate_ : QDate::currentDate();
+        printDate_ = r_.printDate_.isValid() ? r_.printDate_ : sys::today();
         contentWidth_ = r_.pageSize_.width() - r_.margins_.left - r_.margins_.right;
         groupCounts_.assign(r_.groups_.size(), 0);
     }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "platform/system/Display.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
@@ -62,7 +63,8 @@ bool NumberBox::acceptTyped(QChar c)
         showWarning(MinusOnlyAtStartText);
         return false;
     }
-    if (c == QLatin1Char('.') && !rest.contains(QLatin1Char('.')))
+    const QChar point = sys::decimalPoint();
+    if ((c == QLatin1Char('.') || c == point) && !rest.contains(QLatin1Char('.')) && !rest.contains(point))
         return true;
     beep();
     showWarning(NotANumberPartText);
@@ -77,7 +79,7 @@ double NumberBox::number(bool* ok) const
             *ok = true;
         return 0;
     }
-    return t.toDouble(ok);
+    return sys::readNumber(t, ok);
 }
 
 void NumberBox::insertChecked(const QString& text)
@@ -125,6 +127,49 @@ void NumberBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+PictureFrame::PictureFrame(const QSize& frame, QWidget* parent)
+    : QLabel(parent)
+{
+    setMaximumSize(frame);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void PictureFrame::setPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    showScaled();
+    updateGeometry();
+}
+
+QSize PictureFrame::sizeHint() const
+{
+    if (picture_.isNull())
+        return {0, 0};
+    return picture_.size().scaled(maximumSize().boundedTo(picture_.size()), Qt::KeepAspectRatio);
+}
+
+QSize PictureFrame::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void PictureFrame::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    showScaled();
+}
+
+void PictureFrame::showScaled()
+{
+    if (picture_.isNull()) {
+        clear();
+        return;
+    }
+    const QSize room = size().boundedTo(maximumSize()).boundedTo(picture_.size());
+    setPixmap(picture_.scaled(room.isEmpty() ? sizeHint() : room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 TouchButton::TouchButton(const QString& caption, QWidget* parent)

@@ -3,7 +3,9 @@
 // button of the panels and hubs.
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QString>
 
@@ -40,6 +42,24 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+};
+
+// A picture shown within a frame of fixed greatest size: any picture, however large, is
+// scaled down (keeping its shape) to fit, so a photo never stretches its form.
+class PictureFrame : public QLabel {
+public:
+    explicit PictureFrame(const QSize& frame, QWidget* parent = nullptr);
+    // Shows `picture` (a null picture clears the frame).
+    void setPicture(const QPixmap& picture);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showScaled();
+    QPixmap picture_;
 };
 
 // A large button for touch screens.

@@ -153,6 +153,13 @@ bool askYesNo(const QString& text, const QString& caption)
     return confirm(text, Buttons::YesNo, caption) == Answer::Yes;
 }
 
+bool refuse(const QString& text, MessageKind kind, const QString& caption)
+{
+    beep();
+    Dialogs::instance().message(kind, text, Buttons::Ok, caption);
+    return false;
+}
+
 int showModal(QDialog& child)
 {
     QPointer<QWidget> opener = child.parentWidget();

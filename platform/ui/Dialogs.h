@@ -59,6 +59,10 @@ Answer showError(const QString& text, Buttons buttons, const QString& caption = 
 Answer confirm(const QString& text, Buttons buttons = Buttons::OkCancel, const QString& caption = {});
 bool askYesNo(const QString& text, const QString& caption = {});      // true for Yes
 
+// The refusal: a beep and the message why an action was refused (a missing code, a duplicate,
+// a record in use). Returns false, so a check can end with `return ui::refuse(...)`.
+bool refuse(const QString& text, MessageKind kind = MessageKind::Information, const QString& caption = {});
+
 // Opens a child form modally through the service and returns its result. When the child
 // closes, the opener (the nearest ui::Form among the child's parents) is activated again,
 // so its FormActivate runs as it would when a modal child closes on screen.

@@ -1,12 +1,16 @@
 // The form base: life cycle, window placement, help, function keys and focus colour.
 #include "platform/ui/Form.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -134,13 +138,16 @@ void Form::restorePlacement()
         }
         return;
     }
-    const int left = file.readInteger(section_, QStringLiteral("Left"), x());
-    const int top = file.readInteger(section_, QStringLiteral("Top"), y());
-    const int width = file.readInteger(section_, QStringLiteral("Width"), this->width());
-    const int height = file.readInteger(section_, QStringLiteral("Height"), this->height());
-    move(left, top);
-    if (width > 0 && height > 0)
-        resize(width, height);
+    // Left, Top, Width and Height are the client area, written and read the same way, so a
+    // window reopens exactly where it was whatever frame the desktop draws round it.
+    const QRect current = geometry();
+    QRect stored(file.readInteger(section_, QStringLiteral("Left"), current.x()),
+                 file.readInteger(section_, QStringLiteral("Top"), current.y()),
+                 file.readInteger(section_, QStringLiteral("Width"), current.width()),
+                 file.readInteger(section_, QStringLiteral("Height"), current.height()));
+    if (stored.width() <= 0 || stored.height() <= 0)
+        stored.setSize(current.size());
+    setGeometry(placementOnScreen(stored));
     if (placement_ == Placement::PositionAndState) {
         const int state = file.readInteger(section_, QStringLiteral("State"), stateNumber(windowState()));
         setWindowState(stateFromNumber(state));
@@ -151,11 +158,15 @@ void Form::savePlacement()
 {
     if (placement_ == Placement::None)
         return;
+    // A maximised window keeps the place it goes back to; a window grown past the screen is
+    // kept as the screen can show it.
+    const bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const QRect place = placementOnScreen(maximised && normalGeometry().isValid() ? normalGeometry() : geometry());
     ini::IniFile file(sys::cashIniPath());
-    file.writeInteger(section_, QStringLiteral("Left"), x());
-    file.writeInteger(section_, QStringLiteral("Top"), y());
-    file.writeInteger(section_, QStringLiteral("Width"), width());
-    file.writeInteger(section_, QStringLiteral("Height"), height());
+    file.writeInteger(section_, QStringLiteral("Left"), place.x());
+    file.writeInteger(section_, QStringLiteral("Top"), place.y());
+    file.writeInteger(section_, QStringLiteral("Width"), place.width());
+    file.writeInteger(section_, QStringLiteral("Height"), place.height());
     if (placement_ == Placement::PositionAndState)
         file.writeInteger(section_, QStringLiteral("State"), stateNumber(windowState()));
     try {
@@ -163,6 +174,20 @@ void Form::savePlacement()
     } catch (const std::exception&) {
         // As above: the form closes all the same.
     }
+}
+
+QRect placementOnScreen(const QRect& place)
+{
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return place;
+    const QRect available = screen->availableGeometry();
+    QRect fitted(place.topLeft(), place.size().boundedTo(available.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), available.left(), available.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), available.top(), available.bottom() - fitted.height() + 1));
+    return fitted;
 }
 
 void Form::showHelp()

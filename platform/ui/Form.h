@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 class QAbstractButton;
@@ -58,8 +59,9 @@ public:
     bool runClose();
     bool hasBeenShown() const { return shown_; }
 
-    // Placement in ZRCCash.ini (sys::cashIniPath()). Reading uses the form's current position,
-    // size and state as defaults for missing keys, and creates the file empty when missing.
+    // Placement in ZRCCash.ini (sys::cashIniPath()): the client area's position and size, kept
+    // on the screen. Reading uses the form's current placement and state as defaults for
+    // missing keys, and creates the file empty when missing.
     QString placementSection() const { return section_; }
     Placement placement() const { return placement_; }
     void restorePlacement();
@@ -75,6 +77,7 @@ public:
     // add, edit and delete a line): each clicks its button, only while that button is enabled.
     void setFunctionKeyButton(int key, QAbstractButton* button);
     bool pressFunctionKey(int key);  // true when the key clicked its button
+    bool hasFunctionKey(int key) const { return functionKeys_.contains(key); }
 
     void setBackgroundColour(const QColor& colour);
 
@@ -98,6 +101,10 @@ private:
     bool closing_ = false;
     QHash<int, QPointer<QAbstractButton>> functionKeys_;
 };
+
+// `place` moved and cut down so that it lies wholly on the screen it is on (else the primary
+// screen): a stored placement never puts a window out of reach.
+QRect placementOnScreen(const QRect& place);
 
 // The text shown by F1 when no help is installed.
 QString noHelpText();

@@ -1,7 +1,17 @@
-// The pick-list contract.
+// The pick-list contract and the usual grid pick list.
 #include "platform/ui/PickList.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace ui {
 
@@ -12,7 +22,7 @@ int firstCompanyCode(db::Connection& connection)
 }
 
 PickListForm::PickListForm(QWidget* parent, const QString& section, Placement placement)
-    : Form(parent, section, placement)
+    : DataForm(parent, section, placement)
 {
 }
 
@@ -28,6 +38,134 @@ void PickListForm::selectCode(const QString& code)
     bSelected = true;
     CodeHolder = code;
     done(QDialog::Accepted);
+}
+
+void PickListForm::cancelPick()
+{
+    bSelected = false;
+    CodeHolder.clear();
+    done(QDialog::Rejected);
+}
+
+void PickListForm::setSelectButton(QPushButton* button)
+{
+    SelectButton = button;
+    if (button) {
+        button->setAutoDefault(true);
+        button->setDefault(true);
+    }
+}
+
+void PickListForm::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        DataForm::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        event->accept();
+        cancelPick();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        // Enter on another button presses that button; anywhere else it selects.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused && focused != SelectButton && isAncestorOf(focused)) {
+            if (focused->isEnabled())
+                focused->click();
+            return;
+        }
+        if (SelectButton && SelectButton->isEnabled())
+            SelectButton->click();
+        return;
+    }
+    DataForm::keyPressEvent(event);
+}
+
+GridPickListForm::GridPickListForm(QWidget* parent, const Setup& setup)
+    : PickListForm(parent, setup.section)
+    , setup_(setup)
+{
+    DBGrid1 = new DataGrid(this);
+    DBGrid1->setColumns(setup.columns);
+    Navigator = new RecordNavigator(this, DBGrid1);
+    FirstButton = Navigator->FirstButton;
+    PriorButton = Navigator->PriorButton;
+    NextButton = Navigator->NextButton;
+    LastButton = Navigator->LastButton;
+
+    auto* select = new QPushButton(setup.selectText, this);
+    ExitButton = new QPushButton(setup.exitText, this);
+    ExitButton->setAutoDefault(false);
+    setSelectButton(select);
+    connect(SelectButton, &QPushButton::clicked, this, [this] { SelectButtonClick(); });
+    connect(ExitButton, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (SelectButton->isEnabled())
+            SelectButtonClick();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Navigator);
+    buttons->addStretch();
+    buttons->addWidget(SelectButton);
+    buttons->addWidget(ExitButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1);
+    layout->addLayout(buttons);
+    resize(440, 380);
+}
+
+GridPickListForm::~GridPickListForm()
+{
+    DBGrid1->clearSource();
+}
+
+void GridPickListForm::FormActivate()
+{
+    CodeHolder.clear();
+    bSelected = false;
+    try {
+        DBGrid1->clearSource();
+        rows_ = openRows(connection());
+        DBGrid1->setSource(rows_.get());
+        moveTo(0);
+        DBGrid1->setFocus();
+    } catch (const db::Error& e) {
+        refuse(e.message(), MessageKind::Error);
+    }
+}
+
+void GridPickListForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    closeConnection();
+}
+
+void GridPickListForm::SelectButtonClick()
+{
+    selectCode(codeAt(currentRow()));
+}
+
+void GridPickListForm::ExitBtnClick()
+{
+    cancelPick();
+}
+
+void GridPickListForm::moveTo(int row)
+{
+    if (row >= 0 && row < rowCount())
+        DBGrid1->setCurrentRow(row);
+}
+
+QString GridPickListForm::codeAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return QString();
+    return DBGrid1->value(row, setup_.codeField).toString().trimmed();
 }
 
 } // namespace ui

@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         CustomerFixture::SetUp();
-        conn->exec("UPDATE CBCNTRL SET SIGNAME = ?, PHONENO = ?", {QString("desk@shop.test"), QString("03 555 0101")});
+        connection->exec("UPDATE CBCNTRL SET SIGNAME = ?, PHONENO = ?", {QString("desk@shop.test"), QString("03 555 0101")});
         addCustomer("ANN", "Ann", "Lee", coy, {{"POSTADDR1", "1 Quay St"}});
         addCustomer("BOB", "Bob", "Ray", coy, {{"EMAILID", "bob@example.test"}});
         addCompany(2, "Second");
@@ -217,7 +217,7 @@ TEST_F(ActionsCentreTest, JobCardFromTheSelectedAction)
 
     // A deleted customer: nothing is created.
     dialogs.clear();
-    conn->exec("DELETE FROM CLIENTS WHERE CLICODE = 'BOB'");
+    connection->exec("DELETE FROM CLIENTS WHERE CLICODE = 'BOB'");
     form->DBGrid1->setCurrentRow(1);
     form->JobCardBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"Could not find the client record. Please check thatBOB is a valid client code."});
@@ -255,7 +255,7 @@ TEST_F(ActionsCentreTest, EmailFollowUpFindsTheCustomerByItsLinkKey)
     // An older folder cut the address row's code to ten characters: two customers then share it.
     addCustomer("LONGCODE12", "Ten", "Chars", coy, {{"EMAILID", "ten@example.test"}});
     addCustomer("LONGCODE123", "Eleven", "Chars", coy, {{"EMAILID", "eleven@example.test"}});
-    conn->exec("UPDATE CLIWIP SET CLICODE = 'LONGCODE12' WHERE CLIENTCOY = 'LONGCODE123-1'");
+    connection->exec("UPDATE CLIWIP SET CLICODE = 'LONGCODE12' WHERE CLIENTCOY = 'LONGCODE123-1'");
     addAction("LONGCODE123", "Service boat", "B1", -1, 1);
     auto form = openCentre();
     ASSERT_EQ(listed(*form), QStringList{"B1"});
@@ -331,7 +331,7 @@ TEST_F(ActionsCentreTest, ReminderLetterDatesAndServers)
 TEST_F(ActionsCentreTest, ReminderEmailMarksTheServiceSent)
 {
     startServer();
-    conn->exec("UPDATE CLIWIP SET EMAILID = 'ann@example.test' WHERE CLIENTCOY = 'ANN-1'");
+    connection->exec("UPDATE CLIWIP SET EMAILID = 'ann@example.test' WHERE CLIENTCOY = 'ANN-1'");
     insert("PMCUSTITEMS", {{"ITEMID", 1}, {"COYCODE", coy}, {"CLICODE", "ANN"}, {"CLIENTCOY", "ANN-1"}, {"ITEMTYPE", "VEH"},
                            {"ITEMREGIO", "CAR1"}, {"ITEMDESC", "Ford Focus"}, {"ITEMACTIVE", 1},
                            {"ITEMDATE", QDate::currentDate().toString(Qt::ISODate)}});
@@ -387,7 +387,7 @@ TEST_F(ActionsCentreTest, ReminderEmailMarksTheServiceSent)
 TEST_F(ActionsCentreTest, CustomersActionsAreKeptAndAnUnknownCodeActsOnNobody)
 {
     addAction("ANN", "Old style", "K1", -3, 3);
-    conn->exec("UPDATE CLICONTACT SET FINACT = ''");
+    connection->exec("UPDATE CLICONTACT SET FINACT = ''");
     customers::TWarrantyForm form;
     form.iCoyCode = coy;
     form.sCliCode = "ANN";

@@ -1,5 +1,7 @@
 // Contacts added, edited, deleted and chosen through the customer hub and the contact pick list.
+#include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -239,6 +241,26 @@ TEST_F(ContactListTest, SelectHandsBackTheCodeEvenFromAnEmptyList)
     closed.runShow();
     closed.CloseBtnClick();
     EXPECT_FALSE(closed.bSelected);
+}
+
+TEST_F(ContactListTest, EnterInTheListSelectsTheContactAndEscapeCancels)
+{
+    list.DBGrid1->setCurrentRow(1);
+    list.DBGrid1->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list.DBGrid1, &enter);
+    EXPECT_TRUE(list.bSelected);
+    EXPECT_EQ(list.CodeHolder, "BOSS");
+    EXPECT_EQ(list.result(), QDialog::Accepted);
+
+    TContactListForm other;
+    other.iCoyCode = coy;
+    other.sClientCoy = shell::linkKey("LEE", coy);
+    other.runShow();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(other.DBGrid1, &escape);
+    EXPECT_FALSE(other.bSelected);
+    EXPECT_EQ(other.result(), QDialog::Rejected);
 }
 
 TEST_F(ContactListTest, NewContactIsAddedAndTheListReloaded)

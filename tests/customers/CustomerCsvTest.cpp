@@ -40,7 +40,7 @@ protected:
     // Every imported column of the company's customers, one text per customer, in code order.
     QStringList customerRows(int coyCode)
     {
-        db::Query q(*conn);
+        db::Query q(*connection);
         q.add("SELECT C.CLICODE, C.FNAME, C.INITIALS, C.LNAME, C.FULLNAME, W.* FROM CLIENTS C");
         q.add("JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY WHERE C.COYCODE = :coy ORDER BY C.CLICODE");
         q.bind(":coy", QString::number(coyCode));
@@ -126,12 +126,12 @@ TEST_F(CustomerCsvTest, ExportThenImportGivesTheSameRows)
     addCustomer("ZM1", QString::fromUtf8("Zoë"), QString::fromUtf8("Müller, Ltd"), coy, wip1);
     addCustomer("B2", "Bo", "O'Neill \"Bob\"", coy, {{"ADDRESS1", "1 Main Rd"}, {"POSTZONE", "9000"}});
     addCustomer("NOWIP", "No", "Address", coy);
-    conn->exec("DELETE FROM CLIWIP WHERE CLICODE = 'NOWIP'");
+    connection->exec("DELETE FROM CLIWIP WHERE CLICODE = 'NOWIP'");
     const QStringList before = customerRows(coy);
     ASSERT_EQ(before.size(), 2);
 
     const QString path = QDir(folders.root()).filePath(customers::kCustomerFileName);
-    const customers::ExportResult exported = customers::exportCustomerFile(*conn, coy, path);
+    const customers::ExportResult exported = customers::exportCustomerFile(*connection, coy, path);
     ASSERT_TRUE(exported.ok) << exported.message.toStdString();
     EXPECT_EQ(exported.written, 2);
     const QByteArray bytes = readFile(path);
@@ -142,7 +142,7 @@ TEST_F(CustomerCsvTest, ExportThenImportGivesTheSameRows)
 
     // Into a second company of the same folder: the heading line is passed over.
     addCompany(2, "Second Yard");
-    const customers::ImportResult imported = customers::importCustomerFile(*conn, 2, path);
+    const customers::ImportResult imported = customers::importCustomerFile(*connection, 2, path);
     ASSERT_TRUE(imported.ok) << imported.message.toStdString();
     EXPECT_EQ(imported.imported, 2);
     EXPECT_EQ(imported.message, "2 customers imported.");
@@ -158,7 +158,7 @@ TEST_F(CustomerCsvTest, ImportStoresFieldsAsRead)
                                             "\r\n"
                                             "c2,Cy,J,Tan,2 Rd,,,,,,,,PO 3\r\n"
                                             " d4 , Di ,,Roe,,,,,,,,,,\r\n");
-    const customers::ImportResult r = customers::importCustomerFile(*conn, coy, path);
+    const customers::ImportResult r = customers::importCustomerFile(*connection, coy, path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.imported, 3);
     EXPECT_EQ(scalar("SELECT FULLNAME FROM CLIENTS WHERE CLICODE = 'AB1'").toString(), "Ann  Lee");
@@ -189,7 +189,7 @@ TEST_F(CustomerCsvTest, BadFileStopsWithItsLineAndKeepsNothing)
         const QString path = QStringLiteral("%1/%2.csv").arg(folders.root(), c.name);
         if (std::string(c.name) != "missing file")
             writeFile(QString(c.name) + ".csv", c.content);
-        const customers::ImportResult r = customers::importCustomerFile(*conn, coy, path);
+        const customers::ImportResult r = customers::importCustomerFile(*connection, coy, path);
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_TRUE(r.message.startsWith(customers::kImportFailed)) << c.name;
         EXPECT_TRUE(r.message.contains(c.expected)) << c.name << ": " << r.message.toStdString();
@@ -204,10 +204,10 @@ TEST_F(CustomerCsvTest, ReexportReplacesTheFile)
     const QString path = folders.path(customers::kCustomerFileName);
     writeFile(customers::kCustomerFileName, QByteArray(5000, 'x'));
     addCustomer("A1", "Al", "One", coy, {{"ADDRESS1", "x"}});
-    ASSERT_TRUE(customers::exportCustomerFile(*conn, coy, path).ok);
+    ASSERT_TRUE(customers::exportCustomerFile(*connection, coy, path).ok);
     EXPECT_EQ(readFile(path).count("\r\n"), 2);
     EXPECT_FALSE(readFile(path).contains("xxx"));
-    const customers::ExportResult failed = customers::exportCustomerFile(*conn, coy, folders.path("no/such/dir/x.csv"));
+    const customers::ExportResult failed = customers::exportCustomerFile(*connection, coy, folders.path("no/such/dir/x.csv"));
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.message.isEmpty());
 }
@@ -217,7 +217,7 @@ TEST_F(CustomerCsvTest, ImportFormAsksBeforeLoadingIntoACompanyWithCustomers)
     addCustomer("OLD", "Old", "Customer", coy);
     const QString path = writeFile("in.csv", "n1,New,,One,,,,,,,,,,1\r\n");
     for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
-        conn->exec("DELETE FROM CLIENTS WHERE CLICODE = 'N1'");
+        connection->exec("DELETE FROM CLIENTS WHERE CLICODE = 'N1'");
         dialogs.clear();
         dialogs.answer(answer);
         dialogs.onForm<customers::TLoadCustomerFile>([&](customers::TLoadCustomerFile& f) {

@@ -12,37 +12,9 @@ namespace customers_test {
 
 void CustomerFixture::makeFolder(const db::CreateOptions& options)
 {
-    conn.reset();
-    dataFolder = folders.makeDataFolder(options, QStringLiteral("data%1").arg(++folderCount_));
-    conn = db::Connection::openFolder(dataFolder);
-    conn->exec(QStringLiteral("UPDATE CBCNTRL SET BUSNAME = ?"), {QStringLiteral("Harbour Marine")});
-    coy = ui::firstCompanyCode(*conn);
-}
-
-void CustomerFixture::insert(const QString& table, const QVariantMap& values)
-{
-    QStringList names;
-    QStringList marks;
-    QVariantList bound;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        names << it.key();
-        marks << QStringLiteral("?");
-        bound << it.value();
-    }
-    conn->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')), bound);
-}
-
-int CustomerFixture::count(const QString& table, const QString& condition, const QVariantList& values)
-{
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condition;
-    return conn->scalar(sql, values).toInt();
-}
-
-QVariant CustomerFixture::scalar(const QString& sql, const QVariantList& values)
-{
-    return conn->scalar(sql, values);
+    DataFixture::makeFolder(options);
+    connection->exec(QStringLiteral("UPDATE CBCNTRL SET BUSNAME = ?"), {QStringLiteral("Harbour Marine")});
+    coy = ui::firstCompanyCode(*connection);
 }
 
 void CustomerFixture::addCustomer(const QString& code, const QString& first, const QString& last, int coyCode,
@@ -69,15 +41,15 @@ void CustomerFixture::addCompany(int coyCode, const QString& name)
 
 void CustomerFixture::failWrites(const QString& table, const QString& op)
 {
-    conn->exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+    connection->exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
                    .arg(table, op));
-    conn->schemaChanged();
+    connection->schemaChanged();
 }
 
 void CustomerFixture::allowWrites(const QString& table, const QString& op)
 {
-    conn->exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, op));
-    conn->schemaChanged();
+    connection->exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, op));
+    connection->schemaChanged();
 }
 
 } // namespace customers_test

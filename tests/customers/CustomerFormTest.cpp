@@ -201,7 +201,7 @@ TEST_F(CustomerHubTest, ManualCodesAreCheckedWhileTyping)
 
 TEST_F(CustomerHubTest, AutomaticCodesAreTakenWhenTheFormOpensEvenIfCancelled)
 {
-    conn->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 1043 WHERE COYCODE = ?", {coy});
+    connection->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 1043 WHERE COYCODE = ?", {coy});
     open();
     ASSERT_TRUE(hub.bAutoNo);
 
@@ -262,7 +262,7 @@ TEST_F(CustomerHubTest, EditingClosesACustomerAndReselectsTheRow)
 
 TEST_F(CustomerHubTest, ACustomerWithoutAnAddressRowIsEditedAndGetsOne)
 {
-    conn->exec("DELETE FROM CLIWIP WHERE CLIENTCOY = 'B20-1'");
+    connection->exec("DELETE FROM CLIWIP WHERE CLIENTCOY = 'B20-1'");
     open("B20");
     ASSERT_EQ(hub.currentCode(), "B20");
     answerEntryForm([&](TViewClients& entry) {
@@ -302,7 +302,7 @@ TEST_F(CustomerHubTest, ViewingShowsTheRecordReadOnly)
 
 TEST_F(CustomerHubTest, AnEmptyListRefusesEditAndView)
 {
-    conn->exec("DELETE FROM CLIENTS");
+    connection->exec("DELETE FROM CLIENTS");
     open();
     hub.DBGrid1DblClick();
     hub.ViewBtnClick();
@@ -313,7 +313,7 @@ TEST_F(CustomerHubTest, AnEmptyListRefusesEditAndView)
 
 TEST_F(CustomerHubTest, DoubleClicksOnEmptyGridsSayWhy)
 {
-    conn->exec("DELETE FROM CLIENTS");
+    connection->exec("DELETE FROM CLIENTS");
     open();
     const auto doubleClick = [](QWidget* grid) {
         QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,

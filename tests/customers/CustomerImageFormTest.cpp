@@ -26,7 +26,7 @@ protected:
         addCustomer("JONES", "Al", "Jones");
         smith = scalar("SELECT CLIENTCOY FROM CLIENTS WHERE CLICODE = 'SMITH'").toString();
         jones = scalar("SELECT CLIENTCOY FROM CLIENTS WHERE CLICODE = 'JONES'").toString();
-        images = dataFolder + "/images";
+        images = folder + "/images";
         dialogs.onForm<TGetImageFile>([this](TGetImageFile& picker) {
             if (picked_.isEmpty()) {
                 picker.CancelBtnClick();

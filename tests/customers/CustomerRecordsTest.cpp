@@ -35,25 +35,25 @@ class CustomerNumbering : public CustomerFixture {};
 
 TEST_F(CustomerNumbering, TakesTheNextNumberAtOnceAndNeverGivesItAgain)
 {
-    conn->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 1043 WHERE COYCODE = ?", {coy});
-    EXPECT_TRUE(usesAutomaticCodes(*conn, coy));
+    connection->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 1043 WHERE COYCODE = ?", {coy});
+    EXPECT_TRUE(usesAutomaticCodes(*connection, coy));
 
-    const NextCode first = NextCustomerCode(*conn, coy);
+    const NextCode first = NextCustomerCode(*connection, coy);
     EXPECT_EQ(first.code, "1044");
     EXPECT_TRUE(first.posted);
     EXPECT_EQ(scalar("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?", {coy}).toInt(), 1044);
 
     // Nothing saved with 1044: the next form is offered 1045 all the same.
-    EXPECT_EQ(NextCustomerCode(*conn, coy).code, "1045");
+    EXPECT_EQ(NextCustomerCode(*connection, coy).code, "1045");
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(CustomerNumbering, AFailedWriteOfTheCounterIsReported)
 {
-    conn->exec("UPDATE CBCNTRL SET SCHEDTABNO = 7 WHERE COYCODE = ?", {coy});
+    connection->exec("UPDATE CBCNTRL SET SCHEDTABNO = 7 WHERE COYCODE = ?", {coy});
     failWrites("CBCNTRL", "UPDATE");
 
-    const NextCode next = NextCustomerCode(*conn, coy);
+    const NextCode next = NextCustomerCode(*connection, coy);
     EXPECT_FALSE(next.posted);
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kControlPostFailed}));
     EXPECT_EQ(scalar("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?", {coy}).toInt(), 7);
@@ -71,10 +71,10 @@ class CustomerSaving : public CustomerFixture {};
 
 TEST_F(CustomerSaving, AddWritesAllThreeRowsOfAnOpenCustomer)
 {
-    ASSERT_EQ(SaveCustomer(*conn, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
+    ASSERT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
     const QString key = QStringLiteral("AB12-%1").arg(coy);
 
-    db::Table clients(*conn, "CLIENTS");
+    db::Table clients(*connection, "CLIENTS");
     clients.setIndexName("CLIENTCOY");
     clients.open();
     ASSERT_TRUE(clients.findKey({key}));
@@ -87,7 +87,7 @@ TEST_F(CustomerSaving, AddWritesAllThreeRowsOfAnOpenCustomer)
     EXPECT_EQ(clients.asInt("CANBILL"), 1);
     EXPECT_EQ(clients.asInt("OPEN"), 1);
 
-    db::Table wip(*conn, "CLIWIP");
+    db::Table wip(*connection, "CLIWIP");
     wip.setIndexName("CLIENTCOY");
     wip.open();
     ASSERT_TRUE(wip.findKey({key}));
@@ -124,7 +124,7 @@ TEST_F(CustomerSaving, RefusalsWriteNothing)
         CustomerEntries e = annLee();
         e.code = c.code;
         e.lastName = c.lastName;
-        EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, e, coy, DuplicateScope::Company), c.result);
+        EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, e, coy, DuplicateScope::Company), c.result);
         EXPECT_EQ(dialogs.log(), c.log);
         EXPECT_EQ(count("CLIENTS"), 1);
         EXPECT_EQ(count("CLIWIP"), 1);
@@ -142,15 +142,15 @@ TEST_F(CustomerSaving, DuplicateScopeIsTheCompanyOrEveryCompany)
     CustomerEntries e = annLee();
     e.code = "SMITH";
 
-    EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, e, coy, DuplicateScope::AllCompanies), SaveResult::DuplicateCode);
-    EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, e, coy, DuplicateScope::Company), SaveResult::Saved);
+    EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, e, coy, DuplicateScope::AllCompanies), SaveResult::DuplicateCode);
+    EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, e, coy, DuplicateScope::Company), SaveResult::Saved);
     EXPECT_EQ(count("CLIENTS", "CLICODE = 'SMITH'"), 2);
 }
 
 TEST_F(CustomerSaving, EditChangesEntriesAndStateButNeverTheKeys)
 {
     addCustomer("AB12", "Ann", "Lee", coy, {{"NOTES", "old"}});
-    conn->exec("UPDATE CLIENTS SET PAYREF = 7");
+    connection->exec("UPDATE CLIENTS SET PAYREF = 7");
     CustomerEntries e = annLee();
     e.code = "AB12";
     e.firstName = "Anne";
@@ -158,11 +158,11 @@ TEST_F(CustomerSaving, EditChangesEntriesAndStateButNeverTheKeys)
     e.lastJobNo = "14";
     e.closed = true;
 
-    ASSERT_EQ(SaveCustomer(*conn, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::Saved);
+    ASSERT_EQ(SaveCustomer(*connection, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::Saved);
     EXPECT_EQ(count("CLIENTS"), 1);
     EXPECT_EQ(count("CLIWIP"), 1);
     EXPECT_EQ(count("CLILEDG"), 1);
-    db::Table clients(*conn, "CLIENTS");
+    db::Table clients(*connection, "CLIENTS");
     clients.open();
     clients.first();
     EXPECT_EQ(clients.asString("CLICODE"), "AB12");
@@ -175,7 +175,7 @@ TEST_F(CustomerSaving, EditChangesEntriesAndStateButNeverTheKeys)
     EXPECT_EQ(scalar("SELECT NOTES FROM CLIWIP").toString(), "  Prefers mornings");
 
     e.closed = false;
-    ASSERT_EQ(SaveCustomer(*conn, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::Saved);
+    ASSERT_EQ(SaveCustomer(*connection, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::Saved);
     EXPECT_EQ(scalar("SELECT CANBILL FROM CLIENTS").toInt(), 1);
 }
 
@@ -184,21 +184,21 @@ TEST_F(CustomerSaving, AFailedWriteHalfWayLeavesNoRowAndTheRetrySucceeds)
     for (const QString table : {"CLIWIP", "CLILEDG"}) {
         SCOPED_TRACE(table.toStdString());
         dialogs.clear();
-        conn->exec("DELETE FROM CLIENTS");
+        connection->exec("DELETE FROM CLIENTS");
         failWrites(table, "INSERT");
-        EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::WriteFailed);
+        EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::WriteFailed);
         EXPECT_EQ(count("CLIENTS"), 0);
         EXPECT_EQ(count("CLIWIP"), 0);
         EXPECT_EQ(count("CLILEDG"), 0);
         EXPECT_TRUE(dialogs.texts().isEmpty());
 
         allowWrites(table, "INSERT");
-        EXPECT_EQ(SaveCustomer(*conn, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
+        EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
         EXPECT_EQ(count("CLIENTS"), 1);
         EXPECT_EQ(count("CLIWIP"), 1);
         EXPECT_EQ(count("CLILEDG"), 1);
-        conn->exec("DELETE FROM CLIWIP");
-        conn->exec("DELETE FROM CLILEDG");
+        connection->exec("DELETE FROM CLIWIP");
+        connection->exec("DELETE FROM CLILEDG");
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(CustomerSaving, AFailedEditKeepsTheOldValues)
     CustomerEntries e = annLee();
     e.code = "AB12";
     e.lastName = "Changed";
-    EXPECT_EQ(SaveCustomer(*conn, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::WriteFailed);
+    EXPECT_EQ(SaveCustomer(*connection, SaveMode::Edit, e, coy, DuplicateScope::Company), SaveResult::WriteFailed);
     EXPECT_EQ(scalar("SELECT LNAME FROM CLIENTS").toString(), "Lee");
     EXPECT_EQ(scalar("SELECT PHONENUM FROM CLIWIP").toString(), "111");
 }
@@ -231,9 +231,9 @@ protected:
         for (const QString code : {"SMITH", "KEEP"}) {
             const QString key = shell::linkKey(code, coy);
             const QString inv = "100-" + key;
-            if (conn->hasTable("CLIJOBS"))
+            if (connection->hasTable("CLIJOBS"))
                 insert("CLIJOBS", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", key}, {"JOBNO", code + "1"}});
-            if (conn->hasTable("TSLEDGER"))
+            if (connection->hasTable("TSLEDGER"))
                 insert("TSLEDGER", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", key}, {"BILLED", 1}});
             insert("CBINVOICE", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", key}, {"INVCLICOY", inv}, {"INVOICENO", "100"}});
             insert("INVDETAIL", {{"COYCODE", coy}, {"INVCLICOY", inv}, {"INVLINENUM", 1}});
@@ -260,7 +260,7 @@ TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
     const QString keep = shell::linkKey("KEEP", coy);
     const int keptRows = rowsOf(keep);
 
-    ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kCustomerDeleted}));
     EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(rowsOf(smith), 0);
@@ -279,7 +279,7 @@ TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
 {
     dialogs.answer(ui::Answer::No);
     const int before = rowsOf(shell::linkKey("SMITH", coy));
-    EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(rowsOf(shell::linkKey("SMITH", coy)), before);
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith"}));
 }
@@ -302,32 +302,32 @@ TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
         dialogs.clear();
         insert(c.table, c.row);
         const int before = rowsOf(key);
-        EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+        EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
         EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
         EXPECT_EQ(rowsOf(key), before);
-        conn->exec(QStringLiteral("DELETE FROM %1 WHERE ROW_ID = (SELECT MAX(ROW_ID) FROM %1)").arg(c.table));
+        connection->exec(QStringLiteral("DELETE FROM %1 WHERE ROW_ID = (SELECT MAX(ROW_ID) FROM %1)").arg(c.table));
     }
 }
 
 TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
 {
     makeFolder({.withoutModules = {db::module::JobCosting}});
-    ASSERT_FALSE(conn->hasTable("Timcode.dbf"));
+    ASSERT_FALSE(connection->hasTable("Timcode.dbf"));
     // A ledger left behind by an earlier module: not job costing's concern any more.
-    if (!conn->hasTable("TSLEDGER"))
-        conn->createTable(db::Schema::instance().get("TSLEDGER"));
+    if (!connection->hasTable("TSLEDGER"))
+        connection->createTable(db::Schema::instance().get("TSLEDGER"));
     fillCustomers();
     const QString key = shell::linkKey("SMITH", coy);
     insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"BILLED", 0}});
 
-    ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(rowsOf(key), 0);
     EXPECT_EQ(count("TSLEDGER", "CLIENTCOY = ?", {key}), 2);
 
     // A banked receipt still refuses, with or without job costing.
     insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", shell::linkKey("KEEP", coy)}, {"DEPOSITED", 1}});
     dialogs.clear();
-    EXPECT_FALSE(DeleteCustomer(*conn, "KEEP", coy));
+    EXPECT_FALSE(DeleteCustomer(*connection, "KEEP", coy));
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
 }
 
@@ -337,16 +337,16 @@ TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
 {
     const QString key = shell::linkKey("SMITH", coy);
     const int before = rowsOf(key);
-    auto other = db::Connection::openFolder(dataFolder);
+    auto other = db::Connection::openFolder(folder);
     db::Table held(*other, "CLIWIP");
     held.openExclusive();
 
-    EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kDeleteFailed}));
     EXPECT_EQ(rowsOf(key), before);
     held.close();
     dialogs.clear();
-    EXPECT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(rowsOf(key), 0);
 }
 
@@ -356,7 +356,7 @@ TEST_F(CustomerDeletion, AFailureHalfWayRestoresEverything)
     const int before = rowsOf(key);
     failWrites("CLIWIP", "DELETE");
 
-    EXPECT_FALSE(DeleteCustomer(*conn, "SMITH", coy));
+    EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kDeleteFailed}));
     EXPECT_EQ(rowsOf(key), before);
     EXPECT_EQ(count("CLIJOBS", "CLIENTCOY = ?", {key}), 1);
@@ -365,13 +365,13 @@ TEST_F(CustomerDeletion, AFailureHalfWayRestoresEverything)
 
 TEST_F(CustomerDeletion, ATableInUseElsewhereIsLeftUnpackedWithoutAMessage)
 {
-    auto other = db::Connection::openFolder(dataFolder);
+    auto other = db::Connection::openFolder(folder);
     db::Table invoices(*other, "CBInvoice.DBF");
     invoices.open();
     db::Table jobs(*other, "cliJobs.DBF");
     jobs.open();
 
-    ASSERT_TRUE(DeleteCustomer(*conn, "SMITH", coy));
+    ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kCustomerDeleted}));
     EXPECT_EQ(rowsOf(shell::linkKey("SMITH", coy)), 0);
     // The other workstation still reads its tables.

@@ -16,9 +16,9 @@ TEST_F(CustomerFixture, GeneratedCustomersCarryTheLinkKeysTheScreensUse)
     options.jobs = 12;
     options.timesheetLines = options.materialLines = options.plantLines = 12;
     options.invoices = options.cashLines = options.stockItems = 4;
-    datagen::generate(*conn, options);
+    datagen::generate(*connection, options);
 
-    db::Query clients(*conn);
+    db::Query clients(*connection);
     clients.setSql("SELECT CLICODE, COYCODE, CLIENTCOY FROM CLIENTS WHERE CLICODE = :code");
     for (int i = 0; i < options.customers; ++i) {
         clients.bind("code", datagen::customerCode(i));

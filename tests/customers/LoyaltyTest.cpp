@@ -26,8 +26,8 @@ protected:
     {
         CustomerFixture::SetUp();
         // Card types are kept by the companion point-of-sale product, never created here.
-        if (!conn->hasTable("QJLOYALTY"))
-            conn->createTable(db::Schema::instance().get("QJLOYALTY"));
+        if (!connection->hasTable("QJLOYALTY"))
+            connection->createTable(db::Schema::instance().get("QJLOYALTY"));
         addCustomer("ANN", "Ann", "Lee", coy);
         addCustomer("BOB", "Bob", "Ray", coy);
         addCard("Gold", 1000, 1999, 0.05, 200);
@@ -59,15 +59,15 @@ protected:
 
 TEST_F(LoyaltyTest, ProposesTheNextCardNumberOfTheType)
 {
-    EXPECT_EQ(customers::proposeCardNumber(*conn, coy, "Gold", 0), 1000);
-    EXPECT_EQ(customers::proposeCardNumber(*conn, coy, "Silver", 0), 0);
+    EXPECT_EQ(customers::proposeCardNumber(*connection, coy, "Gold", 0), 1000);
+    EXPECT_EQ(customers::proposeCardNumber(*connection, coy, "Silver", 0), 0);
     addArrangement("ANN", "Gold", 1000);
     addArrangement("BOB", "Gold", 1001);
-    EXPECT_EQ(customers::proposeCardNumber(*conn, coy, "Gold", 0), 1002);
+    EXPECT_EQ(customers::proposeCardNumber(*connection, coy, "Gold", 0), 1002);
     // Cards of another company do not count.
     addCompany(2, "Other");
     addArrangement("ZED", "Gold", 1500, 0, 2);
-    EXPECT_EQ(customers::proposeCardNumber(*conn, coy, "Gold", 0), 1002);
+    EXPECT_EQ(customers::proposeCardNumber(*connection, coy, "Gold", 0), 1002);
 }
 
 TEST_F(LoyaltyTest, CardNumberTest)
@@ -76,8 +76,8 @@ TEST_F(LoyaltyTest, CardNumberTest)
     addCompany(2, "Other");
     addCard("Gold", 5000, 5999, 1, 1, 2);
     addArrangement("ZED", "Gold", 1300, 0, 2);
-    const auto gold = customers::findCardType(*conn, coy, "Gold");
-    const auto open = customers::findCardType(*conn, coy, "Open");
+    const auto gold = customers::findCardType(*connection, coy, "Gold");
+    const auto open = customers::findCardType(*connection, coy, "Open");
     ASSERT_TRUE(gold && open);
     EXPECT_EQ(gold->first, 1000);  // this company's type, not the other company's
     struct Case {
@@ -97,7 +97,7 @@ TEST_F(LoyaltyTest, CardNumberTest)
         {"held in another company only", "ANN", 1300, gold, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(customers::cardNumberAccepted(*conn, coy, c.customer, c.number, c.type), c.accepted) << c.name;
+        EXPECT_EQ(customers::cardNumberAccepted(*connection, coy, c.customer, c.number, c.type), c.accepted) << c.name;
 }
 
 TEST_F(LoyaltyTest, NewArrangementIssuesANumberedCard)
@@ -207,7 +207,7 @@ TEST_F(LoyaltyTest, DeleteAsksAndRemovesTheArrangement)
 
 TEST_F(LoyaltyTest, CardNeedsACardTypeOfTheCompany)
 {
-    conn->exec("DELETE FROM QJLOYALTY");
+    connection->exec("DELETE FROM QJLOYALTY");
     auto form = openForm("ANN");
     form->LoyaltyCheck->setChecked(true);
     form->LoyaltyCheckClick();
@@ -219,7 +219,7 @@ TEST_F(LoyaltyTest, CardNeedsACardTypeOfTheCompany)
 TEST_F(LoyaltyTest, WithoutTheCardTypeTableTheStoredArrangementIsShown)
 {
     addArrangement("ANN", "Silver", 77, 30);
-    conn->dropTable("QJLOYALTY");
+    connection->dropTable("QJLOYALTY");
     auto form = openForm("ANN");
     EXPECT_TRUE(dialogs.log().isEmpty()) << dialogs.log().join(" | ").toStdString();
     EXPECT_FALSE(form->isNew());
@@ -241,7 +241,7 @@ TEST_F(LoyaltyTest, DiscountsButtonOnlyWithTheDiscountTable)
         EXPECT_FALSE(form->DiscountsBtn->isHidden());
         form->runClose();
     }
-    conn->dropTable("CBCUSTDISC");
+    connection->dropTable("CBCUSTDISC");
     auto form = openForm("ANN");
     EXPECT_TRUE(form->DiscountsBtn->isHidden());
 }
@@ -298,7 +298,7 @@ TEST_F(DiscountsTest, DiscountPerStockGroup)
     EXPECT_EQ(scalar("SELECT DISCOUNT FROM CBCUSTDISC WHERE STKGRP = 'PAINT'").toDouble(), 20.0);
 
     // A group deleted later is listed as not matching; deleting asks nothing.
-    conn->exec("DELETE FROM STCKGRP WHERE STKGRP = 'PAINT'");
+    connection->exec("DELETE FROM STCKGRP WHERE STKGRP = 'PAINT'");
     form->runActivate();
     EXPECT_EQ(form->Grid->value(1, "DESCRIPTION").toString(), customers::kNoMatchingGroup);
     dialogs.clear();

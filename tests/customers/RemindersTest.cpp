@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -28,6 +27,7 @@
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/EmailOrderForm.h"
+#include "support/DataFixture.h"
 
 namespace {
 
@@ -41,10 +41,7 @@ QString iso(int days)
 QString pdfText(const report::Document& doc, const QString& path)
 {
     report::exportPdf(doc, path);
-    QProcess tool;
-    tool.start("pdftotext", {"-layout", path, "-"});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return testing_support::pdfText(path, true);
 }
 
 class RemindersTest : public CustomerFixture {
@@ -56,7 +53,7 @@ protected:
                                                {"POSTADDR1", "PO Box 1"}, {"POSTADDR3", "Nelson"}, {"POSTZONE", "7010"}});
         addCustomer("BOB", "Bob", "Ash", coy, {{"PHONENUM", "03 222"}});
         addCustomer("NOWIP", "No", "Wip", coy);
-        conn->exec("DELETE FROM CLIWIP WHERE CLICODE = 'NOWIP'");
+        connection->exec("DELETE FROM CLIWIP WHERE CLICODE = 'NOWIP'");
     }
     void addContact(const QString& contCode, const QString& cliCode, const QString& due, const QString& notes,
                     const QString& email = {}, int coyCode = -1)
@@ -98,7 +95,7 @@ TEST_F(RemindersTest, DueRemindersAreListedUntilMovedOn)
         EXPECT_EQ(hub.iCoyCode, coy);
         EXPECT_FALSE(hub.bFromJob);
         EXPECT_FALSE(hub.bFromClList);
-        conn->exec("UPDATE CONTACTS SET BIRTHDAY = ? WHERE CONTCODE = 'C3'", {iso(90)});
+        connection->exec("UPDATE CONTACTS SET BIRTHDAY = ? WHERE CONTCODE = 'C3'", {iso(90)});
         ++opened;
         return int(QDialog::Rejected);
     });
@@ -136,7 +133,7 @@ mail_tests::TestCertificates ReminderEmailTest::certs_;
 TEST_F(ReminderEmailTest, DueReminderIsEmailedToTheContact)
 {
     ASSERT_TRUE(certs_.error.isEmpty()) << certs_.error.toStdString();
-    conn->exec("UPDATE CBCNTRL SET SIGNAME = ? WHERE COYCODE = ?", {QStringLiteral("Accounts@Shop.TEST"), coy});
+    connection->exec("UPDATE CBCNTRL SET SIGNAME = ? WHERE COYCODE = ?", {QStringLiteral("Accounts@Shop.TEST"), coy});
     {
         ini::IniFile ini(sys::cashIniPath());
         ini.writeString("Email", "ProviderDomain", "isp.test");
@@ -207,14 +204,14 @@ TEST_F(RemindersTest, CustomerListsPrintTheirRows)
     };
     const QString dueOn = "Due on : " + QDate::currentDate().toString("d MMMM yyyy");
     const Case cases[] = {
-        {"addresses", [&] { return customers::addressListReport(*conn, coyText); },
+        {"addresses", [&] { return customers::addressListReport(*connection, coyText); },
          {"Address list for Harbour Marine", "Name", "Postal Address", "Bob  Ash", "Ann  Lee", "PO Box 1  Nelson 7010"},
          {"No  Wip"}},
-        {"phone numbers", [&] { return customers::phoneListReport(*conn, coyText); },
+        {"phone numbers", [&] { return customers::phoneListReport(*connection, coyText); },
          {"Phone numbers for Harbour Marine", "Name", "Phone", "Email", "Bob  Ash", "03 222", "Ann  Lee", "03 111",
           "ann@x.test", "FC0 LC0", "FC1 LC1", "c1@x.test", "FC2 LC2"},
          {"No  Wip"}},
-        {"reminder notices", [&] { return customers::reminderNoticesReport(*conn, coyText); },
+        {"reminder notices", [&] { return customers::reminderNoticesReport(*connection, coyText); },
          {"Reminder notices for Harbour Marine", dueOn, "Name", "Phone", "Email", "FC1 LC1", "DDIC1", "c1@x.test",
           "Annual check of the winch"},
          {"FC2 LC2", "FC0 LC0"}},
@@ -235,12 +232,12 @@ TEST_F(RemindersTest, CustomerListsPrintTheirRows)
         EXPECT_TRUE(pdf.simplified().contains(c.inOrder.last().simplified())) << c.name << ": " << pdf.toStdString();
     }
     // The phone list shows Bob, who has no contacts, with only his own line.
-    const QStringList phone = customers::phoneListReport(*conn, coyText).texts();
+    const QStringList phone = customers::phoneListReport(*connection, coyText).texts();
     EXPECT_EQ(phone.indexOf("Bob  Ash") + 3, phone.indexOf("Ann  Lee"));
 
     // A company without customers still prints its titles.
     addCompany(2, "Empty Yard");
-    EXPECT_TRUE(customers::addressListReport(*conn, "2").texts().contains("Address list for Empty Yard"));
+    EXPECT_TRUE(customers::addressListReport(*connection, "2").texts().contains("Address list for Empty Yard"));
 }
 
 class RegistrationsTest : public RemindersTest {
@@ -262,7 +259,7 @@ protected:
         layout.sCodeText = code;
         layout.dFrom = QDate(2026, 3, 1);
         layout.dTo = QDate(2026, 3, 31);
-        return layout.buildReport(*conn);
+        return layout.buildReport(*connection);
     }
 };
 

@@ -45,7 +45,7 @@ protected:
         CustomerFixture::SetUp();
         addCustomer("ANN", "Ann", "Lee", coy, {{"POSTADDR1", "1 Quay St"}, {"POSTADDR2", "Port Hills"}, {"EMAILID", "ann@example.test"}});
         addCustomer("BOB", "Bob", "Ray", coy);
-        conn->exec("UPDATE CLIENTS SET LASTJOBNO = '' WHERE CLICODE = 'ANN'");
+        connection->exec("UPDATE CLIENTS SET LASTJOBNO = '' WHERE CLICODE = 'ANN'");
     }
 
     qint64 addItem(const QString& cli, const QString& type, const QString& regio, const QString& desc,
@@ -111,7 +111,7 @@ TEST_F(ServiceItemsTest, HubOpensOnTheCompanysDefaultKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
-        conn->exec("UPDATE CBCNTRL SET ITEMTYPE = ?", {QString::fromLatin1(c.control)});
+        connection->exec("UPDATE CBCNTRL SET ITEMTYPE = ?", {QString::fromLatin1(c.control)});
         auto hub = openHub();
         EXPECT_EQ(hub->ListTypeBox->currentText(), QString::fromLatin1(c.listName));
         EXPECT_EQ(listed(*hub), c.regos);
@@ -160,8 +160,8 @@ TEST_F(ServiceItemsTest, SearchesFindItemsAndTreatWildcardsAsText)
     hub->DescSrchEdit->setText("100%");
     EXPECT_EQ(hub->currentValue("ITEMREGIO"), "XY%7");
     // "%" alone is a character to find, not "anything".
-    EXPECT_EQ(customers::findItemRegistration(*conn, coy, customers::ItemSearch::Registration, "C%"), QString());
-    EXPECT_EQ(customers::findItemRegistration(*conn, coy, customers::ItemSearch::Registration, "_BC"), QString());
+    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "C%"), QString());
+    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "_BC"), QString());
     // An item of another kind is found but not listed: the selection stays.
     hub->RegioSrchEdit->setText("ZZZ");
     EXPECT_EQ(hub->currentValue("ITEMREGIO"), "XY%7");
@@ -362,7 +362,7 @@ TEST_F(ServiceItemsTest, JobCardFromItem)
 {
     const QDate today = QDate::currentDate();
     const qint64 gen = addItem("ANN", "GEN", "G1", "BOLT", today.addDays(-5), 1, {"M1", "2020", "Red"});
-    conn->exec("UPDATE CBCNTRL SET ITEMTYPE = 'GEN'");
+    connection->exec("UPDATE CBCNTRL SET ITEMTYPE = 'GEN'");
     auto hub = openHub();
     ASSERT_TRUE(hub->selectRegistration("G1"));
     hub->JobCardBtnClick();

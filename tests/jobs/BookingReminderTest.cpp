@@ -35,7 +35,7 @@ TEST_F(BookingReminder, GoesThroughTheMailServer)
     connection->exec("UPDATE CLIWIP SET EMAILID = 'john@example.test' WHERE CLICODE = 'SMITH'");
     addRow("QJSERVICE", {{"COYCODE", 1}, {"SERVCODE", "WOF"}, {"SERVDESCR", "Warrant of fitness"}});
     mail_tests::SmtpTestServer server;
-    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, temp.path("received"), certs,
+    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, folders.path("received"), certs,
                                        "frontdesk", "Typed-At-Each-Send-7");
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     mail::SmtpSender::redirectForTests("SMTP.shop.test", 25, "127.0.0.1", server.port());

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 
@@ -14,17 +13,10 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Controls.h"
 #include "tests/jobs/JobCardFixture.h"
+#include "support/DataFixture.h"
 
 namespace jobs_tests {
 namespace {
-
-QString pdfText(const QString& pdf)
-{
-    QProcess tool;
-    tool.start("pdftotext", {"-layout", pdf, "-"});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
 
 class JobSheet : public JobCardTest {
 protected:
@@ -42,9 +34,9 @@ protected:
 
     QString printed(const jobs::JobSheetRequest& request)
     {
-        const QString pdf = temp.path("sheet.pdf");
+        const QString pdf = folders.path("sheet.pdf");
         report::exportPdf(jobs::buildJobSheet(*connection, request), pdf);
-        return pdfText(pdf);
+        return testing_support::pdfText(pdf, true);
     }
 };
 

@@ -11,20 +11,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/ui/Dialogs.h"
-#include "support/TestFolders.h"
+#include "support/DataFixture.h"
 
 namespace jobs_tests {
 
-class JobsTest : public ::testing::Test {
+class JobsTest : public testing_support::DataFixture {
 protected:
-    void SetUp() override
-    {
-        folder = temp.makeDataFolder();
-        connection = db::Connection::openFolder(folder);
-    }
-
-    // Appends one row with the given fields.
+    // Appends one row with the given fields through a table cursor (widths and types applied).
     void addRow(const QString& table, const QVariantMap& fields)
     {
         db::Table t(*connection, table);
@@ -33,20 +26,6 @@ protected:
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             t.setValue(it.key(), it.value());
         t.post();
-    }
-
-    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"),
-              const QVariantList& values = {})
-    {
-        return connection->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table
-                                      + QStringLiteral(" WHERE ") + condition,
-                                  values)
-            .toInt();
-    }
-
-    QVariant scalar(const QString& sql, const QVariantList& values = {})
-    {
-        return connection->scalar(sql, values);
     }
 
     // The company control row (CBCNTRL) of company `coy`, made when the folder has none.
@@ -58,10 +37,6 @@ protected:
                          {name, noMinutes, coy});
     }
 
-    testing_support::TempFolders temp;
-    QString folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScriptedDialogs dialogs;
 };
 
 } // namespace jobs_tests

@@ -7,7 +7,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 
 #include "jobs/TSDirectForm.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/jobs/JobCardFixture.h"
+#include "support/DataFixture.h"
 
 namespace jobs_tests {
 namespace {
@@ -177,14 +177,6 @@ TEST_F(Timesheets, BilledRowsCannotBeChangedAndUnbilledOnesCan)
     EXPECT_TRUE(form->ExitBtn->isEnabled());
 }
 
-QString pdfText(const QString& pdf)
-{
-    QProcess tool;
-    tool.start("pdftotext", {"-layout", pdf, "-"});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
 TEST_F(Timesheets, StaffTimesheetAndAuditReports)
 {
     const QDate today = QDate::currentDate();
@@ -202,10 +194,10 @@ TEST_F(Timesheets, StaffTimesheetAndAuditReports)
         addRow("TSLEDGER", {{"COYCODE", 1}, {"EMPCODE", r.emp}, {"EMPCOY", QString(r.emp) + "-1"}, {"JOBNO", r.job},
                             {"JOBCODE", r.activity}, {"CLICODE", r.cli}, {"ENTRYDATE", today.addDays(-r.daysAgo)},
                             {"UNITS", r.units}, {"DESCR", "Work " + QString(r.emp)}});
-    const QString pdf = temp.path("timesheet.pdf");
+    const QString pdf = folders.path("timesheet.pdf");
 
     report::exportPdf(jobs::buildStaffTimesheet(*connection, 1, "ANN", "Ann Marsh", today.addDays(-14), today), pdf);
-    QString text = pdfText(pdf);
+    QString text = testing_support::pdfText(pdf, true);
     for (const char* expected : {"Employee timesheet for : Ann Marsh", "The period :", "Harbour Marine",
                                  "Outboard service", "Hull cleaning", "Total units this sta", "3.50"})
         EXPECT_TRUE(text.simplified().contains(QString::fromLatin1(expected))) << expected << "\n" << qPrintable(text);
@@ -218,7 +210,7 @@ TEST_F(Timesheets, StaffTimesheetAndAuditReports)
                     .pages.isEmpty());
 
     report::exportPdf(jobs::buildTimesheetAudit(*connection, 1, today.addDays(-7), today), pdf);
-    text = pdfText(pdf).simplified();
+    text = testing_support::pdfText(pdf, true).simplified();
     for (const char* expected : {"Employee Timesheet Audit Report", "Employee : ANN Ann Marsh", "Employee : BOB Bob K Lee",
                                  "Employee : OLD Old Timer", "Total units this employee : 3.50",
                                  "Total units this employee : 4.00", "Total units this employee : 0.50",

@@ -393,6 +393,14 @@ TEST_F(ValidationFormTest, KeysTabsAndClosingFollowTheMode)
     form->AddEmpButtonClick();
     EXPECT_TRUE(form->ExitButton->isEnabled());
     EXPECT_FALSE(form->NewRatesButton->isEnabled());
+    // F10 and F11 do what their disabled buttons do: nothing, no rate row for the unsaved code.
+    form->EmployeeCodeEdit->setText(QStringLiteral("new1"));
+    dialogs.clear();
+    form->FormKeyDown(Qt::Key_F10);
+    form->FormKeyDown(Qt::Key_F11);
+    EXPECT_TRUE(form->bAppending);
+    EXPECT_EQ(dialogs.formsShown(), QStringList());
+    EXPECT_EQ(count("EMPRATES"), 0);
     EXPECT_TRUE(form->runClose());
     EXPECT_EQ(count("TIMCODE"), 0);
 }

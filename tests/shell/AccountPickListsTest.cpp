@@ -13,6 +13,7 @@
 #include "shell/DeptAcctListForm.h"
 #include "shell/DeptViewForm.h"
 #include "ShellFixture.h"
+#include "support/DataFixture.h"
 
 namespace {
 
@@ -166,10 +167,7 @@ TEST_F(AccountPickListsTest, AuditListPrintsTheChartOfAccounts)
     ASSERT_TRUE(doc.has_value());
     const QString pdf = folders.path("audit.pdf");
     report::exportPdf(*doc, pdf);
-    QProcess tool;
-    tool.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(tool.waitForFinished());
-    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString text = testing_support::pdfText(pdf, true);
     for (const QString expected : {"Page : 1", "Quillfens Coinmarsh - chart of accounts", "Printed :", "Harbour Marine",
                                     "Code", "Description", "Type", "Status", "G.S.T. Applies"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();

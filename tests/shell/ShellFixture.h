@@ -9,20 +9,12 @@
 #include <QVariant>
 
 #include "platform/db/Connection.h"
-#include "platform/ui/Dialogs.h"
-#include "support/TestFolders.h"
+#include "support/DataFixture.h"
 
 namespace shell_tests {
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public testing_support::DataFixture {
 protected:
-    void makeFolder(const db::CreateOptions& options = {})
-    {
-        folder = folders.makeDataFolder(options);
-        connection = db::Connection::openFolder(folder);
-    }
-    void SetUp() override { makeFolder(); }
-
     // Sets fields of the first company row.
     void setCompany(const QVariantMap& values)
     {
@@ -33,11 +25,6 @@ protected:
     {
         return connection->scalar(QStringLiteral("SELECT %1 FROM CBCNTRL WHERE COYCODE = 1").arg(field));
     }
-
-    testing_support::TempFolders folders;
-    QString folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScriptedDialogs dialogs;
 };
 
 } // namespace shell_tests

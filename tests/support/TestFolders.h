@@ -11,12 +11,21 @@
 
 namespace testing_support {
 
+// A file of the source tree (`relative` to its top, e.g. "tests/platform/mail/x.py"), found
+// wherever the tests were built.
+QString sourcePath(const QString& relative);
+
+// Makes `folder` a new data folder with every table of the schema (less the options' modules),
+// as a new business's folder is. How it is made is this function's affair (today: a copy of a
+// template built once per test program).
+void freshDataFolder(const QString& folder, const db::CreateOptions& options = {});
+
 class TempFolders {
 public:
     TempFolders();
     QString root() const { return dir_.path(); }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    // Creates a data folder from the schema below the root and makes it the "ZRC" alias.
+    // A fresh data folder (freshDataFolder) below the root, made the "ZRC" alias.
     QString makeDataFolder(const db::CreateOptions& options = {}, const QString& name = "data");
 
 private:

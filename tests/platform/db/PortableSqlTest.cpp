@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestFolders.h"
+
 namespace {
 
 // The string literals of a C++ source, joined: SQL is written in them.
@@ -36,7 +38,7 @@ TEST(PortableSql, SubsystemCodeUsesNoEngineDialect)
     };
     const QStringList skipped{"platform", "tests", "bench", "build", ".git", "scripts", "cmake"};
     QStringList found;
-    const QString root = QDir(QStringLiteral(ZRC_TESTS_SOURCE_DIR "/..")).absolutePath();
+    const QString root = QDir(testing_support::sourcePath(QString())).absolutePath();
     QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {

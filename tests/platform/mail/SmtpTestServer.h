@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/TestFolders.h"
+
 namespace mail_tests {
 
 // Certificates of one test CA: the CA itself and a server certificate for 127.0.0.1,
@@ -83,7 +85,7 @@ public:
     {
         out_ = outFolder;
         QDir().mkpath(out_);
-        const QString script = QStringLiteral(ZRC_TESTS_SOURCE_DIR "/platform/mail/smtp_test_server.py");
+        const QString script = testing_support::sourcePath(QStringLiteral("tests/platform/mail/smtp_test_server.py"));
         // Debian's interpreter carries the aiosmtpd package, whatever else is first on the path.
         QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
         if (python.isEmpty())

@@ -58,6 +58,24 @@ TEST(ReportPreview, OpenPreviewRefusesASecondRunByCaption)
     EXPECT_EQ(dialogs.log().size(), 3);
 }
 
+TEST(ReportPreview, OpensAtTheTopOfTheFirstPage)
+{
+    ui::ScriptedDialogs dialogs;
+    report::RowSet rows({"NAME"});
+    rows.add({"Title line"});
+    report::Report r;
+    r.setCustomPage(210, 297, {10, 10, 10, 10});  // a page taller than the window is wide
+    r.detail().setHeight(10).field("NAME", 0, 0, 80, 6);
+    r.setSource(rows);
+    QPointer<report::PreviewWindow> window = report::Preview::show(r.build(), QStringLiteral("Phone list"));
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isAtTop());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ReportPreview, ZoomedToFitAndModalPreviews)
 {
     ui::ScriptedDialogs dialogs;

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "support/TestFolders.h"
+#include "support/DataFixture.h"
 
 namespace report_test {
 
@@ -62,14 +63,7 @@ inline QString runTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-inline QString pdfText(const QString& pdf, bool layout = false)
-{
-    QStringList arguments;
-    if (layout)
-        arguments << QStringLiteral("-layout");
-    arguments << pdf << QStringLiteral("-");
-    return runTool(QStringLiteral("pdftotext"), arguments);
-}
+using testing_support::pdfText;
 
 // One file of a zip archive (a spreadsheet), read with python3, which the build machines have.
 inline QString zipEntry(const QString& zip, const QString& entry)

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
@@ -116,6 +118,28 @@ TEST_F(FormTest, PlacementIsCreatedEmptyWrittenOnCloseAndRestoredOnShow)
         EXPECT_EQ(again.size(), QSize(410, 320));
         EXPECT_EQ(again.pos(), QPoint(file.readInteger("PlacedForm", "Left"), file.readInteger("PlacedForm", "Top")));
     }
+}
+
+TEST_F(FormTest, AStoredPlacementNeverPutsAWindowBeyondTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ini::IniFile file(sys::cashIniPath());
+    file.writeInteger("BigForm", "Left", screen.right() + 500);
+    file.writeInteger("BigForm", "Top", -300);
+    file.writeInteger("BigForm", "Width", screen.width() + 700);
+    file.writeInteger("BigForm", "Height", screen.height() + 800);
+    file.save();
+    RecordingForm form(nullptr, QStringLiteral("BigForm"));
+    form.runShow();
+    EXPECT_TRUE(screen.contains(form.geometry())) << form.geometry().x() << "," << form.geometry().y();
+    EXPECT_EQ(form.size(), screen.size());
+
+    // A window grown past the screen (a large picture) is saved as the screen shows it.
+    form.resize(screen.width() + 200, screen.height() + 100);
+    ASSERT_TRUE(form.runClose());
+    const ini::IniFile saved(sys::cashIniPath());
+    EXPECT_LE(saved.readInteger("BigForm", "Width"), screen.width());
+    EXPECT_LE(saved.readInteger("BigForm", "Height"), screen.height());
 }
 
 TEST_F(FormTest, MissingKeysKeepTheCurrentPlacementAndStateIsRestored)

@@ -1,0 +1,101 @@
+// The record-mode helper: a record form is browsing, adding or editing. The helper enables the
+// form's buttons for the mode, binds the function keys to them (F2 add, F3 edit, F4 save,
+// F5 cancel, F6 delete, F10 to F12 add, edit and delete a line) so that a key does exactly
+// what its button does and nothing while that button is disabled, enables the boxes that are
+// typed into only while a record is open and the grid and navigator only while browsing, and
+// after every change of mode puts the keyboard focus on the grid (browsing) or the first box
+// (adding or editing) — never on a button that deletes, so a stray Space after "Save" cannot
+// delete the record just saved.
+//
+// Use:
+//     mode_ = new ui::RecordMode(this);
+//     mode_->setButton(ui::RecordMode::Add, AddBtn);
+//     mode_->setButton(ui::RecordMode::Delete, DeleteBtn, [this](ui::RecordMode::State s) {
+//         return s == ui::RecordMode::Browse && DBGrid1->rowCount() > 0; });
+//     mode_->setBrowseWidgets({DBGrid1, Navigator});
+//     mode_->setEntryWidgets({CodeEdit, NameEdit});
+//     mode_->setFocusTargets(DBGrid1, CodeEdit);
+//     mode_->setMode(ui::RecordMode::Add);        // in AddBtnClick, and so on
+// A form whose buttons follow more than the mode calls refresh() when that changes.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+namespace ui {
+
+class Form;
+
+class RecordMode {
+public:
+    enum State { Browse, Add, Edit };
+    enum Action { AddAction, EditAction, SaveAction, CancelAction, DeleteAction, ExitAction,
+                  AddLineAction, EditLineAction, DeleteLineAction };
+    // Short names for setButton.
+    static constexpr Action AddButton = AddAction, EditButton = EditAction, SaveButton = SaveAction,
+                            CancelButton = CancelAction, DeleteButton = DeleteAction, ExitButton = ExitAction,
+                            AddLineButton = AddLineAction, EditLineButton = EditLineAction,
+                            DeleteLineButton = DeleteLineAction;
+    using Rule = std::function<bool(State)>;
+
+    explicit RecordMode(Form* form);
+
+    // `button` does `action`: it is enabled by `enabledWhen` (by default add, edit, delete and
+    // exit while browsing; save, cancel and the line buttons while adding or editing) and its
+    // function key (none for exit) clicks it. The delete buttons never take the focus after a
+    // change of mode. Several buttons may share one action (only the first gets the key).
+    void setButton(Action action, QAbstractButton* button, Rule enabledWhen = {});
+    // Any other widget enabled by a rule of its own (e.g. "Change rates" only while editing).
+    void setRule(QWidget* widget, Rule enabledWhen);
+    // Enabled only while browsing (grids, navigators, search boxes, page tabs).
+    void setBrowseWidgets(std::initializer_list<QWidget*> widgets);
+    void addBrowseWidget(QWidget* widget);
+    // Enabled only while adding or editing (the record's boxes).
+    void setEntryWidgets(std::initializer_list<QWidget*> widgets);
+    void addEntryWidget(QWidget* widget);
+    // Where the focus goes: `browse` after returning to browsing, `entry` on add and edit
+    // (nullptr: the first enabled box in tab order that is not a delete button).
+    void setFocusTargets(QWidget* browse, QWidget* entry);
+    // Runs after every change of mode (and refresh), e.g. to show "Browsing" in a status bar.
+    void setChanged(std::function<void(State)> changed) { changed_ = std::move(changed); }
+
+    // Enables everything for `state` and moves the focus.
+    void setMode(State state);
+    // Enables everything again for the current state, without moving the focus.
+    void refresh();
+
+    State state() const { return state_; }
+    bool browsing() const { return state_ == Browse; }
+    bool adding() const { return state_ == Add; }
+    bool editing() const { return state_ == Edit; }
+    bool changing() const { return state_ != Browse; }
+
+    // The status text of a mode: "Browsing", "Adding data", "Editing".
+    static QString stateText(State state);
+
+private:
+    struct Entry {
+        QPointer<QWidget> widget;
+        Rule rule;
+        bool deletes = false;
+    };
+    void apply();
+    void moveFocus();
+    bool isDeleteButton(QWidget* widget) const;
+
+    Form* form_;
+    State state_ = Browse;
+    QList<Entry> entries_;
+    QPointer<QWidget> browseFocus_;
+    QPointer<QWidget> entryFocus_;
+    std::function<void(State)> changed_;
+};
+
+} // namespace ui

@@ -1,0 +1,64 @@
+// The record navigator "|< < > >|".
+#include "platform/ui/RecordNavigator.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "platform/ui/DataGrid.h"
+
+namespace ui {
+
+RecordNavigator::RecordNavigator(QWidget* parent, DataGrid* grid, const QString& hint)
+    : RecordNavigator(parent,
+                      Cursor{[grid] { return grid->rowCount(); }, [grid] { return grid->currentRow(); },
+                             [grid](int row) { grid->setCurrentRow(row); }},
+                      hint)
+{
+}
+
+RecordNavigator::RecordNavigator(QWidget* parent, Cursor cursor, const QString& hint)
+    : QWidget(parent)
+    , cursor_(std::move(cursor))
+{
+    build(hint);
+}
+
+void RecordNavigator::build(const QString& hint)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    const auto add = [this, row, &hint](const char* caption, const char* name, void (RecordNavigator::*step)()) {
+        auto* b = new QToolButton(this);
+        b->setText(QLatin1String(caption));
+        b->setObjectName(QLatin1String(name) + QStringLiteral("Btn"));
+        b->setToolTip(hint.isEmpty() ? QLatin1String(name) : hint);
+        b->setMinimumWidth(28);
+        connect(b, &QToolButton::clicked, this, [this, step] { (this->*step)(); });
+        row->addWidget(b);
+        return b;
+    };
+    FirstButton = add("|<", "First", &RecordNavigator::first);
+    PriorButton = add("<", "Prior", &RecordNavigator::prior);
+    NextButton = add(">", "Next", &RecordNavigator::next);
+    LastButton = add(">|", "Last", &RecordNavigator::last);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void RecordNavigator::first() { moveTo(0); }
+void RecordNavigator::prior() { moveTo(std::max(0, cursor_.current() - 1)); }
+void RecordNavigator::next() { moveTo(std::min(cursor_.count() - 1, cursor_.current() + 1)); }
+void RecordNavigator::last() { moveTo(cursor_.count() - 1); }
+
+void RecordNavigator::moveTo(int row)
+{
+    if (cursor_.count() <= 0 || row < 0)
+        return;
+    cursor_.moveTo(row);
+    if (moved_)
+        moved_();
+}
+
+} // namespace ui

@@ -1,0 +1,66 @@
+// The fixture base of data-folder tests.
+#include "support/DataFixture.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace testing_support {
+
+void DataFixture::makeFolder(const db::CreateOptions& options)
+{
+    connection.reset();
+    folder = folders.makeDataFolder(options, folderCount_++ == 0 ? QStringLiteral("data")
+                                                                 : QStringLiteral("data%1").arg(folderCount_));
+    connection = db::Connection::openFolder(folder);
+}
+
+void DataFixture::insert(const QString& table, const QVariantMap& values)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList bound;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << it.key();
+        marks << QStringLiteral("?");
+        bound << it.value();
+    }
+    connection->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')),
+                     bound);
+}
+
+int DataFixture::count(const QString& table, const QString& condition, const QVariantList& values)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    return connection->scalar(sql, values).toInt();
+}
+
+QVariant DataFixture::scalar(const QString& sql, const QVariantList& values)
+{
+    return connection->scalar(sql, values);
+}
+
+QString pdfText(const QString& pdf, bool layout)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftotext is not installed (Debian package poppler-utils): the PDF cannot be read";
+        return QString();
+    }
+    QStringList arguments;
+    if (layout)
+        arguments << QStringLiteral("-layout");
+    arguments << pdf << QStringLiteral("-");
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext could not read " << pdf.toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace testing_support
