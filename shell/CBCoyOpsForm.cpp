@@ -33,22 +33,7 @@ namespace shell {
 namespace {
 
 const QString NotSetUpName = QStringLiteral("Name");
-const QString EftposButton = QStringLiteral("EFTPOS/ cash payments");
-const QString ShutdownButton = QStringLiteral("Shutdown workshop");
 const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control panel : ");
-
-// The panel's buttons in the order they are laid out. The forms they open belong to areas that
-// are added one by one; until an area's form is in the program its button stays disabled.
-// Enabled so far: "Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
-// "Manage customer items", "Gearwell", "System settings" and "Shutdown workshop".
-const QStringList PanelCaptions = {
-    "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
-    "EFTPOS/ cash payments", "Stock management", "Job quotes", "Supplier operations",
-    "Recurring transactions", "Pay suppliers", "Bank transactions", "Balance  sheet",
-    "Financial reports", "G.S.T. returns", "Utilities (backup / restore)", "Maintain jobs",
-    "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
-    "Manage customer items", "Gearwell", "System settings", "Shutdown workshop",
-};
 
 } // namespace
 
@@ -91,36 +76,52 @@ void TCBCoyOpsForm::buildLayout()
     BusNameEdit->setFont(nameFont);
     outer->addWidget(nameGroup);
 
+    // The panel's buttons in the order they are laid out, each with the pointer that names it
+    // and what it opens. The forms belong to areas that are added one by one; a button whose
+    // area is not in the program yet has no handler and stays disabled.
+    struct PanelButton {
+        const char* caption;
+        QPushButton* TCBCoyOpsForm::*slot;
+        void (TCBCoyOpsForm::*handler)();
+    };
+    using F = TCBCoyOpsForm;
+    const PanelButton panel[] = {
+        {"Customer invoices", &F::CustomerInvoicesBtn, nullptr},
+        {"Customer operations", &F::CustomerOperationsBtn, nullptr},
+        {"Jobs progress (from ledgers)", &F::JobsProgressBtn, nullptr},
+        {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
+        {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
+        {"Stock management", &F::StockManagementBtn, nullptr},
+        {"Job quotes", &F::JobQuotesBtn, nullptr},
+        {"Supplier operations", &F::SupplierOperationsBtn, nullptr},
+        {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
+        {"Pay suppliers", &F::PaySuppliersBtn, nullptr},
+        {"Bank transactions", &F::BankTransactionsBtn, nullptr},
+        {"Balance  sheet", &F::BalanceSheetBtn, nullptr},
+        {"Financial reports", &F::FinancialReportsBtn, nullptr},
+        {"G.S.T. returns", &F::GSTReturnsBtn, nullptr},
+        {"Utilities (backup / restore)", &F::UtilitiesBtn, nullptr},
+        {"Maintain jobs", &F::MaintainJobsBtn, &F::MaintainJobsBtnClick},
+        {"Jobs Control", &F::JobsControlBtn, &F::JobsControlBtnClick},
+        {"Bookings", &F::BookingsBtn, &F::BookingsBtnClick},
+        {"Ledger  entries", &F::LedgerEntriesBtn, &F::LedgerEntriesBtnClick},
+        {"Actions  center", &F::ActionsCenterBtn, &F::ActionsCenterBtnClick},
+        {"Manage customer items", &F::CustomerItemsBtn, &F::CustomerItemsBtnClick},
+        {"Gearwell", &F::GearwellBtn, &F::GearwellBtnClick},
+        {"System settings", &F::SystemSettingsBtn, &F::SystemSettingsBtnClick},
+        {"Shutdown workshop", &F::ShutdownBtn, &F::ShutdownBtnClick},
+    };
     auto* grid = new QGridLayout;
-    for (int i = 0; i < PanelCaptions.size(); ++i) {
-        auto* b = new ui::TouchButton(PanelCaptions[i], this);
-        b->setEnabled(false);
-        grid->addWidget(b, i / 4, i % 4);
-        buttons_.insert(PanelCaptions[i], b);
+    for (const PanelButton& def : panel) {
+        auto* b = new ui::TouchButton(QString::fromUtf8(def.caption), this);
+        b->setEnabled(def.handler != nullptr);
+        if (def.handler)
+            QObject::connect(b, &QPushButton::clicked, this, [this, handler = def.handler] { (this->*handler)(); });
+        grid->addWidget(b, int(buttons_.size()) / 4, int(buttons_.size()) % 4);
+        this->*def.slot = b;
+        buttons_ << b;
     }
-    captions_ = PanelCaptions;
     outer->addLayout(grid, 1);
-
-    for (const QString& caption : {QStringLiteral("Gearwell"), QStringLiteral("System settings"),
-                                   QStringLiteral("Maintain jobs"), QStringLiteral("Ledger  entries"),
-                                   QStringLiteral("Actions  center"), QStringLiteral("Manage customer items"),
-                                   QStringLiteral("Jobs Control"), QStringLiteral("Bookings")})
-        buttons_.value(caption)->setEnabled(true);
-    QObject::connect(buttons_.value("Jobs Control"), &QPushButton::clicked, this, [this] { JobsControlBtnClick(); });
-    QObject::connect(buttons_.value("Bookings"), &QPushButton::clicked, this, [this] { BookingsBtnClick(); });
-    QObject::connect(buttons_.value("Actions  center"), &QPushButton::clicked, this, [this] { ActionsCenterBtnClick(); });
-    QObject::connect(buttons_.value("Manage customer items"), &QPushButton::clicked, this,
-                     [this] { CustomerItemsBtnClick(); });
-    QObject::connect(buttons_.value("Maintain jobs"), &QPushButton::clicked, this, [this] { MaintainJobsBtnClick(); });
-    QObject::connect(buttons_.value("Ledger  entries"), &QPushButton::clicked, this, [this] { LedgerEntriesBtnClick(); });
-    QObject::connect(buttons_.value("Gearwell"), &QPushButton::clicked, this, [this] { GearwellBtnClick(); });
-    QObject::connect(buttons_.value("System settings"), &QPushButton::clicked, this,
-                     [this] { SystemSettingsBtnClick(); });
-
-    QPushButton* shutdown = buttons_.value(ShutdownButton);
-    shutdown->setEnabled(true);
-    QObject::connect(shutdown, &QPushButton::clicked, this, [this] { ShutdownBtnClick(); });
-    QObject::connect(buttons_.value(EftposButton), &QPushButton::clicked, this, [this] { EFTPOSPaymentsBtnClick(); });
 
     auto* bottom = new QHBoxLayout;
     auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
@@ -146,12 +147,19 @@ void TCBCoyOpsForm::buildLayout()
 
 QPushButton* TCBCoyOpsForm::button(const QString& caption) const
 {
-    return buttons_.value(caption);
+    for (QPushButton* b : buttons_) {
+        if (b->text() == caption)
+            return b;
+    }
+    return nullptr;
 }
 
 QStringList TCBCoyOpsForm::buttonCaptions() const
 {
-    return captions_;
+    QStringList out;
+    for (const QPushButton* b : buttons_)
+        out << b->text();
+    return out;
 }
 
 bool TCBCoyOpsForm::openConnection()
@@ -364,7 +372,7 @@ bool TCBCoyOpsForm::OpenTables()
                     iEFTPOSId = 2;
             }
         }
-        buttons_.value(EftposButton)->setVisible(eftposOn);
+        EFTPOSPaymentsBtn->setVisible(eftposOn);
         return true;
     } catch (const std::exception&) {
         ui::beep();
@@ -400,7 +408,7 @@ void TCBCoyOpsForm::startEftpos()
     // The EFTPOS start forms belong to the point-of-sale area, which is not part of this
     // program yet: EFTPOS is not reported as running.
     if (!bEFTPOSOn)
-        buttons_.value(EftposButton)->hide();
+        EFTPOSPaymentsBtn->hide();
 }
 
 void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()

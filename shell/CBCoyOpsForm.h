@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include <QHash>
+#include <QList>
 #include <QString>
 
 #include "platform/ui/Form.h"
@@ -62,7 +62,36 @@ public:
     void SystemSettingsBtnClick();
     void ShutdownBtnClick();
 
-    // The panel's button with `caption` (nullptr when there is none).
+    // The panel's buttons, in the order they are laid out. The form's own code reaches them
+    // only through these pointers; a button of an area not yet in the program is disabled.
+    QPushButton* CustomerInvoicesBtn = nullptr;
+    QPushButton* CustomerOperationsBtn = nullptr;
+    QPushButton* JobsProgressBtn = nullptr;
+    QPushButton* InvoicePaymentsBtn = nullptr;
+    QPushButton* EFTPOSPaymentsBtn = nullptr;
+    QPushButton* StockManagementBtn = nullptr;
+    QPushButton* JobQuotesBtn = nullptr;
+    QPushButton* SupplierOperationsBtn = nullptr;
+    QPushButton* RecurringTransactionsBtn = nullptr;
+    QPushButton* PaySuppliersBtn = nullptr;
+    QPushButton* BankTransactionsBtn = nullptr;
+    QPushButton* BalanceSheetBtn = nullptr;
+    QPushButton* FinancialReportsBtn = nullptr;
+    QPushButton* GSTReturnsBtn = nullptr;
+    QPushButton* UtilitiesBtn = nullptr;
+    QPushButton* MaintainJobsBtn = nullptr;
+    QPushButton* JobsControlBtn = nullptr;
+    QPushButton* BookingsBtn = nullptr;
+    QPushButton* LedgerEntriesBtn = nullptr;
+    QPushButton* ActionsCenterBtn = nullptr;
+    QPushButton* CustomerItemsBtn = nullptr;
+    QPushButton* GearwellBtn = nullptr;
+    QPushButton* SystemSettingsBtn = nullptr;
+    QPushButton* ShutdownBtn = nullptr;
+
+    // The buttons in layout order, and a look-up by caption for reading the panel as a user
+    // sees it (nullptr when no button has that caption).
+    QList<QPushButton*> panelButtons() const { return buttons_; }
     QPushButton* button(const QString& caption) const;
     QStringList buttonCaptions() const;
 
@@ -85,8 +114,7 @@ private:
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Table> ControlTable;
     std::unique_ptr<db::Table> PosSettingsTable;
-    QHash<QString, QPushButton*> buttons_;
-    QStringList captions_;
+    QList<QPushButton*> buttons_;
     bool activating_ = false;
 };
 

@@ -207,12 +207,14 @@ void TQORCoyOpsForm::buildLayout()
         {QStringLiteral("Job reports"), nullptr},
         {QStringLiteral("Job Control"), &TQORCoyOpsForm::JobControlBtnClick},
         {QStringLiteral("Customer items management"), &TQORCoyOpsForm::CustomerItemsBtnClick},
-        {QStringLiteral("Workshop settings"), &TQORCoyOpsForm::WorkshopSettingsBtnClick},
-        {QStringLiteral("Workshop control"), &TQORCoyOpsForm::WorkshopControlBtnClick},
-        {QStringLiteral("Exit Workshop operations"), &TQORCoyOpsForm::ExitBtnClick},
     };
     for (const auto& [caption, handler] : side)
         column->addWidget(makeButton(caption, handler));
+    WorkshopSettingsBtn = makeButton(QStringLiteral("Workshop settings"), &TQORCoyOpsForm::WorkshopSettingsBtnClick);
+    WorkshopControlBtn = makeButton(QStringLiteral("Workshop control"), &TQORCoyOpsForm::WorkshopControlBtnClick);
+    for (QPushButton* b : {WorkshopSettingsBtn, WorkshopControlBtn,
+                           makeButton(QStringLiteral("Exit Workshop operations"), &TQORCoyOpsForm::ExitBtnClick)})
+        column->addWidget(b);
     column->addStretch();
     outer->addLayout(column);
 
@@ -272,8 +274,9 @@ void TQORCoyOpsForm::FormActivate()
         }
         bTablesOpen = true;
     }
-    for (const QString& caption : {QStringLiteral("Workshop settings"), QStringLiteral("Workshop control")})
-        buttons_.value(caption)->setVisible(!bFrmWkshp);
+    // The workstation edition has its own settings and control forms.
+    for (QPushButton* b : {WorkshopSettingsBtn, WorkshopControlBtn})
+        b->setVisible(!bFrmWkshp);
     setBackgroundColour(ui::HubColour);
     try {
         db::Query company(*connection_);

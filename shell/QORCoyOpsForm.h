@@ -63,6 +63,9 @@ public:
     // The value label of a summary caption ("Staff charges :" ...).
     QLabel* summaryValue(const QString& caption) const { return summary_.value(caption); }
 
+    // Hidden when the hub is opened from the workstation edition.
+    QPushButton* WorkshopSettingsBtn = nullptr;
+    QPushButton* WorkshopControlBtn = nullptr;
     QLineEdit* BusNameEdit = nullptr;
     QLineEdit* CoyDescEdit = nullptr;
     QDateEdit* StartDatePicker = nullptr;

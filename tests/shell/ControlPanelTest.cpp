@@ -120,7 +120,7 @@ TEST_F(ControlPanelTest, HubsGetTheCompanyAndSettingsChangesShowAtOnce)
     });
     TCBCoyOpsForm panel;
     panel.runShow();
-    panel.button("Gearwell")->click();
+    panel.GearwellBtn->click();
     EXPECT_EQ(hubCompany, 1);
     EXPECT_EQ(hubAccess, 1);
 
@@ -133,12 +133,12 @@ TEST_F(ControlPanelTest, HubsGetTheCompanyAndSettingsChangesShowAtOnce)
         companies << form.iCoyCode;
         return int(QDialog::Rejected);
     });
-    panel.button("Maintain jobs")->click();
-    panel.button("Ledger  entries")->click();
+    panel.MaintainJobsBtn->click();
+    panel.LedgerEntriesBtn->click();
     EXPECT_EQ(companies, (QList<int>{1, 1}));
 
     hubCompany = hubAccess = -1;
-    panel.button("System settings")->click();
+    panel.SystemSettingsBtn->click();
     EXPECT_EQ(hubCompany, 1);
     EXPECT_EQ(hubAccess, 1);
     EXPECT_EQ(panel.BusNameEdit->text(), QStringLiteral("Harbour Marine Ltd"));
@@ -174,24 +174,65 @@ TEST_F(ControlPanelTest, SetUpCompanyIsLoadedIntoThePanel)
     ASSERT_TRUE(panel.runClose());
 }
 
-TEST_F(ControlPanelTest, HasItsTwentyFourButtonsWithOnlyTheBuiltOnesEnabled)
+TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaIsBuilt)
 {
-    const QStringList expected = {
-        "Customer invoices", "Customer operations", "Jobs progress (from ledgers)", "Invoice payments",
-        "EFTPOS/ cash payments", "Stock management", "Job quotes", "Supplier operations",
-        "Recurring transactions", "Pay suppliers", "Bank transactions", "Balance  sheet",
-        "Financial reports", "G.S.T. returns", "Utilities (backup / restore)", "Maintain jobs",
-        "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
-        "Manage customer items", "Gearwell", "System settings", "Shutdown workshop"};
+    // Each button in layout order: its caption, and the form it opens ("" while its area is not
+    // in the program, so the button is disabled; README.md lists those areas).
+    struct Case {
+        QPushButton* TCBCoyOpsForm::*button;
+        QString caption;
+        QString opens;
+    };
+    const QList<Case> cases = {
+        {&TCBCoyOpsForm::CustomerInvoicesBtn, "Customer invoices", ""},
+        {&TCBCoyOpsForm::CustomerOperationsBtn, "Customer operations", ""},
+        {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", ""},
+        {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", ""},
+        {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
+        {&TCBCoyOpsForm::StockManagementBtn, "Stock management", ""},
+        {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", ""},
+        {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", ""},
+        {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
+        {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", ""},
+        {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", ""},
+        {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", ""},
+        {&TCBCoyOpsForm::FinancialReportsBtn, "Financial reports", ""},
+        {&TCBCoyOpsForm::GSTReturnsBtn, "G.S.T. returns", ""},
+        {&TCBCoyOpsForm::UtilitiesBtn, "Utilities (backup / restore)", ""},
+        {&TCBCoyOpsForm::MaintainJobsBtn, "Maintain jobs", "TQORJobsForm"},
+        {&TCBCoyOpsForm::JobsControlBtn, "Jobs Control", "TJobControlForm"},
+        {&TCBCoyOpsForm::BookingsBtn, "Bookings", "TQJPOSBookingsForm"},
+        {&TCBCoyOpsForm::LedgerEntriesBtn, "Ledger  entries", "TYUXQuickEntryForm"},
+        {&TCBCoyOpsForm::ActionsCenterBtn, "Actions  center", "TWarrQuForm"},
+        {&TCBCoyOpsForm::CustomerItemsBtn, "Manage customer items", "TCustItemsForm"},
+        {&TCBCoyOpsForm::GearwellBtn, "Gearwell", "TQORCoyOpsForm"},
+        {&TCBCoyOpsForm::SystemSettingsBtn, "System settings", "TCBSetupForm"},
+    };
+    setCompany({{"BUSNAME", "Harbour Marine"}});
     TCBCoyOpsForm panel;
-    EXPECT_EQ(panel.buttonCaptions(), expected);
-    for (const QString& caption : expected) {
-        ASSERT_NE(panel.button(caption), nullptr) << caption.toStdString();
-        const bool built = QStringList{"Maintain jobs", "Jobs Control", "Bookings", "Ledger  entries", "Actions  center",
-                                       "Manage customer items", "Gearwell", "System settings",
-                                       "Shutdown workshop"}.contains(caption);
-        EXPECT_EQ(panel.button(caption)->isEnabled(), built) << caption.toStdString();
+    panel.runShow();
+    QStringList captions;
+    for (const Case& c : cases) {
+        QPushButton* b = panel.*c.button;
+        ASSERT_NE(b, nullptr) << c.caption.toStdString();
+        captions << b->text();
+        EXPECT_EQ(b->text(), c.caption);
+        EXPECT_EQ(b->isEnabled(), !c.opens.isEmpty()) << c.caption.toStdString();
+        if (c.opens.isEmpty())
+            continue;
+        dialogs.clear();
+        b->click();
+        EXPECT_EQ(dialogs.formsShown(), QStringList{c.opens}) << c.caption.toStdString();
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << c.caption.toStdString() << ": " << dialogs.texts().join('|').toStdString();
     }
+    // The last button ends the program: it closes the panel and opens nothing.
+    captions << panel.ShutdownBtn->text();
+    EXPECT_EQ(panel.buttonCaptions(), captions);
+    ASSERT_TRUE(panel.ShutdownBtn->isEnabled());
+    dialogs.clear();
+    panel.ShutdownBtn->click();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
 }
 
 TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
@@ -223,10 +264,10 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
         bookingsPrinter = f.iA4idx;
         return 0;
     });
-    panel.button("Actions  center")->click();
-    panel.button("Manage customer items")->click();
-    panel.button("Jobs Control")->click();
-    panel.button("Bookings")->click();
+    panel.ActionsCenterBtn->click();
+    panel.CustomerItemsBtn->click();
+    panel.JobsControlBtn->click();
+    panel.BookingsBtn->click();
     EXPECT_EQ(controlCompany, panel.iCoyCode);
     EXPECT_EQ(bookingsCompany, panel.iCoyCode);
     EXPECT_EQ(bookingsPrinter, -1);
@@ -261,9 +302,9 @@ TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)
         EXPECT_EQ(panel.iEFTPOSId, c.providerId);
         // No start form reports EFTPOS as running, so the payments button goes and stays away.
         EXPECT_FALSE(panel.bEFTPOSOn);
-        EXPECT_TRUE(panel.button("EFTPOS/ cash payments")->isHidden());
+        EXPECT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
         panel.runActivate();
-        EXPECT_TRUE(panel.button("EFTPOS/ cash payments")->isHidden());
+        EXPECT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
         ASSERT_TRUE(panel.runClose());
     }
 }
