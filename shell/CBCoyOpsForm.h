@@ -58,6 +58,7 @@ public:
     void JobsControlBtnClick();
     void BookingsBtnClick();
     void ActionsCenterBtnClick();
+    void StockManagementBtnClick();
     void CustomerItemsBtnClick();
     void SystemSettingsBtnClick();
     void ShutdownBtnClick();

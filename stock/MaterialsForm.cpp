@@ -19,6 +19,7 @@
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -309,7 +310,7 @@ void TMaterialsForm::FormActivate()
     } catch (const db::Error&) {
     }
     setBackgroundColour(ui::WheatColour);
-    StatusPanel2->setText(QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+    StatusPanel2->setText(QLocale(QLocale::English).toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     applyModes();
     showTotals();
     rowChanged();
