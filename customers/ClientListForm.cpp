@@ -19,7 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace customers {
 
@@ -111,7 +111,7 @@ TClientListForm::TClientListForm(QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
     auto* buttons = new QHBoxLayout;
-    buttons->addLayout(shell::gridNavigator(this, DBGrid1));
+    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
     buttons->addWidget(ClosedLabel);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);

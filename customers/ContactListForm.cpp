@@ -16,7 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace customers {
 
@@ -66,7 +66,7 @@ TContactListForm::TContactListForm(QWidget* parent)
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(NewContactBtn, &QPushButton::clicked, this, [this] { NewContactBtnClick(); });
     auto* buttons = new QHBoxLayout;
-    buttons->addLayout(shell::gridNavigator(this, DBGrid1));
+    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
     buttons->addWidget(NewContactBtn);
     buttons->addStretch();
     buttons->addWidget(SelectBtn);

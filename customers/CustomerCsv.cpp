@@ -12,7 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
-#include "platform/system/CodePage.h"
+#include "platform/ini/CodePage.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -59,12 +59,12 @@ const QStringList& customerFileHeadings()
 
 QString fromWindowsCodePage(const QByteArray& bytes)
 {
-    return sys::decodeWindowsText(bytes);
+    return ini::decodeWindowsText(bytes);
 }
 
 QByteArray toWindowsCodePage(const QString& text)
 {
-    return sys::encodeWindowsText(text);
+    return ini::encodeWindowsText(text);
 }
 
 QString csvLine(const QStringList& values)

@@ -3,26 +3,11 @@
 // certificate verified; the password is typed at each send.
 #pragma once
 
-#include <memory>
-
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
+#include "platform/mail/EmailForm.h"
 #include "platform/mail/MailSettings.h"
-#include "platform/mail/SmtpSender.h"
-#include "platform/ui/Form.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace db {
-class Connection;
-}
 
 namespace customers {
 
@@ -34,7 +19,7 @@ QString reminderDateText(const QDate& date);
 // TLS from the first byte on port 465.
 mail::Server reminderServer(const QString& domain, const QString& userName, const mail::MailSettings& settings);
 
-class TReminderEmailForm : public ui::Form {
+class TReminderEmailForm : public mail::EmailForm {
 public:
     explicit TReminderEmailForm(QWidget* parent = nullptr);
     ~TReminderEmailForm() override;
@@ -44,35 +29,12 @@ public:
     QString sPurpose;
     QString sItemDesc;
     QString sDate;
-    bool bSent = false;
 
-    QLineEdit* UserNameEdit = nullptr;
-    QLineEdit* PasswordEdit = nullptr;
-    QLineEdit* ToEdit = nullptr;
-    QLineEdit* FromEdit = nullptr;
-    QLineEdit* CCEdit = nullptr;
-    QLineEdit* BCEdit = nullptr;
-    QLineEdit* SubjectEdit = nullptr;
-    QCheckBox* ReceiptCheck = nullptr;
-    QPlainTextEdit* BodyMemo = nullptr;
-    QGroupBox* AttachmentsPanel = nullptr;
-    QListWidget* AttachmentList = nullptr;
-    QPushButton* BrowseBtn = nullptr;
-    QPushButton* SendBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
-
-    void FormShow() override;
     void FormActivate() override;
-    void FormClose() override;
-    void BrowseBtnClick();
-    void SendBtnClick();
-    void ExitBtnClick();
 
-    QStringList attachments() const { return attachments_; }
-
-private:
-    bool bMessageSent = false;
-    QStringList attachments_;
+protected:
+    mail::Server server(const QString& from, const QString& userName) const override;
+    void sendFailed(const mail::SendResult& result) override;
 };
 
 } // namespace customers

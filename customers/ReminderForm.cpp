@@ -17,7 +17,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 
 namespace customers {
 
@@ -137,7 +137,7 @@ void TReminderForm::EmailBtnClick()
 {
     if (Grid->currentRow() < 0)
         return;
-    shell::TEmailOrderForm sender(this);
+    mail::TEmailOrderForm sender(this);
     sender.iCoyCode = iCoyCode;
     sender.sEmailAddress = Grid->currentValue(QStringLiteral("EMAIL")).toString().trimmed();
     sender.sFileLoc.clear();

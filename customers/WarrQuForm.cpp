@@ -33,7 +33,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -385,7 +385,7 @@ void TWarrQuForm::EmailBtnClick()
         return;
     const QString cliCode = currentValue(QStringLiteral("CLICODE"));
     lookUpCurrent();
-    shell::TEmailOrderForm form(this);
+    mail::TEmailOrderForm form(this);
     form.iCoyCode = iCoyCode;
     form.sEmailAddress = sEmail_;
     form.sFileLoc.clear();

@@ -15,7 +15,7 @@
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 
 namespace invoicing {
 
@@ -200,7 +200,7 @@ bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrint
                 return false;
             }
         }
-        shell::TEmailOrderForm sender(owner);
+        mail::TEmailOrderForm sender(owner);
         sender.iCoyCode = request.coyCode;
         sender.sEmailAddress = connection.scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"), {clientCoy})
                                    .toString()

@@ -43,7 +43,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "shell/LinkKeys.h"
 
 namespace jobs {
@@ -900,7 +900,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
         return;
     }
     const QString clientCoy = shell::linkKey(cliCode, iCoyCode);
-    shell::TEmailOrderForm sender(this);
+    mail::TEmailOrderForm sender(this);
     sender.iCoyCode = iCoyCode;
     try {
         sender.sEmailAddress = connection_->scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),

@@ -16,7 +16,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace purchasing {
 
@@ -77,7 +77,7 @@ TSupplierViewForm::TSupplierViewForm(QWidget* parent)
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     auto* buttons = new QHBoxLayout;
-    buttons->addLayout(shell::gridNavigator(this, DBGrid1));
+    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
     buttons->addStretch();
     buttons->addWidget(SuppliersBtn);
     buttons->addWidget(BitBtn3);

@@ -10,8 +10,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/CBCashAccountForm.h"
-#include "shell/GridNavigator.h"
 
 namespace shell {
 
@@ -28,7 +28,7 @@ TAcctsListForm::TAcctsListForm(QWidget* parent)
                          {QStringLiteral("DESCR"), QStringLiteral("Description"), 250, 250},
                          {QStringLiteral("TYPECODE"), QStringLiteral("Account Type"), 90}});
     outer->addWidget(DBGrid1);
-    outer->addLayout(gridNavigator(this, DBGrid1));
+    outer->addWidget(new ui::RecordNavigator(this, DBGrid1));
     auto* buttons = new QHBoxLayout;
     SelectBtn = new QPushButton(QStringLiteral("Select"), this);
     setSelectButton(SelectBtn);
@@ -42,7 +42,7 @@ TAcctsListForm::TAcctsListForm(QWidget* parent)
     connect(SelectBtn, &QPushButton::clicked, this, [this] { SelectBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    takeOverTitleClicks(DBGrid1, [this](int column) { TitleClick(column); });
+    DBGrid1->setTitleClicked([this](int column) { TitleClick(column); });
 }
 
 TAcctsListForm::~TAcctsListForm() = default;

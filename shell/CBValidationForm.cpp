@@ -20,9 +20,9 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/AcctAudRptForm.h"
 #include "shell/AcctDetForm.h"
-#include "shell/GridNavigator.h"
 #include "shell/LedgerAccounts.h"
 
 namespace shell {
@@ -150,10 +150,9 @@ void TCBValidationForm::buildLayout()
                              {QStringLiteral("TYPECODE"), QStringLiteral("Type"), 60},
                              {QStringLiteral("DESCR"), QStringLiteral("Description"), 330},
                              {QStringLiteral("STATUS"), QStringLiteral("Status"), 80}});
-    takeOverTitleClicks(AccountGrid, [this](int column) { TitleClick(column); });
+    AccountGrid->setTitleClicked([this](int column) { TitleClick(column); });
     accountsLayout->addWidget(AccountGrid, 1);
-    AccountNavigator = new QWidget(accountsPage);
-    AccountNavigator->setLayout(gridNavigator(AccountNavigator, AccountGrid));
+    AccountNavigator = new ui::RecordNavigator(accountsPage, AccountGrid);
     auto* accountButtons = new QHBoxLayout;
     accountButtons->addWidget(AccountNavigator);
     BudgetsBtn = new QPushButton(QStringLiteral("Budgets"), accountsPage);

@@ -11,7 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace shell {
 
@@ -25,9 +25,11 @@ TCoyListForm::TCoyListForm(QWidget* parent)
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setColumns({{QStringLiteral("BUSNAME"), QStringLiteral("Business Name"), 220},
                          {QStringLiteral("COYDESC"), QStringLiteral("Company Description"), 280}});
-    takeOverTitleClicks(DBGrid1, [](int) {});
+    DBGrid1->setTitleClicked([](int) {});
     outer->addWidget(DBGrid1);
-    auto* nav = gridNavigator(this, DBGrid1);
+    auto* nav = new QHBoxLayout;
+    nav->addWidget(new ui::RecordNavigator(this, DBGrid1));
+    nav->addStretch();
     nav->addWidget(new QLabel(QStringLiteral("F1 - Help"), this));
     outer->addLayout(nav);
     auto* buttons = new QHBoxLayout;

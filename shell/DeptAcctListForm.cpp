@@ -10,8 +10,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/CBCashAccountForm.h"
-#include "shell/GridNavigator.h"
 
 namespace shell {
 
@@ -25,9 +25,9 @@ TDeptAcctListForm::TDeptAcctListForm(QWidget* parent)
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setColumns({{QStringLiteral("ACCTCODE"), QStringLiteral("Account No."), 110},
                          {QStringLiteral("DESCR"), QStringLiteral("Description"), 300}});
-    takeOverTitleClicks(DBGrid1, [](int) {});
+    DBGrid1->setTitleClicked([](int) {});
     outer->addWidget(DBGrid1);
-    outer->addLayout(gridNavigator(this, DBGrid1));
+    outer->addWidget(new ui::RecordNavigator(this, DBGrid1));
     auto* buttons = new QHBoxLayout;
     SelectBtn = new QPushButton(QStringLiteral("Select"), this);
     setSelectButton(SelectBtn);

@@ -10,7 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace shell {
 
@@ -24,9 +24,9 @@ TDeptViewForm::TDeptViewForm(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setColumns({{QStringLiteral("BUSNAME"), QStringLiteral("Department"), 300}});
-    takeOverTitleClicks(DBGrid1, [](int) {});
+    DBGrid1->setTitleClicked([](int) {});
     outer->addWidget(DBGrid1);
-    outer->addLayout(gridNavigator(this, DBGrid1));
+    outer->addWidget(new ui::RecordNavigator(this, DBGrid1));
     auto* buttons = new QHBoxLayout;
     SelectBtn = new QPushButton(QStringLiteral("Select"), this);
     setSelectButton(SelectBtn);

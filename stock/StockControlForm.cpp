@@ -18,7 +18,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
+#include "platform/ui/RecordNavigator.h"
 #include "stock/StockLines.h"
 
 namespace stock {
@@ -102,15 +102,12 @@ TStockControlForm::TStockControlForm(QWidget* parent)
     GroupGrid = new ui::DataGrid;
     GroupGrid->setColumns({{QStringLiteral("STKGRP"), QStringLiteral("Group Code"), 110},
                            {QStringLiteral("GRPDESC"), QStringLiteral("Description"), 320, 260}});
-    shell::takeOverTitleClicks(GroupGrid, [](int) {});
+    GroupGrid->setTitleClicked([](int) {});
     GroupGrid->setRowChanged([this](int) {
         if (!writingGroup_ && mode_ == Mode::Browsing)
             showGroup();
     });
-    GroupNavigator = new QWidget;
-    auto* groupNavLayout = shell::gridNavigator(GroupNavigator, GroupGrid);
-    groupNavLayout->setContentsMargins(0, 0, 0, 0);
-    GroupNavigator->setLayout(groupNavLayout);
+    GroupNavigator = new ui::RecordNavigator(nullptr, GroupGrid);
     auto* groupButtons = new QHBoxLayout;
     groupButtons->addWidget(GroupNavigator);
     groupButtons->addStretch();

@@ -14,7 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
+#include "platform/ui/RecordNavigator.h"
 #include "stock/StockControlForm.h"
 #include "stock/StockLines.h"
 
@@ -48,7 +48,7 @@ TStockGroupListForm::TStockGroupListForm(QWidget* parent)
     DBGrid1 = new ui::DataGrid;
     DBGrid1->setColumns({{QStringLiteral("STKGRP"), QStringLiteral("Group Code"), 110},
                          {QStringLiteral("GRPDESC"), QStringLiteral("Description"), 320, 260}});
-    shell::takeOverTitleClicks(DBGrid1, [](int) {});
+    DBGrid1->setTitleClicked([](int) {});
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (BitBtn2->isEnabled())
             BitBtn2Click();
@@ -60,7 +60,7 @@ TStockGroupListForm::TStockGroupListForm(QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     auto* buttons = new QHBoxLayout;
-    buttons->addLayout(shell::gridNavigator(this, DBGrid1));
+    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
     buttons->addStretch();
     buttons->addWidget(NewBtn);
     buttons->addWidget(BitBtn2);

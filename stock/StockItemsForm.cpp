@@ -17,7 +17,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
 #include "stock/StockItems.h"
 
 namespace stock {
@@ -82,7 +81,7 @@ TStockItemsForm::TStockItemsForm(QWidget* parent)
         {QStringLiteral("ITEMPRICE"), QStringLiteral("Price"), 80, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
         {QStringLiteral("ITEMSTKD"), QStringLiteral("In stock"), 80, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
     });
-    shell::takeOverTitleClicks(DBGrid1, [](int) {});
+    DBGrid1->setTitleClicked([](int) {});
     DBGrid1->setRowChanged([this](int) { followCurrentRow(); });
     TotalLabel = new QLabel;
     AddBtn = new QPushButton(QStringLiteral("Add"));

@@ -12,7 +12,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/GridNavigator.h"
+#include "platform/ui/RecordNavigator.h"
 #include "stock/StockControlForm.h"
 
 namespace stock {
@@ -38,7 +38,7 @@ TStockLineForm::TStockLineForm(QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     auto* buttons = new QHBoxLayout;
-    buttons->addLayout(shell::gridNavigator(this, DBGrid1));
+    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
     buttons->addStretch();
     buttons->addWidget(NewBtn);
     buttons->addWidget(BitBtn2);

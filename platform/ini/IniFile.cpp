@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include "platform/system/CodePage.h"
+#include "platform/ini/CodePage.h"
 
 namespace ini {
 
@@ -21,7 +21,7 @@ QString decodeText(QByteArray bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return sys::decodeWindowsText(bytes);
+    return ini::decodeWindowsText(bytes);
 }
 
 namespace {

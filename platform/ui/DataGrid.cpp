@@ -510,6 +510,15 @@ void DataGrid::setRowChanged(std::function<void(int)> changed)
     d->rowChanged = std::move(changed);
 }
 
+void DataGrid::setTitleClicked(std::function<void(int column)> clicked)
+{
+    QHeaderView* header = horizontalHeader();
+    QObject::disconnect(header, &QHeaderView::sectionClicked, this, nullptr);
+    header->setSortIndicatorShown(false);
+    header->setCursor(Qt::PointingHandCursor);
+    connect(header, &QHeaderView::sectionClicked, this, std::move(clicked));
+}
+
 void DataGrid::sortByColumn(int column, Qt::SortOrder order)
 {
     const int current = currentRow();

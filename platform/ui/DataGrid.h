@@ -84,6 +84,9 @@ public:
     void setRowChanged(std::function<void(int row)> changed);
 
     void sortByColumn(int column, Qt::SortOrder order);
+    // For lists whose order is read from the database: a clicked title no longer sorts the
+    // rows; `clicked` receives the column instead.
+    void setTitleClicked(std::function<void(int column)> clicked);
 
     // Applies the fitting rule to the current width.
     void fitColumns();

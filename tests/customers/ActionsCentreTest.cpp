@@ -25,11 +25,11 @@
 #include "customers/WarrantyDiagForm.h"
 #include "customers/WarrantyForm.h"
 #include "platform/ini/IniFile.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/EmailOrderForm.h"
 #include "stock/StockItemList.h"
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -262,7 +262,7 @@ TEST_F(ActionsCentreTest, EmailFollowUpFindsTheCustomerByItsLinkKey)
     ASSERT_EQ(listed(*form), QStringList{"B1"});
     form->DBGrid1->setCurrentRow(0);
     QString address;
-    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& mail) {
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& mail) {
         address = mail.sEmailAddress;
         mail.sNewAddr = "new@example.test";
         return int(QDialog::Rejected);
@@ -280,7 +280,7 @@ TEST_F(ActionsCentreTest, EmailFollowUpStoresTheAddressTyped)
     auto form = openCentre();
     form->DBGrid1->setCurrentRow(0);  // Ann, who has no address yet
     QString subject;
-    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& mail) {
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& mail) {
         mail.runShow();
         subject = mail.SubjectEdit->text();
         EXPECT_TRUE(mail.RetainCheck->isVisibleTo(&mail));

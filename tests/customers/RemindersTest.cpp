@@ -26,7 +26,7 @@
 #include "platform/report/Output.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "support/DataFixture.h"
 
 namespace {
@@ -154,7 +154,7 @@ TEST_F(ReminderEmailTest, DueReminderIsEmailedToTheContact)
     ASSERT_EQ(form.Grid->rowCount(), 2);
 
     QStringList addresses;
-    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& sender) {
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& sender) {
         addresses << sender.sEmailAddress;
         EXPECT_EQ(sender.sType, "CONREM");
         EXPECT_TRUE(sender.sFileLoc.isEmpty());

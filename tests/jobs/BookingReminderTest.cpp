@@ -13,7 +13,7 @@
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Controls.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace jobs_tests {
@@ -49,7 +49,7 @@ TEST_F(BookingReminder, GoesThroughTheMailServer)
     form.ArrivalEdit->setText("09:30:00");
     form.SaveBtnClick();
 
-    dialogs.onForm<shell::TEmailOrderForm>([](shell::TEmailOrderForm& sender) {
+    dialogs.onForm<mail::TEmailOrderForm>([](mail::TEmailOrderForm& sender) {
         sender.runShow();
         sender.UserNameEdit->setText("frontdesk");
         sender.PasswordEdit->setText("Typed-At-Each-Send-7");

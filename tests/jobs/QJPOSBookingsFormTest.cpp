@@ -26,7 +26,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace jobs_tests {
@@ -179,7 +179,7 @@ TEST_F(Bookings, ReminderJobCardAndInvoiceFromABooking)
 
     QString body;
     QString address;
-    dialogs.onForm<shell::TEmailOrderForm>([&](shell::TEmailOrderForm& sender) {
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& sender) {
         body = sender.sText;
         address = sender.sEmailAddress;
         sender.bSent = true;

@@ -12,7 +12,7 @@
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "tests/layouts/LayoutsFixture.h"
 
 namespace layouts_tests {
@@ -194,7 +194,7 @@ TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
 
     // The customer has no address: the one typed is sent to and stored, when it is valid.
     QString typed;
-    dialogs.onForm<shell::TEmailOrderForm>([&typed](shell::TEmailOrderForm& sender) {
+    dialogs.onForm<mail::TEmailOrderForm>([&typed](mail::TEmailOrderForm& sender) {
             sender.runShow();
             EXPECT_EQ(sender.SubjectEdit->text(), "Invoice.");
             EXPECT_EQ(sender.sType, "INV");

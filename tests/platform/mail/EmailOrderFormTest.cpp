@@ -23,7 +23,7 @@
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/EmailOrderForm.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "support/TestFolders.h"
 
 // Readable failure output for Qt text.
@@ -111,9 +111,9 @@ public:
     }
 
     // A form as a caller leaves it: company 1, a document attached, shown and activated.
-    std::unique_ptr<shell::TEmailOrderForm> makeForm(const std::function<void(shell::TEmailOrderForm&)>& caller = {})
+    std::unique_ptr<mail::TEmailOrderForm> makeForm(const std::function<void(mail::TEmailOrderForm&)>& caller = {})
     {
-        auto form = std::make_unique<shell::TEmailOrderForm>();
+        auto form = std::make_unique<mail::TEmailOrderForm>();
         form->iCoyCode = 1;
         if (caller)
             caller(*form);
@@ -121,7 +121,7 @@ public:
         return form;
     }
 
-    static void fill(shell::TEmailOrderForm& form)
+    static void fill(mail::TEmailOrderForm& form)
     {
         form.UserNameEdit->setText(kUser);
         form.PasswordEdit->setText(kPassword);
@@ -164,7 +164,7 @@ TEST(EmailServerChoice, DomainChoosesHostPortTlsAndLogIn)
         {"", "SMTP.", 25, mail::Security::StartTls, false},
     };
     for (const Case& c : cases) {
-        const shell::EmailServerChoice choice = shell::chooseEmailServer(c.domain, "me@" + QString(c.domain), "typed", settings);
+        const mail::EmailServerChoice choice = mail::chooseEmailServer(c.domain, "me@" + QString(c.domain), "typed", settings);
         EXPECT_EQ(choice.host, c.host) << c.domain;
         EXPECT_EQ(choice.port, c.port) << c.domain;
         EXPECT_EQ(choice.security, c.security) << c.domain;
@@ -172,7 +172,7 @@ TEST(EmailServerChoice, DomainChoosesHostPortTlsAndLogIn)
     }
     // An unset provider domain chooses nothing for a sender without a domain.
     settings.providerDomain.clear();
-    EXPECT_EQ(shell::chooseEmailServer("", "x", "typed", settings).host, "SMTP.");
+    EXPECT_EQ(mail::chooseEmailServer("", "x", "typed", settings).host, "SMTP.");
 }
 
 TEST(EmailStandardTexts, FileOfEachDocumentType)
@@ -182,14 +182,14 @@ TEST(EmailStandardTexts, FileOfEachDocumentType)
                           {"ORDER", "Orders.txt"}, {"CONREM", ""}, {"BOOKING", "Message.txt"},
                           {"", "Message.txt"}, {"inv", "Message.txt"}};
     for (const Case& c : cases)
-        EXPECT_EQ(shell::standardTextFileName(c.type), c.file) << c.type;
+        EXPECT_EQ(mail::standardTextFileName(c.type), c.file) << c.type;
 }
 
 TEST_F(EmailOrderFormTest, ActivationFillsCompanySenderRecipientAndAttachment)
 {
     const QString pdf = folders_->path("invoice.pdf");
     writeBytes(pdf, "%PDF-1.4\n%%EOF\n");
-    auto form = makeForm([&](shell::TEmailOrderForm& f) {
+    auto form = makeForm([&](mail::TEmailOrderForm& f) {
         f.sEmailAddress = "customer@example.test";
         f.sFileLoc = pdf;
         f.sText = "Your booking is tomorrow.";
@@ -244,7 +244,7 @@ TEST_F(EmailOrderFormTest, SenderBoxSetsDomainAndSendButton)
 TEST_F(EmailOrderFormTest, MissingEntriesAreAskedForInOrder)
 {
     auto form = makeForm();
-    struct Case { const char* name; std::function<void(shell::TEmailOrderForm&)> clear; const char* message; };
+    struct Case { const char* name; std::function<void(mail::TEmailOrderForm&)> clear; const char* message; };
     const Case cases[] = {
         {"password", [](auto& f) { f.PasswordEdit->clear(); f.FromEdit->clear(); }, "Please enter your password."},
         {"sender", [](auto& f) { f.FromEdit->clear(); f.ToEdit->clear(); }, "Please enter your email address."},
@@ -284,7 +284,7 @@ TEST_F(EmailOrderFormTest, SendsThroughTheServerOfTheSenderDomain)
         SCOPED_TRACE(c.from);
         freshFolders();
         startServer(c.mode, c.host, c.port, c.loginIsAddress ? QString(c.from) : kUser);
-        auto form = makeForm([&](shell::TEmailOrderForm& f) { f.sFileLoc = pdf; });
+        auto form = makeForm([&](mail::TEmailOrderForm& f) { f.sFileLoc = pdf; });
         fill(*form);
         form->FromEdit->setText(c.from);
         form->CCEdit->setText("office@shop.test");
@@ -327,8 +327,8 @@ TEST_F(EmailOrderFormTest, FailedSendKeepsFormOpenForAnotherTry)
 {
     struct Case {
         const char* name;
-        std::function<void(shell::TEmailOrderForm&, EmailOrderFormTest&)> spoil;
-        std::function<void(shell::TEmailOrderForm&, EmailOrderFormTest&)> mend;
+        std::function<void(mail::TEmailOrderForm&, EmailOrderFormTest&)> spoil;
+        std::function<void(mail::TEmailOrderForm&, EmailOrderFormTest&)> mend;
         const char* reason;
     };
     const Case cases[] = {
@@ -345,7 +345,7 @@ TEST_F(EmailOrderFormTest, FailedSendKeepsFormOpenForAnotherTry)
         SCOPED_TRACE(c.name);
         freshFolders();
         startServer(Mode::StartTls, "SMTP.shop.test", 25);
-        auto form = makeForm([](shell::TEmailOrderForm& f) { f.sEmailAddress = ""; });
+        auto form = makeForm([](mail::TEmailOrderForm& f) { f.sEmailAddress = ""; });
         fill(*form);
         c.spoil(*form, *this);
         form->SendBtnClick();
@@ -379,7 +379,7 @@ TEST_F(EmailOrderFormTest, NoServerListeningIsReportedAndNothingSent)
     const int closedPort = probe.serverPort();
     probe.close();
     mail::SmtpSender::redirectForTests("SMTP.shop.test", 25, "127.0.0.1", closedPort);
-    auto form = makeForm([](shell::TEmailOrderForm& f) { f.sEmailAddress = "known@example.test"; });
+    auto form = makeForm([](mail::TEmailOrderForm& f) { f.sEmailAddress = "known@example.test"; });
     fill(*form);
     form->SendBtnClick();
     ASSERT_EQ(dialogs_.texts().size(), 1);
@@ -410,9 +410,9 @@ TEST_F(EmailOrderFormTest, ExitAsksUnlessSentAndRemembersUserName)
 
 TEST_F(EmailOrderFormTest, StandardTextIsLoadedAndRetainedBody)
 {
-    const QString invoiceText = shell::standardTextWritePath("Invoice.txt");
+    const QString invoiceText = mail::standardTextWritePath("Invoice.txt");
     writeBytes(invoiceText, "Dear customer,\r\n\r\nYour invoice is attached.\r\n");
-    auto form = makeForm([](shell::TEmailOrderForm& f) {
+    auto form = makeForm([](mail::TEmailOrderForm& f) {
         f.sType = "INV";
         f.bUseStandText = true;
     });
@@ -425,7 +425,7 @@ TEST_F(EmailOrderFormTest, StandardTextIsLoadedAndRetainedBody)
     EXPECT_EQ(readBytes(invoiceText), "Kia ora,\nYour invoice is attached.\n");
 
     // Unticked, the file stays as it was.
-    auto again = makeForm([](shell::TEmailOrderForm& f) {
+    auto again = makeForm([](mail::TEmailOrderForm& f) {
         f.sType = "INV";
         f.bUseStandText = true;
     });
@@ -443,10 +443,10 @@ TEST_F(EmailOrderFormTest, StandardTextFilesByType)
     const Case cases[] = {{"STATE", "Statement.txt"}, {"QUOTE", "Quotes.txt"}, {"ORDER", "Orders.txt"},
                           {"BOOKING", "Message.txt"}, {"", "Message.txt"}};
     for (const Case& c : cases) {
-        const QString path = shell::standardTextWritePath(c.file);
+        const QString path = mail::standardTextWritePath(c.file);
         QFile::remove(path);
         // A missing file is created empty and leaves the caller's body.
-        auto form = makeForm([&](shell::TEmailOrderForm& f) {
+        auto form = makeForm([&](mail::TEmailOrderForm& f) {
             f.sType = c.type;
             f.bUseStandText = true;
             f.BodyMemo->setPlainText("from the caller");
@@ -464,7 +464,7 @@ TEST_F(EmailOrderFormTest, ReminderNeverReadsOrWritesStandardText)
 {
     const QString settings = sys::settingsFolder();
     const QStringList before = QDir(settings).entryList(QDir::Files);
-    auto form = makeForm([](shell::TEmailOrderForm& f) {
+    auto form = makeForm([](mail::TEmailOrderForm& f) {
         f.sType = "CONREM";
         f.bUseStandText = true;
         f.BodyMemo->setPlainText("Your service is due.");
@@ -481,8 +481,8 @@ TEST_F(EmailOrderFormTest, ReminderNeverReadsOrWritesStandardText)
 // A standard text that cannot be read or written gives its message; the form still closes.
 TEST_F(EmailOrderFormTest, StandardTextThatCannotBeReadOrWritten)
 {
-    ASSERT_TRUE(QDir().mkpath(shell::standardTextWritePath("Quotes.txt")));  // a folder where the file should be
-    auto form = makeForm([](shell::TEmailOrderForm& f) {
+    ASSERT_TRUE(QDir().mkpath(mail::standardTextWritePath("Quotes.txt")));  // a folder where the file should be
+    auto form = makeForm([](mail::TEmailOrderForm& f) {
         f.sType = "QUOTE";
         f.bUseStandText = true;
     });

@@ -7,33 +7,28 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/mail/EmailForm.h"
 #include "platform/mail/MailSettings.h"
 #include "platform/mail/SmtpSender.h"
-#include "platform/ui/Form.h"
 
 class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeWidget;
 
 namespace db {
 class Connection;
 class Table;
 }
 
-namespace shell {
+namespace mail {
 
 // The server, port, TLS mode and log-in name for a sender's domain (lower case).
 struct EmailServerChoice {
     QString host;
     int port = 25;
-    mail::Security security = mail::Security::StartTls;
+    Security security = Security::StartTls;
     QString loginName;
 };
 EmailServerChoice chooseEmailServer(const QString& domain, const QString& senderAddress, const QString& userName,
-                                    const mail::MailSettings& settings);
+                                    const MailSettings& settings);
 
 // The standard body text file of a document type ("Invoice.txt" for "INV"), empty for "CONREM".
 QString standardTextFileName(const QString& type);
@@ -42,7 +37,9 @@ QString standardTextFileName(const QString& type);
 QString standardTextReadPath(const QString& fileName);
 QString standardTextWritePath(const QString& fileName);
 
-class TEmailOrderForm : public ui::Form {
+// The shared e-mail sender that the areas open: a document attached, the standard body text
+// of its type, and the address typed for a customer who had none handed back in `sNewAddr`.
+class TEmailOrderForm : public EmailForm {
 public:
     explicit TEmailOrderForm(QWidget* parent = nullptr);
     ~TEmailOrderForm() override;
@@ -55,49 +52,28 @@ public:
     bool bUseStandText = false;
     QString sText;
     // Read back after the form closes.
-    bool bSent = false;
     QString sNewAddr;
 
-    // Controls
-    QLineEdit* UserNameEdit = nullptr;
-    QLineEdit* PasswordEdit = nullptr;
-    QLineEdit* FromEdit = nullptr;
-    QLineEdit* ToEdit = nullptr;
-    QLineEdit* CCEdit = nullptr;
-    QLineEdit* BCEdit = nullptr;
-    QLineEdit* SubjectEdit = nullptr;
-    QPlainTextEdit* BodyMemo = nullptr;
-    QCheckBox* ReceiptCheck = nullptr;
     QCheckBox* RetainCheck = nullptr;
-    QGroupBox* AttachmentsPanel = nullptr;
-    QTreeWidget* AttachmentList = nullptr;
-    QPushButton* BrowseBtn = nullptr;
-    QPushButton* SendBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
-    // Handlers
-    void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
     void FromEditChange();
-    void BrowseBtnClick();
-    void SendBtnClick();
-    void ExitBtnClick();
 
-    QStringList attachments() const { return attachments_; }
     QString senderDomain() const { return domain_; }
 
+protected:
+    Server server(const QString& from, const QString& userName) const override;
+    void messageSent() override;
+
 private:
-    void addAttachment(const QString& file);
     void loadStandardText();
     bool saveStandardText();
 
-    bool bMessageSent = false;
     QString domain_;
     QString textFile_;  // the type's standard text file name, empty when it has none
-    QStringList attachments_;
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Table> control_;
 };
 
-} // namespace shell
+} // namespace mail

@@ -1,10 +1,10 @@
 // Conversion between text and the Windows code page through iconv.
-#include "platform/system/CodePage.h"
+#include "platform/ini/CodePage.h"
 
 #include <cerrno>
 #include <iconv.h>
 
-namespace sys {
+namespace ini {
 
 namespace {
 
@@ -57,4 +57,4 @@ QByteArray encodeWindowsText(const QString& text)
     return convert("CP1252//TRANSLIT", "UTF-8", text.toUtf8(), true);
 }
 
-} // namespace sys
+} // namespace ini

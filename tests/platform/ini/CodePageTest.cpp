@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/system/CodePage.h"
+#include "platform/ini/CodePage.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ TEST(WindowsCodePage, EncodesAndDecodesTheWholePage)
         {QString(8000, QChar(0x00E9)), QByteArray(8000, '\xE9')},  // longer than one conversion buffer
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sys::encodeWindowsText(c.text), c.bytes) << c.text.left(40).toStdString();
-        EXPECT_EQ(sys::decodeWindowsText(c.bytes), c.text) << c.bytes.left(40).toStdString();
+        EXPECT_EQ(ini::encodeWindowsText(c.text), c.bytes) << c.text.left(40).toStdString();
+        EXPECT_EQ(ini::decodeWindowsText(c.bytes), c.text) << c.bytes.left(40).toStdString();
     }
 }
 
@@ -30,8 +30,8 @@ TEST(WindowsCodePage, WhatThePageCannotHoldBecomesAQuestionMark)
 {
     // Undefined bytes of the page, and characters without a near equivalent, are replaced one
     // for one and the rest of the text still converts.
-    EXPECT_EQ(sys::decodeWindowsText("a\x81" "b\x9D" "c"), "a?b?c");
-    EXPECT_EQ(sys::encodeWindowsText(QString::fromUtf8("a\u65e5b\u4e2dc")), QByteArray("a?b?c"));
+    EXPECT_EQ(ini::decodeWindowsText("a\x81" "b\x9D" "c"), "a?b?c");
+    EXPECT_EQ(ini::encodeWindowsText(QString::fromUtf8("a\u65e5b\u4e2dc")), QByteArray("a?b?c"));
 }
 
 } // namespace

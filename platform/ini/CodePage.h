@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace sys {
+namespace ini {
 
 // Bytes in cp1252 as text; a byte the code page leaves undefined becomes "?".
 QString decodeWindowsText(const QByteArray& bytes);
@@ -13,4 +13,4 @@ QString decodeWindowsText(const QByteArray& bytes);
 // or "?" when there is none.
 QByteArray encodeWindowsText(const QString& text);
 
-} // namespace sys
+} // namespace ini
