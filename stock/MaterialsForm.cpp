@@ -416,14 +416,7 @@ void TMaterialsForm::requery(const QString& matCode)
 
 bool TMaterialsForm::moveToItem(const QString& matCode)
 {
-    db::Query q(connection());
-    q.add(QStringLiteral("SELECT MATCODE FROM MATERIALS"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("AND MATCODE =:sMatCode"));
-    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    q.bind(QStringLiteral("sMatCode"), matCode);
-    q.open();
-    return !q.eof() && moveToRow(q.rowId(), matCode);
+    return findAndMove(QStringLiteral("AND MATCODE =:sMatCode"), QStringLiteral("sMatCode"), matCode);
 }
 
 bool TMaterialsForm::moveToRow(qint64 rowId, const QString& matCode)
