@@ -33,7 +33,11 @@ QString lineTextFile(const QString& dataFolder, int coyCode)
 
 QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo)
 {
-    const ini::IniFile ini(file);
+    return readLineText(ini::IniFile(file), invoiceNo, lineNo);
+}
+
+QStringList readLineText(const ini::IniFile& ini, const QString& invoiceNo, int lineNo)
+{
     bool ok = false;
     const int count = ini.readString(invoiceNo, countKey(lineNo)).trimmed().toInt(&ok);
     QStringList lines;

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace ini {
+class IniFile;
+}
+
 namespace invoicing {
 
 // The file of company `coyCode` in `dataFolder`.
@@ -20,6 +24,8 @@ QString lineTextFile(const QString& dataFolder, int coyCode);
 // items read as empty lines), else the single-line key as the only line (empty when missing).
 // A negative count gives no line.
 QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo);
+// The same from a file already read (a print reads the file once for all its lines).
+QStringList readLineText(const ini::IniFile& file, const QString& invoiceNo, int lineNo);
 
 // Writes the numbered form: the count and one key per line. Keys of a longer earlier text stay
 // in the file unread. Throws std::runtime_error when the file cannot be written.

@@ -4,6 +4,8 @@
 // and its retained comment.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace db {
@@ -82,6 +84,12 @@ struct PaymentState {
     bool hasReceivable = false;
 };
 PaymentState paymentState(const Settlement& settlement);
+// What is still owed: owed less settled (negative when over paid).
+double outstanding(const Settlement& settlement);
+// The receivable row of an invoice of a customer (found by number among the customer's rows),
+// or nothing when the invoice has none.
+std::optional<Settlement> readSettlement(db::Connection& connection, int coyCode, const QString& cliCode,
+                                         const QString& invoiceNo);
 // The payment state of an invoice of a customer: from its receivable row (found by number
 // among the customer's rows), or the "Click 'Edit' and 'Save' to update" state without one.
 PaymentState paymentState(db::Connection& connection, int coyCode, const QString& cliCode,

@@ -137,6 +137,18 @@ QString DocumentHeader::phoneLine(const QString& phone, const QString& fax)
     return QStringLiteral("Phone:  ") + phone;
 }
 
+QString DocumentHeader::spacedPhoneLine(const QString& phone, const QString& fax)
+{
+    if (!fax.isEmpty())
+        return QStringLiteral("Phone : ") + phone + QStringLiteral(" ") + QStringLiteral("Fax : ") + QStringLiteral(" ") + fax;
+    return QStringLiteral("Phone : ") + phone;
+}
+
+void DocumentHeader::useSpacedPhoneLine()
+{
+    phone.text = preprinted_ ? QString() : spacedPhoneLine(companyText("PHONENO"), companyText("FAXNO"));
+}
+
 DocumentHeader::DocumentHeader(db::Connection& connection, int coyCode, bool preprinted)
     : connection_(connection), coyCode_(coyCode), preprinted_(preprinted)
 {

@@ -105,6 +105,11 @@ public:
 
     // The element texts as the company row gives them (the editor's preview shows these too).
     static QString phoneLine(const QString& phone, const QString& fax);
+    // The phone line of the documents with a payment slip: "Phone : " phone " Fax :  " fax,
+    // or "Phone : " phone without a fax number.
+    static QString spacedPhoneLine(const QString& phone, const QString& fax);
+    // Prints the phone line in that form (still empty on preprinted letterhead paper).
+    void useSpacedPhoneLine();
 
     // Puts the letterhead into `band`, `width` mm wide: the six lines and the logo.
     void addTo(report::Band& band, double width) const;

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Document.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestFolders.h"
 #include "tests/platform/report/ReportFixture.h"
@@ -96,6 +97,41 @@ protected:
     }
 
     QString dataFile(const QString& name) const { return QDir(folder).filePath(name); }
+
+    // The text of one page of a PDF file (pages counted from 1).
+    static QString pdfPageText(const QString& pdf, int page)
+    {
+        return runTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    }
+    // The first text item that reads `text`.
+    static const report::Item* findText(const report::Document& doc, const QString& text, int page = -1)
+    {
+        for (int p = 0; p < doc.pageCount(); ++p)
+            if (page < 0 || p == page)
+                for (const auto& item : doc.pages.at(p).items)
+                    if (item.kind == report::ItemKind::Text && item.text == text)
+                        return &item;
+        return nullptr;
+    }
+    // The items of the band print that placed `item`.
+    static QList<report::Item> bandOf(const report::Document& doc, const report::Item& item)
+    {
+        QList<report::Item> out;
+        for (const auto& page : doc.pages)
+            for (const auto& other : page.items)
+                if (other.line == item.line)
+                    out << other;
+        return out;
+    }
+    // The height of a band print, from its stretched vertical rules.
+    static double ruleHeight(const report::Document& doc, const report::Item& item)
+    {
+        double height = 0;
+        for (const auto& other : bandOf(doc, item))
+            if (other.kind == report::ItemKind::Line && other.rect.width() == 0)
+                height = std::max(height, other.rect.height());
+        return height;
+    }
 
     void writeIni(const QString& file, const QString& section, const QString& key, const QString& value)
     {
