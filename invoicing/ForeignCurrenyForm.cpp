@@ -23,7 +23,7 @@ QString notANumberText(const QString& typed)
     return QStringLiteral("'%1' is not a valid floating point value").arg(typed);
 }
 
-TForeignCurrenyForm::TForeignCurrenyForm(QWidget* parent) : ui::Form(parent, QStringLiteral("ForeignCurrenyForm"))
+TForeignCurrenyForm::TForeignCurrenyForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("ForeignCurrenyForm"))
 {
     setWindowTitle(QStringLiteral("Foreign currency"));
     // No border icons: the form is left by Save or Cancel.
@@ -63,11 +63,11 @@ void TForeignCurrenyForm::FormShow()
     QString code;
     double rate = 0;
     try {
-        db::Connection connection(QStringLiteral("ZRC"));
+        db::Connection& data = connection();
         const QVariantList key = {sInvoiceNo.trimmed(), sCliCode, QString::number(iCoyCode)};
         const QString where = QStringLiteral(" FROM CBINVOICE WHERE INVOICENO = ? AND CLICODE = ? AND COYCODE = ?");
-        code = connection.scalar(QStringLiteral("SELECT FORCURR") + where, key).toString().trimmed();
-        rate = connection.scalar(QStringLiteral("SELECT FCEXRATE") + where, key).toDouble();
+        code = data.scalar(QStringLiteral("SELECT FORCURR") + where, key).toString().trimmed();
+        rate = data.scalar(QStringLiteral("SELECT FCEXRATE") + where, key).toDouble();
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
     }
@@ -99,8 +99,7 @@ void TForeignCurrenyForm::SaveBtnClick()
     const int index = CurrencyList->currentRow();
     const QString code = index >= 0 && index < currencies().size() ? currencies().at(index).code : QString();
     try {
-        db::Connection connection(QStringLiteral("ZRC"));
-        setForeignCurrency(connection, iCoyCode, sCliCode, sInvoiceNo, code, rate);
+        setForeignCurrency(connection(), iCoyCode, sCliCode, sInvoiceNo, code, rate);
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
         return;

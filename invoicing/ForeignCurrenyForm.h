@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QListWidget;
 class QPushButton;
@@ -16,7 +16,7 @@ class NumberBox;
 
 namespace invoicing {
 
-class TForeignCurrenyForm : public ui::Form {
+class TForeignCurrenyForm : public ui::DataForm {
 public:
     explicit TForeignCurrenyForm(QWidget* parent = nullptr);
 

@@ -70,6 +70,7 @@ public:
     void JobsGridDblClick();
     void MaintainBtnClick();
     void JobSheetsBtnClick();
+    void QuotesBtnClick();
     void CustomersBtnClick();
     void JobClockBtnClick();
     void NotesBtnClick();

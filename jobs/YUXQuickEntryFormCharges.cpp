@@ -135,7 +135,7 @@ QWidget* TYUXQuickEntryForm::buildPlantTab()
 
     PlantPanel = new QGroupBox(QStringLiteral("  Maintain plant entries"), page);
     PltCodeEdit = new QLineEdit(PlantPanel);
-    PltCodeEdit->setMaxLength(25);
+    ui::fitToColumn(PltCodeEdit, QStringLiteral("YUXPLANT"), QStringLiteral("PLTCODE"));
     PltPickBtn = new QPushButton(QStringLiteral("..."), PlantPanel);
     PltDescLabel = new QLabel(PlantPanel);
     PltDateEdit = longDateEdit(PlantPanel);

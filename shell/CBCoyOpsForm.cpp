@@ -23,6 +23,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
@@ -93,7 +94,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
         {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
-        {"Job quotes", &F::JobQuotesBtn, nullptr},
+        {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, nullptr},
         {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
         {"Pay suppliers", &F::PaySuppliersBtn, nullptr},
@@ -203,11 +204,24 @@ void TCBCoyOpsForm::FormActivate()
 {
     // A modal form opened by the start-up sequence reactivates the panel when it closes; that
     // belongs to the activation still running and does not start another one.
-    if (!connection_ || activating_)
+    if (activating_)
         return;
+    if (!connection_) {
+        // The data folder could not be opened when the panel was made: it has said why.
+        if (!started_)
+            failStart();
+        return;
+    }
     activating_ = true;
     startUp();
     activating_ = false;
+}
+
+void TCBCoyOpsForm::failStart()
+{
+    // Never an empty panel whose buttons would open forms on a folder that cannot be used.
+    startupFailed_ = true;
+    close();
 }
 
 void TCBCoyOpsForm::startUp()
@@ -225,8 +239,11 @@ void TCBCoyOpsForm::startUp()
         ControlTable->first();
         busName = ControlTable->eof() ? QString() : ControlTable->asString(QStringLiteral("BUSNAME"));
     } catch (const std::exception& e) {
-        // What the program's general error handler does: show the error, skip the rest.
+        // What the program's general error handler does: show the error, skip the rest. At the
+        // first start there is no company to show: the panel ends (another folder is offered).
         ui::showError(QString::fromUtf8(e.what()));
+        if (!started_)
+            failStart();
         return;
     }
 
@@ -254,6 +271,7 @@ void TCBCoyOpsForm::startUp()
             return;
         RefreshPanel();
     }
+    started_ = true;
     if (stepARan && bEFTPOSActive)
         startEftpos();
 }
@@ -276,6 +294,13 @@ void TCBCoyOpsForm::GearwellBtnClick()
 void TCBCoyOpsForm::MaintainJobsBtnClick()
 {
     jobs::TQORJobsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::JobQuotesBtnClick()
+{
+    quotes::TClientQuoteForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
@@ -383,7 +408,7 @@ bool TCBCoyOpsForm::OpenTables()
     } catch (const std::exception&) {
         ui::beep();
         ui::showError(QStringLiteral("Unable to open all tables! Failed on  ") + label, ui::Buttons::Cancel);
-        close();
+        failStart();
         return false;
     }
 }

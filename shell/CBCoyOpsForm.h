@@ -54,6 +54,7 @@ public:
     void EFTPOSPaymentsBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
+    void JobQuotesBtnClick();
     void LedgerEntriesBtnClick();
     void JobsControlBtnClick();
     void BookingsBtnClick();
@@ -102,6 +103,9 @@ public:
     QLabel* StatusPanel2 = nullptr;
 
     db::Connection* connection() const { return connection_.get(); }
+    // The panel could not start on its data folder (the folder or a table could not be opened):
+    // it has shown why and closed, and the program offers another folder or ends.
+    bool startupFailed() const { return startupFailed_; }
 
 private:
     void buildLayout();
@@ -117,6 +121,9 @@ private:
     std::unique_ptr<db::Table> PosSettingsTable;
     QList<QPushButton*> buttons_;
     bool activating_ = false;
+    bool started_ = false;  // the first start-up sequence ran to its end
+    bool startupFailed_ = false;
+    void failStart();
 };
 
 } // namespace shell

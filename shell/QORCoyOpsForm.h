@@ -49,6 +49,7 @@ public:
 
     void CustomerMaintenanceBtnClick();
     void MaintainJobsBtnClick();
+    void QuotesBtnClick();
     void LedgersBtnClick();
     void StaffTimesheetsBtnClick();
     void JobSheetBtnClick();

@@ -162,7 +162,7 @@ TEST_F(ActionsCentreTest, OpenOnlyHoldsOnEveryRefreshPath)
     }
 }
 
-TEST_F(ActionsCentreTest, SearchesTreatWildcardsAsTypedCharacters)
+TEST_F(ActionsCentreTest, TheIdSearchUsesTheTextAsAPattern)
 {
     addStandardActions();
     auto form = openCentre();
@@ -170,7 +170,8 @@ TEST_F(ActionsCentreTest, SearchesTreatWildcardsAsTypedCharacters)
         const char* typed;
         QStringList keys;
     } cases[] = {
-        {"C%1", {"abc%1"}}, {"%", {"abc%1"}}, {"v_2", {"TV_22"}}, {"_", {"TV_22"}}, {"B%", {}}, {"", {"abc%1", "TV_22", "MOW7"}},
+        {"C%1", {"abc%1"}}, {"%", {"abc%1", "TV_22", "MOW7"}}, {"v_2", {"TV_22"}}, {"m_w", {"MOW7"}},
+        {"_", {"abc%1", "TV_22", "MOW7"}}, {"B%", {"abc%1"}}, {"\\", {}}, {"", {"abc%1", "TV_22", "MOW7"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -147,7 +147,7 @@ TEST_F(ServiceItemsTest, HubFiltersByStatusDateAndSortsByTitle)
     EXPECT_EQ(listed(*hub), QStringList{"BBB2"});
 }
 
-TEST_F(ServiceItemsTest, SearchesFindItemsAndTreatWildcardsAsText)
+TEST_F(ServiceItemsTest, SearchesFindItemsByPattern)
 {
     addItem("ANN", "VEH", "ABC123", "Ford Focus");
     addItem("BOB", "VEH", "XY%7", "Holden 100% rust");
@@ -159,9 +159,9 @@ TEST_F(ServiceItemsTest, SearchesFindItemsAndTreatWildcardsAsText)
     EXPECT_EQ(hub->currentValue("ITEMREGIO"), "ABC123");
     hub->DescSrchEdit->setText("100%");
     EXPECT_EQ(hub->currentValue("ITEMREGIO"), "XY%7");
-    // "%" alone is a character to find, not "anything".
-    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "C%"), QString());
-    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "_BC"), QString());
+    // The typed text is a pattern: "%" any run of characters, "_" any one.
+    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "C%3"), "ABC123");
+    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "_Y"), "XY%7");
     // An item of another kind is found but not listed: the selection stays.
     hub->RegioSrchEdit->setText("ZZZ");
     EXPECT_EQ(hub->currentValue("ITEMREGIO"), "XY%7");

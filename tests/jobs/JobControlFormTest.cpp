@@ -143,6 +143,7 @@ TEST_F(JobControlHub, SearchesMoveToTheCardAndMatchUpperCaseOnly)
         {form->RegoSearchEdit, "abc123", "SHUT-1"},
         {form->BarCodeSearchEdit, "00000000018", "SMITH-3"},
         {form->JobSearchEdit, "abc", "SMITH-3"},          // stored in lower case: not found
+        {form->JobSearchEdit, "s_ut", "SHUT-1"},          // a pattern: "_" is any one character
     };
     for (const Case& c : cases) {
         c.box->setText(c.text);
@@ -209,6 +210,17 @@ TEST_F(JobControlHub, JobClockNeedsTheChargeUnitAndAList)
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
     form->JobSheetsBtnClick();
     EXPECT_EQ(sheetCustomer, "");
+}
+
+// At 1024 x 768 each search box of the hub is wide enough to read what is typed in it.
+TEST_F(JobControlHub, SearchBoxesAreWideEnoughAtASmallScreen)
+{
+    auto form = open();
+    form->show();
+    EXPECT_LE(form->minimumSizeHint().width(), 1024);
+    form->resize(1024, 740);
+    for (QLineEdit* box : {form->JobSearchEdit, form->BarCodeSearchEdit, form->RegoSearchEdit})
+        EXPECT_GE(box->width(), 90);
 }
 
 } // namespace

@@ -372,6 +372,7 @@ TEST_F(Bookings, ListByServiceLimitsTheDayAndEmptyingRestoresIt)
     } cases[] = {
         {"wof", {"Early oil", "Late oil"}},  // any case, anywhere in the code, by arrival, only workshop bookings
         {"HUL", {"Hull"}},
+        {"w_f", {"Early oil", "Late oil"}},  // a pattern: "_" is any one character
         {"NONE", {}},
         {"", {"Hull", "Early oil", "Table party", "Late oil"}},
     };
@@ -418,6 +419,31 @@ TEST_F(Bookings, TitleClicksFlipTheOrderAndReadTheDayByNameArrivalOrService)
         EXPECT_EQ(form->TitleRow->boldSection(), c.bold) << c.column;
         EXPECT_EQ(parties(), c.listed) << c.column;
     }
+}
+
+// The bookings form, also while a booking with a reminder is edited, and the booking reasons form
+// fit a 1024 x 768 screen (less the window frame and a task bar).
+TEST_F(Bookings, FormsFitASmallScreen)
+{
+    const QSize screen(1024, 740);
+    auto form = open();
+    form->show();
+    EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    EXPECT_LE(form->minimumSizeHint().height(), screen.height());
+    form->NewBtnClick();
+    form->ReminderCheck->setChecked(true);
+    form->ServiceEdit->setText("WOF");
+    EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    EXPECT_LE(form->minimumSizeHint().height(), screen.height());
+    form->CancelBtnClick();
+
+    jobs::TPOSServiceForm reasons;
+    reasons.iCoyCode = 1;
+    reasons.runShow();
+    reasons.show();
+    reasons.AddButtonClick();
+    EXPECT_LE(reasons.minimumSizeHint().width(), screen.width());
+    EXPECT_LE(reasons.minimumSizeHint().height(), screen.height());
 }
 
 // The report printer comes from the point-of-sale settings; a printer this computer lacks

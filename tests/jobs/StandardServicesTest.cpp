@@ -148,7 +148,10 @@ TEST_F(StandardServicesTest, StandardServiceLifeFromReasonToItemsAndBack)
     services.SaveItemButtonClick();
     services.NewItemButtonClick();
     services.ItemDescEdit->setText("Check brakes");
-    services.SaveItemButtonClick();
+    // Saved with the keyboard: the focus goes back to the grid, never on to a delete button.
+    services.SaveItemButton->setFocus();
+    services.SaveItemButton->click();
+    EXPECT_EQ(services.focusWidget(), services.ItemGrid);
     EXPECT_EQ(services.itemCount(), 2);
     EXPECT_EQ(count("QJMENU", "COYCODE = 1 AND SERVCODE = 'SERV' AND MENUID = ? AND MENDESC = 'Change oil'"
                               " AND MATCODE = 'OIL5' AND \"CURRENT\" = 2 AND KITCHENPR = 0",

@@ -96,12 +96,12 @@ TEST_F(ForeignCurrency, InvoiceWithoutACurrencyIsRefused)
         std::unique_ptr<layouts::InvoiceLayout> owned(layout);
         setUp(*layout);
         try {
-            layout->exportPdf(temp.path("fc.pdf"));
+            layout->exportPdf(folders.path("fc.pdf"));
             ADD_FAILURE() << "printed without a currency";
         } catch (const report::Error& e) {
             EXPECT_EQ(e.message(), layouts::NoForeignCurrencyText);
         }
-        EXPECT_FALSE(QFile::exists(temp.path("fc.pdf")));
+        EXPECT_FALSE(QFile::exists(folders.path("fc.pdf")));
     }
     // A currency without a rate is no currency either.
     connection->exec("UPDATE CBINVOICE SET FORCURR = 'AUD', FCEXRATE = 0");

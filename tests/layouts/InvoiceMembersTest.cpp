@@ -75,7 +75,7 @@ TEST_F(InvoiceMembers, EachMemberShowsItsOwnDifferencesInThePdf)
         layout->bIncNotes = true;
         layout->bPaid = true;
         layout->bIncPhNo = true;
-        const QString pdf = temp.path(QString(c.member) + ".pdf");
+        const QString pdf = folders.path(QString(c.member) + ".pdf");
         ASSERT_TRUE(layout->exportPdf(pdf));
         const QString pdfText = report_test::pdfText(pdf).simplified();
         for (const QString& expected : c.has)

@@ -190,7 +190,7 @@ TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
         ini.save();
     }
     mail_tests::SmtpTestServer server;
-    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, temp.path("received"), certs,
+    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, folders.path("received"), certs,
                                        "accounts", "Typed-At-Each-Send-3");
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     mail::SmtpSender::redirectForTests("SMTP.harbour.test", 25, "127.0.0.1", server.port());
@@ -232,7 +232,7 @@ TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
     ASSERT_EQ(attachments.size(), 1) << qPrintable(QJsonDocument(messages.first()).toJson());
     const QJsonObject pdf = attachments.first().toObject();
     EXPECT_EQ(pdf.value("filename").toString(), "invoice.pdf");
-    const QString received = temp.path("received.pdf");
+    const QString received = folders.path("received.pdf");
     {
         QFile f(received);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

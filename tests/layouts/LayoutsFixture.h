@@ -18,7 +18,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/Document.h"
 #include "platform/ui/Dialogs.h"
-#include "support/TestFolders.h"
+#include "support/DataFixture.h"
 #include "tests/platform/report/ReportFixture.h"
 
 namespace layouts_tests {
@@ -26,12 +26,11 @@ namespace layouts_tests {
 using report_test::pdfText;
 using report_test::runTool;
 
-class LayoutsTest : public ::testing::Test {
+class LayoutsTest : public testing_support::DataFixture {
 protected:
     void SetUp() override
     {
-        folder = temp.makeDataFolder();
-        connection = db::Connection::openFolder(folder);
+        DataFixture::SetUp();
         // A new data folder starts with the first company's control row.
         connection->exec("DELETE FROM CBCNTRL");
         addRow("CBCNTRL", {{"COYCODE", 1}, {"BUSNAME", "Harbour Marine Services"}, {"COYDESC", "Outboard and sterndrive specialists"},
@@ -152,11 +151,6 @@ protected:
         if (switchOn)
             writeIni(dataFile("images/Imageloc.ini"), QString::number(coy), "Logo", dataFile("images/logo.bmp"));
     }
-
-    testing_support::TempFolders temp;
-    QString folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScriptedDialogs dialogs;
 };
 
 } // namespace layouts_tests

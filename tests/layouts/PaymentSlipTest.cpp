@@ -40,7 +40,7 @@ TEST_F(PaymentSlip, OneSlipAtTheFootOfPageOneOfEachRun)
         addLine("512", 1, i, "P" + QString::number(i), "Part number " + QString::number(i), 1, "Ea", 1, 0, 1);
     layouts::TClientRAInvoice layout;
     setUp(layout);
-    const QString pdf = temp.path("slip.pdf");
+    const QString pdf = folders.path("slip.pdf");
     ASSERT_TRUE(layout.exportPdf(pdf));
     const report::Document doc = layout.build();
     ASSERT_EQ(doc.pageCount(), 3);

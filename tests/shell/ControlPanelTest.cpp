@@ -191,7 +191,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", ""},
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
         {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},
-        {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", ""},
+        {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", ""},
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
         {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", ""},
@@ -344,22 +344,70 @@ TEST_F(ControlPanelTest, SettingsTableHeldElsewhereEndsThePanelWithTheStepsLabel
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Unable to open all tables! Failed on  EFTPOS settings"}));
     EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::Cancel);
     EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(panel.startupFailed());
 }
 
-TEST_F(ControlPanelTest, TableHeldElsewhereDuringAColumnCheckSkipsTheRestOfTheActivation)
+// A start-up error never leaves an empty panel whose buttons open forms: the panel says why,
+// closes and reports the failed start, for the program to offer another folder or end.
+TEST_F(ControlPanelTest, AStartUpErrorClosesThePanelAndReportsTheFailedStart)
+{
+    enum class Spoil { HeldTable, NoControlTable, NotADatabase };
+    const struct {
+        const char* name;
+        Spoil spoil;
+    } cases[] = {
+        {"table held elsewhere during a column check", Spoil::HeldTable},
+        {"no control table", Spoil::NoControlTable},
+        {"not a database", Spoil::NotADatabase},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = folders.makeDataFolder({}, QStringLiteral("start%1").arg(++made));
+        connection = db::Connection::openFolder(folder);
+        setCompany({{"BUSNAME", "Harbour Marine"}});
+        dialogs.clear();
+        std::unique_ptr<db::Table> held;
+        switch (c.spoil) {
+        case Spoil::HeldTable:
+            held = std::make_unique<db::Table>(*connection, "MATERIALS");
+            held->openExclusive();
+            break;
+        case Spoil::NoControlTable:
+            connection->dropTable("CBCNTRL");
+            break;
+        case Spoil::NotADatabase: {
+            connection.reset();
+            QFile file(db::Connection::databaseFile(folder));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, 'x'));
+            break;
+        }
+        }
+        TCBCoyOpsForm panel;
+        panel.show();
+        panel.runActivate();
+        EXPECT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(panel.startupFailed());
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(panel.iCoyCode, 0);
+    }
+}
+
+// Once the company is loaded, an error of a later activation is shown and the panel stays.
+TEST_F(ControlPanelTest, AnErrorAfterTheStartKeepsThePanel)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
-    db::Table held(*connection, "MATERIALS");
-    held.openExclusive();
     TCBCoyOpsForm panel;
     panel.runShow();
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_FALSE(dialogs.saw(SetUpIncomplete));
-    EXPECT_EQ(panel.iCoyCode, 0);
-    EXPECT_FALSE(panel.bTablesOpen);
-    held.close();
+    ASSERT_EQ(panel.iCoyCode, 1);
+    db::Table materials(*connection, "MATERIALS");
+    materials.openExclusive();
     panel.runActivate();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_FALSE(panel.startupFailed());
     EXPECT_EQ(panel.iCoyCode, 1);
+    materials.close();
     ASSERT_TRUE(panel.runClose());
 }
 

@@ -191,4 +191,18 @@ TEST_F(WorkshopCentreTest, DataFolderWithoutJobCostingClosesTheCentre)
     EXPECT_FALSE(centre.bTablesOpen);
 }
 
+// At 1024 x 768 the business name and description are shown whole.
+TEST_F(WorkshopCentreTest, BusinessNameAndDescriptionAreShownWhole)
+{
+    setCompany({{"BUSNAME", "Harbour Marine Engineering and Boat Repairs"},
+                {"COYDESC", "Outboard and inboard motors, hulls, trailers and rigging since 1987"}});
+    TQORCoyOpsForm centre;
+    centre.iCoyCode = 1;
+    centre.runShow();
+    centre.show();
+    centre.resize(1024, 740);
+    for (QLineEdit* box : {centre.BusNameEdit, centre.CoyDescEdit})
+        EXPECT_GE(box->contentsRect().width(), box->fontMetrics().horizontalAdvance(box->text())) << box->text().toStdString();
+}
+
 } // namespace
