@@ -126,18 +126,6 @@ QList<StoredLine> readLines(db::Connection& connection, const InvoiceRef& invoic
     return lines;
 }
 
-void setLineFields(db::Row& row, const LineEntry& line)
-{
-    row.set(QStringLiteral("LINEDESC"), line.description);
-    row.set(QStringLiteral("STOCKNO"), line.stockNo.trimmed());
-    row.set(QStringLiteral("LINEUNITS"), line.units);
-    row.set(QStringLiteral("LINEITEM"), line.unitText);
-    row.set(QStringLiteral("UNITCHAR"), line.unitPrice);
-    row.set(QStringLiteral("LINEAMT"), line.amount);
-    row.set(QStringLiteral("NETAMT"), line.netAmount.value_or(line.amount));
-    row.set(QStringLiteral("LINEDISC"), line.discount);
-    row.set(QStringLiteral("LINEGST"), line.gst);
-}
 
 // Inserts a line through `lines`, an open cursor on INVDETAIL.
 void insertLine(db::Table& lines, const InvoiceRef& invoice, int lineNo, const LineEntry& line)
@@ -148,7 +136,7 @@ void insertLine(db::Table& lines, const InvoiceRef& invoice, int lineNo, const L
     lines.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
     lines.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
     lines.set(QStringLiteral("COYCODE"), invoice.coyCode);
-    setLineFields(lines, line);
+    setPricedLineFields(lines, line);
     if (!line.detType.isEmpty())
         lines.set(QStringLiteral("DETTYPE"), line.detType);
     if (!line.jobNo.isEmpty())
@@ -411,6 +399,19 @@ LinePosting finishLine(db::Connection& connection, const InvoiceRef& invoice, in
 
 } // namespace
 
+void setPricedLineFields(db::Row& row, const LineEntry& line)
+{
+    row.set(QStringLiteral("LINEDESC"), line.description);
+    row.set(QStringLiteral("STOCKNO"), line.stockNo.trimmed());
+    row.set(QStringLiteral("LINEUNITS"), line.units);
+    row.set(QStringLiteral("LINEITEM"), line.unitText);
+    row.set(QStringLiteral("UNITCHAR"), line.unitPrice);
+    row.set(QStringLiteral("LINEAMT"), line.amount);
+    row.set(QStringLiteral("NETAMT"), line.netAmount.value_or(line.amount));
+    row.set(QStringLiteral("LINEDISC"), line.discount);
+    row.set(QStringLiteral("LINEGST"), line.gst);
+}
+
 QString InvoiceRef::linkKey() const
 {
     return invoiceLinkKey(invoiceNo, cliCode, coyCode);
@@ -475,7 +476,7 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
         transaction.commit();
         return {lineNo, false, header.amount, header.gst};
     }
-    setLineFields(lines, line);
+    setPricedLineFields(lines, line);
     lines.post();
     const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
     moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
@@ -606,9 +607,9 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
 
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     lines.open();
-    int lineNo = 0;
-    for (const LineEntry& line : invoice.lines) {
-        insertLine(lines, ref, ++lineNo, line);
+    for (int i = 0; i < invoice.lines.size(); ++i) {
+        const LineEntry& line = invoice.lines.at(i);
+        insertLine(lines, ref, invoice.lineNumbers.value(i, i + 1), line);
         if (invoice.moveStock)
             moveSoldStock(connection, ref.coyCode, line.stockNo, line.units);
     }

@@ -29,6 +29,7 @@
 
 namespace db {
 class Connection;
+class Row;
 }
 
 namespace invoicing {
@@ -63,6 +64,10 @@ struct LineEntry {
     QString jobNo;         // CLIJOBNO of a job card's line
     QString jobLink;       // CLIJOBCOY of a job card's line
 };
+
+// Sets the priced fields of a line row: LINEDESC, STOCKNO, LINEUNITS, LINEITEM, UNITCHAR, LINEAMT,
+// NETAMT, LINEDISC and LINEGST, which invoice lines and quick-quote lines share.
+void setPricedLineFields(db::Row& row, const LineEntry& line);
 
 struct LinePosting {
     int lineNo = 0;           // INVLINENUM of the line
@@ -127,7 +132,8 @@ struct NewInvoice {
     QDate dueDate;
     QString description;
     bool zeroRated = false;
-    QList<LineEntry> lines;  // numbered 1, 2, 3 ... in order
+    QList<LineEntry> lines;
+    QList<int> lineNumbers;  // INVLINENUM of each line (a quote's own numbers); empty: 1, 2, 3 ...
     // The header's INVAMOUNT and INVGST as the writer worked them out; none: the lines' totals.
     std::optional<std::pair<double, double>> totals;
     bool moveStock = true;        // the lines sell their stock
