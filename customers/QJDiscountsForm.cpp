@@ -16,6 +16,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
+#include "stock/StockGroupListForm.h"
 
 namespace customers {
 
@@ -35,7 +36,9 @@ TQJDiscountsForm::TQJDiscountsForm(QWidget* parent)
     auto* groupRow = new QHBoxLayout;
     GroupEdit = new QLineEdit(EntryGroup);
     GroupLabel = new QLabel(EntryGroup);
+    GroupPickBtn = new QPushButton(QStringLiteral("..."), EntryGroup);
     groupRow->addWidget(GroupEdit);
+    groupRow->addWidget(GroupPickBtn);
     groupRow->addWidget(GroupLabel, 1);
     form->addRow(QStringLiteral("Group :"), groupRow);
     DiscountEdit = new QLineEdit(EntryGroup);
@@ -61,6 +64,7 @@ TQJDiscountsForm::TQJDiscountsForm(QWidget* parent)
     setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
 
     connect(GroupEdit, &QLineEdit::textChanged, this, [this] { GroupEditChange(); });
+    connect(GroupPickBtn, &QPushButton::clicked, this, [this] { GroupPickBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
@@ -77,6 +81,9 @@ TQJDiscountsForm::~TQJDiscountsForm() = default;
 
 void TQJDiscountsForm::FormActivate()
 {
+    // Back from the stock group list while adding or editing: keep the discount being entered.
+    if (!bBrowsing)
+        return;
     try {
         if (!connection_)
             connection_ = std::make_unique<db::Connection>();
@@ -176,6 +183,16 @@ void TQJDiscountsForm::GroupEditChange()
         bValidGrp = false;
         GroupLabel->setText(kNoMatchingGroup);
     }
+}
+
+void TQJDiscountsForm::GroupPickBtnClick()
+{
+    stock::TStockGroupListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sLineCode.clear();
+    list.BitBtn2->setEnabled(true);
+    if (ui::showModal(list) == QDialog::Accepted)
+        GroupEdit->setText(list.sCodeHolder);
 }
 
 void TQJDiscountsForm::NewBtnClick()

@@ -29,6 +29,7 @@
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
+#include "stock/MaterialsForm.h"
 
 namespace shell {
 
@@ -93,7 +94,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Jobs progress (from ledgers)", &F::JobsProgressBtn, nullptr},
         {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
-        {"Stock management", &F::StockManagementBtn, nullptr},
+        {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
         {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, nullptr},
         {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
@@ -342,6 +343,11 @@ void TCBCoyOpsForm::ActionsCenterBtnClick()
     form.sConCode = QStringLiteral("WAR");
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
+}
+
+void TCBCoyOpsForm::StockManagementBtnClick()
+{
+    stock::openStockHub(this, iCoyCode, true);
 }
 
 void TCBCoyOpsForm::CustomerItemsBtnClick()

@@ -60,6 +60,7 @@ public:
     void CustomerInvoicesBtnClick();
     void BookingsBtnClick();
     void ActionsCenterBtnClick();
+    void StockManagementBtnClick();
     void CustomerItemsBtnClick();
     void SystemSettingsBtnClick();
     void ShutdownBtnClick();

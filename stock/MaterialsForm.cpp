@@ -16,8 +16,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -105,6 +107,7 @@ TMaterialsForm::~TMaterialsForm()
 {
     StockGrid->clearSource();
     MaterialsQu.reset();
+    MaterialsTable.reset();
     connection_.reset();
 }
 
@@ -313,7 +316,7 @@ void TMaterialsForm::FormActivate()
     } catch (const db::Error&) {
     }
     setBackgroundColour(ui::WheatColour);
-    StatusPanel2->setText(QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+    StatusPanel2->setText(QLocale(QLocale::English).toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     applyModes();
     showTotals();
     rowChanged();
@@ -353,6 +356,7 @@ void TMaterialsForm::FormClose()
 {
     StockGrid->clearSource();
     MaterialsQu.reset();
+    MaterialsTable.reset();
     connection_.reset();
     tablesOpen_ = false;
 }
@@ -383,14 +387,24 @@ void TMaterialsForm::RefreshTotalsBtnClick()
 void TMaterialsForm::listItems(const QString& orderBy)
 {
     StockGrid->clearSource();
-    MaterialsQu = std::make_unique<db::Query>(connection());
-    MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
-    MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    if (!orderBy.isEmpty())
+    MaterialsQu.reset();
+    MaterialsTable.reset();
+    if (orderBy.isEmpty()) {
+        MaterialsTable = std::make_unique<db::Table>(connection(), QStringLiteral("MATERIALS"));
+        MaterialsTable->setIndexName(QStringLiteral("COYCODE"));
+        MaterialsTable->open();
+        MaterialsTable->setRange({iCoyCode}, {iCoyCode});
+        MaterialsTable->first();
+        StockGrid->setSource(MaterialsTable.get());
+    } else {
+        MaterialsQu = std::make_unique<db::Query>(connection());
+        MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
+        MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         MaterialsQu->add(QStringLiteral("ORDER BY ") + orderBy);
-    MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
-    MaterialsQu->open();
-    StockGrid->setSource(MaterialsQu.get());
+        MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
+        MaterialsQu->open();
+        StockGrid->setSource(MaterialsQu.get());
+    }
     orderBy_ = orderBy;
 }
 
@@ -408,14 +422,22 @@ void TMaterialsForm::requery(const QString& matCode)
 
 bool TMaterialsForm::moveToItem(const QString& matCode)
 {
-    for (int row = 0; row < StockGrid->rowCount(); ++row) {
-        if (StockGrid->value(row, QStringLiteral("MATCODE")).toString() == matCode) {
-            StockGrid->setCurrentRow(row);
-            rowChanged();
-            return true;
-        }
+    return findAndMove(QStringLiteral("AND MATCODE =:sMatCode"), QStringLiteral("sMatCode"), matCode);
+}
+
+bool TMaterialsForm::moveToRow(qint64 rowId, const QString& matCode)
+{
+    bool moved = false;
+    if (MaterialsTable) {
+        moved = MaterialsTable->findRowId(rowId);
+        if (moved)
+            StockGrid->reload();
+    } else {
+        moved = StockGrid->findRow(QStringLiteral("MATCODE"), matCode) >= 0;
     }
-    return false;
+    if (moved)
+        rowChanged();
+    return moved;
 }
 
 QString TMaterialsForm::currentCode() const
@@ -787,7 +809,7 @@ bool TMaterialsForm::findAndMove(const QString& condition, const QString& parame
     q.open();
     if (q.eof())
         return false;
-    return moveToItem(q.asString(QStringLiteral("MATCODE")));
+    return moveToRow(q.rowId(), q.asString(QStringLiteral("MATCODE")));
 }
 
 void TMaterialsForm::CodeGoBtnClick()

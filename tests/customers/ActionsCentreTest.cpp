@@ -26,11 +26,12 @@
 #include "customers/WarrantyForm.h"
 #include "invoicing/BillingForm.h"
 #include "platform/ini/IniFile.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/mail/EmailOrderForm.h"
+#include "stock/StockItemList.h"
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -480,6 +481,48 @@ TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
     EXPECT_EQ(scalar("SELECT MATCODE FROM CLICONTACT WHERE CONDESC = 'Cordless drill'").toString(), "DRILL9");
     EXPECT_EQ(count("CLICONTACT", "CONDESC = 'First'"), 0);
     EXPECT_EQ(count("CLICONTACT"), 2);
+    form.runClose();
+}
+
+TEST_F(ActionsCentreTest, StockPickButtonHandsTheChosenCodeToTheAction)
+{
+    insert("MATERIALS", {{"COYCODE", coy}, {"MATCODE", "PUMP2"}, {"MATDESC", "Bilge pump"}, {"MATACTIVE", 1}});
+    addAction("ANN", "First", "K1", -3, 3);
+    customers::TWarrantyForm form;
+    form.iCoyCode = coy;
+    form.sCliCode = "ANN";
+    form.runShow();
+    QList<bool> selectEnabled;
+    dialogs.onForm<stock::StockItemListForm>([&](stock::StockItemListForm& list) {
+        list.runShow();
+        selectEnabled << list.SelectButton->isEnabled();
+        list.moveTo(0);
+        list.SelectButtonClick();
+        return list.result();
+    });
+    QStringList codes;
+    QStringList reasons;
+    dialogs.onForm<customers::TWarrMainForm>([&](customers::TWarrMainForm& main) {
+        main.runShow();
+        main.NewBtnClick();
+        main.StockPickBtn->click();
+        codes << main.StockCodeEdit->text();
+        reasons << main.ReasonEdit->text();
+        main.SaveBtnClick();
+        main.BackBtnClick();
+        return main.result();
+    });
+    form.MaintainActionsBtnClick();
+    // With a stock line the list with line filters opens instead.
+    insert("STKLINE", {{"COYCODE", coy}, {"CNTRLCODE", "PUMPS"}, {"STKCOY", "PUMPS-" + QString::number(coy)}});
+    form.MaintainActionsBtnClick();
+    EXPECT_EQ(codes, (QStringList{"PUMP2", "PUMP2"}));
+    EXPECT_EQ(reasons, (QStringList{"Bilge pump", "Bilge pump"}));
+    EXPECT_EQ(selectEnabled, (QList<bool>{true, true}));
+    EXPECT_EQ(dialogs.formsShown().filter("TList"), (QStringList{"TListMatCodesForm", "TListDisCodesForm"}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    // The action being added survived the visit to the list and was saved with the item.
+    EXPECT_EQ(count("CLICONTACT", "MATCODE = 'PUMP2' AND CONDESC = 'Bilge pump'"), 2);
     form.runClose();
 }
 

@@ -22,6 +22,7 @@
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
+#include "stock/MaterialsForm.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -190,7 +191,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", ""},
         {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", ""},
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
-        {&TCBCoyOpsForm::StockManagementBtn, "Stock management", ""},
+        {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},
         {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", ""},
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
@@ -236,7 +237,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
 }
 
-TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
+TEST_F(ControlPanelTest, CustomerJobAndStockButtonsOpenTheirFormsForThePanelsCompany)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
     TCBCoyOpsForm panel;
@@ -275,8 +276,16 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
     panel.CustomerInvoicesBtn->click();
     EXPECT_EQ(invoicesCompany, panel.iCoyCode);
     EXPECT_EQ(invoicesCustomer, "");
+    int stockCompany = 0;
+    bool stockFromControlPanel = false;
+    dialogs.onForm<stock::TMaterialsForm>([&](stock::TMaterialsForm& f) {
+        stockCompany = f.iCoyCode;
+        stockFromControlPanel = f.bfrmCash && f.sGroup.isEmpty();
+        return 0;
+    });
     panel.ActionsCenterBtn->click();
     panel.CustomerItemsBtn->click();
+    panel.StockManagementBtn->click();
     panel.JobsControlBtn->click();
     panel.BookingsBtn->click();
     EXPECT_EQ(controlCompany, panel.iCoyCode);
@@ -285,7 +294,9 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
     EXPECT_EQ(actionsCompany, panel.iCoyCode);
     EXPECT_EQ(actionsKind, QStringLiteral("WAR"));
     EXPECT_EQ(itemsCompany, panel.iCoyCode);
-    EXPECT_EQ(dialogs.formsShown().size(), 5);
+    EXPECT_EQ(stockCompany, panel.iCoyCode);
+    EXPECT_TRUE(stockFromControlPanel);
+    EXPECT_EQ(dialogs.formsShown().size(), 6);
 }
 
 TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)
