@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Display.h"
@@ -266,9 +267,8 @@ void TQJDiscountsForm::SaveBtnClick()
     qint64 rowId = selectedRowId();
     try {
         if (bEditing) {
-            connection_->update(QStringLiteral("CBCUSTDISC"),
-                                {{QStringLiteral("STKGRP"), GroupEdit->text()}, {QStringLiteral("DISCOUNT"), discount}},
-                                QStringLiteral("ROW_ID = ?"), {rowId});
+            db::updateRow(*connection_, QStringLiteral("CBCUSTDISC"), rowId,
+                          {{QStringLiteral("STKGRP"), GroupEdit->text()}, {QStringLiteral("DISCOUNT"), discount}});
         } else {
             rowId = connection_->insert(QStringLiteral("CBCUSTDISC"),
                                         {{QStringLiteral("COYCODE"), iCoyCode},
