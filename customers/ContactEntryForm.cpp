@@ -38,7 +38,7 @@ ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, cons
 {
     setHelpContext(580);
     CodeEdit = new ui::CodeBox;
-    CodeEdit->setMaxLength(11);
+    ui::fitToColumn(CodeEdit, QStringLiteral("CONTACTS"), QStringLiteral("CONTCODE"));
     DuplicateLabel = new QLabel;
     FirstNameEdit = box(16);
     LastNameEdit = box(26);

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ini/CodePage.h"
@@ -191,6 +192,7 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
     }
 
     const QString coyText = QString::number(coyCode);
+    const int codeWidth = db::Schema::instance().get(QStringLiteral("CLIENTS")).field(QStringLiteral("CLICODE"))->width;
     int currentLine = 0;
     try {
         db::Transaction transaction(connection);
@@ -209,6 +211,9 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
             const QString code = upperCode(f.at(0)).trimmed();
             if (code.isEmpty())
                 throw db::Error(kCodeRequired);
+            // A longer code would be stored cut: two customers could share it.
+            if (code.size() > codeWidth)
+                throw db::Error(kCodeTooLong.arg(code).arg(codeWidth));
             if (customerCodeExists(connection, code, coyCode, DuplicateScope::Company))
                 throw db::Error(kDuplicateCode + QStringLiteral(" (%1)").arg(code));
             const QString key = shell::linkKey(code, coyCode);

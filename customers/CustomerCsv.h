@@ -20,6 +20,7 @@ inline const QString kImportFailed = QStringLiteral(
     "Importing of customer file failed.  Check customer maintenance to find which one it failed on.");
 inline const QString kExportComplete = QStringLiteral("Export of customers complete.");
 inline const QString kCustomersImported = QStringLiteral("customers imported.");
+inline const QString kCodeTooLong = QStringLiteral("The code %1 is longer than %2 characters.");
 
 // The 14 heading titles, in file order.
 const QStringList& customerFileHeadings();
@@ -56,8 +57,9 @@ struct ImportResult {
 
 // Creates one customer (CLIENTS, CLIWIP, CLILEDG) per record of the file for the company, in one
 // transaction: the heading line and blank lines are passed over; a record with no code, a code
-// the company already has (or an earlier line of the file), or a write that fails stops the
-// import with the line's number, and nothing of the file is kept.
+// longer than the customer code column, a code the company already has (or an earlier line of
+// the file), or a write that fails stops the import with the line's number, and nothing of the
+// file is kept.
 ImportResult importCustomerFile(db::Connection& connection, int coyCode, const QString& fileName);
 
 struct ExportResult {

@@ -15,6 +15,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -119,7 +120,8 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
             ui::refuse(kDuplicateCode, ui::MessageKind::Warning);
             return SaveResult::DuplicateCode;
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, {});
         return SaveResult::WriteFailed;
     }
 
@@ -188,7 +190,8 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
             ledger.post();
         }
         transaction.commit();
-    } catch (const db::Error&) {
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, {});
         return SaveResult::WriteFailed;
     }
     return SaveResult::Saved;
@@ -235,6 +238,10 @@ bool deleteCustomerRows(db::Connection& connection, const QString& code, int coy
                 touched.append(QLatin1String(table));
         const db::TableUse use(connection, touched);
         db::Transaction transaction(connection);
+        // A code whose link key names no customer deletes nothing: that is a failure, never
+        // "Customer deleted.".
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE CLIENTCOY = ?"), {key}).toInt() == 0)
+            return false;
         if (connection.hasTable(QStringLiteral("CBACTTR")))
             connection.exec(QStringLiteral("UPDATE CBACTTR SET CLIENTCODE = '', CLIJOBNO = '' "
                                            "WHERE COYCODE = ? AND CLIENTCODE = ?"),

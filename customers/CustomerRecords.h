@@ -68,7 +68,8 @@ enum class SaveResult { Saved, CodeRequired, LastNameRequired, DuplicateCode, Wr
 // Writes a new customer (Add: all three rows) or the changed customer of the company with
 // entries.code (Edit: its CLIENTS and CLIWIP rows). All rows are written in one transaction:
 // a failed write leaves nothing behind, so saving again is not refused as a duplicate.
-// Refusals show their message; a failed write shows nothing, as the form stays open to retry.
+// Refusals show their message; a failed write shows nothing, as the form stays open to retry,
+// unless another workstation held the data: then the user is told it is busy.
 SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const CustomerEntries& entries,
                         int coyCode, DuplicateScope scope);
 

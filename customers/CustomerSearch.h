@@ -1,13 +1,15 @@
-// Search patterns of the customer lists. A typed "%" or "_" is looked for as itself, so what the
-// user types can only narrow a search, never turn into a wildcard; the queries that use these
-// patterns declare the escape character with ESCAPE '\'.
+// Search patterns of the lists. What is typed is a LIKE pattern, as the staff know it from every
+// search box: "%" stands for any run of characters and "_" for any one character. Values are
+// bound, so a wildcard can only widen what a list shows. The backslash is the escape character
+// the queries declare (ESCAPE '\'), so that it means the same on both engines; a typed backslash
+// is looked for as itself.
 #pragma once
 
 #include <QString>
 
 namespace customers {
 
-// "%" + text + "%" with the wildcards and the escape character of `text` escaped.
+// "%" + text + "%", the text's backslashes doubled.
 QString containsPattern(const QString& text);
 
 } // namespace customers

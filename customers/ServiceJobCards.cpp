@@ -38,9 +38,9 @@ NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobC
             result.outcome = JobCardOutcome::ClientNotFound;
             return result;
         }
-        const QString suffix = jobs::NextJobNumber(client.asString(QStringLiteral("LASTJOBNO")));
-        if (suffix.isEmpty())
-            return result;
+        client.close();
+        // Read and advanced in this transaction, as every creator of job cards takes its number.
+        const QString suffix = jobs::takeJobNumber(connection, request.coyCode, cliCode);
 
         db::Query wip(connection);
         wip.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3 FROM CLIWIP WHERE CLIENTCOY = :key"));
@@ -69,9 +69,6 @@ NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobC
         card.set(QStringLiteral("ENDDATE"), request.endDate);
         card.post();
 
-        client.edit();
-        client.set(QStringLiteral("LASTJOBNO"), suffix);
-        client.post();
         transaction.commit();
         result.outcome = JobCardOutcome::Created;
         result.suffix = suffix;

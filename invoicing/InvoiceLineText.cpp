@@ -33,7 +33,11 @@ QString lineTextFile(const QString& dataFolder, int coyCode)
 
 QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo)
 {
-    const ini::IniFile ini(file);
+    return readLineText(ini::IniFile(file), invoiceNo, lineNo);
+}
+
+QStringList readLineText(const ini::IniFile& ini, const QString& invoiceNo, int lineNo)
+{
     bool ok = false;
     const int count = ini.readString(invoiceNo, countKey(lineNo)).trimmed().toInt(&ok);
     QStringList lines;
@@ -54,6 +58,14 @@ void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, co
     ini.writeInteger(invoiceNo, countKey(lineNo), int(lines.size()));
     for (int i = 0; i < lines.size(); ++i)
         ini.writeString(invoiceNo, itemKey(lineNo, i), lines.at(i));
+    ini.save();
+}
+
+void writeSingleLineTexts(const QString& file, const QString& invoiceNo, const QMap<int, QString>& texts)
+{
+    ini::IniFile ini(file);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        ini.writeString(invoiceNo, QString::number(it.key()), it.value());
     ini.save();
 }
 

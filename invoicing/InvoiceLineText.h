@@ -8,8 +8,13 @@
 // still read, and so is the single-line key L that quote to invoice writes.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+namespace ini {
+class IniFile;
+}
 
 namespace invoicing {
 
@@ -20,10 +25,17 @@ QString lineTextFile(const QString& dataFolder, int coyCode);
 // items read as empty lines), else the single-line key as the only line (empty when missing).
 // A negative count gives no line.
 QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo);
+// The same from a file already read (a print reads the file once for all its lines).
+QStringList readLineText(const ini::IniFile& file, const QString& invoiceNo, int lineNo);
 
 // Writes the numbered form: the count and one key per line. Keys of a longer earlier text stay
 // in the file unread. Throws std::runtime_error when the file cannot be written.
 void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, const QStringList& lines);
+
+// Writes the single-line form of several lines' texts (line number -> text), as a quote
+// turned into an invoice hands its lines' texts on. Throws std::runtime_error when the file
+// cannot be written.
+void writeSingleLineTexts(const QString& file, const QString& invoiceNo, const QMap<int, QString>& texts);
 
 // Removes the single-line form of a line's text (when a line or its invoice is deleted).
 void removeSingleLineText(const QString& file, const QString& invoiceNo, int lineNo);

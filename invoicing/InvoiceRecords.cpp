@@ -7,8 +7,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "shell/LinkKeys.h"
 
 namespace invoicing {
 
@@ -24,14 +26,9 @@ QString commentsPath(const QString& dataFolder)
 
 } // namespace
 
-QString clientLinkKey(const QString& cliCode, int coyCode)
-{
-    return cliCode.trimmed() + QLatin1Char('-') + QString::number(coyCode);
-}
-
 QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coyCode)
 {
-    return invoiceNo.trimmed() + QLatin1Char('-') + clientLinkKey(cliCode, coyCode);
+    return invoiceNo.trimmed() + QLatin1Char('-') + shell::linkKey(cliCode, coyCode);
 }
 
 QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
@@ -101,13 +98,18 @@ QString takeInvoiceNumber(db::Connection& connection, int coyCode)
     return QString::number(next);
 }
 
+double outstanding(const Settlement& s)
+{
+    return (s.amount + s.totDebit) - (s.amtPaid + s.totCredit + s.wrOff + s.refund);
+}
+
 PaymentState paymentState(const Settlement& s)
 {
     PaymentState state;
     state.hasReceivable = true;
     const double owed = s.amount + s.totDebit;
     const double settled = s.amtPaid + s.totCredit + s.wrOff + s.refund;
-    const double difference = roundCents(owed - settled);
+    const double difference = roundCents(outstanding(s));
     if (difference != 0) {
         state.hasPayments = roundCents(settled) != 0;
         state.text = (difference > 0 ? kToPay : kOverPaidBy) + money(difference);
@@ -121,20 +123,29 @@ PaymentState paymentState(const Settlement& s)
     return state;
 }
 
-PaymentState paymentState(db::Connection& connection, int coyCode, const QString& cliCode,
-                          const QString& invoiceNo)
+std::optional<Settlement> readSettlement(db::Connection& connection, int coyCode, const QString& cliCode,
+                                         const QString& invoiceNo)
 {
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
                             "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), clientLinkKey(cliCode, coyCode));
+    q.bind(QStringLiteral("sClientCoy"), shell::linkKey(cliCode, coyCode));
     q.bind(QStringLiteral("iInvoiceNo"), invoiceNo.trimmed().toLongLong());
     q.open();
     if (q.eof())
+        return std::nullopt;
+    return Settlement{q.asDouble(QStringLiteral("AMOUNT")), q.asDouble(QStringLiteral("TOTDEBIT")),
+                      q.asDouble(QStringLiteral("AMTPAID")), q.asDouble(QStringLiteral("TOTCREDIT")),
+                      q.asDouble(QStringLiteral("WROFF")), q.asDouble(QStringLiteral("REFUND"))};
+}
+
+PaymentState paymentState(db::Connection& connection, int coyCode, const QString& cliCode,
+                          const QString& invoiceNo)
+{
+    const std::optional<Settlement> settlement = readSettlement(connection, coyCode, cliCode, invoiceNo);
+    if (!settlement)
         return {kNoReceivable, false, false, false};
-    return paymentState(Settlement{q.asDouble(QStringLiteral("AMOUNT")), q.asDouble(QStringLiteral("TOTDEBIT")),
-                                   q.asDouble(QStringLiteral("AMTPAID")), q.asDouble(QStringLiteral("TOTCREDIT")),
-                                   q.asDouble(QStringLiteral("WROFF")), q.asDouble(QStringLiteral("REFUND"))});
+    return paymentState(*settlement);
 }
 
 QString retainedComment(const QString& dataFolder, const QString& number)

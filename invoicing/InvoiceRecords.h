@@ -4,6 +4,8 @@
 // and its retained comment.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace db {
@@ -30,8 +32,6 @@ inline const QString kStatusCreditCoupon = QStringLiteral("C");
 // Line kinds (DETTYPE).
 inline const QString kJobLedgerLine = QStringLiteral("J");
 
-// Customer link key: code + "-" + company.
-QString clientLinkKey(const QString& cliCode, int coyCode);
 // Invoice link key (INVCLICOY, INVCLILNK): number + "-" + customer code + "-" + company;
 // invoice 1042 of customer SMI01 in company 1 is "1042-SMI01-1".
 QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coyCode);
@@ -82,6 +82,12 @@ struct PaymentState {
     bool hasReceivable = false;
 };
 PaymentState paymentState(const Settlement& settlement);
+// What is still owed: owed less settled (negative when over paid).
+double outstanding(const Settlement& settlement);
+// The receivable row of an invoice of a customer (found by number among the customer's rows),
+// or nothing when the invoice has none.
+std::optional<Settlement> readSettlement(db::Connection& connection, int coyCode, const QString& cliCode,
+                                         const QString& invoiceNo);
 // The payment state of an invoice of a customer: from its receivable row (found by number
 // among the customer's rows), or the "Click 'Edit' and 'Save' to update" state without one.
 PaymentState paymentState(db::Connection& connection, int coyCode, const QString& cliCode,

@@ -34,12 +34,14 @@ BookingCalendar::BookingCalendar(QWidget* parent)
     connect(DayViewBtn, &QPushButton::clicked, this, [this] { setView(View::Day); });
     connect(WeekViewBtn, &QPushButton::clicked, this, [this] { setView(View::Week); });
 
+    // The month between its arrows, the year steps beside the views below: the calendar stays
+    // narrow enough for the bookings form to fit a 1024 x 768 screen.
+    for (QPushButton* b : {PrevMonthBtn, NextMonthBtn})
+        b->setFixedWidth(44);
     auto* top = new QHBoxLayout;
-    top->addWidget(PrevYearBtn);
     top->addWidget(PrevMonthBtn);
     top->addWidget(MonthLabel, 1);
     top->addWidget(NextMonthBtn);
-    top->addWidget(NextYearBtn);
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
     const QLocale locale;
@@ -60,8 +62,10 @@ BookingCalendar::BookingCalendar(QWidget* parent)
         dayButtons.append(b);
     }
     auto* views = new QHBoxLayout;
+    views->addWidget(PrevYearBtn);
     views->addWidget(DayViewBtn);
     views->addWidget(WeekViewBtn);
+    views->addWidget(NextYearBtn);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);

@@ -63,10 +63,10 @@ report::Document buildBookingsByService(db::Connection& connection, int coyCode,
     q->add(QStringLiteral("AND BOOKDATE =:dtReserve"));
     q->add(QStringLiteral("AND TYPE =:sServType"));
     q->bind(QStringLiteral("iCoyCode"), coyCode);
-    q->bind(QStringLiteral("sService"), service.trimmed().toUpper());
+    q->bind(QStringLiteral("sService"), service.trimmed());
     q->bind(QStringLiteral("dtReserve"), day);
     q->bind(QStringLiteral("sServType"), QStringLiteral("POS"));
-    const Reason reason = reasonOf(connection, coyCode, service.trimmed().toUpper());
+    const Reason reason = reasonOf(connection, coyCode, service.trimmed());
 
     report::Report r;
     r.setSource(std::move(q));
@@ -77,11 +77,11 @@ report::Document buildBookingsByService(db::Connection& connection, int coyCode,
     group.header().text([reason](const db::Row& row) {
         return QVariant(QStringLiteral("Service : ") + row.value(QStringLiteral("SERVICE")).toString().trimmed()
                         + QStringLiteral("  ") + reason.description);
-    }, 0, 1, 180, 6).bold();
+    }, 0, 1, 190, 6).bold().wrap();
     auto& d = r.detail();
     d.setHeight(14);
     d.text([](const db::Row& row) { return QVariant(QStringLiteral("Name : ") + row.value(QStringLiteral("PARTY")).toString().trimmed()); },
-           0, 0, 100, 5);
+           0, 0, 100, 5).wrap();
     d.text([](const db::Row& row) {
         return QVariant(QStringLiteral("Arrival : ") + arrivalInWords(row.value(QStringLiteral("ARRIVAL")).toString()));
     }, 105, 0, 60, 5);
@@ -115,14 +115,15 @@ report::Document buildBookingsByDate(db::Connection& connection, int coyCode, co
     }, 0, 1, 120, 6).bold();
     auto& d = r.detail();
     d.setHeight(14);
+    // Long names and service descriptions wrap within their columns rather than off the page.
     d.text([](const db::Row& row) { return QVariant(QStringLiteral("Name : ") + row.value(QStringLiteral("PARTY")).toString().trimmed()); },
-           0, 0, 90, 5);
+           0, 0, 90, 5).wrap();
     d.text([&connection, coyCode](const db::Row& row) {
         const QString service = row.value(QStringLiteral("SERVICE")).toString().trimmed();
         const Reason reason = reasonOf(connection, coyCode, service);
         return QVariant(QStringLiteral("Service : ") + service + QStringLiteral("  ") + reason.description
                         + (reason.standard ? QStringLiteral("   Standard service.") : QString()));
-    }, 95, 0, 95, 5);
+    }, 95, 0, 95, 5).wrap();
     d.text([](const db::Row& row) { return QVariant(QStringLiteral("Notes : ") + row.value(QStringLiteral("NOTES")).toString().trimmed()); },
            0, 6, 190, 5).wrap();
     return r.build();

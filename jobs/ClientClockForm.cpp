@@ -66,7 +66,7 @@ TClientClockForm::TClientClockForm(QWidget* parent)
 
     auto* staffGroup = new QGroupBox(QStringLiteral("  Active staff member "), this);
     EmployeeCodeEdit = new ui::CodeBox(staffGroup);
-    EmployeeCodeEdit->setMaxLength(6);
+    ui::fitToColumn(EmployeeCodeEdit, QStringLiteral("TIMCODE"), QStringLiteral("EMPCODE"));
     EmpNameLabel = new QLabel(staffGroup);
     EmpPickBtn = new QPushButton(QStringLiteral("..."), staffGroup);
     auto* staffLayout = new QHBoxLayout(staffGroup);
@@ -90,7 +90,7 @@ TClientClockForm::TClientClockForm(QWidget* parent)
     ClientCodeEdit->setMaxLength(20);
     JobDescLabel = new QLabel(descGroup);
     JobCodeEdit = new ui::CodeBox(descGroup);
-    JobCodeEdit->setMaxLength(6);
+    ui::fitToColumn(JobCodeEdit, QStringLiteral("JOBCODE"), QStringLiteral("JOBCODE"));
     JobPickBtn = new QPushButton(QStringLiteral("..."), descGroup);
     JobCodeLabel = new QLabel(descGroup);
     UnitsLabel = new QLabel(descGroup);

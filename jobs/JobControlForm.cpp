@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
+#include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
@@ -26,6 +28,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 
 namespace jobs {
 
@@ -162,30 +165,40 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     NotesBtn = button("Job sheet notes");
     ScheduleBtn = button("Jobs schedule");
     LedgerBtn = button("Ledger entry");
-    // Quotes, invoices and the jobs schedule belong to areas not yet on this system; their
-    // buttons stay unavailable until those forms exist.
-    for (QPushButton* b : {QuotesBtn, InvoicesBtn, ScheduleBtn})
-        b->setEnabled(false);
+    // The jobs schedule belongs to an area not yet on this system; its button stays
+    // unavailable until that form exists.
+    ScheduleBtn->setEnabled(false);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
     connect(JobSheetsBtn, &QPushButton::clicked, this, [this] { JobSheetsBtnClick(); });
+    connect(QuotesBtn, &QPushButton::clicked, this, [this] { QuotesBtnClick(); });
     connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
+    connect(InvoicesBtn, &QPushButton::clicked, this, [this] { InvoicesBtnClick(); });
     connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
     connect(NotesBtn, &QPushButton::clicked, this, [this] { NotesBtnClick(); });
     connect(LedgerBtn, &QPushButton::clicked, this, [this] { LedgerBtnClick(); });
 
+    // The date range on one line and the three searches on the next, each search box as wide as
+    // the others (the registration box was squeezed to a few pixels).
     auto* top = new QGridLayout;
     top->addWidget(selection, 0, 0, 2, 1);
-    top->addWidget(new QLabel(QStringLiteral("For jobs opened between"), this), 0, 1);
-    top->addWidget(FromDatePicker, 0, 2);
-    top->addWidget(new QLabel(QStringLiteral("and"), this), 0, 3);
-    top->addWidget(ToDatePicker, 0, 4);
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("For jobs opened between"), this));
+    range->addWidget(FromDatePicker);
+    range->addWidget(new QLabel(QStringLiteral("and"), this));
+    range->addWidget(ToDatePicker);
+    range->addStretch();
+    top->addLayout(range, 0, 1, 1, 6);
     top->addWidget(new QLabel(QStringLiteral("Search by job code"), this), 1, 1);
     top->addWidget(JobSearchEdit, 1, 2);
     top->addWidget(new QLabel(QStringLiteral("Search by bar code :"), this), 1, 3);
     top->addWidget(BarCodeSearchEdit, 1, 4);
     top->addWidget(new QLabel(QStringLiteral("Search by registration No.:"), this), 1, 5);
     top->addWidget(RegoSearchEdit, 1, 6);
+    for (QLineEdit* box : {JobSearchEdit, BarCodeSearchEdit, RegoSearchEdit})
+        box->setMinimumWidth(90);
+    for (int column : {2, 4, 6})
+        top->setColumnStretch(column, 1);
 
     const auto legend = [this](const QColor& colour, const QColor& text, const char* caption) {
         auto* l = new QLabel(QString::fromLatin1(caption), this);
@@ -327,9 +340,9 @@ void TJobControlForm::SearchChange(int kind)
         const QString field = QString::fromLatin1(fields[kind]);
         db::Query find(*connection_);
         find.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :iCoyCode AND ")
-                    + field + QStringLiteral(" LIKE :sSrch"));
+                    + field + QStringLiteral(" LIKE :sSrch ESCAPE '\\'"));
         find.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        find.bind(QStringLiteral("sSrch"), QStringLiteral("%") + text + QStringLiteral("%"));
+        find.bind(QStringLiteral("sSrch"), customers::containsPattern(text));
         find.open();
         if (!find.isEmpty())
             goToJob(find.value(QStringLiteral("JOBNO")).toString().trimmed());
@@ -386,10 +399,29 @@ void TJobControlForm::JobSheetsBtnClick()
     ui::showModal(form);
 }
 
+void TJobControlForm::QuotesBtnClick()
+{
+    quotes::TClientQuoteForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCoy = currentField(QStringLiteral("CLIENTCOY"));
+    ui::showModal(form);
+}
+
 void TJobControlForm::CustomersBtnClick()
 {
     customers::TCustomerForm form(this);
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TJobControlForm::InvoicesBtnClick()
+{
+    if (JobsGrid->rowCount() == 0)
+        return;
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode = currentField(QStringLiteral("CLICODE"));
+    form.sInvNum.clear();
     ui::showModal(form);
 }
 

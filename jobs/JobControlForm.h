@@ -70,7 +70,9 @@ public:
     void JobsGridDblClick();
     void MaintainBtnClick();
     void JobSheetsBtnClick();
+    void QuotesBtnClick();
     void CustomersBtnClick();
+    void InvoicesBtnClick();
     void JobClockBtnClick();
     void NotesBtnClick();
     void LedgerBtnClick();

@@ -8,6 +8,7 @@
 
 #include "platform/barcode/Ean13.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
 #include "platform/db/Table.h"
@@ -128,17 +129,22 @@ void setNewJobCard(db::Row& card, int coyCode, const QString& cliCode, const QSt
         card.set(QLatin1String(total), 0.0);
 }
 
-void storeLastJobNumber(db::Connection& connection, int coyCode, const QString& cliCode,
-                        const QString& suffix)
+QString takeJobNumber(db::Connection& connection, int coyCode, const QString& cliCode)
 {
-    db::Table clients(connection, QStringLiteral("CLIENTS"));
-    clients.open();
-    clients.setIndexName(QStringLiteral("CLIENTCOY"));
-    if (clients.findKey({shell::linkKey(cliCode, coyCode)})) {
-        clients.edit();
-        clients.set(QStringLiteral("LASTJOBNO"), suffix);
-        clients.post();
-    }
+    const QString clientCoy = shell::linkKey(cliCode, coyCode);
+    const auto taken = [&](const QString& suffix) {
+        return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
+                                 {clientCoy, jobNumberFor(cliCode, suffix)}).toInt() > 0;
+    };
+    return db::advanceCounter(connection, {QStringLiteral("CLIENTS"), QStringLiteral("LASTJOBNO"),
+                                           QStringLiteral("CLIENTCOY = ?"), {clientCoy}},
+                              [&](const QVariant& last) {
+                                  QString next = NextJobNumber(last.toString());
+                                  while (taken(next))
+                                      next = NextJobNumber(next);
+                                  return QVariant(next);
+                              })
+        .toString();
 }
 
 namespace {

@@ -55,9 +55,12 @@ JobCardKeys jobCardKeys(int coyCode, const QString& cliCode, const QString& jobN
 void setNewJobCard(db::Row& card, int coyCode, const QString& cliCode, const QString& jobNo,
                    const QDate& today);
 
-// Writes the suffix of a new card's job number as the customer's LASTJOBNO (CLIENTS).
-void storeLastJobNumber(db::Connection& connection, int coyCode, const QString& cliCode,
-                        const QString& suffix);
+// Takes the next job-number suffix of customer `cliCode` of the company: its LASTJOBNO is read
+// and advanced by the job number rule inside the caller's write transaction (the counter routine
+// of the data layer), passing over suffixes whose job number the customer's cards already carry,
+// so two workstations never get one number and the counter never moves back. Returns the suffix
+// now stored. Throws db::Error (ErrorKind::Missing when the customer is not on file).
+QString takeJobNumber(db::Connection& connection, int coyCode, const QString& cliCode);
 
 // The job contact row in CBINVCON: one row per job number among the customer's rows.
 // Returns the contact's CONCODE, empty when the job has no contact row.

@@ -45,7 +45,7 @@ TJobSheetForm::TJobSheetForm(QWidget* parent)
 
     CustomerGroup = new QGroupBox(QStringLiteral("  Select/Create customer  "), this);
     CliCodeEdit = new ui::CodeBox(CustomerGroup);
-    CliCodeEdit->setMaxLength(20);
+    ui::fitToColumn(CliCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     SpeedButton1 = new QPushButton(QStringLiteral("..."), CustomerGroup);
     CliNameLabel = new QLabel(CustomerGroup);
     auto* custLayout = new QHBoxLayout(CustomerGroup);

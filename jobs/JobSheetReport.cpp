@@ -110,7 +110,8 @@ report::Document buildJobSheet(db::Connection& connection, const JobSheetRequest
 
     auto& title = r.title();
     title.setHeight(30);
-    title.label(QStringLiteral("Job sheet for ") + text(company, "BUSNAME"), 0, 2, 90, 8).size(14).bold();
+    // A long business name wraps within its box instead of running under "Open job".
+    title.label(QStringLiteral("Job sheet for ") + text(company, "BUSNAME"), 0, 2, 90, 8).size(14).bold().wrap();
     if (hasJob)
         title.label(job.value(QStringLiteral("JOBOPEN")).toInt() == 1 ? QStringLiteral("Open job")
                                                                        : QStringLiteral("Closed job"),

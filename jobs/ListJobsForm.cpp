@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CustomerSearch.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -139,18 +140,18 @@ void TListJobsForm::readList(Search search, const QString& text)
                 query->add(QStringLiteral("AND C.CLIENTCOY =:sClientCoy"));
             break;
         case Search::CustomerCode:
-            query->add(QStringLiteral("AND UPPER(C.CLICODE) LIKE UPPER(:clicode)"));
+            query->add(QStringLiteral("AND UPPER(C.CLICODE) LIKE UPPER(:clicode) ESCAPE '\\'"));
             break;
         case Search::LastName:
-            query->add(QStringLiteral("AND UPPER(C.LNAME) LIKE UPPER(:lname)"));
+            query->add(QStringLiteral("AND UPPER(C.LNAME) LIKE UPPER(:lname) ESCAPE '\\'"));
             break;
         case Search::BarCode:
-            query->add(QStringLiteral("AND UPPER(J.CLIJOBNO) LIKE UPPER(:sBarCode)"));
+            query->add(QStringLiteral("AND UPPER(J.CLIJOBNO) LIKE UPPER(:sBarCode) ESCAPE '\\'"));
             break;
         }
         query->add(QStringLiteral("AND J.CLIENTCOY = C.CLIENTCOY"));
         query->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        const QString pattern = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+        const QString pattern = customers::containsPattern(text.trimmed());
         switch (search) {
         case Search::None:
             if (!sClientCoy.isEmpty())

@@ -77,9 +77,12 @@ TPOSServiceForm::TPOSServiceForm(QWidget* parent)
     connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
+    // Six touch buttons in a row fit a 1024 x 768 screen only a little narrower than usual.
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BackButton, AddButton, EditButton, SaveButton, CancelButton, DeleteButton})
+    for (QPushButton* b : {BackButton, AddButton, EditButton, SaveButton, CancelButton, DeleteButton}) {
+        b->setMinimumWidth(130);
         buttons->addWidget(b);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);
@@ -182,6 +185,9 @@ void TPOSServiceForm::setMode(bool browsing, bool adding, bool editing)
     SaveButton->setEnabled(editing);
     CodeEdit->setEnabled(adding);
     DescEdit->setEnabled(!browsing);
+    // Back to browsing the focus goes to the grid, never on to "Delete", which asks no question.
+    if (browsing)
+        DBGrid1->setFocus();
 }
 
 void TPOSServiceForm::keyPressEvent(QKeyEvent* event)

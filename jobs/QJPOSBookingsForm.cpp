@@ -18,7 +18,9 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
 #include "customers/NewClientForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingInvoices.h"
 #include "jobs/BookingNotesForm.h"
@@ -102,7 +104,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     setHelpContext(1720);
     setBackgroundColour(ui::HubColour);
     setCloseWarning(QStringLiteral("Cannot exit.  Either cancel or save."));
-    resize(1000, 720);
+    resize(1000, 700);
 
     Calendar = new BookingCalendar(this);
     Calendar->setChanged([this] { CalendarChange(); });
@@ -184,6 +186,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
     connect(JobCardBtn, &QPushButton::clicked, this, [this] { JobCardBtnClick(); });
     connect(InvoiceBtn, &QPushButton::clicked, this, [this] { InvoiceBtnClick(); });
+    connect(MaintainInvoiceBtn, &QPushButton::clicked, this, [this] { MaintainInvoiceBtnClick(); });
 
     EditPanel = new QGroupBox(QStringLiteral("Maintain bookings"), this);
     NameEdit = new QLineEdit(EditPanel);
@@ -198,7 +201,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     ServicePickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
     ServiceLabel = new QLabel(EditPanel);
     CustomerEdit = new ui::CodeBox(EditPanel);
-    CustomerEdit->setMaxLength(20);
+    ui::fitToColumn(CustomerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CustomerPickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
     NewClientBtn = new QPushButton(QStringLiteral("New"), EditPanel);
     NotesMemo = new QPlainTextEdit(EditPanel);
@@ -231,32 +234,47 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     connect(NewClientBtn, &QPushButton::clicked, this, [this] { NewClientBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    // The form fits a 1024 x 768 screen, also while a booking with a reminder is edited: the edit
+    // panel sits under the day list, and long service names wrap in their label.
+    ServiceLabel->setWordWrap(true);
+    ServiceLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    NotesMemo->setMaximumHeight(56);
+    ArrivalEdit->setMinimumWidth(80);
+    ServiceEdit->setMinimumWidth(110);
+    CustomerEdit->setMinimumWidth(110);
+    for (QPushButton* pick : {ServicePickBtn, CustomerPickBtn})
+        pick->setMaximumWidth(36);
     auto* e = new QGridLayout(EditPanel);
+    e->setVerticalSpacing(4);
     e->addWidget(new QLabel(QStringLiteral("Name :"), EditPanel), 0, 0);
-    e->addWidget(NameEdit, 0, 1, 1, 3);
+    e->addWidget(NameEdit, 0, 1, 1, 5);
     e->addWidget(new QLabel(QStringLiteral("Time (24hr):"), EditPanel), 1, 0);
     e->addWidget(ArrivalEdit, 1, 1);
     e->addWidget(ArrivalLabel, 1, 2);
-    e->addWidget(new QLabel(QStringLiteral("Date :"), EditPanel), 2, 0);
-    e->addWidget(BookDatePicker, 2, 1, 1, 2);
-    e->addWidget(new QLabel(QStringLiteral("Service :"), EditPanel), 3, 0);
-    e->addWidget(ServiceEdit, 3, 1);
-    e->addWidget(ServicePickBtn, 3, 2);
-    e->addWidget(ServiceLabel, 3, 3);
-    e->addWidget(new QLabel(QStringLiteral("Reg. Customer :"), EditPanel), 4, 0);
-    e->addWidget(CustomerEdit, 4, 1);
-    e->addWidget(CustomerPickBtn, 4, 2);
-    e->addWidget(NewClientBtn, 4, 3);
-    e->addWidget(new QLabel(QStringLiteral("Notes :"), EditPanel), 5, 0);
-    e->addWidget(NotesMemo, 5, 1, 1, 3);
-    e->addWidget(ReminderCheck, 6, 0);
-    e->addWidget(new QLabel(QStringLiteral("Reminder - date :"), EditPanel), 6, 1);
-    e->addWidget(ReminderDatePicker, 6, 2);
-    e->addWidget(new QLabel(QStringLiteral("Time (24hr) :"), EditPanel), 7, 1);
-    e->addWidget(ReminderTimeEdit, 7, 2);
-    e->addWidget(ReminderLabel, 7, 3);
-    e->addWidget(SaveBtn, 8, 2);
-    e->addWidget(CancelBtn, 8, 3);
+    e->addWidget(new QLabel(QStringLiteral("Date :"), EditPanel), 1, 3);
+    e->addWidget(BookDatePicker, 1, 4, 1, 2);
+    e->addWidget(new QLabel(QStringLiteral("Service :"), EditPanel), 2, 0);
+    e->addWidget(ServiceEdit, 2, 1);
+    e->addWidget(ServicePickBtn, 2, 2);
+    e->addWidget(ServiceLabel, 2, 3, 1, 3);
+    e->addWidget(new QLabel(QStringLiteral("Reg. Customer :"), EditPanel), 3, 0);
+    e->addWidget(CustomerEdit, 3, 1);
+    e->addWidget(CustomerPickBtn, 3, 2);
+    e->addWidget(NewClientBtn, 3, 3);
+    e->addWidget(new QLabel(QStringLiteral("Notes :"), EditPanel), 4, 0);
+    e->addWidget(NotesMemo, 4, 1, 1, 5);
+    e->addWidget(ReminderCheck, 5, 0, 1, 2);
+    e->addWidget(new QLabel(QStringLiteral("Reminder - date :"), EditPanel), 5, 3);
+    e->addWidget(ReminderDatePicker, 5, 4, 1, 2);
+    e->addWidget(new QLabel(QStringLiteral("Time (24hr) :"), EditPanel), 6, 3);
+    e->addWidget(ReminderTimeEdit, 6, 4);
+    e->addWidget(ReminderLabel, 6, 5);
+    auto* saveCancel = new QHBoxLayout;
+    saveCancel->addStretch();
+    saveCancel->addWidget(SaveBtn);
+    saveCancel->addWidget(CancelBtn);
+    e->addLayout(saveCancel, 7, 0, 1, 6);
+    e->setColumnStretch(5, 1);
 
     auto* legends = new QHBoxLayout;
     for (const auto& [colour, text] : {std::pair{Lime, "Reminder is due"}, {DueToday, "Due today"}}) {
@@ -265,7 +283,6 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
         legends->addWidget(l);
     }
     legends->addWidget(new QLabel(QStringLiteral("F1 - help"), this));
-    legends->addWidget(new QLabel(QStringLiteral("Double-click the selected booking to view the notes"), this));
     legends->addStretch();
     legends->addWidget(ClockLabel);
 
@@ -278,17 +295,20 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     serviceSearch->addWidget(ServiceSearchEdit, 1);
     serviceSearch->addWidget(LookupServicesBtn);
     left->addLayout(serviceSearch);
-    left->addWidget(EditPanel);
     left->addStretch();
     auto* buttons = new QGridLayout;
     const QList<QPushButton*> all = {NewBtn, EditBtn, DeleteBtn, ReminderBtn, JobCardBtn, InvoiceBtn,
                                      ByDateBtn, ByServiceBtn, CustomersBtn, ClearBtn, StandardServicesBtn,
                                      ServicesBtn, MaintainInvoiceBtn, BackBtn};
-    for (int i = 0; i < all.size(); ++i)
+    for (int i = 0; i < all.size(); ++i) {
+        all[i]->setMinimumHeight(40);
         buttons->addWidget(all[i], i / 3, i % 3);  // three a row keep the form within a small screen
+    }
     auto* right = new QVBoxLayout;
     right->addLayout(legends);
     right->addWidget(BookingsGrid, 1);
+    right->addWidget(new QLabel(QStringLiteral("Double-click the selected booking to view the notes"), this));
+    right->addWidget(EditPanel);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
@@ -409,10 +429,10 @@ void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last, const QString&
         else if (service.isEmpty())
             sql += QStringLiteral("ORDER BY B.BOOKDATE, B.ARRIVAL ASC");
         else
-            sql += QStringLiteral("AND UPPER(B.SERVICE) LIKE UPPER(:sService) AND B.TYPE = :sServType ORDER BY B.ARRIVAL");
+            sql += QStringLiteral("AND UPPER(B.SERVICE) LIKE UPPER(:sService) ESCAPE '\\' AND B.TYPE = :sServType ORDER BY B.ARRIVAL");
         bookings_->setSql(sql);
         if (!service.isEmpty()) {
-            bookings_->bind(QStringLiteral("sService"), QStringLiteral("%") + service + QStringLiteral("%"));
+            bookings_->bind(QStringLiteral("sService"), customers::containsPattern(service));
             bookings_->bind(QStringLiteral("sServType"), QStringLiteral("POS"));
         }
         bookings_->bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -487,7 +507,7 @@ void TQJPOSBookingsForm::setMode()
     JobCardBtn->setVisible(bIsClient);
     InvoiceBtn->setVisible(bIsClient && bHasStandServ);
     MaintainInvoiceBtn->setVisible(bIsClient);
-    MaintainInvoiceBtn->setEnabled(false);
+    MaintainInvoiceBtn->setEnabled(browsing);
     for (QWidget* w : std::initializer_list<QWidget*>{LookupServicesBtn, StandardServicesBtn, ServicesBtn})
         w->setEnabled(browsing);
 }
@@ -858,6 +878,16 @@ void TQJPOSBookingsForm::JobCardBtnClick()
         }
     }
     readDay(id);
+}
+
+void TQJPOSBookingsForm::MaintainInvoiceBtnClick()
+{
+    if (!bIsClient)
+        return;
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode = CustomerEdit->text().trimmed();
+    ui::showModal(form);
 }
 
 void TQJPOSBookingsForm::InvoiceBtnClick()

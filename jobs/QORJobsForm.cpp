@@ -21,6 +21,7 @@
 #include "customers/ContactListForm.h"
 #include "customers/NewClientForm.h"
 #include "jobs/EmpListForm.h"
+#include "jobs/JobCards.h"
 #include "jobs/JobNumbers.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
@@ -36,6 +37,7 @@
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/LinkKeys.h"
 
 namespace jobs {
@@ -64,7 +66,7 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
 
     CustomerGroup = new QGroupBox(QStringLiteral("Customer"), this);
     CliCodeEdit = new ui::CodeBox(CustomerGroup);
-    CliCodeEdit->setMaxLength(20);
+    ui::fitToColumn(CliCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CliNameLabel = new QLabel(CustomerGroup);
     CliPickBtn = new QPushButton(QStringLiteral("..."), CustomerGroup);
     CliPickBtn->setToolTip(QStringLiteral("List customers"));
@@ -365,8 +367,16 @@ void TQORJobsForm::setMode()
     CancelBtn->setEnabled(entering);
     SaveBtn->setEnabled(entering);
     GenBarCodeBtn->setVisible(entering);
-    if (bAdding)
+    if (bAdding) {
         JobNoEdit->setFocus();
+    } else if (bBrowsing) {
+        // Back to browsing the focus goes to the customer box, never on to "Delete", which
+        // asks no question: a stray Space after Save would delete the card just saved.
+        if (CliCodeEdit->isEnabled())
+            CliCodeEdit->setFocus();
+        else if (!JobNavigator.isEmpty())
+            JobNavigator.first()->setFocus();
+    }
 }
 
 void TQORJobsForm::readCustomers()
@@ -704,91 +714,66 @@ void TQORJobsForm::ExitBtnClick()
 
 bool TQORJobsForm::saveCard()
 {
-    const QString jobNo = JobNoEdit->text().trimmed();
-    const QString cliCode = CliCodeEdit->text().trimmed();
-    const QString barCode = BarCodeEdit->text().trimmed();
-    if (jobNo.size() > 20) {
-        ui::beep();
-        ui::showError(QStringLiteral("Job code is longer than 20 characters.  Delete client and give them a shorter code."));
+    const JobCardKey key{iCoyCode, CliCodeEdit->text().trimmed(), JobNoEdit->text().trimmed()};
+    JobCardEntries e;
+    e.jobNo = JobNoEdit->text().trimmed();
+    e.barCode = BarCodeEdit->text().trimmed();
+    e.description = DescEdit->text();
+    e.empCode = EmpCodeEdit->text();
+    e.testBy = TestByEdit->text();
+    e.checkBy = CheckByEdit->text();
+    e.contact = ContactEdit->text();
+    e.workType = WorkTypeEdit->text();
+    e.location1 = Location1Edit->text();
+    e.location2 = Location2Edit->text();
+    e.location3 = Location3Edit->text();
+    e.regioId = RegioEdit->text();
+    e.reason = ServiceEdit->text();
+    e.notes = NotesMemo->toPlainText();
+    e.bayNo = BayNoSpin->value();
+    e.priority = std::max(0, priorityGroup_->checkedId());
+    e.closed = ClosedCheck->isChecked();
+    e.budget = bHasBudgets ? BudgetEdit->number() : 0.0;
+    e.startDate = StartDatePicker->date();
+    e.endDate = EndDatePicker->date();
+    JobCardSaveResult result;
+    try {
+        if (bAdding)
+            result = addJobCard(*connection_, key, e, jobNumberFor(key.cliCode, iJobNo), sys::today());
+        else if (jobAt_ >= 0)
+            result = changeJobCard(*connection_, key, jobRows_.at(jobAt_), e);
+        else
+            result.outcome = JobCardSave::Missing;
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, kSaveFailed);
         return false;
     }
-    if (bAdding) {
-        const QString clientCoy = shell::linkKey(cliCode, iCoyCode);
-        const bool duplicate = jobNo.isEmpty()
-            || connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                   {clientCoy, jobNo}).toInt() > 0
-            || (!barCode.isEmpty()
-                && connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND CLIJOBNO = ?"),
-                                       {clientCoy, barCode}).toInt() > 0);
-        if (duplicate) {
-            ui::beep();
-            ui::showError(QStringLiteral("You have duplicated either a job number or bar code.  Please correct and try again."));
-            ui::beep();
-            ui::showError(kSaveFailed);
-            return false;
-        }
-        sNewJobCard = jobNo;
-    }
-    const JobCardKeys keys = jobCardKeys(iCoyCode, cliCode, jobNo);
-    try {
-        db::Transaction transaction(*connection_);
-        db::Query card(*connection_);
-        card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = :id"));
-        card.bind(QStringLiteral("id"), bAdding || jobAt_ < 0 ? 0 : jobRows_.at(jobAt_));
-        card.open();
-        if (bAdding) {
-            card.append();
-            setNewJobCard(card, iCoyCode, cliCode, jobNo, sys::today());
-            card.set(QStringLiteral("JOBNO"), jobNo);
-            card.set(QStringLiteral("COYCODE"), keys.coyCode);
-            card.set(QStringLiteral("INVOICED"), 0);
-        } else {
-            if (card.eof())
-                throw db::Error(QStringLiteral("The job card is no longer there."));
-            card.edit();
-        }
-        card.set(QStringLiteral("LINKCODE"), keys.linkCode);
-        card.set(QStringLiteral("CLIJOBLINK"), jobNo + QLatin1Char('-') + keys.linkCode);
-        card.set(QStringLiteral("CLIENTCOY"), keys.clientCoy);
-        card.set(QStringLiteral("CLICODE"), cliCode);
-        card.set(QStringLiteral("CLIJOBNO"), barCode);
-        card.set(QStringLiteral("DESC"), DescEdit->text());
-        card.set(QStringLiteral("JOBOPEN"), ClosedCheck->isChecked() ? 0 : 1);
-        card.set(QStringLiteral("REASON"), ServiceEdit->text().trimmed());
-        card.set(QStringLiteral("ENABLED"), 1);
-        card.set(QStringLiteral("EMPCODE"), EmpCodeEdit->text().trimmed());
-        card.set(QStringLiteral("TESTBY"), TestByEdit->text().trimmed());
-        card.set(QStringLiteral("CHECKBY"), CheckByEdit->text().trimmed());
-        card.set(QStringLiteral("PRIORITY"), std::max(0, priorityGroup_->checkedId()));
-        card.set(QStringLiteral("REGIOID"), RegioEdit->text().toUpper());
-        card.set(QStringLiteral("BAYNO"), BayNoSpin->value());
-        card.set(QStringLiteral("CONTACT"), ContactEdit->text());
-        card.set(QStringLiteral("WORKTYPE"), WorkTypeEdit->text().trimmed());
-        card.set(QStringLiteral("LOCATION1"), Location1Edit->text());
-        card.set(QStringLiteral("LOCATION2"), Location2Edit->text());
-        card.set(QStringLiteral("LOCATION3"), Location3Edit->text());
-        card.set(QStringLiteral("BUDGET"), bHasBudgets ? BudgetEdit->number() : 0.0);
-        card.set(QStringLiteral("STARTDATE"), StartDatePicker->date());
-        card.set(QStringLiteral("ENDDATE"), EndDatePicker->date());
-        card.set(QStringLiteral("JOBNOTES"), NotesMemo->toPlainText());
-        card.post();
-        if (bAdding) {
-            // The card stands even when the customer's last job number cannot be rewritten.
-            try {
-                storeLastJobNumber(*connection_, iCoyCode, cliCode, iJobNo);
-            } catch (const db::Error&) {
-            }
-        }
-        transaction.commit();
-    } catch (const db::Error&) {
-        if (bAdding)
-            sNewJobCard.clear();
+    switch (result.outcome) {
+    case JobCardSave::Saved:
+        break;
+    case JobCardSave::TooLong:
+        ui::beep();
+        ui::showError(kJobCodeTooLong);
+        return false;
+    case JobCardSave::Duplicate:
+        ui::beep();
+        ui::showError(kDuplicatedJob);
+        ui::beep();
+        ui::showError(kSaveFailed);
+        return false;
+    case JobCardSave::Missing:
         ui::beep();
         ui::showError(kSaveFailed);
         return false;
     }
+    if (bAdding) {
+        // The number taken when the card was written, which may follow the one offered at New.
+        sNewJobCard = result.jobNo;
+        iJobNo = result.suffix;
+        JobNoEdit->setText(result.jobNo);
+    }
     if (!ContactEdit->text().isEmpty() && !sNewContact.isEmpty())
-        writeJobContact(jobNo);
+        writeJobContact(result.jobNo);
     return true;
 }
 
@@ -817,16 +802,21 @@ void TQORJobsForm::DeleteBtnClick()
         ui::showMessage(QStringLiteral("Nothing to delete."));
         return;
     }
-    const QString jobNo = JobNoEdit->text().trimmed();
+    const JobCardKey card{iCoyCode, CliCodeEdit->text().trimmed(), JobNoEdit->text().trimmed()};
     try {
-        if (jobHasUnbilledEntries(*connection_, iCoyCode, jobNo)) {
+        if (jobHasUnbilledEntries(*connection_, card)) {
             ui::beep();
             ui::showWarning(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"));
             return;
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        deleteJobCard(*connection_, iCoyCode, jobNo);
+        const bool deleted = deleteJobCard(*connection_, card);
         QGuiApplication::restoreOverrideCursor();
+        if (!deleted) {
+            // Another workstation removed it meanwhile.
+            ui::beep();
+            ui::showMessage(QStringLiteral("Nothing to delete."));
+        }
     } catch (const db::Error&) {
         QGuiApplication::restoreOverrideCursor();
         ui::beep();

@@ -1,10 +1,11 @@
-// Ledger postings of quick entry and the removal of a job card.
+// Ledger postings of quick entry.
 #include "jobs/QuickEntryPosting.h"
 
 #include <functional>
 
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "shell/LinkKeys.h"
@@ -21,9 +22,7 @@ void writeRow(db::Connection& connection, const QString& table, const QString& b
               qint64 rowId, const std::function<void(db::Row&)>& fill)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ROW_ID = :id"));
-    q.bind(QStringLiteral("id"), rowId);
-    q.open();
+    db::openRow(q, table, rowId);
     if (rowId == 0) {
         q.append();
         q.set(billedField, 0);
@@ -93,21 +92,19 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
     return result;
 }
 
-LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
-                             const LabourEntry& entry, qint64 rowId)
+namespace {
+
+void writeLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                    double costAmount, double chargeAmount, qint64 rowId)
 {
     const QString empCode = entry.empCode.trimmed();
-    LabourCharge charge = rateInForce(connection, card.coyCode, empCode, entry.timeType,
-                                      entry.entryDate, entry.units, DecidingAmount::Charge);
-    if (charge.status != LabourCharge::Status::Accepted)
-        return charge;
     writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
         row.set(QStringLiteral("COYCODE"), card.coyCode);
         row.set(QStringLiteral("EMPCODE"), empCode);
         row.set(QStringLiteral("EMPCOY"), shell::linkKey(empCode, card.coyCode));
         row.set(QStringLiteral("JOBCODE"), entry.jobCode.trimmed());
-        row.set(QStringLiteral("CHARAMT"), charge.chargeAmount);
-        row.set(QStringLiteral("COSTAMT"), charge.costAmount);
+        row.set(QStringLiteral("CHARAMT"), chargeAmount);
+        row.set(QStringLiteral("COSTAMT"), costAmount);
         setCardFields(row, card, QStringLiteral("JOBNO"));
         row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
         row.set(QStringLiteral("UNITS"), entry.units);
@@ -115,7 +112,74 @@ LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card
         row.set(QStringLiteral("DESCR"), entry.descr);
         row.set(QStringLiteral("TTYPE"), entry.timeType);
     });
+}
+
+void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
+                       double cost, qint64 rowId)
+{
+    const QString code = entry.matCode.trimmed();
+    writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), rowId, [&](db::Row& row) {
+        setCardFields(row, card, QStringLiteral("CLIJOBNO"));
+        row.set(QStringLiteral("COYCODE"), QString::number(card.coyCode));
+        row.set(QStringLiteral("MATCOY"), shell::linkKey(code, card.coyCode));
+        row.set(QStringLiteral("MATCODE"), code);
+        row.set(QStringLiteral("MATDATE"), entry.matDate);
+        row.set(QStringLiteral("MATUNITS"), entry.units);
+        row.set(QStringLiteral("MATDISC"), entry.discount);
+        row.set(QStringLiteral("MATCHARGE"), entry.charge);
+        row.set(QStringLiteral("MATCOST"), cost);
+        row.set(QStringLiteral("CALCTYPE"), entry.calcType);
+        row.set(QStringLiteral("MARKUP"), entry.markup);
+        row.set(QStringLiteral("UNITPRICE"), entry.unitPrice);
+    });
+}
+
+void writePlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, double cost,
+                   qint64 rowId)
+{
+    const QString code = entry.pltCode.trimmed();
+    writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
+        setCardFields(row, card, QStringLiteral("JOBNO"));
+        row.set(QStringLiteral("COYCODE"), card.coyCode);
+        row.set(QStringLiteral("PLTCOY"), shell::linkKey(code, card.coyCode));
+        row.set(QStringLiteral("PLTCODE"), code);
+        row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
+        row.set(QStringLiteral("DESCR"), entry.descr);
+        row.set(QStringLiteral("JOBCODE"), entry.jobCode);
+        row.set(QStringLiteral("UNITS"), entry.units);
+        row.set(QStringLiteral("CHARAMT"), entry.charge);
+        row.set(QStringLiteral("COSTAMT"), cost);
+    });
+}
+
+} // namespace
+
+LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
+                             const LabourEntry& entry, qint64 rowId)
+{
+    LabourCharge charge = rateInForce(connection, card.coyCode, entry.empCode.trimmed(), entry.timeType,
+                                      entry.entryDate, entry.units, DecidingAmount::Charge);
+    if (charge.status != LabourCharge::Status::Accepted)
+        return charge;
+    writeLabourRow(connection, card, entry, charge.costAmount, charge.chargeAmount, rowId);
     return charge;
+}
+
+void appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                     double costAmount, double chargeAmount)
+{
+    writeLabourRow(connection, card, entry, costAmount, chargeAmount, 0);
+}
+
+void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
+                        double cost)
+{
+    writeMaterialsRow(connection, card, entry, cost, 0);
+}
+
+void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, double cost)
+{
+    writePlantRow(connection, card, entry, cost, 0);
 }
 
 double gstContent(double amount, double gstPercent)
@@ -196,20 +260,7 @@ void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
         if (!takeStock(connection, card.coyCode, oldCode, -oldUnits))
             throw db::Error(kInventoryNotUpdated);
     }
-    writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), rowId, [&](db::Row& row) {
-        setCardFields(row, card, QStringLiteral("CLIJOBNO"));
-        row.set(QStringLiteral("COYCODE"), QString::number(card.coyCode));
-        row.set(QStringLiteral("MATCOY"), shell::linkKey(code, card.coyCode));
-        row.set(QStringLiteral("MATCODE"), code);
-        row.set(QStringLiteral("MATDATE"), entry.matDate);
-        row.set(QStringLiteral("MATUNITS"), entry.units);
-        row.set(QStringLiteral("MATDISC"), entry.discount);
-        row.set(QStringLiteral("MATCHARGE"), entry.charge);
-        row.set(QStringLiteral("MATCOST"), entry.units * entry.unitCost);
-        row.set(QStringLiteral("CALCTYPE"), entry.calcType);
-        row.set(QStringLiteral("MARKUP"), entry.markup);
-        row.set(QStringLiteral("UNITPRICE"), entry.unitPrice);
-    });
+    writeMaterialsRow(connection, card, entry, entry.units * entry.unitCost, rowId);
     if (!takeStock(connection, card.coyCode, code, entry.units))
         throw db::Error(kInventoryNotUpdated);
     transaction.commit();
@@ -231,36 +282,37 @@ void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId)
     row.close();
     if (!takeStock(connection, coyCode, code, -units))
         throw db::Error(kStockNotRestored);
-    connection.exec(QStringLiteral("DELETE FROM MATLEDG WHERE ROW_ID = ?"), {rowId});
+    db::removeRow(connection, QStringLiteral("MATLEDG"), rowId);
     transaction.commit();
 }
 
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     qint64 rowId)
 {
-    const QString code = entry.pltCode.trimmed();
-    writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
-        setCardFields(row, card, QStringLiteral("JOBNO"));
-        row.set(QStringLiteral("COYCODE"), card.coyCode);
-        row.set(QStringLiteral("PLTCOY"), shell::linkKey(code, card.coyCode));
-        row.set(QStringLiteral("PLTCODE"), code);
-        row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
-        row.set(QStringLiteral("DESCR"), entry.descr);
-        row.set(QStringLiteral("JOBCODE"), entry.jobCode);
-        row.set(QStringLiteral("UNITS"), entry.units);
-        row.set(QStringLiteral("CHARAMT"), entry.charge);
-        row.set(QStringLiteral("COSTAMT"), entry.units * entry.costRate);
-    });
+    writePlantRow(connection, card, entry, entry.units * entry.costRate, rowId);
+}
+
+bool changeUnbilledLabourEntry(db::Connection& connection, qint64 rowId, const QVariantMap& changed)
+{
+    db::Transaction transaction(connection);
+    const QVariant billed = connection.scalar(QStringLiteral("SELECT COALESCE(BILLED, 0) FROM TSLEDGER WHERE ROW_ID = ?"), {rowId});
+    if (!billed.isValid())
+        throw db::Error(QStringLiteral("The entry is no longer in the ledger."), db::ErrorKind::Missing);
+    if (billed.toInt() != 0)
+        return false;
+    db::updateRow(connection, QStringLiteral("TSLEDGER"), rowId, changed);
+    transaction.commit();
+    return true;
 }
 
 void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
 {
     switch (ledger) {
     case Ledger::Labour:
-        connection.exec(QStringLiteral("DELETE FROM TSLEDGER WHERE ROW_ID = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
+        db::removeRow(connection, QStringLiteral("TSLEDGER"), rowId, QStringLiteral("COALESCE(BILLED, 0) = 0"));
         break;
     case Ledger::Plant:
-        connection.exec(QStringLiteral("DELETE FROM PLTLEDGER WHERE ROW_ID = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
+        db::removeRow(connection, QStringLiteral("PLTLEDGER"), rowId, QStringLiteral("COALESCE(BILLED, 0) = 0"));
         break;
     case Ledger::Materials:
         deleteMaterialsEntry(connection,
@@ -268,43 +320,6 @@ void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
                              rowId);
         break;
     }
-}
-
-bool jobHasUnbilledEntries(db::Connection& connection, int coyCode, const QString& jobNo)
-{
-    const QVariantList key{coyCode, jobNo.trimmed()};
-    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? "
-                                            "AND COALESCE(BILLED, 0) = 0"), key).toInt() > 0
-        || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM MATLEDG WHERE COYCODE = ? AND CLIJOBNO = ? "
-                                            "AND COALESCE(MATBILLED, 0) = 0"), key).toInt() > 0
-        || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM PLTLEDGER WHERE COYCODE = ? AND JOBNO = ? "
-                                            "AND COALESCE(BILLED, 0) = 0"), key).toInt() > 0;
-}
-
-void deleteJobCard(db::Connection& connection, int coyCode, const QString& jobNo)
-{
-    const QVariantList key{coyCode, jobNo.trimmed()};
-    db::Transaction transaction(connection);
-    const QList<QPair<QString, QString>> tables = {
-        {QStringLiteral("TSLEDGER"), QStringLiteral("JOBNO")},
-        {QStringLiteral("MATLEDG"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("PLTLEDGER"), QStringLiteral("JOBNO")},
-        {QStringLiteral("WRITEOFF"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("CBINVOICE"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("INVDETAIL"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("CBNOTES"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("DEBTORS"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("TRANJOU"), QStringLiteral("CLIJOBNO")},
-        {QStringLiteral("CLIJOBS"), QStringLiteral("JOBNO")},
-    };
-    for (const auto& [table, field] : tables) {
-        if (!connection.hasTable(table))
-            continue;
-        connection.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE COYCODE = ? AND ") + field
-                            + QStringLiteral(" = ?"),
-                        key);
-    }
-    transaction.commit();
 }
 
 } // namespace jobs

@@ -1,11 +1,11 @@
 // Writing work to a job's ledgers as quick entry does it: labour at the rate in force, stock
-// items with the stock on hand they take (package components too), and plant hire; and the
-// removal of a job card with everything that hangs off it. Each routine is one transaction:
-// a failure leaves nothing half written.
+// items with the stock on hand they take (package components too), and plant hire. Each routine
+// is one transaction: a failure leaves nothing half written.
 #pragma once
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 #include "jobs/WipLedgers.h"
 
@@ -106,17 +106,24 @@ struct PlantEntry {
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     qint64 rowId = 0);
 
+// Work whose amounts were settled before it reaches the job (a job estimate posted to the job's
+// ledgers): each appends one unbilled row, the same row quick entry writes, with the cost and
+// charge as given; no rate is looked up and no stock moves. They write inside the caller's
+// transaction (a savepoint when it has one) and throw db::Error on a failed write.
+void appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                     double costAmount, double chargeAmount);
+void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
+                        double cost);  // the charge is entry.charge
+void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
+                    double cost);      // the charge is entry.charge
+
+// Rewrites fields `changed` of labour row `rowId` (TSLEDGER) in one write transaction that reads
+// its billed mark first: false, and nothing written, when the row was billed meanwhile on
+// another screen or workstation. Throws db::Error when the row is gone or the write fails.
+bool changeUnbilledLabourEntry(db::Connection& connection, qint64 rowId, const QVariantMap& changed);
+
 // Removes an unbilled ledger row; a materials row gives its stock back first (as
 // deleteMaterialsEntry). Billed rows are never removed.
 void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId);
-
-// Whether the job card `jobNo` of the company has unbilled labour, materials or plant rows.
-bool jobHasUnbilledEntries(db::Connection& connection, int coyCode, const QString& jobNo);
-
-// Removes job card `jobNo` of company `coyCode` with its ledger rows, write-offs, invoices and
-// their lines, credit and debit notes, receivables and receipts, in one transaction. Rows of
-// other companies that carry the same job number stay. Throws db::Error and removes nothing
-// on failure.
-void deleteJobCard(db::Connection& connection, int coyCode, const QString& jobNo);
 
 } // namespace jobs

@@ -256,6 +256,7 @@ void TSetServiceForm::showItem()
 
 void TSetServiceForm::setState(State state)
 {
+    const bool wasItem = state_ == State::AddingItem || state_ == State::EditingItem;
     state_ = state;
     const bool browsing = state == State::Browsing;
     const bool addingService = state == State::AddingService;
@@ -277,6 +278,10 @@ void TSetServiceForm::setState(State state)
     CancelItemButton->setEnabled(item);
     ItemPanel->setVisible(item);
     ItemGrid->setEnabled(browsing);
+    // Back to browsing the focus goes to the grid just worked on, never on to a delete button,
+    // which asks no question.
+    if (browsing)
+        (wasItem ? ItemGrid : ServiceGrid)->setFocus();
 }
 
 // ---- standard services ----

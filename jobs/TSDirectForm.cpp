@@ -94,7 +94,7 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
 
     EmployeeGroup = new QGroupBox(QStringLiteral("  Active staff member   "), this);
     EmpCodeEdit = new ui::CodeBox(EmployeeGroup);
-    EmpCodeEdit->setMaxLength(6);
+    ui::fitToColumn(EmpCodeEdit, QStringLiteral("TIMCODE"), QStringLiteral("EMPCODE"));
     EmpPickBtn = new QPushButton(QStringLiteral("..."), EmployeeGroup);
     EmpPickBtn->setToolTip(QStringLiteral("Select/view employee codes"));
     EmpNameLabel = new QLabel(EmployeeGroup);
@@ -116,15 +116,16 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     LedgerGrid = new ui::DataGrid(this);
     LedgerGrid->setItemDelegate(new LedgerRowDelegate(LedgerGrid));
     LedgerGrid->setColumns({
-        {QStringLiteral("JOBNO"), QStringLiteral("Job card/Overhead"), 100},
-        {QStringLiteral("JOBDESCR"), QStringLiteral("Description"), 180, 80},
-        {QStringLiteral("JOBCODE"), QStringLiteral("Activity Code"), 80},
+        // Each column at least as wide as its bold title.
+        {QStringLiteral("JOBNO"), QStringLiteral("Job card/Overhead"), 135},
+        {QStringLiteral("JOBDESCR"), QStringLiteral("Description"), 180, 90},
+        {QStringLiteral("JOBCODE"), QStringLiteral("Activity Code"), 105},
         {QStringLiteral("ACTDESC"), QStringLiteral("Description"), 140},
-        {QStringLiteral("OHDESC"), QStringLiteral("Overhead Description"), 140},
+        {QStringLiteral("OHDESC"), QStringLiteral("Overhead Description"), 160},
         {QStringLiteral("ENTRYDATE"), QStringLiteral("Date"), 80},
         {QStringLiteral("UNITS"), QStringLiteral("Units"), 60, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
-        {QStringLiteral("CHARAMT"), QStringLiteral("Charge Amount"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
-        {QStringLiteral("COSTAMT"), QStringLiteral("Cost Amount"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("CHARAMT"), QStringLiteral("Charge Amount"), 115, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("COSTAMT"), QStringLiteral("Cost Amount"), 100, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
     });
     LedgerGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
         return row.value(QStringLiteral("BILLED")).toInt() != 0 ? BilledColour : MoneyGreen;
@@ -143,7 +144,7 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     CodeLabel = new QLabel(EntryGroup);
     ActivityTitle = new QLabel(QStringLiteral("Activity :"), EntryGroup);
     ActivityEdit = new ui::CodeBox(EntryGroup);
-    ActivityEdit->setMaxLength(6);
+    ui::fitToColumn(ActivityEdit, QStringLiteral("JOBCODE"), QStringLiteral("JOBCODE"));
     ActivityPickBtn = new QPushButton(QStringLiteral("..."), EntryGroup);
     ActivityLabel = new QLabel(EntryGroup);
     EntryDatePicker = quick_entry::longDateEdit(EntryGroup);
@@ -694,7 +695,16 @@ void TTSDirectForm::SaveBtnClick()
             QVariantMap changed;
             for (const auto& [field, value] : values)
                 changed.insert(field, value);
-            connection_->update(QStringLiteral("TSLEDGER"), changed, QStringLiteral("ROW_ID = ?"), {rowId});
+            // Billed on another screen since Edit: the bill stands, the entry is not rewritten.
+            if (!changeUnbilledLabourEntry(*connection_, rowId, changed)) {
+                ui::showError(QStringLiteral("Cannot edit.  Entry has been billed."));
+                endEntry();
+                readLedger(rowId);
+                showRow();
+                countTotals();
+                setButtons();
+                return;
+            }
         }
         endEntry();
         readLedger(saved);

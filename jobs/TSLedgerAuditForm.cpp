@@ -34,9 +34,15 @@ TTSLedgerAuditForm::TTSLedgerAuditForm(QWidget* parent)
     connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     auto* g = new QGridLayout(this);
-    g->addWidget(new QLabel(QStringLiteral("&Entries between"), this), 0, 0);
+    // The labels' "&" marks their access keys: each label leads to its date picker, so the
+    // ampersand is drawn as the underline of the key, not as a character.
+    auto* fromLabel = new QLabel(QStringLiteral("&Entries between"), this);
+    auto* toLabel = new QLabel(QStringLiteral("&And"), this);
+    fromLabel->setBuddy(FromDatePicker);
+    toLabel->setBuddy(ToDatePicker);
+    g->addWidget(fromLabel, 0, 0);
     g->addWidget(FromDatePicker, 0, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("&And"), this), 1, 0);
+    g->addWidget(toLabel, 1, 0);
     g->addWidget(ToDatePicker, 1, 1, 1, 2);
     g->addWidget(PrintBtn, 2, 0);
     g->addWidget(PreviewBtn, 2, 1);

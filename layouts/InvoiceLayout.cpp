@@ -1,13 +1,20 @@
 // The invoice layout family: the before-print step and the bands every member shares.
 #include "layouts/InvoiceLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QColor>
 #include <QDate>
 #include <QDir>
+#include <QFontDatabase>
 #include <QVariantMap>
 
+#include "invoicing/InvoiceLineText.h"
+#include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -19,41 +26,11 @@ namespace {
 const QString kMoney = QStringLiteral("0.00");
 const QString kQuantity = QStringLiteral("#0.00");
 const QString kDocDate = QStringLiteral("d mmmm yyyy");
+const QString kPackage = QStringLiteral("PACKAGE");
 constexpr double kBandWidth = 190.0;
 constexpr double kTextHeight = 5.0;
-constexpr double kGreyRuleMm = 4 * 25.4 / 96;  // 4 pixels
 constexpr double kThinRuleMm = 2 * 25.4 / 96;  // 2 pixels
-
-QFont arial(double points = 10, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QVariantMap firstRow(db::Query& q)
-{
-    QVariantMap row;
-    q.open();
-    if (!q.isEmpty())
-        for (const QString& field : q.fieldNames())
-            if (!row.contains(field.toUpper()))
-                row.insert(field.toUpper(), q.value(field));
-    return row;
-}
-
-QString text(const QVariantMap& row, const char* field)
-{
-    return row.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
-QDate dateOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
+constexpr double kSlipHeight = 93.1;
 
 const QStringList kLineFields = {
     QStringLiteral("GRP"),      QStringLiteral("STOCKNO"),  QStringLiteral("LINEDESC"),
@@ -61,6 +38,57 @@ const QStringList kLineFields = {
     QStringLiteral("UNITCHAR"), QStringLiteral("LINEAMT"),  QStringLiteral("NETAMT"),
     QStringLiteral("INVLINENUM"),
 };
+
+const QStringList kComponentFields = {QStringLiteral("ITEMCODE"), QStringLiteral("ITEMDESC"), QStringLiteral("ITEMSTKD")};
+
+// The sign-off of the payment slip is designed in a script face; where that is not installed
+// a bold italic serif keeps it looking signed rather than printed.
+QFont signOffFont()
+{
+    QFont font(QStringLiteral("Script MT Bold"));
+    if (!QFontDatabase::families().contains(font.family(), Qt::CaseInsensitive)) {
+        font.setFamily(QStringLiteral("DejaVu Serif"));
+        font.setItalic(true);
+    }
+    font.setPointSizeF(12);
+    font.setBold(true);
+    return font;
+}
+
+// The package components of a line: nothing when its stock item is no package; one row of
+// empty cells for a package without components.
+report::RowSet packageComponents(db::Connection& c, int coyCode, const QString& stockNo)
+{
+    report::RowSet rows(kComponentFields);
+    if (stockNo.trimmed().isEmpty())
+        return rows;
+    db::Query item(c);
+    item.add(QStringLiteral("SELECT MATCODE, SUBGROUP FROM MATERIALS"));
+    item.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    item.add(QStringLiteral("AND MATCODE =:sStockNo"));
+    item.add(QStringLiteral("AND SUBGROUP =:sSubGroup"));
+    item.bind(QStringLiteral("iCoyCode"), coyCode);
+    item.bind(QStringLiteral("sStockNo"), stockNo);
+    item.bind(QStringLiteral("sSubGroup"), kPackage);
+    item.open();
+    if (item.isEmpty())
+        return rows;
+    db::Query parts(c);
+    parts.add(QStringLiteral("SELECT ITEMCODE, ITEMDESC, ITEMSTKD FROM STKITEMS"));
+    parts.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    parts.add(QStringLiteral("AND STKCODE =:sMatCode"));
+    parts.add(QStringLiteral("AND ITEMCOY =:sItemCoy"));
+    parts.bind(QStringLiteral("iCoyCode"), coyCode);
+    parts.bind(QStringLiteral("sMatCode"), stockNo);
+    parts.bind(QStringLiteral("sItemCoy"), kPackage);
+    parts.open();
+    for (parts.first(); !parts.eof(); parts.next())
+        rows.add({parts.value(QStringLiteral("ITEMCODE")).toString().trimmed(),
+                  parts.value(QStringLiteral("ITEMDESC")).toString().trimmed(), parts.value(QStringLiteral("ITEMSTKD"))});
+    if (rows.size() == 0)
+        rows.add({QString(), QString(), QVariant()});
+    return rows;
+}
 
 } // namespace
 
@@ -84,6 +112,10 @@ InvoiceLayout::~InvoiceLayout() = default;
 
 report::Document InvoiceLayout::build()
 {
+    const InvoiceDesign& d = design_;
+    bFooterPrinted = false;
+    dInvTot = 0;
+
     // Connect and find the data folder.
     if (!connection_)
         connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
@@ -92,8 +124,11 @@ report::Document InvoiceLayout::build()
 
     // The company and its letterhead.
     DocumentHeader header(c, iCoyCode, bLetterhead);
-    header.LoadLogo(design_.logo);
-    header.ApplyInvoiceFormat(design_.taxNumberKey);
+    header.description.font.setPointSizeF(d.descriptionPoints);
+    if (d.spacedFaxCaption)
+        header.useSpacedPhoneLine();
+    header.LoadLogo(d.logo);
+    header.ApplyInvoiceFormat(d.taxNumberKey);
     sCountry = header.sCountry;
     sTaxType = header.sTaxType;
     const int gstEnabled = header.companyInt("GSTENABLED");
@@ -142,6 +177,19 @@ report::Document InvoiceLayout::build()
             lines.add(values);
         }
     }
+
+    // A foreign-currency print of an invoice without a currency would show every amount as
+    // 0.00: it is refused instead.
+    const QString currency = rowText(invoice, "FORCURR");
+    const double exchangeRate = invoice.value(QStringLiteral("FCEXRATE")).toDouble();
+    if (d.foreignCurrency && lines.size() > 0 && (currency.isEmpty() || exchangeRate == 0))
+        throw report::Error(NoForeignCurrencyText);
+    const double factor = d.foreignCurrency ? exchangeRate : 1.0;
+    const QString lineTotalField = gstEnabled == 1 ? QStringLiteral("LINEAMT") : QStringLiteral("NETAMT");
+    if (d.foreignCurrency)
+        for (int i = 0; i < lines.size(); ++i)
+            dInvTot += lines.row(i).at(int(kLineFields.indexOf(lineTotalField))).toDouble() * factor;
+
     const QStringList notes = bIncNotes ? header.FillNotesFooter(QString()) : QStringList();
 
     // The invoice's contact person: the first CBINVCON row of the invoice.
@@ -155,7 +203,7 @@ report::Document InvoiceLayout::build()
         q.add(QStringLiteral("AND B.INVNUM =:sInvoiceNo"));
         q.add(QStringLiteral("AND C.CLIENTCOY = B.CLIENTCOY"));
         q.add(QStringLiteral("AND C.CONTCODE = B.CONCODE"));
-        q.bind(QStringLiteral("sClientCoy"), text(invoice, "CLIENTCOY"));
+        q.bind(QStringLiteral("sClientCoy"), rowText(invoice, "CLIENTCOY"));
         q.bind(QStringLiteral("sInvoiceNo"), sInvoiceNo);
         contact = firstRow(q);
     }
@@ -164,14 +212,19 @@ report::Document InvoiceLayout::build()
     const int zeroRated = invoice.value(QStringLiteral("ZERORATED")).toInt();
     const bool taxed = gstEnabled == 1 && zeroRated != 1;
     QString taxNumberCaption;
-    if (gstEnabled == 1) {
-        if (!sTaxType.isEmpty())
-            taxNumberCaption = sTaxType;
-        else if (zeroRated != 1)
-            taxNumberCaption = QStringLiteral("G.S.T. Number :");
+    if (d.taxNumberKey == TaxCaptionKey::TaxType) {
+        // The plain invoice prints the settings' caption also on a zero-rated invoice.
+        if (gstEnabled == 1) {
+            if (!sTaxType.isEmpty())
+                taxNumberCaption = sTaxType;
+            else if (zeroRated != 1)
+                taxNumberCaption = QStringLiteral("G.S.T. Number :");
+        }
+    } else if (taxed) {
+        taxNumberCaption = sTaxType.isEmpty() ? QStringLiteral("G.S.T. Number :") : sTaxType;
     }
-    const QString contactName = text(contact, "FIRSTNAME") + QStringLiteral(" ") + text(contact, "LASTNAME");
-    QStringList nameBlock{text(customer, "FULLNAME")};
+    const QString contactName = rowText(contact, "FIRSTNAME") + QStringLiteral(" ") + rowText(contact, "LASTNAME");
+    QStringList nameBlock{rowText(customer, "FULLNAME")};
     QString forCaption = QStringLiteral("For : ");
     QStringList contactBlock;
     if (bUseContact) {
@@ -182,19 +235,26 @@ report::Document InvoiceLayout::build()
     } else {
         contactBlock << contactName;
         for (const char* field : {"HOMEADDR1", "HOMEADDR2", "HOMEADDR3"})
-            if (!text(contact, field).isEmpty())
-                contactBlock << text(contact, field);
+            if (!rowText(contact, field).isEmpty())
+                contactBlock << rowText(contact, field);
     }
     QString addressee[3];
     if (!sTempAd1.isEmpty()) {
         addressee[0] = sTempAd1;
         addressee[1] = sTempAd2;
         addressee[2] = sTempAd3 + QStringLiteral(" ") + sTempPZ;
+    } else if (d.address == AddressRule::Delivery) {
+        // Each line by itself: the street line when there is one, else the postal line.
+        addressee[0] = rowText(customer, "ADDRESS1").isEmpty() ? rowText(customer, "POSTADDR1") : rowText(customer, "ADDRESS1");
+        addressee[1] = rowText(customer, "ADDRESS2").isEmpty() ? rowText(customer, "POSTADDR2") : rowText(customer, "ADDRESS2");
+        addressee[2] = rowText(customer, "ADDRESS3").isEmpty()
+                           ? rowText(customer, "POSTADDR3") + QStringLiteral(" ") + rowText(customer, "POSTZONE")
+                           : rowText(customer, "ADDRESS3");
     } else {
         const QVariantMap& from = bUseContact ? contact : customer;
-        addressee[0] = text(from, "POSTADDR1");
-        addressee[1] = text(from, "POSTADDR2");
-        addressee[2] = text(from, "POSTADDR3") + QStringLiteral(" ") + text(from, "POSTZONE");
+        addressee[0] = rowText(from, "POSTADDR1");
+        addressee[1] = rowText(from, "POSTADDR2");
+        addressee[2] = rowText(from, "POSTADDR3") + QStringLiteral(" ") + rowText(from, "POSTZONE");
     }
     const double amount = invoice.value(QStringLiteral("INVAMOUNT")).toDouble();
     const double tax = invoice.value(QStringLiteral("INVGST")).toDouble();
@@ -206,39 +266,72 @@ report::Document InvoiceLayout::build()
 
     // 1. Letterhead.
     auto& title = r.title();
-    title.setHeight(47.4);
+    title.setHeight(d.letterheadHeight);
     header.addTo(title, kBandWidth);
-    title.line(0, 47.4, kBandWidth, 47.4).pen(kGreyRuleMm).color(Qt::gray);
+    title.line(0, d.letterheadHeight, kBandWidth, d.letterheadHeight).pen(kGreyRuleMm).color(Qt::gray);
 
     // 2. Invoice block, once before the first line.
     auto& invoiceGroup = r.group(QStringLiteral("GRP"));
     auto& block = invoiceGroup.header();
-    block.setHeight(design_.invoiceBlockHeight);
-    block.label(QStringLiteral("To :"), 19.1, 2.1, 14, kTextHeight).font(arial());
-    block.label(nameBlock.join(u'\n'), 33.9, 2.4, 88, kTextHeight).font(arial(10, true)).wrap();
-    block.label(addressee[0], 33.9, 13.2, 88, kTextHeight).font(arial());
-    block.label(addressee[1], 34.1, 18.5, 88, kTextHeight).font(arial());
-    block.label(addressee[2], 34.1, 23.8, 88, kTextHeight).font(arial());
-    block.label(bIncPhNo ? QStringLiteral("Contact Phone: ") + text(customer, "PHONENUM") : QString(), 33.9, 29.1, 88,
-                kTextHeight).font(arial());
-    block.label(forCaption, 19.1, 33.9, 14, kTextHeight).font(arial());
-    block.label(contactBlock.join(u'\n'), 33.9, 33.9, 44.7, kTextHeight).font(arial()).wrap();
-    QFont titleFont(QStringLiteral("Verdana"));
-    titleFont.setPointSize(10);
-    titleFont.setBold(true);
-    block.label(taxed ? QStringLiteral("Tax Invoice.") : QStringLiteral("INVOICE"), 124.6, 2.1, 186.0 - 124.6, kTextHeight)
-        .font(titleFont).right();
-    const auto dataRow = [&block](const QString& captionText, const QString& value, double top) {
-        block.label(captionText, 124.6, top, 36, kTextHeight).font(arial());
-        block.label(value, 150.0, top, 37.0, kTextHeight).font(arial()).right();
-    };
-    dataRow(QStringLiteral("Invoice Number :"), text(invoice, "INVOICENO"), 8.5);
-    dataRow(taxNumberCaption, taxed ? header.companyText("GSTNUMBER") : QString(), 20.6);
-    dataRow(QStringLiteral("Order No./Job Card :"), text(invoice, "CLIJOBNO"), 27.5);
-    dataRow(QStringLiteral("Date :"), report::formatDate(dateOf(invoice.value(QStringLiteral("INVDATE"))), kDocDate), 33.9);
-    dataRow(QStringLiteral("Payment due by : "), report::formatDate(dateOf(invoice.value(QStringLiteral("DUEDATE"))), kDocDate),
-            40.2);
-    block.label(text(invoice, "DESC"), 0, 48.7, kBandWidth, kTextHeight).font(arial(10, true)).center().wrap();
+    block.setHeight(d.invoiceBlockHeight);
+    block.label(QStringLiteral("To :"), 19.1, 2.1, 14, kTextHeight).font(documentFont());
+    block.label(nameBlock.join(u'\n'), 33.9, 2.4, 88, kTextHeight).font(documentFont(10, true)).wrap();
+    block.label(addressee[0], 33.9, 13.2, 88, kTextHeight).font(documentFont());
+    block.label(addressee[1], 34.1, 18.5, 88, kTextHeight).font(documentFont());
+    block.label(addressee[2], 34.1, 23.8, 88, kTextHeight).font(documentFont());
+    if (d.phoneLine)
+        block.label(bIncPhNo ? QStringLiteral("Contact Phone: ") + rowText(customer, "PHONENUM") : QString(), 33.9, 29.1, 88,
+                    kTextHeight).font(documentFont());
+    block.label(forCaption, 19.1, 33.9, 14, kTextHeight).font(documentFont());
+    block.label(contactBlock.join(u'\n'), 33.9, 33.9, 44.7, kTextHeight).font(documentFont()).wrap();
+    QString documentTitle;
+    switch (d.title) {
+    case DocumentTitle::TaxInvoice:
+        documentTitle = taxed ? QStringLiteral("Tax Invoice.") : QStringLiteral("INVOICE");
+        break;
+    case DocumentTitle::ForeignInvoice:
+        documentTitle = taxed ? QStringLiteral("Invoice.") : QStringLiteral("INVOICE");
+        break;
+    case DocumentTitle::DeliveryDocket:
+        documentTitle = QStringLiteral("Delivery Docket");
+        break;
+    case DocumentTitle::None:
+        break;
+    }
+    if (d.title != DocumentTitle::None) {
+        QFont titleFont(QStringLiteral("Verdana"));
+        titleFont.setPointSize(10);
+        titleFont.setBold(true);
+        block.label(documentTitle, 124.6, 2.1, 186.0 - 124.6, kTextHeight).font(titleFont).right();
+    }
+    for (const BlockRow& row : d.blockRows) {
+        QString captionText = row.caption;
+        QString value;
+        switch (row.value) {
+        case BlockRow::InvoiceNumber:
+            value = rowText(invoice, "INVOICENO");
+            break;
+        case BlockRow::TaxNumber:
+            captionText = taxNumberCaption;
+            value = taxed ? header.companyText("GSTNUMBER") : QString();
+            break;
+        case BlockRow::ClientCode:
+            value = rowText(customer, "CLICODE");
+            break;
+        case BlockRow::OrderNumber:
+            value = rowText(invoice, "CLIJOBNO");
+            break;
+        case BlockRow::InvoiceDate:
+            value = report::formatDate(rowDate(invoice.value(QStringLiteral("INVDATE"))), kDocDate);
+            break;
+        case BlockRow::DueDate:
+            value = report::formatDate(rowDate(invoice.value(QStringLiteral("DUEDATE"))), kDocDate);
+            break;
+        }
+        block.label(captionText, 124.6, row.top, 36, kTextHeight).font(documentFont());
+        block.label(value, 150.0, row.top, 37.0, kTextHeight).font(documentFont()).right();
+    }
+    block.label(rowText(invoice, "DESC"), 0, d.descriptionTop, kBandWidth, kTextHeight).font(documentFont(10, true)).center().wrap();
 
     // 3. Column headings, once, ruled underneath.
     auto& lineGroup = r.group(QStringLiteral("GRP"));
@@ -246,8 +339,8 @@ report::Document InvoiceLayout::build()
     headings.setHeight(9.5);
     // 4. The line band.
     auto& detail = r.detail();
-    detail.setHeight(design_.lineBandHeight);
-    for (const InvoiceColumn& col : design_.columns) {
+    detail.setHeight(d.lineBandHeight);
+    for (const InvoiceColumn& col : d.columns) {
         QString heading;
         report::ValueFn cell;
         QString mask;
@@ -275,64 +368,198 @@ report::Document InvoiceLayout::build()
             mask = kMoney;
             break;
         case InvoiceColumn::UnitRate:
-            heading = unitRateHeading(zeroRated, gstExcl);
-            cell = [blank = design_.blankZeroRate](const db::Row& row) {
+            heading = d.foreignCurrency ? QStringLiteral("Unit rate  (") + currency + QStringLiteral(")")
+                                        : unitRateHeading(zeroRated, gstExcl);
+            cell = [blank = d.blankZeroRate, factor](const db::Row& row) {
                 const double rate = row.asDouble(QStringLiteral("UNITCHAR"));
-                return blank && rate == 0 ? QVariant(QString()) : QVariant(rate);
+                return blank && rate == 0 ? QVariant(QString()) : QVariant(rate * factor);
             };
             mask = kMoney;
             break;
         case InvoiceColumn::Total:
-            heading = totalHeading(zeroRated, gstExcl);
-            cell = [gstEnabled](const db::Row& row) {
-                return QVariant(row.asDouble(gstEnabled == 1 ? QStringLiteral("LINEAMT") : QStringLiteral("NETAMT")));
-            };
+            heading = d.foreignCurrency ? QStringLiteral("Total") : totalHeading(zeroRated, gstExcl);
+            cell = [lineTotalField, factor](const db::Row& row) { return QVariant(row.asDouble(lineTotalField) * factor); };
             mask = kMoney;
             break;
         }
+        if (!col.heading.isEmpty())
+            heading = col.heading;
         headings.label(heading, col.headingX, 0.5, col.headingWidth, kTextHeight)
-            .font(arial(10, true)).align(col.headingAlignment).wrap();
-        auto item = detail.text(cell, col.cellX, 0, col.cellWidth, kTextHeight).font(arial()).align(col.cellAlignment);
+            .font(documentFont(10, true)).align(col.headingAlignment).wrap();
+        auto item = detail.text(cell, col.cellX, 0, col.cellWidth, kTextHeight).font(documentFont()).align(col.cellAlignment);
         if (!mask.isEmpty())
             item.mask(mask);
-        if (col.field == InvoiceColumn::Description && design_.descriptionWraps)
-            item.wrap();
+        if (col.field == InvoiceColumn::Description) {
+            if (d.descriptionWraps)
+                item.wrap();
+            else
+                item.clip();
+        }
     }
     headings.line(0, 9.5, kBandWidth, 9.5).pen(0.3).stretch();
-    for (double x : design_.rules)
-        detail.line(x, 0, x, design_.lineBandHeight).pen(kThinRuleMm).stretch();
+    if (d.lineText) {
+        // The line's extra text under it; the file is read once per run, so the latest text
+        // saved by the editor prints and a long invoice does not read it line by line.
+        auto textFile = std::make_shared<ini::IniFile>(invoicing::lineTextFile(sDataPath, iCoyCode));
+        const QString section = rowText(invoice, "INVOICENO");
+        // One line high within the band's design height; more lines grow the band.
+        detail.text(
+                  [textFile, section](const db::Row& row) {
+                      const int lineNo = int(std::lround(row.asDouble(QStringLiteral("INVLINENUM"))));
+                      QStringList memo = invoicing::readLineText(*textFile, section, lineNo);
+                      // An empty memo line still takes its line of the band.
+                      for (QString& line : memo)
+                          if (line.isEmpty())
+                              line = QStringLiteral(" ");
+                      return QVariant(memo.join(u'\n'));
+                  },
+                  d.lineText->x, d.lineText->top, d.lineText->width, d.lineBandHeight - d.lineText->top)
+            .font(documentFont()).wrap();
+    }
+    for (double x : d.rules)
+        detail.line(x, 0, x, d.lineBandHeight).pen(kThinRuleMm).stretch();
+    if (!d.componentColumns.isEmpty()) {
+        // The components of a package line, as stored for one package.
+        auto& components = r.subDetail([&c, coy = iCoyCode](const db::Row& line) {
+            return report::Source(packageComponents(c, coy, line.asString(QStringLiteral("STOCKNO"))));
+        });
+        auto& component = components.detail();
+        component.setHeight(kTextHeight);
+        for (const InvoiceColumn& col : d.componentColumns) {
+            QString field;
+            QString mask;
+            switch (col.field) {
+            case InvoiceColumn::Code:
+                field = QStringLiteral("ITEMCODE");
+                break;
+            case InvoiceColumn::Description:
+                field = QStringLiteral("ITEMDESC");
+                break;
+            default:
+                field = QStringLiteral("ITEMSTKD");
+                mask = kMoney;
+                break;
+            }
+            auto item = component.field(field, col.cellX, 0, col.cellWidth, kTextHeight).font(documentFont()).align(col.cellAlignment);
+            if (!mask.isEmpty())
+                item.mask(mask);
+            if (col.field == InvoiceColumn::Description)
+                item.wrap();
+        }
+    }
 
-    // 5. Tax band, once after the last line.
+    // 5. The band under the last line.
     auto& taxBand = lineGroup.footer();
-    taxBand.setEnabled(taxed);
-    taxBand.setHeight(bExclTaxTot ? design_.taxBandExclHeight : design_.taxBandHeight);
-    taxBand.line(0, 0, kBandWidth, 0).pen(0.3);
-    const double taxTop = bExclTaxTot ? design_.taxRowTopWithExcl : 0.6;
     const auto amountBox = [](double right) { return right - 40.0; };
-    taxBand.label(gstExcl == 1 ? design_.taxPlus : design_.taxIncluded, design_.taxCaptionX, taxTop, 60, kTextHeight)
-        .font(arial(10, true)).underline(design_.taxCaptionsUnderlined);
-    taxBand.label(report::formatNumber(tax, kMoney), amountBox(design_.taxAmountRight), taxTop, 40, kTextHeight)
-        .font(arial(10, true)).right();
-    if (bExclTaxTot) {
-        taxBand.label(design_.exclTaxCaption, design_.exclCaptionX, 1.0, 60, kTextHeight)
-            .font(arial(10, true)).underline(design_.taxCaptionsUnderlined);
-        taxBand.label(report::formatNumber(amount - tax, kMoney), amountBox(design_.exclAmountRight), 1.0, 40, kTextHeight)
-            .font(arial(10, true)).right();
+    QFont due = documentFont(10, true);
+    due.setUnderline(true);
+    switch (d.taxBand) {
+    case TaxBandKind::TaxRows: {
+        // With a payment slip the body's total stands here; it prints also without tax, so
+        // that an invoice of a company without GST still shows its total above the slip.
+        taxBand.setEnabled(taxed || d.totalInTaxBand);
+        const bool exclRow = taxed && bExclTaxTot;
+        double height = exclRow ? d.taxBandExclHeight : d.taxBandHeight;
+        const double taxTop = exclRow ? d.taxRowTopWithExcl : d.taxRowTop;
+        double totalTop = exclRow ? d.totalRowTopWithExcl : d.totalRowTop;
+        if (!taxed) {
+            totalTop = d.taxRowTop;
+            height = d.taxBandHeight - (d.totalRowTop - d.taxRowTop);
+        }
+        taxBand.setHeight(height);
+        taxBand.line(0, 0, kBandWidth, 0).pen(0.3);
+        if (taxed) {
+            taxBand.label(gstExcl == 1 ? d.taxPlus : d.taxIncluded, d.taxCaptionX, taxTop, 75, kTextHeight)
+                .font(documentFont(10, true)).underline(d.taxCaptionsUnderlined);
+            taxBand.label(report::formatNumber(tax, kMoney), amountBox(d.taxAmountRight), taxTop, 40, kTextHeight)
+                .font(documentFont(10, true)).right();
+        }
+        if (exclRow) {
+            taxBand.label(d.exclTaxCaption, d.exclCaptionX, d.exclRowTop, 60, kTextHeight)
+                .font(documentFont(10, true)).underline(d.taxCaptionsUnderlined);
+            taxBand.label(report::formatNumber(amount - tax, kMoney), amountBox(d.exclAmountRight), d.exclRowTop, 40,
+                          kTextHeight).font(documentFont(10, true)).right();
+        }
+        if (d.totalInTaxBand) {
+            taxBand.label(QStringLiteral("Total Amount Due : "), d.totalCaptionX, totalTop, 45, kTextHeight).font(due);
+            taxBand.label(report::formatNumber(amount, kMoney), amountBox(d.totalAmountRight), totalTop, 40, kTextHeight)
+                .font(due).right();
+        }
+        break;
+    }
+    case TaxBandKind::EmptyStrip:
+        taxBand.setEnabled(taxed);
+        taxBand.setHeight(d.taxBandHeight);
+        taxBand.line(0, 0, kBandWidth, 0).pen(0.3);
+        break;
+    case TaxBandKind::GoodsReceived:
+        taxBand.setHeight(14.0);
+        taxBand.line(0, 0, kBandWidth, 0).pen(0.3);
+        taxBand.label(QStringLiteral("Goods received : ______________________________-"), 95.0, 7.0, 95.0, kTextHeight)
+            .font(documentFont());
+        break;
     }
 
     // 6. Closing band: amount due, PAID stamp, comment and the standard notes, ruled underneath.
     auto& closing = invoiceGroup.footer();
-    closing.setHeight(design_.closingHeight);
-    QFont due = arial(10, true);
-    due.setUnderline(true);
-    closing.label(QStringLiteral("Total Amount Due : "), design_.dueCaptionX, design_.dueTop, 45, kTextHeight).font(due);
-    closing.label(report::formatNumber(amount, kMoney), amountBox(design_.dueAmountRight), design_.dueTop, 40, kTextHeight)
-        .font(due).right();
-    closing.label(bPaid ? QStringLiteral("PAID") : QString(), design_.paidX, design_.paidTop, 60, 11)
-        .font(arial(design_.paidPoints)).color(Qt::gray);
-    closing.label(sComment, 0, design_.commentTop, kBandWidth, kTextHeight).font(arial()).center();
-    closing.label(notes.join(u'\n'), design_.notesX, design_.notesTop, 186.5, kTextHeight).font(arial()).wrap();
-    closing.line(0, design_.closingHeight, kBandWidth, design_.closingHeight).pen(0.3).stretch();
+    closing.setEnabled(!d.closingOnlyWithContent || !sComment.isEmpty() || bIncNotes);
+    closing.setHeight(d.closingHeight);
+    if (!d.dueCaption.isEmpty()) {
+        QString dueCaption = d.dueCaption;
+        double dueAmount = amount;
+        if (d.foreignCurrency) {
+            dueCaption = currency.isEmpty() ? QStringLiteral("Total amount due :")
+                                            : QStringLiteral("Total amount due  (") + currency + QStringLiteral("):");
+            dueAmount = dInvTot;
+        }
+        closing.label(dueCaption, d.dueCaptionX, d.dueTop, 60, kTextHeight).font(due);
+        closing.label(report::formatNumber(dueAmount, kMoney), amountBox(d.dueAmountRight), d.dueTop, 40, kTextHeight)
+            .font(due).right();
+    }
+    // The stamp's letters reach about 7.7 mm below its top: above note lines it is lifted to
+    // stay clear of them.
+    const double paidTop = notes.isEmpty() ? d.paidTop : std::min(d.paidTop, d.notesTop - 8.5);
+    if (d.paidStamp)
+        closing.label(bPaid ? QStringLiteral("PAID") : QString(), d.paidX, paidTop, 60, 11)
+            .font(documentFont(d.paidPoints)).color(Qt::gray);
+    closing.label(sComment, 0, d.commentTop, kBandWidth, kTextHeight).font(documentFont()).center();
+    closing.label(notes.join(u'\n'), d.notesX, d.notesTop, 186.5, kTextHeight).font(documentFont()).wrap();
+    closing.line(0, d.closingHeight, kBandWidth, d.closingHeight).pen(0.3).stretch();
+
+    // 7. The payment slip at the foot of the first page only.
+    if (d.paymentSlip) {
+        // What the customer still owes: receipts, credit notes and write-offs already recorded
+        // are taken off (a slip that asks for the whole amount again invites a second payment).
+        double stillDue = amount;
+        if (const auto settlement = invoicing::readSettlement(c, iCoyCode, sCliCode, sInvoiceNo))
+            stillDue = invoicing::outstanding(*settlement);
+        auto& slip = r.pageFooter();
+        slip.setHeight(kSlipHeight);
+        slip.printWhen([this](const db::Row&) { return bPrintFooter && !bFooterPrinted; });
+        slip.afterPrint([this](const db::Row&) { bFooterPrinted = true; });
+        slip.label(QString(103, u'_'), 0, 14.8, kBandWidth, kTextHeight).font(documentFont(10, true)).center();
+        slip.label(QStringLiteral("IF PAYING BY CHEQUE PLEASE DETACH AND RETURN WITH PAYMENT"), 2.1, 21.2, 150, kTextHeight)
+            .font(documentFont());
+        slip.label(QStringLiteral("PAYMENT SLIP"), 0, 27.5, kBandWidth, 6).font(documentFont(12, true)).center();
+        slip.label(QStringLiteral("From :"), 126.7, 33.9, 15, kTextHeight).font(documentFont());
+        slip.label(rowText(customer, "CLICODE"), 142.3, 33.9, 40.0, kTextHeight).font(documentFont()).right();
+        const QByteArray nameField = d.slipNameField.toLatin1();
+        slip.label(rowText(customer, nameField.constData()), d.slipNameRight - 70.0, 40.0, 70.0, kTextHeight).font(documentFont()).right();
+        const char* payee[] = {"BUSNAME", "ADDRESS1", "ADDRESS2", "ADDRESS3"};
+        const double payeeTops[] = {42.3, 48.7, 55.0, 61.4};
+        for (int i = 0; i < 4; ++i)
+            slip.label(header.companyText(payee[i]), 25.4, payeeTops[i], 95.0, kTextHeight).font(documentFont());
+        slip.label(QStringLiteral("Invoice date :"), 127.0, 46.6, 25, kTextHeight).font(documentFont());
+        slip.label(report::formatDate(rowDate(invoice.value(QStringLiteral("INVDATE"))), kDocDate), 142.0, 46.6, 40.0,
+                   kTextHeight).font(documentFont()).right();
+        slip.label(QStringLiteral("Invoice No :"), 127.0, 55.0, 25, kTextHeight).font(documentFont());
+        slip.label(rowText(invoice, "INVOICENO"), 151.8, 55.0, 30.0, kTextHeight).font(documentFont()).right();
+        slip.label(QStringLiteral("Total due : "), 122.8, 65.6, 30, 6).font(documentFont(12, true));
+        slip.label(report::formatNumber(stillDue, kMoney), 152.3, 65.6, 30.0, 6).font(documentFont(12, true)).right();
+        slip.label(QStringLiteral("Amount paid : ____________________"), 103.7, 76.2, 86.3, 6).font(documentFont(12, true));
+        slip.label(header.companyText("COYDESC"), 84.7, 84.7, kBandWidth - 84.7, 6).font(signOffFont());
+        slip.line(0, kSlipHeight, kBandWidth, kSlipHeight).pen(0.8);
+    }
 
     return r.build();
 }

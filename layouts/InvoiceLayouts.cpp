@@ -5,7 +5,21 @@
 
 #include <QHash>
 
+#include "layouts/ClientCreditNote.h"
+#include "layouts/ClientDelivery.h"
 #include "layouts/ClientInvoice.h"
+#include "layouts/ClientInvoiceNDText.h"
+#include "layouts/ClientInvoiceNSCNoDiscount.h"
+#include "layouts/ClientInvoiceNoCode.h"
+#include "layouts/ClientInvoiceNoDiscount.h"
+#include "layouts/ClientInvoiceText.h"
+#include "layouts/ClientRAInvoice.h"
+#include "layouts/ClientRANDNSCTxtInvoice.h"
+#include "layouts/ClientRANDTxtInvoice.h"
+#include "layouts/ClientRANSCInvoice.h"
+#include "layouts/ClientRATxtInvoice.h"
+#include "layouts/FCInvoiceForm.h"
+#include "layouts/FCInvoiceNoDiscount.h"
 
 namespace layouts {
 
@@ -18,6 +32,20 @@ const QHash<QString, Maker>& members()
 {
     static const QHash<QString, Maker> list = {
         {QStringLiteral("TClientInvoice"), [] { return std::make_unique<TClientInvoice>(); }},
+        {QStringLiteral("TClientInvoiceNoCode"), [] { return std::make_unique<TClientInvoiceNoCode>(); }},
+        {QStringLiteral("TClientInvoiceNoDiscount"), [] { return std::make_unique<TClientInvoiceNoDiscount>(); }},
+        {QStringLiteral("TClientInvoiceNSCNoDiscount"), [] { return std::make_unique<TClientInvoiceNSCNoDiscount>(); }},
+        {QStringLiteral("TClientInvoiceText"), [] { return std::make_unique<TClientInvoiceText>(); }},
+        {QStringLiteral("TClientInvoiceNDText"), [] { return std::make_unique<TClientInvoiceNDText>(); }},
+        {QStringLiteral("TClientRAInvoice"), [] { return std::make_unique<TClientRAInvoice>(); }},
+        {QStringLiteral("TClientRANSCInvoice"), [] { return std::make_unique<TClientRANSCInvoice>(); }},
+        {QStringLiteral("TClientRATxtInvoice"), [] { return std::make_unique<TClientRATxtInvoice>(); }},
+        {QStringLiteral("TClientRANDTxtInvoice"), [] { return std::make_unique<TClientRANDTxtInvoice>(); }},
+        {QStringLiteral("TClientRANDNSCTxtInvoice"), [] { return std::make_unique<TClientRANDNSCTxtInvoice>(); }},
+        {QStringLiteral("TFCInvoiceForm"), [] { return std::make_unique<TFCInvoiceForm>(); }},
+        {QStringLiteral("TFCInvoiceNoDiscount"), [] { return std::make_unique<TFCInvoiceNoDiscount>(); }},
+        {QStringLiteral("TClientCreditNote"), [] { return std::make_unique<TClientCreditNote>(); }},
+        {QStringLiteral("TClientDelivery"), [] { return std::make_unique<TClientDelivery>(); }},
     };
     return list;
 }

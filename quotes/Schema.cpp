@@ -4,11 +4,12 @@
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {
-    // A quote number is "QUO-" and up to 10 digits.
+    // A quote number is "QUO-" and up to 10 digits. The quote link key (number, customer code
+    // and company) is as wide as its lines' copy, so that every quote's key is stored whole.
     s.add({.name = "CBQUOTES", .fileName = "CBQuotes.dbf",
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"CLICODE", db::Text, 20},
                       {"JOBNO", db::Text, 15}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 20},
-                      {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 25}, {"QUDESC", db::Text, 200},
+                      {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 60}, {"QUDESC", db::Text, 200},
                       {"QUDATE", db::Date}, {"QUAMOUNT", db::Double}, {"CURRTO", db::Date},
                       {"PERSON", db::Text, 40}},
            .tags = {{"CLIENTCOY"}, {"CLIQUOTECO"}, {"COYCODE"}}});
@@ -22,10 +23,12 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"STOCKNO", db::Text, 25}},
            .tags = {{"QUOCLICOY"}}});
 
-    // Job estimates hang off job cards, so they go with the job-costing module.
+    // Job estimates hang off job cards, so they go with the job-costing module. An estimate number
+    // is the job card's link (25 characters at most), "/" and a sequence number; job numbers and
+    // staff codes are as wide as the job card's and the staff table's.
     s.add({.name = "ZRQUOTES", .fileName = "ZRQuotes.dbf",
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"CLICODE", db::Text, 20},
-                      {"JOBNO", db::Text, 15}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 20},
+                      {"JOBNO", db::Text, 20}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 30},
                       {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 25}, {"QUDESC", db::Text, 200},
                       {"QUDATE", db::Date}, {"QUAMOUNT", db::Double}},
            .tags = {{"COYCODE"}, {"LINKCODE"}, {"CLICODE"}, {"JOBNO"}, {"CLIJOBLINK"}, {"QUOTENO"},
@@ -33,9 +36,9 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .module = db::module::JobCosting});
 
     s.add({.name = "TSQUOTE", .fileName = "TsQuote.DBF",
-           .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 20},
+           .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 30},
                       {"CLICODE", db::Text, 10}, {"CLIENTCOY", db::Text, 20}, {"CLIQUOTECO", db::Text, 25},
-                      {"JOBNO", db::Text, 20}, {"EMPCODE", db::Text, 5}, {"JOBCODE", db::Text, 5},
+                      {"JOBNO", db::Text, 20}, {"EMPCODE", db::Text, 20}, {"JOBCODE", db::Text, 5},
                       {"UNITS", db::Double}, {"COSTAMT", db::Double}, {"CHARAMT", db::Double},
                       {"DESCR", db::Text, 200}, {"TTYPE", db::Text, 3}},
            .tags = {{"COYCODE"}, {"LINKCODE"}, {"CLICODE"}, {"CLIENTCOY"}, {"CLIQUOTECO"}, {"QUOTENO"},
@@ -45,7 +48,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // MATCODE is as wide as a stock code, so that every stock item can be estimated.
     s.add({.name = "MATQUOTE", .fileName = "MatQuote.DBF",
            .fields = {{"COYCODE", db::Integer}, {"JOBNO", db::Text, 20}, {"LINKCODE", db::Text, 30},
-                      {"QUOTENO", db::Text, 20}, {"MATCODE", db::Text, 25}, {"CLICODE", db::Text, 10},
+                      {"QUOTENO", db::Text, 30}, {"MATCODE", db::Text, 25}, {"CLICODE", db::Text, 10},
                       {"CLIENTCOY", db::Text, 15}, {"SUPPCODE", db::Text, 20}, {"MATQUAT", db::Double},
                       {"MATCHAR", db::Double}, {"MATCOST", db::Double}, {"MATDISC", db::Double},
                       {"CALCTYPE", db::Text, 1}, {"UNITPRICE", db::Double}, {"MARKUP", db::Double}},
@@ -54,7 +57,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .module = db::module::JobCosting});
 
     s.add({.name = "PLTQOTE", .fileName = "PltQote.dbf",
-           .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 20},
+           .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 30},
                       {"CLICODE", db::Text, 20}, {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 45},
                       {"JOBNO", db::Text, 20}, {"PLTCODE", db::Text, 20}, {"JOBCODE", db::Text, 25},
                       {"UNITS", db::Double}, {"COSTAMT", db::Double}, {"CHARAMT", db::Double},

@@ -13,6 +13,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
@@ -23,10 +24,12 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
+#include "stock/MaterialsForm.h"
 
 namespace shell {
 
@@ -86,13 +89,13 @@ void TCBCoyOpsForm::buildLayout()
     };
     using F = TCBCoyOpsForm;
     const PanelButton panel[] = {
-        {"Customer invoices", &F::CustomerInvoicesBtn, nullptr},
+        {"Customer invoices", &F::CustomerInvoicesBtn, &F::CustomerInvoicesBtnClick},
         {"Customer operations", &F::CustomerOperationsBtn, nullptr},
         {"Jobs progress (from ledgers)", &F::JobsProgressBtn, nullptr},
         {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
-        {"Stock management", &F::StockManagementBtn, nullptr},
-        {"Job quotes", &F::JobQuotesBtn, nullptr},
+        {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
+        {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, nullptr},
         {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
         {"Pay suppliers", &F::PaySuppliersBtn, nullptr},
@@ -202,11 +205,24 @@ void TCBCoyOpsForm::FormActivate()
 {
     // A modal form opened by the start-up sequence reactivates the panel when it closes; that
     // belongs to the activation still running and does not start another one.
-    if (!connection_ || activating_)
+    if (activating_)
         return;
+    if (!connection_) {
+        // The data folder could not be opened when the panel was made: it has said why.
+        if (!started_)
+            failStart();
+        return;
+    }
     activating_ = true;
     startUp();
     activating_ = false;
+}
+
+void TCBCoyOpsForm::failStart()
+{
+    // Never an empty panel whose buttons would open forms on a folder that cannot be used.
+    startupFailed_ = true;
+    close();
 }
 
 void TCBCoyOpsForm::startUp()
@@ -224,8 +240,11 @@ void TCBCoyOpsForm::startUp()
         ControlTable->first();
         busName = ControlTable->eof() ? QString() : ControlTable->asString(QStringLiteral("BUSNAME"));
     } catch (const std::exception& e) {
-        // What the program's general error handler does: show the error, skip the rest.
+        // What the program's general error handler does: show the error, skip the rest. At the
+        // first start there is no company to show: the panel ends (another folder is offered).
         ui::showError(QString::fromUtf8(e.what()));
+        if (!started_)
+            failStart();
         return;
     }
 
@@ -252,6 +271,7 @@ void TCBCoyOpsForm::startUp()
             return;
         RefreshPanel();
     }
+    started_ = true;
     if (stepARan && bEFTPOSActive)
         startEftpos();
 }
@@ -278,6 +298,13 @@ void TCBCoyOpsForm::MaintainJobsBtnClick()
     ui::showModal(form);
 }
 
+void TCBCoyOpsForm::JobQuotesBtnClick()
+{
+    quotes::TClientQuoteForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
 void TCBCoyOpsForm::LedgerEntriesBtnClick()
 {
     jobs::TYUXQuickEntryForm form(this);
@@ -289,6 +316,15 @@ void TCBCoyOpsForm::JobsControlBtnClick()
 {
     jobs::TJobControlForm form(this);
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::CustomerInvoicesBtnClick()
+{
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode.clear();
+    form.sInvNum.clear();
     ui::showModal(form);
 }
 
@@ -306,6 +342,11 @@ void TCBCoyOpsForm::ActionsCenterBtnClick()
     form.sConCode = QStringLiteral("WAR");
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
+}
+
+void TCBCoyOpsForm::StockManagementBtnClick()
+{
+    stock::openStockHub(this, iCoyCode, true);
 }
 
 void TCBCoyOpsForm::CustomerItemsBtnClick()
@@ -376,7 +417,7 @@ bool TCBCoyOpsForm::OpenTables()
     } catch (const std::exception&) {
         ui::beep();
         ui::showError(QStringLiteral("Unable to open all tables! Failed on  ") + label, ui::Buttons::Cancel);
-        close();
+        failStart();
         return false;
     }
 }

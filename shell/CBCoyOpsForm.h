@@ -54,10 +54,13 @@ public:
     void EFTPOSPaymentsBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
+    void JobQuotesBtnClick();
     void LedgerEntriesBtnClick();
     void JobsControlBtnClick();
+    void CustomerInvoicesBtnClick();
     void BookingsBtnClick();
     void ActionsCenterBtnClick();
+    void StockManagementBtnClick();
     void CustomerItemsBtnClick();
     void SystemSettingsBtnClick();
     void ShutdownBtnClick();
@@ -101,6 +104,9 @@ public:
     QLabel* StatusPanel2 = nullptr;
 
     db::Connection* connection() const { return connection_.get(); }
+    // The panel could not start on its data folder (the folder or a table could not be opened):
+    // it has shown why and closed, and the program offers another folder or ends.
+    bool startupFailed() const { return startupFailed_; }
 
 private:
     void buildLayout();
@@ -116,6 +122,9 @@ private:
     std::unique_ptr<db::Table> PosSettingsTable;
     QList<QPushButton*> buttons_;
     bool activating_ = false;
+    bool started_ = false;  // the first start-up sequence ran to its end
+    bool startupFailed_ = false;
+    void failStart();
 };
 
 } // namespace shell

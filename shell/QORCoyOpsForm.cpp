@@ -14,6 +14,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/CustomerForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/ClientQuoteForm.h"
 #include "shell/QORControlForm.h"
 #include "shell/ValidationForm.h"
 #include "shell/WorkshopSummary.h"
@@ -92,7 +94,9 @@ void TQORCoyOpsForm::buildLayout()
     auto* outer = new QHBoxLayout(this);
     auto* main = new QVBoxLayout;
 
-    auto* top = new QHBoxLayout;
+    // The business name and description take the whole width above the date range: beside it
+    // they were cut to a few characters.
+    auto* top = new QVBoxLayout;
     auto* business = new QGroupBox(QStringLiteral("  Your business  "), this);
     auto* businessLayout = new QVBoxLayout(business);
     BusNameEdit = new QLineEdit(business);
@@ -102,7 +106,7 @@ void TQORCoyOpsForm::buildLayout()
         box->setAlignment(Qt::AlignCenter);
         businessLayout->addWidget(box);
     }
-    top->addWidget(business, 1);
+    top->addWidget(business);
     auto* range = new QGroupBox(QStringLiteral("  Date Range for Charges and Recoveries Calculation  "), this);
     auto* rangeLayout = new QHBoxLayout(range);
     StartDatePicker = new QDateEdit(range);
@@ -115,7 +119,7 @@ void TQORCoyOpsForm::buildLayout()
     rangeLayout->addWidget(StartDatePicker);
     rangeLayout->addWidget(new QLabel(QStringLiteral("and :"), range));
     rangeLayout->addWidget(EndDatePicker);
-    top->addWidget(range, 1);
+    top->addWidget(range);
     main->addLayout(top);
 
     RangeLabel = new QLabel(this);
@@ -197,10 +201,10 @@ void TQORCoyOpsForm::buildLayout()
     const QList<QPair<QString, void (TQORCoyOpsForm::*)()>> side = {
         {QStringLiteral("Customer maintenance"), &TQORCoyOpsForm::CustomerMaintenanceBtnClick},
         {QStringLiteral("Maintain jobs"), &TQORCoyOpsForm::MaintainJobsBtnClick},
-        {QStringLiteral("Job card quotes/estimates"), nullptr},
+        {QStringLiteral("Job card quotes/estimates"), &TQORCoyOpsForm::QuotesBtnClick},
         {QStringLiteral("Ledgers - job card entry"), &TQORCoyOpsForm::LedgersBtnClick},
         {QStringLiteral("Bill customers from ledgers"), nullptr},
-        {QStringLiteral("Maintain invoices"), nullptr},
+        {QStringLiteral("Maintain invoices"), &TQORCoyOpsForm::MaintainInvoicesBtnClick},
         {QStringLiteral("Maintain customer receipts"), nullptr},
         {QStringLiteral("Job writeoffs"), nullptr},
         {QStringLiteral("Staff timesheets"), &TQORCoyOpsForm::StaffTimesheetsBtnClick},
@@ -414,6 +418,11 @@ void TQORCoyOpsForm::openForCompany(const std::function<void(F&)>& setFields)
     ui::showModal(form);
 }
 
+void TQORCoyOpsForm::QuotesBtnClick()
+{
+    openForCompany<quotes::TClientQuoteForm>();
+}
+
 void TQORCoyOpsForm::MaintainJobsBtnClick()
 {
     openForCompany<jobs::TQORJobsForm>();
@@ -422,6 +431,12 @@ void TQORCoyOpsForm::MaintainJobsBtnClick()
 void TQORCoyOpsForm::LedgersBtnClick()
 {
     openForCompany<jobs::TYUXQuickEntryForm>();
+}
+
+void TQORCoyOpsForm::MaintainInvoicesBtnClick()
+{
+    const QString customer = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
+    openForCompany<invoicing::TBillingForm>([&](invoicing::TBillingForm& f) { f.sClientCode = customer; });
 }
 
 void TQORCoyOpsForm::StaffTimesheetsBtnClick()

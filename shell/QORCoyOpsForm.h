@@ -49,7 +49,9 @@ public:
 
     void CustomerMaintenanceBtnClick();
     void MaintainJobsBtnClick();
+    void QuotesBtnClick();
     void LedgersBtnClick();
+    void MaintainInvoicesBtnClick();
     void StaffTimesheetsBtnClick();
     void JobSheetBtnClick();
     void JobControlBtnClick();

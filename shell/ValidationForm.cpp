@@ -167,7 +167,7 @@ void TValidationForm::buildPages()
         auto* page = new QWidget;
         paint(page);
         OverheadCodeEdit = new ui::CodeBox(page);
-        OverheadCodeEdit->setMaxLength(6);
+        ui::fitToColumn(OverheadCodeEdit, QStringLiteral("OHCODE"), QStringLiteral("OHCODE"));
         OverheadDescEdit = new QLineEdit(page);
         OverheadDescEdit->setMaxLength(51);
         DeptCodeEdit = new QLineEdit(page);
@@ -193,14 +193,13 @@ void TValidationForm::buildPages()
         OverheadDescEdit->installEventFilter(this);
     }
     // Simple code and description pages.
-    const auto simplePage = [&](const QString& tabCaption, const QString& codeLabel, int codeLength,
-                                const QString& descLabel, int descLength, ui::CodeBox*& code,
+    const auto simplePage = [&](const QString& tabCaption, const QString& codeLabel, const char* table,
+                                const char* codeField, const QString& descLabel, int descLength, ui::CodeBox*& code,
                                 QLineEdit*& desc, ui::DataGrid*& grid, const QList<ui::GridColumn>& columns) {
         auto* page = new QWidget;
         paint(page);
         code = new ui::CodeBox(page);
-        if (codeLength > 0)
-            code->setMaxLength(codeLength);
+        ui::fitToColumn(code, QLatin1String(table), QLatin1String(codeField));
         desc = new QLineEdit(page);
         if (descLength > 0)
             desc->setMaxLength(descLength);
@@ -213,10 +212,10 @@ void TValidationForm::buildPages()
         layout->addWidget(grid, 1);
         PageControl1->addTab(page, tabCaption);
     };
-    simplePage(QStringLiteral("Activity types"), QStringLiteral("Code :"), 6, QStringLiteral("Description"), 26,
+    simplePage(QStringLiteral("Activity types"), QStringLiteral("Code :"), "JOBCODE", "JOBCODE", QStringLiteral("Description"), 26,
                ActivityCodeEdit, ActivityDescEdit, ActivityGrid,
                {column("JOBCODE", "Code", 70), column("JOBDESC", "Description", 260)});
-    simplePage(QStringLiteral(" Work Types/Stages"), QStringLiteral("Code :"), 6, QStringLiteral("Description"), 26,
+    simplePage(QStringLiteral(" Work Types/Stages"), QStringLiteral("Code :"), "JOBTYPE", "TYPECODE", QStringLiteral("Description"), 26,
                WorkTypeCodeEdit, WorkTypeDescEdit, WorkTypeGrid,
                {column("TYPECODE", "Type Code", 80), column("TYPEDESC", "Description", 260)});
     // Plant
@@ -245,12 +244,12 @@ void TValidationForm::buildPages()
         layout->addWidget(PlantGrid, 1);
         PageControl1->addTab(page, QStringLiteral(" Plant "));
     }
-    simplePage(QStringLiteral("Item brands"), QStringLiteral("Brand code"), 50, QStringLiteral("Description"), 200,
+    simplePage(QStringLiteral("Item brands"), QStringLiteral("Brand code"), "GWBRAND", "BRANDCODE", QStringLiteral("Description"), 200,
                edBrand, edBrandDesc, BrandGrid, {column("BRANDCODE", "Code", 120), column("BRANDDESC", "Description", 300)});
-    simplePage(QStringLiteral("Item Models"), QStringLiteral("Model code"), 45, QStringLiteral("Description"), 200,
+    simplePage(QStringLiteral("Item Models"), QStringLiteral("Model code"), "GWMODEL", "MODELCODE", QStringLiteral("Description"), 200,
                edModelCode, edModelDesc, ModelGrid,
                {column("MODELCODE", "Model code", 120), column("MODELDESC", "Description", 300)});
-    simplePage(QStringLiteral("Item types"), QStringLiteral("Type code"), 45, QStringLiteral("Description"), 200,
+    simplePage(QStringLiteral("Item types"), QStringLiteral("Type code"), "GWTYPE", "TYPECODE", QStringLiteral("Description"), 200,
                edTypeCode, edTypeDesc, TypeGrid, {column("TYPECODE", "Type code", 120), column("TYPEDESC", "Description", 300)});
 
     parts_->grids = {EmployeeGrid, OverheadGrid, ActivityGrid, WorkTypeGrid, PlantGrid, BrandGrid, ModelGrid, TypeGrid};

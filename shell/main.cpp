@@ -3,11 +3,11 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-#include "platform/db/Connection.h"
 #include "platform/system/Folders.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBCoyOpsForm.h"
+#include "shell/DataFolderStart.h"
 
 namespace {
 
@@ -34,20 +34,25 @@ int main(int argc, char** argv)
     // Before anything else: a second copy says so and ends without touching a table.
     sys::SingleInstance instance(InstanceName);
     if (!instance.acquire()) {
-        ui::showError(QStringLiteral("This Gearwell is already running. This one will now shut down"));
+        if (!instance.failure().isEmpty())
+            ui::showError(instance.failure());
+        else
+            ui::showError(QStringLiteral("This Gearwell is already running. This one will now shut down"));
         return 1;
     }
 
-    try {
+    // A start that fails on a folder ends the program or goes on with a folder the user chooses.
+    for (;;) {
         const QString folder = sys::dataFolder();
-        if (!QFileInfo::exists(db::Connection::databaseFile(folder)))
-            db::Connection::createDataFolder(folder);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-        return 1;
+        if (shell::prepareDataFolder(folder)) {
+            shell::TCBCoyOpsForm panel;
+            panel.exec();
+            if (!panel.startupFailed())
+                return 0;
+        }
+        const QString other = shell::chooseAnotherDataFolder(folder);
+        if (other.isEmpty())
+            return 1;
+        sys::setDataFolderOverride(other);
     }
-
-    shell::TCBCoyOpsForm panel;
-    panel.exec();
-    return 0;
 }

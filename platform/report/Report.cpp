@@ -211,6 +211,7 @@ struct TextItem::Def {
     bool wrap = false;
     bool grow = true;
     bool autoWidth = false;
+    bool clip = false;
     int rotation = 0;
 };
 
@@ -288,6 +289,11 @@ TextItem& TextItem::wrap(bool on, bool grow)
 TextItem& TextItem::autoWidth(bool on)
 {
     def_->autoWidth = on;
+    return *this;
+}
+TextItem& TextItem::clip(bool on)
+{
+    def_->clip = on;
     return *this;
 }
 TextItem& TextItem::rotate270(bool on)
@@ -720,6 +726,13 @@ private:
         }
         if (!def.mask.isEmpty() && item.value.isValid())
             item.numberFormat = def.mask;
+        if (def.clip && !def.wrap && !item.text.isEmpty() && def.rotation == 0) {
+            // The characters that reach past the box are left out, so every output cuts alike.
+            const QFontMetricsF metrics(item.font, measureDevice());
+            const double room = mmToPx(item.rect.width());
+            while (!item.text.isEmpty() && metrics.horizontalAdvance(item.text) > room)
+                item.text.chop(1);
+        }
         if ((def.autoWidth || def.wrap) && !item.text.isEmpty() && def.rotation == 0) {
             const QFontMetricsF metrics(item.font, measureDevice());
             if (def.autoWidth) {

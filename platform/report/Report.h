@@ -127,6 +127,7 @@ public:
     // (a fixed box, such as the words of a cheque).
     TextItem& wrap(bool on = true, bool grow = true);
     TextItem& autoWidth(bool on = true);          // the box widens to the text
+    TextItem& clip(bool on = true);               // one line cut at the box's right edge
     TextItem& rotate270(bool on = true);          // runs down the page from the box's top edge
 
     struct Def;

@@ -9,7 +9,8 @@
 namespace sys {
 
 SingleInstance::SingleInstance(const QString& name)
-    : lock_(std::make_unique<QLockFile>(QDir(settingsFolder()).filePath(name + QStringLiteral(".lock"))))
+    : path_(QDir(settingsFolder()).filePath(name + QStringLiteral(".lock"))),
+      lock_(std::make_unique<QLockFile>(path_))
 {
     // A lock is never stale by age: only when the process that took it is gone.
     lock_->setStaleLockTime(0);
@@ -19,7 +20,21 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::acquire()
 {
-    return lock_->isLocked() || lock_->tryLock(0);
+    failure_.clear();
+    if (lock_->isLocked() || lock_->tryLock(0))
+        return true;
+    switch (lock_->error()) {
+    case QLockFile::NoError:
+    case QLockFile::LockFailedError:
+        break;  // another copy holds it
+    case QLockFile::PermissionError:
+        failure_ = QStringLiteral("The lock file %1 cannot be created: permission denied.").arg(path_);
+        break;
+    case QLockFile::UnknownError:
+        failure_ = QStringLiteral("The lock file %1 cannot be created.").arg(path_);
+        break;
+    }
+    return false;
 }
 
 } // namespace sys

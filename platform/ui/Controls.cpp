@@ -12,10 +12,19 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "platform/db/Schema.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
+
+void fitToColumn(QLineEdit* box, const QString& table, const QString& field)
+{
+    const db::Field* column = db::Schema::instance().get(table).field(field);
+    Q_ASSERT(column && column->width > 0);
+    if (column && column->width > 0)
+        box->setMaxLength(column->width);
+}
 
 QString normaliseCode(const QString& text)
 {

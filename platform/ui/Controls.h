@@ -18,6 +18,10 @@ inline const QString MinusOnlyAtStartText = QStringLiteral("'-' is only allowed 
 // Trims `text` and turns the letters a to z into capitals; no other character changes.
 QString normaliseCode(const QString& text);
 
+// Makes `box` take exactly as many characters as the text column `field` of `table` holds, as
+// the table is declared, so a code is never typed longer than it is stored.
+void fitToColumn(QLineEdit* box, const QString& table, const QString& field);
+
 class CodeBox : public QLineEdit {
 public:
     explicit CodeBox(QWidget* parent = nullptr);

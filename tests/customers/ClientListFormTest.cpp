@@ -83,9 +83,10 @@ TEST_F(ClientListFormTest, SearchesListOnlyTheCompanysMatchesInAnyCase)
         {"postal address", list.AddressSrchEdit, "box", {"C1", "C3"}},  // by address descending
         {"phone", list.edPhoneSrch, "555", {"C2", "C1"}},
         {"no match", list.NameSrchEdit, "zz", {}},
-        // What is typed is looked for as itself: "_" is no wildcard, so "o_e" does not find Rowe.
-        {"underscore", list.NameSrchEdit, "o_e", {}},
-        {"percent", list.NameSrchEdit, "%", {}},
+        // What is typed is a pattern: "_" is any one character, "%" any run; a backslash is itself.
+        {"underscore", list.NameSrchEdit, "o_e", {"C4"}},
+        {"percent", list.NameSrchEdit, "s%t", {"C1", "C3"}},
+        {"backslash", list.NameSrchEdit, "\\", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

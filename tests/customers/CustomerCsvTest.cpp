@@ -181,6 +181,8 @@ TEST_F(CustomerCsvTest, BadFileStopsWithItsLineAndKeepsNothing)
         {"code already on file", "N1,A,,B,,,,,,,,,,1\r\nold,C,,D,,,,,,,,,,2\r\n", "Line 2: Duplicate Client Code!"},
         {"code twice in the file", "N1,A,,B,,,,,,,,,,1\r\nN2,A,,B,,,,,,,,,,1\r\nn1,C,,D,,,,,,,,,,2\r\n", "Line 3: Duplicate Client Code!"},
         {"line without a code", "N1,A,,B,,,,,,,,,,1\r\nno commas at all\r\n", "Line 2: Client code required!"},
+        {"code longer than its column", "N1,A,,B,,,,,,,,,,1\r\nabcdefghijkl,C,,D,,,,,,,,,,2\r\n",
+         "Line 2: The code ABCDEFGHIJKL is longer than 11 characters."},
         {"quote left open", "N1,A,,B,,,,,,,,,,1\r\nN2,\"open,,B,,,,,,,,,,1\r\n", "Line 2: a quoted value is not closed."},
         {"empty file", "", customers::kImportFailed},
         {"missing file", QByteArray(), "could not be read"},

@@ -1,9 +1,13 @@
 // Numbering, saving and deleting customers on a real data folder.
+#include <memory>
+
 #include <QDate>
 
 #include "CustomerFixture.h"
 #include "customers/CustomerRecords.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Table.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/LinkKeys.h"
 
 using namespace customers;
@@ -101,6 +105,16 @@ TEST_F(CustomerSaving, AddWritesAllThreeRowsOfAnOpenCustomer)
 
     EXPECT_EQ(count("CLILEDG", "CLIENTCOY = ?", {key}), 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A code of the box's full width is kept whole in all three rows.
+TEST_F(CustomerSaving, AFullWidthCodeIsKeptWholeInEveryRow)
+{
+    CustomerEntries entries = annLee();
+    entries.code = "ABCDEFGHIJK";
+    ASSERT_EQ(SaveCustomer(*connection, SaveMode::Add, entries, coy, DuplicateScope::Company), SaveResult::Saved);
+    for (const char* table : {"CLIENTS", "CLIWIP", "CLILEDG"})
+        EXPECT_EQ(count(table, "CLICODE = 'ABCDEFGHIJK'"), 1) << table;
 }
 
 TEST_F(CustomerSaving, RefusalsWriteNothing)
@@ -202,6 +216,32 @@ TEST_F(CustomerSaving, AFailedWriteHalfWayLeavesNoRowAndTheRetrySucceeds)
     }
 }
 
+// Another workstation holds the customers past the busy time-out or exclusively: the save says
+// the data is busy instead of doing nothing, writes nothing, and the retry saves.
+TEST_F(CustomerSaving, ASaveWhileTheDataIsHeldSaysItIsBusy)
+{
+    for (const bool exclusive : {true, false}) {
+        SCOPED_TRACE(exclusive ? "held exclusively" : "held in a write");
+        dialogs.clear();
+        connection->exec("DELETE FROM CLIENTS");
+        connection->exec("DELETE FROM CLIWIP");
+        connection->exec("DELETE FROM CLILEDG");
+        {
+            auto other = db::Connection::openFolder(folder);
+            db::Table held(*other, "CLIENTS");
+            std::unique_ptr<db::Transaction> write;
+            if (exclusive)
+                held.openExclusive();
+            else
+                write = std::make_unique<db::Transaction>(*other);
+            EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::WriteFailed);
+            EXPECT_EQ(dialogs.texts(), QStringList{ui::DataBusyText});
+        }
+        EXPECT_EQ(count("CLIENTS"), 0);
+        EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
+    }
+}
+
 TEST_F(CustomerSaving, AFailedEditKeepsTheOldValues)
 {
     addCustomer("AB12", "Ann", "Lee", coy, {{"PHONENUM", "111"}});
@@ -282,6 +322,15 @@ TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
     EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(rowsOf(shell::linkKey("SMITH", coy)), before);
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith"}));
+}
+
+TEST_F(CustomerDeletion, ACodeThatNamesNoCustomerIsAFailureNotADeletion)
+{
+    const int before = count("CLIENTS");
+    EXPECT_FALSE(DeleteCustomer(*connection, "NOBODY", coy));
+    EXPECT_FALSE(dialogs.saw(kCustomerDeleted));
+    EXPECT_TRUE(dialogs.saw(kDeleteFailed));
+    EXPECT_EQ(count("CLIENTS"), before);
 }
 
 TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)

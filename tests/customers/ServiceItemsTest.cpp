@@ -25,6 +25,7 @@
 #include "customers/SelectedJobsForm.h"
 #include "customers/ServiceHistoryForm.h"
 #include "customers/ServiceItems.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/ListPOSServicesForm.h"
 #include "platform/ui/DataGrid.h"
 
@@ -147,7 +148,7 @@ TEST_F(ServiceItemsTest, HubFiltersByStatusDateAndSortsByTitle)
     EXPECT_EQ(listed(*hub), QStringList{"BBB2"});
 }
 
-TEST_F(ServiceItemsTest, SearchesFindItemsAndTreatWildcardsAsText)
+TEST_F(ServiceItemsTest, SearchesFindItemsByPattern)
 {
     addItem("ANN", "VEH", "ABC123", "Ford Focus");
     addItem("BOB", "VEH", "XY%7", "Holden 100% rust");
@@ -159,9 +160,9 @@ TEST_F(ServiceItemsTest, SearchesFindItemsAndTreatWildcardsAsText)
     EXPECT_EQ(hub->currentValue("ITEMREGIO"), "ABC123");
     hub->DescSrchEdit->setText("100%");
     EXPECT_EQ(hub->currentValue("ITEMREGIO"), "XY%7");
-    // "%" alone is a character to find, not "anything".
-    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "C%"), QString());
-    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "_BC"), QString());
+    // The typed text is a pattern: "%" any run of characters, "_" any one.
+    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "C%3"), "ABC123");
+    EXPECT_EQ(customers::findItemRegistration(*connection, coy, customers::ItemSearch::Registration, "_Y"), "XY%7");
     // An item of another kind is found but not listed: the selection stays.
     hub->RegioSrchEdit->setText("ZZZ");
     EXPECT_EQ(hub->currentValue("ITEMREGIO"), "XY%7");
@@ -512,6 +513,27 @@ TEST_F(ServiceItemsTest, ServiceHistoryListsTheItemsInvoiceLines)
         EXPECT_EQ(customer, label);
     }
     (void)bare;
+}
+
+TEST_F(ServiceItemsTest, NewInvoiceStartsAnInvoiceOfTheItemsCustomerForTheItem)
+{
+    connection->exec("UPDATE CBCNTRL SET LASTINV = 700");
+    const qint64 id = addItem("ANN", "VEH", "CAR1", "Ford Focus");
+    auto hub = openHub();
+    ASSERT_TRUE(hub->selectRegistration("CAR1"));
+    dialogs.onForm<invoicing::TBillingForm>([](invoicing::TBillingForm& billing) {
+        billing.runShow();
+        EXPECT_FALSE(billing.bBrowsing);
+        EXPECT_EQ(billing.InvNoEdit->text(), "701");
+        EXPECT_EQ(billing.ChargesDescrEdit->text(), "Ford Focus");
+        billing.SaveBtnClick();
+        EXPECT_TRUE(billing.runClose());
+        return int(QDialog::Accepted);
+    });
+    hub->InvoiceBtnClick();
+    EXPECT_EQ(scalar("SELECT CLICODE || '|' || ACCTNO || '|' || DESC FROM CBINVOICE WHERE INVOICENO = '701'").toString(),
+              QString("ANN|%1|Ford Focus").arg(id));
+    EXPECT_EQ(hub->DBGrid1->currentValue("ITEMREGIO").toString(), "CAR1");
 }
 
 TEST_F(ServiceItemsTest, CustomerJobList)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "jobs/BookingReports.h"
+#include "support/ReportFit.h"
 #include "tests/jobs/JobsFixture.h"
 
 namespace jobs_tests {
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(BookingLists, ByServiceAndByDate)
 {
-    QString text = jobs::buildBookingsByService(*connection, 1, "wof", day).texts().join("\n");
+    QString text = jobs::buildBookingsByService(*connection, 1, "WOF", day).texts().join("\n");
     for (const char* expected : {"Bookings list", "For bookings on : 14 December 2026", "Service : WOF  Warrant of fitness",
                                  "Name : Ann", "Arrival : 12 : 00noon", "Name : Cas", "Arrival : 09 : 30am",
                                  "Set service.", "Notes : Bring papers", "Total bookings for this service :\n2"})
@@ -52,6 +53,21 @@ TEST_F(BookingLists, ByServiceAndByDate)
     text = jobs::buildBookingsByDate(*connection, 1, day.addDays(-1)).texts().join("\n");
     EXPECT_TRUE(text.contains("Bookings list"));
     EXPECT_TRUE(text.contains("Total bookings :\n0")) << qPrintable(text);
+}
+
+// Reasons are listed by the code as stored; long names and descriptions stay on the page.
+TEST_F(BookingLists, ReasonsAsStoredAndLongTextsWithinThePage)
+{
+    addRow("QJSERVICE", {{"COYCODE", 1}, {"SERVCODE", "oil change"}, {"SERVTYPE", "POS"}, {"HASMENU", 1},
+                         {"SERVDESCR", "Engine oil and filter change with a check of the belts, hoses, coolant and brake fluid"}});
+    book("Alexandra Catherine Wilhelmina Montgomery-Fitzgerald of Port Chalmers Marine", "oil change", "08:00:00", "");
+    const report::Document byService = jobs::buildBookingsByService(*connection, 1, "oil change", day);
+    EXPECT_TRUE(byService.texts().join("\n").contains("Total bookings for this service :\n1"));
+    EXPECT_TRUE(jobs::buildBookingsByService(*connection, 1, "OIL CHANGE", day).texts().join("\n")
+                    .contains("Total bookings for this service :\n0"));
+    const QList<report::BandKind> bands{report::BandKind::GroupHeader, report::BandKind::Detail};
+    EXPECT_EQ(testing_support::textsWiderThanTheirBox(byService, bands), QStringList());
+    EXPECT_EQ(testing_support::textsWiderThanTheirBox(jobs::buildBookingsByDate(*connection, 1, day), bands), QStringList());
 }
 
 } // namespace

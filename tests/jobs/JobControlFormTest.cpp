@@ -4,8 +4,10 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include "invoicing/BillingForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
@@ -143,6 +145,7 @@ TEST_F(JobControlHub, SearchesMoveToTheCardAndMatchUpperCaseOnly)
         {form->RegoSearchEdit, "abc123", "SHUT-1"},
         {form->BarCodeSearchEdit, "00000000018", "SMITH-3"},
         {form->JobSearchEdit, "abc", "SMITH-3"},          // stored in lower case: not found
+        {form->JobSearchEdit, "s_ut", "SHUT-1"},          // a pattern: "_" is any one character
     };
     for (const Case& c : cases) {
         c.box->setText(c.text);
@@ -191,6 +194,14 @@ TEST_F(JobControlHub, JobClockNeedsTheChargeUnitAndAList)
     EXPECT_EQ(clockCard, "abc-1");
     form->JobSheetsBtnClick();
     EXPECT_EQ(sheetCustomer, "SMITH");
+    QString invoiceCustomer;
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& billing) {
+        invoiceCustomer = billing.sClientCode;
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(form->InvoicesBtn->isEnabled());
+    form->InvoicesBtnClick();
+    EXPECT_EQ(invoiceCustomer, "SMITH");
 
     setCompany(1, "Harbour Marine", 0);
     form->runActivate();
@@ -209,6 +220,17 @@ TEST_F(JobControlHub, JobClockNeedsTheChargeUnitAndAList)
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
     form->JobSheetsBtnClick();
     EXPECT_EQ(sheetCustomer, "");
+}
+
+// At 1024 x 768 each search box of the hub is wide enough to read what is typed in it.
+TEST_F(JobControlHub, SearchBoxesAreWideEnoughAtASmallScreen)
+{
+    auto form = open();
+    form->show();
+    EXPECT_LE(form->minimumSizeHint().width(), 1024);
+    form->resize(1024, 740);
+    for (QLineEdit* box : {form->JobSearchEdit, form->BarCodeSearchEdit, form->RegoSearchEdit})
+        EXPECT_GE(box->width(), 90);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "jobs/JobNumbers.h"
 #include "platform/barcode/Ean13.h"
+#include "platform/db/Error.h"
 #include "tests/jobs/JobsFixture.h"
 
 namespace jobs_tests {
@@ -123,15 +124,24 @@ TEST_F(JobCardTest, NewCardCarriesKeysDefaultsAndZeroTotals)
     }
 }
 
-TEST_F(JobCardTest, LastJobNumberIsStoredOnTheCustomerOfTheCompany)
+TEST_F(JobCardTest, JobNumberIsTakenFromTheCustomerOfTheCompanyAndPassesOverNumbersInUse)
 {
     addRow("CLIENTS", {{"COYCODE", 1}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"}, {"LASTJOBNO", "9"}});
     addRow("CLIENTS", {{"COYCODE", 2}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-2"}, {"LASTJOBNO", "9"}});
-    const QString suffix = jobs::NextJobNumber("9");
-    EXPECT_EQ(jobs::jobNumberFor("SMITH", suffix), "SMITH-10");
-    jobs::storeLastJobNumber(*connection, 1, "SMITH", suffix);
-    EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLIENTCOY = 'SMITH-1'").toString(), "10");
+    // A card already carries the number after the counter (the counter was lowered by hand).
+    addRow("CLIJOBS", {{"COYCODE", "1"}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"}, {"JOBNO", "SMITH-10"}});
+    {
+        db::Transaction transaction(*connection);
+        EXPECT_EQ(jobs::takeJobNumber(*connection, 1, "SMITH"), "11");
+        EXPECT_EQ(jobs::takeJobNumber(*connection, 1, "SMITH"), "12");
+        transaction.commit();
+    }
+    EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLIENTCOY = 'SMITH-1'").toString(), "12");
     EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLIENTCOY = 'SMITH-2'").toString(), "9");
+    // Outside a write transaction, or for a customer not on file, nothing is taken.
+    EXPECT_THROW(jobs::takeJobNumber(*connection, 1, "SMITH"), db::Error);
+    db::Transaction transaction(*connection);
+    EXPECT_THROW(jobs::takeJobNumber(*connection, 1, "NOBODY"), db::Error);
 }
 
 TEST_F(JobCardTest, JobContactRowIsOnePerJobNumber)

@@ -12,6 +12,7 @@
 #include "jobs/JobSheetReport.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Controls.h"
+#include "support/ReportFit.h"
 #include "tests/jobs/JobCardFixture.h"
 #include "support/DataFixture.h"
 
@@ -59,6 +60,15 @@ TEST_F(JobSheet, PrintsTheCustomersCardWithItsServiceAndBarCode)
         EXPECT_TRUE(pdf.contains(QString::fromLatin1(expected))) << expected;
     // The bar code's digits print below its bars in their three groups.
     EXPECT_TRUE(pdf.contains(QRegularExpression("2\\s*000000\\s*000015"))) << qPrintable(pdf);
+}
+
+TEST_F(JobSheet, ALongBusinessNameStaysClearOfTheJobsState)
+{
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine Engineering and Boat Repairs' WHERE COYCODE = 1");
+    const report::Document sheet = jobs::buildJobSheet(*connection, {1, "SMITH", "SMITH-3", false});
+    EXPECT_TRUE(sheet.texts().contains("Open job"));
+    EXPECT_EQ(testing_support::textsWiderThanTheirBox(sheet, {report::BandKind::Title, report::BandKind::Detail}),
+              QStringList());
 }
 
 TEST_F(JobSheet, BlankSheetAndTheDialogsChoice)

@@ -188,6 +188,8 @@ TEST_F(ListJobsTest, AllJobsOfTheCompanyAndAClosedCardStillSelectable)
     EXPECT_EQ(list.windowTitle(), "List of all jobs.");
     EXPECT_EQ(jobNumbers(list), QStringList({"JONES-1", "SMITH-1", "SMITH-2"}));
 
+    list.CliCodeSearchEdit->setText("j%s");  // a pattern: "%" is any run of characters
+    EXPECT_EQ(jobNumbers(list), QStringList({"JONES-1"}));
     list.CliCodeSearchEdit->setText("smi");
     EXPECT_EQ(jobNumbers(list), QStringList({"SMITH-1", "SMITH-2"}));
     int closed = -1;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "customers/NewClientForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingNotesForm.h"
 #include "jobs/BookingRules.h"
@@ -220,6 +221,20 @@ TEST_F(Bookings, ReminderJobCardAndInvoiceFromABooking)
     EXPECT_EQ(count("CBINVOICE", "INVOICENO = '101' AND CLIJOBNO = 'SMITH-4'"), 1);
     form->InvoiceBtnClick();
     EXPECT_EQ(dialogs.texts().last(), "An invoice has already been generated.  You need to modify invoice:  101");
+
+    // "Maintain invoice" opens the customer's invoices, the booking's among them.
+    dialogs.onForm<invoicing::TBillingForm>([this](invoicing::TBillingForm& billing) {
+        billing.runShow();
+        EXPECT_EQ(billing.iCoyCode, 1);
+        EXPECT_EQ(billing.sCliCode, "SMITH");
+        EXPECT_EQ(billing.InvNoEdit->text(), "101");
+        EXPECT_EQ(billing.TotalEdit->text(), invoicing::money(scalar("SELECT INVAMOUNT FROM CBINVOICE").toDouble()));
+        EXPECT_TRUE(billing.runClose());
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(form->MaintainInvoiceBtn->isEnabled());
+    form->MaintainInvoiceBtnClick();
+    EXPECT_EQ(dialogs.formsShown().last(), "TBillingForm");
 }
 
 TEST_F(Bookings, WalkInsHaveNoCustomerButtonsAndNoReminder)
@@ -308,7 +323,7 @@ TEST_F(Bookings, ChildScreensGetTheCompanyAndReturnTheirCodes)
         EXPECT_EQ(companies, QList<int>{1}) << c.name;
         c.check(*form);
     }
-    EXPECT_FALSE(form->MaintainInvoiceBtn->isEnabled());
+    EXPECT_TRUE(form->MaintainInvoiceBtn->isEnabled());
 }
 
 TEST_F(Bookings, NewCustomerOnlyForABlankCustomerOrANewBooking)
@@ -372,6 +387,7 @@ TEST_F(Bookings, ListByServiceLimitsTheDayAndEmptyingRestoresIt)
     } cases[] = {
         {"wof", {"Early oil", "Late oil"}},  // any case, anywhere in the code, by arrival, only workshop bookings
         {"HUL", {"Hull"}},
+        {"w_f", {"Early oil", "Late oil"}},  // a pattern: "_" is any one character
         {"NONE", {}},
         {"", {"Hull", "Early oil", "Table party", "Late oil"}},
     };
@@ -418,6 +434,31 @@ TEST_F(Bookings, TitleClicksFlipTheOrderAndReadTheDayByNameArrivalOrService)
         EXPECT_EQ(form->TitleRow->boldSection(), c.bold) << c.column;
         EXPECT_EQ(parties(), c.listed) << c.column;
     }
+}
+
+// The bookings form, also while a booking with a reminder is edited, and the booking reasons form
+// fit a 1024 x 768 screen (less the window frame and a task bar).
+TEST_F(Bookings, FormsFitASmallScreen)
+{
+    const QSize screen(1024, 740);
+    auto form = open();
+    form->show();
+    EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    EXPECT_LE(form->minimumSizeHint().height(), screen.height());
+    form->NewBtnClick();
+    form->ReminderCheck->setChecked(true);
+    form->ServiceEdit->setText("WOF");
+    EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    EXPECT_LE(form->minimumSizeHint().height(), screen.height());
+    form->CancelBtnClick();
+
+    jobs::TPOSServiceForm reasons;
+    reasons.iCoyCode = 1;
+    reasons.runShow();
+    reasons.show();
+    reasons.AddButtonClick();
+    EXPECT_LE(reasons.minimumSizeHint().width(), screen.width());
+    EXPECT_LE(reasons.minimumSizeHint().height(), screen.height());
 }
 
 // The report printer comes from the point-of-sale settings; a printer this computer lacks

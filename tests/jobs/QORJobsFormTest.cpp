@@ -11,10 +11,13 @@
 #include <QRadioButton>
 
 #include "customers/ContactListForm.h"
+#include "jobs/JobCards.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/QORJobsForm.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/WriteFailure.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace jobs_tests {
@@ -93,6 +96,100 @@ TEST_F(JobCardForm, NewCardTakesTheNextNumberAndRewritesLastJobNumber)
     EXPECT_TRUE(form->runClose());
 }
 
+// Two workstations that pressed New for one customer were offered one number: the number is
+// taken when each card is written, so the second card gets the next one.
+TEST_F(JobCardForm, TwoWorkstationsAddingForOneCustomerNeverShareANumber)
+{
+    connection->exec("UPDATE CLIENTS SET LASTJOBNO = '9' WHERE CLICODE = 'SMITH'");
+    auto first = open();
+    auto second = open();
+    first->NewBtnClick();
+    second->NewBtnClick();
+    EXPECT_EQ(first->JobNoEdit->text(), "SMITH-10");
+    EXPECT_EQ(second->JobNoEdit->text(), "SMITH-10");
+    first->SaveBtnClick();
+    second->SaveBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(first->sNewJobCard, "SMITH-10");
+    EXPECT_EQ(second->sNewJobCard, "SMITH-11");
+    EXPECT_EQ(second->JobNoEdit->text(), "SMITH-11");
+    EXPECT_EQ(count("CLIJOBS", "JOBNO IN ('SMITH-10', 'SMITH-11')"), 2);
+    EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLICODE = 'SMITH'").toString(), "11");
+}
+
+// The counter behind the customer's cards (lowered by hand) is passed over, not refused forever;
+// a typed code keeps its text and uses up a number; a refused save uses none.
+TEST_F(JobCardForm, TheCounterOnlyMovesForwardPastNumbersInUse)
+{
+    const struct {
+        const char* name;
+        const char* lastJobNo;
+        QString typed;  // empty: the number offered
+        const char* saved;
+        const char* lastAfter;
+    } cases[] = {
+        {"offered number already on a card", "2", "", "SMITH-4", "4"},
+        {"typed code", "4", "SMITH-X1", "SMITH-X1", "5"},
+        {"typed duplicate", "5", "SMITH-3", nullptr, "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection->exec("UPDATE CLIENTS SET LASTJOBNO = ? WHERE CLICODE = 'SMITH'", {QString::fromLatin1(c.lastJobNo)});
+        dialogs.clear();
+        auto form = open();
+        form->NewBtnClick();
+        if (!c.typed.isEmpty())
+            form->JobNoEdit->setText(c.typed);
+        form->SaveBtnClick();
+        if (c.saved) {
+            EXPECT_EQ(form->sNewJobCard, QString::fromLatin1(c.saved));
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+        } else {
+            EXPECT_FALSE(form->bBrowsing);
+            EXPECT_TRUE(dialogs.saw(jobs::kDuplicatedJob));
+            form->CancelBtnClick();
+        }
+        EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLICODE = 'SMITH'").toString(), QString::fromLatin1(c.lastAfter));
+    }
+}
+
+// A save held up by another workstation says so; nothing is written, and the retry saves.
+TEST_F(JobCardForm, ASaveWhileTheDataIsHeldSaysItIsBusy)
+{
+    auto form = open();
+    form->NewBtnClick();
+    const QString offered = form->JobNoEdit->text();
+    {
+        auto other = db::Connection::openFolder(folder);
+        db::Table held(*other, "CLIENTS");
+        held.openExclusive();
+        form->SaveBtnClick();
+        EXPECT_EQ(dialogs.texts(), QStringList{ui::DataBusyText});
+        EXPECT_TRUE(form->isAdding());
+        EXPECT_EQ(count("CLIJOBS", "JOBNO = ?", {offered}), 0);
+    }
+    form->SaveBtnClick();
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = ?", {offered}), 1);
+}
+
+// "Delete" asks no question here: after Save (clicked with the keyboard, so it had the focus) the
+// focus must not pass on to it, or one Space deletes the card just saved.
+TEST_F(JobCardForm, AfterSaveTheFocusIsNotOnDelete)
+{
+    auto form = open();
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "new card" : "edited card");
+        adding ? form->NewBtnClick() : form->EditBtnClick();
+        form->DescEdit->setText("Antifoul hull");
+        form->SaveBtn->setFocus();
+        form->SaveBtn->click();
+        ASSERT_TRUE(form->bBrowsing) << dialogs.texts().join('|').toStdString();
+        EXPECT_NE(form->focusWidget(), form->DeleteBtn);
+        EXPECT_NE(form->focusWidget(), nullptr);
+    }
+}
+
 TEST_F(JobCardForm, OpenedWithADescriptionSavesAndCloses)
 {
     connection->exec("UPDATE CBCNTRL SET BUDGETON = 1");
@@ -163,11 +260,13 @@ TEST_F(JobCardForm, NewIsRefusedWithoutCustomersOrForAClosedOne)
 TEST_F(JobCardForm, DeleteIsRefusedWhileUnbilledRowsRemain)
 {
     addCard("SMITH", "SMITH-3", "", "Same number, other company", 2);
-    addRow("MATLEDG", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"LNKCLIJOB", "SMITH-3-1-0"}, {"MATBILLED", 0}});
-    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-3"}, {"LNKCLIJOB", "SMITH-3-1-0"}, {"BILLED", 1}});
-    addRow("CBINVOICE", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}});
-    addRow("DEBTORS", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}});
-    addRow("TRANJOU", {{"COYCODE", "2"}, {"CLIJOBNO", "SMITH-3"}});
+    addRow("MATLEDG", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}, {"LNKCLIJOB", "SMITH-3-1-0"},
+                       {"MATBILLED", 0}});
+    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}, {"LNKCLIJOB", "SMITH-3-1-0"},
+                        {"BILLED", 1}});
+    addRow("CBINVOICE", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}});
+    addRow("DEBTORS", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}});
+    addRow("TRANJOU", {{"COYCODE", "2"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-2"}});
     auto form = open();
     form->DeleteBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"Cannot delete job.  There are unbilled ledger entries!"});

@@ -1,5 +1,5 @@
 // Ledger postings of quick entry: prices, stock on hand (packages too), one transaction per
-// posting, and the removal of a job card.
+// posting.
 #include <gtest/gtest.h>
 
 #include "jobs/QuickEntryPosting.h"
@@ -168,33 +168,6 @@ TEST_F(QuickEntryPosting, PlantRowsAndBilledRowsStay)
     connection->exec("UPDATE PLTLEDGER SET BILLED = 1");
     jobs::deleteLedgerEntry(*connection, jobs::Ledger::Plant, lastRow("PLTLEDGER"));
     EXPECT_EQ(count("PLTLEDGER"), 1);
-}
-
-TEST_F(QuickEntryPosting, JobCardDeletionTakesItsRowsOfItsOwnCompanyOnly)
-{
-    addCard(QStringLiteral("SMITH"), QStringLiteral("SMITH-3"), QString(), QStringLiteral("Other company's card"), 2);
-    jobs::postMaterialsEntry(*connection, card(), materials("OIL", 1));
-    EXPECT_TRUE(jobs::jobHasUnbilledEntries(*connection, 1, "SMITH-3"));
-    EXPECT_FALSE(jobs::jobHasUnbilledEntries(*connection, 2, "SMITH-3"));
-    connection->exec("UPDATE MATLEDG SET MATBILLED = 1");
-    EXPECT_FALSE(jobs::jobHasUnbilledEntries(*connection, 1, "SMITH-3"));
-
-    const QStringList tables{"WRITEOFF", "CBINVOICE", "INVDETAIL", "CBNOTES", "DEBTORS", "TRANJOU"};
-    for (const QString& table : tables) {
-        addRow(table, {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}});
-        addRow(table, {{"COYCODE", "2"}, {"CLIJOBNO", "SMITH-3"}});
-    }
-    addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMITH-3"}, {"BILLED", 1}});
-    addRow("PLTLEDGER", {{"COYCODE", 2}, {"JOBNO", "SMITH-3"}, {"BILLED", 1}});
-
-    jobs::deleteJobCard(*connection, 1, "SMITH-3");
-    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-3'"), 1);
-    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-3' AND COYCODE = '2'"), 1);
-    EXPECT_EQ(count("MATLEDG"), 0);
-    EXPECT_EQ(count("TSLEDGER"), 0);
-    EXPECT_EQ(count("PLTLEDGER"), 1);
-    for (const QString& table : tables)
-        EXPECT_EQ(count(table, "COYCODE = '2'") * 10 + count(table), 11) << table.toStdString();
 }
 
 } // namespace

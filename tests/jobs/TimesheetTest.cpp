@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -157,6 +159,18 @@ TEST_F(Timesheets, BilledRowsCannotBeChangedAndUnbilledOnesCan)
     EXPECT_EQ(count("TSLEDGER", "UNITS = 4"), 1);
     EXPECT_EQ(count("TSLEDGER"), 2);
 
+    // Billed on another workstation while it is being edited: the save is refused, the bill stands.
+    form->EditBtnClick();
+    form->UnitsEdit->setText("5");
+    connection->exec("UPDATE TSLEDGER SET BILLED = 1 WHERE UNITS = 4");
+    form->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot edit.  Entry has been billed."});
+    EXPECT_EQ(form->ModePanel->text(), "Browsing timesheet");
+    EXPECT_EQ(count("TSLEDGER", "UNITS = 4 AND BILLED = 1"), 1);
+    EXPECT_EQ(count("TSLEDGER", "UNITS = 5"), 0);
+    connection->exec("UPDATE TSLEDGER SET BILLED = 0 WHERE UNITS = 4");
+    dialogs.clear();
+
     connection->exec("UPDATE TSLEDGER SET BILLED = 1 WHERE UNITS = 1");
     form->EmpCodeEdit->setText("BOB");
     form->EmpCodeEdit->setText("ANN");
@@ -216,6 +230,28 @@ TEST_F(Timesheets, StaffTimesheetAndAuditReports)
                                  "Total units this employee : 4.00", "Total units this employee : 0.50",
                                  "Total units : 8.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << qPrintable(text);
+}
+
+// At 1024 x 768 every title of the ledger grid is shown whole, and the audit dialog's labels
+// show their access keys rather than an ampersand.
+TEST_F(Timesheets, TitlesAndLabelsAreShownWhole)
+{
+    auto form = open();
+    form->show();
+    form->resize(1024, 740);
+    const QHeaderView* header = form->LedgerGrid->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString title = form->LedgerGrid->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(title) + 8) << title.toStdString();
+    }
+
+    jobs::TTSLedgerAuditForm audit;
+    for (QLabel* label : audit.findChildren<QLabel*>())
+        if (label->text().startsWith('&'))
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
 }
 
 } // namespace

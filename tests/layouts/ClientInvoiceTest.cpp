@@ -54,7 +54,7 @@ TEST_F(ClientInvoice, PdfCarriesLetterheadLinesTaxTotalsNotesAndDeliveryAddress)
     layout.bIncNotes = true;
     layout.bIncPhNo = true;
     layout.bPaid = true;
-    const QString pdf = temp.path("invoice.pdf");
+    const QString pdf = folders.path("invoice.pdf");
     ASSERT_TRUE(layout.exportPdf(pdf));
     const QString text = pdfText(pdf);
     for (const char* expected :
@@ -229,7 +229,7 @@ TEST_F(ClientInvoice, NoPageForAnInvoiceWithoutLinesOrOfAnotherCompany)
         layouts::TClientInvoice layout;
         setUp(layout, number);
         EXPECT_EQ(layout.build().pageCount(), 0) << number;
-        EXPECT_FALSE(layout.exportPdf(temp.path("none.pdf"))) << number;
+        EXPECT_FALSE(layout.exportPdf(folders.path("none.pdf"))) << number;
     }
     // The same number in another company does not mix its header in.
     addInvoice("512", "SMITH", 2, 99, 9, "Company 2's own 512");

@@ -91,10 +91,13 @@ TEST_F(InvoicePrinting, LayoutChoiceTable)
                              || c.button == PrintButton::JobInvoice;
         EXPECT_EQ(choice.setPrinter, printer && !QString(c.member).isEmpty());
     }
-    // Members still to come print with the plain layout.
-    EXPECT_TRUE(layouts::invoiceLayoutBuilt("TClientInvoice"));
-    EXPECT_FALSE(layouts::invoiceLayoutBuilt("TClientRAInvoice"));
-    EXPECT_EQ(layouts::createInvoiceLayout("TClientRAInvoice")->design().designCaption, "Client invoice");
+    // Every member of the table prints its own design; the job-card invoice, still to come,
+    // prints with the plain layout.
+    for (const Case& c : cases)
+        if (!QString(c.member).isEmpty() && QString(c.member) != "TJobInvoice")
+            EXPECT_TRUE(layouts::invoiceLayoutBuilt(c.member)) << c.member;
+    EXPECT_FALSE(layouts::invoiceLayoutBuilt("TJobInvoice"));
+    EXPECT_EQ(layouts::createInvoiceLayout("TJobInvoice")->design().designCaption, "Client invoice");
 }
 
 TEST_F(InvoicePrinting, FieldsOfTheChosenGroupsOnly)
@@ -187,7 +190,7 @@ TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
         ini.save();
     }
     mail_tests::SmtpTestServer server;
-    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, temp.path("received"), certs,
+    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, folders.path("received"), certs,
                                        "accounts", "Typed-At-Each-Send-3");
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     mail::SmtpSender::redirectForTests("SMTP.harbour.test", 25, "127.0.0.1", server.port());
@@ -229,7 +232,7 @@ TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
     ASSERT_EQ(attachments.size(), 1) << qPrintable(QJsonDocument(messages.first()).toJson());
     const QJsonObject pdf = attachments.first().toObject();
     EXPECT_EQ(pdf.value("filename").toString(), "invoice.pdf");
-    const QString received = temp.path("received.pdf");
+    const QString received = folders.path("received.pdf");
     {
         QFile f(received);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -238,6 +241,21 @@ TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
     const QString text = pdfText(received);
     for (const char* expected : {"Harbour Marine Services", "Tax Invoice.", "Two-stroke outboard oil 4 litre", "368.00"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(InvoicePrinting, ForeignInvoiceWithoutACurrencyIsRefused)
+{
+    bool previewed = false;
+    dialogs.onForm<report::PreviewWindow>([&previewed](report::PreviewWindow&) {
+        previewed = true;
+        return int(QDialog::Accepted);
+    });
+    EXPECT_FALSE(invoicing::printInvoice(nullptr, PrintButton::ForeignInvoice, request()));
+    EXPECT_FALSE(previewed);
+    EXPECT_TRUE(dialogs.texts().contains(layouts::NoForeignCurrencyText)) << qPrintable(dialogs.log().join("|"));
+    connection->exec("UPDATE CBINVOICE SET FORCURR = 'USD', FCEXRATE = 0.61");
+    EXPECT_TRUE(invoicing::printInvoice(nullptr, PrintButton::ForeignInvoice, request()));
+    EXPECT_TRUE(previewed);
 }
 
 TEST_F(InvoicePrinting, NoInvoiceToEmail)

@@ -16,8 +16,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Document.h"
 #include "platform/ui/Dialogs.h"
-#include "support/TestFolders.h"
+#include "support/DataFixture.h"
 #include "tests/platform/report/ReportFixture.h"
 
 namespace layouts_tests {
@@ -25,12 +26,11 @@ namespace layouts_tests {
 using report_test::pdfText;
 using report_test::runTool;
 
-class LayoutsTest : public ::testing::Test {
+class LayoutsTest : public testing_support::DataFixture {
 protected:
     void SetUp() override
     {
-        folder = temp.makeDataFolder();
-        connection = db::Connection::openFolder(folder);
+        DataFixture::SetUp();
         // A new data folder starts with the first company's control row.
         connection->exec("DELETE FROM CBCNTRL");
         addRow("CBCNTRL", {{"COYCODE", 1}, {"BUSNAME", "Harbour Marine Services"}, {"COYDESC", "Outboard and sterndrive specialists"},
@@ -97,6 +97,41 @@ protected:
 
     QString dataFile(const QString& name) const { return QDir(folder).filePath(name); }
 
+    // The text of one page of a PDF file (pages counted from 1).
+    static QString pdfPageText(const QString& pdf, int page)
+    {
+        return runTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    }
+    // The first text item that reads `text`.
+    static const report::Item* findText(const report::Document& doc, const QString& text, int page = -1)
+    {
+        for (int p = 0; p < doc.pageCount(); ++p)
+            if (page < 0 || p == page)
+                for (const auto& item : doc.pages.at(p).items)
+                    if (item.kind == report::ItemKind::Text && item.text == text)
+                        return &item;
+        return nullptr;
+    }
+    // The items of the band print that placed `item`.
+    static QList<report::Item> bandOf(const report::Document& doc, const report::Item& item)
+    {
+        QList<report::Item> out;
+        for (const auto& page : doc.pages)
+            for (const auto& other : page.items)
+                if (other.line == item.line)
+                    out << other;
+        return out;
+    }
+    // The height of a band print, from its stretched vertical rules.
+    static double ruleHeight(const report::Document& doc, const report::Item& item)
+    {
+        double height = 0;
+        for (const auto& other : bandOf(doc, item))
+            if (other.kind == report::ItemKind::Line && other.rect.width() == 0)
+                height = std::max(height, other.rect.height());
+        return height;
+    }
+
     void writeIni(const QString& file, const QString& section, const QString& key, const QString& value)
     {
         ini::IniFile ini(file);
@@ -116,11 +151,6 @@ protected:
         if (switchOn)
             writeIni(dataFile("images/Imageloc.ini"), QString::number(coy), "Logo", dataFile("images/logo.bmp"));
     }
-
-    testing_support::TempFolders temp;
-    QString folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScriptedDialogs dialogs;
 };
 
 } // namespace layouts_tests

@@ -1,7 +1,5 @@
 // The account and department pick lists' contract, and the chart of accounts audit list
 // written to PDF and read back.
-#include <QFontMetricsF>
-#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 
@@ -13,6 +11,7 @@
 #include "shell/DeptAcctListForm.h"
 #include "shell/DeptViewForm.h"
 #include "ShellFixture.h"
+#include "support/ReportFit.h"
 #include "support/DataFixture.h"
 
 namespace {
@@ -187,18 +186,8 @@ TEST_F(AccountPickListsTest, AuditListPrintsTheChartOfAccounts)
     addAccount("300", "EXP", "Freight, cartage and courier charges on parts ordered in for customer jobs and workshop stock", 0, 1);
     const auto wide = audit.build(*connection);
     ASSERT_TRUE(wide.has_value());
-    QImage device(10, 10, QImage::Format_RGB32);
-    device.setDotsPerMeterX(100000);  // 100 dots per millimetre
-    device.setDotsPerMeterY(100000);
-    for (const report::Item& item : wide->pages.first().items) {
-        if (item.kind != report::ItemKind::Text || item.text.isEmpty()
-            || (item.band != report::BandKind::ColumnHeader && item.band != report::BandKind::Detail))
-            continue;
-        const QFontMetricsF metrics(item.font, &device);
-        const QRectF painted = metrics.boundingRect(QRectF(0, 0, item.rect.width() * 100, 1e6),
-                                                    int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0), item.text);
-        EXPECT_LE(painted.width() / 100, item.rect.width() + 0.01) << item.text.toStdString();
-    }
+    EXPECT_EQ(testing_support::textsWiderThanTheirBox(*wide, {report::BandKind::ColumnHeader, report::BandKind::Detail}),
+              QStringList());
     EXPECT_TRUE(wide->texts(report::BandKind::Detail).contains("Expense"));
 
     TAcctAudRptForm none;

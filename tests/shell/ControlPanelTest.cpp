@@ -8,6 +8,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "invoicing/BillingForm.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
@@ -21,6 +22,7 @@
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
+#include "stock/MaterialsForm.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -184,13 +186,13 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         QString opens;
     };
     const QList<Case> cases = {
-        {&TCBCoyOpsForm::CustomerInvoicesBtn, "Customer invoices", ""},
+        {&TCBCoyOpsForm::CustomerInvoicesBtn, "Customer invoices", "TBillingForm"},
         {&TCBCoyOpsForm::CustomerOperationsBtn, "Customer operations", ""},
         {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", ""},
         {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", ""},
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
-        {&TCBCoyOpsForm::StockManagementBtn, "Stock management", ""},
-        {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", ""},
+        {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},
+        {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", ""},
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
         {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", ""},
@@ -235,7 +237,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
 }
 
-TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
+TEST_F(ControlPanelTest, CustomerJobAndStockButtonsOpenTheirFormsForThePanelsCompany)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
     TCBCoyOpsForm panel;
@@ -264,8 +266,26 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
         bookingsPrinter = f.iA4idx;
         return 0;
     });
+    int invoicesCompany = 0;
+    QString invoicesCustomer = "unset";
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& f) {
+        invoicesCompany = f.iCoyCode;
+        invoicesCustomer = f.sClientCode;
+        return 0;
+    });
+    panel.CustomerInvoicesBtn->click();
+    EXPECT_EQ(invoicesCompany, panel.iCoyCode);
+    EXPECT_EQ(invoicesCustomer, "");
+    int stockCompany = 0;
+    bool stockFromControlPanel = false;
+    dialogs.onForm<stock::TMaterialsForm>([&](stock::TMaterialsForm& f) {
+        stockCompany = f.iCoyCode;
+        stockFromControlPanel = f.bfrmCash && f.sGroup.isEmpty();
+        return 0;
+    });
     panel.ActionsCenterBtn->click();
     panel.CustomerItemsBtn->click();
+    panel.StockManagementBtn->click();
     panel.JobsControlBtn->click();
     panel.BookingsBtn->click();
     EXPECT_EQ(controlCompany, panel.iCoyCode);
@@ -274,7 +294,9 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
     EXPECT_EQ(actionsCompany, panel.iCoyCode);
     EXPECT_EQ(actionsKind, QStringLiteral("WAR"));
     EXPECT_EQ(itemsCompany, panel.iCoyCode);
-    EXPECT_EQ(dialogs.formsShown().size(), 4);
+    EXPECT_EQ(stockCompany, panel.iCoyCode);
+    EXPECT_TRUE(stockFromControlPanel);
+    EXPECT_EQ(dialogs.formsShown().size(), 6);
 }
 
 TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)
@@ -333,22 +355,70 @@ TEST_F(ControlPanelTest, SettingsTableHeldElsewhereEndsThePanelWithTheStepsLabel
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Unable to open all tables! Failed on  EFTPOS settings"}));
     EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::Cancel);
     EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(panel.startupFailed());
 }
 
-TEST_F(ControlPanelTest, TableHeldElsewhereDuringAColumnCheckSkipsTheRestOfTheActivation)
+// A start-up error never leaves an empty panel whose buttons open forms: the panel says why,
+// closes and reports the failed start, for the program to offer another folder or end.
+TEST_F(ControlPanelTest, AStartUpErrorClosesThePanelAndReportsTheFailedStart)
+{
+    enum class Spoil { HeldTable, NoControlTable, NotADatabase };
+    const struct {
+        const char* name;
+        Spoil spoil;
+    } cases[] = {
+        {"table held elsewhere during a column check", Spoil::HeldTable},
+        {"no control table", Spoil::NoControlTable},
+        {"not a database", Spoil::NotADatabase},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = folders.makeDataFolder({}, QStringLiteral("start%1").arg(++made));
+        connection = db::Connection::openFolder(folder);
+        setCompany({{"BUSNAME", "Harbour Marine"}});
+        dialogs.clear();
+        std::unique_ptr<db::Table> held;
+        switch (c.spoil) {
+        case Spoil::HeldTable:
+            held = std::make_unique<db::Table>(*connection, "MATERIALS");
+            held->openExclusive();
+            break;
+        case Spoil::NoControlTable:
+            connection->dropTable("CBCNTRL");
+            break;
+        case Spoil::NotADatabase: {
+            connection.reset();
+            QFile file(db::Connection::databaseFile(folder));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, 'x'));
+            break;
+        }
+        }
+        TCBCoyOpsForm panel;
+        panel.show();
+        panel.runActivate();
+        EXPECT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_TRUE(panel.startupFailed());
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(panel.iCoyCode, 0);
+    }
+}
+
+// Once the company is loaded, an error of a later activation is shown and the panel stays.
+TEST_F(ControlPanelTest, AnErrorAfterTheStartKeepsThePanel)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
-    db::Table held(*connection, "MATERIALS");
-    held.openExclusive();
     TCBCoyOpsForm panel;
     panel.runShow();
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_FALSE(dialogs.saw(SetUpIncomplete));
-    EXPECT_EQ(panel.iCoyCode, 0);
-    EXPECT_FALSE(panel.bTablesOpen);
-    held.close();
+    ASSERT_EQ(panel.iCoyCode, 1);
+    db::Table materials(*connection, "MATERIALS");
+    materials.openExclusive();
     panel.runActivate();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_FALSE(panel.startupFailed());
     EXPECT_EQ(panel.iCoyCode, 1);
+    materials.close();
     ASSERT_TRUE(panel.runClose());
 }
 

@@ -1,4 +1,5 @@
-// The real program on a virtual display: it starts on a new data folder, offers the set-up
+// The real program on a virtual display: it asks before it makes the data folder it was given,
+// starts on that new data folder, offers the set-up
 // wizard, shows its panel, is closed by its user, and writes ZRCCash.ini; a second copy started meanwhile says that one is
 // already running and ends without creating or opening anything.
 #include <gtest/gtest.h>
@@ -123,6 +124,12 @@ TEST_F(ProgramStartTest, StartsShowsThePanelRefusesASecondCopyAndKeepsItsPlaceme
 
     QProcess first;
     startProgram(first, data);
+    // A data folder named on the command line that holds no data is made only when the user
+    // agrees (Yes is the default button).
+    const QString question = findWindow({"--name", "^Quillfens Gearwell Version 8.0$"});
+    ASSERT_FALSE(question.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data));
+    press(question, "Return");
     // A new data folder is not set up: the set-up wizard comes first.
     const QString wizard = findWindow({"--name", "set up Wizard"});
     ASSERT_FALSE(wizard.isEmpty());

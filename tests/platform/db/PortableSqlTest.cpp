@@ -27,13 +27,15 @@ TEST(PortableSql, SubsystemCodeUsesNoEngineDialect)
     struct Word {
         const char* pattern;
         const char* instead;
+        bool anyCase = true;  // false: only as SQL is written, in capitals (captions say "Total (...)")
     };
     const QList<Word> words{
         {R"(\browid\b|\blast_insert_rowid\b)", "ROW_ID, rowId() and the writers' returned identity"},
         {R"(\bstrftime\s*\(|\bjulianday\s*\(|\bdatetime\s*\(|\bdate\s*\(\s*'now')", "dates from the program's clock, SUBSTR on ISO dates"},
         {R"(\bINSTR\s*\()", "LIKE (which heeds case on both engines) or POSITION in platform/db"},
         {R"(\bIFNULL\s*\()", "COALESCE"},
-        {R"(\bGROUP_CONCAT\s*\(|\bTOTAL\s*\(|\btypeof\s*\()", "the program's own joining and SUM"},
+        {R"(\bGROUP_CONCAT\s*\(|\btypeof\s*\()", "the program's own joining and SUM"},
+        {R"(\bTOTAL\s*\()", "SUM", false},
         {R"(\bsqlite_\w+|\bPRAGMA\b|\bINSERT\s+OR\b|\bAUTOINCREMENT\b|\bGLOB\b)", "the data layer's own ways"},
     };
     const QStringList skipped{"platform", "tests", "bench", "build", ".git", "scripts", "cmake"};
@@ -50,7 +52,9 @@ TEST(PortableSql, SubsystemCodeUsesNoEngineDialect)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         const QString sql = literals(QString::fromUtf8(file.readAll()));
         for (const Word& word : words) {
-            const QRegularExpression pattern(QString::fromLatin1(word.pattern), QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpression pattern(QString::fromLatin1(word.pattern),
+                                             word.anyCase ? QRegularExpression::CaseInsensitiveOption
+                                                          : QRegularExpression::NoPatternOption);
             if (const QRegularExpressionMatch m = pattern.match(sql); m.hasMatch())
                 found.append(QStringLiteral("%1: \"%2\" (use %3)").arg(relative, m.captured(0), QString::fromLatin1(word.instead)));
         }

@@ -58,4 +58,24 @@ TEST(SingleInstance, LockOfEndedProcessIsTakenOverLiveOneIsNot)
     }
 }
 
+// A lock file that cannot be made at all is not another running copy: the failure says why.
+TEST(SingleInstance, ALockFileThatCannotBeMadeIsReportedAsItself)
+{
+    system_tests::UserRoot folders;
+    // A file where the settings folder should be: nothing can be created inside it.
+    QFile blocker(folders.path("config"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    sys::SingleInstance instance("tallowby");
+    EXPECT_FALSE(instance.acquire());
+    EXPECT_TRUE(instance.failure().contains("tallowby.lock")) << instance.failure().toStdString();
+
+    sys::SingleInstance held("benchloom");
+    QFile::remove(folders.path("config"));
+    sys::SingleInstance first("benchloom");
+    ASSERT_TRUE(first.acquire());
+    EXPECT_FALSE(held.acquire());
+    EXPECT_TRUE(held.failure().isEmpty());
+}
+
 } // namespace

@@ -1,0 +1,172 @@
+// Job card removal by the card's own key.
+#include "jobs/JobCards.h"
+
+#include <QList>
+#include <QPair>
+#include <QVariantList>
+
+#include "jobs/JobNumbers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Row.h"
+#include "shell/LinkKeys.h"
+
+namespace jobs {
+
+namespace {
+
+void setEntries(db::Row& card, const JobCardKey& key, const QString& jobNo, const JobCardEntries& e)
+{
+    const JobCardKeys keys = jobCardKeys(key.coyCode, key.cliCode, jobNo);
+    card.set(QStringLiteral("LINKCODE"), keys.linkCode);
+    card.set(QStringLiteral("CLIJOBLINK"), keys.cliJobLink);
+    card.set(QStringLiteral("CLIENTCOY"), keys.clientCoy);
+    card.set(QStringLiteral("CLICODE"), key.cliCode.trimmed());
+    card.set(QStringLiteral("CLIJOBNO"), e.barCode.trimmed());
+    card.set(QStringLiteral("DESC"), e.description);
+    card.set(QStringLiteral("JOBOPEN"), e.closed ? 0 : 1);
+    card.set(QStringLiteral("REASON"), e.reason.trimmed());
+    card.set(QStringLiteral("ENABLED"), 1);
+    card.set(QStringLiteral("EMPCODE"), e.empCode.trimmed());
+    card.set(QStringLiteral("TESTBY"), e.testBy.trimmed());
+    card.set(QStringLiteral("CHECKBY"), e.checkBy.trimmed());
+    card.set(QStringLiteral("PRIORITY"), e.priority);
+    card.set(QStringLiteral("REGIOID"), e.regioId.toUpper());
+    card.set(QStringLiteral("BAYNO"), e.bayNo);
+    card.set(QStringLiteral("CONTACT"), e.contact);
+    card.set(QStringLiteral("WORKTYPE"), e.workType.trimmed());
+    card.set(QStringLiteral("LOCATION1"), e.location1);
+    card.set(QStringLiteral("LOCATION2"), e.location2);
+    card.set(QStringLiteral("LOCATION3"), e.location3);
+    card.set(QStringLiteral("BUDGET"), e.budget);
+    card.set(QStringLiteral("STARTDATE"), e.startDate);
+    card.set(QStringLiteral("ENDDATE"), e.endDate);
+    card.set(QStringLiteral("JOBNOTES"), e.notes);
+}
+
+bool customerHasCard(db::Connection& connection, const QString& clientCoy, const QString& field, const QString& value)
+{
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND %1 = ?").arg(field),
+                             {clientCoy, value}).toInt() > 0;
+}
+
+} // namespace
+
+JobCardSaveResult addJobCard(db::Connection& connection, const JobCardKey& key, const JobCardEntries& entries,
+                             const QString& proposedJobNo, const QDate& today)
+{
+    JobCardSaveResult result;
+    const QString cliCode = key.cliCode.trimmed();
+    const QString clientCoy = shell::linkKey(cliCode, key.coyCode);
+    const QString typed = entries.jobNo.trimmed();
+    const bool proposed = typed == proposedJobNo.trimmed();
+    if (typed.size() > 20) {
+        result.outcome = JobCardSave::TooLong;
+        return result;
+    }
+    db::Transaction transaction(connection);
+    // The number is taken here, inside the write: what was offered at New may have gone to
+    // another workstation meanwhile. A typed code uses up a number all the same.
+    const QString suffix = takeJobNumber(connection, key.coyCode, cliCode);
+    const QString jobNo = proposed ? jobNumberFor(cliCode, suffix) : typed;
+    if (jobNo.isEmpty() || jobNo.size() > 20) {
+        result.outcome = jobNo.isEmpty() ? JobCardSave::Duplicate : JobCardSave::TooLong;
+        return result;
+    }
+    const QString barCode = entries.barCode.trimmed();
+    if (customerHasCard(connection, clientCoy, QStringLiteral("JOBNO"), jobNo)
+        || (!barCode.isEmpty() && customerHasCard(connection, clientCoy, QStringLiteral("CLIJOBNO"), barCode))) {
+        result.outcome = JobCardSave::Duplicate;
+        return result;
+    }
+    db::Query card(connection);
+    card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = 0"));
+    card.open();
+    card.append();
+    setNewJobCard(card, key.coyCode, cliCode, jobNo, today);
+    setEntries(card, key, jobNo, entries);
+    card.set(QStringLiteral("INVOICED"), 0);
+    card.post();
+    transaction.commit();
+    result.jobNo = jobNo;
+    result.suffix = suffix;
+    return result;
+}
+
+JobCardSaveResult changeJobCard(db::Connection& connection, const JobCardKey& key, qint64 cardId,
+                                const JobCardEntries& entries)
+{
+    JobCardSaveResult result;
+    db::Transaction transaction(connection);
+    db::Query card(connection);
+    card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = :id"));
+    card.bind(QStringLiteral("id"), cardId);
+    card.open();
+    if (card.eof()) {
+        result.outcome = JobCardSave::Missing;
+        return result;
+    }
+    result.jobNo = card.asString(QStringLiteral("JOBNO"));
+    card.edit();
+    setEntries(card, key, result.jobNo, entries);
+    card.post();
+    transaction.commit();
+    return result;
+}
+
+bool jobHasUnbilledEntries(db::Connection& connection, const JobCardKey& card)
+{
+    const QVariantList key{card.coyCode, card.jobNo.trimmed(), shell::linkKey(card.cliCode, card.coyCode)};
+    const struct {
+        const char* table;
+        const char* jobField;
+        const char* billedField;
+    } ledgers[] = {{"TSLEDGER", "JOBNO", "BILLED"}, {"MATLEDG", "CLIJOBNO", "MATBILLED"}, {"PLTLEDGER", "JOBNO", "BILLED"}};
+    for (const auto& l : ledgers) {
+        if (!connection.hasTable(QLatin1String(l.table)))
+            continue;
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COYCODE = ? AND %2 = ? AND CLIENTCOY = ? "
+                                           "AND COALESCE(%3, 0) = 0")
+                                .arg(QLatin1String(l.table), QLatin1String(l.jobField), QLatin1String(l.billedField));
+        if (connection.scalar(sql, key).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+bool deleteJobCard(db::Connection& connection, const JobCardKey& card)
+{
+    const QString jobNo = card.jobNo.trimmed();
+    const QString clientCoy = shell::linkKey(card.cliCode, card.coyCode);
+    const QVariantList key{card.coyCode, jobNo, clientCoy};
+    db::Transaction transaction(connection);
+    if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ? AND CLIENTCOY = ?"),
+                          key).toInt() == 0)
+        return false;
+    // Invoice lines carry no customer link: they go with the card's invoices.
+    if (connection.hasTable(QStringLiteral("INVDETAIL")) && connection.hasTable(QStringLiteral("CBINVOICE")))
+        connection.exec(QStringLiteral("DELETE FROM INVDETAIL WHERE COYCODE = ? AND CLIJOBNO = ? AND INVCLICOY IN "
+                                       "(SELECT INVCLICOY FROM CBINVOICE WHERE COYCODE = ? AND CLIJOBNO = ? "
+                                       "AND CLIENTCOY = ?)"),
+                        {card.coyCode, jobNo, card.coyCode, jobNo, clientCoy});
+    const QList<QPair<QString, QString>> tables = {
+        {QStringLiteral("TSLEDGER"), QStringLiteral("JOBNO")},
+        {QStringLiteral("MATLEDG"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("PLTLEDGER"), QStringLiteral("JOBNO")},
+        {QStringLiteral("WRITEOFF"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("CBINVOICE"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("CBNOTES"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("DEBTORS"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("TRANJOU"), QStringLiteral("CLIJOBNO")},
+        {QStringLiteral("CLIJOBS"), QStringLiteral("JOBNO")},
+    };
+    for (const auto& [table, field] : tables) {
+        if (!connection.hasTable(table))
+            continue;
+        connection.exec(QStringLiteral("DELETE FROM %1 WHERE COYCODE = ? AND %2 = ? AND CLIENTCOY = ?").arg(table, field), key);
+    }
+    transaction.commit();
+    return true;
+}
+
+} // namespace jobs

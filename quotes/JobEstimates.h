@@ -1,0 +1,169 @@
+// Job estimates: an estimate of a job card is a header row in ZRQUOTES with its labour (TSQUOTE),
+// material (MATQUOTE) and plant (PLTQOTE) lines, which point to the header by its number. This
+// unit keeps the numbering, the totals and the line writes, and the three things an estimate
+// does to the rest of the business: posting its lines to the job's ledgers, raising supplier
+// orders for its materials, and copying it onto another job card. Every routine that writes
+// more than one row is one transaction: on failure it throws db::Error and leaves nothing.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+namespace jobs {
+struct ChargedCard;
+}
+
+namespace quotes {
+
+// What the estimate screens say about these routines' results.
+inline const QString kCannotNumber =
+    QStringLiteral("An estimate number cannot be made for this job card: its last estimate number "
+                   "is not in the usual form, or the job card's link is too long.");
+inline const QString kLedgersHaveEntries =
+    QStringLiteral("Cannot copy quote to ledgers ... there are already entries for this job.");
+
+// The job card an estimate belongs to.
+struct EstimateJob {
+    int coyCode = 0;
+    QString jobNo;       // CLIJOBS.JOBNO
+    QString cliJobLink;  // CLIJOBS.CLIJOBLINK
+    QString cliCode;     // the customer's code
+    QString clientCoy;   // the customer's link key
+};
+
+// The width of an estimate number (QUOTENO) in every estimate table.
+inline constexpr int kEstimateNumberWidth = 30;
+
+// The number the next estimate of job card `cliJobLink` takes: the link, "/", and one more than
+// the sequence number of the job's most recently added estimate (1 for its first). Deleting the
+// latest estimate frees its number again. Throws db::Error with kCannotNumber when the last
+// number's part after its first "/" is not a whole number, or the result would not fit in
+// kEstimateNumberWidth characters (a cut number would mix two estimates' lines).
+QString nextEstimateNumber(db::Connection& connection, const QString& cliJobLink);
+
+// Appends the header of a new, empty estimate of `job`, numbered as above, in one transaction
+// so that two workstations never take one number. Returns the number.
+QString addEstimate(db::Connection& connection, const EstimateJob& job, const QString& desc, const QDate& date);
+
+// Rewrites the description and date of estimate `quoteNo`.
+void changeEstimate(db::Connection& connection, int coyCode, const QString& quoteNo, const QString& desc,
+                    const QDate& date);
+
+// Removes the estimate's labour, material and plant lines and then its header, all or none.
+void deleteEstimate(db::Connection& connection, int coyCode, const QString& quoteNo);
+
+// Writes `budget` (an estimate's total) into the BUDGET of job card `cliJobLink`; nothing else of
+// the card changes.
+void setJobBudget(db::Connection& connection, const QString& cliJobLink, double budget);
+
+// The charges of an estimate's lines, without GST.
+struct EstimateTotals {
+    double labour = 0;     // sum of TSQUOTE.CHARAMT
+    double materials = 0;  // sum of MATQUOTE.MATCHAR
+    double plant = 0;      // sum of PLTQOTE.CHARAMT
+    double total() const { return labour + materials + plant; }
+};
+EstimateTotals estimateTotals(db::Connection& connection, int coyCode, const QString& quoteNo);
+
+// The estimate a line is written to.
+struct LineOwner {
+    int coyCode = 0;
+    QString quoteNo;
+    QString jobNo;
+    QString cliCode;
+};
+
+struct LabourLine {
+    QString empCode;
+    QString jobCode;   // activity
+    QString descr;
+    QString timeType;  // "NT", "OT", "DT"
+    double units = 0;
+    double cost = 0;
+    double charge = 0;
+};
+
+struct MaterialLine {
+    QString matCode;
+    QString calcType;  // "R" retail, "B" buy, "T" trade, "M" manual
+    double quantity = 0;
+    double unitPrice = 0;  // including GST
+    double markup = 0;
+    double charge = 0;     // the whole line, without GST when the company charges GST
+    double cost = 0;       // the whole line at the buy price, likewise
+};
+
+struct PlantLine {
+    QString pltCode;
+    QString jobCode;  // activity
+    QString descr;
+    double units = 0;
+    double cost = 0;
+    double charge = 0;
+};
+
+enum class LineKind { Labour, Materials, Plant };
+
+// Insert a line (rowId 0) or rewrite line `rowId`; returns the line's row identity. A material
+// line takes the supplier of its stock item (SUPPCODE), which groups the supplier orders.
+// Throws db::Error when the row cannot be written.
+qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const LabourLine& line, qint64 rowId = 0);
+qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, const MaterialLine& line,
+                        qint64 rowId = 0);
+qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const PlantLine& line, qint64 rowId = 0);
+void deleteLine(db::Connection& connection, LineKind kind, qint64 rowId);
+
+// The charge of a material line from a GST-inclusive unit price: price x quantity, less the
+// discount percent, plus the markup percent (each only when not 0), less the GST it contains
+// when the company charges GST.
+double materialLineCharge(double unitPrice, double quantity, double discount, double markup, bool gstEnabled,
+                          double gstPercent);
+// The cost of a material line: quantity x the item's buy price, less the GST it contains when
+// the company charges GST.
+double materialLineCost(double quantity, double buyPrice, bool gstEnabled, double gstPercent);
+
+// Whether job `jobNo` of the company has any row, billed or not, in one of its three ledgers.
+bool jobHasLedgerEntries(db::Connection& connection, int coyCode, const QString& jobNo);
+
+enum class PostOutcome { Posted, JobHasEntries };
+
+// Copies every line of estimate `quoteNo` into the ledgers of `card` (labour, then materials,
+// then plant), unbilled and dated `today`, with the amounts as estimated; stock on hand does not
+// move. A job card takes one estimate, once: while any of its ledgers holds a row, nothing is
+// written (JobHasEntries). All rows or none: throws db::Error on a failed write.
+PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::ChargedCard& card, const QString& cliCode,
+                                  const QString& quoteNo, const QDate& today);
+
+// One supplier order raised from an estimate.
+struct RaisedOrder {
+    QString orderNo;
+    QString suppCode;
+    int lines = 0;
+    double amount = 0;
+};
+
+// Raises one open supplier order (STKORDER with its ORDDETAIL lines) per supplier of the company,
+// in supplier order, that supplies at least one of the estimate's material lines, numbered from
+// the shared stock-order counter; each line is ordered at the estimate's unit price and charge.
+// Lines whose item has no supplier of the company, or is no longer a stock item, are left out.
+// The estimate is not changed; each run raises new orders. All orders or none: throws db::Error.
+QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const EstimateJob& job, const QString& quoteNo,
+                                       const QDate& today);
+
+struct CopiedEstimate {
+    QString quoteNo;        // the new estimate's number on the destination job card
+    double charges = 0;     // what its lines charge
+};
+
+// Copies estimate `quoteNo` of customer `sourceCliCode` onto job card `destination` as a new
+// estimate numbered there, dated `today`, described "Copied from <source> to <destination>", with
+// copies of all its lines (labour without its time type, materials without their markup).
+// Header and lines, or nothing: throws db::Error.
+CopiedEstimate copyEstimate(db::Connection& connection, int coyCode, const QString& quoteNo,
+                            const QString& sourceCliCode, const EstimateJob& destination, const QDate& today);
+
+} // namespace quotes

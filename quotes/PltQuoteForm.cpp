@@ -1,0 +1,94 @@
+// The plant line editor of a job estimate.
+#include "quotes/PltQuoteForm.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "jobs/PlantListForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/JobEstimates.h"
+
+namespace quotes {
+
+
+namespace {
+
+const WorkLineEditor::Texts& plantTexts()
+{
+    static const WorkLineEditor::Texts texts{
+        QStringLiteral("Plant item :"),
+        QStringLiteral("Not a valid plant item!"),
+        QStringLiteral("Must enter an plant!"),
+        QStringLiteral("Must enter a activity code!"),
+        QStringLiteral("Not a valid activity code!"),
+        QStringLiteral("Unit amount must be greater than zero!"),
+        QStringLiteral("Must enter an unit amount!"),
+    };
+    return texts;
+}
+
+} // namespace
+
+TPltQuoteForm::TPltQuoteForm(QWidget* parent)
+    : WorkLineEditor(parent, QStringLiteral("PltQuoteForm"), ui::WheatColour, plantTexts(), 20)
+{
+    setWindowTitle(QStringLiteral("Add/Edit plant items"));
+}
+
+void TPltQuoteForm::initialise()
+{
+    dCostRate = 0;
+    dChargeRate = 0;
+    WorkLineEditor::initialise();
+}
+
+std::optional<QString> TPltQuoteForm::lookUpCode(const QString& code)
+{
+    db::Query q(connection());
+    q.add(QStringLiteral("SELECT PLTDESC, COSTRATE, CHARGERATE FROM YUXPLANT"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode AND PLTCODE =:sPltCode"));
+    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    q.bind(QStringLiteral("sPltCode"), code);
+    q.open();
+    if (q.eof())
+        return std::nullopt;  // the rates of the item found before stay
+    dCostRate = q.asDouble(QStringLiteral("COSTRATE"));
+    dChargeRate = q.asDouble(QStringLiteral("CHARGERATE"));
+    return q.asString(QStringLiteral("PLTDESC"));
+}
+
+void TPltQuoteForm::unitsChanged(double units, bool empty)
+{
+    if (empty) {
+        ui::beep();
+        ui::showMessage(kEnterChargeUnits);
+        return;
+    }
+    if (units == 0)
+        return;
+    CostEdit->setText(amountText(units * dCostRate));
+    ChargeEdit->setText(amountText(units * dChargeRate));
+}
+
+void TPltQuoteForm::CodePickBtnClick()
+{
+    jobs::TPlantListForm list(this);
+    pickCode(list, CodeEdit);
+}
+
+void TPltQuoteForm::writeLine(qint64 rowId)
+{
+    PlantLine line;
+    line.pltCode = CodeEdit->text();
+    line.jobCode = ActivityEdit->text();
+    line.descr = DescrMemo->toPlainText();
+    line.units = UnitsEdit->number();
+    line.cost = CostEdit->number();
+    line.charge = ChargeEdit->number();
+    savePlantLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, rowId);
+}
+
+} // namespace quotes

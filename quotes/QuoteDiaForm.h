@@ -1,0 +1,85 @@
+// TQuoteDiaForm: chooses one estimate of one of a customer's job cards, the wording (quote or
+// estimate), the detail, the letterhead, the date it is current to and a note, then previews or
+// prints it in the estimate layout, with or without quantities.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace db {
+class Connection;
+class Query;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace quotes {
+
+class EstimateLayout;
+
+inline const QString kNoQuotesForJob = QStringLiteral("No quotes/estimates for this job.");
+inline const QString kQuoteNotFound = QStringLiteral("Quote not found.");
+inline const QString kClientCodeNotFound = QStringLiteral("Client code not found.");
+// The running marker of the estimate preview.
+inline const QString kQuotePreviewCaption = QStringLiteral("Quote");
+
+class TQuoteDiaForm : public ui::Form {
+public:
+    explicit TQuoteDiaForm(QWidget* parent = nullptr);
+    ~TQuoteDiaForm() override;
+
+    // Set by the estimate form.
+    int iCoyCode = 0;
+    QString sCliCode;
+    bool bTablesOpen = false;
+
+    QLineEdit* CustCodeEdit = nullptr;   // "Customer code :", not editable
+    QLabel* CustNameLabel = nullptr;
+    ui::DataGrid* JobGrid = nullptr;
+    QLineEdit* QuoteNoEdit = nullptr;    // "Quote/Estimate"
+    QLabel* QuoteLabel = nullptr;
+    QCheckBox* SummaryCheck = nullptr;
+    QCheckBox* LetterheadCheck = nullptr;
+    QCheckBox* QuantitiesCheck = nullptr;
+    QRadioButton* QuoteRadio = nullptr;
+    QRadioButton* EstimateRadio = nullptr;
+    QDateEdit* ValidDatePicker = nullptr;
+    QPlainTextEdit* NotesMemo = nullptr;
+    QPushButton* PreviewBtn = nullptr;
+    QPushButton* PrintBtn = nullptr;
+    QPushButton* ExitBtn = nullptr;
+
+    void FormActivate() override;
+    void FormClose() override;
+    void CustCodeEditChange();
+    void JobGridRowChange();
+    void QuoteNoEditChange();
+    void PreviewBtnClick();
+    void PrintBtnClick();
+    void ExitBtnClick();
+
+    // The layout the buttons would make now, its fields set from the dialog.
+    std::unique_ptr<EstimateLayout> makeLayout() const;
+
+private:
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> jobs_;
+    QString jobLink_;  // the selected job card
+};
+
+extern TQuoteDiaForm* QuoteDiaForm;
+
+} // namespace quotes

@@ -1,0 +1,291 @@
+// The copy and transfer dialog of a job estimate.
+#include "quotes/TransQuoteForm.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/JobEstimates.h"
+
+namespace quotes {
+
+namespace {
+
+QToolButton* navButton(QWidget* parent, const QString& text)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    return b;
+}
+
+} // namespace
+
+TTransQuoteForm::TTransQuoteForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("TransQuoteForm"))
+{
+    setBackgroundColour(ui::HubColour);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    HeadingLabel = new QLabel(QStringLiteral("Destination customer and job :"), this);
+    CustCodeEdit = new ui::CodeBox(this);
+    CustCodeEdit->setMaxLength(11);
+    CustCodeEdit->setMaximumWidth(120);
+    CustPickBtn = navButton(this, QStringLiteral("..."));
+    CustNameLabel = new QLabel(this);
+    FirstCustBtn = navButton(this, QStringLiteral("|<"));
+    PriorCustBtn = navButton(this, QStringLiteral("<"));
+    NextCustBtn = navButton(this, QStringLiteral(">"));
+    LastCustBtn = navButton(this, QStringLiteral(">|"));
+    JobGrid = new ui::DataGrid(this);
+    JobGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job Card"), 110},
+                         {QStringLiteral("DESC"), QStringLiteral("Description"), 260, 64}});
+    FirstJobBtn = navButton(this, QStringLiteral("|<"));
+    PriorJobBtn = navButton(this, QStringLiteral("<"));
+    NextJobBtn = navButton(this, QStringLiteral(">"));
+    LastJobBtn = navButton(this, QStringLiteral(">|"));
+    TransferBtn = new QPushButton(QStringLiteral("&Transfer"), this);
+    ExitBtn = new QPushButton(QStringLiteral("&Exit"), this);
+    TransferBtn->setAutoDefault(false);
+    ExitBtn->setAutoDefault(false);
+
+    auto* custRow = new QHBoxLayout;
+    custRow->addWidget(CustCodeEdit);
+    custRow->addWidget(CustPickBtn);
+    custRow->addWidget(CustNameLabel, 1);
+    for (QToolButton* b : {FirstCustBtn, PriorCustBtn, NextCustBtn, LastCustBtn})
+        custRow->addWidget(b);
+    auto* jobNav = new QHBoxLayout;
+    for (QToolButton* b : {FirstJobBtn, PriorJobBtn, NextJobBtn, LastJobBtn})
+        jobNav->addWidget(b);
+    jobNav->addStretch();
+    jobNav->addWidget(TransferBtn);
+    jobNav->addWidget(ExitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(HeadingLabel);
+    layout->addLayout(custRow);
+    layout->addWidget(JobGrid, 1);
+    layout->addLayout(jobNav);
+    resize(560, 380);
+
+    connect(CustCodeEdit, &QLineEdit::textChanged, this, [this] { CustCodeEditChange(); });
+    connect(CustPickBtn, &QToolButton::clicked, this, [this] { CustPickBtnClick(); });
+    connect(FirstCustBtn, &QToolButton::clicked, this, [this] { moveCustomer(-2); });
+    connect(PriorCustBtn, &QToolButton::clicked, this, [this] { moveCustomer(-1); });
+    connect(NextCustBtn, &QToolButton::clicked, this, [this] { moveCustomer(1); });
+    connect(LastCustBtn, &QToolButton::clicked, this, [this] { moveCustomer(2); });
+    connect(FirstJobBtn, &QToolButton::clicked, this, [this] { moveJob(-2); });
+    connect(PriorJobBtn, &QToolButton::clicked, this, [this] { moveJob(-1); });
+    connect(NextJobBtn, &QToolButton::clicked, this, [this] { moveJob(1); });
+    connect(LastJobBtn, &QToolButton::clicked, this, [this] { moveJob(2); });
+    connect(TransferBtn, &QPushButton::clicked, this, [this] { TransferBtnClick(); });
+    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+}
+
+TTransQuoteForm::~TTransQuoteForm()
+{
+    FormClose();
+}
+
+void TTransQuoteForm::FormActivate()
+{
+    bTablesOpen = false;
+    try {
+        if (!connection_) {
+            connection_ = std::make_unique<db::Connection>();
+            jobs_ = std::make_unique<db::Query>(*connection_);
+        }
+        bTablesOpen = true;
+        setRunning(false);
+        if (customerRow_ == 0)
+            moveCustomer(-2);
+        else
+            CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE ROW_ID = ?"),
+                                                      {customerRow_}).toString().trimmed());
+        dCopiedTotal = 0;
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+bool TTransQuoteForm::FormCloseQuery()
+{
+    return leaving_;
+}
+
+void TTransQuoteForm::FormClose()
+{
+    if (JobGrid)
+        JobGrid->clearSource();
+    jobs_.reset();
+    connection_.reset();
+    bTablesOpen = false;
+}
+
+void TTransQuoteForm::CustCodeEditChange()
+{
+    if (!connection_)
+        return;
+    const QString code = CustCodeEdit->text().trimmed();
+    try {
+        db::Query q(*connection_);
+        q.add(QStringLiteral("SELECT ROW_ID, FULLNAME, CLIENTCOY FROM CLIENTS WHERE COYCODE =:iCoyCode AND CLICODE =:sCliCode"));
+        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        q.bind(QStringLiteral("sCliCode"), code);
+        q.open();
+        if (code.isEmpty() || q.eof()) {
+            CustNameLabel->setText(QStringLiteral("Not found"));
+            foundCode_.clear();
+        } else {
+            CustNameLabel->setText(q.asString(QStringLiteral("FULLNAME")));
+            customerRow_ = q.asInt(QStringLiteral("ROW_ID"));
+            foundCode_ = code;
+            foundClientCoy_ = q.asString(QStringLiteral("CLIENTCOY"));
+            q.close();
+            JobGrid->clearSource();
+            jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"));
+            jobs_->bind(QStringLiteral("sClientCoy"), foundClientCoy_);
+            jobs_->open();
+            JobGrid->setSource(jobs_.get());
+            if (!JobGrid->isEmpty())
+                JobGrid->setCurrentRow(0);
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TTransQuoteForm::CustPickBtnClick()
+{
+    const QString code = customers::pickCustomerCode(this, iCoyCode);
+    if (!code.isEmpty())
+        CustCodeEdit->setText(code);
+}
+
+void TTransQuoteForm::moveCustomer(int step)
+{
+    if (!connection_ || bRunning)
+        return;
+    QString sql;
+    QVariantList values{iCoyCode};
+    switch (step) {
+    case -2:
+        sql = QStringLiteral("SELECT ROW_ID FROM CLIENTS WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1");
+        break;
+    case -1:
+        sql = QStringLiteral("SELECT ROW_ID FROM CLIENTS WHERE COYCODE = ? AND ROW_ID < ? ORDER BY ROW_ID DESC LIMIT 1");
+        values << customerRow_;
+        break;
+    case 1:
+        sql = QStringLiteral("SELECT ROW_ID FROM CLIENTS WHERE COYCODE = ? AND ROW_ID > ? ORDER BY ROW_ID LIMIT 1");
+        values << customerRow_;
+        break;
+    default:
+        sql = QStringLiteral("SELECT ROW_ID FROM CLIENTS WHERE COYCODE = ? ORDER BY ROW_ID DESC LIMIT 1");
+        break;
+    }
+    const QVariant row = connection_->scalar(sql, values);
+    if (!row.isValid() || row.isNull())
+        return;
+    customerRow_ = row.toLongLong();
+    CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE ROW_ID = ?"),
+                                              {customerRow_}).toString().trimmed());
+}
+
+void TTransQuoteForm::moveJob(int step)
+{
+    if (bRunning || JobGrid->isEmpty())
+        return;
+    switch (step) {
+    case -2:
+        JobGrid->setCurrentRow(0);
+        break;
+    case -1:
+        JobGrid->setCurrentRow(std::max(0, JobGrid->currentRow() - 1));
+        break;
+    case 1:
+        JobGrid->setCurrentRow(std::min(JobGrid->rowCount() - 1, JobGrid->currentRow() + 1));
+        break;
+    default:
+        JobGrid->selectLast();
+        break;
+    }
+}
+
+void TTransQuoteForm::setRunning(bool running)
+{
+    bRunning = running;
+    for (QWidget* w : std::initializer_list<QWidget*>{TransferBtn, ExitBtn, FirstCustBtn, PriorCustBtn, NextCustBtn,
+                                                      LastCustBtn, FirstJobBtn, PriorJobBtn, NextJobBtn, LastJobBtn,
+                                                      JobGrid})
+        w->setEnabled(!running);
+}
+
+void TTransQuoteForm::TransferBtnClick()
+{
+    if (bRunning || !connection_)
+        return;
+    DestClient = CustCodeEdit->text().trimmed();
+    // A code that names no customer would give the copy another customer's job card.
+    if (DestClient.isEmpty() || DestClient != foundCode_) {
+        ui::showError(kNoDestinationClient);
+        return;
+    }
+    if (JobGrid->isEmpty() || JobGrid->currentRow() < 0) {
+        ui::showMessage(kNeedDestinationJob);
+        return;
+    }
+    if (ui::confirm(kConfirmTransfer, ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    dCopiedTotal = 0;
+    sJobNo = JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed();
+    const QString jobLink = JobGrid->currentValue(QStringLiteral("CLIJOBLINK")).toString().trimmed();
+    const int jobRow = JobGrid->currentRow();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setRunning(true);
+    HeadingLabel->setText(QStringLiteral("Transferring to ") + CustCodeEdit->text() + QStringLiteral(" ")
+                          + CustNameLabel->text());
+    CustNameLabel->setText(QStringLiteral("Transferring ... please wait."));
+    try {
+        const EstimateJob destination{iCoyCode, sJobNo, jobLink, DestClient, foundClientCoy_};
+        const CopiedEstimate copy = copyEstimate(*connection_, iCoyCode, sSourceQuoteNo, sSourceCliCode, destination,
+                                                 sys::today());
+        sQuoteNo = copy.quoteNo;
+        dCopiedTotal = copy.charges;
+        CustNameLabel->setText(QStringLiteral("Finished!"));
+        bTran = true;
+    } catch (const db::Error&) {
+        // Nothing of the copy was kept.
+        bTran = false;
+        CustNameLabel->setText(QStringLiteral("Failed!"));
+        QApplication::restoreOverrideCursor();
+        ui::showError(kTransferNotCompleted);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QApplication::restoreOverrideCursor();
+    bTablesOpen = true;
+    if (jobRow >= 0 && jobRow < JobGrid->rowCount())
+        JobGrid->setCurrentRow(jobRow);
+    setRunning(false);
+}
+
+void TTransQuoteForm::ExitBtnClick()
+{
+    if (bRunning)
+        return;
+    leaving_ = true;
+    accept();
+    leaving_ = false;
+}
+
+} // namespace quotes
