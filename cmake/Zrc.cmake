@@ -99,9 +99,11 @@ function(zrc_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zrc_test_support zrc_schema GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   zrc_warnings(${name})
+  # Listed when ctest runs, not while building: a loaded machine must not fail a correct build.
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # The usual CMakeLists.txt of a folder: every .cpp of the folder but main.cpp is the library.

@@ -483,8 +483,11 @@ void TCustomerForm::DBGrid2DblClick()
 void TCustomerForm::DeleteContactBtnClick(bool fromKey)
 {
     if (DBGrid2->isEmpty()) {
+        // Only the key sounds: a click on the button is answered by the message alone.
         if (fromKey)
             ui::refuse(QStringLiteral("No contact to delete."));
+        else
+            ui::showMessage(QStringLiteral("No contact to delete."));
         return;
     }
     try {
