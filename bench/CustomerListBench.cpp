@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "bench/DataGenerator.h"
+#include "bench/RatioReporter.h"
 #include "customers/ClientListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -159,18 +160,6 @@ BENCHMARK(ListReadAll_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(SearchKeystroke_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(SearchKeystroke_BareSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 void prepareData(const QString& folder)
 {
     if (QFileInfo::exists(db::Connection::databaseFile(folder)))
@@ -217,7 +206,7 @@ int main(int argc, char** argv)
 
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nCustomer list against bare SQLite (time ratio):\n");
     for (const char* name : {"ListOpen", "ListReadAll", "SearchKeystroke"}) {

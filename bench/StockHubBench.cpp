@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "bench/DataGenerator.h"
+#include "bench/RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Folders.h"
@@ -183,14 +184,23 @@ BENCHMARK(CodeSearch_BareSqlite)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // Single runs by their times; with --benchmark_repetitions, by their medians, which a
+        // busy machine disturbs least.
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median)
+                times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
     }
-    std::map<std::string, double> times;
+    std::map<std::string, Times> times;
 };
 
 void prepareData(const QString& folder)
@@ -242,12 +252,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nStock hub against bare SQLite (time ratio):\n");
+    std::printf("\nStock hub against bare SQLite (ratio of wall-clock and of CPU times):\n");
     for (const char* name : {"HubOpen", "DescSearchKeystroke", "CodeSearch"}) {
         const auto ours = reporter.times.find(std::string(name) + "_Form");
         const auto bare = reporter.times.find(std::string(name) + "_BareSqlite");
-        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-            std::printf("  %-20s %.2fx\n", name, ours->second / bare->second);
+        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second.real > 0 && bare->second.cpu > 0)
+            std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.real / bare->second.real,
+                        ours->second.cpu / bare->second.cpu);
     }
     benchmark::Shutdown();
     return 0;

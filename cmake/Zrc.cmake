@@ -99,15 +99,18 @@ function(zrc_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zrc_test_support zrc_schema GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   zrc_warnings(${name})
+  # Listed when ctest runs, not while building: a loaded machine must not fail a correct build.
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120)
   if(ZRC_TEST_POSTGRES AND (ZRC_TESTS_ON_SERVER STREQUAL "ALL" OR name IN_LIST ZRC_TESTS_ON_SERVER))
     # Every test again on the run's own PostgreSQL server (tests/CMakeLists.txt starts it).
     gtest_discover_tests(${name}
       TEST_SUFFIX ".postgres"
       PROPERTIES ENVIRONMENT "ZRC_TEST_ENGINE=postgres" FIXTURES_REQUIRED postgres_server
-      DISCOVERY_TIMEOUT 60)
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120)
   endif()
 endfunction()
 

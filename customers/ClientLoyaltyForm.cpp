@@ -199,8 +199,7 @@ void TClientLoyaltyForm::LoyaltyCheckClick()
 {
     if (LoyaltyCheck->isChecked() && TypeList->count() == 0) {
         LoyaltyCheck->setChecked(false);
-        ui::beep();
-        ui::showMessage(kNoCardTypes);
+        ui::refuse(kNoCardTypes);
         return;
     }
     showCardControls(LoyaltyCheck->isChecked());
@@ -225,8 +224,7 @@ void TClientLoyaltyForm::TypeEditChange()
                                  + twoDecimals(found->minimumPoints));
         } else {
             RedeemLabel->clear();
-            ui::beep();
-            ui::showMessage(kCardTypeNotFound);
+            ui::refuse(kCardTypeNotFound);
         }
         const qint64 fallback = typeInForce_ ? typeInForce_->first : 0;
         CardNumEdit->setText(QString::number(proposeCardNumber(*connection_, iCoyCode, text, fallback)));
@@ -282,8 +280,7 @@ void TClientLoyaltyForm::SaveBtnClick()
         return;
     try {
         if (!cardTestPasses()) {
-            ui::beep();
-            ui::showMessage(kCardRefused);
+            ui::refuse(kCardRefused);
             return;
         }
     } catch (const db::Error& e) {
@@ -293,8 +290,7 @@ void TClientLoyaltyForm::SaveBtnClick()
     // A card is stored only with a card type of the company, so its range and point value are known.
     const bool active = LoyaltyCheck->isChecked();
     if (active && !findCardType(*connection_, iCoyCode, TypeEdit->text())) {
-        ui::beep();
-        ui::showMessage(kCardTypeNotFound);
+        ui::refuse(kCardTypeNotFound);
         return;
     }
     try {
@@ -339,8 +335,7 @@ void TClientLoyaltyForm::SaveBtnClick()
         table.close();
         transaction.commit();
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showMessage(kLoyaltySaveFailed);
+        ui::refuse(kLoyaltySaveFailed);
         return;
     }
     bEditing = false;

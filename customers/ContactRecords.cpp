@@ -35,8 +35,7 @@ ContactSaveResult SaveContact(db::Connection& connection, bool adding, const Con
     const QString key = shell::linkKey(cliCode, coyCode);
     try {
         if (adding && contactCodeExists(connection, key, code)) {
-            ui::beep();
-            ui::showWarning(kDuplicateContactCode);
+            ui::refuse(kDuplicateContactCode, ui::MessageKind::Warning);
             return ContactSaveResult::DuplicateCode;
         }
         db::Table contacts(connection, QStringLiteral("CONTACTS"));

@@ -22,6 +22,7 @@
 #include "customers/ServiceHistoryForm.h"
 #include "customers/ServiceItems.h"
 #include "customers/ServiceJobCards.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/POSServiceForm.h"
 #include "jobs/SetServiceForm.h"
 #include "platform/db/Connection.h"
@@ -44,8 +45,7 @@ const QStringList kSortFields = {QStringLiteral("ITEMREGIO"), QStringLiteral("IT
 void twoBeeps(const QString& text)
 {
     ui::beep();
-    ui::beep();
-    ui::showMessage(text);
+    ui::refuse(text);
 }
 
 } // namespace
@@ -109,8 +109,6 @@ TCustItemsForm::TCustItemsForm(QWidget* parent)
     StandardServicesBtn = button(QStringLiteral("Standard services"), [this] { StandardServicesBtnClick(); });
     DeleteItemBtn = button(QStringLiteral("Delete item"), [this] { DeleteItemBtnClick(); });
     CloseBtn = button(QStringLiteral("Close"), [this] { CloseBtnClick(); });
-    // Invoices are started by the billing form, which this program does not have yet.
-    InvoiceBtn->setEnabled(false);
 
     auto* filters = new QGridLayout;
     filters->addWidget(new QLabel(QStringLiteral("Select list type"), this), 0, 0);
@@ -409,14 +407,28 @@ void TCustItemsForm::JobCardBtnClick()
         twoBeeps(kJobCardFailed);
         break;
     case JobCardOutcome::Created:
-        ui::beep();
-        ui::showMessage(jobCardCreatedText(cliCode, result.suffix));
+        ui::refuse(jobCardCreatedText(cliCode, result.suffix));
         break;
     }
 }
 
 void TCustItemsForm::InvoiceBtnClick()
 {
+    if (rowCount() == 0)
+        return;
+    const qint64 item = currentItemId();
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bAdding = true;
+    form.bEditing = false;
+    form.bBrowsing = false;
+    form.sClientCode = currentValue(QStringLiteral("CLICODE"));
+    form.sJobDesc = currentValue(QStringLiteral("ITEMDESC"));
+    form.sItemId = QString::number(item);
+    ui::showModal(form);
+    for (int row = 0; row < DBGrid1->rowCount(); ++row)
+        if (DBGrid1->value(row, QStringLiteral("ITEMID")).toLongLong() == item)
+            DBGrid1->setCurrentRow(row);
 }
 
 void TCustItemsForm::NewCustomerBtnClick()

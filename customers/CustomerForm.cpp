@@ -383,8 +383,7 @@ void TCustomerForm::AddBtnClick()
 void TCustomerForm::DBGrid1DblClick()
 {
     if (DBGrid1->isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Please add a customer before attempting to edit any."));
+        ui::refuse(QStringLiteral("Please add a customer before attempting to edit any."));
         return;
     }
     const int row = DBGrid1->currentRow();
@@ -404,8 +403,7 @@ void TCustomerForm::DBGrid1DblClick()
 void TCustomerForm::ViewBtnClick()
 {
     if (DBGrid1->isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("No customer to view."));
+        ui::refuse(QStringLiteral("No customer to view."));
         return;
     }
     openEntryForm(false, false, true, nullptr);
@@ -469,8 +467,7 @@ void TCustomerForm::DBGrid2DblClick()
 {
     if (DBGrid2->isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(QStringLiteral("No contacts to edit.  Click Add."));
+        ui::refuse(QStringLiteral("No contacts to edit.  Click Add."));
         return;
     }
     TClientContactForm contact(this);
@@ -486,9 +483,11 @@ void TCustomerForm::DBGrid2DblClick()
 void TCustomerForm::DeleteContactBtnClick(bool fromKey)
 {
     if (DBGrid2->isEmpty()) {
+        // Only the key sounds: a click on the button is answered by the message alone.
         if (fromKey)
-            ui::beep();
-        ui::showMessage(QStringLiteral("No contact to delete."));
+            ui::refuse(QStringLiteral("No contact to delete."));
+        else
+            ui::showMessage(QStringLiteral("No contact to delete."));
         return;
     }
     try {

@@ -129,8 +129,7 @@ void TCustomerImageForm::FormActivate()
         }
     }
     if (!sImageLoc.isEmpty() && !showPicture(sImageLoc)) {
-        ui::beep();
-        ui::showError(pictureNotFoundText(sImageLoc));
+        ui::refuse(pictureNotFoundText(sImageLoc), ui::MessageKind::Error);
     }
 }
 
@@ -150,16 +149,14 @@ void TCustomerImageForm::LoadBtnClick()
     if (QFileInfo(chosen).absoluteFilePath().compare(QFileInfo(path).absoluteFilePath(), Qt::CaseInsensitive) != 0) {
         path = pictureTarget(sDataPath, chosen);
         if (!QFileInfo::exists(path) && !QFile::copy(chosen, path)) {
-            ui::beep();
-            ui::showError(PictureCopyFailedText);
+            ui::refuse(PictureCopyFailedText, ui::MessageKind::Error);
             return;
         }
     } else {
         path = chosen;
     }
     if (!showPicture(path)) {
-        ui::beep();
-        ui::showError(pictureNotFoundText(path));
+        ui::refuse(pictureNotFoundText(path), ui::MessageKind::Error);
         return;
     }
     sImageLoc = path;

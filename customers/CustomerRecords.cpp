@@ -88,8 +88,7 @@ NextCode NextCustomerCode(db::Connection& connection, int coyCode)
         transaction.commit();
         next.posted = true;
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showMessage(kControlPostFailed);
+        ui::refuse(kControlPostFailed);
     }
     return next;
 }
@@ -113,14 +112,12 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
         return SaveResult::CodeRequired;
     }
     if (entries.lastName.trimmed().isEmpty()) {
-        ui::beep();
-        ui::showMessage(kLastNameRequired);
+        ui::refuse(kLastNameRequired);
         return SaveResult::LastNameRequired;
     }
     try {
         if (mode == SaveMode::Add && customerCodeExists(connection, code, coyCode, scope)) {
-            ui::beep();
-            ui::showWarning(kDuplicateCode);
+            ui::refuse(kDuplicateCode, ui::MessageKind::Warning);
             return SaveResult::DuplicateCode;
         }
     } catch (const db::Error& error) {
@@ -281,8 +278,7 @@ bool DeleteCustomer(db::Connection& connection, const QString& code, int coyCode
 {
     try {
         if (customerHasUnbilledWorkOrDeposits(connection, code, coyCode)) {
-            ui::beep();
-            ui::showMessage(kCannotDelete);
+            ui::refuse(kCannotDelete);
             return false;
         }
         const QString name = connection

@@ -11,6 +11,7 @@
 #include "customers/PMActionsForm.h"
 #include "customers/ReminderEmailForm.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
@@ -148,7 +149,7 @@ void TItemActionsForm::EmailBtnClick()
     if (!form.bSent)
         return;
     try {
-        CustItemsForm->connection().exec(QStringLiteral("UPDATE PMITEMHIST SET ITEMREMIND = 1 WHERE ROW_ID = ?"), {rowId});
+        db::updateRow(CustItemsForm->connection(), QStringLiteral("PMITEMHIST"), rowId.toLongLong(), {{QStringLiteral("ITEMREMIND"), 1}});
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -24,8 +24,7 @@ namespace {
 void refuse(const QString& text)
 {
     ui::beep();
-    ui::beep();
-    ui::showMessage(text);
+    ui::refuse(text);
 }
 
 } // namespace

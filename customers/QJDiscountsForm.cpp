@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Display.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
+#include "stock/StockGroupListForm.h"
 
 namespace customers {
 
@@ -35,7 +37,9 @@ TQJDiscountsForm::TQJDiscountsForm(QWidget* parent)
     auto* groupRow = new QHBoxLayout;
     GroupEdit = new QLineEdit(EntryGroup);
     GroupLabel = new QLabel(EntryGroup);
+    GroupPickBtn = new QPushButton(QStringLiteral("..."), EntryGroup);
     groupRow->addWidget(GroupEdit);
+    groupRow->addWidget(GroupPickBtn);
     groupRow->addWidget(GroupLabel, 1);
     form->addRow(QStringLiteral("Group :"), groupRow);
     DiscountEdit = new QLineEdit(EntryGroup);
@@ -61,6 +65,7 @@ TQJDiscountsForm::TQJDiscountsForm(QWidget* parent)
     setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
 
     connect(GroupEdit, &QLineEdit::textChanged, this, [this] { GroupEditChange(); });
+    connect(GroupPickBtn, &QPushButton::clicked, this, [this] { GroupPickBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
@@ -77,6 +82,9 @@ TQJDiscountsForm::~TQJDiscountsForm() = default;
 
 void TQJDiscountsForm::FormActivate()
 {
+    // Back from the stock group list while adding or editing: keep the discount being entered.
+    if (!bBrowsing)
+        return;
     try {
         if (!connection_)
             connection_ = std::make_unique<db::Connection>();
@@ -139,8 +147,11 @@ void TQJDiscountsForm::setMode(bool browsing, bool appending, bool editing)
         b->setEnabled(browsing);
     SaveBtn->setEnabled(!browsing);
     CancelBtn->setEnabled(!browsing);
+    // Back to browsing the focus goes to the grid, never on to "Delete".
     if (!browsing)
         GroupEdit->setFocus();
+    else
+        Grid->setFocus();
 }
 
 void TQJDiscountsForm::showSelectedRow()
@@ -175,6 +186,16 @@ void TQJDiscountsForm::GroupEditChange()
     }
 }
 
+void TQJDiscountsForm::GroupPickBtnClick()
+{
+    stock::TStockGroupListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sLineCode.clear();
+    list.BitBtn2->setEnabled(true);
+    if (ui::showModal(list) == QDialog::Accepted)
+        GroupEdit->setText(list.sCodeHolder);
+}
+
 void TQJDiscountsForm::NewBtnClick()
 {
     setMode(false, true, false);
@@ -187,8 +208,7 @@ void TQJDiscountsForm::NewBtnClick()
 void TQJDiscountsForm::EditBtnClick()
 {
     if (Grid->isEmpty()) {
-        ui::beep();
-        ui::showMessage(kNoDiscountsToEdit);
+        ui::refuse(kNoDiscountsToEdit);
         return;
     }
     showSelectedRow();
@@ -204,8 +224,7 @@ void TQJDiscountsForm::CancelBtnClick()
 void TQJDiscountsForm::DeleteBtnClick()
 {
     if (Grid->isEmpty()) {
-        ui::beep();
-        ui::showMessage(kNoDiscountsToDelete);
+        ui::refuse(kNoDiscountsToDelete);
         return;
     }
     const int row = Grid->currentRow();
@@ -225,8 +244,7 @@ void TQJDiscountsForm::SaveBtnClick()
     if (bBrowsing)
         return;
     if (!bValidGrp) {
-        ui::beep();
-        ui::showMessage(kSelectValidGroup);
+        ui::refuse(kSelectValidGroup);
         return;
     }
     const QString typed = DiscountEdit->text().trimmed();
@@ -239,16 +257,14 @@ void TQJDiscountsForm::SaveBtnClick()
         return;
     }
     if (discount <= 0) {
-        ui::beep();
-        ui::showMessage(kDiscountAboveZero);
+        ui::refuse(kDiscountAboveZero);
         return;
     }
     qint64 rowId = selectedRowId();
     try {
         if (bEditing) {
-            connection_->update(QStringLiteral("CBCUSTDISC"),
-                                {{QStringLiteral("STKGRP"), GroupEdit->text()}, {QStringLiteral("DISCOUNT"), discount}},
-                                QStringLiteral("ROW_ID = ?"), {rowId});
+            db::updateRow(*connection_, QStringLiteral("CBCUSTDISC"), rowId,
+                          {{QStringLiteral("STKGRP"), GroupEdit->text()}, {QStringLiteral("DISCOUNT"), discount}});
         } else {
             rowId = connection_->insert(QStringLiteral("CBCUSTDISC"),
                                         {{QStringLiteral("COYCODE"), iCoyCode},

@@ -45,6 +45,7 @@ public:
     void FormClose() override;
     bool isEditing() const override { return !bBrowsing; }
     void GroupEditChange();
+    void GroupPickBtnClick();
     void NewBtnClick();
     void EditBtnClick();
     void SaveBtnClick();
@@ -55,6 +56,7 @@ public:
     ui::DataGrid* Grid = nullptr;
     QGroupBox* EntryGroup = nullptr;
     QLineEdit* GroupEdit = nullptr;
+    QPushButton* GroupPickBtn = nullptr;
     QLabel* GroupLabel = nullptr;
     QLineEdit* DiscountEdit = nullptr;
     QPushButton* NewBtn = nullptr;

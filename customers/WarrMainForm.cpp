@@ -24,6 +24,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/LinkKeys.h"
+#include "stock/StockItemList.h"
 
 namespace customers {
 
@@ -41,7 +42,6 @@ TWarrMainForm::TWarrMainForm(QWidget* parent)
     ActionGroup = new QGroupBox(QStringLiteral("  Maintain actions  "), this);
     StockCodeEdit = new QLineEdit(ActionGroup);
     StockPickBtn = new QPushButton(QStringLiteral("..."), ActionGroup);
-    StockPickBtn->setEnabled(false);  // the stock item lists are not part of this program yet
     ReasonEdit = new QLineEdit(ActionGroup);
     KeyCodeEdit = new QLineEdit(ActionGroup);
     ActCodeEdit = new QLineEdit(ActionGroup);
@@ -112,6 +112,7 @@ TWarrMainForm::TWarrMainForm(QWidget* parent)
     resize(720, 440);
 
     connect(StockCodeEdit, &QLineEdit::textChanged, this, [this] { StockCodeEditChange(); });
+    connect(StockPickBtn, &QPushButton::clicked, this, [this] { StockPickBtnClick(); });
 }
 
 int TWarrMainForm::actionCount() const
@@ -123,6 +124,9 @@ void TWarrMainForm::FormActivate()
 {
     if (WarrantyForm)
         setWindowTitle(QStringLiteral("Maintaining actions for : ") + WarrantyForm->currentFullName());
+    // Back from the stock list while adding or editing: keep the action being entered.
+    if (!bBrowsing)
+        return;
     setMode(true, false, false);
     loadCurrent();
 }
@@ -137,8 +141,11 @@ void TWarrMainForm::setMode(bool browsing, bool adding, bool editing)
     SaveBtn->setEnabled(!browsing);
     CancelBtn->setEnabled(!browsing);
     ActionGroup->setEnabled(!browsing);
+    // Back to browsing the focus goes to "New", never on to "Delete".
     if (!browsing)
         StockCodeEdit->setFocus();
+    else
+        NewBtn->setFocus();
 }
 
 void TWarrMainForm::clearForNew()
@@ -200,8 +207,7 @@ void TWarrMainForm::EditBtnClick()
     if (!bBrowsing)
         return;
     if (actionCount() == 0) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("No actions to edit."));
+        ui::refuse(QStringLiteral("No actions to edit."));
         return;
     }
     setMode(false, false, true);
@@ -213,8 +219,7 @@ void TWarrMainForm::SaveBtnClick()
         return;
     if (ReasonEdit->text().trimmed().isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(kActionNeedsReason);
+        ui::refuse(kActionNeedsReason);
         return;
     }
     bool ok = false;
@@ -307,9 +312,21 @@ void TWarrMainForm::StockCodeEditChange()
             return;
         ReasonEdit->setText(item.asString(QStringLiteral("MATDESC")));
         if (item.asInt(QStringLiteral("MATACTIVE")) == 0) {
-            ui::beep();
-            ui::showMessage(QStringLiteral("This item has been discontinued!"));
+            ui::refuse(QStringLiteral("This item has been discontinued!"));
         }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TWarrMainForm::StockPickBtnClick()
+{
+    if (!WarrantyForm)
+        return;
+    try {
+        const stock::StockPick pick = stock::pickStockItem(this, WarrantyForm->connection(), iCoycode, !bBrowsing);
+        if (pick.selected && !bBrowsing)
+            StockCodeEdit->setText(pick.code);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

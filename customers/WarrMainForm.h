@@ -59,6 +59,7 @@ public:
     void DeleteBtnClick();
     void BackBtnClick();
     void StockCodeEditChange();
+    void StockPickBtnClick();
     void moveAction(int step);  // -2 first, -1 prior, 1 next, 2 last
 
 private:

@@ -27,6 +27,7 @@
 #include "customers/SelectedJobsForm.h"
 #include "customers/ServiceJobCards.h"
 #include "customers/WarrantyForm.h"
+#include "invoicing/BillingForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -138,11 +139,9 @@ TWarrQuForm::TWarrQuForm(QWidget* parent)
     AddressesBtn = button(QStringLiteral("Contact addresses"), [this] { AddressesBtnClick(); });
     EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
     CustomersBtn = button(QStringLiteral("Customers"), [this] { CustomersBtnClick(); });
-    InvoicesBtn = button(QStringLiteral("Invoices"), [] {});
+    InvoicesBtn = button(QStringLiteral("Invoices"), [this] { InvoicesBtnClick(); });
     ActionsBtn = button(QStringLiteral("Actions"), [this] { ActionsBtnClick(); });
     BackBtn = button(QStringLiteral("Back"), [this] { BackBtnClick(); });
-    // The billing form is not part of this program yet.
-    InvoicesBtn->setEnabled(false);
     connect(JobCardBtn, &QPushButton::clicked, this, [this] { JobCardBtnClick(); });
 
     auto* filters = new QGridLayout;
@@ -364,17 +363,14 @@ void TWarrQuForm::JobCardBtnClick()
     switch (result.outcome) {
     case JobCardOutcome::ClientNotFound:
         ui::beep();
-        ui::beep();
-        ui::showMessage(clientNotFoundText(cliCode));
+        ui::refuse(clientNotFoundText(cliCode));
         break;
     case JobCardOutcome::Failed:
         ui::beep();
-        ui::beep();
-        ui::showMessage(kJobCardFailed);
+        ui::refuse(kJobCardFailed);
         break;
     case JobCardOutcome::Created:
-        ui::beep();
-        ui::showMessage(jobCardCreatedText(cliCode, result.suffix));
+        ui::refuse(jobCardCreatedText(cliCode, result.suffix));
         break;
     }
 }
@@ -413,6 +409,17 @@ void TWarrQuForm::CustomersBtnClick()
     form.bFromClList = false;
     form.sCliCode = currentValue(QStringLiteral("CLICODE"));
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TWarrQuForm::InvoicesBtnClick()
+{
+    if (rowCount() == 0)
+        return;
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode = currentValue(QStringLiteral("CLICODE"));
+    form.sInvNum.clear();
     ui::showModal(form);
 }
 

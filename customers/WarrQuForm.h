@@ -72,6 +72,7 @@ public:
     void JobCardBtnClick();
     void EmailBtnClick();
     void CustomersBtnClick();
+    void InvoicesBtnClick();
     void ActionsBtnClick();
     void ContactActionsBtnClick();  // the contact reminders due
     void PhoneListBtnClick();       // the printed phone numbers

@@ -61,6 +61,14 @@ void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, co
     ini.save();
 }
 
+void writeSingleLineTexts(const QString& file, const QString& invoiceNo, const QMap<int, QString>& texts)
+{
+    ini::IniFile ini(file);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        ini.writeString(invoiceNo, QString::number(it.key()), it.value());
+    ini.save();
+}
+
 void removeSingleLineText(const QString& file, const QString& invoiceNo, int lineNo)
 {
     ini::IniFile ini(file);

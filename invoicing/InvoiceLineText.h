@@ -8,6 +8,7 @@
 // still read, and so is the single-line key L that quote to invoice writes.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ QStringList readLineText(const ini::IniFile& file, const QString& invoiceNo, int
 // Writes the numbered form: the count and one key per line. Keys of a longer earlier text stay
 // in the file unread. Throws std::runtime_error when the file cannot be written.
 void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, const QStringList& lines);
+
+// Writes the single-line form of several lines' texts (line number -> text), as a quote
+// turned into an invoice hands its lines' texts on. Throws std::runtime_error when the file
+// cannot be written.
+void writeSingleLineTexts(const QString& file, const QString& invoiceNo, const QMap<int, QString>& texts);
 
 // Removes the single-line form of a line's text (when a line or its invoice is deleted).
 void removeSingleLineText(const QString& file, const QString& invoiceNo, int lineNo);

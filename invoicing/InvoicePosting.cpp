@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "shell/LinkKeys.h"
 #include "stock/StockItems.h"
 
 namespace invoicing {
@@ -126,18 +127,6 @@ QList<StoredLine> readLines(db::Connection& connection, const InvoiceRef& invoic
     return lines;
 }
 
-void setLineFields(db::Row& row, const LineEntry& line)
-{
-    row.set(QStringLiteral("LINEDESC"), line.description);
-    row.set(QStringLiteral("STOCKNO"), line.stockNo.trimmed());
-    row.set(QStringLiteral("LINEUNITS"), line.units);
-    row.set(QStringLiteral("LINEITEM"), line.unitText);
-    row.set(QStringLiteral("UNITCHAR"), line.unitPrice);
-    row.set(QStringLiteral("LINEAMT"), line.amount);
-    row.set(QStringLiteral("NETAMT"), line.netAmount.value_or(line.amount));
-    row.set(QStringLiteral("LINEDISC"), line.discount);
-    row.set(QStringLiteral("LINEGST"), line.gst);
-}
 
 // Inserts a line through `lines`, an open cursor on INVDETAIL.
 void insertLine(db::Table& lines, const InvoiceRef& invoice, int lineNo, const LineEntry& line)
@@ -148,7 +137,7 @@ void insertLine(db::Table& lines, const InvoiceRef& invoice, int lineNo, const L
     lines.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
     lines.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
     lines.set(QStringLiteral("COYCODE"), invoice.coyCode);
-    setLineFields(lines, line);
+    setPricedLineFields(lines, line);
     if (!line.detType.isEmpty())
         lines.set(QStringLiteral("DETTYPE"), line.detType);
     if (!line.jobNo.isEmpty())
@@ -213,10 +202,30 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
     if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
         return {};
     const QVariant link = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                            {clientLinkKey(invoice.cliCode, invoice.coyCode), jobNo});
+                                            {shell::linkKey(invoice.cliCode, invoice.coyCode), jobNo});
     if (!found(link))
         return {};
     return {true, jobNo, link.toString().trimmed()};
+}
+
+// The job card of a job invoice. Its number is 20 characters wide and CLIJOBNO of the header
+// only 10, so the card is found through the header's job link: the card's CLIJOBLINK (job
+// billing) or the job number followed by "-" and the company (the invoice form).
+JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const Header& header)
+{
+    if (header.jobLink.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
+        return {};
+    const QVariant byLink = connection.scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = ? AND CLIJOBLINK = ?"),
+                                              {shell::linkKey(invoice.cliCode, invoice.coyCode), header.jobLink});
+    if (found(byLink))
+        return {true, byLink.toString().trimmed(), header.jobLink};
+    const QString suffix = QLatin1Char('-') + QString::number(invoice.coyCode);
+    if (header.jobLink.endsWith(suffix)) {
+        const JobCard card = findJobCard(connection, invoice, header.jobLink.chopped(suffix.size()));
+        if (card.found)
+            return card;
+    }
+    return findJobCard(connection, invoice, header.orderNo);
 }
 
 // Whether this invoice is the customer's newest one on the receivables: CURRDUE and CHARDATE of
@@ -224,14 +233,14 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
 bool isNewestInvoice(db::Connection& connection, const InvoiceRef& invoice)
 {
     const QVariant newest = connection.scalar(QStringLiteral("SELECT MAX(INVOICENO) FROM DEBTORS WHERE CLIENTCOY = ?"),
-                                              {clientLinkKey(invoice.cliCode, invoice.coyCode)});
+                                              {shell::linkKey(invoice.cliCode, invoice.coyCode)});
     return !found(newest) || newest.toLongLong() <= invoice.invoiceNo.toLongLong();
 }
 
 void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, double total, double difference,
                         const QDate& dueDate)
 {
-    const QString key = clientLinkKey(invoice.cliCode, invoice.coyCode);
+    const QString key = shell::linkKey(invoice.cliCode, invoice.coyCode);
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ? WHERE CLIENTCOY = ?"),
                     {difference, key});
     if (isNewestInvoice(connection, invoice))
@@ -285,11 +294,11 @@ void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, con
     debtors.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.toLongLong());
     debtors.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
     if (!header.jobLink.isEmpty()) {
-        debtors.set(QStringLiteral("CLIJOBNO"), header.orderNo);
+        debtors.set(QStringLiteral("CLIJOBNO"), card.found ? card.jobNo : header.orderNo);
         debtors.set(QStringLiteral("CLIJOBLINK"), card.cliJobLink);
     }
     debtors.set(QStringLiteral("INVCLILNK"), invoice.linkKey());
-    debtors.set(QStringLiteral("CLIENTCOY"), clientLinkKey(invoice.cliCode, invoice.coyCode));
+    debtors.set(QStringLiteral("CLIENTCOY"), shell::linkKey(invoice.cliCode, invoice.coyCode));
     debtors.set(QStringLiteral("COYCODE"), QString::number(invoice.coyCode));
     if (!acctNo.isEmpty())
         debtors.set(QStringLiteral("ACCTNO"), acctNo);
@@ -315,13 +324,13 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
 {
     Header header = requireHeader(connection, invoice);
     const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
-    const QString clientCoy = clientLinkKey(invoice.cliCode, invoice.coyCode);
+    const QString clientCoy = shell::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
                                                 {clientCoy, number});
     const bool creating = !found(previous);
     const bool jobInvoice = !header.jobLink.isEmpty();
-    const JobCard card = jobInvoice ? findJobCard(connection, invoice, header.orderNo) : JobCard{};
+    const JobCard card = findJobCard(connection, invoice, header);
 
     std::optional<LedgerBilling> billing;
     if (creating && jobInvoice && card.found && header.linkCode == kMadeByJobBilling && options.billJobLedgers) {
@@ -341,7 +350,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
         if (jobInvoice)
             connection.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = ?, CLIJOBLINK = ? WHERE CLIENTCOY = ? "
                                            "AND INVOICENO = ?"),
-                            {header.orderNo, card.cliJobLink, clientCoy, number});
+                            {card.found ? card.jobNo : header.orderNo, card.cliJobLink, clientCoy, number});
     }
     moveCustomerLedger(connection, invoice, header.amount, difference, header.dueDate);
     if (card.found)
@@ -352,7 +361,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
 // Takes the invoice's receivable row off the customer's and job card's totals and removes it.
 void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, const Header& header)
 {
-    const QString clientCoy = clientLinkKey(invoice.cliCode, invoice.coyCode);
+    const QString clientCoy = shell::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant amount = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
                                               {clientCoy, number});
@@ -360,7 +369,7 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
         return;
     const double total = amount.toDouble();
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED - ? WHERE CLIENTCOY = ?"), {total, clientCoy});
-    const JobCard card = header.jobLink.isEmpty() ? JobCard{} : findJobCard(connection, invoice, header.orderNo);
+    const JobCard card = findJobCard(connection, invoice, header);
     if (card.found)
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET TOTALBILL = TOTALBILL - ? WHERE CLIJOBLINK = ?"),
                         {total, card.cliJobLink});
@@ -372,7 +381,7 @@ bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
                             "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), clientLinkKey(invoice.cliCode, invoice.coyCode));
+    q.bind(QStringLiteral("sClientCoy"), shell::linkKey(invoice.cliCode, invoice.coyCode));
     q.bind(QStringLiteral("iInvoiceNo"), invoice.invoiceNo.toLongLong());
     q.open();
     if (q.eof())
@@ -383,13 +392,18 @@ bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
     return roundCents(settled) != 0;
 }
 
-void writeContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
+} // namespace
+
+void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
 {
-    const QString clientCoy = clientLinkKey(invoice.cliCode, invoice.coyCode);
+    db::Transaction transaction(connection);
+    const QString clientCoy = shell::linkKey(invoice.cliCode, invoice.coyCode);
     connection.exec(QStringLiteral("DELETE FROM CBINVCON WHERE CLIENTCOY = ? AND INVNUM = ?"),
                     {clientCoy, invoice.invoiceNo.trimmed()});
-    if (contact.isEmpty())
+    if (contact.isEmpty()) {
+        transaction.commit();
         return;
+    }
     db::Table contacts(connection, QStringLiteral("CBINVCON"));
     contacts.open();
     contacts.append();
@@ -400,16 +414,34 @@ void writeContact(db::Connection& connection, const InvoiceRef& invoice, const Q
     contacts.set(QStringLiteral("INVNUM"), invoice.invoiceNo.trimmed());
     contacts.set(QStringLiteral("CONCODE"), contact);
     contacts.post();
+    transaction.commit();
 }
 
-LinePosting finishLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo, bool stockMoved)
+namespace {
+
+LinePosting finishLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo, const QString& stockNo,
+                       bool stockMoved)
 {
     syncReceivable(connection, invoice);
     const Header header = readHeader(connection, invoice);
-    return {lineNo, stockMoved, header.amount, header.gst};
+    const bool itemFound = stockMoved || findSoldItem(connection, invoice.coyCode, stockNo).has_value();
+    return {lineNo, itemFound, stockMoved, header.amount, header.gst};
 }
 
 } // namespace
+
+void setPricedLineFields(db::Row& row, const LineEntry& line)
+{
+    row.set(QStringLiteral("LINEDESC"), line.description);
+    row.set(QStringLiteral("STOCKNO"), line.stockNo.trimmed());
+    row.set(QStringLiteral("LINEUNITS"), line.units);
+    row.set(QStringLiteral("LINEITEM"), line.unitText);
+    row.set(QStringLiteral("UNITCHAR"), line.unitPrice);
+    row.set(QStringLiteral("LINEAMT"), line.amount);
+    row.set(QStringLiteral("NETAMT"), line.netAmount.value_or(line.amount));
+    row.set(QStringLiteral("LINEDISC"), line.discount);
+    row.set(QStringLiteral("LINEGST"), line.gst);
+}
 
 QString InvoiceRef::linkKey() const
 {
@@ -455,7 +487,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
     insertLine(lines, invoice, lineNo, line);
     const bool moved = moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
     moveHeaderTotals(connection, invoice, header.amount + lineTotal(line.amount, line.gst, tax), header.gst + line.gst);
-    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    const LinePosting posted = finishLine(connection, invoice, lineNo, line.stockNo, moved);
     transaction.commit();
     return posted;
 }
@@ -473,9 +505,9 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
         lines.set(QStringLiteral("LINEDESC"), line.description);
         lines.post();
         transaction.commit();
-        return {lineNo, false, header.amount, header.gst};
+        return {lineNo, false, false, header.amount, header.gst};
     }
-    setLineFields(lines, line);
+    setPricedLineFields(lines, line);
     lines.post();
     const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
     moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
@@ -483,7 +515,7 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
     moveHeaderTotals(connection, invoice,
                      header.amount - lineTotal(old.amount, old.gst, tax) + lineTotal(line.amount, line.gst, tax),
                      header.gst - old.gst + line.gst);
-    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    const LinePosting posted = finishLine(connection, invoice, lineNo, line.stockNo, moved);
     transaction.commit();
     return posted;
 }
@@ -501,7 +533,7 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
     lines.deleteRow();
-    const LinePosting posted = finishLine(connection, invoice, lineNo, moved);
+    const LinePosting posted = finishLine(connection, invoice, lineNo, old.stockNo, moved);
     transaction.commit();
     return posted;
 }
@@ -522,7 +554,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         headers.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
         headers.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
         headers.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
-        headers.set(QStringLiteral("CLIENTCOY"), clientLinkKey(invoice.cliCode, invoice.coyCode));
+        headers.set(QStringLiteral("CLIENTCOY"), shell::linkKey(invoice.cliCode, invoice.coyCode));
         headers.set(QStringLiteral("STATUS"), kStatusEntered);
         headers.set(QStringLiteral("HASDETAILS"), 0);
         headers.set(QStringLiteral("COYCODE"), coy);
@@ -541,7 +573,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         headers.set(QStringLiteral("CLIJOBCOY"), entry.orderNo + QLatin1Char('-') + coy);
         headers.set(QStringLiteral("ACCTNO"),
                     connection.scalar(QStringLiteral("SELECT ITEMID FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                      {clientLinkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
+                                      {shell::linkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
     }
     if (adding && !(entry.jobCosting && entry.jobInvoice))
         headers.set(QStringLiteral("ACCTNO"), entry.itemId);
@@ -554,7 +586,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     headers.close();
     syncReceivable(connection, invoice);
     if (entry.contact)
-        writeContact(connection, invoice, *entry.contact);
+        writeInvoiceContact(connection, invoice, *entry.contact);
     transaction.commit();
     return HeaderSave::Saved;
 }
@@ -586,7 +618,7 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
     headers.set(QStringLiteral("INVOICENO"), ref.invoiceNo.trimmed());
     headers.set(QStringLiteral("CLICODE"), ref.cliCode.trimmed());
     headers.set(QStringLiteral("INVCLICOY"), ref.linkKey());
-    headers.set(QStringLiteral("CLIENTCOY"), clientLinkKey(ref.cliCode, ref.coyCode));
+    headers.set(QStringLiteral("CLIENTCOY"), shell::linkKey(ref.cliCode, ref.coyCode));
     headers.set(QStringLiteral("COYCODE"), QString::number(ref.coyCode));
     headers.set(QStringLiteral("LINKCODE"), invoice.linkCode);
     headers.set(QStringLiteral("STATUS"), invoice.status);
@@ -606,9 +638,9 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
 
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     lines.open();
-    int lineNo = 0;
-    for (const LineEntry& line : invoice.lines) {
-        insertLine(lines, ref, ++lineNo, line);
+    for (int i = 0; i < invoice.lines.size(); ++i) {
+        const LineEntry& line = invoice.lines.at(i);
+        insertLine(lines, ref, invoice.lineNumbers.value(i, i + 1), line);
         if (invoice.moveStock)
             moveSoldStock(connection, ref.coyCode, line.stockNo, line.units);
     }

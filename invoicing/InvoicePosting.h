@@ -29,6 +29,7 @@
 
 namespace db {
 class Connection;
+class Row;
 }
 
 namespace invoicing {
@@ -64,9 +65,14 @@ struct LineEntry {
     QString jobLink;       // CLIJOBCOY of a job card's line
 };
 
+// Sets the priced fields of a line row: LINEDESC, STOCKNO, LINEUNITS, LINEITEM, UNITCHAR, LINEAMT,
+// NETAMT, LINEDISC and LINEGST, which invoice lines and quick-quote lines share.
+void setPricedLineFields(db::Row& row, const LineEntry& line);
+
 struct LinePosting {
     int lineNo = 0;           // INVLINENUM of the line
-    bool stockMoved = false;  // the line's item was found and its stock moved
+    bool itemFound = false;   // the line's code names a stock item of the company
+    bool stockMoved = false;  // ... and its stock moved (it is not flagged NONSTOCK)
     double invAmount = 0;     // the header's totals afterwards
     double invGst = 0;
 };
@@ -109,6 +115,10 @@ enum class HeaderSave { Saved, DuplicateNumber };
 HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, const HeaderEntry& entry,
                       bool adding);
 
+// Writes the invoice's contact person (CBINVCON, at most one row per invoice number of the
+// customer); an empty code removes the row.
+void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contactCode);
+
 // Creates or brings up to date the receivable row of an invoice from its header (and with it
 // the customer's and job card's totals). Creating the row of a job-billed invoice ("JC") bills
 // the job's unbilled ledger rows up to the billing date into the job card's totals.
@@ -127,7 +137,8 @@ struct NewInvoice {
     QDate dueDate;
     QString description;
     bool zeroRated = false;
-    QList<LineEntry> lines;  // numbered 1, 2, 3 ... in order
+    QList<LineEntry> lines;
+    QList<int> lineNumbers;  // INVLINENUM of each line (a quote's own numbers); empty: 1, 2, 3 ...
     // The header's INVAMOUNT and INVGST as the writer worked them out; none: the lines' totals.
     std::optional<std::pair<double, double>> totals;
     bool moveStock = true;        // the lines sell their stock

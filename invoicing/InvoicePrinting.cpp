@@ -11,11 +11,11 @@
 #include "layouts/InvoiceLayouts.h"
 #include "layouts/TempAddressForm.h"
 #include "platform/db/Connection.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpSender.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/mail/EmailOrderForm.h"
 
 namespace invoicing {
 
@@ -171,6 +171,40 @@ bool storeTypedAddress(db::Connection& connection, int coyCode, const QString& c
     return true;
 }
 
+DocumentEmail emailDocument(QWidget* owner, db::Connection& connection, const DocumentEmailRequest& request,
+                            const std::function<bool(const QString& pdfPath)>& render)
+{
+    // Per-user temporary documents: never the program's folder, which may be shared or read-only.
+    const QString pdf = QDir(sys::documentsCacheFolder()).filePath(request.fileName);
+    const QString clientCoy = request.cliCode + QStringLiteral("-") + QString::number(request.coyCode);
+    DocumentEmail result = DocumentEmail::NotSent;
+    try {
+        if (!render(pdf)) {
+            QFile::remove(pdf);
+            return DocumentEmail::NothingToSend;
+        }
+        mail::TEmailOrderForm sender(owner);
+        sender.iCoyCode = request.coyCode;
+        sender.sEmailAddress = connection.scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"), {clientCoy})
+                                   .toString()
+                                   .trimmed();
+        sender.sFileLoc = pdf;
+        sender.SubjectEdit->setText(request.subject);
+        sender.bUseStandText = true;
+        sender.sType = request.type;
+        sender.RetainCheck->setVisible(true);
+        ui::showModal(sender);
+        if (sender.bSent)
+            result = DocumentEmail::Sent;
+        if (!sender.sNewAddr.isEmpty())
+            storeTypedAddress(connection, request.coyCode, request.cliCode, sender.sNewAddr);
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+    QFile::remove(pdf);
+    return result;
+}
+
 bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrintRequest& request)
 {
     if (report::Preview::refuseIfOpen(InvoicePreviewCaption, layouts::PreviewActiveText))
@@ -182,43 +216,23 @@ bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrint
         return false;
     }
     const bool credit = request.ticks.creditCoupon;
-    // Per-user temporary documents: never the program's folder, which may be shared or read-only.
-    const QString pdf = QDir(sys::documentsCacheFolder())
-                            .filePath(credit ? QStringLiteral("creditnote.pdf") : QStringLiteral("invoice.pdf"));
     const LayoutChoice choice = chooseInvoiceLayout(PrintButton::Email, request.ticks);
     const QStringList address = credit ? QStringList() : deliveryAddress(owner, PrintButton::Email, request);
-    const QString clientCoy = request.cliCode + QStringLiteral("-") + QString::number(request.coyCode);
-    bool sent = false;
-    try {
-        {
+    const DocumentEmail sent = emailDocument(
+        owner, connection,
+        {request.coyCode, request.cliCode, credit ? QStringLiteral("creditnote.pdf") : QStringLiteral("invoice.pdf"),
+         credit ? QStringLiteral("Credit note.") : QStringLiteral("Invoice."), QStringLiteral("INV")},
+        [&](const QString& pdf) {
             std::unique_ptr<layouts::InvoiceLayout> layout = layouts::createInvoiceLayout(choice.member);
             setLayoutFields(*layout, choice, request, address);
-            if (!layout->exportPdf(pdf)) {
-                ui::beep();
-                ui::beep();
-                ui::showWarning(NoInvoiceToEmailText);
-                return false;
-            }
-        }
-        mail::TEmailOrderForm sender(owner);
-        sender.iCoyCode = request.coyCode;
-        sender.sEmailAddress = connection.scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"), {clientCoy})
-                                   .toString()
-                                   .trimmed();
-        sender.sFileLoc = pdf;
-        sender.SubjectEdit->setText(credit ? QStringLiteral("Credit note.") : QStringLiteral("Invoice."));
-        sender.bUseStandText = true;
-        sender.sType = QStringLiteral("INV");
-        sender.RetainCheck->setVisible(true);
-        ui::showModal(sender);
-        sent = sender.bSent;
-        if (!sender.sNewAddr.isEmpty())
-            storeTypedAddress(connection, request.coyCode, request.cliCode, sender.sNewAddr);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+            return layout->exportPdf(pdf);
+        });
+    if (sent == DocumentEmail::NothingToSend) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(NoInvoiceToEmailText);
     }
-    QFile::remove(pdf);
-    return sent;
+    return sent == DocumentEmail::Sent;
 }
 
 } // namespace invoicing

@@ -3,6 +3,7 @@
 // and the PDF handed to the e-mail sender.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -78,6 +79,22 @@ bool printInvoice(QWidget* owner, PrintButton button, const InvoicePrintRequest&
 // documents, hands it to the e-mail sender, stores a valid typed recipient on the customer
 // and removes the file. Returns whether a message was sent.
 bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrintRequest& request);
+
+// The e-mail step of a customer document: `render` writes the document as a PDF file at the
+// path it is given (false: there is nothing to send). The file goes to the per-user folder of
+// temporary documents under `fileName`, the sender offers the customer's address, the standard
+// text of `type`, `subject` and the "Retain message" box; a valid address typed there is stored
+// on the customer; the file is removed afterwards.
+enum class DocumentEmail { Sent, NotSent, NothingToSend };
+struct DocumentEmailRequest {
+    int coyCode = 0;
+    QString cliCode;
+    QString fileName;  // "invoice.pdf"
+    QString subject;
+    QString type;      // "INV", "QUOTE" ...
+};
+DocumentEmail emailDocument(QWidget* owner, db::Connection& connection, const DocumentEmailRequest& request,
+                            const std::function<bool(const QString& pdfPath)>& render);
 
 // Stores `typed` as the customer's e-mail address when it is one valid address that fits the
 // column; returns whether it was stored.

@@ -7,8 +7,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "shell/LinkKeys.h"
 
 namespace invoicing {
 
@@ -24,14 +26,9 @@ QString commentsPath(const QString& dataFolder)
 
 } // namespace
 
-QString clientLinkKey(const QString& cliCode, int coyCode)
-{
-    return cliCode.trimmed() + QLatin1Char('-') + QString::number(coyCode);
-}
-
 QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coyCode)
 {
-    return invoiceNo.trimmed() + QLatin1Char('-') + clientLinkKey(cliCode, coyCode);
+    return invoiceNo.trimmed() + QLatin1Char('-') + shell::linkKey(cliCode, coyCode);
 }
 
 QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
@@ -132,7 +129,7 @@ std::optional<Settlement> readSettlement(db::Connection& connection, int coyCode
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
                             "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), clientLinkKey(cliCode, coyCode));
+    q.bind(QStringLiteral("sClientCoy"), shell::linkKey(cliCode, coyCode));
     q.bind(QStringLiteral("iInvoiceNo"), invoiceNo.trimmed().toLongLong());
     q.open();
     if (q.eof())

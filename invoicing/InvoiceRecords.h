@@ -32,8 +32,6 @@ inline const QString kStatusCreditCoupon = QStringLiteral("C");
 // Line kinds (DETTYPE).
 inline const QString kJobLedgerLine = QStringLiteral("J");
 
-// Customer link key: code + "-" + company.
-QString clientLinkKey(const QString& cliCode, int coyCode);
 // Invoice link key (INVCLICOY, INVCLILNK): number + "-" + customer code + "-" + company;
 // invoice 1042 of customer SMI01 in company 1 is "1042-SMI01-1".
 QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coyCode);

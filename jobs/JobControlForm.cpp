@@ -16,6 +16,7 @@
 
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
+#include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
@@ -164,15 +165,15 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     NotesBtn = button("Job sheet notes");
     ScheduleBtn = button("Jobs schedule");
     LedgerBtn = button("Ledger entry");
-    // Invoices and the jobs schedule belong to areas not yet on this system; their buttons stay
-    // unavailable until those forms exist.
-    for (QPushButton* b : {InvoicesBtn, ScheduleBtn})
-        b->setEnabled(false);
+    // The jobs schedule belongs to an area not yet on this system; its button stays
+    // unavailable until that form exists.
+    ScheduleBtn->setEnabled(false);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
     connect(JobSheetsBtn, &QPushButton::clicked, this, [this] { JobSheetsBtnClick(); });
     connect(QuotesBtn, &QPushButton::clicked, this, [this] { QuotesBtnClick(); });
     connect(CustomersBtn, &QPushButton::clicked, this, [this] { CustomersBtnClick(); });
+    connect(InvoicesBtn, &QPushButton::clicked, this, [this] { InvoicesBtnClick(); });
     connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
     connect(NotesBtn, &QPushButton::clicked, this, [this] { NotesBtnClick(); });
     connect(LedgerBtn, &QPushButton::clicked, this, [this] { LedgerBtnClick(); });
@@ -410,6 +411,17 @@ void TJobControlForm::CustomersBtnClick()
 {
     customers::TCustomerForm form(this);
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TJobControlForm::InvoicesBtnClick()
+{
+    if (JobsGrid->rowCount() == 0)
+        return;
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode = currentField(QStringLiteral("CLICODE"));
+    form.sInvNum.clear();
     ui::showModal(form);
 }
 

@@ -72,6 +72,7 @@ public:
     void JobSheetsBtnClick();
     void QuotesBtnClick();
     void CustomersBtnClick();
+    void InvoicesBtnClick();
     void JobClockBtnClick();
     void NotesBtnClick();
     void LedgerBtnClick();

@@ -185,6 +185,9 @@ void TPOSServiceForm::setMode(bool browsing, bool adding, bool editing)
     SaveButton->setEnabled(editing);
     CodeEdit->setEnabled(adding);
     DescEdit->setEnabled(!browsing);
+    // Back to browsing the focus goes to the grid, never on to "Delete", which asks no question.
+    if (browsing)
+        DBGrid1->setFocus();
 }
 
 void TPOSServiceForm::keyPressEvent(QKeyEvent* event)

@@ -20,6 +20,7 @@
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
 #include "customers/NewClientForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingInvoices.h"
 #include "jobs/BookingNotesForm.h"
@@ -185,6 +186,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
     connect(JobCardBtn, &QPushButton::clicked, this, [this] { JobCardBtnClick(); });
     connect(InvoiceBtn, &QPushButton::clicked, this, [this] { InvoiceBtnClick(); });
+    connect(MaintainInvoiceBtn, &QPushButton::clicked, this, [this] { MaintainInvoiceBtnClick(); });
 
     EditPanel = new QGroupBox(QStringLiteral("Maintain bookings"), this);
     NameEdit = new QLineEdit(EditPanel);
@@ -505,7 +507,7 @@ void TQJPOSBookingsForm::setMode()
     JobCardBtn->setVisible(bIsClient);
     InvoiceBtn->setVisible(bIsClient && bHasStandServ);
     MaintainInvoiceBtn->setVisible(bIsClient);
-    MaintainInvoiceBtn->setEnabled(false);
+    MaintainInvoiceBtn->setEnabled(browsing);
     for (QWidget* w : std::initializer_list<QWidget*>{LookupServicesBtn, StandardServicesBtn, ServicesBtn})
         w->setEnabled(browsing);
 }
@@ -876,6 +878,16 @@ void TQJPOSBookingsForm::JobCardBtnClick()
         }
     }
     readDay(id);
+}
+
+void TQJPOSBookingsForm::MaintainInvoiceBtnClick()
+{
+    if (!bIsClient)
+        return;
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode = CustomerEdit->text().trimmed();
+    ui::showModal(form);
 }
 
 void TQJPOSBookingsForm::InvoiceBtnClick()

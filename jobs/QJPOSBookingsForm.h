@@ -122,6 +122,7 @@ public:
     void ClearBtnClick();
     void JobCardBtnClick();
     void InvoiceBtnClick();
+    void MaintainInvoiceBtnClick();
     void ReminderBtnClick();
     void ByDateBtnClick();
     void ByServiceBtnClick();

@@ -5,6 +5,7 @@
 
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "shell/LinkKeys.h"
@@ -21,9 +22,7 @@ void writeRow(db::Connection& connection, const QString& table, const QString& b
               qint64 rowId, const std::function<void(db::Row&)>& fill)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ROW_ID = :id"));
-    q.bind(QStringLiteral("id"), rowId);
-    q.open();
+    db::openRow(q, table, rowId);
     if (rowId == 0) {
         q.append();
         q.set(billedField, 0);
@@ -283,7 +282,7 @@ void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId)
     row.close();
     if (!takeStock(connection, coyCode, code, -units))
         throw db::Error(kStockNotRestored);
-    connection.exec(QStringLiteral("DELETE FROM MATLEDG WHERE ROW_ID = ?"), {rowId});
+    db::removeRow(connection, QStringLiteral("MATLEDG"), rowId);
     transaction.commit();
 }
 
@@ -301,7 +300,7 @@ bool changeUnbilledLabourEntry(db::Connection& connection, qint64 rowId, const Q
         throw db::Error(QStringLiteral("The entry is no longer in the ledger."), db::ErrorKind::Missing);
     if (billed.toInt() != 0)
         return false;
-    connection.update(QStringLiteral("TSLEDGER"), changed, QStringLiteral("ROW_ID = ?"), {rowId});
+    db::updateRow(connection, QStringLiteral("TSLEDGER"), rowId, changed);
     transaction.commit();
     return true;
 }
@@ -310,10 +309,10 @@ void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
 {
     switch (ledger) {
     case Ledger::Labour:
-        connection.exec(QStringLiteral("DELETE FROM TSLEDGER WHERE ROW_ID = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
+        db::removeRow(connection, QStringLiteral("TSLEDGER"), rowId, QStringLiteral("COALESCE(BILLED, 0) = 0"));
         break;
     case Ledger::Plant:
-        connection.exec(QStringLiteral("DELETE FROM PLTLEDGER WHERE ROW_ID = ? AND COALESCE(BILLED, 0) = 0"), {rowId});
+        db::removeRow(connection, QStringLiteral("PLTLEDGER"), rowId, QStringLiteral("COALESCE(BILLED, 0) = 0"));
         break;
     case Ledger::Materials:
         deleteMaterialsEntry(connection,

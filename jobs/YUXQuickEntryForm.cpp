@@ -726,6 +726,7 @@ void TYUXQuickEntryForm::SaveBtnClick()
     layoutPanels();
     refreshTotals();
     setButtons();
+    grid->setFocus();  // never on to "Delete", which asks no question
 }
 
 bool TYUXQuickEntryForm::saveStaff()
@@ -781,6 +782,7 @@ void TYUXQuickEntryForm::CancelBtnClick()
     showCurrentRow();
     layoutPanels();
     setButtons();
+    gridOf(currentTab())->setFocus();  // never on to "Delete"
 }
 
 void TYUXQuickEntryForm::DeleteBtnClick()

@@ -168,6 +168,7 @@ public:
     void CardPickBtnClick();
     void EmpPickBtnClick();
     void ActivityPickBtnClick();
+    void MatPickBtnClick();
     void PltPickBtnClick();
     void PltActivityPickBtnClick();
     void CardEditChange();

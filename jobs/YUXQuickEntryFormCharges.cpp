@@ -21,6 +21,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "stock/StockItemList.h"
 
 namespace jobs {
 
@@ -53,8 +54,6 @@ QWidget* TYUXQuickEntryForm::buildStockTab()
     MatCodeEdit = new QLineEdit(active);
     MatCodeEdit->setMaxLength(25);
     MatPickBtn = new QPushButton(QStringLiteral("..."), active);
-    // The stock pick lists belong to the stock area, which is not in this program yet.
-    MatPickBtn->setEnabled(false);
     MatDescLabel = new QLabel(active);
     RetailLabel = new QLabel(QStringLiteral("0.00"), active);
     BuyLabel = new QLabel(QStringLiteral("0.00"), active);
@@ -80,6 +79,7 @@ QWidget* TYUXQuickEntryForm::buildStockTab()
     MatChargeEdit = new ui::NumberBox(active);
     StockBilledStatus = new QLabel(active);
     connect(MatCodeEdit, &QLineEdit::textChanged, this, [this] { matCodeChange(); });
+    connect(MatPickBtn, &QPushButton::clicked, this, [this] { MatPickBtnClick(); });
     connect(calcGroup_, &QButtonGroup::idClicked, this, [this] { CalcTypeClick(); });
     connect(QuantityEdit, &QLineEdit::textChanged, this, [this] { QuantityEditChange(); });
 
@@ -500,6 +500,19 @@ void TYUXQuickEntryForm::PltPickBtnClick()
     list.SelectButton->setEnabled(!bBrowsing);
     if (ui::showModal(list) == QDialog::Accepted && !bBrowsing)
         PltCodeEdit->setText(list.CodeHolder);
+}
+
+void TYUXQuickEntryForm::MatPickBtnClick()
+{
+    if (!connection_)
+        return;
+    try {
+        const stock::StockPick pick = stock::pickStockItem(this, *connection_, iCoyCode, !bBrowsing);
+        if (pick.selected && !bBrowsing)
+            MatCodeEdit->setText(pick.code);
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TYUXQuickEntryForm::PltActivityPickBtnClick()

@@ -17,14 +17,6 @@ namespace {
 const QString kImages = QStringLiteral("images");
 const QString kLogoFile = QStringLiteral("logo.bmp");
 
-QFont arial(double points, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 ElementFormat readElement(const ini::IniFile& file, const QString& section, bool withSize)
 {
     ElementFormat e;
@@ -117,6 +109,37 @@ std::optional<Qt::Alignment> alignmentOf(const QString& pos)
     return std::nullopt;
 }
 
+QFont documentFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QVariantMap firstRow(db::Query& query)
+{
+    QVariantMap row;
+    query.open();
+    if (!query.isEmpty())
+        for (const QString& field : query.fieldNames())
+            if (!row.contains(field.toUpper()))
+                row.insert(field.toUpper(), query.value(field));
+    return row;
+}
+
+QString rowText(const QVariantMap& row, const char* field)
+{
+    return row.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+QDate rowDate(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
 QSizeF pictureSizeMm(const QImage& image)
 {
     const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
@@ -164,12 +187,12 @@ DocumentHeader::DocumentHeader(db::Connection& connection, int coyCode, bool pre
 
     // The design look; the texts are emptied on preprinted letterhead paper.
     const auto text = [this](const QString& s) { return preprinted_ ? QString() : s; };
-    name = {text(companyText("BUSNAME")), arial(14, true), Qt::AlignHCenter};
-    description = {text(companyText("COYDESC")), arial(10, true), Qt::AlignHCenter};
-    address1 = {text(companyText("ADDRESS1") + QStringLiteral(" ") + companyText("ADDRESS2")), arial(10, false), Qt::AlignRight};
-    address2 = {text(companyText("ADDRESS3")), arial(10, false), Qt::AlignRight};
-    phone = {text(phoneLine(companyText("PHONENO"), companyText("FAXNO"))), arial(10, false), Qt::AlignRight};
-    signature = {text(companyText("SIGNAME")), arial(10, false), Qt::AlignRight};
+    name = {text(companyText("BUSNAME")), documentFont(14, true), Qt::AlignHCenter};
+    description = {text(companyText("COYDESC")), documentFont(10, true), Qt::AlignHCenter};
+    address1 = {text(companyText("ADDRESS1") + QStringLiteral(" ") + companyText("ADDRESS2")), documentFont(10, false), Qt::AlignRight};
+    address2 = {text(companyText("ADDRESS3")), documentFont(10, false), Qt::AlignRight};
+    phone = {text(phoneLine(companyText("PHONENO"), companyText("FAXNO"))), documentFont(10, false), Qt::AlignRight};
+    signature = {text(companyText("SIGNAME")), documentFont(10, false), Qt::AlignRight};
 }
 
 QString DocumentHeader::companyText(const char* field) const

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include <QDate>
 #include <QFont>
 #include <QImage>
 #include <QSizeF>
@@ -15,6 +16,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 namespace report {
 class Band;
@@ -121,6 +123,18 @@ private:
     QString dataPath_;
     QVariantMap company_;
 };
+
+// What the customer documents' layouts share besides the letterhead: its height (the band is
+// closed by a grey rule there), the design font, and the first row of a query read as a map.
+inline constexpr double kLetterheadHeight = 47.4;
+inline constexpr double kGreyRuleMm = 4 * 25.4 / 96;  // 4 pixels
+// Arial of `points`, bold when asked (Liberation Sans where Arial is not installed).
+QFont documentFont(double points = 10, bool bold = false);
+// Opens `query` and returns its first row, field names in capitals (empty when there is none).
+QVariantMap firstRow(db::Query& query);
+// A field of such a row as trimmed text, and as a date (stored ISO text or a date).
+QString rowText(const QVariantMap& row, const char* field);
+QDate rowDate(const QVariant& value);
 
 // The logo picture's printed size in mm (its own size, at its stored resolution or 96 dpi).
 QSizeF pictureSizeMm(const QImage& image);

@@ -29,40 +29,8 @@ const QString kDocDate = QStringLiteral("d mmmm yyyy");
 const QString kPackage = QStringLiteral("PACKAGE");
 constexpr double kBandWidth = 190.0;
 constexpr double kTextHeight = 5.0;
-constexpr double kGreyRuleMm = 4 * 25.4 / 96;  // 4 pixels
 constexpr double kThinRuleMm = 2 * 25.4 / 96;  // 2 pixels
 constexpr double kSlipHeight = 93.1;
-
-QFont arial(double points = 10, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QVariantMap firstRow(db::Query& q)
-{
-    QVariantMap row;
-    q.open();
-    if (!q.isEmpty())
-        for (const QString& field : q.fieldNames())
-            if (!row.contains(field.toUpper()))
-                row.insert(field.toUpper(), q.value(field));
-    return row;
-}
-
-QString text(const QVariantMap& row, const char* field)
-{
-    return row.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
-QDate dateOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 const QStringList kLineFields = {
     QStringLiteral("GRP"),      QStringLiteral("STOCKNO"),  QStringLiteral("LINEDESC"),
@@ -212,7 +180,7 @@ report::Document InvoiceLayout::build()
 
     // A foreign-currency print of an invoice without a currency would show every amount as
     // 0.00: it is refused instead.
-    const QString currency = text(invoice, "FORCURR");
+    const QString currency = rowText(invoice, "FORCURR");
     const double exchangeRate = invoice.value(QStringLiteral("FCEXRATE")).toDouble();
     if (d.foreignCurrency && lines.size() > 0 && (currency.isEmpty() || exchangeRate == 0))
         throw report::Error(NoForeignCurrencyText);
@@ -235,7 +203,7 @@ report::Document InvoiceLayout::build()
         q.add(QStringLiteral("AND B.INVNUM =:sInvoiceNo"));
         q.add(QStringLiteral("AND C.CLIENTCOY = B.CLIENTCOY"));
         q.add(QStringLiteral("AND C.CONTCODE = B.CONCODE"));
-        q.bind(QStringLiteral("sClientCoy"), text(invoice, "CLIENTCOY"));
+        q.bind(QStringLiteral("sClientCoy"), rowText(invoice, "CLIENTCOY"));
         q.bind(QStringLiteral("sInvoiceNo"), sInvoiceNo);
         contact = firstRow(q);
     }
@@ -255,8 +223,8 @@ report::Document InvoiceLayout::build()
     } else if (taxed) {
         taxNumberCaption = sTaxType.isEmpty() ? QStringLiteral("G.S.T. Number :") : sTaxType;
     }
-    const QString contactName = text(contact, "FIRSTNAME") + QStringLiteral(" ") + text(contact, "LASTNAME");
-    QStringList nameBlock{text(customer, "FULLNAME")};
+    const QString contactName = rowText(contact, "FIRSTNAME") + QStringLiteral(" ") + rowText(contact, "LASTNAME");
+    QStringList nameBlock{rowText(customer, "FULLNAME")};
     QString forCaption = QStringLiteral("For : ");
     QStringList contactBlock;
     if (bUseContact) {
@@ -267,8 +235,8 @@ report::Document InvoiceLayout::build()
     } else {
         contactBlock << contactName;
         for (const char* field : {"HOMEADDR1", "HOMEADDR2", "HOMEADDR3"})
-            if (!text(contact, field).isEmpty())
-                contactBlock << text(contact, field);
+            if (!rowText(contact, field).isEmpty())
+                contactBlock << rowText(contact, field);
     }
     QString addressee[3];
     if (!sTempAd1.isEmpty()) {
@@ -277,16 +245,16 @@ report::Document InvoiceLayout::build()
         addressee[2] = sTempAd3 + QStringLiteral(" ") + sTempPZ;
     } else if (d.address == AddressRule::Delivery) {
         // Each line by itself: the street line when there is one, else the postal line.
-        addressee[0] = text(customer, "ADDRESS1").isEmpty() ? text(customer, "POSTADDR1") : text(customer, "ADDRESS1");
-        addressee[1] = text(customer, "ADDRESS2").isEmpty() ? text(customer, "POSTADDR2") : text(customer, "ADDRESS2");
-        addressee[2] = text(customer, "ADDRESS3").isEmpty()
-                           ? text(customer, "POSTADDR3") + QStringLiteral(" ") + text(customer, "POSTZONE")
-                           : text(customer, "ADDRESS3");
+        addressee[0] = rowText(customer, "ADDRESS1").isEmpty() ? rowText(customer, "POSTADDR1") : rowText(customer, "ADDRESS1");
+        addressee[1] = rowText(customer, "ADDRESS2").isEmpty() ? rowText(customer, "POSTADDR2") : rowText(customer, "ADDRESS2");
+        addressee[2] = rowText(customer, "ADDRESS3").isEmpty()
+                           ? rowText(customer, "POSTADDR3") + QStringLiteral(" ") + rowText(customer, "POSTZONE")
+                           : rowText(customer, "ADDRESS3");
     } else {
         const QVariantMap& from = bUseContact ? contact : customer;
-        addressee[0] = text(from, "POSTADDR1");
-        addressee[1] = text(from, "POSTADDR2");
-        addressee[2] = text(from, "POSTADDR3") + QStringLiteral(" ") + text(from, "POSTZONE");
+        addressee[0] = rowText(from, "POSTADDR1");
+        addressee[1] = rowText(from, "POSTADDR2");
+        addressee[2] = rowText(from, "POSTADDR3") + QStringLiteral(" ") + rowText(from, "POSTZONE");
     }
     const double amount = invoice.value(QStringLiteral("INVAMOUNT")).toDouble();
     const double tax = invoice.value(QStringLiteral("INVGST")).toDouble();
@@ -306,16 +274,16 @@ report::Document InvoiceLayout::build()
     auto& invoiceGroup = r.group(QStringLiteral("GRP"));
     auto& block = invoiceGroup.header();
     block.setHeight(d.invoiceBlockHeight);
-    block.label(QStringLiteral("To :"), 19.1, 2.1, 14, kTextHeight).font(arial());
-    block.label(nameBlock.join(u'\n'), 33.9, 2.4, 88, kTextHeight).font(arial(10, true)).wrap();
-    block.label(addressee[0], 33.9, 13.2, 88, kTextHeight).font(arial());
-    block.label(addressee[1], 34.1, 18.5, 88, kTextHeight).font(arial());
-    block.label(addressee[2], 34.1, 23.8, 88, kTextHeight).font(arial());
+    block.label(QStringLiteral("To :"), 19.1, 2.1, 14, kTextHeight).font(documentFont());
+    block.label(nameBlock.join(u'\n'), 33.9, 2.4, 88, kTextHeight).font(documentFont(10, true)).wrap();
+    block.label(addressee[0], 33.9, 13.2, 88, kTextHeight).font(documentFont());
+    block.label(addressee[1], 34.1, 18.5, 88, kTextHeight).font(documentFont());
+    block.label(addressee[2], 34.1, 23.8, 88, kTextHeight).font(documentFont());
     if (d.phoneLine)
-        block.label(bIncPhNo ? QStringLiteral("Contact Phone: ") + text(customer, "PHONENUM") : QString(), 33.9, 29.1, 88,
-                    kTextHeight).font(arial());
-    block.label(forCaption, 19.1, 33.9, 14, kTextHeight).font(arial());
-    block.label(contactBlock.join(u'\n'), 33.9, 33.9, 44.7, kTextHeight).font(arial()).wrap();
+        block.label(bIncPhNo ? QStringLiteral("Contact Phone: ") + rowText(customer, "PHONENUM") : QString(), 33.9, 29.1, 88,
+                    kTextHeight).font(documentFont());
+    block.label(forCaption, 19.1, 33.9, 14, kTextHeight).font(documentFont());
+    block.label(contactBlock.join(u'\n'), 33.9, 33.9, 44.7, kTextHeight).font(documentFont()).wrap();
     QString documentTitle;
     switch (d.title) {
     case DocumentTitle::TaxInvoice:
@@ -341,29 +309,29 @@ report::Document InvoiceLayout::build()
         QString value;
         switch (row.value) {
         case BlockRow::InvoiceNumber:
-            value = text(invoice, "INVOICENO");
+            value = rowText(invoice, "INVOICENO");
             break;
         case BlockRow::TaxNumber:
             captionText = taxNumberCaption;
             value = taxed ? header.companyText("GSTNUMBER") : QString();
             break;
         case BlockRow::ClientCode:
-            value = text(customer, "CLICODE");
+            value = rowText(customer, "CLICODE");
             break;
         case BlockRow::OrderNumber:
-            value = text(invoice, "CLIJOBNO");
+            value = rowText(invoice, "CLIJOBNO");
             break;
         case BlockRow::InvoiceDate:
-            value = report::formatDate(dateOf(invoice.value(QStringLiteral("INVDATE"))), kDocDate);
+            value = report::formatDate(rowDate(invoice.value(QStringLiteral("INVDATE"))), kDocDate);
             break;
         case BlockRow::DueDate:
-            value = report::formatDate(dateOf(invoice.value(QStringLiteral("DUEDATE"))), kDocDate);
+            value = report::formatDate(rowDate(invoice.value(QStringLiteral("DUEDATE"))), kDocDate);
             break;
         }
-        block.label(captionText, 124.6, row.top, 36, kTextHeight).font(arial());
-        block.label(value, 150.0, row.top, 37.0, kTextHeight).font(arial()).right();
+        block.label(captionText, 124.6, row.top, 36, kTextHeight).font(documentFont());
+        block.label(value, 150.0, row.top, 37.0, kTextHeight).font(documentFont()).right();
     }
-    block.label(text(invoice, "DESC"), 0, d.descriptionTop, kBandWidth, kTextHeight).font(arial(10, true)).center().wrap();
+    block.label(rowText(invoice, "DESC"), 0, d.descriptionTop, kBandWidth, kTextHeight).font(documentFont(10, true)).center().wrap();
 
     // 3. Column headings, once, ruled underneath.
     auto& lineGroup = r.group(QStringLiteral("GRP"));
@@ -417,8 +385,8 @@ report::Document InvoiceLayout::build()
         if (!col.heading.isEmpty())
             heading = col.heading;
         headings.label(heading, col.headingX, 0.5, col.headingWidth, kTextHeight)
-            .font(arial(10, true)).align(col.headingAlignment).wrap();
-        auto item = detail.text(cell, col.cellX, 0, col.cellWidth, kTextHeight).font(arial()).align(col.cellAlignment);
+            .font(documentFont(10, true)).align(col.headingAlignment).wrap();
+        auto item = detail.text(cell, col.cellX, 0, col.cellWidth, kTextHeight).font(documentFont()).align(col.cellAlignment);
         if (!mask.isEmpty())
             item.mask(mask);
         if (col.field == InvoiceColumn::Description) {
@@ -433,7 +401,7 @@ report::Document InvoiceLayout::build()
         // The line's extra text under it; the file is read once per run, so the latest text
         // saved by the editor prints and a long invoice does not read it line by line.
         auto textFile = std::make_shared<ini::IniFile>(invoicing::lineTextFile(sDataPath, iCoyCode));
-        const QString section = text(invoice, "INVOICENO");
+        const QString section = rowText(invoice, "INVOICENO");
         // One line high within the band's design height; more lines grow the band.
         detail.text(
                   [textFile, section](const db::Row& row) {
@@ -446,7 +414,7 @@ report::Document InvoiceLayout::build()
                       return QVariant(memo.join(u'\n'));
                   },
                   d.lineText->x, d.lineText->top, d.lineText->width, d.lineBandHeight - d.lineText->top)
-            .font(arial()).wrap();
+            .font(documentFont()).wrap();
     }
     for (double x : d.rules)
         detail.line(x, 0, x, d.lineBandHeight).pen(kThinRuleMm).stretch();
@@ -472,7 +440,7 @@ report::Document InvoiceLayout::build()
                 mask = kMoney;
                 break;
             }
-            auto item = component.field(field, col.cellX, 0, col.cellWidth, kTextHeight).font(arial()).align(col.cellAlignment);
+            auto item = component.field(field, col.cellX, 0, col.cellWidth, kTextHeight).font(documentFont()).align(col.cellAlignment);
             if (!mask.isEmpty())
                 item.mask(mask);
             if (col.field == InvoiceColumn::Description)
@@ -483,7 +451,7 @@ report::Document InvoiceLayout::build()
     // 5. The band under the last line.
     auto& taxBand = lineGroup.footer();
     const auto amountBox = [](double right) { return right - 40.0; };
-    QFont due = arial(10, true);
+    QFont due = documentFont(10, true);
     due.setUnderline(true);
     switch (d.taxBand) {
     case TaxBandKind::TaxRows: {
@@ -502,15 +470,15 @@ report::Document InvoiceLayout::build()
         taxBand.line(0, 0, kBandWidth, 0).pen(0.3);
         if (taxed) {
             taxBand.label(gstExcl == 1 ? d.taxPlus : d.taxIncluded, d.taxCaptionX, taxTop, 75, kTextHeight)
-                .font(arial(10, true)).underline(d.taxCaptionsUnderlined);
+                .font(documentFont(10, true)).underline(d.taxCaptionsUnderlined);
             taxBand.label(report::formatNumber(tax, kMoney), amountBox(d.taxAmountRight), taxTop, 40, kTextHeight)
-                .font(arial(10, true)).right();
+                .font(documentFont(10, true)).right();
         }
         if (exclRow) {
             taxBand.label(d.exclTaxCaption, d.exclCaptionX, d.exclRowTop, 60, kTextHeight)
-                .font(arial(10, true)).underline(d.taxCaptionsUnderlined);
+                .font(documentFont(10, true)).underline(d.taxCaptionsUnderlined);
             taxBand.label(report::formatNumber(amount - tax, kMoney), amountBox(d.exclAmountRight), d.exclRowTop, 40,
-                          kTextHeight).font(arial(10, true)).right();
+                          kTextHeight).font(documentFont(10, true)).right();
         }
         if (d.totalInTaxBand) {
             taxBand.label(QStringLiteral("Total Amount Due : "), d.totalCaptionX, totalTop, 45, kTextHeight).font(due);
@@ -528,7 +496,7 @@ report::Document InvoiceLayout::build()
         taxBand.setHeight(14.0);
         taxBand.line(0, 0, kBandWidth, 0).pen(0.3);
         taxBand.label(QStringLiteral("Goods received : ______________________________-"), 95.0, 7.0, 95.0, kTextHeight)
-            .font(arial());
+            .font(documentFont());
         break;
     }
 
@@ -553,9 +521,9 @@ report::Document InvoiceLayout::build()
     const double paidTop = notes.isEmpty() ? d.paidTop : std::min(d.paidTop, d.notesTop - 8.5);
     if (d.paidStamp)
         closing.label(bPaid ? QStringLiteral("PAID") : QString(), d.paidX, paidTop, 60, 11)
-            .font(arial(d.paidPoints)).color(Qt::gray);
-    closing.label(sComment, 0, d.commentTop, kBandWidth, kTextHeight).font(arial()).center();
-    closing.label(notes.join(u'\n'), d.notesX, d.notesTop, 186.5, kTextHeight).font(arial()).wrap();
+            .font(documentFont(d.paidPoints)).color(Qt::gray);
+    closing.label(sComment, 0, d.commentTop, kBandWidth, kTextHeight).font(documentFont()).center();
+    closing.label(notes.join(u'\n'), d.notesX, d.notesTop, 186.5, kTextHeight).font(documentFont()).wrap();
     closing.line(0, d.closingHeight, kBandWidth, d.closingHeight).pen(0.3).stretch();
 
     // 7. The payment slip at the foot of the first page only.
@@ -569,26 +537,26 @@ report::Document InvoiceLayout::build()
         slip.setHeight(kSlipHeight);
         slip.printWhen([this](const db::Row&) { return bPrintFooter && !bFooterPrinted; });
         slip.afterPrint([this](const db::Row&) { bFooterPrinted = true; });
-        slip.label(QString(103, u'_'), 0, 14.8, kBandWidth, kTextHeight).font(arial(10, true)).center();
+        slip.label(QString(103, u'_'), 0, 14.8, kBandWidth, kTextHeight).font(documentFont(10, true)).center();
         slip.label(QStringLiteral("IF PAYING BY CHEQUE PLEASE DETACH AND RETURN WITH PAYMENT"), 2.1, 21.2, 150, kTextHeight)
-            .font(arial());
-        slip.label(QStringLiteral("PAYMENT SLIP"), 0, 27.5, kBandWidth, 6).font(arial(12, true)).center();
-        slip.label(QStringLiteral("From :"), 126.7, 33.9, 15, kTextHeight).font(arial());
-        slip.label(text(customer, "CLICODE"), 142.3, 33.9, 40.0, kTextHeight).font(arial()).right();
+            .font(documentFont());
+        slip.label(QStringLiteral("PAYMENT SLIP"), 0, 27.5, kBandWidth, 6).font(documentFont(12, true)).center();
+        slip.label(QStringLiteral("From :"), 126.7, 33.9, 15, kTextHeight).font(documentFont());
+        slip.label(rowText(customer, "CLICODE"), 142.3, 33.9, 40.0, kTextHeight).font(documentFont()).right();
         const QByteArray nameField = d.slipNameField.toLatin1();
-        slip.label(text(customer, nameField.constData()), d.slipNameRight - 70.0, 40.0, 70.0, kTextHeight).font(arial()).right();
+        slip.label(rowText(customer, nameField.constData()), d.slipNameRight - 70.0, 40.0, 70.0, kTextHeight).font(documentFont()).right();
         const char* payee[] = {"BUSNAME", "ADDRESS1", "ADDRESS2", "ADDRESS3"};
         const double payeeTops[] = {42.3, 48.7, 55.0, 61.4};
         for (int i = 0; i < 4; ++i)
-            slip.label(header.companyText(payee[i]), 25.4, payeeTops[i], 95.0, kTextHeight).font(arial());
-        slip.label(QStringLiteral("Invoice date :"), 127.0, 46.6, 25, kTextHeight).font(arial());
-        slip.label(report::formatDate(dateOf(invoice.value(QStringLiteral("INVDATE"))), kDocDate), 142.0, 46.6, 40.0,
-                   kTextHeight).font(arial()).right();
-        slip.label(QStringLiteral("Invoice No :"), 127.0, 55.0, 25, kTextHeight).font(arial());
-        slip.label(text(invoice, "INVOICENO"), 151.8, 55.0, 30.0, kTextHeight).font(arial()).right();
-        slip.label(QStringLiteral("Total due : "), 122.8, 65.6, 30, 6).font(arial(12, true));
-        slip.label(report::formatNumber(stillDue, kMoney), 152.3, 65.6, 30.0, 6).font(arial(12, true)).right();
-        slip.label(QStringLiteral("Amount paid : ____________________"), 103.7, 76.2, 86.3, 6).font(arial(12, true));
+            slip.label(header.companyText(payee[i]), 25.4, payeeTops[i], 95.0, kTextHeight).font(documentFont());
+        slip.label(QStringLiteral("Invoice date :"), 127.0, 46.6, 25, kTextHeight).font(documentFont());
+        slip.label(report::formatDate(rowDate(invoice.value(QStringLiteral("INVDATE"))), kDocDate), 142.0, 46.6, 40.0,
+                   kTextHeight).font(documentFont()).right();
+        slip.label(QStringLiteral("Invoice No :"), 127.0, 55.0, 25, kTextHeight).font(documentFont());
+        slip.label(rowText(invoice, "INVOICENO"), 151.8, 55.0, 30.0, kTextHeight).font(documentFont()).right();
+        slip.label(QStringLiteral("Total due : "), 122.8, 65.6, 30, 6).font(documentFont(12, true));
+        slip.label(report::formatNumber(stillDue, kMoney), 152.3, 65.6, 30.0, 6).font(documentFont(12, true)).right();
+        slip.label(QStringLiteral("Amount paid : ____________________"), 103.7, 76.2, 86.3, 6).font(documentFont(12, true));
         slip.label(header.companyText("COYDESC"), 84.7, 84.7, kBandWidth - 84.7, 6).font(signOffFont());
         slip.line(0, kSlipHeight, kBandWidth, kSlipHeight).pen(0.8);
     }

@@ -19,14 +19,6 @@ namespace {
 constexpr double kWidth = 190;
 const QString kAmountMask = QStringLiteral("0.00");
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 QString longDate(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("d MMMM yyyy")) : QString();
@@ -183,19 +175,19 @@ report::Document EstimateLayout::build()
                                 customer.value(QStringLiteral("POSTADDR2")), customer.value(QStringLiteral("POSTADDR3")),
                                 customer.value(QStringLiteral("POSTZONE"))};
     for (int i = 0; i < postal.size(); ++i)
-        title.label(postal[i], 0, top + 6 + i * 5, 95, 5).font(arial(10, i == 0));
+        title.label(postal[i], 0, top + 6 + i * 5, 95, 5).font(layouts::documentFont(10, i == 0));
     title.label(bQuote ? QStringLiteral("Quote") : QStringLiteral("Estimate"), 110, top, 80, 9)
-        .font(arial(18, true)).right();
+        .font(layouts::documentFont(18, true)).right();
     title.label((bQuote ? QStringLiteral("Quote :") : QStringLiteral("Estimate :")) + QStringLiteral(" ") + sQuoteNo, 100,
                 top + 11, 90, 5)
-        .font(arial(10, true)).right();
+        .font(layouts::documentFont(10, true)).right();
     title.label(QStringLiteral("Printed on : ") + longDate(sys::today()), 100, top + 17, 90, 5)
-        .font(arial(10)).right();
+        .font(layouts::documentFont(10)).right();
     title.label((bQuote ? QStringLiteral("Quote is valid until: ") : QStringLiteral("Estimate is valid until : "))
                     + longDate(dValidUntil),
                 100, top + 23, 90, 5)
-        .font(arial(10)).right();
-    title.label(qudesc, 0, top + 36, kWidth, 6).font(arial(11, true)).wrap();
+        .font(layouts::documentFont(10)).right();
+    title.label(qudesc, 0, top + 36, kWidth, 6).font(layouts::documentFont(11, true)).wrap();
     title.line(0, 95, kWidth, 95).pen(0.3);
 
     const double qtyX = 122;
@@ -203,39 +195,39 @@ report::Document EstimateLayout::build()
     report::Group& group = r.group(QStringLiteral("SECTION"));
     group.header().setHeight(9);
     group.header().text([sectionOf](const db::Row& row) { return sectionOf(row).heading; }, 0, 2, 80, 6)
-        .font(arial(11, true)).underline();
+        .font(layouts::documentFont(11, true)).underline();
     if (withQuantities_)
-        group.header().label(QStringLiteral("Quantity"), qtyX, 3, 24, 5).font(arial(9, true)).right();
-    group.header().label(QStringLiteral("Amount"), 150, 3, 40, 5).font(arial(9, true)).right();
+        group.header().label(QStringLiteral("Quantity"), qtyX, 3, 24, 5).font(layouts::documentFont(9, true)).right();
+    group.header().label(QStringLiteral("Amount"), 150, 3, 40, 5).font(layouts::documentFont(9, true)).right();
 
     report::Band& detail = r.detail();
     detail.setHeight(5.5);
     detail.setEnabled(bDetails);
     detail.printWhen([](const db::Row& row) { return row.asInt(QStringLiteral("EMPTY")) == 0; });
-    detail.field(QStringLiteral("CODE"), 4, 0, 30, 5).font(arial(10));
-    detail.field(QStringLiteral("DESCR"), 36, 0, descWidth, 5).font(arial(10)).wrap();
+    detail.field(QStringLiteral("CODE"), 4, 0, 30, 5).font(layouts::documentFont(10));
+    detail.field(QStringLiteral("DESCR"), 36, 0, descWidth, 5).font(layouts::documentFont(10)).wrap();
     if (withQuantities_)
-        detail.field(QStringLiteral("QTY"), qtyX, 0, 24, 5).font(arial(10)).mask(kAmountMask).right();
-    detail.field(QStringLiteral("AMOUNT"), 150, 0, 40, 5).font(arial(10)).mask(kAmountMask).right();
+        detail.field(QStringLiteral("QTY"), qtyX, 0, 24, 5).font(layouts::documentFont(10)).mask(kAmountMask).right();
+    detail.field(QStringLiteral("AMOUNT"), 150, 0, 40, 5).font(layouts::documentFont(10)).mask(kAmountMask).right();
 
     group.footer().setHeight(8);
     group.footer().text([sectionOf](const db::Row& row) { return sectionOf(row).footer; }, 100, 1.5, 45, 5)
-        .font(arial(10, true)).right();
+        .font(layouts::documentFont(10, true)).right();
     group.footer().line(150, 0.8, kWidth, 0.8).pen(0.2);
     group.footer().text([sectionOf](const db::Row& row) { return sectionOf(row).printed; }, 150, 1.5, 40, 5)
-        .font(arial(10, true)).mask(kAmountMask).right();
+        .font(layouts::documentFont(10, true)).mask(kAmountMask).right();
 
     report::Band& summary = r.summary();
     summary.setHeight(30);
     summary.line(100, 2, kWidth, 2).pen(0.3);
     summary.label(excluding ? QStringLiteral("Plus G.S.T. of") : QStringLiteral("Total includes G.S.T. of"), 90, 4, 55,
                   5)
-        .font(arial(10)).right();
-    summary.label(QString::number(dGSTTotal, 'f', 2), 150, 4, 40, 5).font(arial(10)).right();
+        .font(layouts::documentFont(10)).right();
+    summary.label(QString::number(dGSTTotal, 'f', 2), 150, 4, 40, 5).font(layouts::documentFont(10)).right();
     summary.label(bQuote ? QStringLiteral("Total Quote") : QStringLiteral("Total Estimate"), 90, 11, 55, 6)
-        .font(arial(12, true)).right();
-    summary.label(QString::number(dTotal, 'f', 2), 150, 11, 40, 6).font(arial(12, true)).right().underline();
-    summary.label(sNotes.trimmed(), 0, 20, kWidth, 5).font(arial(10)).wrap();
+        .font(layouts::documentFont(12, true)).right();
+    summary.label(QString::number(dTotal, 'f', 2), 150, 11, 40, 6).font(layouts::documentFont(12, true)).right().underline();
+    summary.label(sNotes.trimmed(), 0, 20, kWidth, 5).font(layouts::documentFont(10)).wrap();
 
     return r.build();
 }

@@ -3,6 +3,7 @@
 
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "shell/LinkKeys.h"
@@ -36,7 +37,7 @@ qint64 writeLine(db::Connection& connection, const QString& table, const QVarian
 {
     if (rowId == 0)
         return connection.insert(table, values);
-    if (connection.update(table, values, QStringLiteral("ROW_ID = ?"), {rowId}) == 0)
+    if (db::updateRow(connection, table, rowId, values) == 0)
         throw db::Error(QStringLiteral("The line is no longer in the estimate."), db::ErrorKind::Missing);
     return rowId;
 }
@@ -185,7 +186,7 @@ qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const P
 
 void deleteLine(db::Connection& connection, LineKind kind, qint64 rowId)
 {
-    connection.remove(tableOf(kind), QStringLiteral("ROW_ID = ?"), {rowId});
+    db::removeRow(connection, tableOf(kind), rowId);
 }
 
 double materialLineCharge(double unitPrice, double quantity, double discount, double markup, bool gstEnabled,

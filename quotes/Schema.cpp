@@ -4,11 +4,12 @@
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {
-    // A quote number is "QUO-" and up to 10 digits.
+    // A quote number is "QUO-" and up to 10 digits. The quote link key (number, customer code
+    // and company) is as wide as its lines' copy, so that every quote's key is stored whole.
     s.add({.name = "CBQUOTES", .fileName = "CBQuotes.dbf",
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"CLICODE", db::Text, 20},
                       {"JOBNO", db::Text, 15}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 20},
-                      {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 25}, {"QUDESC", db::Text, 200},
+                      {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 60}, {"QUDESC", db::Text, 200},
                       {"QUDATE", db::Date}, {"QUAMOUNT", db::Double}, {"CURRTO", db::Date},
                       {"PERSON", db::Text, 40}},
            .tags = {{"CLIENTCOY"}, {"CLIQUOTECO"}, {"COYCODE"}}});

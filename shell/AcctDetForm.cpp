@@ -132,20 +132,17 @@ void TAcctDetForm::SaveBtnClick()
         return;
     const AccountEntry entry = Boxes->entry();
     if (entry.code.isEmpty()) {
-        ui::beep();
-        ui::showError(EnterLedgerCodeText);
+        ui::refuse(EnterLedgerCodeText, ui::MessageKind::Error);
         return;
     }
     try {
         if (!editing() && accountExists(*connection_, iCoyCode, entry.code)) {
-            ui::beep();
-            ui::showError(DuplicateAccountText);
+            ui::refuse(DuplicateAccountText, ui::MessageKind::Error);
             return;
         }
         saveAccount(*connection_, iCoyCode, entry, !editing());
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(AccountSaveFailedText);
+        ui::refuse(AccountSaveFailedText, ui::MessageKind::Error);
         return;
     }
     done(QDialog::Accepted);

@@ -67,8 +67,7 @@ void TAcctsListForm::FormActivate()
     }
     SelectBtn->setEnabled(selectWanted_ && !DBGrid1->isEmpty());
     if (DBGrid1->isEmpty()) {
-        ui::beep();
-        ui::showError(NoLedgerAccountsText);
+        ui::refuse(NoLedgerAccountsText, ui::MessageKind::Error);
     }
 }
 

@@ -245,8 +245,7 @@ bool TCBCashAccountForm::FormCloseQuery()
 {
     if (mode_ == Mode::Browsing)
         return true;
-    ui::beep();
-    ui::showWarning(SaveOrCancelText);
+    ui::refuse(SaveOrCancelText, ui::MessageKind::Warning);
     return false;
 }
 

@@ -18,20 +18,17 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/CompanyLogo.h"
 #include "shell/AcctsListForm.h"
 #include "shell/CompanyRecord.h"
-#include "shell/CoyLogoForm.h"
 
 namespace shell {
 
 TCBCompanyForm::TCBCompanyForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CBCompanyForm"), ui::Placement::Position)
+    : CompanyEditor(parent, QStringLiteral("CBCompanyForm"), 2)
 {
     setHelpContext(100);
     // No close box: the form closes only through "E&xit".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setCloseWarning(QStringLiteral("Complete edit, or Cancel!"));
     buildLayout();
 }
 
@@ -39,26 +36,11 @@ TCBCompanyForm::~TCBCompanyForm() = default;
 
 void TCBCompanyForm::buildLayout()
 {
-    auto lineEdit = [this](int length) {
-        auto* box = new QLineEdit(this);
-        box->setMaxLength(length);
-        return box;
-    };
-
     auto* outer = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     outer->addLayout(columns);
 
     auto* left = new QFormLayout;
-    BusNameEdit = lineEdit(46);
-    CoyDescEdit = lineEdit(101);
-    Address1Edit = lineEdit(26);
-    Address2Edit = lineEdit(26);
-    Address3Edit = lineEdit(26);
-    SigNameEdit = lineEdit(46);
-    PhoneEdit = lineEdit(26);
-    FaxEdit = lineEdit(26);
-    LastInvEdit = lineEdit(12);
     LastInvEdit->setToolTip(QStringLiteral("This must be a whole number eg 1000, or 1, or 0"));
     left->addRow(QStringLiteral("Company name [*]"), BusNameEdit);
     left->addRow(QStringLiteral("Description"), CoyDescEdit);
@@ -83,27 +65,22 @@ void TCBCompanyForm::buildLayout()
     codes->addWidget(LastNumberLabel);
     codes->addWidget(LastNumberEdit);
     left->addRow(codes);
-    RecAutoCheck = new QCheckBox(QStringLiteral("Activate system save on shutdown."), this);
     left->addRow(RecAutoCheck);
     columns->addLayout(left, 3);
 
     auto* right = new QVBoxLayout;
     auto* tax = new QGroupBox(QStringLiteral("  Sales tax settings  "), this);
     auto* taxLayout = new QFormLayout(tax);
-    RegisteredCheck = new QCheckBox(QStringLiteral("Registered"), this);
     GstNumberEdit = new QLineEdit(this);
     GstNumberEdit->setInputMask(QStringLiteral("xxx-xxx-xxx"));
-    GstPercentEdit = lineEdit(10);
-    BasisGroup = new QGroupBox(QStringLiteral("Accounting Basis"), this);
+    BasisGroup->setTitle(QStringLiteral("Accounting Basis"));
     auto* basisLayout = new QHBoxLayout(BasisGroup);
-    InvoiceRadio = new QRadioButton(QStringLiteral("Invoice"), BasisGroup);
-    PaymentRadio = new QRadioButton(QStringLiteral("Payment"), BasisGroup);
-    HybridRadio = new QRadioButton(QStringLiteral("Hybrid"), BasisGroup);
+    InvoiceRadio->setText(QStringLiteral("Invoice"));
+    PaymentRadio->setText(QStringLiteral("Payment"));
     basisLayout->addWidget(InvoiceRadio);
     basisLayout->addWidget(PaymentRadio);
     basisLayout->addWidget(HybridRadio);
     auto* period = new QHBoxLayout;
-    GstPeriodSpin = new QSpinBox(this);
     GstPeriodSpin->setRange(1, 12);
     period->addWidget(GstPeriodSpin);
     period->addWidget(new QLabel(QStringLiteral("Months"), this));
@@ -128,24 +105,16 @@ void TCBCompanyForm::buildLayout()
     IncDefaultDescLabel = new QLabel(this);
     account->addRow(QString(), IncDefaultDescLabel);
     right->addLayout(account);
-    LogoImage = new QLabel(this);
-    LogoImage->setMaximumSize(240, 120);
-    LogoImage->hide();
     right->addWidget(LogoImage);
     right->addStretch(1);
     columns->addLayout(right, 2);
 
     auto* buttons = new QHBoxLayout;
-    LogoBtn = new QPushButton(QStringLiteral("Logo"), this);
     LogoBtn->setToolTip(QStringLiteral("Load a company logo - bmp file format. Must be named 'logo.bmp'"));
     EditBtn = new QPushButton(QStringLiteral("E&dit"), this);
-    SaveBtn = new QPushButton(QStringLiteral("&Save"), this);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     ExitBtn = new QPushButton(QStringLiteral("E&xit"), this);
-    for (QPushButton* b : {LogoBtn, EditBtn, SaveBtn, CancelBtn, ExitBtn}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {LogoBtn, EditBtn, SaveBtn, CancelBtn, ExitBtn})
         buttons->addWidget(b);
-    }
     outer->addLayout(buttons);
 
     auto* status = new QHBoxLayout;
@@ -157,25 +126,17 @@ void TCBCompanyForm::buildLayout()
     }
     outer->addLayout(status);
 
-    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-    connect(LogoBtn, &QPushButton::clicked, this, [this] { LogoBtnClick(); });
     connect(IncDefaultLookupBtn, &QPushButton::clicked, this, [this] { IncDefaultLookupBtnClick(); });
-    connect(AutoCodesCheck, &QCheckBox::toggled, this, [this] { if (!loading_) AutoCodesClick(); });
     connect(IncDefaultEdit, &QLineEdit::textChanged, this, [this] { IncDefaultChange(); });
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    setUpModes({BusNameEdit, CoyDescEdit, Address1Edit, Address2Edit, Address3Edit, SigNameEdit, PhoneEdit,
+                FaxEdit, LastInvEdit, BookingsCheck, ScaleCheck, PricesExclTaxCheck, AutoCodesCheck,
+                LastNumberEdit, RecAutoCheck, RegisteredCheck, GstNumberEdit, GstPercentEdit, BasisGroup,
+                GstPeriodSpin, GstExclCheck, IncDefaultEdit, IncDefaultLookupBtn});
 }
 
-QList<QWidget*> TCBCompanyForm::inputs() const
+void TCBCompanyForm::modeChanged()
 {
-    return {BusNameEdit, CoyDescEdit, Address1Edit, Address2Edit, Address3Edit, SigNameEdit, PhoneEdit,
-            FaxEdit, LastInvEdit, BookingsCheck, ScaleCheck, PricesExclTaxCheck, AutoCodesCheck,
-            LastNumberEdit, RecAutoCheck, RegisteredCheck, GstNumberEdit, GstPercentEdit, BasisGroup,
-            GstPeriodSpin, GstExclCheck, IncDefaultEdit};
+    StatusPanel1->setText(bEditing ? QStringLiteral("Editing company.") : QStringLiteral("Viewing company."));
 }
 
 void TCBCompanyForm::FormActivate()
@@ -184,59 +145,33 @@ void TCBCompanyForm::FormActivate()
         return;
     bTablesOpen = true;
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        scalePresent_ = connection_->hasTable(QStringLiteral("QJGlobal.dbf"));
-        bookingsPresent_ = connection_->hasTable(QStringLiteral("QJBooking.dbf"));
-        pricesOptionShown_ = !connection_->hasTable(QStringLiteral("Receipt.dbf"));
+        db::Connection& c = connection();
+        scalePresent_ = c.hasTable(QStringLiteral("QJGlobal.dbf"));
+        bookingsPresent_ = c.hasTable(QStringLiteral("QJBooking.dbf"));
+        pricesOptionShown_ = !c.hasTable(QStringLiteral("Receipt.dbf"));
         ScaleCheck->setVisible(scalePresent_);
         BookingsCheck->setVisible(bookingsPresent_);
         PricesExclTaxCheck->setVisible(pricesOptionShown_);
-        ControlTable = std::make_unique<db::Table>(*connection_, QStringLiteral("CBCntrl.DBF"));
-        ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        ControlTable->open();
+        openControlTable();
     } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Unable to open company table!"));
+        ui::refuse(QStringLiteral("Unable to open company table!"), ui::MessageKind::Error);
     }
-    if (ControlTable && ControlTable->active()) {
-        ControlTable->first();
-        if (!ControlTable->eof())
-            showCompanyLogo(LogoImage, connection_->path(), int(ControlTable->asInt(QStringLiteral("COYCODE"))), 2);
-    }
+    showLogo();
     setBrowsing();
     StatusPanel2->setText(sys::today().toString(QStringLiteral("d MMMM yyyy")));
     LoadControls();
 }
 
-void TCBCompanyForm::FormClose()
-{
-    if (ControlTable)
-        ControlTable->close();
-    ControlTable.reset();
-    connection_.reset();
-}
-
 void TCBCompanyForm::LoadControls()
 {
-    if (!ControlTable || !ControlTable->active() || ControlTable->eof())
+    if (!hasRecord())
         return;
-    db::Table& t = *ControlTable;
+    const db::Table& t = *control();
     loading_ = true;
-    BusNameEdit->setText(t.asString("BUSNAME"));
-    CoyDescEdit->setText(t.asString("COYDESC"));
-    Address1Edit->setText(t.asString("ADDRESS1"));
-    Address2Edit->setText(t.asString("ADDRESS2"));
-    Address3Edit->setText(t.asString("ADDRESS3"));
-    SigNameEdit->setText(t.asString("SIGNAME"));
-    PhoneEdit->setText(t.asString("PHONENO"));
-    FaxEdit->setText(t.asString("FAXNO"));
-    LastInvEdit->setText(wholeNumberText(t.asDouble("LASTINV")));
+    loadSharedFields(t);
     BookingsCheck->setChecked(t.asInt("USEMAT1") == 1);
     ScaleCheck->setChecked(t.asInt("USEMAT2") == 1);
     PricesExclTaxCheck->setChecked(t.asInt("USETABLE1") == 1);
-    AutoCodesCheck->setChecked(t.asInt("USETABLE2") == 1);
-    LastNumberEdit->setText(wholeNumberText(t.asDouble("SCHEDTABNO")));
-    RecAutoCheck->setChecked(t.asInt("RECAUTO") == 1);
     RegisteredCheck->setChecked(t.asInt("GSTENABLED") == 1);
     GstNumberEdit->setText(t.asString("GSTNUMBER"));
     GstPercentEdit->setText(shortestNumberText(t.asDouble("GSTPERCENT")));
@@ -245,108 +180,37 @@ void TCBCompanyForm::LoadControls()
     GstExclCheck->setChecked(t.asInt("GSTEXCL") == 1);
     IncDefaultEdit->setText(t.asString("INCDEFAULT"));
     loading_ = false;
-    LastNumberLabel->setVisible(AutoCodesCheck->isChecked());
-    LastNumberEdit->setVisible(AutoCodesCheck->isChecked());
+    showCodeNumberBoxes();
     IncDefaultChange();
-}
-
-void TCBCompanyForm::setBrowsing()
-{
-    bEditing = false;
-    for (QWidget* w : inputs())
-        w->setEnabled(false);
-    IncDefaultLookupBtn->setEnabled(false);
-    EditBtn->setEnabled(true);
-    ExitBtn->setEnabled(true);
-    LogoBtn->setEnabled(true);
-    SaveBtn->setEnabled(false);
-    CancelBtn->setEnabled(false);
-    StatusPanel1->setText(QStringLiteral("Viewing company."));
-}
-
-void TCBCompanyForm::setEditing()
-{
-    bEditing = true;
-    for (QWidget* w : inputs())
-        w->setEnabled(true);
-    IncDefaultLookupBtn->setEnabled(true);
-    EditBtn->setEnabled(false);
-    ExitBtn->setEnabled(false);
-    LogoBtn->setEnabled(false);
-    SaveBtn->setEnabled(true);
-    CancelBtn->setEnabled(true);
-    StatusPanel1->setText(QStringLiteral("Editing company."));
-}
-
-void TCBCompanyForm::EditBtnClick()
-{
-    if (!ControlTable || !ControlTable->active())
-        return;
-    setEditing();
-    BusNameEdit->setFocus();
-}
-
-void TCBCompanyForm::LogoBtnClick()
-{
-    if (!ControlTable || !ControlTable->active() || ControlTable->eof())
-        return;
-    const int company = int(ControlTable->asInt(QStringLiteral("COYCODE")));
-    {
-        TCoyLogoForm form(this);
-        form.sCoyCode = QString::number(company);
-        ui::showModal(form);
-    }
-    if (connection_)
-        showCompanyLogo(LogoImage, connection_->path(), company, 2);
 }
 
 void TCBCompanyForm::IncDefaultLookupBtnClick()
 {
-    if (!ControlTable || !ControlTable->active() || ControlTable->eof())
+    if (!hasRecord())
         return;
     TAcctsListForm list(this);
-    list.iCoyCode = int(ControlTable->asInt(QStringLiteral("COYCODE")));
+    list.iCoyCode = int(control()->asInt(QStringLiteral("COYCODE")));
     list.sTranType = QStringLiteral("INC");
     ui::showModal(list);
     if (!list.CodeHolder.isEmpty())
         IncDefaultEdit->setText(list.CodeHolder);
 }
 
-void TCBCompanyForm::CancelBtnClick()
-{
-    setBrowsing();
-    LoadControls();
-}
-
-void TCBCompanyForm::ExitBtnClick()
-{
-    if (!bEditing)
-        close();
-}
-
-void TCBCompanyForm::AutoCodesClick()
-{
-    if (AutoCodesCheck->isChecked() && LastNumberEdit->text().trimmed().isEmpty())
-        LastNumberEdit->setText(QStringLiteral("0"));
-    LastNumberLabel->setVisible(AutoCodesCheck->isChecked());
-    LastNumberEdit->setVisible(AutoCodesCheck->isChecked());
-}
-
 void TCBCompanyForm::IncDefaultChange()
 {
     const QString code = IncDefaultEdit->text();
-    if (code.isEmpty() || !connection_ || !ControlTable || !ControlTable->active() || ControlTable->eof())
+    if (code.isEmpty() || !hasConnection() || !hasRecord())
         return;
-    const QString company = QString::number(ControlTable->asInt(QStringLiteral("COYCODE")));
+    const QString company = QString::number(control()->asInt(QStringLiteral("COYCODE")));
     try {
         // A data folder without the ledger module has no accounts.
-        const bool hasAccounts = connection_->hasTable(QStringLiteral("CBACCDET"))
-            && connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ?"), {company}).toInt() > 0;
+        const bool hasAccounts = connection().hasTable(QStringLiteral("CBACCDET"))
+            && connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ?"), {company}).toInt() > 0;
         if (!hasAccounts) {
             IncDefaultDescLabel->setText(QStringLiteral("No accounts set up."));
             return;
         }
-        const QVariant descr = connection_->scalar(
+        const QVariant descr = connection().scalar(
             QStringLiteral("SELECT DESCR FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"), {company, code});
         IncDefaultDescLabel->setText(descr.isValid() ? descr.toString() : QStringLiteral("No account with that code"));
     } catch (const std::exception&) {
@@ -360,39 +224,24 @@ void TCBCompanyForm::SaveBtnClick()
         bool ok = false;
         const double percent = GstPercentEdit->text().trimmed().toDouble(&ok);
         if (!ok || percent <= 0) {
-            ui::beep();
-            ui::showWarning(QStringLiteral("You have registered for G.S.T. Please enter a tax percent."));
+            ui::refuse(QStringLiteral("You have registered for G.S.T. Please enter a tax percent."),
+                       ui::MessageKind::Warning);
             return;
         }
     }
-    if (!bEditing || !ControlTable || !ControlTable->active())
+    if (!bEditing || !control())
         return;
-    db::Table& t = *ControlTable;
+    db::Table& t = *control();
     try {
         t.edit();
         const QString lastInv = LastInvEdit->text().trimmed();
         if (!lastInv.isEmpty())
             t.setValue("LASTINV", double(parseWholeNumber(lastInv)));
-        t.setValue("BUSNAME", BusNameEdit->text());
-        t.setValue("COYDESC", CoyDescEdit->text());
-        t.setValue("ADDRESS1", Address1Edit->text());
-        t.setValue("ADDRESS2", Address2Edit->text());
-        t.setValue("ADDRESS3", Address3Edit->text());
-        t.setValue("SIGNAME", SigNameEdit->text());
-        t.setValue("PHONENO", PhoneEdit->text());
-        t.setValue("FAXNO", FaxEdit->text());
+        saveSharedFields(t, false);
         if (bookingsPresent_)
             t.setValue("USEMAT1", BookingsCheck->isChecked() ? 1 : 0);
-        if (AutoCodesCheck->isChecked()) {
-            t.setValue("USETABLE2", 1);
-            t.setValue("SCHEDTABNO", parseNumber(LastNumberEdit->text()));
-        } else {
-            t.setValue("USETABLE2", 0);
-            t.setValue("SCHEDTABNO", 0);
-        }
         if (scalePresent_)
             t.setValue("USEMAT2", ScaleCheck->isChecked() ? 1 : 0);
-        t.setValue("RECAUTO", RecAutoCheck->isChecked() ? 1 : 0);
         if (pricesOptionShown_)
             t.setValue("USETABLE1", PricesExclTaxCheck->isChecked() ? 1 : 0);
         if (RegisteredCheck->isChecked()) {

@@ -13,6 +13,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
@@ -28,6 +29,7 @@
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
+#include "stock/MaterialsForm.h"
 
 namespace shell {
 
@@ -87,12 +89,12 @@ void TCBCoyOpsForm::buildLayout()
     };
     using F = TCBCoyOpsForm;
     const PanelButton panel[] = {
-        {"Customer invoices", &F::CustomerInvoicesBtn, nullptr},
+        {"Customer invoices", &F::CustomerInvoicesBtn, &F::CustomerInvoicesBtnClick},
         {"Customer operations", &F::CustomerOperationsBtn, nullptr},
         {"Jobs progress (from ledgers)", &F::JobsProgressBtn, nullptr},
         {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
-        {"Stock management", &F::StockManagementBtn, nullptr},
+        {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
         {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, nullptr},
         {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
@@ -256,8 +258,7 @@ void TCBCoyOpsForm::startUp()
         RefreshPanel();
     } else {
         if (!runWizard()) {
-            ui::beep();
-            ui::showMessage(SetupIncompleteText);
+            ui::refuse(SetupIncompleteText);
             iCoyCode = 0;
             BusNameEdit->clear();
             CoyDescEdit->clear();
@@ -318,6 +319,15 @@ void TCBCoyOpsForm::JobsControlBtnClick()
     ui::showModal(form);
 }
 
+void TCBCoyOpsForm::CustomerInvoicesBtnClick()
+{
+    invoicing::TBillingForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode.clear();
+    form.sInvNum.clear();
+    ui::showModal(form);
+}
+
 void TCBCoyOpsForm::BookingsBtnClick()
 {
     jobs::TQJPOSBookingsForm form(this);
@@ -332,6 +342,11 @@ void TCBCoyOpsForm::ActionsCenterBtnClick()
     form.sConCode = QStringLiteral("WAR");
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
+}
+
+void TCBCoyOpsForm::StockManagementBtnClick()
+{
+    stock::openStockHub(this, iCoyCode, true);
 }
 
 void TCBCoyOpsForm::CustomerItemsBtnClick()
@@ -440,8 +455,7 @@ void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()
 {
     if (!bDefActSet) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(QStringLiteral("Pleae set up the default income ledger account in Company Control."));
+        ui::refuse(QStringLiteral("Pleae set up the default income ledger account in Company Control."));
         return;
     }
 }

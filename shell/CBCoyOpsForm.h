@@ -57,8 +57,10 @@ public:
     void JobQuotesBtnClick();
     void LedgerEntriesBtnClick();
     void JobsControlBtnClick();
+    void CustomerInvoicesBtnClick();
     void BookingsBtnClick();
     void ActionsCenterBtnClick();
+    void StockManagementBtnClick();
     void CustomerItemsBtnClick();
     void SystemSettingsBtnClick();
     void ShutdownBtnClick();

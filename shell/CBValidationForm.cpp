@@ -373,8 +373,7 @@ void TCBValidationForm::EditBtnClick()
         return;
     if (PageControl->currentIndex() == AccountsPage) {
         if (AccountGrid->isEmpty()) {
-            ui::beep();
-            ui::showMessage(NothingToEditText);
+            ui::refuse(NothingToEditText);
             return;
         }
         TAcctDetForm form(this);
@@ -387,8 +386,7 @@ void TCBValidationForm::EditBtnClick()
         return;
     }
     if (departments_.isEmpty()) {
-        ui::beep();
-        ui::showMessage(NothingToEditText);
+        ui::refuse(NothingToEditText);
         return;
     }
     // A search while browsing may have left "Not found" in the name box: edit the stored row.
@@ -521,8 +519,7 @@ bool TCBValidationForm::FormCloseQuery()
 {
     if (mode_ == Mode::Browsing)
         return true;
-    ui::beep();
-    ui::showWarning(QStringLiteral("Save or cancel before exiting!"));
+    ui::refuse(QStringLiteral("Save or cancel before exiting!"), ui::MessageKind::Warning);
     return false;
 }
 

@@ -160,8 +160,7 @@ void TCBWizardForm::runStep()
             TCBCompanyForm form(this);
             ui::showModal(form);
             if (firstCompany() < 0) {
-                ui::beep();
-                ui::showMessage(NoCompanyCreatedText);
+                ui::refuse(NoCompanyCreatedText);
                 break;
             }
             PageControl->setTabEnabled(AccountsPage, true);
@@ -175,8 +174,7 @@ void TCBWizardForm::runStep()
             const int accounts = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ?"),
                                                      {QString::number(coy)}).toInt();
             if (accounts == 0) {
-                ui::beep();
-                ui::showMessage(NoAccountsCreatedText);
+                ui::refuse(NoAccountsCreatedText);
                 break;
             }
             PageControl->setTabEnabled(BankPage, true);

@@ -179,8 +179,7 @@ void TChangeRatesForm::OkBitBtnClick()
     } catch (const db::Error&) {
         if (Rates->state() == db::State::Edit)
             Rates->cancel();
-        ui::beep();
-        ui::showMessage(QStringLiteral("New rates were not saved. Try again."));
+        ui::refuse(QStringLiteral("New rates were not saved. Try again."));
         return;
     }
     done(QDialog::Accepted);

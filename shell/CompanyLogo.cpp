@@ -45,10 +45,15 @@ void showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode, in
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QPixmap pixmap;
     if (!pixmap.load(path)) {
-        for (int i = 0; i < beeps; ++i)
-            ui::beep();
-        ui::showError(QStringLiteral("Could not find logo  ") + entry + QStringLiteral(". ")
-                      + QStringLiteral("You need to reload!"));
+        const QString text = QStringLiteral("Could not find logo  ") + entry + QStringLiteral(". ")
+                             + QStringLiteral("You need to reload!");
+        if (beeps > 0) {
+            for (int i = 1; i < beeps; ++i)
+                ui::beep();
+            ui::refuse(text, ui::MessageKind::Error);
+        } else {
+            ui::showError(text);
+        }
         picture->hide();
         return;
     }

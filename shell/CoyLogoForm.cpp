@@ -92,8 +92,7 @@ void TCoyLogoForm::FormActivate()
     if (logo.isEmpty())
         logo = QDir(imagesPath_).filePath(QStringLiteral("logo.bmp"));
     if (!showPicture(logo)) {
-        ui::beep();
-        ui::showError(logoNotFoundText(logo));
+        ui::refuse(logoNotFoundText(logo), ui::MessageKind::Error);
     }
 }
 
@@ -106,8 +105,7 @@ void TCoyLogoForm::LoadBtnClick()
         return;
     const QString name = QFileInfo(picker.sFileLoc).fileName();
     if (!isLogoFileName(name)) {
-        ui::beep();
-        ui::showError(LogoNameText);
+        ui::refuse(LogoNameText, ui::MessageKind::Error);
         return;
     }
     const QString path = QDir(imagesPath_).filePath(name);

@@ -77,8 +77,7 @@ void TDeptAcctListForm::FormActivate()
     }
     SelectBtn->setEnabled(selectWanted_ && !DBGrid1->isEmpty());
     if (DBGrid1->isEmpty()) {
-        ui::beep();
-        ui::showError(NoAccountsForCompanyText);
+        ui::refuse(NoAccountsForCompanyText, ui::MessageKind::Error);
     }
 }
 

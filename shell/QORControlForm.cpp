@@ -17,18 +17,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/CompanyLogo.h"
 #include "shell/CompanyRecord.h"
-#include "shell/CoyLogoForm.h"
 
 namespace shell {
 
 TQORControlForm::TQORControlForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("QORControlForm"), ui::Placement::Position)
+    : CompanyEditor(parent, QStringLiteral("QORControlForm"), 1)
 {
     setHelpContext(50);
     setWindowTitle(QStringLiteral("Quillfens Gearwell company control maintenance."));
-    setCloseWarning(QStringLiteral("Complete edit, or Cancel!"));
     buildLayout();
 }
 
@@ -36,11 +33,6 @@ TQORControlForm::~TQORControlForm() = default;
 
 void TQORControlForm::buildLayout()
 {
-    auto lineEdit = [this](int length) {
-        auto* box = new QLineEdit(this);
-        box->setMaxLength(length);
-        return box;
-    };
     auto spin = [this](int low, int high) {
         auto* box = new QSpinBox(this);
         box->setRange(low, high);
@@ -53,14 +45,6 @@ void TQORControlForm::buildLayout()
 
     auto* left = new QVBoxLayout;
     auto* identity = new QFormLayout;
-    BusNameEdit = lineEdit(46);
-    CoyDescEdit = lineEdit(101);
-    Address1Edit = lineEdit(26);
-    Address2Edit = lineEdit(26);
-    Address3Edit = lineEdit(26);
-    SigNameEdit = lineEdit(46);
-    PhoneEdit = lineEdit(26);
-    FaxEdit = lineEdit(26);
     identity->addRow(QStringLiteral("Company Name [*]"), BusNameEdit);
     identity->addRow(QStringLiteral("Description"), CoyDescEdit);
     identity->addRow(QStringLiteral("Postal Address"), Address1Edit);
@@ -89,7 +73,6 @@ void TQORControlForm::buildLayout()
     auto* billing = new QGroupBox(QStringLiteral(" Customer billing settings "), this);
     auto* billingLayout = new QFormLayout(billing);
     PayDueDaySpin = spin(1, 31);
-    LastInvEdit = lineEdit(12);
     billingLayout->addRow(QStringLiteral("Day of month payments are due:"), PayDueDaySpin);
     billingLayout->addRow(QStringLiteral("Last Invoice Number [*]"), LastInvEdit);
     left->addWidget(billing);
@@ -98,19 +81,15 @@ void TQORControlForm::buildLayout()
     auto* right = new QVBoxLayout;
     auto* tax = new QGroupBox(QStringLiteral("  Sales tax settings  "), this);
     auto* taxLayout = new QFormLayout(tax);
-    RegisteredCheck = new QCheckBox(QStringLiteral("Registered"), this);
     GstNumberEdit = lineEdit(18);
-    GstPercentEdit = lineEdit(10);
     GstExclCheck = new QCheckBox(QStringLiteral("Exclusive on invoices."), this);
-    BasisGroup = new QGroupBox(QStringLiteral("  Basis "), this);
+    BasisGroup->setTitle(QStringLiteral("  Basis "));
     auto* basisLayout = new QHBoxLayout(BasisGroup);
-    PaymentsRadio = new QRadioButton(QStringLiteral("Payments"), BasisGroup);
-    HybridRadio = new QRadioButton(QStringLiteral("Hybrid"), BasisGroup);
-    InvoiceRadio = new QRadioButton(QStringLiteral("Invoice"), BasisGroup);
-    basisLayout->addWidget(PaymentsRadio);
+    PaymentRadio->setText(QStringLiteral("Payments"));
+    basisLayout->addWidget(PaymentRadio);
     basisLayout->addWidget(HybridRadio);
     basisLayout->addWidget(InvoiceRadio);
-    GstPeriodSpin = spin(0, 99);
+    GstPeriodSpin->setRange(0, 99);
     taxLayout->addRow(RegisteredCheck);
     taxLayout->addRow(QStringLiteral("Number :"), GstNumberEdit);
     taxLayout->addRow(QStringLiteral("Percent :"), GstPercentEdit);
@@ -133,7 +112,6 @@ void TQORControlForm::buildLayout()
     budgetLayout->addRow(QStringLiteral("Warn when charges reach  (%) of budget [*]"), WarnLevelSpin);
     right->addWidget(budgets);
 
-    RecAutoCheck = new QCheckBox(QStringLiteral("Activate system save on shutdown."), this);
     right->addWidget(RecAutoCheck);
     auto* itemType = new QFormLayout;
     ItemTypeCombo = new QComboBox(this);
@@ -141,68 +119,37 @@ void TQORControlForm::buildLayout()
         ItemTypeCombo->addItem(choice.caption, choice.code);
     itemType->addRow(QStringLiteral("Set default item type"), ItemTypeCombo);
     right->addLayout(itemType);
-    LogoImage = new QLabel(this);
-    LogoImage->setMaximumSize(240, 120);
-    LogoImage->hide();
     right->addWidget(LogoImage);
     columns->addLayout(right, 2);
 
     auto* buttons = new QHBoxLayout;
-    LogoBtn = new QPushButton(QStringLiteral("Logo"), this);
     EftposBtn = new QPushButton(QStringLiteral("Activate EFTPOS"), this);
+    EftposBtn->setAutoDefault(false);
     EditBtn = new QPushButton(QStringLiteral("Edit"), this);
-    SaveBtn = new QPushButton(QStringLiteral("&Save"), this);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    for (QPushButton* b : {LogoBtn, EftposBtn, EditBtn, SaveBtn, CancelBtn, ExitBtn}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {LogoBtn, EftposBtn, EditBtn, SaveBtn, CancelBtn, ExitBtn})
         buttons->addWidget(b);
-    }
     outer->addLayout(buttons);
 
-    // The EFTPOS settings form belongs to the point-of-sale area, not yet part of the program.
-    EftposBtn->setEnabled(false);
-
-    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-    connect(LogoBtn, &QPushButton::clicked, this, [this] { LogoBtnClick(); });
     connect(RegisteredCheck, &QCheckBox::toggled, this, [this] { if (!loading_) RegisteredClick(); });
     connect(BudgetEnableCheck, &QCheckBox::toggled, this, [this] { if (!loading_) BudgetEnableClick(); });
     connect(WarningsCheck, &QCheckBox::toggled, this, [this] { if (!loading_) WarningsEnableClick(); });
-    connect(AutoCodesCheck, &QCheckBox::toggled, this, [this] { if (!loading_) AutoCodesClick(); });
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-}
-
-QList<QWidget*> TQORControlForm::inputs() const
-{
-    return {BusNameEdit, CoyDescEdit, Address1Edit, Address2Edit, Address3Edit, SigNameEdit, PhoneEdit,
-            FaxEdit, NoMinutesSpin, AutoCodesCheck, LastNumberEdit, RegisteredCheck, GstNumberEdit,
-            GstPercentEdit, GstExclCheck, BasisGroup, GstPeriodSpin, PayDueDaySpin, LastInvEdit,
-            BudgetEnableCheck, MinBudgetSpin, MaxBudgetSpin, WarningsCheck, WarnLevelSpin, RecAutoCheck,
-            ItemTypeCombo};
+    setUpModes({BusNameEdit, CoyDescEdit, Address1Edit, Address2Edit, Address3Edit, SigNameEdit, PhoneEdit,
+                FaxEdit, NoMinutesSpin, AutoCodesCheck, LastNumberEdit, RegisteredCheck, GstNumberEdit,
+                GstPercentEdit, GstExclCheck, BasisGroup, GstPeriodSpin, PayDueDaySpin, LastInvEdit,
+                BudgetEnableCheck, MinBudgetSpin, MaxBudgetSpin, WarningsCheck, WarnLevelSpin, RecAutoCheck,
+                ItemTypeCombo});
+    // The EFTPOS settings form belongs to the point-of-sale area, not yet part of the program.
+    EftposBtn->setEnabled(false);
 }
 
 void TQORControlForm::FormActivate()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(*connection_, QStringLiteral("CBCntrl.DBF"));
-            ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        }
-        if (!ControlTable->active()) {
-            ControlTable->open();
-            ControlTable->first();
-        }
-        showCompanyLogo(LogoImage, connection_->path(), int(ControlTable->asInt(QStringLiteral("COYCODE"))), 1);
+        openControlTable();
+        showLogo();
     } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Unable to open company record!"));
+        ui::refuse(QStringLiteral("Unable to open company record!"), ui::MessageKind::Error);
     }
     setBrowsing();
     setBackgroundColour(ui::HubColour);
@@ -210,37 +157,20 @@ void TQORControlForm::FormActivate()
     setWindowTitle(QStringLiteral("Quillfens Gearwell company control maintenance."));
 }
 
-void TQORControlForm::FormClose()
-{
-    if (ControlTable)
-        ControlTable->close();
-    ControlTable.reset();
-    connection_.reset();
-}
-
 void TQORControlForm::LoadControls()
 {
-    if (!ControlTable || !ControlTable->active() || ControlTable->eof())
+    if (!hasRecord())
         return;
-    db::Table& t = *ControlTable;
+    const db::Table& t = *control();
     loading_ = true;
-    BusNameEdit->setText(t.asString("BUSNAME"));
-    CoyDescEdit->setText(t.asString("COYDESC"));
-    Address1Edit->setText(t.asString("ADDRESS1"));
-    Address2Edit->setText(t.asString("ADDRESS2"));
-    Address3Edit->setText(t.asString("ADDRESS3"));
-    SigNameEdit->setText(t.asString("SIGNAME"));
-    PhoneEdit->setText(t.asString("PHONENO"));
-    FaxEdit->setText(t.asString("FAXNO"));
+    loadSharedFields(t);
     NoMinutesSpin->setValue(int(t.asInt("NOMINUTES")));
-    AutoCodesCheck->setChecked(t.asInt("USETABLE2") == 1);
-    LastNumberEdit->setText(wholeNumberText(t.asDouble("SCHEDTABNO")));
     if (t.asInt("GSTENABLED") == 1) {
         RegisteredCheck->setChecked(true);
         GstExclCheck->setChecked(t.asInt("GSTEXCL") == 1);
         GstNumberEdit->setText(t.asString("GSTNUMBER"));
         GstPercentEdit->setText(shortestNumberText(t.asDouble("GSTPERCENT")));
-        setBasisChoice(PaymentsRadio, HybridRadio, InvoiceRadio, t.asString("GSTTYPE"));
+        setBasisChoice(PaymentRadio, HybridRadio, InvoiceRadio, t.asString("GSTTYPE"));
         BasisGroup->show();
         GstPeriodSpin->setValue(int(t.asInt("GSTPERIOD")));
     } else {
@@ -252,7 +182,6 @@ void TQORControlForm::LoadControls()
         GstPeriodSpin->setValue(0);
     }
     PayDueDaySpin->setValue(int(t.asInt("PAYDUEDAY")));
-    LastInvEdit->setText(wholeNumberText(t.asDouble("LASTINV")));
     BudgetEnableCheck->setChecked(t.asInt("BUDGETON") == 1);
     MinBudgetSpin->setValue(int(t.asDouble("MINBUDGET")));
     MaxBudgetSpin->setValue(int(t.asDouble("MAXBUDGET")));
@@ -263,16 +192,14 @@ void TQORControlForm::LoadControls()
         WarningsCheck->setChecked(false);
         WarnLevelSpin->setValue(0);
     }
-    RecAutoCheck->setChecked(t.asInt("RECAUTO") == 1);
     ItemTypeCombo->setCurrentIndex(itemTypeIndex(t.asString("ITEMTYPE")));
     loading_ = false;
-    applyDependentStates();
+    modeChanged();
 }
 
-void TQORControlForm::applyDependentStates()
+void TQORControlForm::modeChanged()
 {
-    LastNumberLabel->setVisible(AutoCodesCheck->isChecked());
-    LastNumberEdit->setVisible(AutoCodesCheck->isChecked());
+    showCodeNumberBoxes();
     BasisGroup->setVisible(RegisteredCheck->isChecked());
     if (!bEditing)
         return;
@@ -284,134 +211,54 @@ void TQORControlForm::applyDependentStates()
     WarnLevelSpin->setEnabled(BudgetEnableCheck->isChecked() && WarningsCheck->isChecked());
 }
 
-void TQORControlForm::setBrowsing()
-{
-    bEditing = false;
-    for (QWidget* w : inputs())
-        w->setEnabled(false);
-    EditBtn->setEnabled(true);
-    ExitBtn->setEnabled(true);
-    LogoBtn->setEnabled(true);
-    SaveBtn->setEnabled(false);
-    CancelBtn->setEnabled(false);
-}
-
-void TQORControlForm::setEditing()
-{
-    bEditing = true;
-    for (QWidget* w : inputs())
-        w->setEnabled(true);
-    EditBtn->setEnabled(false);
-    ExitBtn->setEnabled(false);
-    LogoBtn->setEnabled(false);
-    SaveBtn->setEnabled(true);
-    CancelBtn->setEnabled(true);
-    applyDependentStates();
-}
-
-void TQORControlForm::EditBtnClick()
-{
-    if (!ControlTable || !ControlTable->active())
-        return;
-    setEditing();
-    BusNameEdit->setFocus();
-}
-
-void TQORControlForm::LogoBtnClick()
-{
-    if (!ControlTable || !ControlTable->active() || ControlTable->eof())
-        return;
-    const int company = int(ControlTable->asInt(QStringLiteral("COYCODE")));
-    {
-        TCoyLogoForm form(this);
-        form.sCoyCode = QString::number(company);
-        ui::showModal(form);
-    }
-    if (connection_)
-        showCompanyLogo(LogoImage, connection_->path(), company, 1);
-}
-
-void TQORControlForm::CancelBtnClick()
-{
-    setBrowsing();
-    LoadControls();
-}
-
-void TQORControlForm::ExitBtnClick()
-{
-    if (!bEditing)
-        close();
-}
-
 void TQORControlForm::RegisteredClick()
 {
     const bool on = RegisteredCheck->isChecked();
     if (on) {
-        if (!bEditing && ControlTable && ControlTable->active()) {
-            GstNumberEdit->setText(ControlTable->asString("GSTNUMBER"));
-            GstPercentEdit->setText(shortestNumberText(ControlTable->asDouble("GSTPERCENT")));
+        if (!bEditing && control()) {
+            GstNumberEdit->setText(control()->asString("GSTNUMBER"));
+            GstPercentEdit->setText(shortestNumberText(control()->asDouble("GSTPERCENT")));
         }
     } else {
         GstNumberEdit->setText(QStringLiteral("000-000-000"));
         GstPercentEdit->setText(QStringLiteral("00.00"));
     }
-    applyDependentStates();
+    modeChanged();
 }
 
 void TQORControlForm::BudgetEnableClick()
 {
-    if (BudgetEnableCheck->isChecked() && ControlTable && ControlTable->active()) {
-        MinBudgetSpin->setValue(int(ControlTable->asDouble("MINBUDGET")));
-        MaxBudgetSpin->setValue(int(ControlTable->asDouble("MAXBUDGET")));
+    if (BudgetEnableCheck->isChecked() && control()) {
+        MinBudgetSpin->setValue(int(control()->asDouble("MINBUDGET")));
+        MaxBudgetSpin->setValue(int(control()->asDouble("MAXBUDGET")));
     }
-    applyDependentStates();
+    modeChanged();
 }
 
 void TQORControlForm::WarningsEnableClick()
 {
-    if (WarningsCheck->isChecked() && ControlTable && ControlTable->active())
-        WarnLevelSpin->setValue(int(ControlTable->asDouble("WARNLEVEL")));
-    applyDependentStates();
-}
-
-void TQORControlForm::AutoCodesClick()
-{
-    if (AutoCodesCheck->isChecked() && LastNumberEdit->text().trimmed().isEmpty())
-        LastNumberEdit->setText(QStringLiteral("0"));
-    applyDependentStates();
+    if (WarningsCheck->isChecked() && control())
+        WarnLevelSpin->setValue(int(control()->asDouble("WARNLEVEL")));
+    modeChanged();
 }
 
 void TQORControlForm::SaveBtnClick()
 {
-    if (!bEditing || !ControlTable || !ControlTable->active())
+    if (!bEditing || !control())
         return;
     if (BusNameEdit->text().trimmed().isEmpty()) {
         ui::showWarning(QStringLiteral("You must enter a company code and name."));
         return;
     }
-    db::Table& t = *ControlTable;
+    db::Table& t = *control();
     try {
         t.edit();
-        t.setValue("BUSNAME", BusNameEdit->text().trimmed());
-        t.setValue("COYDESC", CoyDescEdit->text().trimmed());
-        t.setValue("ADDRESS1", Address1Edit->text().trimmed());
-        t.setValue("ADDRESS2", Address2Edit->text().trimmed());
-        t.setValue("ADDRESS3", Address3Edit->text().trimmed());
-        t.setValue("SIGNAME", SigNameEdit->text().trimmed());
-        t.setValue("PHONENO", PhoneEdit->text().trimmed());
-        t.setValue("FAXNO", FaxEdit->text().trimmed());
+        saveSharedFields(t, true);
         t.setValue("NOMINUTES", NoMinutesSpin->value());
-        if (AutoCodesCheck->isChecked()) {
-            t.setValue("USETABLE2", 1);
-            t.setValue("SCHEDTABNO", parseNumber(LastNumberEdit->text()));
-        } else {
-            t.setValue("USETABLE2", 0);
-            t.setValue("SCHEDTABNO", 0);
-        }
         if (RegisteredCheck->isChecked()) {
             t.setValue("GSTENABLED", 1);
             t.setValue("GSTEXCL", GstExclCheck->isChecked() ? 1 : 0);
-            const QString basis = basisChoice(PaymentsRadio, HybridRadio, InvoiceRadio);
+            const QString basis = basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
             if (!basis.isEmpty())
                 t.setValue("GSTTYPE", basis);
             t.setValue("GSTNUMBER", GstNumberEdit->text());
@@ -438,7 +285,6 @@ void TQORControlForm::SaveBtnClick()
         } else {
             t.setValue("WARNON", 0);
         }
-        t.setValue("RECAUTO", RecAutoCheck->isChecked() ? 1 : 0);
         if (ItemTypeCombo->currentIndex() >= 0)
             t.setValue("ITEMTYPE", ItemTypeCombo->currentData().toString());
         t.post();

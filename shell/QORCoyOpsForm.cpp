@@ -14,6 +14,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/CustomerForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -203,7 +204,7 @@ void TQORCoyOpsForm::buildLayout()
         {QStringLiteral("Job card quotes/estimates"), &TQORCoyOpsForm::QuotesBtnClick},
         {QStringLiteral("Ledgers - job card entry"), &TQORCoyOpsForm::LedgersBtnClick},
         {QStringLiteral("Bill customers from ledgers"), nullptr},
-        {QStringLiteral("Maintain invoices"), nullptr},
+        {QStringLiteral("Maintain invoices"), &TQORCoyOpsForm::MaintainInvoicesBtnClick},
         {QStringLiteral("Maintain customer receipts"), nullptr},
         {QStringLiteral("Job writeoffs"), nullptr},
         {QStringLiteral("Staff timesheets"), &TQORCoyOpsForm::StaffTimesheetsBtnClick},
@@ -430,6 +431,12 @@ void TQORCoyOpsForm::MaintainJobsBtnClick()
 void TQORCoyOpsForm::LedgersBtnClick()
 {
     openForCompany<jobs::TYUXQuickEntryForm>();
+}
+
+void TQORCoyOpsForm::MaintainInvoicesBtnClick()
+{
+    const QString customer = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
+    openForCompany<invoicing::TBillingForm>([&](invoicing::TBillingForm& f) { f.sClientCode = customer; });
 }
 
 void TQORCoyOpsForm::StaffTimesheetsBtnClick()

@@ -78,8 +78,7 @@ QStringList runStartupUpgrades(db::Connection& connection)
             }
         } catch (const std::exception&) {
             query.close();
-            ui::beep();
-            ui::showError(check.failureMessage);
+            ui::refuse(check.failureMessage, ui::MessageKind::Error);
         }
     }
     return run;

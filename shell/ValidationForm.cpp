@@ -390,8 +390,7 @@ void TValidationForm::FormActivate()
         openTables();
     } catch (const db::Error&) {
         closeTables();
-        ui::beep();
-        ui::showError(QStringLiteral("Unable to open all tables"));
+        ui::refuse(QStringLiteral("Unable to open all tables"), ui::MessageKind::Error);
         done(QDialog::Rejected);
         return;
     }
@@ -888,8 +887,7 @@ bool TValidationForm::saveRecord(Page page)
     const double cost = page == Plant ? EdCostRate->number(&costOk) : 0.0;
     const double charge = page == Plant ? EdChargeRate->number(&chargeOk) : 0.0;
     if (!costOk || !chargeOk) {
-        ui::beep();
-        ui::showError(ui::NotANumberPartText);
+        ui::refuse(ui::NotANumberPartText, ui::MessageKind::Error);
         return false;
     }
 
@@ -937,8 +935,7 @@ bool TValidationForm::saveRecord(Page page)
     } catch (const db::Error& e) {
         if (table.state() == db::State::Edit || table.state() == db::State::Insert)
             table.cancel();
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
         return false;
     }
     if (page == Overheads || page == Activities || page == WorkTypes)
@@ -984,8 +981,7 @@ void TValidationForm::DeleteButtonClick()
                                                     "Cannot delete this brand code.  It is in use.",
                                                     "Cannot delete this model code.  It is in use.",
                                                     "Cannot delete this item type code.  It is in use."};
-                ui::beep();
-                ui::showMessage(QString::fromLatin1(texts[page]));
+                ui::refuse(QString::fromLatin1(texts[page]));
                 break;
             }
             }
@@ -1000,8 +996,7 @@ void TValidationForm::DeleteButtonClick()
         parts_->tables[page]->deleteRow();
         transaction.commit();
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
     }
     reloadAndFind(page, QString());
     if (!grid->isEmpty())
@@ -1045,8 +1040,7 @@ void TValidationForm::runNewRates()
         } catch (const db::Error& e) {
             if (parts_->rates->state() == db::State::Insert)
                 parts_->rates->cancel();
-            ui::beep();
-            ui::showError(e.message());
+            ui::refuse(e.message(), ui::MessageKind::Error);
         }
     }
     followStaffRates();

@@ -16,13 +16,18 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/NewPriceBreaksForm.h"
+#include "stock/PackageItemsForm.h"
+#include "stock/PackagesListForm.h"
 #include "stock/PriceBreaks.h"
 #include "stock/PriceBreaksForm.h"
 #include "stock/StockConfigForm.h"
@@ -63,10 +68,10 @@ const QList<ButtonGroup> kButtonGroups = {
 
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
-    "Package items", "Options buttons", "Combo deal", "Multi-item discounts", "Long Description",
+    "Options buttons", "Multi-item discounts", "Long Description",
     "Stock  statistics", "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
     "Quantity labels", "Weight labels", "A4 sheet no bar codes", "Specials", "No buy price", "Full list",
-    "By supplier", "Suppliers - details", "Packages", "Level below 3", "Reorder items", "Batch Report",
+    "By supplier", "Suppliers - details", "Level below 3", "Reorder items", "Batch Report",
     "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock", "Stock take",
     "New items", "Export", "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
     "Invoiced sales",
@@ -102,6 +107,7 @@ TMaterialsForm::~TMaterialsForm()
 {
     StockGrid->clearSource();
     MaterialsQu.reset();
+    MaterialsTable.reset();
     connection_.reset();
 }
 
@@ -232,6 +238,9 @@ void TMaterialsForm::buildLayout()
         {"Delete F6", &TMaterialsForm::DeleteBtnClick},
         {"Volume discounts", &TMaterialsForm::VolumeDiscountsBtnClick},
         {"Item styles", &TMaterialsForm::ItemStylesBtnClick},
+        {"Package items", &TMaterialsForm::PackageItemsBtnClick},
+        {"Combo deal", &TMaterialsForm::ComboDealBtnClick},
+        {"Packages", &TMaterialsForm::PackagesBtnClick},
         {"List/Select", &TMaterialsForm::ListSelectBtnClick},
         {"Get/view image", &TMaterialsForm::ImageBtnClick},
         {"Stock config", &TMaterialsForm::StockConfigBtnClick},
@@ -307,7 +316,7 @@ void TMaterialsForm::FormActivate()
     } catch (const db::Error&) {
     }
     setBackgroundColour(ui::WheatColour);
-    StatusPanel2->setText(QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+    StatusPanel2->setText(QLocale(QLocale::English).toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     applyModes();
     showTotals();
     rowChanged();
@@ -347,6 +356,7 @@ void TMaterialsForm::FormClose()
 {
     StockGrid->clearSource();
     MaterialsQu.reset();
+    MaterialsTable.reset();
     connection_.reset();
     tablesOpen_ = false;
 }
@@ -377,14 +387,24 @@ void TMaterialsForm::RefreshTotalsBtnClick()
 void TMaterialsForm::listItems(const QString& orderBy)
 {
     StockGrid->clearSource();
-    MaterialsQu = std::make_unique<db::Query>(connection());
-    MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
-    MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    if (!orderBy.isEmpty())
+    MaterialsQu.reset();
+    MaterialsTable.reset();
+    if (orderBy.isEmpty()) {
+        MaterialsTable = std::make_unique<db::Table>(connection(), QStringLiteral("MATERIALS"));
+        MaterialsTable->setIndexName(QStringLiteral("COYCODE"));
+        MaterialsTable->open();
+        MaterialsTable->setRange({iCoyCode}, {iCoyCode});
+        MaterialsTable->first();
+        StockGrid->setSource(MaterialsTable.get());
+    } else {
+        MaterialsQu = std::make_unique<db::Query>(connection());
+        MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
+        MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         MaterialsQu->add(QStringLiteral("ORDER BY ") + orderBy);
-    MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
-    MaterialsQu->open();
-    StockGrid->setSource(MaterialsQu.get());
+        MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
+        MaterialsQu->open();
+        StockGrid->setSource(MaterialsQu.get());
+    }
     orderBy_ = orderBy;
 }
 
@@ -402,14 +422,22 @@ void TMaterialsForm::requery(const QString& matCode)
 
 bool TMaterialsForm::moveToItem(const QString& matCode)
 {
-    for (int row = 0; row < StockGrid->rowCount(); ++row) {
-        if (StockGrid->value(row, QStringLiteral("MATCODE")).toString() == matCode) {
-            StockGrid->setCurrentRow(row);
-            rowChanged();
-            return true;
-        }
+    return findAndMove(QStringLiteral("AND MATCODE =:sMatCode"), QStringLiteral("sMatCode"), matCode);
+}
+
+bool TMaterialsForm::moveToRow(qint64 rowId, const QString& matCode)
+{
+    bool moved = false;
+    if (MaterialsTable) {
+        moved = MaterialsTable->findRowId(rowId);
+        if (moved)
+            StockGrid->reload();
+    } else {
+        moved = StockGrid->findRow(QStringLiteral("MATCODE"), matCode) >= 0;
     }
-    return false;
+    if (moved)
+        rowChanged();
+    return moved;
 }
 
 QString TMaterialsForm::currentCode() const
@@ -449,7 +477,7 @@ void TMaterialsForm::rowChanged()
     }
     const QString kind = StockGrid->value(row, QStringLiteral("SUBGROUP")).toString().trimmed();
     const bool hasItems = StockGrid->value(row, QStringLiteral("HASITEMS")).toInt() == 1;
-    // "Package items" waits for the package editor; its rule is kept for when it comes.
+    Button5->setEnabled(kind == kPackage || !hasItems);
     styles->setEnabled(kind != kPackage);
     if (kind != kPackage && hasItems)
         styles->setEnabled(true);
@@ -647,6 +675,57 @@ void TMaterialsForm::ItemStylesBtnClick()
     });
 }
 
+void TMaterialsForm::PackageItemsBtnClick()
+{
+    openKindEditor<TPackageItemsForm>(KindEditor::Package, QStringLiteral("Package items for:  "));
+}
+
+void TMaterialsForm::ComboDealBtnClick()
+{
+    openKindEditor<TComboItemsForm>(KindEditor::Combo, QStringLiteral("Combo deal items for:  "));
+}
+
+// The package and combo editors: refused as the item's kind says (a weigh item refused from the
+// package editor with one beep, everything else with two), otherwise opened on the current item,
+// whose kind follows what the editor did.
+template <class Editor>
+void TMaterialsForm::openKindEditor(KindEditor kind, const QString& caption)
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    QString refusal;
+    try {
+        refusal = kindEditorRefusal(kind);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ui::beep();
+        if (refusal != kWeighingNoPackage)
+            ui::beep();
+        ui::showWarning(refusal);
+        return;
+    }
+    Editor form(this);
+    form.iCoyCode = iCoyCode;
+    form.sMatCode = item->matCode;
+    form.setWindowTitle(caption + item->desc);
+    ui::showModal(form);
+    applyKindEditorResult(kind, form.bHasComponents, form.bModified);
+    requery(item->matCode);
+}
+
+void TMaterialsForm::PackagesBtnClick()
+{
+    TPackagesListForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::showModal(list);
+    if (!list.sCode.isEmpty())
+        moveToItem(list.sCode);
+}
+
 void TMaterialsForm::VolumeDiscountsBtnClick()
 {
     const std::optional<StockItem> item = currentItem();
@@ -730,7 +809,7 @@ bool TMaterialsForm::findAndMove(const QString& condition, const QString& parame
     q.open();
     if (q.eof())
         return false;
-    return moveToItem(q.asString(QStringLiteral("MATCODE")));
+    return moveToRow(q.rowId(), q.asString(QStringLiteral("MATCODE")));
 }
 
 void TMaterialsForm::CodeGoBtnClick()

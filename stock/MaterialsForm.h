@@ -25,6 +25,7 @@ class QPushButton;
 namespace db {
 class Connection;
 class Query;
+class Table;
 }
 namespace ui {
 class BoldTitleHeader;
@@ -82,6 +83,9 @@ public:
     void DeleteBtnClick();
     void VolumeDiscountsBtnClick();
     void ItemStylesBtnClick();
+    void PackageItemsBtnClick();
+    void ComboDealBtnClick();
+    void PackagesBtnClick();
     void ListSelectBtnClick();
     void ImageBtnClick();
     void StockConfigBtnClick();
@@ -138,8 +142,17 @@ private:
     void keepingItem(const std::function<void()>& open);
     void openItemForm(int mode);
     bool findAndMove(const QString& condition, const QString& parameter, const QVariant& value);
+    template <class Editor>
+    void openKindEditor(KindEditor kind, const QString& caption);
+
+    // Moves the grid to the item with identity `rowId` and code `matCode`.
+    bool moveToRow(qint64 rowId, const QString& matCode);
 
     std::unique_ptr<db::Connection> connection_;
+    // The grid's source: the company's items in the order they were added (a cursor that moves
+    // by row identity, so a search far down a large list costs no more than one near the top),
+    // or, after a title click, a query in the chosen order.
+    std::unique_ptr<db::Table> MaterialsTable;
     std::unique_ptr<db::Query> MaterialsQu;
     QHash<QString, QPushButton*> buttons_;
     StockModes modes_;

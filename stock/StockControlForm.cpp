@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -264,7 +265,7 @@ void TStockControlForm::resetGroupEditor()
     GroupDescEdit->clear();
     SaleOnCheck->setChecked(false);
     PercentEdit->setText(QStringLiteral("00"));
-    SaleStartEdit->setDate(QDate::currentDate());
+    SaleStartEdit->setDate(sys::today());
     SaleEndEdit->setDate(SaleStartEdit->date().addDays(30));
     TaxCheck->setChecked(true);
     showSaleControls(false);
@@ -301,8 +302,8 @@ void TStockControlForm::showSaleControls(bool on)
 void TStockControlForm::SaleOnCheckClick()
 {
     if (SaleOnCheck->isChecked()) {
-        SaleStartEdit->setDate(QDate::currentDate());
-        SaleEndEdit->setDate(QDate::currentDate().addDays(7));
+        SaleStartEdit->setDate(sys::today());
+        SaleEndEdit->setDate(sys::today().addDays(7));
     }
     showSaleControls(SaleOnCheck->isChecked());
 }

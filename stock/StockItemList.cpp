@@ -9,6 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -224,7 +225,7 @@ void StockItemListForm::PrintButtonClick()
             if (!condition.parameter.isEmpty())
                 printed.bind(condition.parameter, condition.value);
         printed.open();
-        report::print(stockListDocument(printed, QDate::currentDate()));
+        report::print(stockListDocument(printed, sys::today()));
     } catch (const std::exception& error) {
         ui::showError(QString::fromUtf8(error.what()));
     }

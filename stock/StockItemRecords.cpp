@@ -173,6 +173,11 @@ void storeItemImage(db::Connection& connection, int coyCode, const QString& matC
     editItem(connection, coyCode, matCode, [&](db::Row& row) { row.set(QStringLiteral("IMAGELOC"), path); });
 }
 
+void storeItemBarCode(db::Connection& connection, int coyCode, const QString& matCode, const QString& barCode)
+{
+    editItem(connection, coyCode, matCode, [&](db::Row& row) { row.set(QStringLiteral("BARCODE"), barCode); });
+}
+
 PackageMembership packageOf(db::Connection& connection, int coyCode, const QString& matCode, double retail)
 {
     PackageMembership membership;

@@ -70,6 +70,10 @@ void storeStyleTotal(db::Connection& connection, int coyCode, const QString& mat
 // Writes IMAGELOC of the item at once. Throws db::Error on a failed write.
 void storeItemImage(db::Connection& connection, int coyCode, const QString& matCode, const QString& path);
 
+// Writes BARCODE of the item at once (a chain item given its bar code at the counter). Throws
+// db::Error on a failed write.
+void storeItemBarCode(db::Connection& connection, int coyCode, const QString& matCode, const QString& barCode);
+
 // What the stock item form's boxes hold, as typed (numbers as text, so that a box that does not
 // hold a number is reported instead of being saved as 0).
 struct StockItemEntries {

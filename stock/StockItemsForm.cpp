@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -194,7 +195,7 @@ bool TStockItemsForm::runDialog(bool adding)
         dialog.RetailEdit->setText(QString::number(item ? item->retail : 0, 'f', 2));
         dialog.BuyEdit->setText(QString::number(item ? item->trade : 0, 'f', 2));
         dialog.BarCodeEdit->setText(sMatCode);
-        dialog.PurchasedEdit->setDate(QDate::currentDate());
+        dialog.PurchasedEdit->setDate(sys::today());
         dialog.LevelEdit->setText(QStringLiteral("1"));
     } else {
         const int row = DBGrid1->currentRow();
@@ -262,7 +263,7 @@ void TStockItemsForm::SoldBtnClick()
         return;
     const int row = DBGrid1->currentRow();
     try {
-        markDetailSold(*connection_, *details_, true, QDate::currentDate());
+        markDetailSold(*connection_, *details_, true, sys::today());
     } catch (const db::Error&) {
         ui::showWarning(kDetailNotUpdated);
     }
@@ -276,7 +277,7 @@ void TStockItemsForm::ReturnBtnClick()
         return;
     const int row = DBGrid1->currentRow();
     try {
-        markDetailSold(*connection_, *details_, false, QDate::currentDate());
+        markDetailSold(*connection_, *details_, false, sys::today());
     } catch (const db::Error&) {
         ui::showWarning(kDetailNotUpdated);
     }

@@ -25,6 +25,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/SupplierViewForm.h"
@@ -540,7 +541,7 @@ void TStockMainForm::setDefaults()
     NewStockLabel->setVisible(false);
     NewStockEdit->setVisible(false);
     applyBookLabels();
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     ExpiresEdit->setDate(today);
     SpecialStartEdit->setDate(today);
     SpecialEndEdit->setDate(today.addDays(10));
@@ -608,7 +609,7 @@ void TStockMainForm::loadItem(const StockItem& item)
         PackageCheck->setChecked(false);
     }
 
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     const QDate created = row.asDate(QStringLiteral("LAST_SOLD"));
     CreatedLabel->setText(created.isValid() ? QStringLiteral("Created on: ") + created.toString(QStringLiteral("dd/MM/yyyy"))
                                             : QString());
@@ -828,8 +829,8 @@ void TStockMainForm::OnSpecialCheckClick()
     const bool on = OnSpecialCheck->isChecked();
     showSpecialBoxes(on);
     if (on && (bAppending || bEditing)) {
-        SpecialStartEdit->setDate(QDate::currentDate().addDays(1));
-        SpecialEndEdit->setDate(QDate::currentDate().addDays(5));
+        SpecialStartEdit->setDate(sys::today().addDays(1));
+        SpecialEndEdit->setDate(sys::today().addDays(5));
     }
 }
 
@@ -862,7 +863,7 @@ void TStockMainForm::openExtrasEditor()
         ui::showWarning(kPromptNotSaved);
         return;
     }
-    ExpiresEdit->setDate(QDate::currentDate().addDays(7));
+    ExpiresEdit->setDate(sys::today().addDays(7));
 }
 
 StockItemEntries TStockMainForm::entries() const
@@ -917,7 +918,7 @@ void TStockMainForm::SaveBtnClick()
     const PackageLink* package = package_ && !NoPackagePriceCheck->isChecked() ? &*package_ : nullptr;
     ItemSaveResult result;
     try {
-        result = saveStockItem(connection(), iCoyCode, bAppending, e, QDate::currentDate(), package);
+        result = saveStockItem(connection(), iCoyCode, bAppending, e, sys::today(), package);
     } catch (const db::Error&) {
         result.status = ItemSaveStatus::WriteFailed;
     }

@@ -2,6 +2,7 @@
 #include "stock/StockSettings.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
@@ -110,21 +111,19 @@ qint64 takeStockOrderNumber(db::Connection& connection, int coyCode)
     db::Transaction transaction(connection);
     db::Query row(connection);
     openSettingsRow(row, coyCode);
-    qint64 number = 0;
     if (row.eof()) {
-        number = highestStockOrderInUse(connection, coyCode) + 1;
+        // The company's first number: it goes on from the numbers its documents already carry.
         row.append();
         row.set(QStringLiteral("COYCODE"), coyCode);
         row.set(QStringLiteral("DESC"), defaultSettingsDescription(businessName(connection, coyCode)));
+        row.set(QStringLiteral("LASTSTKORD"), double(highestStockOrderInUse(connection, coyCode)));
         row.set(QStringLiteral("LASTSLIPNO"), 0);
         row.set(QStringLiteral("BOOKLIST"), 0);
-    } else {
-        number = qint64(row.asDouble(QStringLiteral("LASTSTKORD"))) + 1;
-        row.edit();
+        row.post();
     }
-    row.set(QStringLiteral("LASTSTKORD"), double(number));
-    row.post();
     row.close();
+    const qint64 number = db::nextNumber(
+        connection, {QStringLiteral("STKCNTRL"), QStringLiteral("LASTSTKORD"), QStringLiteral("COYCODE = ?"), {coyCode}});
     transaction.commit();
     return number;
 }

@@ -24,12 +24,14 @@
 #include "customers/WarrQuForm.h"
 #include "customers/WarrantyDiagForm.h"
 #include "customers/WarrantyForm.h"
+#include "invoicing/BillingForm.h"
 #include "platform/ini/IniFile.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/mail/EmailOrderForm.h"
+#include "stock/StockItemList.h"
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -249,6 +251,18 @@ TEST_F(ActionsCentreTest, DoubleClickListsTheCustomersJobs)
     });
     form->DBGrid1DblClick();
     EXPECT_EQ(clientCoy, "BOB-1");
+
+    QString invoiceCustomer;
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& billing) {
+        invoiceCustomer = billing.sClientCode;
+        EXPECT_EQ(billing.iCoyCode, 1);
+        EXPECT_TRUE(billing.sInvNum.isEmpty());
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(form->InvoicesBtn->isEnabled());
+    form->DBGrid1->setCurrentRow(1);
+    form->InvoicesBtn->click();
+    EXPECT_EQ(invoiceCustomer, "BOB");
 }
 
 TEST_F(ActionsCentreTest, EmailFollowUpFindsTheCustomerByItsLinkKey)
@@ -453,7 +467,9 @@ TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
         reasons << main.ReasonEdit->text();
         main.StockCodeEdit->setText("DRILL9");
         reasons << main.ReasonEdit->text();
-        main.SaveBtnClick();
+        main.SaveBtn->setFocus();  // saved with the keyboard: the focus must not pass on to Delete
+        main.SaveBtn->click();
+        EXPECT_NE(main.focusWidget(), main.DeleteBtn);
         main.moveAction(-2);
         main.DeleteBtnClick();
         main.BackBtnClick();
@@ -468,13 +484,54 @@ TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
     form.runClose();
 }
 
+TEST_F(ActionsCentreTest, StockPickButtonHandsTheChosenCodeToTheAction)
+{
+    insert("MATERIALS", {{"COYCODE", coy}, {"MATCODE", "PUMP2"}, {"MATDESC", "Bilge pump"}, {"MATACTIVE", 1}});
+    addAction("ANN", "First", "K1", -3, 3);
+    customers::TWarrantyForm form;
+    form.iCoyCode = coy;
+    form.sCliCode = "ANN";
+    form.runShow();
+    QList<bool> selectEnabled;
+    dialogs.onForm<stock::StockItemListForm>([&](stock::StockItemListForm& list) {
+        list.runShow();
+        selectEnabled << list.SelectButton->isEnabled();
+        list.moveTo(0);
+        list.SelectButtonClick();
+        return list.result();
+    });
+    QStringList codes;
+    QStringList reasons;
+    dialogs.onForm<customers::TWarrMainForm>([&](customers::TWarrMainForm& main) {
+        main.runShow();
+        main.NewBtnClick();
+        main.StockPickBtn->click();
+        codes << main.StockCodeEdit->text();
+        reasons << main.ReasonEdit->text();
+        main.SaveBtnClick();
+        main.BackBtnClick();
+        return main.result();
+    });
+    form.MaintainActionsBtnClick();
+    // With a stock line the list with line filters opens instead.
+    insert("STKLINE", {{"COYCODE", coy}, {"CNTRLCODE", "PUMPS"}, {"STKCOY", "PUMPS-" + QString::number(coy)}});
+    form.MaintainActionsBtnClick();
+    EXPECT_EQ(codes, (QStringList{"PUMP2", "PUMP2"}));
+    EXPECT_EQ(reasons, (QStringList{"Bilge pump", "Bilge pump"}));
+    EXPECT_EQ(selectEnabled, (QList<bool>{true, true}));
+    EXPECT_EQ(dialogs.formsShown().filter("TList"), (QStringList{"TListMatCodesForm", "TListDisCodesForm"}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    // The action being added survived the visit to the list and was saved with the item.
+    EXPECT_EQ(count("CLICONTACT", "MATCODE = 'PUMP2' AND CONDESC = 'Bilge pump'"), 2);
+    form.runClose();
+}
+
 TEST_F(ActionsCentreTest, ListButtonsPreviewTheCompanysListsOneAtATime)
 {
     TWarrQuForm form;
     form.iCoyCode = 2;
     form.sConCode = "WAR";
     form.runShow();
-    EXPECT_FALSE(form.InvoicesBtn->isEnabled());
 
     struct Shown {
         int count = 0;

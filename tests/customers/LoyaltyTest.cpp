@@ -14,6 +14,7 @@
 #include "customers/LoyaltyCards.h"
 #include "customers/LoyaltyListForm.h"
 #include "customers/QJDiscountsForm.h"
+#include "stock/StockGroupListForm.h"
 #include "platform/ui/DataGrid.h"
 
 namespace {
@@ -266,6 +267,45 @@ protected:
     }
 };
 
+TEST_F(DiscountsTest, GroupPickListFillsTheGroupBox)
+{
+    insert("STKLINE", {{"COYCODE", coy}, {"CNTRLCODE", "HW"}, {"STKCOY", "HW-" + QString::number(coy)}, {"STKDESC", "Hardware"}});
+    insert("STCKGRP", {{"COYCODE", coy}, {"CNTRLCODE", "HW"}, {"STKCOY", "HW-" + QString::number(coy)}, {"STKGRP", "FIX"},
+                       {"GRPDESC", "Fixings"}});
+    auto form = openDiscounts();
+    bool choose = true;
+    bool selectEnabled = false;
+    QString startLine;
+    dialogs.onForm<stock::TStockGroupListForm>([&](stock::TStockGroupListForm& list) {
+        list.runShow();
+        selectEnabled = list.BitBtn2->isEnabled();
+        startLine = list.LineCodeEdit->text();
+        list.DBGrid1->setCurrentRow(0);
+        if (choose)
+            list.BitBtn2Click();
+        else
+            list.ExitBtnClick();
+        return list.result();
+    });
+    form->NewBtnClick();
+    form->GroupPickBtn->click();
+    EXPECT_TRUE(selectEnabled);
+    EXPECT_EQ(startLine, "HW") << "the list starts at the company's first line";
+    EXPECT_EQ(form->GroupEdit->text(), "FIX");
+    EXPECT_TRUE(form->bValidGrp);
+    EXPECT_EQ(form->GroupLabel->text(), "Fixings");
+
+    // Leaving the list without a choice keeps the box as it was.
+    choose = false;
+    form->GroupPickBtn->click();
+    EXPECT_EQ(form->GroupEdit->text(), "FIX");
+    // The discount being entered survives the visits to the list.
+    EXPECT_TRUE(form->bAppending);
+    form->DiscountEdit->setText("7.5");
+    form->SaveBtnClick();
+    EXPECT_EQ(scalar("SELECT DISCOUNT FROM CBCUSTDISC WHERE STKGRP = 'FIX'").toDouble(), 7.5);
+}
+
 TEST_F(DiscountsTest, DiscountPerStockGroup)
 {
     auto form = openDiscounts();
@@ -279,8 +319,10 @@ TEST_F(DiscountsTest, DiscountPerStockGroup)
         EXPECT_FALSE(form->ExitBtn->isEnabled());
         form->GroupEdit->setText(group);
         form->DiscountEdit->setText("12.5");
-        form->SaveBtnClick();
+        form->SaveBtn->setFocus();  // saved with the keyboard: the focus must not pass on to Delete
+        form->SaveBtn->click();
         EXPECT_TRUE(form->bBrowsing);
+        EXPECT_EQ(form->focusWidget(), form->Grid);
     }
     // The same group twice: both rows stay.
     EXPECT_EQ(count("CBCUSTDISC", "CLICODE = 'ANN' AND STKGRP = 'TOOLS'"), 2);

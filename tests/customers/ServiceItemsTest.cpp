@@ -25,6 +25,7 @@
 #include "customers/SelectedJobsForm.h"
 #include "customers/ServiceHistoryForm.h"
 #include "customers/ServiceItems.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/ListPOSServicesForm.h"
 #include "platform/ui/DataGrid.h"
 
@@ -512,6 +513,27 @@ TEST_F(ServiceItemsTest, ServiceHistoryListsTheItemsInvoiceLines)
         EXPECT_EQ(customer, label);
     }
     (void)bare;
+}
+
+TEST_F(ServiceItemsTest, NewInvoiceStartsAnInvoiceOfTheItemsCustomerForTheItem)
+{
+    connection->exec("UPDATE CBCNTRL SET LASTINV = 700");
+    const qint64 id = addItem("ANN", "VEH", "CAR1", "Ford Focus");
+    auto hub = openHub();
+    ASSERT_TRUE(hub->selectRegistration("CAR1"));
+    dialogs.onForm<invoicing::TBillingForm>([](invoicing::TBillingForm& billing) {
+        billing.runShow();
+        EXPECT_FALSE(billing.bBrowsing);
+        EXPECT_EQ(billing.InvNoEdit->text(), "701");
+        EXPECT_EQ(billing.ChargesDescrEdit->text(), "Ford Focus");
+        billing.SaveBtnClick();
+        EXPECT_TRUE(billing.runClose());
+        return int(QDialog::Accepted);
+    });
+    hub->InvoiceBtnClick();
+    EXPECT_EQ(scalar("SELECT CLICODE || '|' || ACCTNO || '|' || DESC FROM CBINVOICE WHERE INVOICENO = '701'").toString(),
+              QString("ANN|%1|Ford Focus").arg(id));
+    EXPECT_EQ(hub->DBGrid1->currentValue("ITEMREGIO").toString(), "CAR1");
 }
 
 TEST_F(ServiceItemsTest, CustomerJobList)

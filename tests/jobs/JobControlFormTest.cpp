@@ -4,8 +4,10 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include "invoicing/BillingForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
@@ -192,6 +194,14 @@ TEST_F(JobControlHub, JobClockNeedsTheChargeUnitAndAList)
     EXPECT_EQ(clockCard, "abc-1");
     form->JobSheetsBtnClick();
     EXPECT_EQ(sheetCustomer, "SMITH");
+    QString invoiceCustomer;
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& billing) {
+        invoiceCustomer = billing.sClientCode;
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(form->InvoicesBtn->isEnabled());
+    form->InvoicesBtnClick();
+    EXPECT_EQ(invoiceCustomer, "SMITH");
 
     setCompany(1, "Harbour Marine", 0);
     form->runActivate();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "customers/NewClientForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingNotesForm.h"
 #include "jobs/BookingRules.h"
@@ -220,6 +221,20 @@ TEST_F(Bookings, ReminderJobCardAndInvoiceFromABooking)
     EXPECT_EQ(count("CBINVOICE", "INVOICENO = '101' AND CLIJOBNO = 'SMITH-4'"), 1);
     form->InvoiceBtnClick();
     EXPECT_EQ(dialogs.texts().last(), "An invoice has already been generated.  You need to modify invoice:  101");
+
+    // "Maintain invoice" opens the customer's invoices, the booking's among them.
+    dialogs.onForm<invoicing::TBillingForm>([this](invoicing::TBillingForm& billing) {
+        billing.runShow();
+        EXPECT_EQ(billing.iCoyCode, 1);
+        EXPECT_EQ(billing.sCliCode, "SMITH");
+        EXPECT_EQ(billing.InvNoEdit->text(), "101");
+        EXPECT_EQ(billing.TotalEdit->text(), invoicing::money(scalar("SELECT INVAMOUNT FROM CBINVOICE").toDouble()));
+        EXPECT_TRUE(billing.runClose());
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(form->MaintainInvoiceBtn->isEnabled());
+    form->MaintainInvoiceBtnClick();
+    EXPECT_EQ(dialogs.formsShown().last(), "TBillingForm");
 }
 
 TEST_F(Bookings, WalkInsHaveNoCustomerButtonsAndNoReminder)
@@ -308,7 +323,7 @@ TEST_F(Bookings, ChildScreensGetTheCompanyAndReturnTheirCodes)
         EXPECT_EQ(companies, QList<int>{1}) << c.name;
         c.check(*form);
     }
-    EXPECT_FALSE(form->MaintainInvoiceBtn->isEnabled());
+    EXPECT_TRUE(form->MaintainInvoiceBtn->isEnabled());
 }
 
 TEST_F(Bookings, NewCustomerOnlyForABlankCustomerOrANewBooking)

@@ -14,6 +14,7 @@
 #include "jobs/ListJobsForm.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/ui/Controls.h"
+#include "stock/StockItemList.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace jobs_tests {
@@ -183,7 +184,9 @@ TEST_F(QuickEntryForm, StockChargesPriceTheItemAndMoveStock)
     // Edit 2 -> 5, then change the item: the first item gets all of its stock back.
     form->EditBtnClick();
     form->QuantityEdit->setText("5");
-    form->SaveBtnClick();
+    form->SaveBtn->setFocus();  // saved with the keyboard: the focus must not pass on to Delete
+    form->SaveBtn->click();
+    EXPECT_NE(form->focusWidget(), form->DeleteBtn);
     EXPECT_DOUBLE_EQ(onHand("OIL"), 45);
     form->EditBtnClick();
     form->MatCodeEdit->setText("FILTER");
@@ -228,6 +231,33 @@ TEST_F(QuickEntryForm, StockEntryLookupsAndRefusals)
     EXPECT_EQ(dialogs.beeps(), 2);
     form->CancelBtnClick();
     EXPECT_EQ(count("MATLEDG"), 0);
+}
+
+TEST_F(QuickEntryForm, StockPickListHandsItsCodeToTheEntry)
+{
+    open();
+    form->setTab(Form::StockTab);
+    QList<bool> selectEnabled;
+    dialogs.onForm<stock::StockItemListForm>([&](stock::StockItemListForm& list) {
+        list.runShow();
+        selectEnabled << list.SelectButton->isEnabled();
+        for (int row = 0; row < list.rowCount(); ++row)
+            if (list.codeAt(row) == "OIL")
+                list.moveTo(row);
+        if (list.SelectButton->isEnabled())
+            list.SelectButtonClick();
+        else
+            list.ExitButtonClick();
+        return list.result();
+    });
+    EXPECT_FALSE(form->MatPickBtn->isEnabled()) << "browsing: the entry panel is closed";
+    form->AddBtnClick();
+    form->MatPickBtn->click();
+    EXPECT_EQ(form->MatCodeEdit->text(), "OIL");
+    EXPECT_EQ(form->RetailLabel->text(), "115.00");
+    EXPECT_EQ(selectEnabled, QList<bool>{true});
+    EXPECT_TRUE(form->bAdding) << "the entry in progress survives the visit to the list";
+    form->CancelBtnClick();
 }
 
 TEST_F(QuickEntryForm, PlantChargesAtTheItemsRate)

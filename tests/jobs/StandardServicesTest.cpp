@@ -74,8 +74,11 @@ TEST_F(StandardServicesTest, ReasonsAreTheCompanysBookingReasonsAndSaveAsSuch)
     reasons.SaveButtonClick();
     EXPECT_EQ(dialogs.texts(), QStringList({"Please include a reason code.", "Please include a description for the reason."}));
     reasons.DescEdit->setText("Tyre change");
-    reasons.SaveButtonClick();
+    // Saved with the keyboard: the focus goes back to the grid, never on to "Delete".
+    reasons.SaveButton->setFocus();
+    reasons.SaveButton->click();
     EXPECT_TRUE(reasons.bBrowsing);
+    EXPECT_EQ(reasons.focusWidget(), reasons.DBGrid1);
     EXPECT_EQ(count("QJSERVICE", "COYCODE = 1 AND SERVCODE = 'TYRE' AND SERVDESCR = 'Tyre change' AND SERVTYPE = 'POS'"), 1);
 
     // Editing keeps the code and the type.

@@ -8,6 +8,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "invoicing/BillingForm.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
@@ -21,6 +22,7 @@
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
+#include "stock/MaterialsForm.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -184,12 +186,12 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         QString opens;
     };
     const QList<Case> cases = {
-        {&TCBCoyOpsForm::CustomerInvoicesBtn, "Customer invoices", ""},
+        {&TCBCoyOpsForm::CustomerInvoicesBtn, "Customer invoices", "TBillingForm"},
         {&TCBCoyOpsForm::CustomerOperationsBtn, "Customer operations", ""},
         {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", ""},
         {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", ""},
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
-        {&TCBCoyOpsForm::StockManagementBtn, "Stock management", ""},
+        {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},
         {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", ""},
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
@@ -235,7 +237,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
 }
 
-TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
+TEST_F(ControlPanelTest, CustomerJobAndStockButtonsOpenTheirFormsForThePanelsCompany)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
     TCBCoyOpsForm panel;
@@ -264,8 +266,26 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
         bookingsPrinter = f.iA4idx;
         return 0;
     });
+    int invoicesCompany = 0;
+    QString invoicesCustomer = "unset";
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& f) {
+        invoicesCompany = f.iCoyCode;
+        invoicesCustomer = f.sClientCode;
+        return 0;
+    });
+    panel.CustomerInvoicesBtn->click();
+    EXPECT_EQ(invoicesCompany, panel.iCoyCode);
+    EXPECT_EQ(invoicesCustomer, "");
+    int stockCompany = 0;
+    bool stockFromControlPanel = false;
+    dialogs.onForm<stock::TMaterialsForm>([&](stock::TMaterialsForm& f) {
+        stockCompany = f.iCoyCode;
+        stockFromControlPanel = f.bfrmCash && f.sGroup.isEmpty();
+        return 0;
+    });
     panel.ActionsCenterBtn->click();
     panel.CustomerItemsBtn->click();
+    panel.StockManagementBtn->click();
     panel.JobsControlBtn->click();
     panel.BookingsBtn->click();
     EXPECT_EQ(controlCompany, panel.iCoyCode);
@@ -274,7 +294,9 @@ TEST_F(ControlPanelTest, CustomerAndJobButtonsOpenTheirFormsForThePanelsCompany)
     EXPECT_EQ(actionsCompany, panel.iCoyCode);
     EXPECT_EQ(actionsKind, QStringLiteral("WAR"));
     EXPECT_EQ(itemsCompany, panel.iCoyCode);
-    EXPECT_EQ(dialogs.formsShown().size(), 4);
+    EXPECT_EQ(stockCompany, panel.iCoyCode);
+    EXPECT_TRUE(stockFromControlPanel);
+    EXPECT_EQ(dialogs.formsShown().size(), 6);
 }
 
 TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "customers/CustItemsForm.h"
+#include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -144,7 +145,7 @@ TEST_F(WorkshopCentreTest, WorkstationEditionHidesTheSettingsButtons)
             EXPECT_EQ(centre.button(caption)->isHidden(), workstation) << caption.toStdString();
         EXPECT_TRUE(centre.button("Customer maintenance")->isEnabled());
         EXPECT_TRUE(centre.button("Maintain jobs")->isEnabled());
-        EXPECT_FALSE(centre.button("Maintain invoices")->isEnabled());
+        EXPECT_TRUE(centre.button("Maintain invoices")->isEnabled());
         EXPECT_TRUE(centre.runClose());
     }
 }
@@ -172,10 +173,16 @@ TEST_F(WorkshopCentreTest, ButtonsOpenTheirFormsForTheCentresCompany)
     });
     dialogs.onForm<jobs::TJobControlForm>([&](jobs::TJobControlForm& f) { return record("control", f.iCoyCode); });
     dialogs.onForm<customers::TCustItemsForm>([&](customers::TCustItemsForm& f) { return record("items", f.iCoyCode); });
+    QString invoiceCustomer;
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& f) {
+        invoiceCustomer = f.sClientCode;
+        return record("invoices", f.iCoyCode);
+    });
     for (const char* caption : {"Maintain jobs", "Ledgers - job card entry", "Staff timesheets", "Job sheet",
-                                "Job Control", "Customer items management"})
+                                "Job Control", "Customer items management", "Maintain invoices"})
         centre.button(caption)->click();
-    EXPECT_EQ(opened, (QStringList{"jobs:1", "entry:1", "timesheets:1", "sheet:1", "control:1", "items:1"}));
+    EXPECT_EQ(opened, (QStringList{"jobs:1", "entry:1", "timesheets:1", "sheet:1", "control:1", "items:1", "invoices:1"}));
+    EXPECT_EQ(invoiceCustomer, "A1");
     EXPECT_EQ(sheetCustomer, centre.CustomerGrid->currentValue("CLICODE").toString());
     EXPECT_FALSE(sheetCustomer.isEmpty());
     EXPECT_TRUE(centre.runClose());

@@ -1,0 +1,1450 @@
+// The invoice form.
+#include "invoicing/BillingForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "customers/ContactListForm.h"
+#include "customers/CustomerForm.h"
+#include "customers/CustomerSearch.h"
+#include "customers/InvoiceChangeClientForm.h"
+#include "customers/NewClientForm.h"
+#include "invoicing/CBInvoiceDetailsForm.h"
+#include "invoicing/InvTextForm.h"
+#include "invoicing/InvoiceLineText.h"
+#include "invoicing/InvoiceNotesForm.h"
+#include "invoicing/InvoicePrinting.h"
+#include "invoicing/ItemsPromptForm.h"
+#include "jobs/ListJobsForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/report/Output.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/LinkKeys.h"
+#include "stock/PriceBreaks.h"
+#include "stock/StockItems.h"
+
+namespace invoicing {
+
+TBillingForm* BillingForm = nullptr;
+
+namespace {
+
+const QString kOrderNumberCaption = QStringLiteral("Order Number :");
+const QString kJobCardCaption = QStringLiteral("Job card :");
+const QString kOrderNoCaption = QStringLiteral("Order No. :");
+const QString kPreviewCaption = QStringLiteral("Invoice");
+
+QDate today()
+{
+    return sys::today();
+}
+
+// A navigator step on a cursor: -2 first, -1 prior, 1 next (staying on the last), 2 last.
+bool moveCursor(db::Table* cursor, int step)
+{
+    if (!cursor || cursor->isEmpty())
+        return false;
+    switch (step) {
+    case -2: cursor->first(); break;
+    case -1: cursor->prior(); break;
+    case 1:
+        cursor->next();
+        if (cursor->eof())
+            cursor->last();
+        break;
+    default: cursor->last(); break;
+    }
+    return true;
+}
+
+QLineEdit* totalBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaximumWidth(110);
+    return box;
+}
+
+} // namespace
+
+TBillingForm::TBillingForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("BillingForm"))
+{
+    BillingForm = this;
+    setWindowTitle(QStringLiteral("Invoicing for: "));
+    setBackgroundColour(ui::SeaGreenColour);
+    setHelpContext(610);
+
+    const auto button = [this](const QString& caption, auto click, const QString& hint = {}) {
+        auto* b = new QPushButton(caption, this);
+        if (!hint.isEmpty())
+            b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, click);
+        return b;
+    };
+    const auto navigator = [this](QList<QToolButton*>& buttons, auto move) {
+        auto* row = new QHBoxLayout;
+        const QList<std::pair<QString, int>> steps = {{QStringLiteral("|<"), -2}, {QStringLiteral("<"), -1},
+                                                      {QStringLiteral(">"), 1}, {QStringLiteral(">|"), 2}};
+        const QStringList tips = {QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"),
+                                  QStringLiteral("Last")};
+        for (int i = 0; i < steps.size(); ++i) {
+            auto* b = new QToolButton(this);
+            b->setText(steps[i].first);
+            b->setToolTip(tips[i]);
+            const int step = steps[i].second;
+            connect(b, &QToolButton::clicked, this, [this, move, step] { (this->*move)(step); });
+            buttons.append(b);
+            row->addWidget(b);
+        }
+        return row;
+    };
+
+    // Invoice group.
+    InvoiceGroup = new QGroupBox(QStringLiteral(" Invoice  "), this);
+    InvNoLabel = new QLabel(QStringLiteral("Number : "), InvoiceGroup);
+    InvNoEdit = new QLineEdit(InvoiceGroup);
+    InvNoEdit->setReadOnly(true);
+    InvNoEdit->setToolTip(QStringLiteral("Invoice number is generated automatically"));
+    InvNoEdit->setMaximumWidth(110);
+    BillDateLabel = new QLabel(QStringLiteral("Billing Date :"), InvoiceGroup);
+    BillDatePicker = new QDateEdit(InvoiceGroup);
+    BillDatePicker->setCalendarPopup(true);
+    DueDateLabel = new QLabel(QStringLiteral("Payment Due By: "), InvoiceGroup);
+    DueDatePicker = new QDateEdit(InvoiceGroup);
+    DueDatePicker->setCalendarPopup(true);
+    ChargesDescrEdit = new QLineEdit(InvoiceGroup);
+    ChargesDescrEdit->setMaxLength(200);
+    OrderLabel = new QLabel(kOrderNumberCaption, InvoiceGroup);
+    Edit2 = new QLineEdit(InvoiceGroup);
+    // Long enough for a job number or a job's bar code; the header keeps ten characters.
+    Edit2->setMaxLength(20);
+    JobPickBtn = button(QStringLiteral("..."), [this] { JobPickBtnClick(); }, QStringLiteral("Select a job card"));
+    JobPickBtn->setMaximumWidth(30);
+    ContactEdit = new QLineEdit(InvoiceGroup);
+    ContactPickBtn = button(QStringLiteral("..."), [this] { ContactPickBtnClick(); }, QStringLiteral("Select a contact"));
+    ContactPickBtn->setMaximumWidth(30);
+    CheckBox1 = new QCheckBox(QStringLiteral("Zero rated supplies"), InvoiceGroup);
+    ForCurrCheck = new QCheckBox(QStringLiteral("Foreign currency set"), InvoiceGroup);
+    ForCurrCheck->setEnabled(false);
+    ForCurrCheck->hide();
+    AddressMemo = new QPlainTextEdit(InvoiceGroup);
+    AddressMemo->setReadOnly(true);
+    AddressMemo->setMaximumHeight(70);
+    InvSearchBtn = button(QStringLiteral("Search"), [] {}, QStringLiteral("View/Search/select all invoices"));
+    AddBtn = button(QStringLiteral("Add F2"), [this] { AddBtnClick(); });
+    EditBtn = button(QStringLiteral("Edit F3"), [this] { EditBtnClick(); });
+    SaveBtn = button(QStringLiteral("Save F4"), [this] { SaveBtnClick(); });
+    CancelBtn = button(QStringLiteral("Cancel F5"), [this] { CancelBtnClick(); });
+    DeleteBtn = button(QStringLiteral("Delete"), [this] { DeleteBtnClick(); });
+    LabourBtn = button(QStringLiteral("Update labour"), [this] { LabourBtnClick(); },
+                       QStringLiteral("Get labour entries from time clock for this job"));
+    LabourBtn->hide();
+    MailLabelBtn = button(QStringLiteral("Mail label"), [] {});
+
+    auto* invoiceGrid = new QGridLayout(InvoiceGroup);
+    invoiceGrid->addWidget(InvNoLabel, 0, 0);
+    invoiceGrid->addWidget(InvNoEdit, 0, 1);
+    invoiceGrid->addWidget(BillDateLabel, 0, 2);
+    invoiceGrid->addWidget(BillDatePicker, 0, 3);
+    invoiceGrid->addWidget(DueDateLabel, 0, 4);
+    invoiceGrid->addWidget(DueDatePicker, 0, 5);
+    invoiceGrid->addWidget(new QLabel(QStringLiteral("Description :"), InvoiceGroup), 1, 0);
+    invoiceGrid->addWidget(ChargesDescrEdit, 1, 1, 1, 5);
+    invoiceGrid->addWidget(OrderLabel, 2, 0);
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(Edit2);
+    orderRow->addWidget(JobPickBtn);
+    invoiceGrid->addLayout(orderRow, 2, 1);
+    invoiceGrid->addWidget(new QLabel(QStringLiteral("Who for :"), InvoiceGroup), 2, 2);
+    auto* contactRow = new QHBoxLayout;
+    contactRow->addWidget(ContactEdit);
+    contactRow->addWidget(ContactPickBtn);
+    invoiceGrid->addLayout(contactRow, 2, 3, 1, 3);
+    invoiceGrid->addWidget(CheckBox1, 3, 0, 1, 2);
+    invoiceGrid->addWidget(ForCurrCheck, 3, 2, 1, 2);
+    invoiceGrid->addWidget(new QLabel(QStringLiteral("F1 - Help"), InvoiceGroup), 3, 5);
+    invoiceGrid->addWidget(AddressMemo, 4, 0, 1, 3);
+    auto* invNav = navigator(InvoiceNavigator, &TBillingForm::moveInvoice);
+    invNav->addWidget(InvSearchBtn);
+    invNav->addStretch();
+    invoiceGrid->addLayout(invNav, 4, 3, 1, 3, Qt::AlignTop);
+    auto* headerButtons = new QHBoxLayout;
+    for (QPushButton* b : {AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, LabourBtn, MailLabelBtn})
+        headerButtons->addWidget(b);
+    headerButtons->addStretch();
+    invoiceGrid->addLayout(headerButtons, 5, 0, 1, 6);
+
+    // Customer group and search.
+    CustomerGroup = new QGroupBox(QStringLiteral("  Customer  "), this);
+    CustomerLabel = new QLabel(CustomerGroup);
+    CustomerLabel->setWordWrap(true);
+    QFont bold = CustomerLabel->font();
+    bold.setBold(true);
+    CustomerLabel->setFont(bold);
+    SelectClientBtn = button(QStringLiteral("Select from client list"), [this] { SelectClientBtnClick(); });
+    NewClientBtn = button(QStringLiteral("New"), [this] { NewClientBtnClick(); });
+    ChangeClientBtn = button(QStringLiteral("Change"), [this] { ChangeClientBtnClick(); });
+    auto* customerBox = new QVBoxLayout(CustomerGroup);
+    customerBox->addWidget(CustomerLabel);
+    auto* customerButtons = new QHBoxLayout;
+    customerButtons->addWidget(SelectClientBtn);
+    customerButtons->addWidget(NewClientBtn);
+    customerButtons->addWidget(ChangeClientBtn);
+    customerBox->addLayout(customerButtons);
+    auto* custNav = navigator(CustomerNavigator, &TBillingForm::moveCustomer);
+    custNav->addStretch();
+    customerBox->addLayout(custNav);
+
+    FindGroup = new QGroupBox(QStringLiteral("  Find customer   "), this);
+    CodeSearchEdit = new QLineEdit(FindGroup);
+    CodeSearchEdit->setToolTip(QStringLiteral("Enter client code and click the Search button"));
+    LNameSearchEdit = new QLineEdit(FindGroup);
+    connect(CodeSearchEdit, &QLineEdit::textEdited, this, [this] { CodeSearchEditChange(); });
+    connect(LNameSearchEdit, &QLineEdit::textEdited, this, [this] { LNameSearchEditChange(); });
+    auto* findGrid = new QGridLayout(FindGroup);
+    findGrid->addWidget(new QLabel(QStringLiteral("Code :"), FindGroup), 0, 0);
+    findGrid->addWidget(CodeSearchEdit, 0, 1);
+    findGrid->addWidget(new QLabel(QStringLiteral("Last name :"), FindGroup), 1, 0);
+    findGrid->addWidget(LNameSearchEdit, 1, 1);
+
+    auto* commentGroup = new QGroupBox(QStringLiteral("  Comment  "), this);
+    CommentMemo = new QPlainTextEdit(commentGroup);
+    CommentMemo->setMaximumHeight(60);
+    RetainCheck = new QCheckBox(QStringLiteral("Retain"), commentGroup);
+    connect(RetainCheck, &QCheckBox::clicked, this, [this] { RetainCheckClick(); });
+    auto* commentBox = new QHBoxLayout(commentGroup);
+    commentBox->addWidget(CommentMemo, 1);
+    commentBox->addWidget(RetainCheck);
+
+    // Lines.
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({
+        {.field = QStringLiteral("LINEDESC"), .title = QStringLiteral("Description"), .width = 300, .minWidth = 80},
+        {.field = QStringLiteral("LINEITEM"), .title = QStringLiteral("Unit of Measure"), .width = 110},
+        {.field = QStringLiteral("LINEDISC"), .title = QStringLiteral("Discount"), .width = 70,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+        {.field = QStringLiteral("LINEUNITS"), .title = QStringLiteral("Units"), .width = 70,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+        {.field = QStringLiteral("LINEAMT"), .title = QStringLiteral("Amount"), .width = 90,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+    });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (EditLineBtn->isEnabled())
+            EditLineBtnClick();
+    });
+    DetailsGroup = new QGroupBox(QStringLiteral("  Maintain Details  "), this);
+    AddLineBtn = button(QStringLiteral("Add F10"), [this] { AddLineBtnClick(); });
+    EditLineBtn = button(QStringLiteral("Edit F11"), [this] { EditLineBtnClick(); });
+    DeleteLineBtn = button(QStringLiteral("Delete"), [this] { DeleteLineBtnClick(); });
+    TextBtn = button(QStringLiteral("Text"), [this] { TextBtnClick(); });
+    auto* detailsBox = new QVBoxLayout(DetailsGroup);
+    for (QPushButton* b : {AddLineBtn, EditLineBtn, DeleteLineBtn, TextBtn})
+        detailsBox->addWidget(b);
+    detailsBox->addStretch();
+
+    // Print controls.
+    PrintGroup = new QGroupBox(QStringLiteral("  Print controls  "), this);
+    IncContactNoCheck = new QCheckBox(QStringLiteral("Include contact number  "), PrintGroup);
+    IncNotesCheck = new QCheckBox(QStringLiteral("Include notes "), PrintGroup);
+    LetterheadCheck = new QCheckBox(QStringLiteral("Use preprinted  letterhead"), PrintGroup);
+    IncTextCheck = new QCheckBox(QStringLiteral("Include text"), PrintGroup);
+    DeliveryAddrCheck = new QCheckBox(QStringLiteral("Insert manual delivery address"), PrintGroup);
+    ContactAddresseeCheck = new QCheckBox(QStringLiteral("Contact as primary addressee"), PrintGroup);
+    NoDiscountCheck = new QCheckBox(QStringLiteral("Exclude discount column"), PrintGroup);
+    ExclTaxTotalCheck = new QCheckBox(QStringLiteral("Show total excluding tax"), PrintGroup);
+    NoCodesCheck = new QCheckBox(QStringLiteral("Exclude stock codes"), PrintGroup);
+    PrintBtn = button(QStringLiteral("Invoice"), [this] { printClick(PrintButton::Invoice); });
+    ServiceBtn = button(QStringLiteral("Service"), [this] { printClick(PrintButton::Service); });
+    JobInvoiceBtn = button(QStringLiteral("Job invoice"), [this] { printClick(PrintButton::JobInvoice); });
+    ForeignInvoiceBtn = button(QStringLiteral("Foreign invoice"), [this] { printClick(PrintButton::ForeignInvoice); });
+    ForeignInvoiceBtn->hide();
+    DeliveryBtn = button(QStringLiteral("Delivery docket"), [this] { printClick(PrintButton::DeliveryDocket); });
+    auto* printGrid = new QGridLayout(PrintGroup);
+    const QList<QCheckBox*> ticks = {IncContactNoCheck, IncNotesCheck, LetterheadCheck, IncTextCheck, DeliveryAddrCheck,
+                                     ContactAddresseeCheck, NoDiscountCheck, ExclTaxTotalCheck, NoCodesCheck};
+    for (int i = 0; i < ticks.size(); ++i)
+        printGrid->addWidget(ticks[i], i % 5, i / 5);
+    auto* printButtons = new QVBoxLayout;
+    for (QPushButton* b : {PrintBtn, ServiceBtn, JobInvoiceBtn, ForeignInvoiceBtn, DeliveryBtn})
+        printButtons->addWidget(b);
+    printButtons->addStretch();
+    printGrid->addLayout(printButtons, 0, 2, 5, 1);
+
+    // Totals.
+    TotalEdit = totalBox(this);
+    GSTEdit = totalBox(this);
+    ExclEdit = totalBox(this);
+    TotalLabel = new QLabel(QStringLiteral("Total due : "), this);
+    PaymentLabel = new QLabel(this);
+    PaymentLabel->setFont(bold);
+    CouponLabel = new QLabel(this);
+    CouponTitle = new QLabel(this);
+    auto* totals = new QGridLayout;
+    totals->addWidget(TotalLabel, 0, 0);
+    totals->addWidget(TotalEdit, 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Total tax :"), this), 1, 0);
+    totals->addWidget(GSTEdit, 1, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Total excl. tax. :"), this), 2, 0);
+    totals->addWidget(ExclEdit, 2, 1);
+    totals->addWidget(PaymentLabel, 3, 0, 1, 2);
+    totals->addWidget(CouponTitle, 4, 0);
+    totals->addWidget(CouponLabel, 4, 1);
+
+    // Other areas and the form's own buttons.
+    NotesBtn = button(QStringLiteral("Invoice notes"), [this] { NotesBtnClick(); });
+    AnalysisBtn = button(QStringLiteral("Debtors analysis"), [] {});
+    RecurringBtn = button(QStringLiteral("Recurring invoices"), [] {});
+    StatementsBtn = button(QStringLiteral("Statements"), [] {});
+    UnpaidBtn = button(QStringLiteral("Review unpaid invoices"), [] {});
+    InvoiceOpsBtn = button(QStringLiteral("Invoice operations"), [] {});
+    CustomerOpsBtn = button(QStringLiteral("Customer operations"), [] {});
+    MaintainCustBtn = button(QStringLiteral("Maintain customers"), [this] { MaintainCustBtnClick(); });
+    ExitBtn = button(QStringLiteral("Exit"), [this] { ExitBtnClick(); });
+    ForeignCurrBtn = button(QStringLiteral("Foreign currency"), [] {});
+    PayBtn = button(QStringLiteral("Pay"), [] {});
+    CloneBtn = button(QStringLiteral("Clone"), [] {});
+    EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
+    awaiting_ = {InvSearchBtn, MailLabelBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn,
+                 InvoiceOpsBtn, CustomerOpsBtn, ForeignCurrBtn, PayBtn, CloneBtn};
+    auto* areaGrid = new QGridLayout;
+    const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
+                                       CustomerOpsBtn, MaintainCustBtn, ForeignCurrBtn, PayBtn, CloneBtn, EmailBtn};
+    for (int i = 0; i < areas.size(); ++i)
+        areaGrid->addWidget(areas[i], i / 4, i % 4);
+    areaGrid->addWidget(ExitBtn, 3, 3);
+
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
+    connect(ContactEdit, &QLineEdit::textChanged, this, [this] { ContactEditChange(); });
+
+    setFunctionKeyButton(Qt::Key_F2, AddBtn);
+    setFunctionKeyButton(Qt::Key_F3, EditBtn);
+    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+    setFunctionKeyButton(Qt::Key_F10, AddLineBtn);
+    setFunctionKeyButton(Qt::Key_F11, EditLineBtn);
+    setFunctionKeyButton(Qt::Key_F12, DeleteLineBtn);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(CustomerGroup);
+    right->addWidget(FindGroup);
+    right->addWidget(commentGroup);
+    auto* top = new QHBoxLayout;
+    top->addWidget(InvoiceGroup, 3);
+    top->addLayout(right, 2);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(DBGrid1, 1);
+    middle->addWidget(DetailsGroup);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(totals);
+    bottom->addWidget(PrintGroup, 1);
+    bottom->addLayout(areaGrid);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+    resize(1010, 730);
+    controlStates();
+}
+
+TBillingForm::~TBillingForm()
+{
+    if (BillingForm == this)
+        BillingForm = nullptr;
+}
+
+InvoiceRef TBillingForm::invoiceRef() const
+{
+    return {iCoyCode, sCliCode, shownNumber_};
+}
+
+QString TBillingForm::customerLabelText() const
+{
+    return CustomerLabel->text();
+}
+
+int TBillingForm::lineCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+int TBillingForm::currentLine() const
+{
+    return DBGrid1->currentRow();
+}
+
+void TBillingForm::setCurrentLine(int row)
+{
+    DBGrid1->setCurrentRow(row);
+}
+
+int TBillingForm::currentLineNo() const
+{
+    return DBGrid1->currentRow() < 0 ? 0 : DBGrid1->currentValue(QStringLiteral("INVLINENUM")).toInt();
+}
+
+int TBillingForm::lastLineNo() const
+{
+    const int rows = DBGrid1->rowCount();
+    return rows == 0 ? 0 : DBGrid1->value(rows - 1, QStringLiteral("INVLINENUM")).toInt();
+}
+
+QDate TBillingForm::proposedDueDate(const QDate& day)
+{
+    const QDate next = QDate(day.year(), day.month(), 1).addMonths(1);
+    return QDate(next.year(), next.month(), 20);
+}
+
+// ---- Activation
+
+void TBillingForm::FormActivate()
+{
+    hasPayments_ = false;
+    setBackgroundColour(ui::SeaGreenColour);
+    if (firstActivation_) {
+        firstActivation_ = false;
+        adding_ = false;
+        bBrowsing = true;
+        openTables();
+        if (!bTablesOpen)
+            return;
+        readSettings();
+        if (!sClientCode.trimmed().isEmpty()) {
+            selectCustomer(sClientCode.trimmed());
+            if (!sInvNum.trimmed().isEmpty())
+                showInvoiceNo(sInvNum.trimmed());
+        } else {
+            showCustomer();
+        }
+        // Only the opener's request starts a new invoice: the lists opened while adding
+        // activate the form again without taking another number.
+        if (bAdding)
+            AddBtnClick();
+        return;
+    }
+    if (!bTablesOpen)
+        return;
+    readSettings();
+    if (bBrowsing)
+        showInvoice();
+}
+
+void TBillingForm::openTables()
+{
+    try {
+        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        customers_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CLIENTS"));
+        customers_->setIndexName(QStringLiteral("COYCLICODE"));
+        customers_->open();
+        customers_->setRange({QString::number(iCoyCode)}, {QString::number(iCoyCode)});
+        invoices_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CBINVOICE"));
+        invoices_->setIndexName(QStringLiteral("CLIENTCOY"));
+        invoices_->open();
+        lines_ = std::make_unique<db::Query>(*connection_);
+        const bool jobCosting = connection_->hasTable(QStringLiteral("TimCode.dbf"));
+        JobPickBtn->setVisible(jobCosting);
+        if (!jobCosting)
+            bJCinst = false;
+        IncNotesCheck->setChecked(
+            connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBNOTES WHERE COYCODE = ?"), {QString::number(iCoyCode)})
+                .toInt()
+            > 0);
+        chainInstalled_ = stock::chainPriceBreaksInstalled(*connection_);
+        bTablesOpen = true;
+    } catch (const db::Error&) {
+        bTablesOpen = false;
+        ui::beep();
+        ui::showError(kCouldNotOpenTables);
+    }
+}
+
+void TBillingForm::readSettings()
+{
+    RecurringBtn->setVisible(connection_->hasTable(QStringLiteral("CBInvRecTr.dbf")));
+    if (!adding_)
+        LabourBtn->hide();
+    try {
+        if (connection_->hasTable(QStringLiteral("TimCode.dbf")) && connection_->hasTable(QStringLiteral("CLIJOBS"))) {
+            bJCinst = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE COYCODE = ?"),
+                                          {QString::number(iCoyCode)}).toInt() > 0;
+        } else {
+            bJCinst = false;
+            JobInvoiceBtn->hide();
+        }
+        bClSh = false;
+        iPrinterId = -1;
+        if (connection_->hasTable(QStringLiteral("QJGlobal.dbf"))) {
+            db::Query pos(*connection_);
+            pos.setSql(QStringLiteral("SELECT CLOTHING, REPORTPRN FROM QJGLOBAL"));
+            pos.open();
+            if (!pos.eof()) {
+                bClSh = pos.asInt(QStringLiteral("CLOTHING")) == 1;
+                // Invoices print on the report printer; -1 (the default) when it is not installed.
+                const QString printer = pos.asString(QStringLiteral("REPORTPRN")).trimmed();
+                if (!printer.isEmpty())
+                    iPrinterId = int(report::printerNames().indexOf(printer));
+            }
+        }
+        tax_ = readTaxSettings(*connection_, iCoyCode);
+        bAddTax = tax_.addTax;
+        bAutoNo = tax_.autoCodes;
+        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
+                                                    {iCoyCode}).toString().trimmed();
+        setWindowTitle(QStringLiteral("Invoicing for: ") + busName);
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showError(kCouldNotOpenTables);
+    }
+    fullyPaid_ = false;
+    DeliveryAddrCheck->setVisible(true);
+}
+
+// ---- Customers
+
+bool TBillingForm::selectCustomer(const QString& code)
+{
+    if (!customers_ || code.isEmpty())
+        return false;
+    if (!customers_->findKey({QString::number(iCoyCode), code}))
+        return false;
+    showCustomer();
+    return true;
+}
+
+void TBillingForm::moveCustomer(int step)
+{
+    if (moveCursor(customers_.get(), step))
+        showCustomer();
+}
+
+void TBillingForm::showCustomer()
+{
+    if (customers_ && !customers_->isEmpty() && customers_->eof())
+        customers_->first();
+    hasCustomer_ = customers_ && !customers_->isEmpty();
+    if (!hasCustomer_) {
+        sCliCode.clear();
+        clientCoy_.clear();
+        CustomerLabel->clear();
+        AddressMemo->clear();
+        showInvoice();
+        return;
+    }
+    sCliCode = customers_->asString(QStringLiteral("CLICODE")).trimmed();
+    clientCoy_ = shell::linkKey(sCliCode, iCoyCode);
+    customerName_ = customers_->asString(QStringLiteral("FULLNAME")).trimmed();
+    customerClosed_ = customers_->asInt(QStringLiteral("CANBILL")) == 0;
+    CustomerLabel->setText(sCliCode + QLatin1Char(' ') + customerName_
+                           + (customerClosed_ ? QStringLiteral(" and is closed.") : QString()));
+
+    db::Query address(*connection_);
+    address.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE FROM CLIWIP WHERE CLIENTCOY = :sClientCoy"));
+    address.bind(QStringLiteral("sClientCoy"), clientCoy_);
+    address.open();
+    QStringList lines;
+    if (!address.eof())
+        for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"})
+            lines.append(address.asString(QString::fromLatin1(field)).trimmed());
+    AddressMemo->setPlainText(lines.join(QLatin1Char('\n')));
+
+    invoices_->setRange({clientCoy_}, {clientCoy_});
+    invoices_->first();
+    showInvoice();
+}
+
+void TBillingForm::CodeSearchEditChange()
+{
+    findCustomer(QStringLiteral("CLICODE"), CodeSearchEdit->text());
+}
+
+void TBillingForm::LNameSearchEditChange()
+{
+    findCustomer(QStringLiteral("LNAME"), LNameSearchEdit->text());
+}
+
+// Selects the company's first customer whose `column` (code or last name) contains `typed`.
+void TBillingForm::findCustomer(const QString& column, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (!bTablesOpen || text.isEmpty())
+        return;
+    db::Query q(*connection_);
+    q.add(QStringLiteral("SELECT * FROM CLIENTS C"));
+    q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:sText) ESCAPE '\\'").arg(column));
+    q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
+    if (column == QLatin1String("LNAME"))
+        q.add(QStringLiteral("ORDER BY C.LNAME"));
+    q.bind(QStringLiteral("sText"), customers::containsPattern(text));
+    q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+    q.open();
+    if (!q.eof())
+        selectCustomer(q.asString(QStringLiteral("CLICODE")).trimmed());
+}
+
+void TBillingForm::SelectClientBtnClick()
+{
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setVisible(true);
+    ui::showModal(list);
+    if (list.bSelected)
+        selectCustomer(list.CodeHolder);
+}
+
+void TBillingForm::NewClientBtnClick()
+{
+    customers::TNewClientForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bAdding = true;
+    form.bEditing = false;
+    form.bBrowsing = false;
+    ui::showModal(form);
+    if (form.bSaved) {
+        customers_->refresh();
+        selectCustomer(form.sCliCode.trimmed());
+    }
+}
+
+void TBillingForm::ChangeClientBtnClick()
+{
+    if (!hasCustomer_) {
+        ui::beep();
+        ui::showError(kNoCustomersToChange);
+        return;
+    }
+    const QString shown = shownNumber_;
+    customers::TInvoiceChangeClientForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = sCliCode;
+    form.bAdding = false;
+    form.bEditing = true;
+    form.bBrowsing = false;
+    ui::showModal(form);
+    if (form.bSaved) {
+        customers_->refresh();
+        selectCustomer(sCliCode);
+        showInvoiceNo(shown);
+    }
+}
+
+void TBillingForm::MaintainCustBtnClick()
+{
+    customers::TCustomerForm form(this);
+    const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
+                                                {iCoyCode}).toString().trimmed();
+    form.setWindowTitle(QStringLiteral("Maintain Customers for : ") + busName);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+    customers_->refresh();
+}
+
+// ---- The shown invoice
+
+bool TBillingForm::showInvoiceNo(const QString& number)
+{
+    if (!invoices_ || number.isEmpty())
+        return false;
+    if (!invoices_->locate({QStringLiteral("INVOICENO")}, {number.trimmed()}))
+        return false;
+    showInvoice();
+    return true;
+}
+
+void TBillingForm::moveInvoice(int step)
+{
+    if (moveCursor(invoices_.get(), step))
+        showInvoice();
+}
+
+void TBillingForm::clearHeader()
+{
+    showing_ = true;
+    BillDatePicker->setDate(today());
+    DueDatePicker->setDate(proposedDueDate(today()));
+    InvNoEdit->clear();
+    CheckBox1->setChecked(false);
+    ForCurrCheck->hide();
+    TotalEdit->setText(QStringLiteral("0000.00"));
+    ExclEdit->setText(QStringLiteral("0000.00"));
+    GSTEdit->setText(QStringLiteral("00.00"));
+    ChargesDescrEdit->clear();
+    CommentMemo->clear();
+    Edit2->clear();
+    RetainCheck->setChecked(false);
+    PaymentLabel->clear();
+    CouponLabel->clear();
+    CouponTitle->clear();
+    ContactEdit->clear();
+    sOldContact.clear();
+    showing_ = false;
+}
+
+void TBillingForm::showTotals(double total, double tax)
+{
+    TotalEdit->setText(money(total));
+    GSTEdit->setText(money(tax));
+    ExclEdit->setText(money(total - tax));
+}
+
+void TBillingForm::showInvoice()
+{
+    if (!bTablesOpen)
+        return;
+    invoices_->refresh();
+    if (!hasCustomer_ || invoices_->isEmpty() || invoices_->eof()) {
+        clearHeader();
+        shownKey_.clear();
+        shownNumber_.clear();
+        linkCode_.clear();
+        creditCoupon_ = false;
+        bIsJob = false;
+        lines_->close();
+        DBGrid1->clearSource();
+        PaymentLabel->setText(kNoInvoice);
+        controlStates();
+        return;
+    }
+    showing_ = true;
+    shownNumber_ = invoices_->asString(QStringLiteral("INVOICENO")).trimmed();
+    shownKey_ = invoices_->asString(QStringLiteral("INVCLICOY")).trimmed();
+    linkCode_ = invoices_->asString(QStringLiteral("LINKCODE")).trimmed();
+    InvNoEdit->setText(shownNumber_);
+    showTotals(invoices_->asDouble(QStringLiteral("INVAMOUNT")), invoices_->asDouble(QStringLiteral("INVGST")));
+    ChargesDescrEdit->setText(invoices_->asString(QStringLiteral("DESC")));
+    DueDatePicker->setDate(invoices_->asDate(QStringLiteral("DUEDATE")));
+    BillDatePicker->setDate(invoices_->asDate(QStringLiteral("INVDATE")));
+    bIsJob = !invoices_->asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty();
+    Edit2->setText(invoices_->asString(QStringLiteral("CLIJOBNO")).trimmed());
+    CheckBox1->setChecked(invoices_->asInt(QStringLiteral("ZERORATED")) == 1);
+
+    const QString currency = invoices_->asString(QStringLiteral("FORCURR")).trimmed();
+    ForCurrCheck->setVisible(!currency.isEmpty());
+    ForCurrCheck->setChecked(!currency.isEmpty());
+    ForCurrCheck->setText(currency.isEmpty() ? QStringLiteral("Foreign currency set")
+                                             : QStringLiteral("Foreign currency set to ") + currency);
+    ForeignInvoiceBtn->setVisible(!currency.isEmpty());
+
+    creditCoupon_ = invoices_->asString(QStringLiteral("STATUS")).trimmed() == kStatusCreditCoupon;
+    if (!creditCoupon_) {
+        OrderLabel->setText(kOrderNumberCaption);
+        TotalLabel->setText(QStringLiteral("Total due:"));
+        DueDateLabel->setText(QStringLiteral("Payment due by:"));
+        BillDateLabel->setText(QStringLiteral("Entered date:"));
+        CouponLabel->clear();
+        CouponTitle->clear();
+        PayBtn->setVisible(true);
+    } else {
+        OrderLabel->setText(QStringLiteral("Card id.:"));
+        TotalLabel->setText(QStringLiteral("Credit coupon."));
+        CouponLabel->setText(QStringLiteral("Redeemed to date : ") + money(invoices_->asDouble(QStringLiteral("CRAMT"))));
+        DueDateLabel->setText(QStringLiteral("Expires on:"));
+        BillDateLabel->setText(QStringLiteral("Created on:"));
+        CouponTitle->setText(QStringLiteral("Redemption :"));
+        PayBtn->setVisible(false);
+    }
+
+    // Retained comment.
+    const QString comment = retainedComment(connection_->path(), shownNumber_);
+    CommentMemo->setPlainText(comment);
+    RetainCheck->setChecked(!comment.isEmpty());
+    showing_ = false;
+
+    showContact();
+    readLines();
+    showPaymentState();
+    sNewContact.clear();
+    controlStates();
+}
+
+void TBillingForm::readLines()
+{
+    DBGrid1->clearSource();
+    lines_->close();
+    lines_->setSql(QStringLiteral("SELECT * FROM INVDETAIL WHERE INVCLICOY = :sKey ORDER BY INVLINENUM"));
+    lines_->bind(QStringLiteral("sKey"), shownKey_);
+    lines_->open();
+    DBGrid1->setSource(lines_.get());
+    if (DBGrid1->rowCount() > 0)
+        DBGrid1->setCurrentRow(0);
+}
+
+void TBillingForm::showPaymentState()
+{
+    fullyPaid_ = false;
+    hasPayments_ = false;
+    if (shownKey_.isEmpty()) {
+        PaymentLabel->setText(kNoInvoice);
+        return;
+    }
+    if (creditCoupon_) {
+        PaymentLabel->clear();
+        return;
+    }
+    const PaymentState state = paymentState(*connection_, iCoyCode, sCliCode, shownNumber_);
+    fullyPaid_ = state.fullyPaid;
+    hasPayments_ = state.hasPayments;
+    PaymentLabel->setText(DBGrid1->rowCount() == 0 ? kIncomplete : state.text);
+}
+
+void TBillingForm::showContact()
+{
+    showing_ = true;
+    ContactEdit->clear();
+    sOldContact.clear();
+    db::Query con(*connection_);
+    con.setSql(QStringLiteral("SELECT CONCODE FROM CBINVCON WHERE CLIENTCOY = :sClientCoy AND INVNUM = :sInvNum"));
+    con.bind(QStringLiteral("sClientCoy"), clientCoy_);
+    con.bind(QStringLiteral("sInvNum"), shownNumber_);
+    con.open();
+    if (!con.eof()) {
+        const QString code = con.asString(QStringLiteral("CONCODE")).trimmed();
+        con.close();
+        db::Query person(*connection_);
+        person.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CLIENTCOY = :sClientCoy "
+                                     "AND CONTCODE = :sCode"));
+        person.bind(QStringLiteral("sClientCoy"), clientCoy_);
+        person.bind(QStringLiteral("sCode"), code);
+        person.open();
+        if (!code.isEmpty() && !person.eof()) {
+            ContactEdit->setText(person.asString(QStringLiteral("FIRSTNAME")).trimmed() + QLatin1Char(' ')
+                                 + person.asString(QStringLiteral("LASTNAME")).trimmed());
+            sOldContact = code;
+        } else {
+            person.close();
+            try {
+                writeInvoiceContact(*connection_, invoiceRef(), QString());
+            } catch (const db::Error&) {
+            }
+        }
+    }
+    showing_ = false;
+}
+
+// ---- Control states
+
+void TBillingForm::controlStates()
+{
+    const bool entering = !bBrowsing;
+    const bool invoice = !shownKey_.isEmpty();
+    InvoiceGroup->setEnabled(true);
+    CustomerGroup->setEnabled(!entering);
+    FindGroup->setEnabled(!entering);
+    DBGrid1->setEnabled(!entering);
+    DetailsGroup->setEnabled(!entering && !creditCoupon_);
+    SaveBtn->setEnabled(entering);
+    CancelBtn->setEnabled(entering);
+    for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, EditBtn, ExitBtn, IncNotesCheck, IncContactNoCheck,
+                                                     MaintainCustBtn, NotesBtn})
+        w->setEnabled(!entering);
+    for (QToolButton* b : InvoiceNavigator)
+        b->setEnabled(!entering);
+    JobPickBtn->setEnabled(entering && bJCinst);
+    for (QWidget* w : std::initializer_list<QWidget*>{ChargesDescrEdit, ContactEdit, ContactPickBtn, BillDatePicker,
+                                                     DueDatePicker, CheckBox1})
+        w->setEnabled(entering);
+    Edit2->setEnabled(entering && !bIsJob);
+    LabourBtn->setEnabled(!entering && invoice);
+    if (entering) {
+        InvNoLabel->setText(QStringLiteral("Invoice :"));
+        DueDateLabel->setText(QStringLiteral("Payment due by:"));
+        OrderLabel->setText(bIsJob ? kJobCardCaption : QStringLiteral("Order No.:"));
+        DeleteBtn->setEnabled(false);
+    } else if (!creditCoupon_) {
+        InvoiceGroup->setTitle(QStringLiteral("  Invoice  "));
+        PrintBtn->setText(QStringLiteral("Invoice"));
+        DeleteBtn->setEnabled(invoice && !hasPayments_);
+        AddLineBtn->setEnabled(true);
+        EditLineBtn->setEnabled(true);
+        DeleteLineBtn->setEnabled(true);
+        TextBtn->setEnabled(true);
+    } else {
+        InvoiceGroup->setTitle(QStringLiteral("  Credit coupon  "));
+        PrintBtn->setText(QStringLiteral("Print"));
+        DeleteBtn->setEnabled(false);
+        DueDateLabel->setText(QStringLiteral("Expires on:"));
+        InvNoLabel->setText(QStringLiteral("Coupon No.:"));
+    }
+    for (QPushButton* b : {PrintBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn})
+        b->setEnabled(!entering);
+    JobInvoiceBtn->setEnabled(!entering && invoice && (bIsJob || linkCode_ == kMadeByJobBilling));
+    for (QPushButton* b : awaiting_)
+        b->setEnabled(false);
+}
+
+// ---- Header
+
+void TBillingForm::AddBtnClick()
+{
+    if (!bBrowsing && !adding_)
+        return;
+    if (hasCustomer_ && customerClosed_) {
+        ui::beep();
+        ui::beep();
+        ui::showError(kCustomerClosed);
+        return;
+    }
+    if (!hasCustomer_) {
+        ui::beep();
+        ui::showError(kNoCustomer);
+        return;
+    }
+    QString number;
+    try {
+        number = takeInvoiceNumber(*connection_, iCoyCode);
+    } catch (const db::Error& e) {
+        ui::beep();
+        ui::showError(e.message());
+        return;
+    }
+    adding_ = true;
+    bAdding = true;
+    bEditing = false;
+    bBrowsing = false;
+    bIsJob = false;
+    creditCoupon_ = false;
+    clearHeader();
+    if (!sJobDesc.isEmpty())
+        ChargesDescrEdit->setText(sJobDesc);
+    shownKey_.clear();
+    shownNumber_ = number;
+    DBGrid1->clearSource();
+    DBGrid1->hide();
+    InvNoEdit->setText(number);
+    controlStates();
+    Edit2->setFocus();
+}
+
+void TBillingForm::EditBtnClick()
+{
+    if (shownKey_.isEmpty()) {
+        ui::beep();
+        ui::showError(kNoInvoiceToEdit);
+        return;
+    }
+    if (creditCoupon_) {
+        ui::beep();
+        ui::showError(kCouponNotModified);
+        return;
+    }
+    bEditing = true;
+    bBrowsing = false;
+    bAdding = false;
+    controlStates();
+    ChargesDescrEdit->setFocus();
+}
+
+void TBillingForm::SaveBtnClick()
+{
+    if (bBrowsing)
+        return;
+    HeaderEntry entry;
+    entry.billingDate = BillDatePicker->date();
+    entry.dueDate = DueDatePicker->date();
+    entry.description = ChargesDescrEdit->text();
+    entry.orderNo = Edit2->text().trimmed();
+    entry.jobInvoice = bIsJob;
+    entry.jobCosting = connection_->hasTable(QStringLiteral("TimCode.dbf"));
+    entry.itemId = sItemId;
+    entry.zeroRated = CheckBox1->isChecked();
+    if (ContactEdit->text().trimmed().isEmpty())
+        entry.contact = QString();
+    else if (!sNewContact.isEmpty())
+        entry.contact = sNewContact;
+    const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
+    try {
+        if (saveHeader(*connection_, ref, entry, adding_) == HeaderSave::DuplicateNumber) {
+            ui::beep();
+            ui::showError(kDuplicateInvoiceNumber);
+            return;
+        }
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showError(kDebtorsNotUpdated);
+        return;
+    }
+    adding_ = false;
+    bAdding = false;
+    bEditing = false;
+    bBrowsing = true;
+    sNewContact.clear();
+    DBGrid1->show();
+    invoices_->refresh();
+    invoices_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
+    showInvoice();
+}
+
+void TBillingForm::CancelBtnClick()
+{
+    if (bBrowsing)
+        return;
+    adding_ = false;
+    bAdding = false;
+    bEditing = false;
+    bBrowsing = true;
+    sNewContact.clear();
+    DBGrid1->show();
+    showInvoice();
+}
+
+void TBillingForm::DeleteBtnClick()
+{
+    if (shownKey_.isEmpty()) {
+        ui::showMessage(kNothingToDelete);
+        return;
+    }
+    if (creditCoupon_) {
+        ui::beep();
+        ui::showError(kCouponNotDeleted);
+        return;
+    }
+    if (hasPayments_) {
+        ui::beep();
+        ui::showError(kHasPaymentsNoDelete);
+        return;
+    }
+    if (linkCode_ == kMadeByJobBilling) {
+        ui::beep();
+        ui::showError(kJobBilledNoDelete);
+        return;
+    }
+    if (!ui::askYesNo(kConfirmDeleteInvoice))
+        return;
+    const InvoiceRef ref = invoiceRef();
+    QList<int> lineNos;
+    for (int row = 0; row < DBGrid1->rowCount(); ++row)
+        lineNos.append(DBGrid1->value(row, QStringLiteral("INVLINENUM")).toInt());
+    InvoiceDeletion result = InvoiceDeletion::NoInvoice;
+    try {
+        result = deleteInvoice(*connection_, ref);
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showError(QStringLiteral("Could not delete Invoice details!"));
+        return;
+    }
+    switch (result) {
+    case InvoiceDeletion::Deleted:
+        removeLineTexts(lineNos);
+        forgetComment(connection_->path(), ref.invoiceNo);
+        break;
+    case InvoiceDeletion::HasPayments:
+        ui::beep();
+        ui::showError(kHasPaymentsNoDelete);
+        break;
+    case InvoiceDeletion::CreditCoupon:
+        ui::beep();
+        ui::showError(kCouponNotDeleted);
+        break;
+    case InvoiceDeletion::JobBilled:
+        ui::beep();
+        ui::showError(kJobBilledNoDelete);
+        break;
+    case InvoiceDeletion::NoInvoice:
+        ui::showMessage(kNothingToDelete);
+        break;
+    }
+    invoices_->refresh();
+    if (invoices_->eof())
+        invoices_->last();
+    showInvoice();
+}
+
+void TBillingForm::LabourBtnClick()
+{
+    if (shownKey_.isEmpty())
+        return;
+    try {
+        pullUnbilledLabour(*connection_, invoiceRef(), Edit2->text().trimmed());
+    } catch (const db::Error&) {
+        return;
+    }
+    LabourBtn->hide();
+    sInvNum = shownNumber_;
+    showInvoice();
+}
+
+void TBillingForm::Edit2Change()
+{
+    if (showing_ || !adding_)
+        return;
+    const QString text = Edit2->text().trimmed();
+    if (text.isEmpty() || !connection_->hasTable(QStringLiteral("CLIJOBS")))
+        return;
+    lookUpJob();
+}
+
+void TBillingForm::lookUpJob()
+{
+    const QString text = Edit2->text().trimmed();
+    try {
+        if (connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ?"), {clientCoy_}).toInt() == 0)
+            return;
+        db::Query job(*connection_);
+        job.setSql(QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy AND JOBNO = :sJob"));
+        job.bind(QStringLiteral("sClientCoy"), clientCoy_);
+        job.bind(QStringLiteral("sJob"), text);
+        job.open();
+        if (job.eof()) {
+            job.close();
+            job.setSql(QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy AND CLIJOBNO = :sJob"));
+            job.bind(QStringLiteral("sClientCoy"), clientCoy_);
+            job.bind(QStringLiteral("sJob"), text);
+            job.open();
+        }
+        if (job.eof()) {
+            bIsJob = false;
+            OrderLabel->setText(kOrderNoCaption);
+            LabourBtn->hide();
+            return;
+        }
+        const QString jobNo = job.asString(QStringLiteral("JOBNO")).trimmed();
+        const QString desc = job.asString(QStringLiteral("DESC"));
+        job.close();
+        showing_ = true;
+        if (Edit2->text() != jobNo)
+            Edit2->setText(jobNo);
+        showing_ = false;
+        ChargesDescrEdit->setText(desc);
+        bIsJob = true;
+        OrderLabel->setText(kJobCardCaption);
+        const bool labour = connection_->hasTable(QStringLiteral("TSLEDGER"))
+                            && connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? "
+                                                                  "AND JOBNO = ? AND BILLED = 0"),
+                                                   {iCoyCode, jobNo}).toInt() > 0;
+        LabourBtn->setVisible(labour);
+        controlStates();
+    } catch (const db::Error&) {
+        showing_ = false;
+    }
+}
+
+void TBillingForm::JobPickBtnClick()
+{
+    jobs::TListJobsForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sClientCoy = clientCoy_;
+    list.NewJobButton->setEnabled(false);
+    list.SelectButton->setEnabled(true);
+    if (ui::showModal(list) == QDialog::Accepted)
+        Edit2->setText(list.sCliJobNo);
+}
+
+void TBillingForm::ContactPickBtnClick()
+{
+    customers::TContactListForm list(this);
+    list.sCliCode = sCliCode;
+    list.sClientCoy = clientCoy_;
+    list.iCoyCode = iCoyCode;
+    list.setWindowTitle(QStringLiteral("Contacts of : ") + customerLabelText());
+    list.SelectBtn->setEnabled(!bBrowsing);
+    ui::showModal(list);
+    if (!list.bSelected)
+        return;
+    db::Query person(*connection_);
+    person.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CLIENTCOY = :sClientCoy AND CONTCODE = :sCode"));
+    person.bind(QStringLiteral("sClientCoy"), clientCoy_);
+    person.bind(QStringLiteral("sCode"), list.CodeHolder);
+    person.open();
+    showing_ = true;
+    if (!person.eof())
+        ContactEdit->setText(person.asString(QStringLiteral("FIRSTNAME")).trimmed() + QLatin1Char(' ')
+                             + person.asString(QStringLiteral("LASTNAME")).trimmed());
+    showing_ = false;
+    sNewContact = list.CodeHolder;
+    if (!InvNoEdit->text().trimmed().isEmpty())
+        writeContactRow();
+}
+
+void TBillingForm::writeContactRow()
+{
+    const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
+    try {
+        if (sNewContact.isEmpty() || sNewContact != sOldContact)
+            writeInvoiceContact(*connection_, ref, sNewContact);
+        sOldContact = sNewContact;
+    } catch (const db::Error&) {
+        ui::beep();
+    }
+    sNewContact.clear();
+}
+
+void TBillingForm::ContactEditChange()
+{
+    if (showing_ || !ContactEdit->text().trimmed().isEmpty())
+        return;
+    sNewContact.clear();
+    if (!InvNoEdit->text().trimmed().isEmpty())
+        writeContactRow();
+}
+
+void TBillingForm::RetainCheckClick()
+{
+    if (showing_)
+        return;
+    const QString number = InvNoEdit->text().trimmed();
+    if (number.isEmpty())
+        return;
+    try {
+        if (RetainCheck->isChecked()) {
+            retainComment(connection_->path(), number, CommentMemo->toPlainText());
+        } else {
+            forgetComment(connection_->path(), number);
+            CommentMemo->clear();
+        }
+    } catch (const std::exception&) {
+        ui::beep();
+    }
+}
+
+// ---- Lines
+
+void TBillingForm::AddLineBtnClick()
+{
+    if (InvNoEdit->text().trimmed().isEmpty() || shownKey_.isEmpty()) {
+        ui::beep();
+        ui::showError(kHeaderFirst);
+        return;
+    }
+    if (customerClosed_) {
+        ui::beep();
+        ui::beep();
+        ui::showError(kClosedNoLines);
+        return;
+    }
+    if (linkCode_ == kMadeByJobBilling) {
+        ui::beep();
+        ui::showError(kJobLinesNoAdd);
+        return;
+    }
+    if (hasPayments_) {
+        ui::beep();
+        ui::showError(kPaymentsNoAdd);
+        return;
+    }
+    TCBInvoiceDetailsForm editor(this);
+    editor.bBilled = false;
+    editor.sCliCode = sCliCode;
+    editor.sActType = QStringLiteral("ADD");
+    ui::showModal(editor);
+    afterLinePosting();
+}
+
+void TBillingForm::EditLineBtnClick()
+{
+    if (shownKey_.isEmpty())
+        return;
+    if (DBGrid1->rowCount() == 0) {
+        ui::beep();
+        ui::showError(kNoLinesToEdit);
+        return;
+    }
+    if (linkCode_ == kMadeByJobBilling) {
+        ui::beep();
+        ui::showError(kJobLinesNoEdit);
+        return;
+    }
+    const int row = DBGrid1->currentRow();
+    TCBInvoiceDetailsForm editor(this);
+    editor.bBilled = hasPayments_;
+    editor.sCliCode = sCliCode;
+    editor.sActType = QStringLiteral("ED");
+    editor.sJobNo.clear();
+    ui::showModal(editor);
+    sInvNum = shownNumber_;
+    afterLinePosting();
+    DBGrid1->setCurrentRow(qMin(row, DBGrid1->rowCount() - 1));
+}
+
+void TBillingForm::DeleteLineBtnClick()
+{
+    if (shownKey_.isEmpty())
+        return;
+    if (invoices_->asString(QStringLiteral("STATUS")).trimmed() != kStatusEntered) {
+        ui::beep();
+        ui::showError(kBilledLineNoDelete);
+        return;
+    }
+    if (DBGrid1->rowCount() == 0) {
+        ui::beep();
+        ui::showError(kNoLinesToDelete);
+        return;
+    }
+    const int row = DBGrid1->currentRow();
+    const int lineNo = currentLineNo();
+    const QString stockNo = DBGrid1->currentValue(QStringLiteral("STOCKNO")).toString().trimmed();
+    const double units = DBGrid1->currentValue(QStringLiteral("LINEUNITS")).toDouble();
+    try {
+        deleteLine(*connection_, invoiceRef(), lineNo);
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showError(kInventoryNotUpdated);
+        return;
+    }
+    removeLineTexts({lineNo});
+    // A style or serial item goes back to its rows: the user picks which.
+    if (bClSh && !stockNo.isEmpty()) {
+        const std::optional<stock::StockItem> item = stock::findStockItem(*connection_, iCoyCode, stockNo);
+        if (item && item->hasItems) {
+            TItemsPromptForm prompt(this);
+            prompt.iCoyCode = iCoyCode;
+            prompt.sMatCode = stockNo;
+            prompt.sAction = kReturnAction;
+            prompt.sDesc = item->desc;
+            prompt.edQty->setText(money(units));
+            ui::showModal(prompt);
+        }
+    }
+    afterLinePosting();
+    DBGrid1->setCurrentRow(qMin(row, DBGrid1->rowCount() - 1));
+}
+
+void TBillingForm::TextBtnClick()
+{
+    if (shownKey_.isEmpty())
+        return;
+    if (DBGrid1->rowCount() == 0) {
+        ui::beep();
+        ui::showError(kNoLineForText);
+        return;
+    }
+    TInvTextForm form(this);
+    form.sCoyCode = QString::number(iCoyCode);
+    form.iLineNo = currentLineNo();
+    form.sInvoice = shownNumber_;
+    form.setWindowTitle(QStringLiteral("Text for invoice item."));
+    ui::showModal(form);
+}
+
+void TBillingForm::NotesBtnClick()
+{
+    TInvoiceNotesForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TBillingForm::removeLineTexts(const QList<int>& lineNos)
+{
+    try {
+        const QString file = lineTextFile(connection_->path(), iCoyCode);
+        for (int lineNo : lineNos)
+            removeSingleLineText(file, invoiceRef().invoiceNo, lineNo);
+    } catch (const std::exception&) {
+        ui::beep();
+    }
+}
+
+void TBillingForm::afterLinePosting()
+{
+    showInvoice();
+}
+
+// ---- Printing and e-mail
+
+InvoicePrintRequest TBillingForm::printRequest() const
+{
+    InvoicePrintRequest r;
+    r.coyCode = iCoyCode;
+    r.invoiceNo = InvNoEdit->text().trimmed();
+    r.cliCode = hasCustomer_ ? sCliCode : QString();
+    r.headerCliCode = hasInvoice() ? invoices_->asString(QStringLiteral("CLICODE")).trimmed() : QString();
+    r.comment = CommentMemo->toPlainText();
+    PrintTicks& t = r.ticks;
+    t.creditCoupon = creditCoupon_;
+    t.fullyPaid = fullyPaid_;
+    t.includeText = IncTextCheck->isChecked();
+    t.noDiscount = NoDiscountCheck->isChecked();
+    t.noCodes = NoCodesCheck->isChecked();
+    t.foreignCurrency = ForCurrCheck->isVisible() && ForCurrCheck->isChecked();
+    t.contactNumber = IncContactNoCheck->isChecked();
+    t.notes = IncNotesCheck->isChecked();
+    t.letterhead = LetterheadCheck->isChecked();
+    t.manualAddress = DeliveryAddrCheck->isChecked();
+    t.contactAddressee = ContactAddresseeCheck->isChecked();
+    t.exclTaxTotal = ExclTaxTotalCheck->isChecked();
+    if (iPrinterId >= 0)
+        r.printer = report::PrinterChoice::byIndex(iPrinterId);
+    return r;
+}
+
+void TBillingForm::printClick(PrintButton button)
+{
+    if (!bBrowsing)
+        return;
+    const InvoicePrintRequest request = printRequest();
+    // The preview is a child form: its closing must not reload the screen.
+    bTablesOpen = false;
+    const bool shown = printInvoice(this, button, request);
+    bTablesOpen = true;
+    if (shown)
+        DeliveryAddrCheck->setChecked(false);
+}
+
+void TBillingForm::EmailBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    const InvoicePrintRequest request = printRequest();
+    bTablesOpen = false;
+    emailInvoice(this, *connection_, request);
+    bTablesOpen = true;
+}
+
+// ---- Leaving
+
+bool TBillingForm::previewOpen() const
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowTitle() == kPreviewCaption || w->windowTitle() == InvoicePreviewCaption))
+            return true;
+    return false;
+}
+
+void TBillingForm::ExitBtnClick()
+{
+    if (previewOpen()) {
+        ui::beep();
+        ui::beep();
+        ui::showError(kPreviewActive);
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+bool TBillingForm::FormCloseQuery()
+{
+    if (!bBrowsing) {
+        ui::beep();
+        ui::showError(kCannotExit);
+        return false;
+    }
+    return true;
+}
+
+void TBillingForm::FormClose()
+{
+    DBGrid1->clearSource();
+    lines_.reset();
+    invoices_.reset();
+    customers_.reset();
+    connection_.reset();
+    bTablesOpen = false;
+}
+
+} // namespace invoicing

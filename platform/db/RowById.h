@@ -1,0 +1,24 @@
+// One row by its identity (what Connection::insert returned or rowId() read), so the areas
+// never spell the identity column in their own SQL.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace db {
+
+class Connection;
+class Query;
+
+// Changes the given fields of row `id` of `table`; the number of rows changed (0 or 1).
+int updateRow(Connection& connection, const QString& table, qint64 id, const QVariantMap& values);
+// Deletes row `id` of `table` when it also meets `condition` (plain SQL with ? for `values`;
+// empty: always); the number of rows deleted (0 or 1).
+int removeRow(Connection& connection, const QString& table, qint64 id, const QString& condition = {},
+              const QVariantList& values = {});
+// Opens `query` on every field of row `id` of `table` (no row when there is none), live for
+// edit() and, when id is 0, for append().
+void openRow(Query& query, const QString& table, qint64 id);
+
+} // namespace db

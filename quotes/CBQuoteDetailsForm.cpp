@@ -1,0 +1,479 @@
+// The quote line editor.
+#include "quotes/CBQuoteDetailsForm.h"
+
+#include <exception>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/QuickQuoteForm.h"
+#include "quotes/QuickQuotes.h"
+#include "stock/FerrowickBarCodeForm.h"
+#include "stock/StockItemList.h"
+#include "stock/StockItemRecords.h"
+#include "stock/StockItems.h"
+
+namespace quotes {
+
+TCBQuoteDetailsForm::TCBQuoteDetailsForm(QWidget* parent) : ui::Form(parent, QStringLiteral("CBQuoteDetailsForm"))
+{
+    setWindowTitle(QStringLiteral("Quote details maintenance for : "));
+    setBackgroundColour(ui::SeaGreenColour);
+    setHelpContext(1600);
+
+    DetailsGroup = new QGroupBox(QStringLiteral(" Adding "), this);
+    DescEdit = new QLineEdit(DetailsGroup);
+    DescEdit->setMaxLength(200);
+    CodeEdit = new QLineEdit(DetailsGroup);
+    CodeEdit->setMaxLength(25);
+    CodePickBtn = new QPushButton(QStringLiteral("..."), DetailsGroup);
+    CodePickBtn->setToolTip(QStringLiteral("List stock items"));
+    CodePickBtn->setMaximumWidth(30);
+    CodePickBtn->setAutoDefault(false);
+    StatusLabel = new QLabel(DetailsGroup);
+    QPalette statusPalette = StatusLabel->palette();
+    statusPalette.setColor(QPalette::WindowText, Qt::red);
+    StatusLabel->setPalette(statusPalette);
+    const auto numberBox = [this] {
+        auto* box = new ui::NumberBox(DetailsGroup);
+        box->setAlignment(Qt::AlignRight);
+        box->setMaximumWidth(120);
+        return box;
+    };
+    UnitPriceEdit = numberBox();
+    DiscountEdit = numberBox();
+    UnitsEdit = numberBox();
+    ChargeEdit = numberBox();
+    TaxEdit = numberBox();
+    UnitTextEdit = new QLineEdit(DetailsGroup);
+    UnitTextEdit->setMaxLength(10);
+    UnitTextEdit->setMaximumWidth(120);
+    TaxTitle = new QLabel(QStringLiteral("Tax :"), DetailsGroup);
+
+    auto* prices = new QGroupBox(DetailsGroup);
+    RetailTitle = new QLabel(QStringLiteral("Retail price :"), prices);
+    BuyTitle = new QLabel(QStringLiteral("Buy price :"), prices);
+    TradeTitle = new QLabel(QStringLiteral("Trade price :"), prices);
+    RetailLabel = new QLabel(QStringLiteral("0.00"), prices);
+    BuyLabel = new QLabel(QStringLiteral("0.00"), prices);
+    TradeLabel = new QLabel(QStringLiteral("0.00"), prices);
+    auto* priceLayout = new QGridLayout(prices);
+    priceLayout->addWidget(RetailTitle, 0, 0);
+    priceLayout->addWidget(RetailLabel, 0, 1, Qt::AlignRight);
+    priceLayout->addWidget(BuyTitle, 1, 0);
+    priceLayout->addWidget(BuyLabel, 1, 1, Qt::AlignRight);
+    priceLayout->addWidget(TradeTitle, 2, 0);
+    priceLayout->addWidget(TradeLabel, 2, 1, Qt::AlignRight);
+
+    BreaksGroup = new QGroupBox(QStringLiteral("  Volume discounts  "), DetailsGroup);
+    Break1Label = new QLabel(BreaksGroup);
+    Break2Label = new QLabel(BreaksGroup);
+    Break3Label = new QLabel(BreaksGroup);
+    OverRideCheck = new QCheckBox(QStringLiteral("Over ride"), BreaksGroup);
+    auto* breaksLayout = new QVBoxLayout(BreaksGroup);
+    for (QWidget* w : std::initializer_list<QWidget*>{Break1Label, Break2Label, Break3Label, OverRideCheck})
+        breaksLayout->addWidget(w);
+
+    auto* g = new QGridLayout(DetailsGroup);
+    const auto caption = [this](const char* text) { return new QLabel(QString::fromLatin1(text), DetailsGroup); };
+    g->addWidget(caption("Description :"), 0, 0);
+    g->addWidget(DescEdit, 0, 1, 1, 3);
+    g->addWidget(caption("Stock code :"), 1, 0);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(CodeEdit);
+    codeRow->addWidget(CodePickBtn);
+    g->addLayout(codeRow, 1, 1);
+    g->addWidget(StatusLabel, 1, 2, 1, 2);
+    int row = 2;
+    for (const auto& [text, box] : {std::pair<const char*, QLineEdit*>{"Unit price :", UnitPriceEdit},
+                                    {"Discount (%) :", DiscountEdit}, {"Units : ", UnitTextEdit},
+                                    {"No of units  :", UnitsEdit}, {"Charge : ", ChargeEdit}}) {
+        g->addWidget(caption(text), row, 0);
+        g->addWidget(box, row, 1);
+        ++row;
+    }
+    g->addWidget(TaxTitle, row, 0);
+    g->addWidget(TaxEdit, row, 1);
+    g->addWidget(prices, 2, 2, 3, 2);
+    g->addWidget(BreaksGroup, 5, 2, 3, 2);
+    g->setColumnStretch(3, 1);
+
+    SaveBtn = new QPushButton(QStringLiteral("Save F2"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
+    CancelBtn->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SaveBtn);
+    buttons->addWidget(CancelBtn);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(DetailsGroup);
+    outer->addLayout(buttons);
+
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(CodePickBtn, &QPushButton::clicked, this, [this] { CodePickBtnClick(); });
+    connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
+    connect(UnitsEdit, &QLineEdit::textChanged, this, [this] { UnitsEditChange(); });
+    connect(UnitPriceEdit, &QLineEdit::textChanged, this, [this] { UnitPriceEditChange(); });
+    connect(DiscountEdit, &QLineEdit::textChanged, this, [this] { DiscountEditChange(); });
+    connect(ChargeEdit, &QLineEdit::textChanged, this, [this] { ChargeEditChange(); });
+    setFunctionKeyButton(Qt::Key_F2, SaveBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    resize(640, 400);
+}
+
+bool TCBQuoteDetailsForm::filled(const QLineEdit* box) const
+{
+    const QString text = box->text().trimmed();
+    return !text.isEmpty() && text != QLatin1String("-") && text != QLatin1String(".");
+}
+
+double TCBQuoteDetailsForm::value(const QLineEdit* box) const
+{
+    if (!filled(box))
+        return 0;
+    return static_cast<const ui::NumberBox*>(box)->number();
+}
+
+void TCBQuoteDetailsForm::setMoney(QLineEdit* box, double amount)
+{
+    box->setText(invoicing::money(amount));
+}
+
+// ---- Activation
+
+void TCBQuoteDetailsForm::FormActivate()
+{
+    // Once only: the stock pick list activates the editor again when it closes, and the work in
+    // progress must stay.
+    if (activated_ || !QuickQuoteForm)
+        return;
+    activated_ = true;
+    setBackgroundColour(ui::SeaGreenColour);
+    db::Connection& connection = QuickQuoteForm->connection();
+    pricing_.tax = QuickQuoteForm->taxSettings();
+    pricing_.zeroRated = false;
+    chainInstalled_ = QuickQuoteForm->chainPriceBreaks();
+    try {
+        db::Query company(connection);
+        company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
+        company.bind(QStringLiteral("iCoyCode"), QuickQuoteForm->iCoyCode);
+        company.open();
+        if (!company.eof())
+            setWindowTitle(QStringLiteral("Quote details maintenance for : ")
+                           + company.asString(QStringLiteral("BUSCODE")).trimmed() + QLatin1Char(' ')
+                           + company.asString(QStringLiteral("BUSNAME")).trimmed());
+    } catch (const db::Error&) {
+    }
+    chainItem_ = false;
+    setPanel();
+    StatusLabel->clear();
+    const bool taxShown = pricing_.tax.gstEnabled;
+    TaxEdit->setVisible(taxShown);
+    TaxTitle->setVisible(taxShown);
+
+    if (sActType == kEditLine) {
+        DetailsGroup->setTitle(QStringLiteral(" Editing "));
+        DescEdit->setEnabled(true);
+        DescEdit->setFocus();
+        if (QuickQuoteForm->lineCount() == 0)
+            clearBoxes();
+        else
+            showLine();
+        return;
+    }
+    DetailsGroup->setTitle(QStringLiteral(" Adding "));
+    clearBoxes();
+    CodeEdit->setFocus();
+}
+
+void TCBQuoteDetailsForm::clearBoxes()
+{
+    displaying_ = true;
+    DescEdit->clear();
+    CodeEdit->clear();
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{UnitPriceEdit, DiscountEdit, UnitsEdit, ChargeEdit, TaxEdit})
+        box->setText(QStringLiteral("0.00"));
+    Break1Label->clear();
+    Break2Label->clear();
+    Break3Label->clear();
+    OverRideCheck->setChecked(false);
+    displaying_ = false;
+}
+
+void TCBQuoteDetailsForm::showLine()
+{
+    editedLineNo_ = QuickQuoteForm->currentLineNo();
+    db::Query line(QuickQuoteForm->connection());
+    line.setSql(QStringLiteral("SELECT * FROM QUOTEDET WHERE QUOCLICOY = :sKey AND QUOLINENUM = :iLine"));
+    line.bind(QStringLiteral("sKey"), QuickQuoteForm->quoteRef().linkKey());
+    line.bind(QStringLiteral("iLine"), editedLineNo_);
+    line.open();
+    if (line.eof()) {
+        clearBoxes();
+        return;
+    }
+    // Each box filled runs its change reaction as if typed; the chain's break price is not
+    // chosen again for a stored line.
+    displaying_ = true;
+    DescEdit->setText(line.asString(QStringLiteral("LINEDESC")));
+    CodeEdit->setText(line.asString(QStringLiteral("STOCKNO")).trimmed());
+    const double lineGst = line.asDouble(QStringLiteral("LINEGST"));
+    const invoicing::LinePricing::Shown shown = pricing_.shown(line.asDouble(QStringLiteral("UNITCHAR")),
+                                                               line.asDouble(QStringLiteral("LINEAMT")), lineGst, stockLine_);
+    breakPrice_ = shown.unitPrice;  // a chain item keeps the price it was quoted at
+    setMoney(UnitPriceEdit, shown.unitPrice);
+    setMoney(ChargeEdit, shown.charge);
+    UnitTextEdit->setText(line.asString(QStringLiteral("LINEITEM")));
+    setMoney(UnitsEdit, line.asDouble(QStringLiteral("LINEUNITS")));
+    setMoney(DiscountEdit, line.asDouble(QStringLiteral("LINEDISC")));
+    if (pricing_.tax.gstEnabled)
+        setMoney(TaxEdit, lineGst);
+    else
+        TaxEdit->setText(QStringLiteral("0"));
+    displaying_ = false;
+}
+
+// ---- Price panel and look-up
+
+void TCBQuoteDetailsForm::setPanel()
+{
+    BreaksGroup->setVisible(chainItem_);
+    for (QWidget* w : std::initializer_list<QWidget*>{RetailTitle, RetailLabel, TradeTitle, TradeLabel})
+        w->setVisible(!chainItem_);
+    const bool buyShown = !chainItem_ && iLevel <= 1;
+    BuyTitle->setVisible(buyShown);
+    BuyLabel->setVisible(buyShown);
+}
+
+void TCBQuoteDetailsForm::CodeEditChange()
+{
+    if (!QuickQuoteForm)
+        return;
+    if (CodeEdit->text().trimmed().isEmpty()) {
+        // No code: a free line.
+        stockLine_ = false;
+        chainItem_ = false;
+        discountLimit_ = 0;
+        retail_ = 0;
+        setPanel();
+        return;
+    }
+    lookUp();
+}
+
+void TCBQuoteDetailsForm::lookUp()
+{
+    db::Connection& connection = QuickQuoteForm->connection();
+    const int coy = QuickQuoteForm->iCoyCode;
+    const bool adding = sActType != kEditLine;
+    const QString typed = CodeEdit->text().trimmed();
+    chainItem_ = false;
+    std::optional<stock::StockItem> item;
+    try {
+        item = stock::findStockItem(connection, coy, typed.toUpper());
+        if (!item && typed != typed.toUpper())
+            item = stock::findStockItem(connection, coy, typed);
+    } catch (const db::Error&) {
+    }
+    if (!item) {
+        stockLine_ = false;
+        discountLimit_ = 0;
+        retail_ = 0;
+        setPanel();
+        StatusLabel->setText(kNonStockItem);
+        for (QLabel* price : {RetailLabel, BuyLabel, TradeLabel})
+            price->setText(QStringLiteral("0.00"));
+        return;
+    }
+
+    stockLine_ = true;
+    if (adding)
+        DescEdit->setText(item->desc);
+    retail_ = item->retail;
+    RetailLabel->setText(invoicing::money(item->retail));
+    BuyLabel->setText(invoicing::money(item->buy));
+    TradeLabel->setText(invoicing::money(item->trade));
+    UnitTextEdit->setText(item->units);
+    discountLimit_ = item->discountLimit;
+    if (chainInstalled_) {
+        breaks_ = stock::readPriceBreaks(connection, coy, item->matCode);
+        chainItem_ = breaks_.found && !breaks_.multiItemLink;
+        if (chainItem_) {
+            Break1Label->setText(breaks_.price1 != 0 ? stock::breakLevelText(1, breaks_.price1) : QString());
+            Break2Label->setText(breaks_.break1 != 0 ? stock::breakLevelText(breaks_.break1, breaks_.price2) : QString());
+            Break3Label->setText(breaks_.break2 != 0 ? stock::breakLevelText(breaks_.break2, breaks_.price3) : QString());
+            if (item->barCode.trimmed().isEmpty() && !displaying_)
+                askBarCode(item->matCode);
+        }
+    }
+    setPanel();
+    StatusLabel->clear();
+    if (!displaying_) {
+        setMoney(UnitPriceEdit, item->retail);
+        if (adding)
+            UnitsEdit->setText(QStringLiteral("1.00"));
+        else if (value(UnitsEdit) != 0 && value(UnitPriceEdit) != 0)
+            plainCharge();
+    }
+    if (!item->active) {
+        ui::beep();
+        ui::showWarning(kItemDiscontinued);
+    }
+}
+
+void TCBQuoteDetailsForm::askBarCode(const QString& matCode)
+{
+    stock::TFerrowickBarCodeForm prompt(this);
+    if (ui::showModal(prompt) != QDialog::Accepted || prompt.sBarCode.trimmed().isEmpty())
+        return;
+    try {
+        stock::storeItemBarCode(QuickQuoteForm->connection(), QuickQuoteForm->iCoyCode, matCode, prompt.sBarCode.trimmed());
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TCBQuoteDetailsForm::CodePickBtnClick()
+{
+    if (!QuickQuoteForm)
+        return;
+    const stock::StockPick pick =
+        stock::pickStockItem(this, QuickQuoteForm->connection(), QuickQuoteForm->iCoyCode, true);
+    if (pick.selected)
+        CodeEdit->setText(pick.code);
+}
+
+// ---- Pricing reactions
+
+void TCBQuoteDetailsForm::plainCharge()
+{
+    if (value(UnitPriceEdit) <= 0) {
+        ui::beep();
+        ui::showWarning(kUnitPriceNeeded);
+        return;
+    }
+    const std::optional<double> charge =
+        pricing_.plainCharge(value(UnitPriceEdit), value(UnitsEdit), value(DiscountEdit), stockLine_);
+    if (charge)
+        setMoney(ChargeEdit, *charge);
+}
+
+void TCBQuoteDetailsForm::chainCharge()
+{
+    if (value(UnitPriceEdit) <= 0)
+        return;
+    const double price = OverRideCheck->isChecked() ? value(UnitPriceEdit) : breakPrice_;
+    setMoney(ChargeEdit, invoicing::chainCharge(value(UnitsEdit), price, value(DiscountEdit)));
+}
+
+void TCBQuoteDetailsForm::UnitsEditChange()
+{
+    if (!filled(UnitsEdit) || value(UnitsEdit) == 0)
+        return;
+    if (chainItem_) {
+        if (!displaying_ && !OverRideCheck->isChecked()) {
+            breakPrice_ = stock::breakPrice(breaks_, value(UnitsEdit), retail_);
+            setMoney(UnitPriceEdit, breakPrice_);
+        }
+        chainCharge();
+    } else {
+        plainCharge();
+    }
+}
+
+void TCBQuoteDetailsForm::UnitPriceEditChange()
+{
+    if (invoicing::exceedsDiscountLimit(retail_, value(UnitPriceEdit), discountLimit_)) {
+        ui::beep();
+        ui::beep();
+        ui::showWarning(invoicing::kDiscountLimit + invoicing::money(discountLimit_));
+        SaveBtn->setEnabled(false);
+        return;
+    }
+    SaveBtn->setEnabled(true);
+    if (value(UnitPriceEdit) <= 0 || value(UnitsEdit) == 0)
+        return;
+    if (chainItem_)
+        chainCharge();
+    else
+        plainCharge();
+}
+
+void TCBQuoteDetailsForm::DiscountEditChange()
+{
+    if (value(DiscountEdit) > 100) {
+        ui::beep();
+        ui::showWarning(invoicing::kDiscountOver100);
+        DiscountEdit->setText(QStringLiteral("0"));
+        return;
+    }
+    if (value(UnitsEdit) != 0 && value(UnitPriceEdit) != 0)
+        plainCharge();
+}
+
+void TCBQuoteDetailsForm::ChargeEditChange()
+{
+    if (value(ChargeEdit) == 0)
+        return;
+    if (!pricing_.tax.gstEnabled) {
+        TaxEdit->setText(QStringLiteral("0"));
+        return;
+    }
+    if (const std::optional<double> tax = pricing_.lineTax(value(ChargeEdit), stockLine_))
+        setMoney(TaxEdit, *tax);
+}
+
+// ---- Save
+
+void TCBQuoteDetailsForm::SaveBtnClick()
+{
+    // A price beyond the item's discount limit disables saving, by button and by key alike.
+    if (!QuickQuoteForm || !SaveBtn->isEnabled())
+        return;
+    if (invoicing::roundCents(value(ChargeEdit)) == 0) {
+        ui::beep();
+        ui::showWarning(kEnterLineAmount);
+        return;
+    }
+    QuoteLine line;
+    line.description = DescEdit->text();
+    line.stockNo = CodeEdit->text().trimmed();
+    line.units = value(UnitsEdit);
+    line.unitText = UnitTextEdit->text();
+    const double tax = pricing_.tax.gstEnabled ? value(TaxEdit) : 0.0;
+    const invoicing::LinePricing::Stored stored = pricing_.stored(value(UnitPriceEdit), value(ChargeEdit), tax, stockLine_);
+    line.unitPrice = stored.unitPrice;
+    line.amount = stored.amount;
+    line.discount = value(DiscountEdit);
+    line.gst = tax;
+    try {
+        if (sActType == kEditLine)
+            changeQuoteLine(QuickQuoteForm->connection(), QuickQuoteForm->quoteRef(), editedLineNo_, line);
+        else
+            addQuoteLine(QuickQuoteForm->connection(), QuickQuoteForm->quoteRef(), line);
+    } catch (const std::exception&) {
+        ui::beep();
+        ui::showError(kLineNotSaved);
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void TCBQuoteDetailsForm::CancelBtnClick()
+{
+    done(QDialog::Rejected);
+}
+
+} // namespace quotes

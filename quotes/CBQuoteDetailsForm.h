@@ -1,0 +1,112 @@
+// TCBQuoteDetailsForm: adds a line to the quote the quote form shows, or changes its current
+// line. The code is looked up among the company's stock items (stock code, then bar code); the
+// line is priced as the user types by the invoice's line pricing (invoicing/LinePricing.h:
+// charge, tax, chain price breaks, the item's discount limit), and stored through the quote
+// records, which keep the quote's total.
+#pragma once
+
+#include <QString>
+
+#include "invoicing/LinePricing.h"
+#include "platform/ui/Form.h"
+#include "stock/PriceBreaks.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class NumberBox;
+}
+
+namespace quotes {
+
+inline const QString kAddLine = QStringLiteral("ADD");
+inline const QString kEditLine = QStringLiteral("ED");
+
+// Messages of the quote line editor.
+inline const QString kEnterLineAmount = QStringLiteral("You must enter a line amount.");
+inline const QString kLineNotSaved = QStringLiteral("Save not successful, try again.");
+inline const QString kUnitPriceNeeded = QStringLiteral("If you enter'No of Units' you must enter a unit price.");
+inline const QString kItemDiscontinued = QStringLiteral("This item has been discontinued!");
+inline const QString kNonStockItem = QStringLiteral("Non-stock item!");
+
+class TCBQuoteDetailsForm : public ui::Form {
+public:
+    explicit TCBQuoteDetailsForm(QWidget* parent = nullptr);
+
+    // Set by the opener (the quote form).
+    QString sCliCode;
+    int iLevel = 1;     // access level: buy prices are shown at 1 or below
+    QString sActType;   // "ADD" or "ED"
+
+    QGroupBox* DetailsGroup = nullptr;  // " Adding " or " Editing "
+    QLineEdit* DescEdit = nullptr;
+    QLineEdit* CodeEdit = nullptr;      // "Stock code :"
+    QPushButton* CodePickBtn = nullptr;
+    ui::NumberBox* UnitPriceEdit = nullptr;
+    ui::NumberBox* DiscountEdit = nullptr;
+    QLineEdit* UnitTextEdit = nullptr;  // "Units : "
+    ui::NumberBox* UnitsEdit = nullptr; // "No of units  :"
+    ui::NumberBox* ChargeEdit = nullptr;
+    ui::NumberBox* TaxEdit = nullptr;
+    QLabel* TaxTitle = nullptr;
+    QLabel* RetailTitle = nullptr;
+    QLabel* RetailLabel = nullptr;
+    QLabel* BuyTitle = nullptr;
+    QLabel* BuyLabel = nullptr;
+    QLabel* TradeTitle = nullptr;
+    QLabel* TradeLabel = nullptr;
+    QGroupBox* BreaksGroup = nullptr;   // "  Volume discounts  "
+    QLabel* Break1Label = nullptr;
+    QLabel* Break2Label = nullptr;
+    QLabel* Break3Label = nullptr;
+    QCheckBox* OverRideCheck = nullptr; // "Over ride"
+    QLabel* StatusLabel = nullptr;
+    QPushButton* SaveBtn = nullptr;     // "Save F2"
+    QPushButton* CancelBtn = nullptr;   // "Cancel F5"
+
+    void FormActivate() override;
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void CodePickBtnClick();
+
+    // Change reactions of the boxes (run by their signals; callable from tests).
+    void CodeEditChange();
+    void UnitsEditChange();
+    void UnitPriceEditChange();
+    void DiscountEditChange();
+    void ChargeEditChange();
+
+    bool isStockLine() const { return stockLine_; }
+    bool isChainItem() const { return chainItem_; }
+
+private:
+    void lookUp();
+    // The chain's bar-code prompt for a chain item without a bar code; a code given is stored.
+    void askBarCode(const QString& matCode);
+    void showLine();
+    void clearBoxes();
+    void setPanel();
+    void plainCharge();
+    void chainCharge();
+    bool filled(const QLineEdit* box) const;
+    double value(const QLineEdit* box) const;
+    void setMoney(QLineEdit* box, double amount);
+
+    invoicing::LinePricing pricing_;
+    bool activated_ = false;
+    bool chainInstalled_ = false;
+    bool chainItem_ = false;
+    bool stockLine_ = false;
+    bool displaying_ = false;  // filling the boxes from a stored line
+    double retail_ = 0;
+    double discountLimit_ = 0;
+    stock::PriceBreaks breaks_;
+    double breakPrice_ = 0;
+    int editedLineNo_ = 0;
+};
+
+} // namespace quotes

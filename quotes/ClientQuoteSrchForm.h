@@ -1,0 +1,64 @@
+// TClientQuoteSrchForm ("Listing quotes for :  "): every quick quote of a company, whatever its
+// customer, in the order the quotes were added; found by number or by date; the chosen quote's
+// number and customer code go back to the quote form.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/ui/PickList.h"
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace db {
+class Connection;
+class Query;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace quotes {
+
+class TClientQuoteSrchForm : public ui::PickListForm {
+public:
+    explicit TClientQuoteSrchForm(QWidget* parent = nullptr);
+    ~TClientQuoteSrchForm() override;
+
+    // Read back: bSelected, and the chosen quote.
+    QString sQuoteNo;
+    QString sCliCode;
+
+    ui::DataGrid* DBGrid1 = nullptr;
+    QLineEdit* NumberEdit = nullptr;   // "Quote Number :"
+    QPushButton* NumberBtn = nullptr;  // "Number"
+    QDateEdit* DatePicker = nullptr;   // "Date :"
+    QPushButton* DateBtn = nullptr;    // "Date"
+    QPushButton* SelectBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
+
+    void FormActivate() override;
+    void FormClose() override;
+    void NumberBtnClick();
+    void DateBtnClick();
+    void SelectBtnClick();
+    void CloseBtnClick();
+
+    int rowCount() const;
+    int currentRow() const;
+    void moveTo(int row);
+
+private:
+    // Moves to the first row whose `field` equals `value`; nothing moves when none does.
+    void moveToFirst(const QString& field, const QVariant& value);
+
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<db::Query> rows_;
+    bool activated_ = false;
+};
+
+} // namespace quotes

@@ -1,0 +1,44 @@
+// TCloneQuoteForm: turns the quote shown on the quote form into its invoice, with the billing
+// and due dates and the description the user confirms, and optionally the lines' extra texts.
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace quotes {
+
+// Messages of the clone form.
+inline const QString kQuoteCloned = QStringLiteral("Quote successfully cloned.");
+inline const QString kCloneFailed = QStringLiteral("Whoops, something went wrong. Try again.");
+
+class TCloneQuoteForm : public ui::Form {
+public:
+    explicit TCloneQuoteForm(QWidget* parent = nullptr);
+
+    // Set by the opener, with the caption and the description box.
+    QString sInvNum;   // the invoice number the quote reserved
+    QString sCoyCode;  // the company code in decimal
+    QString sQuoNum;   // the quote number
+
+    QDateEdit* BillDatePicker = nullptr;  // "Billing date :"
+    QDateEdit* DueDatePicker = nullptr;   // "Date payment due: "
+    QLineEdit* DescEdit = nullptr;
+    QCheckBox* TransferTextCheck = nullptr;
+    QPushButton* CloneBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    void FormActivate() override;
+    void CloneBtnClick();
+    void CancelBtnClick();
+
+private:
+    bool activated_ = false;
+};
+
+} // namespace quotes

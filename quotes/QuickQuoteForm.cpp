@@ -1,0 +1,981 @@
+// The quick quote form.
+#include "quotes/QuickQuoteForm.h"
+
+#include <exception>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "customers/NewClientForm.h"
+#include "invoicing/InvoiceNotesForm.h"
+#include "invoicing/InvoicePrinting.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/report/Format.h"
+#include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "quotes/CBQuoteDetailsForm.h"
+#include "quotes/ClientQuoteSrchForm.h"
+#include "quotes/CloneQuoteForm.h"
+#include "quotes/QuoteLayout.h"
+#include "quotes/QuoteTextForm.h"
+#include "shell/LinkKeys.h"
+#include "stock/PriceBreaks.h"
+
+namespace quotes {
+
+TQuickQuoteForm* QuickQuoteForm = nullptr;
+
+namespace {
+
+// The order number goes to the invoice's order number, which holds ten characters.
+constexpr int kOrderNoWidth = 10;
+
+} // namespace
+
+TQuickQuoteForm::TQuickQuoteForm(QWidget* parent) : ui::Form(parent, QStringLiteral("QuickQuoteForm"))
+{
+    QuickQuoteForm = this;
+    setWindowTitle(QStringLiteral("Quotes/estimates maintenance for : "));
+    setBackgroundColour(ui::SeaGreenColour);
+    setHelpContext(1600);
+
+    const auto button = [this](const QString& caption, QWidget* parent, auto click, const QString& hint = {}) {
+        auto* b = new QPushButton(caption, parent);
+        if (!hint.isEmpty())
+            b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, click);
+        return b;
+    };
+    const auto navigator = [this](QWidget* parent, QList<QToolButton*>& buttons, void (TQuickQuoteForm::*move)(int)) {
+        auto* row = new QHBoxLayout;
+        const QList<std::pair<QString, int>> steps = {{QStringLiteral("|<"), -2}, {QStringLiteral("<"), -1},
+                                                      {QStringLiteral(">"), 1}, {QStringLiteral(">|"), 2}};
+        const QStringList tips = {QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"),
+                                  QStringLiteral("Last")};
+        for (int i = 0; i < steps.size(); ++i) {
+            auto* b = new QToolButton(parent);
+            b->setText(steps[i].first);
+            b->setToolTip(tips[i]);
+            const int step = steps[i].second;
+            connect(b, &QToolButton::clicked, this, [this, move, step] { (this->*move)(step); });
+            buttons.append(b);
+            row->addWidget(b);
+        }
+        row->addStretch();
+        return row;
+    };
+    const auto readOnly = [](QLineEdit* box) {
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setAlignment(Qt::AlignRight);
+        box->setMaximumWidth(110);
+    };
+
+    // Customer.
+    CustomerGroup = new QGroupBox(QStringLiteral("  Customer  "), this);
+    CustomerLabel = new QLabel(CustomerGroup);
+    QFont bold = CustomerLabel->font();
+    bold.setBold(true);
+    CustomerLabel->setFont(bold);
+    AddressMemo = new QPlainTextEdit(CustomerGroup);
+    AddressMemo->setReadOnly(true);
+    AddressMemo->setFocusPolicy(Qt::NoFocus);
+    AddressMemo->setFixedHeight(72);
+    SelectClientBtn = button(QStringLiteral("Select from client list"), CustomerGroup, [this] { SelectClientBtnClick(); });
+    NewClientBtn = button(QStringLiteral("New "), CustomerGroup, [this] { NewClientBtnClick(); });
+    auto* customerLayout = new QGridLayout(CustomerGroup);
+    customerLayout->addWidget(CustomerLabel, 0, 0, 1, 2);
+    customerLayout->addWidget(AddressMemo, 1, 0, 3, 1);
+    customerLayout->addWidget(SelectClientBtn, 1, 1);
+    customerLayout->addWidget(NewClientBtn, 2, 1);
+    customerLayout->addLayout(navigator(CustomerGroup, CustomerNavigator, &TQuickQuoteForm::moveCustomer), 3, 1);
+    customerLayout->setColumnStretch(0, 1);
+
+    FindGroup = new QGroupBox(QStringLiteral("  Find Customer     "), this);
+    CodeSearchEdit = new QLineEdit(FindGroup);
+    CodeSearchEdit->setMaxLength(10);
+    NameSearchEdit = new QLineEdit(FindGroup);
+    NameSearchEdit->setMaxLength(25);
+    FindResultLabel = new QLabel(FindGroup);
+    connect(CodeSearchEdit, &QLineEdit::textChanged, this, [this] { CodeSearchEditChange(); });
+    connect(NameSearchEdit, &QLineEdit::textChanged, this, [this] { NameSearchEditChange(); });
+    auto* findLayout = new QGridLayout(FindGroup);
+    findLayout->addWidget(new QLabel(QStringLiteral("Code :"), FindGroup), 0, 0);
+    findLayout->addWidget(CodeSearchEdit, 0, 1);
+    findLayout->addWidget(new QLabel(QStringLiteral("Name :"), FindGroup), 1, 0);
+    findLayout->addWidget(NameSearchEdit, 1, 1);
+    findLayout->addWidget(FindResultLabel, 2, 1);
+
+    // Quote header.
+    QuoteGroup = new QGroupBox(QStringLiteral(" Quote  "), this);
+    QuoteIdEdit = new QLineEdit(QuoteGroup);
+    QuoteIdEdit->setReadOnly(true);
+    QuoteIdEdit->setFocusPolicy(Qt::NoFocus);
+    QuoteIdEdit->setToolTip(QStringLiteral("Invoice number is generated automatically"));
+    QuoteIdEdit->setMaximumWidth(130);
+    QuoteSearchBtn = button(QStringLiteral("..."), QuoteGroup, [this] { QuoteSearchBtnClick(); },
+                            QStringLiteral("View/Search/select quotes for this client."));
+    QuoteSearchBtn->setMaximumWidth(30);
+    OrderNoEdit = new QLineEdit(QuoteGroup);
+    OrderNoEdit->setMaxLength(kOrderNoWidth);
+    OrderNoEdit->setMaximumWidth(130);
+    ValidToPicker = new QDateEdit(QuoteGroup);
+    ValidToPicker->setCalendarPopup(true);
+    DatePicker = new QDateEdit(QuoteGroup);
+    DatePicker->setCalendarPopup(true);
+    DescEdit = new QLineEdit(QuoteGroup);
+    DescEdit->setMaxLength(200);
+    AddBtn = button(QStringLiteral("Add F2"), QuoteGroup, [this] { AddBtnClick(); });
+    EditBtn = button(QStringLiteral("Edit F3"), QuoteGroup, [this] { EditBtnClick(); });
+    SaveBtn = button(QStringLiteral("Save F4"), QuoteGroup, [this] { SaveBtnClick(); });
+    CancelBtn = button(QStringLiteral("Cancel F5"), QuoteGroup, [this] { CancelBtnClick(); });
+    DeleteBtn = button(QStringLiteral("Delete F6"), QuoteGroup, [this] { DeleteBtnClick(); });
+    DeleteBtn->setAutoDefault(false);
+    auto* quoteLayout = new QGridLayout(QuoteGroup);
+    quoteLayout->addWidget(new QLabel(QStringLiteral("Quote id : "), QuoteGroup), 0, 0);
+    auto* idRow = new QHBoxLayout;
+    idRow->addWidget(QuoteIdEdit);
+    idRow->addWidget(QuoteSearchBtn);
+    idRow->addStretch();
+    quoteLayout->addLayout(idRow, 0, 1);
+    quoteLayout->addWidget(new QLabel(QStringLiteral("Order number (optional) :"), QuoteGroup), 0, 2);
+    quoteLayout->addWidget(OrderNoEdit, 0, 3);
+    quoteLayout->addWidget(new QLabel(QStringLiteral("Valid to  :"), QuoteGroup), 1, 0);
+    quoteLayout->addWidget(ValidToPicker, 1, 1);
+    quoteLayout->addWidget(new QLabel(QStringLiteral("Date :"), QuoteGroup), 1, 2);
+    quoteLayout->addWidget(DatePicker, 1, 3);
+    quoteLayout->addWidget(new QLabel(QStringLiteral("Description :"), QuoteGroup), 2, 0);
+    quoteLayout->addWidget(DescEdit, 2, 1, 1, 3);
+    auto* quoteButtons = navigator(QuoteGroup, QuoteNavigator, &TQuickQuoteForm::moveQuote);
+    for (QPushButton* b : {AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn})
+        quoteButtons->addWidget(b);
+    quoteLayout->addLayout(quoteButtons, 3, 0, 1, 4);
+
+    // Comment, invoice and e-mail.
+    CommentGroup = new QGroupBox(QStringLiteral("  Comment  "), this);
+    CommentMemo = new QPlainTextEdit(CommentGroup);
+    CommentMemo->setFixedHeight(56);
+    RetainCheck = new QCheckBox(QStringLiteral("Retain"), CommentGroup);
+    connect(RetainCheck, &QCheckBox::clicked, this, [this] { RetainCheckClick(); });
+    auto* commentLayout = new QVBoxLayout(CommentGroup);
+    commentLayout->addWidget(CommentMemo);
+    commentLayout->addWidget(RetainCheck);
+    CreateInvoiceBtn = button(QStringLiteral("Create invoice"), this, [this] { CreateInvoiceBtnClick(); },
+                              QStringLiteral("Clone the quote to an invoice"));
+    EmailBtn = button(QStringLiteral("Email"), this, [this] { EmailBtnClick(); });
+
+    // Lines.
+    DetailsGroup = new QGroupBox(QStringLiteral("  Details  "), this);
+    AddLineBtn = button(QStringLiteral("Add F10"), DetailsGroup, [this] { AddLineBtnClick(); });
+    EditLineBtn = button(QStringLiteral("Edit F11"), DetailsGroup, [this] { EditLineBtnClick(); });
+    DeleteLineBtn = button(QStringLiteral("Delete F12"), DetailsGroup, [this] { DeleteLineBtnClick(); });
+    DeleteLineBtn->setAutoDefault(false);
+    TextBtn = button(QStringLiteral("Text"), DetailsGroup, [this] { TextBtnClick(); },
+                     QStringLiteral("Maintain text for the selected line."));
+    auto* detailsLayout = new QHBoxLayout(DetailsGroup);
+    for (QPushButton* b : {AddLineBtn, EditLineBtn, DeleteLineBtn, TextBtn})
+        detailsLayout->addWidget(b);
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({
+        {QStringLiteral("LINEDESC"), QStringLiteral("Description"), 310, 310},
+        {QStringLiteral("LINEITEM"), QStringLiteral("Unit of Measure"), 110},
+        {QStringLiteral("LINEDISC"), QStringLiteral("Discount"), 75, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("LINEUNITS"), QStringLiteral("Units"), 75, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("LINEAMT"), QStringLiteral("Amount"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("LINEGST"), QStringLiteral("Tax"), 80, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+    });
+
+    // Print controls.
+    PrintGroup = new QGroupBox(QStringLiteral("  Print controls  "), this);
+    PrintBtn = button(QStringLiteral("Preview/print"), PrintGroup, [this] { PrintBtnClick(); },
+                      QStringLiteral("Print/preview quote"));
+    IncNotesCheck = new QCheckBox(QStringLiteral("Include notes "), PrintGroup);
+    EstimateCheck = new QCheckBox(QStringLiteral("Print as estimate"), PrintGroup);
+    LetterheadCheck = new QCheckBox(QStringLiteral("Leave letterhead clear"), PrintGroup);
+    IncTextCheck = new QCheckBox(QStringLiteral("Include text "), PrintGroup);
+    NotesBtn = button(QStringLiteral("Change notes"), PrintGroup, [this] { NotesBtnClick(); });
+    auto* printLayout = new QGridLayout(PrintGroup);
+    printLayout->addWidget(PrintBtn, 0, 0);
+    printLayout->addWidget(NotesBtn, 0, 1);
+    printLayout->addWidget(IncNotesCheck, 1, 0);
+    printLayout->addWidget(EstimateCheck, 1, 1);
+    printLayout->addWidget(LetterheadCheck, 2, 0);
+    printLayout->addWidget(IncTextCheck, 2, 1);
+
+    // Totals, exit and status.
+    ExclEdit = new QLineEdit(this);
+    TaxEdit = new QLineEdit(this);
+    TotalEdit = new QLineEdit(this);
+    for (QLineEdit* box : {ExclEdit, TaxEdit, TotalEdit})
+        readOnly(box);
+    ExitBtn = button(QStringLiteral("Exit"), this, [this] { ExitBtnClick(); });
+    ModeLabel = new QLabel(this);
+    DateLabel = new QLabel(this);
+    for (QLabel* panel : {ModeLabel, DateLabel})
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(CustomerGroup, 3);
+    top->addWidget(FindGroup, 2);
+    auto* right = new QVBoxLayout;
+    right->addWidget(CommentGroup);
+    auto* invoiceRow = new QHBoxLayout;
+    invoiceRow->addWidget(CreateInvoiceBtn);
+    invoiceRow->addWidget(EmailBtn);
+    right->addLayout(invoiceRow);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(QuoteGroup, 3);
+    middle->addLayout(right, 2);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(DetailsGroup, 3);
+    lower->addWidget(PrintGroup, 2);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Total excl. tax. :"), this));
+    totals->addWidget(ExclEdit);
+    totals->addWidget(new QLabel(QStringLiteral("Total tax :"), this));
+    totals->addWidget(TaxEdit);
+    totals->addWidget(new QLabel(QStringLiteral("Total quote : "), this));
+    totals->addWidget(TotalEdit);
+    totals->addStretch();
+    totals->addWidget(ExitBtn);
+    auto* status = new QHBoxLayout;
+    status->addWidget(ModeLabel, 1);
+    status->addWidget(DateLabel);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(middle);
+    outer->addLayout(lower);
+    outer->addWidget(DBGrid1, 1);
+    outer->addLayout(totals);
+    outer->addLayout(status);
+
+    setFunctionKeyButton(Qt::Key_F2, AddBtn);
+    setFunctionKeyButton(Qt::Key_F3, EditBtn);
+    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+    setFunctionKeyButton(Qt::Key_F10, AddLineBtn);
+    setFunctionKeyButton(Qt::Key_F11, EditLineBtn);
+    setFunctionKeyButton(Qt::Key_F12, DeleteLineBtn);
+    resize(1000, 700);
+}
+
+TQuickQuoteForm::~TQuickQuoteForm()
+{
+    if (QuickQuoteForm == this)
+        QuickQuoteForm = nullptr;
+}
+
+QuoteRef TQuickQuoteForm::quoteRef() const
+{
+    return {iCoyCode, sCliCode, shownNumber_};
+}
+
+int TQuickQuoteForm::lineCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+int TQuickQuoteForm::currentLine() const
+{
+    return DBGrid1->currentRow();
+}
+
+void TQuickQuoteForm::setCurrentLine(int row)
+{
+    DBGrid1->setCurrentRow(row);
+}
+
+int TQuickQuoteForm::currentLineNo() const
+{
+    const int row = DBGrid1->currentRow();
+    return row < 0 ? 0 : DBGrid1->value(row, QStringLiteral("QUOLINENUM")).toInt();
+}
+
+int TQuickQuoteForm::lastLineNo() const
+{
+    const int rows = DBGrid1->rowCount();
+    return rows == 0 ? 0 : DBGrid1->value(rows - 1, QStringLiteral("QUOLINENUM")).toInt();
+}
+
+QString TQuickQuoteForm::modeText() const
+{
+    switch (mode_) {
+    case Mode::Adding: return QStringLiteral("Adding quote.");
+    case Mode::Editing: return QStringLiteral("Editing quote.");
+    case Mode::Browsing: break;
+    }
+    return QStringLiteral("Browsing quotes.");
+}
+
+// ---- Activation
+
+void TQuickQuoteForm::FormActivate()
+{
+    // Activation repeats whenever a child form closes; the form is set up once.
+    if (bTablesOpen)
+        return;
+    setBackgroundColour(ui::SeaGreenColour);
+    mode_ = Mode::Browsing;
+    openTables();
+    if (!bTablesOpen)
+        return;
+    readSettings();
+    if (!sClientCode.trimmed().isEmpty()) {
+        if (selectCustomer(sClientCode.trimmed())) {
+            if (!sInvNum.trimmed().isEmpty())
+                showQuoteNo(sInvNum.trimmed());
+        } else {
+            hasCustomer_ = false;
+            sCliCode.clear();
+            clientCoy_.clear();
+            CustomerLabel->clear();
+            AddressMemo->clear();
+            showQuote();
+        }
+    } else {
+        showCustomer();
+    }
+    DateLabel->setText(report::formatDate(sys::today(), QStringLiteral("dd mmmm yyyy")));
+    controlStates();
+}
+
+void TQuickQuoteForm::openTables()
+{
+    try {
+        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        customers_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CLIENTS"));
+        customers_->setIndexName(QStringLiteral("COYCLICODE"));
+        customers_->open();
+        customers_->setRange({QString::number(iCoyCode)}, {QString::number(iCoyCode)});
+        quotes_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CBQUOTES"));
+        quotes_->setIndexName(QStringLiteral("CLIENTCOY"));
+        quotes_->open();
+        lines_ = std::make_unique<db::Query>(*connection_);
+        chainInstalled_ = stock::chainPriceBreaksInstalled(*connection_);
+        bTablesOpen = true;
+    } catch (const db::Error&) {
+        bTablesOpen = false;
+        ui::beep();
+        ui::showError(kCouldNotOpenTables);
+    }
+}
+
+void TQuickQuoteForm::readSettings()
+{
+    try {
+        tax_ = invoicing::readTaxSettings(*connection_, iCoyCode);
+        db::Query company(*connection_);
+        company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
+        company.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        company.open();
+        if (!company.eof())
+            setWindowTitle(QStringLiteral("Quotes/estimates maintenance for : ")
+                           + company.asString(QStringLiteral("BUSCODE")).trimmed() + QLatin1Char(' ')
+                           + company.asString(QStringLiteral("BUSNAME")).trimmed());
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showError(kCouldNotOpenTables);
+    }
+}
+
+// ---- Customers
+
+bool TQuickQuoteForm::selectCustomer(const QString& code)
+{
+    if (!customers_ || code.isEmpty())
+        return false;
+    if (!customers_->findKey({QString::number(iCoyCode), code})) {
+        FindResultLabel->setText(kNotFound);
+        return false;
+    }
+    FindResultLabel->clear();
+    showCustomer();
+    return true;
+}
+
+void TQuickQuoteForm::moveCustomer(int step)
+{
+    if (!customers_ || customers_->isEmpty())
+        return;
+    switch (step) {
+    case -2: customers_->first(); break;
+    case -1: customers_->prior(); break;
+    case 1:
+        customers_->next();
+        if (customers_->eof())
+            customers_->last();
+        break;
+    default: customers_->last(); break;
+    }
+    showCustomer();
+}
+
+void TQuickQuoteForm::showCustomer()
+{
+    if (customers_ && !customers_->isEmpty() && customers_->eof())
+        customers_->first();
+    hasCustomer_ = customers_ && !customers_->isEmpty();
+    if (!hasCustomer_) {
+        sCliCode.clear();
+        clientCoy_.clear();
+        customerClosed_ = false;
+        CustomerLabel->clear();
+        AddressMemo->clear();
+        showQuote();
+        return;
+    }
+    sCliCode = customers_->asString(QStringLiteral("CLICODE")).trimmed();
+    clientCoy_ = shell::linkKey(sCliCode, iCoyCode);
+    const QString name = customers_->asString(QStringLiteral("FULLNAME")).trimmed();
+    customerClosed_ = customers_->asInt(QStringLiteral("CANBILL")) != 1;
+    CustomerLabel->setText(sCliCode + QLatin1Char(' ') + name
+                           + (customerClosed_ ? QStringLiteral(" is closed.") : QString()));
+
+    db::Query address(*connection_);
+    address.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE FROM CLIWIP WHERE CLIENTCOY = :sClientCoy"));
+    address.bind(QStringLiteral("sClientCoy"), clientCoy_);
+    address.open();
+    QStringList lines;
+    if (!address.eof())
+        for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"})
+            lines.append(address.asString(QString::fromLatin1(field)).trimmed());
+    AddressMemo->setPlainText(lines.join(QLatin1Char('\n')));
+
+    quotes_->setRange({clientCoy_}, {clientCoy_});
+    quotes_->first();
+    showQuote();
+}
+
+void TQuickQuoteForm::findCustomer(const QString& field, const QString& parameter, const QString& text)
+{
+    if (!bTablesOpen || text.isEmpty() || !isBrowsing())
+        return;
+    db::Query q(*connection_);
+    q.add(QStringLiteral("SELECT * FROM CLIENTS C"));
+    q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:%2)").arg(field, parameter));
+    q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
+    q.add(QStringLiteral("ORDER BY C.%1, C.CLICODE").arg(field));
+    q.bind(parameter, QLatin1Char('%') + text + QLatin1Char('%'));
+    q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+    q.open();
+    if (!q.eof())
+        selectCustomer(q.asString(QStringLiteral("CLICODE")).trimmed());
+}
+
+void TQuickQuoteForm::CodeSearchEditChange()
+{
+    findCustomer(QStringLiteral("CLICODE"), QStringLiteral("sCliCode"), CodeSearchEdit->text().trimmed());
+}
+
+void TQuickQuoteForm::NameSearchEditChange()
+{
+    findCustomer(QStringLiteral("LNAME"), QStringLiteral("sLName"), NameSearchEdit->text().trimmed());
+}
+
+void TQuickQuoteForm::SelectClientBtnClick()
+{
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setVisible(true);
+    ui::showModal(list);
+    if (list.bSelected)
+        selectCustomer(list.CodeHolder.trimmed());
+}
+
+void TQuickQuoteForm::NewClientBtnClick()
+{
+    customers::TNewClientForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bAdding = true;
+    form.bEditing = false;
+    form.bBrowsing = false;
+    ui::showModal(form);
+    if (form.bSaved) {
+        customers_->refresh();
+        selectCustomer(form.sCliCode.trimmed());
+    }
+}
+
+void TQuickQuoteForm::QuoteSearchBtnClick()
+{
+    TClientQuoteSrchForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::showModal(list);
+    if (!list.bSelected || list.sCliCode.trimmed().isEmpty())
+        return;
+    if (selectCustomer(list.sCliCode.trimmed()))
+        showQuoteNo(list.sQuoteNo.trimmed());
+}
+
+// ---- The shown quote
+
+bool TQuickQuoteForm::showQuoteNo(const QString& number)
+{
+    if (!quotes_ || number.isEmpty() || clientCoy_.isEmpty())
+        return false;
+    if (!quotes_->locate({QStringLiteral("QUOTENO")}, {number.trimmed()}))
+        return false;
+    showQuote();
+    return true;
+}
+
+void TQuickQuoteForm::moveQuote(int step)
+{
+    if (!quotes_ || clientCoy_.isEmpty() || quotes_->isEmpty())
+        return;
+    switch (step) {
+    case -2: quotes_->first(); break;
+    case -1: quotes_->prior(); break;
+    case 1:
+        quotes_->next();
+        if (quotes_->eof())
+            quotes_->last();
+        break;
+    default: quotes_->last(); break;
+    }
+    showQuote();
+}
+
+void TQuickQuoteForm::clearHeader()
+{
+    QuoteIdEdit->clear();
+    ValidToPicker->setDate(sys::today().addDays(30));
+    DatePicker->setDate(sys::today());
+    TotalEdit->setText(QStringLiteral("0000.00"));
+    ExclEdit->setText(QStringLiteral("0000.00"));
+    TaxEdit->setText(QStringLiteral("00.00"));
+    DescEdit->clear();
+    OrderNoEdit->clear();
+    CommentMemo->clear();
+    RetainCheck->setChecked(false);
+}
+
+void TQuickQuoteForm::showTotals(double total)
+{
+    const QuoteTotals totals = quoteTotals(total, tax_);
+    TotalEdit->setText(invoicing::money(totals.total));
+    TaxEdit->setText(invoicing::money(totals.gst));
+    ExclEdit->setText(invoicing::money(totals.excluding));
+}
+
+void TQuickQuoteForm::showQuote()
+{
+    const bool any = hasCustomer_ && quotes_ && !clientCoy_.isEmpty() && !quotes_->isEmpty();
+    if (any && quotes_->eof())
+        quotes_->last();
+    if (!any) {
+        clearHeader();
+        shownKey_.clear();
+        shownNumber_.clear();
+    } else {
+        shownNumber_ = quotes_->asString(QStringLiteral("QUOTENO")).trimmed();
+        shownKey_ = quotes_->asString(QStringLiteral("CLIQUOTECO")).trimmed();
+        QuoteIdEdit->setText(shownNumber_);
+        showTotals(quotes_->asDouble(QStringLiteral("QUAMOUNT")));
+        DescEdit->setText(quotes_->asString(QStringLiteral("QUDESC")));
+        ValidToPicker->setDate(quotes_->asDate(QStringLiteral("CURRTO")));
+        DatePicker->setDate(quotes_->asDate(QStringLiteral("QUDATE")));
+        OrderNoEdit->setText(quotes_->asString(QStringLiteral("JOBNO")).trimmed());
+        const QString comment = invoicing::retainedComment(connection_->path(), shownNumber_);
+        CommentMemo->setPlainText(comment);
+        RetainCheck->setChecked(!comment.isEmpty());
+    }
+    readLines();
+    DBGrid1->setVisible(hasQuote());
+    controlStates();
+}
+
+void TQuickQuoteForm::readLines()
+{
+    DBGrid1->clearSource();
+    lines_->close();
+    lines_->setSql(QStringLiteral("SELECT * FROM QUOTEDET WHERE QUOCLICOY = :sKey ORDER BY QUOLINENUM"));
+    lines_->bind(QStringLiteral("sKey"), shownKey_);
+    lines_->open();
+    DBGrid1->setSource(lines_.get());
+}
+
+void TQuickQuoteForm::refreshTotals()
+{
+    if (!hasQuote())
+        return;
+    const QVariant total = connection_->scalar(QStringLiteral("SELECT QUAMOUNT FROM CBQUOTES WHERE CLIQUOTECO = ? AND COYCODE = ?"),
+                                               {shownKey_, iCoyCode});
+    showTotals(total.toDouble());
+}
+
+// ---- Modes and control states
+
+void TQuickQuoteForm::setMode(Mode mode)
+{
+    mode_ = mode;
+    controlStates();
+}
+
+void TQuickQuoteForm::controlStates()
+{
+    const bool browsing = isBrowsing();
+    QuoteGroup->setEnabled(true);
+    for (QWidget* box : std::initializer_list<QWidget*>{OrderNoEdit, ValidToPicker, DatePicker, DescEdit})
+        box->setEnabled(!browsing);
+    CustomerGroup->setEnabled(browsing);
+    FindGroup->setEnabled(browsing);
+    DetailsGroup->setEnabled(browsing && hasQuote());
+    DBGrid1->setEnabled(browsing);
+    SaveBtn->setEnabled(!browsing);
+    CancelBtn->setEnabled(!browsing);
+    for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, ExitBtn, DeleteBtn, PrintBtn, QuoteSearchBtn, IncNotesCheck,
+                                                      CreateInvoiceBtn, NotesBtn, EmailBtn})
+        w->setEnabled(browsing);
+    // A quote can only be changed while one is shown.
+    EditBtn->setEnabled(browsing && hasQuote());
+    for (QToolButton* b : QuoteNavigator)
+        b->setEnabled(browsing);
+    ModeLabel->setText(modeText());
+    if (!browsing)
+        OrderNoEdit->setFocus();
+}
+
+// ---- Header
+
+void TQuickQuoteForm::AddBtnClick()
+{
+    if (!isBrowsing())
+        return;
+    if (hasCustomer_ && customerClosed_) {
+        ui::beep();
+        ui::showWarning(kClosedNoQuote);
+        return;
+    }
+    if (!hasCustomer_) {
+        ui::beep();
+        ui::showWarning(kNoClientForQuote);
+        return;
+    }
+    QString number;
+    try {
+        number = takeQuoteNumber(*connection_, iCoyCode);
+    } catch (const db::Error&) {
+        ui::beep();
+        ui::showError(kNumberNotTaken);
+        return;
+    }
+    mode_ = Mode::Adding;
+    clearHeader();
+    DBGrid1->setVisible(false);
+    takenNumber_ = number;
+    QuoteIdEdit->setText(number);
+    controlStates();
+}
+
+void TQuickQuoteForm::EditBtnClick()
+{
+    if (!isBrowsing() || !hasQuote())
+        return;
+    setMode(Mode::Editing);
+}
+
+void TQuickQuoteForm::SaveBtnClick()
+{
+    if (isBrowsing())
+        return;
+    const bool adding = isAdding();
+    const QuoteRef ref{iCoyCode, sCliCode, adding ? QuoteIdEdit->text().trimmed() : shownNumber_};
+    QuoteHeader header;
+    header.orderNo = OrderNoEdit->text().trimmed();
+    header.validTo = ValidToPicker->date();
+    header.date = DatePicker->date();
+    header.description = DescEdit->text();
+    try {
+        if (saveQuoteHeader(*connection_, ref, header, adding) == QuoteSave::DuplicateNumber) {
+            ui::beep();
+            ui::showWarning(kDuplicateQuoteNumber);
+            return;
+        }
+    } catch (const db::Error&) {
+        // The save wrote nothing: the user may save again or cancel.
+        ui::beep();
+        ui::showError(kQuoteNotSaved);
+        return;
+    }
+    mode_ = Mode::Browsing;
+    takenNumber_.clear();
+    quotes_->refresh();
+    showQuoteNo(ref.quoteNo);
+    if (shownNumber_ != ref.quoteNo)
+        showQuote();
+}
+
+void TQuickQuoteForm::CancelBtnClick()
+{
+    if (isBrowsing())
+        return;
+    // A number taken by Add stays used.
+    mode_ = Mode::Browsing;
+    takenNumber_.clear();
+    showQuote();
+}
+
+void TQuickQuoteForm::DeleteBtnClick()
+{
+    if (!isBrowsing())
+        return;
+    if (!hasQuote()) {
+        ui::showMessage(kNothingToDelete);
+        return;
+    }
+    if (ui::confirm(kConfirmDeleteQuote, ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    try {
+        deleteQuote(*connection_, quoteRef());
+    } catch (const std::exception&) {
+        ui::beep();
+        ui::showError(kQuoteLinesNotDeleted);
+        return;
+    }
+    quotes_->refresh();
+    showQuote();
+}
+
+bool TQuickQuoteForm::previewOpen(const QString& message) const
+{
+    return report::Preview::refuseIfOpen(kQuotePreviewCaption, message);
+}
+
+void TQuickQuoteForm::ExitBtnClick()
+{
+    if (previewOpen(kPreviewActiveExit))
+        return;
+    done(QDialog::Rejected);
+}
+
+bool TQuickQuoteForm::FormCloseQuery()
+{
+    if (!isBrowsing()) {
+        ui::beep();
+        ui::showWarning(kCannotExit);
+        return false;
+    }
+    return true;
+}
+
+void TQuickQuoteForm::FormClose()
+{
+    DBGrid1->clearSource();
+    lines_.reset();
+    quotes_.reset();
+    customers_.reset();
+    connection_.reset();
+    bTablesOpen = false;
+}
+
+// ---- Lines
+
+void TQuickQuoteForm::openLineEditor(const QString& actType)
+{
+    const int row = DBGrid1->currentRow();
+    TCBQuoteDetailsForm editor(this);
+    editor.sCliCode = sCliCode;
+    editor.iLevel = iLevel;
+    editor.sActType = actType;
+    ui::showModal(editor);
+    readLines();
+    if (actType == kEditLine && row >= 0 && row < lineCount())
+        setCurrentLine(row);
+    else if (actType == kAddLine && lineCount() > 0)
+        setCurrentLine(lineCount() - 1);
+    refreshTotals();
+    controlStates();
+}
+
+void TQuickQuoteForm::AddLineBtnClick()
+{
+    if (!isBrowsing() || !hasQuote())
+        return;
+    if (customerClosed_) {
+        ui::beep();
+        ui::showWarning(kClosedNoLines);
+        return;
+    }
+    openLineEditor(kAddLine);
+}
+
+void TQuickQuoteForm::EditLineBtnClick()
+{
+    if (!isBrowsing() || !hasQuote())
+        return;
+    if (DBGrid1->rowCount() == 0) {
+        ui::showMessage(kClickAddForLine);
+        return;
+    }
+    openLineEditor(kEditLine);
+}
+
+void TQuickQuoteForm::DeleteLineBtnClick()
+{
+    if (!isBrowsing() || !hasQuote())
+        return;
+    if (DBGrid1->rowCount() == 0) {
+        ui::beep();
+        ui::showWarning(kNoDetailsToDelete);
+        return;
+    }
+    const int row = std::max(0, DBGrid1->currentRow());
+    try {
+        deleteQuoteLine(*connection_, quoteRef(), currentLineNo());
+    } catch (const std::exception&) {
+        ui::beep();
+        ui::showError(kQuoteLinesNotDeleted);
+        return;
+    }
+    readLines();
+    if (lineCount() > 0)
+        setCurrentLine(std::min(row, lineCount() - 1));
+    refreshTotals();
+    controlStates();
+}
+
+void TQuickQuoteForm::TextBtnClick()
+{
+    if (!isBrowsing() || !hasQuote())
+        return;
+    if (DBGrid1->rowCount() == 0) {
+        ui::beep();
+        ui::showWarning(kNoLineForText);
+        return;
+    }
+    TQuoteTextForm editor(this);
+    editor.sCoyCode = QString::number(iCoyCode);
+    editor.iLineNo = currentLineNo();
+    editor.sQuote = shownNumber_;
+    editor.setWindowTitle(QStringLiteral("Text for quote item."));
+    ui::showModal(editor);
+}
+
+// ---- Comment
+
+void TQuickQuoteForm::RetainCheckClick()
+{
+    const QString number = QuoteIdEdit->text().trimmed();
+    try {
+        if (RetainCheck->isChecked()) {
+            if (!number.isEmpty())
+                invoicing::retainComment(connection_->path(), number, CommentMemo->toPlainText());
+        } else if (!number.isEmpty()) {
+            invoicing::forgetComment(connection_->path(), number);
+            CommentMemo->clear();
+        }
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- Print, e-mail, invoice, notes
+
+void TQuickQuoteForm::PrintBtnClick()
+{
+    if (previewOpen(kPreviewActivePrint) || !hasQuote())
+        return;
+    try {
+        std::unique_ptr<QuoteLayout> layout;
+        if (IncTextCheck->isChecked())
+            layout = std::make_unique<TPrintQuickQuoteTextForm>(*connection_);
+        else
+            layout = std::make_unique<TPrintQuickQuoteForm>(*connection_);
+        layout->sComment = CommentMemo->toPlainText();
+        layout->bIncNotes = IncNotesCheck->isChecked();
+        layout->bLetterhead = LetterheadCheck->isChecked();
+        layout->bEstimate = EstimateCheck->isChecked();
+        layout->iCoyCode = iCoyCode;
+        layout->caption = kQuotePreviewCaption;
+        layout->sQuoteNo = QuoteIdEdit->text().trimmed();
+        layout->sClientCoy = clientCoy_;
+        layout->preview(this);
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TQuickQuoteForm::EmailBtnClick()
+{
+    if (previewOpen(kPreviewActiveEmail) || !hasQuote())
+        return;
+    const bool estimate = EstimateCheck->isChecked();
+    invoicing::emailDocument(
+        this, *connection_,
+        {iCoyCode, sCliCode, estimate ? QStringLiteral("estimate.pdf") : QStringLiteral("quote.pdf"),
+         QStringLiteral("Order confirmation"), QStringLiteral("QUOTE")},
+        [&](const QString& pdf) {
+            // The e-mailed quote is always the plain layout.
+            TPrintQuickQuoteForm layout(*connection_);
+            layout.sComment = CommentMemo->toPlainText();
+            layout.bIncNotes = IncNotesCheck->isChecked();
+            layout.bLetterhead = LetterheadCheck->isChecked();
+            layout.bEstimate = estimate;
+            layout.iCoyCode = iCoyCode;
+            layout.sQuoteNo = QuoteIdEdit->text().trimmed();
+            layout.sClientCoy = clientCoy_;
+            return layout.exportPdf(pdf);
+        });
+}
+
+void TQuickQuoteForm::CreateInvoiceBtnClick()
+{
+    if (!isBrowsing() || !hasQuote())
+        return;
+    if (customerClosed_) {
+        ui::beep();
+        ui::showWarning(kClosedNoInvoice);
+        return;
+    }
+    const QString quoteId = QuoteIdEdit->text().trimmed();
+    if (quoteId.isEmpty()) {
+        ui::showMessage(kNoQuoteToClone);
+        return;
+    }
+    const QString invoiceNo = invoiceNumberOf(quoteId);
+    try {
+        const int invoiced = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
+                                                 {QString::number(iCoyCode), invoiceNo}).toInt();
+        if (invoiced > 0) {
+            ui::showMessage(kAlreadyCloned);
+            return;
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return;
+    }
+    TCloneQuoteForm clone(this);
+    clone.sInvNum = invoiceNo;
+    clone.sCoyCode = QString::number(iCoyCode);
+    clone.sQuoNum = quoteId;
+    clone.setWindowTitle(QStringLiteral("Cloning quote ") + quoteId + QStringLiteral(" to invoice number ") + invoiceNo);
+    clone.DescEdit->setText(DescEdit->text());
+    ui::showModal(clone);
+}
+
+void TQuickQuoteForm::NotesBtnClick()
+{
+    invoicing::TInvoiceNotesForm notes(this);
+    notes.iCoyCode = iCoyCode;
+    notes.sType = QStringLiteral("QUOTE");
+    ui::showModal(notes);
+}
+
+} // namespace quotes

@@ -1,0 +1,387 @@
+// The package and combo editors.
+#include "stock/ComponentItemsForm.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "stock/ListDisCodesForm.h"
+#include "stock/MaterialsForm.h"
+
+namespace stock {
+
+ComponentItemsForm::ComponentItemsForm(QWidget* parent, ComponentKind kind, const QString& section)
+    : ui::Form(parent, section)
+    , kind_(kind)
+{
+    const bool package = kind == ComponentKind::Package;
+    setBackgroundColour(ui::WheatColour);
+
+    EditorBox = new QGroupBox(package ? QStringLiteral("  Package component  ") : QStringLiteral("  Combo component  "),
+                              this);
+    CodeEdit = new QLineEdit(EditorBox);
+    CodeEdit->setMaxLength(20);
+    CodePickBtn = new QPushButton(QStringLiteral("..."), EditorBox);
+    CodePickBtn->setMaximumWidth(30);
+    CodePickBtn->setToolTip(QStringLiteral("List stock items"));
+    DescEdit = new QLineEdit(EditorBox);
+    DescEdit->setMaxLength(200);
+    UnitsEdit = new ui::NumberBox(EditorBox);
+    RetailEdit = new ui::NumberBox(EditorBox);
+    TradeEdit = new ui::NumberBox(EditorBox);
+    for (QLineEdit* box : {static_cast<QLineEdit*>(UnitsEdit), static_cast<QLineEdit*>(RetailEdit),
+                           static_cast<QLineEdit*>(TradeEdit)}) {
+        box->setAlignment(Qt::AlignRight);
+        box->setMaximumWidth(110);
+    }
+    auto* editor = new QGridLayout(EditorBox);
+    editor->addWidget(new QLabel(QStringLiteral("Code : "), EditorBox), 0, 0);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(CodeEdit);
+    codeRow->addWidget(CodePickBtn);
+    editor->addLayout(codeRow, 0, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Description :"), EditorBox), 1, 0);
+    editor->addWidget(DescEdit, 1, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Number of units :"), EditorBox), 2, 0);
+    editor->addWidget(UnitsEdit, 2, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Retail price:"), EditorBox), 3, 0);
+    editor->addWidget(RetailEdit, 3, 1);
+    editor->addWidget(new QLabel(package ? QStringLiteral("Trade price:") : QStringLiteral("Combo price:"), EditorBox),
+                      4, 0);
+    editor->addWidget(TradeEdit, 4, 1);
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({
+        {.field = QStringLiteral("ITEMCODE"), .title = QStringLiteral("Code"), .width = 140},
+        {.field = QStringLiteral("ITEMDESC"), .title = QStringLiteral("Description"), .width = 280, .minWidth = 200},
+        {.field = QStringLiteral("ITEMSTKD"), .title = QStringLiteral("No. of items"), .width = 90,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+    });
+    DBGrid1->setRowChanged([this](int) {
+        if (mode_ == Mode::Browsing)
+            showRow();
+    });
+
+    const auto button = [this](const QString& caption, auto click) {
+        auto* b = new QPushButton(caption, this);
+        connect(b, &QPushButton::clicked, this, click);
+        return b;
+    };
+    AddBtn = button(package ? QStringLiteral("Add to package") : QStringLiteral("Add to combo"), [this] { AddBtnClick(); });
+    EditBtn = button(QStringLiteral("Edit"), [this] { EditBtnClick(); });
+    SaveBtn = button(QStringLiteral("Save"), [this] { SaveBtnClick(); });
+    CancelBtn = button(QStringLiteral("Cancel "), [this] { CancelBtnClick(); });
+    DeleteBtn = button(QStringLiteral("Delete"), [this] { DeleteBtnClick(); });
+    ExitBtn = button(QStringLiteral("Exit"), [this] { ExitBtnClick(); });
+    connect(CodePickBtn, &QPushButton::clicked, this, [this] { CodePickBtnClick(); });
+    connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
+    connect(UnitsEdit, &QLineEdit::textChanged, this, [this] { UnitsEditChange(); });
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ExitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(EditorBox);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(640, 480);
+    setMode(Mode::Browsing);
+}
+
+ComponentItemsForm::~ComponentItemsForm() = default;
+
+int ComponentItemsForm::componentCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+void ComponentItemsForm::setMoney(QLineEdit* box, double amount)
+{
+    box->setText(QString::number(amount, 'f', 2));
+}
+
+bool ComponentItemsForm::refuse(const QString& text, int beeps)
+{
+    for (int i = 0; i < beeps; ++i)
+        ui::beep();
+    ui::showWarning(text);
+    return false;
+}
+
+void ComponentItemsForm::FormActivate()
+{
+    // Once only: the pick list activates the editor again when it closes.
+    if (activated_ || !MaterialsForm)
+        return;
+    activated_ = true;
+    unitRetail_ = 1;
+    unitTrade_ = 1;
+    shown_ = {};
+    try {
+        readRows();
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return;
+    }
+    bHasComponents = componentCount() > 0;
+    if (!bHasComponents)
+        AddBtnClick();
+    else
+        showRow();
+}
+
+void ComponentItemsForm::readRows()
+{
+    DBGrid1->clearSource();
+    if (!rows_)
+        rows_ = std::make_unique<db::Query>(MaterialsForm->connection());
+    openComponents(*rows_, iCoyCode, sMatCode, kind_);
+    DBGrid1->setSource(rows_.get());
+    if (DBGrid1->rowCount() > 0)
+        DBGrid1->setCurrentRow(0);
+}
+
+void ComponentItemsForm::showRow()
+{
+    if (DBGrid1->currentRow() < 0)
+        return;
+    showing_ = true;
+    CodeEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMCODE")).toString().trimmed());
+    DescEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMDESC")).toString());
+    setMoney(TradeEdit, DBGrid1->currentValue(QStringLiteral("ITEMBUY")).toDouble());
+    setMoney(UnitsEdit, DBGrid1->currentValue(QStringLiteral("ITEMSTKD")).toDouble());
+    setMoney(RetailEdit, DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble());
+    showing_ = false;
+}
+
+void ComponentItemsForm::setMode(Mode mode)
+{
+    mode_ = mode;
+    const bool browsing = mode == Mode::Browsing;
+    EditorBox->setEnabled(!browsing);
+    CodeEdit->setEnabled(mode == Mode::Adding);
+    CodePickBtn->setEnabled(mode == Mode::Adding);
+    AddBtn->setEnabled(browsing);
+    EditBtn->setEnabled(browsing);
+    ExitBtn->setEnabled(browsing);
+    DeleteBtn->setEnabled(browsing);
+    DBGrid1->setEnabled(browsing);
+    CancelBtn->setEnabled(!browsing || kind_ == ComponentKind::Package);
+    SaveBtn->setEnabled(mode == Mode::Editing);
+}
+
+void ComponentItemsForm::CodeEditChange()
+{
+    const QString code = CodeEdit->text().trimmed();
+    if (showing_ || code.isEmpty() || !MaterialsForm)
+        return;
+    const bool package = kind_ == ComponentKind::Package;
+    ComponentLookup lookup;
+    try {
+        lookup = lookUpComponent(MaterialsForm->connection(), iCoyCode, sMatCode, code, kind_);
+    } catch (const db::Error&) {
+        SaveBtn->setEnabled(false);
+        return;
+    }
+    switch (lookup.result) {
+    case ComponentLookup::NotFound:
+        SaveBtn->setEnabled(false);
+        return;
+    case ComponentLookup::IsParent:
+        SaveBtn->setEnabled(false);
+        refuse(package ? kPackageItselfRefused : kComboItselfRefused, package ? 1 : 2);
+        return;
+    case ComponentLookup::IsPackage:
+        SaveBtn->setEnabled(false);
+        refuse(kAlreadyInPackage, 2);
+        return;
+    case ComponentLookup::Accepted:
+        break;
+    }
+    SaveBtn->setEnabled(mode_ != Mode::Browsing);
+    unitRetail_ = lookup.item->retail;
+    unitTrade_ = lookup.item->trade;
+    if (mode_ == Mode::Adding) {
+        DescEdit->setText(lookup.item->desc);
+        setMoney(RetailEdit, lookup.item->retail);
+        setMoney(TradeEdit, lookup.item->trade);
+    }
+}
+
+void ComponentItemsForm::UnitsEditChange()
+{
+    if (showing_ || kind_ != ComponentKind::Package || mode_ == Mode::Browsing)
+        return;
+    const QString text = UnitsEdit->text().trimmed();
+    bool ok = false;
+    const double units = text.toDouble(&ok);
+    if (text.isEmpty() || !ok || units == 0)
+        return;
+    setMoney(RetailEdit, units * unitRetail_);
+    setMoney(TradeEdit, units * unitTrade_);
+}
+
+void ComponentItemsForm::CodePickBtnClick()
+{
+    TListDisCodesForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setEnabled(true);
+    ui::showModal(list);
+    if (list.bSelected)
+        CodeEdit->setText(list.CodeHolder);
+}
+
+void ComponentItemsForm::AddBtnClick()
+{
+    setMode(Mode::Adding);
+    showing_ = true;
+    CodeEdit->clear();
+    DescEdit->clear();
+    UnitsEdit->setText(QStringLiteral("1"));
+    RetailEdit->setText(QStringLiteral("0.00"));
+    TradeEdit->setText(QStringLiteral("0.00"));
+    showing_ = false;
+    SaveBtn->setEnabled(false);
+    CodeEdit->setFocus();
+}
+
+void ComponentItemsForm::EditBtnClick()
+{
+    if (componentCount() == 0) {
+        refuse(kNoComponentsToEdit, 1);
+        return;
+    }
+    showRow();
+    shown_ = {CodeEdit->text(), DescEdit->text(), UnitsEdit->number(), RetailEdit->number(), TradeEdit->number()};
+    // The unit prices that the units recompute from are those of the component's item.
+    try {
+        const ComponentLookup lookup =
+            lookUpComponent(MaterialsForm->connection(), iCoyCode, sMatCode, shown_.code, kind_);
+        if (lookup.item) {
+            unitRetail_ = lookup.item->retail;
+            unitTrade_ = lookup.item->trade;
+        }
+    } catch (const db::Error&) {
+    }
+    setMode(Mode::Editing);
+    UnitsEdit->setFocus();
+}
+
+void ComponentItemsForm::SaveBtnClick()
+{
+    if (mode_ == Mode::Browsing || !SaveBtn->isEnabled())
+        return;
+    const bool package = kind_ == ComponentKind::Package;
+    const int beeps = package ? 1 : 2;
+    const double units = UnitsEdit->text().trimmed().toDouble();
+    if (UnitsEdit->text().trimmed().isEmpty() || units == 0) {
+        refuse(kAtLeastOneUnit, beeps);
+        return;
+    }
+    if (package && RetailEdit->text().trimmed().isEmpty()) {
+        refuse(kEnterSalePrice, beeps);
+        return;
+    }
+    if (!package && TradeEdit->text().trimmed().isEmpty()) {
+        refuse(kEnterComboPrice, beeps);
+        return;
+    }
+    bool retailOk = false;
+    bool tradeOk = false;
+    const ComponentEntry entry{CodeEdit->text().trimmed(), DescEdit->text(), units,
+                               RetailEdit->text().trimmed().toDouble(&retailOk),
+                               TradeEdit->text().trimmed().toDouble(&tradeOk)};
+    if (!package && tradeOk && entry.trade == 0) {
+        refuse(kComboPriceZero, beeps);
+        return;
+    }
+    if (!retailOk && !RetailEdit->text().trimmed().isEmpty()) {
+        refuse(kComponentNotSaved, 1);
+        return;
+    }
+    if (!tradeOk) {
+        refuse(kComponentNotSaved, 1);
+        return;
+    }
+    const bool adding = mode_ == Mode::Adding;
+    int lineNo = 1;
+    if (adding && componentCount() > 0)
+        lineNo = DBGrid1->currentValue(QStringLiteral("SOLD")).toInt() + 1;
+    if (adding)
+        rows_->last();
+    else
+        DBGrid1->setCurrentRow(DBGrid1->currentRow());
+    try {
+        saveComponent(MaterialsForm->connection(), *rows_, iCoyCode, sMatCode, kind_, entry, adding, lineNo, shown_);
+    } catch (const db::Error&) {
+        refuse(kComponentNotSaved, 1);
+        return;
+    }
+    bHasComponents = true;
+    bModified = true;
+    setMode(Mode::Browsing);
+    readRows();
+    for (int row = 0; row < DBGrid1->rowCount(); ++row)
+        if (DBGrid1->value(row, QStringLiteral("ITEMCODE")).toString().trimmed() == entry.code)
+            DBGrid1->setCurrentRow(row);
+    showRow();
+}
+
+void ComponentItemsForm::CancelBtnClick()
+{
+    setMode(Mode::Browsing);
+    showRow();
+}
+
+void ComponentItemsForm::DeleteBtnClick()
+{
+    if (componentCount() == 0) {
+        bHasComponents = false;
+        return;
+    }
+    const int row = DBGrid1->currentRow();
+    DBGrid1->setCurrentRow(row);
+    bool remain = true;
+    try {
+        remain = deleteComponent(MaterialsForm->connection(), *rows_, iCoyCode, sMatCode, kind_);
+    } catch (const db::Error&) {
+        refuse(kComponentNotSaved, 1);
+        return;
+    }
+    readRows();
+    bHasComponents = remain;
+    if (remain) {
+        DBGrid1->setCurrentRow(qMin(row, componentCount() - 1));
+        showRow();
+    } else {
+        showing_ = true;
+        for (QLineEdit* box : {CodeEdit, DescEdit, static_cast<QLineEdit*>(UnitsEdit),
+                               static_cast<QLineEdit*>(RetailEdit), static_cast<QLineEdit*>(TradeEdit)})
+            box->clear();
+        showing_ = false;
+    }
+}
+
+void ComponentItemsForm::ExitBtnClick()
+{
+    done(QDialog::Accepted);
+}
+
+void ComponentItemsForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+}
+
+} // namespace stock

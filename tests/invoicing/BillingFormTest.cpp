@@ -1,0 +1,539 @@
+// The invoice form and its line editor driven as a user would: new invoices and their numbers,
+// the refusals, job numbers, the contact and job lists while adding, lines of every kind
+// through the line editor with their stock, totals and payment state, and deletions.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "customers/ContactListForm.h"
+#include "invoicing/BillingForm.h"
+#include "invoicing/CBInvoiceDetailsForm.h"
+#include "invoicing/InvoiceLineText.h"
+#include "invoicing/ItemsPromptForm.h"
+#include "jobs/ListJobsForm.h"
+#include "layouts/TempAddressForm.h"
+#include "platform/ini/IniFile.h"
+#include "platform/mail/EmailOrderForm.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "support/DataFixture.h"
+#include "tests/invoicing/InvoicingFixture.h"
+
+namespace invoicing_tests {
+namespace {
+
+using invoicing::TBillingForm;
+using invoicing::TCBInvoiceDetailsForm;
+
+class BillingFormTest : public InvoicingTest {
+protected:
+    void SetUp() override
+    {
+        InvoicingTest::SetUp();
+        addCustomer("SHUT", "Closed Account Ltd", 0);
+        addRow("CONTACTS", {{"COYCODE", 1}, {"CLIENTCOY", "SMI01-1"}, {"CLICODE", "SMI01"}, {"CONTCODE", "C1"},
+                            {"FIRSTNAME", "Mary"}, {"LASTNAME", "Smith"}});
+        // The scripted dialogs answer a class by its first handler: these pass on to the script
+        // of the moment.
+        dialogs.onForm<TCBInvoiceDetailsForm>([this](TCBInvoiceDetailsForm& editor) { return editorScript(editor); });
+        dialogs.onForm<invoicing::TItemsPromptForm>(
+            [this](invoicing::TItemsPromptForm& prompt) { return promptScript(prompt); });
+    }
+
+    std::function<int(TCBInvoiceDetailsForm&)> editorScript;
+    std::function<int(invoicing::TItemsPromptForm&)> promptScript;
+
+    std::unique_ptr<TBillingForm> open(const QString& customer = "SMI01")
+    {
+        auto form = std::make_unique<TBillingForm>();
+        form->iCoyCode = 1;
+        form->sClientCode = customer;
+        form->runShow();
+        return form;
+    }
+
+    // A new saved invoice on the open form.
+    void addInvoice(TBillingForm& form, const QString& description = "Outboard service")
+    {
+        form.AddBtnClick();
+        form.ChargesDescrEdit->setText(description);
+        form.SaveBtnClick();
+        ASSERT_TRUE(form.bBrowsing);
+    }
+
+    // Adds a line through the line editor: `fill` types into its boxes before saving.
+    void addLine(TBillingForm& form, const std::function<void(TCBInvoiceDetailsForm&)>& fill)
+    {
+        editorScript = [fill](TCBInvoiceDetailsForm& editor) {
+            editor.runShow();
+            fill(editor);
+            editor.SaveDetBitBtnClick();
+            return editor.result();
+        };
+        form.AddLineBtnClick();
+    }
+
+    static void typeCode(TCBInvoiceDetailsForm& editor, const QString& code)
+    {
+        editor.CodeEdit->setText(code);
+        editor.CodeEditChange();
+    }
+};
+
+TEST_F(BillingFormTest, ANewInvoiceTakesTheNextNumberAndIsSavedWithItsReceivable)
+{
+    auto form = open();
+    EXPECT_EQ(form->windowTitle(), "Invoicing for: Harbour Marine");
+    EXPECT_EQ(form->CustomerLabel->text(), "SMI01 John Smith");
+    EXPECT_EQ(form->PaymentLabel->text(), "No invoice.");
+
+    form->AddBtnClick();
+    EXPECT_FALSE(form->bBrowsing);
+    EXPECT_EQ(form->InvNoEdit->text(), "1042");
+    EXPECT_EQ(form->TotalEdit->text(), "0000.00");
+    EXPECT_EQ(form->GSTEdit->text(), "00.00");
+    EXPECT_FALSE(form->AddBtn->isEnabled());
+    EXPECT_TRUE(form->SaveBtn->isEnabled());
+    EXPECT_FALSE(form->DBGrid1->isVisibleTo(form.get()));
+    // Leaving while adding is refused.
+    EXPECT_FALSE(form->runClose());
+    EXPECT_TRUE(dialogs.saw("Cannot exit...cancel or save first!"));
+
+    form->ChargesDescrEdit->setText("Annual service");
+    form->Edit2->setText("PO-77");
+    form->SaveBtnClick();
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_EQ(scalar("SELECT DESC FROM CBINVOICE WHERE INVOICENO = '1042'").toString(), "Annual service");
+    EXPECT_EQ(scalar("SELECT CLIJOBNO FROM CBINVOICE").toString(), "PO-77");
+    EXPECT_EQ(scalar("SELECT CLIJOBCOY FROM CBINVOICE").toString(), "");
+    EXPECT_EQ(count("DEBTORS", "INVOICENO = 1042"), 1);
+    EXPECT_EQ(form->PaymentLabel->text(), "Invoice is incomplete.");
+    EXPECT_TRUE(form->DBGrid1->isVisibleTo(form.get()));
+    form->TextBtnClick();
+    EXPECT_TRUE(dialogs.saw("Please create at least one detail line to associate text with."));
+    EXPECT_TRUE(form->runClose());
+}
+
+TEST_F(BillingFormTest, ADuplicateNumberKeepsTheFormAddingAndCancelDoesNotGiveTheNumberBack)
+{
+    auto form = open();
+    addInvoice(*form);
+    connection->exec("UPDATE CBCNTRL SET LASTINV = 1041");
+    form->AddBtnClick();
+    EXPECT_EQ(form->InvNoEdit->text(), "1042");
+    form->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw("Cannot save, this is a duplicate invoice number."));
+    EXPECT_FALSE(form->bBrowsing);
+    EXPECT_EQ(count("CBINVOICE"), 1);
+    form->CancelBtnClick();
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_EQ(number("SELECT LASTINV FROM CBCNTRL"), 1042);
+    form->AddBtnClick();
+    EXPECT_EQ(form->InvNoEdit->text(), "1043");
+}
+
+TEST_F(BillingFormTest, RefusalsOfAddEditAndLines)
+{
+    auto closed = open("SHUT");
+    EXPECT_EQ(closed->CustomerLabel->text(), "SHUT Closed Account Ltd and is closed.");
+    closed->AddBtnClick();
+    EXPECT_TRUE(closed->pressFunctionKey(Qt::Key_F2));
+    EXPECT_EQ(dialogs.texts(), QStringList({"This customer is closed. No more invoices may be added.",
+                                            "This customer is closed. No more invoices may be added."}));
+    EXPECT_EQ(dialogs.beeps(), 4);
+    EXPECT_TRUE(closed->bBrowsing);
+    closed->EditBtnClick();
+    EXPECT_TRUE(dialogs.saw("No invoice to edit.  Click Add to create one."));
+    closed->DeleteBtnClick();
+    EXPECT_TRUE(dialogs.saw("Nothing to delete."));
+    closed->AddLineBtnClick();
+    EXPECT_TRUE(dialogs.saw("You cannot add details until you have created the invoice header!"));
+    EXPECT_EQ(number("SELECT LASTINV FROM CBCNTRL"), 1041);
+}
+
+TEST_F(BillingFormTest, DueDateIsThe20thOfTheNextMonth)
+{
+    const std::pair<QDate, QDate> cases[] = {
+        {QDate(2026, 12, 15), QDate(2027, 1, 20)},
+        {QDate(2024, 1, 31), QDate(2024, 2, 20)},
+        {QDate(2024, 2, 29), QDate(2024, 3, 20)},
+    };
+    for (const auto& [day, due] : cases)
+        EXPECT_EQ(TBillingForm::proposedDueDate(day), due) << qPrintable(day.toString());
+}
+
+TEST_F(BillingFormTest, AJobNumberOrItsBarCodeMakesAJobInvoice)
+{
+    auto form = open();
+    form->AddBtnClick();
+    form->Edit2->setText("2000000000018");
+    EXPECT_EQ(form->Edit2->text(), "SMI01-3");
+    EXPECT_EQ(form->ChargesDescrEdit->text(), "Outboard service");
+    EXPECT_EQ(form->OrderLabel->text(), "Job card :");
+    EXPECT_TRUE(form->bIsJob);
+    form->SaveBtnClick();
+    EXPECT_EQ(scalar("SELECT CLIJOBCOY FROM CBINVOICE").toString(), "SMI01-3-1");
+    EXPECT_EQ(scalar("SELECT CLIJOBLINK FROM DEBTORS").toString(), "SMI01-3-1-0");
+
+    form->AddBtnClick();
+    form->Edit2->setText("PO-1");
+    EXPECT_EQ(form->OrderLabel->text(), "Order No. :");
+    EXPECT_FALSE(form->bIsJob);
+}
+
+TEST_F(BillingFormTest, TheContactAndJobListsWhileAddingKeepTheNewInvoice)
+{
+    dialogs.onForm<customers::TContactListForm>([](customers::TContactListForm& list) {
+        EXPECT_EQ(list.windowTitle(), "Contacts of : SMI01 John Smith");
+        EXPECT_TRUE(list.SelectBtn->isEnabled());
+        list.bSelected = true;
+        list.CodeHolder = "C1";
+        return int(QDialog::Accepted);
+    });
+    dialogs.onForm<jobs::TListJobsForm>([](jobs::TListJobsForm& list) {
+        EXPECT_FALSE(list.NewJobButton->isEnabled());
+        list.sCliJobNo = "SMI01-3";
+        return int(QDialog::Accepted);
+    });
+    auto form = open();
+    form->AddBtnClick();
+    form->ChargesDescrEdit->setText("Typed first");
+    form->ContactPickBtnClick();
+    EXPECT_EQ(form->ContactEdit->text(), "Mary Smith");
+    EXPECT_EQ(form->InvNoEdit->text(), "1042");
+    EXPECT_EQ(form->ChargesDescrEdit->text(), "Typed first");
+    form->JobPickBtnClick();
+    EXPECT_EQ(form->Edit2->text(), "SMI01-3");
+    EXPECT_EQ(form->InvNoEdit->text(), "1042");
+    EXPECT_FALSE(form->bBrowsing);
+    EXPECT_EQ(number("SELECT LASTINV FROM CBCNTRL"), 1042);
+    form->SaveBtnClick();
+    EXPECT_EQ(scalar("SELECT CONCODE FROM CBINVCON WHERE INVNUM = '1042'").toString(), "C1");
+    EXPECT_EQ(scalar("SELECT INVCLIENT FROM CBINVCON").toString(), "1042-SMI01");
+    EXPECT_EQ(form->ContactEdit->text(), "Mary Smith");
+
+    // Clearing the box by hand removes the invoice's contact.
+    form->EditBtnClick();
+    form->ContactEdit->clear();
+    form->SaveBtnClick();
+    EXPECT_EQ(count("CBINVCON"), 0);
+}
+
+TEST_F(BillingFormTest, LinesOfEveryKindThroughTheLineEditor)
+{
+    auto form = open();
+    addInvoice(*form);
+    // A stock line: 2 of A at 23.00 less 10 %.
+    connection->exec("UPDATE MATERIALS SET MATPRICE = 23 WHERE MATCODE = 'A'");
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Invoice details maintenance for : HM Harbour Marine");
+        EXPECT_EQ(editor.DetailsGroup->title(), " Adding ");
+        typeCode(editor, "a");
+        EXPECT_EQ(editor.DescEdit->text(), "A item");
+        EXPECT_EQ(editor.UnitPriceEdit->text(), "23.00");
+        EXPECT_EQ(editor.UnitsEdit->text(), "1.00");
+        EXPECT_EQ(editor.ChargeEdit->text(), "23.00");
+        editor.UnitsEdit->setText("2");
+        editor.DiscountEdit->setText("10");
+        EXPECT_EQ(editor.ChargeEdit->text(), "41.40");
+        EXPECT_EQ(editor.TaxEdit->text(), "5.40");
+    });
+    EXPECT_EQ(form->TotalEdit->text(), "41.40");
+    EXPECT_EQ(form->GSTEdit->text(), "5.40");
+    EXPECT_EQ(form->ExclEdit->text(), "36.00");
+    EXPECT_EQ(form->PaymentLabel->text(), "To pay:  41.40");
+    EXPECT_EQ(onHand("A"), 98);
+
+    // A package, a free line typed with a code not in stock, and a credit line.
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "PACK");
+        editor.UnitsEdit->setText("3");
+        EXPECT_EQ(editor.ChargeEdit->text(), "33.00");
+    });
+    EXPECT_EQ(onHand("PACK"), 17);
+    EXPECT_EQ(onHand("B"), 97);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "WASH");
+        EXPECT_EQ(editor.NonStockLabel->text(), "Non-stock item!");
+        editor.DescEdit->setText("Wash and polish");
+        editor.UnitPriceEdit->setText("57.50");
+        editor.UnitsEdit->setText("2");
+        EXPECT_EQ(editor.ChargeEdit->text(), "115.00");
+        EXPECT_EQ(editor.TaxEdit->text(), "15.00");
+    });
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "A");
+        editor.UnitsEdit->setText("-2");
+        EXPECT_EQ(editor.ChargeEdit->text(), "-46.00");
+        EXPECT_EQ(editor.TaxEdit->text(), "-6.00");
+    });
+    EXPECT_EQ(form->lineCount(), 4);
+    EXPECT_EQ(form->TotalEdit->text(), "143.40");   // 41.40 + 33.00 + 115.00 - 46.00
+    EXPECT_EQ(form->GSTEdit->text(), "18.70");      // 5.40 + 4.30 + 15.00 - 6.00
+    EXPECT_EQ(onHand("A"), 94);                      // 100 - 2 - 6 + 2
+    EXPECT_EQ(scalar("SELECT INVLINENUM FROM INVDETAIL WHERE LINEDESC = 'Wash and polish'").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE INVLINENUM = 3").toString(), "WASH");
+    EXPECT_NEAR(number("SELECT AMOUNT FROM DEBTORS"), 143.40, 0.001);
+
+    // Editing the credit line to -1 unit moves the stock and the totals by the difference.
+    form->setCurrentLine(3);
+    editorScript = [](TCBInvoiceDetailsForm& editor) {
+        editor.runShow();
+        EXPECT_EQ(editor.DetailsGroup->title(), " Editing ");
+        EXPECT_EQ(editor.ChargeEdit->text(), "-46.00");
+        EXPECT_EQ(editor.UnitsEdit->text(), "-2.00");
+        editor.UnitsEdit->setText("-1");
+        editor.SaveDetBitBtnClick();
+        return editor.result();
+    };
+    form->EditLineBtnClick();
+    EXPECT_EQ(form->TotalEdit->text(), "166.40");
+    EXPECT_EQ(onHand("A"), 93);
+
+    // Deleting the package line gives its stock back and drops its text.
+    const QString texts = invoicing::lineTextFile(folder, 1);
+    {
+        ini::IniFile file(texts);
+        file.writeString("1042", "2", "Single line");
+        file.save();
+    }
+    form->setCurrentLine(1);
+    form->DeleteLineBtnClick();
+    EXPECT_FALSE(ini::IniFile(texts).valueExists("1042", "2"));
+    EXPECT_EQ(onHand("PACK"), 20);
+    EXPECT_EQ(onHand("B"), 100);
+    EXPECT_EQ(form->TotalEdit->text(), "133.40");
+    EXPECT_EQ(form->lineCount(), 3);
+
+    // Deleting the whole invoice puts the rest back.
+    dialogs.answer(ui::Answer::Yes);
+    form->DeleteBtnClick();
+    EXPECT_EQ(onHand("A"), 100);
+    EXPECT_EQ(count("CBINVOICE"), 0);
+    EXPECT_EQ(count("DEBTORS"), 0);
+    EXPECT_EQ(form->PaymentLabel->text(), "No invoice.");
+}
+
+TEST_F(BillingFormTest, TaxExclusiveAndZeroRatedInvoices)
+{
+    setExclusive(true);
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "SCAN");
+        editor.UnitsEdit->setText("2");
+        EXPECT_EQ(editor.ChargeEdit->text(), "46.00");
+        EXPECT_EQ(editor.TaxEdit->text(), "6.00");
+    });
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        editor.DescEdit->setText("Labour");
+        editor.UnitPriceEdit->setText("50");
+        editor.UnitsEdit->setText("2");
+        EXPECT_EQ(editor.ChargeEdit->text(), "100.00");
+        EXPECT_EQ(editor.TaxEdit->text(), "15.00");
+    });
+    EXPECT_NEAR(number("SELECT LINEAMT FROM INVDETAIL WHERE INVLINENUM = 1"), 40.00, 0.001);
+    EXPECT_NEAR(number("SELECT UNITCHAR FROM INVDETAIL WHERE INVLINENUM = 1"), 20.00, 0.001);
+    EXPECT_EQ(form->TotalEdit->text(), "161.00");
+    EXPECT_EQ(form->GSTEdit->text(), "21.00");
+
+    form->EditBtnClick();
+    form->CheckBox1->setChecked(true);
+    form->SaveBtnClick();
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "B");
+        EXPECT_EQ(editor.TaxEdit->text(), "0.00");
+        EXPECT_EQ(editor.ChargeEdit->text(), "5.00");
+    });
+    EXPECT_EQ(form->TotalEdit->text(), "166.00");
+    EXPECT_EQ(form->GSTEdit->text(), "21.00");
+}
+
+TEST_F(BillingFormTest, PriceBreaksAndTheDiscountLimit)
+{
+    addRow("FERROWICKPL", {{"COYCODE", 1}, {"PRODCODE", "B"}, {"PRICE1", 10.0}, {"BREAK1", 5.0}, {"PRICE2", 9.0},
+                           {"BREAK2", 10.0}, {"PRICE3", 8.0}});
+    connection->exec("UPDATE MATERIALS SET MATPRICE = 12 WHERE MATCODE = 'B'");
+    connection->exec("UPDATE MATERIALS SET MATPRICE = 100, DISCLIMIT = 10 WHERE MATCODE = 'A'");
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "B");
+        EXPECT_TRUE(editor.isChainItem());
+        EXPECT_TRUE(editor.BreaksGroup->isVisibleTo(&editor));
+        EXPECT_EQ(editor.Break2Label->text(), "5 + : 9.00");
+        const std::pair<const char*, const char*> cases[] = {
+            {"1", "12.00"}, {"4", "10.00"}, {"5", "9.00"}, {"10", "8.00"}, {"0.5", "0.00"}};
+        for (const auto& [units, price] : cases) {
+            editor.UnitsEdit->setText(units);
+            EXPECT_EQ(editor.UnitPriceEdit->text(), price) << units;
+        }
+        editor.UnitsEdit->setText("5");
+        EXPECT_EQ(editor.ChargeEdit->text(), "45.00");
+        // A discount over 100 percent is refused.
+        editor.DiscountEdit->setText("150");
+        EXPECT_EQ(editor.DiscountEdit->text(), "0");
+    });
+    EXPECT_TRUE(dialogs.saw("Discount cannot exceed 100 percent!"));
+    EXPECT_EQ(form->TotalEdit->text(), "45.00");
+
+    dialogs.clear();
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "A");
+        editor.UnitPriceEdit->setText("89.99");
+        EXPECT_FALSE(editor.SaveDetBitBtn->isEnabled());
+        editor.UnitPriceEdit->setText("90.00");
+        EXPECT_TRUE(editor.SaveDetBitBtn->isEnabled());
+        EXPECT_EQ(editor.ChargeEdit->text(), "90.00");
+    });
+    EXPECT_TRUE(dialogs.saw("The discount exceeds the item discount limit of $10.00"));
+    EXPECT_EQ(form->TotalEdit->text(), "135.00");
+}
+
+TEST_F(BillingFormTest, AStyleItemKeepsTheChosenStylesPriceAndQuantity)
+{
+    connection->exec("DELETE FROM QJGLOBAL");
+    addRow("QJGLOBAL", {{"CLOTHING", 1}});
+    addItem("SHIRT", 40.00, 10, {{"HASITEMS", 1}});
+    addRow("STKITEMS", {{"COYCODE", 1}, {"STKCODE", "SHIRT"}, {"EDITION", "CLSH"}, {"BARCODE", "SHIRT-L"},
+                        {"ITEMDESC", "Shirt large blue"}, {"ITEMPRICE", 30.0}, {"ITEMSTKD", 5.0}});
+    auto form = open();
+    addInvoice(*form);
+    promptScript = [](invoicing::TItemsPromptForm& prompt) {
+        prompt.runShow();
+        EXPECT_EQ(prompt.windowTitle(), "Invoicing detail items of:  SHIRT SHIRT item");
+        EXPECT_EQ(prompt.ActionBtn->text(), "Invoice item");
+        prompt.edQty->setText("2");
+        prompt.ActionBtnClick();
+        return prompt.result();
+    };
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "SHIRT");
+        EXPECT_EQ(editor.DescEdit->text(), "Shirt large blue");
+        EXPECT_EQ(editor.UnitPriceEdit->text(), "30.00");
+        EXPECT_EQ(editor.UnitsEdit->text(), "2.00");
+        EXPECT_EQ(editor.ChargeEdit->text(), "60.00");
+    });
+    EXPECT_EQ(form->TotalEdit->text(), "60.00");
+    EXPECT_EQ(number("SELECT ITEMSTKD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'"), 3);
+    EXPECT_EQ(scalar("SELECT SOLD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'").toInt(), 1);
+
+    // Deleting the line returns the style row.
+    promptScript = [](invoicing::TItemsPromptForm& prompt) {
+        prompt.runShow();
+        EXPECT_EQ(prompt.edQty->text(), "2.00");
+        EXPECT_EQ(prompt.ActionBtn->text(), "Return item");
+        prompt.ActionBtnClick();
+        return prompt.result();
+    };
+    form->DeleteLineBtnClick();
+    EXPECT_EQ(number("SELECT ITEMSTKD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'"), 5);
+    EXPECT_EQ(scalar("SELECT SOLD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'").toInt(), 0);
+    EXPECT_EQ(onHand("SHIRT"), 10);
+}
+
+TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
+{
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "A"); });
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 3");
+    form->moveInvoice(-2);
+    EXPECT_EQ(form->PaymentLabel->text(), "Paid");
+    EXPECT_FALSE(form->DeleteBtn->isEnabled());
+    form->AddLineBtnClick();
+    EXPECT_TRUE(dialogs.saw("You cannot add to this invoice. Payments have already been made!"));
+    editorScript = [](TCBInvoiceDetailsForm& editor) {
+        editor.runShow();
+        EXPECT_FALSE(editor.ContentGroup->isEnabled());
+        editor.DescEdit->setText("Renamed");
+        editor.UnitsEdit->setText("5");
+        editor.SaveDetBitBtnClick();
+        return editor.result();
+    };
+    form->EditLineBtnClick();
+    EXPECT_EQ(scalar("SELECT LINEDESC FROM INVDETAIL").toString(), "Renamed");
+    EXPECT_EQ(number("SELECT LINEUNITS FROM INVDETAIL"), 1);
+    EXPECT_EQ(form->TotalEdit->text(), "3.00");
+    EXPECT_EQ(onHand("A"), 99);
+}
+
+TEST_F(BillingFormTest, PrintAndEmailTheShownInvoice)
+{
+    auto form = open();
+    form->AddBtnClick();
+    EXPECT_FALSE(form->PrintBtn->isEnabled()) << "nothing prints while a header is being entered";
+    EXPECT_FALSE(form->EmailBtn->isEnabled());
+    form->ChargesDescrEdit->setText("Outboard service");
+    form->SaveBtnClick();
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "A");
+        editor.DescEdit->setText("Oil filter");
+    });
+    form->CommentMemo->setPlainText("Thank you for your custom.");
+    EXPECT_TRUE(form->PrintBtn->isEnabled());
+    EXPECT_FALSE(form->JobInvoiceBtn->isEnabled()) << "not a job invoice";
+
+    // "Invoice" with a delivery address: the preview shows the invoice, and the tick goes.
+    form->DeliveryAddrCheck->setChecked(true);
+    dialogs.onForm<layouts::TTempAddressForm>([](layouts::TTempAddressForm& prompt) {
+        prompt.runShow();
+        EXPECT_EQ(prompt.sInvNo, "1042");
+        prompt.Edit1->setText("Slipway 3");
+        prompt.Edit4->setText("9023");
+        prompt.BitBtn1Click();
+        return int(QDialog::Accepted);
+    });
+    QStringList shown;
+    QString caption;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        shown = preview.document().texts();
+        caption = preview.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    form->PrintBtn->click();
+    EXPECT_EQ(caption, "Preview");
+    for (const char* text : {"1042", "John Smith", "Slipway 3", "Oil filter", "Thank you for your custom."})
+        EXPECT_TRUE(shown.contains(text) || shown.filter(text).size() > 0) << text << ": " << qPrintable(shown.join("|"));
+    EXPECT_FALSE(form->DeliveryAddrCheck->isChecked());
+    EXPECT_EQ(form->InvNoEdit->text(), "1042") << "closing the preview keeps the invoice shown";
+
+    // "Email": the sender gets the PDF of the shown invoice, which is removed afterwards.
+    connection->exec("UPDATE CLIWIP SET EMAILID = 'john@smith.test' WHERE CLIENTCOY = 'SMI01-1'");
+    QString pdf;
+    QString pdfContent;
+    dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& sender) {
+        sender.runShow();
+        EXPECT_EQ(sender.sEmailAddress, "john@smith.test");
+        EXPECT_EQ(sender.SubjectEdit->text(), "Invoice.");
+        pdf = sender.sFileLoc;
+        pdfContent = testing_support::pdfText(pdf);
+        return int(QDialog::Rejected);
+    });
+    form->EmailBtn->click();
+    EXPECT_TRUE(pdf.endsWith("invoice.pdf")) << qPrintable(pdf);
+    EXPECT_TRUE(pdfContent.contains("Oil filter")) << qPrintable(pdfContent);
+    EXPECT_TRUE(pdfContent.contains("1042"));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // "Job invoice" prints a job invoice for the customer of its header.
+    form->AddBtnClick();
+    form->Edit2->setText("SMI01-3");
+    form->SaveBtnClick();
+    ASSERT_TRUE(form->bIsJob);
+    EXPECT_TRUE(form->JobInvoiceBtn->isEnabled());
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "B"); });
+    shown.clear();
+    form->JobInvoiceBtn->click();
+    EXPECT_TRUE(shown.filter("John Smith").size() > 0) << qPrintable(shown.join("|"));
+}
+
+} // namespace
+} // namespace invoicing_tests
