@@ -253,7 +253,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
     auto info = std::make_shared<TableInfo>();
     info->name = name;
-    for (const Engine::Column& column : d->engine->columns(name)) {
+    for (const Engine::Column& column : d->engine->columns(name, &info->identity)) {
         info->byUpperName.insert(column.name.toUpper(), int(info->columns.size()));
         info->columns.append(ColumnInfo{column.name, fieldFromDeclared(column.name, column.declared)});
     }

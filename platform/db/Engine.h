@@ -72,7 +72,9 @@ public:
         QString name;
         QString declared;
     };
-    virtual QList<Column> columns(const QString& table) = 0;  // without the row identity
+    // Without the row identity; `identity` says whether the table has it (tables the layer
+    // creates always do; one made by plain SQL may not).
+    virtual QList<Column> columns(const QString& table, bool* identity = nullptr) = 0;
     // Changes whenever a table's columns change (in any connection).
     virtual qint64 structureVersion() = 0;
     virtual QStringList indexNames(const QString& table) = 0;  // in creation order, upper case

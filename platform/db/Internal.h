@@ -32,6 +32,7 @@ struct TableInfo {
     QString name;  // as stored
     QList<ColumnInfo> columns;
     QHash<QString, int> byUpperName;
+    bool identity = true;  // has the row identity column (live queries and cursors need it)
     int indexOf(const QString& column) const { return byUpperName.value(column.toUpper(), -1); }
     const ColumnInfo* column(const QString& name) const
     {

@@ -798,8 +798,10 @@ public:
         return s.step();
     }
 
-    QList<Column> columns(const QString& table) override
+    QList<Column> columns(const QString& table, bool* identity) override
     {
+        if (identity)
+            *identity = false;
         Statement& s = statement(QStringLiteral(
             "SELECT a.attname, col_description(a.attrelid, a.attnum), format_type(a.atttypid, a.atttypmod) "
             "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
@@ -810,8 +812,11 @@ public:
         QList<Column> list;
         while (s.step()) {
             const QString name = s.value(0).toString().toUpper();
-            if (name == RowIdField)
+            if (name == RowIdField) {
+                if (identity)
+                    *identity = true;
                 continue;
+            }
             QString declared = s.value(1).toString();
             if (declared.isEmpty()) {
                 const QString type = s.value(2).toString();

@@ -323,8 +323,12 @@ void Query::open()
     const LiveShape shape = liveShape(sql);
     std::shared_ptr<const TableInfo> table;
     if (shape.live && d->connection.hasTable(shape.table)) {
+        // A table made by plain SQL without the row identity is read as it stands, not live.
         table = d->connection.tableInfo(shape.table);
-        sql = shape.sql;
+        if (table->identity)
+            sql = shape.sql;
+        else
+            table.reset();
     }
     const PreparedText text = prepareText(sql);
     const QVariantList values = d->parameterValues(text);

@@ -256,8 +256,10 @@ public:
         return found;
     }
 
-    QList<Column> columns(const QString& table) override
+    QList<Column> columns(const QString& table, bool* identity) override
     {
+        if (identity)
+            *identity = false;
         auto& s = statement(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
         s.bind(1, table);
         QList<Column> list;
@@ -265,6 +267,8 @@ public:
             const QString name = s.value(0).toString();
             if (name.compare(RowIdField, Qt::CaseInsensitive) != 0)
                 list.append(Column{name, s.value(1).toString()});
+            else if (identity)
+                *identity = true;
         }
         s.reset();
         return list;

@@ -17,7 +17,8 @@ struct StoredCase {
 
 void PrintTo(const StoredCase& c, std::ostream* os)
 {
-    *os << c.field << " <- " << c.input.toString().toStdString();
+    // The value's type as well: a null date and empty text read alike, and each case needs a name of its own.
+    *os << c.field << " <- " << c.input.typeName() << " '" << c.input.toString().toStdString() << "'";
 }
 
 class StoredForms : public DataFolder, public ::testing::WithParamInterface<StoredCase> {};
