@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
@@ -87,8 +89,14 @@ QString templateDatabase(const db::CreateOptions& options)
 {
     const QString name = QStringLiteral("zrc_template_") + schemaSignature(options);
     db::Connection& server = admin();
-    // One test process builds it; the others wait for it.
-    server.scalar(QStringLiteral("SELECT pg_advisory_lock(5919)"));
+    // One test process builds it; the others wait for it, as long as building takes on a loaded
+    // machine (a plain wait would end at the layer's lock timeout of a few seconds).
+    QDeadlineTimer building(std::chrono::minutes(4));
+    while (server.scalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(5919) THEN 1 ELSE 0 END")).toInt() != 1) {
+        if (building.hasExpired())
+            throw db::Error(QStringLiteral("The test server's template database %1 is still being built.").arg(name));
+        QThread::msleep(100);
+    }
     try {
         if (!server.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid()) {
             const QString building = name + QStringLiteral("_new");

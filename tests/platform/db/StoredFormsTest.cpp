@@ -18,7 +18,7 @@ struct StoredCase {
 void PrintTo(const StoredCase& c, std::ostream* os)
 {
     // The value's type as well: a null date and empty text read alike, and each case needs a name of its own.
-    *os << c.field << " <- " << c.input.typeName() << " '" << c.input.toString().toStdString() << "'";
+    *os << c.field << " <- " << c.input.typeName() << " '" << c.input.toString().replace('\n', "\\n").toStdString() << "'";
 }
 
 class StoredForms : public DataFolder, public ::testing::WithParamInterface<StoredCase> {};
