@@ -232,7 +232,7 @@ void TCustomerForm::runListQuery(const QString& orderLine)
     // The customer's phone and e-mail come from its CLIWIP row.
     list_->add(QStringLiteral("SELECT * FROM CLIENTS"));
     // The customer's phone and e-mail, looked up in its CLIWIP row.
-    list_->add(QStringLiteral("LEFT JOIN (SELECT CLIENTCOY AS WIPKEY, PHONENUM AS SPHONE, EMAILID AS SEMAIL FROM CLIWIP)"));
+    list_->add(QStringLiteral("LEFT JOIN (SELECT CLIENTCOY AS WIPKEY, PHONENUM AS SPHONE, EMAILID AS SEMAIL FROM CLIWIP) W"));
     list_->add(QStringLiteral("ON WIPKEY = CLIENTS.CLIENTCOY"));
     list_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     list_->add(orderLine);

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <libpq-fe.h>
 
@@ -37,7 +38,7 @@ const char* kLockWait = "5s";
 // The advisory lock that makes write transactions one at a time: a key of the system's own.
 const qint64 kWriteLock = 0x5A52430057524954LL;
 const int kTableLockClass = 0x5A524354;
-const int kLayerVersion = 1;
+const int kLayerVersion = 3;
 
 // Object ids of the server's built-in types (stable across versions).
 enum : Oid {
@@ -127,8 +128,30 @@ struct Result {
     }
 };
 
-// `?N` and `?` parameters become `$N` (a bare `?` takes the next number), outside quotes and
-// comments; returns the highest number.
+// Stored columns named DESC: the server reserves the word, SQLite takes it as a name where a
+// name fits. It is a column after one of these words or after , ( . or an operator; after a
+// name, a value or ")" it is the sort order ("ORDER BY DESC DESC").
+bool reservedColumnName(const QString& upperWord)
+{
+    return upperWord == QLatin1String("DESC");
+}
+
+bool namePlace(const QString& previousWord, QChar previousMark)
+{
+    static const QSet<QString> before{QStringLiteral("SELECT"), QStringLiteral("WHERE"),    QStringLiteral("AND"),
+                                      QStringLiteral("OR"),     QStringLiteral("NOT"),      QStringLiteral("BY"),
+                                      QStringLiteral("SET"),    QStringLiteral("ON"),       QStringLiteral("DISTINCT"),
+                                      QStringLiteral("WHEN"),   QStringLiteral("THEN"),     QStringLiteral("ELSE"),
+                                      QStringLiteral("CASE"),   QStringLiteral("LIKE"),     QStringLiteral("IN"),
+                                      QStringLiteral("IS"),     QStringLiteral("BETWEEN"),  QStringLiteral("HAVING"),
+                                      QStringLiteral("ALL"),    QStringLiteral("RETURNING")};
+    if (!previousWord.isEmpty())
+        return before.contains(previousWord);
+    return previousMark.isNull() || QStringLiteral(",(.=<>+-*/|%!").contains(previousMark);
+}
+
+// `?N` and `?` parameters become `$N` (a bare `?` takes the next number), and stored columns
+// named DESC are quoted, outside quotes and comments; returns the highest number.
 int serverParameters(const QString& sql, QString& out)
 {
     out.clear();
@@ -136,8 +159,41 @@ int serverParameters(const QString& sql, QString& out)
     int next = 0;
     int highest = 0;
     qsizetype i = 0;
+    QString previousWord;  // the last token when it was a word, upper case
+    QChar previousMark;    // the last token when it was a mark; a value or quoted name: 'v'
     while (i < sql.size()) {
         const QChar c = sql.at(i);
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_') || sql.at(end) == QLatin1Char('$')))
+                ++end;
+            const QString word = sql.mid(i, end - i);
+            const QString upper = word.toUpper();
+            if (reservedColumnName(upper) && namePlace(previousWord, previousMark)) {
+                out += QLatin1Char('"') + word.toLower() + QLatin1Char('"');
+                previousWord.clear();
+                previousMark = QLatin1Char('v');
+            } else {
+                out += word;
+                previousWord = upper;
+                previousMark = QChar();
+            }
+            i = end;
+            continue;
+        }
+        if (c.isDigit()) {
+            while (i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('.')))
+                out += sql.at(i++);
+            previousWord.clear();
+            previousMark = QLatin1Char('v');
+            continue;
+        }
+        if (!c.isSpace() && !(c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-'))) {
+            previousWord.clear();
+            previousMark = c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('?') || c == QLatin1Char(')')
+                             ? QLatin1Char('v')
+                             : c;
+        }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             out += c;
             ++i;
@@ -230,7 +286,42 @@ CREATE OR REPLACE FUNCTION public.zrc_text_ne_number(text, bigint) RETURNS boole
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT NOT public.zrc_text_eq_number($1, $2)';
 CREATE OR REPLACE FUNCTION public.zrc_number_ne_text(bigint, text) RETURNS boolean
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT NOT public.zrc_text_eq_number($2, $1)';
+CREATE OR REPLACE FUNCTION public.zrc_real_text(double precision) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $f$SELECT CASE WHEN $1 OPERATOR(pg_catalog.=) pg_catalog.trunc($1) AND pg_catalog.abs($1) OPERATOR(pg_catalog.<) 1e15
+               THEN pg_catalog.textcat(pg_catalog.trunc($1)::numeric::text, '.0') ELSE $1::text END$f$;
+CREATE OR REPLACE FUNCTION public.zrc_text_cat_real(text, double precision) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.textcat($1, public.zrc_real_text($2))';
+CREATE OR REPLACE FUNCTION public.zrc_real_cat_text(double precision, text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.textcat(public.zrc_real_text($1), $2)';
+CREATE OR REPLACE FUNCTION public.zrc_text_cat_whole(text, bigint) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.textcat($1, $2::text)';
+CREATE OR REPLACE FUNCTION public.zrc_whole_cat_text(bigint, text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.textcat($1::text, $2)';
+CREATE OR REPLACE FUNCTION public.zrc_text_cat_whole(text, integer) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.textcat($1, $2::text)';
+CREATE OR REPLACE FUNCTION public.zrc_whole_cat_text(integer, text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.textcat($1::text, $2)';
+CREATE OR REPLACE FUNCTION public.zrc_text_cat_whole(text, numeric) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.textcat($1, $2::text)';
+CREATE OR REPLACE FUNCTION public.zrc_whole_cat_text(numeric, text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.textcat($1::text, $2)';
 DO $d$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                 WHERE n.nspname = 'public' AND o.oprname = '||' AND o.oprright = 'double precision'::regtype) THEN
+    CREATE OPERATOR public.|| (LEFTARG = text, RIGHTARG = double precision, FUNCTION = public.zrc_text_cat_real);
+    CREATE OPERATOR public.|| (LEFTARG = double precision, RIGHTARG = text, FUNCTION = public.zrc_real_cat_text);
+  END IF;
+  -- Whole numbers keep their own text (without these they would be taken as decimals above).
+  IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                 WHERE n.nspname = 'public' AND o.oprname = '||' AND o.oprright = 'bigint'::regtype) THEN
+    CREATE OPERATOR public.|| (LEFTARG = text, RIGHTARG = bigint, FUNCTION = public.zrc_text_cat_whole);
+    CREATE OPERATOR public.|| (LEFTARG = bigint, RIGHTARG = text, FUNCTION = public.zrc_whole_cat_text);
+    CREATE OPERATOR public.|| (LEFTARG = text, RIGHTARG = integer, FUNCTION = public.zrc_text_cat_whole);
+    CREATE OPERATOR public.|| (LEFTARG = integer, RIGHTARG = text, FUNCTION = public.zrc_whole_cat_text);
+    CREATE OPERATOR public.|| (LEFTARG = text, RIGHTARG = numeric, FUNCTION = public.zrc_text_cat_whole);
+    CREATE OPERATOR public.|| (LEFTARG = numeric, RIGHTARG = text, FUNCTION = public.zrc_whole_cat_text);
+  END IF;
   IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
                  WHERE n.nspname = 'public' AND o.oprname = '=' AND o.oprleft = 'text'::regtype) THEN
     CREATE OPERATOR public.= (LEFTARG = text, RIGHTARG = bigint, FUNCTION = public.zrc_text_eq_number, COMMUTATOR = OPERATOR(public.=), NEGATOR = OPERATOR(public.<>));
@@ -751,8 +842,10 @@ public:
     }
 
     // A write outside a transaction waits for the database's one writer, as a prepared one does.
-    void run(const QString& sql) override
+    void run(const QString& given) override
     {
+        QString sql;
+        serverParameters(given, sql);
         static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
         if (PQtransactionStatus(session_->conn) != PQTRANS_IDLE || !write.match(sql).hasMatch()) {
@@ -975,6 +1068,13 @@ public:
     {
         Result result = session_->exec(QStringLiteral("SELECT to_regclass('zrc_layer') IS NOT NULL"));
         layer_ = result.ok() && PQntuples(result.r) == 1 && PQgetvalue(result.r, 0, 0)[0] == 't';
+        if (!layer_)
+            return;
+        // A database set up by an older program gets the functions added since (all of them
+        // are made so that making them again changes nothing).
+        Result version = session_->exec(QStringLiteral("SELECT functions FROM zrc_layer"));
+        if (version.ok() && PQntuples(version.r) == 1 && QByteArray(PQgetvalue(version.r, 0, 0)).toInt() < kLayerVersion)
+            session_->run(QString::fromUtf8(kLayerSql).arg(kLayerVersion), QStringLiteral("Bringing the database up to date failed"));
     }
 
 private:

@@ -41,15 +41,12 @@ void CustomerFixture::addCompany(int coyCode, const QString& name)
 
 void CustomerFixture::failWrites(const QString& table, const QString& op)
 {
-    connection->exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                   .arg(table, op));
-    connection->schemaChanged();
+    testing_support::failWrites(*connection, table, op);
 }
 
 void CustomerFixture::allowWrites(const QString& table, const QString& op)
 {
-    connection->exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, op));
-    connection->schemaChanged();
+    testing_support::allowWrites(*connection, table, op);
 }
 
 } // namespace customers_test

@@ -200,6 +200,29 @@ void dropServerDatabases(const QStringList& databases)
     }
 }
 
+void failWrites(db::Connection& connection, const QString& table, const QString& op)
+{
+    const QString trigger = QStringLiteral("fail_%1_%2").arg(table, op).toLower();
+    if (onServer()) {
+        connection.exec(QStringLiteral("CREATE OR REPLACE FUNCTION zrc_test_fail_write() RETURNS trigger LANGUAGE plpgsql "
+                                       "AS $f$BEGIN RAISE EXCEPTION 'disk full'; END$f$"));
+        connection.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION zrc_test_fail_write()")
+                            .arg(trigger, op, table));
+    } else {
+        connection.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                            .arg(trigger, op, table));
+    }
+    connection.schemaChanged();
+}
+
+void allowWrites(db::Connection& connection, const QString& table, const QString& op)
+{
+    const QString trigger = QStringLiteral("fail_%1_%2").arg(table, op).toLower();
+    connection.exec(onServer() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger, table)
+                               : QStringLiteral("DROP TRIGGER %1").arg(trigger));
+    connection.schemaChanged();
+}
+
 TempFolders::TempFolders()
 {
     dir_.setAutoRemove(true);

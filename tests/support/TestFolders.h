@@ -37,6 +37,11 @@ QString emptyServerFolder(const QString& folder);
 // Drops databases made by the functions above (the end of a test).
 void dropServerDatabases(const QStringList& databases);
 
+// Makes every `op` ("INSERT", "UPDATE", "DELETE") on `table` fail from now on, as a full disk or
+// a broken file would, on the engine under test; allowWrites ends it.
+void failWrites(db::Connection& connection, const QString& table, const QString& op);
+void allowWrites(db::Connection& connection, const QString& table, const QString& op);
+
 class TempFolders {
 public:
     TempFolders();

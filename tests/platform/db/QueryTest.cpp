@@ -105,6 +105,47 @@ TEST_F(Queries, RepeatedColumnsOfAJoinAreNumbered)
     EXPECT_EQ(q.asString("NAME"), "apple");
 }
 
+TEST_F(Queries, AColumnNamedDescIsANameWhereANameFits)
+{
+    // Stored tables have columns called DESC; the same SQL also sorts with DESC.
+    connection->createTable(db::TableDef{.name = QStringLiteral("NOTES"),
+                                         .fields = {{"CODE", db::Text, 4}, {"DESC", db::Text, 20}, {"KIND", db::Integer}},
+                                         .tags = {{"DESC"}}});
+    connection->exec("INSERT INTO NOTES (CODE, DESC, KIND) VALUES ('A', 'zinc', 0), ('B', 'brass', 1), ('C', 'zinc', 1)");
+    connection->exec("UPDATE NOTES SET DESC = DESC || '!' WHERE KIND = 1 AND CODE = 'C'");
+    const QList<QPair<QString, QString>> cases{
+        {"SELECT DESC, KIND FROM NOTES ORDER BY DESC DESC, CODE", "zinc!:1,zinc:0,brass:1"},
+        {"SELECT N.CODE FROM NOTES N WHERE N.DESC LIKE 'zinc%' AND (KIND = 0 OR N.KIND = 1) ORDER BY N.CODE DESC", "C,A"},
+        {"SELECT CODE FROM NOTES WHERE DESC IN (SELECT DESC FROM NOTES WHERE KIND = 1) ORDER BY LENGTH(DESC) DESC, CODE", "B,C"},
+        {"SELECT COUNT(*), MAX(DESC) FROM NOTES GROUP BY KIND ORDER BY KIND", "1:zinc,2:zinc!"},
+        // Quoted text and comments are never touched.
+        {"SELECT 'DESC' || DESC FROM NOTES WHERE CODE = 'B' -- , DESC", "DESCbrass"},
+    };
+    for (const auto& [sql, rows] : cases)
+        EXPECT_EQ(dbtest::joined(*connection, sql), rows) << sql.toStdString();
+    db::Query live(*connection);
+    live.setSql("SELECT * FROM NOTES WHERE DESC = :d");
+    live.bind("d", "brass");
+    live.open();
+    live.edit();
+    live.setValue("DESC", "copper");
+    live.post();
+    EXPECT_EQ(connection->scalar("SELECT DESC FROM NOTES WHERE CODE = 'B'").toString(), "copper");
+}
+
+TEST_F(Queries, NumbersJoinedToTextReadAlikeOnEveryEngine)
+{
+    // Decimals keep SQLite's text: a whole value still shows ".0"; whole-number fields show none.
+    connection->exec("UPDATE ITEMS SET PRICE = 12, RATE = 0.5, QTY = 3, COST = -4 WHERE NAME = 'apple'");
+    const QList<QPair<QString, QString>> cases{
+        {"SELECT PRICE || '|' || RATE || '|' || QTY || '|' || COST || '|' || COYCODE FROM ITEMS WHERE NAME = 'apple'",
+         "12.0|0.5|3|-4.0|1"},
+        {"SELECT 'was ' || PRICE FROM ITEMS WHERE NAME = 'banana'", "was 0.0"},
+    };
+    for (const auto& [sql, text] : cases)
+        EXPECT_EQ(connection->scalar(sql).toString(), text) << sql.toStdString();
+}
+
 TEST_F(Queries, SumOverNoRowsReadsZero)
 {
     struct Case {
