@@ -49,17 +49,9 @@ ClientEntryForm::ClientEntryForm(QWidget* parent, const ClientEntryVariant& vari
     rows.add(QStringLiteral("First name"), FirstNameEdit);
     rows.add(variant.middleLabel, MiddleEdit);
     rows.add(QStringLiteral("Last, or company,name [*]"), LastNameEdit);
-    const AddressBoxes address(rows, {.physical = QStringLiteral("Physical address"),
-                                      .postal = QStringLiteral("Postal Address"),
-                                      .phone = QStringLiteral("Phone ")});
-    Address1Edit = address.physical[0];
-    Address2Edit = address.physical[1];
-    Address3Edit = address.physical[2];
-    Postal1Edit = address.postal[0];
-    Postal2Edit = address.postal[1];
-    Postal3Edit = address.postal[2];
-    PostCodeEdit = address.postCode;
-    PhoneEdit = address.phone;
+    addAddressRows(rows, {QStringLiteral("Physical address"), QStringLiteral("Postal Address"), QStringLiteral("Phone "),
+                          {&Address1Edit, &Address2Edit, &Address3Edit}, {&Postal1Edit, &Postal2Edit, &Postal3Edit},
+                          &PostCodeEdit, &PhoneEdit});
     rows.add(variant.altPhoneLabel, AltPhoneEdit);
     rows.add(variant.mobileLabel, MobileEdit);
     rows.add(QStringLiteral("E-Ma&il"), EmailEdit);

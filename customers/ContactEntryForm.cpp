@@ -46,17 +46,9 @@ ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, cons
     rows.add(QStringLiteral("First Name and initials"), FirstNameEdit);
     rows.add(QStringLiteral("Last [*]"), LastNameEdit);
     rows.add(QStringLiteral("Role :"), RoleEdit);
-    const AddressBoxes address(rows, {.physical = QStringLiteral("Physical Address"),
-                                      .postal = QStringLiteral("P&ostal Address"),
-                                      .phone = QStringLiteral("Pho&ne ")});
-    Home1Edit = address.physical[0];
-    Home2Edit = address.physical[1];
-    Home3Edit = address.physical[2];
-    Postal1Edit = address.postal[0];
-    Postal2Edit = address.postal[1];
-    Postal3Edit = address.postal[2];
-    PostCodeEdit = address.postCode;
-    PhoneEdit = address.phone;
+    addAddressRows(rows, {QStringLiteral("Physical Address"), QStringLiteral("P&ostal Address"), QStringLiteral("Pho&ne "),
+                          {&Home1Edit, &Home2Edit, &Home3Edit}, {&Postal1Edit, &Postal2Edit, &Postal3Edit},
+                          &PostCodeEdit, &PhoneEdit});
     rows.add(QStringLiteral("Mobile :"), MobileEdit);
     rows.add(QStringLiteral("E-Ma&il"), EmailEdit);
     rows.add(reminderLabel, ReminderDate);

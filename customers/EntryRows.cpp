@@ -41,21 +41,19 @@ void EntryRows::addField(QWidget* widget)
     grid_->addWidget(widget, row_++, 1);
 }
 
-AddressBoxes::AddressBoxes(EntryRows& rows, const Captions& captions)
+void addAddressRows(EntryRows& rows, const AddressRows& address)
 {
+    const auto add = [&rows](QLineEdit** box, int maxLength, const QString& caption) {
+        *box = entryBox(maxLength);
+        rows.add(caption, *box);
+    };
     // Each box takes one character more than its column holds; the table cuts the rest.
-    for (int line = 0; line < 3; ++line) {
-        physical[line] = entryBox(26);
-        rows.add(line == 0 ? captions.physical : QString(), physical[line]);
-    }
-    for (int line = 0; line < 3; ++line) {
-        postal[line] = entryBox(26);
-        rows.add(line == 0 ? captions.postal : QString(), postal[line]);
-    }
-    postCode = entryBox();
-    rows.add(QStringLiteral("Post Code"), postCode);
-    phone = entryBox(19);
-    rows.add(captions.phone, phone);
+    for (int line = 0; line < 3; ++line)
+        add(address.physical[line], 26, line == 0 ? address.physicalCaption : QString());
+    for (int line = 0; line < 3; ++line)
+        add(address.postal[line], 26, line == 0 ? address.postalCaption : QString());
+    add(address.postCode, 0, QStringLiteral("Post Code"));
+    add(address.phone, 19, address.phoneCaption);
 }
 
 } // namespace customers

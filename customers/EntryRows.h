@@ -31,19 +31,17 @@ private:
 };
 
 // The physical address (three lines), the postal address (three lines), the post code and
-// the phone number, added as rows under the given captions.
-struct AddressBoxes {
-    struct Captions {
-        QString physical;
-        QString postal;
-        QString phone;
-    };
-    QLineEdit* physical[3] = {};
-    QLineEdit* postal[3] = {};
-    QLineEdit* postCode = nullptr;
-    QLineEdit* phone = nullptr;
-
-    AddressBoxes(EntryRows& rows, const Captions& captions);
+// the phone number: made, added as rows under the given captions and handed to the form's
+// pointers.
+struct AddressRows {
+    QString physicalCaption;
+    QString postalCaption;
+    QString phoneCaption;
+    QLineEdit** physical[3] = {};
+    QLineEdit** postal[3] = {};
+    QLineEdit** postCode = nullptr;
+    QLineEdit** phone = nullptr;
 };
+void addAddressRows(EntryRows& rows, const AddressRows& address);
 
 } // namespace customers

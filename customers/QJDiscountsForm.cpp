@@ -60,12 +60,8 @@ TQJDiscountsForm::TQJDiscountsForm(QWidget* parent)
     }
     outer->addLayout(buttons);
     mode_ = std::make_unique<ui::RecordMode>(this);
-    mode_->setButton(ui::RecordMode::AddButton, NewBtn);
-    mode_->setButton(ui::RecordMode::EditButton, EditBtn);
-    mode_->setButton(ui::RecordMode::SaveButton, SaveBtn);
-    mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
-    mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn);
-    mode_->setButton(ui::RecordMode::ExitButton, ExitBtn);
+    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
+                       .exit = ExitBtn});
     mode_->setBrowseWidgets({Grid});
     mode_->setEntryWidgets({EntryGroup});
     mode_->setFocusTargets(Grid, GroupEdit);

@@ -98,12 +98,8 @@ TWarrMainForm::TWarrMainForm(QWidget* parent)
     Navigator->setMoved([this] { loadCurrent(); });
 
     mode_ = std::make_unique<ui::RecordMode>(this);
-    mode_->setButton(ui::RecordMode::AddButton, NewBtn);
-    mode_->setButton(ui::RecordMode::EditButton, EditBtn);
-    mode_->setButton(ui::RecordMode::SaveButton, SaveBtn);
-    mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
-    mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn);
-    mode_->setButton(ui::RecordMode::ExitButton, BackBtn);
+    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
+                       .exit = BackBtn});
     mode_->setBrowseWidgets({Navigator});
     mode_->setEntryWidgets({ActionGroup});
     mode_->setFocusTargets(NewBtn, StockCodeEdit);

@@ -721,7 +721,7 @@ void TValidationForm::DeptPickButtonClick()
         DeptCodeEdit->setText(list.CodeHolder);
 }
 
-QString TValidationForm::firstDepartmentCode() const
+QString TValidationForm::firstDepartmentCode()
 {
     return connection().scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1"),
                                {coyCode_})
@@ -794,7 +794,7 @@ void TValidationForm::CancelButtonClick()
 
 // ---- saving ----
 
-bool TValidationForm::codeExists(Page page, const QString& code) const
+bool TValidationForm::codeExists(Page page, const QString& code)
 {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COYCODE = ? AND %2 = ?")
                             .arg(field(kPages[page].table), field(kPages[page].codeField));

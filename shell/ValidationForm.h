@@ -169,9 +169,9 @@ private:
     void followStaffRates();
     void codeBoxLeft(Page page);
     bool saveRecord(Page page);
-    bool codeExists(Page page, const QString& code) const;
+    bool codeExists(Page page, const QString& code);
     void reloadAndFind(Page page, const QString& code);
-    QString firstDepartmentCode() const;
+    QString firstDepartmentCode();
     void runNewRates();
     bool pageHasRows(Page page) const;
 
