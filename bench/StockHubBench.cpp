@@ -107,11 +107,12 @@ void HubOpen_Form(benchmark::State& state)
     }
 }
 
-void HubOpen_BareSqlite(benchmark::State& state)
+// Reads a list query and a totals query of company 1, each iteration, on bare SQLite.
+void listAndTotalsBare(benchmark::State& state, const char* listSql, const char* totalsSql)
 {
     Bare bare(benchFolder);
-    sqlite3_stmt* rows = bare.prepare(kFirstScreenSql);
-    sqlite3_stmt* totals = bare.prepare(kTotalsSql);
+    sqlite3_stmt* rows = bare.prepare(listSql);
+    sqlite3_stmt* totals = bare.prepare(totalsSql);
     for (auto _ : state) {
         sqlite3_bind_int(rows, 1, 1);
         benchmark::DoNotOptimize(readAll(rows));
@@ -120,6 +121,11 @@ void HubOpen_BareSqlite(benchmark::State& state)
     }
     sqlite3_finalize(rows);
     sqlite3_finalize(totals);
+}
+
+void HubOpen_BareSqlite(benchmark::State& state)
+{
+    listAndTotalsBare(state, kFirstScreenSql, kTotalsSql);
 }
 
 // Typing a description letter by letter: each keystroke finds the first item and moves to it.
@@ -202,17 +208,7 @@ void StockValueReport_Form(benchmark::State& state)
 
 void StockValueReport_BareSqlite(benchmark::State& state)
 {
-    Bare bare(benchFolder);
-    sqlite3_stmt* rows = bare.prepare(kReportRowsSql);
-    sqlite3_stmt* totals = bare.prepare(kReportTotalsSql);
-    for (auto _ : state) {
-        sqlite3_bind_int(rows, 1, 1);
-        benchmark::DoNotOptimize(readAll(rows));
-        sqlite3_bind_int(totals, 1, 1);
-        benchmark::DoNotOptimize(readAll(totals));
-    }
-    sqlite3_finalize(rows);
-    sqlite3_finalize(totals);
+    listAndTotalsBare(state, kReportRowsSql, kReportTotalsSql);
 }
 
 BENCHMARK(HubOpen_Form)->Unit(benchmark::kMillisecond);

@@ -89,15 +89,7 @@ TMatStatsForm::TMatStatsForm(QWidget* parent)
     DescSearchCaption = new QLabel(QStringLiteral("By description :"), this);
     LookupBtn = new QToolButton(this);
     LookupBtn->setText(QStringLiteral("..."));
-    ItemNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
-                                                      .count = [this] { return codes_ ? codes_->recordCount() : 0; },
-                                                      .current = [this] { return codeRow_; },
-                                                      .moveTo = [this](int row) {
-                                                          if (!codes_)
-                                                              return;
-                                                          codes_->moveTo(row + 1);
-                                                          showItem(codes_->asString(QStringLiteral("MATCODE")));
-                                                      }});
+    ItemNavigator = new ui::RecordNavigator(this, codes_.navigatorCursor([this](const QString& code) { showItem(code); }));
     auto* find = new QHBoxLayout;
     find->addWidget(new QLabel(QStringLiteral("By code:"), this));
     find->addWidget(CodeSearchEdit);
@@ -202,10 +194,7 @@ void TMatStatsForm::FormActivate()
             setWindowTitle(QStringLiteral("Stock card summary for :  ") + busName);
             bHasBooks = isBookMode(*connection_, iCoyCode);
             bQJInstalled = connection_->hasTable(QStringLiteral("CSHSALES"));
-            codes_ = std::make_unique<db::Query>(*connection_);
-            codes_->setSql(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE COYCODE =:iCoyCode ORDER BY MATCODE"));
-            codes_->bind(QStringLiteral("iCoyCode"), iCoyCode);
-            codes_->open();
+            codes_.open(*connection_, iCoyCode);
             bTablesOpen = true;
         }
     } catch (const db::Error&) {
@@ -227,8 +216,8 @@ void TMatStatsForm::FormActivate()
     if (!sMatCode.trimmed().isEmpty()) {
         if (!showItem(sMatCode))
             recompute();
-    } else if (codes_ && !codes_->eof()) {
-        showItem(codes_->asString(QStringLiteral("MATCODE")));
+    } else if (!codes_.firstCode().isEmpty()) {
+        showItem(codes_.firstCode());
     } else {
         recompute();
     }
@@ -240,7 +229,7 @@ void TMatStatsForm::FormClose()
         panel->grid->clearSource();
         panel->rows.reset();
     }
-    codes_.reset();
+    codes_.close();
     connection_.reset();
     bTablesOpen = false;
 }
@@ -260,8 +249,7 @@ bool TMatStatsForm::showItem(const QString& matCode)
             return false;
         shown_ = item.asString(QStringLiteral("MATCODE")).trimmed();
         sMatCode = shown_;
-        codeRow_ = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ? AND MATCODE < ?"),
-                                       {iCoyCode, shown_}).toInt();
+        codes_.setCurrent(shown_);
         CodeLabel->setText(shown_);
         DescLabel->setText(item.asString(QStringLiteral("MATDESC")).trimmed());
         const double onHand = item.asDouble(QStringLiteral("NOITEMS"));

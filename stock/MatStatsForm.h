@@ -9,6 +9,7 @@
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Form.h"
+#include "stock/ItemCodeCursor.h"
 #include "stock/ItemMovements.h"
 
 class QDateEdit;
@@ -21,10 +22,6 @@ class QToolButton;
 namespace db {
 class Connection;
 class Query;
-}
-
-namespace ui {
-class RecordNavigator;
 }
 
 namespace stock {
@@ -100,8 +97,7 @@ private:
     void recompute();
     void searchBy(const QString& field, const QString& text);
     std::unique_ptr<db::Connection> connection_;
-    std::unique_ptr<db::Query> codes_;  // the company's item codes, for the navigator
-    int codeRow_ = -1;
+    ItemCodeCursor codes_;
     QString shown_;
     bool recomputing_ = false;
 };

@@ -40,16 +40,9 @@ TTCStockInvGraph::TTCStockInvGraph(QWidget* parent)
     ItemDescLabel = new QLabel(this);
     LookupBtn = new QToolButton(this);
     LookupBtn->setText(QStringLiteral("..."));
-    Navigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
-                                                  .count = [this] { return codes_ ? codes_->recordCount() : 0; },
-                                                  .current = [this] { return codeRow_; },
-                                                  .moveTo = [this](int row) {
-                                                      if (!codes_)
-                                                          return;
-                                                      codes_->moveTo(row + 1);
-                                                      codeRow_ = row;
-                                                      ItemCodeEdit->setText(codes_->asString(QStringLiteral("MATCODE")).trimmed());
-                                                  }});
+    Navigator = new ui::RecordNavigator(this, codes_.navigatorCursor([this](const QString& code) {
+                                                  ItemCodeEdit->setText(code);
+                                              }));
     FromDate = jobs::quick_entry::longDateEdit(this);
     ToDate = jobs::quick_entry::longDateEdit(this);
 
@@ -103,10 +96,7 @@ void TTCStockInvGraph::FormActivate()
         const QString busName =
             connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
         setWindowTitle(QStringLiteral("Stock invoiced sales graph for: ") + busName);
-        codes_ = std::make_unique<db::Query>(*connection_);
-        codes_->setSql(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE COYCODE =:iCoyCode ORDER BY MATCODE"));
-        codes_->bind(QStringLiteral("iCoyCode"), iCoyCode);
-        codes_->open();
+        codes_.open(*connection_, iCoyCode);
         bTablesOpen = true;
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -118,15 +108,12 @@ void TTCStockInvGraph::FormActivate()
     ToDate->blockSignals(true);
     ToDate->setDate(sys::today());
     ToDate->blockSignals(false);
-    if (!codes_->eof()) {
-        codeRow_ = 0;
-        ItemCodeEdit->setText(codes_->asString(QStringLiteral("MATCODE")).trimmed());
-    }
+    ItemCodeEdit->setText(codes_.firstCode());
 }
 
 void TTCStockInvGraph::FormClose()
 {
-    codes_.reset();
+    codes_.close();
     connection_.reset();
     bTablesOpen = false;
 }
@@ -147,8 +134,7 @@ void TTCStockInvGraph::ItemCodeEditChange()
             return;
         ItemDescLabel->setText(desc.toString().trimmed());
         sMatCode = code;
-        codeRow_ = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ? AND MATCODE < ?"),
-                                       {iCoyCode, code}).toInt();
+        codes_.setCurrent(code);
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;

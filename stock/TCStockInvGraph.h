@@ -7,6 +7,7 @@
 #include <QList>
 
 #include "platform/ui/Form.h"
+#include "stock/ItemCodeCursor.h"
 #include "stock/ItemMovements.h"
 
 class QChart;
@@ -20,10 +21,6 @@ class QToolButton;
 namespace db {
 class Connection;
 class Query;
-}
-
-namespace ui {
-class RecordNavigator;
 }
 
 namespace stock {
@@ -60,8 +57,7 @@ public:
 private:
     void refresh();
     std::unique_ptr<db::Connection> connection_;
-    std::unique_ptr<db::Query> codes_;
-    int codeRow_ = -1;
+    ItemCodeCursor codes_;
     QChart* chart_ = nullptr;
     QList<DaySales> days_;
 };
