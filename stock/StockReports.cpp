@@ -152,9 +152,10 @@ report::Document stockListReport(db::Connection& connection, int coyCode, StockL
 
     if (layout == StockListLayout::Export) {
         r.detail().setHeight(5);
-        r.detail().field(QStringLiteral("STKLINE"), 0, 0, 30, 5).clip();
-        r.detail().field(QStringLiteral("MATCODE"), 32, 0, 40, 5).clip();
-        r.detail().field(QStringLiteral("MATDESC"), 74, 0, 130, 5).clip();
+        // Texts whole: this layout is for the comma-separated export, where nothing is cut.
+        r.detail().field(QStringLiteral("STKLINE"), 0, 0, 30, 5);
+        r.detail().field(QStringLiteral("MATCODE"), 32, 0, 40, 5);
+        r.detail().field(QStringLiteral("MATDESC"), 74, 0, 130, 5);
         r.detail().field(QStringLiteral("NOITEMS"), 206, 0, 20, 5).right();
         r.detail().field(QStringLiteral("MATCOST"), 228, 0, 24, 5).mask(kPriceMask).right();
         r.detail().field(QStringLiteral("MATPRICE"), 253, 0, 24, 5).mask(kPriceMask).right();
@@ -173,14 +174,14 @@ report::Document stockListReport(db::Connection& connection, int coyCode, StockL
         double x;
         double w;
     };
-    const Column code{0, 38};
-    const Column desc = isGrouped ? Column{40, 122} : Column{40, 92};
-    const Column line{134, 26};
-    const Column group{162, 26};
-    const Column onHand{190, 24};
-    const Column buy{216, 19};
-    const Column trade{237, 19};
-    const Column retail{258, 19};
+    const Column code{0, 36};
+    const Column desc = isGrouped ? Column{38, 133} : Column{38, 77};
+    const Column line{117, 26};
+    const Column group{145, 26};
+    const Column onHand{171, 28};
+    const Column buy{201, 24};
+    const Column trade{227, 24};
+    const Column retail{253, 24};
 
     auto& heads = r.columnHeader();
     heads.setHeight(7);

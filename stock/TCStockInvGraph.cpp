@@ -173,15 +173,14 @@ void TTCStockInvGraph::refresh()
         top = std::max({top, day.value, day.units});
         bottom = std::min({bottom, day.value, day.units});
     }
-    // Two series on one axis draw their bars of a day at the same place, the units over the value.
-    auto* values = new QBarSeries;
-    values->append(valueSet);
-    values->setBarWidth(0.2);
-    auto* units = new QBarSeries;
-    units->append(unitSet);
-    units->setBarWidth(0.2);
-    chart_->addSeries(values);
-    chart_->addSeries(units);
+    // Both sets in one series: a day's two bars share that day's fifth of the width (the chart
+    // component sets the bars of separate series apart across the whole day).
+    auto* series = new QBarSeries;
+    series->append(valueSet);
+    series->append(unitSet);
+    series->setBarWidth(0.2);
+    series->setLabelsVisible(false);
+    chart_->addSeries(series);
 
     auto* dayAxis = new QBarCategoryAxis;
     dayAxis->append(categories);
@@ -192,11 +191,8 @@ void TTCStockInvGraph::refresh()
     amountAxis->applyNiceNumbers();
     chart_->addAxis(dayAxis, Qt::AlignBottom);
     chart_->addAxis(amountAxis, Qt::AlignLeft);
-    for (QBarSeries* series : {values, units}) {
-        series->attachAxis(dayAxis);
-        series->attachAxis(amountAxis);
-        series->setLabelsVisible(false);
-    }
+    series->attachAxis(dayAxis);
+    series->attachAxis(amountAxis);
 }
 
 void TTCStockInvGraph::LookupBtnClick()

@@ -53,7 +53,9 @@ TEST_F(ExceptionLists, NoBuyPriceSortsByTheClickedTitleAndSearches)
     EXPECT_EQ(form.listedCodes(), QStringList({"A1", "B2", "C3"}));
 
     form.SearchEdit->setText("anch");
-    EXPECT_EQ(QSet<QString>(form.listedCodes().begin(), form.listedCodes().end()), QSet<QString>({"A1", "C3"}));
+    QStringList found = form.listedCodes();  // unordered
+    found.sort();
+    EXPECT_EQ(found, QStringList({"A1", "C3"}));
     form.SearchEdit->clear();
     EXPECT_EQ(form.sType, "DESC");
     EXPECT_EQ(form.listedCodes(), QStringList({"C3", "B2", "A1"}));

@@ -188,12 +188,11 @@ TEST_F(ItemStatistics, GraphSumsEachInvoiceDayIntoOneBarPerSeries)
     EXPECT_DOUBLE_EQ(graph.days()[1].units, 5);
     EXPECT_EQ(graph.chart()->title(), "Selected stock item - invoiced sales");
     const QList<QAbstractSeries*> series = graph.chart()->series();
-    ASSERT_EQ(series.size(), 2);
+    ASSERT_EQ(series.size(), 1);
     QStringList labels;
-    for (QAbstractSeries* s : series) {
-        auto* bars = static_cast<QBarSeries*>(s);
-        labels << bars->barSets().at(0)->label();
-        EXPECT_EQ(bars->barSets().at(0)->count(), 2);
+    for (QBarSet* set : static_cast<QBarSeries*>(series[0])->barSets()) {
+        labels << set->label();
+        EXPECT_EQ(set->count(), 2);
     }
     EXPECT_EQ(labels, QStringList({"Sale value", "No. of units"}));
 

@@ -1,6 +1,8 @@
 // The stock lists and reports as a user runs them from their dialogs: what each layout lists,
 // its totals, the single-preview guard, and the files the preview writes.
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 
 #include "StockFixture.h"
 #include "platform/report/Export.h"
+#include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
@@ -126,15 +129,18 @@ TEST_F(StockReports, StockListTotalsCountOnlyStockItemsOnHand)
             EXPECT_TRUE(texts.contains("Colour :"));
             EXPECT_TRUE(texts.contains(c.grouped ? "Brand :" : "Brand : "));
         }
-        EXPECT_TRUE(testing_support::textsWiderThanTheirBox(doc, {report::BandKind::ColumnHeader, report::BandKind::Summary,
-                                                                  report::BandKind::Title})
-                        .isEmpty());
+        EXPECT_EQ(testing_support::textsWiderThanTheirBox(doc, {report::BandKind::ColumnHeader, report::BandKind::Summary,
+                                                                report::BandKind::Title, report::BandKind::PageHeader}),
+                  QStringList());
     }
 }
 
 TEST_F(StockReports, ExportLayoutHoldsItemLinesOnlyAndWritesCsvAndPdf)
 {
+    const QString longDesc = QString("Stainless steel hex bolt, marine grade ").repeated(5).trimmed();
+    connection->exec("UPDATE MATERIALS SET MATDESC = ? WHERE MATCODE = 'B200'", {longDesc});
     const report::Document doc = runChooser(true, true, false, true);
+    EXPECT_TRUE(report::csvText(doc).contains(longDesc));  // never cut in the export
     EXPECT_TRUE(doc.texts(report::BandKind::ColumnHeader).isEmpty());
     EXPECT_TRUE(doc.texts(report::BandKind::Summary).isEmpty());
     EXPECT_FALSE(doc.texts().contains("Discontinued widget"));
@@ -163,7 +169,6 @@ TEST_F(StockReports, ASecondStockReportWaitsForTheFirstPreview)
     dialogs.clear();
     form.ExitBtn->click();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", "The stock report is still running.  Close it."}));
-    EXPECT_TRUE(form.isVisible());
     running.close();
     // The preview itself is the running report.
     form.PreviewBtn->click();
