@@ -110,15 +110,15 @@ TMatStatsForm::TMatStatsForm(QWidget* parent)
     dates->addStretch();
 
     buildPanel(Orders, QStringLiteral("  Orders  "),
-               {column("ORDERNO", "Number", 90), column("ORDDATE", "Date", 90), column("LINEAMT", "Amount", 80, true)},
+               {column("ORDERNO", "Number", 85), column("ORDDATE", "Date", 80), column("LINEAMT", "Amount", 75, true)},
                {QStringLiteral("Total items :"), QStringLiteral("Total value :"), QStringLiteral("Last order date :")});
     buildPanel(Sales, QStringLiteral("  Sales  "),
-               {column("SLIPNO", "Docket No.", 80), column("SALEDATE", "Date", 90), column("SOLDITEMS", "Items", 60, true),
-                column("NETPRICE", "Amount", 70, true)},
+               {column("SLIPNO", "Docket No.", 85), column("SALEDATE", "Date", 78), column("SOLDITEMS", "Items", 52, true),
+                column("NETPRICE", "Amount", 62, true)},
                {QStringLiteral("Total items:"), QStringLiteral("Total sales value :"), QStringLiteral("Last sale date :")});
     buildPanel(Invoiced, QStringLiteral("  Invoiced    "),
-               {column("INVOICENO", "Invoice No.", 80), column("INVDATE", "Date", 90), column("LINEAMT", "Amount", 70, true),
-                column("CLICODE", "Client code", 80)},
+               {column("INVOICENO", "Invoice No.", 85), column("INVDATE", "Date", 78), column("LINEAMT", "Amount", 58, true),
+                column("CLICODE", "Client code", 70)},
                {QStringLiteral("Total items :"), QStringLiteral("Total value :"), QStringLiteral("Last invoice date :")});
     auto* panels = new QHBoxLayout;
     panels->addWidget(Orders.box);

@@ -19,6 +19,7 @@
 #include "stock/DetAuditRptForm.h"
 #include "stock/MatAuditRptForm.h"
 #include "stock/ReOrderStockForm.h"
+#include "stock/ReportRun.h"
 #include "stock/StockReports.h"
 #include "stock/StockRptsForm.h"
 #include "support/ReportFit.h"
@@ -356,4 +357,18 @@ TEST_F(StockReports, BatchReportListsBothEndsOfTheRange)
     form.PreviewBtn->click();
     EXPECT_FALSE(stock_tests::takePreview("Batch report"));
     form.runClose();
+}
+
+TEST_F(StockReports, CancellingTheProgressShowsNothingAndSaysNothing)
+{
+    int rows = 0;
+    const std::optional<report::Document> doc = buildReport(nullptr, 5, [&](const RowProgress& progress) {
+        return stockListReport(*connection, coy, StockListLayout::NoGrouping, false, {}, [&] {
+            ++rows;
+            return rows < 2 && progress();
+        });
+    });
+    EXPECT_FALSE(doc);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(dialogs.log().isEmpty());
 }
