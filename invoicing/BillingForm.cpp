@@ -21,6 +21,7 @@
 #include "customers/InvoiceChangeClientForm.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
+#include "invoicing/CBJCInvoiceDetailsForm.h"
 #include "invoicing/InvTextForm.h"
 #include "invoicing/InvoiceLineText.h"
 #include "invoicing/InvoiceNotesForm.h"
@@ -71,15 +72,6 @@ bool moveCursor(db::Table* cursor, int step)
     default: cursor->last(); break;
     }
     return true;
-}
-
-QLineEdit* totalBox(QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setMaximumWidth(110);
-    return box;
 }
 
 } // namespace
@@ -289,9 +281,9 @@ TBillingForm::TBillingForm(QWidget* parent)
     printGrid->addLayout(printButtons, 0, 2, 5, 1);
 
     // Totals.
-    TotalEdit = totalBox(this);
-    GSTEdit = totalBox(this);
-    ExclEdit = totalBox(this);
+    TotalEdit = readOnlyAmountBox(this);
+    GSTEdit = readOnlyAmountBox(this);
+    ExclEdit = readOnlyAmountBox(this);
     TotalLabel = new QLabel(QStringLiteral("Total due : "), this);
     PaymentLabel = new QLabel(this);
     PaymentLabel->setFont(bold);
@@ -1238,12 +1230,47 @@ void TBillingForm::AddLineBtnClick()
         ui::showError(kPaymentsNoAdd);
         return;
     }
-    TCBInvoiceDetailsForm editor(this);
-    editor.bBilled = false;
-    editor.sCliCode = sCliCode;
-    editor.sActType = QStringLiteral("ADD");
-    ui::showModal(editor);
+    openLineEditor(kAddLine);
     afterLinePosting();
+}
+
+void TBillingForm::openLineEditor(const QString& action)
+{
+    const bool adding = action == kAddLine;
+    const auto run = [&](InvoiceLineEditor& editor, bool billed) {
+        editor.bBilled = billed;
+        editor.sCliCode = sCliCode;
+        editor.sActType = action;
+        ui::showModal(editor);
+    };
+    if (jobCardLines()) {
+        TCBJCInvoiceDetailsForm editor(this);
+        const QString kind = currentLineKind();
+        // Editing opens only the tab of the line's kind; a job-ledger line names none.
+        editor.sDetType = adding                   ? kind
+                          : kind.isEmpty()         ? QStringLiteral("GEN")
+                          : kind == kStaffTimeLine ? QStringLiteral("EMP")
+                          : kind == kPlantLine     ? QStringLiteral("PLT")
+                                                   : QString();
+        if (!adding)
+            editor.sJobNo = Edit2->text().trimmed();
+        run(editor, false);
+    } else {
+        // An invoice with payments only takes changes of a line's description.
+        TCBInvoiceDetailsForm editor(this);
+        run(editor, !adding && hasPayments_);
+    }
+}
+
+bool TBillingForm::jobCardLines() const
+{
+    return bJCinst && bIsJob;
+}
+
+QString TBillingForm::currentLineKind() const
+{
+    return DBGrid1->currentRow() < 0 ? QString()
+                                     : DBGrid1->currentValue(QStringLiteral("DETTYPE")).toString().trimmed();
 }
 
 void TBillingForm::EditLineBtnClick()
@@ -1261,12 +1288,7 @@ void TBillingForm::EditLineBtnClick()
         return;
     }
     const int row = DBGrid1->currentRow();
-    TCBInvoiceDetailsForm editor(this);
-    editor.bBilled = hasPayments_;
-    editor.sCliCode = sCliCode;
-    editor.sActType = QStringLiteral("ED");
-    editor.sJobNo.clear();
-    ui::showModal(editor);
+    openLineEditor(kEditLine);
     sInvNum = shownNumber_;
     afterLinePosting();
     DBGrid1->setCurrentRow(qMin(row, DBGrid1->rowCount() - 1));
@@ -1290,6 +1312,7 @@ void TBillingForm::DeleteLineBtnClick()
     const int lineNo = currentLineNo();
     const QString stockNo = DBGrid1->currentValue(QStringLiteral("STOCKNO")).toString().trimmed();
     const double units = DBGrid1->currentValue(QStringLiteral("LINEUNITS")).toDouble();
+    const bool sellsStock = linesSellStock(currentLineKind());
     try {
         deleteLine(*connection_, invoiceRef(), lineNo);
     } catch (const db::Error&) {
@@ -1299,7 +1322,7 @@ void TBillingForm::DeleteLineBtnClick()
     }
     removeLineTexts({lineNo});
     // A style or serial item goes back to its rows: the user picks which.
-    if (bClSh && !stockNo.isEmpty()) {
+    if (bClSh && sellsStock && !stockNo.isEmpty()) {
         const std::optional<stock::StockItem> item = stock::findStockItem(*connection_, iCoyCode, stockNo);
         if (item && item->hasItems) {
             TItemsPromptForm prompt(this);
