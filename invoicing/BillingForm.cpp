@@ -477,8 +477,7 @@ void TBillingForm::openTables()
         bTablesOpen = true;
     } catch (const db::Error&) {
         bTablesOpen = false;
-        ui::beep();
-        ui::showError(kCouldNotOpenTables);
+        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
 }
 
@@ -516,8 +515,7 @@ void TBillingForm::readSettings()
                                                     {iCoyCode}).toString().trimmed();
         setWindowTitle(QStringLiteral("Invoicing for: ") + busName);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kCouldNotOpenTables);
+        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
     fullyPaid_ = false;
     DeliveryAddrCheck->setVisible(true);
@@ -632,8 +630,7 @@ void TBillingForm::NewClientBtnClick()
 void TBillingForm::ChangeClientBtnClick()
 {
     if (!hasCustomer_) {
-        ui::beep();
-        ui::showError(kNoCustomersToChange);
+        ui::refuse(kNoCustomersToChange, ui::MessageKind::Error);
         return;
     }
     const QString shown = shownNumber_;
@@ -903,21 +900,18 @@ void TBillingForm::AddBtnClick()
         return;
     if (hasCustomer_ && customerClosed_) {
         ui::beep();
-        ui::beep();
-        ui::showError(kCustomerClosed);
+        ui::refuse(kCustomerClosed, ui::MessageKind::Error);
         return;
     }
     if (!hasCustomer_) {
-        ui::beep();
-        ui::showError(kNoCustomer);
+        ui::refuse(kNoCustomer, ui::MessageKind::Error);
         return;
     }
     QString number;
     try {
         number = takeInvoiceNumber(*connection_, iCoyCode);
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
     adding_ = true;
@@ -941,13 +935,11 @@ void TBillingForm::AddBtnClick()
 void TBillingForm::EditBtnClick()
 {
     if (shownKey_.isEmpty()) {
-        ui::beep();
-        ui::showError(kNoInvoiceToEdit);
+        ui::refuse(kNoInvoiceToEdit, ui::MessageKind::Error);
         return;
     }
     if (creditCoupon_) {
-        ui::beep();
-        ui::showError(kCouponNotModified);
+        ui::refuse(kCouponNotModified, ui::MessageKind::Error);
         return;
     }
     bEditing = true;
@@ -977,13 +969,11 @@ void TBillingForm::SaveBtnClick()
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
     try {
         if (saveHeader(*connection_, ref, entry, adding_) == HeaderSave::DuplicateNumber) {
-            ui::beep();
-            ui::showError(kDuplicateInvoiceNumber);
+            ui::refuse(kDuplicateInvoiceNumber, ui::MessageKind::Error);
             return;
         }
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kDebtorsNotUpdated);
+        ui::refuse(kDebtorsNotUpdated, ui::MessageKind::Error);
         return;
     }
     adding_ = false;
@@ -1017,18 +1007,15 @@ void TBillingForm::DeleteBtnClick()
         return;
     }
     if (creditCoupon_) {
-        ui::beep();
-        ui::showError(kCouponNotDeleted);
+        ui::refuse(kCouponNotDeleted, ui::MessageKind::Error);
         return;
     }
     if (hasPayments_) {
-        ui::beep();
-        ui::showError(kHasPaymentsNoDelete);
+        ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::beep();
-        ui::showError(kJobBilledNoDelete);
+        ui::refuse(kJobBilledNoDelete, ui::MessageKind::Error);
         return;
     }
     if (!ui::askYesNo(kConfirmDeleteInvoice))
@@ -1041,8 +1028,7 @@ void TBillingForm::DeleteBtnClick()
     try {
         result = deleteInvoice(*connection_, ref);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Could not delete Invoice details!"));
+        ui::refuse(QStringLiteral("Could not delete Invoice details!"), ui::MessageKind::Error);
         return;
     }
     switch (result) {
@@ -1051,16 +1037,13 @@ void TBillingForm::DeleteBtnClick()
         forgetComment(connection_->path(), ref.invoiceNo);
         break;
     case InvoiceDeletion::HasPayments:
-        ui::beep();
-        ui::showError(kHasPaymentsNoDelete);
+        ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
         break;
     case InvoiceDeletion::CreditCoupon:
-        ui::beep();
-        ui::showError(kCouponNotDeleted);
+        ui::refuse(kCouponNotDeleted, ui::MessageKind::Error);
         break;
     case InvoiceDeletion::JobBilled:
-        ui::beep();
-        ui::showError(kJobBilledNoDelete);
+        ui::refuse(kJobBilledNoDelete, ui::MessageKind::Error);
         break;
     case InvoiceDeletion::NoInvoice:
         ui::showMessage(kNothingToDelete);
@@ -1224,24 +1207,20 @@ void TBillingForm::RetainCheckClick()
 void TBillingForm::AddLineBtnClick()
 {
     if (InvNoEdit->text().trimmed().isEmpty() || shownKey_.isEmpty()) {
-        ui::beep();
-        ui::showError(kHeaderFirst);
+        ui::refuse(kHeaderFirst, ui::MessageKind::Error);
         return;
     }
     if (customerClosed_) {
         ui::beep();
-        ui::beep();
-        ui::showError(kClosedNoLines);
+        ui::refuse(kClosedNoLines, ui::MessageKind::Error);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::beep();
-        ui::showError(kJobLinesNoAdd);
+        ui::refuse(kJobLinesNoAdd, ui::MessageKind::Error);
         return;
     }
     if (hasPayments_) {
-        ui::beep();
-        ui::showError(kPaymentsNoAdd);
+        ui::refuse(kPaymentsNoAdd, ui::MessageKind::Error);
         return;
     }
     openLineEditor(kAddLine);
@@ -1292,13 +1271,11 @@ void TBillingForm::EditLineBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (DBGrid1->rowCount() == 0) {
-        ui::beep();
-        ui::showError(kNoLinesToEdit);
+        ui::refuse(kNoLinesToEdit, ui::MessageKind::Error);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::beep();
-        ui::showError(kJobLinesNoEdit);
+        ui::refuse(kJobLinesNoEdit, ui::MessageKind::Error);
         return;
     }
     const int row = DBGrid1->currentRow();
@@ -1313,13 +1290,11 @@ void TBillingForm::DeleteLineBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (invoices_->asString(QStringLiteral("STATUS")).trimmed() != kStatusEntered) {
-        ui::beep();
-        ui::showError(kBilledLineNoDelete);
+        ui::refuse(kBilledLineNoDelete, ui::MessageKind::Error);
         return;
     }
     if (DBGrid1->rowCount() == 0) {
-        ui::beep();
-        ui::showError(kNoLinesToDelete);
+        ui::refuse(kNoLinesToDelete, ui::MessageKind::Error);
         return;
     }
     const int row = DBGrid1->currentRow();
@@ -1330,8 +1305,7 @@ void TBillingForm::DeleteLineBtnClick()
     try {
         deleteLine(*connection_, invoiceRef(), lineNo);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kInventoryNotUpdated);
+        ui::refuse(kInventoryNotUpdated, ui::MessageKind::Error);
         return;
     }
     removeLineTexts({lineNo});
@@ -1357,8 +1331,7 @@ void TBillingForm::TextBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (DBGrid1->rowCount() == 0) {
-        ui::beep();
-        ui::showError(kNoLineForText);
+        ui::refuse(kNoLineForText, ui::MessageKind::Error);
         return;
     }
     TInvTextForm form(this);
@@ -1457,8 +1430,7 @@ void TBillingForm::ExitBtnClick()
 {
     if (previewOpen()) {
         ui::beep();
-        ui::beep();
-        ui::showError(kPreviewActive);
+        ui::refuse(kPreviewActive, ui::MessageKind::Error);
         return;
     }
     done(QDialog::Accepted);
@@ -1467,8 +1439,7 @@ void TBillingForm::ExitBtnClick()
 bool TBillingForm::FormCloseQuery()
 {
     if (!bBrowsing) {
-        ui::beep();
-        ui::showError(kCannotExit);
+        ui::refuse(kCannotExit, ui::MessageKind::Error);
         return false;
     }
     return true;

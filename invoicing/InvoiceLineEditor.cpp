@@ -380,16 +380,14 @@ void InvoiceLineEditor::lookUp()
     }
 
     if (bDiscontinued) {
-        ui::beep();
-        ui::showWarning(kDiscontinued);
+        ui::refuse(kDiscontinued, ui::MessageKind::Warning);
     } else if (bHasPackage) {
         const bool hasComponents =
             connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? AND STKCODE = ? AND ITEMCOY = ?"),
                               {coy, item->matCode, item->subGroup}).toInt() > 0;
         if (!hasComponents) {
             bHasPackage = false;
-            ui::beep();
-            ui::showWarning(jobCard_ ? kJobCardPackageWithoutComponents : kPackageWithoutComponents);
+            ui::refuse(jobCard_ ? kJobCardPackageWithoutComponents : kPackageWithoutComponents, ui::MessageKind::Warning);
         }
     }
 }
@@ -418,8 +416,7 @@ void InvoiceLineEditor::plainCharge()
         if (jobCard_) {
             ui::showWarning(kJobCardEnterUnitPrice);
         } else if (adding()) {
-            ui::beep();
-            ui::showWarning(kEnterUnitPrice);
+            ui::refuse(kEnterUnitPrice, ui::MessageKind::Warning);
         }
         return;
     }
@@ -453,8 +450,7 @@ void InvoiceLineEditor::UnitPriceEditChange()
 {
     if (exceedsDiscountLimit(dRetail, value(UnitPriceEdit), dDiscLimit)) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kDiscountLimit + money(dDiscLimit));
+        ui::refuse(kDiscountLimit + money(dDiscLimit), ui::MessageKind::Warning);
         SaveDetBitBtn->setEnabled(false);
         return;
     }
@@ -470,8 +466,7 @@ void InvoiceLineEditor::UnitPriceEditChange()
 void InvoiceLineEditor::DiscountEditChange()
 {
     if (value(DiscountEdit) > 100) {
-        ui::beep();
-        ui::showWarning(kDiscountOver100);
+        ui::refuse(kDiscountOver100, ui::MessageKind::Warning);
         DiscountEdit->setText(QStringLiteral("0"));
         return;
     }
@@ -515,8 +510,7 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
     if (!BillingForm || !SaveDetBitBtn->isEnabled())
         return false;
     if (roundCents(value(ChargeEdit)) == 0) {
-        ui::beep();
-        ui::showError(jobCard_ ? kJobCardChargeZero : kChargeZero);
+        ui::refuse(jobCard_ ? kJobCardChargeZero : kChargeZero, ui::MessageKind::Error);
         return false;
     }
     LineEntry line = jobFields;
@@ -539,13 +533,11 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
         else
             posted = changeLine(BillingForm->connection(), BillingForm->invoiceRef(), editedLineNo_, line, bBilled);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kSaveNotSuccessful);
+        ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
         return false;
     }
     if (bFrmStock && bIsStock && !bBilled && !posted.itemFound) {
-        ui::beep();
-        ui::showWarning(kStockNotUpdated);
+        ui::refuse(kStockNotUpdated, ui::MessageKind::Warning);
     }
     return true;
 }
