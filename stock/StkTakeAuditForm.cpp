@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "StockFixture.h"
+#include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"

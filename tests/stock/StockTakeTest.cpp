@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "StockFixture.h"
+#include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
@@ -463,8 +464,9 @@ TEST_F(StockTakeReports, OneReviewAtATimeAndAuditPrintPrints)
     // "Print" goes to the printer, never to a preview: without a printer it says so.
     audit.PrintBtnClick();
     EXPECT_FALSE(report::Preview::isOpen(kStockTakeAuditCaption));
-    if (report::printerNames().isEmpty())
+    if (report::printerNames().isEmpty()) {
         EXPECT_EQ(dialogs.texts(), QStringList({"No default printer set."}));
+    }
     dialogs.clear();
     audit.PreviewBtnClick();
     EXPECT_TRUE(report::Preview::isOpen(kStockTakeAuditCaption));
