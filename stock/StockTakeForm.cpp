@@ -187,6 +187,9 @@ db::Connection& TStockTakeForm::connection()
 
 void TStockTakeForm::FormActivate()
 {
+    // A message box closing while a count is typed activates the form again: keep the count.
+    if (bEditing)
+        return;
     bTablesOpen = false;
     try {
         db::Connection& c = connection();
@@ -422,7 +425,8 @@ void TStockTakeForm::ExitBtnClick()
     close();
 }
 
-void TStockTakeForm::searchAndMove(const QString& condition, const QString& text)
+// Moves the grid to the first sheet row (by code) that meets `condition`; false when none does.
+bool TStockTakeForm::searchAndMove(const QString& condition, const QString& parameter, const QString& text)
 {
     db::Query q(connection());
     q.add(QStringLiteral("SELECT MATCODE FROM STKTAKE"));
@@ -430,10 +434,12 @@ void TStockTakeForm::searchAndMove(const QString& condition, const QString& text
     q.add(condition);
     q.add(QStringLiteral("ORDER BY MATCODE"));
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    q.bind(1, customers::containsPattern(text));
+    q.bind(parameter, customers::containsPattern(text));
     q.open();
-    if (!q.eof())
-        moveToCode(q.asString(QStringLiteral("MATCODE")));
+    if (q.eof())
+        return false;
+    moveToCode(q.asString(QStringLiteral("MATCODE")));
+    return true;
 }
 
 void TStockTakeForm::CodeSearchEditChange()
@@ -442,19 +448,10 @@ void TStockTakeForm::CodeSearchEditChange()
     if (text.isEmpty() || !bTablesOpen)
         return;
     try {
-        db::Query q(connection());
-        q.add(QStringLiteral("SELECT MATCODE FROM STKTAKE"));
-        q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        q.add(QStringLiteral("AND UPPER(BARCODE) LIKE UPPER(:sMatCode) ESCAPE '\\'"));
-        q.add(QStringLiteral("ORDER BY MATCODE"));
-        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        q.bind(QStringLiteral("sMatCode"), customers::containsPattern(text));
-        q.open();
-        if (!q.eof()) {
-            moveToCode(q.asString(QStringLiteral("MATCODE")));
-            return;
-        }
-        searchAndMove(QStringLiteral("AND UPPER(MATCODE) LIKE UPPER(:sMatCode) ESCAPE '\\'"), text);
+        if (!searchAndMove(QStringLiteral("AND UPPER(BARCODE) LIKE UPPER(:sMatCode) ESCAPE '\\'"),
+                           QStringLiteral("sMatCode"), text))
+            searchAndMove(QStringLiteral("AND UPPER(MATCODE) LIKE UPPER(:sMatCode) ESCAPE '\\'"),
+                          QStringLiteral("sMatCode"), text);
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
@@ -466,7 +463,8 @@ void TStockTakeForm::DescSearchEditChange()
     if (text.isEmpty() || !bTablesOpen)
         return;
     try {
-        searchAndMove(QStringLiteral("AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'"), text);
+        searchAndMove(QStringLiteral("AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'"),
+                      QStringLiteral("sMatDesc"), text);
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

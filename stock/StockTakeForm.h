@@ -92,7 +92,7 @@ private:
     void openSheet(const QString& keepCode);
     void showDetail();
     void setEditing(bool editing);
-    void searchAndMove(const QString& condition, const QString& text);
+    bool searchAndMove(const QString& condition, const QString& parameter, const QString& text);
 
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> sheet_;

@@ -34,6 +34,7 @@ protected:
         addItem("CHAIN", {{"MATDESC", "Chain 6 mm"}, {"MATPRICE", 12.5}, {"BARCODE", "9400000000017"}});
         addItem("OLD", {{"MATDESC", "Old rope"}, {"MATACTIVE", 0}});
         addItem("ANCHOR", {{"MATDESC", "Their anchor"}}, 2);
+        scriptLongDescForm();
         openHub(coy);
     }
     void TearDown() override
@@ -56,24 +57,33 @@ protected:
     QString editText(const QString& code, const QString& text, const QString& button = "Accept")
     {
         EXPECT_TRUE(hub->moveToItem(code));
-        QString shown;
-        dialogs.onForm<TLongDescForm>([&](TLongDescForm& form) {
+        typed_ = text;
+        button_ = button;
+        shown_.clear();
+        hub->LongDescriptionBtnClick();
+        return shown_;
+    }
+    // The first handler registered answers every editor, so it acts on the members.
+    void scriptLongDescForm()
+    {
+        dialogs.onForm<TLongDescForm>([this](TLongDescForm& form) {
             form.runShow();
-            shown = form.Memo->toPlainText();
-            if (button == "Clear") {
+            shown_ = form.Memo->toPlainText();
+            if (button_ == "Clear") {
                 form.ClearBtnClick();
                 return int(QDialog::Rejected);
             }
-            form.Memo->setPlainText(text);
-            if (button == "Accept")
+            form.Memo->setPlainText(typed_);
+            if (button_ == "Accept")
                 form.AcceptBtnClick();
             else
                 form.CancelBtnClick();
             return int(QDialog::Rejected);
         });
-        hub->LongDescriptionBtnClick();
-        return shown;
     }
+    QString typed_;
+    QString button_;
+    QString shown_;
     std::unique_ptr<TMaterialsForm> hub;
 };
 
@@ -169,19 +179,21 @@ protected:
         addRow("QJGLOBAL", {{"COYCODE", coy}, {"HASOPTIONS", 1}});
         for (int n = 1; n <= 7; ++n)
             addItem(QStringLiteral("OPT%1").arg(n), {{"MATDESC", QStringLiteral("Extra %1").arg(n)}, {"MATPRICE", n}});
+        dialogs.onForm<TOptionItemsForm>([this](TOptionItemsForm& form) {
+            form.runShow();
+            script_(form);
+            return form.result();
+        });
         openHub(coy);
         ASSERT_TRUE(hub->moveToItem("ANCHOR"));
     }
     // Runs `script` in the editor as the hub's "Options buttons" opens it.
     void withEditor(const std::function<void(TOptionItemsForm&)>& script)
     {
-        dialogs.onForm<TOptionItemsForm>([script](TOptionItemsForm& form) {
-            form.runShow();
-            script(form);
-            return form.result();
-        });
+        script_ = script;
         hub->OptionsButtonsBtnClick();
     }
+    std::function<void(TOptionItemsForm&)> script_;
     static void add(TOptionItemsForm& f, const QString& code)
     {
         if (f.mode() != TOptionItemsForm::Mode::Adding)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -29,9 +30,13 @@ namespace {
 
 void closePreviews()
 {
+    // Guarded: deleting one window may delete another (its child) in the list.
+    QList<QPointer<QWidget>> previews;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* preview = dynamic_cast<report::PreviewWindow*>(w))
-            delete preview;
+        if (dynamic_cast<report::PreviewWindow*>(w))
+            previews << w;
+    for (const QPointer<QWidget>& preview : previews)
+        delete preview.data();
 }
 
 } // namespace
@@ -161,23 +166,26 @@ protected:
     }
     void openForm()
     {
-        form = std::make_unique<TStockTakeForm>();
-        form->iCoyCode = coy;
-        form->runShow();
-    }
-    // The sheet builder as "Load from inventory" opens it, making a sheet of `choice`.
-    void load(bool byLine = false, const QString& line = {})
-    {
-        dialogs.onForm<TStockTakeSelectionForm>([byLine, line](TStockTakeSelectionForm& builder) {
+        // The first handler registered answers every builder, so one reads the choice of the moment.
+        dialogs.onForm<TStockTakeSelectionForm>([this](TStockTakeSelectionForm& builder) {
             builder.runShow();
-            if (byLine) {
+            if (loadByLine_) {
                 builder.ByLineRadio->setChecked(true);
                 builder.ChoiceClick();
-                builder.LineEdit->setText(line);
+                builder.LineEdit->setText(loadLine_);
             }
             builder.CreateBtnClick();
             return int(QDialog::Rejected);
         });
+        form = std::make_unique<TStockTakeForm>();
+        form->iCoyCode = coy;
+        form->runShow();
+    }
+    // The sheet builder as "Load from inventory" opens it, making a sheet of the choice.
+    void load(bool byLine = false, const QString& line = {})
+    {
+        loadByLine_ = byLine;
+        loadLine_ = line;
         form->LoadBtnClick();
     }
     void count(const QString& code, const QString& counted)
@@ -202,6 +210,8 @@ protected:
         return scalar("SELECT STKAMOUNT FROM STKTAKE WHERE COYCODE = 1 AND MATCODE = ?", {code}).toDouble();
     }
     std::unique_ptr<TStockTakeForm> form;
+    bool loadByLine_ = false;
+    QString loadLine_;
 };
 
 TEST_F(StockTake, ASheetIsMadeOnceFromStockItemsOnly)
