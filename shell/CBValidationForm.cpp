@@ -56,15 +56,15 @@ const QList<BoxDef>& boxDefs()
 } // namespace
 
 TCBValidationForm::TCBValidationForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CBValidationForm"))
+    : ui::DataForm(parent, QStringLiteral("CBValidationForm"))
 {
     setHelpContext(1400);
     setWindowTitle(QStringLiteral("Quillfen's Coinmarsh - Department and ledger account settings "));
     buildLayout();
     StatusPanel2->setText(QLocale().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     try {
-        connection_ = std::make_unique<db::Connection>();
-        db::Query company(*connection_);
+        connection();
+        db::Query company(connection());
         company.setSql(QStringLiteral("SELECT COYCODE, BUSNAME FROM CBCNTRL ORDER BY COYCODE LIMIT 1"));
         company.open();
         if (!company.isEmpty()) {
@@ -212,7 +212,7 @@ void TCBValidationForm::buildLayout()
     connect(DeptCodeEdit, &QLineEdit::textChanged, this, [this] { DeptCodeChange(); });
     connect(ManLNameEdit, &QLineEdit::editingFinished, this, [this] { ManLNameExit(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentIndex() == AccountsPage && connection_)
+        if (PageControl->currentIndex() == AccountsPage && hasConnection())
             AccountGrid->reload();
         updateStatus();
     });
@@ -235,7 +235,7 @@ void TCBValidationForm::FormActivate()
 void TCBValidationForm::readDepartments()
 {
     departments_.clear();
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.setSql(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE = :coy ORDER BY ROW_ID"));
     q.bind(QStringLiteral("coy"), iCoyCode);
     q.open();
@@ -250,7 +250,7 @@ void TCBValidationForm::readDepartments()
 void TCBValidationForm::readAccounts()
 {
     AccountGrid->clearSource();
-    accounts_ = std::make_unique<db::Query>(*connection_);
+    accounts_ = std::make_unique<db::Query>(connection());
     accounts_->add(QStringLiteral("SELECT *, CASE WHEN ACTACTIVE = 1 THEN 'Active' ELSE 'Inactive' END AS STATUS"));
     accounts_->add(QStringLiteral("FROM CBACCDET"));
     accounts_->add(QStringLiteral("WHERE COYCODE =:sCoyCode"));
@@ -317,7 +317,7 @@ void TCBValidationForm::updateStatus()
 
 void TCBValidationForm::DeptCodeChange()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString code = DeptCodeEdit->text().trimmed();
     if (mode_ == Mode::Adding) {
@@ -350,7 +350,7 @@ void TCBValidationForm::ManLNameExit()
 
 void TCBValidationForm::NewBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     if (PageControl->currentIndex() == AccountsPage) {
         TAcctDetForm form(this);
@@ -369,7 +369,7 @@ void TCBValidationForm::NewBtnClick()
 
 void TCBValidationForm::EditBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     if (PageControl->currentIndex() == AccountsPage) {
         if (AccountGrid->isEmpty()) {
@@ -397,7 +397,7 @@ void TCBValidationForm::EditBtnClick()
 
 void TCBValidationForm::SaveBtnClick()
 {
-    if (mode_ == Mode::Browsing || !connection_)
+    if (mode_ == Mode::Browsing || !hasConnection())
         return;
     if (mode_ == Mode::Adding && DeptCodeEdit->text().trimmed().isEmpty()) {
         ui::showMessage(EnterDepartmentCodeText);
@@ -425,11 +425,11 @@ void TCBValidationForm::SaveBtnClick()
     QString link;
     try {
         if (mode_ == Mode::Adding) {
-            const int number = addDepartment(*connection_, iCoyCode, e);
+            const int number = addDepartment(connection(), iCoyCode, e);
             link = QString::number(iCoyCode) + QLatin1Char('-') + QString::number(number);
         } else {
             link = currentDepartment().value(QStringLiteral("LINKCODE")).toString();
-            updateDepartment(*connection_, iCoyCode, link, e);
+            updateDepartment(connection(), iCoyCode, link, e);
         }
         readDepartments();
     } catch (const db::Error&) {
@@ -452,7 +452,7 @@ void TCBValidationForm::CancelBtnClick()
 
 void TCBValidationForm::DeleteBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     if (PageControl->currentIndex() == AccountsPage) {
         if (AccountGrid->isEmpty())
@@ -461,7 +461,7 @@ void TCBValidationForm::DeleteBtnClick()
             return;
         const QString code = AccountGrid->currentValue(QStringLiteral("ACCTCODE")).toString().trimmed();
         try {
-            if (!deleteAccount(*connection_, iCoyCode, code))
+            if (!deleteAccount(connection(), iCoyCode, code))
                 ui::showWarning(AccountInUseText.arg(code));
             readAccounts();
         } catch (const db::Error& e) {
@@ -476,12 +476,12 @@ void TCBValidationForm::DeleteBtnClick()
     const QVariantMap dept = currentDepartment();
     const QString link = dept.value(QStringLiteral("LINKCODE")).toString();
     try {
-        if (departmentHasAccounts(*connection_, iCoyCode, link)) {
+        if (departmentHasAccounts(connection(), iCoyCode, link)) {
             ui::showWarning(QStringLiteral("Cannot Delete!  Department ") + dept.value(QStringLiteral("BUSNAME")).toString()
                             + QStringLiteral(" ") + QStringLiteral(" has accounts.  Remove them first."));
             return;
         }
-        connection_->exec(QStringLiteral("DELETE FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"), {iCoyCode, link});
+        connection().exec(QStringLiteral("DELETE FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"), {iCoyCode, link});
         readDepartments();
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -491,7 +491,7 @@ void TCBValidationForm::DeleteBtnClick()
 
 void TCBValidationForm::AuditBtnClick()
 {
-    if (report::Preview::refuseIfOpen(AuditCaption, AuditActiveText) || !connection_)
+    if (report::Preview::refuseIfOpen(AuditCaption, AuditActiveText) || !hasConnection())
         return;
     TAcctAudRptForm audit;
     audit.iCoyCode = iCoyCode;
@@ -502,7 +502,7 @@ void TCBValidationForm::TitleClick(int column)
 {
     descending_ = !descending_;
     static const char* const fields[] = {"ACCTCODE", "TYPECODE", "DESCR"};
-    if (column < 0 || column > 2 || !connection_)
+    if (column < 0 || column > 2 || !hasConnection())
         return;
     orderField_ = QLatin1String(fields[column]);
     readAccounts();
@@ -527,7 +527,7 @@ void TCBValidationForm::FormClose()
 {
     AccountGrid->clearSource();
     accounts_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 } // namespace shell

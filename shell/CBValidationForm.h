@@ -8,7 +8,7 @@
 #include <QList>
 #include <QVariantMap>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,7 +33,7 @@ inline const QString ConfirmDeletionText = QStringLiteral("Please confirm deleti
 inline const QString AuditActiveText = QStringLiteral("The audit preview is already active.  Reselect it.");
 inline const QString AuditStillActiveText = QStringLiteral("The audit preview is still active.  Close it.");
 
-class TCBValidationForm : public ui::Form {
+class TCBValidationForm : public ui::DataForm {
 public:
     enum Page { DepartmentsPage = 0, AccountsPage = 1 };
     enum class Mode { Browsing, Adding, Editing };
@@ -109,7 +109,6 @@ private:
     void updateStatus();
     void clearDepartmentBoxes();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> accounts_;
     QList<QVariantMap> departments_;
     int current_ = -1;
