@@ -37,9 +37,8 @@ const char* kFillSheetSql =
     "INSERT INTO STKTAKE (COYCODE, LINKCODE, MATCODE, BARCODE, MATDESC, NOITEMS, AUTHOR, STKAMOUNT) "
     "SELECT COYCODE, LINKCODE, MATCODE, BARCODE, MATDESC, NOITEMS, AUTHOR, COALESCE(NOITEMS, 0) + 1 "
     "FROM MATERIALS WHERE COYCODE = 1 AND COALESCE(NONSTOCK, 0) = 0";
-const char* kSheetSql = "SELECT MATCODE, STKAMOUNT FROM STKTAKE WHERE COYCODE = ?1";
-const char* kPostSql = "UPDATE MATERIALS SET NOITEMS = ?1 WHERE COYCODE = ?2 AND MATCODE = ?3 "
-                       "AND (NOITEMS IS NULL OR NOITEMS <> ?1)";
+const char* kSheetSql = "SELECT MATCODE || '-' || COYCODE, STKAMOUNT FROM STKTAKE WHERE COYCODE = ?1";
+const char* kPostSql = "UPDATE MATERIALS SET NOITEMS = ?1 WHERE MATCODECOY = ?2 AND (NOITEMS IS NULL OR NOITEMS <> ?1)";
 const char* kEmptySql = "DELETE FROM STKTAKE WHERE COYCODE = ?1";
 const char* kValueSql = "SELECT MATCODE, MATDESC, NOITEMS, MATBUY FROM MATERIALS WHERE COYCODE = ?1 AND NOITEMS > 0 "
                         "ORDER BY MATCODE";
@@ -107,8 +106,7 @@ void StockTakePost_BareSqlite(benchmark::State& state)
         sqlite3_bind_int(sheet, 1, 1);
         while (sqlite3_step(sheet) == SQLITE_ROW) {
             sqlite3_bind_double(post, 1, sqlite3_column_double(sheet, 1));
-            sqlite3_bind_int(post, 2, 1);
-            sqlite3_bind_text(post, 3, reinterpret_cast<const char*>(sqlite3_column_text(sheet, 0)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(post, 2, reinterpret_cast<const char*>(sqlite3_column_text(sheet, 0)), -1, SQLITE_TRANSIENT);
             sqlite3_step(post);
             sqlite3_reset(post);
         }

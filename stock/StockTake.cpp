@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "stock/StockItems.h"
 
 namespace stock {
 
@@ -90,10 +91,11 @@ PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgr
     for (sheet.first(); !sheet.eof(); sheet.next()) {
         const QString code = sheet.asString(QStringLiteral("MATCODE"));
         const double counted = sheet.asDouble(QStringLiteral("STKAMOUNT"));
-        // An item that already holds the counted quantity is left unwritten.
-        connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ? WHERE COYCODE = ? AND MATCODE = ? "
+        // An item that already holds the counted quantity is left unwritten. The item is found
+        // by its link key alone, whose index finds it at once on the largest stock file.
+        connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ? WHERE MATCODECOY = ? "
                                        "AND (NOITEMS IS NULL OR NOITEMS <> ?)"),
-                        {counted, coyCode, code, counted});
+                        {counted, itemLinkKey(code, coyCode), counted});
         if (!goOn(progress, ++done, total))
             return PostResult::Cancelled;
     }
@@ -111,16 +113,16 @@ void clearStockTake(db::Connection& connection, int coyCode)
 double receiveStock(db::Connection& connection, int coyCode, const QString& matCode, double received)
 {
     db::Transaction transaction(connection);
-    const QVariantList key{coyCode, matCode};
+    const QVariantList key{itemLinkKey(matCode, coyCode)};
     connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = CASE WHEN COALESCE(NOITEMS, 0) > 0 "
-                                   "THEN NOITEMS + ? ELSE ? END WHERE COYCODE = ? AND MATCODE = ?"),
+                                   "THEN NOITEMS + ? ELSE ? END WHERE MATCODECOY = ?"),
                     QVariantList{received, received} + key);
     if (connection.changes() != 1)
         throw db::Error(QStringLiteral("The stock item %1 is no longer in the stock file.").arg(matCode),
                         db::ErrorKind::Missing);
     const double onHand =
         connection
-            .scalar(QStringLiteral("SELECT NOITEMS FROM MATERIALS WHERE COYCODE = ? AND MATCODE = ?"), key)
+            .scalar(QStringLiteral("SELECT NOITEMS FROM MATERIALS WHERE MATCODECOY = ?"), key)
             .toDouble();
     transaction.commit();
     return onHand;
