@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -20,6 +19,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "shell/AcctAudRptForm.h"
 #include "shell/AcctDetForm.h"
@@ -119,27 +119,12 @@ void TCBValidationForm::buildLayout()
     row(12, QStringLiteral("E-Mail :"), {EmailEdit});
     row(13, QStringLiteral("Mobile :"), {MobileEdit});
     row(14, QStringLiteral("Signatury :"), {SigNameEdit});
-    DeptNavigator = new QWidget(deptPage);
-    auto* nav = new QHBoxLayout(DeptNavigator);
-    nav->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, std::function<int()>>> steps = {
-        {QStringLiteral("|<"), [] { return 0; }},
-        {QStringLiteral("<"), [this] { return std::max(0, current_ - 1); }},
-        {QStringLiteral(">"), [this] { return std::min(int(departments_.size()) - 1, current_ + 1); }},
-        {QStringLiteral(">|"), [this] { return int(departments_.size()) - 1; }},
-    };
-    for (const auto& step : steps) {
-        auto* b = new QToolButton(DeptNavigator);
-        b->setText(step.first);
-        b->setToolTip(QStringLiteral("Change departments"));
-        connect(b, &QToolButton::clicked, this, [this, target = step.second] {
-            if (!departments_.isEmpty())
-                showDepartment(target());
-        });
-        nav->addWidget(b);
-    }
-    nav->addStretch();
-    grid->addWidget(DeptNavigator, 15, 1);
+    DeptNavigator = new ui::RecordNavigator(deptPage,
+                                            {.count = [this] { return int(departments_.size()); },
+                                             .current = [this] { return current_; },
+                                             .moveTo = [this](int index) { showDepartment(index); }},
+                                            QStringLiteral("Change departments"));
+    grid->addWidget(DeptNavigator, 15, 1, Qt::AlignLeft);
     grid->setRowStretch(16, 1);
     PageControl->addTab(deptPage, QStringLiteral("Departments/Divisions"));
 
@@ -196,11 +181,27 @@ void TCBValidationForm::buildLayout()
     // Budget set-up belongs to the journals area, which this program does not have yet.
     BudgetsBtn->setEnabled(false);
 
-    setFunctionKeyButton(Qt::Key_F2, NewBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+    record_ = std::make_unique<ui::RecordMode>(this);
+    record_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
+    // A new department is saved only once its code is known not to be taken.
+    record_->setButton(ui::RecordMode::SaveButton, SaveBtn, [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Edit || (s == ui::RecordMode::Add && codeAccepted_);
+    });
+    record_->setRule(AuditBtn, [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; });
+    record_->addBrowseWidget(DeptNavigator);
+    for (QLineEdit* box : departmentBoxes())
+        if (box != DeptCodeEdit)
+            record_->addEntryWidget(box);
+    // While browsing, a typed code finds its department; an edited department keeps its code.
+    record_->setRule(DeptCodeEdit, [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Add || (s == ui::RecordMode::Browse && codeBoxEnabled_);
+    });
+    record_->setFocusTargets(NewBtn, nullptr);
+    record_->setChanged([this](ui::RecordMode::State s) {
+        PageControl->setTabEnabled(PageControl->currentIndex() == DepartmentsPage ? AccountsPage : DepartmentsPage,
+                                   s == ui::RecordMode::Browse);
+        updateStatus();
+    });
 
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
@@ -289,21 +290,13 @@ void TCBValidationForm::clearDepartmentBoxes()
 void TCBValidationForm::setMode(Mode mode)
 {
     mode_ = mode;
-    const bool browsing = mode == Mode::Browsing;
-    PageControl->setTabEnabled(PageControl->currentIndex() == DepartmentsPage ? AccountsPage : DepartmentsPage, browsing);
-    for (QPushButton* b : {EditBtn, DeleteBtn, ExitBtn, NewBtn, AuditBtn})
-        b->setEnabled(browsing);
-    DeptNavigator->setEnabled(browsing);
-    CancelBtn->setEnabled(!browsing);
-    SaveBtn->setEnabled(mode == Mode::Editing);
-    for (QLineEdit* box : departmentBoxes())
-        box->setEnabled(!browsing);
     if (mode == Mode::Adding)
         codeBoxEnabled_ = true;
     else if (mode == Mode::Editing)
         codeBoxEnabled_ = false;
-    DeptCodeEdit->setEnabled(mode == Mode::Adding || (browsing && codeBoxEnabled_));
-    updateStatus();
+    record_->setMode(mode == Mode::Adding    ? ui::RecordMode::Add
+                     : mode == Mode::Editing ? ui::RecordMode::Edit
+                                             : ui::RecordMode::Browse);
 }
 
 void TCBValidationForm::updateStatus()
@@ -328,7 +321,8 @@ void TCBValidationForm::DeptCodeChange()
             duplicate = duplicate || row.value(QStringLiteral("DEPTCODE")).toString() == code;
         if (duplicate)
             ui::showError(DuplicateDepartmentText);
-        SaveBtn->setEnabled(!duplicate);
+        codeAccepted_ = !duplicate;
+        record_->refresh();
         return;
     }
     if (mode_ != Mode::Browsing)
@@ -361,9 +355,9 @@ void TCBValidationForm::NewBtnClick()
         readAccounts();
         return;
     }
+    codeAccepted_ = false;
     setMode(Mode::Adding);
     clearDepartmentBoxes();
-    SaveBtn->setEnabled(false);
     DeptCodeEdit->setFocus();
 }
 

@@ -22,6 +22,8 @@ class Query;
 
 namespace ui {
 class DataGrid;
+class RecordMode;
+class RecordNavigator;
 }
 
 namespace shell {
@@ -86,7 +88,7 @@ public:
     QLineEdit* EmailEdit = nullptr;
     QLineEdit* MobileEdit = nullptr;
     QLineEdit* SigNameEdit = nullptr;
-    QWidget* DeptNavigator = nullptr;
+    ui::RecordNavigator* DeptNavigator = nullptr;
     ui::DataGrid* AccountGrid = nullptr;
     QWidget* AccountNavigator = nullptr;
     QPushButton* ExitBtn = nullptr;
@@ -116,6 +118,8 @@ private:
     bool descending_ = true;
     QString orderField_ = QStringLiteral("ACCTCODE");
     bool codeBoxEnabled_ = true;
+    bool codeAccepted_ = false;  // the code typed for a new department is not taken
+    std::unique_ptr<ui::RecordMode> record_;
     bool showing_ = false;
 };
 
