@@ -38,6 +38,7 @@
 #include "stock/StockItemList.h"
 #include "stock/StockItemsForm.h"
 #include "stock/StockMainForm.h"
+#include "stock/StockReportButtons.h"
 #include "stock/StockRowColours.h"
 #include "stock/StockTakeForm.h"
 
@@ -73,11 +74,10 @@ const QList<ButtonGroup> kButtonGroups = {
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
     "Multi-item discounts",
-    "Stock  statistics", "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
-    "Quantity labels", "Weight labels", "A4 sheet no bar codes", "Specials", "No buy price", "Full list",
-    "By supplier", "Suppliers - details", "Level below 3", "Reorder items", "Batch Report",
-    "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock", "Export", "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
-    "Invoiced sales",
+    "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
+    "Quantity labels", "Weight labels", "A4 sheet no bar codes",
+    "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock",
+    "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -257,6 +257,7 @@ void TMaterialsForm::buildLayout()
     };
     for (const auto& [text, handler] : handlers)
         connect(button(QLatin1String(text)), &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    connectReportButtons(*this);
     setFunctionKeyButton(Qt::Key_F2, button(QStringLiteral("Add F2")));
     setFunctionKeyButton(Qt::Key_F3, button(QStringLiteral("Edit F3")));
     setFunctionKeyButton(Qt::Key_F6, button(QStringLiteral("Delete F6")));
