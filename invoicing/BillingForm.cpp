@@ -83,6 +83,8 @@ QLineEdit* totalBox(QWidget* parent)
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
     box->setMaximumWidth(110);
+    // Room for the largest total a workshop bills, so the figure is never cut at a small screen.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-9,999,999.99")) + 12);
     return box;
 }
 
@@ -140,6 +142,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     Edit2 = new QLineEdit(InvoiceGroup);
     // Long enough for a job number or a job's bar code; the header keeps ten characters.
     Edit2->setMaxLength(20);
+    Edit2->setMinimumWidth(Edit2->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
     JobPickBtn = button(QStringLiteral("..."), [this] { JobPickBtnClick(); }, QStringLiteral("Select a job card"));
     JobPickBtn->setMaximumWidth(30);
     ContactEdit = new QLineEdit(InvoiceGroup);
@@ -260,10 +263,13 @@ TBillingForm::TBillingForm(QWidget* parent)
     EditLineBtn = button(QStringLiteral("Edit F11"), [this] { EditLineBtnClick(); });
     DeleteLineBtn = button(QStringLiteral("Delete"), [this] { DeleteLineBtnClick(); });
     TextBtn = button(QStringLiteral("Text"), [this] { TextBtnClick(); });
-    auto* detailsBox = new QVBoxLayout(DetailsGroup);
-    for (QPushButton* b : {AddLineBtn, EditLineBtn, DeleteLineBtn, TextBtn})
-        detailsBox->addWidget(b);
-    detailsBox->addStretch();
+    // Two by two, so the lines grid and the print controls below both fit a 1024 x 768 screen.
+    auto* detailsBox = new QGridLayout(DetailsGroup);
+    detailsBox->addWidget(AddLineBtn, 0, 0);
+    detailsBox->addWidget(EditLineBtn, 0, 1);
+    detailsBox->addWidget(DeleteLineBtn, 1, 0);
+    detailsBox->addWidget(TextBtn, 1, 1);
+    detailsBox->setRowStretch(2, 1);
 
     // Print controls.
     PrintGroup = new QGroupBox(QStringLiteral("  Print controls  "), this);
@@ -331,9 +337,11 @@ TBillingForm::TBillingForm(QWidget* parent)
     auto* areaGrid = new QGridLayout;
     const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
                                        CustomerOpsBtn, MaintainCustBtn, ForeignCurrBtn, PayBtn, CloneBtn, EmailBtn};
+    // Five to a row below the print controls: four across beside them made the form wider than a
+    // 1024 x 768 screen.
     for (int i = 0; i < areas.size(); ++i)
-        areaGrid->addWidget(areas[i], i / 4, i % 4);
-    areaGrid->addWidget(ExitBtn, 3, 3);
+        areaGrid->addWidget(areas[i], i / 5, i % 5);
+    areaGrid->addWidget(ExitBtn, 2, 4);
 
     connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
     connect(ContactEdit, &QLineEdit::textChanged, this, [this] { ContactEditChange(); });
@@ -360,11 +368,11 @@ TBillingForm::TBillingForm(QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(totals);
     bottom->addWidget(PrintGroup, 1);
-    bottom->addLayout(areaGrid);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
+    layout->addLayout(areaGrid);
     resize(1010, 730);
     controlStates();
 }

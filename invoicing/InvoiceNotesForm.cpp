@@ -62,6 +62,8 @@ TInvoiceNotesForm::TInvoiceNotesForm(QWidget* parent) : ui::Form(parent, QString
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {ExitBtn, AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}) {
         b->setAutoDefault(false);
+        // Six touch buttons of the usual width make a row wider than a 1024 x 768 screen.
+        b->setMinimumWidth(150);
         buttons->addWidget(b);
     }
     auto* outer = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 // through the line editor with their stock, totals and payment state, and deletions.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -463,6 +464,32 @@ TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
     EXPECT_EQ(number("SELECT LINEUNITS FROM INVDETAIL"), 1);
     EXPECT_EQ(form->TotalEdit->text(), "3.00");
     EXPECT_EQ(onHand("A"), 99);
+}
+
+// The invoice form fits a 1024 x 768 screen (less the window frame and a task bar), with every
+// total readable whole.
+TEST_F(BillingFormTest, TheFormFitsASmallScreenWithItsTotalsWhole)
+{
+    const QSize screen(1024, 740);
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "WASH");
+        editor.DescEdit->setText("Rebuild");
+        editor.UnitPriceEdit->setText("999999.99");
+        editor.UnitsEdit->setText("1");
+    });
+    form->show();
+    EXPECT_LE(form->minimumSizeHint().width(), screen.width());
+    EXPECT_LE(form->minimumSizeHint().height(), screen.height());
+    form->resize(screen);
+    QCoreApplication::processEvents();
+    for (QLineEdit* box : {form->TotalEdit, form->GSTEdit, form->ExclEdit}) {
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_FALSE(box->text().isEmpty());
+        EXPECT_GE(box->contentsRect().width(), box->fontMetrics().horizontalAdvance(box->text()));
+    }
+    EXPECT_GE(form->Edit2->contentsRect().width(), form->Edit2->fontMetrics().horizontalAdvance("0000000000"));
 }
 
 TEST_F(BillingFormTest, PrintAndEmailTheShownInvoice)

@@ -82,6 +82,7 @@ TEST_F(Notes, AddEditAndDelete)
     form.iCoyCode = 1;
     form.sType = "QUOTE";
     form.runShow();
+    EXPECT_LE(form.minimumSizeHint().width(), 1024) << "fits a 1024 x 768 screen";
     form.DeleteBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList({invoicing::NothingToDeleteText}));
     ASSERT_TRUE(form.pressFunctionKey(Qt::Key_F2));
