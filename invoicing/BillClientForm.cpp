@@ -208,17 +208,17 @@ void TBillClientForm::buildLayout()
         g->setMinimumHeight(90);
         return g;
     };
-    DebtorsGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 80},
+    DebtorsGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 95},
                         {QStringLiteral("DUEDATE"), QStringLiteral("Due Date"), 80},
                         {QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 75, 0, kRight, 2},
                         {QStringLiteral("AMTPAID"), QStringLiteral("Paid"), 75, 0, kRight, 2},
                         {QStringLiteral("REFUND"), QStringLiteral("Refund"), 65, 0, kRight, 2},
                         {QStringLiteral("TOTCREDIT"), QStringLiteral("Credit"), 65, 0, kRight, 2}});
-    PaymentsGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 80},
+    PaymentsGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 95},
                          {QStringLiteral("PAY_DATE"), QStringLiteral("Payment Date"), 95},
                          {QStringLiteral("AMOUNT"), QStringLiteral("Paid"), 80, 0, kRight, 2},
                          {QStringLiteral("GSTAMT"), QStringLiteral("Tax"), 70, 0, kRight, 2}});
-    InvoicesGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 80},
+    InvoicesGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 95},
                          {QStringLiteral("DESC"), QStringLiteral("Description"), 150, 100},
                          {QStringLiteral("DUEDATE"), QStringLiteral("Due Date"), 80},
                          {QStringLiteral("INVAMOUNT"), QStringLiteral("Amount"), 75, 0, kRight, 2},
@@ -227,14 +227,14 @@ void TBillClientForm::buildLayout()
                       {QStringLiteral("LINEITEM"), QStringLiteral("Item Code"), 80},
                       {QStringLiteral("NETAMT"), QStringLiteral("Amount"), 75, 0, kRight, 2},
                       {QStringLiteral("LINEDISC"), QStringLiteral("Discount"), 65, 0, kRight, 2}});
-    WriteOffsGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 80},
+    WriteOffsGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 95},
                           {QStringLiteral("NARRATIVE"), QStringLiteral("Description"), 150, 100},
                           {QStringLiteral("ENT_DATE"), QStringLiteral("Entry Date"), 80},
                           {QStringLiteral("AMOUNT"), QStringLiteral("Written Off"), 80, 0, kRight, 2}});
     OrdersGrid = grid({{QStringLiteral("ORDERNO"), QStringLiteral("Order"), 70},
                        {QStringLiteral("DESC"), QStringLiteral("Description"), 140, 90},
                        {QStringLiteral("ORDDATE"), QStringLiteral("Date"), 120},
-                       {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier Code"), 90}});
+                       {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier Code"), 105}});
     showLongDates(OrdersGrid, 2);
     InvoicesGrid->setRowChanged([this](int) { InvoiceRowChanged(); });
 

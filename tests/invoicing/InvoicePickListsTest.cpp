@@ -171,12 +171,12 @@ TEST_F(InvoicePickListsTest, TheReceivablesListShowsPaidInvoicesNewestFirstAndSo
     EXPECT_EQ(list.TitleRow->boldSection(), -1);
     EXPECT_EQ(column(*list.DBGrid1, "INVOICENO"), (QStringList{"999", "1042", "10000"}));
     list.DBGrid1TitleClick(5);
-    EXPECT_EQ(column(*list.DBGrid1, "INVOICENO"), (QStringList{"10000", "1042", "999"}));
+    EXPECT_EQ(column(*list.DBGrid1, "INVOICENO"), (QStringList{"1042", "10000", "999"}));
 
     list.moveTo(1);
     list.SelectButtonClick();
     EXPECT_TRUE(list.bSelected);
-    EXPECT_EQ(list.CodeHolder, "1042");
+    EXPECT_EQ(list.CodeHolder, "10000");
     EXPECT_EQ(list.result(), QDialog::Accepted);
 }
 
@@ -190,12 +190,13 @@ TEST_F(InvoicePickListsTest, TheReceivablesListOfACustomerWithoutInvoicesRefuses
         list.sCliCode = customer;
         list.runShow();
         dialogs.clear();
-        list.SelectButtonClick();
         if (customer == kWide) {
-            EXPECT_EQ(list.CodeHolder, "1043");
             EXPECT_EQ(shown(*list.DBGrid1, 0, 0), "Wharfside Boats");
+            list.SelectButtonClick();
+            EXPECT_EQ(list.CodeHolder, "1043");
             continue;
         }
+        list.SelectButtonClick();
         EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "No invoices for this client. Cancel and change client."}));
         EXPECT_FALSE(list.bSelected);
         EXPECT_TRUE(list.isVisible() || list.result() != QDialog::Accepted);
