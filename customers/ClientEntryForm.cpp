@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "customers/EditEvents.h"
+#include "customers/EntryRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -20,20 +21,8 @@
 
 namespace customers {
 
-namespace {
-
-QLineEdit* box(int maxLength = 0)
-{
-    auto* edit = new QLineEdit;
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-} // namespace
-
 ClientEntryForm::ClientEntryForm(QWidget* parent, const ClientEntryVariant& variant)
-    : ui::Form(parent, variant.section)
+    : ui::DataForm(parent, variant.section)
     , variant_(variant)
 {
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -41,21 +30,13 @@ ClientEntryForm::ClientEntryForm(QWidget* parent, const ClientEntryVariant& vari
     // Each box takes one character more than its column holds; the table cuts the rest.
     ClientCodeEdit = new ui::CodeBox;
     ClientCodeEdit->setMaxLength(11);
-    FirstNameEdit = box(16);
-    MiddleEdit = box(6);
-    LastNameEdit = box(26);
-    Address1Edit = box(26);
-    Address2Edit = box(26);
-    Address3Edit = box(26);
-    Postal1Edit = box(26);
-    Postal2Edit = box(26);
-    Postal3Edit = box(26);
-    PostCodeEdit = box();
-    PhoneEdit = box(19);
-    AltPhoneEdit = box(19);
-    MobileEdit = box(101);
-    EmailEdit = box(41);
-    LastJobEdit = box();
+    FirstNameEdit = entryBox(16);
+    MiddleEdit = entryBox(6);
+    LastNameEdit = entryBox(26);
+    AltPhoneEdit = entryBox(19);
+    MobileEdit = entryBox(101);
+    EmailEdit = entryBox(41);
+    LastJobEdit = entryBox();
     NotesMemo = new QPlainTextEdit;
     StateBox = new QCheckBox(variant.stateBoxIsOpen ? QStringLiteral("Open") : QStringLiteral("Closed"));
     CodeLabel = new QLabel(QStringLiteral("Code [*]"));
@@ -63,37 +44,19 @@ ClientEntryForm::ClientEntryForm(QWidget* parent, const ClientEntryVariant& vari
 
     EntryPanel = new QWidget;
     auto* grid = new QGridLayout(EntryPanel);
-    int row = 0;
-    const auto addRow = [&](const QString& label, QWidget* field, QWidget* extra = nullptr) {
-        auto* caption = new QLabel(label);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-        if (extra)
-            grid->addWidget(extra, row, 2);
-        ++row;
-        return caption;
-    };
-    grid->addWidget(CodeLabel, row, 0);
-    grid->addWidget(ClientCodeEdit, row, 1);
-    grid->addWidget(StatusLabel, row, 2);
-    ++row;
-    addRow(QStringLiteral("First name"), FirstNameEdit);
-    addRow(variant.middleLabel, MiddleEdit);
-    addRow(QStringLiteral("Last, or company,name [*]"), LastNameEdit);
-    addRow(QStringLiteral("Physical address"), Address1Edit);
-    addRow(QString(), Address2Edit);
-    addRow(QString(), Address3Edit);
-    addRow(QStringLiteral("Postal Address"), Postal1Edit);
-    addRow(QString(), Postal2Edit);
-    addRow(QString(), Postal3Edit);
-    addRow(QStringLiteral("Post Code"), PostCodeEdit);
-    addRow(QStringLiteral("Phone "), PhoneEdit);
-    addRow(variant.altPhoneLabel, AltPhoneEdit);
-    addRow(variant.mobileLabel, MobileEdit);
-    addRow(QStringLiteral("E-Ma&il"), EmailEdit);
-    addRow(QStringLiteral("Last job card :"), LastJobEdit, StateBox);
-    addRow(QStringLiteral("Notes"), NotesMemo);
+    EntryRows rows(grid);
+    rows.add(CodeLabel, ClientCodeEdit, StatusLabel);
+    rows.add(QStringLiteral("First name"), FirstNameEdit);
+    rows.add(variant.middleLabel, MiddleEdit);
+    rows.add(QStringLiteral("Last, or company,name [*]"), LastNameEdit);
+    addAddressRows(rows, {QStringLiteral("Physical address"), QStringLiteral("Postal Address"), QStringLiteral("Phone "),
+                          {&Address1Edit, &Address2Edit, &Address3Edit}, {&Postal1Edit, &Postal2Edit, &Postal3Edit},
+                          &PostCodeEdit, &PhoneEdit});
+    rows.add(variant.altPhoneLabel, AltPhoneEdit);
+    rows.add(variant.mobileLabel, MobileEdit);
+    rows.add(QStringLiteral("E-Ma&il"), EmailEdit);
+    rows.add(QStringLiteral("Last job card :"), LastJobEdit, StateBox);
+    rows.add(QStringLiteral("Notes"), NotesMemo);
     grid->setColumnStretch(1, 1);
 
     SaveButton = new QPushButton(QStringLiteral("Save"));

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "customers/CustomerRecords.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,7 +34,7 @@ struct ClientEntryVariant {
     DuplicateScope scope = DuplicateScope::Company;
 };
 
-class ClientEntryForm : public ui::Form {
+class ClientEntryForm : public ui::DataForm {
 public:
     // The mode: exactly one is set by the opener.
     bool bAdding = false;
@@ -81,7 +81,8 @@ public:
 protected:
     ClientEntryForm(QWidget* parent, const ClientEntryVariant& variant);
 
-    // The connection whose tables the form writes (the opener's or its own).
+    // The connection whose tables the form writes: the opener's, or the form's own
+    // (DataForm::connection()).
     virtual db::Connection& connection() = 0;
     // The company of the customer written; in edit and view mode, of the customer shown.
     virtual int companyCode() const = 0;

@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace customers {
@@ -130,16 +131,15 @@ TClientListForm::~TClientListForm() = default;
 void TClientListForm::FormActivate()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
         CodeHolder.clear();
         sSortOrder = QStringLiteral("DESC");
         bSelected = false;
-        const int coy = companyCode(*connection_);
+        const int coy = companyCode(connection());
         TitleRow->setBoldSection(-1);
         runBaseQuery(byLastName);
-        const QString business = connection_
-                                     ->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coy})
+        const QString business = connection()
+                                     .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coy})
                                      .toString();
         setWindowTitle(QStringLiteral("Customer list for : ") + business);
     } catch (const db::Error& error) {
@@ -151,7 +151,7 @@ void TClientListForm::FormClose()
 {
     DBGrid1->clearSource();
     query_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 QString TClientListForm::orderLine(const OrderLines& lines) const
@@ -161,9 +161,9 @@ QString TClientListForm::orderLine(const OrderLines& lines) const
 
 void TClientListForm::runBaseQuery(const OrderLines& order)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
-    query_ = std::make_unique<db::Query>(*connection_);
+    query_ = std::make_unique<db::Query>(connection());
     query_->add(QStringLiteral("SELECT * FROM CLIENTS C,CLIWIP W"));
     query_->add(QStringLiteral("WHERE C.COYCODE =:iCoyCode"));
     query_->add(QStringLiteral("AND W.CLIENTCOY = C.CLIENTCOY"));
@@ -175,14 +175,14 @@ void TClientListForm::runBaseQuery(const OrderLines& order)
 void TClientListForm::runSearch(const QLineEdit* box, const QString& condition, const QString& parameter,
                                 const OrderLines& order)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString text = box->text().trimmed();
     if (text.isEmpty()) {
         runBaseQuery(byLastName);
         return;
     }
-    query_ = std::make_unique<db::Query>(*connection_);
+    query_ = std::make_unique<db::Query>(connection());
     query_->add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP W"));
     query_->add(condition);
     query_->add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
@@ -270,11 +270,10 @@ void TClientListForm::BitBtn1Click()
 {
     {
         TCustomerForm hub(this);
-        CustomerForm = &hub;
+        ui::FormPointerScope scope(CustomerForm, &hub);
         hub.iCoyCode = iCoyCode;
         hub.bFromClList = true;
         ui::showModal(hub);
-        CustomerForm = nullptr;
     }
     runBaseQuery(byLastName);
 }

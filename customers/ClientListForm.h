@@ -71,7 +71,6 @@ private:
                    const OrderLines& order);
     void showRows();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> query_;
 };
 

@@ -36,7 +36,7 @@ QString twoDecimals(double value)
 } // namespace
 
 TClientLoyaltyForm::TClientLoyaltyForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ClientLoyaltyForm"), ui::Placement::Position)
+    : ui::DataForm(parent, QStringLiteral("ClientLoyaltyForm"), ui::Placement::Position)
 {
     resize(620, 460);
     auto* outer = new QVBoxLayout(this);
@@ -121,14 +121,14 @@ TClientLoyaltyForm::~TClientLoyaltyForm() = default;
 void TClientLoyaltyForm::FormActivate()
 {
     // Loaded once: coming back from the card list or the discounts keeps what was typed.
-    if (connection_)
+    if (hasConnection())
         return;
     try {
-        connection_ = std::make_unique<db::Connection>();
-        DiscountsBtn->setVisible(connection_->hasTable(QStringLiteral("CBCustDisc.dbf")));
+        connection();
+        DiscountsBtn->setVisible(connection().hasTable(QStringLiteral("CBCustDisc.dbf")));
         bEditing = false;
         TypeList->clear();
-        TypeList->addItems(cardTypeNames(*connection_, iCoyCode));
+        TypeList->addItems(cardTypeNames(connection(), iCoyCode));
         load();
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -137,7 +137,7 @@ void TClientLoyaltyForm::FormActivate()
 
 void TClientLoyaltyForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TClientLoyaltyForm::showCardControls(bool on)
@@ -147,7 +147,7 @@ void TClientLoyaltyForm::showCardControls(bool on)
 
 void TClientLoyaltyForm::load()
 {
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT * FROM CBLOYALTY WHERE COYCODE = :iCoyCode AND CLICODE = :sCliCode"));
     q.bind(QStringLiteral(":iCoyCode"), iCoyCode);
     q.bind(QStringLiteral(":sCliCode"), sCliCode);
@@ -164,7 +164,7 @@ void TClientLoyaltyForm::load()
         LoyaltyCheck->setChecked(active);
         showCardControls(active);
         const QString holdName = q.asString(QStringLiteral("HOLDNAME"));
-        typeInForce_ = findCardType(*connection_, iCoyCode, holdName);
+        typeInForce_ = findCardType(connection(), iCoyCode, holdName);
         if (active) {
             if (!holdName.isEmpty())
                 TypeEdit->setText(holdName);
@@ -211,13 +211,13 @@ void TClientLoyaltyForm::LoyaltyCheckClick()
 
 void TClientLoyaltyForm::TypeEditChange()
 {
-    if (!(bNew || bEditing) || !connection_)
+    if (!(bNew || bEditing) || !hasConnection())
         return;
     const QString text = TypeEdit->text();
     if (text.isEmpty())
         return;
     try {
-        const std::optional<CardType> found = findCardType(*connection_, iCoyCode, text);
+        const std::optional<CardType> found = findCardType(connection(), iCoyCode, text);
         if (found) {
             typeInForce_ = found;
             RedeemLabel->setText(QStringLiteral("Mimimum points required for redemption : ")
@@ -227,7 +227,7 @@ void TClientLoyaltyForm::TypeEditChange()
             ui::refuse(kCardTypeNotFound);
         }
         const qint64 fallback = typeInForce_ ? typeInForce_->first : 0;
-        CardNumEdit->setText(QString::number(proposeCardNumber(*connection_, iCoyCode, text, fallback)));
+        CardNumEdit->setText(QString::number(proposeCardNumber(connection(), iCoyCode, text, fallback)));
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -271,12 +271,12 @@ bool TClientLoyaltyForm::cardTestPasses()
     const std::optional<qint64> number = parseCardNumber(card, &error);
     if (!number)
         throw db::Error(error);
-    return cardNumberAccepted(*connection_, iCoyCode, sCliCode, *number, typeInForce_);
+    return cardNumberAccepted(connection(), iCoyCode, sCliCode, *number, typeInForce_);
 }
 
 void TClientLoyaltyForm::SaveBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
         if (!cardTestPasses()) {
@@ -289,7 +289,7 @@ void TClientLoyaltyForm::SaveBtnClick()
     }
     // A card is stored only with a card type of the company, so its range and point value are known.
     const bool active = LoyaltyCheck->isChecked();
-    if (active && !findCardType(*connection_, iCoyCode, TypeEdit->text())) {
+    if (active && !findCardType(connection(), iCoyCode, TypeEdit->text())) {
         ui::refuse(kCardTypeNotFound);
         return;
     }
@@ -305,8 +305,8 @@ void TClientLoyaltyForm::SaveBtnClick()
                 throw db::Error(QStringLiteral("The card number is not a whole number."));
             cardNumber = *parsed;
         }
-        db::Transaction transaction(*connection_);
-        db::Table table(*connection_, QStringLiteral("CBLOYALTY"));
+        db::Transaction transaction(connection());
+        db::Table table(connection(), QStringLiteral("CBLOYALTY"));
         table.open();
         const bool found = table.locate({QStringLiteral("COYCODE"), QStringLiteral("CLICODE")}, {iCoyCode, sCliCode});
         if (bNew || !found) {
@@ -350,12 +350,12 @@ void TClientLoyaltyForm::CancelBtnClick()
 
 void TClientLoyaltyForm::DeleteBtnClick()
 {
-    if (bNew || !connection_)
+    if (bNew || !hasConnection())
         return;
     if (!ui::askYesNo(kConfirmLoyaltyDelete))
         return;
     try {
-        connection_->exec(QStringLiteral("DELETE FROM CBLOYALTY WHERE COYCODE = ? AND CLICODE = ?"), {iCoyCode, sCliCode});
+        connection().exec(QStringLiteral("DELETE FROM CBLOYALTY WHERE COYCODE = ? AND CLICODE = ?"), {iCoyCode, sCliCode});
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;
@@ -365,7 +365,7 @@ void TClientLoyaltyForm::DeleteBtnClick()
 
 void TClientLoyaltyForm::DiscountsBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     TQJDiscountsForm discounts(this);
     discounts.iCoyCode = iCoyCode;

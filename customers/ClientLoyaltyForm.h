@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "customers/LoyaltyCards.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -24,7 +24,7 @@ class Connection;
 
 namespace customers {
 
-class TClientLoyaltyForm : public ui::Form {
+class TClientLoyaltyForm : public ui::DataForm {
 public:
     explicit TClientLoyaltyForm(QWidget* parent = nullptr);
     ~TClientLoyaltyForm() override;
@@ -80,7 +80,6 @@ private:
     QString sOldCard;
     double points_ = 0;
     std::optional<CardType> typeInForce_;
-    std::unique_ptr<db::Connection> connection_;
 };
 
 } // namespace customers

@@ -13,6 +13,7 @@
 
 #include "customers/CustomerRecords.h"
 #include "customers/EditEvents.h"
+#include "customers/EntryRows.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -21,69 +22,37 @@
 
 namespace customers {
 
-namespace {
-
-QLineEdit* box(int maxLength = 0)
-{
-    auto* edit = new QLineEdit;
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-} // namespace
-
 ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, const QString& reminderLabel)
-    : ui::Form(parent, section)
+    : ui::DataForm(parent, section)
 {
     setHelpContext(580);
     CodeEdit = new ui::CodeBox;
     ui::fitToColumn(CodeEdit, QStringLiteral("CONTACTS"), QStringLiteral("CONTCODE"));
     DuplicateLabel = new QLabel;
-    FirstNameEdit = box(16);
-    LastNameEdit = box(26);
-    RoleEdit = box(101);
-    Home1Edit = box(26);
-    Home2Edit = box(26);
-    Home3Edit = box(26);
-    Postal1Edit = box(26);
-    Postal2Edit = box(26);
-    Postal3Edit = box(26);
-    PostCodeEdit = box();
-    PhoneEdit = box(19);
-    MobileEdit = box(19);
-    EmailEdit = box(41);
+    FirstNameEdit = entryBox(16);
+    LastNameEdit = entryBox(26);
+    RoleEdit = entryBox(101);
+    MobileEdit = entryBox(19);
+    EmailEdit = entryBox(41);
     ReminderDate = new QDateEdit;
     ReminderDate->setCalendarPopup(true);
     NotesMemo = new QPlainTextEdit;
     NotesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* grid = new QGridLayout;
-    int row = 0;
-    const auto addRow = [&](const QString& label, QWidget* field) {
-        auto* caption = new QLabel(label);
-        caption->setBuddy(field);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-        ++row;
-    };
-    addRow(QStringLiteral("Code [*]"), CodeEdit);
-    grid->addWidget(DuplicateLabel, row++, 1);
-    addRow(QStringLiteral("First Name and initials"), FirstNameEdit);
-    addRow(QStringLiteral("Last [*]"), LastNameEdit);
-    addRow(QStringLiteral("Role :"), RoleEdit);
-    addRow(QStringLiteral("Physical Address"), Home1Edit);
-    addRow(QString(), Home2Edit);
-    addRow(QString(), Home3Edit);
-    addRow(QStringLiteral("P&ostal Address"), Postal1Edit);
-    addRow(QString(), Postal2Edit);
-    addRow(QString(), Postal3Edit);
-    addRow(QStringLiteral("Post Code"), PostCodeEdit);
-    addRow(QStringLiteral("Pho&ne "), PhoneEdit);
-    addRow(QStringLiteral("Mobile :"), MobileEdit);
-    addRow(QStringLiteral("E-Ma&il"), EmailEdit);
-    addRow(reminderLabel, ReminderDate);
-    addRow(QStringLiteral("No&tes"), NotesMemo);
+    EntryRows rows(grid);
+    rows.add(QStringLiteral("Code [*]"), CodeEdit);
+    rows.addField(DuplicateLabel);
+    rows.add(QStringLiteral("First Name and initials"), FirstNameEdit);
+    rows.add(QStringLiteral("Last [*]"), LastNameEdit);
+    rows.add(QStringLiteral("Role :"), RoleEdit);
+    addAddressRows(rows, {QStringLiteral("Physical Address"), QStringLiteral("P&ostal Address"), QStringLiteral("Pho&ne "),
+                          {&Home1Edit, &Home2Edit, &Home3Edit}, {&Postal1Edit, &Postal2Edit, &Postal3Edit},
+                          &PostCodeEdit, &PhoneEdit});
+    rows.add(QStringLiteral("Mobile :"), MobileEdit);
+    rows.add(QStringLiteral("E-Ma&il"), EmailEdit);
+    rows.add(reminderLabel, ReminderDate);
+    rows.add(QStringLiteral("No&tes"), NotesMemo);
     grid->setColumnStretch(1, 1);
 
     SaveBtn = new QPushButton(QStringLiteral("Save F2"));

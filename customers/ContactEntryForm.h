@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "customers/ContactRecords.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QDateEdit;
 class QLabel;
@@ -19,7 +19,7 @@ class Connection;
 
 namespace customers {
 
-class ContactEntryForm : public ui::Form {
+class ContactEntryForm : public ui::DataForm {
 public:
     int iCoyCode = 0;
     QString sCliCode;
@@ -59,6 +59,8 @@ public:
 protected:
     ContactEntryForm(QWidget* parent, const QString& section, const QString& reminderLabel);
 
+    // The connection the contact is written through: the opener's, or the form's own
+    // (DataForm::connection()).
     virtual db::Connection& connection() = 0;
     // Called first on every activation.
     virtual void prepare() {}

@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace customers {
@@ -86,8 +87,7 @@ void TContactListForm::FormActivate()
     CodeHolder.clear();
     bSelected = false;
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
     } catch (const db::Error& error) {
         ui::showError(error.message());
         return;
@@ -99,15 +99,15 @@ void TContactListForm::FormClose()
 {
     DBGrid1->clearSource();
     query_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TContactListForm::runQuery(const QString& field, const QString& text)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        query_ = std::make_unique<db::Query>(*connection_);
+        query_ = std::make_unique<db::Query>(connection());
         query_->add(QStringLiteral("SELECT * FROM CONTACTS"));
         query_->add(QStringLiteral("WHERE CLIENTCOY = :sClientCoy"));
         if (!field.isEmpty())
@@ -156,23 +156,22 @@ void TContactListForm::CloseBtnClick()
 
 void TContactListForm::NewContactBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     int coy = 0;
     try {
-        coy = companyCode(*connection_);
+        coy = companyCode(connection());
     } catch (const db::Error& error) {
         ui::showError(error.message());
         return;
     }
     {
         TNewContactForm contact(this);
-        NewContactForm = &contact;
+        ui::FormPointerScope scope(NewContactForm, &contact);
         contact.iCoyCode = coy;
         contact.sCliCode = sCliCode;
         contact.bAppending = true;
         ui::showModal(contact);
-        NewContactForm = nullptr;
     }
     runQuery();
 }

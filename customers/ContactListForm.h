@@ -52,7 +52,6 @@ private:
     // All the customer's contacts, or those whose `field` contains `text`, by last name.
     void runQuery(const QString& field = {}, const QString& text = {});
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> query_;
 };
 

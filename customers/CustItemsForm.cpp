@@ -30,6 +30,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 
 namespace customers {
 
@@ -51,7 +52,7 @@ void twoBeeps(const QString& text)
 } // namespace
 
 TCustItemsForm::TCustItemsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CustItemsForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("CustItemsForm"), ui::Placement::None)
 {
     CustItemsForm = this;
     setWindowTitle(QStringLiteral("Customer items list."));
@@ -164,14 +165,14 @@ void TCustItemsForm::FormActivate()
     CustItemsForm = this;
     setBackgroundColour(ui::HubColour);
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        db::Query control(*connection_);
+        connection();
+        db::Query control(connection());
         control.setSql(QStringLiteral("SELECT USETABLE2, ITEMTYPE FROM CBCNTRL WHERE COYCODE = :coy"));
         control.bind(QStringLiteral("coy"), iCoyCode);
         control.open();
         bAutoNo = !control.eof() && control.asInt(QStringLiteral("USETABLE2")) == 1;
         const int kind = control.eof() ? 0 : kindIndexForControlCode(control.asString(QStringLiteral("ITEMTYPE")));
-        items_ = std::make_unique<db::Query>(*connection_);
+        items_ = std::make_unique<db::Query>(connection());
         iItemActive = 1;
         StatusGroup->button(0)->setChecked(true);
         settingDates_ = true;
@@ -194,7 +195,7 @@ void TCustItemsForm::FormClose()
 {
     DBGrid1->clearSource();
     items_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
     if (CustItemsForm == this)
         CustItemsForm = nullptr;
@@ -291,10 +292,10 @@ bool TCustItemsForm::selectRegistration(const QString& regio)
 
 void TCustItemsForm::RegioSrchEditChange()
 {
-    if (!connection_ || RegioSrchEdit->text().isEmpty())
+    if (!hasConnection() || RegioSrchEdit->text().isEmpty())
         return;
     try {
-        const QString regio = findItemRegistration(*connection_, iCoyCode, ItemSearch::Registration, RegioSrchEdit->text());
+        const QString regio = findItemRegistration(connection(), iCoyCode, ItemSearch::Registration, RegioSrchEdit->text());
         if (!regio.isEmpty())
             selectRegistration(regio);
     } catch (const db::Error& e) {
@@ -304,10 +305,10 @@ void TCustItemsForm::RegioSrchEditChange()
 
 void TCustItemsForm::DescSrchEditChange()
 {
-    if (!connection_ || DescSrchEdit->text().isEmpty())
+    if (!hasConnection() || DescSrchEdit->text().isEmpty())
         return;
     try {
-        const QString regio = findItemRegistration(*connection_, iCoyCode, ItemSearch::Description, DescSrchEdit->text());
+        const QString regio = findItemRegistration(connection(), iCoyCode, ItemSearch::Description, DescSrchEdit->text());
         if (!regio.isEmpty())
             selectRegistration(regio);
     } catch (const db::Error& e) {
@@ -373,12 +374,12 @@ void TCustItemsForm::EditItemBtnClick()
 
 void TCustItemsForm::JobCardBtnClick()
 {
-    if (DBGrid1->isEmpty() || !connection_)
+    if (DBGrid1->isEmpty() || !hasConnection())
         return;
     const QString itemId = QString::number(currentItemId());
     const QString cliCode = currentValue(QStringLiteral("CLICODE"));
     try {
-        if (itemHasJobCard(*connection_, iCoyCode, itemId)
+        if (itemHasJobCard(connection(), iCoyCode, itemId)
             && !ui::askYesNo(QStringLiteral("This item already has a job set up. Do you want to create another?")))
             return;
     } catch (const db::Error& e) {
@@ -398,7 +399,7 @@ void TCustItemsForm::JobCardBtnClick()
     const QDate itemDate = DBGrid1->currentValue(QStringLiteral("ITEMDATE")).toDate();
     const QDate today = sys::today();
     request.endDate = !itemDate.isValid() || itemDate < today ? today.addDays(1) : itemDate;
-    const NewJobCardResult result = createCustomerJobCard(*connection_, request, today);
+    const NewJobCardResult result = createCustomerJobCard(connection(), request, today);
     switch (result.outcome) {
     case JobCardOutcome::ClientNotFound:
         twoBeeps(clientNotFoundText(cliCode));
@@ -436,9 +437,8 @@ void TCustItemsForm::NewCustomerBtnClick()
     TPMViewClientForm form(this);
     form.iCoyCode = iCoyCode;
     form.bAutoNo = bAutoNo;
-    PMViewClientForm = &form;
+    ui::FormPointerScope scope(PMViewClientForm, &form);
     ui::showModal(form);
-    PMViewClientForm = nullptr;
 }
 
 void TCustItemsForm::ListJobsBtnClick()
@@ -480,11 +480,11 @@ void TCustItemsForm::StandardServicesBtnClick()
 
 void TCustItemsForm::DeleteItemBtnClick()
 {
-    if (DBGrid1->isEmpty() || !connection_)
+    if (DBGrid1->isEmpty() || !hasConnection())
         return;
     if (!ui::askYesNo(QStringLiteral("Confirm you wish to delete this item.")))
         return;
-    if (!deleteItem(*connection_, iCoyCode, currentItemId()))
+    if (!deleteItem(connection(), iCoyCode, currentItemId()))
         twoBeeps(kItemDeleteFailed);
     rebuildList(QStringLiteral("ITEMREGIO"), true);
 }

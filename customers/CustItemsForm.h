@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -29,7 +29,7 @@ class DataGrid;
 
 namespace customers {
 
-class TCustItemsForm : public ui::Form {
+class TCustItemsForm : public ui::DataForm {
 public:
     explicit TCustItemsForm(QWidget* parent = nullptr);
     ~TCustItemsForm() override;
@@ -84,7 +84,6 @@ public:
     void CloseBtnClick();
 
     // What the satellites use
-    db::Connection& connection() { return *connection_; }
     qint64 currentItemId() const;  // 0 when the list is empty
     QString currentValue(const QString& field) const;
     int rowCount() const;
@@ -98,7 +97,6 @@ private:
     QDate lastStart_;
     QDate lastEnd_;
     bool settingDates_ = false;
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> items_;
 };
 

@@ -30,6 +30,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -52,7 +53,7 @@ QString codeOrder(const QString& direction)
 } // namespace
 
 TCustomerForm::TCustomerForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CustomerForm"))
+    : ui::DataForm(parent, QStringLiteral("CustomerForm"))
 {
     setWindowTitle(QStringLiteral("Customer maintenance."));
     setHelpContext(580);
@@ -195,8 +196,7 @@ void TCustomerForm::openHub()
     sSortOrder = QStringLiteral("DESC");
     bAutoNo = false;
     bCustClosed = false;
-    if (!connection_)
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+    connection();
     TitleRow->setBoldSection(-1);
     runListQuery(QStringLiteral("ORDER BY CLICODE DESC"));
     if (!sCliCode.isEmpty()) {
@@ -204,12 +204,12 @@ void TCustomerForm::openHub()
             DBGrid1->setCurrentRow(0);
         sCliCode.clear();
     }
-    bHasJobs = connection_->hasTable(QStringLiteral("Timcode.dbf"));
-    bHasLoyalty = connection_->hasTable(QStringLiteral("CBLoyalty.dbf"));
+    bHasJobs = connection().hasTable(QStringLiteral("Timcode.dbf"));
+    bHasLoyalty = connection().hasTable(QStringLiteral("CBLoyalty.dbf"));
     JobsBtn->setVisible(bHasJobs);
     LoyaltyBtn->setVisible(bHasLoyalty);
     ListBtn->setEnabled(!bFromClList);
-    bAutoNo = usesAutomaticCodes(*connection_, iCoyCode);
+    bAutoNo = usesAutomaticCodes(connection(), iCoyCode);
     setWindowTitle(QStringLiteral("Customer maintenance."));
     bTablesOpen = true;
     synchronise();
@@ -221,14 +221,14 @@ void TCustomerForm::FormClose()
     DBGrid2->clearSource();
     list_.reset();
     contacts_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
 void TCustomerForm::runListQuery(const QString& orderLine)
 {
     const QString code = currentCode();
-    list_ = std::make_unique<db::Query>(*connection_);
+    list_ = std::make_unique<db::Query>(connection());
     // The customer's phone and e-mail come from its CLIWIP row.
     list_->add(QStringLiteral("SELECT * FROM CLIENTS"));
     // The customer's phone and e-mail, looked up in its CLIWIP row.
@@ -266,10 +266,10 @@ bool TCustomerForm::selectCustomer(const QString& code)
 
 void TCustomerForm::refreshContacts(const QString& selectContact)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        contacts_ = std::make_unique<db::Query>(*connection_);
+        contacts_ = std::make_unique<db::Query>(connection());
         contacts_->add(QStringLiteral("SELECT * FROM CONTACTS WHERE CLIENTCOY = :sClientCoy"));
         contacts_->bind(QStringLiteral("sClientCoy"), shell::linkKey(currentCode(), iCoyCode));
         contacts_->open();
@@ -284,7 +284,7 @@ void TCustomerForm::refreshContacts(const QString& selectContact)
 
 void TCustomerForm::synchronise()
 {
-    if (!bTablesOpen || !connection_)
+    if (!bTablesOpen || !hasConnection())
         return;
     const QString code = currentCode();
     const QString key = shell::linkKey(code, iCoyCode);
@@ -304,9 +304,9 @@ void TCustomerForm::synchronise()
     if (bHasJobs && !code.isEmpty()) {
         try {
             for (const char* ledger : {"TSLedger.dbf", "MatLedg.dbf", "PltLedger.dbf"}) {
-                if (!connection_->hasTable(QLatin1String(ledger)))
+                if (!connection().hasTable(QLatin1String(ledger)))
                     continue;
-                if (connection_->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCOY = ? LIMIT 1")
+                if (connection().scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCOY = ? LIMIT 1")
                                             .arg(db::Schema::normalName(QLatin1String(ledger))),
                                         {key}).isValid()) {
                     bThere_are_other_systems = true;
@@ -356,12 +356,11 @@ void TCustomerForm::keyPressEvent(QKeyEvent* event)
 void TCustomerForm::openEntryForm(bool adding, bool editing, bool browsing, bool* saved)
 {
     TViewClients entry(this);
-    ViewClients = &entry;
+    ui::FormPointerScope scope(ViewClients, &entry);
     entry.bAdding = adding;
     entry.bEditing = editing;
     entry.bBrowsing = browsing;
     ui::showModal(entry);
-    ViewClients = nullptr;
     if (saved)
         *saved = entry.bSaved;
 }
@@ -412,9 +411,9 @@ void TCustomerForm::ViewBtnClick()
 void TCustomerForm::DeleteBtnClick()
 {
     const QString code = currentCode();
-    if (code.isEmpty() || !connection_)
+    if (code.isEmpty() || !hasConnection())
         return;
-    if (!DeleteCustomer(*connection_, code, iCoyCode))
+    if (!DeleteCustomer(connection(), code, iCoyCode))
         return;
     try {
         runListQuery(codeOrder(sSortOrder));
@@ -440,13 +439,12 @@ void TCustomerForm::JobsBtnClick()
 void TCustomerForm::ListBtnClick()
 {
     TClientListForm list(this);
-    ClientListForm = &list;
+    ui::FormPointerScope scope(ClientListForm, &list);
     list.iCoyCode = iCoyCode;
     list.BitBtn1->setEnabled(false);
     list.SelectButton->setVisible(true);
     list.SelectButton->setEnabled(true);
     ui::showModal(list);
-    ClientListForm = nullptr;
     if (list.bSelected && !list.CodeHolder.isEmpty())
         selectCustomer(list.CodeHolder);
 }
@@ -454,13 +452,12 @@ void TCustomerForm::ListBtnClick()
 void TCustomerForm::AddContactBtnClick()
 {
     TClientContactForm contact(this);
-    ClientContactForm = &contact;
+    ui::FormPointerScope scope(ClientContactForm, &contact);
     contact.sCliCode = currentCode();
     contact.iCoyCode = iCoyCode;
     contact.bAppending = true;
     contact.bEditing = false;
     ui::showModal(contact);
-    ClientContactForm = nullptr;
 }
 
 void TCustomerForm::DBGrid2DblClick()
@@ -471,13 +468,12 @@ void TCustomerForm::DBGrid2DblClick()
         return;
     }
     TClientContactForm contact(this);
-    ClientContactForm = &contact;
+    ui::FormPointerScope scope(ClientContactForm, &contact);
     contact.sCliCode = currentCode();
     contact.iCoyCode = iCoyCode;
     contact.bAppending = false;
     contact.bEditing = true;
     ui::showModal(contact);
-    ClientContactForm = nullptr;
 }
 
 void TCustomerForm::DeleteContactBtnClick(bool fromKey)
@@ -491,7 +487,7 @@ void TCustomerForm::DeleteContactBtnClick(bool fromKey)
         return;
     }
     try {
-        connection_->exec(QStringLiteral("DELETE FROM CONTACTS WHERE CLIENTCOY = ? AND CONTCODE = ?"),
+        connection().exec(QStringLiteral("DELETE FROM CONTACTS WHERE CLIENTCOY = ? AND CONTCODE = ?"),
                           {shell::linkKey(currentCode(), iCoyCode), currentContactCode()});
     } catch (const db::Error& error) {
         ui::showError(error.message());
@@ -528,7 +524,7 @@ void TCustomerForm::DBGrid1TitleClick(int column)
     const bool sortable = column == CodeColumn || column == NameColumn;
     TitleRow->setBoldSection(sortable ? column : -1);
     sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    if (!sortable || !connection_)
+    if (!sortable || !hasConnection())
         return;
     try {
         if (column == CodeColumn)
@@ -545,10 +541,10 @@ void TCustomerForm::DBGrid1TitleClick(int column)
 
 void TCustomerForm::searchCodes(const QString& sql, const QString& parameter, const QString& text)
 {
-    if (text.isEmpty() || !connection_)
+    if (text.isEmpty() || !hasConnection())
         return;
     try {
-        db::Query query(*connection_);
+        db::Query query(connection());
         query.setSql(sql);
         query.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         query.bind(parameter, containsPattern(text));

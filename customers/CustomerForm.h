@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QGroupBox;
 class QLabel;
@@ -28,7 +28,7 @@ class DataGrid;
 
 namespace customers {
 
-class TCustomerForm : public ui::Form {
+class TCustomerForm : public ui::DataForm {
 public:
     explicit TCustomerForm(QWidget* parent = nullptr);
     ~TCustomerForm() override;
@@ -71,7 +71,6 @@ public:
     void NameSrchEditChange();
 
     // What the satellite forms use
-    db::Connection& connection() { return *connection_; }
     QString currentCode() const;         // CLICODE of the selected customer; empty for none
     QString currentFullName() const;
     QString currentContactCode() const;  // CONTCODE of the selected contact; empty for none
@@ -107,7 +106,6 @@ private:
     void searchCodes(const QString& sql, const QString& parameter, const QString& text);
     void openEntryForm(bool adding, bool editing, bool browsing, bool* saved);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> list_;
     std::unique_ptr<db::Query> contacts_;
 };

@@ -5,11 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPixmap>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "customers/GetImageFile.h"
 #include "platform/db/Connection.h"
@@ -66,43 +61,17 @@ QString pictureTarget(const QString& imagesFolder, const QString& source)
 }
 
 TCustomerImageForm::TCustomerImageForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CustomerImageForm"))
+    : ui::PictureForm(parent, QStringLiteral("CustomerImageForm"), QSize(320, 240), QSize(640, 480))
 {
     setHelpContext(10);
     setWindowTitle(QStringLiteral("Customer photo"));
-    auto* outer = new QVBoxLayout(this);
-    Image1 = new QLabel(this);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setMinimumSize(320, 240);
-    outer->addWidget(Image1, 1);
-    auto* buttons = new QHBoxLayout;
-    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    LoadBtn = new QPushButton(QStringLiteral("Load"), this);
-    ClearBtn = new QPushButton(QStringLiteral("Clear"), this);
-    buttons->addStretch();
-    for (QPushButton* b : {ExitBtn, LoadBtn, ClearBtn}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-    connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
-    connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
 }
 
 TCustomerImageForm::~TCustomerImageForm() = default;
 
 bool TCustomerImageForm::showPicture(const QString& path)
 {
-    const QImage image = readPicture(localPath(path));
-    if (image.isNull()) {
-        Image1->clear();
-        return false;
-    }
-    Image1->setPixmap(QPixmap::fromImage(image).scaled(QSize(640, 480).boundedTo(image.size()), Qt::KeepAspectRatio,
-                                                       Qt::SmoothTransformation));
-    Image1->show();
-    return true;
+    return PictureForm::showPicture(readPicture(localPath(path)));
 }
 
 void TCustomerImageForm::FormActivate()
@@ -113,8 +82,8 @@ void TCustomerImageForm::FormActivate()
     opened_ = true;
     sImageLoc.clear();
     try {
-        connection_ = std::make_unique<db::Connection>();
-        sImageLoc = connection_->scalar(QStringLiteral("SELECT PHOTOLOC FROM CLIENTS WHERE CLIENTCOY = ?"),
+        connection();
+        sImageLoc = connection().scalar(QStringLiteral("SELECT PHOTOLOC FROM CLIENTS WHERE CLIENTCOY = ?"),
                                         {sCliCodeCoy}).toString().trimmed();
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -135,7 +104,7 @@ void TCustomerImageForm::FormActivate()
 
 void TCustomerImageForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TCustomerImageForm::LoadBtnClick()
@@ -167,8 +136,7 @@ void TCustomerImageForm::ClearBtnClick()
 {
     bImageAlloc = true;
     sImageLoc.clear();
-    Image1->clear();
-    Image1->hide();
+    clearPicture();
     done(QDialog::Accepted);
 }
 

@@ -4,10 +4,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
-
-class QLabel;
-class QPushButton;
+#include "platform/ui/PictureForm.h"
 
 namespace db {
 class Connection;
@@ -26,7 +23,7 @@ QString pictureNotFoundText(const QString& path);
 // `source` is the chosen file.
 QString pictureTarget(const QString& imagesFolder, const QString& source);
 
-class TCustomerImageForm : public ui::Form {
+class TCustomerImageForm : public ui::PictureForm {
 public:
     explicit TCustomerImageForm(QWidget* parent = nullptr);
     ~TCustomerImageForm() override;
@@ -39,19 +36,13 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    void LoadBtnClick();
-    void ClearBtnClick();
-    void ExitBtnClick();
-
-    QLabel* Image1 = nullptr;
-    QPushButton* ExitBtn = nullptr;
-    QPushButton* LoadBtn = nullptr;
-    QPushButton* ClearBtn = nullptr;
+    void LoadBtnClick() override;
+    void ClearBtnClick() override;
+    void ExitBtnClick() override;
 
 private:
     bool showPicture(const QString& path);
 
-    std::unique_ptr<db::Connection> connection_;
     bool opened_ = false;
 };
 

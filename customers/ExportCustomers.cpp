@@ -22,7 +22,7 @@ QString exportCustomersCaption(const QString& businessName)
 }
 
 TExportCustomers::TExportCustomers(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ExportCustomers"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("ExportCustomers"), ui::Placement::None)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(560, 200);
@@ -54,16 +54,15 @@ void TExportCustomers::FormActivate()
     ProgressBar->setVisible(false);
     sDestFile = kCustomerFileName;
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>();
-        iRecNo = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ?"),
+        connection();
+        iRecNo = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ?"),
                                      {QString::number(iCoyCode)}).toInt();
         ProgressBar->setRange(0, qMax(iRecNo, 1));
         ProgressBar->setValue(0);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
-    if (!sDestDir.isEmpty() && connection_) {
+    if (!sDestDir.isEmpty() && hasConnection()) {
         ExportBtn->setEnabled(true);
         ProgressBar->setVisible(true);
     }
@@ -71,7 +70,7 @@ void TExportCustomers::FormActivate()
 
 void TExportCustomers::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TExportCustomers::LocationBtnClick()
@@ -82,18 +81,18 @@ void TExportCustomers::LocationBtnClick()
         sDestDir = QDir(folder).filePath(sDestFile);
         StatusLabel->setText(QStringLiteral("Exporting customers to :  ") + QDir::toNativeSeparators(sDestDir));
     }
-    ExportBtn->setEnabled(!sDestDir.isEmpty() && connection_);
+    ExportBtn->setEnabled(!sDestDir.isEmpty() && hasConnection());
     ProgressBar->setVisible(!sDestDir.isEmpty());
 }
 
 void TExportCustomers::ExportBtnClick()
 {
-    if (sDestDir.isEmpty() || !connection_)
+    if (sDestDir.isEmpty() || !hasConnection())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LocationBtn->setEnabled(false);
     ExitBtn->setEnabled(false);
-    const ExportResult result = exportCustomerFile(*connection_, iCoyCode, sDestDir);
+    const ExportResult result = exportCustomerFile(connection(), iCoyCode, sDestDir);
     ProgressBar->setValue(qMin(result.written, ProgressBar->maximum()));
     QApplication::restoreOverrideCursor();
     LocationBtn->setEnabled(true);

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QProgressBar;
@@ -18,7 +18,7 @@ namespace customers {
 // The caption the customer operations hub gives the form: "Exporting customers of " + business name.
 QString exportCustomersCaption(const QString& businessName);
 
-class TExportCustomers : public ui::Form {
+class TExportCustomers : public ui::DataForm {
 public:
     explicit TExportCustomers(QWidget* parent = nullptr);
     ~TExportCustomers() override;
@@ -41,7 +41,6 @@ public:
     QPushButton* ExitBtn = nullptr;
 
 private:
-    std::unique_ptr<db::Connection> connection_;
 };
 
 } // namespace customers

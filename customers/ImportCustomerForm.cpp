@@ -16,7 +16,7 @@
 namespace customers {
 
 TImportCustomerForm::TImportCustomerForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ImportCustomerForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("ImportCustomerForm"), ui::Placement::None)
 {
     setHelpContext(1760);
     setWindowTitle(QStringLiteral("Import customer file - CSV format"));
@@ -52,8 +52,8 @@ void TImportCustomerForm::FormActivate()
     bImport = true;
     iRecLoaded = 0;
     try {
-        connection_ = std::make_unique<db::Connection>();
-        const qint64 existing = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ?"),
+        connection();
+        const qint64 existing = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ?"),
                                                     {QString::number(iCoyCode)}).toLongLong();
         if (existing > 0) {
             ui::beep();
@@ -70,12 +70,12 @@ void TImportCustomerForm::FormActivate()
 
 void TImportCustomerForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TImportCustomerForm::updateImportButton()
 {
-    ImportBtn->setEnabled(!sFileName.isEmpty() && bImport && connection_);
+    ImportBtn->setEnabled(!sFileName.isEmpty() && bImport && hasConnection());
 }
 
 void TImportCustomerForm::FindFileBtnClick()
@@ -92,11 +92,11 @@ void TImportCustomerForm::FindFileBtnClick()
 
 void TImportCustomerForm::ImportBtnClick()
 {
-    if (!connection_ || sFileName.isEmpty() || !bImport)
+    if (!hasConnection() || sFileName.isEmpty() || !bImport)
         return;
     iRecLoaded = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ImportResult result = importCustomerFile(*connection_, iCoyCode, sFileName);
+    const ImportResult result = importCustomerFile(connection(), iCoyCode, sFileName);
     QApplication::restoreOverrideCursor();
     iRecLoaded = result.imported;
     if (result.ok) {

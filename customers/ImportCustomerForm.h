@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QPushButton;
@@ -17,7 +17,7 @@ namespace customers {
 inline const QString kCustomersExist = QStringLiteral("Customers already exist.  Proceed anyway?");
 inline const QString kNoImportFile = QStringLiteral("No customer import file selected.");
 
-class TImportCustomerForm : public ui::Form {
+class TImportCustomerForm : public ui::DataForm {
 public:
     explicit TImportCustomerForm(QWidget* parent = nullptr);
     ~TImportCustomerForm() override;
@@ -40,7 +40,6 @@ public:
 
 private:
     void updateImportButton();
-    std::unique_ptr<db::Connection> connection_;
     bool prepared_ = false;
 };
 

@@ -3,7 +3,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -11,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace customers {
 
@@ -38,16 +38,7 @@ ItemCodeList::ItemCodeList(QWidget* parent, const QString& section, const QStrin
     });
 
     auto* buttons = new QHBoxLayout;
-    const auto navButton = [this, buttons](const QString& text, auto move) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        connect(b, &QToolButton::clicked, this, move);
-        buttons->addWidget(b);
-    };
-    navButton(QStringLiteral("|<"), [this] { DBGrid1->setCurrentRow(0); });
-    navButton(QStringLiteral("<"), [this] { DBGrid1->setCurrentRow(std::max(0, DBGrid1->currentRow() - 1)); });
-    navButton(QStringLiteral(">"), [this] { DBGrid1->setCurrentRow(std::min(DBGrid1->rowCount() - 1, DBGrid1->currentRow() + 1)); });
-    navButton(QStringLiteral(">|"), [this] { DBGrid1->selectLast(); });
+    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
     buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Select"), this);
     setSelectButton(BitBtn1);
@@ -70,10 +61,9 @@ void ItemCodeList::FormActivate()
     CodeHolder.clear();
     bSelected = false;
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        const int coy = companyCode(*connection_);
-        codes_ = std::make_unique<db::Query>(*connection_);
+        connection();
+        const int coy = companyCode(connection());
+        codes_ = std::make_unique<db::Query>(connection());
         codes_->setSql(QStringLiteral("SELECT *, ROW_NUMBER() OVER (ORDER BY ROW_ID) AS RECNO FROM %1"
                                       " WHERE COYCODE = :coy ORDER BY ROW_ID").arg(table_));
         codes_->bind(QStringLiteral("coy"), coy);
@@ -90,7 +80,7 @@ void ItemCodeList::FormClose()
 {
     DBGrid1->clearSource();
     codes_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void ItemCodeList::BitBtn1Click()

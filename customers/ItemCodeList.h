@@ -41,7 +41,6 @@ protected:
 private:
     QString table_;
     QString codeField_;
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> codes_;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 
 namespace customers {
 
@@ -282,9 +283,8 @@ void TItemsForm::CliPickBtnClick()
     TClientListForm list(this);
     list.iCoyCode = CustItemsForm ? CustItemsForm->iCoyCode : ui::NoCompany;
     list.SelectButton->setEnabled(true);
-    ClientListForm = &list;
+    ui::FormPointerScope scope(ClientListForm, &list);
     ui::showModal(list);
-    ClientListForm = nullptr;
     if (list.bSelected)
         edCliCode->setText(list.CodeHolder);
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace customers {
 
@@ -32,7 +33,7 @@ QString longDateSql(const QString& column)
 } // namespace
 
 TLoyaltyListForm::TLoyaltyListForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("LoyaltyListForm"), ui::Placement::Position)
+    : ui::DataForm(parent, QStringLiteral("LoyaltyListForm"), ui::Placement::Position)
 {
     resize(720, 420);
     auto* outer = new QVBoxLayout(this);
@@ -45,24 +46,12 @@ TLoyaltyListForm::TLoyaltyListForm(QWidget* parent)
                       {QStringLiteral("TODATE"), QStringLiteral("To"), 110}});
     outer->addWidget(Grid, 1);
     auto* buttons = new QHBoxLayout;
-    FirstBtn = new QPushButton(QStringLiteral("|<"), this);
-    PriorBtn = new QPushButton(QStringLiteral("<"), this);
-    NextBtn = new QPushButton(QStringLiteral(">"), this);
-    LastBtn = new QPushButton(QStringLiteral(">|"), this);
+    Navigator = new ui::RecordNavigator(this, Grid);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    for (QPushButton* b : {FirstBtn, PriorBtn, NextBtn, LastBtn})
-        buttons->addWidget(b);
+    buttons->addWidget(Navigator);
     buttons->addStretch();
     buttons->addWidget(ExitBtn);
     outer->addLayout(buttons);
-    const auto moveTo = [this](int row) {
-        if (!Grid->isEmpty())
-            Grid->setCurrentRow(qBound(0, row, Grid->rowCount() - 1));
-    };
-    connect(FirstBtn, &QPushButton::clicked, this, [moveTo] { moveTo(0); });
-    connect(PriorBtn, &QPushButton::clicked, this, [this, moveTo] { moveTo(Grid->currentRow() - 1); });
-    connect(NextBtn, &QPushButton::clicked, this, [this, moveTo] { moveTo(Grid->currentRow() + 1); });
-    connect(LastBtn, &QPushButton::clicked, this, [this, moveTo] { moveTo(Grid->rowCount() - 1); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -71,10 +60,9 @@ TLoyaltyListForm::~TLoyaltyListForm() = default;
 void TLoyaltyListForm::FormActivate()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>();
+        connection();
         Grid->clearSource();
-        cards_ = std::make_unique<db::Query>(*connection_);
+        cards_ = std::make_unique<db::Query>(connection());
         // Names are those of the customer in this company.
         cards_->add(QStringLiteral("SELECT L.*, C.FULLNAME, %1 AS FROMDATE, %2 AS TODATE FROM CBLOYALTY L")
                         .arg(longDateSql(QStringLiteral("L.STARTDATE")), longDateSql(QStringLiteral("L.STOPDATE"))));
@@ -95,7 +83,7 @@ void TLoyaltyListForm::FormClose()
 {
     Grid->clearSource();
     cards_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 } // namespace customers

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QPushButton;
 
@@ -14,11 +14,12 @@ class Query;
 
 namespace ui {
 class DataGrid;
+class RecordNavigator;
 }
 
 namespace customers {
 
-class TLoyaltyListForm : public ui::Form {
+class TLoyaltyListForm : public ui::DataForm {
 public:
     explicit TLoyaltyListForm(QWidget* parent = nullptr);
     ~TLoyaltyListForm() override;
@@ -29,14 +30,10 @@ public:
     void FormClose() override;
 
     ui::DataGrid* Grid = nullptr;
-    QPushButton* FirstBtn = nullptr;
-    QPushButton* PriorBtn = nullptr;
-    QPushButton* NextBtn = nullptr;
-    QPushButton* LastBtn = nullptr;
+    ui::RecordNavigator* Navigator = nullptr;
     QPushButton* ExitBtn = nullptr;
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> cards_;
 };
 

@@ -29,7 +29,7 @@ TNewClientForm::TNewClientForm(QWidget* parent)
 
 int TNewClientForm::controlCompany()
 {
-    firstCompany_ = ui::firstCompanyCode(*connection_);
+    firstCompany_ = ui::firstCompanyCode(connection());
     return firstCompany_;
 }
 
@@ -43,7 +43,7 @@ void TNewClientForm::prepare()
     StandaloneClientEntryForm::prepare();
     customerCompany_ = iCoyCode;
     if (!bAdding) {
-        const QVariant coy = connection_->scalar(
+        const QVariant coy = connection().scalar(
             QStringLiteral("SELECT COYCODE FROM CLIENTS WHERE CLICODE = ? ORDER BY CLIENTCOY LIMIT 1"), {sCliCode});
         if (coy.isValid())
             customerCompany_ = coy.toInt();

@@ -33,8 +33,7 @@ void TNewContactForm::prepare()
 {
     bAppending = true;
     bEditing = false;
-    if (!connection_)
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+    connection();
     StatusPanel0->setText(QStringLiteral("Adding contact"));
     StatusPanel1->setText(QLocale::system().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
 }
@@ -46,7 +45,7 @@ QString TNewContactForm::caption()
 
 void TNewContactForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 } // namespace customers

@@ -23,12 +23,9 @@ public:
     QLabel* StatusPanel1 = nullptr;  // today's date
 
 protected:
-    db::Connection& connection() override { return *connection_; }
+    db::Connection& connection() override { return DataForm::connection(); }
     void prepare() override;
     QString caption() override;
-
-private:
-    std::unique_ptr<db::Connection> connection_;
 };
 
 extern TNewContactForm* NewContactForm;

@@ -16,13 +16,14 @@
 #include "platform/system/Display.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
 #include "shell/LinkKeys.h"
 #include "stock/StockGroupListForm.h"
 
 namespace customers {
 
 TQJDiscountsForm::TQJDiscountsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("QJDiscountsForm"), ui::Placement::Position)
+    : ui::DataForm(parent, QStringLiteral("QJDiscountsForm"), ui::Placement::Position)
 {
     resize(560, 420);
     auto* outer = new QVBoxLayout(this);
@@ -58,11 +59,12 @@ TQJDiscountsForm::TQJDiscountsForm(QWidget* parent)
         buttons->addWidget(b);
     }
     outer->addLayout(buttons);
-    setFunctionKeyButton(Qt::Key_F2, NewBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+    mode_ = std::make_unique<ui::RecordMode>(this);
+    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
+                       .exit = ExitBtn});
+    mode_->setBrowseWidgets({Grid});
+    mode_->setEntryWidgets({EntryGroup});
+    mode_->setFocusTargets(Grid, GroupEdit);
 
     connect(GroupEdit, &QLineEdit::textChanged, this, [this] { GroupEditChange(); });
     connect(GroupPickBtn, &QPushButton::clicked, this, [this] { GroupPickBtnClick(); });
@@ -86,8 +88,7 @@ void TQJDiscountsForm::FormActivate()
     if (!bBrowsing)
         return;
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>();
+        connection();
         reload();
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -100,13 +101,13 @@ void TQJDiscountsForm::FormClose()
 {
     Grid->clearSource();
     discounts_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TQJDiscountsForm::reload(qint64 selectRow)
 {
     Grid->clearSource();
-    discounts_ = std::make_unique<db::Query>(*connection_);
+    discounts_ = std::make_unique<db::Query>(connection());
     discounts_->add(QStringLiteral("SELECT D.ROW_ID AS ROWNO, D.STKGRP, D.DISCOUNT,"));
     discounts_->add(QStringLiteral("CASE WHEN D.STKGRP = '' OR D.STKGRP IS NULL THEN '' ELSE COALESCE("));
     discounts_->add(QStringLiteral("(SELECT G.GRPDESC FROM STCKGRP G WHERE G.COYCODE = D.COYCODE AND G.STKGRP = D.STKGRP"));
@@ -141,17 +142,8 @@ void TQJDiscountsForm::setMode(bool browsing, bool appending, bool editing)
     bBrowsing = browsing;
     bAppending = appending;
     bEditing = editing;
-    EntryGroup->setEnabled(!browsing);
-    Grid->setEnabled(browsing);
-    for (QPushButton* b : {ExitBtn, NewBtn, EditBtn, DeleteBtn})
-        b->setEnabled(browsing);
-    SaveBtn->setEnabled(!browsing);
-    CancelBtn->setEnabled(!browsing);
     // Back to browsing the focus goes to the grid, never on to "Delete".
-    if (!browsing)
-        GroupEdit->setFocus();
-    else
-        Grid->setFocus();
+    mode_->setMode(browsing ? ui::RecordMode::Browse : appending ? ui::RecordMode::Add : ui::RecordMode::Edit);
 }
 
 void TQJDiscountsForm::showSelectedRow()
@@ -173,10 +165,10 @@ void TQJDiscountsForm::GroupEditChange()
         bValidGrp = false;
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        const QVariant desc = connection_->scalar(
+        const QVariant desc = connection().scalar(
             QStringLiteral("SELECT GRPDESC FROM STCKGRP WHERE COYCODE = ? AND STKGRP = ? LIMIT 1"), {iCoyCode, code});
         bValidGrp = desc.isValid();
         GroupLabel->setText(bValidGrp ? desc.toString() : kNoMatchingGroup);
@@ -229,7 +221,7 @@ void TQJDiscountsForm::DeleteBtnClick()
     }
     const int row = Grid->currentRow();
     try {
-        connection_->exec(QStringLiteral("DELETE FROM CBCUSTDISC WHERE ROW_ID = ?"), {selectedRowId()});
+        connection().exec(QStringLiteral("DELETE FROM CBCUSTDISC WHERE ROW_ID = ?"), {selectedRowId()});
         reload();
         if (!Grid->isEmpty())
             Grid->setCurrentRow(qMin(row, Grid->rowCount() - 1));
@@ -263,10 +255,10 @@ void TQJDiscountsForm::SaveBtnClick()
     qint64 rowId = selectedRowId();
     try {
         if (bEditing) {
-            db::updateRow(*connection_, QStringLiteral("CBCUSTDISC"), rowId,
+            db::updateRow(connection(), QStringLiteral("CBCUSTDISC"), rowId,
                           {{QStringLiteral("STKGRP"), GroupEdit->text()}, {QStringLiteral("DISCOUNT"), discount}});
         } else {
-            rowId = connection_->insert(QStringLiteral("CBCUSTDISC"),
+            rowId = connection().insert(QStringLiteral("CBCUSTDISC"),
                                         {{QStringLiteral("COYCODE"), iCoyCode},
                                          {QStringLiteral("CLICODE"), sCliCode},
                                          {QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode)},

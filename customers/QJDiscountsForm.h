@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QGroupBox;
 class QLabel;
@@ -17,6 +17,7 @@ class Query;
 
 namespace ui {
 class DataGrid;
+class RecordMode;
 }
 
 namespace customers {
@@ -27,7 +28,7 @@ inline const QString kNoDiscountsToDelete = QStringLiteral("No discounts to dele
 inline const QString kSelectValidGroup = QStringLiteral("Please select a valid stock group to apply the discount to!");
 inline const QString kDiscountAboveZero = QStringLiteral("Please enter a value greater than zero in the discount field!");
 
-class TQJDiscountsForm : public ui::Form {
+class TQJDiscountsForm : public ui::DataForm {
 public:
     explicit TQJDiscountsForm(QWidget* parent = nullptr);
     ~TQJDiscountsForm() override;
@@ -71,8 +72,8 @@ private:
     void showSelectedRow();
     void reload(qint64 selectRow = -1);
     qint64 selectedRowId() const;
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> discounts_;
+    std::unique_ptr<ui::RecordMode> mode_;
 };
 
 } // namespace customers

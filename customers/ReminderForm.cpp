@@ -17,6 +17,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/mail/EmailOrderForm.h"
 
 namespace customers {
@@ -28,7 +29,7 @@ const QColor SkyBlue(166, 202, 240);
 } // namespace
 
 TReminderForm::TReminderForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ReminderForm"), ui::Placement::Position)
+    : ui::DataForm(parent, QStringLiteral("ReminderForm"), ui::Placement::Position)
 {
     setHelpContext(595);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -49,29 +50,17 @@ TReminderForm::TReminderForm(QWidget* parent)
     });
     outer->addWidget(Grid, 1);
     auto* buttons = new QHBoxLayout;
-    FirstBtn = new QPushButton(QStringLiteral("|<"), this);
-    PriorBtn = new QPushButton(QStringLiteral("<"), this);
-    NextBtn = new QPushButton(QStringLiteral(">"), this);
-    LastBtn = new QPushButton(QStringLiteral(">|"), this);
+    Navigator = new ui::RecordNavigator(this, Grid);
     ContactBtn = new QPushButton(QStringLiteral("Contact"), this);
     ContactBtn->setToolTip(QStringLiteral("Maintain customer records - including email addresses"));
     EmailBtn = new QPushButton(QStringLiteral("Email"), this);
     EmailBtn->setToolTip(QStringLiteral("Email message to selected client"));
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    for (QPushButton* b : {FirstBtn, PriorBtn, NextBtn, LastBtn})
-        buttons->addWidget(b);
+    buttons->addWidget(Navigator);
     buttons->addStretch();
     for (QPushButton* b : {ContactBtn, EmailBtn, ExitBtn})
         buttons->addWidget(b);
     outer->addLayout(buttons);
-    const auto moveTo = [this](int row) {
-        if (!Grid->isEmpty())
-            Grid->setCurrentRow(qBound(0, row, Grid->rowCount() - 1));
-    };
-    connect(FirstBtn, &QPushButton::clicked, this, [moveTo] { moveTo(0); });
-    connect(PriorBtn, &QPushButton::clicked, this, [this, moveTo] { moveTo(Grid->currentRow() - 1); });
-    connect(NextBtn, &QPushButton::clicked, this, [this, moveTo] { moveTo(Grid->currentRow() + 1); });
-    connect(LastBtn, &QPushButton::clicked, this, [this, moveTo] { moveTo(Grid->rowCount() - 1); });
     connect(ContactBtn, &QPushButton::clicked, this, [this] { ContactBtnClick(); });
     connect(EmailBtn, &QPushButton::clicked, this, [this] { EmailBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
@@ -82,8 +71,7 @@ TReminderForm::~TReminderForm() = default;
 void TReminderForm::FormActivate()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>();
+        connection();
         runReminderQuery();
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -94,13 +82,13 @@ void TReminderForm::FormClose()
 {
     Grid->clearSource();
     reminders_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TReminderForm::runReminderQuery()
 {
     Grid->clearSource();
-    reminders_ = std::make_unique<db::Query>(*connection_);
+    reminders_ = std::make_unique<db::Query>(connection());
     reminders_->add(QStringLiteral("SELECT C.*, ROW_NUMBER() OVER (ORDER BY C.BIRTHDAY, C.CONTCODE) AS ROWNUMBER"));
     reminders_->add(QStringLiteral("FROM CONTACTS C"));
     reminders_->add(QStringLiteral("WHERE C.COYCODE =:iCoyCode"));

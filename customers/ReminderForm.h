@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QPushButton;
 
@@ -15,6 +15,7 @@ class Query;
 
 namespace ui {
 class DataGrid;
+class RecordNavigator;
 }
 
 namespace customers {
@@ -23,7 +24,7 @@ inline const QString kReminderSubject = QStringLiteral("Reminder notice.");
 // The caption the actions centre gives the form.
 inline const QString kReminderCaption = QStringLiteral("Contact's reminders to action.");
 
-class TReminderForm : public ui::Form {
+class TReminderForm : public ui::DataForm {
 public:
     explicit TReminderForm(QWidget* parent = nullptr);
     ~TReminderForm() override;
@@ -40,16 +41,12 @@ public:
     void runReminderQuery();
 
     ui::DataGrid* Grid = nullptr;
-    QPushButton* FirstBtn = nullptr;
-    QPushButton* PriorBtn = nullptr;
-    QPushButton* NextBtn = nullptr;
-    QPushButton* LastBtn = nullptr;
+    ui::RecordNavigator* Navigator = nullptr;
     QPushButton* ContactBtn = nullptr;
     QPushButton* EmailBtn = nullptr;
     QPushButton* ExitBtn = nullptr;
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> reminders_;
 };
 

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "jobs/QORJobsForm.h"
@@ -13,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/MarkedRowDelegate.h"
 
 namespace customers {
@@ -24,7 +24,7 @@ const QColor kClosedBackground(255, 0, 0);
 } // namespace
 
 TSelectedJobsForm::TSelectedJobsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ListJobsForm"))
+    : ui::DataForm(parent, QStringLiteral("ListJobsForm"))
 {
     setWindowTitle(QStringLiteral("List Client Jobs"));
     DBGrid1 = new ui::DataGrid(this);
@@ -59,20 +59,7 @@ TSelectedJobsForm::TSelectedJobsForm(QWidget* parent)
     top->addStretch();
     top->addWidget(ExitBtn);
     auto* bottom = new QHBoxLayout;
-    const auto navButton = [this, bottom](const QString& text, auto move) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        connect(b, &QToolButton::clicked, this, move);
-        bottom->addWidget(b);
-    };
-    const auto moveTo = [this](int row) {
-        if (!DBGrid1->isEmpty())
-            DBGrid1->setCurrentRow(std::clamp(row, 0, DBGrid1->rowCount() - 1));
-    };
-    navButton(QStringLiteral("|<"), [moveTo] { moveTo(0); });
-    navButton(QStringLiteral("<"), [this, moveTo] { moveTo(DBGrid1->currentRow() - 1); });
-    navButton(QStringLiteral(">"), [this, moveTo] { moveTo(DBGrid1->currentRow() + 1); });
-    navButton(QStringLiteral(">|"), [this, moveTo] { moveTo(DBGrid1->rowCount() - 1); });
+    bottom->addWidget(new ui::RecordNavigator(this, DBGrid1));
     bottom->addStretch();
     bottom->addWidget(EditJobBtn);
     auto* layout = new QVBoxLayout(this);
@@ -89,10 +76,9 @@ void TSelectedJobsForm::FormActivate()
     setBackgroundColour(ui::HubColour);
     const int keep = DBGrid1->currentRow();
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
         DBGrid1->clearSource();
-        jobs_ = std::make_unique<db::Query>(*connection_);
+        jobs_ = std::make_unique<db::Query>(connection());
         jobs_->add(QStringLiteral("SELECT * FROM CLIENTS C, CLIJOBS J"));
         jobs_->add(QStringLiteral("WHERE C.COYCODE=:iCoyCode"));
         if (!sClientCoy.isEmpty())
@@ -116,7 +102,7 @@ void TSelectedJobsForm::FormClose()
 {
     DBGrid1->clearSource();
     jobs_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TSelectedJobsForm::EditJobBtnClick()

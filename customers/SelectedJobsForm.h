@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QPushButton;
@@ -21,7 +21,7 @@ class DataGrid;
 
 namespace customers {
 
-class TSelectedJobsForm : public ui::Form {
+class TSelectedJobsForm : public ui::DataForm {
 public:
     explicit TSelectedJobsForm(QWidget* parent = nullptr);
     ~TSelectedJobsForm() override;
@@ -40,7 +40,6 @@ public:
     void ExitBtnClick();
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
 };
 

@@ -17,9 +17,7 @@ StandaloneClientEntryForm::~StandaloneClientEntryForm() = default;
 
 void StandaloneClientEntryForm::prepare()
 {
-    if (!connection_)
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-    bAutoNo = usesAutomaticCodes(*connection_, controlCompany());
+    bAutoNo = usesAutomaticCodes(connection(), controlCompany());
 }
 
 void StandaloneClientEntryForm::afterSave()
@@ -29,7 +27,7 @@ void StandaloneClientEntryForm::afterSave()
 
 void StandaloneClientEntryForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 } // namespace customers

@@ -3,8 +3,6 @@
 // reads the company's automatic-code switch and releases the connection when it closes.
 #pragma once
 
-#include <memory>
-
 #include <QString>
 
 #include "customers/ClientEntryForm.h"
@@ -23,7 +21,7 @@ protected:
     StandaloneClientEntryForm(QWidget* parent, const ClientEntryVariant& variant);
     ~StandaloneClientEntryForm() override;
 
-    db::Connection& connection() override { return *connection_; }
+    db::Connection& connection() override { return DataForm::connection(); }
     int companyCode() const override { return iCoyCode; }
     bool automaticCodes() const override { return bAutoNo; }
     QString customerCode() const override { return sCliCode; }
@@ -31,8 +29,6 @@ protected:
     void prepare() override;
     // The company whose control row says whether codes are automatic.
     virtual int controlCompany() { return iCoyCode; }
-
-    std::unique_ptr<db::Connection> connection_;
 };
 
 } // namespace customers

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "customers/CustomerActions.h"
@@ -23,6 +22,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
 #include "stock/StockItemList.h"
 
@@ -90,19 +91,21 @@ TWarrMainForm::TWarrMainForm(QWidget* parent)
     SaveBtn = button(QStringLiteral("Save F4"), [this] { SaveBtnClick(); });
     CancelBtn = button(QStringLiteral("Cancel F5"), [this] { CancelBtnClick(); });
     DeleteBtn = button(QStringLiteral("Delete F6"), [this] { DeleteBtnClick(); });
-    setFunctionKeyButton(Qt::Key_F2, NewBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+    Navigator = new ui::RecordNavigator(
+        this, {.count = [this] { return actionCount(); },
+               .current = [] { return WarrantyForm ? WarrantyForm->ActionsGrid->currentRow() : -1; },
+               .moveTo = [](int row) { WarrantyForm->ActionsGrid->setCurrentRow(row); }});
+    Navigator->setMoved([this] { loadCurrent(); });
+
+    mode_ = std::make_unique<ui::RecordMode>(this);
+    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
+                       .exit = BackBtn});
+    mode_->setBrowseWidgets({Navigator});
+    mode_->setEntryWidgets({ActionGroup});
+    mode_->setFocusTargets(NewBtn, StockCodeEdit);
 
     auto* buttons = new QHBoxLayout;
-    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
-        auto* b = new QToolButton(this);
-        b->setText(QString::fromLatin1(text));
-        connect(b, &QToolButton::clicked, this, [this, s = step] { moveAction(s); });
-        buttons->addWidget(b);
-    }
+    buttons->addWidget(Navigator);
     buttons->addStretch();
     for (QPushButton* b : {NewBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, BackBtn})
         buttons->addWidget(b);
@@ -114,6 +117,8 @@ TWarrMainForm::TWarrMainForm(QWidget* parent)
     connect(StockCodeEdit, &QLineEdit::textChanged, this, [this] { StockCodeEditChange(); });
     connect(StockPickBtn, &QPushButton::clicked, this, [this] { StockPickBtnClick(); });
 }
+
+TWarrMainForm::~TWarrMainForm() = default;
 
 int TWarrMainForm::actionCount() const
 {
@@ -136,16 +141,8 @@ void TWarrMainForm::setMode(bool browsing, bool adding, bool editing)
     bBrowsing = browsing;
     bAdding = adding;
     bEditing = editing;
-    for (QPushButton* b : {NewBtn, EditBtn, DeleteBtn, BackBtn})
-        b->setEnabled(browsing);
-    SaveBtn->setEnabled(!browsing);
-    CancelBtn->setEnabled(!browsing);
-    ActionGroup->setEnabled(!browsing);
     // Back to browsing the focus goes to "New", never on to "Delete".
-    if (!browsing)
-        StockCodeEdit->setFocus();
-    else
-        NewBtn->setFocus();
+    mode_->setMode(browsing ? ui::RecordMode::Browse : adding ? ui::RecordMode::Add : ui::RecordMode::Edit);
 }
 
 void TWarrMainForm::clearForNew()
@@ -185,13 +182,14 @@ void TWarrMainForm::loadCurrent()
 
 void TWarrMainForm::moveAction(int step)
 {
-    if (!bBrowsing || actionCount() == 0)
+    if (!bBrowsing)
         return;
-    ui::DataGrid* grid = WarrantyForm->ActionsGrid;
-    const int at = grid->currentRow();
-    const int to = step == -2 ? 0 : step == 2 ? actionCount() - 1 : std::clamp(at + step, 0, actionCount() - 1);
-    grid->setCurrentRow(to);
-    loadCurrent();
+    switch (step) {
+    case -2: Navigator->first(); break;
+    case -1: Navigator->prior(); break;
+    case 1: Navigator->next(); break;
+    case 2: Navigator->last(); break;
+    }
 }
 
 void TWarrMainForm::NewBtnClick()

@@ -2,6 +2,8 @@
 // the actions of the customer chosen in TWarrantyForm, working on that form's action list.
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 #include "platform/ui/Form.h"
@@ -14,6 +16,8 @@ class QPushButton;
 
 namespace ui {
 class NumberBox;
+class RecordMode;
+class RecordNavigator;
 }
 
 namespace customers {
@@ -24,6 +28,7 @@ inline const QString kActionUpdateFailed = QStringLiteral("Error occurred while 
 class TWarrMainForm : public ui::Form {
 public:
     explicit TWarrMainForm(QWidget* parent = nullptr);
+    ~TWarrMainForm() override;
 
     int iCoycode = 0;
     bool bBrowsing = true;
@@ -49,6 +54,7 @@ public:
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QPushButton* DeleteBtn = nullptr;
+    ui::RecordNavigator* Navigator = nullptr;  // over the hub's action rows
 
     void FormActivate() override;
     bool isEditing() const override { return !bBrowsing; }
@@ -67,6 +73,8 @@ private:
     void loadCurrent();
     void clearForNew();
     int actionCount() const;
+
+    std::unique_ptr<ui::RecordMode> mode_;
 };
 
 } // namespace customers

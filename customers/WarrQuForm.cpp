@@ -83,7 +83,7 @@ const QString kReportCaption = QStringLiteral("Registrations report");
 } // namespace
 
 TWarrQuForm::TWarrQuForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("WarrQuForm"))
+    : ui::DataForm(parent, QStringLiteral("WarrQuForm"))
 {
     setHelpContext(1750);
     setWindowTitle(QStringLiteral("Actions management."));
@@ -209,14 +209,13 @@ void TWarrQuForm::FormActivate()
 {
     bOnEnd = false;
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        bIsWS = connection_->hasTable(QStringLiteral("Timcode.dbf"));
+        connection();
+        bIsWS = connection().hasTable(QStringLiteral("Timcode.dbf"));
         if (bIsWS)
             setBackgroundColour(ui::HubColour);
         JobCardBtn->setVisible(bIsWS);
         JobsHint->setVisible(bIsWS);
-        actions_ = std::make_unique<db::Query>(*connection_);
+        actions_ = std::make_unique<db::Query>(connection());
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;
@@ -235,7 +234,7 @@ void TWarrQuForm::FormClose()
 {
     DBGrid1->clearSource();
     actions_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TWarrQuForm::refresh(ActionSearch search, const QString& text, const QString& orderField)
@@ -273,11 +272,11 @@ void TWarrQuForm::refreshByStatus()
 void TWarrQuForm::lookUpCurrent()
 {
     sEmail_.clear();
-    if (!connection_ || DBGrid1->currentRow() < 0)
+    if (!hasConnection() || DBGrid1->currentRow() < 0)
         return;
     try {
-        sEmail_ = connection_
-                      ->scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
+        sEmail_ = connection()
+                      .scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
                                {shell::linkKey(currentValue(QStringLiteral("CLICODE")), iCoyCode)})
                       .toString();
     } catch (const db::Error&) {
@@ -350,7 +349,7 @@ void TWarrQuForm::DBGrid1DblClick()
 
 void TWarrQuForm::JobCardBtnClick()
 {
-    if (!bIsWS || DBGrid1->isEmpty() || !connection_)
+    if (!bIsWS || DBGrid1->isEmpty() || !hasConnection())
         return;
     const QString cliCode = currentValue(QStringLiteral("CLICODE"));
     NewJobCardRequest request;
@@ -359,7 +358,7 @@ void TWarrQuForm::JobCardBtnClick()
     request.description = currentValue(QStringLiteral("CONDESC"));
     request.regioId = currentValue(QStringLiteral("KEYCODE"));
     request.endDate = DBGrid1->currentValue(QStringLiteral("CONDATE")).toDate();
-    const NewJobCardResult result = createCustomerJobCard(*connection_, request);
+    const NewJobCardResult result = createCustomerJobCard(connection(), request);
     switch (result.outcome) {
     case JobCardOutcome::ClientNotFound:
         ui::beep();
@@ -390,10 +389,10 @@ void TWarrQuForm::EmailBtnClick()
     form.SubjectEdit->setText(QStringLiteral("Reminder notice:") + currentValue(QStringLiteral("KEYCODE")));
     form.bUseStandText = true;
     ui::showModal(form);
-    if (form.sNewAddr.isEmpty() || !connection_)
+    if (form.sNewAddr.isEmpty() || !hasConnection())
         return;
     try {
-        connection_->exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"),
+        connection().exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"),
                           {form.sNewAddr, shell::linkKey(cliCode, iCoyCode)});
     } catch (const db::Error& e) {
         ui::showError(e.message());

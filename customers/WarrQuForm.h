@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QButtonGroup;
 class QDateEdit;
@@ -31,7 +31,7 @@ enum class ActionSearch;
 
 inline const QString kListAlreadyActive = QStringLiteral("The report is already active.  Reselect it.");
 
-class TWarrQuForm : public ui::Form {
+class TWarrQuForm : public ui::DataForm {
 public:
     explicit TWarrQuForm(QWidget* parent = nullptr);
     ~TWarrQuForm() override;
@@ -91,7 +91,6 @@ private:
     int status() const;
     bool settingUp_ = false;
     QString sEmail_;
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> actions_;
 };
 

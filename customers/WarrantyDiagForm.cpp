@@ -27,7 +27,7 @@
 namespace customers {
 
 TWarrantyDiagForm::TWarrantyDiagForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("WarrantyDiagForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("WarrantyDiagForm"), ui::Placement::None)
 {
     setHelpContext(1600);
     resize(560, 360);
@@ -121,8 +121,8 @@ TWarrantyDiagForm::~TWarrantyDiagForm() = default;
 void TWarrantyDiagForm::FormShow()
 {
     try {
-        connection_ = std::make_unique<db::Connection>();
-        customers_ = std::make_unique<db::Query>(*connection_);
+        connection();
+        customers_ = std::make_unique<db::Query>(connection());
         customers_->add(QStringLiteral("SELECT CLICODE, FULLNAME, CANBILL FROM CLIENTS"));
         customers_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         customers_->add(QStringLiteral("ORDER BY CLICODE"));
@@ -147,7 +147,7 @@ bool TWarrantyDiagForm::FormCloseQuery()
 void TWarrantyDiagForm::FormClose()
 {
     customers_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TWarrantyDiagForm::SelectedCheckClick()
@@ -161,10 +161,10 @@ void TWarrantyDiagForm::SelectedCheckClick()
 void TWarrantyDiagForm::CodeEditChange()
 {
     const QString code = CodeEdit->text();
-    if (code.isEmpty() || !connection_)
+    if (code.isEmpty() || !hasConnection())
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.add(QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE COYCODE =:iCoyCode AND CLICODE =:sCliCode"));
         q.bind(QStringLiteral(":iCoyCode"), QString::number(iCoyCode));
         q.bind(QStringLiteral(":sCliCode"), code);
@@ -210,7 +210,7 @@ QString TWarrantyDiagForm::statusChoice() const
 
 void TWarrantyDiagForm::runReport(bool preview)
 {
-    if (report::Preview::refuseIfOpen(kListPreviewCaption, kReportAlreadyRunning) || !connection_)
+    if (report::Preview::refuseIfOpen(kListPreviewCaption, kReportAlreadyRunning) || !hasConnection())
         return;
     TWarrantyReportForm layout;
     layout.iCoyCode = iCoyCode;
@@ -220,9 +220,9 @@ void TWarrantyDiagForm::runReport(bool preview)
     try {
         if (preview) {
             layout.caption = kListPreviewCaption;
-            layout.Preview(*connection_, this);
+            layout.Preview(connection(), this);
         } else {
-            layout.Print(*connection_);
+            layout.Print(connection());
         }
     } catch (const db::Error& e) {
         ui::showError(e.message());

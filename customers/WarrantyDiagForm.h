@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -27,7 +27,7 @@ inline const QString kClientCodeNotFound = QStringLiteral("Could not find this c
 // The caption the registrations form gives the dialog.
 inline const QString kWarrantyDiagCaption = QStringLiteral("Report on actions.");
 
-class TWarrantyDiagForm : public ui::Form {
+class TWarrantyDiagForm : public ui::DataForm {
 public:
     explicit TWarrantyDiagForm(QWidget* parent = nullptr);
     ~TWarrantyDiagForm() override;
@@ -68,7 +68,6 @@ public:
 
 private:
     void runReport(bool preview);
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> customers_;
 };
 

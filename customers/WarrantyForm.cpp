@@ -21,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -28,7 +29,7 @@ namespace customers {
 TWarrantyForm* WarrantyForm = nullptr;
 
 TWarrantyForm::TWarrantyForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("WarrantyForm"))
+    : ui::DataForm(parent, QStringLiteral("WarrantyForm"))
 {
     WarrantyForm = this;
     setHelpContext(1740);
@@ -109,21 +110,21 @@ void TWarrantyForm::FormActivate()
 {
     WarrantyForm = this;
     try {
-        if (!connection_) {
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-            actions_ = std::make_unique<db::Query>(*connection_);
-            invoices_ = std::make_unique<db::Query>(*connection_);
+        if (!hasConnection()) {
+            connection();
+            actions_ = std::make_unique<db::Query>(connection());
+            invoices_ = std::make_unique<db::Query>(connection());
         }
         bTablesOpen = true;
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
+        const QString busName = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
                                     .toString();
         setWindowTitle(QStringLiteral("Registrations for: ") + busName);
         QString code = sCliCode;
         if (code.isEmpty())
             code = currentCode_;
         if (code.isEmpty())
-            code = connection_
-                       ->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? ORDER BY CLIENTCOY LIMIT 1"),
+            code = connection()
+                       .scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? ORDER BY CLIENTCOY LIMIT 1"),
                                 {QString::number(iCoyCode)})
                        .toString();
         sCliCode.clear();
@@ -142,13 +143,13 @@ void TWarrantyForm::FormClose()
     InvoicesGrid->clearSource();
     actions_.reset();
     invoices_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
 bool TWarrantyForm::findCustomer(const QString& code)
 {
-    db::Query client(*connection_);
+    db::Query client(connection());
     client.setSql(QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS WHERE COYCODE = :coy AND CLICODE = :code"));
     client.bind(QStringLiteral("coy"), QString::number(iCoyCode));
     client.bind(QStringLiteral("code"), code);
@@ -162,7 +163,7 @@ bool TWarrantyForm::findCustomer(const QString& code)
 
 void TWarrantyForm::CodeEditChange()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString code = CodeEdit->text().trimmed();
     try {
@@ -213,10 +214,10 @@ qint64 TWarrantyForm::currentActionRow() const
 
 void TWarrantyForm::moveCustomer(int step)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        db::Query codes(*connection_);
+        db::Query codes(connection());
         codes.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :coy ORDER BY CLIENTCOY"));
         codes.bind(QStringLiteral("coy"), QString::number(iCoyCode));
         codes.open();
@@ -245,9 +246,8 @@ void TWarrantyForm::PickBtnClick()
     list.iCoyCode = iCoyCode;
     list.SelectButton->setVisible(true);
     list.SelectButton->setEnabled(true);
-    ClientListForm = &list;
+    ui::FormPointerScope scope(ClientListForm, &list);
     ui::showModal(list);
-    ClientListForm = nullptr;
     if (list.bSelected)
         CodeEdit->setText(list.CodeHolder);
 }
@@ -255,10 +255,10 @@ void TWarrantyForm::PickBtnClick()
 void TWarrantyForm::SearchNameBtnClick()
 {
     const QString text = CodeEdit->text().trimmed();
-    if (text.isEmpty() || !connection_)
+    if (text.isEmpty() || !hasConnection())
         return;
     try {
-        const QVariant code = connection_->scalar(
+        const QVariant code = connection().scalar(
             QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? AND UPPER(FULLNAME) LIKE UPPER(?) ESCAPE '\\'"
                            " ORDER BY CLIENTCOY LIMIT 1"),
             {QString::number(iCoyCode), containsPattern(text)});

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +24,7 @@ namespace customers {
 
 inline const QString kActionsCodeNotFound = QStringLiteral("Client code not found.");
 
-class TWarrantyForm : public ui::Form {
+class TWarrantyForm : public ui::DataForm {
 public:
     explicit TWarrantyForm(QWidget* parent = nullptr);
     ~TWarrantyForm() override;
@@ -58,7 +58,6 @@ public:
     void BackBtnClick();
 
     // What TWarrMainForm works on
-    db::Connection& connection() { return *connection_; }
     QString currentCode() const { return currentCode_; }
     QString currentFullName() const { return currentName_; }
     // The action list of the current customer (ROW_ID as ACTROW), re-run on demand.
@@ -69,7 +68,6 @@ private:
     bool findCustomer(const QString& code);
     QString currentCode_;
     QString currentName_;
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> actions_;
     std::unique_ptr<db::Query> invoices_;
 };

@@ -21,7 +21,7 @@
 namespace shell {
 
 TAcctDetForm::TAcctDetForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("AcctDetForm"))
+    : ui::DataForm(parent, QStringLiteral("AcctDetForm"))
 {
     setHelpContext(140);
     // No system menu: the form closes only through Save or Cancel.
@@ -61,7 +61,7 @@ void TAcctDetForm::FormActivate()
         return;
     opened_ = true;
     try {
-        connection_ = std::make_unique<db::Connection>();
+        connection();
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;
@@ -77,7 +77,7 @@ void TAcctDetForm::FormActivate()
         Boxes->DeptPickBtn->setEnabled(true);
         return;
     }
-    Boxes->load(*connection_, iCoyCode, sCode);
+    Boxes->load(connection(), iCoyCode, sCode);
     Boxes->setEnabled(false);
     Boxes->CodeEdit->setEnabled(false);
     Boxes->DeptEdit->setEnabled(false);
@@ -87,7 +87,7 @@ void TAcctDetForm::FormActivate()
 
 void TAcctDetForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TAcctDetForm::EditBtnClick()
@@ -102,12 +102,12 @@ void TAcctDetForm::EditBtnClick()
 
 void TAcctDetForm::DeptEditChange()
 {
-    if (!connection_ || Boxes->settingDepartment())
+    if (!hasConnection() || Boxes->settingDepartment())
         return;
     if (editing() && editPressed_ && Boxes->DeptEdit->text() != deptAtEdit_) {
         bool refused = false;
         try {
-            refused = accountHasJournalLines(*connection_, iCoyCode, sCode);
+            refused = accountHasJournalLines(connection(), iCoyCode, sCode);
         } catch (const db::Error& e) {
             ui::showError(e.message());
         }
@@ -115,12 +115,12 @@ void TAcctDetForm::DeptEditChange()
             ui::beep();
             ui::showError(DepartmentHasTransactionsText, ui::Buttons::Cancel);
             Boxes->setDepartmentText(deptAtEdit_);
-            Boxes->lookUpDepartment(*connection_, iCoyCode, DepartmentNotFoundText);
+            Boxes->lookUpDepartment(connection(), iCoyCode, DepartmentNotFoundText);
             return;
         }
     }
     try {
-        Boxes->lookUpDepartment(*connection_, iCoyCode, DepartmentNotFoundText);
+        Boxes->lookUpDepartment(connection(), iCoyCode, DepartmentNotFoundText);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -128,7 +128,7 @@ void TAcctDetForm::DeptEditChange()
 
 void TAcctDetForm::SaveBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const AccountEntry entry = Boxes->entry();
     if (entry.code.isEmpty()) {
@@ -136,11 +136,11 @@ void TAcctDetForm::SaveBtnClick()
         return;
     }
     try {
-        if (!editing() && accountExists(*connection_, iCoyCode, entry.code)) {
+        if (!editing() && accountExists(connection(), iCoyCode, entry.code)) {
             ui::refuse(DuplicateAccountText, ui::MessageKind::Error);
             return;
         }
-        saveAccount(*connection_, iCoyCode, entry, !editing());
+        saveAccount(connection(), iCoyCode, entry, !editing());
     } catch (const db::Error&) {
         ui::refuse(AccountSaveFailedText, ui::MessageKind::Error);
         return;

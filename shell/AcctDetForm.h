@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QPushButton;
 
@@ -19,7 +19,7 @@ struct AccountBoxes;
 inline const QString EnterLedgerCodeText = QStringLiteral("You must enter a ledger code.");
 inline const QString AccountSaveFailedText = QStringLiteral("Save did not succeed.  Try again.");
 
-class TAcctDetForm : public ui::Form {
+class TAcctDetForm : public ui::DataForm {
 public:
     explicit TAcctDetForm(QWidget* parent = nullptr);
     ~TAcctDetForm() override;
@@ -46,7 +46,6 @@ public:
 private:
     bool editing() const { return sAction == QStringLiteral("EDIT"); }
 
-    std::unique_ptr<db::Connection> connection_;
     QString deptAtEdit_;
     bool editPressed_ = false;
     bool opened_ = false;

@@ -6,19 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/CoyListForm.h"
 
 namespace shell {
 
 TActiveCoyForm::TActiveCoyForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ActiveCoyForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("ActiveCoyForm"), ui::Placement::None)
 {
     setHelpContext(30);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -40,19 +40,11 @@ TActiveCoyForm::TActiveCoyForm(QWidget* parent)
     form->addRow(ResultLabel);
     outer->addLayout(form);
     auto* nav = new QHBoxLayout;
-    const QList<QPair<QString, void (TActiveCoyForm::*)()>> steps = {
-        {QStringLiteral("|<"), &TActiveCoyForm::FirstBtnClick},
-        {QStringLiteral("<"), &TActiveCoyForm::PriorBtnClick},
-        {QStringLiteral(">"), &TActiveCoyForm::NextBtnClick},
-        {QStringLiteral(">|"), &TActiveCoyForm::LastBtnClick},
-    };
-    for (const auto& step : steps) {
-        auto* b = new QToolButton(this);
-        b->setText(step.first);
-        b->setToolTip(QStringLiteral("Change company"));
-        connect(b, &QToolButton::clicked, this, [this, handler = step.second] { (this->*handler)(); });
-        nav->addWidget(b);
-    }
+    Navigator = new ui::RecordNavigator(this, {.count = [this] { return int(companies_.size()); },
+                                               .current = [this] { return current_; },
+                                               .moveTo = [this](int index) { moveTo(index); }},
+                                        QStringLiteral("Change company"));
+    nav->addWidget(Navigator);
     nav->addStretch();
     nav->addWidget(new QLabel(QStringLiteral("F1 - Help"), this));
     outer->addLayout(nav);
@@ -80,8 +72,8 @@ void TActiveCoyForm::FormActivate()
         return;
     opened_ = true;
     try {
-        connection_ = std::make_unique<db::Connection>();
-        db::Query q(*connection_);
+        connection();
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT BUSCODE, COYCODE FROM CBCNTRL ORDER BY BUSCODE, COYCODE"));
         q.open();
         for (q.first(); !q.eof(); q.next())
@@ -96,7 +88,7 @@ void TActiveCoyForm::FormActivate()
 
 void TActiveCoyForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TActiveCoyForm::moveTo(int index)
@@ -109,7 +101,7 @@ void TActiveCoyForm::moveTo(int index)
 
 void TActiveCoyForm::CodeEditChange()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString code = CodeEdit->text().trimmed();
     if (code.isEmpty())
@@ -125,9 +117,9 @@ void TActiveCoyForm::CodeEditChange()
     }
     current_ = found;
     try {
-        NameEdit->setText(connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
+        NameEdit->setText(connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
                                               {companies_[found].second}).toString());
-        bAcctExists = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBBNKACT WHERE BUSCODE = ?"),
+        bAcctExists = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBBNKACT WHERE BUSCODE = ?"),
                                           {code}).toInt() > 0;
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -160,9 +152,9 @@ void TActiveCoyForm::CancelBtnClick()
     done(QDialog::Rejected);
 }
 
-void TActiveCoyForm::FirstBtnClick() { moveTo(0); }
-void TActiveCoyForm::PriorBtnClick() { moveTo(current_ - 1); }
-void TActiveCoyForm::NextBtnClick() { moveTo(current_ + 1); }
-void TActiveCoyForm::LastBtnClick() { moveTo(int(companies_.size()) - 1); }
+void TActiveCoyForm::FirstBtnClick() { Navigator->first(); }
+void TActiveCoyForm::PriorBtnClick() { Navigator->prior(); }
+void TActiveCoyForm::NextBtnClick() { Navigator->next(); }
+void TActiveCoyForm::LastBtnClick() { Navigator->last(); }
 
 } // namespace shell

@@ -4,11 +4,15 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace ui {
+class RecordNavigator;
+}
 
 namespace db {
 class Connection;
@@ -19,7 +23,7 @@ namespace shell {
 inline const QString NoBankAccountsText = QStringLiteral("This company has no bank account(s)!");
 inline const QString CompanyNotFoundText = QStringLiteral("Not found.");
 
-class TActiveCoyForm : public ui::Form {
+class TActiveCoyForm : public ui::DataForm {
 public:
     explicit TActiveCoyForm(QWidget* parent = nullptr);
     ~TActiveCoyForm() override;
@@ -46,13 +50,13 @@ public:
     QLineEdit* NameEdit = nullptr;
     QLabel* ResultLabel = nullptr;
     QPushButton* ViewBtn = nullptr;
+    ui::RecordNavigator* Navigator = nullptr;  // steps through the companies
     QPushButton* ChangeBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
 private:
     void moveTo(int index);
 
-    std::unique_ptr<db::Connection> connection_;
     QList<QPair<QString, int>> companies_;  // BUSCODE and COYCODE in BUSCODE order
     int current_ = -1;
     bool opened_ = false;

@@ -26,7 +26,7 @@
 namespace shell {
 
 TCBCashAccountForm::TCBCashAccountForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CBCashAccountForm"))
+    : ui::DataForm(parent, QStringLiteral("CBCashAccountForm"))
 {
     setHelpContext(140);
     resize(720, 560);
@@ -96,8 +96,8 @@ void TCBCashAccountForm::FormActivate()
     opened_ = true;
     StatusPanel2->setText(QLocale().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     try {
-        connection_ = std::make_unique<db::Connection>();
-        const QString name = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
+        connection();
+        const QString name = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
                                                  {iCoyCode}).toString();
         setWindowTitle(QStringLiteral("Ledger accounts belonging to : ") + name);
         readAccounts();
@@ -110,7 +110,7 @@ void TCBCashAccountForm::FormActivate()
 void TCBCashAccountForm::readAccounts(const QString& selectCode)
 {
     DBGrid1->clearSource();
-    query_ = std::make_unique<db::Query>(*connection_);
+    query_ = std::make_unique<db::Query>(connection());
     query_->add(QStringLiteral("SELECT *, CASE WHEN ACTACTIVE = 1 THEN 'Active' ELSE 'Inactive' END AS STATUS"));
     query_->add(QStringLiteral("FROM CBACCDET"));
     query_->add(QStringLiteral("WHERE COYCODE =:sCoyCode ORDER BY ROW_ID"));
@@ -128,10 +128,10 @@ void TCBCashAccountForm::readAccounts(const QString& selectCode)
 
 void TCBCashAccountForm::loadCurrent()
 {
-    if (!connection_ || DBGrid1->currentRow() < 0)
+    if (!hasConnection() || DBGrid1->currentRow() < 0)
         return;
     try {
-        Boxes->load(*connection_, iCoyCode, DBGrid1->currentValue(QStringLiteral("ACCTCODE")).toString());
+        Boxes->load(connection(), iCoyCode, DBGrid1->currentValue(QStringLiteral("ACCTCODE")).toString());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -180,12 +180,12 @@ void TCBCashAccountForm::EditBtnClick()
 
 void TCBCashAccountForm::CodeEditChange()
 {
-    if (mode_ != Mode::Adding || !connection_)
+    if (mode_ != Mode::Adding || !hasConnection())
         return;
     const QString code = Boxes->CodeEdit->text().trimmed();
     bool duplicate = false;
     try {
-        duplicate = !code.isEmpty() && accountExists(*connection_, iCoyCode, code);
+        duplicate = !code.isEmpty() && accountExists(connection(), iCoyCode, code);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -195,16 +195,16 @@ void TCBCashAccountForm::CodeEditChange()
 
 void TCBCashAccountForm::DeptEditChange()
 {
-    if (!connection_ || Boxes->settingDepartment())
+    if (!hasConnection() || Boxes->settingDepartment())
         return;
     try {
         if (mode_ == Mode::Editing && Boxes->DeptEdit->text() != deptAtEdit_
-            && accountHasJournalLines(*connection_, iCoyCode, Boxes->CodeEdit->text())) {
+            && accountHasJournalLines(connection(), iCoyCode, Boxes->CodeEdit->text())) {
             ui::beep();
             ui::showError(DepartmentHasTransactionsText, ui::Buttons::Cancel);
             Boxes->setDepartmentText(deptAtEdit_);
         }
-        Boxes->lookUpDepartment(*connection_, iCoyCode, DepartmentCodeNotFoundText);
+        Boxes->lookUpDepartment(connection(), iCoyCode, DepartmentCodeNotFoundText);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -212,14 +212,14 @@ void TCBCashAccountForm::DeptEditChange()
 
 void TCBCashAccountForm::SaveBtnClick()
 {
-    if (mode_ == Mode::Browsing || !connection_)
+    if (mode_ == Mode::Browsing || !hasConnection())
         return;
     const AccountEntry entry = Boxes->entry();
     const bool adding = mode_ == Mode::Adding;
     try {
-        if (entry.code.isEmpty() || (adding && accountExists(*connection_, iCoyCode, entry.code)))
+        if (entry.code.isEmpty() || (adding && accountExists(connection(), iCoyCode, entry.code)))
             return;
-        saveAccount(*connection_, iCoyCode, entry, adding);
+        saveAccount(connection(), iCoyCode, entry, adding);
     } catch (const db::Error&) {
         // The row edit was cancelled; the form stays in its mode for another try.
         return;
@@ -253,7 +253,7 @@ void TCBCashAccountForm::FormClose()
 {
     DBGrid1->clearSource();
     query_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TCBCashAccountForm::CodePickBtnClick()
@@ -264,7 +264,7 @@ void TCBCashAccountForm::CodePickBtnClick()
     list.setWindowTitle(QStringLiteral("Select/View accounts of ") + windowTitle().section(QStringLiteral(" : "), 1));
     list.NewBtn->hide();
     list.SelectBtn->setEnabled(mode_ == Mode::Browsing);
-    if (ui::showModal(list) == QDialog::Accepted && list.bSelected && connection_)
+    if (ui::showModal(list) == QDialog::Accepted && list.bSelected && hasConnection())
         readAccounts(list.CodeHolder);
 }
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QPushButton;
@@ -24,7 +24,7 @@ struct AccountBoxes;
 inline const QString DepartmentCodeNotFoundText = QStringLiteral("Department code not found.");
 inline const QString SaveOrCancelText = QStringLiteral("Save or cancel before exiting!");
 
-class TCBCashAccountForm : public ui::Form {
+class TCBCashAccountForm : public ui::DataForm {
 public:
     enum class Mode { Browsing, Adding, Editing };
 
@@ -66,7 +66,6 @@ private:
     void readAccounts(const QString& selectCode = {});
     void loadCurrent();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> query_;
     Mode mode_ = Mode::Browsing;
     QString deptAtEdit_;

@@ -19,7 +19,7 @@
 namespace shell {
 
 TCBSetupForm::TCBSetupForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CBSetupForm"), ui::Placement::PositionAndState)
+    : ui::DataForm(parent, QStringLiteral("CBSetupForm"), ui::Placement::PositionAndState)
 {
     setHelpContext(70);
     setBackgroundColour(ui::HubColour);
@@ -68,10 +68,10 @@ TCBSetupForm::~TCBSetupForm() = default;
 void TCBSetupForm::FormActivate()
 {
     setWindowTitle(QStringLiteral("Quillfens Gearwell - System settings."));
-    if (connection_)
+    if (hasConnection())
         return;
     try {
-        connection_ = std::make_unique<db::Connection>();
+        connection();
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -79,7 +79,7 @@ void TCBSetupForm::FormActivate()
 
 void TCBSetupForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TCBSetupForm::CompanyControlBtnClick()

@@ -6,7 +6,7 @@
 
 #include <QHash>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QPushButton;
 
@@ -16,7 +16,7 @@ class Connection;
 
 namespace shell {
 
-class TCBSetupForm : public ui::Form {
+class TCBSetupForm : public ui::DataForm {
 public:
     explicit TCBSetupForm(QWidget* parent = nullptr);
     ~TCBSetupForm() override;
@@ -39,7 +39,6 @@ public:
     QStringList buttonCaptions() const { return captions_; }
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     QHash<QString, QPushButton*> buttons_;
     QStringList captions_;
 };

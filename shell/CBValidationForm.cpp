@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -20,6 +19,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "shell/AcctAudRptForm.h"
 #include "shell/AcctDetForm.h"
@@ -56,15 +56,15 @@ const QList<BoxDef>& boxDefs()
 } // namespace
 
 TCBValidationForm::TCBValidationForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CBValidationForm"))
+    : ui::DataForm(parent, QStringLiteral("CBValidationForm"))
 {
     setHelpContext(1400);
     setWindowTitle(QStringLiteral("Quillfen's Coinmarsh - Department and ledger account settings "));
     buildLayout();
     StatusPanel2->setText(QLocale().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     try {
-        connection_ = std::make_unique<db::Connection>();
-        db::Query company(*connection_);
+        connection();
+        db::Query company(connection());
         company.setSql(QStringLiteral("SELECT COYCODE, BUSNAME FROM CBCNTRL ORDER BY COYCODE LIMIT 1"));
         company.open();
         if (!company.isEmpty()) {
@@ -119,27 +119,12 @@ void TCBValidationForm::buildLayout()
     row(12, QStringLiteral("E-Mail :"), {EmailEdit});
     row(13, QStringLiteral("Mobile :"), {MobileEdit});
     row(14, QStringLiteral("Signatury :"), {SigNameEdit});
-    DeptNavigator = new QWidget(deptPage);
-    auto* nav = new QHBoxLayout(DeptNavigator);
-    nav->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, std::function<int()>>> steps = {
-        {QStringLiteral("|<"), [] { return 0; }},
-        {QStringLiteral("<"), [this] { return std::max(0, current_ - 1); }},
-        {QStringLiteral(">"), [this] { return std::min(int(departments_.size()) - 1, current_ + 1); }},
-        {QStringLiteral(">|"), [this] { return int(departments_.size()) - 1; }},
-    };
-    for (const auto& step : steps) {
-        auto* b = new QToolButton(DeptNavigator);
-        b->setText(step.first);
-        b->setToolTip(QStringLiteral("Change departments"));
-        connect(b, &QToolButton::clicked, this, [this, target = step.second] {
-            if (!departments_.isEmpty())
-                showDepartment(target());
-        });
-        nav->addWidget(b);
-    }
-    nav->addStretch();
-    grid->addWidget(DeptNavigator, 15, 1);
+    DeptNavigator = new ui::RecordNavigator(deptPage,
+                                            {.count = [this] { return int(departments_.size()); },
+                                             .current = [this] { return current_; },
+                                             .moveTo = [this](int index) { showDepartment(index); }},
+                                            QStringLiteral("Change departments"));
+    grid->addWidget(DeptNavigator, 15, 1, Qt::AlignLeft);
     grid->setRowStretch(16, 1);
     PageControl->addTab(deptPage, QStringLiteral("Departments/Divisions"));
 
@@ -196,11 +181,27 @@ void TCBValidationForm::buildLayout()
     // Budget set-up belongs to the journals area, which this program does not have yet.
     BudgetsBtn->setEnabled(false);
 
-    setFunctionKeyButton(Qt::Key_F2, NewBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+    record_ = std::make_unique<ui::RecordMode>(this);
+    record_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
+    // A new department is saved only once its code is known not to be taken.
+    record_->setButton(ui::RecordMode::SaveButton, SaveBtn, [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Edit || (s == ui::RecordMode::Add && codeAccepted_);
+    });
+    record_->setRule(AuditBtn, [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; });
+    record_->addBrowseWidget(DeptNavigator);
+    for (QLineEdit* box : departmentBoxes())
+        if (box != DeptCodeEdit)
+            record_->addEntryWidget(box);
+    // While browsing, a typed code finds its department; an edited department keeps its code.
+    record_->setRule(DeptCodeEdit, [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Add || (s == ui::RecordMode::Browse && codeBoxEnabled_);
+    });
+    record_->setFocusTargets(NewBtn, nullptr);
+    record_->setChanged([this](ui::RecordMode::State s) {
+        PageControl->setTabEnabled(PageControl->currentIndex() == DepartmentsPage ? AccountsPage : DepartmentsPage,
+                                   s == ui::RecordMode::Browse);
+        updateStatus();
+    });
 
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
@@ -212,7 +213,7 @@ void TCBValidationForm::buildLayout()
     connect(DeptCodeEdit, &QLineEdit::textChanged, this, [this] { DeptCodeChange(); });
     connect(ManLNameEdit, &QLineEdit::editingFinished, this, [this] { ManLNameExit(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentIndex() == AccountsPage && connection_)
+        if (PageControl->currentIndex() == AccountsPage && hasConnection())
             AccountGrid->reload();
         updateStatus();
     });
@@ -235,7 +236,7 @@ void TCBValidationForm::FormActivate()
 void TCBValidationForm::readDepartments()
 {
     departments_.clear();
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.setSql(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE = :coy ORDER BY ROW_ID"));
     q.bind(QStringLiteral("coy"), iCoyCode);
     q.open();
@@ -250,7 +251,7 @@ void TCBValidationForm::readDepartments()
 void TCBValidationForm::readAccounts()
 {
     AccountGrid->clearSource();
-    accounts_ = std::make_unique<db::Query>(*connection_);
+    accounts_ = std::make_unique<db::Query>(connection());
     accounts_->add(QStringLiteral("SELECT *, CASE WHEN ACTACTIVE = 1 THEN 'Active' ELSE 'Inactive' END AS STATUS"));
     accounts_->add(QStringLiteral("FROM CBACCDET"));
     accounts_->add(QStringLiteral("WHERE COYCODE =:sCoyCode"));
@@ -289,21 +290,13 @@ void TCBValidationForm::clearDepartmentBoxes()
 void TCBValidationForm::setMode(Mode mode)
 {
     mode_ = mode;
-    const bool browsing = mode == Mode::Browsing;
-    PageControl->setTabEnabled(PageControl->currentIndex() == DepartmentsPage ? AccountsPage : DepartmentsPage, browsing);
-    for (QPushButton* b : {EditBtn, DeleteBtn, ExitBtn, NewBtn, AuditBtn})
-        b->setEnabled(browsing);
-    DeptNavigator->setEnabled(browsing);
-    CancelBtn->setEnabled(!browsing);
-    SaveBtn->setEnabled(mode == Mode::Editing);
-    for (QLineEdit* box : departmentBoxes())
-        box->setEnabled(!browsing);
     if (mode == Mode::Adding)
         codeBoxEnabled_ = true;
     else if (mode == Mode::Editing)
         codeBoxEnabled_ = false;
-    DeptCodeEdit->setEnabled(mode == Mode::Adding || (browsing && codeBoxEnabled_));
-    updateStatus();
+    record_->setMode(mode == Mode::Adding    ? ui::RecordMode::Add
+                     : mode == Mode::Editing ? ui::RecordMode::Edit
+                                             : ui::RecordMode::Browse);
 }
 
 void TCBValidationForm::updateStatus()
@@ -317,7 +310,7 @@ void TCBValidationForm::updateStatus()
 
 void TCBValidationForm::DeptCodeChange()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString code = DeptCodeEdit->text().trimmed();
     if (mode_ == Mode::Adding) {
@@ -328,7 +321,8 @@ void TCBValidationForm::DeptCodeChange()
             duplicate = duplicate || row.value(QStringLiteral("DEPTCODE")).toString() == code;
         if (duplicate)
             ui::showError(DuplicateDepartmentText);
-        SaveBtn->setEnabled(!duplicate);
+        codeAccepted_ = !duplicate;
+        record_->refresh();
         return;
     }
     if (mode_ != Mode::Browsing)
@@ -350,7 +344,7 @@ void TCBValidationForm::ManLNameExit()
 
 void TCBValidationForm::NewBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     if (PageControl->currentIndex() == AccountsPage) {
         TAcctDetForm form(this);
@@ -361,15 +355,15 @@ void TCBValidationForm::NewBtnClick()
         readAccounts();
         return;
     }
+    codeAccepted_ = false;
     setMode(Mode::Adding);
     clearDepartmentBoxes();
-    SaveBtn->setEnabled(false);
     DeptCodeEdit->setFocus();
 }
 
 void TCBValidationForm::EditBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     if (PageControl->currentIndex() == AccountsPage) {
         if (AccountGrid->isEmpty()) {
@@ -397,7 +391,7 @@ void TCBValidationForm::EditBtnClick()
 
 void TCBValidationForm::SaveBtnClick()
 {
-    if (mode_ == Mode::Browsing || !connection_)
+    if (mode_ == Mode::Browsing || !hasConnection())
         return;
     if (mode_ == Mode::Adding && DeptCodeEdit->text().trimmed().isEmpty()) {
         ui::showMessage(EnterDepartmentCodeText);
@@ -425,11 +419,11 @@ void TCBValidationForm::SaveBtnClick()
     QString link;
     try {
         if (mode_ == Mode::Adding) {
-            const int number = addDepartment(*connection_, iCoyCode, e);
+            const int number = addDepartment(connection(), iCoyCode, e);
             link = QString::number(iCoyCode) + QLatin1Char('-') + QString::number(number);
         } else {
             link = currentDepartment().value(QStringLiteral("LINKCODE")).toString();
-            updateDepartment(*connection_, iCoyCode, link, e);
+            updateDepartment(connection(), iCoyCode, link, e);
         }
         readDepartments();
     } catch (const db::Error&) {
@@ -452,7 +446,7 @@ void TCBValidationForm::CancelBtnClick()
 
 void TCBValidationForm::DeleteBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     if (PageControl->currentIndex() == AccountsPage) {
         if (AccountGrid->isEmpty())
@@ -461,7 +455,7 @@ void TCBValidationForm::DeleteBtnClick()
             return;
         const QString code = AccountGrid->currentValue(QStringLiteral("ACCTCODE")).toString().trimmed();
         try {
-            if (!deleteAccount(*connection_, iCoyCode, code))
+            if (!deleteAccount(connection(), iCoyCode, code))
                 ui::showWarning(AccountInUseText.arg(code));
             readAccounts();
         } catch (const db::Error& e) {
@@ -476,12 +470,12 @@ void TCBValidationForm::DeleteBtnClick()
     const QVariantMap dept = currentDepartment();
     const QString link = dept.value(QStringLiteral("LINKCODE")).toString();
     try {
-        if (departmentHasAccounts(*connection_, iCoyCode, link)) {
+        if (departmentHasAccounts(connection(), iCoyCode, link)) {
             ui::showWarning(QStringLiteral("Cannot Delete!  Department ") + dept.value(QStringLiteral("BUSNAME")).toString()
                             + QStringLiteral(" ") + QStringLiteral(" has accounts.  Remove them first."));
             return;
         }
-        connection_->exec(QStringLiteral("DELETE FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"), {iCoyCode, link});
+        connection().exec(QStringLiteral("DELETE FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"), {iCoyCode, link});
         readDepartments();
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -491,7 +485,7 @@ void TCBValidationForm::DeleteBtnClick()
 
 void TCBValidationForm::AuditBtnClick()
 {
-    if (report::Preview::refuseIfOpen(AuditCaption, AuditActiveText) || !connection_)
+    if (report::Preview::refuseIfOpen(AuditCaption, AuditActiveText) || !hasConnection())
         return;
     TAcctAudRptForm audit;
     audit.iCoyCode = iCoyCode;
@@ -502,7 +496,7 @@ void TCBValidationForm::TitleClick(int column)
 {
     descending_ = !descending_;
     static const char* const fields[] = {"ACCTCODE", "TYPECODE", "DESCR"};
-    if (column < 0 || column > 2 || !connection_)
+    if (column < 0 || column > 2 || !hasConnection())
         return;
     orderField_ = QLatin1String(fields[column]);
     readAccounts();
@@ -527,7 +521,7 @@ void TCBValidationForm::FormClose()
 {
     AccountGrid->clearSource();
     accounts_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 } // namespace shell

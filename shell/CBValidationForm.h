@@ -8,7 +8,7 @@
 #include <QList>
 #include <QVariantMap>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +22,8 @@ class Query;
 
 namespace ui {
 class DataGrid;
+class RecordMode;
+class RecordNavigator;
 }
 
 namespace shell {
@@ -33,7 +35,7 @@ inline const QString ConfirmDeletionText = QStringLiteral("Please confirm deleti
 inline const QString AuditActiveText = QStringLiteral("The audit preview is already active.  Reselect it.");
 inline const QString AuditStillActiveText = QStringLiteral("The audit preview is still active.  Close it.");
 
-class TCBValidationForm : public ui::Form {
+class TCBValidationForm : public ui::DataForm {
 public:
     enum Page { DepartmentsPage = 0, AccountsPage = 1 };
     enum class Mode { Browsing, Adding, Editing };
@@ -86,7 +88,7 @@ public:
     QLineEdit* EmailEdit = nullptr;
     QLineEdit* MobileEdit = nullptr;
     QLineEdit* SigNameEdit = nullptr;
-    QWidget* DeptNavigator = nullptr;
+    ui::RecordNavigator* DeptNavigator = nullptr;
     ui::DataGrid* AccountGrid = nullptr;
     QWidget* AccountNavigator = nullptr;
     QPushButton* ExitBtn = nullptr;
@@ -109,7 +111,6 @@ private:
     void updateStatus();
     void clearDepartmentBoxes();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> accounts_;
     QList<QVariantMap> departments_;
     int current_ = -1;
@@ -117,6 +118,8 @@ private:
     bool descending_ = true;
     QString orderField_ = QStringLiteral("ACCTCODE");
     bool codeBoxEnabled_ = true;
+    bool codeAccepted_ = false;  // the code typed for a new department is not taken
+    std::unique_ptr<ui::RecordMode> record_;
     bool showing_ = false;
 };
 

@@ -42,7 +42,7 @@ QWidget* stepPage(QWidget* parent, const QString& text, const QList<QPushButton*
 } // namespace
 
 TCBWizardForm::TCBWizardForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CBWizardForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("CBWizardForm"), ui::Placement::None)
 {
     setHelpContext(40);
     setWindowTitle(QStringLiteral("Quillfens Coinmarsh set up Wizard"));
@@ -120,12 +120,12 @@ void TCBWizardForm::FormActivate()
     for (int page : {CompanyPage, AccountsPage, BankPage})
         PageControl->setTabEnabled(page, false);
     try {
-        connection_ = std::make_unique<db::Connection>();
+        connection();
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;
     }
-    QFile terms(connection_->path() + QStringLiteral("/License.txt"));
+    QFile terms(connection().path() + QStringLiteral("/License.txt"));
     if (terms.open(QIODevice::ReadOnly))
         LicenseMemo->setPlainText(ini::decodeText(terms.readAll()));
     else
@@ -134,7 +134,7 @@ void TCBWizardForm::FormActivate()
 
 void TCBWizardForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TCBWizardForm::AgreeBtnClick()
@@ -146,13 +146,13 @@ void TCBWizardForm::AgreeBtnClick()
 
 int TCBWizardForm::firstCompany()
 {
-    const QVariant code = connection_->scalar(QStringLiteral("SELECT COYCODE FROM CBCNTRL ORDER BY COYCODE LIMIT 1"));
+    const QVariant code = connection().scalar(QStringLiteral("SELECT COYCODE FROM CBCNTRL ORDER BY COYCODE LIMIT 1"));
     return code.isValid() ? code.toInt() : -1;
 }
 
 void TCBWizardForm::runStep()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
         switch (PageControl->currentIndex()) {
@@ -171,7 +171,7 @@ void TCBWizardForm::runStep()
             TCBValidationForm form(this);
             ui::showModal(form);
             const int coy = firstCompany();
-            const int accounts = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ?"),
+            const int accounts = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ?"),
                                                      {QString::number(coy)}).toInt();
             if (accounts == 0) {
                 ui::refuse(NoAccountsCreatedText);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -22,7 +22,7 @@ inline const QString NoAccountsCreatedText = QStringLiteral("No ledger accounts 
 inline const QString LicenseMissingText =
     QStringLiteral("The licence terms (License.txt) were not found in the data folder.");
 
-class TCBWizardForm : public ui::Form {
+class TCBWizardForm : public ui::DataForm {
 public:
     enum Page { CompanyPage = 0, AccountsPage = 1, BankPage = 2, LicensePage = 3 };
 
@@ -55,7 +55,6 @@ private:
     void runStep();
     int firstCompany();
 
-    std::unique_ptr<db::Connection> connection_;
     bool opened_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Error.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/NewEmployeeForm.h"
 
 namespace shell {
@@ -44,19 +44,17 @@ TChangeRatesForm::TChangeRatesForm(QWidget* parent)
     connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
+    // The opener hands the grid over after the dialog is made.
+    Navigator = new ui::RecordNavigator(this, {.count = [this] { return RatesGrid ? RatesGrid->rowCount() : 0; },
+                                               .current = [this] { return RatesGrid ? RatesGrid->currentRow() : -1; },
+                                               .moveTo = [this](int row) { RatesGrid->setCurrentRow(row); }});
+    Navigator->setMoved([this] { loadRates(); });
+    FirstButton = Navigator->FirstButton;
+    PriorButton = Navigator->PriorButton;
+    NextButton = Navigator->NextButton;
+    LastButton = Navigator->LastButton;
     auto* nav = new QHBoxLayout;
-    const auto navButton = [this, nav](const QString& text, const QString& tip, Move move) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
-        connect(b, &QToolButton::clicked, this, [this, move] { RatesNavigatorClick(move); });
-        nav->addWidget(b);
-        return b;
-    };
-    FirstButton = navButton(QStringLiteral("|<"), QStringLiteral("First"), Move::First);
-    PriorButton = navButton(QStringLiteral("<"), QStringLiteral("Prior"), Move::Prior);
-    NextButton = navButton(QStringLiteral(">"), QStringLiteral("Next"), Move::Next);
-    LastButton = navButton(QStringLiteral(">|"), QStringLiteral("Last"), Move::Last);
+    nav->addWidget(Navigator);
     nav->addStretch();
 
     auto* name = new QHBoxLayout;
@@ -114,25 +112,20 @@ void TChangeRatesForm::loadRates()
 
 void TChangeRatesForm::RatesNavigatorClick(Move move)
 {
-    if (!RatesGrid || RatesGrid->isEmpty())
-        return;
-    const int last = RatesGrid->rowCount() - 1;
-    const int row = RatesGrid->currentRow();
     switch (move) {
     case Move::First:
-        RatesGrid->setCurrentRow(0);
+        Navigator->first();
         break;
     case Move::Prior:
-        RatesGrid->setCurrentRow(qMax(0, row - 1));
+        Navigator->prior();
         break;
     case Move::Next:
-        RatesGrid->setCurrentRow(qMin(last, row + 1));
+        Navigator->next();
         break;
     case Move::Last:
-        RatesGrid->setCurrentRow(last);
+        Navigator->last();
         break;
     }
-    loadRates();
 }
 
 void TChangeRatesForm::keyPressEvent(QKeyEvent* event)

@@ -17,6 +17,7 @@ class Table;
 namespace ui {
 class DataGrid;
 class NumberBox;
+class RecordNavigator;
 }
 
 namespace shell {
@@ -44,6 +45,7 @@ public:
     QPushButton* OkBitBtn = nullptr;
     QPushButton* CancelBitBtn = nullptr;
     QPushButton* BitBtn1 = nullptr;  // "Exit"
+    ui::RecordNavigator* Navigator = nullptr;  // over RatesGrid
     QToolButton* FirstButton = nullptr;
     QToolButton* PriorButton = nullptr;
     QToolButton* NextButton = nullptr;

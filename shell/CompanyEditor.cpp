@@ -70,7 +70,7 @@ void CompanyEditor::setUpModes(const QList<QWidget*>& inputs)
         if (!loading_)
             AutoCodesClick();
     });
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButton(ui::RecordMode::EditButton, EditBtn);
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn);
     mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);

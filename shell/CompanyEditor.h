@@ -102,7 +102,7 @@ protected:
 
 private:
     std::unique_ptr<db::Table> ControlTable;
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     int logoSlot_ = 1;
 };
 

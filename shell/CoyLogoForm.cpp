@@ -3,11 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPixmap>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "customers/GetImageFile.h"
 #include "platform/db/Error.h"
@@ -37,28 +32,10 @@ bool isLogoFileName(const QString& name)
 }
 
 TCoyLogoForm::TCoyLogoForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CoyLogoForm"))
+    : ui::PictureForm(parent, QStringLiteral("CoyLogoForm"), QSize(320, 200), QSize(480, 320))
 {
     setWindowTitle(QStringLiteral("Load company logo into the Company Control record.."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* outer = new QVBoxLayout(this);
-    Image1 = new QLabel(this);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setMinimumSize(320, 200);
-    outer->addWidget(Image1, 1);
-    auto* buttons = new QHBoxLayout;
-    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    LoadBtn = new QPushButton(QStringLiteral("Load"), this);
-    ClearBtn = new QPushButton(QStringLiteral("Clear"), this);
-    buttons->addStretch();
-    for (QPushButton* b : {ExitBtn, LoadBtn, ClearBtn}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-    connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
-    connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
 }
 
 QString TCoyLogoForm::iniPath() const
@@ -68,13 +45,9 @@ QString TCoyLogoForm::iniPath() const
 
 bool TCoyLogoForm::showPicture(const QString& path)
 {
+    // A logo that cannot be read leaves the one shown in place.
     const QImage image = customers::readPicture(path);
-    if (image.isNull())
-        return false;
-    Image1->setPixmap(QPixmap::fromImage(image).scaled(QSize(480, 320).boundedTo(image.size()), Qt::KeepAspectRatio,
-                                                       Qt::SmoothTransformation));
-    Image1->show();
-    return true;
+    return !image.isNull() && PictureForm::showPicture(image);
 }
 
 void TCoyLogoForm::FormActivate()
@@ -134,8 +107,7 @@ void TCoyLogoForm::ClearBtnClick()
         return;
     }
     location_.clear();
-    Image1->clear();
-    Image1->hide();
+    clearPicture();
 }
 
 void TCoyLogoForm::ExitBtnClick()

@@ -2,10 +2,7 @@
 // Imageloc.ini, or clears that entry.
 #pragma once
 
-#include "platform/ui/Form.h"
-
-class QLabel;
-class QPushButton;
+#include "platform/ui/PictureForm.h"
 
 namespace shell {
 
@@ -14,7 +11,7 @@ inline const QString LogoNameText = QStringLiteral("Logo file must be 'logo.bmp'
 // The names a logo file may have.
 bool isLogoFileName(const QString& name);
 
-class TCoyLogoForm : public ui::Form {
+class TCoyLogoForm : public ui::PictureForm {
 public:
     explicit TCoyLogoForm(QWidget* parent = nullptr);
 
@@ -22,17 +19,12 @@ public:
 
     void FormActivate() override;
 
-    void LoadBtnClick();
-    void ClearBtnClick();
-    void ExitBtnClick();
+    void LoadBtnClick() override;
+    void ClearBtnClick() override;
+    void ExitBtnClick() override;
 
     QString imagesPath() const { return imagesPath_; }
     QString pictureLocation() const { return location_; }
-
-    QLabel* Image1 = nullptr;
-    QPushButton* ExitBtn = nullptr;
-    QPushButton* LoadBtn = nullptr;
-    QPushButton* ClearBtn = nullptr;
 
 private:
     bool showPicture(const QString& path);

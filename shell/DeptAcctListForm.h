@@ -2,20 +2,7 @@
 // unless the type is "BOTH".
 #pragma once
 
-#include <memory>
-
 #include "platform/ui/PickList.h"
-
-class QPushButton;
-
-namespace db {
-class Connection;
-class Query;
-}
-
-namespace ui {
-class DataGrid;
-}
 
 namespace shell {
 
@@ -23,31 +10,25 @@ inline const QString NoAccountsForCompanyText = QStringLiteral("No accounts set 
 inline const QString AccountTypeMismatchText =
     QStringLiteral("Account type does not match the required type. Eg Client invoice = income");
 
-class TDeptAcctListForm : public ui::PickListForm {
+class TDeptAcctListForm : public ui::GridPickListForm {
 public:
     explicit TDeptAcctListForm(QWidget* parent = nullptr);
-    ~TDeptAcctListForm() override;
 
     int& iCoycode = iCoyCode;  // the name its callers use
     QString sTypeCode = QStringLiteral("BOTH");
     QString sLinkCode;         // kept for callers; the list does not use it
 
-    void FormActivate() override;
-    void FormClose() override;
+    void SelectButtonClick() override;
+    void NewButtonClick() override;
+    void SelectBtnClick() { SelectButtonClick(); }
+    void NewBtnClick() { NewButtonClick(); }
 
-    void SelectBtnClick();
-    void NewBtnClick();
-
-    ui::DataGrid* DBGrid1 = nullptr;
     QPushButton* SelectBtn = nullptr;
     QPushButton* NewBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
 
-private:
-    std::unique_ptr<db::Connection> connection_;
-    std::unique_ptr<db::Query> query_;
-    bool selectWanted_ = true;
-    bool activated_ = false;
+protected:
+    std::unique_ptr<db::Query> openRows(db::Connection& connection) override;
 };
 
 } // namespace shell

@@ -5,7 +5,6 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,6 +47,8 @@ TNewEmployeeForm::TNewEmployeeForm(QWidget* parent)
     CancelBitBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
     connect(SaveBitBtn, &QPushButton::clicked, this, [this] { SaveBitBtnClick(); });
     connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
+    setFunctionKeyButton(Qt::Key_F4, SaveBitBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBitBtn);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Normal time :  Unit c&ost Rate [*] - excl G.S.T."), CostRateEdit);
@@ -78,23 +79,6 @@ void TNewEmployeeForm::FormActivate()
         HintLabel->setText(QStringLiteral("No unit charge rate set.  Do so in Company Control."));
         SaveBitBtn->setEnabled(false);
     }
-}
-
-void TNewEmployeeForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_F4 || event->key() == Qt::Key_F5)) {
-        FormKeyDown(event->key());
-        return;
-    }
-    ui::Form::keyPressEvent(event);
-}
-
-void TNewEmployeeForm::FormKeyDown(int key)
-{
-    if (key == Qt::Key_F4 && SaveBitBtn->isEnabled())
-        SaveBitBtnClick();
-    else if (key == Qt::Key_F5)
-        CancelBitBtnClick();
 }
 
 void TNewEmployeeForm::SaveBitBtnClick()

@@ -34,12 +34,10 @@ public:
     QPushButton* CancelBitBtn = nullptr;
 
     void FormActivate() override;
-    void FormKeyDown(int key);
+    // F4 saves and F5 cancels, each only through its enabled button.
+    void FormKeyDown(int key) { pressFunctionKey(key); }
     void SaveBitBtnClick();
     void CancelBitBtnClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The hint that tells by how much to divide an hourly rate ("Divide the hourly rate by 4 ...").

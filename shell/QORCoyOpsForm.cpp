@@ -79,7 +79,7 @@ void writeBeginDate(const QDate& date)
 }
 
 TQORCoyOpsForm::TQORCoyOpsForm(QWidget* parent)
-    : ui::Form(parent, Section, ui::Placement::PositionAndState)
+    : ui::DataForm(parent, Section, ui::Placement::PositionAndState)
 {
     setHelpContext(20);
     setBackgroundColour(ui::HubColour);
@@ -237,14 +237,14 @@ void TQORCoyOpsForm::FormShow()
 bool TQORCoyOpsForm::openTables()
 {
     try {
-        connection_ = std::make_unique<db::Connection>();
+        connection();
         for (const char* table : {"CBCNTRL", "TRANJOU", "DEBTORS", "TSLEDGER", "MATLEDG", "WRITEOFF", "CLIENTS",
                                   "CLIJOBS", "CBNOTES", "PLTLEDGER"})
-            if (!connection_->hasTable(QLatin1String(table)))
+            if (!connection().hasTable(QLatin1String(table)))
                 throw db::Error(QStringLiteral("missing table"));
         openCustomers();
     } catch (const db::Error&) {
-        connection_.reset();
+        closeConnection();
         return false;
     }
     return true;
@@ -253,7 +253,7 @@ bool TQORCoyOpsForm::openTables()
 void TQORCoyOpsForm::openCustomers()
 {
     CustomerGrid->clearSource();
-    customers_ = std::make_unique<db::Query>(*connection_);
+    customers_ = std::make_unique<db::Query>(connection());
     customers_->add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP W"));
     customers_->add(QStringLiteral("WHERE C.COYCODE =:iCoyCode"));
     customers_->add(QStringLiteral("AND W.CLIENTCOY = C.CLIENTCOY"));
@@ -283,7 +283,7 @@ void TQORCoyOpsForm::FormActivate()
         b->setVisible(!bFrmWkshp);
     setBackgroundColour(ui::HubColour);
     try {
-        db::Query company(*connection_);
+        db::Query company(connection());
         company.setSql(QStringLiteral("SELECT BUSNAME, COYDESC FROM CBCNTRL WHERE COYCODE = :coy"));
         company.bind(QStringLiteral("coy"), iCoyCode);
         company.open();
@@ -314,7 +314,7 @@ void TQORCoyOpsForm::FormClose()
     JobGrid->clearSource();
     customers_.reset();
     jobs_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TQORCoyOpsForm::setRangeText(const QString& lead)
@@ -330,7 +330,7 @@ void TQORCoyOpsForm::setSummaryValue(const QString& caption, double value)
 
 void TQORCoyOpsForm::DateChange()
 {
-    if (settingDates_ || !connection_)
+    if (settingDates_ || !hasConnection())
         return;
     if (EndDatePicker->date() <= StartDatePicker->date())
         return;
@@ -340,10 +340,10 @@ void TQORCoyOpsForm::DateChange()
 
 void TQORCoyOpsForm::CalculateSummary()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        const LedgerSummary s = ledgerSummary(*connection_, iCoyCode, StartDatePicker->date(), EndDatePicker->date());
+        const LedgerSummary s = ledgerSummary(connection(), iCoyCode, StartDatePicker->date(), EndDatePicker->date());
         setSummaryValue(LedgerCaptions[0], s.staffCharges);
         setSummaryValue(LedgerCaptions[1], s.staffCost);
         setSummaryValue(LedgerCaptions[2], s.overheads);
@@ -359,10 +359,10 @@ void TQORCoyOpsForm::CalculateSummary()
 
 void TQORCoyOpsForm::CalculateCustomerTotals()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        const CustomerTotals t = customerTotals(*connection_, iCoyCode, StartDatePicker->date(), EndDatePicker->date());
+        const CustomerTotals t = customerTotals(connection(), iCoyCode, StartDatePicker->date(), EndDatePicker->date());
         setSummaryValue(CustomerCaptions[0], t.invoiced);
         setSummaryValue(CustomerCaptions[1], t.paid);
         setSummaryValue(CustomerCaptions[2], t.outstanding);
@@ -376,7 +376,7 @@ void TQORCoyOpsForm::CalculateCustomerTotals()
 
 void TQORCoyOpsForm::CustomerRowChange()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     JobGrid->clearSource();
     jobs_.reset();
@@ -384,11 +384,11 @@ void TQORCoyOpsForm::CustomerRowChange()
         return;
     const QString clientCoy = CustomerGrid->currentValue(QStringLiteral("CLIENTCOY")).toString().trimmed();
     try {
-        const bool known = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE CLIENTCOY = ?"),
+        const bool known = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE CLIENTCOY = ?"),
                                                {clientCoy}).toInt() > 0;
         if (!known)
             return;
-        jobs_ = std::make_unique<db::Query>(*connection_);
+        jobs_ = std::make_unique<db::Query>(connection());
         jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :clientCoy ORDER BY CLIENTCOY, ROW_ID"));
         jobs_->bind(QStringLiteral("clientCoy"), clientCoy);
         jobs_->open();

@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QHash>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QDateEdit;
 class QLabel;
@@ -28,7 +28,7 @@ class DataGrid;
 
 namespace shell {
 
-class TQORCoyOpsForm : public ui::Form {
+class TQORCoyOpsForm : public ui::DataForm {
 public:
     explicit TQORCoyOpsForm(QWidget* parent = nullptr);  // FormCreate
     ~TQORCoyOpsForm() override;
@@ -87,7 +87,6 @@ private:
     void setRangeText(const QString& lead);
     void setSummaryValue(const QString& caption, double value);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> customers_;
     std::unique_ptr<db::Query> jobs_;
     QHash<QString, QPushButton*> buttons_;

@@ -79,7 +79,7 @@ struct TValidationForm::PageParts {
 };
 
 TValidationForm::TValidationForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ValidationForm"))
+    : ui::DataForm(parent, QStringLiteral("ValidationForm"))
     , parts_(std::make_unique<PageParts>())
 {
     setHelpContext(130);
@@ -379,8 +379,8 @@ void TValidationForm::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        const jobs::ControlRow control = jobs::controlRow(*connection_, iCoyCode);
+        connection();
+        const jobs::ControlRow control = jobs::controlRow(connection(), iCoyCode);
         if (!control.found)
             throw db::Error(QStringLiteral("no company control row"));
         coyCode_ = control.coyCode;
@@ -407,14 +407,14 @@ void TValidationForm::FormActivate()
 void TValidationForm::openTables()
 {
     for (int p = 0; p < PageCount; ++p) {
-        auto table = std::make_unique<db::Table>(*connection_, field(kPages[p].table));
+        auto table = std::make_unique<db::Table>(connection(), field(kPages[p].table));
         table->open();
         table->setIndexName(QStringLiteral("COYCODE"));
         table->setRange({coyCode_}, {coyCode_});
         parts_->grids[p]->setSource(table.get());
         parts_->tables[p] = std::move(table);
     }
-    parts_->rates = std::make_unique<db::Table>(*connection_, QStringLiteral("EMPRATES"));
+    parts_->rates = std::make_unique<db::Table>(connection(), QStringLiteral("EMPRATES"));
     parts_->rates->open();
     parts_->rates->setIndexName(QStringLiteral("EMPCOY"));
     RatesGrid->setSource(parts_->rates.get());
@@ -431,7 +431,7 @@ void TValidationForm::closeTables()
     if (RatesGrid)
         RatesGrid->clearSource();
     parts_->rates.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
@@ -588,7 +588,7 @@ void TValidationForm::showRecord(Page page)
         const QString link = value("LINKCODE");
         QString dept;
         if (!link.isEmpty())
-            dept = connection_->scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE LINKCODE = ?"), {link})
+            dept = connection().scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE LINKCODE = ?"), {link})
                        .toString()
                        .trimmed();
         DeptCodeEdit->setText(dept);
@@ -693,9 +693,9 @@ void TValidationForm::DeptCodeEditChange()
         sLinkCode.clear();
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT BUSNAME, LINKCODE FROM CBCOY WHERE COYCODE = :iCoyCode AND DEPTCODE = :sDept"));
     q.bind(QStringLiteral("iCoyCode"), coyCode_);
     q.bind(QStringLiteral("sDept"), code);
@@ -721,9 +721,9 @@ void TValidationForm::DeptPickButtonClick()
         DeptCodeEdit->setText(list.CodeHolder);
 }
 
-QString TValidationForm::firstDepartmentCode() const
+QString TValidationForm::firstDepartmentCode()
 {
-    return connection_->scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1"),
+    return connection().scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1"),
                                {coyCode_})
         .toString()
         .trimmed();
@@ -794,11 +794,11 @@ void TValidationForm::CancelButtonClick()
 
 // ---- saving ----
 
-bool TValidationForm::codeExists(Page page, const QString& code) const
+bool TValidationForm::codeExists(Page page, const QString& code)
 {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COYCODE = ? AND %2 = ?")
                             .arg(field(kPages[page].table), field(kPages[page].codeField));
-    return connection_->scalar(sql, {coyCode_, code}).toInt() > 0;
+    return connection().scalar(sql, {coyCode_, code}).toInt() > 0;
 }
 
 void TValidationForm::reloadAndFind(Page page, const QString& code)
@@ -959,7 +959,7 @@ void TValidationForm::DeleteButtonClick()
     const int row = grid->currentRow();
     const QString code = grid->value(row, field(kPages[page].codeField)).toString().trimmed();
     try {
-        if (jobs::codeInUse(*connection_, kPages[page].codeTable, coyCode_, code)) {
+        if (jobs::codeInUse(connection(), kPages[page].codeTable, coyCode_, code)) {
             switch (page) {
             case Labour:
                 ui::showWarning(QStringLiteral("Cannot delete. Employee ")
@@ -987,10 +987,10 @@ void TValidationForm::DeleteButtonClick()
             }
             return;
         }
-        db::Transaction transaction(*connection_);
+        db::Transaction transaction(connection());
         if (page == Labour) {
             // Only this company's rates: the same staff code may exist in another company.
-            connection_->exec(QStringLiteral("DELETE FROM EMPRATES WHERE EMPCOY = ?"), {shell::linkKey(code, coyCode_)});
+            connection().exec(QStringLiteral("DELETE FROM EMPRATES WHERE EMPCOY = ?"), {shell::linkKey(code, coyCode_)});
         }
         grid->setCurrentRow(row);
         parts_->tables[page]->deleteRow();

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QLabel;
@@ -31,7 +31,7 @@ class RecordNavigator;
 
 namespace shell {
 
-class TValidationForm : public ui::Form {
+class TValidationForm : public ui::DataForm {
 public:
     // Tab pages, in order.
     enum Page { Labour, Overheads, Activities, WorkTypes, Plant, Brands, Models, Types, PageCount };
@@ -169,13 +169,12 @@ private:
     void followStaffRates();
     void codeBoxLeft(Page page);
     bool saveRecord(Page page);
-    bool codeExists(Page page, const QString& code) const;
+    bool codeExists(Page page, const QString& code);
     void reloadAndFind(Page page, const QString& code);
-    QString firstDepartmentCode() const;
+    QString firstDepartmentCode();
     void runNewRates();
     bool pageHasRows(Page page) const;
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<PageParts> parts_;
     int coyCode_ = 0;

@@ -96,6 +96,11 @@ GridPickListForm::GridPickListForm(QWidget* parent, const Setup& setup)
     NextButton = Navigator->NextButton;
     LastButton = Navigator->LastButton;
 
+    if (!setup.newText.isEmpty()) {
+        NewButton = new QPushButton(setup.newText, this);
+        NewButton->setAutoDefault(false);
+        connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
+    }
     auto* select = new QPushButton(setup.selectText, this);
     ExitButton = new QPushButton(setup.exitText, this);
     ExitButton->setAutoDefault(false);
@@ -107,14 +112,16 @@ GridPickListForm::GridPickListForm(QWidget* parent, const Setup& setup)
             SelectButtonClick();
     });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Navigator);
-    buttons->addStretch();
-    buttons->addWidget(SelectButton);
-    buttons->addWidget(ExitButton);
+    ButtonRow = new QHBoxLayout;
+    ButtonRow->addWidget(Navigator);
+    ButtonRow->addStretch();
+    if (NewButton)
+        ButtonRow->addWidget(NewButton);
+    ButtonRow->addWidget(SelectButton);
+    ButtonRow->addWidget(ExitButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow);
     resize(440, 380);
 }
 
@@ -125,17 +132,32 @@ GridPickListForm::~GridPickListForm()
 
 void GridPickListForm::FormActivate()
 {
+    if (!activated_) {
+        selectWanted_ = SelectButton->isEnabled();
+        activated_ = true;
+    }
     CodeHolder.clear();
     bSelected = false;
     try {
-        DBGrid1->clearSource();
-        rows_ = openRows(connection());
-        DBGrid1->setSource(rows_.get());
-        moveTo(0);
+        readRows();
         DBGrid1->setFocus();
     } catch (const db::Error& e) {
         refuse(e.message(), MessageKind::Error);
+        return;
     }
+    if (setup_.emptyText.isEmpty())
+        return;
+    SelectButton->setEnabled(selectWanted_ && rowCount() > 0);
+    if (rowCount() == 0)
+        refuse(setup_.emptyText, MessageKind::Error);
+}
+
+void GridPickListForm::readRows()
+{
+    DBGrid1->clearSource();
+    rows_ = openRows(connection());
+    DBGrid1->setSource(rows_.get());
+    moveTo(0);
 }
 
 void GridPickListForm::FormClose()

@@ -12,6 +12,8 @@
 //                                                       .codeField = "EMPCODE"}) {}
 //         std::unique_ptr<db::Query> openRows(db::Connection& c) override { ... }
 //     };
+// A list may also offer a button that adds a code (`newText`, `NewButtonClick`), and say why it
+// is empty (`emptyText`: the list beeps with it and offers no "Select" while empty).
 #pragma once
 
 #include <memory>
@@ -22,6 +24,7 @@
 #include "platform/ui/DataForm.h"
 #include "platform/ui/DataGrid.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QToolButton;
 
@@ -75,12 +78,15 @@ public:
     QToolButton* NextButton = nullptr;
     QToolButton* LastButton = nullptr;
     QPushButton* ExitButton = nullptr;
+    QPushButton* NewButton = nullptr;  // only when the list adds codes
 
     // Opens the rows on activation (the choice of an earlier showing is forgotten).
     void FormActivate() override;
     void FormClose() override;
     virtual void SelectButtonClick();
     virtual void ExitBtnClick();
+    // The "new code" button; the list is read again when the form it opens returns.
+    virtual void NewButtonClick() {}
 
     // The list as shown: the current row (0-based, -1 when empty) and its code.
     int rowCount() const { return DBGrid1->rowCount(); }
@@ -95,16 +101,25 @@ protected:
         QString exitText = QStringLiteral("E&xit");
         QList<GridColumn> columns;
         QString codeField;                          // the field CodeHolder takes
+        QString newText;                            // the "new code" button; none when empty
+        QString emptyText;                          // said when the list is empty; none when empty
     };
     GridPickListForm(QWidget* parent, const Setup& setup);
 
     // The rows to list, opened on `connection`; throws db::Error when they cannot be read
     // (the list then beeps and shows the error).
     virtual std::unique_ptr<db::Query> openRows(db::Connection& connection) = 0;
+    // Reads the rows again (e.g. in another order) and goes to the first.
+    void readRows();
+
+    // The row of the navigator and the buttons, for a list that shows more beside them.
+    QHBoxLayout* ButtonRow = nullptr;
 
 private:
     Setup setup_;
     std::unique_ptr<db::Query> rows_;
+    bool selectWanted_ = true;  // the opener's choice, kept while the list is empty
+    bool activated_ = false;
 };
 
 } // namespace ui

@@ -70,6 +70,16 @@ void RecordMode::setButton(Action action, QAbstractButton* button, Rule enabledW
     apply();
 }
 
+void RecordMode::setButtons(const Buttons& buttons)
+{
+    setButton(AddAction, buttons.add);
+    setButton(EditAction, buttons.edit);
+    setButton(SaveAction, buttons.save);
+    setButton(CancelAction, buttons.cancel);
+    setButton(DeleteAction, buttons.remove);
+    setButton(ExitAction, buttons.exit);
+}
+
 void RecordMode::setRule(QWidget* widget, Rule enabledWhen)
 {
     if (!widget)

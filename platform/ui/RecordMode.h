@@ -52,6 +52,16 @@ public:
     // function key (none for exit) clicks it. The delete buttons never take the focus after a
     // change of mode. Several buttons may share one action (only the first gets the key).
     void setButton(Action action, QAbstractButton* button, Rule enabledWhen = {});
+    // The usual six at once, each with its default rule (a nullptr is left out).
+    struct Buttons {
+        QAbstractButton* add = nullptr;
+        QAbstractButton* edit = nullptr;
+        QAbstractButton* save = nullptr;
+        QAbstractButton* cancel = nullptr;
+        QAbstractButton* remove = nullptr;
+        QAbstractButton* exit = nullptr;
+    };
+    void setButtons(const Buttons& buttons);
     // Any other widget enabled by a rule of its own (e.g. "Change rates" only while editing).
     void setRule(QWidget* widget, Rule enabledWhen);
     // Enabled only while browsing (grids, navigators, search boxes, page tabs).
