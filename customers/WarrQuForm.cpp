@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/system/Clock.h"
@@ -34,6 +33,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/mail/EmailOrderForm.h"
 #include "shell/LinkKeys.h"
 
@@ -157,19 +157,7 @@ TWarrQuForm::TWarrQuForm(QWidget* parent)
     filters->setColumnStretch(1, 1);
 
     auto* navigation = new QHBoxLayout;
-    const auto navButton = [this, navigation](const QString& text, auto row) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        connect(b, &QToolButton::clicked, this, [this, row] {
-            if (!DBGrid1->isEmpty())
-                DBGrid1->setCurrentRow(std::clamp(row(), 0, DBGrid1->rowCount() - 1));
-        });
-        navigation->addWidget(b);
-    };
-    navButton(QStringLiteral("|<"), [] { return 0; });
-    navButton(QStringLiteral("<"), [this] { return DBGrid1->currentRow() - 1; });
-    navButton(QStringLiteral(">"), [this] { return DBGrid1->currentRow() + 1; });
-    navButton(QStringLiteral(">|"), [this] { return DBGrid1->rowCount() - 1; });
+    navigation->addWidget(new ui::RecordNavigator(this, DBGrid1));
     navigation->addSpacing(12);
     navigation->addWidget(JobsHint);
     navigation->addStretch();

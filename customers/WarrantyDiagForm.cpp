@@ -23,6 +23,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace customers {
 
@@ -57,14 +58,12 @@ TWarrantyDiagForm::TWarrantyDiagForm(QWidget* parent)
     codeRow->addWidget(NameLabel, 1);
     customerLayout->addLayout(codeRow);
     auto* navRow = new QHBoxLayout;
-    FirstBtn = new QPushButton(QStringLiteral("|<"), CustomerGroup);
-    PriorBtn = new QPushButton(QStringLiteral("<"), CustomerGroup);
-    NextBtn = new QPushButton(QStringLiteral(">"), CustomerGroup);
-    LastBtn = new QPushButton(QStringLiteral(">|"), CustomerGroup);
-    for (QPushButton* b : {FirstBtn, PriorBtn, NextBtn, LastBtn}) {
-        b->setAutoDefault(false);
-        navRow->addWidget(b);
-    }
+    // The customer list's records are numbered from 1.
+    Navigator = new ui::RecordNavigator(CustomerGroup,
+                                        {.count = [this] { return customers_ ? customers_->recordCount() : 0; },
+                                         .current = [this] { return customers_ ? customers_->recNo() - 1 : -1; },
+                                         .moveTo = [this](int row) { NavigateTo(row + 1); }});
+    navRow->addWidget(Navigator);
     navRow->addStretch();
     customerLayout->addLayout(navRow);
     outer->addWidget(CustomerGroup);
@@ -98,19 +97,6 @@ TWarrantyDiagForm::TWarrantyDiagForm(QWidget* parent)
     connect(SelectedCheck, &QCheckBox::clicked, this, [this] { SelectedCheckClick(); });
     connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
     connect(PickBtn, &QPushButton::clicked, this, [this] { PickBtnClick(); });
-    connect(FirstBtn, &QPushButton::clicked, this, [this] { NavigateTo(1); });
-    connect(PriorBtn, &QPushButton::clicked, this, [this] {
-        if (customers_)
-            NavigateTo(customers_->recNo() - 1);
-    });
-    connect(NextBtn, &QPushButton::clicked, this, [this] {
-        if (customers_)
-            NavigateTo(customers_->recNo() + 1);
-    });
-    connect(LastBtn, &QPushButton::clicked, this, [this] {
-        if (customers_)
-            NavigateTo(customers_->recordCount());
-    });
     connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });

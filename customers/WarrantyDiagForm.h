@@ -19,6 +19,10 @@ class Connection;
 class Query;
 }
 
+namespace ui {
+class RecordNavigator;
+}
+
 namespace customers {
 
 inline const QString kReportAlreadyRunning = QStringLiteral("The report is already running.  Reselect it.");
@@ -54,10 +58,7 @@ public:
     QLineEdit* CodeEdit = nullptr;
     QPushButton* PickBtn = nullptr;
     QLabel* NameLabel = nullptr;
-    QPushButton* FirstBtn = nullptr;
-    QPushButton* PriorBtn = nullptr;
-    QPushButton* NextBtn = nullptr;
-    QPushButton* LastBtn = nullptr;
+    ui::RecordNavigator* Navigator = nullptr;
     QGroupBox* StatusGroup = nullptr;
     QRadioButton* AllRadio = nullptr;
     QRadioButton* OpenRadio = nullptr;

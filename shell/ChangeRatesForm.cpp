@@ -21,21 +21,13 @@
 namespace shell {
 
 TChangeRatesForm::TChangeRatesForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ChangeRatesForm"))
+    : RateEntryForm(parent, QStringLiteral("ChangeRatesForm"),
+                    {QStringLiteral("Normal time :  Unit &Cost - excl G.S.T."), QStringLiteral("Unit Ch&arge - excl G.S.T."),
+                     QStringLiteral("Start &Date"), QStringLiteral("Overtime : Unit cost - excl G.S.T."),
+                     QStringLiteral("Unit charge - excl G.S.T."), QStringLiteral("Double time : Unit cost - excl G.S.T."),
+                     QStringLiteral("Unit charge - excl G.S.T.")})
 {
     setWindowTitle(QStringLiteral("Change Employee Rates"));
-    setBackgroundColour(ui::HubColour);
-    NameLabel = new QLabel(this);
-    HintLabel = new QLabel(this);
-    CostRateEdit = new ui::NumberBox(this);
-    ChargeRateEdit = new ui::NumberBox(this);
-    StartDatePicker = new QDateEdit(this);
-    StartDatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    StartDatePicker->setCalendarPopup(true);
-    OTCostEdit = new ui::NumberBox(this);
-    OTChargeEdit = new ui::NumberBox(this);
-    DTCostEdit = new ui::NumberBox(this);
-    DTChargeEdit = new ui::NumberBox(this);
     OkBitBtn = new QPushButton(QStringLiteral("OK F4"), this);
     OkBitBtn->setDefault(true);
     CancelBitBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
@@ -60,14 +52,6 @@ TChangeRatesForm::TChangeRatesForm(QWidget* parent)
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Staff member :"), this));
     name->addWidget(NameLabel, 1);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Normal time :  Unit &Cost - excl G.S.T."), CostRateEdit);
-    form->addRow(QStringLiteral("Unit Ch&arge - excl G.S.T."), ChargeRateEdit);
-    form->addRow(QStringLiteral("Start &Date"), StartDatePicker);
-    form->addRow(QStringLiteral("Overtime : Unit cost - excl G.S.T."), OTCostEdit);
-    form->addRow(QStringLiteral("Unit charge - excl G.S.T."), OTChargeEdit);
-    form->addRow(QStringLiteral("Double time : Unit cost - excl G.S.T."), DTCostEdit);
-    form->addRow(QStringLiteral("Unit charge - excl G.S.T."), DTChargeEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OkBitBtn);
@@ -76,7 +60,7 @@ TChangeRatesForm::TChangeRatesForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(name);
     layout->addLayout(nav);
-    layout->addLayout(form);
+    layout->addLayout(RatesLayout);
     layout->addWidget(HintLabel);
     layout->addLayout(buttons);
 }
@@ -134,7 +118,7 @@ void TChangeRatesForm::keyPressEvent(QKeyEvent* event)
         FormKeyDown(event->key());
         return;
     }
-    ui::Form::keyPressEvent(event);
+    RateEntryForm::keyPressEvent(event);
 }
 
 void TChangeRatesForm::FormKeyDown(int key)

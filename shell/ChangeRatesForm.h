@@ -4,10 +4,8 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "shell/RateEntryForm.h"
 
-class QDateEdit;
-class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -16,13 +14,12 @@ class Table;
 }
 namespace ui {
 class DataGrid;
-class NumberBox;
 class RecordNavigator;
 }
 
 namespace shell {
 
-class TChangeRatesForm : public ui::Form {
+class TChangeRatesForm : public RateEntryForm {
 public:
     explicit TChangeRatesForm(QWidget* parent = nullptr);
 
@@ -33,15 +30,6 @@ public:
     db::Table* Rates = nullptr;
     ui::DataGrid* RatesGrid = nullptr;
 
-    QLabel* NameLabel = nullptr;
-    QLabel* HintLabel = nullptr;
-    ui::NumberBox* CostRateEdit = nullptr;
-    ui::NumberBox* ChargeRateEdit = nullptr;
-    QDateEdit* StartDatePicker = nullptr;
-    ui::NumberBox* OTCostEdit = nullptr;
-    ui::NumberBox* OTChargeEdit = nullptr;
-    ui::NumberBox* DTCostEdit = nullptr;
-    ui::NumberBox* DTChargeEdit = nullptr;
     QPushButton* OkBitBtn = nullptr;
     QPushButton* CancelBitBtn = nullptr;
     QPushButton* BitBtn1 = nullptr;  // "Exit"

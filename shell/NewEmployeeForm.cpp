@@ -22,26 +22,18 @@ QString unitRateHint(double unitsPerHour)
 }
 
 TNewEmployeeForm::TNewEmployeeForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("NewEmployeeForm"))
+    : RateEntryForm(parent, QStringLiteral("NewEmployeeForm"),
+                    {QStringLiteral("Normal time :  Unit c&ost Rate [*] - excl G.S.T."),
+                     QStringLiteral("Unit ch&arge Rate [*] - excl G.S.T."), QStringLiteral("Start &Date [*]"),
+                     QStringLiteral("Overtime :  Unit cost rate (excl. G.S.T.)"),
+                     QStringLiteral("Unit charge rate (excl. G.S.T.)"),
+                     QStringLiteral("Double time :  Unit cost rate (excl G.S.T.)"),
+                     QStringLiteral("Unit charge rate (excl G.S.T.)")})
 {
     setWindowTitle(QStringLiteral("New staff member rates"));
-    setBackgroundColour(ui::HubColour);
-    NameLabel = new QLabel(this);
-    HintLabel = new QLabel(this);
-    const auto rateBox = [this] {
-        auto* box = new ui::NumberBox(this);
+    for (ui::NumberBox* box : {CostRateEdit, ChargeRateEdit, OTCostEdit, OTChargeEdit, DTCostEdit, DTChargeEdit})
         box->setText(QStringLiteral("0.00"));
-        return box;
-    };
-    CostRateEdit = rateBox();
-    ChargeRateEdit = rateBox();
-    StartDatePicker = new QDateEdit(sys::today(), this);
-    StartDatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    StartDatePicker->setCalendarPopup(true);
-    OTCostEdit = rateBox();
-    OTChargeEdit = rateBox();
-    DTCostEdit = rateBox();
-    DTChargeEdit = rateBox();
+    StartDatePicker->setDate(sys::today());
     SaveBitBtn = new QPushButton(QStringLiteral("Save F4"), this);
     SaveBitBtn->setDefault(true);
     CancelBitBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
@@ -50,21 +42,13 @@ TNewEmployeeForm::TNewEmployeeForm(QWidget* parent)
     setFunctionKeyButton(Qt::Key_F4, SaveBitBtn);
     setFunctionKeyButton(Qt::Key_F5, CancelBitBtn);
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Normal time :  Unit c&ost Rate [*] - excl G.S.T."), CostRateEdit);
-    form->addRow(QStringLiteral("Unit ch&arge Rate [*] - excl G.S.T."), ChargeRateEdit);
-    form->addRow(QStringLiteral("Start &Date [*]"), StartDatePicker);
-    form->addRow(QStringLiteral("Overtime :  Unit cost rate (excl. G.S.T.)"), OTCostEdit);
-    form->addRow(QStringLiteral("Unit charge rate (excl. G.S.T.)"), OTChargeEdit);
-    form->addRow(QStringLiteral("Double time :  Unit cost rate (excl G.S.T.)"), DTCostEdit);
-    form->addRow(QStringLiteral("Unit charge rate (excl G.S.T.)"), DTChargeEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(SaveBitBtn);
     buttons->addWidget(CancelBitBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(NameLabel);
-    layout->addLayout(form);
+    layout->addLayout(RatesLayout);
     layout->addWidget(HintLabel);
     layout->addLayout(buttons);
 }

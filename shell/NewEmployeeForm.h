@@ -2,34 +2,19 @@
 // dated rate row, which the code-tables editor then writes.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "shell/RateEntryForm.h"
 
-class QDateEdit;
-class QLabel;
 class QPushButton;
-
-namespace ui {
-class NumberBox;
-}
 
 namespace shell {
 
-class TNewEmployeeForm : public ui::Form {
+class TNewEmployeeForm : public RateEntryForm {
 public:
     explicit TNewEmployeeForm(QWidget* parent = nullptr);
 
     bool bCanSave = false;  // the entries passed the checks
     double dUnit = 0;       // charge units per hour; 0 when the company has no charge unit
 
-    QLabel* NameLabel = nullptr;
-    QLabel* HintLabel = nullptr;
-    ui::NumberBox* CostRateEdit = nullptr;
-    ui::NumberBox* ChargeRateEdit = nullptr;
-    QDateEdit* StartDatePicker = nullptr;
-    ui::NumberBox* OTCostEdit = nullptr;
-    ui::NumberBox* OTChargeEdit = nullptr;
-    ui::NumberBox* DTCostEdit = nullptr;
-    ui::NumberBox* DTChargeEdit = nullptr;
     QPushButton* SaveBitBtn = nullptr;
     QPushButton* CancelBitBtn = nullptr;
 
