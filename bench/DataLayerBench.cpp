@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "bench/BareSqlite.h"
 #include "bench/DataGenerator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -35,24 +36,8 @@ const int kSearches = 1000; // key searches per run
 QString benchFolder;
 
 // Bare SQLite on its own connection to the same file.
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const QString& folder)
-    {
-        sqlite3_open_v2(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    sqlite3_stmt* prepare(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::abort();
-        }
-        return s;
-    }
+struct Bare : bench::BareSqlite {
+    explicit Bare(const QString& folder) : BareSqlite(folder, "PRAGMA journal_mode = WAL") {}
 };
 
 // Reads every column of the current row as the data layer does (numbers and text).

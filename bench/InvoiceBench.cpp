@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "bench/BareSqlite.h"
 #include "bench/RatioReporter.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoicePosting.h"
@@ -31,26 +32,11 @@ constexpr int kInvoices = 10000;
 QString postFolder;
 QString openFolder;
 
-struct Bare {
-    sqlite3* db = nullptr;
+struct Bare : bench::BareSqlite {
     explicit Bare(const QString& folder)
+        : BareSqlite(folder, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000")
     {
-        sqlite3_open_v2(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000", nullptr, nullptr,
-                     nullptr);
     }
-    ~Bare() { sqlite3_close_v2(db); }
-    sqlite3_stmt* prepare(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
-            std::abort();
-        }
-        return s;
-    }
-    void run(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
 
 void step(sqlite3_stmt* s)
@@ -60,18 +46,6 @@ void step(sqlite3_stmt* s)
         std::abort();
     }
     sqlite3_reset(s);
-}
-
-int readAll(sqlite3_stmt* s)
-{
-    int rows = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-    }
-    sqlite3_reset(s);
-    return rows;
 }
 
 // A company, one customer and the stock items its lines sell.
@@ -232,7 +206,7 @@ void OpenForm10000Invoices_BareSqlite(benchmark::State& state)
     sqlite3_stmt* receivable = bare.prepare("SELECT * FROM DEBTORS WHERE CLIENTCOY = 'SMI01-1' AND INVOICENO = 1001");
     for (auto _ : state)
         for (sqlite3_stmt* s : {company, customer, address, first, lines, receivable})
-            benchmark::DoNotOptimize(readAll(s));
+            benchmark::DoNotOptimize(bench::readAll(s));
     for (sqlite3_stmt* s : {company, customer, address, first, lines, receivable})
         sqlite3_finalize(s);
 }
@@ -249,7 +223,7 @@ void OpenForm10000Invoices_BareSqliteWithConnection(benchmark::State& state)
                                 "SELECT * FROM INVDETAIL WHERE INVCLICOY = '1001-SMI01-1' ORDER BY INVLINENUM",
                                 "SELECT * FROM DEBTORS WHERE CLIENTCOY = 'SMI01-1' AND INVOICENO = 1001"}) {
             sqlite3_stmt* s = bare.prepare(sql);
-            benchmark::DoNotOptimize(readAll(s));
+            benchmark::DoNotOptimize(bench::readAll(s));
             sqlite3_finalize(s);
         }
     }
@@ -261,7 +235,7 @@ void AllInvoicesOfTheCustomer_BareSqlite(benchmark::State& state)
     Bare bare(openFolder);
     sqlite3_stmt* all = bare.prepare("SELECT * FROM CBINVOICE WHERE CLIENTCOY = 'SMI01-1'");
     for (auto _ : state)
-        benchmark::DoNotOptimize(readAll(all));
+        benchmark::DoNotOptimize(bench::readAll(all));
     sqlite3_finalize(all);
 }
 

@@ -5,25 +5,16 @@
 //
 //   zrc-bench-stock [--folder DIR] [google benchmark options]
 // Without --folder the items are generated into a temporary folder first.
-#include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
-#include "bench/DataGenerator.h"
-#include "bench/RatioReporter.h"
+#include "bench/BareSqlite.h"
+#include "bench/FormBenchMain.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
-#include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/MaterialsForm.h"
 
@@ -42,39 +33,6 @@ const char* kTotalsSql = "SELECT SUM(NOITEMS * MATBUY), SUM(NOITEMS), SUM(NOITEM
 const char* kDescSearchSql = "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATDESC) LIKE UPPER(?2) "
                              "ESCAPE '\\' LIMIT 1";
 const char* kCodeSearchSql = "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATCODE) = ?2 LIMIT 1";
-
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const QString& folder)
-    {
-        sqlite3_open_v2(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    sqlite3_stmt* prepare(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::abort();
-        }
-        return s;
-    }
-};
-
-int readAll(sqlite3_stmt* s)
-{
-    int rows = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(s); ++c) {
-            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-            benchmark::DoNotOptimize(sqlite3_column_bytes(s, c));
-        }
-    }
-    sqlite3_reset(s);
-    return rows;
-}
 
 struct Hub {
     stock::TMaterialsForm form;
@@ -102,14 +60,14 @@ void HubOpen_Form(benchmark::State& state)
 
 void HubOpen_BareSqlite(benchmark::State& state)
 {
-    Bare bare(benchFolder);
+    bench::BareSqlite bare(benchFolder);
     sqlite3_stmt* rows = bare.prepare(kFirstScreenSql);
     sqlite3_stmt* totals = bare.prepare(kTotalsSql);
     for (auto _ : state) {
         sqlite3_bind_int(rows, 1, 1);
-        benchmark::DoNotOptimize(readAll(rows));
+        benchmark::DoNotOptimize(bench::readAll(rows));
         sqlite3_bind_int(totals, 1, 1);
-        benchmark::DoNotOptimize(readAll(totals));
+        benchmark::DoNotOptimize(bench::readAll(totals));
     }
     sqlite3_finalize(rows);
     sqlite3_finalize(totals);
@@ -134,14 +92,14 @@ void DescSearchKeystroke_Form(benchmark::State& state)
 
 void DescSearchKeystroke_BareSqlite(benchmark::State& state)
 {
-    Bare bare(benchFolder);
+    bench::BareSqlite bare(benchFolder);
     sqlite3_stmt* s = bare.prepare(kDescSearchSql);
     for (auto _ : state) {
         for (const char* typed : kKeystrokes) {
             const std::string pattern = std::string("%") + typed + "%";
             sqlite3_bind_int(s, 1, 1);
             sqlite3_bind_text(s, 2, pattern.c_str(), -1, SQLITE_TRANSIENT);
-            benchmark::DoNotOptimize(readAll(s));
+            benchmark::DoNotOptimize(bench::readAll(s));
         }
     }
     sqlite3_finalize(s);
@@ -165,12 +123,12 @@ void CodeSearch_Form(benchmark::State& state)
 
 void CodeSearch_BareSqlite(benchmark::State& state)
 {
-    Bare bare(benchFolder);
+    bench::BareSqlite bare(benchFolder);
     sqlite3_stmt* s = bare.prepare(kCodeSearchSql);
     for (auto _ : state) {
         sqlite3_bind_int(s, 1, 1);
         sqlite3_bind_text(s, 2, kFarCode, -1, SQLITE_STATIC);
-        benchmark::DoNotOptimize(readAll(s));
+        benchmark::DoNotOptimize(bench::readAll(s));
     }
     sqlite3_finalize(s);
 }
@@ -205,61 +163,28 @@ public:
 
 void prepareData(const QString& folder)
 {
-    if (QFileInfo::exists(db::Connection::databaseFile(folder)))
-        return;
-    std::printf("Generating %d stock items in %s ...\n", kItems, qPrintable(folder));
-    db::Connection::createDataFolder(folder);
-    auto connection = db::Connection::openFolder(folder);
-    datagen::Options options;
-    options.customers = 100;
-    options.jobs = 100;
-    options.timesheetLines = 100;
-    options.materialLines = 100;
-    options.invoices = 100;
-    options.cashLines = 100;
+    datagen::Options options = bench::fewOfEach();
     options.stockItems = kItems;
-    datagen::generate(*connection, options);
-    connection->exec(QStringLiteral("UPDATE MATERIALS SET MATDESC = ? WHERE MATCODE = ?"),
-                     {QStringLiteral("Zinc anode, shaft"), QString::fromLatin1(kFarCode)});
+    const auto connection = bench::generateData(folder, options, QStringLiteral("Generating %1 stock items").arg(kItems));
+    if (connection)
+        connection->exec(QStringLiteral("UPDATE MATERIALS SET MATDESC = ? WHERE MATCODE = ?"),
+                         {QStringLiteral("Zinc anode, shaft"), QString::fromLatin1(kFarCode)});
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<char*> rest{argv[0]};
-    QString folder;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--folder" && i + 1 < argc)
-            folder = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    QTemporaryDir temporary;
-    sys::setUserRootForTests(temporary.path());
-    benchFolder = folder.isEmpty() ? temporary.filePath("data") : folder;
-    try {
-        prepareData(benchFolder);
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    sys::setDataFolderOverride(benchFolder);
-
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nStock hub against bare SQLite (ratio of wall-clock and of CPU times):\n");
-    for (const char* name : {"HubOpen", "DescSearchKeystroke", "CodeSearch"}) {
-        const auto ours = reporter.times.find(std::string(name) + "_Form");
-        const auto bare = reporter.times.find(std::string(name) + "_BareSqlite");
-        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second.real > 0 && bare->second.cpu > 0)
-            std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.real / bare->second.real,
-                        ours->second.cpu / bare->second.cpu);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnDataFolder<RatioReporter>(
+        argc, argv, benchFolder, prepareData, reporter, [](const RatioReporter& ran) {
+            std::printf("\nStock hub against bare SQLite (ratio of wall-clock and of CPU times):\n");
+            for (const char* name : {"HubOpen", "DescSearchKeystroke", "CodeSearch"}) {
+                const auto ours = ran.times.find(std::string(name) + "_Form");
+                const auto bare = ran.times.find(std::string(name) + "_BareSqlite");
+                if (ours != ran.times.end() && bare != ran.times.end() && bare->second.real > 0 && bare->second.cpu > 0)
+                    std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.real / bare->second.real,
+                                ours->second.cpu / bare->second.cpu);
+            }
+        });
 }

@@ -25,6 +25,7 @@
 #include "customers/InvoiceChangeClientForm.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
+#include "invoicing/CBJCInvoiceDetailsForm.h"
 #include "invoicing/InvTextForm.h"
 #include "invoicing/InvoiceLineText.h"
 #include "invoicing/InvoiceNotesForm.h"
@@ -79,10 +80,7 @@ bool moveCursor(db::Table* cursor, int step)
 
 QLineEdit* totalBox(QWidget* parent)
 {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setMaximumWidth(110);
+    QLineEdit* box = readOnlyAmountBox(parent);
     // Room for the largest total a workshop bills, so the figure is never cut at a small screen.
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-9,999,999.99")) + 12);
     return box;
@@ -483,8 +481,7 @@ void TBillingForm::openTables()
         bTablesOpen = true;
     } catch (const db::Error&) {
         bTablesOpen = false;
-        ui::beep();
-        ui::showError(kCouldNotOpenTables);
+        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
 }
 
@@ -522,8 +519,7 @@ void TBillingForm::readSettings()
                                                     {iCoyCode}).toString().trimmed();
         setWindowTitle(QStringLiteral("Invoicing for: ") + busName);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kCouldNotOpenTables);
+        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
     fullyPaid_ = false;
     DeliveryAddrCheck->setVisible(true);
@@ -638,8 +634,7 @@ void TBillingForm::NewClientBtnClick()
 void TBillingForm::ChangeClientBtnClick()
 {
     if (!hasCustomer_) {
-        ui::beep();
-        ui::showError(kNoCustomersToChange);
+        ui::refuse(kNoCustomersToChange, ui::MessageKind::Error);
         return;
     }
     const QString shown = shownNumber_;
@@ -914,21 +909,18 @@ void TBillingForm::AddBtnClick()
         return;
     if (hasCustomer_ && customerClosed_) {
         ui::beep();
-        ui::beep();
-        ui::showError(kCustomerClosed);
+        ui::refuse(kCustomerClosed, ui::MessageKind::Error);
         return;
     }
     if (!hasCustomer_) {
-        ui::beep();
-        ui::showError(kNoCustomer);
+        ui::refuse(kNoCustomer, ui::MessageKind::Error);
         return;
     }
     QString number;
     try {
         number = takeInvoiceNumber(*connection_, iCoyCode);
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
     adding_ = true;
@@ -952,13 +944,11 @@ void TBillingForm::AddBtnClick()
 void TBillingForm::EditBtnClick()
 {
     if (shownKey_.isEmpty()) {
-        ui::beep();
-        ui::showError(kNoInvoiceToEdit);
+        ui::refuse(kNoInvoiceToEdit, ui::MessageKind::Error);
         return;
     }
     if (creditCoupon_) {
-        ui::beep();
-        ui::showError(kCouponNotModified);
+        ui::refuse(kCouponNotModified, ui::MessageKind::Error);
         return;
     }
     bEditing = true;
@@ -988,13 +978,11 @@ void TBillingForm::SaveBtnClick()
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
     try {
         if (saveHeader(*connection_, ref, entry, adding_) == HeaderSave::DuplicateNumber) {
-            ui::beep();
-            ui::showError(kDuplicateInvoiceNumber);
+            ui::refuse(kDuplicateInvoiceNumber, ui::MessageKind::Error);
             return;
         }
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kDebtorsNotUpdated);
+        ui::refuse(kDebtorsNotUpdated, ui::MessageKind::Error);
         return;
     }
     adding_ = false;
@@ -1028,18 +1016,15 @@ void TBillingForm::DeleteBtnClick()
         return;
     }
     if (creditCoupon_) {
-        ui::beep();
-        ui::showError(kCouponNotDeleted);
+        ui::refuse(kCouponNotDeleted, ui::MessageKind::Error);
         return;
     }
     if (hasPayments_) {
-        ui::beep();
-        ui::showError(kHasPaymentsNoDelete);
+        ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::beep();
-        ui::showError(kJobBilledNoDelete);
+        ui::refuse(kJobBilledNoDelete, ui::MessageKind::Error);
         return;
     }
     if (!ui::askYesNo(kConfirmDeleteInvoice))
@@ -1052,8 +1037,7 @@ void TBillingForm::DeleteBtnClick()
     try {
         result = deleteInvoice(*connection_, ref);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Could not delete Invoice details!"));
+        ui::refuse(QStringLiteral("Could not delete Invoice details!"), ui::MessageKind::Error);
         return;
     }
     switch (result) {
@@ -1062,16 +1046,13 @@ void TBillingForm::DeleteBtnClick()
         forgetComment(connection_->path(), ref.invoiceNo);
         break;
     case InvoiceDeletion::HasPayments:
-        ui::beep();
-        ui::showError(kHasPaymentsNoDelete);
+        ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
         break;
     case InvoiceDeletion::CreditCoupon:
-        ui::beep();
-        ui::showError(kCouponNotDeleted);
+        ui::refuse(kCouponNotDeleted, ui::MessageKind::Error);
         break;
     case InvoiceDeletion::JobBilled:
-        ui::beep();
-        ui::showError(kJobBilledNoDelete);
+        ui::refuse(kJobBilledNoDelete, ui::MessageKind::Error);
         break;
     case InvoiceDeletion::NoInvoice:
         ui::showMessage(kNothingToDelete);
@@ -1235,32 +1216,63 @@ void TBillingForm::RetainCheckClick()
 void TBillingForm::AddLineBtnClick()
 {
     if (InvNoEdit->text().trimmed().isEmpty() || shownKey_.isEmpty()) {
-        ui::beep();
-        ui::showError(kHeaderFirst);
+        ui::refuse(kHeaderFirst, ui::MessageKind::Error);
         return;
     }
     if (customerClosed_) {
         ui::beep();
-        ui::beep();
-        ui::showError(kClosedNoLines);
+        ui::refuse(kClosedNoLines, ui::MessageKind::Error);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::beep();
-        ui::showError(kJobLinesNoAdd);
+        ui::refuse(kJobLinesNoAdd, ui::MessageKind::Error);
         return;
     }
     if (hasPayments_) {
-        ui::beep();
-        ui::showError(kPaymentsNoAdd);
+        ui::refuse(kPaymentsNoAdd, ui::MessageKind::Error);
         return;
     }
-    TCBInvoiceDetailsForm editor(this);
-    editor.bBilled = false;
-    editor.sCliCode = sCliCode;
-    editor.sActType = QStringLiteral("ADD");
-    ui::showModal(editor);
+    openLineEditor(kAddLine);
     afterLinePosting();
+}
+
+void TBillingForm::openLineEditor(const QString& action)
+{
+    const bool adding = action == kAddLine;
+    const auto run = [&](InvoiceLineEditor& editor, bool billed) {
+        editor.bBilled = billed;
+        editor.sCliCode = sCliCode;
+        editor.sActType = action;
+        ui::showModal(editor);
+    };
+    if (jobCardLines()) {
+        TCBJCInvoiceDetailsForm editor(this);
+        const QString kind = currentLineKind();
+        // Editing opens only the tab of the line's kind; a job-ledger line names none.
+        editor.sDetType = adding                   ? kind
+                          : kind.isEmpty()         ? QStringLiteral("GEN")
+                          : kind == kStaffTimeLine ? QStringLiteral("EMP")
+                          : kind == kPlantLine     ? QStringLiteral("PLT")
+                                                   : QString();
+        if (!adding)
+            editor.sJobNo = Edit2->text().trimmed();
+        run(editor, false);
+    } else {
+        // An invoice with payments only takes changes of a line's description.
+        TCBInvoiceDetailsForm editor(this);
+        run(editor, !adding && hasPayments_);
+    }
+}
+
+bool TBillingForm::jobCardLines() const
+{
+    return bJCinst && bIsJob;
+}
+
+QString TBillingForm::currentLineKind() const
+{
+    return DBGrid1->currentRow() < 0 ? QString()
+                                     : DBGrid1->currentValue(QStringLiteral("DETTYPE")).toString().trimmed();
 }
 
 void TBillingForm::EditLineBtnClick()
@@ -1268,22 +1280,15 @@ void TBillingForm::EditLineBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (DBGrid1->rowCount() == 0) {
-        ui::beep();
-        ui::showError(kNoLinesToEdit);
+        ui::refuse(kNoLinesToEdit, ui::MessageKind::Error);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::beep();
-        ui::showError(kJobLinesNoEdit);
+        ui::refuse(kJobLinesNoEdit, ui::MessageKind::Error);
         return;
     }
     const int row = DBGrid1->currentRow();
-    TCBInvoiceDetailsForm editor(this);
-    editor.bBilled = hasPayments_;
-    editor.sCliCode = sCliCode;
-    editor.sActType = QStringLiteral("ED");
-    editor.sJobNo.clear();
-    ui::showModal(editor);
+    openLineEditor(kEditLine);
     sInvNum = shownNumber_;
     afterLinePosting();
     DBGrid1->setCurrentRow(qMin(row, DBGrid1->rowCount() - 1));
@@ -1294,29 +1299,27 @@ void TBillingForm::DeleteLineBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (invoices_->asString(QStringLiteral("STATUS")).trimmed() != kStatusEntered) {
-        ui::beep();
-        ui::showError(kBilledLineNoDelete);
+        ui::refuse(kBilledLineNoDelete, ui::MessageKind::Error);
         return;
     }
     if (DBGrid1->rowCount() == 0) {
-        ui::beep();
-        ui::showError(kNoLinesToDelete);
+        ui::refuse(kNoLinesToDelete, ui::MessageKind::Error);
         return;
     }
     const int row = DBGrid1->currentRow();
     const int lineNo = currentLineNo();
     const QString stockNo = DBGrid1->currentValue(QStringLiteral("STOCKNO")).toString().trimmed();
     const double units = DBGrid1->currentValue(QStringLiteral("LINEUNITS")).toDouble();
+    const bool sellsStock = linesSellStock(currentLineKind());
     try {
         deleteLine(*connection_, invoiceRef(), lineNo);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kInventoryNotUpdated);
+        ui::refuse(kInventoryNotUpdated, ui::MessageKind::Error);
         return;
     }
     removeLineTexts({lineNo});
     // A style or serial item goes back to its rows: the user picks which.
-    if (bClSh && !stockNo.isEmpty()) {
+    if (bClSh && sellsStock && !stockNo.isEmpty()) {
         const std::optional<stock::StockItem> item = stock::findStockItem(*connection_, iCoyCode, stockNo);
         if (item && item->hasItems) {
             TItemsPromptForm prompt(this);
@@ -1337,8 +1340,7 @@ void TBillingForm::TextBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (DBGrid1->rowCount() == 0) {
-        ui::beep();
-        ui::showError(kNoLineForText);
+        ui::refuse(kNoLineForText, ui::MessageKind::Error);
         return;
     }
     TInvTextForm form(this);
@@ -1515,8 +1517,7 @@ void TBillingForm::ExitBtnClick()
 {
     if (previewOpen()) {
         ui::beep();
-        ui::beep();
-        ui::showError(kPreviewActive);
+        ui::refuse(kPreviewActive, ui::MessageKind::Error);
         return;
     }
     done(QDialog::Accepted);
@@ -1525,8 +1526,7 @@ void TBillingForm::ExitBtnClick()
 bool TBillingForm::FormCloseQuery()
 {
     if (!bBrowsing) {
-        ui::beep();
-        ui::showError(kCannotExit);
+        ui::refuse(kCannotExit, ui::MessageKind::Error);
         return false;
     }
     return true;

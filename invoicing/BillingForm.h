@@ -107,6 +107,10 @@ public:
     void setCurrentLine(int row);
     int currentLineNo() const;
     int lastLineNo() const;
+    // A job card's invoice with job costing in use: its lines are edited by the job-card line
+    // editor (staff time and plant besides stock).
+    bool jobCardLines() const;
+    QString currentLineKind() const;  // DETTYPE of the current line
 
     // Invoice group
     QGroupBox* InvoiceGroup = nullptr;
@@ -266,6 +270,8 @@ private:
     void lookUpJob();
     void findCustomer(const QString& column, const QString& typed);
     void afterLinePosting();
+    // Opens the line editor of the invoice's kind to add ("ADD") or edit ("ED") a line.
+    void openLineEditor(const QString& action);
     void removeLineTexts(const QList<int>& lineNos);
     bool previewOpen() const;
 

@@ -485,7 +485,8 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     lines.open();
     insertLine(lines, invoice, lineNo, line);
-    const bool moved = moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
+    const bool moved =
+        linesSellStock(line.detType) && moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
     moveHeaderTotals(connection, invoice, header.amount + lineTotal(line.amount, line.gst, tax), header.gst + line.gst);
     const LinePosting posted = finishLine(connection, invoice, lineNo, line.stockNo, moved);
     transaction.commit();
@@ -510,8 +511,11 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
     setPricedLineFields(lines, line);
     lines.post();
     const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
-    moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
-    const bool moved = moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
+    // The line keeps its kind (DETTYPE) when it is rewritten.
+    const bool sells = linesSellStock(old.detType);
+    if (sells)
+        moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
+    const bool moved = sells && moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
     moveHeaderTotals(connection, invoice,
                      header.amount - lineTotal(old.amount, old.gst, tax) + lineTotal(line.amount, line.gst, tax),
                      header.gst - old.gst + line.gst);
@@ -528,7 +532,8 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
     if (!old.exists)
         throw db::Error(QStringLiteral("Line %1 of invoice %2 is not on file.").arg(lineNo).arg(invoice.invoiceNo));
     const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
-    const bool moved = moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
+    const bool moved =
+        linesSellStock(old.detType) && moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
     moveHeaderTotals(connection, invoice, header.amount - lineTotal(old.amount, old.gst, tax), header.gst - old.gst);
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
@@ -641,7 +646,7 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
     for (int i = 0; i < invoice.lines.size(); ++i) {
         const LineEntry& line = invoice.lines.at(i);
         insertLine(lines, ref, invoice.lineNumbers.value(i, i + 1), line);
-        if (invoice.moveStock)
+        if (invoice.moveStock && linesSellStock(line.detType))
             moveSoldStock(connection, ref.coyCode, line.stockNo, line.units);
     }
     lines.close();
@@ -665,7 +670,8 @@ InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invo
 
     const bool jobCosting = connection.hasTable(QStringLiteral("TSLEDGER"));
     for (const StoredLine& line : readLines(connection, invoice)) {
-        moveSoldStock(connection, invoice.coyCode, line.stockNo, -line.units);
+        if (linesSellStock(line.detType))
+            moveSoldStock(connection, invoice.coyCode, line.stockNo, -line.units);
         if (jobCosting && line.detType == kJobLedgerLine && !line.jobNo.isEmpty())
             connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 0, BUSCODE = '' "
                                            "WHERE COYCODE = ? AND JOBNO = ? AND BUSCODE = ? AND BILLED = 1"),

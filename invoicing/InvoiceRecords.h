@@ -31,6 +31,16 @@ inline const QString kStatusCreditCoupon = QStringLiteral("C");
 
 // Line kinds (DETTYPE).
 inline const QString kJobLedgerLine = QStringLiteral("J");
+inline const QString kStaffTimeLine = QStringLiteral("E");  // STOCKNO holds a staff code
+inline const QString kPlantLine = QStringLiteral("P");      // STOCKNO holds a plant code
+
+// Whether a line of kind `detType` sells stock by its STOCKNO: staff time and plant lines keep
+// a staff or plant code there, which may happen to match a stock code.
+inline bool linesSellStock(const QString& detType)
+{
+    const QString kind = detType.trimmed();
+    return kind != kStaffTimeLine && kind != kPlantLine;
+}
 
 // Invoice link key (INVCLICOY, INVCLILNK): number + "-" + customer code + "-" + company;
 // invoice 1042 of customer SMI01 in company 1 is "1042-SMI01-1".

@@ -19,6 +19,11 @@ double LinePricing::addedTaxOf(double amount) const
 
 std::optional<double> LinePricing::plainCharge(double unitPrice, double units, double discount, bool stockLine) const
 {
+    if (jobCard) {
+        if (unitPrice <= 0)
+            return std::nullopt;
+        return chainCharge(units, unitPrice, discount);
+    }
     double perUnitTax = 0;
     double base = unitPrice;
     if (stockLine && unitPrice != 0) {

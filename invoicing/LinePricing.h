@@ -16,6 +16,9 @@ namespace invoicing {
 struct LinePricing {
     TaxSettings tax;
     bool zeroRated = false;
+    // The job-card line editor's general line: the unit price is charged as it stands (no tax
+    // built in, whatever "Stock prices exclude tax" says) and a stock line's price includes tax.
+    bool jobCard = false;
 
     // The tax inside a tax-inclusive amount, and the tax to add to a tax-exclusive one;
     // both 0 on a zero-rated invoice or with GST off.
@@ -54,6 +57,7 @@ bool exceedsDiscountLimit(double retail, double unitPrice, double discountLimit)
 
 // Messages of the line pricing.
 inline const QString kEnterUnitPrice = QStringLiteral("Please make sure you enter a unit price.");
+inline const QString kJobCardEnterUnitPrice = QStringLiteral("You must enter a unit price.");
 inline const QString kDiscountOver100 = QStringLiteral("Discount cannot exceed 100 percent!");
 inline const QString kDiscountLimit = QStringLiteral("The discount exceeds the item discount limit of $");
 

@@ -15,6 +15,7 @@
 #include "customers/ContactListForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
+#include "invoicing/CBJCInvoiceDetailsForm.h"
 #include "invoicing/InvoiceLineText.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
@@ -556,7 +557,16 @@ TEST_F(BillingFormTest, PrintAndEmailTheShownInvoice)
     form->SaveBtnClick();
     ASSERT_TRUE(form->bIsJob);
     EXPECT_TRUE(form->JobInvoiceBtn->isEnabled());
-    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "B"); });
+    // A job card's invoice takes its lines through the job-card line editor.
+    dialogs.onForm<invoicing::TCBJCInvoiceDetailsForm>([](invoicing::TCBJCInvoiceDetailsForm& editor) {
+        editor.runShow();
+        editor.CodeEdit->setText("B");
+        editor.CodeEditChange();
+        editor.SaveDetBitBtnClick();
+        return editor.result();
+    });
+    form->AddLineBtnClick();
+    EXPECT_EQ(count("INVDETAIL", "STOCKNO = 'B'"), 1);
     shown.clear();
     form->JobInvoiceBtn->click();
     EXPECT_TRUE(shown.filter("John Smith").size() > 0) << qPrintable(shown.join("|"));

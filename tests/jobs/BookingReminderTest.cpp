@@ -23,22 +23,13 @@ class BookingReminder : public JobCardTest {};
 
 TEST_F(BookingReminder, GoesThroughTheMailServer)
 {
-    QTemporaryDir certDir;
-    const auto certs = mail_tests::makeCertificates(certDir.path(), "workshop", {"smtp.shop.test"});
-    ASSERT_TRUE(certs.error.isEmpty()) << certs.error.toStdString();
-    {
-        ini::IniFile ini(sys::cashIniPath());
-        ini.writeString("Email", "CAFile", certs.caCert);
-        ini.save();
-    }
     connection->exec("UPDATE CBCNTRL SET SIGNAME = 'Bookings@Shop.TEST' WHERE COYCODE = 1");
     connection->exec("UPDATE CLIWIP SET EMAILID = 'john@example.test' WHERE CLICODE = 'SMITH'");
     addRow("QJSERVICE", {{"COYCODE", 1}, {"SERVCODE", "WOF"}, {"SERVDESCR", "Warrant of fitness"}});
-    mail_tests::SmtpTestServer server;
-    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, folders.path("received"), certs,
-                                       "frontdesk", "Typed-At-Each-Send-7");
+    mail_tests::TrustedMailServer mail;
+    const QString error = mail.start("workshop", "SMTP.shop.test", folders.path("received"), "frontdesk", "Typed-At-Each-Send-7");
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    mail::SmtpSender::redirectForTests("SMTP.shop.test", 25, "127.0.0.1", server.port());
+    mail_tests::SmtpTestServer& server = mail.server;
 
     jobs::TQJPOSBookingsForm form;
     form.iCoyCode = 1;

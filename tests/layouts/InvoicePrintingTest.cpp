@@ -181,19 +181,10 @@ TEST_F(InvoicePrinting, PreviewWithDeliveryAddressAndTheRunningMarker)
 
 TEST_F(InvoicePrinting, EmailedAsPdfThroughTheMailServer)
 {
-    QTemporaryDir certDir;
-    const auto certs = mail_tests::makeCertificates(certDir.path(), "harbour", {"smtp.harbour.test"});
-    ASSERT_TRUE(certs.error.isEmpty()) << certs.error.toStdString();
-    {
-        ini::IniFile ini(sys::cashIniPath());
-        ini.writeString("Email", "CAFile", certs.caCert);
-        ini.save();
-    }
-    mail_tests::SmtpTestServer server;
-    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, folders.path("received"), certs,
-                                       "accounts", "Typed-At-Each-Send-3");
+    mail_tests::TrustedMailServer mail;
+    const QString error = mail.start("harbour", "SMTP.harbour.test", folders.path("received"), "accounts", "Typed-At-Each-Send-3");
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    mail::SmtpSender::redirectForTests("SMTP.harbour.test", 25, "127.0.0.1", server.port());
+    mail_tests::SmtpTestServer& server = mail.server;
 
     // The customer has no address: the one typed is sent to and stored, when it is valid.
     QString typed;

@@ -144,19 +144,10 @@ TEST_F(QuoteLayoutTest, EmailedFromTheQuoteFormAsAPdf)
     quotes::addQuoteLine(*connection, q, line("ANODE", 2, 115.00, 15.00, "Zinc anode, leg"));
     quotes::writeQuoteLineText(quotes::quoteTextFile(folder, 1), q.quoteNo, 1, "Fitted on the trailer");
 
-    QTemporaryDir certDir;
-    const auto certs = mail_tests::makeCertificates(certDir.path(), "harbour", {"smtp.harbour.test"});
-    ASSERT_TRUE(certs.error.isEmpty()) << certs.error.toStdString();
-    {
-        ini::IniFile ini(sys::cashIniPath());
-        ini.writeString("Email", "CAFile", certs.caCert);
-        ini.save();
-    }
-    mail_tests::SmtpTestServer server;
-    const QString error = server.start(mail_tests::SmtpTestServer::Mode::StartTls, temp.path("received"), certs,
-                                       "accounts", "Typed-At-Each-Send-3");
+    mail_tests::TrustedMailServer mail;
+    const QString error = mail.start("harbour", "SMTP.harbour.test", temp.path("received"), "accounts", "Typed-At-Each-Send-3");
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    mail::SmtpSender::redirectForTests("SMTP.harbour.test", 25, "127.0.0.1", server.port());
+    mail_tests::SmtpTestServer& server = mail.server;
 
     QString attached;
     dialogs.onForm<mail::TEmailOrderForm>([&](mail::TEmailOrderForm& sender) {

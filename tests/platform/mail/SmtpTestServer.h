@@ -13,6 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QTemporaryDir>
+
+#include "platform/ini/IniFile.h"
+#include "platform/mail/SmtpSender.h"
+#include "platform/system/Folders.h"
 #include "support/TestFolders.h"
 
 namespace mail_tests {
@@ -151,5 +156,33 @@ inline QByteArray attachmentBytes(const QJsonObject& attachment)
 {
     return QByteArray::fromBase64(attachment.value("base64").toString().toLatin1());
 }
+
+// The mail server a form's test sends through: a test CA that the system trusts (its "CAFile"
+// in ZRCCash.ini), a STARTTLS server on loopback taking `user` and `password`, and the system's
+// mail for `host` port 25 redirected to it.
+struct TrustedMailServer {
+    QTemporaryDir certDir;
+    TestCertificates certs;
+    SmtpTestServer server;
+
+    // Returns an error text, empty when the server is ready.
+    QString start(const QString& name, const QString& host, const QString& receivedFolder, const QString& user,
+                  const QString& password)
+    {
+        certs = makeCertificates(certDir.path(), name, {host.toLower()});
+        if (!certs.error.isEmpty())
+            return certs.error;
+        {
+            ini::IniFile ini(sys::cashIniPath());
+            ini.writeString("Email", "CAFile", certs.caCert);
+            ini.save();
+        }
+        const QString error = server.start(SmtpTestServer::Mode::StartTls, receivedFolder, certs, user, password);
+        if (!error.isEmpty())
+            return error;
+        mail::SmtpSender::redirectForTests(host, 25, "127.0.0.1", server.port());
+        return {};
+    }
+};
 
 } // namespace mail_tests

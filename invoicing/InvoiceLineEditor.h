@@ -1,0 +1,161 @@
+// What the two invoice line editors share: the stock or free line of the invoice the invoice
+// form shows (its "  Details  " panel), with stock look-up by code or bar code, pricing as the
+// user types (price breaks of chain items, the discount limit, tax) and the posting of the line
+// with its stock and the invoice's totals through the invoicing unit. The ordinary editor
+// (TCBInvoiceDetailsForm) is this panel alone; the job-card editor shows it as its general tab
+// beside staff time and plant.
+#pragma once
+
+#include <QString>
+
+#include "invoicing/InvoicePosting.h"
+#include "invoicing/LinePricing.h"
+#include "platform/ui/Form.h"
+#include "stock/PriceBreaks.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class NumberBox;
+}
+
+namespace invoicing {
+
+// Messages of the line editor.
+inline const QString kChargeZero = QStringLiteral("Charge amount must not be zero.");
+inline const QString kSaveNotSuccessful = QStringLiteral("Save not successful, try again.");
+inline const QString kStockNotUpdated = QStringLiteral("Inventory not updated with new stock level for this item.");
+inline const QString kDiscontinued = QStringLiteral("This item has been discontinued!");
+inline const QString kPackageWithoutComponents = QStringLiteral("The item set as a package but has no components.");
+inline const QString kNonStockItem = QStringLiteral("Non-stock item!");
+inline const QString kOnBackOrder = QStringLiteral("On back order");
+// ... and those of the job-card editor's general line.
+inline const QString kJobCardChargeZero = QStringLiteral("Please enter a charge amount.");
+inline const QString kJobCardPackageWithoutComponents =
+    QStringLiteral("Stock item set as a package but has no components.");
+
+// The amount boxes of the invoice screens: right-aligned, as wide as an amount; a read-only one
+// shows a total or a computed amount.
+ui::NumberBox* amountBox(QWidget* parent);
+QLineEdit* readOnlyAmountBox(QWidget* parent);
+
+inline const QString kAddLine = QStringLiteral("ADD");
+inline const QString kEditLine = QStringLiteral("ED");
+
+class InvoiceLineEditor : public ui::Form {
+public:
+    ~InvoiceLineEditor() override;
+
+    // Set by the opener (the invoice form).
+    QString sActType;      // "ADD" or "ED"
+    QString sCliCode;
+    QString sJobNo;
+    bool bBilled = false;  // the invoice has payments: only the description may change
+
+    QGroupBox* DetailsGroup = nullptr;
+    QLineEdit* DescEdit = nullptr;
+    QLabel* NonStockLabel = nullptr;
+    QGroupBox* ContentGroup = nullptr;   // "  Line Content"
+    QLineEdit* CodeEdit = nullptr;
+    QPushButton* SpeedButton5 = nullptr; // stock pick list
+    QLabel* RetailLabel = nullptr;
+    QLabel* BuyLabel = nullptr;
+    QLabel* TradeLabel = nullptr;
+    QLabel* DistLabel = nullptr;
+    QLabel* RetailTitle = nullptr;
+    QLabel* BuyTitle = nullptr;
+    QLabel* TradeTitle = nullptr;
+    QLabel* DistTitle = nullptr;
+    ui::NumberBox* UnitPriceEdit = nullptr;
+    ui::NumberBox* DiscountEdit = nullptr;
+    ui::NumberBox* UnitsEdit = nullptr;
+    ui::NumberBox* ChargeEdit = nullptr;
+    ui::NumberBox* TaxEdit = nullptr;
+    QLabel* TaxTitle = nullptr;
+    QLineEdit* UnitTextEdit = nullptr;   // "Units : "
+    QGroupBox* BreaksGroup = nullptr;    // "  Volume discounts  "
+    QLabel* Break1Label = nullptr;
+    QLabel* Break2Label = nullptr;
+    QLabel* Break3Label = nullptr;
+    QCheckBox* OverRideCheck = nullptr;  // "Over ride"
+    QCheckBox* BackOrderCheck = nullptr; // "Include "on back order"."
+    QPushButton* SaveDetBitBtn = nullptr;
+    QPushButton* CancelDetBitBtn = nullptr;
+
+    void FormActivate() override;
+    virtual void SaveDetBitBtnClick() = 0;
+    void CancelDetBitBtnClick();
+    void SpeedButton5Click();
+
+    // Change reactions of the boxes (run by their signals; callable from tests).
+    void CodeEditChange();
+    void UnitsEditChange();
+    void UnitPriceEditChange();
+    void DiscountEditChange();
+    void ChargeEditChange();
+
+    bool isStockLine() const { return bFrmStock; }
+    bool isChainItem() const { return bFerrowick; }
+    double breakPrice() const { return dWQRRP; }
+
+protected:
+    // `jobCard`: the general line of the job-card editor, whose pricing, price panel and texts
+    // differ a little from the ordinary editor's.
+    InvoiceLineEditor(QWidget* parent, const QString& section, bool jobCard);
+
+    // Runs once, on the first activation, after the company's settings are read and the
+    // general panel reset.
+    virtual void activateLines() = 0;
+
+    bool adding() const { return sActType == kAddLine; }
+    // The general panel: cleared for a new line, or showing stored line `lineNo`.
+    void startGeneralLine();
+    void showGeneralLine(int lineNo);
+    void rememberGeneralLine();
+    // Posts the general line through the invoicing unit, with the editor's refusals and
+    // messages; true when it was written.
+    bool saveGeneralLine(const LineEntry& jobFields);
+
+    // The job number and link written on a job invoice's lines, empty otherwise.
+    LineEntry jobLineFields() const;
+
+    bool filled(const QLineEdit* box) const;
+    double value(const QLineEdit* box) const;
+    void setMoney(QLineEdit* box, double amount);
+
+    LinePricing pricing_;
+    int editedLineNo_ = 0;
+
+private:
+    void lookUp();
+    void showLine(int lineNo);
+    void clearBoxes();
+    void setPanel();
+    void plainCharge();
+    void chainCharge();
+    void lineTax();
+
+    const bool jobCard_;
+    bool activated_ = false;
+    bool bFerrowickInst = false;
+    bool bFerrowick = false;
+    bool bFrmStock = false;
+    bool bIsStock = true;
+    bool bHasPackage = false;
+    bool bDiscontinued = false;
+    bool bDisplaying = true;
+    bool bStylePicked = false;
+    double dDiscLimit = 0;
+    double dRetail = 0;
+    stock::PriceBreaks breaks_;
+    double dWQRRP = 0;
+    double dOldNetLineAmt = 0;
+    double dOldGSTLineAmt = 0;
+    double dOldItemCnt = 0;
+};
+
+} // namespace invoicing
