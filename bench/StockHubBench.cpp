@@ -1,7 +1,8 @@
 // The stock hub on 100 000 stock items: opening it with its first screen (grid and totals), and
 // each keystroke of a description search and a code search that find an item far down the
-// list, through the form (query, grid and all), beside the same SQL on bare SQLite. The ratios
-// are printed at the end.
+// list, through the form (query, grid and all), and the stock value report (the stock list
+// without grouping, built through its dialog with every page and its totals), each beside the
+// same SQL on bare SQLite. The ratios are printed at the end.
 //
 //   zrc-bench-stock [--folder DIR] [google benchmark options]
 // Without --folder the items are generated into a temporary folder first.
@@ -11,12 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "bench/BareSqlite.h"
 #include "bench/FormBenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/MaterialsForm.h"
+#include "stock/StockRptsForm.h"
 
 namespace {
 
@@ -32,6 +35,10 @@ const char* kTotalsSql = "SELECT SUM(NOITEMS * MATBUY), SUM(NOITEMS), SUM(NOITEM
                          "WHERE COYCODE = ?1 AND COALESCE(NONSTOCK, 0) = 0 AND NOITEMS > 0";
 const char* kDescSearchSql = "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATDESC) LIKE UPPER(?2) "
                              "ESCAPE '\\' LIMIT 1";
+const char* kReportRowsSql = "SELECT * FROM MATERIALS WHERE COYCODE = ?1 ORDER BY MATCODE";
+const char* kReportTotalsSql = "SELECT SUM(NOITEMS), SUM(NOITEMS * COALESCE(MATBUY, 0)), SUM(NOITEMS * COALESCE(MATCOST, 0)), "
+                               "SUM(NOITEMS * COALESCE(MATPRICE, 0)) FROM MATERIALS WHERE COYCODE = ?1 "
+                               "AND COALESCE(NONSTOCK, 0) = 0 AND NOITEMS > 0";
 const char* kCodeSearchSql = "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATCODE) = ?2 LIMIT 1";
 
 struct Hub {
@@ -58,11 +65,12 @@ void HubOpen_Form(benchmark::State& state)
     }
 }
 
-void HubOpen_BareSqlite(benchmark::State& state)
+// Reads a list query and a totals query of company 1, each iteration, on bare SQLite.
+void listAndTotalsBare(benchmark::State& state, const char* listSql, const char* totalsSql)
 {
     bench::BareSqlite bare(benchFolder);
-    sqlite3_stmt* rows = bare.prepare(kFirstScreenSql);
-    sqlite3_stmt* totals = bare.prepare(kTotalsSql);
+    sqlite3_stmt* rows = bare.prepare(listSql);
+    sqlite3_stmt* totals = bare.prepare(totalsSql);
     for (auto _ : state) {
         sqlite3_bind_int(rows, 1, 1);
         benchmark::DoNotOptimize(bench::readAll(rows));
@@ -71,6 +79,11 @@ void HubOpen_BareSqlite(benchmark::State& state)
     }
     sqlite3_finalize(rows);
     sqlite3_finalize(totals);
+}
+
+void HubOpen_BareSqlite(benchmark::State& state)
+{
+    listAndTotalsBare(state, kFirstScreenSql, kTotalsSql);
 }
 
 // Typing a description letter by letter: each keystroke finds the first item and moves to it.
@@ -133,12 +146,37 @@ void CodeSearch_BareSqlite(benchmark::State& state)
     sqlite3_finalize(s);
 }
 
+// The stock value report: every item by code on A4 landscape pages with the totals of stock on
+// hand, as "Preview " of the stock list builds it (the preview window itself not shown).
+void StockValueReport_Form(benchmark::State& state)
+{
+    stock::TStockRptsForm chooser;
+    chooser.iCoyCode = 1;
+    chooser.runShow();
+    chooser.NoGroupingRadio->setChecked(true);
+    for (auto _ : state) {
+        const std::optional<report::Document> doc = chooser.build();
+        if (!doc || doc->pageCount() < 100)
+            state.SkipWithError("the report was not built");
+        else
+            benchmark::DoNotOptimize(doc->pageCount());
+    }
+    chooser.runClose();
+}
+
+void StockValueReport_BareSqlite(benchmark::State& state)
+{
+    listAndTotalsBare(state, kReportRowsSql, kReportTotalsSql);
+}
+
 BENCHMARK(HubOpen_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(HubOpen_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(DescSearchKeystroke_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(DescSearchKeystroke_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodeSearch_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodeSearch_BareSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockValueReport_Form)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockValueReport_BareSqlite)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -179,7 +217,7 @@ int main(int argc, char** argv)
     return bench::runOnDataFolder<RatioReporter>(
         argc, argv, benchFolder, prepareData, reporter, [](const RatioReporter& ran) {
             std::printf("\nStock hub against bare SQLite (ratio of wall-clock and of CPU times):\n");
-            for (const char* name : {"HubOpen", "DescSearchKeystroke", "CodeSearch"}) {
+            for (const char* name : {"HubOpen", "DescSearchKeystroke", "CodeSearch", "StockValueReport"}) {
                 const auto ours = ran.times.find(std::string(name) + "_Form");
                 const auto bare = ran.times.find(std::string(name) + "_BareSqlite");
                 if (ours != ran.times.end() && bare != ran.times.end() && bare->second.real > 0 && bare->second.cpu > 0)

@@ -35,6 +35,7 @@
 #include "stock/StockItemList.h"
 #include "stock/StockItemsForm.h"
 #include "stock/StockMainForm.h"
+#include "stock/StockReportButtons.h"
 #include "stock/StockRowColours.h"
 
 namespace stock {
@@ -69,12 +70,10 @@ const QList<ButtonGroup> kButtonGroups = {
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
     "Options buttons", "Multi-item discounts", "Long Description",
-    "Stock  statistics", "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
-    "Quantity labels", "Weight labels", "A4 sheet no bar codes", "Specials", "No buy price", "Full list",
-    "By supplier", "Suppliers - details", "Level below 3", "Reorder items", "Batch Report",
+    "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
+    "Quantity labels", "Weight labels", "A4 sheet no bar codes",
     "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock", "Stock take",
-    "New items", "Export", "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
-    "Invoiced sales",
+    "New items", "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -250,6 +249,7 @@ void TMaterialsForm::buildLayout()
     };
     for (const auto& [text, handler] : handlers)
         connect(button(QLatin1String(text)), &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    connectReportButtons(*this);
     setFunctionKeyButton(Qt::Key_F2, button(QStringLiteral("Add F2")));
     setFunctionKeyButton(Qt::Key_F3, button(QStringLiteral("Edit F3")));
     setFunctionKeyButton(Qt::Key_F6, button(QStringLiteral("Delete F6")));

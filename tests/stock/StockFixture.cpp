@@ -1,10 +1,26 @@
 // The stock test fixture.
 #include "StockFixture.h"
 
+#include <QApplication>
+
 #include "platform/db/Table.h"
+#include "platform/report/Preview.h"
 #include "stock/StockItems.h"
 
 namespace stock_tests {
+
+std::optional<report::Document> takePreview(const QString& caption)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* preview = dynamic_cast<report::PreviewWindow*>(window);
+        if (preview && preview->isVisible() && preview->windowTitle() == caption) {
+            report::Document doc = preview->document();
+            preview->close();
+            return doc;
+        }
+    }
+    return std::nullopt;
+}
 
 void StockTest::makeFolder(const db::CreateOptions& options)
 {

@@ -4,16 +4,22 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include <QVariantMap>
 
 #include "platform/db/Connection.h"
+#include "platform/report/Document.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestFolders.h"
 
 namespace stock_tests {
+
+// The document of the open preview window captioned `caption`, which is closed; nothing when
+// no such preview is open.
+std::optional<report::Document> takePreview(const QString& caption);
 
 class StockTest : public ::testing::Test {
 protected:
