@@ -61,7 +61,8 @@ QVariant valueFor(const db::Field& field, const Context& c, std::mt19937& random
     if (name == QLatin1String("MATCODE"))
         return QStringLiteral("M%1").arg(c.item, 6, 10, QLatin1Char('0'));
     if (name == QLatin1String("MATCODECOY"))
-        return QStringLiteral("%1-M%2").arg(c.company).arg(c.item, 6, 10, QLatin1Char('0'));
+        // The item's link key as the stock screens make it: code, "-", company.
+        return QStringLiteral("M%1-%2").arg(c.item, 6, 10, QLatin1Char('0')).arg(c.company);
     if (name == QLatin1String("INVOICENO") || name == QLatin1String("INVNUM"))
         return QString::number(100000 + c.job);
     if (name == QLatin1String("EMAILID") || name == QLatin1String("EMAIL"))

@@ -18,6 +18,10 @@
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
+#include "invoicing/BillClientForm.h"
+#include "invoicing/ForeignCurrenyForm.h"
+#include "invoicing/InvoiceClone.h"
+#include "invoicing/InvoiceSrchForm.h"
 #include "customers/InvoiceChangeClientForm.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
@@ -149,7 +153,8 @@ TBillingForm::TBillingForm(QWidget* parent)
     AddressMemo = new QPlainTextEdit(InvoiceGroup);
     AddressMemo->setReadOnly(true);
     AddressMemo->setMaximumHeight(70);
-    InvSearchBtn = button(QStringLiteral("Search"), [] {}, QStringLiteral("View/Search/select all invoices"));
+    InvSearchBtn = button(QStringLiteral("Search"), [this] { InvSearchBtnClick(); },
+                          QStringLiteral("View/Search/select all invoices"));
     AddBtn = button(QStringLiteral("Add F2"), [this] { AddBtnClick(); });
     EditBtn = button(QStringLiteral("Edit F3"), [this] { EditBtnClick(); });
     SaveBtn = button(QStringLiteral("Save F4"), [this] { SaveBtnClick(); });
@@ -319,15 +324,14 @@ TBillingForm::TBillingForm(QWidget* parent)
     StatementsBtn = button(QStringLiteral("Statements"), [] {});
     UnpaidBtn = button(QStringLiteral("Review unpaid invoices"), [] {});
     InvoiceOpsBtn = button(QStringLiteral("Invoice operations"), [] {});
-    CustomerOpsBtn = button(QStringLiteral("Customer operations"), [] {});
+    CustomerOpsBtn = button(QStringLiteral("Customer operations"), [this] { CustomerOpsBtnClick(); });
     MaintainCustBtn = button(QStringLiteral("Maintain customers"), [this] { MaintainCustBtnClick(); });
     ExitBtn = button(QStringLiteral("Exit"), [this] { ExitBtnClick(); });
-    ForeignCurrBtn = button(QStringLiteral("Foreign currency"), [] {});
+    ForeignCurrBtn = button(QStringLiteral("Foreign currency"), [this] { ForeignCurrBtnClick(); });
     PayBtn = button(QStringLiteral("Pay"), [] {});
-    CloneBtn = button(QStringLiteral("Clone"), [] {});
+    CloneBtn = button(QStringLiteral("Clone"), [this] { CloneBtnClick(); });
     EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
-    awaiting_ = {InvSearchBtn, MailLabelBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn,
-                 InvoiceOpsBtn, CustomerOpsBtn, ForeignCurrBtn, PayBtn, CloneBtn};
+    awaiting_ = {MailLabelBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn, PayBtn};
     auto* areaGrid = new QGridLayout;
     const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
                                        CustomerOpsBtn, MaintainCustBtn, ForeignCurrBtn, PayBtn, CloneBtn, EmailBtn};
@@ -855,7 +859,7 @@ void TBillingForm::controlStates()
     SaveBtn->setEnabled(entering);
     CancelBtn->setEnabled(entering);
     for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, EditBtn, ExitBtn, IncNotesCheck, IncContactNoCheck,
-                                                     MaintainCustBtn, NotesBtn})
+                                                     MaintainCustBtn, NotesBtn, CustomerOpsBtn})
         w->setEnabled(!entering);
     for (QToolButton* b : InvoiceNavigator)
         b->setEnabled(!entering);
@@ -888,6 +892,11 @@ void TBillingForm::controlStates()
     for (QPushButton* b : {PrintBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn})
         b->setEnabled(!entering);
     JobInvoiceBtn->setEnabled(!entering && invoice && (bIsJob || linkCode_ == kMadeByJobBilling));
+    InvSearchBtn->setEnabled(!entering);
+    // An invoice with payments is billed again by cloning it; one without is still open to
+    // change, its currency included.
+    CloneBtn->setEnabled(!entering && invoice && !creditCoupon_ && hasPayments_);
+    ForeignCurrBtn->setEnabled(!entering && invoice && !creditCoupon_ && !hasPayments_);
     for (QPushButton* b : awaiting_)
         b->setEnabled(false);
 }
@@ -1414,6 +1423,84 @@ void TBillingForm::EmailBtnClick()
     bTablesOpen = false;
     emailInvoice(this, *connection_, request);
     bTablesOpen = true;
+}
+
+// ---- Invoice search, clone and currency
+
+void TBillingForm::InvSearchBtnClick()
+{
+    TInvoiceSrchForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sCliCode = sCliCode;
+    list.setWindowTitle(QStringLiteral("List/select invoices for: ") + customerLabelText());
+    list.SelectButton->setEnabled(bBrowsing);
+    bTablesOpen = false;
+    ui::showModal(list);
+    bTablesOpen = true;
+    if (list.bSelected && !list.sInvoiceNo.isEmpty()) {
+        InvNoEdit->setText(list.sInvoiceNo);
+        showInvoiceNo(list.sInvoiceNo);
+    }
+}
+
+void TBillingForm::CloneBtnClick()
+{
+    if (!bBrowsing || !hasInvoice())
+        return;
+    if (creditCoupon_) {
+        ui::refuse(kCloneCouponText);
+        return;
+    }
+    const InvoiceRef source = invoiceRef();
+    const double due = connection_->scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"),
+                                           {source.linkKey()}).toDouble();
+    if (roundCents(due) == 0) {
+        ui::refuse(kCloneNothingDueText);
+        return;
+    }
+    if (linkCode_ == kMadeByJobBilling) {
+        ui::refuse(kCloneJobBilledText);
+        return;
+    }
+    if (ui::confirm(kCloneConfirmText, ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    const CloneResult result = cloneInvoice(*connection_, source, sys::today());
+    if (result.outcome != CloneOutcome::Cloned) {
+        ui::refuse(result.outcome == CloneOutcome::HeaderFailed ? kCloneHeaderFailedText : kCloneLinesFailedText,
+                   ui::MessageKind::Error);
+        return;
+    }
+    ui::showMessage(kCloneDoneText + result.invoiceNo + QStringLiteral("."));
+    invoices_->refresh();
+    showInvoiceNo(result.invoiceNo);
+}
+
+void TBillingForm::CustomerOpsBtnClick()
+{
+    TBillClientForm hub(this);
+    hub.iCoyCode = iCoyCode;
+    hub.setWindowTitle(QStringLiteral("Maintain Customers for : ")
+                       + connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
+                             .toString()
+                             .trimmed());
+    // The hub and the invoice form open each other; neither may open the other again.
+    hub.MaintainInvoicesBtn->hide();
+    hub.MaintainInvoicesBtn->setEnabled(false);
+    ui::showModal(hub);
+    customers_->refresh();
+}
+
+void TBillingForm::ForeignCurrBtnClick()
+{
+    if (!bBrowsing || !hasInvoice())
+        return;
+    TForeignCurrenyForm form(this);
+    const InvoiceRef shown = invoiceRef();
+    form.iCoyCode = shown.coyCode;
+    form.sCliCode = shown.cliCode;
+    form.sInvoiceNo = shown.invoiceNo;
+    ui::showModal(form);
+    showInvoice();
 }
 
 // ---- Leaving

@@ -222,6 +222,11 @@ public:
     void DeleteLineBtnClick();
     void TextBtnClick();
     void NotesBtnClick();
+    // The invoice search, "Clone" and "Foreign currency".
+    void InvSearchBtnClick();
+    void CloneBtnClick();
+    void ForeignCurrBtnClick();
+    void CustomerOpsBtnClick();
     // "Invoice", "Service", "Job invoice", "Foreign invoice", "Delivery docket" and "Email".
     void printClick(PrintButton button);
     void EmailBtnClick();

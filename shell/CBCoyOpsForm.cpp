@@ -13,6 +13,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "invoicing/BillClientForm.h"
 #include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QJPOSBookingsForm.h"
@@ -90,7 +91,7 @@ void TCBCoyOpsForm::buildLayout()
     using F = TCBCoyOpsForm;
     const PanelButton panel[] = {
         {"Customer invoices", &F::CustomerInvoicesBtn, &F::CustomerInvoicesBtnClick},
-        {"Customer operations", &F::CustomerOperationsBtn, nullptr},
+        {"Customer operations", &F::CustomerOperationsBtn, &F::CustomerOperationsBtnClick},
         {"Jobs progress (from ledgers)", &F::JobsProgressBtn, nullptr},
         {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
@@ -325,6 +326,13 @@ void TCBCoyOpsForm::CustomerInvoicesBtnClick()
     form.iCoyCode = iCoyCode;
     form.sClientCode.clear();
     form.sInvNum.clear();
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::CustomerOperationsBtnClick()
+{
+    invoicing::TBillClientForm form(this);
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
 

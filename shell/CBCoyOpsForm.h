@@ -58,6 +58,7 @@ public:
     void LedgerEntriesBtnClick();
     void JobsControlBtnClick();
     void CustomerInvoicesBtnClick();
+    void CustomerOperationsBtnClick();
     void BookingsBtnClick();
     void ActionsCenterBtnClick();
     void StockManagementBtnClick();

@@ -25,6 +25,9 @@
 #include "platform/ui/Dialogs.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
+#include "stock/LongDescForm.h"
+#include "stock/NewStockItems.h"
+#include "stock/OptionItemsForm.h"
 #include "stock/NewPriceBreaksForm.h"
 #include "stock/PackageItemsForm.h"
 #include "stock/PackagesListForm.h"
@@ -37,6 +40,7 @@
 #include "stock/StockMainForm.h"
 #include "stock/StockReportButtons.h"
 #include "stock/StockRowColours.h"
+#include "stock/StockTakeForm.h"
 
 namespace stock {
 
@@ -69,11 +73,11 @@ const QList<ButtonGroup> kButtonGroups = {
 
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
-    "Options buttons", "Multi-item discounts", "Long Description",
+    "Multi-item discounts",
     "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
     "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock", "Stock take",
-    "New items", "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
+    "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock",
+    "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -245,6 +249,10 @@ void TMaterialsForm::buildLayout()
         {"Stock config", &TMaterialsForm::StockConfigBtnClick},
         {"Stock lines", &TMaterialsForm::StockLinesBtnClick},
         {"Refresh totals", &TMaterialsForm::RefreshTotalsBtnClick},
+        {"New items", &TMaterialsForm::NewItemsBtnClick},
+        {"Long Description", &TMaterialsForm::LongDescriptionBtnClick},
+        {"Options buttons", &TMaterialsForm::OptionsButtonsBtnClick},
+        {"Stock take", &TMaterialsForm::StockTakeBtnClick},
         {"Exit", &TMaterialsForm::ExitBtnClick},
     };
     for (const auto& [text, handler] : handlers)
@@ -685,7 +693,7 @@ void TMaterialsForm::ComboDealBtnClick()
     openKindEditor<TComboItemsForm>(KindEditor::Combo, QStringLiteral("Combo deal items for:  "));
 }
 
-// The package and combo editors: refused as the item's kind says (a weigh item refused from the
+// The package, combo and option editors: refused as the item's kind says (a weigh item refused from the
 // package editor with one beep, everything else with two), otherwise opened on the current item,
 // whose kind follows what the editor did.
 template <class Editor>
@@ -789,6 +797,46 @@ void TMaterialsForm::StockLinesBtnClick()
     ui::showModal(lines);
 }
 
+void TMaterialsForm::NewItemsBtnClick()
+{
+    if (StockGrid->currentRow() < 0)
+        return;
+    TNewStockItems receipt(this);
+    ui::showModal(receipt);
+    requery(currentCode());
+}
+
+void TMaterialsForm::LongDescriptionBtnClick()
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    if (!item->active) {
+        ui::beep();
+        ui::showWarning(kItemDiscontinued);
+        return;
+    }
+    TLongDescForm text(this);
+    text.sStockCode = item->matCode;
+    text.iCoyCode = iCoyCode;
+    text.setWindowTitle(QStringLiteral("Long description for : ") + item->desc);
+    ui::showModal(text);
+}
+
+void TMaterialsForm::OptionsButtonsBtnClick()
+{
+    openKindEditor<TOptionItemsForm>(KindEditor::Options, QStringLiteral("Option buttons for:  "));
+}
+
+void TMaterialsForm::StockTakeBtnClick()
+{
+    keepingItem([&] {
+        TStockTakeForm stockTake(this);
+        stockTake.iCoyCode = iCoyCode;
+        ui::showModal(stockTake);
+    });
+}
+
 void TMaterialsForm::ExitBtnClick()
 {
     if (report::Preview::refuseIfOpen(QStringLiteral("Label"), kLabelsPreviewActive))
@@ -818,11 +866,16 @@ void TMaterialsForm::CodeGoBtnClick()
     if (text.isEmpty())
         return;
     try {
-        if (!findAndMove(QStringLiteral("AND UPPER(MATCODE)=:sMatcode"), QStringLiteral("sMatcode"), text))
-            findAndMove(QStringLiteral("AND UPPER(BARCODE)=:sMatcode"), QStringLiteral("sMatcode"), text);
+        moveToCodeOrBarCode(text);
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
+}
+
+bool TMaterialsForm::moveToCodeOrBarCode(const QString& text)
+{
+    return findAndMove(QStringLiteral("AND UPPER(MATCODE)=:sMatcode"), QStringLiteral("sMatcode"), text)
+           || findAndMove(QStringLiteral("AND UPPER(BARCODE)=:sMatcode"), QStringLiteral("sMatcode"), text);
 }
 
 void TMaterialsForm::DescSearchEditChange()

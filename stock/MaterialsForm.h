@@ -91,6 +91,10 @@ public:
     void StockConfigBtnClick();
     void StockLinesBtnClick();
     void RefreshTotalsBtnClick();
+    void NewItemsBtnClick();
+    void LongDescriptionBtnClick();
+    void OptionsButtonsBtnClick();
+    void StockTakeBtnClick();
     void ExitBtnClick();
     // Searches
     void CodeGoBtnClick();
@@ -108,6 +112,9 @@ public:
     void requery(const QString& matCode = QString());
     // Moves the grid to the company's item `matCode`; false when it is not listed.
     bool moveToItem(const QString& matCode);
+    // Moves the grid to the company's item whose code, else whose bar code, is `text` (upper
+    // case); false when neither is found.
+    bool moveToCodeOrBarCode(const QString& text);
 
     // The grid and its surroundings.
     ui::DataGrid* StockGrid = nullptr;

@@ -187,7 +187,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
     };
     const QList<Case> cases = {
         {&TCBCoyOpsForm::CustomerInvoicesBtn, "Customer invoices", "TBillingForm"},
-        {&TCBCoyOpsForm::CustomerOperationsBtn, "Customer operations", ""},
+        {&TCBCoyOpsForm::CustomerOperationsBtn, "Customer operations", "TBillClientForm"},
         {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", ""},
         {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", ""},
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},

@@ -1,0 +1,232 @@
+// The stock take on 100 000 stock items: posting a full count sheet ("Update stock" on the
+// stock take form: every item's quantity replaced and the sheet emptied in one transaction), and
+// the stock value report built, each beside the same work in bare SQLite in the same run. The
+// ratios are printed at the end.
+//
+//   zrc-bench-stocktake [--folder DIR] [google benchmark options]
+// Without --folder the items are generated into a temporary folder first.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "bench/DataGenerator.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/DataGrid.h"
+#include "stock/StockTakeForm.h"
+#include "stock/StockTakeReports.h"
+
+namespace {
+
+const int kItems = 100000;
+QString benchFolder;
+
+// A full sheet whose every count differs from the item's quantity, so every item is written.
+const char* kFillSheetSql =
+    "INSERT INTO STKTAKE (COYCODE, LINKCODE, MATCODE, BARCODE, MATDESC, NOITEMS, AUTHOR, STKAMOUNT) "
+    "SELECT COYCODE, LINKCODE, MATCODE, BARCODE, MATDESC, NOITEMS, AUTHOR, COALESCE(NOITEMS, 0) + 1 "
+    "FROM MATERIALS WHERE COYCODE = 1 AND COALESCE(NONSTOCK, 0) = 0";
+const char* kSheetSql = "SELECT MATCODE || '-' || COYCODE, STKAMOUNT FROM STKTAKE WHERE COYCODE = ?1";
+const char* kPostSql = "UPDATE MATERIALS SET NOITEMS = ?1 WHERE MATCODECOY = ?2 AND (NOITEMS IS NULL OR NOITEMS <> ?1)";
+const char* kEmptySql = "DELETE FROM STKTAKE WHERE COYCODE = ?1";
+const char* kValueSql = "SELECT MATCODE, MATDESC, NOITEMS, MATBUY FROM MATERIALS WHERE COYCODE = ?1 AND NOITEMS > 0 "
+                        "ORDER BY MATCODE";
+
+struct Bare {
+    sqlite3* db = nullptr;
+    explicit Bare(const QString& folder)
+    {
+        sqlite3_open_v2(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    ~Bare() { sqlite3_close_v2(db); }
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+        return s;
+    }
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+void fillSheet()
+{
+    Bare bare(benchFolder);
+    bare.exec("DELETE FROM STKTAKE");
+    bare.exec(kFillSheetSql);
+}
+
+// "Update stock" on the stock take form: the posting with its progress, and the grid re-read.
+void StockTakePost_Form(benchmark::State& state)
+{
+    stock::TStockTakeForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillSheet();
+        state.ResumeTiming();
+        form.UpdateBtnClick();
+        state.PauseTiming();
+        if (!form.StockGrid->isEmpty())
+            state.SkipWithError("the sheet was not posted");
+        state.ResumeTiming();
+    }
+    form.runClose();
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+void StockTakePost_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillSheet();
+        state.ResumeTiming();
+        sqlite3_stmt* sheet = bare.prepare(kSheetSql);
+        sqlite3_stmt* post = bare.prepare(kPostSql);
+        sqlite3_stmt* empty = bare.prepare(kEmptySql);
+        bare.exec("BEGIN IMMEDIATE");
+        sqlite3_bind_int(sheet, 1, 1);
+        while (sqlite3_step(sheet) == SQLITE_ROW) {
+            sqlite3_bind_double(post, 1, sqlite3_column_double(sheet, 1));
+            sqlite3_bind_text(post, 2, reinterpret_cast<const char*>(sqlite3_column_text(sheet, 0)), -1, SQLITE_TRANSIENT);
+            sqlite3_step(post);
+            sqlite3_reset(post);
+        }
+        sqlite3_bind_int(empty, 1, 1);
+        sqlite3_step(empty);
+        bare.exec("COMMIT");
+        sqlite3_finalize(sheet);
+        sqlite3_finalize(post);
+        sqlite3_finalize(empty);
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+// The stock value report: every item with stock on hand, valued with and without GST.
+void StockValueReport_Form(benchmark::State& state)
+{
+    auto connection = db::Connection::openFolder(benchFolder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stock::stockValueDocument(*connection, 1, QDate(2024, 2, 29)).pageCount());
+}
+
+void StockValueReport_BareSqlite(benchmark::State& state)
+{
+    Bare bare(benchFolder);
+    sqlite3_stmt* s = bare.prepare(kValueSql);
+    for (auto _ : state) {
+        double inc = 0;
+        double exc = 0;
+        sqlite3_bind_int(s, 1, 1);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(s, 1));
+            const double v = sqlite3_column_double(s, 2) * sqlite3_column_double(s, 3);
+            inc += v;
+            exc += v - v / (100.0 / 15.0 + 1.0);
+        }
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(inc);
+        benchmark::DoNotOptimize(exc);
+    }
+    sqlite3_finalize(s);
+}
+
+BENCHMARK(StockTakePost_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StockTakePost_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StockValueReport_Form)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockValueReport_BareSqlite)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median)
+                times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
+    }
+    std::map<std::string, std::pair<double, double>> times;
+};
+
+void prepareData(const QString& folder)
+{
+    if (QFileInfo::exists(db::Connection::databaseFile(folder)))
+        return;
+    std::printf("Generating %d stock items in %s ...\n", kItems, qPrintable(folder));
+    db::Connection::createDataFolder(folder);
+    auto connection = db::Connection::openFolder(folder);
+    datagen::Options options;
+    options.customers = 100;
+    options.jobs = 100;
+    options.timesheetLines = 100;
+    options.materialLines = 100;
+    options.invoices = 100;
+    options.cashLines = 100;
+    options.stockItems = kItems;
+    datagen::generate(*connection, options);
+    connection->exec(QStringLiteral("UPDATE CBCNTRL SET GSTPERCENT = 15"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<char*> rest{argv[0]};
+    QString folder;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--folder" && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    QTemporaryDir temporary;
+    sys::setUserRootForTests(temporary.path());
+    benchFolder = folder.isEmpty() ? temporary.filePath("data") : folder;
+    try {
+        prepareData(benchFolder);
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    sys::setDataFolderOverride(benchFolder);
+
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nStock take against bare SQLite (ratio of wall-clock and of CPU times):\n");
+    for (const char* name : {"StockTakePost", "StockValueReport"}) {
+        const auto ours = reporter.times.find(std::string(name) + "_Form");
+        const auto bare = reporter.times.find(std::string(name) + "_BareSqlite");
+        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second.first > 0
+            && bare->second.second > 0)
+            std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.first / bare->second.first,
+                        ours->second.second / bare->second.second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

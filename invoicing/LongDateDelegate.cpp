@@ -1,0 +1,28 @@
+#include "invoicing/LongDateDelegate.h"
+
+#include <QAbstractItemView>
+#include <QDate>
+
+namespace invoicing {
+
+QString LongDateDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    QDate date = value.typeId() == QMetaType::QDate ? value.toDate() : QDate();
+    if (!date.isValid()) {
+        // The grid hands over its short form (dd/MM/yyyy), or the stored ISO text.
+        const QString text = value.toString().trimmed();
+        date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (!date.isValid())
+            date = QDate::fromString(text.left(10), Qt::ISODate);
+    }
+    if (!date.isValid())
+        return QStyledItemDelegate::displayText(value, locale);
+    return locale.toString(date, QStringLiteral("d MMMM yyyy"));
+}
+
+void showLongDates(QAbstractItemView* grid, int column)
+{
+    grid->setItemDelegateForColumn(column, new LongDateDelegate(grid));
+}
+
+} // namespace invoicing

@@ -1,0 +1,50 @@
+// TNewStockItems ("Change stock levels"): books newly arrived goods into stock at the counter.
+// The user scans or types an item's code or bar code, types the number received and presses
+// Enter; the hub's grid follows the item and its quantity on hand rises. It works on the hub
+// (MaterialsForm) and exists only inside it.
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class NumberBox;
+}
+
+namespace stock {
+
+inline const QString kItemNotFound = QStringLiteral("Could not find that item.");
+inline const QString kReceiptNotSaved = QStringLiteral("The new items were not saved.  Try again.");
+
+class TNewStockItems : public ui::Form {
+public:
+    explicit TNewStockItems(QWidget* parent = nullptr);
+
+    void FormActivate() override;
+    void ItemCodeEditChange();
+    void AcceptBtnClick();
+    void ClearBtnClick();
+    void BackBtnClick();
+
+    bool itemChosen() const { return chosen_; }
+
+    QLineEdit* ItemCodeEdit = nullptr;    // "Item code :"
+    ui::NumberBox* NewItemsEdit = nullptr;  // "New items:"
+    QLabel* DescLabel = nullptr;
+    QPushButton* AcceptBtn = nullptr;     // "Accept <CR>"
+    QPushButton* BackBtn = nullptr;
+    QPushButton* ClearBtn = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setChosen(bool chosen);
+    void readyForNext();
+    bool chosen_ = false;
+};
+
+} // namespace stock

@@ -1,0 +1,131 @@
+// The stock take and the stock receipt.
+#include "stock/StockTake.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "stock/StockItems.h"
+
+namespace stock {
+
+namespace {
+
+// A long run reports every so many rows, so the progress costs nothing beside the writes.
+constexpr int kProgressStep = 500;
+
+bool goOn(const RunProgress& progress, int done, int total)
+{
+    if (!progress || (done % kProgressStep != 0 && done != total))
+        return true;
+    return progress(done, total);
+}
+
+} // namespace
+
+bool companyHasSheet(db::Connection& connection, int coyCode)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT COYCODE FROM STKTAKE"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    q.open();
+    return !q.eof();
+}
+
+SheetResult createStockTakeSheet(db::Connection& connection, int coyCode, const SheetChoice& choice,
+                                 const RunProgress& progress)
+{
+    db::Transaction transaction(connection);
+    // Checked inside the transaction, so two workstations cannot both make a sheet.
+    if (companyHasSheet(connection, coyCode))
+        return SheetResult::SheetNotEmpty;
+    db::Query items(connection);
+    items.add(QStringLiteral("SELECT MATCODE, LINKCODE, BARCODE, MATDESC, NOITEMS, AUTHOR FROM MATERIALS"));
+    items.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    if (choice.byLine) {
+        items.add(QStringLiteral("AND STKLINE =:sStckLine"));
+        // Package and combo items are counted through their components.
+        items.add(QStringLiteral("AND COALESCE(SUBGROUP, '') =:sSubGroup"));
+        items.bind(QStringLiteral("sStckLine"), choice.lineCode);
+        items.bind(QStringLiteral("sSubGroup"), QString());
+    }
+    items.add(QStringLiteral("AND COALESCE(NONSTOCK, 0) =:iNonStock"));
+    items.bind(QStringLiteral("iCoyCode"), coyCode);
+    items.bind(QStringLiteral("iNonStock"), 0);
+    items.open();
+    if (items.eof())
+        return SheetResult::NoItems;
+    const int total = progress ? items.recordCount() : 0;
+    int done = 0;
+    for (items.first(); !items.eof(); items.next()) {
+        connection.exec(QStringLiteral("INSERT INTO STKTAKE (COYCODE, LINKCODE, MATCODE, BARCODE, MATDESC, NOITEMS, "
+                                       "AUTHOR, STKAMOUNT) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
+                        {coyCode, items.value(QStringLiteral("LINKCODE")), items.value(QStringLiteral("MATCODE")),
+                         items.value(QStringLiteral("BARCODE")), items.value(QStringLiteral("MATDESC")),
+                         items.asDouble(QStringLiteral("NOITEMS")), items.value(QStringLiteral("AUTHOR"))});
+        if (!goOn(progress, ++done, total))
+            return SheetResult::Cancelled;
+    }
+    transaction.commit();
+    return SheetResult::Created;
+}
+
+bool saveStockCount(db::Connection& connection, qint64 rowId, double count)
+{
+    return db::updateRow(connection, QStringLiteral("STKTAKE"), rowId, {{QStringLiteral("STKAMOUNT"), count}}) == 1;
+}
+
+PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress)
+{
+    db::Transaction transaction(connection);
+    db::Query sheet(connection);
+    sheet.add(QStringLiteral("SELECT MATCODE, STKAMOUNT FROM STKTAKE"));
+    sheet.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    sheet.bind(QStringLiteral("iCoyCode"), coyCode);
+    sheet.open();
+    if (sheet.eof())
+        return PostResult::NoSheet;
+    const int total = progress ? sheet.recordCount() : 0;
+    int done = 0;
+    for (sheet.first(); !sheet.eof(); sheet.next()) {
+        const QString code = sheet.asString(QStringLiteral("MATCODE"));
+        const double counted = sheet.asDouble(QStringLiteral("STKAMOUNT"));
+        // An item that already holds the counted quantity is left unwritten. The item is found
+        // by its link key alone, whose index finds it at once on the largest stock file.
+        connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ? WHERE MATCODECOY = ? "
+                                       "AND (NOITEMS IS NULL OR NOITEMS <> ?)"),
+                        {counted, itemLinkKey(code, coyCode), counted});
+        if (!goOn(progress, ++done, total))
+            return PostResult::Cancelled;
+    }
+    sheet.close();
+    clearStockTake(connection, coyCode);
+    transaction.commit();
+    return PostResult::Posted;
+}
+
+void clearStockTake(db::Connection& connection, int coyCode)
+{
+    connection.remove(QStringLiteral("STKTAKE"), QStringLiteral("COYCODE = ?"), {coyCode});
+}
+
+double receiveStock(db::Connection& connection, int coyCode, const QString& matCode, double received)
+{
+    db::Transaction transaction(connection);
+    const QVariantList key{itemLinkKey(matCode, coyCode)};
+    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = CASE WHEN COALESCE(NOITEMS, 0) > 0 "
+                                   "THEN NOITEMS + ? ELSE ? END WHERE MATCODECOY = ?"),
+                    QVariantList{received, received} + key);
+    if (connection.changes() != 1)
+        throw db::Error(QStringLiteral("The stock item %1 is no longer in the stock file.").arg(matCode),
+                        db::ErrorKind::Missing);
+    const double onHand =
+        connection
+            .scalar(QStringLiteral("SELECT NOITEMS FROM MATERIALS WHERE MATCODECOY = ?"), key)
+            .toDouble();
+    transaction.commit();
+    return onHand;
+}
+
+} // namespace stock

@@ -1,0 +1,488 @@
+// The stock receipt at the counter and the stock take as the staff use them: receiving goods by
+// code and bar code, making the count sheet, entering counts (0 included), posting and clearing
+// it, with failed writes and a cancelled posting; and the audit and stock value reports.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "StockFixture.h"
+#include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "stock/MaterialsForm.h"
+#include "stock/NewPriceBreaksForm.h"
+#include "stock/NewStockItems.h"
+#include "stock/StkTakeAuditForm.h"
+#include "stock/StockTake.h"
+#include "stock/StockTakeForm.h"
+#include "stock/StockTakeReports.h"
+#include "support/DataFixture.h"
+
+using namespace stock;
+using stock_tests::StockTest;
+
+namespace {
+
+void closePreviews()
+{
+    // Guarded: deleting one window may delete another (its child) in the list.
+    QList<QPointer<QWidget>> previews;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<report::PreviewWindow*>(w))
+            previews << w;
+    for (const QPointer<QWidget>& preview : previews)
+        delete preview.data();
+}
+
+} // namespace
+
+// ---- Stock receipt
+
+class StockReceipt : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        addCompany(2, "Other Shop");
+        addItem("ROPE", {{"NOITEMS", -4}, {"BARCODE", "9300675024228"}});
+        addItem("SHACKLE", {{"NOITEMS", 3}});
+        addItem("CLEAT", {{"NOITEMS", 0}});
+        addItem("WASHER", {{"NOITEMS", 1}}, 2);
+        hub = std::make_unique<TMaterialsForm>();
+        MaterialsForm = hub.get();
+        hub->iCoyCode = coy;
+        hub->runShow();
+        receipt = std::make_unique<TNewStockItems>(hub.get());
+        receipt->runShow();
+    }
+    void TearDown() override
+    {
+        receipt.reset();
+        hub.reset();
+        MaterialsForm = nullptr;
+    }
+    void receive(const QString& code, const QString& quantity)
+    {
+        receipt->ItemCodeEdit->setText(code);
+        receipt->NewItemsEdit->setText(quantity);
+        receipt->AcceptBtnClick();
+    }
+    std::unique_ptr<TMaterialsForm> hub;
+    std::unique_ptr<TNewStockItems> receipt;
+};
+
+TEST_F(StockReceipt, RaisesOnHandByTheReceiptRule)
+{
+    struct Case {
+        const char* code;
+        const char* received;
+        double onHand;
+    };
+    const Case cases[] = {
+        {"ROPE", "10", 10},     // -4 on hand starts again from what came in
+        {"SHACKLE", "10", 13},  // 3 on hand adds
+        {"CLEAT", "10", 10},
+        {"SHACKLE", "-1", 12},  // a negative receipt follows the same rule
+    };
+    for (const Case& c : cases) {
+        receive(c.code, c.received);
+        EXPECT_EQ(itemField(c.code, "NOITEMS").toDouble(), c.onHand) << c.code << " " << c.received;
+        // Ready for the next item: code empty, nothing chosen, "0.00".
+        EXPECT_EQ(receipt->ItemCodeEdit->text(), "");
+        EXPECT_EQ(receipt->NewItemsEdit->text(), "0.00");
+        EXPECT_FALSE(receipt->AcceptBtn->isEnabled());
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(StockReceipt, ChoosesByCodeOrBarCodeWithinTheCompany)
+{
+    receipt->ItemCodeEdit->setText("9300675024228");
+    EXPECT_TRUE(receipt->itemChosen());
+    EXPECT_EQ(receipt->DescLabel->text(), "Item ROPE");
+    EXPECT_EQ(hub->currentCode(), "ROPE");
+    receipt->ItemCodeEdit->setText("shackle");
+    EXPECT_EQ(hub->currentCode(), "SHACKLE");
+
+    receipt->ItemCodeEdit->setText("WASHER");  // company 2's item
+    EXPECT_EQ(receipt->DescLabel->text(), kItemNotFound);
+    EXPECT_FALSE(receipt->AcceptBtn->isEnabled());
+    receipt->NewItemsEdit->setText("5");
+    receipt->AcceptBtnClick();
+    EXPECT_EQ(itemField("WASHER", "NOITEMS", 2).toDouble(), 1);
+    EXPECT_EQ(itemField("SHACKLE", "NOITEMS").toDouble(), 3);
+
+    // A receipt of 0 writes nothing and keeps the item chosen.
+    receipt->ItemCodeEdit->setText("SHACKLE");
+    receipt->NewItemsEdit->setText("0");
+    receipt->AcceptBtnClick();
+    EXPECT_TRUE(receipt->itemChosen());
+    EXPECT_EQ(itemField("SHACKLE", "NOITEMS").toDouble(), 3);
+}
+
+TEST_F(StockReceipt, AFailedOrInvalidReceiptSaysSoAndKeepsTheScreen)
+{
+    receipt->ItemCodeEdit->setText("SHACKLE");
+    receipt->NewItemsEdit->setText("-");
+    receipt->AcceptBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({invalidNumberText("-")}));
+    dialogs.clear();
+
+    failWrites("MATERIALS", "UPDATE");
+    receipt->NewItemsEdit->setText("6");
+    receipt->AcceptBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kReceiptNotSaved}));
+    EXPECT_EQ(receipt->ItemCodeEdit->text(), "SHACKLE");
+    EXPECT_EQ(receipt->NewItemsEdit->text(), "6");
+    EXPECT_EQ(itemField("SHACKLE", "NOITEMS").toDouble(), 3);
+}
+
+// ---- Stock take
+
+class StockTake : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        addCompany(2, "Other Shop");
+        addLine("DECK", "Deck gear");
+        addLine("KITS", "Kits");
+        addItem("ANCHOR", {{"NOITEMS", 7}, {"STKLINE", "DECK"}, {"BARCODE", "9300675024228"}, {"MATBUY", 11.5}});
+        addItem("CHAIN", {{"NOITEMS", 5}, {"STKLINE", "DECK"}});
+        addItem("ROPE", {{"NOITEMS", 3}, {"STKLINE", "DECK"}});
+        addItem("SERVICE", {{"NOITEMS", 0}, {"NONSTOCK", 1}, {"STKLINE", "DECK"}});
+        addItem("MOORKIT", {{"NOITEMS", 1}, {"STKLINE", "KITS"}, {"SUBGROUP", "PACKAGE"}});
+        addItem("ANCHOR", {{"NOITEMS", 9}}, 2);
+    }
+    void TearDown() override
+    {
+        closePreviews();
+        form.reset();
+    }
+    void openForm()
+    {
+        // The first handler registered answers every builder, so one reads the choice of the moment.
+        dialogs.onForm<TStockTakeSelectionForm>([this](TStockTakeSelectionForm& builder) {
+            builder.runShow();
+            if (loadByLine_) {
+                builder.ByLineRadio->setChecked(true);
+                builder.ChoiceClick();
+                builder.LineEdit->setText(loadLine_);
+            }
+            builder.CreateBtnClick();
+            return int(QDialog::Rejected);
+        });
+        form = std::make_unique<TStockTakeForm>();
+        form->iCoyCode = coy;
+        form->runShow();
+    }
+    // The sheet builder as "Load from inventory" opens it, making a sheet of the choice.
+    void load(bool byLine = false, const QString& line = {})
+    {
+        loadByLine_ = byLine;
+        loadLine_ = line;
+        form->LoadBtnClick();
+    }
+    void count(const QString& code, const QString& counted)
+    {
+        ASSERT_TRUE(form->moveToCode(code));
+        form->EditBtnClick();
+        form->CountEdit->setText(counted);
+        form->SaveBtnClick();
+    }
+    QStringList sheetCodes(int coyCode = 1)
+    {
+        QStringList codes;
+        db::Query q(*connection);
+        q.add("SELECT MATCODE FROM STKTAKE WHERE COYCODE = :c ORDER BY MATCODE");
+        q.bind("c", coyCode);
+        for (q.open(); !q.eof(); q.next())
+            codes << q.asString("MATCODE");
+        return codes;
+    }
+    double counted(const QString& code)
+    {
+        return scalar("SELECT STKAMOUNT FROM STKTAKE WHERE COYCODE = 1 AND MATCODE = ?", {code}).toDouble();
+    }
+    std::unique_ptr<TStockTakeForm> form;
+    bool loadByLine_ = false;
+    QString loadLine_;
+};
+
+TEST_F(StockTake, ASheetIsMadeOnceFromStockItemsOnly)
+{
+    openForm();
+    EXPECT_EQ(form->windowTitle(), "Carrying out stock take for:  Harbour Marine");
+    form->EditBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({kNoCountsToEdit}));
+    dialogs.clear();
+
+    load();
+    EXPECT_EQ(dialogs.texts(), QStringList({kSheetCreated}));
+    // Non-stock items never; packages with "All".
+    EXPECT_EQ(sheetCodes(), QStringList({"ANCHOR", "CHAIN", "MOORKIT", "ROPE"}));
+    EXPECT_EQ(form->StockGrid->rowCount(), 4);
+    EXPECT_EQ(scalar("SELECT NOITEMS FROM STKTAKE WHERE COYCODE = 1 AND MATCODE = 'ANCHOR'").toDouble(), 7);
+    EXPECT_EQ(scalar("SELECT BARCODE FROM STKTAKE WHERE COYCODE = 1 AND MATCODE = 'ANCHOR'").toString(),
+              "9300675024228");
+
+    count("CHAIN", "4");
+    dialogs.clear();
+    load();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kSheetNotEmptyAll, "<beep>", kSheetNotCreated}));
+    EXPECT_EQ(sheetCodes(), QStringList({"ANCHOR", "CHAIN", "MOORKIT", "ROPE"}));
+    EXPECT_EQ(counted("CHAIN"), 4);
+}
+
+TEST_F(StockTake, ByLineLeavesPackagesOutAndRefusesALineOfPackages)
+{
+    openForm();
+    load(true, "KITS");
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kNoItemsInLine, "<beep>", kSheetNotCreated}));
+    EXPECT_TRUE(sheetCodes().isEmpty());
+    dialogs.clear();
+    load(true, "DECK");
+    EXPECT_EQ(dialogs.texts(), QStringList({kSheetCreated}));
+    EXPECT_EQ(sheetCodes(), QStringList({"ANCHOR", "CHAIN", "ROPE"}));
+}
+
+TEST_F(StockTake, CountsIncludingZeroArePostedAndTheSheetEmptied)
+{
+    openForm();
+    load();
+    count("ANCHOR", "7");  // recorded 7, counted 7
+    count("CHAIN", "5");
+    count("CHAIN", "0");   // re-counted and found empty: 0 is a count
+    EXPECT_EQ(counted("CHAIN"), 0);
+    EXPECT_EQ(form->StockGrid->currentValue("MATCODE").toString(), "CHAIN");
+    EXPECT_FALSE(form->bEditing);
+    count("ROPE", "12.5");
+    // MOORKIT is never counted.
+    dialogs.clear();
+
+    form->UpdateBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
+    EXPECT_EQ(itemField("CHAIN", "NOITEMS").toDouble(), 0);
+    EXPECT_EQ(itemField("ROPE", "NOITEMS").toDouble(), 12.5);
+    EXPECT_EQ(itemField("MOORKIT", "NOITEMS").toDouble(), 0);
+    EXPECT_EQ(itemField("SERVICE", "NOITEMS").toDouble(), 0);
+    EXPECT_EQ(itemField("ANCHOR", "NOITEMS", 2).toDouble(), 9);
+    EXPECT_TRUE(sheetCodes().isEmpty());
+    EXPECT_TRUE(form->StockGrid->isEmpty());
+    EXPECT_EQ(form->CodeLabel->text(), "");
+
+    form->UpdateBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kNoSheetToPost}));
+}
+
+TEST_F(StockTake, AnUnchangedItemIsNotWritten)
+{
+    openForm();
+    load(true, "DECK");
+    count("CHAIN", "5");
+    count("ROPE", "3");
+    connection->exec("UPDATE MATERIALS SET NOITEMS = 0 WHERE COYCODE = 1 AND MATCODE = 'ANCHOR'");
+    dialogs.clear();
+    // Every item on the sheet holds its counted quantity: the posting writes no item at all.
+    failWrites("MATERIALS", "UPDATE");
+    form->UpdateBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(sheetCodes().isEmpty());
+}
+
+TEST_F(StockTake, AFailedOrCancelledPostingChangesNothing)
+{
+    openForm();
+    load(true, "DECK");
+    count("ANCHOR", "2");
+    count("ROPE", "8");
+    dialogs.clear();
+
+    // Cancelled half-way: nothing posted, the sheet and its counts kept.
+    int calls = 0;
+    EXPECT_EQ(postStockTake(*connection, coy, [&](int done, int total) {
+                  EXPECT_EQ(total, 3);
+                  return ++calls < 2 && done < total;
+              }),
+              PostResult::Cancelled);
+    EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
+    EXPECT_EQ(sheetCodes().size(), 3);
+
+    // A write refused on the last item: nothing posted (the earlier items too), the sheet kept.
+    connection->exec("CREATE TRIGGER fail_rope BEFORE UPDATE ON MATERIALS WHEN OLD.MATCODE = 'ROPE' "
+                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    connection->schemaChanged();
+    form->UpdateBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kPostingIncomplete}));
+    EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
+    EXPECT_EQ(itemField("CHAIN", "NOITEMS").toDouble(), 5);
+    EXPECT_EQ(counted("ROPE"), 8);
+    EXPECT_EQ(form->StockGrid->rowCount(), 3);
+}
+
+TEST_F(StockTake, AFailedCreationLeavesEveryCompanysSheetAsItWas)
+{
+    addRow("STKTAKE", {{"COYCODE", 2}, {"MATCODE", "ANCHOR"}, {"NOITEMS", 9}, {"STKAMOUNT", 8}});
+    connection->exec("CREATE TRIGGER fail_rope BEFORE INSERT ON STKTAKE WHEN NEW.MATCODE = 'ROPE' "
+                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    connection->schemaChanged();
+    openForm();
+    load();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kSheetNotCreated}));
+    EXPECT_TRUE(sheetCodes().isEmpty());
+    EXPECT_EQ(sheetCodes(2), QStringList({"ANCHOR"}));
+    EXPECT_EQ(scalar("SELECT STKAMOUNT FROM STKTAKE WHERE COYCODE = 2").toDouble(), 8);
+}
+
+TEST_F(StockTake, ClearingEmptiesOnlyTheCompanysSheet)
+{
+    addRow("STKTAKE", {{"COYCODE", 2}, {"MATCODE", "ANCHOR"}, {"NOITEMS", 9}});
+    openForm();
+    load();
+    dialogs.clear();
+    dialogs.answer(ui::Answer::No);
+    form->ClearBtnClick();
+    EXPECT_EQ(sheetCodes().size(), 4);
+    dialogs.answer(ui::Answer::Yes);
+    form->ClearBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmClearSheet, kConfirmClearSheet}));
+    EXPECT_TRUE(sheetCodes().isEmpty());
+    EXPECT_EQ(sheetCodes(2), QStringList({"ANCHOR"}));
+    EXPECT_TRUE(form->StockGrid->isEmpty());
+}
+
+TEST_F(StockTake, ACountThatCannotBeSavedSaysSoAndStaysOpen)
+{
+    openForm();
+    load();
+    dialogs.clear();
+    ASSERT_TRUE(form->moveToCode("ROPE"));
+    form->EditBtnClick();
+    EXPECT_EQ(form->CountEdit->text(), "00");
+    EXPECT_FALSE(form->runClose());  // closing is refused while a count is entered
+    dialogs.clear();
+    failWrites("STKTAKE", "UPDATE");
+    form->CountEdit->setText("6");
+    form->SaveBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCountNotSaved}));
+    EXPECT_TRUE(form->bEditing);
+    form->CancelBtnClick();
+    EXPECT_FALSE(form->bEditing);
+    EXPECT_EQ(counted("ROPE"), 0);
+}
+
+TEST_F(StockTake, SearchesMoveTheGridByBarCodeCodeAndDescription)
+{
+    openForm();
+    load();
+    form->CodeSearchEdit->setText("024228");
+    EXPECT_EQ(form->currentCode(), "ANCHOR");
+    EXPECT_EQ(form->BarCodeLabel->text(), "9300675024228");
+    form->CodeSearchEdit->setText("op");
+    EXPECT_EQ(form->currentCode(), "ROPE");
+    form->DescSearchEdit->setText("item ch");
+    EXPECT_EQ(form->currentCode(), "CHAIN");
+}
+
+// ---- Reports
+
+class StockTakeReports : public StockTake {};
+
+TEST_F(StockTakeReports, AuditTotalsAreThePlainSumsOfTheChosenRows)
+{
+    addRow("STKTAKE", {{"COYCODE", 1}, {"MATCODE", "CHAIN"}, {"MATDESC", "Chain"}, {"NOITEMS", 5}, {"STKAMOUNT", 4}});
+    addRow("STKTAKE", {{"COYCODE", 1}, {"MATCODE", "ANCHOR"}, {"MATDESC", "Anchor"}, {"NOITEMS", 3}, {"STKAMOUNT", 3}});
+    addRow("STKTAKE", {{"COYCODE", 2}, {"MATCODE", "ANCHOR"}, {"NOITEMS", 9}, {"STKAMOUNT", 1}});
+    const QDate day(2024, 2, 29);
+    const report::Document all = stockTakeAuditDocument(*connection, coy, AuditChoice::All, day);
+    EXPECT_EQ(all.texts(report::BandKind::Detail), QStringList({"ANCHOR", "Anchor", "3.00", "3.00", "CHAIN", "Chain",
+                                                                "5.00", "4.00"}));
+    EXPECT_EQ(all.texts(report::BandKind::Summary), QStringList({"Totals :", "8.00", "7.00"}));
+    EXPECT_TRUE(all.texts().contains("Stock take audit report - all entries."));
+    const report::Document differ = stockTakeAuditDocument(*connection, coy, AuditChoice::Differences, day);
+    EXPECT_EQ(differ.texts(report::BandKind::Summary), QStringList({"Totals :", "5.00", "4.00"}));
+    EXPECT_TRUE(differ.texts().contains("Stock take audit report where inventory does not equal stock."));
+
+    // To PDF, as the preview saves it.
+    const QString pdf = folder + "/audit.pdf";
+    report::exportPdf(all, pdf);
+    const QString text = testing_support::pdfText(pdf);
+    for (const char* expected : {"Harbour Marine", "Stock Code", "Inventory Total", "Stock Take Total", "Totals :",
+                                 "8.00", "7.00", "Page No.", "Printed on :"})
+        EXPECT_TRUE(text.contains(expected)) << expected;
+}
+
+TEST_F(StockTakeReports, AnEmptySheetStillPrintsHeadingsAndZeroTotals)
+{
+    const report::Document doc = stockTakeAuditDocument(*connection, coy, AuditChoice::Differences, QDate(2024, 2, 29));
+    EXPECT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.texts(report::BandKind::Summary), QStringList({"Totals :", "0.00", "0.00"}));
+}
+
+TEST_F(StockTakeReports, StockValueWithAndWithoutGst)
+{
+    connection->exec("DELETE FROM MATERIALS");
+    addItem("ANCHOR", {{"NOITEMS", 2}, {"MATBUY", 11.5}});
+    addItem("BUOY", {{"NOITEMS", -1}, {"MATBUY", 30}});
+    addItem("SERVICE", {{"NOITEMS", 1}, {"MATBUY", 46}, {"NONSTOCK", 1}});
+    addItem("ZERO", {{"NOITEMS", 0}, {"MATBUY", 5}});
+    struct Case {
+        double gst;
+        QStringList summary;
+    };
+    const Case cases[] = {
+        {15, {"Total value :", "69.00", "60.00"}},
+        {0, {"Total value :", "69.00", "69.00"}},
+    };
+    for (const Case& c : cases) {
+        connection->exec("UPDATE CBCNTRL SET GSTPERCENT = ? WHERE COYCODE = 1", {c.gst});
+        const report::Document doc = stockValueDocument(*connection, coy, QDate(2024, 2, 29));
+        EXPECT_EQ(doc.texts(report::BandKind::Summary), c.summary) << c.gst;
+        const QStringList detail = doc.texts(report::BandKind::Detail);
+        EXPECT_EQ(detail.mid(0, 5), QStringList({"ANCHOR", "Item ANCHOR", "2.00", "23.00", c.gst ? "20.00" : "23.00"}));
+        EXPECT_TRUE(detail.contains("SERVICE"));
+        EXPECT_FALSE(detail.contains("BUOY"));
+        EXPECT_FALSE(detail.contains("ZERO"));
+    }
+    connection->exec("DELETE FROM MATERIALS");
+    EXPECT_EQ(stockValueDocument(*connection, coy, QDate(2024, 2, 29)).pageCount(), 0);
+}
+
+TEST_F(StockTakeReports, OneReviewAtATimeAndAuditPrintPrints)
+{
+    openForm();
+    form->StockValueBtnClick();
+    EXPECT_TRUE(report::Preview::isOpen(kStockTakeReviewCaption));
+    form->StockValueBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", kStockValueRunning}));
+    dialogs.clear();
+    form->ExitBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", kStockTakeReviewRunning}));
+    closePreviews();
+
+    TStkTakeAuditForm audit(form.get());
+    audit.iCoyCode = coy;
+    audit.runShow();
+    EXPECT_TRUE(audit.DifferencesRadio->isChecked());
+    dialogs.clear();
+    // "Print" goes to the printer, never to a preview: without a printer it says so.
+    audit.PrintBtnClick();
+    EXPECT_FALSE(report::Preview::isOpen(kStockTakeAuditCaption));
+    if (report::printerNames().isEmpty()) {
+        EXPECT_EQ(dialogs.texts(), QStringList({"No default printer set."}));
+    }
+    dialogs.clear();
+    audit.PreviewBtnClick();
+    EXPECT_TRUE(report::Preview::isOpen(kStockTakeAuditCaption));
+    audit.PreviewBtnClick();
+    audit.ExitBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", kAuditAlreadyRunning, "<beep>", "<beep>",
+                                          kAuditStillRunning}));
+    closePreviews();
+}
