@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -100,8 +102,14 @@ struct Connection::Impl {
     QString folder;
     std::unique_ptr<Engine> engine;
     QHash<QString, std::shared_ptr<Statement>> statements;
+    // Statements of queries: idle ones by their text, and those lent to a query now (a
+    // statement lent before the structure changed is not kept when it comes back).
+    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> idle;
+    int idleCount = 0;
+    QSet<const Statement*> lent;
+    qint64 idleVersion = -1;  // the structure version the idle statements were prepared under
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
-    QHash<const void*, std::pair<std::function<void()>, std::function<void()>>> readers;
+    QHash<const void*, std::pair<std::function<bool()>, std::function<void()>>> readers;
     int savepoints = 0;
     qint64 schemaVersion = -1;  // of the tables known above
 
@@ -112,6 +120,7 @@ struct Connection::Impl {
         for (const auto& reader : pending)
             reader.second();
         statements.clear();
+        idle.clear();
         engine.reset();
     }
 };
@@ -216,7 +225,7 @@ void Connection::createDataFolder(const QString& folder, const CreateOptions& op
         connection.d->engine = openSqlite(folder, building, SqliteOpen::Create);
         connection.createTables(options);
         // Opened in WAL mode from now on; the file is switched before it gets its final name.
-        connection.d->statements.clear();
+        connection.forgetStatements();
         connection.d->engine->run(QStringLiteral("PRAGMA journal_mode = WAL"));
         connection.d->engine->run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
@@ -307,7 +316,7 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
 void Connection::dropTable(const QString& table)
 {
     suspendReads();
-    d->statements.clear();
+    forgetStatements();
     d->engine->run(QStringLiteral("DROP TABLE %1").arg(d->engine->quoted(tableInfo(table)->name)));
     schemaChanged();
 }
@@ -328,7 +337,7 @@ void Connection::dropIndex(const QString& table, const QString& tagName)
     const auto info = tableInfo(table);
     if (!indexTags(info->name).contains(tagName.toUpper()))
         throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(info->name, tagName), ErrorKind::Missing);
-    d->statements.clear();
+    forgetStatements();
     d->engine->run(QStringLiteral("DROP INDEX %1").arg(d->engine->quoted(indexName(info->name, tagName))));
     d->engine->structureChanged();
 }
@@ -352,7 +361,7 @@ void Connection::reindex(const QString& table)
 void Connection::compact()
 {
     suspendReads();
-    d->statements.clear();
+    forgetStatements();
     d->engine->compact();
 }
 
@@ -364,7 +373,7 @@ void Connection::exec(const QString& sql, const QVariantList& values)
     if (parseAlter(sql, alterTable, added)) {
         if (!values.isEmpty())
             throw Error(QStringLiteral("The statement takes 0 values, %1 were given.").arg(values.size()), ErrorKind::BadParameter);
-        d->statements.clear();
+        forgetStatements();
         d->engine->addColumn(tableInfo(alterTable)->name, added);
         schemaChanged();
         return;
@@ -377,7 +386,7 @@ void Connection::exec(const QString& sql, const QVariantList& values)
     const QString stored = storedWrite(*this, text.sql, bound);
     const bool structure = changesStructure(sql);
     if (structure)
-        d->statements.clear();
+        forgetStatements();
     if (text.names.isEmpty() && stored == text.sql) {
         d->engine->run(sql);
     } else {
@@ -500,7 +509,56 @@ Statement& Connection::cachedStatement(const QString& sql)
     return *s;
 }
 
-void Connection::addReader(const void* reader, std::function<void()> finish, std::function<void()> abandon)
+std::unique_ptr<Statement> Connection::borrowStatement(const QString& sql)
+{
+    // SQLite reads the columns of a kept statement as they were when it was prepared until it
+    // runs again, so statements kept from before another connection changed a table's columns
+    // are not lent (the server prepares a changed statement again itself).
+    if (d->idleCount > 0 && d->engine->kind() == Engine::Kind::Sqlite) {
+        if (const qint64 version = d->engine->structureVersion(); version != d->idleVersion) {
+            d->idle.clear();
+            d->idleCount = 0;
+        }
+    }
+    std::unique_ptr<Statement> s;
+    if (const auto found = d->idle.find(sql); found != d->idle.end() && !found->second.empty()) {
+        s = std::move(found->second.back());
+        found->second.pop_back();
+        --d->idleCount;
+    } else {
+        s = d->engine->prepare(sql);
+    }
+    d->lent.insert(s.get());
+    return s;
+}
+
+void Connection::returnStatement(const QString& sql, std::unique_ptr<Statement> statement)
+{
+    // A few idle statements per text are enough for queries open side by side; a form that
+    // builds many texts does not grow the connection without end.
+    const int kMaxIdle = 256;
+    const int kMaxIdlePerText = 4;
+    if (!statement || !d->lent.remove(statement.get()))
+        return;
+    statement->reset();
+    auto& kept = d->idle[sql];
+    if (int(kept.size()) >= kMaxIdlePerText || d->idleCount >= kMaxIdle)
+        return;
+    if (d->idleCount == 0 && d->engine->kind() == Engine::Kind::Sqlite)
+        d->idleVersion = d->engine->structureVersion();
+    kept.push_back(std::move(statement));
+    ++d->idleCount;
+}
+
+void Connection::forgetStatements()
+{
+    d->statements.clear();
+    d->idle.clear();
+    d->idleCount = 0;
+    d->lent.clear();
+}
+
+void Connection::addReader(const void* reader, std::function<bool()> finish, std::function<void()> abandon)
 {
     d->readers.insert(reader, {std::move(finish), std::move(abandon)});
 }
@@ -512,14 +570,20 @@ void Connection::removeReader(const void* reader)
 
 void Connection::suspendReads()
 {
-    const auto pending = d->readers.values();
-    for (const auto& reader : pending)
-        reader.first();
+    if (d->readers.isEmpty())
+        return;
+    const auto pending = d->readers;
     d->readers.clear();
+    for (auto it = pending.begin(); it != pending.end(); ++it)
+        if (it.value().first())
+            d->readers.insert(it.key(), it.value());
 }
 
 void Connection::schemaChanged()
 {
+    d->idle.clear();
+    d->idleCount = 0;
+    d->lent.clear();
     d->tables.clear();
     d->engine->structureChanged();
 }

@@ -112,6 +112,12 @@ public:
     // For the data layer's own classes: a prepared statement kept for reuse on this connection.
     // The caller binds, steps and resets it before anyone else may use it.
     detail::Statement& cachedStatement(const QString& sql);
+    // For the data layer's own classes: a prepared statement lent to a query for as long as it
+    // reads. It is a kept one of that text when one is idle (never one that another query is
+    // still reading), else a new one; returnStatement() keeps it for the next query of that
+    // text, unless the tables' structure changed meanwhile.
+    std::unique_ptr<detail::Statement> borrowStatement(const QString& sql);
+    void returnStatement(const QString& sql, std::unique_ptr<detail::Statement> statement);
     // Forgets what is known about the tables' columns and the kept statements (after a change
     // of the tables' structure).
     void schemaChanged();
@@ -123,7 +129,10 @@ public:
     // where it was). A read left open would hold an old view of the data, and a write from that
     // view fails once another connection has written. `abandon` stops the read for good (when
     // the connection closes first).
-    void addReader(const void* reader, std::function<void()> suspend, std::function<void()> abandon);
+    // `suspend` returns whether the query still holds its statement (a server list read whole
+    // at its opening keeps it); such a query stays registered so that it is told when the
+    // connection closes.
+    void addReader(const void* reader, std::function<bool()> suspend, std::function<void()> abandon);
     void removeReader(const void* reader);
     void suspendReads();
 
@@ -131,6 +140,7 @@ private:
     explicit Connection(std::nullptr_t);  // not yet open
     void openFile(const QString& folder);
     void createTables(const CreateOptions& options);
+    void forgetStatements();
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Transaction;

@@ -1022,7 +1022,8 @@ public:
 
     qint64 insert(const QString& sql, const QVariantList& values) override
     {
-        PgStatement s(session_, sql + QStringLiteral(" RETURNING ") + quoted(RowIdField));
+        Statement& s = statement(sql + QStringLiteral(" RETURNING ") + quoted(RowIdField));
+        ResetOnExit reset(s);
         for (int i = 0; i < values.size(); ++i)
             s.bind(i + 1, values[i]);
         if (!s.step(QString()))

@@ -96,11 +96,14 @@ struct Query::Impl {
 
     QString sql() const { return lines.join(QLatin1Char('\n')); }
 
+    // The read has ended: the statement goes back to the connection for the next query of
+    // this text.
     void finish()
     {
-        if (statement)
+        if (statement) {
             connection.removeReader(this);
-        statement.reset();
+            connection.returnStatement(preparedSql, std::move(statement));
+        }
         done = true;
         suspended = false;
     }
@@ -110,22 +113,26 @@ struct Query::Impl {
     // hold an old view of the data, and a write from that view fails once another workstation
     // has written; reading a list of a hundred thousand customers to its end first would make
     // every save cost as much as the list.)
-    void suspend()
+    // Returns whether the query still holds its statement (one whose rows were read whole).
+    bool suspend()
     {
-        if (!statement || !statement->holdsRead())
-            return;
-        statement.reset();
+        if (!statement)
+            return false;
+        if (!statement->holdsRead())
+            return true;
+        connection.returnStatement(preparedSql, std::move(statement));
         suspended = true;
+        return false;
     }
 
     void resume()
     {
         suspended = false;
         try {
-            statement = connection.engine().prepare(preparedSql);
+            statement = connection.borrowStatement(preparedSql);
             bindAll(*statement, boundValues);
             Impl* impl = this;
-            connection.addReader(impl, [impl] { impl->suspend(); }, [impl] { impl->abandon(); });
+            connection.addReader(impl, [impl] { return impl->suspend(); }, [impl] { impl->abandon(); });
             for (qsizetype skipped = 0; skipped < fetched; ++skipped) {
                 if (!statement->step(QStringLiteral("The query failed"))) {
                     finish();
@@ -138,7 +145,8 @@ struct Query::Impl {
         }
     }
 
-    // The connection closes before this query: the read stops where it is.
+    // The connection closes before this query: the read stops where it is (the statement is
+    // not given back to a connection that is going away).
     void abandon()
     {
         statement.reset();
@@ -332,8 +340,9 @@ void Query::open()
     }
     const PreparedText text = prepareText(sql);
     const QVariantList values = d->parameterValues(text);
+    d->preparedSql = text.sql;
     try {
-        d->statement = d->connection.engine().prepare(text.sql);
+        d->statement = d->connection.borrowStatement(text.sql);
         d->bindAll(*d->statement, values);
         if (d->statement->columnCount() == 0)
             throw Error(QStringLiteral("The statement returns no rows."));
@@ -344,12 +353,11 @@ void Query::open()
         throw Error(QStringLiteral("The query failed: ") + e.message(), e.kind());
     }
     d->done = false;
-    d->preparedSql = text.sql;
     d->fetched = 0;
     d->appended.clear();
     d->boundValues = values;
     Impl* impl = d.get();
-    d->connection.addReader(impl, [impl] { impl->suspend(); }, [impl] { impl->abandon(); });
+    d->connection.addReader(impl, [impl] { return impl->suspend(); }, [impl] { impl->abandon(); });
     d->live = bool(table);
     d->table = table;
     d->hidden = d->live ? 1 : 0;
@@ -410,10 +418,16 @@ void Query::execSql()
     {
         std::unique_ptr<Statement> s;
         try {
-            s = engine.prepare(stored);
+            s = d->connection.borrowStatement(stored);
         } catch (const Error& e) {
             throw Error(QStringLiteral("The statement failed: ") + e.message(), e.kind());
         }
+        struct GiveBack {
+            Connection& connection;
+            const QString& sql;
+            std::unique_ptr<Statement>& s;
+            ~GiveBack() { connection.returnStatement(sql, std::move(s)); }
+        } giveBack{d->connection, stored, s};
         d->bindAll(*s, values);
         while (s->step(QStringLiteral("The statement failed"))) {
         }
@@ -558,6 +572,13 @@ QVariant Query::valueAt(int index, int column) const
     if (index < 0 || index >= d->rows.size())
         return {};
     return d->present(column, d->rows[index][d->columns[column].raw]);
+}
+
+qint64 Query::rowIdAt(int index) const
+{
+    if (!d->active || d->identity < 0 || index < 0 || index >= d->rows.size())
+        return 0;
+    return d->rows[index][d->identity].toLongLong();
 }
 
 int Query::rowsRead() const

@@ -348,10 +348,11 @@ public:
 
     qint64 insert(const QString& sql, const QVariantList& values) override
     {
-        auto s = prepare(sql);
+        Statement& s = statement(sql);
+        ResetOnExit reset(s);
         for (int i = 0; i < values.size(); ++i)
-            s->bind(i + 1, values[i]);
-        s->step();
+            s.bind(i + 1, values[i]);
+        s.step();
         return sqlite3_last_insert_rowid(db_);
     }
 

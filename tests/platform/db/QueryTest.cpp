@@ -235,6 +235,47 @@ TEST_F(Queries, OpenQueryDoesNotBlockWritesOnItsConnection)
     EXPECT_EQ(other->scalar("SELECT QTY FROM ITEMS WHERE CODE = 'Z'").toInt(), 5);
 }
 
+// Statements are kept per connection for the next query of the same text: never one that
+// another query is still reading, and never one prepared before a table's columns changed.
+TEST_F(Queries, QueriesOfOneTextReadTheirOwnRows)
+{
+    const QString sql = "SELECT * FROM ITEMS WHERE COYCODE = :iCoyCode ORDER BY NAME";
+    const auto open = [&](db::Query& q, int coy) {
+        q.setSql(sql);
+        q.bind("iCoyCode", coy);
+        q.open();
+    };
+    db::Query first(*connection);
+    db::Query second(*connection);
+    open(first, 1);  // reading: one row fetched
+    open(second, 2);
+    EXPECT_EQ(first.asString("NAME"), "apple");
+    EXPECT_EQ(second.asString("NAME"), "avocado");
+    first.next();
+    EXPECT_EQ(first.asString("NAME"), "banana");
+    second.next();
+    EXPECT_TRUE(second.eof());
+
+    // Opened again and again while the other of its text is still reading, and after a write
+    // stopped that read.
+    db::Query reader(*connection);
+    open(reader, 1);
+    for (int round = 0; round < 3; ++round) {
+        open(second, 1);
+        EXPECT_EQ(column(second, "NAME"), (QStringList{"apple", "banana"}));
+        connection->exec("UPDATE ITEMS SET QTY = QTY + 1 WHERE CODE = 'B'");
+    }
+    EXPECT_EQ(column(reader, "NAME"), (QStringList{"apple", "banana"}));
+
+    // Another workstation adds a column: the same text reads it at the next opening.
+    auto other = connect();
+    other->exec("ALTER TABLE ITEMS ADD PHOTOLOC CHAR(5)");
+    other->exec("UPDATE ITEMS SET PHOTOLOC = 'p1' WHERE CODE = 'A' AND COYCODE = 2");
+    open(first, 2);
+    EXPECT_TRUE(first.fieldNames().contains("PHOTOLOC"));
+    EXPECT_EQ(first.asString("PHOTOLOC"), "p1");
+}
+
 TEST_F(Queries, OneTableQueryIsLive)
 {
     db::Query q(*connection);
