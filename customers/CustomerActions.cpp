@@ -7,6 +7,7 @@
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -56,8 +57,7 @@ void openActionList(db::Query& query, const ActionListFilter& filter)
 void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry& entry, const QDate& today)
 {
     db::Query row(connection);
-    row.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE ROW_ID = 0"));
-    row.open();
+    db::openRow(row, QStringLiteral("CLICONTACT"), 0);
     row.append();
     row.set(QStringLiteral("COYCODE"), entry.coyCode);
     row.set(QStringLiteral("CLICODE"), entry.cliCode);
@@ -80,8 +80,7 @@ void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry&
 void insertItemAction(db::Connection& connection, const ItemActionEntry& entry)
 {
     db::Query row(connection);
-    row.setSql(QStringLiteral("SELECT * FROM PMITEMHIST WHERE ROW_ID = 0"));
-    row.open();
+    db::openRow(row, QStringLiteral("PMITEMHIST"), 0);
     row.append();
     row.set(QStringLiteral("COYCODE"), entry.coyCode);
     row.set(QStringLiteral("CLICODE"), entry.cliCode);

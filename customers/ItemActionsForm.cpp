@@ -77,11 +77,11 @@ void TItemActionsForm::rebuildList()
     try {
         DBGrid1->clearSource();
         actions_ = std::make_unique<db::Query>(CustItemsForm->connection());
-        actions_->add(QStringLiteral("SELECT ROW_ID AS HISTROW, *, CASE WHEN ITEMREMIND = 1 THEN 'Sent' ELSE 'Not sent' END AS REMINDED"
+        actions_->add(QStringLiteral("SELECT *, CASE WHEN ITEMREMIND = 1 THEN 'Sent' ELSE 'Not sent' END AS REMINDED"
                                      " FROM PMITEMHIST"));
         actions_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         actions_->add(QStringLiteral("AND ITEMID =:iItemId"));
-        actions_->add(QStringLiteral("ORDER BY ROW_ID"));
+        actions_->add(QStringLiteral("ORDER BY ") + db::identity());
         actions_->bind(QStringLiteral("iCoyCode"), iCoyCode);
         actions_->bind(QStringLiteral("iItemId"), iItemId);
         actions_->open();
@@ -125,8 +125,7 @@ void TItemActionsForm::DeleteActionBtnClick()
     if (!ui::askYesNo(QStringLiteral("Please confirm you wish to delete this action")))
         return;
     try {
-        CustItemsForm->connection().exec(QStringLiteral("DELETE FROM PMITEMHIST WHERE ROW_ID = ?"),
-                                         {DBGrid1->currentValue(QStringLiteral("HISTROW"))});
+        db::removeRow(CustItemsForm->connection(), QStringLiteral("PMITEMHIST"), DBGrid1->currentRowId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -138,7 +137,7 @@ void TItemActionsForm::EmailBtnClick()
     if (DBGrid1->isEmpty())
         return;
     const int row = DBGrid1->currentRow();
-    const QVariant rowId = DBGrid1->currentValue(QStringLiteral("HISTROW"));
+    const qint64 actionId = DBGrid1->currentRowId();
     TReminderEmailForm form(this);
     form.iCoyCode = iCoyCode;
     form.sPurpose = DBGrid1->currentValue(QStringLiteral("ITEMACTION")).toString();
@@ -149,7 +148,7 @@ void TItemActionsForm::EmailBtnClick()
     if (!form.bSent)
         return;
     try {
-        db::updateRow(CustItemsForm->connection(), QStringLiteral("PMITEMHIST"), rowId.toLongLong(), {{QStringLiteral("ITEMREMIND"), 1}});
+        db::updateRow(CustItemsForm->connection(), QStringLiteral("PMITEMHIST"), actionId, {{QStringLiteral("ITEMREMIND"), 1}});
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -64,8 +65,8 @@ void ItemCodeList::FormActivate()
         connection();
         const int coy = companyCode(connection());
         codes_ = std::make_unique<db::Query>(connection());
-        codes_->setSql(QStringLiteral("SELECT *, ROW_NUMBER() OVER (ORDER BY ROW_ID) AS RECNO FROM %1"
-                                      " WHERE COYCODE = :coy ORDER BY ROW_ID").arg(table_));
+        codes_->setSql(QStringLiteral("SELECT *, ROW_NUMBER() OVER (ORDER BY %2) AS RECNO FROM %1"
+                                      " WHERE COYCODE = :coy ORDER BY %2").arg(table_, db::identity()));
         codes_->bind(QStringLiteral("coy"), coy);
         codes_->open();
         DBGrid1->setSource(codes_.get());

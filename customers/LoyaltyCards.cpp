@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 
 namespace customers {
 
@@ -12,7 +13,7 @@ QStringList cardTypeNames(db::Connection& connection, int coyCode)
     if (!connection.hasTable(QStringLiteral("QJLOYALTY")))
         return {};
     db::Query q(connection);
-    q.add(QStringLiteral("SELECT LOYALTYPE FROM QJLOYALTY WHERE COYCODE = :iCoyCode ORDER BY ROW_ID"));
+    q.add(QStringLiteral("SELECT LOYALTYPE FROM QJLOYALTY WHERE COYCODE = :iCoyCode ORDER BY ") + db::identity());
     q.bind(QStringLiteral(":iCoyCode"), coyCode);
     q.open();
     QStringList names;
@@ -26,7 +27,8 @@ std::optional<CardType> findCardType(db::Connection& connection, int coyCode, co
     if (!connection.hasTable(QStringLiteral("QJLOYALTY")))
         return std::nullopt;
     db::Query q(connection);
-    q.add(QStringLiteral("SELECT * FROM QJLOYALTY WHERE COYCODE = :iCoyCode AND LOYALTYPE = :sType ORDER BY ROW_ID"));
+    q.add(QStringLiteral("SELECT * FROM QJLOYALTY WHERE COYCODE = :iCoyCode AND LOYALTYPE = :sType ORDER BY ")
+          + db::identity());
     q.bind(QStringLiteral(":iCoyCode"), coyCode);
     q.bind(QStringLiteral(":sType"), name);
     q.open();
@@ -48,7 +50,7 @@ qint64 proposeCardNumber(db::Connection& connection, int coyCode, const QString&
     q.add(QStringLiteral("SELECT CARDNUM FROM CBLOYALTY"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND HOLDNAME =:sCardType"));
-    q.add(QStringLiteral("ORDER BY ROW_ID"));
+    q.add(QStringLiteral("ORDER BY ") + db::identity());
     q.bind(QStringLiteral(":iCoyCode"), coyCode);
     q.bind(QStringLiteral(":sCardType"), typeName);
     q.open();

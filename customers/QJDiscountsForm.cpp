@@ -104,18 +104,18 @@ void TQJDiscountsForm::FormClose()
     closeConnection();
 }
 
-void TQJDiscountsForm::reload(qint64 selectRow)
+void TQJDiscountsForm::reload(qint64 selectId)
 {
     Grid->clearSource();
     discounts_ = std::make_unique<db::Query>(connection());
-    discounts_->add(QStringLiteral("SELECT D.ROW_ID AS ROWNO, D.STKGRP, D.DISCOUNT,"));
+    discounts_->add(QStringLiteral("SELECT ") + db::identity(QStringLiteral("D")) + QStringLiteral(", D.STKGRP, D.DISCOUNT,"));
     discounts_->add(QStringLiteral("CASE WHEN D.STKGRP = '' OR D.STKGRP IS NULL THEN '' ELSE COALESCE("));
     discounts_->add(QStringLiteral("(SELECT G.GRPDESC FROM STCKGRP G WHERE G.COYCODE = D.COYCODE AND G.STKGRP = D.STKGRP"));
     discounts_->add(QStringLiteral("LIMIT 1), :sNoGroup) END AS DESCRIPTION"));
     discounts_->add(QStringLiteral("FROM CBCUSTDISC D"));
     discounts_->add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
     discounts_->add(QStringLiteral("AND D.CLICODE =:sCliCode"));
-    discounts_->add(QStringLiteral("ORDER BY D.ROW_ID"));
+    discounts_->add(QStringLiteral("ORDER BY ") + db::identity(QStringLiteral("D")));
     discounts_->bind(QStringLiteral(":sNoGroup"), kNoMatchingGroup);
     discounts_->bind(QStringLiteral(":iCoyCode"), iCoyCode);
     discounts_->bind(QStringLiteral(":sCliCode"), sCliCode);
@@ -125,16 +125,16 @@ void TQJDiscountsForm::reload(qint64 selectRow)
         return;
     int row = 0;
     for (int i = 0; i < Grid->rowCount(); ++i)
-        if (Grid->value(i, QStringLiteral("ROWNO")).toLongLong() == selectRow)
+        if (Grid->rowId(i) == selectId)
             row = i;
     Grid->setCurrentRow(row);
 }
 
-qint64 TQJDiscountsForm::selectedRowId() const
+qint64 TQJDiscountsForm::selectedDiscountId() const
 {
     if (Grid->currentRow() < 0)
         return -1;
-    return Grid->currentValue(QStringLiteral("ROWNO")).toLongLong();
+    return Grid->currentRowId();
 }
 
 void TQJDiscountsForm::setMode(bool browsing, bool appending, bool editing)
@@ -221,7 +221,7 @@ void TQJDiscountsForm::DeleteBtnClick()
     }
     const int row = Grid->currentRow();
     try {
-        connection().exec(QStringLiteral("DELETE FROM CBCUSTDISC WHERE ROW_ID = ?"), {selectedRowId()});
+        db::removeRow(connection(), QStringLiteral("CBCUSTDISC"), selectedDiscountId());
         reload();
         if (!Grid->isEmpty())
             Grid->setCurrentRow(qMin(row, Grid->rowCount() - 1));
@@ -252,20 +252,20 @@ void TQJDiscountsForm::SaveBtnClick()
         ui::refuse(kDiscountAboveZero);
         return;
     }
-    qint64 rowId = selectedRowId();
+    qint64 discountId = selectedDiscountId();
     try {
         if (bEditing) {
-            db::updateRow(connection(), QStringLiteral("CBCUSTDISC"), rowId,
+            db::updateRow(connection(), QStringLiteral("CBCUSTDISC"), discountId,
                           {{QStringLiteral("STKGRP"), GroupEdit->text()}, {QStringLiteral("DISCOUNT"), discount}});
         } else {
-            rowId = connection().insert(QStringLiteral("CBCUSTDISC"),
-                                        {{QStringLiteral("COYCODE"), iCoyCode},
-                                         {QStringLiteral("CLICODE"), sCliCode},
-                                         {QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode)},
-                                         {QStringLiteral("STKGRP"), GroupEdit->text()},
-                                         {QStringLiteral("DISCOUNT"), discount}});
+            discountId = connection().insert(QStringLiteral("CBCUSTDISC"),
+                                             {{QStringLiteral("COYCODE"), iCoyCode},
+                                              {QStringLiteral("CLICODE"), sCliCode},
+                                              {QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode)},
+                                              {QStringLiteral("STKGRP"), GroupEdit->text()},
+                                              {QStringLiteral("DISCOUNT"), discount}});
         }
-        reload(rowId);
+        reload(discountId);
     } catch (const db::Error&) {
         return;  // the entry stays for another try
     }

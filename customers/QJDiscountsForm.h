@@ -70,8 +70,8 @@ public:
 private:
     void setMode(bool browsing, bool appending, bool editing);
     void showSelectedRow();
-    void reload(qint64 selectRow = -1);
-    qint64 selectedRowId() const;
+    void reload(qint64 selectId = -1);
+    qint64 selectedDiscountId() const;
     std::unique_ptr<db::Query> discounts_;
     std::unique_ptr<ui::RecordMode> mode_;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -49,8 +50,7 @@ NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobC
 
         const QString jobNo = jobs::jobNumberFor(cliCode, suffix);
         db::Query card(connection);
-        card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = 0"));
-        card.open();
+        db::openRow(card, QStringLiteral("CLIJOBS"), 0);
         card.append();
         jobs::setNewJobCard(card, request.coyCode, cliCode, jobNo, today);
         card.set(QStringLiteral("CLIJOBNO"), QString());

@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -228,9 +229,7 @@ void TWarrMainForm::SaveBtnClick()
             throw db::Error(QStringLiteral("The payment is not a number."));
         db::Connection& connection = WarrantyForm->connection();
         db::Query row(connection);
-        row.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE ROW_ID = :id"));
-        row.bind(QStringLiteral("id"), bAdding ? 0 : WarrantyForm->currentActionRow());
-        row.open();
+        db::openRow(row, QStringLiteral("CLICONTACT"), bAdding ? 0 : WarrantyForm->currentActionId());
         if (bAdding) {
             row.append();
         } else {
@@ -255,7 +254,7 @@ void TWarrMainForm::SaveBtnClick()
         row.set(QStringLiteral("CONCODE"), kActionKind);
         row.set(QStringLiteral("PAID"), paid);
         row.post();
-        saved = bAdding ? row.rowId() : WarrantyForm->currentActionRow();
+        saved = bAdding ? row.rowId() : WarrantyForm->currentActionId();
     } catch (const db::Error&) {
         ui::showMessage(kActionUpdateFailed);
         return;
@@ -279,7 +278,7 @@ void TWarrMainForm::DeleteBtnClick()
         return;
     const int at = WarrantyForm->ActionsGrid->currentRow();
     try {
-        WarrantyForm->connection().exec(QStringLiteral("DELETE FROM CLICONTACT WHERE ROW_ID = ?"), {WarrantyForm->currentActionRow()});
+        db::removeRow(WarrantyForm->connection(), QStringLiteral("CLICONTACT"), WarrantyForm->currentActionId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -189,27 +189,27 @@ void TWarrantyForm::CodeEditChange()
     }
 }
 
-void TWarrantyForm::rerunActions(qint64 selectRow)
+void TWarrantyForm::rerunActions(qint64 selectId)
 {
     if (!actions_)
         return;
     ActionsGrid->clearSource();
-    actions_->setSql(QStringLiteral("SELECT ROW_ID AS ACTROW, * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
+    actions_->setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
     actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : shell::linkKey(currentCode_, iCoyCode));
     actions_->bind(QStringLiteral("kind"), kActionKind);
     actions_->open();
     ActionsGrid->setSource(actions_.get());
     int select = !ActionsGrid->isEmpty() ? 0 : -1;
-    for (int row = 0; selectRow != 0 && row < ActionsGrid->rowCount(); ++row)
-        if (ActionsGrid->value(row, QStringLiteral("ACTROW")).toLongLong() == selectRow)
+    for (int row = 0; selectId != 0 && row < ActionsGrid->rowCount(); ++row)
+        if (ActionsGrid->rowId(row) == selectId)
             select = row;
     if (select >= 0)
         ActionsGrid->setCurrentRow(select);
 }
 
-qint64 TWarrantyForm::currentActionRow() const
+qint64 TWarrantyForm::currentActionId() const
 {
-    return ActionsGrid->currentRow() >= 0 ? ActionsGrid->currentValue(QStringLiteral("ACTROW")).toLongLong() : 0;
+    return ActionsGrid->currentRowId();
 }
 
 void TWarrantyForm::moveCustomer(int step)

@@ -60,9 +60,9 @@ public:
     // What TWarrMainForm works on
     QString currentCode() const { return currentCode_; }
     QString currentFullName() const { return currentName_; }
-    // The action list of the current customer (ROW_ID as ACTROW), re-run on demand.
-    void rerunActions(qint64 selectRow = 0);
-    qint64 currentActionRow() const;
+    // The action list of the current customer, re-run on demand.
+    void rerunActions(qint64 selectId = 0);
+    qint64 currentActionId() const;
 
 private:
     bool findCustomer(const QString& code);

@@ -80,6 +80,7 @@ public:
     // show the query's rows rather than keep a copy). hasRowAt() reads on as far as that row.
     bool hasRowAt(int index);
     QVariant valueAt(int index, int column) const;  // as value(int) presents it
+    qint64 rowIdAt(int index) const;                 // as rowId() gives it; 0 when not read
     int rowsRead() const;  // rows read so far (the result may hold more)
 
     // Live editing of a one-table query

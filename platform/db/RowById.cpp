@@ -9,6 +9,11 @@ namespace {
 const QString kById = QStringLiteral("ROW_ID = ?");
 }
 
+QString identity(const QString& qualifier)
+{
+    return qualifier.isEmpty() ? QString(RowIdField) : qualifier + QLatin1Char('.') + RowIdField;
+}
+
 int updateRow(Connection& connection, const QString& table, qint64 id, const QVariantMap& values)
 {
     return connection.update(table, values, kById, {id});

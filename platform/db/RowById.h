@@ -11,6 +11,12 @@ namespace db {
 class Connection;
 class Query;
 
+// The row identity as SQL, for lists in the order their rows were added
+// ("ORDER BY " + db::identity()) and for a list over several tables whose rows are picked by one
+// table's identity (db::identity("D") among its columns; Query::rowId() and DataGrid::rowId()
+// read it). `qualifier`: the table's name or alias in the query.
+QString identity(const QString& qualifier = {});
+
 // Changes the given fields of row `id` of `table`; the number of rows changed (0 or 1).
 int updateRow(Connection& connection, const QString& table, qint64 id, const QVariantMap& values);
 // Deletes row `id` of `table` when it also meets `condition` (plain SQL with ? for `values`;

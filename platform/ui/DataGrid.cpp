@@ -185,6 +185,17 @@ public:
         return column < 0 ? QVariant() : window[row][column];
     }
 
+    qint64 rowId(int row) const
+    {
+        if (query) {
+            const int source = sourceRow(row);
+            if (row < 0 || row >= queryShown || source < 0 || !query->active())
+                return 0;
+            return query->rowIdAt(source);
+        }
+        return row < 0 || row >= window.size() ? 0 : windowId(row);
+    }
+
     QVariantMap rowValues(int row) const
     {
         QVariantMap values;
@@ -497,6 +508,17 @@ QVariant DataGrid::value(int row, const QString& field) const
 QVariant DataGrid::currentValue(const QString& field) const
 {
     return value(currentRow(), field);
+}
+
+qint64 DataGrid::rowId(int row) const
+{
+    d->fetchUntil(row);
+    return d->model.rowId(row);
+}
+
+qint64 DataGrid::currentRowId() const
+{
+    return rowId(currentRow());
 }
 
 void DataGrid::setRowColour(std::function<std::optional<QColor>(const QVariantMap&)> colour)
