@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 
 namespace jobs {
 
@@ -29,7 +30,7 @@ QList<Item> serviceItems(db::Connection& connection, int coyCode, const QString&
     q.add(QStringLiteral("SELECT * FROM QJMENU"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND SERVCODE =:sServCode"));
-    q.add(QStringLiteral("ORDER BY ROW_ID"));
+    q.add(QStringLiteral("ORDER BY ") + db::identity());
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.bind(QStringLiteral("sServCode"), service);
     q.open();

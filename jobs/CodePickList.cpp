@@ -4,6 +4,7 @@
 #include "jobs/CodeTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 
 namespace jobs {
 
@@ -38,7 +39,7 @@ std::unique_ptr<db::Query> CodePickList::openRows(db::Connection& connection)
 {
     const ControlRow control = controlRow(connection, iCoyCode);
     setWindowTitle(captionFor(control.busName));
-    const QString order = orderBy().isEmpty() ? QStringLiteral("ROW_ID") : orderBy();
+    const QString order = orderBy().isEmpty() ? db::identity() : orderBy();
     auto rows = std::make_unique<db::Query>(connection);
     rows->setSql(QStringLiteral("SELECT T.*, ROW_NUMBER() OVER (ORDER BY %1) AS RECNO FROM %2 T"
                                 " WHERE COYCODE = :iCoyCode ORDER BY %1")

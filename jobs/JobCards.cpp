@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
+#include "platform/db/RowById.h"
 #include "shell/LinkKeys.h"
 
 namespace jobs {
@@ -80,8 +81,7 @@ JobCardSaveResult addJobCard(db::Connection& connection, const JobCardKey& key, 
         return result;
     }
     db::Query card(connection);
-    card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = 0"));
-    card.open();
+    db::openRow(card, QStringLiteral("CLIJOBS"), 0);
     card.append();
     setNewJobCard(card, key.coyCode, cliCode, jobNo, today);
     setEntries(card, key, jobNo, entries);
@@ -99,9 +99,7 @@ JobCardSaveResult changeJobCard(db::Connection& connection, const JobCardKey& ke
     JobCardSaveResult result;
     db::Transaction transaction(connection);
     db::Query card(connection);
-    card.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = :id"));
-    card.bind(QStringLiteral("id"), cardId);
-    card.open();
+    db::openRow(card, QStringLiteral("CLIJOBS"), cardId);
     if (card.eof()) {
         result.outcome = JobCardSave::Missing;
         return result;

@@ -33,6 +33,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -386,7 +387,7 @@ void TQORJobsForm::readCustomers()
         return;
     try {
         db::Query q(*connection_);
-        q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :coy ORDER BY ROW_ID"));
+        q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :coy ORDER BY ") + db::identity());
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.open();
         for (; !q.eof(); q.next())
@@ -445,13 +446,13 @@ void TQORJobsForm::readJobs(const QString& showJobNo)
     if (connection_ && customerFound_) {
         try {
             db::Query q(*connection_);
-            q.setSql(QStringLiteral("SELECT ROW_ID AS ROWNO, JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY ROW_ID"));
+            q.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY ") + db::identity());
             q.bind(QStringLiteral("cc"), shell::linkKey(CliCodeEdit->text(), iCoyCode));
             q.open();
             for (; !q.eof(); q.next()) {
                 if (!showJobNo.isEmpty() && q.asString(QStringLiteral("JOBNO")) == showJobNo)
                     jobAt_ = int(jobRows_.size());
-                jobRows_.append(q.asInt(QStringLiteral("ROWNO")));
+                jobRows_.append(q.rowId());
             }
         } catch (const db::Error& e) {
             ui::showError(e.message());
@@ -503,9 +504,7 @@ void TQORJobsForm::showJob()
     }
     try {
         db::Query q(*connection_);
-        q.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE ROW_ID = :id"));
-        q.bind(QStringLiteral("id"), jobRows_.at(jobAt_));
-        q.open();
+        db::openRow(q, QStringLiteral("CLIJOBS"), jobRows_.at(jobAt_));
         if (q.eof()) {
             clearJob();
         } else {

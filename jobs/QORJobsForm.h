@@ -167,7 +167,7 @@ private:
     QString sOldContact;
     QString sNewContact;
     QStringList customers_;        // CLICODE of the company's customers
-    QList<qint64> jobRows_;        // rowids of the shown customer's cards
+    QList<qint64> jobRows_;        // the shown customer's cards, by their identity
     int jobAt_ = -1;
     bool customerFound_ = false;
     bool showing_ = false;

@@ -16,14 +16,14 @@ namespace {
 
 const QString kPackage = QStringLiteral("PACKAGE");
 
-// Opens row `rowId` of `table` for change, or a new row when rowId is 0, lets `fill` set its
+// Opens row `entryId` of `table` for change, or a new row when entryId is 0, lets `fill` set its
 // fields, and posts it. A changed row must still be unbilled.
 void writeRow(db::Connection& connection, const QString& table, const QString& billedField,
-              qint64 rowId, const std::function<void(db::Row&)>& fill)
+              qint64 entryId, const std::function<void(db::Row&)>& fill)
 {
     db::Query q(connection);
-    db::openRow(q, table, rowId);
-    if (rowId == 0) {
+    db::openRow(q, table, entryId);
+    if (entryId == 0) {
         q.append();
         q.set(billedField, 0);
     } else {
@@ -51,8 +51,8 @@ void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoFi
 qint64 findItem(db::Connection& connection, int coyCode, const QString& code)
 {
     for (const QString& field : {QStringLiteral("MATCODE"), QStringLiteral("BARCODE")}) {
-        const QVariant id = connection.scalar(QStringLiteral("SELECT ROW_ID FROM MATERIALS WHERE COYCODE = ? AND ")
-                                                  + field + QStringLiteral(" = ? ORDER BY ROW_ID LIMIT 1"),
+        const QVariant id = connection.scalar(QStringLiteral("SELECT %1 FROM MATERIALS WHERE COYCODE = ? AND %2 = ? "
+                                                             "ORDER BY %1 LIMIT 1").arg(db::identity(), field),
                                               {coyCode, code.trimmed()});
         if (id.isValid() && !id.isNull())
             return id.toLongLong();
@@ -70,8 +70,8 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
         return result;
     for (const QString& field : {QStringLiteral("JOBNO"), QStringLiteral("CLIJOBNO")}) {
         db::Query q(connection);
-        q.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE COYCODE = :coy AND ") + field
-                 + QStringLiteral(" = :entry ORDER BY ROW_ID LIMIT 1"));
+        q.setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE COYCODE = :coy AND %1 = :entry ORDER BY %2 LIMIT 1")
+                     .arg(field, db::identity()));
         q.bind(QStringLiteral("coy"), QString::number(coyCode));
         q.bind(QStringLiteral("entry"), text);
         q.open();
@@ -95,10 +95,10 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
 namespace {
 
 void writeLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
-                    double costAmount, double chargeAmount, qint64 rowId)
+                    double costAmount, double chargeAmount, qint64 entryId)
 {
     const QString empCode = entry.empCode.trimmed();
-    writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
+    writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
         row.set(QStringLiteral("COYCODE"), card.coyCode);
         row.set(QStringLiteral("EMPCODE"), empCode);
         row.set(QStringLiteral("EMPCOY"), shell::linkKey(empCode, card.coyCode));
@@ -115,10 +115,10 @@ void writeLabourRow(db::Connection& connection, const ChargedCard& card, const L
 }
 
 void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
-                       double cost, qint64 rowId)
+                       double cost, qint64 entryId)
 {
     const QString code = entry.matCode.trimmed();
-    writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), rowId, [&](db::Row& row) {
+    writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), entryId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("CLIJOBNO"));
         row.set(QStringLiteral("COYCODE"), QString::number(card.coyCode));
         row.set(QStringLiteral("MATCOY"), shell::linkKey(code, card.coyCode));
@@ -135,10 +135,10 @@ void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, cons
 }
 
 void writePlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, double cost,
-                   qint64 rowId)
+                   qint64 entryId)
 {
     const QString code = entry.pltCode.trimmed();
-    writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), rowId, [&](db::Row& row) {
+    writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("JOBNO"));
         row.set(QStringLiteral("COYCODE"), card.coyCode);
         row.set(QStringLiteral("PLTCOY"), shell::linkKey(code, card.coyCode));
@@ -155,13 +155,13 @@ void writePlantRow(db::Connection& connection, const ChargedCard& card, const Pl
 } // namespace
 
 LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
-                             const LabourEntry& entry, qint64 rowId)
+                             const LabourEntry& entry, qint64 entryId)
 {
     LabourCharge charge = rateInForce(connection, card.coyCode, entry.empCode.trimmed(), entry.timeType,
                                       entry.entryDate, entry.units, DecidingAmount::Charge);
     if (charge.status != LabourCharge::Status::Accepted)
         return charge;
-    writeLabourRow(connection, card, entry, charge.costAmount, charge.chargeAmount, rowId);
+    writeLabourRow(connection, card, entry, charge.costAmount, charge.chargeAmount, entryId);
     return charge;
 }
 
@@ -207,17 +207,15 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
     const qint64 item = findItem(connection, coyCode, matCode);
     if (item == 0)
         return false;
-    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) - ? WHERE ROW_ID = ?"),
-                    {taken, item});
-    const QString subGroup = connection.scalar(QStringLiteral("SELECT SUBGROUP FROM MATERIALS WHERE ROW_ID = ?"),
-                                               {item}).toString().trimmed();
+    const QString byItem = QStringLiteral(" WHERE %1 = ?").arg(db::identity());
+    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) - ?") + byItem, {taken, item});
+    const QString subGroup = connection.scalar(QStringLiteral("SELECT SUBGROUP FROM MATERIALS") + byItem, {item}).toString().trimmed();
     if (subGroup != kPackage)
         return true;
-    const QString packageCode = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE ROW_ID = ?"),
-                                                  {item}).toString();
+    const QString packageCode = connection.scalar(QStringLiteral("SELECT MATCODE FROM MATERIALS") + byItem, {item}).toString();
     db::Query parts(connection);
     parts.setSql(QStringLiteral("SELECT ITEMCODE, SOLD FROM STKITEMS WHERE COYCODE = :coy AND STKCODE = :code "
-                                "AND ITEMCOY = :kind ORDER BY ROW_ID"));
+                                "AND ITEMCOY = :kind ORDER BY ") + db::identity());
     parts.bind(QStringLiteral("coy"), coyCode);
     parts.bind(QStringLiteral("code"), packageCode);
     parts.bind(QStringLiteral("kind"), kPackage);
@@ -227,31 +225,30 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
         components.append({parts.asString(QStringLiteral("ITEMCODE")), parts.asDouble(QStringLiteral("SOLD"))});
     parts.close();
     for (const auto& [code, count] : components) {
-        QVariant id = connection.scalar(QStringLiteral("SELECT ROW_ID FROM MATERIALS WHERE MATCODECOY = ? ORDER BY ROW_ID LIMIT 1"),
+        QVariant id = connection.scalar(QStringLiteral("SELECT %1 FROM MATERIALS WHERE MATCODECOY = ? ORDER BY %1 LIMIT 1")
+                                            .arg(db::identity()),
                                         {shell::linkKey(code, coyCode)});
         if (!id.isValid() || id.isNull())
-            id = connection.scalar(QStringLiteral("SELECT ROW_ID FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? "
-                                                  "ORDER BY ROW_ID LIMIT 1"),
+            id = connection.scalar(QStringLiteral("SELECT %1 FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? ORDER BY %1 LIMIT 1")
+                                       .arg(db::identity()),
                                    {coyCode, code});
         if (!id.isValid() || id.isNull())
             continue;
         connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSOLD = COALESCE(ITEMSOLD, 0) + ?, "
-                                       "NOITEMS = COALESCE(NOITEMS, 0) - ? WHERE ROW_ID = ?"),
+                                       "NOITEMS = COALESCE(NOITEMS, 0) - ?") + byItem,
                         {count * taken, count * taken, id});
     }
     return true;
 }
 
 void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
-                        const MaterialsEntry& entry, qint64 rowId)
+                        const MaterialsEntry& entry, qint64 entryId)
 {
     db::Transaction transaction(connection);
     const QString code = entry.matCode.trimmed();
-    if (rowId != 0) {
+    if (entryId != 0) {
         db::Query old(connection);
-        old.setSql(QStringLiteral("SELECT MATCODE, MATUNITS FROM MATLEDG WHERE ROW_ID = :id"));
-        old.bind(QStringLiteral("id"), rowId);
-        old.open();
+        db::openRow(old, QStringLiteral("MATLEDG"), entryId);
         if (old.eof())
             throw db::Error(QStringLiteral("The entry is no longer in the ledger."));
         const QString oldCode = old.asString(QStringLiteral("MATCODE"));
@@ -260,19 +257,17 @@ void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
         if (!takeStock(connection, card.coyCode, oldCode, -oldUnits))
             throw db::Error(kInventoryNotUpdated);
     }
-    writeMaterialsRow(connection, card, entry, entry.units * entry.unitCost, rowId);
+    writeMaterialsRow(connection, card, entry, entry.units * entry.unitCost, entryId);
     if (!takeStock(connection, card.coyCode, code, entry.units))
         throw db::Error(kInventoryNotUpdated);
     transaction.commit();
 }
 
-void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId)
+void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 entryId)
 {
     db::Transaction transaction(connection);
     db::Query row(connection);
-    row.setSql(QStringLiteral("SELECT MATCODE, MATUNITS, MATBILLED FROM MATLEDG WHERE ROW_ID = :id"));
-    row.bind(QStringLiteral("id"), rowId);
-    row.open();
+    db::openRow(row, QStringLiteral("MATLEDG"), entryId);
     if (row.eof())
         return;
     if (row.asInt(QStringLiteral("MATBILLED")) != 0)
@@ -282,42 +277,43 @@ void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId)
     row.close();
     if (!takeStock(connection, coyCode, code, -units))
         throw db::Error(kStockNotRestored);
-    db::removeRow(connection, QStringLiteral("MATLEDG"), rowId);
+    db::removeRow(connection, QStringLiteral("MATLEDG"), entryId);
     transaction.commit();
 }
 
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
-                    qint64 rowId)
+                    qint64 entryId)
 {
-    writePlantRow(connection, card, entry, entry.units * entry.costRate, rowId);
+    writePlantRow(connection, card, entry, entry.units * entry.costRate, entryId);
 }
 
-bool changeUnbilledLabourEntry(db::Connection& connection, qint64 rowId, const QVariantMap& changed)
+bool changeUnbilledLabourEntry(db::Connection& connection, qint64 entryId, const QVariantMap& changed)
 {
     db::Transaction transaction(connection);
-    const QVariant billed = connection.scalar(QStringLiteral("SELECT COALESCE(BILLED, 0) FROM TSLEDGER WHERE ROW_ID = ?"), {rowId});
+    const QVariant billed = connection.scalar(QStringLiteral("SELECT COALESCE(BILLED, 0) FROM TSLEDGER WHERE %1 = ?").arg(db::identity()),
+                                              {entryId});
     if (!billed.isValid())
         throw db::Error(QStringLiteral("The entry is no longer in the ledger."), db::ErrorKind::Missing);
     if (billed.toInt() != 0)
         return false;
-    db::updateRow(connection, QStringLiteral("TSLEDGER"), rowId, changed);
+    db::updateRow(connection, QStringLiteral("TSLEDGER"), entryId, changed);
     transaction.commit();
     return true;
 }
 
-void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId)
+void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 entryId)
 {
     switch (ledger) {
     case Ledger::Labour:
-        db::removeRow(connection, QStringLiteral("TSLEDGER"), rowId, QStringLiteral("COALESCE(BILLED, 0) = 0"));
+        db::removeRow(connection, QStringLiteral("TSLEDGER"), entryId, QStringLiteral("COALESCE(BILLED, 0) = 0"));
         break;
     case Ledger::Plant:
-        db::removeRow(connection, QStringLiteral("PLTLEDGER"), rowId, QStringLiteral("COALESCE(BILLED, 0) = 0"));
+        db::removeRow(connection, QStringLiteral("PLTLEDGER"), entryId, QStringLiteral("COALESCE(BILLED, 0) = 0"));
         break;
     case Ledger::Materials:
         deleteMaterialsEntry(connection,
-                             connection.scalar(QStringLiteral("SELECT COYCODE FROM MATLEDG WHERE ROW_ID = ?"), {rowId}).toInt(),
-                             rowId);
+                             connection.scalar(QStringLiteral("SELECT COYCODE FROM MATLEDG WHERE %1 = ?").arg(db::identity()), {entryId}).toInt(),
+                             entryId);
         break;
     }
 }

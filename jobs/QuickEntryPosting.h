@@ -44,10 +44,10 @@ struct LabourEntry {
 };
 
 // Prices the entry at the staff member's rate in force (the charge must come out positive)
-// and, when accepted, inserts it (rowId 0) or rewrites TSLEDGER row `rowId`. Returns the
+// and, when accepted, inserts it (entryId 0) or rewrites TSLEDGER row `entryId`. Returns the
 // pricing; nothing is written unless its status is Accepted. Throws db::Error on a failed write.
 LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
-                             const LabourEntry& entry, qint64 rowId = 0);
+                             const LabourEntry& entry, qint64 entryId = 0);
 
 // Stock charge of a materials entry: unit price times quantity, plus a markup and less a
 // discount (each ignored below 1 %), then less its GST content when GST is on.
@@ -74,17 +74,17 @@ inline const QString kInventoryNotUpdated = QStringLiteral("Inventory level not 
 inline const QString kStockNotRestored =
     QStringLiteral("Could not change stock level. Check this item is still in the inventory.");
 
-// Inserts (rowId 0) or rewrites MATLEDG row `rowId` and moves the stock on hand with it: a new
+// Inserts (entryId 0) or rewrites MATLEDG row `entryId` and moves the stock on hand with it: a new
 // row takes its quantity from the item; a changed row first gives the old quantity back to the
 // item it was charged to, then takes the new quantity from the item now named. Ledger row and
 // stock change together or not at all: throws db::Error (kInventoryNotUpdated when the item
 // cannot be found) and writes nothing.
 void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
-                        const MaterialsEntry& entry, qint64 rowId = 0);
+                        const MaterialsEntry& entry, qint64 entryId = 0);
 
-// Gives the stock of unbilled MATLEDG row `rowId` back to its item and removes the row, both or
+// Gives the stock of unbilled MATLEDG row `entryId` back to its item and removes the row, both or
 // neither: throws db::Error (kStockNotRestored when the item cannot be found).
-void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 rowId);
+void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 entryId);
 
 // Changes the stock of item `matCode` (found by stock code, else by bar code, in the company)
 // by `taken` units: NOITEMS falls by it; for a package its components' NOITEMS fall and
@@ -102,9 +102,9 @@ struct PlantEntry {
     double costRate = 0;
 };
 
-// Inserts (rowId 0) or rewrites PLTLEDGER row `rowId`. Throws db::Error on a failed write.
+// Inserts (entryId 0) or rewrites PLTLEDGER row `entryId`. Throws db::Error on a failed write.
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
-                    qint64 rowId = 0);
+                    qint64 entryId = 0);
 
 // Work whose amounts were settled before it reaches the job (a job estimate posted to the job's
 // ledgers): each appends one unbilled row, the same row quick entry writes, with the cost and
@@ -117,13 +117,13 @@ void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, con
 void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     double cost);      // the charge is entry.charge
 
-// Rewrites fields `changed` of labour row `rowId` (TSLEDGER) in one write transaction that reads
+// Rewrites fields `changed` of labour row `entryId` (TSLEDGER) in one write transaction that reads
 // its billed mark first: false, and nothing written, when the row was billed meanwhile on
 // another screen or workstation. Throws db::Error when the row is gone or the write fails.
-bool changeUnbilledLabourEntry(db::Connection& connection, qint64 rowId, const QVariantMap& changed);
+bool changeUnbilledLabourEntry(db::Connection& connection, qint64 entryId, const QVariantMap& changed);
 
 // Removes an unbilled ledger row; a materials row gives its stock back first (as
 // deleteMaterialsEntry). Billed rows are never removed.
-void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 rowId);
+void deleteLedgerEntry(db::Connection& connection, Ledger ledger, qint64 entryId);
 
 } // namespace jobs

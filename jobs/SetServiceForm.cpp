@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -165,7 +166,7 @@ void TSetServiceForm::FormClose()
 void TSetServiceForm::readServices(int row)
 {
     auto query = std::make_unique<db::Query>(*connection_);
-    query->add(QStringLiteral("SELECT * FROM QJSERVMENU WHERE COYCODE = :iCoyCode ORDER BY ROW_ID"));
+    query->add(QStringLiteral("SELECT * FROM QJSERVMENU WHERE COYCODE = :iCoyCode ORDER BY ") + db::identity());
     query->bind(QStringLiteral("iCoyCode"), iCoyCode);
     query->open();
     ServiceGrid->setSource(query.get());
@@ -178,7 +179,8 @@ void TSetServiceForm::readItems()
 {
     ItemGrid->clearSource();
     auto query = std::make_unique<db::Query>(*connection_);
-    query->add(QStringLiteral("SELECT * FROM QJMENU WHERE COYCODE = :iCoyCode AND SERVCODE = :sServCode ORDER BY ROW_ID"));
+    query->add(QStringLiteral("SELECT * FROM QJMENU WHERE COYCODE = :iCoyCode AND SERVCODE = :sServCode ORDER BY ")
+               + db::identity());
     query->bind(QStringLiteral("iCoyCode"), iCoyCode);
     query->bind(QStringLiteral("sServCode"), shownCode());
     query->open();

@@ -29,6 +29,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -352,24 +353,24 @@ void TTSDirectForm::EmpCodeEditChange()
     setButtons();
 }
 
-void TTSDirectForm::readLedger(qint64 keepRow)
+void TTSDirectForm::readLedger(qint64 keepId)
 {
     ledger_->close();
     ledger_->setSql(QStringLiteral(
-        "SELECT T.ROW_ID AS RID, T.*, "
+        "SELECT T.*, "
         "CASE WHEN TRIM(COALESCE(T.JOBCODE, '')) <> '' THEN (SELECT J.DESC FROM CLIJOBS J WHERE J.COYCODE = T.COYCODE "
         "AND J.JOBNO = T.JOBNO LIMIT 1) ELSE 'Overhead' END AS JOBDESCR, "
         "(SELECT A.JOBDESC FROM JOBCODE A WHERE A.COYCODE = T.COYCODE AND A.JOBCODE = T.JOBCODE LIMIT 1) AS ACTDESC, "
         "CASE WHEN TRIM(COALESCE(T.CLICODE, '')) = '' THEN (SELECT O.OHDESC FROM OHCODE O WHERE O.COYCODE = T.COYCODE "
         "AND O.OHCODE = T.JOBNO LIMIT 1) ELSE '' END AS OHDESC "
-        "FROM TSLEDGER T WHERE T.EMPCOY = :sEmpCoy ORDER BY T.ENTRYDATE, T.ROW_ID"));
+        "FROM TSLEDGER T WHERE T.EMPCOY = :sEmpCoy ORDER BY T.ENTRYDATE, ") + db::identity(QStringLiteral("T")));
     ledger_->bind(QStringLiteral("sEmpCoy"), empCode_.isEmpty() ? QString()
                                                                 : shell::linkKey(empCode_, iCoyCode));
     ledger_->open();
     LedgerGrid->setSource(ledger_.get());
     int at = !LedgerGrid->isEmpty() ? 0 : -1;
-    for (int row = 0; keepRow != 0 && row < LedgerGrid->rowCount(); ++row)
-        if (LedgerGrid->value(row, QStringLiteral("RID")).toLongLong() == keepRow)
+    for (int row = 0; keepId != 0 && row < LedgerGrid->rowCount(); ++row)
+        if (LedgerGrid->rowId(row) == keepId)
             at = row;
     if (at >= 0)
         LedgerGrid->setCurrentRow(at);
@@ -621,7 +622,7 @@ void TTSDirectForm::DeleteBtnClick()
         return;
     }
     try {
-        deleteLedgerEntry(*connection_, Ledger::Labour, LedgerGrid->currentValue(QStringLiteral("RID")).toLongLong());
+        deleteLedgerEntry(*connection_, Ledger::Labour, LedgerGrid->currentRowId());
         const int at = LedgerGrid->currentRow();
         readLedger();
         if (!LedgerGrid->isEmpty())
@@ -654,7 +655,7 @@ void TTSDirectForm::SaveBtnClick()
     }
     if (!priceEntry(true))
         return;
-    const qint64 rowId = bEditing ? LedgerGrid->currentValue(QStringLiteral("RID")).toLongLong() : 0;
+    const qint64 entryId = bEditing ? LedgerGrid->currentRowId() : 0;
     QList<std::pair<QString, QVariant>> values;
     const auto set = [&values](const char* field, const QVariant& value) {
         values.append({QString::fromLatin1(field), value});
@@ -680,7 +681,7 @@ void TTSDirectForm::SaveBtnClick()
     set("DESCR", DescMemo->toPlainText());
     set("TTYPE", timeType());
     try {
-        qint64 saved = rowId;
+        qint64 saved = entryId;
         if (bAppending) {
             db::Table t(*connection_, QStringLiteral("TSLEDGER"));
             t.open();
@@ -696,10 +697,10 @@ void TTSDirectForm::SaveBtnClick()
             for (const auto& [field, value] : values)
                 changed.insert(field, value);
             // Billed on another screen since Edit: the bill stands, the entry is not rewritten.
-            if (!changeUnbilledLabourEntry(*connection_, rowId, changed)) {
+            if (!changeUnbilledLabourEntry(*connection_, entryId, changed)) {
                 ui::showError(QStringLiteral("Cannot edit.  Entry has been billed."));
                 endEntry();
-                readLedger(rowId);
+                readLedger(entryId);
                 showRow();
                 countTotals();
                 setButtons();

@@ -121,7 +121,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void readLedger(qint64 keepRow = 0);
+    void readLedger(qint64 keepId = 0);
     void showRow();
     void countTotals();
     void setButtons();

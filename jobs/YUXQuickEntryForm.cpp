@@ -24,6 +24,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -278,9 +279,9 @@ bool TYUXQuickEntryForm::currentRowBilled() const
     return grid->currentRow() >= 0 && grid->currentValue(field).toInt() != 0;
 }
 
-qint64 TYUXQuickEntryForm::currentRowId() const
+qint64 TYUXQuickEntryForm::currentEntryId() const
 {
-    return gridOf(currentTab())->currentValue(QStringLiteral("ROWNO")).toLongLong();
+    return gridOf(currentTab())->currentRowId();
 }
 
 void TYUXQuickEntryForm::FormActivate()
@@ -319,7 +320,7 @@ void TYUXQuickEntryForm::FormActivate()
     QString first;
     if (connection_) {
         try {
-            first = connection_->scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1"),
+            first = connection_->scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
                                         {iCoyCode}).toString();
         } catch (const db::Error&) {
         }
@@ -434,17 +435,17 @@ void TYUXQuickEntryForm::openLedgers()
     // Only a found card has rows: an empty link would match stray rows with no card.
     const QString none = cardFound_ ? QString() : QStringLiteral(" AND 0");
     open(staffRows_, StaffGrid,
-         QStringLiteral("SELECT L.ROW_ID AS ROWNO, L.*, E.EMPFULLNA FROM TSLEDGER L "
+         QStringLiteral("SELECT L.*, E.EMPFULLNA FROM TSLEDGER L "
                         "LEFT JOIN TIMCODE E ON E.COYCODE = :coy AND E.EMPCODE = L.EMPCODE "
-                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.ROW_ID"));
+                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY ") + db::identity(QStringLiteral("L")));
     open(stockRows_, StockGrid,
-         QStringLiteral("SELECT L.ROW_ID AS ROWNO, L.*, (SELECT M.MATDESC FROM MATERIALS M WHERE M.COYCODE = :coy "
+         QStringLiteral("SELECT L.*, (SELECT M.MATDESC FROM MATERIALS M WHERE M.COYCODE = :coy "
                         "AND M.MATCODE = L.MATCODE LIMIT 1) AS MATDESC FROM MATLEDG L "
-                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.ROW_ID"));
+                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY ") + db::identity(QStringLiteral("L")));
     open(plantRows_, PlantGrid,
-         QStringLiteral("SELECT L.ROW_ID AS ROWNO, L.*, (SELECT P.PLTDESC FROM YUXPLANT P WHERE P.COYCODE = :coy "
+         QStringLiteral("SELECT L.*, (SELECT P.PLTDESC FROM YUXPLANT P WHERE P.COYCODE = :coy "
                         "AND P.PLTCODE = L.PLTCODE LIMIT 1) AS PLTDESC FROM PLTLEDGER L "
-                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY L.ROW_ID"));
+                        "WHERE L.LNKCLIJOB = :link") + none + QStringLiteral(" ORDER BY ") + db::identity(QStringLiteral("L")));
 }
 
 void TYUXQuickEntryForm::refreshTotals()
@@ -472,7 +473,7 @@ void TYUXQuickEntryForm::moveCard(int step)
         return;
     try {
         db::Query cards(*connection_);
-        cards.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :coy ORDER BY ROW_ID"));
+        cards.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :coy ORDER BY ") + db::identity());
         cards.bind(QStringLiteral("coy"), iCoyCode);
         cards.open();
         QStringList jobs;
@@ -748,7 +749,7 @@ bool TYUXQuickEntryForm::saveStaff()
     entry.units = UnitsEdit->number();
     entry.descr = StaffDescEdit->text();
     try {
-        const LabourCharge charge = postLabourEntry(*connection_, card_, entry, bEditing ? currentRowId() : 0);
+        const LabourCharge charge = postLabourEntry(*connection_, card_, entry, bEditing ? currentEntryId() : 0);
         switch (charge.status) {
         case LabourCharge::Status::Accepted:
             EmpRec.EmpCode = entry.empCode.trimmed();
@@ -808,9 +809,9 @@ void TYUXQuickEntryForm::DeleteBtnClick()
     }
     try {
         if (tab == StockTab)
-            deleteMaterialsEntry(*connection_, iCoyCode, currentRowId());
+            deleteMaterialsEntry(*connection_, iCoyCode, currentEntryId());
         else
-            deleteLedgerEntry(*connection_, tab == StaffTab ? Ledger::Labour : Ledger::Plant, currentRowId());
+            deleteLedgerEntry(*connection_, tab == StaffTab ? Ledger::Labour : Ledger::Plant, currentEntryId());
     } catch (const db::Error& e) {
         ui::beep();
         ui::showError(tab == StockTab ? kStockNotRestored : e.message());

@@ -208,7 +208,7 @@ private:
     void showCurrentRow();
     void clearEntry(Tab tab);
     bool currentRowBilled() const;
-    qint64 currentRowId() const;
+    qint64 currentEntryId() const;
 
     void showStaffRow();
     void showStockRow();

@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -235,7 +236,7 @@ void TYUXQuickEntryForm::matCodeChange()
     try {
         db::Query q(*connection_);
         q.setSql(QStringLiteral("SELECT MATDESC, MATPRICE, MATBUY, MATCOST, MATACTIVE, SUBGROUP, MATCODE "
-                                "FROM MATERIALS WHERE COYCODE = :coy AND MATCODE = :code ORDER BY ROW_ID LIMIT 1"));
+                                "FROM MATERIALS WHERE COYCODE = :coy AND MATCODE = :code ORDER BY %1 LIMIT 1").arg(db::identity()));
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.bind(QStringLiteral("code"), code);
         q.open();
@@ -346,7 +347,7 @@ bool TYUXQuickEntryForm::saveStock()
     entry.calcType = calcType();
     entry.unitCost = dMatCost;
     try {
-        postMaterialsEntry(*connection_, card_, entry, bEditing ? currentRowId() : 0);
+        postMaterialsEntry(*connection_, card_, entry, bEditing ? currentEntryId() : 0);
         return true;
     } catch (const db::Error& e) {
         if (e.message() == kInventoryNotUpdated) {
@@ -392,7 +393,7 @@ void TYUXQuickEntryForm::pltCodeChange()
     try {
         db::Query q(*connection_);
         q.setSql(QStringLiteral("SELECT PLTDESC, CHARGERATE, COSTRATE FROM YUXPLANT "
-                                "WHERE COYCODE = :coy AND PLTCODE = :code ORDER BY ROW_ID LIMIT 1"));
+                                "WHERE COYCODE = :coy AND PLTCODE = :code ORDER BY %1 LIMIT 1").arg(db::identity()));
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.bind(QStringLiteral("code"), code);
         q.open();
@@ -486,7 +487,7 @@ bool TYUXQuickEntryForm::savePlant()
     entry.charge = PltChargeEdit->number();
     entry.costRate = dPltCost;
     try {
-        postPlantEntry(*connection_, card_, entry, bEditing ? currentRowId() : 0);
+        postPlantEntry(*connection_, card_, entry, bEditing ? currentEntryId() : 0);
         return true;
     } catch (const db::Error&) {
         return false;
