@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -333,11 +334,11 @@ void TClientQuoteForm::FormActivate()
             activated_ = true;
             // The customer of the first estimate in job-card order, else the company's first customer.
             QVariant code = connection_->scalar(
-                QStringLiteral("SELECT CLICODE FROM ZRQUOTES WHERE COYCODE = ? ORDER BY CLIJOBLINK, ROW_ID LIMIT 1"),
+                QStringLiteral("SELECT CLICODE FROM ZRQUOTES WHERE COYCODE = ? ORDER BY CLIJOBLINK, %1 LIMIT 1").arg(db::identity()),
                 {iCoyCode});
             if (!code.isValid() || code.isNull())
                 code = connection_->scalar(
-                    QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1"), {iCoyCode});
+                    QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()), {iCoyCode});
             CustCodeEdit->setText(code.toString().trimmed());
         }
         refreshSummary();
@@ -407,7 +408,7 @@ void TClientQuoteForm::listJobs()
 {
     steppingJobs_ = true;
     JobGrid->clearSource();
-    jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"));
+    jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY ") + db::identity());
     jobs_->bind(QStringLiteral("sClientCoy"), sClientCoy);
     jobs_->open();
     JobGrid->setSource(jobs_.get());
@@ -479,7 +480,7 @@ void TClientQuoteForm::readQuotes(const QString& keep)
         return;
     db::Query q(*connection_);
     q.add(QStringLiteral("SELECT QUOTENO FROM ZRQUOTES WHERE COYCODE =:iCoyCode AND CLIJOBLINK =:sCliJobLink"));
-    q.add(QStringLiteral("ORDER BY ROW_ID"));
+    q.add(QStringLiteral("ORDER BY ") + db::identity());
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
     q.bind(QStringLiteral("sCliJobLink"), sCliJobLink);
     q.open();
@@ -569,17 +570,20 @@ void TClientQuoteForm::openLines()
             grid->setCurrentRow(std::min(row, grid->rowCount() - 1));
     };
     open(LabourGrid, *labour_,
-         QStringLiteral("SELECT L.ROW_ID AS LINEID, L.*, "
+         QStringLiteral("SELECT L.*, "
                         "(SELECT MAX(T.EMPFULLNA) FROM TIMCODE T WHERE T.COYCODE = :iCoyCode AND T.EMPCODE = L.EMPCODE) AS EMPFULLNA, "
                         "(SELECT MAX(J.JOBDESC) FROM JOBCODE J WHERE J.COYCODE = :iCoyCode AND J.JOBCODE = L.JOBCODE) AS JOBDESC "
-                        "FROM TSQUOTE L WHERE L.COYCODE = :iCoyCode AND L.QUOTENO = :sQuoteNo ORDER BY L.ROW_ID"));
+                        "FROM TSQUOTE L WHERE L.COYCODE = :iCoyCode AND L.QUOTENO = :sQuoteNo ORDER BY ")
+             + db::identity(QStringLiteral("L")));
     open(MaterialsGrid, *materials_,
-         QStringLiteral("SELECT L.ROW_ID AS LINEID, L.*, "
+         QStringLiteral("SELECT L.*, "
                         "(SELECT MAX(M.MATDESC) FROM MATERIALS M WHERE M.COYCODE = :iCoyCode AND M.MATCODE = L.MATCODE) AS MATDESC "
-                        "FROM MATQUOTE L WHERE L.COYCODE = :iCoyCode AND L.QUOTENO = :sQuoteNo ORDER BY L.ROW_ID"));
+                        "FROM MATQUOTE L WHERE L.COYCODE = :iCoyCode AND L.QUOTENO = :sQuoteNo ORDER BY ")
+             + db::identity(QStringLiteral("L")));
     open(PlantGrid, *plant_,
-         QStringLiteral("SELECT L.ROW_ID AS LINEID, L.* FROM PLTQOTE L "
-                        "WHERE L.COYCODE = :iCoyCode AND L.QUOTENO = :sQuoteNo ORDER BY L.ROW_ID"));
+         QStringLiteral("SELECT L.* FROM PLTQOTE L "
+                        "WHERE L.COYCODE = :iCoyCode AND L.QUOTENO = :sQuoteNo ORDER BY ")
+             + db::identity(QStringLiteral("L")));
 }
 
 void TClientQuoteForm::NewQuoteBtnClick()
@@ -853,7 +857,7 @@ void TClientQuoteForm::EditLabourBtnClick()
     runEditor(editor,
               QStringLiteral("Editing quotes labour: ") + estimateBoxText() + QStringLiteral(" for ") + QStringLiteral(" ")
                   + custCode_,
-              LabourGrid->currentValue(QStringLiteral("LINEID")).toLongLong(), LabourGrid, false);
+              LabourGrid->currentRowId(), LabourGrid, false);
 }
 
 void TClientQuoteForm::DeleteLabourBtnClick()
@@ -861,7 +865,7 @@ void TClientQuoteForm::DeleteLabourBtnClick()
     if (LabourGrid->currentRow() < 0 || LabourGrid->isHidden())
         return;
     try {
-        deleteLine(*connection_, LineKind::Labour, LabourGrid->currentValue(QStringLiteral("LINEID")).toLongLong());
+        deleteLine(*connection_, LineKind::Labour, LabourGrid->currentRowId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -891,7 +895,7 @@ void TClientQuoteForm::EditMaterialBtnClick()
     runEditor(editor,
               QStringLiteral("Editing materials in estimate/quote: ") + estimateBoxText() + QStringLiteral(" ")
                   + QStringLiteral("for... ") + custName_,
-              MaterialsGrid->currentValue(QStringLiteral("LINEID")).toLongLong(), MaterialsGrid, true);
+              MaterialsGrid->currentRowId(), MaterialsGrid, true);
 }
 
 void TClientQuoteForm::DeleteMaterialBtnClick()
@@ -900,7 +904,7 @@ void TClientQuoteForm::DeleteMaterialBtnClick()
         return;
     try {
         deleteLine(*connection_, LineKind::Materials,
-                   MaterialsGrid->currentValue(QStringLiteral("LINEID")).toLongLong());
+                   MaterialsGrid->currentRowId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -937,7 +941,7 @@ void TClientQuoteForm::EditPlantBtnClick()
     runEditor(editor,
               QStringLiteral("Editing quote plant item : ") + estimateBoxText() + QStringLiteral(" for ")
                   + QStringLiteral(" ") + custCode_,
-              PlantGrid->currentValue(QStringLiteral("LINEID")).toLongLong(), PlantGrid, false);
+              PlantGrid->currentRowId(), PlantGrid, false);
 }
 
 void TClientQuoteForm::DeletePlantBtnClick()
@@ -945,7 +949,7 @@ void TClientQuoteForm::DeletePlantBtnClick()
     if (PlantGrid->currentRow() < 0 || PlantGrid->isHidden())
         return;
     try {
-        deleteLine(*connection_, LineKind::Plant, PlantGrid->currentValue(QStringLiteral("LINEID")).toLongLong());
+        deleteLine(*connection_, LineKind::Plant, PlantGrid->currentRowId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -120,8 +121,8 @@ void TClientQuoteSrchForm::FormActivate()
                                                     {iCoyCode}).toString().trimmed();
         setWindowTitle(QStringLiteral("Listing quotes for :  ") + busName);
         rows_ = std::make_unique<db::Query>(*connection_);
-        rows_->setSql(QStringLiteral("SELECT Q.*, ROW_NUMBER() OVER (ORDER BY ROW_ID) AS RECNO FROM CBQUOTES Q "
-                                     "WHERE COYCODE = :iCoyCode ORDER BY ROW_ID"));
+        rows_->setSql(QStringLiteral("SELECT Q.*, ROW_NUMBER() OVER (ORDER BY %1) AS RECNO FROM CBQUOTES Q "
+                                     "WHERE COYCODE = :iCoyCode ORDER BY %1").arg(db::identity()));
         rows_->bind(QStringLiteral("iCoyCode"), iCoyCode);
         rows_->open();
         DBGrid1->setSource(rows_.get());

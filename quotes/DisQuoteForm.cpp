@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/JobEstimates.h"
@@ -269,9 +270,7 @@ void TDisQuoteForm::loadLine()
     if (!hasConnection())
         return;
     db::Query q(connection());
-    q.add(QStringLiteral("SELECT * FROM MATQUOTE WHERE ROW_ID =:iLine"));
-    q.bind(QStringLiteral("iLine"), iLineId);
-    q.open();
+    db::openRow(q, QStringLiteral("MATQUOTE"), iLineId);
     if (q.eof())
         return;
     const QString code = q.asString(QStringLiteral("MATCODE"));

@@ -63,8 +63,8 @@ double sumOf(db::Connection& connection, const QString& table, const QString& fi
 // The rows of one line table of an estimate, in the order they were entered.
 void openLines(db::Query& q, const QString& table, int coyCode, const QString& quoteNo)
 {
-    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE COYCODE = :iCoyCode AND QUOTENO = :sQuoteNo ORDER BY ROW_ID")
-                 .arg(table));
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE COYCODE = :iCoyCode AND QUOTENO = :sQuoteNo ORDER BY %2")
+                 .arg(table, db::identity()));
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.bind(QStringLiteral("sQuoteNo"), quoteNo);
     q.open();
@@ -77,7 +77,7 @@ QString nextEstimateNumber(db::Connection& connection, const QString& cliJobLink
     const QString stem = cliJobLink.trimmed();
     qint64 k = 1;
     const QVariant last = connection.scalar(
-        QStringLiteral("SELECT QUOTENO FROM ZRQUOTES WHERE CLIJOBLINK = ? ORDER BY ROW_ID DESC LIMIT 1"), {stem});
+        QStringLiteral("SELECT QUOTENO FROM ZRQUOTES WHERE CLIJOBLINK = ? ORDER BY %1 DESC LIMIT 1").arg(db::identity()), {stem});
     if (last.isValid() && !last.isNull()) {
         const QString number = last.toString().trimmed();
         bool ok = false;
@@ -289,7 +289,7 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
     QStringList suppliers;
     {
         db::Query q(connection);
-        q.setSql(QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO = :iCoyCode ORDER BY ROW_ID"));
+        q.setSql(QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO = :iCoyCode ORDER BY ") + db::identity());
         q.bind(QStringLiteral("iCoyCode"), job.coyCode);
         q.open();
         for (; !q.eof(); q.next())
@@ -314,7 +314,7 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
             q.add(QStringLiteral("AND Q.QUOTENO =:sQuoteNo"));
             q.add(QStringLiteral("AND M.COYCODE =:iCoyCode"));
             q.add(QStringLiteral("AND M.MATCODE = Q.MATCODE"));
-            q.add(QStringLiteral("ORDER BY Q.ROW_ID"));
+            q.add(QStringLiteral("ORDER BY ") + db::identity(QStringLiteral("Q")));
             q.bind(QStringLiteral("iCoyCode"), job.coyCode);
             q.bind(QStringLiteral("sSuppCode"), suppCode);
             q.bind(QStringLiteral("sQuoteNo"), quoteNo);

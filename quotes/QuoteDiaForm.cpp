@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
@@ -167,7 +168,7 @@ void TQuoteDiaForm::CustCodeEditChange()
         CustNameLabel->setText(q.eof() ? kClientCodeNotFound : q.asString(QStringLiteral("FULLNAME")));
         q.close();
         JobGrid->clearSource();
-        jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"));
+        jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY ") + db::identity());
         jobs_->bind(QStringLiteral("sClientCoy"), clientCoy);
         jobs_->open();
         JobGrid->setSource(jobs_.get());
@@ -186,7 +187,7 @@ void TQuoteDiaForm::JobGridRowChange()
     jobLink_ = JobGrid->currentRow() >= 0 ? JobGrid->currentValue(QStringLiteral("CLIJOBLINK")).toString().trimmed()
                                           : QString();
     const QVariant first = connection_->scalar(
-        QStringLiteral("SELECT QUOTENO FROM ZRQUOTES WHERE COYCODE = ? AND CLIJOBLINK = ? ORDER BY ROW_ID LIMIT 1"),
+        QStringLiteral("SELECT QUOTENO FROM ZRQUOTES WHERE COYCODE = ? AND CLIJOBLINK = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
         {iCoyCode, jobLink_});
     QuoteNoEdit->setText(first.isValid() && !first.isNull() ? first.toString().trimmed() : QString());
     QuoteNoEditChange();

@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -107,11 +108,11 @@ void TTransQuoteForm::FormActivate()
         }
         bTablesOpen = true;
         setRunning(false);
-        if (customerRow_ == 0)
+        if (customerId_ == 0)
             moveCustomer(-2);
         else
-            CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE ROW_ID = ?"),
-                                                      {customerRow_}).toString().trimmed());
+            CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE %1 = ?").arg(db::identity()),
+                                                      {customerId_}).toString().trimmed());
         dCopiedTotal = 0;
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -139,7 +140,7 @@ void TTransQuoteForm::CustCodeEditChange()
     const QString code = CustCodeEdit->text().trimmed();
     try {
         db::Query q(*connection_);
-        q.add(QStringLiteral("SELECT ROW_ID, FULLNAME, CLIENTCOY FROM CLIENTS WHERE COYCODE =:iCoyCode AND CLICODE =:sCliCode"));
+        q.add(QStringLiteral("SELECT FULLNAME, CLIENTCOY FROM CLIENTS WHERE COYCODE =:iCoyCode AND CLICODE =:sCliCode"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sCliCode"), code);
         q.open();
@@ -148,12 +149,12 @@ void TTransQuoteForm::CustCodeEditChange()
             foundCode_.clear();
         } else {
             CustNameLabel->setText(q.asString(QStringLiteral("FULLNAME")));
-            customerRow_ = q.asInt(QStringLiteral("ROW_ID"));
+            customerId_ = q.rowId();
             foundCode_ = code;
             foundClientCoy_ = q.asString(QStringLiteral("CLIENTCOY"));
             q.close();
             JobGrid->clearSource();
-            jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"));
+            jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY ") + db::identity());
             jobs_->bind(QStringLiteral("sClientCoy"), foundClientCoy_);
             jobs_->open();
             JobGrid->setSource(jobs_.get());
@@ -176,30 +177,31 @@ void TTransQuoteForm::moveCustomer(int step)
 {
     if (!connection_ || bRunning)
         return;
+    // Customers in the order they were added.
     QString sql;
     QVariantList values{iCoyCode};
     switch (step) {
     case -2:
-        sql = QStringLiteral("SELECT ROW_ID FROM CLIENTS WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1");
+        sql = QStringLiteral("SELECT %1 FROM CLIENTS WHERE COYCODE = ? ORDER BY %1 LIMIT 1");
         break;
     case -1:
-        sql = QStringLiteral("SELECT ROW_ID FROM CLIENTS WHERE COYCODE = ? AND ROW_ID < ? ORDER BY ROW_ID DESC LIMIT 1");
-        values << customerRow_;
+        sql = QStringLiteral("SELECT %1 FROM CLIENTS WHERE COYCODE = ? AND %1 < ? ORDER BY %1 DESC LIMIT 1");
+        values << customerId_;
         break;
     case 1:
-        sql = QStringLiteral("SELECT ROW_ID FROM CLIENTS WHERE COYCODE = ? AND ROW_ID > ? ORDER BY ROW_ID LIMIT 1");
-        values << customerRow_;
+        sql = QStringLiteral("SELECT %1 FROM CLIENTS WHERE COYCODE = ? AND %1 > ? ORDER BY %1 LIMIT 1");
+        values << customerId_;
         break;
     default:
-        sql = QStringLiteral("SELECT ROW_ID FROM CLIENTS WHERE COYCODE = ? ORDER BY ROW_ID DESC LIMIT 1");
+        sql = QStringLiteral("SELECT %1 FROM CLIENTS WHERE COYCODE = ? ORDER BY %1 DESC LIMIT 1");
         break;
     }
-    const QVariant row = connection_->scalar(sql, values);
+    const QVariant row = connection_->scalar(sql.arg(db::identity()), values);
     if (!row.isValid() || row.isNull())
         return;
-    customerRow_ = row.toLongLong();
-    CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE ROW_ID = ?"),
-                                              {customerRow_}).toString().trimmed());
+    customerId_ = row.toLongLong();
+    CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE %1 = ?").arg(db::identity()),
+                                              {customerId_}).toString().trimmed());
 }
 
 void TTransQuoteForm::moveJob(int step)

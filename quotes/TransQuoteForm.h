@@ -80,7 +80,7 @@ private:
     void setRunning(bool running);
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
-    qint64 customerRow_ = 0;  // the current customer of the navigator (its row identity)
+    qint64 customerId_ = 0;  // the current customer of the navigator (its row identity)
     QString foundCode_;       // the customer last found
     QString foundClientCoy_;
     bool leaving_ = false;

@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
@@ -192,9 +193,7 @@ void WorkLineEditor::loadLine()
     if (!hasConnection())
         return;
     db::Query q(connection());
-    q.add(QStringLiteral("SELECT * FROM ") + lineTable() + QStringLiteral(" WHERE ROW_ID =:iLine"));
-    q.bind(QStringLiteral("iLine"), iLineId);
-    q.open();
+    db::openRow(q, lineTable(), iLineId);
     if (q.eof())
         return;
     const double cost = q.asDouble(QStringLiteral("COSTAMT"));
