@@ -30,6 +30,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/RowById.h"
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Report.h"
 #include "platform/system/Display.h"
@@ -470,20 +471,21 @@ void TBillClientForm::openCustomerLists()
     struct List {
         std::unique_ptr<db::Query>* query;
         ui::DataGrid* grid;
-        const char* sql;
+        const char* table;
     };
     const List lists[] = {
-        {&debtors_, DebtorsGrid, "SELECT * FROM DEBTORS WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
-        {&payments_, PaymentsGrid, "SELECT * FROM TRANJOU WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
-        {&invoices_, InvoicesGrid, "SELECT * FROM CBINVOICE WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
-        {&writeOffs_, WriteOffsGrid, "SELECT * FROM WRITEOFF WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
-        {&orders_, OrdersGrid, "SELECT * FROM STKORDER WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
+        {&debtors_, DebtorsGrid, "DEBTORS"},
+        {&payments_, PaymentsGrid, "TRANJOU"},
+        {&invoices_, InvoicesGrid, "CBINVOICE"},
+        {&writeOffs_, WriteOffsGrid, "WRITEOFF"},
+        {&orders_, OrdersGrid, "STKORDER"},
     };
     try {
         for (const List& list : lists) {
             list.grid->clearSource();
             *list.query = std::make_unique<db::Query>(connection());
-            (*list.query)->setSql(QString::fromLatin1(list.sql));
+            (*list.query)->setSql(QStringLiteral("SELECT * FROM %1 WHERE CLIENTCOY = :sClientCoy ORDER BY %2")
+                                      .arg(QLatin1String(list.table), db::identity()));
             (*list.query)->bind(QStringLiteral("sClientCoy"), clientCoy_);
             (*list.query)->open();
             list.grid->setSource(list.query->get());

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -113,7 +114,7 @@ void TCBCashAccountForm::readAccounts(const QString& selectCode)
     query_ = std::make_unique<db::Query>(connection());
     query_->add(QStringLiteral("SELECT *, CASE WHEN ACTACTIVE = 1 THEN 'Active' ELSE 'Inactive' END AS STATUS"));
     query_->add(QStringLiteral("FROM CBACCDET"));
-    query_->add(QStringLiteral("WHERE COYCODE =:sCoyCode ORDER BY ROW_ID"));
+    query_->add(QStringLiteral("WHERE COYCODE =:sCoyCode ORDER BY ") + db::identity());
     query_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
     query_->open();
     DBGrid1->setSource(query_.get());

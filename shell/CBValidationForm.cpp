@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
@@ -237,7 +238,7 @@ void TCBValidationForm::readDepartments()
 {
     departments_.clear();
     db::Query q(connection());
-    q.setSql(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE = :coy ORDER BY ROW_ID"));
+    q.setSql(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE = :coy ORDER BY ") + db::identity());
     q.bind(QStringLiteral("coy"), iCoyCode);
     q.open();
     for (q.first(); !q.eof(); q.next()) {

@@ -2,6 +2,7 @@
 #include "shell/DeptViewForm.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 
 namespace shell {
 
@@ -24,7 +25,7 @@ TDeptViewForm::TDeptViewForm(QWidget* parent)
 std::unique_ptr<db::Query> TDeptViewForm::openRows(db::Connection& connection)
 {
     auto rows = std::make_unique<db::Query>(connection);
-    rows->add(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE =:iCoyCode ORDER BY ROW_ID"));
+    rows->add(QStringLiteral("SELECT * FROM CBCOY WHERE COYCODE =:iCoyCode ORDER BY ") + db::identity());
     rows->bind(QStringLiteral("iCoyCode"), companyCode(connection));
     rows->open();
     return rows;

@@ -23,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Format.h"
 #include "platform/system/Clock.h"
@@ -389,7 +390,7 @@ void TQORCoyOpsForm::CustomerRowChange()
         if (!known)
             return;
         jobs_ = std::make_unique<db::Query>(connection());
-        jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :clientCoy ORDER BY CLIENTCOY, ROW_ID"));
+        jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :clientCoy ORDER BY CLIENTCOY, ") + db::identity());
         jobs_->bind(QStringLiteral("clientCoy"), clientCoy);
         jobs_->open();
         JobGrid->setSource(jobs_.get());

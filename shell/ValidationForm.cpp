@@ -26,6 +26,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -723,7 +724,7 @@ void TValidationForm::DeptPickButtonClick()
 
 QString TValidationForm::firstDepartmentCode()
 {
-    return connection().scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE COYCODE = ? ORDER BY ROW_ID LIMIT 1"),
+    return connection().scalar(QStringLiteral("SELECT DEPTCODE FROM CBCOY WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
                                {coyCode_})
         .toString()
         .trimmed();

@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ini/CodePage.h"
 
 namespace stock {
@@ -167,7 +168,7 @@ InventoryResult exportInventory(db::Connection& connection, int coyCode, const s
     InventoryResult result;
     db::Query items(connection);
     prepare(items, coyCode, stockLine, QStringLiteral("SELECT * FROM MATERIALS"));
-    items.add(QStringLiteral("ORDER BY ROW_ID"));  // table order
+    items.add(QStringLiteral("ORDER BY ") + db::identity());  // table order
     items.open();
     if (items.eof())
         return result;
