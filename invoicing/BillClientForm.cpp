@@ -21,6 +21,7 @@
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
 #include "customers/OpsViewClientForm.h"
+#include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/LongDateDelegate.h"
@@ -262,7 +263,7 @@ void TBillClientForm::buildLayout()
     ExitBtn = button(QStringLiteral("Exit customer operations"), &TBillClientForm::ExitBtnClick);
     MaintainCustomersBtn = button(QStringLiteral("Maintain customers"), &TBillClientForm::MaintainCustomersBtnClick);
     MaintainInvoicesBtn = button(QStringLiteral("Maintain invoices"), &TBillClientForm::MaintainInvoicesBtnClick);
-    EnterPaymentsBtn = button(QStringLiteral("Enter client payments"), nullptr);
+    EnterPaymentsBtn = button(QStringLiteral("Enter client payments"), &TBillClientForm::EnterPaymentsBtnClick);
     PayInvoiceBtn = button(QStringLiteral("Pay selected invoice"), nullptr);
     QuotesBtn = button(QStringLiteral("Quotes/Estimates"), &TBillClientForm::QuotesBtnClick);
     CustomerOrdersBtn = button(QStringLiteral("Customer orders"), nullptr);
@@ -276,7 +277,7 @@ void TBillClientForm::buildLayout()
     EmailCustomerBtn = button(QStringLiteral("Email customer"), &TBillClientForm::EmailCustomerBtnClick);
     MaintainJobsBtn = button(QStringLiteral("Maintain jobs"), &TBillClientForm::MaintainJobsBtnClick);
     JobQuotesBtn = button(QStringLiteral("Jobs quotes/estimates"), &TBillClientForm::JobQuotesBtnClick);
-    for (QPushButton* b : {EnterPaymentsBtn, PayInvoiceBtn, CustomerOrdersBtn, CreditsDebitsBtn, WriteOffBtn,
+    for (QPushButton* b : {PayInvoiceBtn, CustomerOrdersBtn, CreditsDebitsBtn, WriteOffBtn,
                            MailingLabelsBtn})
         b->setEnabled(false);
 
@@ -627,6 +628,14 @@ void TBillClientForm::MaintainInvoicesBtnClick()
     form.sClientCode = CodeEdit->text().trimmed();
     form.sInvNum.clear();
     form.CustomerOpsBtn->hide();
+    ui::showModal(form);
+    openCustomerLists();
+}
+
+void TBillClientForm::EnterPaymentsBtnClick()
+{
+    debtors::TPaymentsForm form(this);
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
     openCustomerLists();
 }

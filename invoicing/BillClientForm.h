@@ -147,6 +147,7 @@ public:
     void ExitBtnClick();
     void MaintainCustomersBtnClick();
     void MaintainInvoicesBtnClick();
+    void EnterPaymentsBtnClick();
     void QuotesBtnClick();
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();
