@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "debtors/BankPaymentForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "invoicing/ClientInvoiceListForm.h"
 #include "invoicing/InvoiceRecords.h"
@@ -315,8 +316,10 @@ void TPaymentsForm::buildLayout()
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && validEntry(); });
     mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
-    // Banking and printing one receipt join the program with the bank forms and the receipt print.
-    mode_->setRule(DepositBtn, [](ui::RecordMode::State) { return false; });
+    mode_->setRule(DepositBtn, [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Browse && !bDeposited && !bCrRed && !currentRef().isEmpty();
+    });
+    // Printing one receipt joins the program with the receipt print.
     mode_->setRule(ReceiptBtn, [](ui::RecordMode::State) { return false; });
     for (QPushButton* b : {NewAccountBtn, UnpaidListBtn, CustomerListBtn})
         mode_->setRule(b, [](ui::RecordMode::State s) { return s != ui::RecordMode::Edit; });
@@ -467,6 +470,7 @@ void TPaymentsForm::showReceipt()
     bCanEditRec = true;
     bCanDelete = true;
     bCashTranExists = false;
+    bDeposited = false;
     const QString ref = currentRef();
     if (ref.isEmpty()) {
         clearEntry();
@@ -496,6 +500,7 @@ void TPaymentsForm::showReceipt()
     try {
         const ReceiptState state = receiptState(connection(), iCoyCode, ref);
         bCanEditRec = !state.locked();
+        bDeposited = state.deposited;
         bCashTranExists = state.lineExists;
         bCanDelete = !state.lineCounted;
         if (state.deposited) {
@@ -929,7 +934,18 @@ void TPaymentsForm::DeleteBtnClick()
 
 void TPaymentsForm::DepositBtnClick()
 {
-    // Banking one receipt is offered once the bank forms are part of the program.
+    const QString ref = currentRef();
+    if (!browsing() || ref.isEmpty() || bDeposited || bCrRed)
+        return;
+    TBankPaymentForm form(this);
+    form.setWindowTitle(QStringLiteral("Banking payment : "));
+    form.iCoyCode = iCoyCode;
+    form.sSrchCode = ref;
+    ui::showModal(form);
+    if (form.bBanked) {
+        readRows(ref);
+        showReceipt();
+    }
 }
 
 void TPaymentsForm::ReceiptBtnClick()

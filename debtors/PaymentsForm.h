@@ -163,6 +163,7 @@ private:
     bool bCanDelete = true;
     bool bCashTranExists = false;
     bool bCrRed = false;
+    bool bDeposited = false;
     bool bForJob = false;
     bool bPayerValid = false;
     bool bInvoiceValid = false;
