@@ -20,11 +20,15 @@
 #include "customers/ClientListForm.h"
 #include "debtors/BankPaymentForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
+#include "debtors/PaymentReceipt.h"
+#include "debtors/PaymentsListForm.h"
 #include "invoicing/ClientInvoiceListForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -319,11 +323,10 @@ void TPaymentsForm::buildLayout()
     mode_->setRule(DepositBtn, [this](ui::RecordMode::State s) {
         return s == ui::RecordMode::Browse && !bDeposited && !bCrRed && !currentRef().isEmpty();
     });
-    // Printing one receipt joins the program with the receipt print.
-    mode_->setRule(ReceiptBtn, [](ui::RecordMode::State) { return false; });
+    mode_->setRule(ReceiptBtn, [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; });
     for (QPushButton* b : {NewAccountBtn, UnpaidListBtn, CustomerListBtn})
         mode_->setRule(b, [](ui::RecordMode::State s) { return s != ui::RecordMode::Edit; });
-    mode_->setRule(PaymentsByClientBtn, [](ui::RecordMode::State) { return false; });
+    mode_->setRule(PaymentsByClientBtn, [](ui::RecordMode::State s) { return s != ui::RecordMode::Edit; });
     mode_->setBrowseWidgets({DBGrid1, SearchEdit});
     mode_->setFocusTargets(DBGrid1, PayerEdit);
     mode_->setChanged([this](ui::RecordMode::State s) {
@@ -950,11 +953,28 @@ void TPaymentsForm::DepositBtnClick()
 
 void TPaymentsForm::ReceiptBtnClick()
 {
-    // The receipt print is offered once the payments list is part of the program.
+    if (report::Preview::refuseIfOpen(PaymentsCaption, QStringLiteral("The preview is already active.  Reselect it.")))
+        return;
+    if (!browsing() || currentRef().isEmpty())
+        return;
+    TPaymentReceipt receipt;
+    receipt.iCoyCode = QString::number(iCoyCode);
+    receipt.sCliCode = PayerEdit->text().trimmed();
+    receipt.sInvNum = InvoiceEdit->text().trimmed();
+    receipt.sRef = currentRef();
+    try {
+        receipt.preview(connection(), this);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    } catch (const report::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
 }
 
 void TPaymentsForm::ExitBtnClick()
 {
+    if (report::Preview::refuseIfOpen(PaymentsCaption, QStringLiteral("The preview is still active.  Close it.")))
+        return;
     if (adding())
         return;
     close();
@@ -994,7 +1014,15 @@ void TPaymentsForm::CustomerListBtnClick()
 
 void TPaymentsForm::PaymentsByClientBtnClick()
 {
-    // The payments list of a customer is offered once it is part of the program.
+    TPaymentsListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.setWindowTitle(QStringLiteral("Payments by client for :  ") + busName());
+    list.SelectButton->setEnabled(adding());
+    ui::showModal(list);
+    if (list.bSelected && adding()) {
+        InvoiceEdit->setText(list.CodeHolder);
+        invoiceLookup(false);
+    }
 }
 
 void TPaymentsForm::FindPayerBtnClick()
