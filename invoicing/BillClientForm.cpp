@@ -21,6 +21,7 @@
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
 #include "customers/OpsViewClientForm.h"
+#include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
@@ -264,7 +265,7 @@ void TBillClientForm::buildLayout()
     MaintainCustomersBtn = button(QStringLiteral("Maintain customers"), &TBillClientForm::MaintainCustomersBtnClick);
     MaintainInvoicesBtn = button(QStringLiteral("Maintain invoices"), &TBillClientForm::MaintainInvoicesBtnClick);
     EnterPaymentsBtn = button(QStringLiteral("Enter client payments"), &TBillClientForm::EnterPaymentsBtnClick);
-    PayInvoiceBtn = button(QStringLiteral("Pay selected invoice"), nullptr);
+    PayInvoiceBtn = button(QStringLiteral("Pay selected invoice"), &TBillClientForm::PayInvoiceBtnClick);
     QuotesBtn = button(QStringLiteral("Quotes/Estimates"), &TBillClientForm::QuotesBtnClick);
     CustomerOrdersBtn = button(QStringLiteral("Customer orders"), nullptr);
     CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), nullptr);
@@ -277,7 +278,7 @@ void TBillClientForm::buildLayout()
     EmailCustomerBtn = button(QStringLiteral("Email customer"), &TBillClientForm::EmailCustomerBtnClick);
     MaintainJobsBtn = button(QStringLiteral("Maintain jobs"), &TBillClientForm::MaintainJobsBtnClick);
     JobQuotesBtn = button(QStringLiteral("Jobs quotes/estimates"), &TBillClientForm::JobQuotesBtnClick);
-    for (QPushButton* b : {PayInvoiceBtn, CustomerOrdersBtn, CreditsDebitsBtn, WriteOffBtn,
+    for (QPushButton* b : { CustomerOrdersBtn, CreditsDebitsBtn, WriteOffBtn,
                            MailingLabelsBtn})
         b->setEnabled(false);
 
@@ -636,6 +637,19 @@ void TBillClientForm::EnterPaymentsBtnClick()
 {
     debtors::TPaymentsForm form(this);
     form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+    openCustomerLists();
+}
+
+void TBillClientForm::PayInvoiceBtnClick()
+{
+    if (!mayPaySelectedInvoice())
+        return;
+    debtors::TBillInvoicePaymentForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientName = NameLabel->text();
+    form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
+    form.sClientCode = CodeEdit->text().trimmed();
     ui::showModal(form);
     openCustomerLists();
 }

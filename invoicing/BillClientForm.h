@@ -148,6 +148,7 @@ public:
     void MaintainCustomersBtnClick();
     void MaintainInvoicesBtnClick();
     void EnterPaymentsBtnClick();
+    void PayInvoiceBtnClick();
     void QuotesBtnClick();
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();
