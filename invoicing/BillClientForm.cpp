@@ -23,6 +23,7 @@
 #include "customers/OpsViewClientForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/PaymentsForm.h"
+#include "debtors/WriteOffLedgerForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/LongDateDelegate.h"
@@ -269,7 +270,7 @@ void TBillClientForm::buildLayout()
     QuotesBtn = button(QStringLiteral("Quotes/Estimates"), &TBillClientForm::QuotesBtnClick);
     CustomerOrdersBtn = button(QStringLiteral("Customer orders"), nullptr);
     CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), nullptr);
-    WriteOffBtn = button(QStringLiteral("Write off selected invoice"), nullptr);
+    WriteOffBtn = button(QStringLiteral("Write off selected invoice"), &TBillClientForm::WriteOffBtnClick);
     MailingLabelsBtn = button(QStringLiteral("Mailing labels"), nullptr);
     PrintInvoiceBtn = button(QStringLiteral("Print selected invoice"), &TBillClientForm::PrintInvoiceBtnClick);
     InvoiceNotesBtn = button(QStringLiteral("Invoice notes"), &TBillClientForm::InvoiceNotesBtnClick);
@@ -278,8 +279,7 @@ void TBillClientForm::buildLayout()
     EmailCustomerBtn = button(QStringLiteral("Email customer"), &TBillClientForm::EmailCustomerBtnClick);
     MaintainJobsBtn = button(QStringLiteral("Maintain jobs"), &TBillClientForm::MaintainJobsBtnClick);
     JobQuotesBtn = button(QStringLiteral("Jobs quotes/estimates"), &TBillClientForm::JobQuotesBtnClick);
-    for (QPushButton* b : { CustomerOrdersBtn, CreditsDebitsBtn, WriteOffBtn,
-                           MailingLabelsBtn})
+    for (QPushButton* b : {CustomerOrdersBtn, CreditsDebitsBtn, MailingLabelsBtn})
         b->setEnabled(false);
 
     auto* buttons = new QGridLayout;
@@ -650,6 +650,18 @@ void TBillClientForm::PayInvoiceBtnClick()
     form.sClientName = NameLabel->text();
     form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
     form.sClientCode = CodeEdit->text().trimmed();
+    ui::showModal(form);
+    openCustomerLists();
+}
+
+void TBillClientForm::WriteOffBtnClick()
+{
+    if (!mayWriteOffSelectedInvoice())
+        return;
+    debtors::TWriteOffLedgerForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode = CodeEdit->text().trimmed();
+    form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
     ui::showModal(form);
     openCustomerLists();
 }

@@ -149,6 +149,7 @@ public:
     void MaintainInvoicesBtnClick();
     void EnterPaymentsBtnClick();
     void PayInvoiceBtnClick();
+    void WriteOffBtnClick();
     void QuotesBtnClick();
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();
