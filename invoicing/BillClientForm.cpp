@@ -22,6 +22,7 @@
 #include "customers/ImportCustomerForm.h"
 #include "customers/OpsViewClientForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
+#include "debtors/ClientCrDrForm.h"
 #include "debtors/PaymentsForm.h"
 #include "debtors/WriteOffLedgerForm.h"
 #include "invoicing/BillingForm.h"
@@ -269,7 +270,7 @@ void TBillClientForm::buildLayout()
     PayInvoiceBtn = button(QStringLiteral("Pay selected invoice"), &TBillClientForm::PayInvoiceBtnClick);
     QuotesBtn = button(QStringLiteral("Quotes/Estimates"), &TBillClientForm::QuotesBtnClick);
     CustomerOrdersBtn = button(QStringLiteral("Customer orders"), nullptr);
-    CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), nullptr);
+    CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), &TBillClientForm::CreditsDebitsBtnClick);
     WriteOffBtn = button(QStringLiteral("Write off selected invoice"), &TBillClientForm::WriteOffBtnClick);
     MailingLabelsBtn = button(QStringLiteral("Mailing labels"), nullptr);
     PrintInvoiceBtn = button(QStringLiteral("Print selected invoice"), &TBillClientForm::PrintInvoiceBtnClick);
@@ -279,7 +280,7 @@ void TBillClientForm::buildLayout()
     EmailCustomerBtn = button(QStringLiteral("Email customer"), &TBillClientForm::EmailCustomerBtnClick);
     MaintainJobsBtn = button(QStringLiteral("Maintain jobs"), &TBillClientForm::MaintainJobsBtnClick);
     JobQuotesBtn = button(QStringLiteral("Jobs quotes/estimates"), &TBillClientForm::JobQuotesBtnClick);
-    for (QPushButton* b : {CustomerOrdersBtn, CreditsDebitsBtn, MailingLabelsBtn})
+    for (QPushButton* b : {CustomerOrdersBtn, MailingLabelsBtn})
         b->setEnabled(false);
 
     auto* buttons = new QGridLayout;
@@ -662,6 +663,30 @@ void TBillClientForm::WriteOffBtnClick()
     form.iCoyCode = iCoyCode;
     form.sClientCode = CodeEdit->text().trimmed();
     form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
+    ui::showModal(form);
+    openCustomerLists();
+}
+
+void TBillClientForm::CreditsDebitsBtnClick()
+{
+    if (!mayEnterCreditOrDebit())
+        return;
+    const QString invoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
+    debtors::TClientCrDrForm form(this);
+    form.setWindowTitle(QStringLiteral("Credit and Debit notes for invoice : ") + invoiceNo + QStringLiteral(" to ")
+                        + NameLabel->text());
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = CodeEdit->text().trimmed();
+    form.sInvoiceNo = invoiceNo;
+    form.sInvCliCoy = DebtorsGrid->currentValue(QStringLiteral("INVCLILNK")).toString().trimmed();
+    try {
+        const debtors::CompanyTax tax = debtors::companyTax(connection(), iCoyCode);
+        form.bGSTEnabled = tax.gstEnabled;
+        form.dGSTPercent = tax.gstPercent;
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
     ui::showModal(form);
     openCustomerLists();
 }

@@ -150,6 +150,7 @@ public:
     void EnterPaymentsBtnClick();
     void PayInvoiceBtnClick();
     void WriteOffBtnClick();
+    void CreditsDebitsBtnClick();
     void QuotesBtnClick();
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();
