@@ -92,8 +92,8 @@ report::Document TPaymentReceipt::build(db::Connection& connection) const
         ph.label(text(payer, line), 30, py, 120, 5);
         py += 5;
     }
-    ph.label(QStringLiteral("Payment was made on :"), 0, 28, 45, 5).bold();
-    ph.field(QStringLiteral("PAY_DATE"), 45, 28, 60, 5).date(QStringLiteral("d mmmm yyyy"));
+    ph.label(QStringLiteral("Payment was made on :"), 0, 28, 60, 5).bold();
+    ph.field(QStringLiteral("PAY_DATE"), 62, 28, 60, 5).date(QStringLiteral("d mmmm yyyy"));
     ph.label(QStringLiteral("Payment for "), 0, 38, 100, 6).bold();
     ph.label(QStringLiteral("Amount Paid"), 120, 38, 30, 6).bold().right();
     ph.label(QStringLiteral("G.S.T."), 155, 38, 25, 6).bold().right();
@@ -115,7 +115,10 @@ void TPaymentReceipt::preview(db::Connection& connection, QWidget* parent) const
 {
     report::PreviewOptions options;
     options.exports = int(report::ExportFormat::Pdf) | int(report::ExportFormat::Rtf);
-    report::Preview::show(build(connection), PaymentsCaption, options, parent);
+    report::Document doc = build(connection);
+    if (doc.pageCount() == 0)
+        return;  // a supplier's refund, or a customer no longer on file: nothing to print
+    report::Preview::show(std::move(doc), PaymentsCaption, options, parent);
 }
 
 } // namespace debtors

@@ -104,11 +104,11 @@ void TPaymentsForm::buildLayout()
     DBGrid1->setColumns({
         {QStringLiteral("PAYERNAME"), QStringLiteral("Name"), 180},
         {QStringLiteral("INVOICENO"), QStringLiteral("Invoice no."), 120, 120},
-        {QStringLiteral("PAY_DATE"), QStringLiteral("Payment Date"), 80, 80},
-        {QStringLiteral("AMOUNT"), QStringLiteral("Amount paid"), 80, 0, kRight, 2},
-        {QStringLiteral("INVAMOUNT"), QStringLiteral("Due amount"), 80, 0, kRight, 2},
+        {QStringLiteral("PAY_DATE"), QStringLiteral("Payment Date"), 105, 80},
+        {QStringLiteral("AMOUNT"), QStringLiteral("Amount paid"), 95, 0, kRight, 2},
+        {QStringLiteral("INVAMOUNT"), QStringLiteral("Due amount"), 95, 0, kRight, 2},
         {QStringLiteral("NARRATIVE"), QStringLiteral("Narrative"), 300, 300},
-        {QStringLiteral("PAYMETHOD"), QStringLiteral("Pay Method"), 70},
+        {QStringLiteral("PAYMETHOD"), QStringLiteral("Pay Method"), 90},
     });
     DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
         return row.value(QStringLiteral("DEPOSITED")).toInt() == 1 ? kDepositedYellow : kMoneyGreen;
@@ -579,7 +579,9 @@ bool TPaymentsForm::validEntry() const
 
 bool TPaymentsForm::payerLookup(bool quiet)
 {
-    const QString code = PayerEdit->text().trimmed();
+    const QString code = ui::normaliseCode(PayerEdit->text());
+    if (code != PayerEdit->text())
+        PayerEdit->setText(code);
     bPayerValid = false;
     bCanEdit = true;
     PayerNameLabel->clear();
@@ -715,7 +717,9 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
 
 bool TPaymentsForm::accountLookup(bool quiet)
 {
-    const QString code = AccountEdit->text().trimmed();
+    const QString code = ui::normaliseCode(AccountEdit->text());
+    if (code != AccountEdit->text())
+        AccountEdit->setText(code);
     if (code.isEmpty())
         return false;
     bAccountValid = false;

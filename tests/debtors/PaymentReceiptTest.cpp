@@ -53,7 +53,7 @@ TEST_F(PaymentReceiptTest, TheReceiptShowsExactlyTheGivenPayment)
     refund.jobNo.clear();
     print.sInvNum = "C77";
     print.sRef = post(refund).ref;
-    EXPECT_FALSE(printed(print).contains("Thank you"));
+    EXPECT_EQ(print.build(*connection).pageCount(), 0);
 }
 
 TEST_F(PaymentReceiptTest, ThePaymentsListSortsAndFiltersByCustomer)
