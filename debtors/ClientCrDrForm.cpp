@@ -16,6 +16,7 @@
 
 #include "debtors/CustomerNotes.h"
 #include "invoicing/InvoiceRecords.h"
+#include "debtors/ReportRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -34,20 +35,6 @@ namespace {
 
 const QString kSaveFailed = QStringLiteral("Save was not successful....try again!");
 
-QVariantMap firstRow(db::Query& q)
-{
-    QVariantMap row;
-    if (!q.eof())
-        for (const QString& field : q.fieldNames())
-            row.insert(field.toUpper(), q.value(field));
-    return row;
-}
-
-QString text(const QVariantMap& row, const char* field)
-{
-    return row.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
 } // namespace
 
 // ---- The printed credit note
@@ -59,7 +46,7 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     company.setSql(QStringLiteral("SELECT * FROM CBCNTRL WHERE COYCODE =:iCoyCode"));
     company.bind(QStringLiteral("iCoyCode"), iCoyCode);
     company.open();
-    const QVariantMap c = firstRow(company);
+    const QVariantMap c = firstRowValues(company);
 
     db::Query note(connection);
     note.add(QStringLiteral("SELECT * FROM CBNOTES"));
@@ -72,7 +59,7 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     note.bind(QStringLiteral("sCr"), QStringLiteral("CR"));
     note.bind(QStringLiteral("sCliCode"), sCliCode);
     note.open();
-    const QVariantMap n = firstRow(note);
+    const QVariantMap n = firstRowValues(note);
 
     db::Query invoice(connection);
     invoice.add(QStringLiteral("SELECT * FROM DEBTORS "));
@@ -83,7 +70,7 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     invoice.bind(QStringLiteral("sCliCode"), sCliCode);
     invoice.bind(QStringLiteral("iInvoiceNo"), sInvNum.toLongLong());
     invoice.open();
-    const QVariantMap d = firstRow(invoice);
+    const QVariantMap d = firstRowValues(invoice);
     const double noteAmount = n.value(QStringLiteral("CRDRAMOUNT")).toDouble();
     const double dAmount = d.value(QStringLiteral("AMOUNT")).toDouble() - noteAmount;
     const double dGSTAmt = d.value(QStringLiteral("GSTAMOUNT")).toDouble() - n.value(QStringLiteral("GSTAMT")).toDouble();
@@ -105,10 +92,10 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     title.label(QStringLiteral("Credit Note"), 0, 0, 180, 9).size(16).bold().underline().center();
     double y = 11;
     for (const char* field : {"BUSNAME", "COYDESC", "ADDRESS1", "ADDRESS2", "ADDRESS3"}) {
-        title.label(text(c, field), 0, y, 180, 5).center();
+        title.label(fieldText(c, field), 0, y, 180, 5).center();
         y += 5;
     }
-    title.label(QStringLiteral("G.S.T. Number :") + QLatin1Char(' ') + text(c, "GSTNUMBER"), 110, 38, 70, 5).right();
+    title.label(QStringLiteral("G.S.T. Number :") + QLatin1Char(' ') + fieldText(c, "GSTNUMBER"), 110, 38, 70, 5).right();
     title.line(0, 46, 180, 46);
 
     auto& detail = r.detail().setHeight(80);
@@ -133,7 +120,7 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
         detail.label(invoicing::money(line.value), 110, y, 40, 5).right();
         y += 7;
     }
-    detail.label(QStringLiteral("Reason : ") + text(n, "DESC"), 0, y, 180, 5).wrap();
+    detail.label(QStringLiteral("Reason : ") + fieldText(n, "DESC"), 0, y, 180, 5).wrap();
     detail.label(QString(60, QLatin1Char('_')), 0, y + 8, 180, 5);
     return r.build();
 }

@@ -1,6 +1,7 @@
 // The receipt print.
 #include "debtors/PaymentReceipt.h"
 
+#include "debtors/ReportRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
@@ -9,31 +10,13 @@
 
 namespace debtors {
 
-namespace {
-
-QVariantMap firstRow(db::Query& q)
-{
-    QVariantMap row;
-    if (!q.eof())
-        for (const QString& field : q.fieldNames())
-            row.insert(field.toUpper(), q.value(field));
-    return row;
-}
-
-QString text(const QVariantMap& row, const char* field)
-{
-    return row.value(QString::fromLatin1(field)).toString().trimmed();
-}
-
-} // namespace
-
 report::Document TPaymentReceipt::build(db::Connection& connection) const
 {
     db::Query company(connection);
     company.setSql(QStringLiteral("SELECT * FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
     company.bind(QStringLiteral("iCoyCode"), iCoyCode.toInt());
     company.open();
-    const QVariantMap coy = firstRow(company);
+    const QVariantMap coy = firstRowValues(company);
 
     db::Query customer(connection);
     customer.add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP W"));
@@ -43,7 +26,7 @@ report::Document TPaymentReceipt::build(db::Connection& connection) const
     customer.bind(QStringLiteral("iCoyCode"), iCoyCode);
     customer.bind(QStringLiteral("sCliCode"), sCliCode);
     customer.open();
-    const QVariantMap payer = firstRow(customer);
+    const QVariantMap payer = firstRowValues(customer);
 
     // A supplier refund is no customer's payment, whatever its code.
     auto receipt = std::make_unique<db::Query>(connection);
@@ -72,24 +55,24 @@ report::Document TPaymentReceipt::build(db::Connection& connection) const
     auto& header = r.pageHeader().setHeight(10);
     header.label(QStringLiteral("Printed on :"), 0, 0, 25, 5);
     header.label(sys::today().toString(QStringLiteral("d MMMM yyyy")), 25, 0, 50, 5);
-    header.label(text(coy, "BUSNAME"), 90, 0, 90, 6).size(12).bold().right();
+    header.label(fieldText(coy, "BUSNAME"), 90, 0, 90, 6).size(12).bold().right();
 
     auto& title = r.title().setHeight(44);
     title.label(QStringLiteral("Payment Receipt"), 0, 0, 180, 10).size(18).bold().center();
     double y = 12;
     for (const char* line : {"ADDRESS1", "ADDRESS2", "ADDRESS3"}) {
-        title.label(text(coy, line), 0, y, 180, 5).center();
+        title.label(fieldText(coy, line), 0, y, 180, 5).center();
         y += 5;
     }
     title.label(QStringLiteral("Tax Invoice  "), 0, y + 2, 180, 6).size(12).bold().center();
-    title.label(QStringLiteral("G.S.T. Number :") + QLatin1Char(' ') + text(coy, "GSTNUMBER"), 0, y + 9, 180, 5).center();
+    title.label(QStringLiteral("G.S.T. Number :") + QLatin1Char(' ') + fieldText(coy, "GSTNUMBER"), 0, y + 9, 180, 5).center();
 
     auto& paidBy = r.group(QStringLiteral("CLICODE"));
     auto& ph = paidBy.header().setHeight(46);
     ph.label(QStringLiteral("Paid by :"), 0, 0, 30, 5).bold();
     double py = 0;
     for (const char* line : {"FULLNAME", "POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"}) {
-        ph.label(text(payer, line), 30, py, 120, 5);
+        ph.label(fieldText(payer, line), 30, py, 120, 5);
         py += 5;
     }
     ph.label(QStringLiteral("Payment was made on :"), 0, 28, 60, 5).bold();
