@@ -96,7 +96,7 @@ CustomerSummary customerSummary(db::Connection& connection, const QString& clien
     // A receipt paid by credit note is already counted among the credits.
     s.paid = sum(connection,
                  QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE CLIENTCOY = ? "
-                                "AND COALESCE(PAYMETHOD, '') <> 'CRDD'"),
+                                "AND COALESCE(PAYMETHOD, '') <> 'CRDD' AND COALESCE(PAYEE, '') <> 'S'"),
                  key);
     s.writtenOff = sum(connection, QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF WHERE CLIENTCOY = ?"),
                        key);
@@ -477,7 +477,7 @@ void TBillClientForm::openCustomerLists()
     };
     const List lists[] = {
         {&debtors_, DebtorsGrid, "SELECT * FROM DEBTORS WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
-        {&payments_, PaymentsGrid, "SELECT * FROM TRANJOU WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
+        {&payments_, PaymentsGrid, "SELECT * FROM TRANJOU WHERE CLIENTCOY = :sClientCoy AND COALESCE(PAYEE, '') <> 'S' ORDER BY ROW_ID"},
         {&invoices_, InvoicesGrid, "SELECT * FROM CBINVOICE WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
         {&writeOffs_, WriteOffsGrid, "SELECT * FROM WRITEOFF WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},
         {&orders_, OrdersGrid, "SELECT * FROM STKORDER WHERE CLIENTCOY = :sClientCoy ORDER BY ROW_ID"},

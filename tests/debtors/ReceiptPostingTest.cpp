@@ -2,6 +2,7 @@
 // when added, edited and deleted, what they refuse, and a failure that must leave nothing.
 #include <gtest/gtest.h>
 
+#include "customers/CustomerRecords.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/db/Error.h"
 #include "support/TestFolders.h"
@@ -227,6 +228,13 @@ TEST_F(ReceiptPosting, ASupplierRefundIsNeverCountedAsTheSameCodedCustomersRecei
     EXPECT_DOUBLE_EQ(customerPaid(), 0);
     EXPECT_DOUBLE_EQ(number("SELECT AMTPAID FROM CREDITORS WHERE INVSUPCOY = 'C77-SMI01-1'"), 0);
     expectTotalsMatchRows();
+
+    // Neither does a banked refund keep the customer, nor does deleting the customer take it.
+    connection->exec("UPDATE TRANJOU SET DEPOSITED = 1");
+    ASSERT_EQ(count("TRANJOU", "PAYEE = 'S'"), 1);
+    EXPECT_FALSE(customers::customerHasUnbilledWorkOrDeposits(*connection, "SMI01", 1));
+    EXPECT_TRUE(customers::deleteCustomerRows(*connection, "SMI01", 1));
+    EXPECT_EQ(count("TRANJOU", "PAYEE = 'S'"), 1);
 }
 
 } // namespace
