@@ -217,7 +217,9 @@ bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString
     }
     return connection.hasTable(QStringLiteral("TRANJOU"))
         && anyRow(connection,
-                  QStringLiteral("SELECT 1 FROM TRANJOU WHERE CLIENTCOY = ? AND DEPOSITED = 1 LIMIT 1"),
+                  // A supplier's refund is filed under a key of the same shape: it is not the customer's.
+                  QStringLiteral("SELECT 1 FROM TRANJOU WHERE CLIENTCOY = ? AND COALESCE(PAYEE, '') <> 'S' "
+                                 "AND DEPOSITED = 1 LIMIT 1"),
                   {key});
 }
 
@@ -254,8 +256,12 @@ bool deleteCustomerRows(db::Connection& connection, const QString& code, int coy
             connection.exec(QStringLiteral("DELETE FROM INVDETAIL WHERE INVCLICOY IN "
                                            "(SELECT INVCLICOY FROM CBINVOICE WHERE CLIENTCOY = ?)"),
                             {key});
-        for (const char* table : {"CBINVOICE", "WRITEOFF", "DEBTORS", "TRANJOU", "CONTACTS",
-                                  "CLILEDG", "CLIWIP", "CLIENTS"})
+        for (const char* table : {"CBINVOICE", "WRITEOFF", "DEBTORS"})
+            deleteRowsOf(QLatin1String(table));
+        // Supplier refunds of a supplier with the same code stay.
+        if (connection.hasTable(QStringLiteral("TRANJOU")))
+            connection.exec(QStringLiteral("DELETE FROM TRANJOU WHERE CLIENTCOY = ? AND COALESCE(PAYEE, '') <> 'S'"), {key});
+        for (const char* table : {"CONTACTS", "CLILEDG", "CLIWIP", "CLIENTS"})
             deleteRowsOf(QLatin1String(table));
         transaction.commit();
         return true;

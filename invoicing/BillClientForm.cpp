@@ -21,6 +21,10 @@
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
 #include "customers/OpsViewClientForm.h"
+#include "debtors/BillInvoicePaymentForm.h"
+#include "debtors/ClientCrDrForm.h"
+#include "debtors/PaymentsForm.h"
+#include "debtors/WriteOffLedgerForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/LongDateDelegate.h"
@@ -93,7 +97,7 @@ CustomerSummary customerSummary(db::Connection& connection, const QString& clien
     // A receipt paid by credit note is already counted among the credits.
     s.paid = sum(connection,
                  QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE CLIENTCOY = ? "
-                                "AND COALESCE(PAYMETHOD, '') <> 'CRDD'"),
+                                "AND COALESCE(PAYMETHOD, '') <> 'CRDD' AND COALESCE(PAYEE, '') <> 'S'"),
                  key);
     s.writtenOff = sum(connection, QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF WHERE CLIENTCOY = ?"),
                        key);
@@ -263,12 +267,12 @@ void TBillClientForm::buildLayout()
     ExitBtn = button(QStringLiteral("Exit customer operations"), &TBillClientForm::ExitBtnClick);
     MaintainCustomersBtn = button(QStringLiteral("Maintain customers"), &TBillClientForm::MaintainCustomersBtnClick);
     MaintainInvoicesBtn = button(QStringLiteral("Maintain invoices"), &TBillClientForm::MaintainInvoicesBtnClick);
-    EnterPaymentsBtn = button(QStringLiteral("Enter client payments"), nullptr);
-    PayInvoiceBtn = button(QStringLiteral("Pay selected invoice"), nullptr);
+    EnterPaymentsBtn = button(QStringLiteral("Enter client payments"), &TBillClientForm::EnterPaymentsBtnClick);
+    PayInvoiceBtn = button(QStringLiteral("Pay selected invoice"), &TBillClientForm::PayInvoiceBtnClick);
     QuotesBtn = button(QStringLiteral("Quotes/Estimates"), &TBillClientForm::QuotesBtnClick);
     CustomerOrdersBtn = button(QStringLiteral("Customer orders"), nullptr);
-    CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), nullptr);
-    WriteOffBtn = button(QStringLiteral("Write off selected invoice"), nullptr);
+    CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), &TBillClientForm::CreditsDebitsBtnClick);
+    WriteOffBtn = button(QStringLiteral("Write off selected invoice"), &TBillClientForm::WriteOffBtnClick);
     MailingLabelsBtn = button(QStringLiteral("Mailing labels"), nullptr);
     PrintInvoiceBtn = button(QStringLiteral("Print selected invoice"), &TBillClientForm::PrintInvoiceBtnClick);
     InvoiceNotesBtn = button(QStringLiteral("Invoice notes"), &TBillClientForm::InvoiceNotesBtnClick);
@@ -277,8 +281,7 @@ void TBillClientForm::buildLayout()
     EmailCustomerBtn = button(QStringLiteral("Email customer"), &TBillClientForm::EmailCustomerBtnClick);
     MaintainJobsBtn = button(QStringLiteral("Maintain jobs"), &TBillClientForm::MaintainJobsBtnClick);
     JobQuotesBtn = button(QStringLiteral("Jobs quotes/estimates"), &TBillClientForm::JobQuotesBtnClick);
-    for (QPushButton* b : {EnterPaymentsBtn, PayInvoiceBtn, CustomerOrdersBtn, CreditsDebitsBtn, WriteOffBtn,
-                           MailingLabelsBtn})
+    for (QPushButton* b : {CustomerOrdersBtn, MailingLabelsBtn})
         b->setEnabled(false);
 
     auto* buttons = new QGridLayout;
@@ -472,20 +475,23 @@ void TBillClientForm::openCustomerLists()
         std::unique_ptr<db::Query>* query;
         ui::DataGrid* grid;
         const char* table;
+        const char* condition;
     };
     const List lists[] = {
-        {&debtors_, DebtorsGrid, "DEBTORS"},
-        {&payments_, PaymentsGrid, "TRANJOU"},
-        {&invoices_, InvoicesGrid, "CBINVOICE"},
-        {&writeOffs_, WriteOffsGrid, "WRITEOFF"},
-        {&orders_, OrdersGrid, "STKORDER"},
+        {&debtors_, DebtorsGrid, "DEBTORS", ""},
+        // A supplier refund shares the customer's key shape; it is not the customer's payment.
+        {&payments_, PaymentsGrid, "TRANJOU", " AND COALESCE(PAYEE, '') <> 'S'"},
+        {&invoices_, InvoicesGrid, "CBINVOICE", ""},
+        {&writeOffs_, WriteOffsGrid, "WRITEOFF", ""},
+        {&orders_, OrdersGrid, "STKORDER", ""},
     };
     try {
         for (const List& list : lists) {
             list.grid->clearSource();
             *list.query = std::make_unique<db::Query>(connection());
-            (*list.query)->setSql(QStringLiteral("SELECT * FROM %1 WHERE CLIENTCOY = :sClientCoy ORDER BY %2")
-                                      .arg(QLatin1String(list.table), db::identity()));
+            (*list.query)->setSql(QStringLiteral("SELECT * FROM %1 WHERE CLIENTCOY = :sClientCoy%2 ORDER BY %3")
+                                      .arg(QLatin1String(list.table), QLatin1String(list.condition),
+                                           db::identity()));
             (*list.query)->bind(QStringLiteral("sClientCoy"), clientCoy_);
             (*list.query)->open();
             list.grid->setSource(list.query->get());
@@ -629,6 +635,63 @@ void TBillClientForm::MaintainInvoicesBtnClick()
     form.sClientCode = CodeEdit->text().trimmed();
     form.sInvNum.clear();
     form.CustomerOpsBtn->hide();
+    ui::showModal(form);
+    openCustomerLists();
+}
+
+void TBillClientForm::EnterPaymentsBtnClick()
+{
+    debtors::TPaymentsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+    openCustomerLists();
+}
+
+void TBillClientForm::PayInvoiceBtnClick()
+{
+    if (!mayPaySelectedInvoice())
+        return;
+    debtors::TBillInvoicePaymentForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientName = NameLabel->text();
+    form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
+    form.sClientCode = CodeEdit->text().trimmed();
+    ui::showModal(form);
+    openCustomerLists();
+}
+
+void TBillClientForm::WriteOffBtnClick()
+{
+    if (!mayWriteOffSelectedInvoice())
+        return;
+    debtors::TWriteOffLedgerForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sClientCode = CodeEdit->text().trimmed();
+    form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
+    ui::showModal(form);
+    openCustomerLists();
+}
+
+void TBillClientForm::CreditsDebitsBtnClick()
+{
+    if (!mayEnterCreditOrDebit())
+        return;
+    const QString invoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
+    debtors::TClientCrDrForm form(this);
+    form.setWindowTitle(QStringLiteral("Credit and Debit notes for invoice : ") + invoiceNo + QStringLiteral(" to ")
+                        + NameLabel->text());
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = CodeEdit->text().trimmed();
+    form.sInvoiceNo = invoiceNo;
+    form.sInvCliCoy = DebtorsGrid->currentValue(QStringLiteral("INVCLILNK")).toString().trimmed();
+    try {
+        const debtors::CompanyTax tax = debtors::companyTax(connection(), iCoyCode);
+        form.bGSTEnabled = tax.gstEnabled;
+        form.dGSTPercent = tax.gstPercent;
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
     ui::showModal(form);
     openCustomerLists();
 }

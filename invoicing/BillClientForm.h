@@ -147,6 +147,10 @@ public:
     void ExitBtnClick();
     void MaintainCustomersBtnClick();
     void MaintainInvoicesBtnClick();
+    void EnterPaymentsBtnClick();
+    void PayInvoiceBtnClick();
+    void WriteOffBtnClick();
+    void CreditsDebitsBtnClick();
     void QuotesBtnClick();
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();

@@ -18,6 +18,7 @@
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
+#include "debtors/BillInvoicePaymentForm.h"
 #include "invoicing/BillClientForm.h"
 #include "invoicing/ForeignCurrenyForm.h"
 #include "invoicing/InvoiceClone.h"
@@ -328,10 +329,10 @@ TBillingForm::TBillingForm(QWidget* parent)
     MaintainCustBtn = button(QStringLiteral("Maintain customers"), [this] { MaintainCustBtnClick(); });
     ExitBtn = button(QStringLiteral("Exit"), [this] { ExitBtnClick(); });
     ForeignCurrBtn = button(QStringLiteral("Foreign currency"), [this] { ForeignCurrBtnClick(); });
-    PayBtn = button(QStringLiteral("Pay"), [] {});
+    PayBtn = button(QStringLiteral("Pay"), [this] { PayBtnClick(); });
     CloneBtn = button(QStringLiteral("Clone"), [this] { CloneBtnClick(); });
     EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
-    awaiting_ = {MailLabelBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn, PayBtn};
+    awaiting_ = {MailLabelBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn};
     auto* areaGrid = new QGridLayout;
     const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
                                        CustomerOpsBtn, MaintainCustBtn, ForeignCurrBtn, PayBtn, CloneBtn, EmailBtn};
@@ -897,6 +898,7 @@ void TBillingForm::controlStates()
     // change, its currency included.
     CloneBtn->setEnabled(!entering && invoice && !creditCoupon_ && hasPayments_);
     ForeignCurrBtn->setEnabled(!entering && invoice && !creditCoupon_ && !hasPayments_);
+    PayBtn->setEnabled(!entering && !creditCoupon_);
     for (QPushButton* b : awaiting_)
         b->setEnabled(false);
 }
@@ -1441,6 +1443,30 @@ void TBillingForm::InvSearchBtnClick()
         InvNoEdit->setText(list.sInvoiceNo);
         showInvoiceNo(list.sInvoiceNo);
     }
+}
+
+void TBillingForm::PayBtnClick()
+{
+    if (shownNumber_.isEmpty()) {
+        ui::beep();
+        ui::refuse(QStringLiteral("No invoice to pay!"));
+        return;
+    }
+    if (DBGrid1->isEmpty()) {
+        ui::beep();
+        ui::refuse(QStringLiteral("There is nothing to pay.  The invoice is not complete."));
+        return;
+    }
+    if (!fullyPaid_) {
+        debtors::TBillInvoicePaymentForm form(this);
+        form.iCoyCode = iCoyCode;
+        form.sClientName = customerName_;
+        form.sInvoiceNo = shownNumber_;
+        form.sClientCode = sCliCode;
+        ui::showModal(form);
+    }
+    showInvoice();
+    showPaymentState();
 }
 
 void TBillingForm::CloneBtnClick()

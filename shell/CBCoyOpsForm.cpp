@@ -13,6 +13,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "debtors/PaymentsForm.h"
 #include "invoicing/BillClientForm.h"
 #include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
@@ -93,7 +94,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Customer invoices", &F::CustomerInvoicesBtn, &F::CustomerInvoicesBtnClick},
         {"Customer operations", &F::CustomerOperationsBtn, &F::CustomerOperationsBtnClick},
         {"Jobs progress (from ledgers)", &F::JobsProgressBtn, nullptr},
-        {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
+        {"Invoice payments", &F::InvoicePaymentsBtn, &F::InvoicePaymentsBtnClick},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
         {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
         {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
@@ -326,6 +327,13 @@ void TCBCoyOpsForm::CustomerInvoicesBtnClick()
     form.iCoyCode = iCoyCode;
     form.sClientCode.clear();
     form.sInvNum.clear();
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::InvoicePaymentsBtnClick()
+{
+    debtors::TPaymentsForm form(this);
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
 

@@ -52,6 +52,7 @@ public:
 
     // Buttons
     void EFTPOSPaymentsBtnClick();
+    void InvoicePaymentsBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
     void JobQuotesBtnClick();

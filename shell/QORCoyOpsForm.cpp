@@ -14,6 +14,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/CustomerForm.h"
+#include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
@@ -206,7 +207,7 @@ void TQORCoyOpsForm::buildLayout()
         {QStringLiteral("Ledgers - job card entry"), &TQORCoyOpsForm::LedgersBtnClick},
         {QStringLiteral("Bill customers from ledgers"), nullptr},
         {QStringLiteral("Maintain invoices"), &TQORCoyOpsForm::MaintainInvoicesBtnClick},
-        {QStringLiteral("Maintain customer receipts"), nullptr},
+        {QStringLiteral("Maintain customer receipts"), &TQORCoyOpsForm::MaintainReceiptsBtnClick},
         {QStringLiteral("Job writeoffs"), nullptr},
         {QStringLiteral("Staff timesheets"), &TQORCoyOpsForm::StaffTimesheetsBtnClick},
         {QStringLiteral("Job reports"), nullptr},
@@ -438,6 +439,11 @@ void TQORCoyOpsForm::MaintainInvoicesBtnClick()
 {
     const QString customer = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
     openForCompany<invoicing::TBillingForm>([&](invoicing::TBillingForm& f) { f.sClientCode = customer; });
+}
+
+void TQORCoyOpsForm::MaintainReceiptsBtnClick()
+{
+    openForCompany<debtors::TPaymentsForm>();
 }
 
 void TQORCoyOpsForm::StaffTimesheetsBtnClick()

@@ -50,6 +50,7 @@ public:
     void CustomerMaintenanceBtnClick();
     void MaintainJobsBtnClick();
     void QuotesBtnClick();
+    void MaintainReceiptsBtnClick();
     void LedgersBtnClick();
     void MaintainInvoicesBtnClick();
     void StaffTimesheetsBtnClick();

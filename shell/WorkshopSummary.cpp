@@ -47,7 +47,7 @@ CustomerTotals customerTotals(db::Connection& connection, int coyCode, const QDa
     const QVariant coy = QString::number(coyCode);
     CustomerTotals t;
     t.invoiced = sumOf(connection, "DEBTORS", "ENTRYDATE", "AMOUNT", "", coy, from, to);
-    t.paid = sumOf(connection, "TRANJOU", "PAY_DATE", "AMOUNT", "", coy, from, to);
+    t.paid = sumOf(connection, "TRANJOU", "PAY_DATE", "AMOUNT", "AND COALESCE(PAYEE, '') <> 'S'", coy, from, to);
     t.outstanding = sumOf(connection, "DEBTORS", "ENTRYDATE",
                           "COALESCE(AMOUNT, 0) - COALESCE(AMTPAID, 0) - COALESCE(REFUND, 0)", "", coy, from, to);
     t.writtenOff = sumOf(connection, "WRITEOFF", "ENT_DATE", "AMOUNT", "", coy, from, to);

@@ -243,10 +243,11 @@ TEST_F(BillClientFormTest, TheRefusalsOfACompanyWithoutCustomersAndOfACustomerWi
         EXPECT_TRUE(hub->mayPaySelectedInvoice());
         EXPECT_TRUE(hub->mayWriteOffSelectedInvoice());
         EXPECT_TRUE(hub->mayEnterCreditOrDebit());
-        // Their screens belong to the receipts and credit notes: off until those are built.
-        for (QPushButton* b : {hub->EnterPaymentsBtn, hub->PayInvoiceBtn, hub->CreditsDebitsBtn, hub->WriteOffBtn,
-                               hub->CustomerOrdersBtn, hub->MailingLabelsBtn})
+        // Their screens belong to the customer orders and labels: off until those are built.
+        for (QPushButton* b : {hub->CustomerOrdersBtn, hub->MailingLabelsBtn})
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        for (QPushButton* b : {hub->EnterPaymentsBtn, hub->PayInvoiceBtn, hub->WriteOffBtn, hub->CreditsDebitsBtn})
+            EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
     }
 
     connection->exec("DELETE FROM CLIENTS");

@@ -190,7 +190,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::CustomerInvoicesBtn, "Customer invoices", "TBillingForm"},
         {&TCBCoyOpsForm::CustomerOperationsBtn, "Customer operations", "TBillClientForm"},
         {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", ""},
-        {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", ""},
+        {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", "TPaymentsForm"},
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
         {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},
         {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},

@@ -1,0 +1,45 @@
+// Banking one customer receipt on its own: a deposit transaction in a bank account of the cash
+// book, the account's counter and balance, and the receipt and its cash-journal line marked as
+// banked with that transaction's links (bank-acctno-ref on the bank row, bank-acctno-ref-coy on
+// the receipt and its line, as every deposit of the cash book links them). One write
+// transaction: a failure leaves the receipt not banked and the account untouched.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace cashbook {
+
+// A bank account of a company (CBBNKACT).
+struct BankAccount {
+    QString bankCode;
+    QString acctNo;
+    QString bankLink;  // company-bank-acctno
+    QString description;
+};
+// The company's bank accounts in bank and account order.
+QList<BankAccount> bankAccounts(db::Connection& connection, int coyCode);
+
+enum class ReceiptBanking { Banked, NoReceipt, AlreadyBanked, NoAccount };
+
+struct ReceiptBanked {
+    ReceiptBanking result = ReceiptBanking::Banked;
+    qint64 tranNum = 0;     // the bank transaction's number
+    QString bnkTrnLnk;      // the receipt's and its line's link: bank-acctno-t-coy
+};
+
+// The default narrative of a receipt's deposit: its pay method, a blank, "Payment for invoice "
+// and its invoice number.
+QString depositNarrative(const QString& payMethod, const QString& invoiceNo);
+
+// Banks the company's receipt with reference `ref` into the bank account whose key is
+// `bankLink`. Refused, writing nothing, when the receipt or account is not on file or the
+// receipt is already banked. Throws db::Error, having written nothing, when a write fails.
+ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString& ref, const QString& bankLink,
+                          const QString& narrative);
+
+} // namespace cashbook

@@ -1,0 +1,253 @@
+// The invoice payment dialog.
+#include "debtors/BillInvoicePaymentForm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "invoicing/InvoiceRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
+#include "shell/AcctsListForm.h"
+
+namespace debtors {
+
+namespace {
+
+const QString kIniName = QStringLiteral("LastAcct.ini");
+const QString kSection = QStringLiteral("CBInvPay");
+const QString kKey = QStringLiteral("Account");
+
+} // namespace
+
+QString lastReceiptAccount(const QString& dataFolder)
+{
+    return ini::IniFile(QDir(dataFolder).filePath(kIniName)).readString(kSection, kKey).trimmed();
+}
+
+void rememberReceiptAccount(const QString& dataFolder, const QString& account)
+{
+    ini::IniFile file(QDir(dataFolder).filePath(kIniName));
+    file.writeString(kSection, kKey, account);
+    file.save();
+}
+
+TBillInvoicePaymentForm::TBillInvoicePaymentForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("BillInvoicePaymentForm"))
+{
+    AmountEdit = new ui::NumberBox(this);
+    AmountEdit->setText(QStringLiteral("0.00"));
+    DateEdit = new QDateEdit(this);
+    DateEdit->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    DateEdit->setCalendarPopup(true);
+    NotesEdit = new QLineEdit(this);
+    NotesEdit->setMaxLength(101);
+    TaxEdit = new ui::NumberBox(this);
+    TaxEdit->setText(QStringLiteral("0.00"));
+    PayMethodCombo = new QComboBox(this);
+    for (int i = 0; i < CreditRedemption; ++i)
+        PayMethodCombo->addItem(payMethods().at(i).caption);
+    AmountDueEdit = new QLineEdit(this);
+    AmountDueEdit->setReadOnly(true);
+    AccountEdit = new ui::CodeBox(this);
+    AccountEdit->setMaxLength(15);
+    AccountListBtn = new QToolButton(this);
+    AccountListBtn->setText(QStringLiteral("..."));
+    AccountDescLabel = new QLabel(this);
+    ForLabel = new QLabel(this);
+    SaveBtn = new QPushButton(QStringLiteral("Save F2"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
+    for (QPushButton* b : {SaveBtn, CancelBtn})
+        b->setAutoDefault(false);
+    SaveBtn->setEnabled(false);
+
+    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    connect(AccountEdit, &QLineEdit::textChanged, this, [this] { AccountEditChange(); });
+    connect(AccountListBtn, &QToolButton::clicked, this, [this] { AccountListBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+
+    auto* g = new QGridLayout;
+    int r = 0;
+    auto row = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
+        g->addWidget(new QLabel(caption, this), r, 0);
+        g->addWidget(w, r, 1);
+        if (extra)
+            g->addWidget(extra, r, 2);
+        ++r;
+    };
+    row(QStringLiteral("Amount Due :"), AmountDueEdit);
+    row(QStringLiteral("Amount  :"), AmountEdit);
+    row(QStringLiteral("Tax :"), TaxEdit);
+    row(QStringLiteral("Date :"), DateEdit);
+    row(QStringLiteral("Pay Method :"), PayMethodCombo);
+    row(QStringLiteral("Notes : "), NotesEdit);
+    auto* acct = new QHBoxLayout;
+    acct->addWidget(AccountEdit);
+    acct->addWidget(AccountListBtn);
+    g->addWidget(new QLabel(QStringLiteral("Account :"), this), r, 0);
+    g->addLayout(acct, r, 1);
+    g->addWidget(AccountDescLabel, r, 2);
+    ++r;
+    g->addWidget(ForLabel, r, 0, 1, 3);
+    g->setColumnStretch(2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SaveBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(g);
+    layout->addLayout(buttons);
+    resize(640, 320);
+}
+
+void TBillInvoicePaymentForm::FormActivate()
+{
+    if (opened_)
+        return;  // back from the account list: what was entered stays
+    opened_ = true;
+    bUpdated = false;
+    bForJob = false;
+    setBackgroundColour(ui::SeaGreenColour);
+    setWindowTitle(QStringLiteral("Recording payment for customer  ") + sClientCode + QLatin1Char(' ')
+                   + QStringLiteral("invoice : ") + QLatin1Char(' ') + sInvoiceNo);
+    try {
+        tax_ = companyTax(connection(), iCoyCode);
+        const auto balance = readBalance(connection(), iCoyCode, sClientCode, sInvoiceNo);
+        dAmtDue = balance ? invoicing::roundCents(balance->due()) : 0;
+        AmountDueEdit->setText(invoicing::money(dAmtDue));
+        const QString account = lastReceiptAccount(connection().path());
+        AccountEdit->setText(account);
+        if (account.isEmpty()) {
+            AccountDescLabel->clear();
+            bValidEntry = false;
+        }
+        const auto invoice = invoiceFacts(connection(), iCoyCode, sClientCode, sInvoiceNo);
+        if (invoice)
+            NotesEdit->setText(QStringLiteral("Payment for  ") + invoice->description);
+        db::Query debtor(connection());
+        debtor.setSql(QStringLiteral("SELECT CLIJOBNO FROM DEBTORS WHERE COYCODE =:sCoyCode AND INVOICENO =:iInvoiceNo"));
+        debtor.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
+        debtor.bind(QStringLiteral("iInvoiceNo"), sInvoiceNo.toLongLong());
+        debtor.open();
+        sCliJobNo = debtor.eof() ? QString() : debtor.asString(QStringLiteral("CLIJOBNO")).trimmed();
+        if (!sCliJobNo.isEmpty() && connection().hasTable(QStringLiteral("CLIJOBS"))) {
+            db::Query job(connection());
+            job.setSql(QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE COYCODE = :sCoy AND JOBNO = :sJob"));
+            job.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
+            job.bind(QStringLiteral("sJob"), sCliJobNo);
+            job.open();
+            bForJob = !job.eof();
+            if (bForJob)
+                ForLabel->setText(QStringLiteral("Invoice is for job : ") + job.asString(QStringLiteral("JOBNO")).trimmed()
+                                  + QLatin1Char(' ') + job.asString(QStringLiteral("DESC")).trimmed());
+        } else {
+            ForLabel->setText(sClientName);
+        }
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    AmountEdit->setText(invoicing::money(dAmtDue));
+    TaxEdit->setText(invoicing::money(dialogTaxProposal(dAmtDue, tax_)));
+    DateEdit->setDate(sys::today());
+    PayMethodCombo->setCurrentIndex(0);
+}
+
+void TBillInvoicePaymentForm::FormClose()
+{
+    closeConnection();
+}
+
+void TBillInvoicePaymentForm::AccountEditChange()
+{
+    const QString code = AccountEdit->text().trimmed();
+    if (code.isEmpty()) {
+        bValidEntry = false;
+        SaveBtn->setEnabled(false);
+        return;
+    }
+    try {
+        const auto facts = accountFacts(connection(), iCoyCode, code);
+        bValidEntry = facts.has_value();
+        AccountDescLabel->setText(facts ? facts->description : QStringLiteral("Can not find this account!"));
+    } catch (const db::Error& e) {
+        bValidEntry = false;
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    SaveBtn->setEnabled(bValidEntry);
+}
+
+void TBillInvoicePaymentForm::AmountEditChange()
+{
+    bool ok = false;
+    const double amount = AmountEdit->number(&ok);
+    if (ok && !AmountEdit->text().trimmed().isEmpty() && amount != 0)
+        TaxEdit->setText(invoicing::money(dialogTaxProposal(amount, tax_)));
+}
+
+void TBillInvoicePaymentForm::AccountListBtnClick()
+{
+    shell::TAcctsListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sTranType = QStringLiteral("INC");
+    list.SelectButton->setEnabled(true);
+    ui::showModal(list);
+    if (list.bSelected)
+        AccountEdit->setText(list.CodeHolder);
+}
+
+void TBillInvoicePaymentForm::SaveBtnClick()
+{
+    if (!bValidEntry)
+        return void(ui::refuse(QStringLiteral("Must enter an valid ledger account code!"), ui::MessageKind::Warning));
+    if (AmountEdit->text().trimmed().isEmpty())
+        return void(ui::refuse(QStringLiteral("Must enter a payment amount!"), ui::MessageKind::Warning));
+    if (invoicing::roundCents(AmountEdit->number()) == 0)
+        return void(ui::refuse(QStringLiteral("Payment amount cannot be 0!"), ui::MessageKind::Warning));
+    ReceiptEntry e;
+    e.coyCode = iCoyCode;
+    e.payerCode = sClientCode;
+    e.invoiceNo = sInvoiceNo;
+    e.account = AccountEdit->text().trimmed();
+    e.narrative = NotesEdit->text();
+    e.payDate = DateEdit->date();
+    e.amount = AmountEdit->number();
+    e.tax = TaxEdit->number();
+    e.payMethod = PayMethodCombo->currentIndex();
+    e.jobNo = bForJob ? sCliJobNo : QString();
+    e.rule = TaxRule::PaymentDialog;
+    try {
+        const ReceiptPosted posted = recordReceipt(connection(), e);
+        if (posted.result != ReceiptSave::Saved) {
+            ui::refuse(QStringLiteral("The payment could not be saved: the invoice or the account is no longer on file."),
+                       ui::MessageKind::Warning);
+            return;
+        }
+        rememberReceiptAccount(connection().path(), e.account);
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, QStringLiteral("The payment could not be saved.  Please try again."));
+        return;
+    }
+    bUpdated = true;
+    accept();
+}
+
+void TBillInvoicePaymentForm::CancelBtnClick()
+{
+    reject();
+}
+
+} // namespace debtors

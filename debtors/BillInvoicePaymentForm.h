@@ -1,0 +1,71 @@
+// TBillInvoicePaymentForm: records one customer receipt for an invoice its opener chose,
+// proposing the amount due, the GST in it and the income account used last (LastAcct.ini).
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "debtors/ReceiptPosting.h"
+#include "platform/ui/DataForm.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace ui {
+class CodeBox;
+class NumberBox;
+}
+
+namespace debtors {
+
+// The last income account of the invoice payment dialogs: "LastAcct.ini" of the data folder,
+// section "CBInvPay", key "Account".
+QString lastReceiptAccount(const QString& dataFolder);
+void rememberReceiptAccount(const QString& dataFolder, const QString& account);
+
+class TBillInvoicePaymentForm : public ui::DataForm {
+public:
+    explicit TBillInvoicePaymentForm(QWidget* parent = nullptr);
+
+    int iCoyCode = 0;
+    QString sInvoiceNo;
+    QString sClientCode;
+    QString sClientName;
+    bool bUpdated = false;  // a receipt was saved
+
+    ui::NumberBox* AmountEdit = nullptr;
+    QDateEdit* DateEdit = nullptr;
+    QLineEdit* NotesEdit = nullptr;
+    ui::NumberBox* TaxEdit = nullptr;
+    QComboBox* PayMethodCombo = nullptr;
+    QLineEdit* AmountDueEdit = nullptr;
+    ui::CodeBox* AccountEdit = nullptr;
+    QToolButton* AccountListBtn = nullptr;
+    QLabel* AccountDescLabel = nullptr;
+    QLabel* ForLabel = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    void FormActivate() override;
+    void FormClose() override;
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void AccountListBtnClick();
+    void AccountEditChange();
+    void AmountEditChange();
+
+private:
+    bool bValidEntry = false;
+    bool bForJob = false;
+    bool opened_ = false;
+    QString sCliJobNo;
+    double dAmtDue = 0;
+    CompanyTax tax_;
+};
+
+} // namespace debtors

@@ -1,0 +1,428 @@
+// The credit and debit notes of one invoice, and the printed credit note.
+#include "debtors/ClientCrDrForm.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "debtors/CustomerNotes.h"
+#include "invoicing/InvoiceRecords.h"
+#include "debtors/ReportRows.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/WriteFailure.h"
+
+namespace debtors {
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("Save was not successful....try again!");
+
+} // namespace
+
+// ---- The printed credit note
+
+report::Document TCreditNoteForm::build(db::Connection& connection) const
+{
+    const QString coy = QString::number(iCoyCode);
+    db::Query company(connection);
+    company.setSql(QStringLiteral("SELECT * FROM CBCNTRL WHERE COYCODE =:iCoyCode"));
+    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    company.open();
+    const QVariantMap c = firstRowValues(company);
+
+    db::Query note(connection);
+    note.add(QStringLiteral("SELECT * FROM CBNOTES"));
+    note.add(QStringLiteral("WHERE COYCODE =:sCoyCode"));
+    note.add(QStringLiteral("AND INVCODLINE =:sInvoiceNo"));
+    note.add(QStringLiteral("AND CRDR =:sCr"));
+    note.add(QStringLiteral("AND CLICODE =:sCliCode"));
+    note.bind(QStringLiteral("sCoyCode"), coy);
+    note.bind(QStringLiteral("sInvoiceNo"), sInvNum);
+    note.bind(QStringLiteral("sCr"), QStringLiteral("CR"));
+    note.bind(QStringLiteral("sCliCode"), sCliCode);
+    note.open();
+    const QVariantMap n = firstRowValues(note);
+
+    db::Query invoice(connection);
+    invoice.add(QStringLiteral("SELECT * FROM DEBTORS "));
+    invoice.add(QStringLiteral("WHERE COYCODE =:sCoyCode"));
+    invoice.add(QStringLiteral("AND CLICODE =:sCliCode"));
+    invoice.add(QStringLiteral("AND INVOICENO =:iInvoiceNo"));
+    invoice.bind(QStringLiteral("sCoyCode"), coy);
+    invoice.bind(QStringLiteral("sCliCode"), sCliCode);
+    invoice.bind(QStringLiteral("iInvoiceNo"), sInvNum.toLongLong());
+    invoice.open();
+    const QVariantMap d = firstRowValues(invoice);
+    const double noteAmount = n.value(QStringLiteral("CRDRAMOUNT")).toDouble();
+    const double dAmount = d.value(QStringLiteral("AMOUNT")).toDouble() - noteAmount;
+    const double dGSTAmt = d.value(QStringLiteral("GSTAMOUNT")).toDouble() - n.value(QStringLiteral("GSTAMT")).toDouble();
+
+    auto customer = std::make_unique<db::Query>(connection);
+    customer->add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP L"));
+    customer->add(QStringLiteral("WHERE C.COYCODE =:sCoyCode"));
+    customer->add(QStringLiteral("AND C.CLICODE =:sCliCode"));
+    customer->add(QStringLiteral("AND L.CLIENTCOY =:sClientCoy"));
+    customer->bind(QStringLiteral("sCoyCode"), coy);
+    customer->bind(QStringLiteral("sCliCode"), sCliCode);
+    customer->bind(QStringLiteral("sClientCoy"), sCliCode + QLatin1Char('-') + coy);
+    customer->open();
+
+    report::Report r;
+    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 12, 15, 12});
+    r.setSource(std::move(customer));
+    auto& title = r.title().setHeight(48);
+    title.label(QStringLiteral("Credit Note"), 0, 0, 180, 9).size(16).bold().underline().center();
+    double y = 11;
+    for (const char* field : {"BUSNAME", "COYDESC", "ADDRESS1", "ADDRESS2", "ADDRESS3"}) {
+        title.label(fieldText(c, field), 0, y, 180, 5).center();
+        y += 5;
+    }
+    title.label(QStringLiteral("G.S.T. Number :") + QLatin1Char(' ') + fieldText(c, "GSTNUMBER"), 110, 38, 70, 5).right();
+    title.line(0, 46, 180, 46);
+
+    auto& detail = r.detail().setHeight(80);
+    detail.field(QStringLiteral("FULLNAME"), 0, 0, 90, 5);
+    detail.field(QStringLiteral("POSTADDR1"), 0, 5, 90, 5);
+    detail.field(QStringLiteral("POSTADDR2"), 0, 10, 90, 5);
+    detail.field(QStringLiteral("POSTADDR3"), 0, 15, 60, 5);
+    detail.field(QStringLiteral("POSTZONE"), 62, 15, 28, 5);
+    detail.label(QStringLiteral("Date printed :  ") + sys::today().toString(QStringLiteral("d MMMM yyyy")), 100, 0, 80, 5).right();
+    detail.label(QStringLiteral("For invoice : ") + sInvNum, 100, 5, 80, 5).right();
+    detail.label(QString(60, QLatin1Char('_')), 0, 22, 180, 5);
+    const struct {
+        const char* caption;
+        double value;
+    } lines[] = {{"Invoice value  (including G.S.T.);", d.value(QStringLiteral("AMOUNT")).toDouble()},
+                 {"Credit note value (including G.S.T.)", noteAmount},
+                 {"Revised taxable value :", dAmount},
+                 {"Total G.S.T.", dGSTAmt}};
+    y = 30;
+    for (const auto& line : lines) {
+        detail.label(QLatin1String(line.caption), 0, y, 100, 5);
+        detail.label(invoicing::money(line.value), 110, y, 40, 5).right();
+        y += 7;
+    }
+    detail.label(QStringLiteral("Reason : ") + fieldText(n, "DESC"), 0, y, 180, 5).wrap();
+    detail.label(QString(60, QLatin1Char('_')), 0, y + 8, 180, 5);
+    return r.build();
+}
+
+// ---- The notes screen
+
+TClientCrDrForm::TClientCrDrForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("ClientCrDrForm"))
+{
+    setHelpContext(680);
+    setCloseWarning(QStringLiteral("Cannot exit, save or cancel first!"));
+    auto* kind = new QGroupBox(QStringLiteral(" Credit/Debit "), this);
+    CreditRadio = new QRadioButton(QStringLiteral("Credit"), kind);
+    DebitRadio = new QRadioButton(QStringLiteral("Debit"), kind);
+    CreditRadio->setChecked(true);
+    auto* kinds = new QButtonGroup(kind);
+    kinds->addButton(CreditRadio);
+    kinds->addButton(DebitRadio);
+    auto* kindLayout = new QHBoxLayout(kind);
+    kindLayout->addWidget(CreditRadio);
+    kindLayout->addWidget(DebitRadio);
+    DatePicker = new QDateEdit(this);
+    DatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    DatePicker->setCalendarPopup(true);
+    AmountEdit = new ui::NumberBox(this);
+    AmountEdit->setText(QStringLiteral("0.00"));
+    TaxEdit = new ui::NumberBox(this);
+    TaxEdit->setText(QStringLiteral("0.00"));
+    DescEdit = new QLineEdit(this);
+    DescEdit->setMaxLength(240);
+    GstLabel = new QLabel(this);
+    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    auto nav = [this](const QString& t) {
+        auto* b = new QToolButton(this);
+        b->setText(t);
+        return b;
+    };
+    FirstBtn = nav(QStringLiteral("|<"));
+    PriorBtn = nav(QStringLiteral("<"));
+    NextBtn = nav(QStringLiteral(">"));
+    LastBtn = nav(QStringLiteral(">|"));
+    connect(FirstBtn, &QToolButton::clicked, this, [this] { moveNote(0); });
+    connect(PriorBtn, &QToolButton::clicked, this, [this] { moveNote(current_ - 1); });
+    connect(NextBtn, &QToolButton::clicked, this, [this] { moveNote(current_ + 1); });
+    connect(LastBtn, &QToolButton::clicked, this, [this] { moveNote(noteCount() - 1); });
+    auto button = [this](const QString& t, void (TClientCrDrForm::*handler)()) {
+        auto* b = new QPushButton(t, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    NewBtn = button(QStringLiteral("New F2"), &TClientCrDrForm::NewBtnClick);
+    EditBtn = button(QStringLiteral("Edit F3"), &TClientCrDrForm::EditBtnClick);
+    SaveBtn = button(QStringLiteral("Save F4"), &TClientCrDrForm::SaveBtnClick);
+    CancelBtn = button(QStringLiteral("Cancel F5"), &TClientCrDrForm::CancelBtnClick);
+    DeleteBtn = button(QStringLiteral("Delete F6"), &TClientCrDrForm::DeleteBtnClick);
+    PrintBtn = button(QStringLiteral("Print"), &TClientCrDrForm::PrintBtnClick);
+    StatusPanel2 = new QLabel(this);
+
+    auto* g = new QGridLayout;
+    g->addWidget(kind, 0, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Date :"), this), 1, 0);
+    g->addWidget(DatePicker, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Amount :"), this), 2, 0);
+    g->addWidget(AmountEdit, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Tax :"), this), 3, 0);
+    g->addWidget(TaxEdit, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("Description :"), this), 4, 0);
+    g->addWidget(DescEdit, 4, 1);
+    auto* navRow = new QHBoxLayout;
+    for (QToolButton* b : {FirstBtn, PriorBtn, NextBtn, LastBtn})
+        navRow->addWidget(b);
+    navRow->addWidget(GstLabel, 1);
+    auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
+    help->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    navRow->addWidget(help);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {NewBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, PrintBtn})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(g);
+    layout->addLayout(navRow);
+    layout->addLayout(buttons);
+    layout->addWidget(StatusPanel2);
+
+    mode_ = new ui::RecordMode(this);
+    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .remove = DeleteBtn});
+    // "Cancel F5" also leaves the screen while browsing; the F5 key only cancels an entry.
+    mode_->setRule(CancelBtn, [](ui::RecordMode::State) { return true; });
+    mode_->setBrowseWidgets({FirstBtn, PriorBtn, NextBtn, LastBtn});
+    mode_->setEntryWidgets({CreditRadio, DebitRadio, DatePicker, AmountEdit, TaxEdit, DescEdit});
+    mode_->setFocusTargets(NextBtn, DatePicker);
+    resize(560, 330);
+}
+
+bool TClientCrDrForm::isEditing() const
+{
+    return mode_->changing();
+}
+
+void TClientCrDrForm::FormActivate()
+{
+    if (bTablesOpen)
+        return;
+    bTablesOpen = true;
+    StatusPanel2->setText(sys::today().toString(QStringLiteral("d MMMM yyyy")));
+    readNotes();
+    mode_->setMode(ui::RecordMode::Browse);
+    GstLabel->clear();
+    moveNote(0);
+}
+
+void TClientCrDrForm::FormClose()
+{
+    closeConnection();
+}
+
+void TClientCrDrForm::readNotes()
+{
+    ids_.clear();
+    try {
+        db::Query q(connection());
+        q.setSql(QStringLiteral("SELECT CRDR_DATE FROM CBNOTES WHERE INVCODECOY = :sKey AND COYCODE = :sCoy "
+                                "ORDER BY CRDR_DATE"));
+        q.bind(QStringLiteral("sKey"), sInvCliCoy);
+        q.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
+        q.open();
+        for (; !q.eof(); q.next())
+            ids_.append(q.rowId());
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TClientCrDrForm::moveNote(int index)
+{
+    current_ = ids_.isEmpty() ? -1 : std::clamp(index, 0, noteCount() - 1);
+    showNote();
+}
+
+void TClientCrDrForm::clearEntry()
+{
+    filling_ = true;
+    CreditRadio->setChecked(true);
+    DatePicker->setDate(sys::today());
+    AmountEdit->setText(QStringLiteral("00.00"));
+    TaxEdit->setText(QStringLiteral("00.00"));
+    DescEdit->clear();
+    GstLabel->clear();
+    filling_ = false;
+}
+
+void TClientCrDrForm::showNote()
+{
+    if (current_ < 0) {
+        clearEntry();
+        return;
+    }
+    try {
+        db::Query q(connection());
+        db::openRow(q, QStringLiteral("CBNOTES"), ids_.at(current_));
+        if (q.eof())
+            return clearEntry();
+        filling_ = true;
+        (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? CreditRadio : DebitRadio)->setChecked(true);
+        DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
+        AmountEdit->setText(invoicing::money(q.asDouble(QStringLiteral("CRDRAMOUNT"))));
+        TaxEdit->setText(invoicing::money(q.asDouble(QStringLiteral("GSTAMT"))));
+        DescEdit->setText(q.asString(QStringLiteral("DESC")));
+        GstLabel->setText(q.asInt(QStringLiteral("GSTCALC")) != 0 ? QStringLiteral("G.S.T. calculated.")
+                                                                  : QStringLiteral("G.S.T. not calculated."));
+        filling_ = false;
+    } catch (const db::Error& e) {
+        filling_ = false;
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TClientCrDrForm::AmountEditChange()
+{
+    if (filling_ || !mode_->changing() || !bGSTEnabled)
+        return;
+    bool ok = false;
+    const double amount = AmountEdit->number(&ok);
+    if (AmountEdit->text().trimmed().isEmpty() || !ok || amount <= 0)
+        return;
+    TaxEdit->setText(invoicing::money(invoicing::taxContent(amount, dGSTPercent)));
+}
+
+void TClientCrDrForm::NewBtnClick()
+{
+    if (!mode_->browsing())
+        return;
+    mode_->setMode(ui::RecordMode::Add);
+    clearEntry();
+    DatePicker->setFocus();
+}
+
+void TClientCrDrForm::EditBtnClick()
+{
+    if (!mode_->browsing())
+        return;
+    if (current_ < 0)
+        return void(ui::refuse(QStringLiteral("No credits/debits to edit.")));
+    if (GstLabel->text() == QLatin1String("G.S.T. calculated."))
+        return void(ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run.")));
+    mode_->setMode(ui::RecordMode::Edit);
+}
+
+void TClientCrDrForm::SaveBtnClick()
+{
+    if (mode_->browsing())
+        return;
+    bool ok = false;
+    const double amount = AmountEdit->number(&ok);
+    if (AmountEdit->text().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("You must enter an amount!"));
+        return void(ui::refuse(kSaveFailed));
+    }
+    if (!ok || amount <= 0) {
+        ui::refuse(QStringLiteral("The amount must be greater than zero!"));
+        return void(ui::refuse(kSaveFailed));
+    }
+    NoteEntry e;
+    e.coyCode = iCoyCode;
+    e.cliCode = sCliCode;
+    e.invoiceNo = sInvoiceNo;
+    e.credit = CreditRadio->isChecked();
+    e.amount = amount;
+    e.tax = TaxEdit->number();
+    e.date = DatePicker->date();
+    e.description = DescEdit->text();
+    NotePosted posted;
+    try {
+        posted = mode_->adding() ? addNote(connection(), e) : saveNote(connection(), ids_.at(current_), e);
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, kSaveFailed);
+        return;
+    }
+    if (posted.result == NoteSave::Counted)
+        return void(ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run.")));
+    if (posted.result != NoteSave::Saved)
+        return void(ui::refuse(kSaveFailed));
+    mode_->setMode(ui::RecordMode::Browse);
+    readNotes();
+    moveNote(int(ids_.indexOf(posted.id)));
+    close();
+}
+
+void TClientCrDrForm::CancelBtnClick()
+{
+    mode_->setMode(ui::RecordMode::Browse);
+    showNote();
+    close();
+}
+
+void TClientCrDrForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        // F5 cancels an entry and stays; the button also leaves the screen.
+        if (mode_->changing()) {
+            mode_->setMode(ui::RecordMode::Browse);
+            showNote();
+        }
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
+}
+
+void TClientCrDrForm::DeleteBtnClick()
+{
+    if (!mode_->browsing() || current_ < 0)
+        return;
+    if (GstLabel->text() == QLatin1String("G.S.T. calculated."))
+        return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
+    if (ui::confirm(QStringLiteral("Confirm deletion of this note."), ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    try {
+        if (deleteNote(connection(), iCoyCode, ids_.at(current_)) == NoteDeletion::Counted)
+            return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, QStringLiteral("The note could not be deleted.  Please try again."));
+        return;
+    }
+    readNotes();
+    close();
+}
+
+void TClientCrDrForm::PrintBtnClick()
+{
+    TCreditNoteForm note;
+    note.iCoyCode = iCoyCode;
+    note.sInvNum = sInvoiceNo;
+    note.sCliCode = sCliCode;
+    try {
+        report::print(note.build(connection()));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    } catch (const report::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+} // namespace debtors

@@ -1,0 +1,95 @@
+// TClientCrDrForm: the credit and debit notes of one invoice, added, edited and deleted one at a
+// time (debtors/CustomerNotes.h), and the printed credit note (TCreditNoteForm).
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "platform/report/Document.h"
+#include "platform/ui/DataForm.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace db {
+class Connection;
+}
+namespace ui {
+class NumberBox;
+class RecordMode;
+}
+
+namespace debtors {
+
+// The printed credit note of an invoice: its first credit note against the invoice's value.
+class TCreditNoteForm {
+public:
+    int iCoyCode = 0;
+    QString sInvNum;
+    QString sCliCode;
+    report::Document build(db::Connection& connection) const;
+};
+
+class TClientCrDrForm : public ui::DataForm {
+public:
+    explicit TClientCrDrForm(QWidget* parent = nullptr);
+
+    int iCoyCode = 0;
+    QString sCliCode;
+    QString sInvoiceNo;
+    QString sInvCliCoy;
+    bool bGSTEnabled = false;
+    double dGSTPercent = 0;
+
+    QRadioButton* CreditRadio = nullptr;
+    QRadioButton* DebitRadio = nullptr;
+    QDateEdit* DatePicker = nullptr;
+    ui::NumberBox* AmountEdit = nullptr;
+    ui::NumberBox* TaxEdit = nullptr;
+    QLineEdit* DescEdit = nullptr;
+    QToolButton* FirstBtn = nullptr;
+    QToolButton* PriorBtn = nullptr;
+    QToolButton* NextBtn = nullptr;
+    QToolButton* LastBtn = nullptr;
+    QLabel* GstLabel = nullptr;
+    QPushButton* NewBtn = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QPushButton* PrintBtn = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+
+    void FormActivate() override;
+    void FormClose() override;
+    bool isEditing() const override;
+    void NewBtnClick();
+    void EditBtnClick();
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void DeleteBtnClick();
+    void PrintBtnClick();
+    void AmountEditChange();
+    void moveNote(int index);
+    int noteCount() const { return int(ids_.size()); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void readNotes();
+    void showNote();
+    void clearEntry();
+
+    ui::RecordMode* mode_ = nullptr;
+    QList<qint64> ids_;
+    int current_ = -1;
+    bool bTablesOpen = false;
+    bool filling_ = false;
+};
+
+} // namespace debtors

@@ -1,0 +1,287 @@
+// The unpaid invoice picker: receivables whose outstanding balance is not zero.
+#include "debtors/CoyUnpaidInvoiceListForm.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/BoldTitleHeader.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace debtors {
+
+namespace {
+
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+// The field each title sorts by, in column order; empty: the title only flips the direction.
+const char* const kOrderFields[] = {"D.CLICODE", "D.INVOICENO", "", "D.ENTRYDATE", "D.DUEDATE", "", ""};
+constexpr int kFirstAmountColumn = 5;
+
+// A customer of the company whose `field` contains `text`; empty when none.
+QString firstCustomer(db::Connection& connection, int coyCode, const QString& field, const QString& text)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT CLICODE FROM CLIENTS"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:sLName)").arg(field));
+    q.add(QStringLiteral("ORDER BY CLICODE"));
+    q.bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
+    q.bind(QStringLiteral("sLName"), QLatin1Char('%') + text + QLatin1Char('%'));
+    q.open();
+    return q.eof() ? QString() : q.asString(QStringLiteral("CLICODE")).trimmed();
+}
+
+} // namespace
+
+TCoyUnpaidInvoiceListForm::TCoyUnpaidInvoiceListForm(QWidget* parent)
+    : ui::PickListForm(parent, QStringLiteral("CoyUnpaidInvoiceListForm"))
+{
+    setHelpContext(1380);
+    setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
+
+    InvSrchEdit = new QLineEdit(this);
+    CodeEdit = new QLineEdit(this);
+    ClientListBtn = new QToolButton(this);
+    ClientListBtn->setText(QStringLiteral("..."));
+    ClientListBtn->setToolTip(QStringLiteral("List/Select clients"));
+    NameEdit = new QLineEdit(this);
+    connect(InvSrchEdit, &QLineEdit::textEdited, this, [this] { InvSrchEditChange(); });
+    connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
+    connect(NameEdit, &QLineEdit::textEdited, this, [this] { NameEditChange(); });
+    connect(ClientListBtn, &QToolButton::clicked, this, [this] { ClientListBtnClick(); });
+
+    DBGrid1 = new ui::DataGrid(this);
+    TitleRow = new ui::BoldTitleHeader(DBGrid1);
+    DBGrid1->setHorizontalHeader(TitleRow);
+    TitleRow->setCursor(Qt::PointingHandCursor);
+    DBGrid1->setColumns({
+        {QStringLiteral("FULLNAME"), QStringLiteral("Name"), 250, 100},
+        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100, 80},
+        {QStringLiteral("INVDESC"), QStringLiteral("Narrative"), 300, 200},
+        {QStringLiteral("ENTRYDATE"), QStringLiteral("Invoice Date"), 140},
+        {QStringLiteral("DUEDATE"), QStringLiteral("Date Due"), 140, 80},
+        {QStringLiteral("OWED"), QStringLiteral(" Amount Due"), 100, 0, kRight, 2},
+        {QStringLiteral("SETTLED"), QStringLiteral("Paid/Written off"), 100, 0, kRight, 2},
+    });
+    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (SelectButton->isEnabled())
+            SelectButtonClick();
+    });
+
+    SelectButton = new QPushButton(QStringLiteral("Select"), this);
+    setSelectButton(SelectButton);
+    DisplayAllBtn = new QPushButton(QStringLiteral("Display All"), this);
+    DisplayAllBtn->setAutoDefault(false);
+    CloseBtn = new QPushButton(QStringLiteral("Close"), this);
+    // "Close" is the default button: Enter in a search box never picks an invoice by accident.
+    CloseBtn->setDefault(true);
+    SelectButton->setDefault(false);
+    connect(SelectButton, &QPushButton::clicked, this, [this] { SelectButtonClick(); });
+    connect(DisplayAllBtn, &QPushButton::clicked, this, [this] { DisplayAllBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Search for invoice no.:"), this));
+    search->addWidget(InvSrchEdit);
+    auto* group = new QGroupBox(QStringLiteral("   Select by Customer  "), this);
+    auto* groupLayout = new QHBoxLayout(group);
+    groupLayout->addWidget(new QLabel(QStringLiteral("Code :"), group));
+    groupLayout->addWidget(CodeEdit);
+    groupLayout->addWidget(ClientListBtn);
+    groupLayout->addWidget(new QLabel(QStringLiteral("Last/company name :"), group));
+    groupLayout->addWidget(NameEdit, 1);
+    search->addWidget(group, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SelectButton);
+    buttons->addWidget(DisplayAllBtn);
+    buttons->addWidget(CloseBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(search);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(1000, 520);
+}
+
+TCoyUnpaidInvoiceListForm::~TCoyUnpaidInvoiceListForm() = default;
+
+void TCoyUnpaidInvoiceListForm::FormActivate()
+{
+    bSelected = false;
+    sSortOrder = QStringLiteral("DESC");
+    TitleRow->setBoldSection(-1);
+    runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE DESC"));
+    DBGrid1->setFocus();
+}
+
+void TCoyUnpaidInvoiceListForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    closeConnection();
+}
+
+QString TCoyUnpaidInvoiceListForm::direction() const
+{
+    return sSortOrder == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+}
+
+void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& value, const QString& order)
+{
+    try {
+        DBGrid1->clearSource();
+        rows_ = std::make_unique<db::Query>(connection());
+        rows_->add(QStringLiteral("SELECT D.*, C.FULLNAME, I.DESC AS INVDESC,"));
+        rows_->add(QStringLiteral("D.AMOUNT + D.TOTDEBIT AS OWED, D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF AS SETTLED"));
+        rows_->add(QStringLiteral("FROM DEBTORS D"));
+        // The name and narrative of the picker's own company: CLIENTCOY and INVCLICOY carry it.
+        rows_->add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY"));
+        rows_->add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
+        rows_->add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
+        // Balance not zero, to the cent: sums of money held as doubles rarely meet exactly.
+        rows_->add(QStringLiteral("AND ABS(D.AMOUNT + D.TOTDEBIT - (D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF)) >= 0.005"));
+        if (!search.isEmpty())
+            rows_->add(search);
+        rows_->add(order);
+        rows_->bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
+        if (!search.isEmpty())
+            rows_->bind(rows_->parameterNames().last(), value);
+        rows_->open();
+        DBGrid1->setSource(rows_.get());
+        if (!DBGrid1->isEmpty())
+            DBGrid1->setCurrentRow(0);
+    } catch (const db::Error& e) {
+        DBGrid1->clearSource();
+        rows_.reset();
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TCoyUnpaidInvoiceListForm::listAll()
+{
+    runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE ") + direction());
+}
+
+void TCoyUnpaidInvoiceListForm::InvSrchEditChange()
+{
+    const QString text = InvSrchEdit->text().trimmed();
+    if (text.isEmpty())
+        return listAll();
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (!ok) {
+        ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvSrchEdit->text()), ui::MessageKind::Error);
+        return;
+    }
+    runRows(QStringLiteral("AND D.INVOICENO =:iInvNo"), number, QStringLiteral("ORDER BY D.DUEDATE ") + direction());
+}
+
+void TCoyUnpaidInvoiceListForm::CodeEditChange()
+{
+    const QString text = CodeEdit->text().trimmed();
+    if (text.isEmpty())
+        return listAll();
+    try {
+        if (firstCustomer(connection(), companyCode(connection()), QStringLiteral("CLICODE"), text).isEmpty())
+            return listAll();
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
+    runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode)"), QLatin1Char('%') + text + QLatin1Char('%'),
+            QStringLiteral("ORDER BY D.DUEDATE ") + direction());
+}
+
+void TCoyUnpaidInvoiceListForm::NameEditChange()
+{
+    const QString text = NameEdit->text().trimmed();
+    if (text.isEmpty())
+        return listAll();
+    QString code;
+    try {
+        code = firstCustomer(connection(), companyCode(connection()), QStringLiteral("LNAME"), text);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
+    if (code.isEmpty())
+        return listAll();
+    runRows(QStringLiteral("AND UPPER(D.CLICODE) = UPPER(:sCliCode)"), code, QStringLiteral("ORDER BY D.DUEDATE"));
+}
+
+void TCoyUnpaidInvoiceListForm::ClientListBtnClick()
+{
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setVisible(true);
+    ui::showModal(list);
+    if (list.bSelected)
+        CodeEdit->setText(list.CodeHolder);
+}
+
+void TCoyUnpaidInvoiceListForm::DBGrid1TitleClick(int column)
+{
+    if (column < 0 || column >= int(std::size(kOrderFields)))
+        return;
+    TitleRow->setBoldSection(column >= kFirstAmountColumn ? -1 : column);
+    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const QString field = QLatin1String(kOrderFields[column]);
+    if (field.isEmpty())
+        return;
+    const QString order = QStringLiteral("ORDER BY ") + field + QLatin1Char(' ') + direction();
+    const QString code = CodeEdit->text().trimmed();
+    const bool byDate = field.endsWith(QLatin1String("DATE"));
+    if (byDate && !code.isEmpty())
+        runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode)"), QLatin1Char('%') + code + QLatin1Char('%'),
+                order);
+    else
+        runRows({}, {}, order);
+}
+
+void TCoyUnpaidInvoiceListForm::DisplayAllBtnClick()
+{
+    runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE"));
+}
+
+void TCoyUnpaidInvoiceListForm::SelectButtonClick()
+{
+    // An empty list picks nothing: the opener gets no invoice number to put in its entry.
+    if (!rows_ || DBGrid1->isEmpty()) {
+        ui::beep();
+        return;
+    }
+    sCliCode = DBGrid1->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
+    selectCode(QString::number(DBGrid1->currentValue(QStringLiteral("INVOICENO")).toLongLong()));
+}
+
+void TCoyUnpaidInvoiceListForm::CloseBtnClick()
+{
+    cancelPick();
+}
+
+int TCoyUnpaidInvoiceListForm::rowCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+void TCoyUnpaidInvoiceListForm::moveTo(int row)
+{
+    if (row >= 0 && row < rowCount())
+        DBGrid1->setCurrentRow(row);
+}
+
+} // namespace debtors

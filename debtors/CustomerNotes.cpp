@@ -1,0 +1,122 @@
+// Postings of customer credit and debit notes.
+#include "debtors/CustomerNotes.h"
+
+#include "debtors/ReceiptPosting.h"
+#include "invoicing/InvoiceRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "shell/LinkKeys.h"
+
+namespace debtors {
+
+namespace {
+
+struct StoredNote {
+    bool exists = false;
+    QString invCodeCoy;
+    bool credit = true;
+    double amount = 0;
+    bool counted = false;
+};
+
+StoredNote readNote(db::Connection& connection, int coyCode, qint64 id)
+{
+    db::Query q(connection);
+    db::openRow(q, QStringLiteral("CBNOTES"), id);
+    StoredNote n;
+    if (q.eof() || q.asString(QStringLiteral("COYCODE")).trimmed() != QString::number(coyCode)
+        || q.asString(QStringLiteral("CLICODE")).trimmed().isEmpty())
+        return n;
+    n.exists = true;
+    n.invCodeCoy = q.asString(QStringLiteral("INVCODECOY")).trimmed();
+    n.credit = q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR");
+    n.amount = q.asDouble(QStringLiteral("CRDRAMOUNT"));
+    n.counted = q.asInt(QStringLiteral("GSTCALC")) != 0;
+    return n;
+}
+
+void moveTotal(db::Connection& connection, const QString& invCliLnk, bool credit, double amount)
+{
+    connection.exec(credit ? QStringLiteral("UPDATE DEBTORS SET TOTCREDIT = COALESCE(TOTCREDIT, 0) + ? WHERE INVCLILNK = ?")
+                           : QStringLiteral("UPDATE DEBTORS SET TOTDEBIT = COALESCE(TOTDEBIT, 0) + ? WHERE INVCLILNK = ?"),
+                    {amount, invCliLnk});
+}
+
+NoteSave check(db::Connection& connection, const NoteEntry& e)
+{
+    if (invoicing::roundCents(e.amount) <= 0)
+        return NoteSave::NotPositive;
+    if (!readBalance(connection, e.coyCode, e.cliCode, e.invoiceNo))
+        return NoteSave::NotBilled;
+    return NoteSave::Saved;
+}
+
+QVariantMap noteFields(const NoteEntry& e)
+{
+    return {{QStringLiteral("CRDR"), e.credit ? QStringLiteral("CR") : QStringLiteral("DR")},
+            {QStringLiteral("DESC"), e.description},
+            {QStringLiteral("CRDR_DATE"), e.date},
+            {QStringLiteral("CRDRAMOUNT"), e.amount},
+            {QStringLiteral("GSTAMT"), e.tax},
+            {QStringLiteral("GSTCALC"), 0}};
+}
+
+} // namespace
+
+NotePosted addNote(db::Connection& connection, const NoteEntry& entry)
+{
+    db::Transaction transaction(connection);
+    NotePosted posted;
+    posted.result = check(connection, entry);
+    if (posted.result != NoteSave::Saved)
+        return posted;
+    const QString link = invoiceLink(entry.invoiceNo, entry.cliCode, entry.coyCode);
+    QVariantMap row = noteFields(entry);
+    row.insert(QStringLiteral("INVCODECOY"), link);
+    row.insert(QStringLiteral("CLICODE"), entry.cliCode.trimmed());
+    row.insert(QStringLiteral("COYCODE"), QString::number(entry.coyCode));
+    row.insert(QStringLiteral("CLIENTCOY"), shell::linkKey(entry.cliCode, entry.coyCode));
+    row.insert(QStringLiteral("INVCODLINE"), entry.invoiceNo.trimmed());
+    posted.id = connection.insert(QStringLiteral("CBNOTES"), row);
+    moveTotal(connection, link, entry.credit, entry.amount);
+    transaction.commit();
+    return posted;
+}
+
+NotePosted saveNote(db::Connection& connection, qint64 id, const NoteEntry& entry)
+{
+    db::Transaction transaction(connection);
+    NotePosted posted;
+    posted.id = id;
+    const StoredNote old = readNote(connection, entry.coyCode, id);
+    if (!old.exists)
+        posted.result = NoteSave::Missing;
+    else if (old.counted)
+        posted.result = NoteSave::Counted;
+    else
+        posted.result = check(connection, entry);
+    if (posted.result != NoteSave::Saved)
+        return posted;
+    db::updateRow(connection, QStringLiteral("CBNOTES"), id, noteFields(entry));
+    moveTotal(connection, old.invCodeCoy, old.credit, -old.amount);
+    moveTotal(connection, old.invCodeCoy, entry.credit, entry.amount);
+    transaction.commit();
+    return posted;
+}
+
+NoteDeletion deleteNote(db::Connection& connection, int coyCode, qint64 id)
+{
+    db::Transaction transaction(connection);
+    const StoredNote old = readNote(connection, coyCode, id);
+    if (!old.exists)
+        return NoteDeletion::Missing;
+    if (old.counted)
+        return NoteDeletion::Counted;
+    moveTotal(connection, old.invCodeCoy, old.credit, -old.amount);
+    db::removeRow(connection, QStringLiteral("CBNOTES"), id);
+    transaction.commit();
+    return NoteDeletion::Deleted;
+}
+
+} // namespace debtors

@@ -1,0 +1,1147 @@
+// The receipts form: the grid of the company's receipts, the entry panel and its lookups.
+#include "debtors/PaymentsForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "debtors/BankPaymentForm.h"
+#include "debtors/CoyUnpaidInvoiceListForm.h"
+#include "debtors/PaymentReceipt.h"
+#include "debtors/PaymentsListForm.h"
+#include "invoicing/ClientInvoiceListForm.h"
+#include "invoicing/InvoiceRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/WriteFailure.h"
+#include "purchasing/SupplierViewForm.h"
+#include "shell/AcctsListForm.h"
+#include "shell/CBCashAccountForm.h"
+#include "shell/LinkKeys.h"
+
+namespace debtors {
+
+TPaymentsForm* PaymentsForm = nullptr;
+
+namespace {
+
+const QString kLongDate = QStringLiteral("d MMMM yyyy");
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kDepositedYellow(Qt::yellow);
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+const QString kCannotOpen = QStringLiteral("Unable to open all tables!  Something wrong with connection?");
+const QString kNotFound = QStringLiteral("Not found!");
+const QString kEnterPayer = QStringLiteral("Enter a client/supplier code.");
+const QString kNoDebtorsRow =
+    QStringLiteral("Could not find a debtors record for this invoice. Edit it in Client Billing to create.");
+const QString kNotThisClients = QStringLiteral("Invoice does not belong to this client.");
+const QString kNoInvoice = QStringLiteral("Cannot find this invoice!");
+const QString kNotThisSuppliers = QStringLiteral("Charge does not belong to this supplier.");
+const QString kNoCharge = QStringLiteral("Cannot find this charge!");
+const QString kNoAccount = QStringLiteral("Can not find this account!");
+const QString kNeedClient = QStringLiteral("Must enter an existing client code!");
+const QString kNeedAmount = QStringLiteral("Must enter a payment amount!");
+const QString kZeroAmount = QStringLiteral("Payment amount cannot be 0!");
+const QString kNothingToEdit = QStringLiteral("No payments to edit!");
+const QString kNothingToDelete = QStringLiteral("Nothing to delete.");
+const QString kDeposited = QStringLiteral("Cannot delete this record. It has been deposited.");
+const QString kSelectPayer = QStringLiteral("Please select a valid client or supplier code.");
+const QString kRedemption = QStringLiteral("Redemption drawn down must be done in Tillbrook.");
+const QString kCompleteEdits = QStringLiteral("Complete edits, or Cancel!");
+const QString kNoMatch = QStringLiteral("No payment for an invoice matching the entry.");
+const QString kLockedText = QStringLiteral("This payment has been deposited or counted in a G.S.T. return: "
+                                           "its amount, tax and date cannot be changed.");
+const QString kSaveFailed = QStringLiteral("The payment could not be saved.  Please try again.");
+
+QString money(double v)
+{
+    return invoicing::money(v);
+}
+
+} // namespace
+
+TPaymentsForm::TPaymentsForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("PaymentsForm"))
+{
+    setWindowTitle(QStringLiteral("Maintain customer receipts"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
+    setCloseWarning(kCompleteEdits);
+    buildLayout();
+    PaymentsForm = this;
+}
+
+TPaymentsForm::~TPaymentsForm()
+{
+    if (PaymentsForm == this)
+        PaymentsForm = nullptr;
+}
+
+void TPaymentsForm::buildLayout()
+{
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({
+        {QStringLiteral("PAYERNAME"), QStringLiteral("Name"), 180},
+        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice no."), 120, 120},
+        {QStringLiteral("PAY_DATE"), QStringLiteral("Payment Date"), 105, 80},
+        {QStringLiteral("AMOUNT"), QStringLiteral("Amount paid"), 95, 0, kRight, 2},
+        {QStringLiteral("INVAMOUNT"), QStringLiteral("Due amount"), 95, 0, kRight, 2},
+        {QStringLiteral("NARRATIVE"), QStringLiteral("Narrative"), 300, 300},
+        {QStringLiteral("PAYMETHOD"), QStringLiteral("Pay Method"), 90},
+    });
+    DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
+        return row.value(QStringLiteral("DEPOSITED")).toInt() == 1 ? kDepositedYellow : kMoneyGreen;
+    });
+    DBGrid1->setRowChanged([this](int) {
+        if (browsing() && !filling_)
+            showReceipt();
+    });
+
+    auto button = [this](const QString& text, auto handler) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    AddBtn = button(QStringLiteral("Add F2"), &TPaymentsForm::AddBtnClick);
+    EditBtn = button(QStringLiteral("Edit F3"), &TPaymentsForm::EditBtnClick);
+    DeleteBtn = button(QStringLiteral("Delete F6"), &TPaymentsForm::DeleteBtnClick);
+    DepositBtn = button(QStringLiteral("Deposit Alt + F2"), &TPaymentsForm::DepositBtnClick);
+    DepositBtn->setToolTip(QStringLiteral("Deposit payment"));
+    ReceiptBtn = button(QStringLiteral("Receipt"), &TPaymentsForm::ReceiptBtnClick);
+    ReceiptBtn->setToolTip(QStringLiteral("Print a receipt for the current payment"));
+    ExitBtn = button(QStringLiteral("Exit"), &TPaymentsForm::ExitBtnClick);
+    SaveBtn = button(QStringLiteral("Save F4"), &TPaymentsForm::SaveBtnClick);
+    CancelBtn = button(QStringLiteral("Cancel F5"), &TPaymentsForm::CancelBtnClick);
+
+    auto touch = [this](const QString& text, auto handler) {
+        auto* b = new ui::TouchButton(text, this);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    NewAccountBtn = touch(QStringLiteral("New account"), &TPaymentsForm::NewAccountBtnClick);
+    UnpaidListBtn = touch(QStringLiteral("Unpaid invoice  list"), &TPaymentsForm::UnpaidListBtnClick);
+    CustomerListBtn = touch(QStringLiteral("Customer list"), &TPaymentsForm::CustomerListBtnClick);
+    PaymentsByClientBtn = touch(QStringLiteral("Payments by  customer"), &TPaymentsForm::PaymentsByClientBtnClick);
+
+    SearchEdit = new QLineEdit(this);
+    SearchResultLabel = new QLabel(this);
+    connect(SearchEdit, &QLineEdit::textEdited, this, [this] { SearchEditChange(); });
+    TotalLabel = new QLabel(this);
+
+    // The entry panel.
+    EntryPanel = new QGroupBox(QStringLiteral("  Maintain payment "), this);
+    TypeGroup = new QGroupBox(QStringLiteral("  Type  "), EntryPanel);
+    CustomerRadio = new QRadioButton(QStringLiteral("Customer payment"), TypeGroup);
+    SupplierRadio = new QRadioButton(QStringLiteral("Supplier refund"), TypeGroup);
+    CustomerRadio->setChecked(true);
+    auto* typeLayout = new QVBoxLayout(TypeGroup);
+    typeLayout->addWidget(CustomerRadio);
+    typeLayout->addWidget(SupplierRadio);
+    auto* kinds = new QButtonGroup(TypeGroup);
+    kinds->addButton(CustomerRadio);
+    kinds->addButton(SupplierRadio);
+    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { TypeGroupClick(); });
+    ZeroRatedCheck = new QCheckBox(QStringLiteral("Zero rated supplies"), EntryPanel);
+
+    PayerCaption = new QLabel(QStringLiteral("Paid by :"), EntryPanel);
+    PayerEdit = new ui::CodeBox(EntryPanel);
+    PayerEdit->setMaxLength(11);
+    FindPayerBtn = new QToolButton(EntryPanel);
+    FindPayerBtn->setText(QStringLiteral("..."));
+    FindPayerBtn->setToolTip(QStringLiteral("Find payee - client or supplier"));
+    PayerNameLabel = new QLabel(EntryPanel);
+    InvoiceCaption = new QLabel(QStringLiteral("Invoice : "), EntryPanel);
+    InvoiceEdit = new QLineEdit(EntryPanel);
+    InvoiceEdit->setMaxLength(20);
+    InvoiceListBtn = new QToolButton(EntryPanel);
+    InvoiceListBtn->setText(QStringLiteral("..."));
+    InvoiceDescLabel = new QLabel(EntryPanel);
+    AmountDueCaption = new QLabel(QStringLiteral("Amount Due :"), EntryPanel);
+    AmountDueEdit = new QLineEdit(QStringLiteral("0.00"), EntryPanel);
+    AmountDueEdit->setReadOnly(true);
+    AmountDueEdit->setAlignment(kRight);
+    AmountDueEdit->setStyleSheet(QStringLiteral("background-color: yellow"));
+    AccountEdit = new ui::CodeBox(EntryPanel);
+    AccountEdit->setMaxLength(15);
+    AccountListBtn = new QToolButton(EntryPanel);
+    AccountListBtn->setText(QStringLiteral("..."));
+    AccountNoteLabel = new QLabel(EntryPanel);
+    DateEdit = new QDateEdit(EntryPanel);
+    DateEdit->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    DateEdit->setCalendarPopup(true);
+    AmountCaption = new QLabel(QStringLiteral("Amount  :"), EntryPanel);
+    AmountEdit = new ui::NumberBox(EntryPanel);
+    AmountEdit->setText(QStringLiteral("0.00"));
+    AmountEdit->setAlignment(kRight);
+    TaxCaption = new QLabel(QStringLiteral("Tax :"), EntryPanel);
+    TaxEdit = new ui::NumberBox(EntryPanel);
+    TaxEdit->setText(QStringLiteral("0.00"));
+    TaxEdit->setAlignment(kRight);
+    PayMethodCombo = new QComboBox(EntryPanel);
+    for (const PayMethod& m : payMethods())
+        PayMethodCombo->addItem(m.caption);
+    NarrativeEdit = new QLineEdit(EntryPanel);
+    NarrativeEdit->setMaxLength(101);
+    JobGroup = new QGroupBox(QStringLiteral("  Payment is for job   "), EntryPanel);
+    JobNoLabel = new QLabel(JobGroup);
+    JobDescLabel = new QLabel(JobGroup);
+    auto* jobLayout = new QVBoxLayout(JobGroup);
+    jobLayout->addWidget(JobNoLabel);
+    jobLayout->addWidget(JobDescLabel);
+    DepositLabel = new QLabel(EntryPanel);
+    GstLabel = new QLabel(EntryPanel);
+
+    connect(PayerEdit, &QLineEdit::editingFinished, this, [this] { PayerEditExit(); });
+    connect(InvoiceEdit, &QLineEdit::editingFinished, this, [this] { InvoiceEditExit(); });
+    connect(AccountEdit, &QLineEdit::editingFinished, this, [this] { AccountEditExit(); });
+    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    connect(TaxEdit, &QLineEdit::textChanged, this, [this] { refreshButtons(); });
+    connect(FindPayerBtn, &QToolButton::clicked, this, [this] { FindPayerBtnClick(); });
+    connect(InvoiceListBtn, &QToolButton::clicked, this, [this] { InvoiceListBtnClick(); });
+    connect(AccountListBtn, &QToolButton::clicked, this, [this] { AccountListBtnClick(); });
+    connect(PayMethodCombo, &QComboBox::activated, this, [this] { PayMethodComboChange(); });
+
+    auto* entry = new QGridLayout(EntryPanel);
+    int r = 0;
+    entry->addWidget(TypeGroup, r, 0, 2, 2);
+    entry->addWidget(ZeroRatedCheck, r, 2, 1, 2);
+    entry->addWidget(JobGroup, r, 4, 2, 2);
+    r += 2;
+    entry->addWidget(PayerCaption, r, 0);
+    entry->addWidget(PayerEdit, r, 1);
+    entry->addWidget(FindPayerBtn, r, 2);
+    entry->addWidget(PayerNameLabel, r, 3, 1, 3);
+    ++r;
+    entry->addWidget(InvoiceCaption, r, 0);
+    entry->addWidget(InvoiceEdit, r, 1);
+    entry->addWidget(InvoiceListBtn, r, 2);
+    entry->addWidget(InvoiceDescLabel, r, 3, 1, 3);
+    ++r;
+    entry->addWidget(AmountDueCaption, r, 0);
+    entry->addWidget(AmountDueEdit, r, 1);
+    entry->addWidget(new QLabel(QStringLiteral("Account :"), EntryPanel), r, 3);
+    auto* acct = new QHBoxLayout;
+    acct->addWidget(AccountEdit);
+    acct->addWidget(AccountListBtn);
+    acct->addWidget(AccountNoteLabel, 1);
+    entry->addLayout(acct, r, 4, 1, 2);
+    ++r;
+    entry->addWidget(new QLabel(QStringLiteral("Date :"), EntryPanel), r, 0);
+    entry->addWidget(DateEdit, r, 1, 1, 2);
+    entry->addWidget(AmountCaption, r, 3);
+    entry->addWidget(AmountEdit, r, 4);
+    ++r;
+    entry->addWidget(new QLabel(QStringLiteral("Pay Method :"), EntryPanel), r, 0);
+    entry->addWidget(PayMethodCombo, r, 1, 1, 2);
+    entry->addWidget(TaxCaption, r, 3);
+    entry->addWidget(TaxEdit, r, 4);
+    ++r;
+    entry->addWidget(new QLabel(QStringLiteral("Narrative :"), EntryPanel), r, 0);
+    entry->addWidget(NarrativeEdit, r, 1, 1, 5);
+    ++r;
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(DepositLabel);
+    marks->addWidget(GstLabel);
+    marks->addStretch();
+    marks->addWidget(SaveBtn);
+    marks->addWidget(CancelBtn);
+    entry->addLayout(marks, r, 0, 1, 6);
+    entry->setColumnStretch(3, 1);
+    entry->setColumnStretch(5, 2);
+
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {NewAccountBtn, UnpaidListBtn, CustomerListBtn, PaymentsByClientBtn})
+        bar->addWidget(b);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn, DepositBtn, ReceiptBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* legend = new QLabel(QStringLiteral("Deposited "), this);
+    legend->setStyleSheet(QStringLiteral("background-color: yellow"));
+    buttons->addWidget(legend);
+    buttons->addWidget(ExitBtn);
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Search for invoice :"), this));
+    search->addWidget(SearchEdit);
+    search->addWidget(SearchResultLabel, 1);
+    search->addWidget(new QLabel(QStringLiteral("Total Payments :"), this));
+    search->addWidget(TotalLabel);
+    auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
+    help->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    search->addWidget(help);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusPanel2 = new QLabel(StatusBar1);
+    StatusBar1->addWidget(StatusPanel1, 1);
+    StatusBar1->addWidget(StatusPanel2, 1);
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(search);
+    layout->addLayout(buttons);
+    layout->addWidget(EntryPanel);
+    layout->addWidget(StatusBar1);
+
+    mode_ = new ui::RecordMode(this);
+    auto browse = [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && bCanEdit; };
+    mode_->setButton(ui::RecordMode::AddButton, AddBtn, browse);
+    mode_->setButton(ui::RecordMode::EditButton, EditBtn,
+                     [this, browse](ui::RecordMode::State s) { return browse(s) && !bCrRed && !currentRef().isEmpty(); });
+    mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn, [this, browse](ui::RecordMode::State s) {
+        return browse(s) && bCanDelete && !bCrRed && !currentRef().isEmpty();
+    });
+    mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
+                     [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && validEntry(); });
+    mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
+    mode_->setRule(DepositBtn, [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Browse && !bDeposited && !bCrRed && !currentRef().isEmpty();
+    });
+    mode_->setRule(ReceiptBtn, [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; });
+    for (QPushButton* b : {NewAccountBtn, UnpaidListBtn, CustomerListBtn})
+        mode_->setRule(b, [](ui::RecordMode::State s) { return s != ui::RecordMode::Edit; });
+    mode_->setRule(PaymentsByClientBtn, [](ui::RecordMode::State s) { return s != ui::RecordMode::Edit; });
+    mode_->setBrowseWidgets({DBGrid1, SearchEdit});
+    mode_->setFocusTargets(DBGrid1, PayerEdit);
+    mode_->setChanged([this](ui::RecordMode::State s) {
+        StatusPanel1->setText(ui::RecordMode::stateText(s));
+        EntryPanel->setVisible(s != ui::RecordMode::Browse);
+    });
+    resize(1000, 740);
+}
+
+// ---- Life cycle
+
+void TPaymentsForm::FormActivate()
+{
+    if (mode_->changing())
+        return;  // back from a list while adding or editing: the entry stays
+    setBackgroundColour(ui::SeaGreenColour);
+    try {
+        db::Query company(connection());
+        company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
+        company.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        company.open();
+        sBusCode = company.eof() ? QString() : company.asString(QStringLiteral("BUSCODE")).trimmed();
+        sBusName = company.eof() ? QString() : company.asString(QStringLiteral("BUSNAME")).trimmed();
+        tax_ = companyTax(connection(), iCoyCode);
+        bTablesOpen = true;
+    } catch (const db::Error&) {
+        bTablesOpen = false;
+    }
+    if (!bTablesOpen) {
+        ui::refuse(kCannotOpen, ui::MessageKind::Error);
+        return;
+    }
+    setWindowTitle(QStringLiteral("Customer payments for :  ") + sBusCode + QLatin1Char(' ') + sBusName);
+    readRows(currentRef());
+    StatusPanel2->setText(sys::today().toString(kLongDate));
+    mode_->setMode(ui::RecordMode::Browse);
+    setEntryEnabled(false);
+    showReceipt();
+}
+
+void TPaymentsForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    closeConnection();
+}
+
+bool TPaymentsForm::isEditing() const
+{
+    return mode_->changing();
+}
+
+bool TPaymentsForm::browsing() const
+{
+    return mode_->browsing();
+}
+
+bool TPaymentsForm::adding() const
+{
+    return mode_->adding();
+}
+
+bool TPaymentsForm::isCustomerKind() const
+{
+    return CustomerRadio->isChecked();
+}
+
+QString TPaymentsForm::busName() const
+{
+    return sBusName;
+}
+
+// ---- Rows
+
+void TPaymentsForm::readRows(const QString& keepRef)
+{
+    filling_ = true;
+    try {
+        DBGrid1->clearSource();
+        rows_ = std::make_unique<db::Query>(connection());
+        // A supplier refund shows its supplier's name, never that of a customer with the same code.
+        rows_->add(QStringLiteral("SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T"));
+        rows_->add(QStringLiteral("LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY"));
+        rows_->add(QStringLiteral("LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE"));
+        rows_->add(QStringLiteral("LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"));
+        rows_->add(QStringLiteral("WHERE T.COYCODE = :iCoyCode"));
+        rows_->add(QStringLiteral("ORDER BY T.PAY_DATE, T.REF"));
+        rows_->bind(QStringLiteral("iCoyNo"), iCoyCode);
+        rows_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+        rows_->open();
+        DBGrid1->setSource(rows_.get());
+        if (!DBGrid1->isEmpty()) {
+            if (keepRef.isEmpty() || DBGrid1->findRow(QStringLiteral("REF"), keepRef) < 0)
+                DBGrid1->setCurrentRow(0);
+        }
+    } catch (const db::Error& e) {
+        DBGrid1->clearSource();
+        rows_.reset();
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    filling_ = false;
+    recomputeTotal();
+}
+
+void TPaymentsForm::recomputeTotal()
+{
+    try {
+        const QVariant n = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TRANJOU WHERE COYCODE = ?"),
+                                               {QString::number(iCoyCode)});
+        if (n.toInt() == 0)
+            return;
+        fGrandTotal = connection()
+                          .scalar(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?"),
+                                  {QString::number(iCoyCode)})
+                          .toDouble();
+        TotalLabel->setText(QString::number(invoicing::roundCents(fGrandTotal), 'f', 2));
+    } catch (const db::Error&) {
+    }
+}
+
+QString TPaymentsForm::currentRef() const
+{
+    if (!rows_ || DBGrid1->isEmpty() || DBGrid1->currentRow() < 0)
+        return {};
+    return DBGrid1->currentValue(QStringLiteral("REF")).toString().trimmed();
+}
+
+int TPaymentsForm::rowCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+void TPaymentsForm::moveTo(int row)
+{
+    if (row >= 0 && row < rowCount())
+        DBGrid1->setCurrentRow(row);
+}
+
+// ---- Showing a receipt
+
+void TPaymentsForm::showReceipt()
+{
+    bCanEdit = true;
+    bCanEditRec = true;
+    bCanDelete = true;
+    bCashTranExists = false;
+    bDeposited = false;
+    const QString ref = currentRef();
+    if (ref.isEmpty()) {
+        clearEntry();
+        setCreditRedemptionView(false);
+        refreshButtons();
+        return;
+    }
+    auto v = [this](const char* field) { return DBGrid1->currentValue(QLatin1String(field)); };
+    filling_ = true;
+    (v("PAYEE").toString().trimmed() == QLatin1String("C") ? CustomerRadio : SupplierRadio)->setChecked(true);
+    PayerEdit->setText(v("CLICODE").toString().trimmed());
+    payerLookup(true);
+    InvoiceEdit->setText(v("INVOICENO").toString().trimmed());
+    invoiceLookup(true);
+    AccountEdit->setText(v("ACCTCODE").toString().trimmed());
+    accountLookup(true);
+    NarrativeEdit->setText(v("NARRATIVE").toString());
+    DateEdit->setDate(v("PAY_DATE").toDate());
+    AmountEdit->setText(money(v("AMOUNT").toDouble()));
+    const int method = payMethodPosition(v("PAYMETHOD").toString());
+    PayMethodCombo->setCurrentIndex(method);
+    setCreditRedemptionView(method == CreditRedemption);
+    TaxEdit->setText(money(v("GSTAMT").toDouble()));
+    ZeroRatedCheck->setChecked(v("ZERORATED").toInt() == 1);
+    filling_ = false;
+
+    try {
+        const ReceiptState state = receiptState(connection(), iCoyCode, ref);
+        bCanEditRec = !state.locked();
+        bDeposited = state.deposited;
+        bCashTranExists = state.lineExists;
+        bCanDelete = !state.lineCounted;
+        if (state.deposited) {
+            DepositLabel->setText(QStringLiteral("Deposited"));
+        } else {
+            DepositLabel->setText(QStringLiteral("Not deposited"));
+            GstLabel->setText(state.counted ? QStringLiteral("G.S.T. calculated.") : QStringLiteral("G.S.T. not calculated."));
+        }
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    refreshButtons();
+}
+
+void TPaymentsForm::clearEntry()
+{
+    filling_ = true;
+    CustomerRadio->setChecked(true);
+    PayerEdit->clear();
+    InvoiceEdit->clear();
+    AccountEdit->clear();
+    NarrativeEdit->clear();
+    DateEdit->setDate(sys::today());
+    AmountEdit->setText(QStringLiteral("00.00"));
+    TaxEdit->setText(QStringLiteral("00.00"));
+    PayMethodCombo->setCurrentIndex(0);
+    AmountDueEdit->setText(QStringLiteral("00.00"));
+    for (QLabel* l : {PayerNameLabel, InvoiceDescLabel, AccountNoteLabel, DepositLabel, GstLabel, JobNoLabel, JobDescLabel})
+        l->clear();
+    ZeroRatedCheck->setChecked(false);
+    JobGroup->setVisible(false);
+    bPayerValid = bInvoiceValid = bAccountValid = false;
+    bForJob = false;
+    sJobNo.clear();
+    account_.reset();
+    filling_ = false;
+}
+
+void TPaymentsForm::setCreditRedemptionView(bool on)
+{
+    bCrRed = on;
+    InvoiceCaption->setText(on ? QStringLiteral("Credit note:") : QStringLiteral("Invoice :"));
+    PayerCaption->setText(on ? QStringLiteral("Customer:") : QStringLiteral("Paid by :"));
+    AmountCaption->setText(on ? QStringLiteral("Redemption value :") : QStringLiteral("Amount  :"));
+    AmountDueCaption->setText(on ? QStringLiteral("Balance to redeem:") : QStringLiteral("Amount due :"));
+    for (QWidget* w : std::initializer_list<QWidget*>{GstLabel, AccountNoteLabel, AccountListBtn, DepositLabel, TaxCaption,
+                                                      TaxEdit, TypeGroup, ZeroRatedCheck})
+        w->setVisible(!on);
+}
+
+void TPaymentsForm::setEntryEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{TypeGroup, ZeroRatedCheck, PayerEdit, FindPayerBtn, InvoiceEdit,
+                                                      InvoiceListBtn, AccountEdit, AccountListBtn, DateEdit, AmountEdit,
+                                                      TaxEdit, PayMethodCombo, NarrativeEdit})
+        w->setEnabled(enabled);
+}
+
+void TPaymentsForm::refreshButtons()
+{
+    mode_->refresh();
+    JobGroup->setVisible(isCustomerKind() && bForJob);
+}
+
+bool TPaymentsForm::validEntry() const
+{
+    bool ok = false;
+    const double amount = AmountEdit->number(&ok);
+    return bPayerValid && bInvoiceValid && bAccountValid && ok && invoicing::roundCents(amount) != 0;
+}
+
+// ---- Lookups
+
+bool TPaymentsForm::payerLookup(bool quiet)
+{
+    const QString code = ui::normaliseCode(PayerEdit->text());
+    if (code != PayerEdit->text())
+        PayerEdit->setText(code);
+    bPayerValid = false;
+    bCanEdit = true;
+    PayerNameLabel->clear();
+    if (code.isEmpty())
+        return false;
+    try {
+        db::Query q(connection());
+        if (isCustomerKind()) {
+            q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL, PAYREF FROM CLIENTS WHERE CLIENTCOY = :sKey"));
+            q.bind(QStringLiteral("sKey"), shell::linkKey(code, iCoyCode));
+            q.open();
+            if (q.eof()) {
+                PayerNameLabel->setText(kNotFound);
+                if (!quiet)
+                    ui::beep();
+                return false;
+            }
+            bPayerValid = true;
+            iPayRef = static_cast<qint64>(q.asDouble(QStringLiteral("PAYREF")));
+            const QString name = q.asString(QStringLiteral("FULLNAME")).trimmed();
+            if (q.asInt(QStringLiteral("CANBILL")) == 0) {
+                PayerNameLabel->setText(name + QLatin1Char(' ') + QStringLiteral("is closed."));
+                bCanEdit = false;
+                setEntryEnabled(false);
+            } else {
+                PayerNameLabel->setText(name);
+            }
+        } else {
+            q.setSql(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = :iCoyNo AND SUPPCODE = :sCode"));
+            q.bind(QStringLiteral("iCoyNo"), iCoyCode);
+            q.bind(QStringLiteral("sCode"), code);
+            q.open();
+            if (q.eof()) {
+                PayerNameLabel->setText(kNotFound);
+                if (!quiet)
+                    ui::beep();
+                return false;
+            }
+            bPayerValid = true;
+            PayerNameLabel->setText(q.asString(QStringLiteral("BUSNAME")).trimmed());
+        }
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    return bPayerValid;
+}
+
+bool TPaymentsForm::invoiceLookup(bool quiet)
+{
+    const QString number = InvoiceEdit->text().trimmed();
+    if (number.isEmpty())
+        return false;
+    const QString payer = PayerEdit->text().trimmed();
+    if (payer.isEmpty()) {
+        if (adding())
+            ui::refuse(kEnterPayer);
+        return false;
+    }
+    bInvoiceValid = false;
+    bForJob = false;
+    sJobNo.clear();
+    InvoiceDescLabel->clear();
+    try {
+        if (isCustomerKind()) {
+            const auto invoice = invoiceFacts(connection(), iCoyCode, payer, number);
+            if (!invoice) {
+                InvoiceDescLabel->setText(adding() ? kNotThisClients : kNoInvoice);
+                if (!quiet)
+                    ui::beep();
+                refreshButtons();
+                return false;
+            }
+            bInvoiceValid = true;
+            InvoiceDescLabel->setText(invoice->description);
+            if (adding()) {
+                NarrativeEdit->setText(QStringLiteral("Payment for  ") + invoice->description);
+                ZeroRatedCheck->setChecked(invoice->zeroRated);
+            }
+            if (!invoice->jobNo.isEmpty()) {
+                bForJob = true;
+                sJobNo = invoice->jobNo;
+                JobNoLabel->setText(QStringLiteral("Job card : ") + invoice->jobNo);
+                JobDescLabel->setText(invoice->jobDesc);
+            }
+            const auto balance = readBalance(connection(), iCoyCode, payer, number);
+            if (!balance) {
+                AmountDueEdit->setText(money(0));
+                if (!quiet)
+                    ui::refuse(kNoDebtorsRow, ui::MessageKind::Warning);
+            } else {
+                const double due = invoicing::roundCents(balance->due());
+                AmountDueEdit->setText(money(due));
+                if (adding()) {
+                    AmountEdit->setText(money(due));
+                    if (!quiet && due == 0) {
+                        ui::beep();
+                        if (ui::confirm(QStringLiteral("Invoice ") + number + QStringLiteral(" is fully paid. Continue?"),
+                                        ui::Buttons::YesNo)
+                            != ui::Answer::Yes) {
+                            clearEntry();
+                            refreshButtons();
+                            return false;
+                        }
+                    }
+                }
+            }
+        } else {
+            db::Query q(connection());
+            q.setSql(QStringLiteral("SELECT DESC, AMOUNT, AMTPAID, TOTCREDIT, TOTDEBIT FROM CREDITORS WHERE INVSUPCOY = :sKey"));
+            q.bind(QStringLiteral("sKey"), invoiceLink(number, payer, iCoyCode));
+            q.open();
+            if (q.eof()) {
+                InvoiceDescLabel->setText(adding() ? kNotThisSuppliers : kNoCharge);
+                if (!quiet)
+                    ui::beep();
+                refreshButtons();
+                return false;
+            }
+            bInvoiceValid = true;
+            InvoiceDescLabel->setText(q.asString(QStringLiteral("DESC")).trimmed());
+            const double due = q.asDouble(QStringLiteral("AMOUNT")) - q.asDouble(QStringLiteral("AMTPAID"))
+                - q.asDouble(QStringLiteral("TOTCREDIT")) + q.asDouble(QStringLiteral("TOTDEBIT"));
+            AmountDueEdit->setText(QString::number(invoicing::roundCents(due)));
+            if (adding())
+                AmountEdit->setText(QString::number(invoicing::roundCents(due)));
+        }
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    refreshButtons();
+    return bInvoiceValid;
+}
+
+bool TPaymentsForm::accountLookup(bool quiet)
+{
+    const QString code = ui::normaliseCode(AccountEdit->text());
+    if (code != AccountEdit->text())
+        AccountEdit->setText(code);
+    if (code.isEmpty())
+        return false;
+    bAccountValid = false;
+    try {
+        const auto facts = accountFacts(connection(), iCoyCode, code);
+        if (!facts) {
+            AccountNoteLabel->setText(kNoAccount);
+            if (!quiet)
+                ui::beep();
+            refreshButtons();
+            return false;
+        }
+        account_ = facts;
+        bAccountValid = true;
+        AccountNoteLabel->setText(facts->note());
+        const bool taxed = facts->gstApplies && facts->businessPercent() > 0;
+        TaxCaption->setVisible(taxed && !bCrRed);
+        TaxEdit->setVisible(taxed && !bCrRed);
+        if (!quiet && !browsing())
+            proposeTax();
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    refreshButtons();
+    return bAccountValid;
+}
+
+void TPaymentsForm::proposeTax()
+{
+    bool ok = false;
+    const double amount = AmountEdit->number(&ok);
+    if (!ok || !account_)
+        return;
+    if (ZeroRatedCheck->isChecked() || !account_->gstApplies) {
+        TaxEdit->setText(QStringLiteral("00.00"));
+        return;
+    }
+    TaxEdit->setText(money(taxProposal(amount, *account_, tax_, false)));
+}
+
+void TPaymentsForm::PayerEditExit()
+{
+    if (filling_ || browsing())
+        return;
+    payerLookup(false);
+    refreshButtons();
+}
+
+void TPaymentsForm::InvoiceEditExit()
+{
+    if (filling_ || browsing())
+        return;
+    invoiceLookup(false);
+}
+
+void TPaymentsForm::AccountEditExit()
+{
+    if (filling_ || browsing())
+        return;
+    accountLookup(false);
+}
+
+void TPaymentsForm::AmountEditChange()
+{
+    if (filling_)
+        return;
+    if (!browsing())
+        proposeTax();
+    refreshButtons();
+}
+
+// ---- Buttons
+
+void TPaymentsForm::AddBtnClick()
+{
+    if (!bTablesOpen || !AddBtn->isEnabled())
+        return;
+    mode_->setMode(ui::RecordMode::Add);
+    clearEntry();
+    setCreditRedemptionView(false);
+    setEntryEnabled(true);
+    PayerEdit->setFocus();
+    refreshButtons();
+}
+
+void TPaymentsForm::EditBtnClick()
+{
+    if (currentRef().isEmpty()) {
+        ui::refuse(kNothingToEdit, ui::MessageKind::Warning);
+        return;
+    }
+    sOldSrchCode = currentRef();
+    mode_->setMode(ui::RecordMode::Edit);
+    setEntryEnabled(true);
+    PayerEdit->setEnabled(false);
+    TypeGroup->setEnabled(false);
+    FindPayerBtn->setEnabled(false);
+    if (!bCanEditRec) {
+        for (QWidget* w : std::initializer_list<QWidget*>{AmountEdit, TaxEdit, DateEdit})
+            w->setEnabled(false);
+    }
+    refreshButtons();
+}
+
+ReceiptEntry TPaymentsForm::gatherEntry() const
+{
+    ReceiptEntry e;
+    e.coyCode = iCoyCode;
+    e.payer = isCustomerKind() ? Payer::Customer : Payer::Supplier;
+    e.payerCode = PayerEdit->text().trimmed();
+    e.invoiceNo = InvoiceEdit->text().trimmed();
+    e.account = AccountEdit->text().trimmed();
+    e.narrative = NarrativeEdit->text();
+    e.payDate = DateEdit->date();
+    e.amount = AmountEdit->number();
+    e.tax = TaxEdit->isVisible() || !account_ ? TaxEdit->number() : 0;
+    e.zeroRated = ZeroRatedCheck->isChecked();
+    e.payMethod = PayMethodCombo->currentIndex();
+    e.jobNo = bForJob && isCustomerKind() ? sJobNo : QString();
+    e.rule = TaxRule::ReceiptsForm;
+    return e;
+}
+
+void TPaymentsForm::SaveBtnClick()
+{
+    if (browsing())
+        return;
+    // Every part of the entry is checked, not only the one looked up last.
+    if (!bPayerValid)
+        return void(ui::refuse(kNeedClient, ui::MessageKind::Warning));
+    if (!bInvoiceValid)
+        return void(ui::refuse(isCustomerKind() ? kNoInvoice : kNoCharge, ui::MessageKind::Warning));
+    if (!bAccountValid)
+        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
+    if (AmountEdit->text().trimmed().isEmpty())
+        return void(ui::refuse(kNeedAmount, ui::MessageKind::Warning));
+    if (invoicing::roundCents(AmountEdit->number()) == 0)
+        return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
+
+    const ReceiptEntry entry = gatherEntry();
+    ReceiptPosted posted;
+    try {
+        posted = adding() ? recordReceipt(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, kSaveFailed);
+        return;
+    }
+    switch (posted.result) {
+    case ReceiptSave::Saved:
+        break;
+    case ReceiptSave::UnknownPayer:
+        return void(ui::refuse(kNeedClient, ui::MessageKind::Warning));
+    case ReceiptSave::UnknownInvoice:
+        return void(ui::refuse(isCustomerKind() ? kNoInvoice : kNoCharge, ui::MessageKind::Warning));
+    case ReceiptSave::UnknownAccount:
+        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
+    case ReceiptSave::NoAmount:
+        return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
+    case ReceiptSave::Locked:
+        return void(ui::refuse(kLockedText, ui::MessageKind::Warning));
+    case ReceiptSave::Missing:
+        return void(ui::refuse(kNothingToEdit, ui::MessageKind::Warning));
+    }
+    if (adding() && entry.payer == Payer::Customer)
+        iPayRef = posted.number;
+    mode_->setMode(ui::RecordMode::Browse);
+    setEntryEnabled(false);
+    readRows(posted.ref);
+    showReceipt();
+}
+
+void TPaymentsForm::CancelBtnClick()
+{
+    if (browsing())
+        return;
+    mode_->setMode(ui::RecordMode::Browse);
+    setEntryEnabled(false);
+    showReceipt();
+}
+
+void TPaymentsForm::DeleteBtnClick()
+{
+    const QString ref = currentRef();
+    if (ref.isEmpty()) {
+        ui::beep();
+        ui::confirm(kNothingToDelete, ui::Buttons::Cancel);
+        return;
+    }
+    if (!bCanEditRec) {
+        ui::refuse(kDeposited, ui::MessageKind::Warning);
+        return;
+    }
+    if (!bCanDelete || bCrRed)
+        return;
+    if (ui::confirm(QStringLiteral("Delete this entry?"), ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    int row = DBGrid1->currentRow();
+    try {
+        switch (deleteReceipt(connection(), iCoyCode, ref)) {
+        case ReceiptDeletion::Deleted:
+        case ReceiptDeletion::Missing:
+            break;
+        case ReceiptDeletion::Deposited:
+            ui::refuse(kDeposited, ui::MessageKind::Warning);
+            return;
+        case ReceiptDeletion::Counted:
+            ui::beep();
+            return;
+        }
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, QStringLiteral("The payment could not be deleted.  Please try again."));
+        return;
+    }
+    readRows();
+    if (!DBGrid1->isEmpty())
+        DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
+    showReceipt();
+}
+
+void TPaymentsForm::DepositBtnClick()
+{
+    const QString ref = currentRef();
+    if (!browsing() || ref.isEmpty() || bDeposited || bCrRed)
+        return;
+    TBankPaymentForm form(this);
+    form.setWindowTitle(QStringLiteral("Banking payment : "));
+    form.iCoyCode = iCoyCode;
+    form.sSrchCode = ref;
+    ui::showModal(form);
+    if (form.bBanked) {
+        readRows(ref);
+        showReceipt();
+    }
+}
+
+void TPaymentsForm::ReceiptBtnClick()
+{
+    if (report::Preview::refuseIfOpen(PaymentsCaption, QStringLiteral("The preview is already active.  Reselect it.")))
+        return;
+    if (!browsing() || currentRef().isEmpty())
+        return;
+    TPaymentReceipt receipt;
+    receipt.iCoyCode = QString::number(iCoyCode);
+    receipt.sCliCode = PayerEdit->text().trimmed();
+    receipt.sInvNum = InvoiceEdit->text().trimmed();
+    receipt.sRef = currentRef();
+    try {
+        receipt.preview(connection(), this);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    } catch (const report::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TPaymentsForm::ExitBtnClick()
+{
+    if (report::Preview::refuseIfOpen(PaymentsCaption, QStringLiteral("The preview is still active.  Close it.")))
+        return;
+    if (adding())
+        return;
+    close();
+}
+
+void TPaymentsForm::NewAccountBtnClick()
+{
+    shell::TCBCashAccountForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TPaymentsForm::UnpaidListBtnClick()
+{
+    TCoyUnpaidInvoiceListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.setWindowTitle(QStringLiteral("Unpaid Invoices for :  ") + busName());
+    list.SelectButton->setEnabled(adding());
+    ui::showModal(list);
+    if (list.result() == QDialog::Accepted && list.bSelected && adding()) {
+        if (PayerEdit->text().trimmed().isEmpty()) {
+            PayerEdit->setText(list.sCliCode);
+            payerLookup(false);
+        }
+        InvoiceEdit->setText(list.CodeHolder);
+        invoiceLookup(false);
+    }
+}
+
+void TPaymentsForm::CustomerListBtnClick()
+{
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setVisible(false);
+    ui::showModal(list);
+}
+
+void TPaymentsForm::PaymentsByClientBtnClick()
+{
+    TPaymentsListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.setWindowTitle(QStringLiteral("Payments by client for :  ") + busName());
+    list.SelectButton->setEnabled(adding());
+    ui::showModal(list);
+    if (list.bSelected && adding()) {
+        InvoiceEdit->setText(list.CodeHolder);
+        invoiceLookup(false);
+    }
+}
+
+void TPaymentsForm::FindPayerBtnClick()
+{
+    if (isCustomerKind()) {
+        customers::TClientListForm list(this);
+        list.iCoyCode = iCoyCode;
+        list.SelectButton->setVisible(!browsing());
+        ui::showModal(list);
+        if (list.bSelected && !browsing()) {
+            PayerEdit->setText(list.CodeHolder);
+            payerLookup(false);
+            refreshButtons();
+        }
+    } else {
+        purchasing::TSupplierViewForm list(this);
+        list.iCoyNo = iCoyCode;
+        list.setWindowTitle((browsing() ? QStringLiteral("View Suppliers for : ") : QStringLiteral("View/Select Suppliers for : "))
+                            + busName());
+        list.BitBtn3->setVisible(!browsing());
+        if (ui::showModal(list) == QDialog::Accepted && !browsing()) {
+            PayerEdit->setText(list.sSelCode);
+            payerLookup(false);
+            refreshButtons();
+        }
+    }
+}
+
+void TPaymentsForm::InvoiceListBtnClick()
+{
+    const QString payer = PayerEdit->text().trimmed();
+    if (payer.isEmpty()) {
+        ui::refuse(kSelectPayer);
+        return;
+    }
+    if (!isCustomerKind())
+        return;  // a supplier's charge number is typed: its charges list is not in the program yet
+    invoicing::TClientInvoiceListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sCliCode = payer;
+    list.setWindowTitle(QStringLiteral("Invoice list for :  ") + payer + QLatin1Char(' ') + PayerNameLabel->text());
+    list.SelectButton->setEnabled(!browsing());
+    ui::showModal(list);
+    if (list.bSelected && !browsing()) {
+        InvoiceEdit->setText(list.CodeHolder);
+        invoiceLookup(false);
+    }
+}
+
+void TPaymentsForm::AccountListBtnClick()
+{
+    shell::TAcctsListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sTranType = QStringLiteral("INC");
+    list.SelectButton->setEnabled(!browsing());
+    ui::showModal(list);
+    if (list.bSelected && !browsing()) {
+        AccountEdit->setText(list.CodeHolder);
+        accountLookup(false);
+    }
+}
+
+void TPaymentsForm::TypeGroupClick()
+{
+    InvoiceListBtn->setEnabled(!browsing() && isCustomerKind());
+    refreshButtons();
+}
+
+void TPaymentsForm::PayMethodComboChange()
+{
+    if (adding() && PayMethodCombo->currentIndex() == CreditRedemption) {
+        ui::refuse(kRedemption);
+        PayMethodCombo->setCurrentIndex(0);
+    }
+}
+
+void TPaymentsForm::SearchEditChange()
+{
+    const QString text = SearchEdit->text().trimmed();
+    if (text.isEmpty()) {
+        SearchResultLabel->clear();
+        return;
+    }
+    try {
+        db::Query q(connection());
+        q.add(QStringLiteral("SELECT INVOICENO FROM TRANJOU"));
+        q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+        q.add(QStringLiteral("AND UPPER(INVOICENO) LIKE UPPER(:sInvoiceNo)"));
+        q.add(QStringLiteral("ORDER BY PAY_DATE, REF"));
+        q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+        q.bind(QStringLiteral("sInvoiceNo"), QLatin1Char('%') + text + QLatin1Char('%'));
+        q.open();
+        if (q.eof()) {
+            SearchResultLabel->setText(kNoMatch);
+            return;
+        }
+        SearchResultLabel->clear();
+        const QString number = q.asString(QStringLiteral("INVOICENO")).trimmed();
+        if (DBGrid1->findRow(QStringLiteral("INVOICENO"), number) >= 0)
+            showReceipt();
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TPaymentsForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2 && (event->modifiers() & Qt::AltModifier)) {
+        // Alt+F2 banks the shown receipt; it never starts an Add.
+        if (browsing() && DepositBtn->isEnabled())
+            DepositBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
+}
+
+} // namespace debtors

@@ -1,0 +1,182 @@
+// TPaymentsForm, "Maintain customer receipts": the company's receipts listed, added, edited and
+// deleted one by one; customer payments against their invoices and supplier refunds against a
+// supplier's charges. The postings are those of debtors/ReceiptPosting.h.
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "debtors/ReceiptPosting.h"
+#include "platform/ui/DataForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class CodeBox;
+class DataGrid;
+class NumberBox;
+class RecordMode;
+}
+
+namespace debtors {
+
+class TPaymentsForm;
+// The receipts form while it is shown: the banking form and the receipt print work on its
+// current receipt through it.
+extern TPaymentsForm* PaymentsForm;
+
+class TPaymentsForm : public ui::DataForm {
+public:
+    explicit TPaymentsForm(QWidget* parent = nullptr);
+    ~TPaymentsForm() override;
+
+    int iCoyCode = 0;
+
+    // Grid and browsing
+    ui::DataGrid* DBGrid1 = nullptr;
+    QPushButton* AddBtn = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QPushButton* DepositBtn = nullptr;
+    QPushButton* ReceiptBtn = nullptr;
+    QPushButton* ExitBtn = nullptr;
+    QPushButton* NewAccountBtn = nullptr;
+    QPushButton* UnpaidListBtn = nullptr;
+    QPushButton* CustomerListBtn = nullptr;
+    QPushButton* PaymentsByClientBtn = nullptr;
+    QLineEdit* SearchEdit = nullptr;
+    QLabel* SearchResultLabel = nullptr;
+    QLabel* TotalLabel = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+
+    // Entry panel
+    QGroupBox* EntryPanel = nullptr;
+    QGroupBox* TypeGroup = nullptr;
+    QRadioButton* CustomerRadio = nullptr;
+    QRadioButton* SupplierRadio = nullptr;
+    QCheckBox* ZeroRatedCheck = nullptr;
+    QLabel* PayerCaption = nullptr;
+    ui::CodeBox* PayerEdit = nullptr;
+    QToolButton* FindPayerBtn = nullptr;
+    QLabel* PayerNameLabel = nullptr;
+    QLabel* InvoiceCaption = nullptr;
+    QLineEdit* InvoiceEdit = nullptr;
+    QToolButton* InvoiceListBtn = nullptr;
+    QLabel* InvoiceDescLabel = nullptr;
+    QLabel* AmountDueCaption = nullptr;
+    QLineEdit* AmountDueEdit = nullptr;
+    ui::CodeBox* AccountEdit = nullptr;
+    QToolButton* AccountListBtn = nullptr;
+    QLabel* AccountNoteLabel = nullptr;
+    QDateEdit* DateEdit = nullptr;
+    QLabel* AmountCaption = nullptr;
+    ui::NumberBox* AmountEdit = nullptr;
+    QLabel* TaxCaption = nullptr;
+    ui::NumberBox* TaxEdit = nullptr;
+    QComboBox* PayMethodCombo = nullptr;
+    QLineEdit* NarrativeEdit = nullptr;
+    QGroupBox* JobGroup = nullptr;
+    QLabel* JobNoLabel = nullptr;
+    QLabel* JobDescLabel = nullptr;
+    QLabel* DepositLabel = nullptr;
+    QLabel* GstLabel = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    void FormActivate() override;
+    void FormClose() override;
+    bool isEditing() const override;
+
+    void AddBtnClick();
+    void EditBtnClick();
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void DeleteBtnClick();
+    void DepositBtnClick();
+    void ReceiptBtnClick();
+    void ExitBtnClick();
+    void NewAccountBtnClick();
+    void UnpaidListBtnClick();
+    void CustomerListBtnClick();
+    void PaymentsByClientBtnClick();
+    void FindPayerBtnClick();
+    void InvoiceListBtnClick();
+    void AccountListBtnClick();
+    void TypeGroupClick();
+    void PayMethodComboChange();
+    void SearchEditChange();
+    // The lookups that run when a box is left (or filled by a list).
+    void PayerEditExit();
+    void InvoiceEditExit();
+    void AccountEditExit();
+    void AmountEditChange();
+
+    // For tests and the satellite forms.
+    bool browsing() const;
+    bool adding() const;
+    bool validEntry() const;
+    QString currentRef() const;  // REF of the shown receipt; empty when none
+    int rowCount() const;
+    void moveTo(int row);
+    double grandTotal() const { return fGrandTotal; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildLayout();
+    void readRows(const QString& keepRef = {});
+    void showReceipt();
+    void clearEntry();
+    void setEntryEnabled(bool enabled);
+    void refreshButtons();
+    void recomputeTotal();
+    void setCreditRedemptionView(bool on);
+    bool payerLookup(bool quiet);
+    bool invoiceLookup(bool quiet);
+    bool accountLookup(bool quiet);
+    void proposeTax();
+    ReceiptEntry gatherEntry() const;
+    bool isCustomerKind() const;
+    QString busName() const;
+
+    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<db::Query> rows_;
+    bool bTablesOpen = false;
+    bool bCanEdit = true;
+    bool bCanEditRec = true;
+    bool bCanDelete = true;
+    bool bCashTranExists = false;
+    bool bCrRed = false;
+    bool bDeposited = false;
+    bool bForJob = false;
+    bool bPayerValid = false;
+    bool bInvoiceValid = false;
+    bool bAccountValid = false;
+    bool filling_ = false;
+    CompanyTax tax_;
+    std::optional<AccountFacts> account_;
+    QString sJobNo;
+    QString sBusCode;
+    QString sBusName;
+    double fGrandTotal = 0;
+    QString sOldSrchCode;
+    qint64 iPayRef = 0;
+};
+
+} // namespace debtors

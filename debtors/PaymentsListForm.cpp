@@ -1,0 +1,206 @@
+// The payments list: receipts by customer code, invoice number or payment date.
+#include "debtors/PaymentsListForm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/BoldTitleHeader.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace debtors {
+
+namespace {
+
+// The field each title lists by, in column order; empty: the title only flips the direction.
+const char* const kOrderFields[] = {"CLICODE", "INVOICENO", "", "PAY_DATE", ""};
+constexpr int kPaymentColumn = 4;
+
+} // namespace
+
+TPaymentsListForm::TPaymentsListForm(QWidget* parent)
+    : ui::PickListForm(parent, QStringLiteral("PaymentsListForm"))
+{
+    CodeEdit = new QLineEdit(this);
+    ClientListBtn = new QToolButton(this);
+    ClientListBtn->setText(QStringLiteral("..."));
+    ClientListBtn->setToolTip(QStringLiteral("List/Select clients"));
+    NameLabel = new QLabel(this);
+    connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
+    connect(ClientListBtn, &QToolButton::clicked, this, [this] { ClientListBtnClick(); });
+
+    DBGrid1 = new ui::DataGrid(this);
+    TitleRow = new ui::BoldTitleHeader(DBGrid1);
+    DBGrid1->setHorizontalHeader(TitleRow);
+    TitleRow->setCursor(Qt::PointingHandCursor);
+    DBGrid1->setColumns({
+        {QStringLiteral("CLICODE"), QStringLiteral("Customer code"), 110},
+        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100},
+        {QStringLiteral("NARRATIVE"), QStringLiteral("Narrative"), 300, 200},
+        {QStringLiteral("PAY_DATE"), QStringLiteral("Payment date"), 100},
+        {QStringLiteral("AMOUNT"), QStringLiteral("Payment"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+    });
+    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+
+    SelectButton = new QPushButton(QStringLiteral("Select"), this);
+    setSelectButton(SelectButton);
+    CloseBtn = new QPushButton(QStringLiteral("Close"), this);
+    DisplayAllBtn = new QPushButton(QStringLiteral("Display All"), this);
+    for (QPushButton* b : {CloseBtn, DisplayAllBtn})
+        b->setAutoDefault(false);
+    connect(SelectButton, &QPushButton::clicked, this, [this] { SelectButtonClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+    connect(DisplayAllBtn, &QPushButton::clicked, this, [this] { DisplayAllBtnClick(); });
+
+    auto* group = new QGroupBox(QStringLiteral("   Select by Customer   "), this);
+    auto* g = new QHBoxLayout(group);
+    g->addWidget(new QLabel(QStringLiteral("Customer code :"), group));
+    g->addWidget(CodeEdit);
+    g->addWidget(ClientListBtn);
+    g->addWidget(NameLabel, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CloseBtn);
+    buttons->addWidget(DisplayAllBtn);
+    buttons->addWidget(SelectButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(820, 480);
+}
+
+TPaymentsListForm::~TPaymentsListForm() = default;
+
+void TPaymentsListForm::FormActivate()
+{
+    bSelected = false;
+    sSortORder = QStringLiteral("DESC");
+    TitleRow->setBoldSection(-1);
+    listBy(QStringLiteral("CLICODE"), CodeEdit->text().trimmed());
+}
+
+void TPaymentsListForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    closeConnection();
+}
+
+void TPaymentsListForm::listBy(const QString& field, const QString& customerFilter)
+{
+    try {
+        DBGrid1->clearSource();
+        rows_ = std::make_unique<db::Query>(connection());
+        rows_->add(QStringLiteral("SELECT * FROM TRANJOU"));
+        rows_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+        if (!customerFilter.isEmpty())
+            rows_->add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode)"));
+        // The order is one of three fixed fields, never typed text.
+        rows_->add(QStringLiteral("ORDER BY %1 %2").arg(field, sSortORder == QLatin1String("DESC") ? QStringLiteral("DESC")
+                                                                                                   : QStringLiteral("ASC")));
+        rows_->bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
+        if (!customerFilter.isEmpty())
+            rows_->bind(QStringLiteral("sCliCode"), QLatin1Char('%') + customerFilter + QLatin1Char('%'));
+        rows_->open();
+        DBGrid1->setSource(rows_.get());
+        if (!DBGrid1->isEmpty())
+            DBGrid1->setCurrentRow(0);
+    } catch (const db::Error& e) {
+        DBGrid1->clearSource();
+        rows_.reset();
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TPaymentsListForm::CodeEditChange()
+{
+    const QString text = CodeEdit->text().trimmed();
+    if (text.isEmpty()) {
+        NameLabel->clear();
+        return listBy(QStringLiteral("INVOICENO"), {});
+    }
+    try {
+        db::Query q(connection());
+        q.add(QStringLiteral("SELECT * FROM CLIENTS"));
+        q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+        q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode)"));
+        q.add(sSortORder == QLatin1String("DESC") ? QStringLiteral("ORDER BY CLICODE DESC") : QStringLiteral("ORDER BY CLICODE ASC"));
+        q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
+        q.bind(QStringLiteral("sCliCode"), QLatin1Char('%') + text + QLatin1Char('%'));
+        q.open();
+        if (q.eof()) {
+            NameLabel->setText(NoCustomerCodeMatchText);
+            return listBy(QStringLiteral("INVOICENO"), {});
+        }
+        NameLabel->setText(q.asString(QStringLiteral("FULLNAME")).trimmed());
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
+    listBy(QStringLiteral("CLICODE"), text);
+}
+
+void TPaymentsListForm::ClientListBtnClick()
+{
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setVisible(true);
+    ui::showModal(list);
+    if (list.bSelected && !list.CodeHolder.trimmed().isEmpty())
+        CodeEdit->setText(list.CodeHolder.trimmed());
+}
+
+void TPaymentsListForm::DBGrid1TitleClick(int column)
+{
+    if (column < 0 || column >= int(std::size(kOrderFields)))
+        return;
+    TitleRow->setBoldSection(column == kPaymentColumn ? -1 : column);
+    sSortORder = sSortORder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const QString field = QLatin1String(kOrderFields[column]);
+    if (!field.isEmpty())
+        listBy(field, CodeEdit->text().trimmed());
+}
+
+void TPaymentsListForm::DisplayAllBtnClick()
+{
+    listBy(QStringLiteral("PAY_DATE"), {});
+}
+
+void TPaymentsListForm::SelectButtonClick()
+{
+    if (!rows_ || DBGrid1->isEmpty()) {
+        ui::beep();
+        return;
+    }
+    sCliCode = DBGrid1->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
+    selectCode(DBGrid1->currentValue(QStringLiteral("INVOICENO")).toString().trimmed());
+}
+
+void TPaymentsListForm::CloseBtnClick()
+{
+    cancelPick();
+}
+
+int TPaymentsListForm::rowCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+void TPaymentsListForm::moveTo(int row)
+{
+    if (row >= 0 && row < rowCount())
+        DBGrid1->setCurrentRow(row);
+}
+
+} // namespace debtors

@@ -1,0 +1,564 @@
+// Postings of receipts: the receipt row, its cash-journal line and the totals it raises.
+#include "debtors/ReceiptPosting.h"
+
+#include <memory>
+
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "invoicing/InvoiceRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "shell/LinkKeys.h"
+
+namespace debtors {
+
+namespace {
+
+const QString kNotBanked = QStringLiteral("0-0-0");
+
+std::unique_ptr<db::Query> openQuery(db::Connection& connection, const QString& sql, const QVariantList& values)
+{
+    auto q = std::make_unique<db::Query>(connection);
+    q->setSql(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q->bind(i + 1, values.at(i));
+    q->open();
+    return q;
+}
+
+bool exists(db::Connection& connection, const QString& sql, const QVariantList& values)
+{
+    const QVariant v = connection.scalar(sql, values);
+    return v.isValid() && !v.isNull();
+}
+
+QString coyText(int coyCode)
+{
+    return QString::number(coyCode);
+}
+
+// A stored receipt, as the postings need it.
+struct StoredReceipt {
+    bool exists = false;
+    Payer payer = Payer::Customer;
+    QString cliCode;
+    QString clientCoy;
+    QString invoiceNo;
+    QString jobNo;
+    double amount = 0;
+    double gstAmt = 0;
+    QDate payDate;
+    bool deposited = false;
+    bool counted = false;
+    QString payMethod;
+};
+
+StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString& ref)
+{
+    auto q = openQuery(connection,
+                       QStringLiteral("SELECT PAYEE, CLICODE, CLIENTCOY, INVOICENO, CLIJOBNO, AMOUNT, GSTAMT, "
+                                      "PAY_DATE, DEPOSITED, GSTCALC, PAYMETHOD FROM TRANJOU "
+                                      "WHERE COYCODE = ? AND REF = ?"),
+                       {coyText(coyCode), ref});
+    StoredReceipt r;
+    if (q->eof())
+        return r;
+    r.exists = true;
+    r.payer = q->asString(QStringLiteral("PAYEE")).trimmed() == QLatin1String("C") ? Payer::Customer : Payer::Supplier;
+    r.cliCode = q->asString(QStringLiteral("CLICODE")).trimmed();
+    r.clientCoy = q->asString(QStringLiteral("CLIENTCOY")).trimmed();
+    r.invoiceNo = q->asString(QStringLiteral("INVOICENO")).trimmed();
+    r.jobNo = q->asString(QStringLiteral("CLIJOBNO")).trimmed();
+    r.amount = q->asDouble(QStringLiteral("AMOUNT"));
+    r.gstAmt = q->asDouble(QStringLiteral("GSTAMT"));
+    r.payDate = q->asDate(QStringLiteral("PAY_DATE"));
+    r.deposited = q->asInt(QStringLiteral("DEPOSITED")) == 1;
+    r.counted = q->asInt(QStringLiteral("GSTCALC")) == 1;
+    r.payMethod = q->asString(QStringLiteral("PAYMETHOD")).trimmed();
+    return r;
+}
+
+bool hasJobCards(db::Connection& connection)
+{
+    return connection.hasTable(QStringLiteral("CLIJOBS"));
+}
+
+// CLIJOBLINK of the company's job card `jobNo`; empty when there is none.
+QString jobLink(db::Connection& connection, int coyCode, const QString& jobNo)
+{
+    if (jobNo.isEmpty() || !hasJobCards(connection))
+        return {};
+    const QVariant v = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ?"),
+                                         {coyText(coyCode), jobNo});
+    return v.isValid() ? v.toString().trimmed() : QString();
+}
+
+// Moves the totals that a customer receipt of `amount` raises: the invoice's AMTPAID, the
+// customer's YTDPAID and, for a job card, the job's YTDPAID. Rows that are missing are skipped.
+void moveCustomerTotals(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo,
+                        const QString& jobNo, double amount)
+{
+    if (amount == 0)
+        return;
+    if (!jobNo.isEmpty() && hasJobCards(connection))
+        connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDPAID = COALESCE(YTDPAID, 0) + ? "
+                                       "WHERE COYCODE = ? AND JOBNO = ?"),
+                        {amount, coyText(coyCode), jobNo});
+    connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDPAID = COALESCE(YTDPAID, 0) + ? WHERE CLIENTCOY = ?"),
+                    {amount, shell::linkKey(cliCode, coyCode)});
+    connection.exec(QStringLiteral("UPDATE DEBTORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVCLILNK = ?"),
+                    {amount, invoiceLink(invoiceNo, cliCode, coyCode)});
+}
+
+bool refTaken(db::Connection& connection, int coyCode, const QString& ref)
+{
+    return exists(connection, QStringLiteral("SELECT REF FROM TRANJOU WHERE COYCODE = ? AND REF = ?"),
+                  {coyText(coyCode), ref})
+        || exists(connection, QStringLiteral("SELECT SRCHCODE FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
+                  {coyText(coyCode), ref});
+}
+
+// What an entry writes, worked out once for the receipt row and its line.
+struct Posting {
+    AccountFacts account;
+    CompanyTax tax;
+    QString jobLink;
+    double receiptGst = 0;  // TRANJOU.GSTAMT
+    double lineGst = 0;     // CBACTTR.GSTAMT
+    double busAmt = 0;
+    int zeroRated = 0;
+    int hasGst = 0;
+    int lineGstCalc = 0;
+};
+
+Posting workOut(db::Connection& connection, const ReceiptEntry& e, const AccountFacts& account)
+{
+    Posting p;
+    p.account = account;
+    p.tax = companyTax(connection, e.coyCode);
+    p.jobLink = e.payer == Payer::Customer ? jobLink(connection, e.coyCode, e.jobNo) : QString();
+    const double tax = invoicing::roundCents(e.tax);
+    if (e.rule == TaxRule::PaymentDialog) {
+        p.receiptGst = p.lineGst = p.tax.gstEnabled ? tax : 0;
+        p.busAmt = e.amount;
+    } else {
+        const double share = account.businessPercent();
+        p.receiptGst = e.zeroRated || !account.gstApplies ? 0 : tax;
+        p.lineGst = e.zeroRated || !account.gstApplies || share <= 0 ? 0 : tax;
+        p.busAmt = share == 100 ? e.amount : 0;
+    }
+    const bool zero = e.rule == TaxRule::ReceiptsForm && e.zeroRated;
+    p.zeroRated = zero ? 1 : 0;
+    if (!zero && p.tax.gstEnabled) {
+        p.hasGst = 1;
+        p.lineGstCalc = p.tax.gstType == QLatin1String("P") ? 0 : 1;
+    }
+    return p;
+}
+
+// The receipt row's fields that an add and an edit both write.
+QVariantMap receiptFields(const ReceiptEntry& e, const Posting& p, const QString& ref)
+{
+    const bool customer = e.payer == Payer::Customer;
+    const QString code = e.payerCode.trimmed();
+    QVariantMap f{{QStringLiteral("PAYEE"), customer ? QStringLiteral("C") : QStringLiteral("S")},
+                  {QStringLiteral("CLIENTCOY"), shell::linkKey(code, e.coyCode)},
+                  {QStringLiteral("SUPPCOY"), customer ? QString() : coyText(e.coyCode) + QLatin1Char('-') + code},
+                  {QStringLiteral("CLIJOBNO"), p.jobLink.isEmpty() ? QString() : e.jobNo},
+                  {QStringLiteral("CLIJOBLINK"), p.jobLink},
+                  {QStringLiteral("REF"), ref},
+                  {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
+                  {QStringLiteral("LINKCODE"), p.account.linkCode},
+                  {QStringLiteral("ACCTCODE"), p.account.code},
+                  {QStringLiteral("NARRATIVE"), e.narrative},
+                  {QStringLiteral("PAY_DATE"), e.payDate},
+                  {QStringLiteral("AMOUNT"), e.amount},
+                  {QStringLiteral("ZERORATED"), p.zeroRated},
+                  {QStringLiteral("GSTAMT"), p.receiptGst}};
+    if (e.payMethod >= 0 && e.payMethod < CreditRedemption)
+        f.insert(QStringLiteral("PAYMETHOD"), payMethods().at(e.payMethod).code);
+    return f;
+}
+
+// The line's fields that an add and an edit both write.
+QVariantMap lineFields(const ReceiptEntry& e, const Posting& p, const QString& ref)
+{
+    const bool customer = e.payer == Payer::Customer;
+    const QString code = e.payerCode.trimmed();
+    return {{QStringLiteral("SRCHCODE"), ref},
+            {QStringLiteral("CLIENTCODE"), customer ? code : QString()},
+            {QStringLiteral("SUPPCODE"), customer ? QString() : code},
+            {QStringLiteral("CLIJOBNO"), p.jobLink.isEmpty() ? QString() : code + QLatin1Char('-') + e.jobNo},
+            {QStringLiteral("TRANTYPE"), QStringLiteral("I")},
+            {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
+            {QStringLiteral("REASON"), QStringLiteral("PAY")},
+            {QStringLiteral("BRANCH"), p.account.branch},
+            {QStringLiteral("LINKCODE"), p.account.linkCode},
+            {QStringLiteral("FULLCODE"), p.account.linkCode + QLatin1Char('-') + p.account.code},
+            {QStringLiteral("ACCTCODE"), p.account.code},
+            {QStringLiteral("DESC"), QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative},
+            {QStringLiteral("TRANDATE"), e.payDate},
+            {QStringLiteral("AMOUNT"), e.amount},
+            {QStringLiteral("BUSAMT"), p.busAmt},
+            {QStringLiteral("ZERORATED"), p.zeroRated},
+            {QStringLiteral("GSTAMT"), p.lineGst},
+            {QStringLiteral("HASGST"), p.hasGst},
+            {QStringLiteral("GSTCALC"), p.lineGstCalc}};
+}
+
+void insertLine(db::Connection& connection, const ReceiptEntry& e, const Posting& p, const QString& ref, qint64 n)
+{
+    QVariantMap line = lineFields(e, p, ref);
+    line.insert(QStringLiteral("TRANNUM"), n);
+    line.insert(QStringLiteral("REF"), QString::number(n));
+    line.insert(QStringLiteral("COYCODE"), coyText(e.coyCode));
+    line.insert(QStringLiteral("HASBNKACCT"), 0);
+    line.insert(QStringLiteral("BNKTRNLNK"), kNotBanked);
+    line.insert(QStringLiteral("BNKLINKNO"), kNotBanked);
+    connection.insert(QStringLiteral("CBACTTR"), line);
+}
+
+// Checks an entry; Saved when every part of it is valid.
+ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::optional<AccountFacts>& account)
+{
+    const QString code = e.payerCode.trimmed();
+    if (code.isEmpty())
+        return ReceiptSave::UnknownPayer;
+    if (e.payer == Payer::Customer) {
+        if (!exists(connection, QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
+                    {shell::linkKey(code, e.coyCode)}))
+            return ReceiptSave::UnknownPayer;
+        if (!invoiceFacts(connection, e.coyCode, code, e.invoiceNo))
+            return ReceiptSave::UnknownInvoice;
+    } else {
+        if (!exists(connection, QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
+                    {e.coyCode, code}))
+            return ReceiptSave::UnknownPayer;
+        if (!exists(connection, QStringLiteral("SELECT INVOICENO FROM CREDITORS WHERE INVSUPCOY = ?"),
+                    {invoiceLink(e.invoiceNo, code, e.coyCode)}))
+            return ReceiptSave::UnknownInvoice;
+    }
+    account = accountFacts(connection, e.coyCode, e.account);
+    if (!account)
+        return ReceiptSave::UnknownAccount;
+    if (invoicing::roundCents(e.amount) == 0)
+        return ReceiptSave::NoAmount;
+    return ReceiptSave::Saved;
+}
+
+} // namespace
+
+// ---- Pay methods
+
+const QList<PayMethod>& payMethods()
+{
+    static const QList<PayMethod> methods{
+        {QStringLiteral("Credit Card"), QStringLiteral("CC")},
+        {QStringLiteral("Direct Credit"), QStringLiteral("DC")},
+        {QStringLiteral("Cash"), QStringLiteral("CSH")},
+        {QStringLiteral("Cheque"), QStringLiteral("CHQ")},
+        {QStringLiteral("Electronic Funds"), QStringLiteral("EF")},
+        {QStringLiteral("Direct Debit"), QStringLiteral("DD")},
+        {QStringLiteral("Misc"), QStringLiteral("Misc")},
+        {QStringLiteral("Bank Cheque"), QStringLiteral("BC")},
+        {QStringLiteral("Credit redemption"), QStringLiteral("CRDD")}};
+    return methods;
+}
+
+int payMethodPosition(const QString& code)
+{
+    const QString c = code.trimmed();
+    for (int i = 0; i < payMethods().size(); ++i)
+        if (payMethods().at(i).code == c)
+            return i;
+    return 0;
+}
+
+// ---- Balances
+
+double Balance::due() const
+{
+    return amount + totDebit - amtPaid - totCredit - wrOff;
+}
+
+double Balance::outstanding() const
+{
+    return (amount + totDebit) - (amtPaid + refund + totCredit + wrOff);
+}
+
+QString invoiceLink(const QString& invoiceNo, const QString& cliCode, int coyCode)
+{
+    return invoiceNo.trimmed() + QLatin1Char('-') + cliCode.trimmed() + QLatin1Char('-') + coyText(coyCode);
+}
+
+std::optional<Balance> readBalance(db::Connection& connection, int coyCode, const QString& cliCode,
+                                   const QString& invoiceNo)
+{
+    auto q = openQuery(connection,
+                       QStringLiteral("SELECT AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
+                                      "WHERE INVCLILNK = ?"),
+                       {invoiceLink(invoiceNo, cliCode, coyCode)});
+    if (q->eof())
+        return std::nullopt;
+    return Balance{q->asDouble(QStringLiteral("AMOUNT")), q->asDouble(QStringLiteral("TOTDEBIT")),
+                   q->asDouble(QStringLiteral("AMTPAID")), q->asDouble(QStringLiteral("TOTCREDIT")),
+                   q->asDouble(QStringLiteral("WROFF")), q->asDouble(QStringLiteral("REFUND"))};
+}
+
+// ---- Tax and accounts
+
+CompanyTax companyTax(db::Connection& connection, int coyCode)
+{
+    auto q = openQuery(connection, QStringLiteral("SELECT GSTENABLED, GSTPERCENT, GSTTYPE FROM CBCNTRL WHERE COYCODE = ?"),
+                       {coyCode});
+    CompanyTax t;
+    if (q->eof())
+        return t;
+    t.gstEnabled = q->asInt(QStringLiteral("GSTENABLED")) == 1;
+    t.gstPercent = t.gstEnabled ? q->asDouble(QStringLiteral("GSTPERCENT")) : 0;
+    t.gstType = q->asString(QStringLiteral("GSTTYPE")).trimmed();
+    return t;
+}
+
+double AccountFacts::businessPercent() const
+{
+    if (!domestic)
+        return 100;
+    return allocPer >= 100 ? 0 : 100 - allocPer;
+}
+
+QString AccountFacts::note() const
+{
+    if (!domestic || allocPer <= 0)
+        return description;
+    if (allocPer >= 100)
+        return description + QStringLiteral("is wholly domestic.");
+    return description + QLatin1Char(' ') + QString::number(allocPer) + QStringLiteral(" percent is domestic.");
+}
+
+std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    auto q = openQuery(connection,
+                       QStringLiteral("SELECT ACCTCODE, LINKCODE, BRANCH, DESCR, GSTAPPLIES, DOMESTIC, ALLOCPER "
+                                      "FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
+                       {coyText(coyCode), c});
+    if (q->eof())
+        return std::nullopt;
+    AccountFacts a;
+    a.code = q->asString(QStringLiteral("ACCTCODE")).trimmed();
+    a.linkCode = q->asString(QStringLiteral("LINKCODE")).trimmed();
+    a.branch = q->asString(QStringLiteral("BRANCH")).trimmed().toInt();
+    a.description = q->asString(QStringLiteral("DESCR")).trimmed();
+    a.gstApplies = q->asInt(QStringLiteral("GSTAPPLIES")) == 1;
+    a.domestic = q->asInt(QStringLiteral("DOMESTIC")) == 1;
+    a.allocPer = static_cast<int>(q->asInt(QStringLiteral("ALLOCPER")));
+    return a;
+}
+
+double taxProposal(double amount, const AccountFacts& account, const CompanyTax& tax, bool zeroRated)
+{
+    if (zeroRated || !account.gstApplies || !tax.gstEnabled)
+        return 0;
+    const double business = amount * account.businessPercent() / 100;
+    return invoicing::roundCents(invoicing::taxContent(business, tax.gstPercent));
+}
+
+double dialogTaxProposal(double amount, const CompanyTax& tax)
+{
+    return tax.gstEnabled ? invoicing::roundCents(invoicing::taxContent(amount, tax.gstPercent)) : 0;
+}
+
+// ---- Invoices
+
+std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode, const QString& cliCode,
+                                         const QString& invoiceNo)
+{
+    if (invoiceNo.trimmed().isEmpty())
+        return std::nullopt;
+    auto q = openQuery(connection,
+                       QStringLiteral("SELECT DESC, ZERORATED, CLIJOBNO, CLIJOBCOY FROM CBINVOICE "
+                                      "WHERE INVCLICOY = ? AND COYCODE = ?"),
+                       {invoiceLink(invoiceNo, cliCode, coyCode), coyText(coyCode)});
+    if (q->eof())
+        return std::nullopt;
+    InvoiceFacts f;
+    f.description = q->asString(QStringLiteral("DESC")).trimmed();
+    f.zeroRated = q->asInt(QStringLiteral("ZERORATED")) == 1;
+    if (!q->asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty() && hasJobCards(connection)) {
+        const QString jobNo = q->asString(QStringLiteral("CLIJOBNO")).trimmed();
+        auto job = openQuery(connection,
+                             QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE COYCODE = ? AND CLIENTCOY = ? "
+                                            "AND JOBNO = ?"),
+                             {coyText(coyCode), shell::linkKey(cliCode, coyCode), jobNo});
+        if (!job->eof()) {
+            f.jobNo = job->asString(QStringLiteral("JOBNO")).trimmed();
+            f.jobDesc = job->asString(QStringLiteral("DESC")).trimmed();
+        }
+    }
+    return f;
+}
+
+// ---- Receipts
+
+QString receiptReference(const QString& payerCode, const QString& account, const QString& invoiceNo, qint64 n)
+{
+    return payerCode.trimmed() + QLatin1Char('-') + account.trimmed() + QLatin1Char('-') + invoiceNo.trimmed()
+        + QLatin1Char('-') + QString::number(n);
+}
+
+ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entry)
+{
+    db::Transaction transaction(connection);
+    std::optional<AccountFacts> account;
+    ReceiptPosted posted;
+    posted.result = check(connection, entry, account);
+    if (posted.result != ReceiptSave::Saved)
+        return posted;
+    const Posting p = workOut(connection, entry, *account);
+    const QString code = entry.payerCode.trimmed();
+    auto refOf = [&](qint64 n) { return receiptReference(code, account->code, entry.invoiceNo, n); };
+
+    if (entry.payer == Payer::Customer) {
+        posted.number = db::advanceCounter(connection,
+                                           {QStringLiteral("CLIENTS"), QStringLiteral("PAYREF"),
+                                            QStringLiteral("CLIENTCOY = ?"), {shell::linkKey(code, entry.coyCode)}},
+                                           [&](const QVariant& last) {
+                                               qint64 n = static_cast<qint64>(last.toDouble()) + 1;
+                                               while (refTaken(connection, entry.coyCode, refOf(n)))
+                                                   ++n;
+                                               return QVariant(n);
+                                           })
+                            .toLongLong();
+    } else {
+        qint64 n = 1;
+        while (refTaken(connection, entry.coyCode, refOf(n)))
+            ++n;
+        posted.number = n;
+    }
+    posted.ref = refOf(posted.number);
+
+    QVariantMap row = receiptFields(entry, p, posted.ref);
+    row.insert(QStringLiteral("COYCODE"), coyText(entry.coyCode));
+    row.insert(QStringLiteral("CLICODE"), code);
+    row.insert(QStringLiteral("BANKLINK"), kNotBanked);
+    row.insert(QStringLiteral("BNKTRNLNK"), kNotBanked);
+    row.insert(QStringLiteral("DEPOSITED"), 0);
+    row.insert(QStringLiteral("GSTCALC"), 0);
+    connection.insert(QStringLiteral("TRANJOU"), row);
+    if (entry.payer == Payer::Customer)
+        moveCustomerTotals(connection, entry.coyCode, code, entry.invoiceNo, p.jobLink.isEmpty() ? QString() : entry.jobNo,
+                           entry.amount);
+    insertLine(connection, entry, p, posted.ref, posted.number);
+    transaction.commit();
+    return posted;
+}
+
+ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString& ref, const ReceiptEntry& edited)
+{
+    db::Transaction transaction(connection);
+    ReceiptPosted posted;
+    const StoredReceipt old = readReceipt(connection, coyCode, ref);
+    if (!old.exists) {
+        posted.result = ReceiptSave::Missing;
+        return posted;
+    }
+    // The payer and its kind stay as stored.
+    ReceiptEntry e = edited;
+    e.coyCode = coyCode;
+    e.payer = old.payer;
+    e.payerCode = old.cliCode;
+    std::optional<AccountFacts> account;
+    posted.result = check(connection, e, account);
+    if (posted.result != ReceiptSave::Saved)
+        return posted;
+    const bool locked = old.deposited || old.counted;
+    if (locked && (invoicing::roundCents(e.amount) != invoicing::roundCents(old.amount) || e.payDate != old.payDate)) {
+        posted.result = ReceiptSave::Locked;
+        return posted;
+    }
+    Posting p = workOut(connection, e, *account);
+    if (locked)
+        p.receiptGst = old.gstAmt;  // a banked or counted receipt keeps its tax
+
+    // The number stays: it is the last part of the old reference.
+    posted.number = ref.section(QLatin1Char('-'), -1).toLongLong();
+    posted.ref = receiptReference(e.payerCode, account->code, e.invoiceNo, posted.number);
+    if (posted.ref != ref && refTaken(connection, coyCode, posted.ref))
+        throw db::Error(QStringLiteral("Receipt %1 is already on file.").arg(posted.ref), db::ErrorKind::Constraint);
+
+    QVariantMap row = receiptFields(e, p, posted.ref);
+    if (old.payMethod == payMethods().at(CreditRedemption).code)
+        row.remove(QStringLiteral("PAYMETHOD"));
+    connection.update(QStringLiteral("TRANJOU"), row, QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(coyCode), ref});
+
+    if (e.payer == Payer::Customer) {
+        moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobNo, -old.amount);
+        moveCustomerTotals(connection, coyCode, e.payerCode, e.invoiceNo, p.jobLink.isEmpty() ? QString() : e.jobNo,
+                           e.amount);
+    }
+
+    auto line = openQuery(connection, QStringLiteral("SELECT GSTCALC, GSTAMT FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
+                          {coyText(coyCode), ref});
+    if (line->eof()) {
+        insertLine(connection, e, p, posted.ref, posted.number);
+    } else {
+        // A line counted by a GST return stays counted and keeps its tax.
+        const bool lineCounted = line->asInt(QStringLiteral("GSTCALC")) == 1;
+        const double lineGst = line->asDouble(QStringLiteral("GSTAMT"));
+        line.reset();
+        QVariantMap fields = lineFields(e, p, posted.ref);
+        if (lineCounted) {
+            fields.insert(QStringLiteral("GSTCALC"), 1);
+            fields.insert(QStringLiteral("GSTAMT"), lineGst);
+        } else if (locked) {
+            fields.insert(QStringLiteral("GSTAMT"), lineGst);
+        }
+        connection.update(QStringLiteral("CBACTTR"), fields, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                          {coyText(coyCode), ref});
+    }
+    transaction.commit();
+    return posted;
+}
+
+ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QString& ref)
+{
+    db::Transaction transaction(connection);
+    const ReceiptState state = receiptState(connection, coyCode, ref);
+    if (!state.exists)
+        return ReceiptDeletion::Missing;
+    if (state.deposited)
+        return ReceiptDeletion::Deposited;
+    if (state.counted || state.lineCounted)
+        return ReceiptDeletion::Counted;
+    const StoredReceipt old = readReceipt(connection, coyCode, ref);
+    connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coyText(coyCode), ref});
+    if (old.payer == Payer::Customer)
+        moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobNo, -old.amount);
+    connection.remove(QStringLiteral("TRANJOU"), QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(coyCode), ref});
+    transaction.commit();
+    return ReceiptDeletion::Deleted;
+}
+
+ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref)
+{
+    ReceiptState s;
+    const StoredReceipt r = readReceipt(connection, coyCode, ref);
+    if (!r.exists)
+        return s;
+    s.exists = true;
+    s.deposited = r.deposited;
+    s.counted = r.counted;
+    const QVariant line = connection.scalar(QStringLiteral("SELECT GSTCALC FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
+                                            {coyText(coyCode), ref});
+    s.lineExists = line.isValid() && !line.isNull();
+    s.lineCounted = s.lineExists && line.toInt() == 1;
+    return s;
+}
+
+} // namespace debtors

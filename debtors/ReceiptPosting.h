@@ -1,0 +1,162 @@
+// The one way a receipt is written: the receipt row (TRANJOU), its cash-journal line (CBACTTR,
+// found by SRCHCODE = the receipt's REF), the invoice's amount paid (DEBTORS.AMTPAID), the
+// customer's and job card's received totals (CLILEDG.YTDPAID, CLIJOBS.YTDPAID) and the
+// customer's receipt counter (CLIENTS.PAYREF). The receipts form and the invoice payment
+// dialogs call these routines; each is one write transaction, so a receipt is posted whole or
+// not at all. A routine that throws db::Error has written nothing.
+//
+// Numbering. A customer receipt takes PAYREF + 1 of its customer inside the transaction (two
+// workstations never take one number) and its reference "payer-account-invoice-n" is unique:
+// a number whose reference is already on file is passed over. A supplier refund (suppliers keep
+// no counter) takes the first number that gives a new reference.
+//
+// Locks. A receipt that is banked (DEPOSITED 1) or counted by a GST return (GSTCALC 1) keeps
+// its amount, tax and date and cannot be deleted; a receipt whose cash-journal line carries
+// GSTCALC 1 cannot be deleted. A GSTCALC of 1 is never cleared.
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace debtors {
+
+// ---- Pay methods: by position in the pay-method list of the receipt forms.
+
+struct PayMethod {
+    QString caption;
+    QString code;  // PAYMETHOD
+};
+const QList<PayMethod>& payMethods();
+inline constexpr int CreditRedemption = 8;  // "CRDD": written by the point of sale only
+// The list position of a stored PAYMETHOD; 0 for an unknown code.
+int payMethodPosition(const QString& code);
+
+// ---- The invoice's balance (DEBTORS).
+
+struct Balance {
+    double amount = 0, totDebit = 0, amtPaid = 0, totCredit = 0, wrOff = 0, refund = 0;
+    // What the receipt forms show as due: AMOUNT + TOTDEBIT - AMTPAID - TOTCREDIT - WROFF.
+    double due() const;
+    // What the debtor views show as still owed: the amount due less refunds.
+    double outstanding() const;
+};
+// INVCLILNK of an invoice: number-customer-company.
+QString invoiceLink(const QString& invoiceNo, const QString& cliCode, int coyCode);
+// The receivable row of an invoice of a customer; nothing when it has none.
+std::optional<Balance> readBalance(db::Connection& connection, int coyCode, const QString& cliCode,
+                                   const QString& invoiceNo);
+
+// ---- The company's GST and the income account.
+
+struct CompanyTax {
+    bool gstEnabled = false;  // GSTENABLED = 1
+    double gstPercent = 0;    // 0 when GST is off
+    QString gstType;          // "P": payments basis
+};
+CompanyTax companyTax(db::Connection& connection, int coyCode);
+
+struct AccountFacts {
+    QString code;
+    QString linkCode;
+    int branch = 0;
+    QString description;
+    bool gstApplies = false;  // GSTAPPLIES = 1
+    bool domestic = false;    // DOMESTIC = 1
+    int allocPer = 0;         // private share in percent of a domestic account
+    // The business share in percent: 100, or for a domestic account 100 - ALLOCPER.
+    double businessPercent() const;
+    // The note beside the account box: the description, and how much is domestic.
+    QString note() const;
+};
+std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code);
+
+// The tax proposed for an amount in the receipts form: the GST inside the business share of
+// it; 0 when zero-rated, when GST does not apply to the account or the company charges none.
+double taxProposal(double amount, const AccountFacts& account, const CompanyTax& tax, bool zeroRated);
+// The tax proposed by the invoice payment dialogs: the GST inside the amount (0 with GST off).
+double dialogTaxProposal(double amount, const CompanyTax& tax);
+
+// ---- The job card of an invoice.
+
+struct InvoiceFacts {
+    QString description;  // DESC
+    bool zeroRated = false;
+    QString jobNo;        // JOBNO of its job card (empty: not for a job card)
+    QString jobDesc;
+};
+// The customer's invoice (CBINVOICE by INVCLICOY); nothing when the customer has no such invoice.
+std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode, const QString& cliCode,
+                                         const QString& invoiceNo);
+
+// ---- Receipts
+
+enum class Payer { Customer, Supplier };
+enum class TaxRule { ReceiptsForm, PaymentDialog };
+
+struct ReceiptEntry {
+    int coyCode = 0;
+    Payer payer = Payer::Customer;
+    QString payerCode;   // customer or supplier code
+    QString invoiceNo;   // the invoice, or the supplier's charge number
+    QString account;     // income account
+    QString narrative;
+    QDate payDate;
+    double amount = 0;
+    double tax = 0;      // the tax box
+    bool zeroRated = false;
+    int payMethod = 0;   // position in payMethods()
+    QString jobNo;       // the invoice's job card; empty when none
+    TaxRule rule = TaxRule::ReceiptsForm;
+};
+
+enum class ReceiptSave {
+    Saved,
+    UnknownPayer,    // no such customer (or supplier) of the company
+    UnknownInvoice,  // the customer has no such invoice (the supplier no such charge)
+    UnknownAccount,  // no such income account
+    NoAmount,        // an amount of 0
+    Locked,          // banked or counted: amount, tax and date cannot change
+    Missing,         // the receipt is no longer on file
+};
+
+struct ReceiptPosted {
+    ReceiptSave result = ReceiptSave::Saved;
+    QString ref;         // REF of the receipt written
+    qint64 number = 0;   // its receipt number
+};
+
+// The receipt reference: payer-account-invoice-n.
+QString receiptReference(const QString& payerCode, const QString& account, const QString& invoiceNo, qint64 n);
+
+// Records a new receipt with its line and totals, and advances the customer's PAYREF.
+ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entry);
+
+// Saves an edit of the receipt with reference `ref` (payer and payer kind stay as stored). The
+// totals move off the invoice and job card the receipt was for and onto those it is for now;
+// the reference keeps its number; PAYREF stays.
+ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString& ref, const ReceiptEntry& entry);
+
+enum class ReceiptDeletion { Deleted, Missing, Deposited, Counted };
+// Deletes the receipt with its line, taking its amount off the totals it raised.
+ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QString& ref);
+
+// What the receipts form needs to know of a stored receipt.
+struct ReceiptState {
+    bool exists = false;
+    bool deposited = false;
+    bool counted = false;      // GSTCALC 1 on the receipt
+    bool lineExists = false;
+    bool lineCounted = false;  // GSTCALC 1 on its cash-journal line
+    bool locked() const { return deposited || counted; }
+    bool deletable() const { return exists && !locked() && !lineCounted; }
+};
+ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref);
+
+} // namespace debtors

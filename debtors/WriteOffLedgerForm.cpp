@@ -1,0 +1,469 @@
+// The write-off ledger: the grid of the company's write-offs and the entry of one.
+#include "debtors/WriteOffLedgerForm.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/ClientListForm.h"
+#include "debtors/ReceiptPosting.h"
+#include "debtors/WriteOffPosting.h"
+#include "invoicing/InvoiceRecords.h"
+#include "invoicing/InvoiceSrchForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/WriteFailure.h"
+#include "shell/LinkKeys.h"
+
+namespace debtors {
+
+namespace {
+
+const QString kLongDate = QStringLiteral("dd MMMM yyyy");
+
+} // namespace
+
+TWriteOffLedgerForm::TWriteOffLedgerForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("WriteOffLedgerForm"))
+{
+    setWindowTitle(QStringLiteral("Direct entry to the Write Off Ledger"));
+    setHelpContext(780);
+    setCloseWarning(QStringLiteral("Cannot close - finish edits or cancel!"));
+
+    auto* group = new QGroupBox(QStringLiteral("  Current Write off "), this);
+    CustomerEdit = new ui::CodeBox(group);
+    CustomerEdit->setMaxLength(20);
+    CustPickBtn = new QToolButton(group);
+    CustPickBtn->setText(QStringLiteral("..."));
+    CustNameLabel = new QLabel(group);
+    InvoiceEdit = new QLineEdit(group);
+    InvoiceEdit->setMaxLength(11);
+    InvPickBtn = new QToolButton(group);
+    InvPickBtn->setText(QStringLiteral("..."));
+    InvDescLabel = new QLabel(group);
+    InvDescLabel->setWordWrap(true);
+    AmountEdit = new QLineEdit(group);
+    AmountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DatePicker = new QDateEdit(group);
+    DatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    DatePicker->setCalendarPopup(true);
+    DescEdit = new QLineEdit(group);
+    DescEdit->setMaxLength(51);
+    GstLabel = new QLabel(group);
+    WrittenOffLabel = new QLabel(group);
+    WrittenOffLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    connect(CustomerEdit, &QLineEdit::textChanged, this, [this] { CustomerEditChange(); });
+    connect(InvoiceEdit, &QLineEdit::textChanged, this, [this] { InvoiceEditChange(); });
+    connect(CustPickBtn, &QToolButton::clicked, this, [this] { CustPickBtnClick(); });
+    connect(InvPickBtn, &QToolButton::clicked, this, [this] { InvPickBtnClick(); });
+
+    auto* g = new QGridLayout(group);
+    g->addWidget(new QLabel(QStringLiteral("Customer Code :"), group), 0, 0);
+    g->addWidget(CustomerEdit, 0, 1);
+    g->addWidget(CustPickBtn, 0, 2);
+    g->addWidget(CustNameLabel, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Invoice :"), group), 1, 0);
+    g->addWidget(InvoiceEdit, 1, 1);
+    g->addWidget(InvPickBtn, 1, 2);
+    g->addWidget(InvDescLabel, 1, 3, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Amount :"), group), 2, 0);
+    g->addWidget(AmountEdit, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Date :"), group), 3, 0);
+    g->addWidget(DatePicker, 3, 1, 1, 2);
+    g->addWidget(GstLabel, 3, 3);
+    g->addWidget(new QLabel(QStringLiteral("Description :"), group), 4, 0);
+    g->addWidget(DescEdit, 4, 1, 1, 3);
+    g->addWidget(WrittenOffLabel, 5, 0, 1, 4);
+    g->setColumnStretch(3, 1);
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice"), 90},
+                         {QStringLiteral("NARRATIVE"), QStringLiteral("Narrative"), 300, 200},
+                         {QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+                         {QStringLiteral("ENT_DATE"), QStringLiteral("Entry Date"), 130}});
+    DBGrid1->setRowChanged([this](int) {
+        if (browsing() && !filling_)
+            showRow();
+    });
+
+    auto button = [this](const QString& text, void (TWriteOffLedgerForm::*handler)()) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    ExitBtn = button(QStringLiteral("Exit"), &TWriteOffLedgerForm::ExitBtnClick);
+    AddBtn = button(QStringLiteral("Add F2"), &TWriteOffLedgerForm::AddBtnClick);
+    EditBtn = button(QStringLiteral("Edit F3"), &TWriteOffLedgerForm::EditBtnClick);
+    SaveBtn = button(QStringLiteral("Save F4"), &TWriteOffLedgerForm::SaveBtnClick);
+    CancelBtn = button(QStringLiteral("Cancel F5"), &TWriteOffLedgerForm::CancelBtnClick);
+    DeleteBtn = button(QStringLiteral("Delete F6"), &TWriteOffLedgerForm::DeleteBtnClick);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ExitBtn);
+    auto* status = new QHBoxLayout;
+    StatusPanel1 = new QLabel(this);
+    StatusPanel2 = new QLabel(this);
+    for (QLabel* l : {StatusPanel1, StatusPanel2}) {
+        l->setFrameShape(QFrame::Panel);
+        status->addWidget(l, 1);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(status);
+
+    mode_ = new ui::RecordMode(this);
+    mode_->setButtons({.add = AddBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
+    mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
+                     [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bInvoiceFound; });
+    mode_->setBrowseWidgets({DBGrid1});
+    mode_->setEntryWidgets({CustomerEdit, CustPickBtn, InvoiceEdit, InvPickBtn, AmountEdit, DatePicker, DescEdit});
+    mode_->setFocusTargets(DBGrid1, CustomerEdit);
+    mode_->setChanged([this](ui::RecordMode::State s) {
+        StatusPanel1->setText(s == ui::RecordMode::Browse ? QStringLiteral("Browsing write offs")
+                              : s == ui::RecordMode::Add  ? QStringLiteral("Adding write off")
+                                                          : QStringLiteral("Editing write off"));
+    });
+    resize(820, 600);
+}
+
+TWriteOffLedgerForm::~TWriteOffLedgerForm() = default;
+
+bool TWriteOffLedgerForm::isEditing() const
+{
+    return mode_->changing();
+}
+
+bool TWriteOffLedgerForm::browsing() const
+{
+    return mode_->browsing();
+}
+
+void TWriteOffLedgerForm::FormActivate()
+{
+    if (mode_->changing())
+        return;
+    setBackgroundColour(ui::SeaGreenColour);
+    try {
+        const QVariant name = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode});
+        busName_ = name.toString().trimmed();
+        bTablesOpen = true;
+    } catch (const db::Error&) {
+        bTablesOpen = false;
+        ui::refuse(QStringLiteral("Unable to open all tables!"), ui::MessageKind::Error);
+        return;
+    }
+    setWindowTitle(QStringLiteral("Write offs maintenance for : ") + busName_);
+    StatusPanel2->setText(QStringLiteral("Today is:  ") + sys::today().toString(kLongDate));
+    readRows();
+    mode_->setMode(ui::RecordMode::Browse);
+    if (!sClientCode.isEmpty()) {
+        AddBtnClick();
+        if (!sInvoiceNo.isEmpty())
+            InvoiceEdit->setText(sInvoiceNo);
+        InvoiceEdit->setFocus();
+    } else {
+        showRow();
+    }
+}
+
+void TWriteOffLedgerForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    closeConnection();
+}
+
+void TWriteOffLedgerForm::readRows(qint64 keepId)
+{
+    filling_ = true;
+    try {
+        DBGrid1->clearSource();
+        rows_ = std::make_unique<db::Query>(connection());
+        rows_->add(QStringLiteral("SELECT * FROM WRITEOFF WHERE COYCODE = :sCoy"));
+        rows_->add(QStringLiteral("ORDER BY ENT_DATE, INVOICENO"));
+        rows_->bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
+        rows_->open();
+        DBGrid1->setSource(rows_.get());
+        if (!DBGrid1->isEmpty()) {
+            int row = 0;
+            for (int i = 0; keepId != 0 && i < DBGrid1->rowCount(); ++i) {
+                DBGrid1->setCurrentRow(i);
+                if (rows_->rowId() == keepId) {
+                    row = i;
+                    break;
+                }
+            }
+            DBGrid1->setCurrentRow(row);
+        }
+    } catch (const db::Error& e) {
+        DBGrid1->clearSource();
+        rows_.reset();
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    filling_ = false;
+}
+
+qint64 TWriteOffLedgerForm::currentId() const
+{
+    if (!rows_ || DBGrid1->isEmpty() || DBGrid1->currentRow() < 0)
+        return 0;
+    return rows_->rowId();
+}
+
+int TWriteOffLedgerForm::rowCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+void TWriteOffLedgerForm::moveTo(int row)
+{
+    if (row >= 0 && row < rowCount())
+        DBGrid1->setCurrentRow(row);
+}
+
+void TWriteOffLedgerForm::showRow()
+{
+    if (currentId() == 0) {
+        clearEntry();
+        mode_->refresh();
+        return;
+    }
+    auto v = [this](const char* field) { return DBGrid1->currentValue(QLatin1String(field)); };
+    CustomerEdit->setText(v("CLICODE").toString().trimmed());
+    InvoiceEdit->setText(v("INVOICENO").toString().trimmed());
+    AmountEdit->setText(invoicing::money(v("AMOUNT").toDouble()));
+    DatePicker->setDate(v("ENT_DATE").toDate());
+    DescEdit->setText(v("NARRATIVE").toString().trimmed());
+    GstLabel->setText(v("GSTCALC").toInt() == 1 ? QStringLiteral("G.S.T. imputation  has been run.")
+                                                : QStringLiteral("G.S.T. imputation has not been run."));
+    mode_->refresh();
+}
+
+void TWriteOffLedgerForm::clearEntry()
+{
+    CustomerEdit->setText(sClientCode);
+    InvoiceEdit->clear();
+    AmountEdit->setText(QStringLiteral("00.00"));
+    DatePicker->setDate(sys::today());
+    DescEdit->clear();
+    InvDescLabel->clear();
+    WrittenOffLabel->clear();
+    GstLabel->clear();
+    bInvoiceFound = false;
+}
+
+void TWriteOffLedgerForm::CustomerEditChange()
+{
+    const QString code = CustomerEdit->text().trimmed();
+    if (code.isEmpty()) {
+        CustNameLabel->clear();
+        return;
+    }
+    try {
+        const QVariant name = connection().scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
+                                                  {shell::linkKey(code, iCoyCode)});
+        CustNameLabel->setText(name.isValid() ? name.toString().trimmed() : QStringLiteral("Client code not found."));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TWriteOffLedgerForm::InvoiceEditChange()
+{
+    const QString number = InvoiceEdit->text().trimmed();
+    bInvoiceFound = false;
+    WrittenOffLabel->clear();
+    if (number.isEmpty()) {
+        InvDescLabel->clear();
+        mode_->refresh();
+        return;
+    }
+    try {
+        db::Query q(connection());
+        q.setSql(QStringLiteral("SELECT CLICODE, DESC, INVAMOUNT FROM CBINVOICE WHERE COYCODE = :sCoy AND INVOICENO = :sInv"));
+        q.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
+        q.bind(QStringLiteral("sInv"), number);
+        q.open();
+        if (q.eof()) {
+            InvDescLabel->setText(QStringLiteral("Invoice not found."));
+        } else {
+            bInvoiceFound = true;
+            const double billed = q.asDouble(QStringLiteral("INVAMOUNT"));
+            InvDescLabel->setText(q.asString(QStringLiteral("DESC")).trimmed() + QStringLiteral(". ")
+                                  + QStringLiteral("Total billed :") + QLatin1Char(' ') + invoicing::money(billed));
+            if (mode_->adding())
+                AmountEdit->setText(invoicing::money(billed));
+            const QString customer = q.asString(QStringLiteral("CLICODE")).trimmed();
+            const auto balance = readBalance(connection(), iCoyCode, customer, number);
+            WrittenOffLabel->setText(balance ? QStringLiteral("Written off so far:  ") + invoicing::money(balance->wrOff)
+                                             : QStringLiteral("Invoice has not been billed."));
+        }
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    mode_->refresh();
+}
+
+void TWriteOffLedgerForm::setEntryEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CustomerEdit, CustPickBtn, InvoiceEdit, InvPickBtn, AmountEdit,
+                                                      DatePicker, DescEdit})
+        w->setEnabled(enabled);
+}
+
+void TWriteOffLedgerForm::AddBtnClick()
+{
+    if (!bTablesOpen || !browsing())
+        return;
+    mode_->setMode(ui::RecordMode::Add);
+    clearEntry();
+    CustomerEdit->setFocus();
+}
+
+void TWriteOffLedgerForm::EditBtnClick()
+{
+    if (!browsing() || currentId() == 0)
+        return;
+    if (DBGrid1->currentValue(QStringLiteral("GSTCALC")).toInt() != 0) {
+        ui::refuse(QStringLiteral("Cannot edit this write off. It has been included in a G.S.T. imputation run."));
+        return;
+    }
+    if (!DBGrid1->currentValue(QStringLiteral("CLIJOBNO")).toString().trimmed().isEmpty()) {
+        ui::refuse(QStringLiteral("This is a job write off.  Please modify from Workshop Operations."));
+        return;
+    }
+    editedId_ = currentId();
+    mode_->setMode(ui::RecordMode::Edit);
+    CustomerEdit->setEnabled(false);
+    CustPickBtn->setEnabled(false);
+    InvoiceEdit->setFocus();
+}
+
+void TWriteOffLedgerForm::SaveBtnClick()
+{
+    if (browsing())
+        return;
+    bool ok = false;
+    const double amount = AmountEdit->text().trimmed().toDouble(&ok);
+    if (AmountEdit->text().trimmed().isEmpty() || !ok || amount <= 0) {
+        ui::refuse(QStringLiteral("Please enter a write amount greater than zero."));
+        return;
+    }
+    WriteOffEntry e;
+    e.coyCode = iCoyCode;
+    e.cliCode = CustomerEdit->text().trimmed();
+    e.invoiceNo = InvoiceEdit->text().trimmed();
+    e.amount = amount;
+    e.date = DatePicker->date();
+    e.narrative = DescEdit->text().left(50);
+    WriteOffPosted posted;
+    try {
+        posted = mode_->adding() ? addWriteOff(connection(), e) : saveWriteOff(connection(), editedId_, e);
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, QStringLiteral("Save did not succeed. Try again or cancel."));
+        return;
+    }
+    switch (posted.result) {
+    case WriteOffSave::Saved:
+        break;
+    case WriteOffSave::NotPositive:
+        return void(ui::refuse(QStringLiteral("Please enter a write amount greater than zero.")));
+    case WriteOffSave::OverLimit:
+        return void(ui::refuse(QStringLiteral("Write off cannot exceed value of amount due. Please change amount.")));
+    case WriteOffSave::UnknownCustomer:
+        return void(ui::refuse(QStringLiteral("Client code not found.")));
+    case WriteOffSave::UnknownInvoice:
+        return void(ui::refuse(QStringLiteral("Invoice not found.")));
+    case WriteOffSave::NotBilled:
+        return void(ui::refuse(QStringLiteral("Invoice has not been billed.")));
+    case WriteOffSave::Counted:
+        return void(ui::refuse(QStringLiteral("Cannot edit this write off. It has been included in a G.S.T. imputation run.")));
+    case WriteOffSave::JobWriteOff:
+        return void(ui::refuse(QStringLiteral("This is a job write off.  Please modify from Workshop Operations.")));
+    case WriteOffSave::Missing:
+        return void(ui::refuse(QStringLiteral("Save did not succeed. Try again or cancel.")));
+    }
+    mode_->setMode(ui::RecordMode::Browse);
+    sClientCode.clear();
+    readRows(posted.id);
+    showRow();
+}
+
+void TWriteOffLedgerForm::CancelBtnClick()
+{
+    if (browsing())
+        return;
+    mode_->setMode(ui::RecordMode::Browse);
+    showRow();
+}
+
+void TWriteOffLedgerForm::DeleteBtnClick()
+{
+    const qint64 id = currentId();
+    if (!browsing() || id == 0)
+        return;
+    const int row = DBGrid1->currentRow();
+    try {
+        if (deleteWriteOff(connection(), iCoyCode, id) == WriteOffDeletion::Counted) {
+            ui::refuse(QStringLiteral("Cannot delete this write off.  GST has been calculated."));
+            return;
+        }
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, QStringLiteral("The write off could not be deleted.  Please try again."));
+        return;
+    }
+    readRows();
+    if (!DBGrid1->isEmpty())
+        DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
+    showRow();
+}
+
+void TWriteOffLedgerForm::ExitBtnClick()
+{
+    close();
+}
+
+void TWriteOffLedgerForm::CustPickBtnClick()
+{
+    if (!mode_->adding())
+        return;
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setVisible(true);
+    ui::showModal(list);
+    if (list.bSelected)
+        CustomerEdit->setText(list.CodeHolder);
+}
+
+void TWriteOffLedgerForm::InvPickBtnClick()
+{
+    invoicing::TInvoiceSrchForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.sCliCode = CustomerEdit->text().trimmed();
+    list.setWindowTitle(QStringLiteral("List/select invoices for: ") + CustNameLabel->text());
+    list.SelectButton->setEnabled(!browsing());
+    ui::showModal(list);
+    if (list.bSelected && !browsing()) {
+        InvoiceEdit->setText(list.sInvoiceNo);
+        InvoiceEdit->setFocus();
+    }
+}
+
+} // namespace debtors

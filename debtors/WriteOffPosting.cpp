@@ -1,0 +1,181 @@
+// Postings of write-offs: the row and the totals of its invoice and job card.
+#include "debtors/WriteOffPosting.h"
+
+#include <optional>
+
+#include "debtors/ReceiptPosting.h"
+#include "invoicing/InvoiceRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "shell/LinkKeys.h"
+
+namespace debtors {
+
+namespace {
+
+struct StoredWriteOff {
+    bool exists = false;
+    QString cliCode;
+    QString invoiceNo;
+    QString jobNo;
+    double amount = 0;
+    bool counted = false;
+};
+
+StoredWriteOff readWriteOff(db::Connection& connection, int coyCode, qint64 id)
+{
+    db::Query q(connection);
+    db::openRow(q, QStringLiteral("WRITEOFF"), id);
+    StoredWriteOff w;
+    if (q.eof() || q.asString(QStringLiteral("COYCODE")).trimmed() != QString::number(coyCode))
+        return w;
+    w.exists = true;
+    w.cliCode = q.asString(QStringLiteral("CLICODE")).trimmed();
+    w.invoiceNo = q.asString(QStringLiteral("INVOICENO")).trimmed();
+    w.jobNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
+    w.amount = q.asDouble(QStringLiteral("AMOUNT"));
+    w.counted = q.asInt(QStringLiteral("GSTCALC")) != 0;
+    return w;
+}
+
+// Moves the written-off totals of an invoice and, for a job write-off, its job card.
+void moveTotals(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo,
+                const QString& jobNo, double amount)
+{
+    connection.exec(QStringLiteral("UPDATE DEBTORS SET WROFF = COALESCE(WROFF, 0) + ? WHERE INVCLILNK = ?"),
+                    {amount, invoiceLink(invoiceNo, cliCode, coyCode)});
+    if (!jobNo.isEmpty() && connection.hasTable(QStringLiteral("CLIJOBS")))
+        connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDWROFF = COALESCE(YTDWROFF, 0) + ?, "
+                                       "TOTALWROFF = COALESCE(TOTALWROFF, 0) + ? WHERE COYCODE = ? AND JOBNO = ?"),
+                        {amount, amount, QString::number(coyCode), jobNo});
+}
+
+QString jobLinkOf(db::Connection& connection, int coyCode, const QString& jobNo)
+{
+    if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
+        return {};
+    const QVariant v = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ?"),
+                                         {QString::number(coyCode), jobNo});
+    return v.isValid() ? v.toString().trimmed() : QString();
+}
+
+WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 editedId)
+{
+    if (invoicing::roundCents(e.amount) <= 0)
+        return WriteOffSave::NotPositive;
+    if (!connection.scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
+                           {shell::linkKey(e.cliCode, e.coyCode)})
+             .isValid())
+        return WriteOffSave::UnknownCustomer;
+    if (!invoiceFacts(connection, e.coyCode, e.cliCode, e.invoiceNo))
+        return WriteOffSave::UnknownInvoice;
+    const auto limit = writeOffLimit(connection, e.coyCode, e.cliCode, e.invoiceNo, editedId);
+    if (!limit)
+        return WriteOffSave::NotBilled;
+    if (invoicing::roundCents(e.amount) > invoicing::roundCents(*limit))
+        return WriteOffSave::OverLimit;
+    return WriteOffSave::Saved;
+}
+
+QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e)
+{
+    const QString jobLink = jobLinkOf(connection, e.coyCode, e.jobNo);
+    return {{QStringLiteral("COYCODE"), QString::number(e.coyCode)},
+            {QStringLiteral("CLICODE"), e.cliCode.trimmed()},
+            {QStringLiteral("CLIJOBNO"), jobLink.isEmpty() ? QString() : e.jobNo},
+            {QStringLiteral("CLIJOBLINK"), jobLink},
+            {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
+            {QStringLiteral("CLIENTCOY"), shell::linkKey(e.cliCode, e.coyCode)},
+            {QStringLiteral("AMOUNT"), e.amount},
+            {QStringLiteral("ENT_DATE"), e.date},
+            {QStringLiteral("NARRATIVE"), e.narrative.trimmed()},
+            {QStringLiteral("GSTAMT"), writeOffGst(connection, e.coyCode, e.amount)}};
+}
+
+} // namespace
+
+double writeOffGst(db::Connection& connection, int coyCode, double amount)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT GSTENABLED, GSTEXCL, GSTPERCENT FROM CBCNTRL WHERE COYCODE = :iCoy"));
+    q.bind(QStringLiteral("iCoy"), coyCode);
+    q.open();
+    if (q.eof() || q.asInt(QStringLiteral("GSTENABLED")) != 1)
+        return 0;
+    const double rate = q.asDouble(QStringLiteral("GSTPERCENT"));
+    return q.asInt(QStringLiteral("GSTEXCL")) == 1 ? invoicing::addedTax(amount, rate)
+                                                   : invoicing::taxContent(amount, rate);
+}
+
+std::optional<double> writeOffLimit(db::Connection& connection, int coyCode, const QString& cliCode,
+                                    const QString& invoiceNo, qint64 editedId)
+{
+    const auto balance = readBalance(connection, coyCode, cliCode, invoiceNo);
+    if (!balance)
+        return std::nullopt;
+    double limit = balance->due();
+    if (editedId != 0) {
+        const StoredWriteOff old = readWriteOff(connection, coyCode, editedId);
+        if (old.exists && old.invoiceNo == invoiceNo.trimmed() && old.cliCode == cliCode.trimmed())
+            limit += old.amount;
+    }
+    return limit;
+}
+
+WriteOffPosted addWriteOff(db::Connection& connection, const WriteOffEntry& entry)
+{
+    db::Transaction transaction(connection);
+    WriteOffPosted posted;
+    posted.result = check(connection, entry, 0);
+    if (posted.result != WriteOffSave::Saved)
+        return posted;
+    QVariantMap row = rowFields(connection, entry);
+    row.insert(QStringLiteral("GSTCALC"), 0);
+    posted.id = connection.insert(QStringLiteral("WRITEOFF"), row);
+    moveTotals(connection, entry.coyCode, entry.cliCode, entry.invoiceNo, row.value(QStringLiteral("CLIJOBNO")).toString(),
+               entry.amount);
+    transaction.commit();
+    return posted;
+}
+
+WriteOffPosted saveWriteOff(db::Connection& connection, qint64 id, const WriteOffEntry& entry, bool job)
+{
+    db::Transaction transaction(connection);
+    WriteOffPosted posted;
+    posted.id = id;
+    const StoredWriteOff old = readWriteOff(connection, entry.coyCode, id);
+    if (!old.exists)
+        posted.result = WriteOffSave::Missing;
+    else if (old.counted)
+        posted.result = WriteOffSave::Counted;
+    else if (!old.jobNo.isEmpty() && !job)
+        posted.result = WriteOffSave::JobWriteOff;
+    else
+        posted.result = check(connection, entry, id);
+    if (posted.result != WriteOffSave::Saved)
+        return posted;
+    const QVariantMap row = rowFields(connection, entry);
+    db::updateRow(connection, QStringLiteral("WRITEOFF"), id, row);
+    moveTotals(connection, entry.coyCode, old.cliCode, old.invoiceNo, old.jobNo, -old.amount);
+    moveTotals(connection, entry.coyCode, entry.cliCode, entry.invoiceNo, row.value(QStringLiteral("CLIJOBNO")).toString(),
+               entry.amount);
+    transaction.commit();
+    return posted;
+}
+
+WriteOffDeletion deleteWriteOff(db::Connection& connection, int coyCode, qint64 id)
+{
+    db::Transaction transaction(connection);
+    const StoredWriteOff old = readWriteOff(connection, coyCode, id);
+    if (!old.exists)
+        return WriteOffDeletion::Missing;
+    if (old.counted)
+        return WriteOffDeletion::Counted;
+    moveTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobNo, -old.amount);
+    db::removeRow(connection, QStringLiteral("WRITEOFF"), id);
+    transaction.commit();
+    return WriteOffDeletion::Deleted;
+}
+
+} // namespace debtors

@@ -1,0 +1,113 @@
+// Customer credit and debit notes: the invoice's totals follow the notes, also when a note
+// changes kind; the GST lock; the screen's entry and its printed credit note.
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "debtors/ClientCrDrForm.h"
+#include "debtors/CustomerNotes.h"
+#include "platform/report/Output.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "tests/debtors/DebtorsFixture.h"
+
+namespace debtors_tests {
+namespace {
+
+class CustomerNotes : public DebtorsTest {
+protected:
+    double credit() { return number("SELECT TOTCREDIT FROM DEBTORS WHERE INVCLILNK = '1042-SMI01-1'"); }
+    double debit() { return number("SELECT TOTDEBIT FROM DEBTORS WHERE INVCLILNK = '1042-SMI01-1'"); }
+    static debtors::NoteEntry note(double amount, bool isCredit = true)
+    {
+        return {1, "SMI01", "1042", isCredit, amount, amount * 3 / 23, QDate(2026, 2, 28), "Returned part"};
+    }
+    std::unique_ptr<debtors::TClientCrDrForm> open()
+    {
+        auto f = std::make_unique<debtors::TClientCrDrForm>();
+        f->iCoyCode = 1;
+        f->sCliCode = "SMI01";
+        f->sInvoiceNo = "1042";
+        f->sInvCliCoy = "1042-SMI01-1";
+        f->bGSTEnabled = true;
+        f->dGSTPercent = 15;
+        f->runShow();
+        return f;
+    }
+    sys::FixedClock clock{QDate(2026, 2, 28)};
+};
+
+TEST_F(CustomerNotes, TotalsFollowTheNotesAndTheirKind)
+{
+    const auto first = debtors::addNote(*connection, note(20));
+    const auto second = debtors::addNote(*connection, note(30));
+    EXPECT_DOUBLE_EQ(credit(), 50.00);
+    EXPECT_EQ(debtors::saveNote(*connection, second.id, note(20)).result, debtors::NoteSave::Saved);
+    EXPECT_DOUBLE_EQ(credit(), 40.00);
+    // A credit note turned into a debit note moves its amount between the totals.
+    EXPECT_EQ(debtors::saveNote(*connection, second.id, note(25, false)).result, debtors::NoteSave::Saved);
+    EXPECT_DOUBLE_EQ(credit(), 20.00);
+    EXPECT_DOUBLE_EQ(debit(), 25.00);
+    EXPECT_EQ(debtors::deleteNote(*connection, 1, first.id), debtors::NoteDeletion::Deleted);
+    EXPECT_DOUBLE_EQ(credit(), 0);
+    // Refused notes change nothing.
+    EXPECT_EQ(debtors::addNote(*connection, note(0)).result, debtors::NoteSave::NotPositive);
+    auto unbilled = note(5);
+    unbilled.invoiceNo = "999";
+    EXPECT_EQ(debtors::addNote(*connection, unbilled).result, debtors::NoteSave::NotBilled);
+    connection->exec("UPDATE CBNOTES SET GSTCALC = 1");
+    EXPECT_EQ(debtors::saveNote(*connection, second.id, note(1, false)).result, debtors::NoteSave::Counted);
+    EXPECT_EQ(debtors::deleteNote(*connection, 1, second.id), debtors::NoteDeletion::Counted);
+    EXPECT_DOUBLE_EQ(debit(), 25.00);
+    EXPECT_EQ(count("CBNOTES"), 1);
+}
+
+TEST_F(CustomerNotes, TheScreenAddsANoteWithItsTaxAndPrintsTheCreditNote)
+{
+    auto f = open();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_TRUE(f->isEditing());
+    f->AmountEdit->setText("0");
+    f->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"The amount must be greater than zero!", "Save was not successful....try again!"}));
+    f->AmountEdit->setText("115");
+    EXPECT_EQ(f->TaxEdit->text(), "15.00");
+    f->DescEdit->setText("Warranty");
+    f->SaveBtnClick();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_DOUBLE_EQ(credit(), 115.00);
+    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBNOTES"), 15.00);
+    EXPECT_EQ(scalar("SELECT INVCODECOY FROM CBNOTES").toString(), "1042-SMI01-1");
+    EXPECT_EQ(scalar("SELECT INVCODLINE FROM CBNOTES").toString(), "1042");
+
+    connection->exec("UPDATE DEBTORS SET GSTAMOUNT = 30 WHERE INVCLILNK = '1042-SMI01-1'");
+    insert("CLIWIP", {{"COYCODE", "1"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"}, {"POSTADDR1", "PO Box 9"}});
+    debtors::TCreditNoteForm print;
+    print.iCoyCode = 1;
+    print.sInvNum = "1042";
+    print.sCliCode = "SMI01";
+    const QString pdf = QDir(folders.root()).filePath("credit.pdf");
+    report::exportPdf(print.build(*connection), pdf);
+    const QString text = testing_support::pdfText(pdf);
+    for (const char* expected : {"Credit Note", "Harbour Marine", "John Smith", "PO Box 9", "For invoice : 1042",
+                                 "(including G.S.T.);", "230.00", "Credit note value (including G.S.T.)",
+                                 "115.00", "Revised taxable value :", "Total G.S.T.", "Reason : Warranty"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+
+    // The shown note counted by a GST return: neither edited nor deleted.
+    connection->exec("UPDATE CBNOTES SET GSTCALC = 1");
+    auto g = open();
+    EXPECT_EQ(g->GstLabel->text(), "G.S.T. calculated.");
+    dialogs.clear();
+    g->EditBtnClick();
+    g->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Cannot edit. G.S.T. has been run.",
+                                            "Cannot delete note...has been included in G.S.T. imputation!"}));
+    EXPECT_EQ(count("CBNOTES"), 1);
+}
+
+} // namespace
+} // namespace debtors_tests

@@ -1,0 +1,123 @@
+// The debtors tests' data: a company charging GST at 15 percent on the payments basis, customer
+// SMI01 with two invoices (1042 of 230.00 for job card SMI01-3, 1043 of 100.00), income accounts
+// 4000 (GST), 4100 (40 percent domestic), 4200 (wholly domestic) and 4300 (no GST), and a
+// supplier whose code equals the customer's, with one charge.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "debtors/ReceiptPosting.h"
+#include "support/DataFixture.h"
+
+namespace debtors_tests {
+
+class DebtorsTest : public testing_support::DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        if (count("CBCNTRL", "COYCODE = 1") == 0)
+            insert("CBCNTRL", {{"COYCODE", 1}});
+        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', BUSCODE = 'HM', GSTENABLED = 1, "
+                         "GSTPERCENT = 15, GSTEXCL = 0, GSTTYPE = 'P', LASTINV = 1043 WHERE COYCODE = 1");
+        addCustomer("SMI01", "John Smith", 7);
+        insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "SMI01-3"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"},
+                           {"LINKCODE", "1-0"}, {"CLIJOBLINK", "SMI01-3-1-0"}, {"DESC", "Outboard service"},
+                           {"JOBOPEN", 1}});
+        addInvoice("SMI01", "1042", 230.00, "Outboard service", "SMI01-3");
+        addInvoice("SMI01", "1043", 100.00, "Counter sale");
+        addAccount("4000", "Sales", 1, 0, 0);
+        addAccount("4100", "Boat hire", 1, 1, 40);
+        addAccount("4200", "Own use", 1, 1, 100);
+        addAccount("4300", "Interest", 0, 0, 0);
+        insert("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", "SMI01"}, {"SUPPCOY", "1-SMI01"}, {"BUSNAME", "Smith Engines"}});
+        insert("CREDITORS", {{"COYCODE", "1"}, {"INVOICENO", "C77"}, {"SUPPCODE", "SMI01"},
+                             {"INVSUPCOY", "C77-SMI01-1"}, {"DESC", "Pump"}, {"AMOUNT", 80.0}});
+    }
+
+    void addCustomer(const QString& code, const QString& name, int payRef = 0, int canBill = 1)
+    {
+        const QString key = code + "-1";
+        insert("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}, {"FULLNAME", name},
+                           {"LNAME", name}, {"CANBILL", canBill}, {"PAYREF", payRef}});
+        insert("CLILEDG", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}});
+    }
+
+    void addInvoice(const QString& cliCode, const QString& number, double amount, const QString& desc,
+                    const QString& jobNo = {})
+    {
+        const QString key = number + "-" + cliCode + "-1";
+        insert("CBINVOICE", {{"COYCODE", "1"}, {"INVOICENO", number}, {"CLICODE", cliCode},
+                             {"CLIENTCOY", cliCode + "-1"}, {"INVCLICOY", key}, {"DESC", desc},
+                             {"INVDATE", QDate(2026, 2, 27)}, {"DUEDATE", QDate(2026, 3, 31)},
+                             {"INVAMOUNT", amount}, {"INVGST", amount * 3 / 23}, {"CLIJOBNO", jobNo},
+                             {"CLIJOBCOY", jobNo.isEmpty() ? QString() : jobNo + "-1-0"}});
+        insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", number.toInt()}, {"CLICODE", cliCode},
+                           {"CLIENTCOY", cliCode + "-1"}, {"INVCLILNK", key}, {"CLIJOBNO", jobNo},
+                           {"AMOUNT", amount}, {"ENTRYDATE", QDate(2026, 2, 27)}, {"DUEDATE", QDate(2026, 3, 31)}});
+    }
+
+    void addAccount(const QString& code, const QString& desc, int gst, int domestic, int allocPer)
+    {
+        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"LINKCODE", "1-0"}, {"BRANCH", "2"},
+                            {"FULLCODE", "1-0-" + code}, {"DESCR", desc}, {"GSTAPPLIES", gst},
+                            {"DOMESTIC", domestic}, {"ALLOCPER", allocPer}});
+    }
+
+    // A customer receipt of SMI01 as the receipts form enters it.
+    static debtors::ReceiptEntry receipt(const QString& invoiceNo, double amount, const QString& account = "4000",
+                                         double tax = -1)
+    {
+        debtors::ReceiptEntry e;
+        e.coyCode = 1;
+        e.payerCode = "SMI01";
+        e.invoiceNo = invoiceNo;
+        e.account = account;
+        e.narrative = "Payment for  test";
+        e.payDate = QDate(2026, 2, 28);
+        e.amount = amount;
+        e.tax = tax >= 0 ? tax : amount * 3 / 23;
+        e.payMethod = 3;
+        e.jobNo = invoiceNo == "1042" ? "SMI01-3" : "";
+        return e;
+    }
+
+    debtors::ReceiptPosted post(const debtors::ReceiptEntry& e)
+    {
+        const debtors::ReceiptPosted r = debtors::recordReceipt(*connection, e);
+        EXPECT_EQ(r.result, debtors::ReceiptSave::Saved);
+        return r;
+    }
+
+    double number(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toDouble(); }
+    double amtPaid(const QString& invoiceNo)
+    {
+        return number("SELECT AMTPAID FROM DEBTORS WHERE INVCLILNK = ?", {invoiceNo + "-SMI01-1"});
+    }
+    double customerPaid() { return number("SELECT YTDPAID FROM CLILEDG WHERE CLIENTCOY = 'SMI01-1'"); }
+    double jobPaid() { return number("SELECT YTDPAID FROM CLIJOBS WHERE JOBNO = 'SMI01-3'"); }
+    double payRef() { return number("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = 'SMI01-1'"); }
+
+    // Every running total equals the sum of the customer receipts on file, and every receipt has
+    // exactly one cash-journal line.
+    void expectTotalsMatchRows()
+    {
+        for (const QString inv : {"1042", "1043"})
+            EXPECT_NEAR(amtPaid(inv),
+                        number("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE PAYEE = 'C' AND INVOICENO = ? "
+                               "AND CLIENTCOY = 'SMI01-1'", {inv}),
+                        0.001)
+                << qPrintable(inv);
+        EXPECT_NEAR(customerPaid(),
+                    number("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE PAYEE = 'C' AND CLIENTCOY = 'SMI01-1'"),
+                    0.001);
+        EXPECT_NEAR(jobPaid(), number("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE PAYEE = 'C' AND CLIJOBNO = 'SMI01-3'"),
+                    0.001);
+        EXPECT_EQ(count("TRANJOU T", "(SELECT COUNT(*) FROM CBACTTR L WHERE L.SRCHCODE = T.REF) <> 1"), 0);
+        EXPECT_EQ(count("CBACTTR"), count("TRANJOU"));
+    }
+};
+
+} // namespace debtors_tests

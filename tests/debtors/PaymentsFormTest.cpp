@@ -1,0 +1,357 @@
+// The receipts form driven as a user drives it: receipts added in full and in part, edited and
+// deleted with the running totals checked against the rows, the entry checks, the locks, the
+// search, and the unpaid invoice picker it opens. With RECEIPT_SCREENSHOTS set to a folder the
+// form's picture is written there for a look.
+#include <memory>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "debtors/CoyUnpaidInvoiceListForm.h"
+#include "debtors/PaymentsForm.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "tests/debtors/DebtorsFixture.h"
+
+namespace debtors_tests {
+namespace {
+
+using debtors::TPaymentsForm;
+
+class PaymentsFormTest : public DebtorsTest {
+protected:
+    std::unique_ptr<TPaymentsForm> openForm()
+    {
+        auto form = std::make_unique<TPaymentsForm>();
+        form->iCoyCode = 1;
+        form->runShow();
+        return form;
+    }
+
+    // Types a receipt's boxes as a user does, leaving each box so its lookup runs.
+    static void enter(TPaymentsForm& f, const QString& payer, const QString& invoice, const QString& account,
+                      const QString& amount = {})
+    {
+        f.PayerEdit->setText(payer);
+        f.PayerEditExit();
+        f.InvoiceEdit->setText(invoice);
+        f.InvoiceEditExit();
+        f.AccountEdit->setText(account);
+        f.AccountEditExit();
+        if (!amount.isEmpty())
+            f.AmountEdit->setText(amount);
+    }
+
+    sys::FixedClock clock{QDate(2026, 2, 28)};
+};
+
+TEST_F(PaymentsFormTest, ReceiptsInFullAndInPartAreAddedEditedAndDeleted)
+{
+    auto f = openForm();
+    EXPECT_EQ(f->windowTitle(), "Customer payments for :  HM Harbour Marine");
+    EXPECT_EQ(f->StatusPanel1->text(), "Browsing");
+    EXPECT_EQ(f->StatusPanel2->text(), "28 February 2026");
+
+    // Part of the job invoice.
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_TRUE(f->adding());
+    EXPECT_EQ(f->StatusPanel1->text(), "Adding data");
+    EXPECT_EQ(f->AmountEdit->text(), "00.00");
+    enter(*f, "smi01", "1042", "4000", "100.00");
+    EXPECT_EQ(f->PayerNameLabel->text(), "John Smith");
+    EXPECT_EQ(f->InvoiceDescLabel->text(), "Outboard service");
+    EXPECT_EQ(f->AmountDueEdit->text(), "230.00");
+    EXPECT_EQ(f->NarrativeEdit->text(), "Payment for  Outboard service");
+    EXPECT_TRUE(f->JobGroup->isVisibleTo(f.get()));
+    EXPECT_EQ(f->JobNoLabel->text(), "Job card : SMI01-3");
+    EXPECT_EQ(f->TaxEdit->text(), "13.04");
+    EXPECT_TRUE(f->SaveBtn->isEnabled());
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    ASSERT_TRUE(f->browsing());
+    EXPECT_FALSE(f->EntryPanel->isVisibleTo(f.get()));
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 100.00);
+    EXPECT_DOUBLE_EQ(jobPaid(), 100.00);
+    EXPECT_EQ(f->currentRef(), "SMI01-4000-1042-8");
+
+    // The rest of it: the amount due is proposed in full.
+    f->AddBtnClick();
+    enter(*f, "SMI01", "1042", "4000");
+    EXPECT_EQ(f->AmountDueEdit->text(), "130.00");
+    EXPECT_EQ(f->AmountEdit->text(), "130.00");
+    f->SaveBtnClick();
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 230.00);
+    EXPECT_EQ(f->TotalLabel->text(), "230.00");
+    expectTotalsMatchRows();
+
+    // Edit the first one down to 80.00.
+    f->moveTo(0);
+    ASSERT_EQ(f->currentRef(), "SMI01-4000-1042-8");
+    QTest::keyClick(f.get(), Qt::Key_F3);
+    ASSERT_EQ(f->StatusPanel1->text(), "Editing");
+    EXPECT_FALSE(f->PayerEdit->isEnabled());
+    f->AmountEdit->setText("80.00");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 210.00);
+    EXPECT_DOUBLE_EQ(customerPaid(), 210.00);
+    EXPECT_EQ(f->TotalLabel->text(), "210.00");
+    expectTotalsMatchRows();
+
+    // And delete it.
+    f->moveTo(0);
+    dialogs.answer(ui::Answer::Yes);
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_TRUE(dialogs.saw("Delete this entry?"));
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 130.00);
+    EXPECT_EQ(f->rowCount(), 1);
+    expectTotalsMatchRows();
+    f->runClose();
+}
+
+TEST_F(PaymentsFormTest, AReceiptIsSavedOnlyWhenPayerInvoiceAccountAndAmountAreAllValid)
+{
+    auto f = openForm();
+    f->AddBtnClick();
+    // A valid account and amount typed after a wrong invoice do not make the entry valid.
+    enter(*f, "SMI01", "999", "4000", "50.00");
+    EXPECT_EQ(f->InvoiceDescLabel->text(), "Invoice does not belong to this client.");
+    EXPECT_FALSE(f->SaveBtn->isEnabled());
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw("Cannot find this invoice!"));
+    EXPECT_TRUE(f->adding());
+
+    dialogs.clear();
+    f->AccountEdit->setText("9999");
+    f->AccountEditExit();
+    EXPECT_EQ(f->AccountNoteLabel->text(), "Can not find this account!");
+    f->InvoiceEdit->setText("1043");
+    f->InvoiceEditExit();
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw("Can not find this account!"));
+
+    dialogs.clear();
+    enter(*f, "SMI01", "1043", "4000", "0");
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw("Payment amount cannot be 0!"));
+    f->AmountEdit->clear();
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw("Must enter a payment amount!"));
+
+    dialogs.clear();
+    f->PayerEdit->setText("NOBODY");
+    f->PayerEditExit();
+    EXPECT_EQ(f->PayerNameLabel->text(), "Not found!");
+    f->AmountEdit->setText("5.00");
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw("Must enter an existing client code!"));
+    EXPECT_EQ(count("TRANJOU"), 0);
+
+    // Leaving while adding is refused; Cancel returns to browsing.
+    EXPECT_FALSE(f->runClose());
+    EXPECT_TRUE(dialogs.saw("Complete edits, or Cancel!"));
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    EXPECT_TRUE(f->browsing());
+    EXPECT_TRUE(f->runClose());
+}
+
+TEST_F(PaymentsFormTest, InvoiceChecksWhileAdding)
+{
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 100 WHERE INVCLILNK = '1043-SMI01-1'");
+    auto f = openForm();
+    f->AddBtnClick();
+    dialogs.answer(ui::Answer::No);
+    enter(*f, "SMI01", "1043", "");
+    EXPECT_TRUE(dialogs.saw("Invoice 1043 is fully paid. Continue?"));
+    EXPECT_EQ(f->PayerEdit->text(), "");
+    EXPECT_EQ(f->InvoiceEdit->text(), "");
+
+    // An invoice without its debtors row: the warning, and no question.
+    dialogs.clear();
+    connection->exec("DELETE FROM DEBTORS WHERE INVCLILNK = '1042-SMI01-1'");
+    enter(*f, "SMI01", "1042", "");
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Could not find a debtors record for this invoice. Edit it in Client Billing to create."});
+
+    // An invoice number before a payer code.
+    dialogs.clear();
+    f->PayerEdit->clear();
+    f->InvoiceEdit->setText("1042");
+    f->InvoiceEditExit();
+    EXPECT_TRUE(dialogs.saw("Enter a client/supplier code."));
+
+    // A domestic account: the note and the tax on the business share.
+    enter(*f, "SMI01", "1042", "4100", "115.00");
+    EXPECT_EQ(f->AccountNoteLabel->text(), "Boat hire 40 percent is domestic.");
+    EXPECT_EQ(f->TaxEdit->text(), "9.00");
+
+    // A credit redemption cannot be chosen here.
+    dialogs.clear();
+    f->PayMethodCombo->setCurrentIndex(debtors::CreditRedemption);
+    f->PayMethodComboChange();
+    EXPECT_TRUE(dialogs.saw("Redemption drawn down must be done in Tillbrook."));
+    EXPECT_EQ(f->PayMethodCombo->currentIndex(), 0);
+    f->CancelBtnClick();
+}
+
+TEST_F(PaymentsFormTest, LockedClosedAndRedemptionReceiptsRefuseChanges)
+{
+    const auto banked = post(receipt("1043", 10.00));
+    connection->exec("UPDATE TRANJOU SET DEPOSITED = 1 WHERE REF = ?", {banked.ref});
+    const auto counted = post(receipt("1043", 20.00));
+    connection->exec("UPDATE CBACTTR SET GSTCALC = 1 WHERE SRCHCODE = ?", {counted.ref});
+    insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"}, {"PAYEE", "C"},
+                       {"INVOICENO", "1043"}, {"REF", "SMI01-4000-1043-99"}, {"AMOUNT", 5.0},
+                       {"PAY_DATE", QDate(2026, 3, 1)}, {"PAYMETHOD", "CRDD"}});
+    auto f = openForm();
+    ASSERT_EQ(f->rowCount(), 3);
+
+    f->moveTo(0);
+    EXPECT_EQ(f->DepositLabel->text(), "Deposited");
+    EXPECT_TRUE(f->DeleteBtn->isEnabled());
+    f->DeleteBtnClick();
+    EXPECT_TRUE(dialogs.saw("Cannot delete this record. It has been deposited."));
+    f->EditBtnClick();
+    EXPECT_FALSE(f->AmountEdit->isEnabled());
+    EXPECT_FALSE(f->DateEdit->isEnabled());
+    EXPECT_TRUE(f->NarrativeEdit->isEnabled());
+    f->CancelBtnClick();
+
+    f->moveTo(1);
+    EXPECT_FALSE(f->DeleteBtn->isEnabled());
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(count("TRANJOU", "REF = ?", {counted.ref}), 1);
+
+    f->moveTo(2);
+    EXPECT_EQ(f->PayMethodCombo->currentText(), "Credit redemption");
+    EXPECT_EQ(f->InvoiceCaption->text(), "Credit note:");
+    EXPECT_FALSE(f->EditBtn->isEnabled());
+    EXPECT_FALSE(f->DeleteBtn->isEnabled());
+
+    // A closed customer's receipt: the name says so and nothing may be changed.
+    connection->exec("UPDATE CLIENTS SET CANBILL = 0 WHERE CLICODE = 'SMI01'");
+    f->moveTo(0);
+    EXPECT_EQ(f->PayerNameLabel->text(), "John Smith is closed.");
+    for (QPushButton* b : {f->AddBtn, f->EditBtn, f->DeleteBtn})
+        EXPECT_FALSE(b->isEnabled());
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(f->browsing());
+}
+
+TEST_F(PaymentsFormTest, SearchMovesToTheFirstReceiptOfAMatchingInvoice)
+{
+    post(receipt("1042", 10.00));
+    post(receipt("1043", 20.00));
+    auto f = openForm();
+    f->moveTo(0);
+    f->SearchEdit->setText("43");
+    f->SearchEditChange();
+    EXPECT_EQ(f->InvoiceEdit->text(), "1043");
+    EXPECT_EQ(f->SearchResultLabel->text(), "");
+    f->SearchEdit->setText("zz");
+    f->SearchEditChange();
+    EXPECT_EQ(f->SearchResultLabel->text(), "No payment for an invoice matching the entry.");
+}
+
+TEST_F(PaymentsFormTest, TheUnpaidListOffersOnlyInvoicesWithABalance)
+{
+    addInvoice("SMI01", "1044", 100.00, "Settled");
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 80, WROFF = 20 WHERE INVCLILNK = '1044-SMI01-1'");
+    addInvoice("SMI01", "1045", 50.00, "Over paid");
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 60 WHERE INVCLILNK = '1045-SMI01-1'");
+    addCustomer("JON02", "Mary Jones");
+    addInvoice("JON02", "1046", 75.00, "Trailer lights");
+    // Another company with the same customer code.
+    insert("CLIENTS", {{"COYCODE", "2"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-2"}, {"FULLNAME", "Other Smith"}});
+
+    debtors::TCoyUnpaidInvoiceListForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    QStringList shown;
+    for (int i = 0; i < list.rowCount(); ++i)
+        shown << list.DBGrid1->value(i, "INVOICENO").toString() + " " + list.DBGrid1->value(i, "FULLNAME").toString();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"1042 John Smith", "1043 John Smith", "1045 John Smith", "1046 Mary Jones"}));
+
+    list.NameEdit->setText("jon");
+    list.NameEditChange();
+    EXPECT_EQ(list.rowCount(), 1);
+    list.NameEdit->setText("nobody");
+    list.NameEditChange();
+    EXPECT_EQ(list.rowCount(), 4);
+
+    list.InvSrchEdit->setText("10x");
+    list.InvSrchEditChange();
+    EXPECT_TRUE(dialogs.saw("'10x' is not a valid integer value."));
+    EXPECT_EQ(list.rowCount(), 4);
+    list.InvSrchEdit->setText("1046");
+    list.InvSrchEditChange();
+    ASSERT_EQ(list.rowCount(), 1);
+    list.SelectButtonClick();
+    EXPECT_TRUE(list.bSelected);
+    EXPECT_EQ(list.CodeHolder, "1046");
+    EXPECT_EQ(list.sCliCode, "JON02");
+
+    // Nothing to pick: "Select" returns nothing.
+    debtors::TCoyUnpaidInvoiceListForm empty;
+    empty.iCoyCode = 1;
+    empty.runShow();
+    empty.InvSrchEdit->setText("4242");
+    empty.InvSrchEditChange();
+    empty.SelectButtonClick();
+    EXPECT_FALSE(empty.bSelected);
+    EXPECT_TRUE(empty.CodeHolder.isEmpty());
+}
+
+TEST_F(PaymentsFormTest, AnInvoicePickedFromTheUnpaidListIsPaid)
+{
+    auto f = openForm();
+    dialogs.onForm<debtors::TCoyUnpaidInvoiceListForm>([](debtors::TCoyUnpaidInvoiceListForm& list) {
+        list.runShow();
+        EXPECT_EQ(list.windowTitle(), "Unpaid Invoices for :  Harbour Marine");
+        EXPECT_TRUE(list.SelectButton->isEnabled());
+        list.InvSrchEdit->setText("1043");
+        list.InvSrchEditChange();
+        list.SelectButtonClick();
+        return list.result();
+    });
+    f->AddBtnClick();
+    f->UnpaidListBtnClick();
+    EXPECT_EQ(f->PayerEdit->text(), "SMI01");
+    EXPECT_EQ(f->InvoiceEdit->text(), "1043");
+    EXPECT_EQ(f->AmountEdit->text(), "100.00");
+    EXPECT_TRUE(f->adding());
+    f->AccountEdit->setText("4000");
+    f->AccountEditExit();
+    f->SaveBtnClick();
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), 100.00);
+}
+
+TEST_F(PaymentsFormTest, TheFormFitsTheScreen)
+{
+    post(receipt("1042", 100.00));
+    post(receipt("1043", 40.00));
+    auto f = openForm();
+    f->resize(1024, 768);
+    f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->AddBtnClick();
+    enter(*f, "SMI01", "1042", "4100", "130.00");
+    EXPECT_LE(f->minimumSizeHint().width(), 1024);
+    EXPECT_LE(f->minimumSizeHint().height(), 740);
+    const QString folder = qEnvironmentVariable("RECEIPT_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        f->grab().save(QDir(folder).filePath("receipts-form.png"));
+    }
+    f->CancelBtnClick();
+}
+
+} // namespace
+} // namespace debtors_tests

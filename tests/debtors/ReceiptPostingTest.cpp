@@ -1,0 +1,241 @@
+// Receipts: the tax and GST marks they post, their numbers and references, the totals they move
+// when added, edited and deleted, what they refuse, and a failure that must leave nothing.
+#include <gtest/gtest.h>
+
+#include "customers/CustomerRecords.h"
+#include "debtors/ReceiptPosting.h"
+#include "platform/db/Error.h"
+#include "support/TestFolders.h"
+#include "tests/debtors/DebtorsFixture.h"
+
+namespace debtors_tests {
+namespace {
+
+using debtors::ReceiptSave;
+
+class ReceiptPosting : public DebtorsTest {};
+
+TEST_F(ReceiptPosting, BalancesOfTheReceiptFormsAndOfTheDebtorViews)
+{
+    connection->exec("UPDATE DEBTORS SET AMOUNT = 100, TOTDEBIT = 10, AMTPAID = 50, TOTCREDIT = 20, WROFF = 5, "
+                     "REFUND = 5 WHERE INVCLILNK = '1043-SMI01-1'");
+    const auto b = debtors::readBalance(*connection, 1, "SMI01", "1043");
+    ASSERT_TRUE(b);
+    EXPECT_DOUBLE_EQ(b->due(), 35.00);
+    EXPECT_DOUBLE_EQ(b->outstanding(), 30.00);
+    EXPECT_FALSE(debtors::readBalance(*connection, 1, "SMI01", "999"));
+}
+
+// The tax that the receipts form proposes and what each row stores, by account and GST setting.
+TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
+{
+    struct Case {
+        const char* what;
+        const char* account;
+        bool zeroRated;
+        int gstEnabled;
+        const char* gstType;
+        double proposal, receiptGst, lineGst, busAmt;
+        int lineZero, hasGst, lineGstCalc;
+    } cases[] = {
+        {"plain account", "4000", false, 1, "P", 15.00, 15.00, 15.00, 115.00, 0, 1, 0},
+        {"40 percent domestic", "4100", false, 1, "P", 9.00, 9.00, 9.00, 0, 0, 1, 0},
+        {"wholly domestic", "4200", false, 1, "P", 0, 0, 0, 0, 0, 1, 0},
+        {"zero rated", "4000", true, 1, "P", 0, 0, 0, 115.00, 1, 0, 0},
+        {"invoice basis", "4000", false, 1, "I", 15.00, 15.00, 15.00, 115.00, 0, 1, 1},
+        {"no GST on the account", "4300", false, 1, "P", 0, 0, 0, 115.00, 0, 1, 0},
+        {"GST switched off", "4000", false, 0, "P", 0, 0, 0, 115.00, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTTYPE = ? WHERE COYCODE = 1", {c.gstEnabled, c.gstType});
+        const auto tax = debtors::companyTax(*connection, 1);
+        const auto account = debtors::accountFacts(*connection, 1, c.account);
+        ASSERT_TRUE(account);
+        const double proposal = debtors::taxProposal(115.00, *account, tax, c.zeroRated);
+        EXPECT_DOUBLE_EQ(proposal, c.proposal);
+        auto e = receipt("1043", 115.00, c.account, proposal);
+        e.zeroRated = c.zeroRated;
+        const auto r = post(e);
+        EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM TRANJOU WHERE REF = ?", {r.ref}), c.receiptGst);
+        EXPECT_EQ(number("SELECT ZERORATED FROM TRANJOU WHERE REF = ?", {r.ref}), c.lineZero);
+        EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), c.lineGst);
+        EXPECT_DOUBLE_EQ(number("SELECT BUSAMT FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), c.busAmt);
+        EXPECT_EQ(number("SELECT ZERORATED FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), c.lineZero);
+        EXPECT_EQ(number("SELECT HASGST FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), c.hasGst);
+        EXPECT_EQ(number("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), c.lineGstCalc);
+        EXPECT_EQ(debtors::receiptState(*connection, 1, r.ref).deletable(), c.lineGstCalc == 0);
+    }
+    EXPECT_EQ(debtors::accountFacts(*connection, 1, "4100")->note(), "Boat hire 40 percent is domestic.");
+    EXPECT_EQ(debtors::accountFacts(*connection, 1, "4200")->note(), "Own useis wholly domestic.");
+}
+
+TEST_F(ReceiptPosting, ANewReceiptTakesTheCustomersNextNumberAndWritesItsLine)
+{
+    const auto first = post(receipt("1043", 40.00));
+    EXPECT_EQ(first.ref, "SMI01-4000-1043-8");
+    EXPECT_EQ(payRef(), 8);
+    EXPECT_EQ(number("SELECT TRANNUM FROM CBACTTR WHERE SRCHCODE = ?", {first.ref}), 8);
+    EXPECT_EQ(scalar("SELECT REF FROM CBACTTR WHERE SRCHCODE = ?", {first.ref}).toString(), "8");
+    EXPECT_EQ(scalar("SELECT DESC FROM CBACTTR WHERE SRCHCODE = ?", {first.ref}).toString(),
+              "Invoice No. 1043 Payment for  test");
+    EXPECT_EQ(scalar("SELECT FULLCODE FROM CBACTTR WHERE SRCHCODE = ?", {first.ref}).toString(), "1-0-4000");
+    EXPECT_EQ(scalar("SELECT REASON FROM CBACTTR WHERE SRCHCODE = ?", {first.ref}).toString(), "PAY");
+    EXPECT_EQ(scalar("SELECT BNKLINKNO FROM CBACTTR WHERE SRCHCODE = ?", {first.ref}).toString(), "0-0-0");
+    EXPECT_EQ(scalar("SELECT BANKLINK FROM TRANJOU WHERE REF = ?", {first.ref}).toString(), "0-0-0");
+    EXPECT_EQ(scalar("SELECT PAYMETHOD FROM TRANJOU WHERE REF = ?", {first.ref}).toString(), "CHQ");
+    // A reference already on file (a receipt written elsewhere) is passed over, never repeated.
+    insert("TRANJOU", {{"COYCODE", "1"}, {"REF", "SMI01-4000-1043-9"}, {"PAYEE", "C"}, {"CLIENTCOY", "OTHER-1"}});
+    const auto second = post(receipt("1043", 10.00));
+    EXPECT_EQ(second.ref, "SMI01-4000-1043-10");
+    EXPECT_EQ(payRef(), 10);
+}
+
+TEST_F(ReceiptPosting, AddEditAndDeleteKeepEveryRunningTotalEqualToTheRows)
+{
+    const auto job = post(receipt("1042", 100.00));
+    EXPECT_EQ(scalar("SELECT CLIJOBLINK FROM TRANJOU WHERE REF = ?", {job.ref}).toString(), "SMI01-3-1-0");
+    EXPECT_EQ(scalar("SELECT CLIJOBNO FROM CBACTTR WHERE SRCHCODE = ?", {job.ref}).toString(), "SMI01-SMI01-3");
+    const auto negative = post(receipt("1043", -10.00));
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 100.00);
+    EXPECT_DOUBLE_EQ(jobPaid(), 100.00);
+    EXPECT_DOUBLE_EQ(customerPaid(), 90.00);
+
+    EXPECT_EQ(debtors::saveReceipt(*connection, 1, job.ref, receipt("1042", 80.00)).result, ReceiptSave::Saved);
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 80.00);
+    EXPECT_DOUBLE_EQ(jobPaid(), 80.00);
+    EXPECT_DOUBLE_EQ(customerPaid(), 70.00);
+    EXPECT_EQ(debtors::saveReceipt(*connection, 1, negative.ref, receipt("1043", -4.00)).result, ReceiptSave::Saved);
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), -4.00);
+    EXPECT_DOUBLE_EQ(customerPaid(), 76.00);
+    expectTotalsMatchRows();
+
+    // Moving a receipt to another invoice and account takes it off the first invoice and its job.
+    const auto moved = debtors::saveReceipt(*connection, 1, job.ref, receipt("1043", 80.00, "4300"));
+    EXPECT_EQ(moved.result, ReceiptSave::Saved);
+    EXPECT_EQ(moved.ref, "SMI01-4300-1043-8");
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 0);
+    EXPECT_DOUBLE_EQ(jobPaid(), 0);
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), 76.00);
+    EXPECT_EQ(payRef(), 9);
+    expectTotalsMatchRows();
+
+    EXPECT_EQ(debtors::deleteReceipt(*connection, 1, moved.ref), debtors::ReceiptDeletion::Deleted);
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), -4.00);
+    EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {moved.ref}), 0);
+    expectTotalsMatchRows();
+    EXPECT_EQ(debtors::deleteReceipt(*connection, 1, moved.ref), debtors::ReceiptDeletion::Missing);
+}
+
+TEST_F(ReceiptPosting, AnEntryThatIsNotWhollyValidWritesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(debtors::ReceiptEntry&)> spoil;
+        ReceiptSave result;
+    } cases[] = {
+        {"no payer", [](auto& e) { e.payerCode = ""; }, ReceiptSave::UnknownPayer},
+        {"unknown customer", [](auto& e) { e.payerCode = "NOBODY"; }, ReceiptSave::UnknownPayer},
+        {"another customer's invoice", [](auto& e) { e.invoiceNo = "999"; }, ReceiptSave::UnknownInvoice},
+        {"unknown account", [](auto& e) { e.account = "9999"; }, ReceiptSave::UnknownAccount},
+        {"zero amount", [](auto& e) { e.amount = 0.001; }, ReceiptSave::NoAmount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = receipt("1043", 50.00);
+        c.spoil(e);
+        EXPECT_EQ(debtors::recordReceipt(*connection, e).result, c.result);
+    }
+    EXPECT_EQ(count("TRANJOU"), 0);
+    EXPECT_EQ(count("CBACTTR"), 0);
+    EXPECT_EQ(payRef(), 7);
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), 0);
+}
+
+TEST_F(ReceiptPosting, AFailedPostingLeavesNoTotalChangedAndNoNumberTaken)
+{
+    const auto kept = post(receipt("1042", 30.00));
+    testing_support::failWrites(*connection, "CBACTTR", "INSERT");
+    EXPECT_THROW(debtors::recordReceipt(*connection, receipt("1042", 50.00)), db::Error);
+    testing_support::failWrites(*connection, "CBACTTR", "UPDATE");
+    EXPECT_THROW(debtors::saveReceipt(*connection, 1, kept.ref, receipt("1042", 70.00)), db::Error);
+    testing_support::allowWrites(*connection, "CBACTTR", "INSERT");
+    testing_support::allowWrites(*connection, "CBACTTR", "UPDATE");
+    testing_support::failWrites(*connection, "TRANJOU", "DELETE");
+    EXPECT_THROW(debtors::deleteReceipt(*connection, 1, kept.ref), db::Error);
+    testing_support::allowWrites(*connection, "TRANJOU", "DELETE");
+    EXPECT_EQ(count("TRANJOU"), 1);
+    EXPECT_EQ(payRef(), 8);
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 30.00);
+    expectTotalsMatchRows();
+    // Saving again after the failure posts it once.
+    post(receipt("1042", 50.00));
+    EXPECT_EQ(count("TRANJOU"), 2);
+    expectTotalsMatchRows();
+}
+
+TEST_F(ReceiptPosting, BankedAndCountedReceiptsKeepAmountTaxAndDate)
+{
+    const auto banked = post(receipt("1043", 23.00));
+    connection->exec("UPDATE TRANJOU SET DEPOSITED = 1, BANKLINK = '1-ANZ-01' WHERE REF = ?", {banked.ref});
+    EXPECT_EQ(debtors::saveReceipt(*connection, 1, banked.ref, receipt("1043", 20.00)).result, ReceiptSave::Locked);
+    auto later = receipt("1043", 23.00);
+    later.payDate = later.payDate.addDays(1);
+    EXPECT_EQ(debtors::saveReceipt(*connection, 1, banked.ref, later).result, ReceiptSave::Locked);
+    EXPECT_EQ(debtors::deleteReceipt(*connection, 1, banked.ref), debtors::ReceiptDeletion::Deposited);
+    // The narrative, pay method and account may still change; the tax stays.
+    auto renamed = receipt("1043", 23.00, "4300", 0);
+    renamed.narrative = "Cheque 2231";
+    const auto saved = debtors::saveReceipt(*connection, 1, banked.ref, renamed);
+    ASSERT_EQ(saved.result, ReceiptSave::Saved);
+    EXPECT_EQ(scalar("SELECT NARRATIVE FROM TRANJOU WHERE REF = ?", {saved.ref}).toString(), "Cheque 2231");
+    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM TRANJOU WHERE REF = ?", {saved.ref}), 3.00);
+    EXPECT_EQ(scalar("SELECT BANKLINK FROM TRANJOU WHERE REF = ?", {saved.ref}).toString(), "1-ANZ-01");
+
+    // A receipt counted by a GST return: its marks are never cleared by an edit.
+    const auto counted = post(receipt("1042", 46.00));
+    connection->exec("UPDATE TRANJOU SET GSTCALC = 1 WHERE REF = ?", {counted.ref});
+    connection->exec("UPDATE CBACTTR SET GSTCALC = 1 WHERE SRCHCODE = ?", {counted.ref});
+    EXPECT_EQ(debtors::deleteReceipt(*connection, 1, counted.ref), debtors::ReceiptDeletion::Counted);
+    auto note = receipt("1042", 46.00, "4000", 0);
+    note.narrative = "Counted";
+    ASSERT_EQ(debtors::saveReceipt(*connection, 1, counted.ref, note).result, ReceiptSave::Saved);
+    EXPECT_EQ(number("SELECT GSTCALC FROM TRANJOU WHERE REF = ?", {counted.ref}), 1);
+    EXPECT_EQ(number("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {counted.ref}), 1);
+    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBACTTR WHERE SRCHCODE = ?", {counted.ref}), 6.00);
+    expectTotalsMatchRows();
+}
+
+TEST_F(ReceiptPosting, ASupplierRefundIsNeverCountedAsTheSameCodedCustomersReceipt)
+{
+    debtors::ReceiptEntry e = receipt("C77", 80.00);
+    e.payer = debtors::Payer::Supplier;
+    e.jobNo.clear();
+    const auto refund = post(e);
+    EXPECT_EQ(refund.ref, "SMI01-4000-C77-1");
+    EXPECT_EQ(scalar("SELECT PAYEE FROM TRANJOU WHERE REF = ?", {refund.ref}).toString(), "S");
+    EXPECT_EQ(scalar("SELECT SUPPCOY FROM TRANJOU WHERE REF = ?", {refund.ref}).toString(), "1-SMI01");
+    EXPECT_EQ(scalar("SELECT CLIENTCOY FROM TRANJOU WHERE REF = ?", {refund.ref}).toString(), "SMI01-1");
+    EXPECT_EQ(scalar("SELECT SUPPCODE FROM CBACTTR WHERE SRCHCODE = ?", {refund.ref}).toString(), "SMI01");
+    EXPECT_EQ(scalar("SELECT CLIENTCODE FROM CBACTTR WHERE SRCHCODE = ?", {refund.ref}).toString(), "");
+    EXPECT_EQ(post(e).ref, "SMI01-4000-C77-2");
+    EXPECT_EQ(payRef(), 7);
+    EXPECT_DOUBLE_EQ(customerPaid(), 0);
+    // A charge of another supplier is refused.
+    e.invoiceNo = "1043";
+    EXPECT_EQ(debtors::recordReceipt(*connection, e).result, ReceiptSave::UnknownInvoice);
+    EXPECT_EQ(debtors::deleteReceipt(*connection, 1, refund.ref), debtors::ReceiptDeletion::Deleted);
+    EXPECT_DOUBLE_EQ(customerPaid(), 0);
+    EXPECT_DOUBLE_EQ(number("SELECT AMTPAID FROM CREDITORS WHERE INVSUPCOY = 'C77-SMI01-1'"), 0);
+    expectTotalsMatchRows();
+
+    // Neither does a banked refund keep the customer, nor does deleting the customer take it.
+    connection->exec("UPDATE TRANJOU SET DEPOSITED = 1");
+    ASSERT_EQ(count("TRANJOU", "PAYEE = 'S'"), 1);
+    EXPECT_FALSE(customers::customerHasUnbilledWorkOrDeposits(*connection, "SMI01", 1));
+    EXPECT_TRUE(customers::deleteCustomerRows(*connection, "SMI01", 1));
+    EXPECT_EQ(count("TRANJOU", "PAYEE = 'S'"), 1);
+}
+
+} // namespace
+} // namespace debtors_tests

@@ -1,0 +1,148 @@
+// The write-off ledger as the customer operations hub opens it: the limit of what may be
+// written off, edits and deletions keeping the invoice's (and job's) written-off totals equal
+// to the rows, the GST lock and the job write-offs it leaves alone.
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "debtors/WriteOffLedgerForm.h"
+#include "debtors/WriteOffPosting.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "tests/debtors/DebtorsFixture.h"
+
+namespace debtors_tests {
+namespace {
+
+class WriteOffLedger : public DebtorsTest {
+protected:
+    std::unique_ptr<debtors::TWriteOffLedgerForm> open(const QString& cliCode = {}, const QString& invoiceNo = {})
+    {
+        auto f = std::make_unique<debtors::TWriteOffLedgerForm>();
+        f->iCoyCode = 1;
+        f->sClientCode = cliCode;
+        f->sInvoiceNo = invoiceNo;
+        f->runShow();
+        return f;
+    }
+    double wrOff(const QString& inv) { return number("SELECT WROFF FROM DEBTORS WHERE INVCLILNK = ?", {inv + "-SMI01-1"}); }
+    double rowsOf(const QString& inv)
+    {
+        return number("SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF WHERE INVOICENO = ?", {inv});
+    }
+    static debtors::WriteOffEntry entry(const QString& inv, double amount, const QString& jobNo = {})
+    {
+        return {1, "SMI01", inv, amount, QDate(2026, 2, 28), "Bad debt", jobNo};
+    }
+    sys::FixedClock clock{QDate(2026, 2, 28)};
+};
+
+TEST_F(WriteOffLedger, OpenedFromTheHubItWritesOffTheWholeInvoiceAndNoMore)
+{
+    auto f = open("SMI01", "1043");
+    EXPECT_EQ(f->windowTitle(), "Write offs maintenance for : Harbour Marine");
+    EXPECT_EQ(f->StatusPanel1->text(), "Adding write off");
+    EXPECT_EQ(f->StatusPanel2->text(), "Today is:  28 February 2026");
+    EXPECT_EQ(f->CustNameLabel->text(), "John Smith");
+    EXPECT_EQ(f->InvDescLabel->text(), "Counter sale. Total billed : 100.00");
+    EXPECT_EQ(f->WrittenOffLabel->text(), "Written off so far:  0.00");
+    EXPECT_EQ(f->AmountEdit->text(), "100.00");
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    ASSERT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(wrOff("1043"), 100.00);
+    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM WRITEOFF"), 100.0 * 3 / 23);
+    EXPECT_EQ(f->GstLabel->text(), "G.S.T. imputation has not been run.");
+
+    // A second write-off on the settled invoice is over the limit.
+    f->AddBtnClick();
+    f->CustomerEdit->setText("SMI01");
+    f->InvoiceEdit->setText("1043");
+    f->AmountEdit->setText("0.01");
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw("Write off cannot exceed value of amount due. Please change amount."));
+    for (const char* bad : {"0", "-5", "abc", ""}) {
+        dialogs.clear();
+        f->AmountEdit->setText(bad);
+        f->SaveBtnClick();
+        EXPECT_TRUE(dialogs.saw("Please enter a write amount greater than zero.")) << bad;
+    }
+    f->CancelBtnClick();
+    EXPECT_DOUBLE_EQ(wrOff("1043"), rowsOf("1043"));
+    EXPECT_TRUE(f->runClose());
+}
+
+TEST_F(WriteOffLedger, TheLimitIsWhatIsStillDueAndAnEditCountsItsAmountOnce)
+{
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 80 WHERE INVCLILNK = '1043-SMI01-1'");
+    EXPECT_EQ(debtors::addWriteOff(*connection, entry("1043", 30)).result, debtors::WriteOffSave::OverLimit);
+    const auto w = debtors::addWriteOff(*connection, entry("1043", 20));
+    ASSERT_EQ(w.result, debtors::WriteOffSave::Saved);
+    // Saving the same amount again, or less, is within the limit.
+    EXPECT_EQ(debtors::saveWriteOff(*connection, w.id, entry("1043", 20)).result, debtors::WriteOffSave::Saved);
+    EXPECT_EQ(debtors::saveWriteOff(*connection, w.id, entry("1043", 15)).result, debtors::WriteOffSave::Saved);
+    EXPECT_DOUBLE_EQ(wrOff("1043"), 15.00);
+    // Moved to another invoice: the first one gets its amount back.
+    EXPECT_EQ(debtors::saveWriteOff(*connection, w.id, entry("1042", 40)).result, debtors::WriteOffSave::Saved);
+    EXPECT_DOUBLE_EQ(wrOff("1043"), 0);
+    EXPECT_DOUBLE_EQ(wrOff("1042"), 40.00);
+    EXPECT_EQ(debtors::addWriteOff(*connection, entry("999", 1)).result, debtors::WriteOffSave::UnknownInvoice);
+    connection->exec("DELETE FROM DEBTORS WHERE INVCLILNK = '1043-SMI01-1'");
+    EXPECT_EQ(debtors::addWriteOff(*connection, entry("1043", 1)).result, debtors::WriteOffSave::NotBilled);
+    EXPECT_DOUBLE_EQ(wrOff("1042"), rowsOf("1042"));
+}
+
+TEST_F(WriteOffLedger, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
+{
+    auto f = open();
+    ASSERT_EQ(debtors::addWriteOff(*connection, entry("1042", 40)).result, debtors::WriteOffSave::Saved);
+    f->runActivate();
+    ASSERT_EQ(f->rowCount(), 1);
+    QTest::keyClick(f.get(), Qt::Key_F3);
+    EXPECT_FALSE(f->CustomerEdit->isEnabled());
+    f->AmountEdit->setText("30.00");
+    f->SaveBtnClick();
+    EXPECT_DOUBLE_EQ(wrOff("1042"), 30.00);
+
+    // A job write-off: not edited here, but deleted with its job's totals.
+    auto jobEntry = entry("1042", 50, "SMI01-3");
+    jobEntry.date = QDate(2026, 3, 1);
+    const auto job = debtors::addWriteOff(*connection, jobEntry);
+    ASSERT_EQ(job.result, debtors::WriteOffSave::Saved);
+    EXPECT_DOUBLE_EQ(number("SELECT TOTALWROFF FROM CLIJOBS WHERE JOBNO = 'SMI01-3'"), 50.00);
+    f->runActivate();
+    f->moveTo(1);
+    f->EditBtnClick();
+    EXPECT_TRUE(dialogs.saw("This is a job write off.  Please modify from Workshop Operations."));
+    EXPECT_TRUE(f->browsing());
+    f->DeleteBtnClick();
+    EXPECT_DOUBLE_EQ(wrOff("1042"), 30.00);
+    EXPECT_DOUBLE_EQ(number("SELECT TOTALWROFF FROM CLIJOBS WHERE JOBNO = 'SMI01-3'"), 0);
+    EXPECT_DOUBLE_EQ(number("SELECT YTDWROFF FROM CLIJOBS WHERE JOBNO = 'SMI01-3'"), 0);
+
+    // Counted by a GST return: neither edited nor deleted.
+    connection->exec("UPDATE WRITEOFF SET GSTCALC = 1");
+    f->runActivate();
+    f->moveTo(0);
+    EXPECT_EQ(f->GstLabel->text(), "G.S.T. imputation  has been run.");
+    dialogs.clear();
+    f->EditBtnClick();
+    f->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Cannot edit this write off. It has been included in a G.S.T. imputation run.",
+                                            "Cannot delete this write off.  GST has been calculated."}));
+    EXPECT_EQ(count("WRITEOFF"), 1);
+    EXPECT_DOUBLE_EQ(wrOff("1042"), rowsOf("1042"));
+}
+
+TEST_F(WriteOffLedger, GstOfAWriteOffByTheCompanysPricing)
+{
+    EXPECT_DOUBLE_EQ(debtors::writeOffGst(*connection, 1, 115.00), 15.00);
+    connection->exec("UPDATE CBCNTRL SET GSTEXCL = 1 WHERE COYCODE = 1");
+    EXPECT_DOUBLE_EQ(debtors::writeOffGst(*connection, 1, 115.00), 17.25);
+    connection->exec("UPDATE CBCNTRL SET GSTENABLED = 0 WHERE COYCODE = 1");
+    EXPECT_DOUBLE_EQ(debtors::writeOffGst(*connection, 1, 115.00), 0);
+}
+
+} // namespace
+} // namespace debtors_tests
