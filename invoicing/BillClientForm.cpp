@@ -22,6 +22,7 @@
 #include "customers/ImportCustomerForm.h"
 #include "customers/OpsViewClientForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/ClientOrderForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/LongDateDelegate.h"
 #include "jobs/QORJobsForm.h"
@@ -265,7 +266,7 @@ void TBillClientForm::buildLayout()
     EnterPaymentsBtn = button(QStringLiteral("Enter client payments"), nullptr);
     PayInvoiceBtn = button(QStringLiteral("Pay selected invoice"), nullptr);
     QuotesBtn = button(QStringLiteral("Quotes/Estimates"), &TBillClientForm::QuotesBtnClick);
-    CustomerOrdersBtn = button(QStringLiteral("Customer orders"), nullptr);
+    CustomerOrdersBtn = button(QStringLiteral("Customer orders"), &TBillClientForm::CustomerOrdersBtnClick);
     CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), nullptr);
     WriteOffBtn = button(QStringLiteral("Write off selected invoice"), nullptr);
     MailingLabelsBtn = button(QStringLiteral("Mailing labels"), nullptr);
@@ -276,7 +277,7 @@ void TBillClientForm::buildLayout()
     EmailCustomerBtn = button(QStringLiteral("Email customer"), &TBillClientForm::EmailCustomerBtnClick);
     MaintainJobsBtn = button(QStringLiteral("Maintain jobs"), &TBillClientForm::MaintainJobsBtnClick);
     JobQuotesBtn = button(QStringLiteral("Jobs quotes/estimates"), &TBillClientForm::JobQuotesBtnClick);
-    for (QPushButton* b : {EnterPaymentsBtn, PayInvoiceBtn, CustomerOrdersBtn, CreditsDebitsBtn, WriteOffBtn,
+    for (QPushButton* b : {EnterPaymentsBtn, PayInvoiceBtn, CreditsDebitsBtn, WriteOffBtn,
                            MailingLabelsBtn})
         b->setEnabled(false);
 
@@ -636,6 +637,14 @@ void TBillClientForm::QuotesBtnClick()
     quotes::TQuickQuoteForm form(this);
     form.iCoyCode = iCoyCode;
     form.sClientCode = CodeEdit->text().trimmed();
+    ui::showModal(form);
+}
+
+void TBillClientForm::CustomerOrdersBtnClick()
+{
+    TClientOrderForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = CodeEdit->text().trimmed();
     ui::showModal(form);
 }
 

@@ -148,6 +148,7 @@ public:
     void MaintainCustomersBtnClick();
     void MaintainInvoicesBtnClick();
     void QuotesBtnClick();
+    void CustomerOrdersBtnClick();
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();
     void ImportCustomersBtnClick();

@@ -225,6 +225,7 @@ public:
     // The invoice search, "Clone" and "Foreign currency".
     void InvSearchBtnClick();
     void CloneBtnClick();
+    void RecurringBtnClick();
     void ForeignCurrBtnClick();
     void CustomerOpsBtnClick();
     // "Invoice", "Service", "Job invoice", "Foreign invoice", "Delivery docket" and "Email".
