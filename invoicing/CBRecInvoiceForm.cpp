@@ -53,11 +53,11 @@ TCBRecInvoiceForm::TCBRecInvoiceForm(QWidget* parent) : ui::DataForm(parent, QSt
 
     DetailsGroup = new QGroupBox(QStringLiteral("  Recurring invoice details  "), this);
     ClientEdit = new ui::CodeBox(DetailsGroup);
-    ClientEdit->setMaxLength(10);
+    ui::fitToColumn(ClientEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     ClientBtn = pickButton(DetailsGroup);
     ClientNameLabel = new QLabel(DetailsGroup);
     InvoiceEdit = new QLineEdit(DetailsGroup);
-    InvoiceEdit->setMaxLength(20);
+    ui::fitToColumn(InvoiceEdit, QStringLiteral("CBINVRECTR"), QStringLiteral("LASTINVNO"));
     InvoiceBtn = pickButton(DetailsGroup);
     DescEdit = new QLineEdit(DetailsGroup);
     DescEdit->setMaxLength(250);

@@ -68,14 +68,13 @@ TClientOrderForm::TClientOrderForm(QWidget* parent) : ui::DataForm(parent, QStri
     setHelpContext(1680);
     setBackgroundColour(ui::SeaGreenColour);
     setWindowTitle(QStringLiteral("Maintaining client stock orders for :  "));
-    setCloseWarning(kOrderSaveFailed);
 
     auto* order = new QGroupBox(QStringLiteral("  Order  "), this);
     NumberEdit = readOnlyBox(order);
-    NumberEdit->setMaxLength(10);
+    ui::fitToColumn(NumberEdit, QStringLiteral("STKORDER"), QStringLiteral("ORDERNO"));
     SearchBtn = new QPushButton(QStringLiteral("Search"), order);
     CustomerEdit = new ui::CodeBox(order);
-    CustomerEdit->setMaxLength(10);
+    ui::fitToColumn(CustomerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CustomerPickBtn = new QToolButton(order);
     CustomerPickBtn->setText(QStringLiteral("..."));
     NewClientBtn = new QPushButton(QStringLiteral("Change"), order);
@@ -151,7 +150,7 @@ TClientOrderForm::TClientOrderForm(QWidget* parent) : ui::DataForm(parent, QStri
 
     LinePanel = new QGroupBox(QStringLiteral("  Maintain details"), this);
     ItemCodeEdit = new QLineEdit(LinePanel);
-    ItemCodeEdit->setMaxLength(25);
+    ui::fitToColumn(ItemCodeEdit, QStringLiteral("ORDDETAIL"), QStringLiteral("STOCKNO"));
     ItemPickBtn = new QToolButton(LinePanel);
     ItemPickBtn->setText(QStringLiteral("..."));
     LineDescEdit = new QLineEdit(LinePanel);

@@ -136,8 +136,11 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
     db::Transaction transaction(connection);
     const QString number = orderNo.trimmed();
     const QString ordNoCoy = orderLinkKey(number, coyCode);
-    const QString code = line.stockNo.trimmed();
-    const std::optional<stock::StockItem> item = exactItem(connection, coyCode, code);
+    const QString typed = line.stockNo.trimmed();
+    const std::optional<stock::StockItem> item = exactItem(connection, coyCode, typed);
+    // A new item is made under the code in capitals; the line carries that code so that the
+    // order's stock effects and its invoice find the item again.
+    const QString code = item ? typed : typed.toUpper();
 
     const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
                              {QStringLiteral("SUPPCODE"), item ? item->suppCode : QString()},
@@ -164,8 +167,8 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
         const double onHand = item->onHand >= 0 ? item->onHand + line.providedNow : line.providedNow;
         connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ?, ITEMSTOCK = ? WHERE COYCODE = ? AND MATCODE = ?"),
                         {onHand, item->onOrder - line.providedNow, coyCode, item->matCode});
-    } else if (!code.isEmpty()) {
-        const QString upper = code.toUpper();
+    } else if (!code.isEmpty() && !stock::stockCodeExists(connection, coyCode, code)) {
+        const QString upper = code;
         connection.insert(QStringLiteral("MATERIALS"),
                           {{QStringLiteral("MATCODE"), upper},
                            {QStringLiteral("MATDESC"), line.description},

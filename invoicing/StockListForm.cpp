@@ -26,7 +26,7 @@ TStockListForm::TStockListForm(QWidget* parent)
                                                 {QStringLiteral("ORDAMOUNT"), QStringLiteral("Order Value"), 90, 0,
                                                  Qt::AlignRight | Qt::AlignVCenter, 2},
                                                 {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier"), 90},
-                                                {QStringLiteral("CLICODE"), QStringLiteral("Customer code"), 100}},
+                                                {QStringLiteral("CLICODE"), QStringLiteral("Customer code"), 120}},
                                     .codeField = QStringLiteral("ORDERNO")})
 {
     showLongDates(DBGrid1, 2);

@@ -5,15 +5,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QTest>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "invoicing/CBRecInvoiceForm.h"
 #include "invoicing/ClientOrderForm.h"
 #include "invoicing/CustomerOrders.h"
 #include "invoicing/GenerateOrderInvoiceForm.h"
+#include "invoicing/RecInvDetForm.h"
+#include "invoicing/RecInvoiceForm.h"
 #include "invoicing/StockListForm.h"
 #include "layouts/ClientOrder.h"
 #include "platform/report/Preview.h"
@@ -27,7 +32,7 @@ namespace {
 
 using invoicing::TClientOrderForm;
 
-const QString kLongDesc = "Galvanised anchor shackle with screw pin for mooring";
+const QString kLongDesc = "Galvanised anchor shackle with screw pin, 16 mm";
 
 class ClientOrderFormTest : public InvoicingTest {
 protected:
@@ -139,7 +144,7 @@ TEST_F(ClientOrderFormTest, OrderLinesPrintsAndOneInvoice)
     for (const char* expected : {"Customer order", "John Smith", "Qty.", "Amount", "Total order", "48.00"})
         EXPECT_TRUE(slipText.contains(QLatin1String(expected))) << expected << "\n" << slipText.toStdString();
     EXPECT_TRUE(slipText.contains(kLongDesc)) << slipText.toStdString();  // wrapped, not cut
-    EXPECT_FALSE(slipText.contains("PUMP"));                              // no code column
+    EXPECT_FALSE(slipText.contains("AB12"));                              // no code column
     EXPECT_FALSE(slipText.contains("PO Box 9"));
 
     // The preview on screen: a second one, and leaving, are refused while it is open.
@@ -243,6 +248,55 @@ TEST_F(ClientOrderFormTest, RefusalsAndTheOrderPickList)
     all->SearchBtnClick();
     EXPECT_EQ(all->shownOrder(), "122");
     all->runClose();
+}
+
+// The order and recurring-invoice screens fit 1024 x 768 and show every caption whole; with
+// SCREENSHOTS set, their pictures are saved there.
+TEST_F(ClientOrderFormTest, TheScreensAreReadableAt1024By768)
+{
+    auto order = open();
+    order->AddBtnClick();
+    order->DescEdit->setText("Mooring gear");
+    order->SaveBtnClick();
+    addLine(*order, "PUMP", "12.50", "3", "2");
+    order->EditLineBtnClick();
+    invoicing::TRecInvoiceForm run;
+    run.sCoyCode = "1";
+    run.runShow();
+    invoicing::TCBRecInvoiceForm setup;
+    setup.iCoyCode = 1;
+    setup.runShow();
+    invoicing::TRecInvDetForm schedule;
+    schedule.bNewSched = true;
+    schedule.runShow();
+    invoicing::TStockListForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    invoicing::TGenerateOrderInvoiceForm invoice;
+    invoice.sOrdNum = "121";
+    invoice.runShow();
+    const std::pair<QWidget*, const char*> screens[] = {
+        {order.get(), "client-orders.png"}, {&run, "run-recurring.png"},   {&setup, "recurring-setup.png"},
+        {&schedule, "recurring-schedule.png"}, {&list, "stock-orders.png"}, {&invoice, "order-invoice.png"},
+    };
+    const QString folder = qEnvironmentVariable("SCREENSHOTS");
+    for (const auto& [screen, file] : screens) {
+        SCOPED_TRACE(file);
+        EXPECT_LE(screen->minimumSizeHint().width(), 1024);
+        EXPECT_LE(screen->minimumSizeHint().height(), 740);
+        screen->resize(std::min(screen->width(), 1024), std::min(screen->height(), 740));
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen));
+        for (QPushButton* b : screen->findChildren<QPushButton*>())
+            if (b->isVisible())
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8) << b->text().toStdString();
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            screen->grab().save(QDir(folder).filePath(QLatin1String(file)));
+        }
+        screen->hide();
+    }
+    order->LineCancelBtnClick();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "invoicing/RecurringInvoices.h"
+#include "platform/db/Query.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
