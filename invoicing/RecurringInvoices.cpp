@@ -50,21 +50,9 @@ QList<LineEntry> templateLines(db::Connection& connection, int coyCode, const QS
     q.bind(QStringLiteral("sInvoiceNo"), invoiceNo);
     q.open();
     QList<LineEntry> lines;
-    for (; !q.eof(); q.next()) {
-        LineEntry line;
-        line.description = q.asString(QStringLiteral("LINEDESC"));
-        line.stockNo = q.asString(QStringLiteral("STOCKNO")).trimmed();
-        line.units = q.asDouble(QStringLiteral("LINEUNITS"));
-        line.unitText = q.asString(QStringLiteral("LINEITEM"));
-        line.unitPrice = q.asDouble(QStringLiteral("UNITCHAR"));
-        line.amount = q.asDouble(QStringLiteral("LINEAMT"));
-        line.netAmount = q.asDouble(QStringLiteral("NETAMT"));
-        line.discount = q.asDouble(QStringLiteral("LINEDISC"));
-        line.gst = q.asDouble(QStringLiteral("LINEGST"));
-        // Kept so that a staff or plant code on a copied line never sells a stock item.
-        line.detType = q.asString(QStringLiteral("DETTYPE")).trimmed();
-        lines.append(line);
-    }
+    // Copied lines keep their kind, so a staff or plant code on one never sells a stock item.
+    for (; !q.eof(); q.next())
+        lines.append(lineEntryFromRow(q));
     return lines;
 }
 
