@@ -26,6 +26,7 @@
 #include "debtors/PaymentsForm.h"
 #include "debtors/WriteOffLedgerForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/ClientOrderForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/LongDateDelegate.h"
 #include "jobs/QORJobsForm.h"
@@ -270,7 +271,7 @@ void TBillClientForm::buildLayout()
     EnterPaymentsBtn = button(QStringLiteral("Enter client payments"), &TBillClientForm::EnterPaymentsBtnClick);
     PayInvoiceBtn = button(QStringLiteral("Pay selected invoice"), &TBillClientForm::PayInvoiceBtnClick);
     QuotesBtn = button(QStringLiteral("Quotes/Estimates"), &TBillClientForm::QuotesBtnClick);
-    CustomerOrdersBtn = button(QStringLiteral("Customer orders"), nullptr);
+    CustomerOrdersBtn = button(QStringLiteral("Customer orders"), &TBillClientForm::CustomerOrdersBtnClick);
     CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), &TBillClientForm::CreditsDebitsBtnClick);
     WriteOffBtn = button(QStringLiteral("Write off selected invoice"), &TBillClientForm::WriteOffBtnClick);
     MailingLabelsBtn = button(QStringLiteral("Mailing labels"), nullptr);
@@ -281,7 +282,7 @@ void TBillClientForm::buildLayout()
     EmailCustomerBtn = button(QStringLiteral("Email customer"), &TBillClientForm::EmailCustomerBtnClick);
     MaintainJobsBtn = button(QStringLiteral("Maintain jobs"), &TBillClientForm::MaintainJobsBtnClick);
     JobQuotesBtn = button(QStringLiteral("Jobs quotes/estimates"), &TBillClientForm::JobQuotesBtnClick);
-    for (QPushButton* b : {CustomerOrdersBtn, MailingLabelsBtn})
+    for (QPushButton* b : {MailingLabelsBtn})
         b->setEnabled(false);
 
     auto* buttons = new QGridLayout;
@@ -701,6 +702,14 @@ void TBillClientForm::QuotesBtnClick()
     quotes::TQuickQuoteForm form(this);
     form.iCoyCode = iCoyCode;
     form.sClientCode = CodeEdit->text().trimmed();
+    ui::showModal(form);
+}
+
+void TBillClientForm::CustomerOrdersBtnClick()
+{
+    TClientOrderForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sCliCode = CodeEdit->text().trimmed();
     ui::showModal(form);
 }
 

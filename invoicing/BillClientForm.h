@@ -152,6 +152,7 @@ public:
     void WriteOffBtnClick();
     void CreditsDebitsBtnClick();
     void QuotesBtnClick();
+    void CustomerOrdersBtnClick();
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();
     void ImportCustomersBtnClick();

@@ -23,6 +23,7 @@
 #include "invoicing/ForeignCurrenyForm.h"
 #include "invoicing/InvoiceClone.h"
 #include "invoicing/InvoiceSrchForm.h"
+#include "invoicing/RecInvoiceForm.h"
 #include "customers/InvoiceChangeClientForm.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
@@ -321,7 +322,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     // Other areas and the form's own buttons.
     NotesBtn = button(QStringLiteral("Invoice notes"), [this] { NotesBtnClick(); });
     AnalysisBtn = button(QStringLiteral("Debtors analysis"), [] {});
-    RecurringBtn = button(QStringLiteral("Recurring invoices"), [] {});
+    RecurringBtn = button(QStringLiteral("Recurring invoices"), [this] { RecurringBtnClick(); });
     StatementsBtn = button(QStringLiteral("Statements"), [] {});
     UnpaidBtn = button(QStringLiteral("Review unpaid invoices"), [] {});
     InvoiceOpsBtn = button(QStringLiteral("Invoice operations"), [] {});
@@ -332,7 +333,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     PayBtn = button(QStringLiteral("Pay"), [this] { PayBtnClick(); });
     CloneBtn = button(QStringLiteral("Clone"), [this] { CloneBtnClick(); });
     EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
-    awaiting_ = {MailLabelBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn};
+    awaiting_ = {MailLabelBtn, AnalysisBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn};
     auto* areaGrid = new QGridLayout;
     const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
                                        CustomerOpsBtn, MaintainCustBtn, ForeignCurrBtn, PayBtn, CloneBtn, EmailBtn};
@@ -1499,6 +1500,21 @@ void TBillingForm::CloneBtnClick()
     ui::showMessage(kCloneDoneText + result.invoiceNo + QStringLiteral("."));
     invoices_->refresh();
     showInvoiceNo(result.invoiceNo);
+}
+
+void TBillingForm::RecurringBtnClick()
+{
+    if (!bBrowsing)
+        return;
+    TRecInvoiceForm run(this);
+    run.sCoyCode = QString::number(iCoyCode);
+    ui::showModal(run);
+    if (run.bTranRun) {
+        const QString shown = InvNoEdit->text().trimmed();
+        invoices_->refresh();
+        if (!shown.isEmpty())
+            showInvoiceNo(shown);
+    }
 }
 
 void TBillingForm::CustomerOpsBtnClick()

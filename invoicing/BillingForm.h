@@ -226,6 +226,7 @@ public:
     void InvSearchBtnClick();
     void CloneBtnClick();
     void PayBtnClick();
+    void RecurringBtnClick();
     void ForeignCurrBtnClick();
     void CustomerOpsBtnClick();
     // "Invoice", "Service", "Job invoice", "Foreign invoice", "Delivery docket" and "Email".

@@ -56,16 +56,8 @@ Source readSource(db::Connection& connection, const InvoiceRef& source)
     lines.bind(QStringLiteral("sKey"), source.linkKey());
     lines.open();
     for (; !lines.eof(); lines.next()) {
-        LineEntry line;
-        line.description = lines.asString(QStringLiteral("LINEDESC"));
-        line.stockNo = lines.asString(QStringLiteral("STOCKNO")).trimmed();
-        line.units = lines.asDouble(QStringLiteral("LINEUNITS"));
-        line.unitText = lines.asString(QStringLiteral("LINEITEM"));
-        line.unitPrice = lines.asDouble(QStringLiteral("UNITCHAR"));
-        line.amount = lines.asDouble(QStringLiteral("LINEAMT"));
-        line.netAmount = lines.asDouble(QStringLiteral("NETAMT"));
-        line.discount = lines.asDouble(QStringLiteral("LINEDISC"));
-        line.gst = lines.asDouble(QStringLiteral("LINEGST"));
+        LineEntry line = lineEntryFromRow(lines);
+        line.detType.clear();  // a clone's lines are plain lines, as they always were
         s.lines.append(line);
         s.lineNumbers.append(lines.asInt(QStringLiteral("INVLINENUM")));
     }

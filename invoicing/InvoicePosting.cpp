@@ -430,6 +430,22 @@ LinePosting finishLine(db::Connection& connection, const InvoiceRef& invoice, in
 
 } // namespace
 
+LineEntry lineEntryFromRow(const db::Row& row)
+{
+    LineEntry line;
+    line.description = row.asString(QStringLiteral("LINEDESC"));
+    line.stockNo = row.asString(QStringLiteral("STOCKNO")).trimmed();
+    line.units = row.asDouble(QStringLiteral("LINEUNITS"));
+    line.unitText = row.asString(QStringLiteral("LINEITEM"));
+    line.unitPrice = row.asDouble(QStringLiteral("UNITCHAR"));
+    line.amount = row.asDouble(QStringLiteral("LINEAMT"));
+    line.netAmount = row.asDouble(QStringLiteral("NETAMT"));
+    line.discount = row.asDouble(QStringLiteral("LINEDISC"));
+    line.gst = row.asDouble(QStringLiteral("LINEGST"));
+    line.detType = row.asString(QStringLiteral("DETTYPE")).trimmed();
+    return line;
+}
+
 void setPricedLineFields(db::Row& row, const LineEntry& line)
 {
     row.set(QStringLiteral("LINEDESC"), line.description);

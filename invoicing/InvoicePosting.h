@@ -65,6 +65,10 @@ struct LineEntry {
     QString jobLink;       // CLIJOBCOY of a job card's line
 };
 
+// A stored invoice line (an INVDETAIL row) as an entry to write again: its priced fields, NETAMT
+// and its line kind; not its job marks.
+LineEntry lineEntryFromRow(const db::Row& row);
+
 // Sets the priced fields of a line row: LINEDESC, STOCKNO, LINEUNITS, LINEITEM, UNITCHAR, LINEAMT,
 // NETAMT, LINEDISC and LINEGST, which invoice lines and quick-quote lines share.
 void setPricedLineFields(db::Row& row, const LineEntry& line);

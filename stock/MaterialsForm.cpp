@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerSearch.h"
+#include "invoicing/ClientOrderForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -76,7 +77,7 @@ const QStringList kLaterButtons = {
     "Multi-item discounts",
     "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
     "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Supplier orders", "Customer orders", "Process orders", "Requisitions", "Replenish stock",
+    "Supplier orders", "Process orders", "Requisitions", "Replenish stock",
     "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
 };
 
@@ -253,6 +254,7 @@ void TMaterialsForm::buildLayout()
         {"Long Description", &TMaterialsForm::LongDescriptionBtnClick},
         {"Options buttons", &TMaterialsForm::OptionsButtonsBtnClick},
         {"Stock take", &TMaterialsForm::StockTakeBtnClick},
+        {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
         {"Exit", &TMaterialsForm::ExitBtnClick},
     };
     for (const auto& [text, handler] : handlers)
@@ -834,6 +836,17 @@ void TMaterialsForm::StockTakeBtnClick()
         TStockTakeForm stockTake(this);
         stockTake.iCoyCode = iCoyCode;
         ui::showModal(stockTake);
+    });
+}
+
+void TMaterialsForm::CustomerOrdersBtnClick()
+{
+    keepingItem([&] {
+        invoicing::TClientOrderForm orders(this);
+        orders.iCoyCode = iCoyCode;
+        orders.sCliCode.clear();
+        orders.bFromStockHub = true;
+        ui::showModal(orders);
     });
 }
 

@@ -95,6 +95,7 @@ public:
     void LongDescriptionBtnClick();
     void OptionsButtonsBtnClick();
     void StockTakeBtnClick();
+    void CustomerOrdersBtnClick();
     void ExitBtnClick();
     // Searches
     void CodeGoBtnClick();

@@ -18,6 +18,7 @@
 #include "customers/ImportCustomerForm.h"
 #include "customers/OpsViewClientForm.h"
 #include "invoicing/BillClientForm.h"
+#include "invoicing/ClientOrderForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "platform/mail/EmailOrderForm.h"
@@ -243,8 +244,8 @@ TEST_F(BillClientFormTest, TheRefusalsOfACompanyWithoutCustomersAndOfACustomerWi
         EXPECT_TRUE(hub->mayPaySelectedInvoice());
         EXPECT_TRUE(hub->mayWriteOffSelectedInvoice());
         EXPECT_TRUE(hub->mayEnterCreditOrDebit());
-        // Their screens belong to the customer orders and labels: off until those are built.
-        for (QPushButton* b : {hub->CustomerOrdersBtn, hub->MailingLabelsBtn})
+        // Its screen belongs to the labels: off until those are built.
+        for (QPushButton* b : {hub->MailingLabelsBtn})
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         for (QPushButton* b : {hub->EnterPaymentsBtn, hub->PayInvoiceBtn, hub->WriteOffBtn, hub->CreditsDebitsBtn})
             EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
@@ -295,6 +296,10 @@ TEST_F(BillClientFormTest, TheButtonsOpenTheirScreensOnTheCustomerShown)
         seen = QString("import %1").arg(f.iCoyCode);
         return int(QDialog::Accepted);
     });
+    dialogs.onForm<invoicing::TClientOrderForm>([&](invoicing::TClientOrderForm& f) {
+        seen = QString("orders %1 %2").arg(f.iCoyCode).arg(f.sCliCode);
+        return int(QDialog::Accepted);
+    });
     dialogs.onForm<invoicing::TInvoiceNotesForm>([&](invoicing::TInvoiceNotesForm& f) {
         seen = QString("notes %1 [%2]").arg(f.iCoyCode).arg(f.sType);
         return int(QDialog::Accepted);
@@ -316,6 +321,7 @@ TEST_F(BillClientFormTest, TheButtonsOpenTheirScreensOnTheCustomerShown)
     const Press presses[] = {
         {hub->MaintainInvoicesBtn, "1 SMI01 [] 1"},
         {hub->QuotesBtn, "1 SMI01"},
+        {hub->CustomerOrdersBtn, "orders 1 SMI01"},
         {hub->MaintainCustomersBtn, "Maintain Customers for : Harbour Marine 1 SMI01"},
         {hub->ExportCustomersBtn, "Exporting customers of Harbour Marine 1"},
         {hub->ImportCustomersBtn, "import 1"},

@@ -1,0 +1,296 @@
+// Customer orders: header, lines with their stock effects, and the invoice made from an order.
+#include "invoicing/CustomerOrders.h"
+
+#include <algorithm>
+
+#include "invoicing/InvoicePosting.h"
+#include "invoicing/InvoiceRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "shell/LinkKeys.h"
+#include "stock/StockItems.h"
+#include "stock/StockSettings.h"
+
+namespace invoicing {
+
+namespace {
+
+QString coyText(int coyCode)
+{
+    return QString::number(coyCode);
+}
+
+// The value of the order is kept as the sum of its line totals.
+void moveOrderValue(db::Connection& connection, int coyCode, const QString& orderNo, double by)
+{
+    connection.exec(QStringLiteral("UPDATE STKORDER SET ORDAMOUNT = COALESCE(ORDAMOUNT, 0) + ? "
+                                   "WHERE COYCODE = ? AND ORDERNO = ? AND SUPPCODE = ''"),
+                    {by, coyText(coyCode), orderNo});
+}
+
+// The company's item whose stock code is exactly `code` (trimmed): the order screen matches
+// codes exactly, so a code typed in lower case names a new item.
+std::optional<stock::StockItem> exactItem(db::Connection& connection, int coyCode, const QString& code)
+{
+    if (!stock::stockCodeExists(connection, coyCode, code.trimmed()))
+        return std::nullopt;
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE = :iCoy AND MATCODE = :sCode"));
+    q.bind(QStringLiteral("iCoy"), coyCode);
+    q.bind(QStringLiteral("sCode"), code.trimmed());
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return stock::stockItemFromRow(q);
+}
+
+struct StoredOrderLine {
+    QString stockNo;
+    double units = 0;
+    double amount = 0;
+};
+
+StoredOrderLine readOrderLine(db::Connection& connection, const QString& ordNoCoy, qint64 lineId)
+{
+    db::Query q(connection);
+    db::openRow(q, QStringLiteral("ORDDETAIL"), lineId);
+    if (q.eof() || q.asString(QStringLiteral("ORDNOCOY")).trimmed() != ordNoCoy)
+        throw db::Error(QStringLiteral("The order line is no longer on file."));
+    return {q.asString(QStringLiteral("STOCKNO")).trimmed(), q.asDouble(QStringLiteral("LINEUNITS")),
+            q.asDouble(QStringLiteral("LINEAMT"))};
+}
+
+// A deleted line's quantity comes off the item's quantity on order, never below 0.
+void takeOffOrder(db::Connection& connection, int coyCode, const QString& stockNo, double units)
+{
+    const std::optional<stock::StockItem> item = exactItem(connection, coyCode, stockNo);
+    if (!item)
+        return;
+    const double onOrder = item->onOrder > 0 && item->onOrder - units >= 0 ? item->onOrder - units : 0;
+    connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSTOCK = ? WHERE COYCODE = ? AND MATCODE = ?"),
+                    {onOrder, coyCode, item->matCode});
+}
+
+void removeLine(db::Connection& connection, int coyCode, const QString& ordNoCoy, qint64 lineId)
+{
+    const StoredOrderLine line = readOrderLine(connection, ordNoCoy, lineId);
+    takeOffOrder(connection, coyCode, line.stockNo, line.units);
+    if (db::removeRow(connection, QStringLiteral("ORDDETAIL"), lineId) != 1)
+        throw db::Error(QStringLiteral("The order line could not be deleted."));
+}
+
+} // namespace
+
+QString orderLinkKey(const QString& orderNo, int coyCode)
+{
+    return orderNo.trimmed() + QLatin1Char('-') + coyText(coyCode);
+}
+
+QString takeCustomerOrderNumber(db::Connection& connection, int coyCode)
+{
+    db::Transaction transaction(connection);
+    const QString number = stock::stockOrderNumberText(stock::takeStockOrderNumber(connection, coyCode));
+    transaction.commit();
+    return number;
+}
+
+void saveCustomerOrder(db::Connection& connection, int coyCode, const QString& orderNo, const OrderHeader& header,
+                       bool adding)
+{
+    db::Transaction transaction(connection);
+    const QString number = orderNo.trimmed();
+    const QString cliCode = header.cliCode.trimmed();
+    QVariantMap values{{QStringLiteral("CLICODE"), cliCode},
+                       {QStringLiteral("CLIENTCOY"), shell::linkKey(cliCode, coyCode)},
+                       {QStringLiteral("DESC"), header.description},
+                       {QStringLiteral("ORDSUPNO"), number + QLatin1Char('-') + cliCode},
+                       {QStringLiteral("ORDDATE"), header.orderDate},
+                       {QStringLiteral("DUEDATE"), header.dueDate}};
+    if (adding) {
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKORDER WHERE COYCODE = ? AND ORDERNO = ?"),
+                              {coyText(coyCode), number}).toInt() > 0)
+            throw db::Error(QStringLiteral("Order %1 is already on file.").arg(number), db::ErrorKind::Constraint);
+        values.insert(QStringLiteral("ORDERNO"), number);
+        values.insert(QStringLiteral("COYCODE"), coyText(coyCode));
+        values.insert(QStringLiteral("SUPPCODE"), QString());
+        values.insert(QStringLiteral("ORDCOYNO"), orderLinkKey(number, coyCode));
+        values.insert(QStringLiteral("SENT"), 0);
+        values.insert(QStringLiteral("STATUS"), 0);
+        values.insert(QStringLiteral("ORDAMOUNT"), 0.0);
+        connection.insert(QStringLiteral("STKORDER"), values);
+    } else {
+        values.insert(QStringLiteral("SENT"), header.placed ? 1 : 0);
+        values.insert(QStringLiteral("STATUS"), header.closed ? 1 : 0);
+        if (connection.update(QStringLiteral("STKORDER"), values, QStringLiteral("COYCODE = ? AND ORDERNO = ? AND SUPPCODE = ''"),
+                              {coyText(coyCode), number}) != 1)
+            throw db::Error(QStringLiteral("Order %1 is no longer on file.").arg(number), db::ErrorKind::Missing);
+    }
+    transaction.commit();
+}
+
+qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId,
+                     const OrderLineEntry& line)
+{
+    db::Transaction transaction(connection);
+    const QString number = orderNo.trimmed();
+    const QString ordNoCoy = orderLinkKey(number, coyCode);
+    const QString typed = line.stockNo.trimmed();
+    const std::optional<stock::StockItem> item = exactItem(connection, coyCode, typed);
+    // A new item is made under the code in capitals; the line carries that code so that the
+    // order's stock effects and its invoice find the item again.
+    const QString code = item ? typed : typed.toUpper();
+
+    const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
+                             {QStringLiteral("SUPPCODE"), item ? item->suppCode : QString()},
+                             {QStringLiteral("ORDNOCOY"), ordNoCoy},
+                             {QStringLiteral("ORDNUM"), number},
+                             {QStringLiteral("STOCKNO"), code},
+                             {QStringLiteral("LINEDESC"), line.description},
+                             {QStringLiteral("LINEUNITS"), line.ordered},
+                             {QStringLiteral("LINEAMT"), line.total},
+                             {QStringLiteral("ORDPROV"), line.totalProvided},
+                             {QStringLiteral("NETAMT"), line.unitPrice},
+                             {QStringLiteral("UNITCHAR"), item ? item->buy : 0.0}};
+    double oldAmount = 0;
+    if (lineId == 0) {
+        lineId = connection.insert(QStringLiteral("ORDDETAIL"), values);
+    } else {
+        oldAmount = readOrderLine(connection, ordNoCoy, lineId).amount;
+        if (db::updateRow(connection, QStringLiteral("ORDDETAIL"), lineId, values) != 1)
+            throw db::Error(QStringLiteral("The order line is no longer on file."));
+    }
+    moveOrderValue(connection, coyCode, number, line.total - oldAmount);
+
+    if (item) {
+        const double onHand = item->onHand >= 0 ? item->onHand + line.providedNow : line.providedNow;
+        connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ?, ITEMSTOCK = ? WHERE COYCODE = ? AND MATCODE = ?"),
+                        {onHand, item->onOrder - line.providedNow, coyCode, item->matCode});
+    } else if (!code.isEmpty() && !stock::stockCodeExists(connection, coyCode, code)) {
+        const QString upper = code;
+        connection.insert(QStringLiteral("MATERIALS"),
+                          {{QStringLiteral("MATCODE"), upper},
+                           {QStringLiteral("MATDESC"), line.description},
+                           {QStringLiteral("COYCODE"), coyCode},
+                           {QStringLiteral("MATCODECOY"), stock::itemLinkKey(upper, coyCode)},
+                           {QStringLiteral("MATACTIVE"), 1},
+                           {QStringLiteral("STOCKCODE"), upper + QLatin1Char('-')},
+                           {QStringLiteral("MATPRICE"), line.unitPrice},
+                           {QStringLiteral("BARCODE"), upper},
+                           {QStringLiteral("MATNUM"), 0},
+                           {QStringLiteral("UNITS"), QStringLiteral("EA")},
+                           {QStringLiteral("AUTOLOAD"), 1},
+                           {QStringLiteral("HASITEMS"), 0},
+                           {QStringLiteral("LINENO"), 4},
+                           {QStringLiteral("ITEMSTOCK"), line.ordered},
+                           {QStringLiteral("NOITEMS"), line.providedNow}});
+    }
+    transaction.commit();
+    return lineId;
+}
+
+void deleteOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId)
+{
+    db::Transaction transaction(connection);
+    const QString ordNoCoy = orderLinkKey(orderNo, coyCode);
+    const double amount = readOrderLine(connection, ordNoCoy, lineId).amount;
+    removeLine(connection, coyCode, ordNoCoy, lineId);
+    moveOrderValue(connection, coyCode, orderNo.trimmed(), -amount);
+    transaction.commit();
+}
+
+void deleteCustomerOrder(db::Connection& connection, int coyCode, const QString& orderNo)
+{
+    db::Transaction transaction(connection);
+    const QString ordNoCoy = orderLinkKey(orderNo, coyCode);
+    QList<qint64> lines;
+    {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy"));
+        q.bind(QStringLiteral("sOrdNoCoy"), ordNoCoy);
+        q.open();
+        for (; !q.eof(); q.next())
+            lines.append(q.rowId());
+    }
+    for (qint64 id : lines)
+        removeLine(connection, coyCode, ordNoCoy, id);
+    if (connection.remove(QStringLiteral("STKORDER"), QStringLiteral("COYCODE = ? AND ORDERNO = ? AND SUPPCODE = ''"),
+                          {coyText(coyCode), orderNo.trimmed()}) != 1)
+        throw db::Error(QStringLiteral("Order %1 is no longer on file.").arg(orderNo), db::ErrorKind::Missing);
+    transaction.commit();
+}
+
+bool orderInvoiced(db::Connection& connection, int coyCode, const QString& orderNo)
+{
+    if (orderNo.trimmed().isEmpty())
+        return false;
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND ACCTNO = ?"),
+                             {coyText(coyCode), orderNo.trimmed()}).toInt() > 0;
+}
+
+OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const OrderInvoiceEntry& entry)
+{
+    OrderInvoice result;
+    try {
+        result.invoiceNo = takeInvoiceNumber(connection, coyCode);
+        db::Transaction transaction(connection);
+        if (orderInvoiced(connection, coyCode, entry.orderNo))
+            throw db::Error(QStringLiteral("Order %1 has already been invoiced.").arg(entry.orderNo));
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
+                              {coyText(coyCode), result.invoiceNo}).toInt() > 0)
+            throw db::Error(QStringLiteral("Invoice number %1 is already on file.").arg(result.invoiceNo));
+        const TaxSettings tax = readTaxSettings(connection, coyCode);
+        const bool taxed = !entry.taxExempt && tax.gstEnabled;
+
+        NewInvoice invoice;
+        invoice.ref = {coyCode, entry.cliCode.trimmed(), result.invoiceNo};
+        invoice.status = kStatusEntered;
+        invoice.acctNo = entry.orderNo.trimmed();
+        invoice.orderNo = entry.purchaseOrder;
+        invoice.billingDate = entry.billingDate;
+        invoice.dueDate = entry.dueDate;
+        invoice.entryDate = entry.billingDate;
+        invoice.description = entry.description;
+        invoice.zeroRated = entry.taxExempt;
+
+        double totInv = 0;
+        double totGst = 0;
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy"));
+        q.bind(QStringLiteral("sOrdNoCoy"), orderLinkKey(entry.orderNo, coyCode));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const double total = q.asDouble(QStringLiteral("LINEAMT"));
+            const double unit = q.asDouble(QStringLiteral("NETAMT"));
+            const double g = taxed ? taxContent(total, tax.rate) : 0;
+            LineEntry line;
+            line.stockNo = q.asString(QStringLiteral("STOCKNO")).trimmed();
+            const std::optional<stock::StockItem> item = stock::findStockItem(connection, coyCode, line.stockNo);
+            // An item no longer in stock keeps the description the order line was given.
+            line.description = item ? item->desc : q.asString(QStringLiteral("LINEDESC"));
+            line.unitText = item ? item->units : QStringLiteral("EA");
+            line.units = q.asDouble(QStringLiteral("LINEUNITS"));
+            line.discount = q.asDouble(QStringLiteral("LINEDISC"));
+            const bool exclusive = taxed && !tax.inclusive;
+            line.amount = exclusive ? total - g : total;
+            line.unitPrice = exclusive && !tax.addTax ? unit - g : unit;
+            line.gst = g;
+            invoice.lines.append(line);
+            totInv += total;
+            totGst += g;
+        }
+        result.amount = entry.taxExempt ? totInv - totGst : totInv;
+        result.gst = entry.taxExempt ? 0 : totGst;
+        invoice.totals = std::make_pair(result.amount, result.gst);
+        createInvoice(connection, invoice);
+        transaction.commit();
+        result.made = true;
+    } catch (const db::Error& e) {
+        result.made = false;
+        result.error = e.message();
+    }
+    return result;
+}
+
+} // namespace invoicing

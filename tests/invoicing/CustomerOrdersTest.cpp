@@ -1,0 +1,194 @@
+// Customer orders: numbers from the stock-order counter, the order value kept by its lines,
+// goods provided coming into stock, new items made from unknown codes, and the order turned
+// into one invoice by the company's tax settings, its goods leaving stock exactly once.
+#include <gtest/gtest.h>
+
+#include "invoicing/CustomerOrders.h"
+#include "tests/invoicing/InvoicingFixture.h"
+
+namespace invoicing_tests {
+namespace {
+
+using invoicing::OrderLineEntry;
+
+class CustomerOrdersTest : public InvoicingTest {
+protected:
+    void SetUp() override
+    {
+        InvoicingTest::SetUp();
+        addRow("STKCNTRL", {{"COYCODE", 1}, {"STKKEY", "MAIN"}, {"STKKEYCOY", "MAIN-1"}, {"LASTSTKORD", 120}});
+        addItem("PUMP", 57.50, 5, {{"ITEMSTOCK", 4}, {"MATBUY", 30.0}, {"SUPPCODE", "ACME"}});
+    }
+
+    QString newOrder()
+    {
+        const QString order = invoicing::takeCustomerOrderNumber(*connection, 1);
+        invoicing::OrderHeader h;
+        h.cliCode = "SMI01";
+        h.description = "Bilge pumps";
+        h.orderDate = QDate(2024, 2, 29);
+        h.dueDate = QDate(2024, 3, 30);
+        invoicing::saveCustomerOrder(*connection, 1, order, h, true);
+        return order;
+    }
+
+    static OrderLineEntry orderLine(const QString& code, double ordered, double price, double providedNow = 0,
+                                    double totalProvided = 0)
+    {
+        OrderLineEntry l;
+        l.stockNo = code;
+        l.description = code + " ordered";
+        l.ordered = ordered;
+        l.unitPrice = price;
+        l.total = ordered * price;
+        l.providedNow = providedNow;
+        l.totalProvided = totalProvided;
+        return l;
+    }
+
+    double orderValue(const QString& order)
+    {
+        return number("SELECT ORDAMOUNT FROM STKORDER WHERE ORDERNO = ?", {order});
+    }
+    double onOrder(const QString& code) { return number("SELECT ITEMSTOCK FROM MATERIALS WHERE MATCODE = ?", {code}); }
+    double lastStockOrder() { return number("SELECT LASTSTKORD FROM STKCNTRL WHERE COYCODE = 1"); }
+    double lastInv() { return number("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1"); }
+
+    invoicing::OrderInvoiceEntry invoiceEntry(const QString& order, bool exempt = false)
+    {
+        return {"SMI01", order, QDate(2024, 3, 1), QDate(2024, 3, 31), "Invoice for order number : " + order, "PO-5",
+                exempt};
+    }
+};
+
+TEST_F(CustomerOrdersTest, NumbersValueAndStockOfTheLines)
+{
+    const QString order = newOrder();
+    EXPECT_EQ(order, "121");
+    EXPECT_EQ(lastStockOrder(), 121);
+    // A number taken by "Add F2" stays used when the add is cancelled.
+    EXPECT_EQ(invoicing::takeCustomerOrderNumber(*connection, 1), "122");
+    EXPECT_EQ(scalar("SELECT SUPPCODE FROM STKORDER WHERE ORDERNO = '121'").toString(), "");
+    EXPECT_EQ(scalar("SELECT ORDCOYNO FROM STKORDER WHERE ORDERNO = '121'").toString(), "121-1");
+
+    // 3 ordered at 12.50, then 2: the value follows the line.
+    const qint64 line = invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("PUMP", 3, 12.50));
+    EXPECT_DOUBLE_EQ(orderValue(order), 37.50);
+    invoicing::saveOrderLine(*connection, 1, order, line, orderLine("PUMP", 2, 12.50));
+    EXPECT_DOUBLE_EQ(orderValue(order), 25.00);
+    EXPECT_EQ(scalar("SELECT SUPPCODE FROM ORDDETAIL WHERE ORDNUM = '121'").toString(), "ACME");
+    EXPECT_DOUBLE_EQ(number("SELECT UNITCHAR FROM ORDDETAIL WHERE ORDNUM = '121'"), 30.0);
+
+    // 2 provided: 5 on hand and 4 on order become 7 and 2; the retail price stays.
+    invoicing::saveOrderLine(*connection, 1, order, line, orderLine("PUMP", 2, 12.50, 2, 2));
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), 7);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 2);
+    EXPECT_DOUBLE_EQ(number("SELECT MATPRICE FROM MATERIALS WHERE MATCODE = 'PUMP'"), 57.50);
+    connection->exec("UPDATE MATERIALS SET NOITEMS = -3 WHERE MATCODE = 'PUMP'");
+    invoicing::saveOrderLine(*connection, 1, order, line, orderLine("PUMP", 2, 12.50, 2, 4));
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), 2);
+
+    // A code not in stock makes the item.
+    const qint64 fresh = invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("ab12", 5, 4.00, 1, 1));
+    EXPECT_EQ(count("MATERIALS", "MATCODE = 'AB12' AND STOCKCODE = 'AB12-' AND UNITS = 'EA' AND MATCODECOY = 'AB12-1' "
+                                 "AND BARCODE = 'AB12'"), 1);
+    EXPECT_DOUBLE_EQ(onOrder("AB12"), 5);
+    EXPECT_DOUBLE_EQ(onHand("AB12"), 1);
+    EXPECT_DOUBLE_EQ(number("SELECT MATPRICE FROM MATERIALS WHERE MATCODE = 'AB12'"), 4.00);
+
+    // Deleting a line of 5 for an item with 3 on order leaves 0 on order.
+    connection->exec("UPDATE MATERIALS SET ITEMSTOCK = 3 WHERE MATCODE = 'AB12'");
+    invoicing::deleteOrderLine(*connection, 1, order, fresh);
+    EXPECT_DOUBLE_EQ(onOrder("AB12"), 0);
+    EXPECT_DOUBLE_EQ(orderValue(order), 25.00);
+
+    invoicing::deleteCustomerOrder(*connection, 1, order);
+    EXPECT_EQ(count("STKORDER"), 0);
+    EXPECT_EQ(count("ORDDETAIL"), 0);
+}
+
+TEST_F(CustomerOrdersTest, OrderToInvoiceByTaxSettings)
+{
+    struct Case {
+        const char* name;
+        int gstExcl;
+        int useTable1;
+        bool exempt;
+        double netAmt, unitChar, lineGst, invAmount, invGst;
+    };
+    const Case cases[] = {
+        {"inclusive", 0, 0, false, 115.00, 57.50, 15.00, 115.00, 15.00},
+        {"exclusive", 1, 0, false, 100.00, 42.50, 15.00, 115.00, 15.00},
+        {"exclusive, prices exclude tax", 1, 1, false, 100.00, 57.50, 15.00, 115.00, 15.00},
+        {"tax exempt", 0, 0, true, 115.00, 57.50, 0.00, 115.00, 0.00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection->exec("UPDATE CBCNTRL SET GSTEXCL = ?, USETABLE1 = ? WHERE COYCODE = 1", {c.gstExcl, c.useTable1});
+        const QString order = newOrder();
+        invoicing::OrderLineEntry l = orderLine("PUMP", 2, 57.50, 2, 2);
+        invoicing::saveOrderLine(*connection, 1, order, 0, l);
+        const double stocked = onHand("PUMP");
+
+        const invoicing::OrderInvoice made = invoicing::invoiceCustomerOrder(*connection, 1, invoiceEntry(order, c.exempt));
+        ASSERT_TRUE(made.made) << made.error.toStdString();
+        const invoicing::InvoiceRef ref{1, "SMI01", made.invoiceNo};
+        EXPECT_DOUBLE_EQ(number("SELECT NETAMT FROM INVDETAIL WHERE INVCLICOY = ?", {ref.linkKey()}), c.netAmt);
+        EXPECT_DOUBLE_EQ(number("SELECT LINEAMT FROM INVDETAIL WHERE INVCLICOY = ?", {ref.linkKey()}), c.netAmt);
+        EXPECT_DOUBLE_EQ(number("SELECT UNITCHAR FROM INVDETAIL WHERE INVCLICOY = ?", {ref.linkKey()}), c.unitChar);
+        EXPECT_DOUBLE_EQ(number("SELECT LINEGST FROM INVDETAIL WHERE INVCLICOY = ?", {ref.linkKey()}), c.lineGst);
+        EXPECT_EQ(scalar("SELECT LINEITEM FROM INVDETAIL WHERE INVCLICOY = ?", {ref.linkKey()}).toString(), "Ea");
+        EXPECT_DOUBLE_EQ(invAmount(ref), c.invAmount);
+        EXPECT_DOUBLE_EQ(invGst(ref), c.invGst);
+        EXPECT_EQ(scalar("SELECT ZERORATED FROM CBINVOICE WHERE INVCLICOY = ?", {ref.linkKey()}).toInt(), c.exempt ? 1 : 0);
+        EXPECT_EQ(scalar("SELECT ACCTNO FROM CBINVOICE WHERE INVCLICOY = ?", {ref.linkKey()}).toString(), order);
+        EXPECT_EQ(scalar("SELECT CLIJOBNO FROM CBINVOICE WHERE INVCLICOY = ?", {ref.linkKey()}).toString(), "PO-5");
+        EXPECT_DOUBLE_EQ(number("SELECT AMOUNT FROM DEBTORS WHERE INVCLILNK = ?", {ref.linkKey()}), c.invAmount);
+        EXPECT_DOUBLE_EQ(number("SELECT GSTAMOUNT FROM DEBTORS WHERE INVCLILNK = ?", {ref.linkKey()}), c.invGst);
+        EXPECT_DOUBLE_EQ(number("SELECT MINUSGST FROM DEBTORS WHERE INVCLILNK = ?", {ref.linkKey()}),
+                         c.invAmount - c.invGst);
+        EXPECT_EQ(scalar("SELECT ACCTNO FROM DEBTORS WHERE INVCLILNK = ?", {ref.linkKey()}).toString(), order);
+        // The goods provided came into stock with the line; they leave it once, with the invoice.
+        EXPECT_DOUBLE_EQ(onHand("PUMP"), stocked - 2);
+        EXPECT_TRUE(invoicing::orderInvoiced(*connection, 1, order));
+    }
+}
+
+TEST_F(CustomerOrdersTest, AnOrderIsInvoicedOnceAndAFailedAttemptLeavesNothing)
+{
+    connection->exec("UPDATE CBCNTRL SET LASTINV = 500 WHERE COYCODE = 1");
+    const QString order = newOrder();
+    invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("PUMP", 2, 57.50));
+    invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("NOSUCH", 1, 10.00));
+    connection->exec("DELETE FROM MATERIALS WHERE MATCODE = 'NOSUCH'");
+    const double pumps = onHand("PUMP");
+
+    failWrites("DEBTORS", "INSERT");
+    const invoicing::OrderInvoice failed = invoicing::invoiceCustomerOrder(*connection, 1, invoiceEntry(order));
+    EXPECT_FALSE(failed.made);
+    EXPECT_EQ(failed.invoiceNo, "501");
+    EXPECT_EQ(lastInv(), 501);
+    EXPECT_EQ(count("CBINVOICE"), 0);
+    EXPECT_EQ(count("INVDETAIL"), 0);
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), pumps);
+    EXPECT_FALSE(invoicing::orderInvoiced(*connection, 1, order));
+    allowWrites("DEBTORS", "INSERT");
+
+    const invoicing::OrderInvoice made = invoicing::invoiceCustomerOrder(*connection, 1, invoiceEntry(order));
+    ASSERT_TRUE(made.made) << made.error.toStdString();
+    EXPECT_EQ(made.invoiceNo, "502");
+    EXPECT_EQ(count("INVDETAIL"), 2);
+    // An item found neither by code nor by bar code: unit "EA", the order line's description.
+    EXPECT_EQ(scalar("SELECT LINEITEM FROM INVDETAIL WHERE STOCKNO = 'NOSUCH'").toString(), "EA");
+    EXPECT_EQ(scalar("SELECT LINEDESC FROM INVDETAIL WHERE STOCKNO = 'NOSUCH'").toString(), "NOSUCH ordered");
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), pumps - 2);
+
+    // A second attempt (another workstation, or the button pressed again) writes nothing.
+    const invoicing::OrderInvoice again = invoicing::invoiceCustomerOrder(*connection, 1, invoiceEntry(order));
+    EXPECT_FALSE(again.made);
+    EXPECT_EQ(count("CBINVOICE"), 1);
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), pumps - 2);
+}
+
+} // namespace
+} // namespace invoicing_tests
