@@ -15,6 +15,7 @@
 #include "customers/WarrQuForm.h"
 #include "invoicing/BillClientForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/ClientBillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
@@ -92,7 +93,7 @@ void TCBCoyOpsForm::buildLayout()
     const PanelButton panel[] = {
         {"Customer invoices", &F::CustomerInvoicesBtn, &F::CustomerInvoicesBtnClick},
         {"Customer operations", &F::CustomerOperationsBtn, &F::CustomerOperationsBtnClick},
-        {"Jobs progress (from ledgers)", &F::JobsProgressBtn, nullptr},
+        {"Jobs progress (from ledgers)", &F::JobsProgressBtn, &F::JobsProgressBtnClick},
         {"Invoice payments", &F::InvoicePaymentsBtn, nullptr},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
         {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
@@ -309,6 +310,13 @@ void TCBCoyOpsForm::JobQuotesBtnClick()
 void TCBCoyOpsForm::LedgerEntriesBtnClick()
 {
     jobs::TYUXQuickEntryForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::JobsProgressBtnClick()
+{
+    invoicing::TClientBillingForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

@@ -51,6 +51,7 @@ public:
     void MaintainJobsBtnClick();
     void QuotesBtnClick();
     void LedgersBtnClick();
+    void BillFromLedgersBtnClick();
     void MaintainInvoicesBtnClick();
     void StaffTimesheetsBtnClick();
     void JobSheetBtnClick();
