@@ -150,8 +150,9 @@ bool namePlace(const QString& previousWord, QChar previousMark)
     return previousMark.isNull() || QStringLiteral(",(.=<>+-*/|%!").contains(previousMark);
 }
 
-// `?N` and `?` parameters become `$N` (a bare `?` takes the next number), and stored columns
-// named DESC are quoted, outside quotes and comments; returns the highest number.
+// `?N` and `?` parameters become `$N` (a bare `?` takes the next number), stored columns
+// named DESC are quoted, outside quotes and comments, and quoted names are folded to lower
+// case; returns the highest number.
 int serverParameters(const QString& sql, QString& out)
 {
     out.clear();
@@ -188,6 +189,7 @@ int serverParameters(const QString& sql, QString& out)
             previousMark = QLatin1Char('v');
             continue;
         }
+        const bool collation = previousWord == QLatin1String("COLLATE");
         if (!c.isSpace() && !(c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-'))) {
             previousWord.clear();
             previousMark = c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('?') || c == QLatin1Char(')')
@@ -195,11 +197,14 @@ int serverParameters(const QString& sql, QString& out)
                              : c;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A quoted name matches without case on SQLite; the server's stored names are lower
+            // case (a collation's name is the server's own and stays as written).
+            const bool name = c == QLatin1Char('"') && !collation;
             out += c;
             ++i;
             while (i < sql.size()) {
                 const QChar q = sql.at(i++);
-                out += q;
+                out += name ? q.toLower() : q;
                 if (q == c) {
                     if (i < sql.size() && sql.at(i) == c) {
                         out += sql.at(i++);

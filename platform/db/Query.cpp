@@ -32,6 +32,7 @@ struct LiveShape {
     bool live = false;
     QString table;
     QString sql;  // with the rowid selected first
+    QString entryOrderSql;  // the same, read in the order the rows were entered (no ORDER BY written)
 };
 
 LiveShape liveShape(const QString& sql)
@@ -55,6 +56,15 @@ LiveShape liveShape(const QString& sql)
     const qsizetype select = sql.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption));
     result.sql = sql.left(select) + QStringLiteral("SELECT ") + qualifier + QStringLiteral(".ROW_ID AS ") + kRowidColumn
                + QStringLiteral(", ") + sql.mid(select + 6).trimmed();
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!m.captured(4).contains(orderBy)) {
+        static const QRegularExpression limit(QStringLiteral("\\s+LIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+        qsizetype at = result.sql.lastIndexOf(limit);
+        if (at < 0)
+            at = result.sql.size();
+        result.entryOrderSql = result.sql.left(at) + QStringLiteral(" ORDER BY ") + qualifier + QStringLiteral(".ROW_ID")
+                             + result.sql.mid(at);
+    }
     return result;
 }
 
@@ -325,10 +335,15 @@ void Query::open()
     if (shape.live && d->connection.hasTable(shape.table)) {
         // A table made by plain SQL without the row identity is read as it stands, not live.
         table = d->connection.tableInfo(shape.table);
-        if (table->identity)
-            sql = shape.sql;
-        else
+        // SQLite reads a table without an order in the order its rows were entered; the server
+        // in the order it stores them, which changes when a row is changed. Lists written
+        // without an order keep the entry order on both.
+        if (!table->identity)
             table.reset();
+        else if (!shape.entryOrderSql.isEmpty() && d->connection.engine().kind() == detail::Engine::Kind::Postgres)
+            sql = shape.entryOrderSql;
+        else
+            sql = shape.sql;
     }
     const PreparedText text = prepareText(sql);
     const QVariantList values = d->parameterValues(text);

@@ -128,17 +128,8 @@ protected:
         return l;
     }
 
-    void failWrites(const QString& table, const QString& op)
-    {
-        connection->exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                             .arg(table, op));
-        connection->schemaChanged();
-    }
-    void allowWrites(const QString& table, const QString& op)
-    {
-        connection->exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, op));
-        connection->schemaChanged();
-    }
+    void failWrites(const QString& table, const QString& op) { testing_support::failWrites(*connection, table, op); }
+    void allowWrites(const QString& table, const QString& op) { testing_support::allowWrites(*connection, table, op); }
 
     testing_support::TempFolders temp;
     QString folder;

@@ -108,12 +108,12 @@ TEST_F(BookingInvoices, HeaderLinesReceivableAndBookingShareTheReservedNumber)
 TEST_F(BookingInvoices, AFailedRunWritesNothingAndCanBeRetried)
 {
     const auto i = invoice();
-    connection->exec("CREATE TRIGGER refuse BEFORE INSERT ON DEBTORS BEGIN SELECT RAISE(ABORT, 'busy'); END");
+    testing_support::failWrites(*connection, "DEBTORS", "INSERT");
     EXPECT_THROW(jobs::generateBookingInvoice(*connection, i), db::Error);
     for (const char* table : {"CBINVOICE", "INVDETAIL", "DEBTORS"})
         EXPECT_EQ(count(table), 0) << table;
     EXPECT_EQ(scalar("SELECT RECEIPTNO FROM QJBOOKING").toString(), "");
-    connection->exec("DROP TRIGGER refuse");
+    testing_support::allowWrites(*connection, "DEBTORS", "INSERT");
     jobs::generateBookingInvoice(*connection, i);
     EXPECT_EQ(count("CBINVOICE", "INVOICENO = ?", {i.invoiceNo}), 1);
     EXPECT_EQ(count("INVDETAIL"), 2);
@@ -133,11 +133,11 @@ TEST_F(BookingInvoices, TheGeneratorFormReportsTheNumberOrTheFailure)
     EXPECT_EQ(form.windowTitle(), "Generate invoice from standard service setting.");
     EXPECT_EQ(form.DescEdit->text(), "Warrant of fitness");
     form.ExemptCheck->setChecked(true);
-    connection->exec("CREATE TRIGGER refuse BEFORE INSERT ON INVDETAIL BEGIN SELECT RAISE(ABORT, 'busy'); END");
+    testing_support::failWrites(*connection, "INVDETAIL", "INSERT");
     form.GenerateBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList({"Whoops, something went wrong. Try again."}));
     EXPECT_FALSE(form.bGenerated);
-    connection->exec("DROP TRIGGER refuse");
+    testing_support::allowWrites(*connection, "INVDETAIL", "INSERT");
     form.GenerateBtnClick();
     EXPECT_EQ(dialogs.texts().last(), "Invoice number  42  successfully created.");
     EXPECT_TRUE(form.bGenerated);

@@ -53,7 +53,7 @@ TEST_F(ClearingBookings, ClearsOnlyThisCompanysBookingsUpToTheDay)
 TEST_F(ClearingBookings, AFailedClearingIsReportedAndKeepsEveryBooking)
 {
     book(1, QDate::currentDate().addDays(-3));
-    connection->exec("CREATE TRIGGER refuse BEFORE DELETE ON QJBOOKING BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    testing_support::failWrites(*connection, "QJBOOKING", "DELETE");
     jobs::TClearBookingsForm form;
     form.iCoyCode = 1;
     form.runShow();

@@ -142,15 +142,8 @@ protected:
     }
 
     // Makes every `op` ("INSERT", "UPDATE", "DELETE") on `table` fail until healWrites.
-    void failWrites(const QString& table, const QString& op)
-    {
-        connection->exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                             .arg(table, op));
-    }
-    void healWrites(const QString& table, const QString& op)
-    {
-        connection->exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, op));
-    }
+    void failWrites(const QString& table, const QString& op) { testing_support::failWrites(*connection, table, op); }
+    void healWrites(const QString& table, const QString& op) { testing_support::allowWrites(*connection, table, op); }
 
     sys::FixedClock clock{QDate(2024, 2, 29), QTime(9, 30)};
     testing_support::TempFolders temp;

@@ -1,6 +1,7 @@
 // The control panel: the set-up decision, loading the company, the start-up column upgrades,
 // EFTPOS, refusals, and the shut-down with the backup question and the placement.
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -389,6 +390,13 @@ TEST_F(ControlPanelTest, AStartUpErrorClosesThePanelAndReportsTheFailedStart)
             break;
         case Spoil::NotADatabase: {
             connection.reset();
+            if (testing_support::onServer()) {
+                // The folder names a database the server does not hold.
+                ini::IniFile settings(QDir(folder).filePath("zrc-server.ini"));
+                settings.writeString("Server", "Database", "zrc_no_such_database");
+                settings.save();
+                break;
+            }
             QFile file(db::Connection::databaseFile(folder));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray(4096, 'x'));
@@ -524,7 +532,8 @@ TEST_F(StartupUpgradesTest, ActivityLogGetsItsPurposeColumnWhenItExists)
 
 TEST_F(StartupUpgradesTest, EachFailedCheckBeepsShowsItsMessageAndTheNextStillRuns)
 {
-    connection->exec("PRAGMA query_only = ON");
+    // Every write refused, on either engine.
+    connection->exec(testing_support::onServer() ? "SET default_transaction_read_only = on" : "PRAGMA query_only = ON");
     const QStringList run = shell::runStartupUpgrades(*connection);
     // One statement per check: the order batch check stops at its first failing statement.
     EXPECT_EQ(run.size(), 11);

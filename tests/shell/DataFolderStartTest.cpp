@@ -1,7 +1,6 @@
 // The data folder at the program's start: the default folder is made unasked, a named one only
 // when the user agrees, and a failed start offers another folder.
 #include <QDir>
-#include <QFileInfo>
 
 #include "platform/db/Connection.h"
 #include "platform/system/Folders.h"
@@ -14,7 +13,7 @@ using namespace shell;
 
 class DataFolderStartTest : public shell_tests::ShellFixture {
 protected:
-    static bool holdsDatabase(const QString& dir) { return QFileInfo::exists(db::Connection::databaseFile(dir)); }
+    static bool holdsDatabase(const QString& dir) { return db::Connection::holdsDatabase(dir); }
 };
 
 TEST_F(DataFolderStartTest, OnlyTheDefaultFolderIsMadeUnasked)

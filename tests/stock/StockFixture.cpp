@@ -100,9 +100,7 @@ void StockTest::addCompany(int coyCode, const QString& name)
 
 void StockTest::failWrites(const QString& table, const QString& op)
 {
-    connection->exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                         .arg(table, op));
-    connection->schemaChanged();
+    testing_support::failWrites(*connection, table, op);
 }
 
 } // namespace stock_tests

@@ -315,9 +315,7 @@ TEST_F(StockTake, AFailedOrCancelledPostingChangesNothing)
     EXPECT_EQ(sheetCodes().size(), 3);
 
     // A write refused on the last item: nothing posted (the earlier items too), the sheet kept.
-    connection->exec("CREATE TRIGGER fail_rope BEFORE UPDATE ON MATERIALS WHEN OLD.MATCODE = 'ROPE' "
-                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    connection->schemaChanged();
+    testing_support::failWrites(*connection, "MATERIALS", "UPDATE", "OLD.MATCODE = 'ROPE'");
     form->UpdateBtnClick();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kPostingIncomplete}));
     EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
@@ -329,9 +327,7 @@ TEST_F(StockTake, AFailedOrCancelledPostingChangesNothing)
 TEST_F(StockTake, AFailedCreationLeavesEveryCompanysSheetAsItWas)
 {
     addRow("STKTAKE", {{"COYCODE", 2}, {"MATCODE", "ANCHOR"}, {"NOITEMS", 9}, {"STKAMOUNT", 8}});
-    connection->exec("CREATE TRIGGER fail_rope BEFORE INSERT ON STKTAKE WHEN NEW.MATCODE = 'ROPE' "
-                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    connection->schemaChanged();
+    testing_support::failWrites(*connection, "STKTAKE", "INSERT", "NEW.MATCODE = 'ROPE'");
     openForm();
     load();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kSheetNotCreated}));

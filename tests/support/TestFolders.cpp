@@ -200,17 +200,19 @@ void dropServerDatabases(const QStringList& databases)
     }
 }
 
-void failWrites(db::Connection& connection, const QString& table, const QString& op)
+void failWrites(db::Connection& connection, const QString& table, const QString& op, const QString& when)
 {
     const QString trigger = QStringLiteral("fail_%1_%2").arg(table, op).toLower();
     if (onServer()) {
         connection.exec(QStringLiteral("CREATE OR REPLACE FUNCTION zrc_test_fail_write() RETURNS trigger LANGUAGE plpgsql "
                                        "AS $f$BEGIN RAISE EXCEPTION 'disk full'; END$f$"));
-        connection.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION zrc_test_fail_write()")
-                            .arg(trigger, op, table));
+        const QString condition = when.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(when);
+        connection.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW%4 EXECUTE FUNCTION zrc_test_fail_write()")
+                            .arg(trigger, op, table, condition));
     } else {
-        connection.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                            .arg(trigger, op, table));
+        const QString condition = when.isEmpty() ? QString() : QStringLiteral(" FOR EACH ROW WHEN %1").arg(when);
+        connection.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3%4 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                            .arg(trigger, op, table, condition));
     }
     connection.schemaChanged();
 }

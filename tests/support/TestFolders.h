@@ -38,8 +38,9 @@ QString emptyServerFolder(const QString& folder);
 void dropServerDatabases(const QStringList& databases);
 
 // Makes every `op` ("INSERT", "UPDATE", "DELETE") on `table` fail from now on, as a full disk or
-// a broken file would, on the engine under test; allowWrites ends it.
-void failWrites(db::Connection& connection, const QString& table, const QString& op);
+// a broken file would, on the engine under test; allowWrites ends it. `when`, if given, limits it
+// to the rows it holds for (a condition on OLD or NEW, e.g. "NEW.MATCODE = 'ROPE'").
+void failWrites(db::Connection& connection, const QString& table, const QString& op, const QString& when = {});
 void allowWrites(db::Connection& connection, const QString& table, const QString& op);
 
 class TempFolders {

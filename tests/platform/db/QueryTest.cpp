@@ -133,6 +133,32 @@ TEST_F(Queries, AColumnNamedDescIsANameWhereANameFits)
     EXPECT_EQ(connection->scalar("SELECT DESC FROM NOTES WHERE CODE = 'B'").toString(), "copper");
 }
 
+TEST_F(Queries, QuotedNamesMatchWithoutCase)
+{
+    // A column that is a word of SQL somewhere gets quoted, in the case the system writes it.
+    connection->exec("UPDATE ITEMS SET \"QTY\" = 5 WHERE \"Name\" = 'apple'");
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT \"NAME\", \"qty\" FROM ITEMS WHERE \"QTY\" = 5"), "apple:5");
+}
+
+TEST_F(Queries, AListWithoutAnOrderKeepsTheOrderRowsWereEntered)
+{
+    // A table without indexes, read as a whole: changing a row must not move it in the list.
+    connection->createTable(db::TableDef{.name = QStringLiteral("NOTES"), .fields = {{"COYCODE", db::Integer}, {"NOTE", db::Text, 20}}});
+    connection->exec("INSERT INTO NOTES (COYCODE, NOTE) VALUES (1, 'first'), (1, 'second'), (2, 'other'), (1, 'third')");
+    connection->exec("UPDATE NOTES SET NOTE = 'first, changed' WHERE NOTE = 'first'");
+    const QList<QPair<QString, QString>> cases{
+        {"SELECT * FROM NOTES WHERE COYCODE = 1", "first, changed|second|third"},
+        {"SELECT NOTE FROM NOTES N WHERE N.COYCODE = 1 LIMIT 2", "first, changed|second"},
+        {"SELECT * FROM NOTES WHERE COYCODE = 1 ORDER BY NOTE DESC", "third|second|first, changed"},
+    };
+    for (const auto& [sql, notes] : cases) {
+        db::Query q(*connection);
+        q.setSql(sql);
+        q.open();
+        EXPECT_EQ(column(q, "NOTE").join('|'), notes) << sql.toStdString();
+    }
+}
+
 TEST_F(Queries, NumbersJoinedToTextReadAlikeOnEveryEngine)
 {
     // Decimals keep SQLite's text: a whole value still shows ".0"; whole-number fields show none.
