@@ -83,7 +83,7 @@ inline datagen::Options fewOfEach()
 inline std::unique_ptr<db::Connection> generateData(const QString& folder, const datagen::Options& options,
                                                     const QString& what)
 {
-    if (QFileInfo::exists(db::Connection::databaseFile(folder)))
+    if (db::Connection::holdsDatabase(folder))
         return nullptr;
     std::printf("%s in %s ...\n", qPrintable(what), qPrintable(folder));
     db::Connection::createDataFolder(folder);

@@ -1,10 +1,11 @@
-// Benchmarks of the data layer, each beside the same work done with bare SQLite in the same run:
-// cursor navigation and key search on a table of a million rows, and a two-table comma join
+// Benchmarks of the data layer, each beside the same work done with the bare engine in the same
+// run: cursor navigation and key search on a table of a million rows, and a two-table comma join
 // with UPPER ... LIKE over the customers. The ratios are printed at the end.
 //
 //   zrc-bench-db [--folder DIR] [google benchmark options]
 // Without --folder the data is generated into a temporary folder first (a minute or so);
-// with --folder an existing generated folder is used, or made there once.
+// with --folder an existing generated folder is used, or made there once. A folder whose
+// zrc-server.ini names a database runs on that server, beside bare libpq.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "bench/BareServer.h"
 #include "bench/BareSqlite.h"
 #include "bench/DataGenerator.h"
 #include "platform/db/Connection.h"
@@ -59,13 +61,23 @@ void readRow(sqlite3_stmt* s, int from)
     }
 }
 
-std::string ledgerColumns()
+// The server stores names in lower case.
+std::string ledgerColumns(bool server = false)
 {
     auto connection = db::Connection::openFolder(benchFolder);
     std::string list;
     for (const QString& field : connection->fieldNames("TSLEDGER"))
-        list += (list.empty() ? "" : ", ") + ('"' + field.toStdString() + '"');
+        list += (list.empty() ? "" : ", ") + ('"' + (server ? field.toLower() : field).toStdString() + '"');
     return list;
+}
+
+// Reads every column of a server result row from `from` on, as text (what libpq gives).
+void readRow(PGresult* r, int row, int from)
+{
+    for (int c = from; c < PQnfields(r); ++c) {
+        benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+        benchmark::DoNotOptimize(PQgetlength(r, row, c));
+    }
 }
 
 // --- Navigation: first, then next over kSteps rows in JOBNO order.
@@ -184,12 +196,78 @@ void CustomerJoin_BareSqlite(benchmark::State& state)
     sqlite3_finalize(s);
 }
 
+// --- The same on bare libpq, for a server folder (the row identity is the ROW_ID column).
+
+void Navigation_BareServer(benchmark::State& state)
+{
+    bench::BareServer bare(benchFolder);
+    const std::string columns = ledgerColumns(true);
+    bare.prepare("first", ("SELECT row_id, jobno, " + columns + " FROM tsledger ORDER BY jobno, row_id LIMIT 1").c_str());
+    bare.prepare("next", ("SELECT row_id, jobno, " + columns
+                          + " FROM tsledger WHERE jobno >= $1 AND (jobno, row_id) > ($1, $2) ORDER BY jobno, row_id LIMIT 1")
+                             .c_str());
+    for (auto _ : state) {
+        PGresult* r = bare.exec("first", {});
+        std::string key = PQgetvalue(r, 0, 1);
+        std::string rowid = PQgetvalue(r, 0, 0);
+        readRow(r, 0, 2);
+        PQclear(r);
+        for (int i = 1; i < kSteps; ++i) {
+            r = bare.exec("next", {key, rowid});
+            if (PQntuples(r) == 0) {
+                PQclear(r);
+                break;
+            }
+            key = PQgetvalue(r, 0, 1);
+            rowid = PQgetvalue(r, 0, 0);
+            readRow(r, 0, 2);
+            PQclear(r);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+void KeySearch_BareServer(benchmark::State& state)
+{
+    bench::BareServer bare(benchFolder);
+    bare.prepare("find", ("SELECT row_id, jobno, " + ledgerColumns(true)
+                          + " FROM tsledger WHERE jobno = $1 ORDER BY jobno, row_id LIMIT 1").c_str());
+    for (auto _ : state) {
+        for (int i = 0; i < kSearches; ++i) {
+            PGresult* r = bare.exec("find", {datagen::jobNumber(i * 97 % kJobs).toStdString()});
+            if (PQntuples(r) > 0)
+                readRow(r, 0, 0);
+            PQclear(r);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSearches);
+}
+
+void CustomerJoin_BareServer(benchmark::State& state)
+{
+    bench::BareServer bare(benchFolder);
+    bare.prepare("join", "SELECT * FROM clients c, cliwip w WHERE c.clientcoy = w.clientcoy AND UPPER(c.lname) LIKE $1 "
+                         "AND c.coycode = $2 ORDER BY c.clicode");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bare.readAll("join", {"%SMITH1%", "1"}));
+}
+
 BENCHMARK(Navigation_DataLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(Navigation_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeySearch_DataLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(KeySearch_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomerJoin_DataLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(CustomerJoin_BareSqlite)->Unit(benchmark::kMillisecond);
+
+// The bare engine of the folder: the one beside which the layer is measured.
+void registerBare(bool server)
+{
+    const std::pair<const char*, void (*)(benchmark::State&)> bare[] = {
+        {"Navigation_BareSqlite", Navigation_BareSqlite}, {"KeySearch_BareSqlite", KeySearch_BareSqlite},
+        {"CustomerJoin_BareSqlite", CustomerJoin_BareSqlite}, {"Navigation_BareServer", Navigation_BareServer},
+        {"KeySearch_BareServer", KeySearch_BareServer},   {"CustomerJoin_BareServer", CustomerJoin_BareServer},
+    };
+    for (const auto& [name, run] : bare)
+        if (std::string(name).ends_with(server ? "_BareServer" : "_BareSqlite"))
+            benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond);
+}
 
 // Keeps the times per benchmark so that the ratios can be printed after the console report.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -209,7 +287,7 @@ public:
 
 void prepareData(const QString& folder)
 {
-    if (QFileInfo::exists(db::Connection::databaseFile(folder)))
+    if (db::Connection::holdsDatabase(folder))
         return;
     std::printf("Generating the benchmark data in %s ...\n", qPrintable(folder));
     db::Connection::createDataFolder(folder);
@@ -255,15 +333,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    const bool server = db::Connection::onServer(benchFolder);
+    registerBare(server);
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // CPU time is the steadier measure on a busy machine; wall time is shown beside it.
-    std::printf("\nData layer against bare SQLite (time ratio):   CPU    wall\n");
+    std::printf("\nData layer against bare %s (time ratio):   CPU    wall\n", server ? "PostgreSQL" : "SQLite");
     for (const char* name : {"Navigation", "KeySearch", "CustomerJoin"}) {
         const std::string ours = std::string(name) + "_DataLayer";
-        const std::string bare = std::string(name) + "_BareSqlite";
+        const std::string bare = std::string(name) + (server ? "_BareServer" : "_BareSqlite");
         if (!reporter.times.count(ours) || !reporter.times.count(bare) || reporter.times[bare] <= 0)
             continue;
         std::printf("  %-44s %.2fx  %.2fx\n", name, reporter.cpuTimes[ours] / reporter.cpuTimes[bare],

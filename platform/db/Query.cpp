@@ -60,7 +60,7 @@ LiveShape liveShape(const QString& sql)
     if (!m.captured(4).contains(orderBy)) {
         static const QRegularExpression limit(QStringLiteral("\\s+LIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
         qsizetype at = result.sql.lastIndexOf(limit);
-        if (at < 0)
+        if (at < 0 || result.sql.indexOf(QLatin1Char('\''), at) >= 0)  // none, or a word inside quoted text
             at = result.sql.size();
         result.entryOrderSql = result.sql.left(at) + QStringLiteral(" ORDER BY ") + qualifier + QStringLiteral(".ROW_ID")
                              + result.sql.mid(at);

@@ -4,8 +4,10 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
@@ -108,10 +110,22 @@ TEST_F(Locks, SharedOpenRefusedWhileAnotherProcessHoldsItExclusively)
     startHolder(holder, "ITEMS", "exclusive");
     db::Table items(*connection, "ITEMS");
     EXPECT_THROW(items.open(), db::Error);
-    // A process that dies leaves no lock behind.
+    // A process that dies leaves no lock behind. On the server its lock goes with its session,
+    // which ends once the server sees the dead process's socket close: a moment later on a busy
+    // machine, so the open is tried again for a while there.
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(60000));
-    EXPECT_NO_THROW(items.open());
+    QDeadlineTimer sessionEnds(testing_support::onServer() ? 10000 : 0);
+    bool opened = false;
+    do {
+        try {
+            items.open();
+            opened = true;
+        } catch (const db::Error&) {
+            QThread::msleep(50);
+        }
+    } while (!opened && !sessionEnds.hasExpired());
+    EXPECT_TRUE(opened);
 }
 
 } // namespace

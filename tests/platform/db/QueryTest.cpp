@@ -149,6 +149,7 @@ TEST_F(Queries, AListWithoutAnOrderKeepsTheOrderRowsWereEntered)
     const QList<QPair<QString, QString>> cases{
         {"SELECT * FROM NOTES WHERE COYCODE = 1", "first, changed|second|third"},
         {"SELECT NOTE FROM NOTES N WHERE N.COYCODE = 1 LIMIT 2", "first, changed|second"},
+        {"SELECT * FROM NOTES WHERE NOTE <> 'no LIMIT' AND COYCODE = 1", "first, changed|second|third"},
         {"SELECT * FROM NOTES WHERE COYCODE = 1 ORDER BY NOTE DESC", "third|second|first, changed"},
     };
     for (const auto& [sql, notes] : cases) {
