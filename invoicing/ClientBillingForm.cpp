@@ -151,9 +151,9 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::Form(parent, QStri
 
     // Invoices, receipts and write-offs.
     auto* money3 = new QHBoxLayout;
-    DebtorsGrid = grid(this, {text("INVOICENO", "Invoice No.", 70), text("DUEDATE", "Date due", 80),
+    DebtorsGrid = grid(this, {text("INVOICENO", "Invoice No.", 90), text("DUEDATE", "Date due", 80),
                               money("AMOUNT", "Amount")});
-    PaymentsGrid = grid(this, {text("PAY_DATE", "Payment Date", 80), money("AMOUNT", "Paid"),
+    PaymentsGrid = grid(this, {text("PAY_DATE", "Payment Date", 100), money("AMOUNT", "Paid"),
                                text("NARRATIVE", "Narrative", 100, 60)});
     WriteOffsGrid = grid(this, {text("INVOICENO", "Invoice", 60), text("ENT_DATE", "Entry Date", 80),
                                 money("AMOUNT", "Written Off"), text("NARRATIVE", "Narrative", 100, 60)});
@@ -165,7 +165,7 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::Form(parent, QStri
     // Ledgers and their totals.
     auto* ledgers = new QHBoxLayout;
     auto* tabs = new QTabWidget(this);
-    TSLedgerGrid = grid(this, {text("EMPCODE", "Employee Code", 70), text("sEmployee", "Full Name", 120, 60),
+    TSLedgerGrid = grid(this, {text("EMPCODE", "Employee Code", 105), text("sEmployee", "Full Name", 120, 60),
                                text("JOBCODE", "Work Type", 60), text("ENTRYDATE", "Date", 80),
                                {QStringLiteral("UNITS"), QStringLiteral("Units"), 50, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
                                money("CHARAMT", "Charged")});
@@ -581,7 +581,7 @@ void TClientBillingForm::RefreshJobSummary()
         if (start.isValid()) {
             Label21->setText(report::formatDate(start, QStringLiteral("\"Job start: \" dddd, mmmm d, yyyy")));
             Label22->setText(report::formatDate(job.asDate(QStringLiteral("ENDDATE")),
-                                                QStringLiteral("\"Planned finish: \" dddd, mmmmm d, yyyy")));
+                                                QStringLiteral("\"Planned finish: \" dddd, mmmm d, yyyy")));
         } else {
             Label21->setText(QStringLiteral("Start date not set"));
             Label22->setText(QStringLiteral("Finish date not set."));
