@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "invoicing/InvoiceRecords.h"
+#include "invoicing/JobBilling.h"
+#include "invoicing/SetBillingForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
 #include "jobs/ListJobsForm.h"
@@ -30,6 +33,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
+#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -123,6 +128,7 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
     CancelBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
     DeleteBtn = new QPushButton(QStringLiteral("Delete F6"), this);
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(BillBtn, &QPushButton::clicked, this, [this] { BillBtnClick(); });
     connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
@@ -371,6 +377,7 @@ void TYUXQuickEntryForm::CardEditChange()
     bCustClosed = false;
     if (lookup.found) {
         card_ = lookup.card;
+        cardDesc_ = lookup.desc;
         CardDescLabel->setText(lookup.desc);
         sCliCode = card_.cliCode;
         sLinkCode = card_.linkCode;
@@ -381,6 +388,7 @@ void TYUXQuickEntryForm::CardEditChange()
         // Nothing may be charged until a card is found: the ledgers show no card's rows.
         card_ = ChargedCard{};
         card_.coyCode = iCoyCode;
+        cardDesc_.clear();
         CardDescLabel->setText(QStringLiteral("Job card not found."));
         CardStateLabel->clear();
         sCliCode.clear();
@@ -501,7 +509,8 @@ void TYUXQuickEntryForm::setButtons()
     const bool unbilled = hasRow && !currentRowBilled();
     ExitBtn->setEnabled(!entering);
     WIPBtn->setEnabled(false);  // the work-in-progress report comes with the job-costing reports
-    BillBtn->setEnabled(false);  // billing from here comes with job billing
+    // Billing needs a card named in the entry: the ledgers show no other card's rows.
+    BillBtn->setEnabled(!entering && cardFound_ && !bCustClosed);
     AddBtn->setEnabled(!entering && cardFound_ && !bCustClosed && !bCardClosed);
     EditBtn->setEnabled(!entering && unbilled && !bCustClosed && !bCardClosed);
     DeleteBtn->setEnabled(!entering && unbilled);
@@ -828,6 +837,37 @@ void TYUXQuickEntryForm::ExitBtnClick()
 {
     if (bBrowsing)
         done(QDialog::Accepted);
+}
+
+void TYUXQuickEntryForm::BillBtnClick()
+{
+    if (!cardFound_ || !connection_)
+        return;
+    refreshTotals();
+    if (invoicing::roundCents(totals_.chargeable()) == 0) {
+        ui::Dialogs::instance().message(ui::MessageKind::Warning, QStringLiteral("Nothing to bill!"), ui::Buttons::Cancel);
+        return;
+    }
+    bTablesOpen = false;
+    invoicing::TSetBillingForm billing(this);
+    billing.setWindowTitle(QStringLiteral("Billing job card : ") + card_.jobNo + QStringLiteral(" ") + cardDesc_);
+    billing.iCoyCode = iCoyCode;
+    billing.sClientCoy = shell::linkKey(card_.cliCode, iCoyCode);
+    billing.sJobNo = card_.jobNo;
+    billing.bFrmQEnt = true;
+    billing.dToBill = totals_.chargeable();
+    ui::showModal(billing);
+    // The invoice, the billed marks and the job card's totals were written by the billing run
+    // itself; without an invoice an increase or decrease chosen stays on the card.
+    if (!billing.bUpDated && billing.WithHeldAmt != 0 && (billing.bIncrease || billing.bDecrease)) {
+        try {
+            invoicing::keepWithheld(*connection_, card_.cliJobLink, billing.adjustmentToKeep());
+        } catch (const db::Error& e) {
+            ui::showWriteFailure(e, e.message());
+        }
+    }
+    bTablesOpen = true;
+    CardEditChange();
 }
 
 bool TYUXQuickEntryForm::FormKeyDown(int key)

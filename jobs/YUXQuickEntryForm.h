@@ -165,6 +165,7 @@ public:
     void CancelBtnClick();
     void DeleteBtnClick();
     void ExitBtnClick();
+    void BillBtnClick();
     void CardPickBtnClick();
     void EmpPickBtnClick();
     void ActivityPickBtnClick();
@@ -232,6 +233,7 @@ private:
     std::unique_ptr<db::Query> stockRows_;
     std::unique_ptr<db::Query> plantRows_;
     ChargedCard card_;
+    QString cardDesc_;
     bool cardFound_ = false;
     JobLedgerTotals totals_;
     bool showing_ = false;  // entry fields are being filled from a row

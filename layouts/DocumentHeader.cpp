@@ -212,6 +212,24 @@ void DocumentHeader::LoadLogo(LogoRule rule)
     if (preprinted_ || rule == LogoRule::None)
         return;
     const QDir images(QDir(dataPath_).filePath(kImages));
+    if (rule == LogoRule::NamedFile) {
+        // The picture the company's entry names; an entry naming a picture that is gone is
+        // reported, and the document prints without one.
+        const ini::IniFile locations(images.filePath(QStringLiteral("Imageloc.ini")));
+        const QString section = company_.isEmpty() ? QString::number(coyCode_) : QString::number(companyInt("COYCODE"));
+        const QString named = locations.readString(section, QStringLiteral("Logo"));
+        if (named.isEmpty())
+            return;
+        logoVisible = true;
+        QImage loaded;
+        if (!loaded.load(named)) {
+            ui::beep();
+            ui::showError(logoLoadFailedText(named));
+            return;
+        }
+        logo = loaded;
+        return;
+    }
     const QString picture = images.filePath(kLogoFile);
     if (!QFileInfo::exists(picture))
         return;

@@ -61,6 +61,7 @@ enum class TaxCaptionKey { None, TaxType, Label };
 enum class LogoRule {
     Switch,    // images/logo.bmp, when Imageloc.ini holds the company's Logo entry
     FileOnly,  // images/logo.bmp whenever it exists
+    NamedFile, // the picture that the company's Logo entry of Imageloc.ini names
     None,      // never
 };
 
@@ -84,6 +85,7 @@ public:
     QString companyText(const char* field) const;
     int companyInt(const char* field) const;
     QString dataPath() const { return dataPath_; }  // the data folder, with a trailing separator
+    bool preprinted() const { return preprinted_; }
 
     void LoadLogo(LogoRule rule);
     void ApplyInvoiceFormat(TaxCaptionKey taxKey);

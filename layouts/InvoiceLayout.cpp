@@ -127,6 +127,8 @@ report::Document InvoiceLayout::build()
     header.description.font.setPointSizeF(d.descriptionPoints);
     if (d.spacedFaxCaption)
         header.useSpacedPhoneLine();
+    if (d.letterhead)
+        d.letterhead(header);
     header.LoadLogo(d.logo);
     header.ApplyInvoiceFormat(d.taxNumberKey);
     sCountry = header.sCountry;
@@ -185,7 +187,8 @@ report::Document InvoiceLayout::build()
     if (d.foreignCurrency && lines.size() > 0 && (currency.isEmpty() || exchangeRate == 0))
         throw report::Error(NoForeignCurrencyText);
     const double factor = d.foreignCurrency ? exchangeRate : 1.0;
-    const QString lineTotalField = gstEnabled == 1 ? QStringLiteral("LINEAMT") : QStringLiteral("NETAMT");
+    const QString lineTotalField =
+        gstEnabled == 1 || d.totalAlwaysLineAmount ? QStringLiteral("LINEAMT") : QStringLiteral("NETAMT");
     if (d.foreignCurrency)
         for (int i = 0; i < lines.size(); ++i)
             dInvTot += lines.row(i).at(int(kLineFields.indexOf(lineTotalField))).toDouble() * factor;
@@ -212,7 +215,7 @@ report::Document InvoiceLayout::build()
     const int zeroRated = invoice.value(QStringLiteral("ZERORATED")).toInt();
     const bool taxed = gstEnabled == 1 && zeroRated != 1;
     QString taxNumberCaption;
-    if (d.taxNumberKey == TaxCaptionKey::TaxType) {
+    if (d.taxNumberKey == TaxCaptionKey::TaxType || d.taxCaptionOnZeroRated) {
         // The plain invoice prints the settings' caption also on a zero-rated invoice.
         if (gstEnabled == 1) {
             if (!sTaxType.isEmpty())
@@ -228,6 +231,8 @@ report::Document InvoiceLayout::build()
     QString forCaption = QStringLiteral("For : ");
     QStringList contactBlock;
     if (bUseContact) {
+        if (d.contactReplacesName)
+            nameBlock.clear();
         nameBlock << contactName;
         forCaption.clear();
     } else if (contact.isEmpty()) {
@@ -369,7 +374,7 @@ report::Document InvoiceLayout::build()
             break;
         case InvoiceColumn::UnitRate:
             heading = d.foreignCurrency ? QStringLiteral("Unit rate  (") + currency + QStringLiteral(")")
-                                        : unitRateHeading(zeroRated, gstExcl);
+                                        : unitRateHeading(d.taxHeadingsOnZeroRated ? 0 : zeroRated, gstExcl);
             cell = [blank = d.blankZeroRate, factor](const db::Row& row) {
                 const double rate = row.asDouble(QStringLiteral("UNITCHAR"));
                 return blank && rate == 0 ? QVariant(QString()) : QVariant(rate * factor);
@@ -377,7 +382,8 @@ report::Document InvoiceLayout::build()
             mask = kMoney;
             break;
         case InvoiceColumn::Total:
-            heading = d.foreignCurrency ? QStringLiteral("Total") : totalHeading(zeroRated, gstExcl);
+            heading = d.foreignCurrency ? QStringLiteral("Total")
+                                        : totalHeading(d.taxHeadingsOnZeroRated ? 0 : zeroRated, gstExcl);
             cell = [lineTotalField, factor](const db::Row& row) { return QVariant(row.asDouble(lineTotalField) * factor); };
             mask = kMoney;
             break;

@@ -9,6 +9,7 @@
 // fields every member shares, then previews, prints or renders it as a PDF file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -93,12 +94,23 @@ struct InvoiceDesign {
     LogoRule logo = LogoRule::Switch;
 
     // Letterhead.
+    // A member whose company lines differ from the family's sets them here (the texts stay
+    // empty on preprinted letterhead paper).
+    std::function<void(DocumentHeader&)> letterhead;
     double letterheadHeight = 47.4;
     double descriptionPoints = 10;
     bool spacedFaxCaption = false;  // "Phone : " phone " Fax :  " fax / "Phone : " phone
 
+    // The settings' tax-number caption prints also on a zero-rated invoice (the number does not).
+    bool taxCaptionOnZeroRated = false;
+    // The line total is LINEAMT whether or not the company charges GST (else NETAMT without GST).
+    bool totalAlwaysLineAmount = false;
+    // The unit-rate and total headings follow GSTEXCL also on a zero-rated invoice.
+    bool taxHeadingsOnZeroRated = false;
+
     // Invoice block.
     DocumentTitle title = DocumentTitle::TaxInvoice;
+    bool contactReplacesName = false;  // with bUseContact the contact's name prints instead of the customer's
     AddressRule address = AddressRule::Postal;
     bool phoneLine = true;  // "Contact Phone: " when the caller asks for it
     QList<BlockRow> blockRows = {

@@ -13,6 +13,7 @@
 #include "layouts/ClientInvoiceNoCode.h"
 #include "layouts/ClientInvoiceNoDiscount.h"
 #include "layouts/ClientInvoiceText.h"
+#include "layouts/ClientProjInvoice.h"
 #include "layouts/ClientRAInvoice.h"
 #include "layouts/ClientRANDNSCTxtInvoice.h"
 #include "layouts/ClientRANDTxtInvoice.h"
@@ -20,6 +21,7 @@
 #include "layouts/ClientRATxtInvoice.h"
 #include "layouts/FCInvoiceForm.h"
 #include "layouts/FCInvoiceNoDiscount.h"
+#include "layouts/JobInvoice.h"
 
 namespace layouts {
 
@@ -46,6 +48,8 @@ const QHash<QString, Maker>& members()
         {QStringLiteral("TFCInvoiceNoDiscount"), [] { return std::make_unique<TFCInvoiceNoDiscount>(); }},
         {QStringLiteral("TClientCreditNote"), [] { return std::make_unique<TClientCreditNote>(); }},
         {QStringLiteral("TClientDelivery"), [] { return std::make_unique<TClientDelivery>(); }},
+        {QStringLiteral("TJobInvoice"), [] { return std::make_unique<TJobInvoice>(); }},
+        {QStringLiteral("TClientProjInvoice"), [] { return std::make_unique<TClientProjInvoice>(); }},
     };
     return list;
 }

@@ -16,6 +16,7 @@
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillClientForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/ClientBillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
@@ -93,7 +94,7 @@ void TCBCoyOpsForm::buildLayout()
     const PanelButton panel[] = {
         {"Customer invoices", &F::CustomerInvoicesBtn, &F::CustomerInvoicesBtnClick},
         {"Customer operations", &F::CustomerOperationsBtn, &F::CustomerOperationsBtnClick},
-        {"Jobs progress (from ledgers)", &F::JobsProgressBtn, nullptr},
+        {"Jobs progress (from ledgers)", &F::JobsProgressBtn, &F::JobsProgressBtnClick},
         {"Invoice payments", &F::InvoicePaymentsBtn, &F::InvoicePaymentsBtnClick},
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
         {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
@@ -310,6 +311,13 @@ void TCBCoyOpsForm::JobQuotesBtnClick()
 void TCBCoyOpsForm::LedgerEntriesBtnClick()
 {
     jobs::TYUXQuickEntryForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::JobsProgressBtnClick()
+{
+    invoicing::TClientBillingForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

@@ -57,6 +57,7 @@ public:
     void MaintainJobsBtnClick();
     void JobQuotesBtnClick();
     void LedgerEntriesBtnClick();
+    void JobsProgressBtnClick();
     void JobsControlBtnClick();
     void CustomerInvoicesBtnClick();
     void CustomerOperationsBtnClick();

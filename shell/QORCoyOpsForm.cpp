@@ -16,6 +16,7 @@
 #include "customers/CustomerForm.h"
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/ClientBillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -205,7 +206,7 @@ void TQORCoyOpsForm::buildLayout()
         {QStringLiteral("Maintain jobs"), &TQORCoyOpsForm::MaintainJobsBtnClick},
         {QStringLiteral("Job card quotes/estimates"), &TQORCoyOpsForm::QuotesBtnClick},
         {QStringLiteral("Ledgers - job card entry"), &TQORCoyOpsForm::LedgersBtnClick},
-        {QStringLiteral("Bill customers from ledgers"), nullptr},
+        {QStringLiteral("Bill customers from ledgers"), &TQORCoyOpsForm::BillFromLedgersBtnClick},
         {QStringLiteral("Maintain invoices"), &TQORCoyOpsForm::MaintainInvoicesBtnClick},
         {QStringLiteral("Maintain customer receipts"), &TQORCoyOpsForm::MaintainReceiptsBtnClick},
         {QStringLiteral("Job writeoffs"), nullptr},
@@ -433,6 +434,11 @@ void TQORCoyOpsForm::MaintainJobsBtnClick()
 void TQORCoyOpsForm::LedgersBtnClick()
 {
     openForCompany<jobs::TYUXQuickEntryForm>();
+}
+
+void TQORCoyOpsForm::BillFromLedgersBtnClick()
+{
+    openForCompany<invoicing::TClientBillingForm>();
 }
 
 void TQORCoyOpsForm::MaintainInvoicesBtnClick()

@@ -52,6 +52,7 @@ public:
     void QuotesBtnClick();
     void MaintainReceiptsBtnClick();
     void LedgersBtnClick();
+    void BillFromLedgersBtnClick();
     void MaintainInvoicesBtnClick();
     void StaffTimesheetsBtnClick();
     void JobSheetBtnClick();

@@ -64,7 +64,7 @@ TEST_F(QuickEntryForm, OpensOnTheFirstCardWithCaptionUnitsAndTotals)
     EXPECT_EQ(form->TotalChargeableLabel->text(), "0.00");
     EXPECT_TRUE(form->AddBtn->isEnabled());
     EXPECT_FALSE(form->EditBtn->isEnabled());
-    EXPECT_FALSE(form->BillBtn->isEnabled());
+    EXPECT_TRUE(form->BillBtn->isEnabled()) << "a card is named";
     EXPECT_EQ(jobs::YUXQuickEntryForm, form.get());
     EXPECT_TRUE(form->runClose());
     EXPECT_EQ(jobs::YUXQuickEntryForm, nullptr);

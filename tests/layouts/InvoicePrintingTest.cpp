@@ -91,13 +91,10 @@ TEST_F(InvoicePrinting, LayoutChoiceTable)
                              || c.button == PrintButton::JobInvoice;
         EXPECT_EQ(choice.setPrinter, printer && !QString(c.member).isEmpty());
     }
-    // Every member of the table prints its own design; the job-card invoice, still to come,
-    // prints with the plain layout.
+    // Every member of the table prints its own design.
     for (const Case& c : cases)
-        if (!QString(c.member).isEmpty() && QString(c.member) != "TJobInvoice")
+        if (!QString(c.member).isEmpty())
             EXPECT_TRUE(layouts::invoiceLayoutBuilt(c.member)) << c.member;
-    EXPECT_FALSE(layouts::invoiceLayoutBuilt("TJobInvoice"));
-    EXPECT_EQ(layouts::createInvoiceLayout("TJobInvoice")->design().designCaption, "Client invoice");
 }
 
 TEST_F(InvoicePrinting, FieldsOfTheChosenGroupsOnly)

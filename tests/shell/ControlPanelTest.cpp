@@ -189,7 +189,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
     const QList<Case> cases = {
         {&TCBCoyOpsForm::CustomerInvoicesBtn, "Customer invoices", "TBillingForm"},
         {&TCBCoyOpsForm::CustomerOperationsBtn, "Customer operations", "TBillClientForm"},
-        {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", ""},
+        {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", "TClientBillingForm"},
         {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", "TPaymentsForm"},
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
         {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},

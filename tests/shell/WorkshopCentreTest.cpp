@@ -7,6 +7,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/ClientBillingForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -178,10 +179,12 @@ TEST_F(WorkshopCentreTest, ButtonsOpenTheirFormsForTheCentresCompany)
         invoiceCustomer = f.sClientCode;
         return record("invoices", f.iCoyCode);
     });
+    dialogs.onForm<invoicing::TClientBillingForm>([&](invoicing::TClientBillingForm& f) { return record("billing", f.iCoyCode); });
     for (const char* caption : {"Maintain jobs", "Ledgers - job card entry", "Staff timesheets", "Job sheet",
-                                "Job Control", "Customer items management", "Maintain invoices"})
+                                "Job Control", "Customer items management", "Maintain invoices", "Bill customers from ledgers"})
         centre.button(caption)->click();
-    EXPECT_EQ(opened, (QStringList{"jobs:1", "entry:1", "timesheets:1", "sheet:1", "control:1", "items:1", "invoices:1"}));
+    EXPECT_EQ(opened, (QStringList{"jobs:1", "entry:1", "timesheets:1", "sheet:1", "control:1", "items:1", "invoices:1",
+                                   "billing:1"}));
     EXPECT_EQ(invoiceCustomer, "A1");
     EXPECT_EQ(sheetCustomer, centre.CustomerGrid->currentValue("CLICODE").toString());
     EXPECT_FALSE(sheetCustomer.isEmpty());

@@ -1,0 +1,313 @@
+// Billing a job card from its ledgers into one job invoice.
+#include "invoicing/JobBilling.h"
+
+#include <QHash>
+
+#include "invoicing/InvoiceRecords.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/system/Clock.h"
+
+namespace invoicing {
+
+namespace {
+
+QString isoDate(const QDate& date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+// The unbilled rows of one ledger of the job up to the bill-to date, in the order they were
+// entered: the same rows that jobs::markBilled marks.
+void openUnbilled(db::Query& q, const QString& fields, const QString& table, const QString& dateField,
+                  const QString& billedField, const JobBillingPlan& plan, const QDate& billTo)
+{
+    q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE LNKCLIJOB = :sLink AND %3 <= :dBillTo AND COALESCE(%4, 0) = 0 "
+                            "ORDER BY %5")
+                 .arg(fields, table, dateField, billedField, db::RowIdField));
+    q.bind(QStringLiteral("sLink"), plan.cliJobLink);
+    q.bind(QStringLiteral("dBillTo"), isoDate(billTo));
+    q.open();
+}
+
+struct CodeRow {
+    bool found = false;
+    QString desc;
+    QString unit;
+    double rate = 0;
+};
+
+// A stock or plant item of the company by its code, each code read once per billing.
+class CodeLookup {
+public:
+    CodeLookup(db::Connection& connection, QString sql, int coyCode)
+        : connection_(connection), sql_(std::move(sql)), coyCode_(coyCode)
+    {
+    }
+    const CodeRow& operator()(const QString& code)
+    {
+        const auto it = rows_.constFind(code);
+        if (it != rows_.constEnd())
+            return *it;
+        db::Query q(connection_);
+        q.setSql(sql_);
+        q.bind(QStringLiteral("iCoyCode"), coyCode_);
+        q.bind(QStringLiteral("sCode"), code);
+        q.open();
+        CodeRow row;
+        if (!q.eof()) {
+            row.desc = q.value(0).toString().trimmed();
+            row.unit = q.value(1).toString().trimmed();
+            row.rate = q.value(2).toDouble();
+            row.found = !row.desc.isEmpty();
+        }
+        return *rows_.insert(code, row);
+    }
+
+private:
+    db::Connection& connection_;
+    QString sql_;
+    int coyCode_;
+    QHash<QString, CodeRow> rows_;
+};
+
+LineEntry jobLine(const JobBillingPlan& plan, const QString& jobNo, const QString& description, double amount,
+                  const TaxSettings& tax)
+{
+    LineEntry line;
+    line.description = description;
+    line.amount = amount;
+    line.gst = roundCents(gstOfAmount(amount, tax));
+    line.detType = kJobLedgerLine;
+    line.jobNo = jobNo;
+    line.jobLink = plan.cliJobLink;
+    return line;
+}
+
+// A unit rate as the job invoice prints it: in a GST-exclusive company without its GST.
+double unitRate(double rate, const TaxSettings& tax)
+{
+    if (rate == 0 || tax.inclusive)
+        return rate;
+    return rate - gstOfAmount(rate, tax);
+}
+
+void readItemised(db::Connection& connection, const JobBillingRequest& request, const TaxSettings& tax,
+                  JobBillingPlan& plan)
+{
+    {
+        db::Query q(connection);
+        openUnbilled(q, QStringLiteral("EMPCODE, DESCR, UNITS, CHARAMT"), QStringLiteral("TSLEDGER"),
+                     QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"), plan, request.billTo);
+        for (; !q.eof(); q.next()) {
+            const double charge = q.asDouble(QStringLiteral("CHARAMT"));
+            LineEntry line = jobLine(plan, request.jobNo,
+                                     q.asString(QStringLiteral("EMPCODE")).trimmed() + QLatin1Char(' ')
+                                         + q.asString(QStringLiteral("DESCR")).trimmed(),
+                                     charge, tax);
+            line.units = q.asDouble(QStringLiteral("UNITS"));
+            plan.lines.append(line);
+            plan.labour += charge;
+        }
+    }
+    {
+        CodeLookup items(connection,
+                         QStringLiteral("SELECT MATDESC, UNITS, MATPRICE FROM MATERIALS WHERE COYCODE = :iCoyCode "
+                                        "AND MATCODE = :sCode"),
+                         request.coyCode);
+        db::Query q(connection);
+        openUnbilled(q, QStringLiteral("MATCODE, MATUNITS, MATCHARGE, UNITPRICE"), QStringLiteral("MATLEDG"),
+                     QStringLiteral("MATDATE"), QStringLiteral("MATBILLED"), plan, request.billTo);
+        for (; !q.eof(); q.next()) {
+            const QString code = q.asString(QStringLiteral("MATCODE")).trimmed();
+            const double charge = q.asDouble(QStringLiteral("MATCHARGE"));
+            const CodeRow& item = items(code);
+            // A row whose item has left stock is still billed, by its code and its own price.
+            LineEntry line = jobLine(plan, request.jobNo, item.found ? item.desc : code, charge, tax);
+            line.units = q.asDouble(QStringLiteral("MATUNITS"));
+            line.unitText = item.unit;
+            line.unitPrice = unitRate(item.found ? item.rate : q.asDouble(QStringLiteral("UNITPRICE")), tax);
+            if (!item.found && !plan.missingCodes.contains(missingStockItemText(code)))
+                plan.missingCodes.append(missingStockItemText(code));
+            plan.lines.append(line);
+            plan.materials += charge;
+        }
+    }
+    {
+        CodeLookup items(connection,
+                         QStringLiteral("SELECT PLTDESC, TYPE, CHARGERATE FROM YUXPLANT WHERE COYCODE = :iCoyCode "
+                                        "AND PLTCODE = :sCode"),
+                         request.coyCode);
+        db::Query q(connection);
+        openUnbilled(q, QStringLiteral("PLTCODE, DESCR, UNITS, CHARAMT"), QStringLiteral("PLTLEDGER"),
+                     QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"), plan, request.billTo);
+        for (; !q.eof(); q.next()) {
+            const QString code = q.asString(QStringLiteral("PLTCODE")).trimmed();
+            const double charge = q.asDouble(QStringLiteral("CHARAMT"));
+            const double units = q.asDouble(QStringLiteral("UNITS"));
+            const CodeRow& item = items(code);
+            QString text = item.desc;
+            if (!item.found) {
+                text = q.asString(QStringLiteral("DESCR")).trimmed();
+                if (text.isEmpty())
+                    text = code;
+                if (!plan.missingCodes.contains(missingPlantItemText(code)))
+                    plan.missingCodes.append(missingPlantItemText(code));
+            }
+            LineEntry line = jobLine(plan, request.jobNo, text, charge, tax);
+            line.units = units;
+            line.unitText = item.unit;
+            line.unitPrice = unitRate(item.found ? item.rate : (units != 0 ? charge / units : 0), tax);
+            plan.lines.append(line);
+            plan.plant += charge;
+        }
+    }
+}
+
+double unbilledSum(db::Connection& connection, const QString& charge, const QString& table, const QString& dateField,
+                   const QString& billedField, const JobBillingPlan& plan, const QDate& billTo)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE LNKCLIJOB = :sLink AND %3 <= :dBillTo AND COALESCE(%4, 0) = 0")
+                 .arg(charge, table, dateField, billedField));
+    q.bind(QStringLiteral("sLink"), plan.cliJobLink);
+    q.bind(QStringLiteral("dBillTo"), isoDate(billTo));
+    q.open();
+    return q.value(0).toDouble();
+}
+
+void readSummary(db::Connection& connection, const JobBillingRequest& request, const TaxSettings& tax,
+                 JobBillingPlan& plan)
+{
+    plan.labour = unbilledSum(connection, QStringLiteral("CHARAMT"), QStringLiteral("TSLEDGER"),
+                              QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"), plan, request.billTo);
+    plan.materials = unbilledSum(connection, QStringLiteral("MATCHARGE"), QStringLiteral("MATLEDG"),
+                                 QStringLiteral("MATDATE"), QStringLiteral("MATBILLED"), plan, request.billTo);
+    plan.plant = unbilledSum(connection, QStringLiteral("CHARAMT"), QStringLiteral("PLTLEDGER"),
+                             QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"), plan, request.billTo);
+    // The write-off comes off labour first, then materials, then plant.
+    double writeOff = plan.writeOff;
+    const std::pair<double, QString> kinds[] = {{plan.labour, kLabourSummaryText},
+                                                {plan.materials, kMaterialsSummaryText},
+                                                {plan.plant, kPlantSummaryText}};
+    for (auto [amount, text] : kinds) {
+        if (writeOff > 0 && amount > 0) {
+            const double taken = std::min(writeOff, amount);
+            amount -= taken;
+            writeOff -= taken;
+            plan.writeOffApplied += taken;
+        }
+        if (roundCents(amount) > 0)
+            plan.lines.append(jobLine(plan, request.jobNo, text, amount, tax));
+    }
+}
+
+} // namespace
+
+QString missingStockItemText(const QString& matCode)
+{
+    return QStringLiteral("Item code ") + matCode + QStringLiteral(" has no matching entry in the inventory!");
+}
+
+QString missingPlantItemText(const QString& pltCode)
+{
+    return QStringLiteral("Plant item ") + pltCode + QStringLiteral(" has no matching plant entry!");
+}
+
+JobBillingPlan planJobBilling(db::Connection& connection, const JobBillingRequest& request)
+{
+    JobBillingPlan plan;
+    db::Query job(connection);
+    job.setSql(QStringLiteral("SELECT CLICODE, CLIJOBLINK, DESC, WITHHELD, C_WROFF FROM CLIJOBS "
+                              "WHERE CLIENTCOY = :sClientCoy AND JOBNO = :sJobNo"));
+    job.bind(QStringLiteral("sClientCoy"), request.clientCoy.trimmed());
+    job.bind(QStringLiteral("sJobNo"), request.jobNo.trimmed());
+    job.open();
+    if (job.eof())
+        return plan;
+    plan.jobFound = true;
+    plan.cliCode = job.asString(QStringLiteral("CLICODE")).trimmed();
+    plan.cliJobLink = job.asString(QStringLiteral("CLIJOBLINK")).trimmed();
+    plan.jobDesc = job.asString(QStringLiteral("DESC")).trimmed();
+    plan.withheld = job.asDouble(QStringLiteral("WITHHELD"));
+    plan.writeOff = job.asDouble(QStringLiteral("C_WROFF"));
+    job.close();
+    if (plan.cliJobLink.isEmpty()) {
+        plan.jobFound = false;
+        return plan;
+    }
+
+    const TaxSettings tax = readTaxSettings(connection, request.coyCode);
+    if (request.itemised)
+        readItemised(connection, request, tax, plan);
+    else
+        readSummary(connection, request, tax, plan);
+    if (roundCents(request.adjustment) != 0)
+        plan.lines.append(jobLine(plan, request.jobNo, kAdjustmentText, request.adjustment, tax));
+    for (const LineEntry& line : plan.lines) {
+        plan.net += line.amount;
+        plan.gst += line.gst;
+        plan.total += lineTotal(line.amount, line.gst, tax);
+    }
+    return plan;
+}
+
+JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& request)
+{
+    db::Transaction transaction(connection);
+    JobBillingResult result;
+    result.plan = planJobBilling(connection, request);
+    const JobBillingPlan& plan = result.plan;
+    if (!plan.jobFound) {
+        result.status = JobBillingResult::Status::NoJobCard;
+        return result;
+    }
+    if (plan.lines.isEmpty() || roundCents(plan.net) == 0) {
+        result.status = JobBillingResult::Status::NothingToBill;
+        return result;
+    }
+
+    const QString invoiceNo = takeInvoiceNumber(connection, request.coyCode);
+    NewInvoice invoice;
+    invoice.ref = {request.coyCode, plan.cliCode, invoiceNo};
+    invoice.linkCode = kMadeByJobBilling;
+    invoice.status = request.status;
+    invoice.orderNo = request.jobNo.trimmed();
+    invoice.jobLink = plan.cliJobLink;
+    invoice.billingDate = request.billTo;
+    invoice.dueDate = request.dueDate;
+    invoice.description = QStringLiteral("For  ") + plan.jobDesc;
+    invoice.lines = plan.lines;
+    invoice.totals = std::make_pair(roundCents(plan.total), roundCents(plan.gst));
+    // The stock on the materials ledger left the shelf when it was charged to the job.
+    invoice.moveStock = false;
+    invoice.writeReceivable = false;
+    createInvoice(connection, invoice);
+    // Creating the receivable of a job-billed invoice marks the rows billed up to the invoice
+    // date and moves the job card's charges and amount billed.
+    postReceivable(connection, invoice.ref);
+
+    // What the receivable leaves to job billing: the costs and charges of the run, the
+    // adjustment settled, and the write-off that the lines did not use.
+    const QVariant costs = connection.scalar(QStringLiteral("SELECT C_TSCOST + C_MATCOST FROM CLIJOBS WHERE CLIJOBLINK = ?"),
+                                             {plan.cliJobLink});
+    connection.exec(QStringLiteral("UPDATE CLIJOBS SET TOTALCOST = COALESCE(TOTALCOST, 0) + ?, "
+                                   "TOTALCHARG = COALESCE(TOTALCHARG, 0) + ?, "
+                                   "YTDMATCOST = COALESCE(YTDMATCOST, 0) + C_MATCOST, "
+                                   "WITHHELD = ?, C_WROFF = ?, CHARDATE = ? WHERE CLIJOBLINK = ?"),
+                    {costs.toDouble(), roundCents(plan.chargeable()), request.settlesWithheld ? 0.0 : plan.withheld,
+                     roundCents(plan.writeOff - plan.writeOffApplied), sys::today(), plan.cliJobLink});
+    transaction.commit();
+    result.status = JobBillingResult::Status::Billed;
+    result.invoiceNo = invoiceNo;
+    return result;
+}
+
+void keepWithheld(db::Connection& connection, const QString& cliJobLink, double amount)
+{
+    connection.exec(QStringLiteral("UPDATE CLIJOBS SET WITHHELD = ? WHERE CLIJOBLINK = ?"), {amount, cliJobLink});
+}
+
+} // namespace invoicing
