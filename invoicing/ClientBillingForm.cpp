@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/JobBilling.h"
@@ -214,13 +215,12 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::Form(parent, QStri
     AdvSmoothButton1 = button(QStringLiteral("Back"), &TClientBillingForm::AdvSmoothButton1Click);
     AdvSmoothButton2 = button(QStringLiteral("Jobs"), &TClientBillingForm::AdvSmoothButton2Click);
     AdvSmoothButton3 = button(QStringLiteral("Maintain Invoices"), &TClientBillingForm::AdvSmoothButton3Click);
-    AdvSmoothButton4 = button(QStringLiteral("Maintain payments"), nullptr);
+    AdvSmoothButton4 = button(QStringLiteral("Maintain payments"), &TClientBillingForm::AdvSmoothButton4Click);
     AdvSmoothButton5 = button(QStringLiteral("Ledger entries"), &TClientBillingForm::AdvSmoothButton5Click);
     buttons->addStretch();
     BitBtn4 = button(QStringLiteral(" WIP progress report"), nullptr);
     BitBtn3 = button(QStringLiteral("Bill job (ledgers)"), &TClientBillingForm::BitBtn3Click);
-    // The receipts form and the work-in-progress report belong to areas not in the program yet.
-    AdvSmoothButton4->setVisible(false);
+    // The work-in-progress report belongs to the job-costing reports, not in the program yet.
     BitBtn4->setVisible(false);
     root->addLayout(buttons);
 
@@ -683,6 +683,18 @@ void TClientBillingForm::AdvSmoothButton3Click()
         TBillingForm form(this);
         form.iCoyCode = iCoyCode;
         form.sClientCode = ClientCodeEdit->text().trimmed();
+        ui::showModal(form);
+    }
+    openCustomerJobs();
+    selectJob(job);
+}
+
+void TClientBillingForm::AdvSmoothButton4Click()
+{
+    const QString job = currentJobNo();
+    {
+        debtors::TPaymentsForm form(this);
+        form.iCoyCode = iCoyCode;
         ui::showModal(form);
     }
     openCustomerJobs();

@@ -100,6 +100,7 @@ public:
     void AdvSmoothButton1Click();
     void AdvSmoothButton2Click();
     void AdvSmoothButton3Click();
+    void AdvSmoothButton4Click();
     void AdvSmoothButton5Click();
     void ClientJobsTableAfterScroll();
 

@@ -239,6 +239,7 @@ TEST_F(JobBillingForms, ManualBillingFormShowsTheJobAndBillsIt)
     form.ClientCodeEdit->setText("NOBODY");
     EXPECT_EQ(form.ClientFullNameLabel->text(), "Not found.");
     EXPECT_FALSE(form.BitBtn3->isEnabled());
+    EXPECT_FALSE(form.AdvSmoothButton4->isEnabled());
     EXPECT_TRUE(form.AdvSmoothButton2->isEnabled());
 
     form.ClientCodeEdit->setText("SMITH");
@@ -253,6 +254,10 @@ TEST_F(JobBillingForms, ManualBillingFormShowsTheJobAndBillsIt)
     EXPECT_EQ(form.LabourCost->text(), "300.00");
     EXPECT_EQ(form.LabourCFwd->text(), "700.00");
     EXPECT_EQ(form.TSLedgerGrid->currentValue("sEmployee").toString(), "Bob K Lee");
+    dialogs.clear();
+    form.AdvSmoothButton4->click();
+    EXPECT_EQ(dialogs.formsShown(), QStringList{"TPaymentsForm"});
+    EXPECT_EQ(form.currentJobNo(), "SMITH-3") << "the job stays chosen after the receipts";
 
     onBilling([](TSetBillingForm& f) { EXPECT_FALSE(f.bFrmQEnt); });
     dialogs.answer(ui::Answer::Ok);
