@@ -125,7 +125,7 @@ void TItemActionsForm::DeleteActionBtnClick()
     if (!ui::askYesNo(QStringLiteral("Please confirm you wish to delete this action")))
         return;
     try {
-        db::removeRow(CustItemsForm->connection(), QStringLiteral("PMITEMHIST"), DBGrid1->currentRowId());
+        db::removeRow(CustItemsForm->connection(), QStringLiteral("PMITEMHIST"), DBGrid1->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -137,7 +137,7 @@ void TItemActionsForm::EmailBtnClick()
     if (DBGrid1->isEmpty())
         return;
     const int row = DBGrid1->currentRow();
-    const qint64 actionId = DBGrid1->currentRowId();
+    const qint64 actionId = DBGrid1->currentRecordId();
     TReminderEmailForm form(this);
     form.iCoyCode = iCoyCode;
     form.sPurpose = DBGrid1->currentValue(QStringLiteral("ITEMACTION")).toString();

@@ -125,7 +125,7 @@ void TQJDiscountsForm::reload(qint64 selectId)
         return;
     int row = 0;
     for (int i = 0; i < Grid->rowCount(); ++i)
-        if (Grid->rowId(i) == selectId)
+        if (Grid->recordId(i) == selectId)
             row = i;
     Grid->setCurrentRow(row);
 }
@@ -134,7 +134,7 @@ qint64 TQJDiscountsForm::selectedDiscountId() const
 {
     if (Grid->currentRow() < 0)
         return -1;
-    return Grid->currentRowId();
+    return Grid->currentRecordId();
 }
 
 void TQJDiscountsForm::setMode(bool browsing, bool appending, bool editing)

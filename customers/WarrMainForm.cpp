@@ -254,7 +254,7 @@ void TWarrMainForm::SaveBtnClick()
         row.set(QStringLiteral("CONCODE"), kActionKind);
         row.set(QStringLiteral("PAID"), paid);
         row.post();
-        saved = bAdding ? row.rowId() : WarrantyForm->currentActionId();
+        saved = bAdding ? row.recordId() : WarrantyForm->currentActionId();
     } catch (const db::Error&) {
         ui::showMessage(kActionUpdateFailed);
         return;

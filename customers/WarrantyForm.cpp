@@ -201,7 +201,7 @@ void TWarrantyForm::rerunActions(qint64 selectId)
     ActionsGrid->setSource(actions_.get());
     int select = !ActionsGrid->isEmpty() ? 0 : -1;
     for (int row = 0; selectId != 0 && row < ActionsGrid->rowCount(); ++row)
-        if (ActionsGrid->rowId(row) == selectId)
+        if (ActionsGrid->recordId(row) == selectId)
             select = row;
     if (select >= 0)
         ActionsGrid->setCurrentRow(select);
@@ -209,7 +209,7 @@ void TWarrantyForm::rerunActions(qint64 selectId)
 
 qint64 TWarrantyForm::currentActionId() const
 {
-    return ActionsGrid->currentRowId();
+    return ActionsGrid->currentRecordId();
 }
 
 void TWarrantyForm::moveCustomer(int step)

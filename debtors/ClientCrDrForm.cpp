@@ -249,7 +249,7 @@ void TClientCrDrForm::readNotes()
         q.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
         q.open();
         for (; !q.eof(); q.next())
-            ids_.append(q.rowId());
+            ids_.append(q.recordId());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

@@ -205,7 +205,7 @@ void TWriteOffLedgerForm::readRows(qint64 keepId)
             int row = 0;
             for (int i = 0; keepId != 0 && i < DBGrid1->rowCount(); ++i) {
                 DBGrid1->setCurrentRow(i);
-                if (rows_->rowId() == keepId) {
+                if (rows_->recordId() == keepId) {
                     row = i;
                     break;
                 }
@@ -224,7 +224,7 @@ qint64 TWriteOffLedgerForm::currentId() const
 {
     if (!rows_ || DBGrid1->isEmpty() || DBGrid1->currentRow() < 0)
         return 0;
-    return rows_->rowId();
+    return rows_->recordId();
 }
 
 int TWriteOffLedgerForm::rowCount() const

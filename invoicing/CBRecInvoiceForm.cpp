@@ -197,7 +197,7 @@ void TCBRecInvoiceForm::queryDefinitions(qint64 select)
         if (select != 0) {
             for (int r = 0; r < DBGrid1->rowCount(); ++r) {
                 DBGrid1->setCurrentRow(r);
-                if (rows_->rowId() == select) {
+                if (rows_->recordId() == select) {
                     row = r;
                     break;
                 }
@@ -480,7 +480,7 @@ void TCBRecInvoiceForm::moveTo(int row)
 
 qint64 TCBRecInvoiceForm::currentId() const
 {
-    return rows_ && !DBGrid1->isEmpty() ? rows_->rowId() : 0;
+    return rows_ && !DBGrid1->isEmpty() ? rows_->recordId() : 0;
 }
 
 } // namespace invoicing

@@ -650,7 +650,7 @@ void TClientOrderForm::DeleteLineBtnClick()
         return;
     }
     try {
-        deleteOrderLine(connection(), coy(), shownOrder(), lines_->rowId());
+        deleteOrderLine(connection(), coy(), shownOrder(), lines_->recordId());
     } catch (const db::Error&) {
         ui::showMessage(kOrderDeleteFailed);
         return;
@@ -741,7 +741,7 @@ void TClientOrderForm::LineSaveBtnClick()
     line.total = total;
     line.unitPrice = UnitPriceEdit->number();
     line.totalProvided = TotalProvidedEdit->text().toDouble();
-    const qint64 id = lineMode_ == LineMode::Editing && lines_ ? lines_->rowId() : 0;
+    const qint64 id = lineMode_ == LineMode::Editing && lines_ ? lines_->recordId() : 0;
     try {
         saveOrderLine(connection(), coy(), shownOrder(), id, line);
     } catch (const db::Error&) {

@@ -211,7 +211,7 @@ void deleteCustomerOrder(db::Connection& connection, int coyCode, const QString&
         q.bind(QStringLiteral("sOrdNoCoy"), ordNoCoy);
         q.open();
         for (; !q.eof(); q.next())
-            lines.append(q.rowId());
+            lines.append(q.recordId());
     }
     for (qint64 id : lines)
         removeLine(connection, coyCode, ordNoCoy, id);

@@ -26,7 +26,7 @@ void openUnbilled(db::Query& q, const QString& fields, const QString& table, con
 {
     q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE LNKCLIJOB = :sLink AND %3 <= :dBillTo AND COALESCE(%4, 0) = 0 "
                             "ORDER BY %5")
-                 .arg(fields, table, dateField, billedField, db::RowIdField));
+                 .arg(fields, table, dateField, billedField, db::RecordIdField));
     q.bind(QStringLiteral("sLink"), plan.cliJobLink);
     q.bind(QStringLiteral("dBillTo"), isoDate(billTo));
     q.open();

@@ -165,7 +165,7 @@ void TRecInvoiceForm::RunBtnClick()
     RunBtn->setEnabled(false);
     ExitBtn->setEnabled(false);
     // The definition selected now is the one run, whatever the list shows afterwards.
-    const qint64 id = due_->rowId();
+    const qint64 id = due_->recordId();
     const QDate shownNextRun = DBGrid1->currentValue(QStringLiteral("NEXTRUN")).toDate();
     const QString lastInvNo = DBGrid1->currentValue(QStringLiteral("LASTINVNO")).toString().trimmed();
     const QString cliCode = DBGrid1->currentValue(QStringLiteral("WHO")).toString().trimmed();

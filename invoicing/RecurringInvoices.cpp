@@ -17,7 +17,7 @@ namespace {
 RecurringDefinition readDefinition(const db::Query& q)
 {
     RecurringDefinition d;
-    d.id = q.rowId();
+    d.id = q.recordId();
     d.tranCode = q.asString(QStringLiteral("TRANCODE")).trimmed();
     d.coyNo = q.asInt(QStringLiteral("COYNO"));
     d.lastInvNo = q.asString(QStringLiteral("LASTINVNO")).trimmed();

@@ -452,7 +452,7 @@ void TQORJobsForm::readJobs(const QString& showJobNo)
             for (; !q.eof(); q.next()) {
                 if (!showJobNo.isEmpty() && q.asString(QStringLiteral("JOBNO")) == showJobNo)
                     jobAt_ = int(jobRows_.size());
-                jobRows_.append(q.rowId());
+                jobRows_.append(q.recordId());
             }
         } catch (const db::Error& e) {
             ui::showError(e.message());

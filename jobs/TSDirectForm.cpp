@@ -370,7 +370,7 @@ void TTSDirectForm::readLedger(qint64 keepId)
     LedgerGrid->setSource(ledger_.get());
     int at = !LedgerGrid->isEmpty() ? 0 : -1;
     for (int row = 0; keepId != 0 && row < LedgerGrid->rowCount(); ++row)
-        if (LedgerGrid->rowId(row) == keepId)
+        if (LedgerGrid->recordId(row) == keepId)
             at = row;
     if (at >= 0)
         LedgerGrid->setCurrentRow(at);
@@ -622,7 +622,7 @@ void TTSDirectForm::DeleteBtnClick()
         return;
     }
     try {
-        deleteLedgerEntry(*connection_, Ledger::Labour, LedgerGrid->currentRowId());
+        deleteLedgerEntry(*connection_, Ledger::Labour, LedgerGrid->currentRecordId());
         const int at = LedgerGrid->currentRow();
         readLedger();
         if (!LedgerGrid->isEmpty())
@@ -655,7 +655,7 @@ void TTSDirectForm::SaveBtnClick()
     }
     if (!priceEntry(true))
         return;
-    const qint64 entryId = bEditing ? LedgerGrid->currentRowId() : 0;
+    const qint64 entryId = bEditing ? LedgerGrid->currentRecordId() : 0;
     QList<std::pair<QString, QVariant>> values;
     const auto set = [&values](const char* field, const QVariant& value) {
         values.append({QString::fromLatin1(field), value});
@@ -691,7 +691,7 @@ void TTSDirectForm::SaveBtnClick()
             for (const auto& [field, value] : values)
                 t.setValue(field, value);
             t.post();
-            saved = t.rowId();
+            saved = t.recordId();
         } else {
             QVariantMap changed;
             for (const auto& [field, value] : values)

@@ -287,7 +287,7 @@ bool TYUXQuickEntryForm::currentRowBilled() const
 
 qint64 TYUXQuickEntryForm::currentEntryId() const
 {
-    return gridOf(currentTab())->currentRowId();
+    return gridOf(currentTab())->currentRecordId();
 }
 
 void TYUXQuickEntryForm::FormActivate()

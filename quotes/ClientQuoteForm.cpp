@@ -813,16 +813,16 @@ void TClientQuoteForm::PrintBtnClick()
 
 // ---- Lines
 
-void TClientQuoteForm::runEditor(EstimateLineEditor& editor, const QString& caption, qint64 rowId,
+void TClientQuoteForm::runEditor(EstimateLineEditor& editor, const QString& caption, qint64 recordId,
                                  ui::DataGrid* grid, bool toLast)
 {
     editor.iCoyCode = iCoyCode;
     editor.ClientCode = custCode_;
     editor.sJobNo = JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed();
     editor.sQuoteNum = activeQuoteNo();
-    editor.bAdding = rowId == 0;
-    editor.bEditing = rowId != 0;
-    editor.iLineId = rowId;
+    editor.bAdding = recordId == 0;
+    editor.bEditing = recordId != 0;
+    editor.iLineId = recordId;
     editor.bRunning = false;
     editor.setWindowTitle(caption);
     ui::showModal(editor);
@@ -857,7 +857,7 @@ void TClientQuoteForm::EditLabourBtnClick()
     runEditor(editor,
               QStringLiteral("Editing quotes labour: ") + estimateBoxText() + QStringLiteral(" for ") + QStringLiteral(" ")
                   + custCode_,
-              LabourGrid->currentRowId(), LabourGrid, false);
+              LabourGrid->currentRecordId(), LabourGrid, false);
 }
 
 void TClientQuoteForm::DeleteLabourBtnClick()
@@ -865,7 +865,7 @@ void TClientQuoteForm::DeleteLabourBtnClick()
     if (LabourGrid->currentRow() < 0 || LabourGrid->isHidden())
         return;
     try {
-        deleteLine(*connection_, LineKind::Labour, LabourGrid->currentRowId());
+        deleteLine(*connection_, LineKind::Labour, LabourGrid->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -895,7 +895,7 @@ void TClientQuoteForm::EditMaterialBtnClick()
     runEditor(editor,
               QStringLiteral("Editing materials in estimate/quote: ") + estimateBoxText() + QStringLiteral(" ")
                   + QStringLiteral("for... ") + custName_,
-              MaterialsGrid->currentRowId(), MaterialsGrid, true);
+              MaterialsGrid->currentRecordId(), MaterialsGrid, true);
 }
 
 void TClientQuoteForm::DeleteMaterialBtnClick()
@@ -904,7 +904,7 @@ void TClientQuoteForm::DeleteMaterialBtnClick()
         return;
     try {
         deleteLine(*connection_, LineKind::Materials,
-                   MaterialsGrid->currentRowId());
+                   MaterialsGrid->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -941,7 +941,7 @@ void TClientQuoteForm::EditPlantBtnClick()
     runEditor(editor,
               QStringLiteral("Editing quote plant item : ") + estimateBoxText() + QStringLiteral(" for ")
                   + QStringLiteral(" ") + custCode_,
-              PlantGrid->currentRowId(), PlantGrid, false);
+              PlantGrid->currentRecordId(), PlantGrid, false);
 }
 
 void TClientQuoteForm::DeletePlantBtnClick()
@@ -949,7 +949,7 @@ void TClientQuoteForm::DeletePlantBtnClick()
     if (PlantGrid->currentRow() < 0 || PlantGrid->isHidden())
         return;
     try {
-        deleteLine(*connection_, LineKind::Plant, PlantGrid->currentRowId());
+        deleteLine(*connection_, LineKind::Plant, PlantGrid->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

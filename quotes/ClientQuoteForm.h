@@ -168,8 +168,8 @@ private:
     void readQuotes(const QString& keep);
     void openLines();
     QString estimateBoxText() const;
-    // Shows a line editor for New (rowId 0) or Edit and reopens its grid when it was left.
-    void runEditor(EstimateLineEditor& editor, const QString& caption, qint64 rowId, ui::DataGrid* grid,
+    // Shows a line editor for New (recordId 0) or Edit and reopens its grid when it was left.
+    void runEditor(EstimateLineEditor& editor, const QString& caption, qint64 recordId, ui::DataGrid* grid,
                    bool toLast);
     void openTransfer(bool transfer);
 

@@ -32,14 +32,14 @@ QString tableOf(LineKind kind)
     return kPlant;
 }
 
-// Inserts a row (rowId 0) or rewrites row `rowId` of `table`; returns the row's identity.
-qint64 writeLine(db::Connection& connection, const QString& table, const QVariantMap& values, qint64 rowId)
+// Inserts a row (recordId 0) or rewrites row `recordId` of `table`; returns the row's identity.
+qint64 writeLine(db::Connection& connection, const QString& table, const QVariantMap& values, qint64 recordId)
 {
-    if (rowId == 0)
+    if (recordId == 0)
         return connection.insert(table, values);
-    if (db::updateRow(connection, table, rowId, values) == 0)
+    if (db::updateRow(connection, table, recordId, values) == 0)
         throw db::Error(QStringLiteral("The line is no longer in the estimate."), db::ErrorKind::Missing);
-    return rowId;
+    return recordId;
 }
 
 QVariantMap ownerFields(const LineOwner& owner)
@@ -143,7 +143,7 @@ EstimateTotals estimateTotals(db::Connection& connection, int coyCode, const QSt
     return totals;
 }
 
-qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const LabourLine& line, qint64 rowId)
+qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const LabourLine& line, qint64 recordId)
 {
     QVariantMap values = ownerFields(owner);
     values.insert({{QStringLiteral("EMPCODE"), line.empCode.trimmed()},
@@ -153,10 +153,10 @@ qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const 
                    {QStringLiteral("COSTAMT"), line.cost},
                    {QStringLiteral("CHARAMT"), line.charge},
                    {QStringLiteral("TTYPE"), line.timeType}});
-    return writeLine(connection, kLabour, values, rowId);
+    return writeLine(connection, kLabour, values, recordId);
 }
 
-qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, const MaterialLine& line, qint64 rowId)
+qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, const MaterialLine& line, qint64 recordId)
 {
     const QString code = line.matCode.trimmed();
     const auto item = stock::findStockItem(connection, owner.coyCode, code);
@@ -169,10 +169,10 @@ qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, cons
                    {QStringLiteral("MARKUP"), line.markup},
                    {QStringLiteral("CALCTYPE"), line.calcType},
                    {QStringLiteral("MATCOST"), line.cost}});
-    return writeLine(connection, kMaterials, values, rowId);
+    return writeLine(connection, kMaterials, values, recordId);
 }
 
-qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const PlantLine& line, qint64 rowId)
+qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const PlantLine& line, qint64 recordId)
 {
     QVariantMap values = ownerFields(owner);
     values.insert({{QStringLiteral("PLTCODE"), line.pltCode.trimmed()},
@@ -181,12 +181,12 @@ qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const P
                    {QStringLiteral("UNITS"), line.units},
                    {QStringLiteral("COSTAMT"), line.cost},
                    {QStringLiteral("CHARAMT"), line.charge}});
-    return writeLine(connection, kPlant, values, rowId);
+    return writeLine(connection, kPlant, values, recordId);
 }
 
-void deleteLine(db::Connection& connection, LineKind kind, qint64 rowId)
+void deleteLine(db::Connection& connection, LineKind kind, qint64 recordId)
 {
-    db::removeRow(connection, tableOf(kind), rowId);
+    db::removeRow(connection, tableOf(kind), recordId);
 }
 
 double materialLineCharge(double unitPrice, double quantity, double discount, double markup, bool gstEnabled,

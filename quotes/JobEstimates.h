@@ -108,14 +108,14 @@ struct PlantLine {
 
 enum class LineKind { Labour, Materials, Plant };
 
-// Insert a line (rowId 0) or rewrite line `rowId`; returns the line's row identity. A material
+// Insert a line (recordId 0) or rewrite line `recordId`; returns the line's row identity. A material
 // line takes the supplier of its stock item (SUPPCODE), which groups the supplier orders.
 // Throws db::Error when the row cannot be written.
-qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const LabourLine& line, qint64 rowId = 0);
+qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const LabourLine& line, qint64 recordId = 0);
 qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, const MaterialLine& line,
-                        qint64 rowId = 0);
-qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const PlantLine& line, qint64 rowId = 0);
-void deleteLine(db::Connection& connection, LineKind kind, qint64 rowId);
+                        qint64 recordId = 0);
+qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const PlantLine& line, qint64 recordId = 0);
+void deleteLine(db::Connection& connection, LineKind kind, qint64 recordId);
 
 // The charge of a material line from a GST-inclusive unit price: price x quantity, less the
 // discount percent, plus the markup percent (each only when not 0), less the GST it contains

@@ -79,7 +79,7 @@ void TPltQuoteForm::CodePickBtnClick()
     pickCode(list, CodeEdit);
 }
 
-void TPltQuoteForm::writeLine(qint64 rowId)
+void TPltQuoteForm::writeLine(qint64 recordId)
 {
     PlantLine line;
     line.pltCode = CodeEdit->text();
@@ -88,7 +88,7 @@ void TPltQuoteForm::writeLine(qint64 rowId)
     line.units = UnitsEdit->number();
     line.cost = CostEdit->number();
     line.charge = ChargeEdit->number();
-    savePlantLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, rowId);
+    savePlantLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, recordId);
 }
 
 } // namespace quotes

@@ -24,7 +24,7 @@ protected:
     void unitsChanged(double units, bool empty) override;
     QString lineTable() const override { return QStringLiteral("PLTQOTE"); }
     QString codeField() const override { return QStringLiteral("PLTCODE"); }
-    void writeLine(qint64 rowId) override;
+    void writeLine(qint64 recordId) override;
 };
 
 

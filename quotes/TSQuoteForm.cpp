@@ -139,7 +139,7 @@ void TTSQuoteForm::loadOwn(const db::Row& line)
         TimeTypeList->setCurrentIndex(type);
 }
 
-void TTSQuoteForm::writeLine(qint64 rowId)
+void TTSQuoteForm::writeLine(qint64 recordId)
 {
     LabourLine line;
     line.empCode = CodeEdit->text();
@@ -149,7 +149,7 @@ void TTSQuoteForm::writeLine(qint64 rowId)
     line.units = UnitsEdit->number();
     line.cost = CostEdit->number();
     line.charge = ChargeEdit->number();
-    saveLabourLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, rowId);
+    saveLabourLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, recordId);
 }
 
 } // namespace quotes

@@ -33,7 +33,7 @@ protected:
     QString lineTable() const override { return QStringLiteral("TSQUOTE"); }
     QString codeField() const override { return QStringLiteral("EMPCODE"); }
     void loadOwn(const db::Row& line) override;
-    void writeLine(qint64 rowId) override;
+    void writeLine(qint64 recordId) override;
     void clearOwn() override;
 
 private:

@@ -149,7 +149,7 @@ void TTransQuoteForm::CustCodeEditChange()
             foundCode_.clear();
         } else {
             CustNameLabel->setText(q.asString(QStringLiteral("FULLNAME")));
-            customerId_ = q.rowId();
+            customerId_ = q.recordId();
             foundCode_ = code;
             foundClientCoy_ = q.asString(QStringLiteral("CLIENTCOY"));
             q.close();

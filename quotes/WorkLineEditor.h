@@ -80,8 +80,8 @@ protected:
     virtual QString codeField() const = 0;
     // What loading the line being edited sets beyond the shared boxes.
     virtual void loadOwn(const db::Row&) {}
-    // Writes the entry (rowId 0: a new line). Throws db::Error.
-    virtual void writeLine(qint64 rowId) = 0;
+    // Writes the entry (recordId 0: a new line). Throws db::Error.
+    virtual void writeLine(qint64 recordId) = 0;
     // What clearing the entry does beyond the shared boxes.
     virtual void clearOwn() {}
 

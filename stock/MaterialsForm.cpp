@@ -435,11 +435,11 @@ bool TMaterialsForm::moveToItem(const QString& matCode)
     return findAndMove(QStringLiteral("AND MATCODE =:sMatCode"), QStringLiteral("sMatCode"), matCode);
 }
 
-bool TMaterialsForm::moveToRow(qint64 rowId, const QString& matCode)
+bool TMaterialsForm::moveToRow(qint64 recordId, const QString& matCode)
 {
     bool moved = false;
     if (MaterialsTable) {
-        moved = MaterialsTable->findRowId(rowId);
+        moved = MaterialsTable->findRecordId(recordId);
         if (moved)
             StockGrid->reload();
     } else {
@@ -870,7 +870,7 @@ bool TMaterialsForm::findAndMove(const QString& condition, const QString& parame
     q.open();
     if (q.eof())
         return false;
-    return moveToRow(q.rowId(), q.asString(QStringLiteral("MATCODE")));
+    return moveToRow(q.recordId(), q.asString(QStringLiteral("MATCODE")));
 }
 
 void TMaterialsForm::CodeGoBtnClick()

@@ -153,8 +153,8 @@ private:
     template <class Editor>
     void openKindEditor(KindEditor kind, const QString& caption);
 
-    // Moves the grid to the item with identity `rowId` and code `matCode`.
-    bool moveToRow(qint64 rowId, const QString& matCode);
+    // Moves the grid to the item with identity `recordId` and code `matCode`.
+    bool moveToRow(qint64 recordId, const QString& matCode);
 
     std::unique_ptr<db::Connection> connection_;
     // The grid's source: the company's items in the order they were added (a cursor that moves

@@ -38,17 +38,17 @@ void addOptionButton(db::Connection& connection, int coyCode, const QString& mat
     transaction.commit();
 }
 
-void changeOptionButton(db::Connection& connection, qint64 rowId, int coyCode, const QString& matCode,
+void changeOptionButton(db::Connection& connection, qint64 recordId, int coyCode, const QString& matCode,
                         const OptionEntry& entry, double shownPrice)
 {
     db::Transaction transaction(connection);
     db::Query row(connection);
-    db::openRow(row, QStringLiteral("STKITEMS"), rowId);
+    db::openRow(row, QStringLiteral("STKITEMS"), recordId);
     if (row.eof())
         throw db::Error(QStringLiteral("The option button is no longer there."), db::ErrorKind::Missing);
     const double stored = row.asDouble(QStringLiteral("ITEMPRICE"));
     row.close();
-    db::updateRow(connection, QStringLiteral("STKITEMS"), rowId,
+    db::updateRow(connection, QStringLiteral("STKITEMS"), recordId,
                   {{QStringLiteral("COYCODE"), coyCode},
                    {QStringLiteral("ITEMCOY"), kPackage},
                    {QStringLiteral("STKCODE"), matCode},
@@ -58,9 +58,9 @@ void changeOptionButton(db::Connection& connection, qint64 rowId, int coyCode, c
     transaction.commit();
 }
 
-void deleteOptionButton(db::Connection& connection, qint64 rowId)
+void deleteOptionButton(db::Connection& connection, qint64 recordId)
 {
-    db::removeRow(connection, QStringLiteral("STKITEMS"), rowId);
+    db::removeRow(connection, QStringLiteral("STKITEMS"), recordId);
 }
 
 bool updateOptionMarker(db::Connection& connection, int coyCode, const QString& matCode)

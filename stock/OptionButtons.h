@@ -32,11 +32,11 @@ struct OptionEntry {
 // Adds an option row numbered `buttonNo`. Throws db::Error and writes nothing on failure.
 void addOptionButton(db::Connection& connection, int coyCode, const QString& matCode, const OptionEntry& entry,
                      int buttonNo);
-// Rewrites option row `rowId`; its price moves by what was typed over `shownPrice`, so a change
+// Rewrites option row `recordId`; its price moves by what was typed over `shownPrice`, so a change
 // made meanwhile elsewhere is kept. Throws db::Error (nothing written) when the row is gone.
-void changeOptionButton(db::Connection& connection, qint64 rowId, int coyCode, const QString& matCode,
+void changeOptionButton(db::Connection& connection, qint64 recordId, int coyCode, const QString& matCode,
                         const OptionEntry& entry, double shownPrice);
-void deleteOptionButton(db::Connection& connection, qint64 rowId);
+void deleteOptionButton(db::Connection& connection, qint64 recordId);
 
 // Sets or clears the item's "PACKAGE" marker by whether it has option rows (only a marker that
 // disagrees is changed); returns whether it has option rows. Throws db::Error.

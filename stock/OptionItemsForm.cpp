@@ -170,7 +170,7 @@ void TOptionItemsForm::readRows(qint64 keepRow)
     if (keepRow != 0) {
         for (int row = 0; row < DBGrid1->rowCount(); ++row) {
             DBGrid1->setCurrentRow(row);
-            if (rows_->rowId() == keepRow)
+            if (rows_->recordId() == keepRow)
                 break;
         }
     }
@@ -313,7 +313,7 @@ void TOptionItemsForm::SaveBtnClick()
         if (mode_ == Mode::Adding) {
             addOptionButton(MaterialsForm->connection(), iCoyCode, sMatCode, entry, nextButton_);
         } else {
-            kept = rows_->rowId();
+            kept = rows_->recordId();
             changeOptionButton(MaterialsForm->connection(), kept, iCoyCode, sMatCode, entry, oldPrice_);
         }
     } catch (const db::Error& error) {
@@ -346,7 +346,7 @@ void TOptionItemsForm::DeleteBtnClick()
         return;
     const int row = DBGrid1->currentRow();
     try {
-        deleteOptionButton(MaterialsForm->connection(), rows_->rowId());
+        deleteOptionButton(MaterialsForm->connection(), rows_->recordId());
         readRows(0);
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kComponentNotSaved);

@@ -71,9 +71,9 @@ SheetResult createStockTakeSheet(db::Connection& connection, int coyCode, const 
     return SheetResult::Created;
 }
 
-bool saveStockCount(db::Connection& connection, qint64 rowId, double count)
+bool saveStockCount(db::Connection& connection, qint64 recordId, double count)
 {
-    return db::updateRow(connection, QStringLiteral("STKTAKE"), rowId, {{QStringLiteral("STKAMOUNT"), count}}) == 1;
+    return db::updateRow(connection, QStringLiteral("STKTAKE"), recordId, {{QStringLiteral("STKAMOUNT"), count}}) == 1;
 }
 
 PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress)

@@ -56,10 +56,10 @@ SheetResult createStockTakeSheet(db::Connection& connection, int coyCode, const 
 
 bool companyHasSheet(db::Connection& connection, int coyCode);
 
-// Stores `count` as the counted quantity of sheet row `rowId` (0 included: an item counted and
+// Stores `count` as the counted quantity of sheet row `recordId` (0 included: an item counted and
 // found empty). Returns false when the row is gone (the sheet was cleared meanwhile); throws
 // db::Error on a failed write.
-bool saveStockCount(db::Connection& connection, qint64 rowId, double count);
+bool saveStockCount(db::Connection& connection, qint64 recordId, double count);
 
 enum class PostResult { Posted, NoSheet, Cancelled };
 

@@ -303,7 +303,7 @@ void TStockTakeForm::SaveBtnClick()
     }
     const QString code = currentCode();
     try {
-        if (!saveStockCount(connection(), sheet_->rowId(), count)) {
+        if (!saveStockCount(connection(), sheet_->recordId(), count)) {
             ui::beep();
             ui::showWarning(kCountNotSaved);
             return;

@@ -60,7 +60,7 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
                         .arg(where.names.size()).arg(counter.values.size()), ErrorKind::BadParameter);
     Engine& engine = connection.engine();
     const QString read = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1 LIMIT 1")
-                             .arg(engine.quoted(RowIdField), engine.quoted(column->name), engine.quoted(info->name), where.sql);
+                             .arg(engine.quoted(RecordIdField), engine.quoted(column->name), engine.quoted(info->name), where.sql);
     Statement& s = connection.cachedStatement(read);
     qint64 row = 0;
     QVariant stored;
@@ -83,7 +83,7 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
         throw Error(QStringLiteral("The counter %1 of %2 would move back from %3 to %4.")
                         .arg(column->name, info->name, current.toString(), next.toString()),
                     ErrorKind::BadValue);
-    connection.update(info->name, {{column->name, next}}, engine.quoted(RowIdField) + QStringLiteral(" = ?"), {row});
+    connection.update(info->name, {{column->name, next}}, engine.quoted(RecordIdField) + QStringLiteral(" = ?"), {row});
     return presentedValue(column->field, next);
 }
 

@@ -385,7 +385,7 @@ void Query::open()
         ColumnShape column;
         column.raw = c;
         const QString name = d->statement->columnName(c);
-        if (name.compare(RowIdField, Qt::CaseInsensitive) == 0) {
+        if (name.compare(RecordIdField, Qt::CaseInsensitive) == 0) {
             // The row identity that "SELECT *" brings along is not one of the rows' fields.
             if (d->identity < 0)
                 d->identity = c;
@@ -567,8 +567,8 @@ void Query::moveTo(int recNo)
 QVariant Query::value(const QString& field) const
 {
     d->requireActive();
-    if (field.compare(RowIdField, Qt::CaseInsensitive) == 0 && !d->byName.contains(field.toUpper()))
-        return rowId();
+    if (field.compare(RecordIdField, Qt::CaseInsensitive) == 0 && !d->byName.contains(field.toUpper()))
+        return recordId();
     return value(d->shown(field));
 }
 
@@ -589,7 +589,7 @@ QVariant Query::valueAt(int index, int column) const
     return d->present(column, d->rows[index][d->columns[column].raw]);
 }
 
-qint64 Query::rowIdAt(int index) const
+qint64 Query::recordIdAt(int index) const
 {
     if (!d->active || d->identity < 0 || index < 0 || index >= d->rows.size())
         return 0;
@@ -601,7 +601,7 @@ int Query::rowsRead() const
     return d->active ? int(d->rows.size()) : 0;
 }
 
-qint64 Query::rowId() const
+qint64 Query::recordId() const
 {
     if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert)
         return 0;
@@ -696,7 +696,7 @@ void Query::post()
             names.append(engine.quoted(column.name));
         Statement& s = d->connection.cachedStatement(QStringLiteral("SELECT ") + names.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
                                                      + engine.quoted(d->table->name) + QStringLiteral(" WHERE ")
-                                                     + engine.quoted(RowIdField) + QStringLiteral(" = ?1"));
+                                                     + engine.quoted(RecordIdField) + QStringLiteral(" = ?1"));
         QVariantList stored;
         {
             ResetOnExit reset(s);
@@ -725,7 +725,7 @@ void Query::post()
             values.append(d->rows[d->current][0]);
             Statement& s = d->connection.cachedStatement(QStringLiteral("UPDATE ") + engine.quoted(d->table->name) + QStringLiteral(" SET ")
                                                          + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ")
-                                                         + engine.quoted(RowIdField) + QStringLiteral(" = ?%1").arg(values.size()));
+                                                         + engine.quoted(RecordIdField) + QStringLiteral(" = ?%1").arg(values.size()));
             ResetOnExit reset(s);
             for (int i = 0; i < values.size(); ++i)
                 s.bind(i + 1, values[i]);
@@ -763,7 +763,7 @@ void Query::deleteRow()
     Engine& engine = d->connection.engine();
     {
         Statement& s = d->connection.cachedStatement(QStringLiteral("DELETE FROM ") + engine.quoted(d->table->name)
-                                                     + QStringLiteral(" WHERE ") + engine.quoted(RowIdField) + QStringLiteral(" = ?1"));
+                                                     + QStringLiteral(" WHERE ") + engine.quoted(RecordIdField) + QStringLiteral(" = ?1"));
         ResetOnExit reset(s);
         s.bind(1, d->rows[d->current][0]);
         s.step(QStringLiteral("Deleting the row failed"));

@@ -12,7 +12,7 @@
 // `:name` is an error (ErrorKind::BadParameter), never a NULL that quietly finds nothing.
 // setSql() with new text starts a new statement and forgets the values bound before.
 // Rows are fetched as the cursor moves; recordCount() fetches the rest.
-// rowId() is the current row's identity (ROW_ID) when the query reads one table, or selects
+// recordId() is the current row's identity (ROW_ID) when the query reads one table, or selects
 // ROW_ID (which "SELECT *" does; it is not among fieldNames()). After post() of an append it is
 // the new row's identity.
 //
@@ -74,13 +74,13 @@ public:
     void setValue(const QString& field, const QVariant& value) override;
     QStringList fieldNames() const override;
     QVariant value(int column) const;  // 0-based column of the result ("the first sum")
-    qint64 rowId() const;              // 0 when there is no current row or no identity
+    qint64 recordId() const;              // 0 when there is no current row or no identity
 
     // Rows by their 0-based place in the result, without moving the cursor (for grids, which
     // show the query's rows rather than keep a copy). hasRowAt() reads on as far as that row.
     bool hasRowAt(int index);
     QVariant valueAt(int index, int column) const;  // as value(int) presents it
-    qint64 rowIdAt(int index) const;                 // as rowId() gives it; 0 when not read
+    qint64 recordIdAt(int index) const;                 // as recordId() gives it; 0 when not read
     int rowsRead() const;  // rows read so far (the result may hold more)
 
     // Live editing of a one-table query

@@ -11,7 +11,7 @@ const QString kById = QStringLiteral("ROW_ID = ?");
 
 QString identity(const QString& qualifier)
 {
-    return qualifier.isEmpty() ? QString(RowIdField) : qualifier + QLatin1Char('.') + RowIdField;
+    return qualifier.isEmpty() ? QString(RecordIdField) : qualifier + QLatin1Char('.') + RecordIdField;
 }
 
 int updateRow(Connection& connection, const QString& table, qint64 id, const QVariantMap& values)

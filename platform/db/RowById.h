@@ -1,4 +1,4 @@
-// One row by its identity (what Connection::insert returned or rowId() read), so the areas
+// One row by its identity (what Connection::insert returned or recordId() read), so the areas
 // never spell the identity column in their own SQL.
 #pragma once
 
@@ -13,7 +13,7 @@ class Query;
 
 // The row identity as SQL, for lists in the order their rows were added
 // ("ORDER BY " + db::identity()) and for a list over several tables whose rows are picked by one
-// table's identity (db::identity("D") among its columns; Query::rowId() and DataGrid::rowId()
+// table's identity (db::identity("D") among its columns; Query::recordId() and DataGrid::recordId()
 // read it). `qualifier`: the table's name or alias in the query.
 QString identity(const QString& qualifier = {});
 

@@ -92,8 +92,8 @@ struct TableDef {
 // Every stored table has a row identity besides its declared fields, handed out by the database
 // when a row is added and never changed: the name that SQL uses for it ("ORDER BY ROW_ID" keeps
 // the order rows were added in; "WHERE ROW_ID = :id" finds one row). Cursors and queries give it
-// as rowId(); it is not among a table's field names, nor among the fields of "SELECT *".
-inline const QString RowIdField = QStringLiteral("ROW_ID");
+// as recordId(); it is not among a table's field names, nor among the fields of "SELECT *".
+inline const QString RecordIdField = QStringLiteral("ROW_ID");
 
 // The registry of all tables. Lookup by table name or file name, without regard to case,
 // with or without ".dbf".

@@ -265,7 +265,7 @@ public:
         QList<Column> list;
         while (s.step()) {
             const QString name = s.value(0).toString();
-            if (name.compare(RowIdField, Qt::CaseInsensitive) != 0)
+            if (name.compare(RecordIdField, Qt::CaseInsensitive) != 0)
                 list.append(Column{name, s.value(1).toString()});
             else if (identity)
                 *identity = true;
@@ -314,7 +314,7 @@ public:
     {
         // The row identity: an alias of SQLite's own rowid, so it never changes, not even when
         // the file is compacted.
-        QStringList columns{quoted(RowIdField) + QStringLiteral(" INTEGER PRIMARY KEY")};
+        QStringList columns{quoted(RecordIdField) + QStringLiteral(" INTEGER PRIMARY KEY")};
         for (const Field& field : fields)
             columns.append(QStringLiteral("%1 %2 NOT NULL DEFAULT %3")
                                .arg(quoted(field.name.toUpper()), declaredType(field), emptyLiteral(field)));

@@ -95,7 +95,7 @@ struct Table::Impl {
     Impl(Table* t, Connection& c, const QString& name) : self(t), connection(c), requestedName(name) {}
 
     Engine& engine() const { return connection.engine(); }
-    QString rowidName() const { return engine().quoted(RowIdField); }
+    QString rowidName() const { return engine().quoted(RecordIdField); }
     QString name() const { return info ? info->name : Schema::normalName(requestedName); }
 
     const TableInfo& table()
@@ -880,7 +880,7 @@ void Table::deleteRow()
     d->moved();
 }
 
-qint64 Table::rowId() const
+qint64 Table::recordId() const
 {
     if (!d->active || !d->hasRow || d->state == State::Insert)
         return 0;
@@ -926,7 +926,7 @@ QList<QVariantList> Table::rowsBeside(qint64 from, int count, bool after)
     return rows;
 }
 
-bool Table::findRowId(qint64 id)
+bool Table::findRecordId(qint64 id)
 {
     d->requireActive();
     d->leaveEdit();
@@ -940,8 +940,8 @@ bool Table::findRowId(qint64 id)
 QVariant Table::value(const QString& field) const
 {
     d->requireActive();
-    if (field.compare(RowIdField, Qt::CaseInsensitive) == 0)
-        return rowId();
+    if (field.compare(RecordIdField, Qt::CaseInsensitive) == 0)
+        return recordId();
     const int c = d->columnOf(field);
     const Field& f = d->info->columns[c].field;
     if (d->state == State::Edit || d->state == State::Insert)

@@ -6,8 +6,8 @@
 // other cursor, connection or process, and a shared open is refused while someone holds it
 // exclusively. Deleted rows are removed at once.
 //
-// rowId() is the current row's identity (ROW_ID); after post() of an append, the new row's.
-// findRowId() comes back to a row by it.
+// recordId() is the current row's identity (ROW_ID); after post() of an append, the new row's.
+// findRecordId() comes back to a row by it.
 #pragma once
 
 #include <memory>
@@ -65,8 +65,8 @@ public:
     // which show a window of a table and move its cursor by identity.
     QList<QVariantList> rowsBeside(qint64 from, int count, bool after);
     // Moves to the row with identity `id` when it lies within the range, filter and master link.
-    bool findRowId(qint64 id);
-    qint64 rowId() const;  // 0 when there is no current row (or while appending)
+    bool findRecordId(qint64 id);
+    qint64 recordId() const;  // 0 when there is no current row (or while appending)
 
     // Range on the active tag: only rows whose key lies within [start, end] (partial keys allowed).
     void setRange(const QVariantList& start, const QVariantList& end);

@@ -66,10 +66,10 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
         // The rows keep their identities, so a restore puts them back in the order they were added.
         copyRows(source,
                  QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                     .arg(source.quoted(RowIdField), sourceColumns.join(QLatin1String(", ")), source.quoted(info->name)),
+                     .arg(source.quoted(RecordIdField), sourceColumns.join(QLatin1String(", ")), source.quoted(info->name)),
                  *target,
                  QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                     .arg(target->quoted(info->name), target->quoted(RowIdField), targetColumns.join(QLatin1String(", ")),
+                     .arg(target->quoted(info->name), target->quoted(RecordIdField), targetColumns.join(QLatin1String(", ")),
                           numberedMarks(targetColumns.size() + 1)));
         for (const QString& index : source.indexNames(info->name))
             target->createIndex(info->name, index, source.indexKeys(info->name, index), false);

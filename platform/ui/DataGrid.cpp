@@ -185,13 +185,13 @@ public:
         return column < 0 ? QVariant() : window[row][column];
     }
 
-    qint64 rowId(int row) const
+    qint64 recordId(int row) const
     {
         if (query) {
             const int source = sourceRow(row);
             if (row < 0 || row >= queryShown || source < 0 || !query->active())
                 return 0;
-            return query->rowIdAt(source);
+            return query->recordIdAt(source);
         }
         return row < 0 || row >= window.size() ? 0 : windowId(row);
     }
@@ -411,7 +411,7 @@ void DataGrid::reload()
             d->model.tableFields = t->fieldNames();
             for (int c = 0; c < d->model.tableFields.size(); ++c)
                 d->model.tableColumn.insert(d->model.tableFields[c].toUpper(), c);
-            const qint64 at = t->eof() && t->bof() ? 0 : t->rowId();
+            const qint64 at = t->eof() && t->bof() ? 0 : t->recordId();
             if (at != 0) {
                 QList<QVariantList> before = t->rowsBeside(at, GridModel::kBatch, false);
                 d->model.moreBefore = before.size() == GridModel::kBatch;
@@ -510,15 +510,15 @@ QVariant DataGrid::currentValue(const QString& field) const
     return value(currentRow(), field);
 }
 
-qint64 DataGrid::rowId(int row) const
+qint64 DataGrid::recordId(int row) const
 {
     d->fetchUntil(row);
-    return d->model.rowId(row);
+    return d->model.recordId(row);
 }
 
-qint64 DataGrid::currentRowId() const
+qint64 DataGrid::currentRecordId() const
 {
-    return rowId(currentRow());
+    return recordId(currentRow());
 }
 
 void DataGrid::setRowColour(std::function<std::optional<QColor>(const QVariantMap&)> colour)
@@ -595,8 +595,8 @@ void DataGrid::moveSourceTo(int row)
     } else if (d->model.table && d->table->active()) {
         // By the row's identity: no walk from the first row, whatever the table's size.
         const qint64 id = d->model.windowId(row);
-        if (d->table->rowId() != id)
-            d->table->findRowId(id);
+        if (d->table->recordId() != id)
+            d->table->findRecordId(id);
     }
 }
 

@@ -77,9 +77,9 @@ public:
     void setCurrentRow(int row);     // also moves the source's cursor
     QVariant value(int row, const QString& field) const;
     QVariant currentValue(const QString& field) const;
-    // The identity of the source's row shown at `row` (see db::Query::rowId()); 0 when none.
-    qint64 rowId(int row) const;
-    qint64 currentRowId() const;
+    // The identity of the source's row shown at `row` (see db::Query::recordId()); 0 when none.
+    qint64 recordId(int row) const;
+    qint64 currentRecordId() const;
 
     // A background for some rows (nullopt: the normal one), e.g. closed customers on yellow.
     void setRowColour(std::function<std::optional<QColor>(const QVariantMap& row)> colour);

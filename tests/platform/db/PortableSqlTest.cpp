@@ -1,6 +1,6 @@
 // Subsystem SQL runs on both engines: no engine's own words in the SQL text of the subsystems.
 // Everything engine-specific lives in platform/db, which gives a portable way for each of them
-// (db::identity() and rowId() for the row identity, COALESCE, SUBSTR, the layer's writers and
+// (db::identity() and recordId() for the row identity, COALESCE, SUBSTR, the layer's writers and
 // counters). The identity column itself is the layer's: subsystem SQL never spells it.
 #include <QDir>
 #include <QDirIterator>
@@ -31,8 +31,8 @@ TEST(PortableSql, SubsystemCodeUsesNoEngineDialect)
         bool anyCase = true;  // false: only as SQL is written, in capitals (captions say "Total (...)")
     };
     const QList<Word> words{
-        {R"(\browid\b|\blast_insert_rowid\b)", "db::identity(), rowId() and the writers' returned identity"},
-        {R"(\bROW_ID\b)", "db::identity(), rowId(), DataGrid::rowId() and db::openRow/updateRow/removeRow", false},
+        {R"(\browid\b|\blast_insert_rowid\b)", "db::identity(), recordId() and the writers' returned identity"},
+        {R"(\bROW_ID\b)", "db::identity(), recordId(), DataGrid::recordId() and db::openRow/updateRow/removeRow", false},
         {R"(\bstrftime\s*\(|\bjulianday\s*\(|\bdatetime\s*\(|\bdate\s*\(\s*'now')", "dates from the program's clock, SUBSTR on ISO dates"},
         {R"(\bINSTR\s*\()", "LIKE (which heeds case on both engines) or POSITION in platform/db"},
         {R"(\bIFNULL\s*\()", "COALESCE"},

@@ -169,9 +169,9 @@ TEST_F(DataFolder, NewRowsTellTheirIdentity)
     t.open();
     t.append();
     t.setValue("CODE", "T");
-    EXPECT_EQ(t.rowId(), 0) << "no identity before the row is posted";
+    EXPECT_EQ(t.recordId(), 0) << "no identity before the row is posted";
     t.post();
-    const qint64 fromTable = t.rowId();
+    const qint64 fromTable = t.recordId();
 
     db::Query live(*connection);
     live.setSql("SELECT * FROM ITEMS WHERE CODE = :code");
@@ -180,7 +180,7 @@ TEST_F(DataFolder, NewRowsTellTheirIdentity)
     live.append();
     live.setValue("CODE", "Q");
     live.post();
-    const qint64 fromQuery = live.rowId();
+    const qint64 fromQuery = live.recordId();
 
     const qint64 fromWriter = connection->insert("ITEMS", {{"CODE", "W"}});
 
@@ -192,15 +192,15 @@ TEST_F(DataFolder, NewRowsTellTheirIdentity)
     for (const auto& [id, code] : expected) {
         EXPECT_GT(id, 0);
         EXPECT_EQ(connection->scalar("SELECT CODE FROM ITEMS WHERE ROW_ID = ?", {id}).toString(), code);
-        EXPECT_TRUE(t.findRowId(id));
+        EXPECT_TRUE(t.findRecordId(id));
         EXPECT_EQ(t.asString("CODE"), code);
     }
     db::Query all(*connection);
     all.setSql("SELECT * FROM ITEMS ORDER BY ROW_ID");
     all.open();
     EXPECT_FALSE(all.fieldNames().contains("ROW_ID", Qt::CaseInsensitive)) << "the identity is not a field";
-    EXPECT_GT(all.rowId(), 0);
-    EXPECT_EQ(all.value("ROW_ID").toLongLong(), all.rowId());
+    EXPECT_GT(all.recordId(), 0);
+    EXPECT_EQ(all.value("ROW_ID").toLongLong(), all.recordId());
     EXPECT_EQ(all.asString("CODE"), "A");
     EXPECT_FALSE(connection->fieldNames("ITEMS").contains("ROW_ID", Qt::CaseInsensitive));
 }
