@@ -211,8 +211,7 @@ bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrint
         return false;
     if (request.invoiceNo.isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(NoInvoiceToEmailText);
+        ui::refuse(NoInvoiceToEmailText, ui::MessageKind::Warning);
         return false;
     }
     const bool credit = request.ticks.creditCoupon;
@@ -229,8 +228,7 @@ bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrint
         });
     if (sent == DocumentEmail::NothingToSend) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(NoInvoiceToEmailText);
+        ui::refuse(NoInvoiceToEmailText, ui::MessageKind::Warning);
     }
     return sent == DocumentEmail::Sent;
 }

@@ -234,8 +234,7 @@ void TRecInvDetForm::ExitBtnClick()
 bool TRecInvDetForm::FormCloseQuery()
 {
     if (isEditing()) {
-        ui::beep();
-        ui::showError(kRecurringSaveOrCancel);
+        ui::refuse(kRecurringSaveOrCancel, ui::MessageKind::Error);
         return false;
     }
     closeConnection();

@@ -45,8 +45,7 @@ void TClearBookingsForm::ClearBtnClick()
         clearBookings(connection, iCoyCode, UpToDatePicker->date());
         close();
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Clearing parties failed.  Was someone accessing them?"));
+        ui::refuse(QStringLiteral("Clearing parties failed.  Was someone accessing them?"), ui::MessageKind::Error);
     }
 }
 

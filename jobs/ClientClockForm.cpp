@@ -315,8 +315,7 @@ void TClientClockForm::ClientCodeEditChange()
 void TClientClockForm::JobCodeEditEnter()
 {
     if (JobCodeEdit->text().trimmed().isEmpty() && ClientCodeEdit->text().trimmed().isEmpty()) {
-        ui::beep();
-        ui::showWarning(QStringLiteral("Job card must be entered!"));
+        ui::refuse(QStringLiteral("Job card must be entered!"), ui::MessageKind::Warning);
         ClientCodeEdit->setFocus();
     }
 }
@@ -364,18 +363,15 @@ void TClientClockForm::startClock()
     // Time is only worth recording for a staff member and a job card that exist: refused here
     // rather than after the work is done.
     if (!bValidEntry) {
-        ui::beep();
-        ui::showWarning(QStringLiteral("Enter an active staff member before starting the clock."));
+        ui::refuse(QStringLiteral("Enter an active staff member before starting the clock."), ui::MessageKind::Warning);
         return;
     }
     if (!bValidClient) {
-        ui::beep();
-        ui::showWarning(QStringLiteral("Job Card not found!"));
+        ui::refuse(QStringLiteral("Job Card not found!"), ui::MessageKind::Warning);
         return;
     }
     if (!bJobOpen) {
-        ui::beep();
-        ui::showWarning(QStringLiteral("Job is closed.  Cannot add charges!"));
+        ui::refuse(QStringLiteral("Job is closed.  Cannot add charges!"), ui::MessageKind::Warning);
         return;
     }
     bSaved = bCancelled = bPaused = bWasPaused = false;
@@ -461,22 +457,19 @@ void TClientClockForm::stopClock()
                 cost = rate.costAmount;
                 charge = rate.chargeAmount;
             } else {
-                ui::beep();
-                ui::showWarning(QStringLiteral("Employee does not have a normal time rates entered!"));
+                ui::refuse(QStringLiteral("Employee does not have a normal time rates entered!"), ui::MessageKind::Warning);
             }
         } catch (const db::Error& e) {
             ui::showError(QString::fromUtf8(e.what()));
         }
     } else {
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("The clock must show a minimum elapsed time of 1 minute!"));
+        ui::refuse(QStringLiteral("The clock must show a minimum elapsed time of 1 minute!"), ui::MessageKind::Warning);
         MessagePanel->setText(QStringLiteral("Elapsed time must exceed 1 minute!"));
         StartedLabel->setText(QStringLiteral("00.00"));
         ElapsedLabel->setText(QStringLiteral("00:00:00"));
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("The number of minutes must be more than zero."));
+        ui::refuse(QStringLiteral("The number of minutes must be more than zero."), ui::MessageKind::Warning);
     }
 
     CurrentGlyph = 1;
@@ -502,8 +495,7 @@ bool TClientClockForm::saveEntry(double units, double cost, double charge)
 {
     if (units == 0) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("The number of minutes must be more than zero."));
+        ui::refuse(QStringLiteral("The number of minutes must be more than zero."), ui::MessageKind::Warning);
         return false;
     }
     const QString jobNo = ClientCodeEdit->text().trimmed();

@@ -144,8 +144,7 @@ void TJobSheetForm::CliCodeEditChange()
     if (!connection_)
         return;
     if (customers_.isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("No customers created.  Select the list to create one."));
+        ui::refuse(QStringLiteral("No customers created.  Select the list to create one."));
         return;
     }
     try {

@@ -172,8 +172,7 @@ void TListJobsForm::readList(Search search, const QString& text)
         jobs_ = std::move(query);
         moveTo(0);
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
     }
     updateSelectButton();
 }

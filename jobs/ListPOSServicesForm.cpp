@@ -72,8 +72,7 @@ void TListPOSServicesForm::readList()
         if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
     }
 }
 

@@ -102,8 +102,7 @@ void TPOSServiceForm::FormShow()
         setWindowTitle(QStringLiteral("Maintain booking reasons for : ") + controlRow(*connection_, iCoyCode).busName);
         readReasons(QString());
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
     }
     setMode(true, false, false);
     showReason();
@@ -263,8 +262,7 @@ void TPOSServiceForm::CodeEditExit()
         return;
     }
     if (codeListed(code)) {
-        ui::beep();
-        ui::showMessage(kDuplicate);
+        ui::refuse(kDuplicate);
         CodeEdit->setFocus();
         SaveButton->setEnabled(false);
         return;
@@ -278,19 +276,16 @@ void TPOSServiceForm::SaveButtonClick()
         return;
     const QString code = CodeEdit->text();
     if (code.isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Please include a reason code."));
+        ui::refuse(QStringLiteral("Please include a reason code."));
         return;
     }
     if (DescEdit->text().isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Please include a description for the reason."));
+        ui::refuse(QStringLiteral("Please include a description for the reason."));
         return;
     }
     // The key saves without leaving the code box, so a new code is checked here as well.
     if (bAdding && codeListed(code)) {
-        ui::beep();
-        ui::showMessage(kDuplicate);
+        ui::refuse(kDuplicate);
         return;
     }
     try {
@@ -308,8 +303,7 @@ void TPOSServiceForm::SaveButtonClick()
     } catch (const db::Error&) {
         if (reasons_->state() == db::State::Edit || reasons_->state() == db::State::Insert)
             reasons_->cancel();
-        ui::beep();
-        ui::showMessage(QStringLiteral("Something went wrong. The record was not saved."));
+        ui::refuse(QStringLiteral("Something went wrong. The record was not saved."));
         return;
     }
     setMode(true, false, false);
@@ -322,8 +316,7 @@ void TPOSServiceForm::DeleteButtonClick()
     if (!bBrowsing)
         return;
     if (currentRow() >= 0 && HasMenuCheckBox->isChecked()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Can only edit here. Select 'Standard service' on bookings form to delete."));
+        ui::refuse(QStringLiteral("Can only edit here. Select 'Standard service' on bookings form to delete."));
         return;
     }
     deleteCurrent();
@@ -338,8 +331,7 @@ void TPOSServiceForm::deleteCurrent()
         DBGrid1->setCurrentRow(row);
         reasons_->deleteRow();
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Deletion did not succeed.  Is someone else accessing this table?"));
+        ui::refuse(QStringLiteral("Deletion did not succeed.  Is someone else accessing this table?"));
         return;
     }
     readReasons(QString());

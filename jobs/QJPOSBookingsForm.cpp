@@ -374,8 +374,7 @@ bool TQJPOSBookingsForm::FormCloseQuery()
 {
     if (!bBrowsing) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("Cannot exit.  Either cancel or save."));
+        ui::refuse(QStringLiteral("Cannot exit.  Either cancel or save."), ui::MessageKind::Warning);
         return false;
     }
     return true;
@@ -540,8 +539,7 @@ void TQJPOSBookingsForm::EditBtnClick()
     if (!bBrowsing)
         return;
     if (currentBookingId() == 0) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("No bookings for the selected date.  Change date?"));
+        ui::refuse(QStringLiteral("No bookings for the selected date.  Change date?"));
         return;
     }
     bBrowsing = false;
@@ -577,8 +575,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
     }
     if (arrival == QLatin1String("00:00:00")) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("Please enter an arrival time."));
+        ui::refuse(QStringLiteral("Please enter an arrival time."), ui::MessageKind::Warning);
         return;
     }
     const bool reminder = ReminderCheck->isChecked();
@@ -622,8 +619,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
         }
     } catch (const db::Error&) {
         ui::beep();
-        ui::beep();
-        ui::showError(QStringLiteral("Could not save this booking. Try again."));
+        ui::refuse(QStringLiteral("Could not save this booking. Try again."), ui::MessageKind::Error);
         return;
     }
     const bool added = bAdding;
@@ -676,8 +672,7 @@ void TQJPOSBookingsForm::ByServiceBtnClick()
     if (report::Preview::refuseIfOpen(BookingsCaption, QStringLiteral("The preview is already active.  Reselect it.")))
         return;
     if (ServiceSearchEdit->text().trimmed().isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Please enter a reason code in the reason search field."));
+        ui::refuse(QStringLiteral("Please enter a reason code in the reason search field."));
         return;
     }
     try {
@@ -793,8 +788,7 @@ void TQJPOSBookingsForm::NewClientBtnClick()
 {
     if (!bAdding && !CustomerEdit->text().trimmed().isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(QStringLiteral(
+        ui::refuse(QStringLiteral(
             "New clients can only be created if the customer field is blank or you are adding a new booking."));
         return;
     }
@@ -861,8 +855,7 @@ void TQJPOSBookingsForm::JobCardBtnClick()
         return;
     const QString existing = currentText("JOBCARD");
     if (!existing.isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("This booking already has a job card:  ") + existing);
+        ui::refuse(QStringLiteral("This booking already has a job card:  ") + existing);
         return;
     }
     TQORJobsForm form(this);
@@ -897,8 +890,7 @@ void TQJPOSBookingsForm::InvoiceBtnClick()
         return;
     const QString existing = currentText("RECEIPTNO");
     if (!existing.isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("An invoice has already been generated.  You need to modify invoice:  ") + existing);
+        ui::refuse(QStringLiteral("An invoice has already been generated.  You need to modify invoice:  ") + existing);
         return;
     }
     try {
@@ -925,8 +917,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
     const QString cliCode = id == 0 ? QString() : currentText("CLICODE");
     if (cliCode.isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("Please make sure the booking is for a regular customer."));
+        ui::refuse(QStringLiteral("Please make sure the booking is for a regular customer."), ui::MessageKind::Warning);
         return;
     }
     const QString clientCoy = shell::linkKey(cliCode, iCoyCode);

@@ -633,14 +633,12 @@ void TQORJobsForm::NewBtnClick()
         return;
     if (customers_.isEmpty() || !customerFound_) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(QStringLiteral("Cannot create a job card.  Click 'New' to create a customer."));
+        ui::refuse(QStringLiteral("Cannot create a job card.  Click 'New' to create a customer."));
         return;
     }
     if (bCustClosed) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(QStringLiteral("Cannot create new jobs for a closed customer."));
+        ui::refuse(QStringLiteral("Cannot create new jobs for a closed customer."));
         return;
     }
     const QString cliCode = CliCodeEdit->text().trimmed();
@@ -751,18 +749,14 @@ bool TQORJobsForm::saveCard()
     case JobCardSave::Saved:
         break;
     case JobCardSave::TooLong:
-        ui::beep();
-        ui::showError(kJobCodeTooLong);
+        ui::refuse(kJobCodeTooLong, ui::MessageKind::Error);
         return false;
     case JobCardSave::Duplicate:
-        ui::beep();
-        ui::showError(kDuplicatedJob);
-        ui::beep();
-        ui::showError(kSaveFailed);
+        ui::refuse(kDuplicatedJob, ui::MessageKind::Error);
+        ui::refuse(kSaveFailed, ui::MessageKind::Error);
         return false;
     case JobCardSave::Missing:
-        ui::beep();
-        ui::showError(kSaveFailed);
+        ui::refuse(kSaveFailed, ui::MessageKind::Error);
         return false;
     }
     if (bAdding) {
@@ -797,15 +791,13 @@ void TQORJobsForm::DeleteBtnClick()
     if (!bBrowsing || !connection_)
         return;
     if (jobAt_ < 0) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Nothing to delete."));
+        ui::refuse(QStringLiteral("Nothing to delete."));
         return;
     }
     const JobCardKey card{iCoyCode, CliCodeEdit->text().trimmed(), JobNoEdit->text().trimmed()};
     try {
         if (jobHasUnbilledEntries(*connection_, card)) {
-            ui::beep();
-            ui::showWarning(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"));
+            ui::refuse(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"), ui::MessageKind::Warning);
             return;
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -813,8 +805,7 @@ void TQORJobsForm::DeleteBtnClick()
         QGuiApplication::restoreOverrideCursor();
         if (!deleted) {
             // Another workstation removed it meanwhile.
-            ui::beep();
-            ui::showMessage(QStringLiteral("Nothing to delete."));
+            ui::refuse(QStringLiteral("Nothing to delete."));
         }
     } catch (const db::Error&) {
         QGuiApplication::restoreOverrideCursor();

@@ -146,8 +146,7 @@ void TSetServiceForm::FormActivate()
         readServices(0);
         tablesOpen_ = true;
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
     }
     setState(State::Browsing);
     showService();
@@ -362,8 +361,7 @@ void TSetServiceForm::SaveServiceButtonClick()
                                                   {iCoyCode, code})
                                   .toInt();
     if (itemsOfReason > 0) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("This reason already has set items."));
+        ui::refuse(QStringLiteral("This reason already has set items."));
         return;
     }
     const bool adding = state_ == State::AddingService;
@@ -385,8 +383,7 @@ void TSetServiceForm::SaveServiceButtonClick()
     } catch (const db::Error&) {
         if (services_->state() == db::State::Edit || services_->state() == db::State::Insert)
             services_->cancel();
-        ui::beep();
-        ui::showMessage(kWentWrong);
+        ui::refuse(kWentWrong);
         return;
     }
     setState(State::Browsing);
@@ -402,8 +399,7 @@ void TSetServiceForm::DeleteServiceButtonClick()
         return;
     const int row = currentService();
     if (row < 0) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("No reason has been set up.  So nothing to delete."));
+        ui::refuse(QStringLiteral("No reason has been set up.  So nothing to delete."));
         return;
     }
     const QString code = shownCode();
@@ -417,8 +413,7 @@ void TSetServiceForm::DeleteServiceButtonClick()
         services_->deleteRow();
         transaction.commit();
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Could not delete the reason.  Was someone else accessing it?"));
+        ui::refuse(QStringLiteral("Could not delete the reason.  Was someone else accessing it?"));
     }
     readServices(row);
     showService();
@@ -463,8 +458,7 @@ void TSetServiceForm::SaveItemButtonClick()
     if ((state_ != State::AddingItem && state_ != State::EditingItem) || !items_)
         return;
     if (ItemDescEdit->text().isEmpty()) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Please include a description."));
+        ui::refuse(QStringLiteral("Please include a description."));
         return;
     }
     const QString stockCode = ui::normaliseCode(ItemStockCodeEdit->text());
@@ -474,8 +468,7 @@ void TSetServiceForm::SaveItemButtonClick()
                                               {iCoyCode, stockCode, stockCode})
                               .toInt();
         if (found == 0) {
-            ui::beep();
-            ui::showMessage(QStringLiteral("Stock item not found."));
+            ui::refuse(QStringLiteral("Stock item not found."));
             return;
         }
     }
@@ -499,8 +492,7 @@ void TSetServiceForm::SaveItemButtonClick()
     } catch (const db::Error&) {
         if (items_->state() == db::State::Edit || items_->state() == db::State::Insert)
             items_->cancel();
-        ui::beep();
-        ui::showMessage(kWentWrong);
+        ui::refuse(kWentWrong);
         return;
     }
     setState(State::Browsing);
@@ -525,8 +517,7 @@ void TSetServiceForm::DeleteItemButtonClick()
         }
     }
     if (!deleted) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Could not delete the item.  Either there was no item or someone else is accessing it."));
+        ui::refuse(QStringLiteral("Could not delete the item.  Either there was no item or someone else is accessing it."));
         return;
     }
     readItems();

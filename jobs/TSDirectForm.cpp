@@ -282,8 +282,7 @@ void TTSDirectForm::FormActivate()
         ledger_ = std::make_unique<db::Query>(*connection_);
         bTablesOpen = true;
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Unable to open all tables!"));
+        ui::refuse(QStringLiteral("Unable to open all tables!"), ui::MessageKind::Error);
         close();
         return;
     }
@@ -506,8 +505,7 @@ bool TTSDirectForm::priceEntry(bool showMessages)
     }
     if (rate.status == LabourCharge::Status::NoRate) {
         if (showMessages) {
-            ui::beep();
-            ui::showWarning(rate.message);
+            ui::refuse(rate.message, ui::MessageKind::Warning);
         }
         return false;
     }

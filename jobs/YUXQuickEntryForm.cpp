@@ -688,8 +688,7 @@ void TYUXQuickEntryForm::EditBtnClick()
     if (!bBrowsing)
         return;
     if (currentRow() < 0) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("Nothing to edit.  Click 'Add' instead."));
+        ui::refuse(QStringLiteral("Nothing to edit.  Click 'Add' instead."));
         return;
     }
     if (currentRowBilled() || bCustClosed || bCardClosed)
@@ -804,8 +803,7 @@ void TYUXQuickEntryForm::DeleteBtnClick()
     const int row = grid->currentRow();
     if (row < 0) {
         if (tab == StaffTab) {
-            ui::beep();
-            ui::showMessage(QStringLiteral("No entries to delete."));
+            ui::refuse(QStringLiteral("No entries to delete."));
         } else if (tab == PlantTab) {
             ui::showWarning(QStringLiteral("Nothing to delete."));
         }
@@ -822,8 +820,7 @@ void TYUXQuickEntryForm::DeleteBtnClick()
         else
             deleteLedgerEntry(*connection_, tab == StaffTab ? Ledger::Labour : Ledger::Plant, currentEntryId());
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(tab == StockTab ? kStockNotRestored : e.message());
+        ui::refuse(tab == StockTab ? kStockNotRestored : e.message(), ui::MessageKind::Error);
     }
     openLedgers();
     if (!grid->isEmpty())
@@ -873,8 +870,7 @@ void TYUXQuickEntryForm::BillBtnClick()
 bool TYUXQuickEntryForm::FormKeyDown(int key)
 {
     if (key == Qt::Key_F2 && bBrowsing && bCustClosed) {
-        ui::beep();
-        ui::showMessage(QStringLiteral("This customer is closed. No further jobs can be created."));
+        ui::refuse(QStringLiteral("This customer is closed. No further jobs can be created."));
         return true;
     }
     return pressFunctionKey(key);

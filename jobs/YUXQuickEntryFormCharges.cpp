@@ -264,8 +264,7 @@ void TYUXQuickEntryForm::matCodeChange()
         dMatCost -= gstContent(dMatCost, dGSTPercent);
     if (matValid_ && !showing_ && !bBrowsing) {
         if (inactive) {
-            ui::beep();
-            ui::showWarning(QStringLiteral("This item has been discontinued!"));
+            ui::refuse(QStringLiteral("This item has been discontinued!"), ui::MessageKind::Warning);
         }
         if (package) {
             const int parts = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? "
@@ -273,8 +272,7 @@ void TYUXQuickEntryForm::matCodeChange()
                                                   {iCoyCode, code.trimmed(), QStringLiteral("PACKAGE")}).toInt();
             bHasPackage = parts > 0;
             if (!bHasPackage) {
-                ui::beep();
-                ui::showWarning(QStringLiteral("Stock item set as a package but has no components."));
+                ui::refuse(QStringLiteral("Stock item set as a package but has no components."), ui::MessageKind::Warning);
             }
         }
     }
@@ -351,8 +349,7 @@ bool TYUXQuickEntryForm::saveStock()
         return true;
     } catch (const db::Error& e) {
         if (e.message() == kInventoryNotUpdated) {
-            ui::beep();
-            ui::showWarning(kInventoryNotUpdated);
+            ui::refuse(kInventoryNotUpdated, ui::MessageKind::Warning);
         }
         return false;
     }
@@ -460,8 +457,7 @@ void TYUXQuickEntryForm::computePlantCharge()
 bool TYUXQuickEntryForm::savePlant()
 {
     if (!pltActivityValid_) {
-        ui::beep();
-        ui::showError(QStringLiteral("Please enter a valid job activity code!"));
+        ui::refuse(QStringLiteral("Please enter a valid job activity code!"), ui::MessageKind::Error);
         return false;
     }
     bool ok = true;

@@ -328,8 +328,7 @@ void TCBQuoteDetailsForm::lookUp()
             plainCharge();
     }
     if (!item->active) {
-        ui::beep();
-        ui::showWarning(kItemDiscontinued);
+        ui::refuse(kItemDiscontinued, ui::MessageKind::Warning);
     }
 }
 
@@ -360,8 +359,7 @@ void TCBQuoteDetailsForm::CodePickBtnClick()
 void TCBQuoteDetailsForm::plainCharge()
 {
     if (value(UnitPriceEdit) <= 0) {
-        ui::beep();
-        ui::showWarning(kUnitPriceNeeded);
+        ui::refuse(kUnitPriceNeeded, ui::MessageKind::Warning);
         return;
     }
     const std::optional<double> charge =
@@ -397,8 +395,7 @@ void TCBQuoteDetailsForm::UnitPriceEditChange()
 {
     if (invoicing::exceedsDiscountLimit(retail_, value(UnitPriceEdit), discountLimit_)) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(invoicing::kDiscountLimit + invoicing::money(discountLimit_));
+        ui::refuse(invoicing::kDiscountLimit + invoicing::money(discountLimit_), ui::MessageKind::Warning);
         SaveBtn->setEnabled(false);
         return;
     }
@@ -414,8 +411,7 @@ void TCBQuoteDetailsForm::UnitPriceEditChange()
 void TCBQuoteDetailsForm::DiscountEditChange()
 {
     if (value(DiscountEdit) > 100) {
-        ui::beep();
-        ui::showWarning(invoicing::kDiscountOver100);
+        ui::refuse(invoicing::kDiscountOver100, ui::MessageKind::Warning);
         DiscountEdit->setText(QStringLiteral("0"));
         return;
     }
@@ -443,8 +439,7 @@ void TCBQuoteDetailsForm::SaveBtnClick()
     if (!QuickQuoteForm || !SaveBtn->isEnabled())
         return;
     if (invoicing::roundCents(value(ChargeEdit)) == 0) {
-        ui::beep();
-        ui::showWarning(kEnterLineAmount);
+        ui::refuse(kEnterLineAmount, ui::MessageKind::Warning);
         return;
     }
     QuoteLine line;
@@ -464,8 +459,7 @@ void TCBQuoteDetailsForm::SaveBtnClick()
         else
             addQuoteLine(QuickQuoteForm->connection(), QuickQuoteForm->quoteRef(), line);
     } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(kLineNotSaved);
+        ui::refuse(kLineNotSaved, ui::MessageKind::Error);
         return;
     }
     done(QDialog::Accepted);

@@ -591,18 +591,15 @@ void TClientQuoteForm::NewQuoteBtnClick()
     if (!bTablesOpen)
         return;
     if (JobGrid->isEmpty()) {
-        ui::beep();
-        ui::showMessage(kNeedJobCard);
+        ui::refuse(kNeedJobCard);
         return;
     }
     if (bCustClosed) {
-        ui::beep();
-        ui::showMessage(kCustomerClosedForQuote);
+        ui::refuse(kCustomerClosedForQuote);
         return;
     }
     if (bJobClosed) {
-        ui::beep();
-        ui::showMessage(kJobClosedForQuote);
+        ui::refuse(kJobClosedForQuote);
         return;
     }
     try {
@@ -668,8 +665,7 @@ void TClientQuoteForm::DeleteQuoteBtnClick()
     try {
         deleteEstimate(*connection_, iCoyCode, quoteNo);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showMessage(kUnableToDeleteAll);
+        ui::refuse(kUnableToDeleteAll);
     }
     readQuotes(QString());
     if (!quotes_.isEmpty())
@@ -730,8 +726,7 @@ void TClientQuoteForm::openTransfer(bool transfer)
         deleteEstimate(*connection_, iCoyCode, source);
     } catch (const db::Error&) {
         // The copy stands; say that the original is still here.
-        ui::beep();
-        ui::showMessage(kUnableToDeleteAll);
+        ui::refuse(kUnableToDeleteAll);
     }
     refreshSummary();
 }
@@ -744,8 +739,7 @@ void TClientQuoteForm::PostBtnClick()
     const QString jobNo = JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed();
     try {
         if (jobHasLedgerEntries(*connection_, iCoyCode, jobNo)) {
-            ui::beep();
-            ui::showMessage(kLedgersHaveEntries);
+            ui::refuse(kLedgersHaveEntries);
             return;
         }
     } catch (const db::Error& e) {
@@ -761,8 +755,7 @@ void TClientQuoteForm::PostBtnClick()
             throw db::Error(QStringLiteral("The job card is no longer there."), db::ErrorKind::Missing);
         if (postEstimateToLedgers(*connection_, card.card, custCode_, quoteNo, sys::today())
             == PostOutcome::JobHasEntries) {
-            ui::beep();
-            ui::showMessage(kLedgersHaveEntries);
+            ui::refuse(kLedgersHaveEntries);
         } else {
             ui::showMessage(kPostSucceeded);
         }
@@ -840,8 +833,7 @@ void TClientQuoteForm::NewLabourBtnClick()
         return;
     }
     if (bCustClosed) {
-        ui::beep();
-        ui::showMessage(kCustomerClosedForLabour);
+        ui::refuse(kCustomerClosedForLabour);
         return;
     }
     TTSQuoteForm editor(this);
@@ -876,8 +868,7 @@ void TClientQuoteForm::NewMaterialBtnClick()
 {
     if (activeQuoteNo().isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(kCreateQuoteFirst);
+        ui::refuse(kCreateQuoteFirst);
         return;
     }
     TDisQuoteForm editor(this);
@@ -915,8 +906,7 @@ void TClientQuoteForm::NewPlantBtnClick()
 {
     if (activeQuoteNo().isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showMessage(kCreateQuoteFirst);
+        ui::refuse(kCreateQuoteFirst);
         return;
     }
     TPltQuoteForm editor(this);
@@ -928,13 +918,11 @@ void TClientQuoteForm::NewPlantBtnClick()
 void TClientQuoteForm::EditPlantBtnClick()
 {
     if (activeQuoteNo().isEmpty()) {
-        ui::beep();
-        ui::showMessage(kCreateEstimateFirst);
+        ui::refuse(kCreateEstimateFirst);
         return;
     }
     if (PlantGrid->isEmpty() || PlantGrid->currentRow() < 0) {
-        ui::beep();
-        ui::showMessage(kNoPlantToEdit);
+        ui::refuse(kNoPlantToEdit);
         return;
     }
     TPltQuoteForm editor(this);

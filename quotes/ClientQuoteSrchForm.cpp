@@ -127,8 +127,7 @@ void TClientQuoteSrchForm::FormActivate()
         rows_->open();
         DBGrid1->setSource(rows_.get());
     } catch (const db::Error& e) {
-        ui::beep();
-        ui::showError(e.message());
+        ui::refuse(e.message(), ui::MessageKind::Error);
     }
     DatePicker->setDate(sys::today());
 }

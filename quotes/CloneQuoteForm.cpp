@@ -81,8 +81,7 @@ void TCloneQuoteForm::CloneBtnClick()
         result = createInvoiceFromQuote(QuickQuoteForm->connection(), quote, entry);
     } catch (const std::exception&) {
         // Nothing was written: the user may try again.
-        ui::beep();
-        ui::showError(kCloneFailed);
+        ui::refuse(kCloneFailed, ui::MessageKind::Error);
         return;
     }
     switch (result) {

@@ -197,8 +197,7 @@ void TDisQuoteForm::MatCodeEditChange()
     CalcGroupClick();
     updateButtons();
     if (found && !found->active) {
-        ui::beep();
-        ui::showMessage(kItemDiscontinued);
+        ui::refuse(kItemDiscontinued);
     }
 }
 

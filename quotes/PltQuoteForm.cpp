@@ -63,8 +63,7 @@ std::optional<QString> TPltQuoteForm::lookUpCode(const QString& code)
 void TPltQuoteForm::unitsChanged(double units, bool empty)
 {
     if (empty) {
-        ui::beep();
-        ui::showMessage(kEnterChargeUnits);
+        ui::refuse(kEnterChargeUnits);
         return;
     }
     if (units == 0)

@@ -371,8 +371,7 @@ void TQuickQuoteForm::openTables()
         bTablesOpen = true;
     } catch (const db::Error&) {
         bTablesOpen = false;
-        ui::beep();
-        ui::showError(kCouldNotOpenTables);
+        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
 }
 
@@ -389,8 +388,7 @@ void TQuickQuoteForm::readSettings()
                            + company.asString(QStringLiteral("BUSCODE")).trimmed() + QLatin1Char(' ')
                            + company.asString(QStringLiteral("BUSNAME")).trimmed());
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kCouldNotOpenTables);
+        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
 }
 
@@ -659,21 +657,18 @@ void TQuickQuoteForm::AddBtnClick()
     if (!isBrowsing())
         return;
     if (hasCustomer_ && customerClosed_) {
-        ui::beep();
-        ui::showWarning(kClosedNoQuote);
+        ui::refuse(kClosedNoQuote, ui::MessageKind::Warning);
         return;
     }
     if (!hasCustomer_) {
-        ui::beep();
-        ui::showWarning(kNoClientForQuote);
+        ui::refuse(kNoClientForQuote, ui::MessageKind::Warning);
         return;
     }
     QString number;
     try {
         number = takeQuoteNumber(*connection_, iCoyCode);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kNumberNotTaken);
+        ui::refuse(kNumberNotTaken, ui::MessageKind::Error);
         return;
     }
     mode_ = Mode::Adding;
@@ -704,14 +699,12 @@ void TQuickQuoteForm::SaveBtnClick()
     header.description = DescEdit->text();
     try {
         if (saveQuoteHeader(*connection_, ref, header, adding) == QuoteSave::DuplicateNumber) {
-            ui::beep();
-            ui::showWarning(kDuplicateQuoteNumber);
+            ui::refuse(kDuplicateQuoteNumber, ui::MessageKind::Warning);
             return;
         }
     } catch (const db::Error&) {
         // The save wrote nothing: the user may save again or cancel.
-        ui::beep();
-        ui::showError(kQuoteNotSaved);
+        ui::refuse(kQuoteNotSaved, ui::MessageKind::Error);
         return;
     }
     mode_ = Mode::Browsing;
@@ -745,8 +738,7 @@ void TQuickQuoteForm::DeleteBtnClick()
     try {
         deleteQuote(*connection_, quoteRef());
     } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(kQuoteLinesNotDeleted);
+        ui::refuse(kQuoteLinesNotDeleted, ui::MessageKind::Error);
         return;
     }
     quotes_->refresh();
@@ -768,8 +760,7 @@ void TQuickQuoteForm::ExitBtnClick()
 bool TQuickQuoteForm::FormCloseQuery()
 {
     if (!isBrowsing()) {
-        ui::beep();
-        ui::showWarning(kCannotExit);
+        ui::refuse(kCannotExit, ui::MessageKind::Warning);
         return false;
     }
     return true;
@@ -809,8 +800,7 @@ void TQuickQuoteForm::AddLineBtnClick()
     if (!isBrowsing() || !hasQuote())
         return;
     if (customerClosed_) {
-        ui::beep();
-        ui::showWarning(kClosedNoLines);
+        ui::refuse(kClosedNoLines, ui::MessageKind::Warning);
         return;
     }
     openLineEditor(kAddLine);
@@ -832,16 +822,14 @@ void TQuickQuoteForm::DeleteLineBtnClick()
     if (!isBrowsing() || !hasQuote())
         return;
     if (DBGrid1->rowCount() == 0) {
-        ui::beep();
-        ui::showWarning(kNoDetailsToDelete);
+        ui::refuse(kNoDetailsToDelete, ui::MessageKind::Warning);
         return;
     }
     const int row = std::max(0, DBGrid1->currentRow());
     try {
         deleteQuoteLine(*connection_, quoteRef(), currentLineNo());
     } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(kQuoteLinesNotDeleted);
+        ui::refuse(kQuoteLinesNotDeleted, ui::MessageKind::Error);
         return;
     }
     readLines();
@@ -856,8 +844,7 @@ void TQuickQuoteForm::TextBtnClick()
     if (!isBrowsing() || !hasQuote())
         return;
     if (DBGrid1->rowCount() == 0) {
-        ui::beep();
-        ui::showWarning(kNoLineForText);
+        ui::refuse(kNoLineForText, ui::MessageKind::Warning);
         return;
     }
     TQuoteTextForm editor(this);
@@ -940,8 +927,7 @@ void TQuickQuoteForm::CreateInvoiceBtnClick()
     if (!isBrowsing() || !hasQuote())
         return;
     if (customerClosed_) {
-        ui::beep();
-        ui::showWarning(kClosedNoInvoice);
+        ui::refuse(kClosedNoInvoice, ui::MessageKind::Warning);
         return;
     }
     const QString quoteId = QuoteIdEdit->text().trimmed();

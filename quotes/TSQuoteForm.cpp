@@ -110,8 +110,7 @@ void TTSQuoteForm::price(const QString& type, double units, bool fixed)
         return;
     case jobs::LabourCharge::Status::NoRate:
     case jobs::LabourCharge::Status::NotPositive:
-        ui::beep();
-        ui::showMessage(noRateText(type));
+        ui::refuse(noRateText(type));
         return;
     case jobs::LabourCharge::Status::Accepted:
         break;

@@ -207,12 +207,10 @@ void TInventoryForm::ExportBtnClick()
         }
         switch (result.outcome) {
         case InventoryResult::Written:
-            ui::beep();
-            ui::showMessage(kInventoryCompleted);
+            ui::refuse(kInventoryCompleted);
             break;
         case InventoryResult::Failed:
-            ui::beep();
-            ui::showError(result.message);
+            ui::refuse(result.message, ui::MessageKind::Error);
             break;
         case InventoryResult::Cancelled:
             ProgressBar->setValue(0);

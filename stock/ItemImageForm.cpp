@@ -92,8 +92,7 @@ void TItemImageForm::showFile(const QString& path)
     const QImage image = customers::readPicture(path);
     if (image.isNull()) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(pictureNotFoundText(path));
+        ui::refuse(pictureNotFoundText(path), ui::MessageKind::Warning);
         return;
     }
     picture_ = QPixmap::fromImage(image);
@@ -126,8 +125,7 @@ void TItemImageForm::LoadBtnClick()
     if (!chooser.bFileSel || chooser.sFileLoc.isEmpty())
         return;
     if (chooser.sFileLoc.size() > kImagePathWidth) {
-        ui::beep();
-        ui::showWarning(pathTooLongText());
+        ui::refuse(pathTooLongText(), ui::MessageKind::Warning);
         return;
     }
     sDataPath = chooser.sFileLoc;
@@ -162,8 +160,7 @@ bool editItemPicture(QWidget* opener, db::Connection& connection, int coyCode, c
     try {
         storeItemImage(connection, coyCode, matCode, form.sDataPath);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kPictureNotStored);
+        ui::refuse(kPictureNotStored, ui::MessageKind::Error);
         return false;
     }
     return true;

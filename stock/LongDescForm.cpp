@@ -68,8 +68,7 @@ void TLongDescForm::MemoChange()
 {
     if (typedLines().size() > kLongDescLines) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kTenLinesOnly);
+        ui::refuse(kTenLinesOnly, ui::MessageKind::Warning);
     }
 }
 
@@ -78,8 +77,7 @@ void TLongDescForm::AcceptBtnClick()
     try {
         writeLongDescription(dataFolder(), iCoyCode, sStockCode, typedLines());
     } catch (const std::runtime_error&) {
-        ui::beep();
-        ui::showWarning(kLongDescNotSaved);
+        ui::refuse(kLongDescNotSaved, ui::MessageKind::Warning);
         return;
     }
     close();
@@ -97,8 +95,7 @@ void TLongDescForm::ClearBtnClick()
     try {
         clearOldLongDescription(dataFolder(), iCoyCode, sStockCode);
     } catch (const std::runtime_error&) {
-        ui::beep();
-        ui::showWarning(kLongDescNotSaved);
+        ui::refuse(kLongDescNotSaved, ui::MessageKind::Warning);
         return;
     }
     Memo->clear();

@@ -133,8 +133,7 @@ void TNewPriceBreaksForm::SaveBtnClick()
 {
     const QString first = Price1Edit->text().trimmed();
     if (first.isEmpty()) {
-        ui::beep();
-        ui::showWarning(kFirstPriceRequired);
+        ui::refuse(kFirstPriceRequired, ui::MessageKind::Warning);
         return;
     }
     NewPriceBreaks breaks;
@@ -149,14 +148,12 @@ void TNewPriceBreaksForm::SaveBtnClick()
         bool ok = false;
         *prices[level].second = prices[level].first->number(&ok);
         if (!ok) {
-            ui::beep();
-            ui::showWarning(invalidNumberText(prices[level].first->text()));
+            ui::refuse(invalidNumberText(prices[level].first->text()), ui::MessageKind::Warning);
             return;
         }
     }
     if (breaks.price1 <= 0) {
-        ui::beep();
-        ui::showWarning(kFirstPriceNotPositive);
+        ui::refuse(kFirstPriceNotPositive, ui::MessageKind::Warning);
         return;
     }
     bool saved = false;
@@ -166,8 +163,7 @@ void TNewPriceBreaksForm::SaveBtnClick()
         saved = false;
     }
     if (!saved) {
-        ui::beep();
-        ui::showWarning(kPricesNotSaved);
+        ui::refuse(kPricesNotSaved, ui::MessageKind::Warning);
         return;
     }
     close();

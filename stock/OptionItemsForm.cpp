@@ -243,8 +243,7 @@ void TOptionItemsForm::CodeEditChange()
     }
     if (lookup.result == ComponentLookup::IsParent) {
         SaveBtn->setEnabled(false);
-        ui::beep();
-        ui::showWarning(kOptionOfItself);
+        ui::refuse(kOptionOfItself, ui::MessageKind::Warning);
         return;
     }
     if (lookup.result != ComponentLookup::Accepted) {
@@ -286,8 +285,7 @@ void TOptionItemsForm::NewBtnClick()
 void TOptionItemsForm::EditBtnClick()
 {
     if (optionCount() == 0) {
-        ui::beep();
-        ui::showWarning(kNoOptionsToEdit);
+        ui::refuse(kNoOptionsToEdit, ui::MessageKind::Warning);
         return;
     }
     showRow();
@@ -302,8 +300,7 @@ void TOptionItemsForm::SaveBtnClick()
         return;
     const OptionEntry entry{CodeEdit->text().trimmed(), CaptionEdit->text(), PriceEdit->number()};
     if (entry.code.isEmpty()) {
-        ui::beep();
-        ui::showWarning(kSelectOptionCode);
+        ui::refuse(kSelectOptionCode, ui::MessageKind::Warning);
         return;
     }
     if (!SaveBtn->isEnabled())

@@ -62,8 +62,7 @@ void TPriceBreaksForm::FormActivate()
         breaks.found = false;
     }
     if (!breaks.found) {
-        ui::beep();
-        ui::showWarning(kProductCodeNotFound);
+        ui::refuse(kProductCodeNotFound, ui::MessageKind::Warning);
         SaveBtn->setEnabled(false);
         for (QWidget* w : std::initializer_list<QWidget*>{Price1Edit, Price2Edit, Price3Edit})
             w->setVisible(false);
@@ -89,8 +88,7 @@ void TPriceBreaksForm::SaveBtnClick()
         bool ok = false;
         prices[i] = boxes[i]->number(&ok);
         if (!ok || boxes[i]->text().trimmed().isEmpty()) {
-            ui::beep();
-            ui::showWarning(kPricesNotSaved);
+            ui::refuse(kPricesNotSaved, ui::MessageKind::Warning);
             return;
         }
     }
@@ -103,8 +101,7 @@ void TPriceBreaksForm::SaveBtnClick()
         saved = false;
     }
     if (!saved) {
-        ui::beep();
-        ui::showWarning(kPricesNotSaved);
+        ui::refuse(kPricesNotSaved, ui::MessageKind::Warning);
         return;
     }
     close();
@@ -114,8 +111,7 @@ void TPriceBreaksForm::DeleteBtnClick()
 {
     try {
         if (!MaterialsForm || !deletePriceBreaks(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode)) {
-            ui::beep();
-            ui::showWarning(kNothingToDelete);
+            ui::refuse(kNothingToDelete, ui::MessageKind::Warning);
             return;
         }
     } catch (const db::Error&) {

@@ -372,8 +372,7 @@ void TStockControlForm::SaveBtnClick()
         ui::showWarning(kLineCodeRequired);
         return;
     case LineResult::Duplicate:
-        ui::beep();
-        ui::showWarning(kDuplicateLine);
+        ui::refuse(kDuplicateLine, ui::MessageKind::Warning);
         setMode(Mode::Browsing);
         showLine();
         return;

@@ -151,8 +151,7 @@ void StockItemListForm::warnWhenSupplierHasNoItems(bool anyRow)
     if (anyRow || sSuppCode.trimmed().isEmpty())
         return;
     ui::beep();
-    ui::beep();
-    ui::showWarning(kNoItemsForSupplier);
+    ui::refuse(kNoItemsForSupplier, ui::MessageKind::Warning);
 }
 
 int StockItemListForm::rowCount() const

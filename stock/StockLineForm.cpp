@@ -123,8 +123,7 @@ void TStockLineForm::NewBtnClick()
         maintenance.iCoyCode = iCoyCode;
         ui::showModal(maintenance);
     } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(kCannotOpenLineMaintenance);
+        ui::refuse(kCannotOpenLineMaintenance, ui::MessageKind::Error);
     }
 }
 

@@ -297,15 +297,13 @@ void TStockTakeForm::SaveBtnClick()
     const QString text = CountEdit->text().trimmed();
     if (!ok || text.isEmpty()) {
         // Nothing is stored, and the count is still being entered.
-        ui::beep();
-        ui::showWarning(invalidNumberText(text));
+        ui::refuse(invalidNumberText(text), ui::MessageKind::Warning);
         return;
     }
     const QString code = currentCode();
     try {
         if (!saveStockCount(connection(), sheet_->recordId(), count)) {
-            ui::beep();
-            ui::showWarning(kCountNotSaved);
+            ui::refuse(kCountNotSaved, ui::MessageKind::Warning);
             return;
         }
     } catch (const db::Error& error) {
@@ -365,8 +363,7 @@ void TStockTakeForm::UpdateBtnClick()
         }
     }
     if (result == PostResult::NoSheet) {
-        ui::beep();
-        ui::showWarning(kNoSheetToPost);
+        ui::refuse(kNoSheetToPost, ui::MessageKind::Warning);
     }
     try {
         openSheet(QString());
@@ -630,18 +627,15 @@ void TStockTakeSelectionForm::CreateBtnClick()
         ui::showMessage(kSheetCreated);
         return;
     case SheetResult::SheetNotEmpty:
-        ui::beep();
-        ui::showWarning(choice.byLine ? kSheetNotEmptyLine : kSheetNotEmptyAll);
+        ui::refuse(choice.byLine ? kSheetNotEmptyLine : kSheetNotEmptyAll, ui::MessageKind::Warning);
         break;
     case SheetResult::NoItems:
-        ui::beep();
-        ui::showWarning(choice.byLine ? kNoItemsInLine : kNoItemsForSheet);
+        ui::refuse(choice.byLine ? kNoItemsInLine : kNoItemsForSheet, ui::MessageKind::Warning);
         break;
     case SheetResult::Cancelled:
         break;
     }
-    ui::beep();
-    ui::showWarning(kSheetNotCreated);
+    ui::refuse(kSheetNotCreated, ui::MessageKind::Warning);
 }
 
 void TStockTakeSelectionForm::ExitBtnClick()
