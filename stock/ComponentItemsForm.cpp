@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
 #include "stock/ListDisCodesForm.h"
 #include "stock/MaterialsForm.h"
 
@@ -67,7 +68,7 @@ ComponentItemsForm::ComponentItemsForm(QWidget* parent, ComponentKind kind, cons
          .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
     });
     DBGrid1->setRowChanged([this](int) {
-        if (mode_ == Mode::Browsing)
+        if (!mode_ || mode_->browsing())
             showRow();
     });
 
@@ -96,7 +97,28 @@ ComponentItemsForm::ComponentItemsForm(QWidget* parent, ComponentKind kind, cons
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
     resize(640, 480);
-    setMode(Mode::Browsing);
+
+    using RM = ui::RecordMode;
+    mode_ = std::make_unique<RM>(this);
+    mode_->setButtons({.add = AddBtn, .edit = EditBtn, .remove = DeleteBtn, .exit = ExitBtn});
+    // Save waits for a code that names an item fit to be a component; a package's Cancel also
+    // answers while browsing (it shows the current row again).
+    mode_->setButton(RM::SaveButton, SaveBtn, [this](RM::State s) {
+        return s != RM::Browse && codeAccepted_;
+    });
+    mode_->setButton(RM::CancelButton, CancelBtn,
+                     [this](RM::State s) { return s != RM::Browse || kind_ == ComponentKind::Package; });
+    mode_->setRule(CodeEdit, [](RM::State s) { return s == RM::Add; });
+    mode_->setRule(CodePickBtn, [](RM::State s) { return s == RM::Add; });
+    mode_->setEntryWidgets({EditorBox});
+    mode_->setBrowseWidgets({DBGrid1});
+    mode_->setFocusTargets(DBGrid1, nullptr);
+    mode_->setMode(RM::Browse);
+}
+
+bool ComponentItemsForm::isEditing() const
+{
+    return mode_->changing();
 }
 
 ComponentItemsForm::~ComponentItemsForm() = default;
@@ -113,10 +135,9 @@ void ComponentItemsForm::setMoney(QLineEdit* box, double amount)
 
 bool ComponentItemsForm::refuse(const QString& text, int beeps)
 {
-    for (int i = 0; i < beeps; ++i)
+    for (int i = 1; i < beeps; ++i)
         ui::beep();
-    ui::showWarning(text);
-    return false;
+    return ui::refuse(text, ui::MessageKind::Warning);
 }
 
 void ComponentItemsForm::FormActivate()
@@ -165,20 +186,10 @@ void ComponentItemsForm::showRow()
     showing_ = false;
 }
 
-void ComponentItemsForm::setMode(Mode mode)
+void ComponentItemsForm::acceptCode(bool accepted)
 {
-    mode_ = mode;
-    const bool browsing = mode == Mode::Browsing;
-    EditorBox->setEnabled(!browsing);
-    CodeEdit->setEnabled(mode == Mode::Adding);
-    CodePickBtn->setEnabled(mode == Mode::Adding);
-    AddBtn->setEnabled(browsing);
-    EditBtn->setEnabled(browsing);
-    ExitBtn->setEnabled(browsing);
-    DeleteBtn->setEnabled(browsing);
-    DBGrid1->setEnabled(browsing);
-    CancelBtn->setEnabled(!browsing || kind_ == ComponentKind::Package);
-    SaveBtn->setEnabled(mode == Mode::Editing);
+    codeAccepted_ = accepted;
+    mode_->refresh();
 }
 
 void ComponentItemsForm::CodeEditChange()
@@ -191,28 +202,28 @@ void ComponentItemsForm::CodeEditChange()
     try {
         lookup = lookUpComponent(MaterialsForm->connection(), iCoyCode, sMatCode, code, kind_);
     } catch (const db::Error&) {
-        SaveBtn->setEnabled(false);
+        acceptCode(false);
         return;
     }
     switch (lookup.result) {
     case ComponentLookup::NotFound:
-        SaveBtn->setEnabled(false);
+        acceptCode(false);
         return;
     case ComponentLookup::IsParent:
-        SaveBtn->setEnabled(false);
+        acceptCode(false);
         refuse(package ? kPackageItselfRefused : kComboItselfRefused, package ? 1 : 2);
         return;
     case ComponentLookup::IsPackage:
-        SaveBtn->setEnabled(false);
+        acceptCode(false);
         refuse(kAlreadyInPackage, 2);
         return;
     case ComponentLookup::Accepted:
         break;
     }
-    SaveBtn->setEnabled(mode_ != Mode::Browsing);
+    acceptCode(true);
     unitRetail_ = lookup.item->retail;
     unitTrade_ = lookup.item->trade;
-    if (mode_ == Mode::Adding) {
+    if (mode_->adding()) {
         DescEdit->setText(lookup.item->desc);
         setMoney(RetailEdit, lookup.item->retail);
         setMoney(TradeEdit, lookup.item->trade);
@@ -221,7 +232,7 @@ void ComponentItemsForm::CodeEditChange()
 
 void ComponentItemsForm::UnitsEditChange()
 {
-    if (showing_ || kind_ != ComponentKind::Package || mode_ == Mode::Browsing)
+    if (showing_ || kind_ != ComponentKind::Package || mode_->browsing())
         return;
     const QString text = UnitsEdit->text().trimmed();
     bool ok = false;
@@ -244,7 +255,8 @@ void ComponentItemsForm::CodePickBtnClick()
 
 void ComponentItemsForm::AddBtnClick()
 {
-    setMode(Mode::Adding);
+    codeAccepted_ = false;
+    mode_->setMode(ui::RecordMode::Add);
     showing_ = true;
     CodeEdit->clear();
     DescEdit->clear();
@@ -252,7 +264,6 @@ void ComponentItemsForm::AddBtnClick()
     RetailEdit->setText(QStringLiteral("0.00"));
     TradeEdit->setText(QStringLiteral("0.00"));
     showing_ = false;
-    SaveBtn->setEnabled(false);
     CodeEdit->setFocus();
 }
 
@@ -274,13 +285,14 @@ void ComponentItemsForm::EditBtnClick()
         }
     } catch (const db::Error&) {
     }
-    setMode(Mode::Editing);
+    codeAccepted_ = true;
+    mode_->setMode(ui::RecordMode::Edit);
     UnitsEdit->setFocus();
 }
 
 void ComponentItemsForm::SaveBtnClick()
 {
-    if (mode_ == Mode::Browsing || !SaveBtn->isEnabled())
+    if (mode_->browsing() || !SaveBtn->isEnabled())
         return;
     const bool package = kind_ == ComponentKind::Package;
     const int beeps = package ? 1 : 2;
@@ -314,7 +326,7 @@ void ComponentItemsForm::SaveBtnClick()
         refuse(kComponentNotSaved, 1);
         return;
     }
-    const bool adding = mode_ == Mode::Adding;
+    const bool adding = mode_->adding();
     int lineNo = 1;
     if (adding && componentCount() > 0)
         lineNo = DBGrid1->currentValue(QStringLiteral("SOLD")).toInt() + 1;
@@ -330,7 +342,7 @@ void ComponentItemsForm::SaveBtnClick()
     }
     bHasComponents = true;
     bModified = true;
-    setMode(Mode::Browsing);
+    mode_->setMode(ui::RecordMode::Browse);
     readRows();
     for (int row = 0; row < DBGrid1->rowCount(); ++row)
         if (DBGrid1->value(row, QStringLiteral("ITEMCODE")).toString().trimmed() == entry.code)
@@ -340,7 +352,7 @@ void ComponentItemsForm::SaveBtnClick()
 
 void ComponentItemsForm::CancelBtnClick()
 {
-    setMode(Mode::Browsing);
+    mode_->setMode(ui::RecordMode::Browse);
     showRow();
 }
 

@@ -23,6 +23,7 @@ class Query;
 namespace ui {
 class DataGrid;
 class NumberBox;
+class RecordMode;
 }
 
 namespace stock {
@@ -55,7 +56,7 @@ public:
 
     void FormActivate() override;
     void FormClose() override;
-    bool isEditing() const override { return mode_ != Mode::Browsing; }
+    bool isEditing() const override;
 
     void AddBtnClick();
     void EditBtnClick();
@@ -73,15 +74,15 @@ protected:
     ComponentItemsForm(QWidget* parent, ComponentKind kind, const QString& section);
 
 private:
-    enum class Mode { Browsing, Adding, Editing };
-    void setMode(Mode mode);
+    void acceptCode(bool accepted);
     void readRows();
     void showRow();
     void setMoney(QLineEdit* box, double amount);
     bool refuse(const QString& text, int beeps);
 
     ComponentKind kind_;
-    Mode mode_ = Mode::Browsing;
+    std::unique_ptr<ui::RecordMode> mode_;
+    bool codeAccepted_ = false;  // the typed code names an item that may be a component
     bool activated_ = false;
     bool showing_ = false;
     double unitRetail_ = 1;

@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 #include "stock/ListDisCodesForm.h"
 #include "stock/MaterialsForm.h"
@@ -71,7 +72,7 @@ TOptionItemsForm::TOptionItemsForm(QWidget* parent)
                          {QStringLiteral("ITEMDESC"), QStringLiteral("Button caption"), 260, 180}});
     DBGrid1->setTitleClicked([](int) {});
     DBGrid1->setRowChanged([this](int) {
-        if (mode_ == Mode::Browsing)
+        if (!mode_ || mode_->browsing())
             showRow();
     });
 
@@ -109,7 +110,29 @@ TOptionItemsForm::TOptionItemsForm(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(scroll);
     resize(780, 560);
-    setMode(Mode::Browsing);
+
+    using RM = ui::RecordMode;
+    mode_ = std::make_unique<RM>(this);
+    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .remove = DeleteBtn, .exit = ExitBtn});
+    // Save waits for a code that names an item fit to be an option; Cancel always answers.
+    mode_->setButton(RM::SaveButton, SaveBtn, [this](RM::State s) { return s != RM::Browse && codeAccepted_; });
+    mode_->setButton(RM::CancelButton, CancelBtn, [](RM::State) { return true; });
+    mode_->setRule(CodeEdit, [](RM::State s) { return s == RM::Add; });
+    mode_->setRule(CodePickBtn, [](RM::State s) { return s == RM::Add; });
+    mode_->setEntryWidgets({OptionBox});
+    mode_->setBrowseWidgets({DBGrid1});
+    mode_->setFocusTargets(DBGrid1, nullptr);
+    mode_->setMode(RM::Browse);
+}
+
+TOptionItemsForm::Mode TOptionItemsForm::mode() const
+{
+    return mode_->adding() ? Mode::Adding : mode_->editing() ? Mode::Editing : Mode::Browsing;
+}
+
+bool TOptionItemsForm::isEditing() const
+{
+    return mode_->changing();
 }
 
 TOptionItemsForm::~TOptionItemsForm()
@@ -213,20 +236,10 @@ void TOptionItemsForm::showRow()
     showing_ = false;
 }
 
-void TOptionItemsForm::setMode(Mode mode)
+void TOptionItemsForm::acceptCode(bool accepted)
 {
-    mode_ = mode;
-    const bool browsing = mode == Mode::Browsing;
-    OptionBox->setEnabled(!browsing);
-    CodeEdit->setEnabled(mode == Mode::Adding);
-    CodePickBtn->setEnabled(mode == Mode::Adding);
-    NewBtn->setEnabled(browsing);
-    EditBtn->setEnabled(browsing);
-    ExitBtn->setEnabled(browsing);
-    DeleteBtn->setEnabled(browsing);
-    DBGrid1->setEnabled(browsing);
-    CancelBtn->setEnabled(true);
-    SaveBtn->setEnabled(mode == Mode::Editing);
+    codeAccepted_ = accepted;
+    mode_->refresh();
 }
 
 void TOptionItemsForm::CodeEditChange()
@@ -238,20 +251,20 @@ void TOptionItemsForm::CodeEditChange()
     try {
         lookup = lookUpComponent(MaterialsForm->connection(), iCoyCode, sMatCode, code, ComponentKind::Package);
     } catch (const db::Error&) {
-        SaveBtn->setEnabled(false);
+        acceptCode(false);
         return;
     }
     if (lookup.result == ComponentLookup::IsParent) {
-        SaveBtn->setEnabled(false);
+        acceptCode(false);
         ui::refuse(kOptionOfItself, ui::MessageKind::Warning);
         return;
     }
     if (lookup.result != ComponentLookup::Accepted) {
-        SaveBtn->setEnabled(false);
+        acceptCode(false);
         return;
     }
-    SaveBtn->setEnabled(mode_ != Mode::Browsing);
-    if (mode_ == Mode::Adding) {
+    acceptCode(true);
+    if (mode_->adding()) {
         CaptionEdit->setText(lookup.item->desc);
         PriceEdit->setText(QString::number(lookup.item->retail, 'f', 2));
     }
@@ -272,13 +285,13 @@ void TOptionItemsForm::NewBtnClick()
     nextButton_ = 1;
     if (optionCount() > 0)
         nextButton_ = DBGrid1->value(DBGrid1->rowCount() - 1, QStringLiteral("SOLD")).toInt() + 1;
-    setMode(Mode::Adding);
+    codeAccepted_ = false;
+    mode_->setMode(ui::RecordMode::Add);
     showing_ = true;
     CodeEdit->clear();
     CaptionEdit->clear();
     PriceEdit->setText(QStringLiteral("0.00"));
     showing_ = false;
-    SaveBtn->setEnabled(false);
     CodeEdit->setFocus();
 }
 
@@ -290,13 +303,14 @@ void TOptionItemsForm::EditBtnClick()
     }
     showRow();
     oldPrice_ = PriceEdit->number();
-    setMode(Mode::Editing);
+    codeAccepted_ = true;
+    mode_->setMode(ui::RecordMode::Edit);
     CaptionEdit->setFocus();
 }
 
 void TOptionItemsForm::SaveBtnClick()
 {
-    if (mode_ == Mode::Browsing)
+    if (mode_->browsing())
         return;
     const OptionEntry entry{CodeEdit->text().trimmed(), CaptionEdit->text(), PriceEdit->number()};
     if (entry.code.isEmpty()) {
@@ -307,7 +321,7 @@ void TOptionItemsForm::SaveBtnClick()
         return;
     qint64 kept = 0;
     try {
-        if (mode_ == Mode::Adding) {
+        if (mode_->adding()) {
             addOptionButton(MaterialsForm->connection(), iCoyCode, sMatCode, entry, nextButton_);
         } else {
             kept = rows_->recordId();
@@ -319,7 +333,7 @@ void TOptionItemsForm::SaveBtnClick()
     }
     bHasComponents = true;
     bModified = true;
-    setMode(Mode::Browsing);
+    mode_->setMode(ui::RecordMode::Browse);
     try {
         readRows(kept);
         if (kept == 0 && !DBGrid1->isEmpty())
@@ -333,7 +347,7 @@ void TOptionItemsForm::SaveBtnClick()
 
 void TOptionItemsForm::CancelBtnClick()
 {
-    setMode(Mode::Browsing);
+    mode_->setMode(ui::RecordMode::Browse);
     showRow();
 }
 

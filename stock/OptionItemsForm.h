@@ -21,6 +21,7 @@ class Query;
 namespace ui {
 class DataGrid;
 class NumberBox;
+class RecordMode;
 }
 
 namespace stock {
@@ -38,8 +39,8 @@ public:
     bool bModified = false;
 
     enum class Mode { Browsing, Adding, Editing };
-    Mode mode() const { return mode_; }
-    bool isEditing() const override { return mode_ != Mode::Browsing; }
+    Mode mode() const;
+    bool isEditing() const override;
     void FormActivate() override;
     void FormClose() override;
 
@@ -70,13 +71,14 @@ public:
     QPushButton* ExitBtn = nullptr;
 
 private:
-    void setMode(Mode mode);
+    void acceptCode(bool accepted);
     void readRows(qint64 keepRow);
     void showRow();
     void buildPreview();
     int optionCount() const;
 
-    Mode mode_ = Mode::Browsing;
+    std::unique_ptr<ui::RecordMode> mode_;
+    bool codeAccepted_ = false;  // the typed code names an item that may be an option
     bool activated_ = false;
     bool showing_ = false;
     int nextButton_ = 1;
