@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
 
 namespace customers {
@@ -73,12 +73,7 @@ TWarrantyForm::TWarrantyForm(QWidget* parent)
     top->addWidget(new QLabel(QStringLiteral("Code :"), this));
     top->addWidget(CodeEdit);
     top->addWidget(PickBtn);
-    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
-        auto* b = new QToolButton(this);
-        b->setText(QString::fromLatin1(text));
-        connect(b, &QToolButton::clicked, this, [this, s = step] { moveCustomer(s); });
-        top->addWidget(b);
-    }
+    top->addWidget(new ui::RecordNavigator(this, [this](int s) { moveCustomer(s); }));
     top->addWidget(SearchNameBtn);
     top->addWidget(NameLabel, 1);
     auto* buttons = new QHBoxLayout;

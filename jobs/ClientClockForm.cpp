@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "jobs/EmpListForm.h"
@@ -26,6 +25,7 @@
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
 
 namespace jobs {
@@ -56,7 +56,7 @@ int workedMinutes(const QDateTime& start, const QDateTime& stop, int pausedMinut
 }
 
 TClientClockForm::TClientClockForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ClientClockForm"))
+    : ui::DataForm(parent, QStringLiteral("ClientClockForm"))
 {
     setWindowTitle(QStringLiteral("Employee job clock"));
     setBackgroundColour(ui::WheatColour);
@@ -76,13 +76,7 @@ TClientClockForm::TClientClockForm(QWidget* parent)
     staffLayout->addWidget(EmployeeCodeEdit);
     staffLayout->addWidget(EmpPickBtn);
     staffLayout->addWidget(EmpNameLabel, 1);
-    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
-        auto* b = new QToolButton(staffGroup);
-        b->setText(QString::fromLatin1(text));
-        const int s = step;
-        connect(b, &QToolButton::clicked, this, [this, s] { moveStaff(s); });
-        staffLayout->addWidget(b);
-    }
+    staffLayout->addWidget(new ui::RecordNavigator(staffGroup, [this](int s) { moveStaff(s); }));
 
     auto* descGroup = new QGroupBox(QStringLiteral("Description"), this);
     ClientCodeEdit = new ui::CodeBox(descGroup);
@@ -192,10 +186,9 @@ void TClientClockForm::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        connection_ = std::make_unique<db::Connection>();
-        dNoMinutes = connection_->scalar(QStringLiteral("SELECT NOMINUTES FROM CBCNTRL WHERE COYCODE = ?"),
+        dNoMinutes = connection().scalar(QStringLiteral("SELECT NOMINUTES FROM CBCNTRL WHERE COYCODE = ?"),
                                          {iCoyCode}).toDouble();
-        db::Query staff(*connection_);
+        db::Query staff(connection());
         staff.setSql(QStringLiteral("SELECT EMPCODE FROM TIMCODE WHERE COYCODE = :iCoyCode ORDER BY EMPCODE"));
         staff.bind(QStringLiteral("iCoyCode"), iCoyCode);
         staff.open();
@@ -253,10 +246,10 @@ void TClientClockForm::setButtonStates()
 void TClientClockForm::EmployeeCodeEditChange()
 {
     const QString code = EmployeeCodeEdit->text().trimmed().toUpper();
-    if (code.isEmpty() || !connection_)
+    if (code.isEmpty() || !hasConnection())
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT EMPFULLNA, ACTIVE FROM TIMCODE WHERE COYCODE = :iCoyCode AND EMPCODE = :sEmpCode"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sEmpCode"), code);
@@ -288,10 +281,10 @@ void TClientClockForm::ClientCodeEditChange()
         bValidClient = false;
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT DESC, LINKCODE, CLICODE, JOBOPEN FROM CLIJOBS "
                                 "WHERE COYCODE = :iCoyCode AND JOBNO = :sJobNo"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -329,10 +322,10 @@ void TClientClockForm::JobCodeEditChange()
         StartStopSpeedButton->setEnabled(bTimerOn);
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        const QVariant desc = connection_->scalar(
+        const QVariant desc = connection().scalar(
             QStringLiteral("SELECT JOBDESC FROM JOBCODE WHERE COYCODE = ? AND JOBCODE = ?"), {iCoyCode, code});
         if (desc.isValid() && !desc.isNull()) {
             JobCodeLabel->setText(desc.toString().trimmed());
@@ -448,7 +441,7 @@ void TClientClockForm::stopClock()
         UnitsLabel->setText(unitsText(units));
         MessagePanel->clear();
         try {
-            const LabourCharge rate = rateInForce(*connection_, iCoyCode, sEmpCode, QStringLiteral("NT"),
+            const LabourCharge rate = rateInForce(connection(), iCoyCode, sEmpCode, QStringLiteral("NT"),
                                                   sys::today(), units, DecidingAmount::Cost);
             if (rate.status == LabourCharge::Status::BeforeFirstRate) {
                 ui::showWarning(QStringLiteral("Entry date is earlier than startdate!"));
@@ -500,7 +493,7 @@ bool TClientClockForm::saveEntry(double units, double cost, double charge)
     }
     const QString jobNo = ClientCodeEdit->text().trimmed();
     try {
-        db::Table ledger(*connection_, QStringLiteral("TSLEDGER"));
+        db::Table ledger(connection(), QStringLiteral("TSLEDGER"));
         ledger.open();
         ledger.append();
         ledger.setValue(QStringLiteral("COYCODE"), iCoyCode);
@@ -567,7 +560,7 @@ bool TClientClockForm::FormCloseQuery()
 void TClientClockForm::FormClose()
 {
     ClientTimer->stop();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "platform/system/Clock.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,7 +33,7 @@ namespace jobs {
 // whole minutes of the finished pauses.
 int workedMinutes(const QDateTime& start, const QDateTime& stop, int pausedMinutes);
 
-class TClientClockForm : public ui::Form {
+class TClientClockForm : public ui::DataForm {
 public:
     explicit TClientClockForm(QWidget* parent = nullptr);
     ~TClientClockForm() override;
@@ -117,7 +117,6 @@ private:
     void styleBigButton(bool start);
     void stylePauseButton(bool running);
 
-    std::unique_ptr<db::Connection> connection_;
     QStringList staff_;
 };
 

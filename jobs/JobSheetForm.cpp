@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
@@ -21,12 +20,13 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
 
 namespace jobs {
 
 TJobSheetForm::TJobSheetForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("JobSheetForm"))
+    : ui::DataForm(parent, QStringLiteral("JobSheetForm"))
 {
     setWindowTitle(QStringLiteral("Job sheet selection"));
     setBackgroundColour(ui::HubColour);
@@ -53,13 +53,7 @@ TJobSheetForm::TJobSheetForm(QWidget* parent)
     custLayout->addWidget(CliCodeEdit);
     custLayout->addWidget(SpeedButton1);
     custLayout->addWidget(CliNameLabel, 1);
-    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
-        auto* b = new QToolButton(CustomerGroup);
-        b->setText(QString::fromLatin1(text));
-        const int s = step;
-        connect(b, &QToolButton::clicked, this, [this, s] { DBNavigator1Click(s); });
-        custLayout->addWidget(b);
-    }
+    custLayout->addWidget(new ui::RecordNavigator(CustomerGroup, [this](int s) { DBNavigator1Click(s); }));
     connect(CliCodeEdit, &QLineEdit::textChanged, this, [this] { CliCodeEditChange(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
 
@@ -95,11 +89,10 @@ void TJobSheetForm::FormActivate()
 {
     // Set up on the first activation only: coming back from the customer list keeps the
     // customer picked there.
-    if (connection_)
+    if (hasConnection())
         return;
     try {
-        connection_ = std::make_unique<db::Connection>();
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :iCoyCode ORDER BY CLICODE"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.open();
@@ -126,7 +119,7 @@ void TJobSheetForm::FormClose()
 {
     JobsGrid->clearSource();
     jobs_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TJobSheetForm::RadioGroup1Click()
@@ -141,14 +134,14 @@ void TJobSheetForm::CliCodeEditChange()
         CliNameLabel->clear();
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     if (customers_.isEmpty()) {
         ui::refuse(QStringLiteral("No customers created.  Select the list to create one."));
         return;
     }
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE COYCODE = :iCoyCode AND CLICODE = :sCliCode"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sCliCode"), code);
@@ -171,11 +164,11 @@ void TJobSheetForm::CliCodeEditChange()
 
 void TJobSheetForm::ClientsTableAfterScroll()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
         if (!jobs_)
-            jobs_ = std::make_unique<db::Query>(*connection_);
+            jobs_ = std::make_unique<db::Query>(connection());
         jobs_->close();
         jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY JOBNO"));
         jobs_->bind(QStringLiteral("sClientCoy"), shell::linkKey(currentCustomer_, iCoyCode));
@@ -232,7 +225,7 @@ void TJobSheetForm::BitBtn3Click()
     if (report::Preview::refuseIfOpen(JobSheetCaption, QStringLiteral("The preview is already active.  Reselect it.")))
         return;
     try {
-        report::Preview::show(buildJobSheet(*connection_, request()), JobSheetCaption, {}, this);
+        report::Preview::show(buildJobSheet(connection(), request()), JobSheetCaption, {}, this);
     } catch (const db::Error& e) {
         ui::showError(QString::fromUtf8(e.what()));
     } catch (const report::Error& e) {
@@ -245,7 +238,7 @@ void TJobSheetForm::BitBtn2Click()
     if (report::Preview::refuseIfOpen(JobSheetCaption, QStringLiteral("The preview is already active.  Reselect it.")))
         return;
     try {
-        report::print(buildJobSheet(*connection_, request()));
+        report::print(buildJobSheet(connection(), request()));
     } catch (const db::Error& e) {
         ui::showError(QString::fromUtf8(e.what()));
     } catch (const report::Error& e) {

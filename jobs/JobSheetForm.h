@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -28,7 +28,7 @@ namespace jobs {
 
 struct JobSheetRequest;
 
-class TJobSheetForm : public ui::Form {
+class TJobSheetForm : public ui::DataForm {
 public:
     explicit TJobSheetForm(QWidget* parent = nullptr);
     ~TJobSheetForm() override;
@@ -66,7 +66,6 @@ public:
     JobSheetRequest request() const;
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
     QStringList customers_;
     QString currentCustomer_;

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "customers/CustomerSearch.h"
@@ -16,6 +15,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/MarkedRowDelegate.h"
 
 namespace jobs {
@@ -27,7 +27,7 @@ const QColor kClosedBackground(255, 0, 0);
 } // namespace
 
 TListJobsForm::TListJobsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ListJobsForm"))
+    : ui::DataForm(parent, QStringLiteral("ListJobsForm"))
 {
     setWindowTitle(QStringLiteral("List Client Jobs"));
     setBackgroundColour(ui::HubColour);
@@ -75,17 +75,10 @@ TListJobsForm::TListJobsForm(QWidget* parent)
     searches->addWidget(BarCodeSearchEdit, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    const auto navButton = [this, buttons](const QString& text, const QString& tip, auto move) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
-        connect(b, &QToolButton::clicked, this, move);
-        buttons->addWidget(b);
-    };
-    navButton(QStringLiteral("|<"), QStringLiteral("First"), [this] { moveTo(0); });
-    navButton(QStringLiteral("<"), QStringLiteral("Prior"), [this] { moveTo(currentRow() - 1); });
-    navButton(QStringLiteral(">"), QStringLiteral("Next"), [this] { moveTo(currentRow() + 1); });
-    navButton(QStringLiteral(">|"), QStringLiteral("Last"), [this] { moveTo(rowCount() - 1); });
+    // Moves go through moveTo, which keeps the form's own state in step with the row.
+    buttons->addWidget(new ui::RecordNavigator(this, {.count = [this] { return rowCount(); },
+                                                    .current = [this] { return currentRow(); },
+                                                    .moveTo = [this](int row) { moveTo(row); }}));
     buttons->addSpacing(16);
     buttons->addWidget(ClosedLegend);
     buttons->addStretch();
@@ -123,15 +116,13 @@ void TListJobsForm::FormClose()
 {
     DBGrid1->clearSource();
     jobs_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TListJobsForm::readList(Search search, const QString& text)
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        auto query = std::make_unique<db::Query>(*connection_);
+        auto query = std::make_unique<db::Query>(connection());
         query->add(QStringLiteral("SELECT C.FULLNAME, C.LNAME, J.* FROM CLIENTS C, CLIJOBS J"));
         query->add(QStringLiteral("WHERE C.COYCODE=:iCoyCode"));
         switch (search) {

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,7 +21,7 @@ class Query;
 
 namespace jobs {
 
-class TListJobsForm : public ui::Form {
+class TListJobsForm : public ui::DataForm {
 public:
     explicit TListJobsForm(QWidget* parent = nullptr);
     ~TListJobsForm() override;
@@ -63,7 +63,6 @@ private:
     void searchChanged(QLineEdit* box, Search search);
     void updateSelectButton();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
     bool clearing_ = false;
 };

@@ -21,7 +21,7 @@ const QColor kMoneyGreen(192, 220, 192);
 } // namespace
 
 TListPOSServicesForm::TListPOSServicesForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ListPOSServicesForm"))
+    : ui::DataForm(parent, QStringLiteral("ListPOSServicesForm"))
 {
     setWindowTitle(QStringLiteral("Select service."));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -58,9 +58,7 @@ void TListPOSServicesForm::FormActivate()
 void TListPOSServicesForm::readList()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        auto query = std::make_unique<db::Query>(*connection_);
+        auto query = std::make_unique<db::Query>(connection());
         query->add(QStringLiteral("SELECT * FROM QJSERVICE"));
         query->add(QStringLiteral("WHERE COYCODE=:iCoyCode"));
         query->add(QStringLiteral("AND SERVTYPE=:sServType"));
@@ -80,7 +78,7 @@ void TListPOSServicesForm::FormClose()
 {
     DBGrid1->clearSource();
     reasons_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TListPOSServicesForm::SelectButtonClick()

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QPushButton;
 
@@ -20,7 +20,7 @@ class DataGrid;
 
 namespace jobs {
 
-class TListPOSServicesForm : public ui::Form {
+class TListPOSServicesForm : public ui::DataForm {
 public:
     explicit TListPOSServicesForm(QWidget* parent = nullptr);
     ~TListPOSServicesForm() override;
@@ -42,7 +42,6 @@ public:
 private:
     void readList();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> reasons_;
 };
 

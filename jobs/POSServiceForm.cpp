@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "jobs/CodeTables.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace jobs {
 
@@ -27,7 +27,7 @@ const QString kDuplicate = QStringLiteral("Duplicated reason code.  Please enter
 } // namespace
 
 TPOSServiceForm::TPOSServiceForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("POSServiceForm"))
+    : ui::DataForm(parent, QStringLiteral("POSServiceForm"))
 {
     setHelpContext(80);
     DBGrid1 = new ui::DataGrid(this);
@@ -52,17 +52,10 @@ TPOSServiceForm::TPOSServiceForm(QWidget* parent)
     connect(CodeEdit, &QLineEdit::editingFinished, this, [this] { CodeEditExit(); });
 
     auto* nav = new QHBoxLayout;
-    const auto navButton = [this, nav](const QString& text, const QString& tip, auto move) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
-        connect(b, &QToolButton::clicked, this, move);
-        nav->addWidget(b);
-    };
-    navButton(QStringLiteral("|<"), QStringLiteral("First"), [this] { moveTo(0); });
-    navButton(QStringLiteral("<"), QStringLiteral("Prior"), [this] { moveTo(currentRow() - 1); });
-    navButton(QStringLiteral(">"), QStringLiteral("Next"), [this] { moveTo(currentRow() + 1); });
-    navButton(QStringLiteral(">|"), QStringLiteral("Last"), [this] { moveTo(rowCount() - 1); });
+    // Moves go through moveTo, which keeps the form's own state in step with the row.
+    nav->addWidget(new ui::RecordNavigator(this, {.count = [this] { return rowCount(); },
+                                                    .current = [this] { return currentRow(); },
+                                                    .moveTo = [this](int row) { moveTo(row); }}));
     nav->addStretch();
 
     BackButton = new ui::TouchButton(QStringLiteral("Back"), this);
@@ -98,8 +91,7 @@ TPOSServiceForm::~TPOSServiceForm() = default;
 void TPOSServiceForm::FormShow()
 {
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        setWindowTitle(QStringLiteral("Maintain booking reasons for : ") + controlRow(*connection_, iCoyCode).busName);
+        setWindowTitle(QStringLiteral("Maintain booking reasons for : ") + controlRow(connection(), iCoyCode).busName);
         readReasons(QString());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -112,14 +104,14 @@ void TPOSServiceForm::FormClose()
 {
     DBGrid1->clearSource();
     reasons_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TPOSServiceForm::readReasons(const QString& currentCode)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
-    auto query = std::make_unique<db::Query>(*connection_);
+    auto query = std::make_unique<db::Query>(connection());
     query->add(QStringLiteral("SELECT * FROM QJSERVICE"));
     query->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     query->add(QStringLiteral("AND SERVTYPE =:sServType"));

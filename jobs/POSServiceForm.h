@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -24,7 +24,7 @@ class DataGrid;
 
 namespace jobs {
 
-class TPOSServiceForm : public ui::Form {
+class TPOSServiceForm : public ui::DataForm {
 public:
     explicit TPOSServiceForm(QWidget* parent = nullptr);
     ~TPOSServiceForm() override;
@@ -72,7 +72,6 @@ private:
     void deleteCurrent();
     bool codeListed(const QString& code) const;
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> reasons_;
 };
 

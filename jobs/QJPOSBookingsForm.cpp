@@ -99,7 +99,7 @@ bool hasTime(const QString& time)
 } // namespace
 
 TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("QJPOSBookingsForm"), ui::Placement::PositionAndState)
+    : ui::DataForm(parent, QStringLiteral("QJPOSBookingsForm"), ui::Placement::PositionAndState)
 {
     setHelpContext(1720);
     setBackgroundColour(ui::HubColour);
@@ -329,8 +329,7 @@ void TQJPOSBookingsForm::FormActivate()
     QJPOSBookingsForm = this;
     setWindowTitle(QStringLiteral("Maintain workshop bookings."));
     try {
-        connection_ = std::make_unique<db::Connection>();
-        bookings_ = std::make_unique<db::Query>(*connection_);
+        bookings_ = std::make_unique<db::Query>(connection());
         tablesOpen_ = true;
     } catch (const db::Error& e) {
         ui::showError(QString::fromUtf8(e.what()));
@@ -349,10 +348,10 @@ void TQJPOSBookingsForm::FormActivate()
 
 void TQJPOSBookingsForm::readReportPrinter()
 {
-    if (!connection_->hasTable(QStringLiteral("QJGLOBAL")))
+    if (!connection().hasTable(QStringLiteral("QJGLOBAL")))
         return;
     try {
-        db::Query settings(*connection_);
+        db::Query settings(connection());
         settings.setSql(QStringLiteral("SELECT REPORTPRN FROM QJGLOBAL WHERE COYCODE = :iCoyCode"));
         settings.bind(QStringLiteral("iCoyCode"), iCoyCode);
         settings.open();
@@ -385,7 +384,7 @@ void TQJPOSBookingsForm::FormClose()
     clock_->stop();
     BookingsGrid->clearSource();
     bookings_.reset();
-    connection_.reset();
+    closeConnection();
     tablesOpen_ = false;
     if (QJPOSBookingsForm == this)
         QJPOSBookingsForm = nullptr;
@@ -554,7 +553,7 @@ void TQJPOSBookingsForm::DeleteBtnClick()
     if (!bBrowsing || id == 0)
         return;
     try {
-        connection_->exec(QStringLiteral("DELETE FROM QJBOOKING WHERE BOOKINGID = ?"), {id});
+        connection().exec(QStringLiteral("DELETE FROM QJBOOKING WHERE BOOKINGID = ?"), {id});
     } catch (const db::Error& e) {
         ui::showError(QString::fromUtf8(e.what()));
     }
@@ -597,14 +596,14 @@ void TQJPOSBookingsForm::SaveBtnClick()
     qint64 id = currentBookingId();
     try {
         if (bAdding) {
-            db::Table t(*connection_, QStringLiteral("QJBOOKING"));
+            db::Table t(connection(), QStringLiteral("QJBOOKING"));
             t.open();
             t.append();
             t.setValue(QStringLiteral("ARRIVED"), QStringLiteral("No"));
             for (const auto& [field, value] : values)
                 t.setValue(field, value);
             t.post();
-            id = connection_->scalar(QStringLiteral("SELECT MAX(BOOKINGID) FROM QJBOOKING")).toLongLong();
+            id = connection().scalar(QStringLiteral("SELECT MAX(BOOKINGID) FROM QJBOOKING")).toLongLong();
         } else {
             QStringList assignments;
             QVariantList bound;
@@ -613,7 +612,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
                 bound << value;
             }
             bound << id;
-            connection_->exec(QStringLiteral("UPDATE QJBOOKING SET ") + assignments.join(QStringLiteral(", "))
+            connection().exec(QStringLiteral("UPDATE QJBOOKING SET ") + assignments.join(QStringLiteral(", "))
                                   + QStringLiteral(" WHERE BOOKINGID = ?"),
                               bound);
         }
@@ -658,7 +657,7 @@ void TQJPOSBookingsForm::ByDateBtnClick()
         options.exports = int(report::ExportFormat::Csv) | int(report::ExportFormat::Pdf) | int(report::ExportFormat::Xlsx);
         if (iA4idx >= 0)
             options.printer = report::PrinterChoice::byIndex(iA4idx);
-        report::Preview::show(buildBookingsByDate(*connection_, iCoyCode, Calendar->selectedDate()), BookingsCaption,
+        report::Preview::show(buildBookingsByDate(connection(), iCoyCode, Calendar->selectedDate()), BookingsCaption,
                               options, this);
     } catch (const db::Error& e) {
         ui::showError(QString::fromUtf8(e.what()));
@@ -680,7 +679,7 @@ void TQJPOSBookingsForm::ByServiceBtnClick()
         options.exports = 0;
         if (iA4idx >= 0)
             options.printer = report::PrinterChoice::byIndex(iA4idx);
-        report::Preview::show(buildBookingsByService(*connection_, iCoyCode, ServiceSearchEdit->text(),
+        report::Preview::show(buildBookingsByService(connection(), iCoyCode, ServiceSearchEdit->text(),
                                                      Calendar->selectedDate()),
                               BookingsCaption, options, this);
     } catch (const db::Error& e) {
@@ -702,10 +701,10 @@ void TQJPOSBookingsForm::BookingsGridDblClick()
 void TQJPOSBookingsForm::ServiceEditChange()
 {
     const QString code = ServiceEdit->text().trimmed();
-    if (!connection_ || (!bBrowsing && code.isEmpty()))
+    if (!hasConnection() || (!bBrowsing && code.isEmpty()))
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT * FROM QJSERVICE WHERE COYCODE = :iCoyCode AND SERVCODE = :sServCode"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sServCode"), code);
@@ -723,7 +722,7 @@ void TQJPOSBookingsForm::ServiceEditChange()
                     ArrivalEdit->setText(sServStart);
                 NotesMemo->appendPlainText(desc);
             }
-            bHasStandServ = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"),
+            bHasStandServ = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"),
                                                 {iCoyCode, code}).toInt() > 0;
         }
     } catch (const db::Error& e) {
@@ -735,11 +734,11 @@ void TQJPOSBookingsForm::ServiceEditChange()
 
 void TQJPOSBookingsForm::CustomerEditChange()
 {
-    if (bBrowsing || !connection_)
+    if (bBrowsing || !hasConnection())
         return;
     const QString code = CustomerEdit->text().trimmed().toUpper();
     try {
-        const QVariant name = connection_->scalar(
+        const QVariant name = connection().scalar(
             QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"), {iCoyCode, code});
         const bool found = name.isValid() && !name.isNull();
         bIsClient = found;
@@ -866,7 +865,7 @@ void TQJPOSBookingsForm::JobCardBtnClick()
     ui::showModal(form);
     if (form.bJobOk) {
         try {
-            connection_->exec(QStringLiteral("UPDATE QJBOOKING SET JOBCARD = ? WHERE BOOKINGID = ?"), {form.sNewJobCard, id});
+            connection().exec(QStringLiteral("UPDATE QJBOOKING SET JOBCARD = ? WHERE BOOKINGID = ?"), {form.sNewJobCard, id});
         } catch (const db::Error&) {
         }
     }
@@ -894,7 +893,7 @@ void TQJPOSBookingsForm::InvoiceBtnClick()
         return;
     }
     try {
-        sInvNum = reserveInvoiceNumber(*connection_, iCoyCode);
+        sInvNum = reserveInvoiceNumber(connection(), iCoyCode);
     } catch (const db::Error& e) {
         ui::showError(QString::fromUtf8(e.what()));
         return;
@@ -924,7 +923,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
     mail::TEmailOrderForm sender(this);
     sender.iCoyCode = iCoyCode;
     try {
-        sender.sEmailAddress = connection_->scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
+        sender.sEmailAddress = connection().scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
                                                    {clientCoy}).toString().trimmed();
     } catch (const db::Error&) {
     }
@@ -938,9 +937,9 @@ void TQJPOSBookingsForm::ReminderBtnClick()
     ui::showModal(sender);
     try {
         if (!sender.sNewAddr.isEmpty())
-            connection_->exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"), {sender.sNewAddr, clientCoy});
+            connection().exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"), {sender.sNewAddr, clientCoy});
         if (sender.bSent)
-            connection_->exec(QStringLiteral("UPDATE QJBOOKING SET TABLESTAT = 'Sent' WHERE BOOKINGID = ?"), {id});
+            connection().exec(QStringLiteral("UPDATE QJBOOKING SET TABLESTAT = 'Sent' WHERE BOOKINGID = ?"), {id});
     } catch (const db::Error&) {
     }
     readDay(id);

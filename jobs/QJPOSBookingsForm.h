@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -33,7 +33,7 @@ namespace jobs {
 
 class BookingCalendar;
 
-class TQJPOSBookingsForm : public ui::Form {
+class TQJPOSBookingsForm : public ui::DataForm {
 public:
     explicit TQJPOSBookingsForm(QWidget* parent = nullptr);
     ~TQJPOSBookingsForm() override;
@@ -140,7 +140,6 @@ private:
     void setMode();
     QString currentText(const char* field) const;
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> bookings_;
     QTimer* clock_ = nullptr;
     bool tablesOpen_ = false;

@@ -38,6 +38,7 @@
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 #include "shell/LinkKeys.h"
 
@@ -58,7 +59,7 @@ QString scalarText(db::Connection& connection, const QString& sql, const QVarian
 } // namespace
 
 TQORJobsForm::TQORJobsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("QORJobsForm"))
+    : ui::DataForm(parent, QStringLiteral("QORJobsForm"))
 {
     setBackgroundColour(ui::HubColour);
     setHelpContext(720);
@@ -79,13 +80,7 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
     custLayout->addWidget(CliPickBtn);
     custLayout->addWidget(CliNameLabel, 1);
     custLayout->addWidget(NewCliBtn);
-    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
-        auto* b = new QToolButton(CustomerGroup);
-        b->setText(QString::fromLatin1(text));
-        const int s = step;
-        connect(b, &QToolButton::clicked, this, [this, s] { moveCustomer(s); });
-        custLayout->addWidget(b);
-    }
+    custLayout->addWidget(new ui::RecordNavigator(CustomerGroup, [this](int s) { moveCustomer(s); }));
     connect(CliCodeEdit, &QLineEdit::textChanged, this, [this] { showCustomer(); });
     connect(CliPickBtn, &QPushButton::clicked, this, [this] { CliPickBtnClick(); });
     connect(NewCliBtn, &QPushButton::clicked, this, [this] { NewCliBtnClick(); });
@@ -239,14 +234,8 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
 
     auto* jobNav = new QHBoxLayout;
     jobNav->addWidget(new QLabel(QStringLiteral("Job cards :"), this));
-    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
-        auto* b = new QToolButton(this);
-        b->setText(QString::fromLatin1(text));
-        const int s = step;
-        connect(b, &QToolButton::clicked, this, [this, s] { moveJob(s); });
-        jobNav->addWidget(b);
-        JobNavigator.append(b);
-    }
+    JobNavigator = new ui::RecordNavigator(this, [this](int s) { moveJob(s); });
+    jobNav->addWidget(JobNavigator);
     jobNav->addStretch();
 
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
@@ -299,8 +288,7 @@ void TQORJobsForm::FormActivate()
     CliPickBtn->setEnabled(!bFromClient);
     QString busName;
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        db::Query control(*connection_);
+        db::Query control(connection());
         control.setSql(QStringLiteral("SELECT BUSNAME, BUDGETON FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
         control.bind(QStringLiteral("iCoyCode"), iCoyCode);
         control.open();
@@ -350,7 +338,7 @@ void TQORJobsForm::FormActivate()
 
 void TQORJobsForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
@@ -361,8 +349,7 @@ void TQORJobsForm::setMode()
     CliPickBtn->setEnabled(!entering && !bFromClient);
     JobGroup->setEnabled(entering);
     JobNoEdit->setEnabled(bAdding);
-    for (QToolButton* b : JobNavigator)
-        b->setEnabled(!entering);
+    JobNavigator->setEnabled(!entering);
     for (QPushButton* b : {ExitBtn, NewBtn, EditBtn, DeleteBtn})
         b->setEnabled(!entering);
     CancelBtn->setEnabled(entering);
@@ -375,18 +362,18 @@ void TQORJobsForm::setMode()
         // asks no question: a stray Space after Save would delete the card just saved.
         if (CliCodeEdit->isEnabled())
             CliCodeEdit->setFocus();
-        else if (!JobNavigator.isEmpty())
-            JobNavigator.first()->setFocus();
+        else
+            JobNavigator->FirstButton->setFocus();
     }
 }
 
 void TQORJobsForm::readCustomers()
 {
     customers_.clear();
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :coy ORDER BY ") + db::identity());
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.open();
@@ -413,12 +400,12 @@ void TQORJobsForm::moveCustomer(int step)
 
 void TQORJobsForm::showCustomer()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString code = CliCodeEdit->text().trimmed();
     customerFound_ = false;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE COYCODE = :coy AND CLICODE = :code"));
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.bind(QStringLiteral("code"), code);
@@ -443,9 +430,9 @@ void TQORJobsForm::readJobs(const QString& showJobNo)
 {
     jobRows_.clear();
     jobAt_ = -1;
-    if (connection_ && customerFound_) {
+    if (hasConnection() && customerFound_) {
         try {
-            db::Query q(*connection_);
+            db::Query q(connection());
             q.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY ") + db::identity());
             q.bind(QStringLiteral("cc"), shell::linkKey(CliCodeEdit->text(), iCoyCode));
             q.open();
@@ -497,13 +484,13 @@ void TQORJobsForm::clearJob()
 void TQORJobsForm::showJob()
 {
     showing_ = true;
-    if (jobAt_ < 0 || !connection_) {
+    if (jobAt_ < 0 || !hasConnection()) {
         clearJob();
         showing_ = false;
         return;
     }
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         db::openRow(q, QStringLiteral("CLIJOBS"), jobRows_.at(jobAt_));
         if (q.eof()) {
             clearJob();
@@ -542,16 +529,16 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
     sOldContact.clear();
     ContactEdit->clear();
     const QString cliCode = CliCodeEdit->text().trimmed();
-    const QString conCode = jobContactCode(*connection_, iCoyCode, cliCode, jobNo);
+    const QString conCode = jobContactCode(connection(), iCoyCode, cliCode, jobNo);
     if (conCode.isEmpty())
         return;
-    db::Query contact(*connection_);
+    db::Query contact(connection());
     contact.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CONTCODE = :code"));
     contact.bind(QStringLiteral("code"), conCode);
     contact.open();
     if (contact.eof()) {
         // The contact is gone: so is the job's reference to it.
-        connection_->exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
+        connection().exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
                           {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo});
         return;
     }
@@ -562,19 +549,19 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
 
 void TQORJobsForm::writeJobContact(const QString& jobNo)
 {
-    if (!connection_ || jobNo.trimmed().isEmpty())
+    if (!hasConnection() || jobNo.trimmed().isEmpty())
         return;
     const QString cliCode = CliCodeEdit->text().trimmed();
     try {
-        const QString stored = jobContactCode(*connection_, iCoyCode, cliCode, jobNo);
-        const bool hasRow = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVCON WHERE COYCODE = ? "
+        const QString stored = jobContactCode(connection(), iCoyCode, cliCode, jobNo);
+        const bool hasRow = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVCON WHERE COYCODE = ? "
                                                                "AND CLIENTCOY = ? AND INVNUM = ?"),
                                                 {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo.trimmed()}).toInt() > 0;
         if (hasRow && sNewContact.isEmpty()) {
-            connection_->exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
+            connection().exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
                               {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo.trimmed()});
         } else if (!sNewContact.isEmpty() && sNewContact != stored) {
-            saveJobContact(*connection_, iCoyCode, cliCode, jobNo, sNewContact);
+            saveJobContact(connection(), iCoyCode, cliCode, jobNo, sNewContact);
         }
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -593,12 +580,12 @@ void TQORJobsForm::contactChanged()
 void TQORJobsForm::codeLabel(QLabel* label, const QString& table, const QString& codeField,
                              const QString& descField, const QString& code, const QString& notFound)
 {
-    if (code.trimmed().isEmpty() || !connection_ || !connection_->hasTable(table)) {
+    if (code.trimmed().isEmpty() || !hasConnection() || !connection().hasTable(table)) {
         label->clear();
         return;
     }
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE COYCODE = :coy AND %3 = :code").arg(descField, table, codeField));
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.bind(QStringLiteral("code"), code.trimmed());
@@ -651,11 +638,11 @@ void TQORJobsForm::NewBtnClick()
     showing_ = false;
     sNewContact.clear();
     try {
-        const QString last = scalarText(*connection_, QStringLiteral("SELECT LASTJOBNO FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"),
+        const QString last = scalarText(connection(), QStringLiteral("SELECT LASTJOBNO FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"),
                                         {iCoyCode, cliCode});
         iJobNo = NextJobNumber(last);
         JobNoEdit->setText(jobNumberFor(cliCode, iJobNo));
-        db::Query wip(*connection_);
+        db::Query wip(connection());
         wip.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :cc"));
         wip.bind(QStringLiteral("cc"), shell::linkKey(cliCode, iCoyCode));
         wip.open();
@@ -736,9 +723,9 @@ bool TQORJobsForm::saveCard()
     JobCardSaveResult result;
     try {
         if (bAdding)
-            result = addJobCard(*connection_, key, e, jobNumberFor(key.cliCode, iJobNo), sys::today());
+            result = addJobCard(connection(), key, e, jobNumberFor(key.cliCode, iJobNo), sys::today());
         else if (jobAt_ >= 0)
-            result = changeJobCard(*connection_, key, jobRows_.at(jobAt_), e);
+            result = changeJobCard(connection(), key, jobRows_.at(jobAt_), e);
         else
             result.outcome = JobCardSave::Missing;
     } catch (const db::Error& error) {
@@ -772,7 +759,7 @@ bool TQORJobsForm::saveCard()
 
 void TQORJobsForm::SaveBtnClick()
 {
-    if (bBrowsing || !connection_)
+    if (bBrowsing || !hasConnection())
         return;
     if (!saveCard())
         return;
@@ -788,7 +775,7 @@ void TQORJobsForm::SaveBtnClick()
 
 void TQORJobsForm::DeleteBtnClick()
 {
-    if (!bBrowsing || !connection_)
+    if (!bBrowsing || !hasConnection())
         return;
     if (jobAt_ < 0) {
         ui::refuse(QStringLiteral("Nothing to delete."));
@@ -796,12 +783,12 @@ void TQORJobsForm::DeleteBtnClick()
     }
     const JobCardKey card{iCoyCode, CliCodeEdit->text().trimmed(), JobNoEdit->text().trimmed()};
     try {
-        if (jobHasUnbilledEntries(*connection_, card)) {
+        if (jobHasUnbilledEntries(connection(), card)) {
             ui::refuse(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"), ui::MessageKind::Warning);
             return;
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool deleted = deleteJobCard(*connection_, card);
+        const bool deleted = deleteJobCard(connection(), card);
         QGuiApplication::restoreOverrideCursor();
         if (!deleted) {
             // Another workstation removed it meanwhile.
@@ -822,10 +809,10 @@ void TQORJobsForm::DeleteBtnClick()
 
 void TQORJobsForm::GenBarCodeBtnClick()
 {
-    if (bBrowsing || !connection_)
+    if (bBrowsing || !hasConnection())
         return;
     try {
-        BarCodeEdit->setText(GenerateJobBarCode(*connection_, iCoyCode));
+        BarCodeEdit->setText(GenerateJobBarCode(connection(), iCoyCode));
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -913,7 +900,7 @@ void TQORJobsForm::ContactPickBtnClick()
     sNewContact = list.CodeHolder;
     QString name;
     try {
-        db::Query contact(*connection_);
+        db::Query contact(connection());
         contact.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CONTCODE = :code"));
         contact.bind(QStringLiteral("code"), sNewContact);
         contact.open();

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -30,11 +30,12 @@ class Connection;
 namespace ui {
 class CodeBox;
 class NumberBox;
+class RecordNavigator;
 }
 
 namespace jobs {
 
-class TQORJobsForm : public ui::Form {
+class TQORJobsForm : public ui::DataForm {
 public:
     explicit TQORJobsForm(QWidget* parent = nullptr);
     ~TQORJobsForm() override;
@@ -98,7 +99,7 @@ public:
     QRadioButton* MediumRadio = nullptr;
     QRadioButton* HighRadio = nullptr;
     QCheckBox* ClosedCheck = nullptr;
-    QList<QToolButton*> JobNavigator;
+    ui::RecordNavigator* JobNavigator = nullptr;
 
     QPushButton* ExitBtn = nullptr;
     QPushButton* NewBtn = nullptr;
@@ -159,7 +160,6 @@ private:
     void pickEmployee(ui::CodeBox* box);
     bool saveCard();
 
-    std::unique_ptr<db::Connection> connection_;
     bool bAdding = false;
     bool bHasBudgets = false;
     bool bTablesOpen = false;

@@ -5,13 +5,13 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPalette>
-#include <QToolButton>
 #include <QWidget>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace jobs::quick_entry {
 
@@ -36,17 +36,8 @@ QHBoxLayout* rowNavigator(QWidget* parent, std::function<void(int)> move, std::f
                           std::function<int()> count)
 {
     auto* layout = new QHBoxLayout;
-    const auto add = [&](const QString& text, const QString& tip, std::function<int()> target) {
-        auto* b = new QToolButton(parent);
-        b->setText(text);
-        b->setToolTip(tip);
-        QObject::connect(b, &QToolButton::clicked, parent, [move, target] { move(target()); });
-        layout->addWidget(b);
-    };
-    add(QStringLiteral("|<"), QStringLiteral("First"), [] { return 0; });
-    add(QStringLiteral("<"), QStringLiteral("Prior"), [current] { return std::max(0, current() - 1); });
-    add(QStringLiteral(">"), QStringLiteral("Next"), [current] { return current() + 1; });
-    add(QStringLiteral(">|"), QStringLiteral("Last"), [count] { return count() - 1; });
+    layout->addWidget(new ui::RecordNavigator(
+        parent, ui::RecordNavigator::Cursor{.count = std::move(count), .current = std::move(current), .moveTo = std::move(move)}));
     layout->addStretch();
     return layout;
 }

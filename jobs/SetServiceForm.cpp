@@ -37,7 +37,7 @@ void setHasMenu(db::Connection& connection, int coyCode, const QString& code, in
 } // namespace
 
 TSetServiceForm::TSetServiceForm(QWidget* parent)
-    : ui::Form(parent, QString(), ui::Placement::None)
+    : ui::DataForm(parent, QString(), ui::Placement::None)
 {
     ServCodeEdit = new QLineEdit(this);
     ServCodeEdit->setMaxLength(30);
@@ -141,8 +141,7 @@ void TSetServiceForm::FormActivate()
     if (tablesOpen_)
         return;
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        setWindowTitle(QStringLiteral("Maintain reasons settings for:  ") + controlRow(*connection_, iCoyCode).busName);
+        setWindowTitle(QStringLiteral("Maintain reasons settings for:  ") + controlRow(connection(), iCoyCode).busName);
         readServices(0);
         tablesOpen_ = true;
     } catch (const db::Error& e) {
@@ -158,13 +157,13 @@ void TSetServiceForm::FormClose()
     ItemGrid->clearSource();
     items_.reset();
     services_.reset();
-    connection_.reset();
+    closeConnection();
     tablesOpen_ = false;
 }
 
 void TSetServiceForm::readServices(int row)
 {
-    auto query = std::make_unique<db::Query>(*connection_);
+    auto query = std::make_unique<db::Query>(connection());
     query->add(QStringLiteral("SELECT * FROM QJSERVMENU WHERE COYCODE = :iCoyCode ORDER BY ") + db::identity());
     query->bind(QStringLiteral("iCoyCode"), iCoyCode);
     query->open();
@@ -177,7 +176,7 @@ void TSetServiceForm::readServices(int row)
 void TSetServiceForm::readItems()
 {
     ItemGrid->clearSource();
-    auto query = std::make_unique<db::Query>(*connection_);
+    auto query = std::make_unique<db::Query>(connection());
     query->add(QStringLiteral("SELECT * FROM QJMENU WHERE COYCODE = :iCoyCode AND SERVCODE = :sServCode ORDER BY ")
                + db::identity());
     query->bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -228,7 +227,7 @@ void TSetServiceForm::moveToItem(int row)
 
 void TSetServiceForm::showService()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QSignalBlocker block(ServCodeEdit);
     if (currentService() < 0) {
@@ -289,7 +288,7 @@ void TSetServiceForm::setState(State state)
 
 void TSetServiceForm::NewServiceButtonClick()
 {
-    if (state_ != State::Browsing || !connection_)
+    if (state_ != State::Browsing || !hasConnection())
         return;
     setState(State::AddingService);
     const QSignalBlocker block(ServCodeEdit);
@@ -317,12 +316,12 @@ void TSetServiceForm::CancelServiceButtonClick()
 
 void TSetServiceForm::ServCodeEditChange()
 {
-    if (state_ != State::AddingService || !connection_)
+    if (state_ != State::AddingService || !hasConnection())
         return;
     const QString code = ServCodeEdit->text();
     if (code.isEmpty())
         return;
-    db::Query reason(*connection_);
+    db::Query reason(connection());
     reason.add(QStringLiteral("SELECT SERVDESCR FROM QJSERVICE"));
     reason.add(QStringLiteral("WHERE COYCODE =:iCoyCode AND SERVTYPE =:sServType AND SERVCODE =:sServCode"));
     reason.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -350,14 +349,14 @@ void TSetServiceForm::ServPickButtonClick()
 
 void TSetServiceForm::SaveServiceButtonClick()
 {
-    if ((state_ != State::AddingService && state_ != State::EditingService) || !connection_)
+    if ((state_ != State::AddingService && state_ != State::EditingService) || !hasConnection())
         return;
     if (!SaveServiceButton->isEnabled())
         return;
     const QString code = ServCodeEdit->text();
     if (code.isEmpty())
         return;
-    const int itemsOfReason = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"),
+    const int itemsOfReason = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"),
                                                   {iCoyCode, code})
                                   .toInt();
     if (itemsOfReason > 0) {
@@ -367,7 +366,7 @@ void TSetServiceForm::SaveServiceButtonClick()
     const bool adding = state_ == State::AddingService;
     int row = currentService();
     try {
-        db::Transaction transaction(*connection_);
+        db::Transaction transaction(connection());
         if (adding) {
             services_->append();
             services_->set(QStringLiteral("COYCODE"), iCoyCode);
@@ -378,7 +377,7 @@ void TSetServiceForm::SaveServiceButtonClick()
         }
         services_->set(QStringLiteral("MENDESC"), ServDescEdit->text());
         services_->post();
-        setHasMenu(*connection_, iCoyCode, code, 1);
+        setHasMenu(connection(), iCoyCode, code, 1);
         transaction.commit();
     } catch (const db::Error&) {
         if (services_->state() == db::State::Edit || services_->state() == db::State::Insert)
@@ -395,7 +394,7 @@ void TSetServiceForm::SaveServiceButtonClick()
 
 void TSetServiceForm::DeleteServiceButtonClick()
 {
-    if (state_ != State::Browsing || !connection_)
+    if (state_ != State::Browsing || !hasConnection())
         return;
     const int row = currentService();
     if (row < 0) {
@@ -404,9 +403,9 @@ void TSetServiceForm::DeleteServiceButtonClick()
     }
     const QString code = shownCode();
     try {
-        db::Transaction transaction(*connection_);
-        connection_->exec(QStringLiteral("DELETE FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"), {iCoyCode, code});
-        setHasMenu(*connection_, iCoyCode, code, 0);
+        db::Transaction transaction(connection());
+        connection().exec(QStringLiteral("DELETE FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"), {iCoyCode, code});
+        setHasMenu(connection(), iCoyCode, code, 0);
         ItemGrid->clearSource();
         items_.reset();
         ServiceGrid->setCurrentRow(row);
@@ -462,8 +461,8 @@ void TSetServiceForm::SaveItemButtonClick()
         return;
     }
     const QString stockCode = ui::normaliseCode(ItemStockCodeEdit->text());
-    if (!stockCode.isEmpty() && connection_->hasTable(QStringLiteral("MATERIALS"))) {
-        const int found = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ?"
+    if (!stockCode.isEmpty() && connection().hasTable(QStringLiteral("MATERIALS"))) {
+        const int found = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ?"
                                                              " AND (MATCODE = ? OR BARCODE = ?)"),
                                               {iCoyCode, stockCode, stockCode})
                               .toInt();

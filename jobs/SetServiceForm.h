@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QGroupBox;
 class QLabel;
@@ -27,7 +27,7 @@ class DataGrid;
 
 namespace jobs {
 
-class TSetServiceForm : public ui::Form {
+class TSetServiceForm : public ui::DataForm {
 public:
     explicit TSetServiceForm(QWidget* parent = nullptr);
     ~TSetServiceForm() override;
@@ -92,7 +92,6 @@ private:
 
     State state_ = State::Browsing;
     bool tablesOpen_ = false;
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> services_;
     std::unique_ptr<db::Query> items_;
 };

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "jobs/EmpListForm.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
 
 namespace jobs {
@@ -79,7 +79,7 @@ QString general(double value)
 } // namespace
 
 TTSDirectForm::TTSDirectForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("TSDirectForm"))
+    : ui::DataForm(parent, QStringLiteral("TSDirectForm"))
 {
     setBackgroundColour(ui::HubColour);
     setHelpContext(890);
@@ -104,13 +104,7 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     empLayout->addWidget(EmpCodeEdit);
     empLayout->addWidget(EmpPickBtn);
     empLayout->addWidget(EmpNameLabel, 1);
-    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
-        auto* b = new QToolButton(EmployeeGroup);
-        b->setText(QString::fromLatin1(text));
-        const int s = step;
-        connect(b, &QToolButton::clicked, this, [this, s] { moveEmployee(s); });
-        empLayout->addWidget(b);
-    }
+    empLayout->addWidget(new ui::RecordNavigator(EmployeeGroup, [this](int s) { moveEmployee(s); }));
     connect(EmpCodeEdit, &QLineEdit::textChanged, this, [this] { EmpCodeEditChange(); });
     connect(EmpPickBtn, &QPushButton::clicked, this, [this] { EmpPickBtnClick(); });
 
@@ -263,8 +257,7 @@ void TTSDirectForm::FormActivate()
         return;
     TSDirectForm = this;
     try {
-        connection_ = std::make_unique<db::Connection>();
-        db::Query company(*connection_);
+        db::Query company(connection());
         company.setSql(QStringLiteral("SELECT BUSNAME, NOMINUTES FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
         company.bind(QStringLiteral("iCoyCode"), iCoyCode);
         company.open();
@@ -272,14 +265,14 @@ void TTSDirectForm::FormActivate()
                        + company.value(QStringLiteral("BUSNAME")).toString().trimmed());
         noMinutes_ = company.value(QStringLiteral("NOMINUTES")).toDouble();
         UnitsInfoLabel->setText(quick_entry::unitsText(int(noMinutes_)));
-        db::Query staff(*connection_);
+        db::Query staff(connection());
         staff.setSql(QStringLiteral("SELECT EMPCODE FROM TIMCODE WHERE COYCODE = :iCoyCode ORDER BY EMPCODE"));
         staff.bind(QStringLiteral("iCoyCode"), iCoyCode);
         staff.open();
         employees_.clear();
         for (staff.first(); !staff.eof(); staff.next())
             employees_ << staff.value(QStringLiteral("EMPCODE")).toString().trimmed();
-        ledger_ = std::make_unique<db::Query>(*connection_);
+        ledger_ = std::make_unique<db::Query>(connection());
         bTablesOpen = true;
     } catch (const db::Error&) {
         ui::refuse(QStringLiteral("Unable to open all tables!"), ui::MessageKind::Error);
@@ -298,7 +291,7 @@ void TTSDirectForm::FormClose()
 {
     LedgerGrid->clearSource();
     ledger_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
     if (TSDirectForm == this)
         TSDirectForm = nullptr;
@@ -317,12 +310,12 @@ QString TTSDirectForm::employeeName() const
 void TTSDirectForm::EmpCodeEditChange()
 {
     const QString code = employeeCode();
-    if (code.isEmpty() || !connection_) {
+    if (code.isEmpty() || !hasConnection()) {
         setButtons();
         return;
     }
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT EMPFULLNA, ACTIVE FROM TIMCODE WHERE COYCODE = :iCoyCode AND EMPCODE = :sEmpCode"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sEmpCode"), code);
@@ -424,19 +417,19 @@ void TTSDirectForm::showRow()
 void TTSDirectForm::CodeEditChange()
 {
     const QString code = CodeEdit->text().trimmed();
-    if (code.isEmpty() || !connection_)
+    if (code.isEmpty() || !hasConnection())
         return;
     bCanChange = true;
     try {
         if (bClientEntry) {
-            const CardLookup found = findChargedCard(*connection_, iCoyCode, code);
+            const CardLookup found = findChargedCard(connection(), iCoyCode, code);
             if (found.found) {
                 CodeLabel->setText(found.desc);
                 foundJobNo_ = found.card.jobNo;
                 sCliCode = found.card.cliCode;
                 cliJobLink_ = found.card.cliJobLink;
                 // The card's link code as stored: a card without one gives rows without one.
-                sLinkCode = connection_->scalar(QStringLiteral("SELECT LINKCODE FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ?"),
+                sLinkCode = connection().scalar(QStringLiteral("SELECT LINKCODE FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ?"),
                                                 {QString::number(iCoyCode), foundJobNo_}).toString().trimmed();
                 bValidClient = true;
             } else {
@@ -445,7 +438,7 @@ void TTSDirectForm::CodeEditChange()
                 bValidClient = false;
             }
         } else {
-            db::Query q(*connection_);
+            db::Query q(connection());
             q.setSql(QStringLiteral("SELECT OHDESC, LINKCODE FROM OHCODE WHERE COYCODE = :iCoyCode AND OHCODE = :sOhCode"));
             q.bind(QStringLiteral("iCoyCode"), iCoyCode);
             q.bind(QStringLiteral("sOhCode"), code.toUpper());
@@ -470,13 +463,13 @@ void TTSDirectForm::CodeEditChange()
 void TTSDirectForm::ActivityEditChange()
 {
     const QString code = ActivityEdit->text().trimmed().toUpper();
-    if (code.isEmpty() || !connection_) {
+    if (code.isEmpty() || !hasConnection()) {
         bValidJob = false;
         ActivityLabel->clear();
         return;
     }
     bool found = false;
-    const QString desc = quick_entry::activityDescription(connection_.get(), iCoyCode, code, &found);
+    const QString desc = quick_entry::activityDescription(&connection(), iCoyCode, code, &found);
     bValidJob = found;
     ActivityLabel->setText(found ? desc : QStringLiteral("Not found!"));
     if (found && bAppending)
@@ -496,7 +489,7 @@ bool TTSDirectForm::priceEntry(bool showMessages)
     dChargeAmount = dCostAmount = 0;
     if (!ok || units == 0)
         return false;
-    const LabourCharge rate = rateInForce(*connection_, iCoyCode, employeeCode(), timeType(),
+    const LabourCharge rate = rateInForce(connection(), iCoyCode, employeeCode(), timeType(),
                                           EntryDatePicker->date(), units, DecidingAmount::Cost);
     if (rate.status == LabourCharge::Status::BeforeFirstRate) {
         if (showMessages)
@@ -521,7 +514,7 @@ bool TTSDirectForm::priceEntry(bool showMessages)
 
 void TTSDirectForm::UnitsEditChange()
 {
-    if (bBrowsing || !connection_)
+    if (bBrowsing || !hasConnection())
         return;
     bool ok = false;
     const double units = UnitsEdit->number(&ok);
@@ -620,7 +613,7 @@ void TTSDirectForm::DeleteBtnClick()
         return;
     }
     try {
-        deleteLedgerEntry(*connection_, Ledger::Labour, LedgerGrid->currentRecordId());
+        deleteLedgerEntry(connection(), Ledger::Labour, LedgerGrid->currentRecordId());
         const int at = LedgerGrid->currentRow();
         readLedger();
         if (!LedgerGrid->isEmpty())
@@ -681,7 +674,7 @@ void TTSDirectForm::SaveBtnClick()
     try {
         qint64 saved = entryId;
         if (bAppending) {
-            db::Table t(*connection_, QStringLiteral("TSLEDGER"));
+            db::Table t(connection(), QStringLiteral("TSLEDGER"));
             t.open();
             t.append();
             t.setValue(QStringLiteral("COYCODE"), iCoyCode);
@@ -695,7 +688,7 @@ void TTSDirectForm::SaveBtnClick()
             for (const auto& [field, value] : values)
                 changed.insert(field, value);
             // Billed on another screen since Edit: the bill stands, the entry is not rewritten.
-            if (!changeUnbilledLabourEntry(*connection_, entryId, changed)) {
+            if (!changeUnbilledLabourEntry(connection(), entryId, changed)) {
                 ui::showError(QStringLiteral("Cannot edit.  Entry has been billed."));
                 endEntry();
                 readLedger(entryId);

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QComboBox;
 class QDateEdit;
@@ -30,7 +30,7 @@ class NumberBox;
 
 namespace jobs {
 
-class TTSDirectForm : public ui::Form {
+class TTSDirectForm : public ui::DataForm {
 public:
     explicit TTSDirectForm(QWidget* parent = nullptr);
     ~TTSDirectForm() override;
@@ -130,7 +130,6 @@ private:
     bool priceEntry(bool showMessages);
     QString timeType() const;
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> ledger_;
     QStringList employees_;
     QString empCode_;

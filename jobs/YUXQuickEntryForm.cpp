@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "invoicing/InvoiceRecords.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 #include "shell/LinkKeys.h"
 
@@ -43,7 +43,7 @@ TYUXQuickEntryForm* YUXQuickEntryForm = nullptr;
 using namespace quick_entry;
 
 TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("YUXQuickEntryForm"))
+    : ui::DataForm(parent, QStringLiteral("YUXQuickEntryForm"))
 {
     setBackgroundColour(ui::HubColour);
     setHelpContext(940);
@@ -80,13 +80,7 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
     cardRow->addWidget(new QLabel(QStringLiteral("Card  :"), JobGroup));
     cardRow->addWidget(CardEdit);
     cardRow->addWidget(CardPickBtn);
-    for (const auto& [text, step] : {std::pair{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}}) {
-        auto* b = new QToolButton(JobGroup);
-        b->setText(QString::fromLatin1(text));
-        const int s = step;
-        connect(b, &QToolButton::clicked, this, [this, s] { moveCard(s); });
-        cardRow->addWidget(b);
-    }
+    cardRow->addWidget(new ui::RecordNavigator(JobGroup, [this](int s) { moveCard(s); }));
     cardRow->addWidget(CardStateLabel);
     cardRow->addStretch();
     auto* totals = new QGridLayout;
@@ -293,7 +287,7 @@ qint64 TYUXQuickEntryForm::currentEntryId() const
 void TYUXQuickEntryForm::FormActivate()
 {
     YUXQuickEntryForm = this;
-    if (connection_) {
+    if (hasConnection()) {
         // Back from a pick list or another child: keep the card and any entry in progress.
         if (bBrowsing)
             CardEditChange();
@@ -304,9 +298,7 @@ void TYUXQuickEntryForm::FormActivate()
     bTablesOpen = false;
     dOldItemCnt = 0;
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        db::Query control(*connection_);
+        db::Query control(connection());
         control.setSql(QStringLiteral("SELECT BUSNAME, GSTENABLED, GSTPERCENT, NOMINUTES FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
         control.bind(QStringLiteral("iCoyCode"), iCoyCode);
         control.open();
@@ -324,9 +316,9 @@ void TYUXQuickEntryForm::FormActivate()
     PageControl->setCurrentIndex(StaffTab);
     layoutPanels();
     QString first;
-    if (connection_) {
+    if (hasConnection()) {
         try {
-            first = connection_->scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
+            first = connection().scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
                                         {iCoyCode}).toString();
         } catch (const db::Error&) {
         }
@@ -345,7 +337,7 @@ void TYUXQuickEntryForm::FormClose()
     staffRows_.reset();
     stockRows_.reset();
     plantRows_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
     if (YUXQuickEntryForm == this)
         YUXQuickEntryForm = nullptr;
@@ -360,11 +352,11 @@ void TYUXQuickEntryForm::CardEditChange()
         CardDescLabel->clear();
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     CardLookup lookup;
     try {
-        lookup = findChargedCard(*connection_, iCoyCode, entry);
+        lookup = findChargedCard(connection(), iCoyCode, entry);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -399,9 +391,9 @@ void TYUXQuickEntryForm::CardEditChange()
     openLedgers();
     showCurrentRow();
     refreshTotals();
-    if (!sCliCode.isEmpty() && connection_) {
+    if (!sCliCode.isEmpty() && hasConnection()) {
         try {
-            db::Query q(*connection_);
+            db::Query q(connection());
             q.add(QStringLiteral("SELECT CANBILL FROM CLIENTS"));
             q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
             q.add(QStringLiteral("AND CLICODE =:sCliCode"));
@@ -420,12 +412,12 @@ void TYUXQuickEntryForm::CardEditChange()
 
 void TYUXQuickEntryForm::openLedgers()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString link = cardFound_ ? card_.cliJobLink : QString();
     const auto open = [&](std::unique_ptr<db::Query>& rows, ui::DataGrid* grid, const QString& sql) {
         try {
-            auto q = std::make_unique<db::Query>(*connection_);
+            auto q = std::make_unique<db::Query>(connection());
             q->setSql(sql);
             q->bind(QStringLiteral("link"), link);
             q->bind(QStringLiteral("coy"), iCoyCode);
@@ -459,9 +451,9 @@ void TYUXQuickEntryForm::openLedgers()
 void TYUXQuickEntryForm::refreshTotals()
 {
     totals_ = JobLedgerTotals{};
-    if (connection_ && cardFound_) {
+    if (hasConnection() && cardFound_) {
         try {
-            totals_ = jobLedgerTotals(*connection_, card_.cliJobLink);
+            totals_ = jobLedgerTotals(connection(), card_.cliJobLink);
         } catch (const db::Error& e) {
             ui::showError(e.message());
         }
@@ -477,10 +469,10 @@ void TYUXQuickEntryForm::refreshTotals()
 
 void TYUXQuickEntryForm::moveCard(int step)
 {
-    if (!bBrowsing || !connection_)
+    if (!bBrowsing || !hasConnection())
         return;
     try {
-        db::Query cards(*connection_);
+        db::Query cards(connection());
         cards.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :coy ORDER BY ") + db::identity());
         cards.bind(QStringLiteral("coy"), iCoyCode);
         cards.open();
@@ -613,10 +605,10 @@ void TYUXQuickEntryForm::empCodeChange()
         updateValid();
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT EMPFULLNA, ACTIVE FROM TIMCODE WHERE COYCODE = :coy AND EMPCODE = :code"));
         q.bind(QStringLiteral("coy"), iCoyCode);
         q.bind(QStringLiteral("code"), code);
@@ -646,7 +638,7 @@ void TYUXQuickEntryForm::activityChange()
         updateValid();
         return;
     }
-    const QString desc = activityDescription(connection_.get(), iCoyCode, code, &activityValid_);
+    const QString desc = activityDescription(&connection(), iCoyCode, code, &activityValid_);
     ActivityLabel->setText(activityValid_ ? desc : QStringLiteral("Not found!"));
     if (activityValid_ && bAdding && !showing_)
         StaffDescEdit->setText(desc);
@@ -757,7 +749,7 @@ bool TYUXQuickEntryForm::saveStaff()
     entry.units = UnitsEdit->number();
     entry.descr = StaffDescEdit->text();
     try {
-        const LabourCharge charge = postLabourEntry(*connection_, card_, entry, bEditing ? currentEntryId() : 0);
+        const LabourCharge charge = postLabourEntry(connection(), card_, entry, bEditing ? currentEntryId() : 0);
         switch (charge.status) {
         case LabourCharge::Status::Accepted:
             EmpRec.EmpCode = entry.empCode.trimmed();
@@ -796,7 +788,7 @@ void TYUXQuickEntryForm::CancelBtnClick()
 
 void TYUXQuickEntryForm::DeleteBtnClick()
 {
-    if (!bBrowsing || !connection_)
+    if (!bBrowsing || !hasConnection())
         return;
     const Tab tab = currentTab();
     ui::DataGrid* grid = gridOf(tab);
@@ -816,9 +808,9 @@ void TYUXQuickEntryForm::DeleteBtnClick()
     }
     try {
         if (tab == StockTab)
-            deleteMaterialsEntry(*connection_, iCoyCode, currentEntryId());
+            deleteMaterialsEntry(connection(), iCoyCode, currentEntryId());
         else
-            deleteLedgerEntry(*connection_, tab == StaffTab ? Ledger::Labour : Ledger::Plant, currentEntryId());
+            deleteLedgerEntry(connection(), tab == StaffTab ? Ledger::Labour : Ledger::Plant, currentEntryId());
     } catch (const db::Error& e) {
         ui::refuse(tab == StockTab ? kStockNotRestored : e.message(), ui::MessageKind::Error);
     }
@@ -838,7 +830,7 @@ void TYUXQuickEntryForm::ExitBtnClick()
 
 void TYUXQuickEntryForm::BillBtnClick()
 {
-    if (!cardFound_ || !connection_)
+    if (!cardFound_ || !hasConnection())
         return;
     refreshTotals();
     if (invoicing::roundCents(totals_.chargeable()) == 0) {
@@ -858,7 +850,7 @@ void TYUXQuickEntryForm::BillBtnClick()
     // itself; without an invoice an increase or decrease chosen stays on the card.
     if (!billing.bUpDated && billing.WithHeldAmt != 0 && (billing.bIncrease || billing.bDecrease)) {
         try {
-            invoicing::keepWithheld(*connection_, card_.cliJobLink, billing.adjustmentToKeep());
+            invoicing::keepWithheld(connection(), card_.cliJobLink, billing.adjustmentToKeep());
         } catch (const db::Error& e) {
             ui::showWriteFailure(e, e.message());
         }

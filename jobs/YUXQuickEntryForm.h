@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "jobs/QuickEntryPosting.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -43,7 +43,7 @@ struct TEmployeeRec {
     double ChargeAmount = 0;
 };
 
-class TYUXQuickEntryForm : public ui::Form {
+class TYUXQuickEntryForm : public ui::DataForm {
 public:
     enum Tab { StaffTab = 0, StockTab = 1, PlantTab = 2 };
 
@@ -228,7 +228,6 @@ private:
     bool saveStock();
     bool savePlant();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> staffRows_;
     std::unique_ptr<db::Query> stockRows_;
     std::unique_ptr<db::Query> plantRows_;

@@ -226,7 +226,7 @@ void TYUXQuickEntryForm::matCodeChange()
         updateValid();
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     matValid_ = false;
     bHasPackage = false;
@@ -234,7 +234,7 @@ void TYUXQuickEntryForm::matCodeChange()
     bool package = false;
     retail_ = buy_ = trade_ = 0;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT MATDESC, MATPRICE, MATBUY, MATCOST, MATACTIVE, SUBGROUP, MATCODE "
                                 "FROM MATERIALS WHERE COYCODE = :coy AND MATCODE = :code ORDER BY %1 LIMIT 1").arg(db::identity()));
         q.bind(QStringLiteral("coy"), iCoyCode);
@@ -267,7 +267,7 @@ void TYUXQuickEntryForm::matCodeChange()
             ui::refuse(QStringLiteral("This item has been discontinued!"), ui::MessageKind::Warning);
         }
         if (package) {
-            const int parts = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? "
+            const int parts = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? "
                                                                  "AND STKCODE = ? AND ITEMCOY = ?"),
                                                   {iCoyCode, code.trimmed(), QStringLiteral("PACKAGE")}).toInt();
             bHasPackage = parts > 0;
@@ -345,7 +345,7 @@ bool TYUXQuickEntryForm::saveStock()
     entry.calcType = calcType();
     entry.unitCost = dMatCost;
     try {
-        postMaterialsEntry(*connection_, card_, entry, bEditing ? currentEntryId() : 0);
+        postMaterialsEntry(connection(), card_, entry, bEditing ? currentEntryId() : 0);
         return true;
     } catch (const db::Error& e) {
         if (e.message() == kInventoryNotUpdated) {
@@ -382,13 +382,13 @@ void TYUXQuickEntryForm::pltCodeChange()
         updateValid();
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     pltValid_ = false;
     chargeRate_ = 0;
     dPltCost = 0;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT PLTDESC, CHARGERATE, COSTRATE FROM YUXPLANT "
                                 "WHERE COYCODE = :coy AND PLTCODE = :code ORDER BY %1 LIMIT 1").arg(db::identity()));
         q.bind(QStringLiteral("coy"), iCoyCode);
@@ -427,7 +427,7 @@ void TYUXQuickEntryForm::pltActivityChange()
         updateValid();
         return;
     }
-    const QString desc = activityDescription(connection_.get(), iCoyCode, code, &pltActivityValid_);
+    const QString desc = activityDescription(&connection(), iCoyCode, code, &pltActivityValid_);
     PltActivityLabel->setText(pltActivityValid_ ? desc : QStringLiteral("Not found!"));
     if (pltActivityValid_)
         PltDescEdit->setText(desc);
@@ -483,7 +483,7 @@ bool TYUXQuickEntryForm::savePlant()
     entry.charge = PltChargeEdit->number();
     entry.costRate = dPltCost;
     try {
-        postPlantEntry(*connection_, card_, entry, bEditing ? currentEntryId() : 0);
+        postPlantEntry(connection(), card_, entry, bEditing ? currentEntryId() : 0);
         return true;
     } catch (const db::Error&) {
         return false;
@@ -501,10 +501,10 @@ void TYUXQuickEntryForm::PltPickBtnClick()
 
 void TYUXQuickEntryForm::MatPickBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        const stock::StockPick pick = stock::pickStockItem(this, *connection_, iCoyCode, !bBrowsing);
+        const stock::StockPick pick = stock::pickStockItem(this, connection(), iCoyCode, !bBrowsing);
         if (pick.selected && !bBrowsing)
             MatCodeEdit->setText(pick.code);
     } catch (const db::Error& e) {

@@ -15,6 +15,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "purchasing/SupplierViewForm.h"
 #include "stock/StockSettings.h"
 
@@ -97,16 +98,7 @@ TStockConfigForm::TStockConfigForm(QWidget* parent)
     customer->addWidget(CustNumEdit, 1, 1);
     customer->setColumnStretch(3, 1);
 
-    CustNavigator = new QWidget;
-    auto* navLayout = new QHBoxLayout(CustNavigator);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char*, int> steps[] = {{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}};
-    for (const auto& [text, step] : steps) {
-        auto* b = new QToolButton;
-        b->setText(QLatin1String(text));
-        connect(b, &QToolButton::clicked, this, [this, step = step] { moveCustomer(step); });
-        navLayout->addWidget(b);
-    }
+    CustNavigator = new ui::RecordNavigator(nullptr, [this](int s) { moveCustomer(s); });
     CustEditBtn = new QPushButton(QStringLiteral("Edit"));
     CustAddBtn = new QPushButton(QStringLiteral("Add"));
     CustCancelBtn = new QPushButton(QStringLiteral("Cancel"));

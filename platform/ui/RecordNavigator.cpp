@@ -25,6 +25,13 @@ RecordNavigator::RecordNavigator(QWidget* parent, Cursor cursor, const QString& 
     build(hint);
 }
 
+RecordNavigator::RecordNavigator(QWidget* parent, Step step, const QString& hint)
+    : QWidget(parent)
+    , step_(std::move(step))
+{
+    build(hint);
+}
+
 void RecordNavigator::build(const QString& hint)
 {
     auto* row = new QHBoxLayout(this);
@@ -47,10 +54,17 @@ void RecordNavigator::build(const QString& hint)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void RecordNavigator::first() { moveTo(0); }
-void RecordNavigator::prior() { moveTo(std::max(0, cursor_.current() - 1)); }
-void RecordNavigator::next() { moveTo(std::min(cursor_.count() - 1, cursor_.current() + 1)); }
-void RecordNavigator::last() { moveTo(cursor_.count() - 1); }
+void RecordNavigator::first() { step_ ? stepBy(FirstStep) : moveTo(0); }
+void RecordNavigator::prior() { step_ ? stepBy(PriorStep) : moveTo(std::max(0, cursor_.current() - 1)); }
+void RecordNavigator::next() { step_ ? stepBy(NextStep) : moveTo(std::min(cursor_.count() - 1, cursor_.current() + 1)); }
+void RecordNavigator::last() { step_ ? stepBy(LastStep) : moveTo(cursor_.count() - 1); }
+
+void RecordNavigator::stepBy(int step)
+{
+    step_(step);
+    if (moved_)
+        moved_();
+}
 
 void RecordNavigator::moveTo(int row)
 {

@@ -8,6 +8,8 @@
 //     Navigator = new ui::RecordNavigator(this, {.count = [..] { return n; },
 //                                                .current = [..] { return i; },
 //                                                .moveTo = [..](int row) { ... }});
+// over a list the form steps through itself (first -2, prior -1, next 1, last 2):
+//     Navigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int s) { moveCustomer(s); }));
 // The record-mode helper disables the navigator while a record is added or edited.
 #pragma once
 
@@ -31,8 +33,13 @@ public:
         std::function<void(int row)> moveTo;
     };
 
+    // The form's own step through its list: -2 first, -1 prior, 1 next, 2 last.
+    using Step = std::function<void(int step)>;
+    enum Steps { FirstStep = -2, PriorStep = -1, NextStep = 1, LastStep = 2 };
+
     RecordNavigator(QWidget* parent, DataGrid* grid, const QString& hint = {});
     RecordNavigator(QWidget* parent, Cursor cursor, const QString& hint = {});
+    RecordNavigator(QWidget* parent, Step step, const QString& hint = {});
 
     QToolButton* FirstButton = nullptr;
     QToolButton* PriorButton = nullptr;
@@ -50,8 +57,10 @@ public:
 private:
     void build(const QString& hint);
     void moveTo(int row);
+    void stepBy(int step);
 
     Cursor cursor_;
+    Step step_;
     std::function<void()> moved_;
 };
 

@@ -152,6 +152,19 @@ TEST_F(RecordScaffoldingTest, NavigatorMovesWithinTheRecordsAndDoesNothingWhenTh
     EXPECT_EQ(nav.LastButton->text(), ">|");
 }
 
+TEST_F(RecordScaffoldingTest, NavigatorOverAFormsOwnStepsHandsItTheStepOfEachButton)
+{
+    QList<int> steps;
+    QWidget parent;
+    ui::RecordNavigator nav(&parent, [&](int step) { steps << step; });
+    int moved = 0;
+    nav.setMoved([&] { ++moved; });
+    for (QToolButton* b : {nav.FirstButton, nav.PriorButton, nav.NextButton, nav.LastButton})
+        b->click();
+    EXPECT_EQ(steps, (QList<int>{-2, -1, 1, 2}));
+    EXPECT_EQ(moved, 4);
+}
+
 // A pick list with a layout of its own: a box with the focus, Select and Exit.
 class BoxPickList : public ui::PickListForm {
 public:
