@@ -374,25 +374,8 @@ void TClientWriteOffsForm::NewBtnClick()
     dialog.NarrativeEdit->setText(QStringLiteral("Writing off : ") + invoiceNo);
     if (ui::showModal(dialog) != QDialog::Accepted)
         return;
-    WriteOffEntry e;
-    e.coyCode = iCoyCode;
-    e.cliCode = cliCode_;
-    e.invoiceNo = invoiceNo;
-    e.amount = dialog.WriteOffEdit->number();
-    e.date = dialog.EntryDatePicker->date();
-    e.narrative = dialog.NarrativeEdit->text();
-    e.jobNo = jobNo;
-    try {
-        const WriteOffPosted posted = addWriteOff(connection(), e);
-        if (posted.result != WriteOffSave::Saved) {
-            ui::refuse(writeOffSaveText(posted.result));
-            return;
-        }
-        readCustomer();
+    if (post(dialog, invoiceNo, jobNo, 0))
         WriteOffsGrid->findRow(QStringLiteral("INVOICENO"), invoiceNo);
-    } catch (const db::Error& err) {
-        ui::showWriteFailure(err, QStringLiteral("The write off was not saved.  Please try again."));
-    }
 }
 
 void TClientWriteOffsForm::EditBtnClick()
@@ -421,8 +404,12 @@ void TClientWriteOffsForm::EditBtnClick()
     dialog.EntryDatePicker->setDate(WriteOffsGrid->currentValue(QStringLiteral("ENT_DATE")).toDate());
     dialog.WriteOffEdit->setText(invoicing::money(WriteOffsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
     dialog.NarrativeEdit->setText(WriteOffsGrid->currentValue(QStringLiteral("NARRATIVE")).toString().trimmed());
-    if (ui::showModal(dialog) != QDialog::Accepted)
-        return;
+    if (ui::showModal(dialog) == QDialog::Accepted)
+        post(dialog, invoiceNo, jobNo, id);
+}
+
+bool TClientWriteOffsForm::post(const TPrNewWriteOffForm& dialog, const QString& invoiceNo, const QString& jobNo, qint64 id)
+{
     WriteOffEntry e;
     e.coyCode = iCoyCode;
     e.cliCode = cliCode_;
@@ -432,14 +419,14 @@ void TClientWriteOffsForm::EditBtnClick()
     e.narrative = dialog.NarrativeEdit->text();
     e.jobNo = jobNo;
     try {
-        const WriteOffPosted posted = saveWriteOff(connection(), id, e, true);
-        if (posted.result != WriteOffSave::Saved) {
-            ui::refuse(writeOffSaveText(posted.result));
-            return;
-        }
+        const WriteOffPosted posted = id == 0 ? addWriteOff(connection(), e) : saveWriteOff(connection(), id, e, true);
+        if (posted.result != WriteOffSave::Saved)
+            return ui::refuse(writeOffSaveText(posted.result));
         readCustomer();
+        return true;
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, QStringLiteral("The write off was not saved.  Please try again."));
+        return false;
     }
 }
 

@@ -84,6 +84,8 @@ public:
     QString shownCustomer() const { return cliCode_; }
 
 private:
+    // Writes the dialog's write-off: a new one (`id` 0) or the edit of row `id`.
+    bool post(const TPrNewWriteOffForm& dialog, const QString& invoiceNo, const QString& jobNo, qint64 id);
     void readCustomer();
     void readSummary();
 

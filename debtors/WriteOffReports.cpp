@@ -72,9 +72,26 @@ void countLines(report::Report& r, report::Group& customer, const std::shared_pt
     customer.footer().afterPrint([totals](const db::Row&) { totals->customer = 0; });
 }
 
-// Page header and title of the job reports' layouts.
-void jobLayoutHead(report::Report& r, const QVariantMap& coy, const QString& title, const WriteOffReportChoice& c)
+// The job reports' two layouts differ only in their words and masks.
+struct JobLayout {
+    QString order;
+    QString title;
+    QString narrativeTitle;
+    QString datePattern;
+    QString amountMask;
+    QString totalLabel;
+    QString totalMask;
+    bool totalBold = false;
+    QString summaryLabel;  // empty: no summary
+};
+
+report::Document jobLayout(db::Connection& connection, const WriteOffReportChoice& c, const JobLayout& l)
 {
+    const QVariantMap coy = company(connection, c.iCoyCode);
+    report::Report r;
+    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 12, 15, 12});
+    r.setTitle(WriteOffsCaption);
+    r.setSource(writeOffRows(connection, c, l.order));
     auto& header = r.pageHeader().setHeight(12);
     header.label(fieldText(coy, "BUSNAME"), 0, 0, 180, 6).size(12).bold().center();
     header.label(QStringLiteral("Printed on : "), 0, 6, 22, 5);
@@ -84,84 +101,68 @@ void jobLayoutHead(report::Report& r, const QVariantMap& coy, const QString& tit
                               ? QStringLiteral("From : ") + shortDate(c.from) + QStringLiteral(" to ") + shortDate(c.to)
                               : QStringLiteral("To : ") + shortDate(c.to);
     auto& t = r.title().setHeight(16);
-    t.label(title, 0, 1, 180, 7).size(13).bold().underline().center();
+    t.label(l.title, 0, 1, 180, 7).size(13).bold().underline().center();
     t.label(dates, 0, 9, 180, 5).center();
+    auto& columns = r.columnHeader().setHeight(8);
+    columns.label(QStringLiteral("Job card"), 0, 1, 30, 5).bold();
+    columns.label(l.narrativeTitle, 32, 1, 90, 5).bold();
+    columns.label(QStringLiteral("Entry Date"), 124, 1, 28, 5).bold();
+    columns.label(QStringLiteral("Amount"), 152, 1, 28, 5).bold().right();
+    columns.line(0, 7, 180, 7);
+
+    auto totals = std::make_shared<Totals>();
+    auto& customer = r.group(QStringLiteral("CLICODE"));
+    customer.header().setHeight(7).field(QStringLiteral("CLICODE"), 0, 1, 30, 5).bold();
+    customer.header().field(QStringLiteral("FULLNAME"), 32, 1, 120, 5).bold();
+    auto& line = r.detail().setHeight(5);
+    line.field(QStringLiteral("CLIJOBNO"), 0, 0, 30, 5);
+    line.field(QStringLiteral("NARRATIVE"), 32, 0, 90, 5).clip();
+    line.field(QStringLiteral("ENT_DATE"), 124, 0, 28, 5).date(l.datePattern);
+    line.field(QStringLiteral("AMOUNT"), 152, 0, 28, 5).mask(l.amountMask).right();
+    customer.footer().setHeight(8).label(l.totalLabel, 100, 1, 50, 5).bold(l.totalBold);
+    customer.footer()
+        .text([totals, mask = l.totalMask](const db::Row&) { return report::formatNumber(totals->customer, mask); }, 152, 1,
+              28, 5)
+        .bold(l.totalBold)
+        .underline()
+        .right();
+    countLines(r, customer, totals);
+    if (!l.summaryLabel.isEmpty()) {
+        r.summary().setHeight(10).label(l.summaryLabel, 100, 3, 50, 5).bold();
+        r.summary()
+            .text([totals](const db::Row&) { return report::formatNumber(totals->all, QStringLiteral("0.00")); }, 152, 3, 28, 5)
+            .bold()
+            .right();
+    }
+    return r.build();
 }
 
 } // namespace
 
 report::Document TAllWriteOffsJCReport::build(db::Connection& connection, const WriteOffReportChoice& c)
 {
-    const QVariantMap coy = company(connection, c.iCoyCode);
-    auto rows = writeOffRows(connection, c, QStringLiteral("W.CLICODE, W.CLIJOBNO, W.ENT_DATE"));
-    report::Report r;
-    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 12, 15, 12});
-    r.setTitle(WriteOffsCaption);
-    r.setSource(std::move(rows));
-    jobLayoutHead(r, coy, QStringLiteral("Write Offs Ledger (all Clients)  Report "), c);
-    auto& columns = r.columnHeader().setHeight(8);
-    columns.label(QStringLiteral("Job card"), 0, 1, 30, 5).bold();
-    columns.label(QStringLiteral("Narrative"), 32, 1, 90, 5).bold();
-    columns.label(QStringLiteral("Entry Date"), 124, 1, 28, 5).bold();
-    columns.label(QStringLiteral("Amount"), 152, 1, 28, 5).bold().right();
-    columns.line(0, 7, 180, 7);
-
-    auto totals = std::make_shared<Totals>();
-    auto& customer = r.group(QStringLiteral("CLICODE"));
-    customer.header().setHeight(7).field(QStringLiteral("CLICODE"), 0, 1, 30, 5).bold();
-    customer.header().field(QStringLiteral("FULLNAME"), 32, 1, 120, 5).bold();
-    auto& line = r.detail().setHeight(5);
-    line.field(QStringLiteral("CLIJOBNO"), 0, 0, 30, 5);
-    line.field(QStringLiteral("NARRATIVE"), 32, 0, 90, 5).clip();
-    line.field(QStringLiteral("ENT_DATE"), 124, 0, 28, 5).date(QStringLiteral("d mmm yyyy"));
-    line.field(QStringLiteral("AMOUNT"), 152, 0, 28, 5).mask(QStringLiteral("#0.00")).right();
-    customer.footer().setHeight(8).label(QStringLiteral("Total this client"), 100, 1, 50, 5);
-    customer.footer()
-        .text([totals](const db::Row&) { return report::formatNumber(totals->customer, QStringLiteral("#0.00")); }, 152, 1, 28, 5)
-        .underline()
-        .right();
-    countLines(r, customer, totals);
-    r.summary().setHeight(10).label(QStringLiteral("Total Write Offs : "), 100, 3, 50, 5).bold();
-    r.summary()
-        .text([totals](const db::Row&) { return report::formatNumber(totals->all, QStringLiteral("0.00")); }, 152, 3, 28, 5)
-        .bold()
-        .right();
-    return r.build();
+    return jobLayout(connection, c,
+                     {.order = QStringLiteral("W.CLICODE, W.CLIJOBNO, W.ENT_DATE"),
+                      .title = QStringLiteral("Write Offs Ledger (all Clients)  Report "),
+                      .narrativeTitle = QStringLiteral("Narrative"),
+                      .datePattern = QStringLiteral("d mmm yyyy"),
+                      .amountMask = QStringLiteral("#0.00"),
+                      .totalLabel = QStringLiteral("Total this client"),
+                      .totalMask = QStringLiteral("#0.00"),
+                      .summaryLabel = QStringLiteral("Total Write Offs : ")});
 }
 
 report::Document TSelWriteOffsReportForm::build(db::Connection& connection, const WriteOffReportChoice& c)
 {
-    const QVariantMap coy = company(connection, c.iCoyCode);
-    auto rows = writeOffRows(connection, c, QStringLiteral("W.CLICODE, W.ENT_DATE"));
-    report::Report r;
-    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 12, 15, 12});
-    r.setTitle(WriteOffsCaption);
-    r.setSource(std::move(rows));
-    jobLayoutHead(r, coy, QStringLiteral("Write Offs Ledger Selected Client "), c);
-    auto& columns = r.columnHeader().setHeight(8);
-    columns.label(QStringLiteral("Job card"), 0, 1, 30, 5).bold();
-    columns.label(QStringLiteral("Description"), 32, 1, 90, 5).bold();
-    columns.label(QStringLiteral("Entry Date"), 124, 1, 28, 5).bold();
-    columns.label(QStringLiteral("Amount"), 152, 1, 28, 5).bold().right();
-    columns.line(0, 7, 180, 7);
-
-    auto totals = std::make_shared<Totals>();
-    auto& customer = r.group(QStringLiteral("CLICODE"));
-    customer.header().setHeight(7).field(QStringLiteral("CLICODE"), 0, 1, 30, 5).bold();
-    customer.header().field(QStringLiteral("FULLNAME"), 32, 1, 120, 5).bold();
-    auto& line = r.detail().setHeight(5);
-    line.field(QStringLiteral("CLIJOBNO"), 0, 0, 30, 5);
-    line.field(QStringLiteral("NARRATIVE"), 32, 0, 90, 5).clip();
-    line.field(QStringLiteral("ENT_DATE"), 124, 0, 28, 5).date(report::shortDatePattern());
-    line.field(QStringLiteral("AMOUNT"), 152, 0, 28, 5).mask(QStringLiteral("0.00")).right();
-    customer.footer().setHeight(8).label(QStringLiteral("Total :"), 120, 1, 30, 5).bold();
-    customer.footer()
-        .text([totals](const db::Row&) { return report::formatNumber(totals->customer, QStringLiteral("00.00")); }, 152, 1, 28, 5)
-        .bold()
-        .underline()
-        .right();
-    countLines(r, customer, totals);
-    return r.build();
+    return jobLayout(connection, c,
+                     {.order = QStringLiteral("W.CLICODE, W.ENT_DATE"),
+                      .title = QStringLiteral("Write Offs Ledger Selected Client "),
+                      .narrativeTitle = QStringLiteral("Description"),
+                      .datePattern = report::shortDatePattern(),
+                      .amountMask = QStringLiteral("0.00"),
+                      .totalLabel = QStringLiteral("Total :"),
+                      .totalMask = QStringLiteral("00.00"),
+                      .totalBold = true});
 }
 
 report::Document TAllWriteOffsReport::build(db::Connection& connection, const WriteOffReportChoice& c)
