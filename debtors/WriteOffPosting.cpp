@@ -83,7 +83,7 @@ QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e)
     const QString jobLink = jobLinkOf(connection, e.coyCode, e.jobNo);
     return {{QStringLiteral("COYCODE"), QString::number(e.coyCode)},
             {QStringLiteral("CLICODE"), e.cliCode.trimmed()},
-            {QStringLiteral("CLIJOBNO"), jobLink.isEmpty() ? QString() : e.jobNo},
+            {QStringLiteral("CLIJOBNO"), e.jobNo.trimmed()},
             {QStringLiteral("CLIJOBLINK"), jobLink},
             {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
             {QStringLiteral("CLIENTCOY"), shell::linkKey(e.cliCode, e.coyCode)},

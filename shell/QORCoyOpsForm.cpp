@@ -14,6 +14,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/CustomerForm.h"
+#include "debtors/ClientWriteOffsForm.h"
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientBillingForm.h"
@@ -209,7 +210,7 @@ void TQORCoyOpsForm::buildLayout()
         {QStringLiteral("Bill customers from ledgers"), &TQORCoyOpsForm::BillFromLedgersBtnClick},
         {QStringLiteral("Maintain invoices"), &TQORCoyOpsForm::MaintainInvoicesBtnClick},
         {QStringLiteral("Maintain customer receipts"), &TQORCoyOpsForm::MaintainReceiptsBtnClick},
-        {QStringLiteral("Job writeoffs"), nullptr},
+        {QStringLiteral("Job writeoffs"), &TQORCoyOpsForm::JobWriteOffsBtnClick},
         {QStringLiteral("Staff timesheets"), &TQORCoyOpsForm::StaffTimesheetsBtnClick},
         {QStringLiteral("Job reports"), nullptr},
         {QStringLiteral("Job Control"), &TQORCoyOpsForm::JobControlBtnClick},
@@ -450,6 +451,14 @@ void TQORCoyOpsForm::MaintainInvoicesBtnClick()
 void TQORCoyOpsForm::MaintainReceiptsBtnClick()
 {
     openForCompany<debtors::TPaymentsForm>();
+}
+
+void TQORCoyOpsForm::JobWriteOffsBtnClick()
+{
+    openForCompany<debtors::TClientWriteOffsForm>([&](debtors::TClientWriteOffsForm& f) {
+        f.setWindowTitle(QStringLiteral("Maintain Client write offs for :  ") + BusNameEdit->text().trimmed());
+    });
+    CalculateSummary();
 }
 
 void TQORCoyOpsForm::StaffTimesheetsBtnClick()

@@ -51,6 +51,7 @@ public:
     void MaintainJobsBtnClick();
     void QuotesBtnClick();
     void MaintainReceiptsBtnClick();
+    void JobWriteOffsBtnClick();
     void LedgersBtnClick();
     void BillFromLedgersBtnClick();
     void MaintainInvoicesBtnClick();

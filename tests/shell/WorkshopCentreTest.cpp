@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "customers/CustItemsForm.h"
+#include "debtors/ClientWriteOffsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientBillingForm.h"
 #include "jobs/JobControlForm.h"
@@ -188,6 +189,26 @@ TEST_F(WorkshopCentreTest, ButtonsOpenTheirFormsForTheCentresCompany)
     EXPECT_EQ(invoiceCustomer, "A1");
     EXPECT_EQ(sheetCustomer, centre.CustomerGrid->currentValue("CLICODE").toString());
     EXPECT_FALSE(sheetCustomer.isEmpty());
+    EXPECT_TRUE(centre.runClose());
+}
+
+TEST_F(WorkshopCentreTest, JobWriteOffsOpensForTheCentresCompanyUnderItsName)
+{
+    TQORCoyOpsForm centre;
+    centre.iCoyCode = 1;
+    centre.runShow();
+    centre.runActivate();
+    int company = 0;
+    QString caption;
+    dialogs.onForm<debtors::TClientWriteOffsForm>([&](debtors::TClientWriteOffsForm& f) {
+        company = f.iCoyCode;
+        caption = f.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(centre.button("Job writeoffs")->isEnabled());
+    centre.button("Job writeoffs")->click();
+    EXPECT_EQ(company, 1);
+    EXPECT_EQ(caption, "Maintain Client write offs for :  Harbour Marine");
     EXPECT_TRUE(centre.runClose());
 }
 
