@@ -7,7 +7,9 @@
 //   zrc-bench-stock [--folder DIR] [google benchmark options]
 // Without --folder the items are generated into a temporary folder first.
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -56,12 +58,28 @@ struct Hub {
     }
 };
 
-// Opening the hub: the first screen of the grid and the stock totals.
+// Opening the hub: the first screen of the grid and the stock totals (and closing it again).
 void HubOpen_Form(benchmark::State& state)
 {
     for (auto _ : state) {
         Hub hub;
         benchmark::DoNotOptimize(hub.form.StockGrid->model()->rowCount());
+    }
+}
+
+// Opening the hub as the program does: from the control panel, whose connection stays open
+// meanwhile (so the hub's connection finds the data file's shared files in place rather than
+// setting them up, and closing it does not remove them); closing the hub, which writes its
+// window placement to disk, is left out of the time.
+void HubOpenInUse_Form(benchmark::State& state)
+{
+    const auto controlPanel = db::Connection::openFolder(benchFolder);
+    for (auto _ : state) {
+        auto hub = std::make_unique<Hub>();
+        benchmark::DoNotOptimize(hub->form.StockGrid->model()->rowCount());
+        state.PauseTiming();
+        hub.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -171,6 +189,7 @@ void StockValueReport_BareSqlite(benchmark::State& state)
 
 BENCHMARK(HubOpen_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(HubOpen_BareSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(HubOpenInUse_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(DescSearchKeystroke_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(DescSearchKeystroke_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodeSearch_Form)->Unit(benchmark::kMillisecond);
@@ -217,9 +236,14 @@ int main(int argc, char** argv)
     return bench::runOnDataFolder<RatioReporter>(
         argc, argv, benchFolder, prepareData, reporter, [](const RatioReporter& ran) {
             std::printf("\nStock hub against bare SQLite (ratio of wall-clock and of CPU times):\n");
-            for (const char* name : {"HubOpen", "DescSearchKeystroke", "CodeSearch", "StockValueReport"}) {
+            const std::pair<const char*, const char*> pairs[] = {{"HubOpen", "HubOpen"},
+                                                                 {"HubOpenInUse", "HubOpen"},
+                                                                 {"DescSearchKeystroke", "DescSearchKeystroke"},
+                                                                 {"CodeSearch", "CodeSearch"},
+                                                                 {"StockValueReport", "StockValueReport"}};
+            for (const auto& [name, bareName] : pairs) {
                 const auto ours = ran.times.find(std::string(name) + "_Form");
-                const auto bare = ran.times.find(std::string(name) + "_BareSqlite");
+                const auto bare = ran.times.find(std::string(bareName) + "_BareSqlite");
                 if (ours != ran.times.end() && bare != ran.times.end() && bare->second.real > 0 && bare->second.cpu > 0)
                     std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.real / bare->second.real,
                                 ours->second.cpu / bare->second.cpu);

@@ -18,7 +18,9 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "stock/FerrowickBarCodeForm.h"
 #include "stock/StockItemList.h"
+#include "stock/StockItemRecords.h"
 #include "stock/StockItems.h"
 
 namespace invoicing {
@@ -347,6 +349,8 @@ void InvoiceLineEditor::lookUp()
             Break1Label->setText(breaks_.price1 != 0 ? stock::breakLevelText(1, breaks_.price1) : QString());
             Break2Label->setText(breaks_.break1 != 0 ? stock::breakLevelText(breaks_.break1, breaks_.price2) : QString());
             Break3Label->setText(breaks_.break2 != 0 ? stock::breakLevelText(breaks_.break2, breaks_.price3) : QString());
+            if (item->barCode.trimmed().isEmpty() && !bDisplaying)
+                askBarCode(item->matCode);
         }
     }
     setPanel();
@@ -389,6 +393,20 @@ void InvoiceLineEditor::lookUp()
             bHasPackage = false;
             ui::refuse(jobCard_ ? kJobCardPackageWithoutComponents : kPackageWithoutComponents, ui::MessageKind::Warning);
         }
+    }
+}
+
+// A chain item sold without a bar code: the user may give it one now; a cancelled prompt leaves
+// the item as it was.
+void InvoiceLineEditor::askBarCode(const QString& matCode)
+{
+    stock::TFerrowickBarCodeForm prompt(this);
+    if (ui::showModal(prompt) != QDialog::Accepted || prompt.sBarCode.trimmed().isEmpty())
+        return;
+    try {
+        stock::storeItemBarCode(BillingForm->connection(), BillingForm->iCoyCode, matCode, prompt.sBarCode.trimmed());
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
     }
 }
 

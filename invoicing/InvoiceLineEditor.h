@@ -132,6 +132,7 @@ protected:
 
 private:
     void lookUp();
+    void askBarCode(const QString& matCode);
     void showLine(int lineNo);
     void clearBoxes();
     void setPanel();

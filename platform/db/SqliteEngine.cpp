@@ -207,8 +207,26 @@ private:
 
 class SqliteEngine : public Engine {
 public:
-    SqliteEngine(const QString& folder, sqlite3* db) : folder_(folder), db_(db) {}
-    ~SqliteEngine() override { sqlite3_close_v2(db_); }
+    SqliteEngine(const QString& folder, sqlite3* db, bool optimizeOnClose)
+        : folder_(folder), db_(db), optimizeOnClose_(optimizeOnClose)
+    {
+    }
+
+    ~SqliteEngine() override
+    {
+        statements_.clear();
+        if (optimizeOnClose_ && sqlite3_get_autocommit(db_) != 0) {
+            // Planner statistics for the tables this connection's queries used, when they have
+            // none yet or have grown many times over, from a bounded sample (a few milliseconds
+            // on 100 000 stock items). Without them a search by "COYCODE = ? AND MATCODE = ?"
+            // may take the company's index and walk every item of the company. A closing
+            // connection waits only briefly for another workstation's write; it tries again
+            // at its next close.
+            sqlite3_busy_timeout(db_, 50);
+            sqlite3_exec(db_, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(db_);
+    }
 
     Kind kind() const override { return Kind::Sqlite; }
 
@@ -374,6 +392,7 @@ private:
     QString folder_;
     sqlite3* db_;
     std::map<QString, std::unique_ptr<Statement>> statements_;
+    bool optimizeOnClose_ = false;
 };
 
 } // namespace
@@ -391,7 +410,7 @@ std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, S
                            : QStringLiteral("The data folder %1 cannot be opened: %2").arg(folder, reason),
                     ErrorKind::Io);
     }
-    auto engine = std::make_unique<SqliteEngine>(folder, db);
+    auto engine = std::make_unique<SqliteEngine>(folder, db, mode == SqliteOpen::Open);
     if (mode != SqliteOpen::ReadOnly && sqlite3_db_readonly(db, "main") == 1)
         throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder), ErrorKind::Io);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

@@ -19,7 +19,7 @@ using namespace detail;
 
 namespace {
 
-enum Kind { First, Last, Next, Prior, Current, Count, RecNo, Exists, KindCount };
+enum Kind { First, Last, Current, Count, RecNo, Exists, KindCount };
 
 // Above every character a key can hold: a text key "starts with" v when v <= key < v + this.
 const QString kAfterAll = QString(QChar::highSurrogate(0x10FFFF)) + QChar::lowSurrogate(0x10FFFF);
@@ -78,6 +78,7 @@ struct Table::Impl {
     // looked up once per change of order or conditions rather than by their text on each move.
     std::array<Statement*, KindCount> kindStatement{};
     QHash<int, Statement*> findStatement;
+    QHash<int, Statement*> beyondStatement;  // by level, direction and whether limited to one row
     QString selectList;
 
     // The current row
@@ -211,6 +212,7 @@ struct Table::Impl {
             text.clear();
         kindStatement.fill(nullptr);
         findStatement.clear();
+        beyondStatement.clear();
     }
 
     QString orderBy(bool descending) const
@@ -248,6 +250,56 @@ struct Table::Impl {
         return text + rowValue(items) + QLatin1Char(' ') + op + QLatin1Char(' ') + placeholders(items.size());
     }
 
+    // The rows beyond a position in index order, one index seek per key level: first the rows
+    // of the same key values with a higher (lower) identity, then those whose last key is beyond
+    // it with the keys before it equal, and so on to the first key. A single row-value
+    // comparison "(k1, rowid) > (?, ?)" means the same, but the engines seek on its first key
+    // only and then walk every row of that key value (all the items of a company), so moving
+    // at either end of a long list cost as much as reading it.
+    // `take` receives each row's statement in turn and returns false to stop.
+    template <class Take>
+    void rowsBeyond(const QVariantList& keyVals, qint64 id, bool after, int count, bool oneRow, Take take)
+    {
+        const int n = int(keys.size());
+        int got = 0;
+        for (int level = n; level >= 0 && got < count; --level) {
+            const int shape = level * 4 + (after ? 2 : 0) + (oneRow ? 1 : 0);
+            Statement* s = beyondStatement.value(shape);
+            if (!s) {
+                QStringList terms;
+                for (int k = 0; k < level; ++k)
+                    terms.append(keys[k] + QStringLiteral(" = ?"));
+                terms.append((level == n ? rowidName() : keys[level]) + (after ? QStringLiteral(" > ?") : QStringLiteral(" < ?")));
+                s = statement(QStringLiteral("SELECT ") + selectList + from() + where(terms.join(QLatin1String(" AND ")))
+                              + orderBy(!after) + (oneRow ? QStringLiteral(" LIMIT 1") : QStringLiteral(" LIMIT ?")));
+                beyondStatement.insert(shape, s);
+            }
+            QVariantList values = keyVals.mid(0, level);
+            values.append(level == n ? QVariant(id) : keyVals.value(level));
+            if (!oneRow)
+                values.append(qint64(count - got));
+            bind(s, values, true);
+            ResetOnExit reset(*s);
+            while (got < count && s->step(QStringLiteral("Reading the table %1 failed").arg(name()))) {
+                ++got;
+                if (!take(*s))
+                    return;
+            }
+        }
+    }
+
+    // Makes the next (prior) row beyond a position the current row; false when there is none.
+    bool fetchBeyond(const QVariantList& keyVals, qint64 id, bool after)
+    {
+        bool found = false;
+        rowsBeyond(keyVals, id, after, 1, true, [&](Statement& s) {
+            takeRow(s);
+            found = true;
+            return false;
+        });
+        return found;
+    }
+
     QVariantList positionValues() const
     {
         QVariantList values;
@@ -270,12 +322,6 @@ struct Table::Impl {
             break;
         case Last:
             text = select + where({}) + orderBy(true) + QStringLiteral(" LIMIT 1");
-            break;
-        case Next:
-            text = select + where(beyond(QStringLiteral(">"))) + orderBy(false) + QStringLiteral(" LIMIT 1");
-            break;
-        case Prior:
-            text = select + where(beyond(QStringLiteral("<"))) + orderBy(true) + QStringLiteral(" LIMIT 1");
             break;
         case Current:
             text = select + where(rowidName() + QStringLiteral(" = ?"));
@@ -324,6 +370,14 @@ struct Table::Impl {
         ResetOnExit reset(*s);
         if (!s->step(QStringLiteral("Reading the table %1 failed").arg(name())))
             return false;
+        takeRow(*s);
+        return true;
+    }
+
+    // Makes the statement's row (selecting `selectList`) the current row.
+    void takeRow(Statement& statement)
+    {
+        Statement* s = &statement;
         rowid = s->int64(0);
         const int nKeys = int(keys.size());
         keyValues.resize(nKeys);
@@ -334,7 +388,6 @@ struct Table::Impl {
         for (int c = 0; c < nColumns; ++c)
             row[c] = s->value(1 + nKeys + c);
         hasRow = true;
-        return true;
     }
 
     qint64 count(Kind kind, const QVariantList& extra)
@@ -530,7 +583,7 @@ void Table::next()
         d->eof = true;
         return;
     }
-    if (d->fetch(d->bound(Next, d->positionValues()))) {
+    if (d->fetchBeyond(d->keyValues, d->rowid, true)) {
         d->eof = d->bof = false;
         d->moved();
     } else {
@@ -546,7 +599,7 @@ void Table::prior()
         d->bof = true;
         return;
     }
-    if (d->fetch(d->bound(Prior, d->positionValues()))) {
+    if (d->fetchBeyond(d->keyValues, d->rowid, false)) {
         d->eof = d->bof = false;
         d->moved();
     } else {
@@ -861,7 +914,8 @@ void Table::deleteRow()
     cancel();
     if (!d->hasRow)
         throw Error(QStringLiteral("The table %1 has no row to delete.").arg(d->name()));
-    const QVariantList position = d->positionValues();
+    const QVariantList keyValues = d->keyValues;
+    const qint64 rowid = d->rowid;
     d->connection.suspendReads();
     {
         Statement* s = d->bound(QStringLiteral("DELETE FROM ") + d->engine().quoted(d->info->name) + QStringLiteral(" WHERE ")
@@ -869,9 +923,9 @@ void Table::deleteRow()
         ResetOnExit reset(*s);
         s->step(QStringLiteral("Deleting the row of %1 failed").arg(d->name()));
     }
-    if (d->fetch(d->bound(Next, position))) {
+    if (d->fetchBeyond(keyValues, rowid, true)) {
         d->eof = d->bof = false;
-    } else if (d->fetch(d->bound(Prior, position))) {
+    } else if (d->fetchBeyond(keyValues, rowid, false)) {
         d->eof = true;
         d->bof = false;
     } else {
@@ -893,8 +947,28 @@ QList<QVariantList> Table::rowsBeside(qint64 from, int count, bool after)
     QList<QVariantList> rows;
     if (count <= 0)
         return rows;
-    QVariantList position;
-    if (from != 0) {
+    const int nKeys = int(d->keys.size());
+    const int nColumns = int(d->info->columns.size());
+    const auto take = [&](Statement& s) {
+        QVariantList row;
+        row.reserve(nColumns + 1);
+        for (int c = 0; c < nColumns; ++c)
+            row.append(presentedValue(d->info->columns[c].field, s.value(1 + nKeys + c)));
+        row.append(s.int64(0));
+        rows.append(row);
+        return true;
+    };
+    if (from == 0) {
+        Statement* s = d->bound(QStringLiteral("SELECT ") + d->selectList + d->from() + d->where({}) + d->orderBy(!after)
+                                    + QStringLiteral(" LIMIT ?"),
+                                {qint64(count)});
+        ResetOnExit reset(*s);
+        while (s->step(QStringLiteral("Reading the table %1 failed").arg(d->name())))
+            take(*s);
+        return rows;
+    }
+    QVariantList keyValues;
+    {
         QStringList items = d->keys;
         items.append(d->rowidName());
         Statement* s = d->bound(QStringLiteral("SELECT ") + items.join(QLatin1String(", ")) + d->from()
@@ -902,27 +976,10 @@ QList<QVariantList> Table::rowsBeside(qint64 from, int count, bool after)
         ResetOnExit reset(*s);
         if (!s->step(QStringLiteral("Reading the table %1 failed").arg(d->name())))
             return rows;
-        if (!d->keys.isEmpty())
-            position.append(s->value(0));
-        for (int k = 0; k <= d->keys.size(); ++k)
-            position.append(s->value(k));
+        for (int k = 0; k < nKeys; ++k)
+            keyValues.append(s->value(k));
     }
-    const QString extra = from == 0 ? QString() : d->beyond(after ? QStringLiteral(">") : QStringLiteral("<"));
-    const QString sql = QStringLiteral("SELECT ") + d->selectList + d->from() + d->where(extra) + d->orderBy(!after)
-                      + QStringLiteral(" LIMIT ?");
-    position.append(qint64(count));
-    Statement* s = d->bound(sql, position);
-    ResetOnExit reset(*s);
-    const int nKeys = int(d->keys.size());
-    const int nColumns = int(d->info->columns.size());
-    while (s->step(QStringLiteral("Reading the table %1 failed").arg(d->name()))) {
-        QVariantList row;
-        row.reserve(nColumns + 1);
-        for (int c = 0; c < nColumns; ++c)
-            row.append(presentedValue(d->info->columns[c].field, s->value(1 + nKeys + c)));
-        row.append(s->int64(0));
-        rows.append(row);
-    }
+    d->rowsBeyond(keyValues, from, after, count, false, take);
     return rows;
 }
 

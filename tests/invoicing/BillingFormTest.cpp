@@ -25,6 +25,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "stock/FerrowickBarCodeForm.h"
 #include "support/DataFixture.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
@@ -364,6 +365,11 @@ TEST_F(BillingFormTest, PriceBreaksAndTheDiscountLimit)
                            {"BREAK2", 10.0}, {"PRICE3", 8.0}});
     connection->exec("UPDATE MATERIALS SET MATPRICE = 12 WHERE MATCODE = 'B'");
     connection->exec("UPDATE MATERIALS SET MATPRICE = 100, DISCLIMIT = 10 WHERE MATCODE = 'A'");
+    // The chain item has no bar code: the editor asks for one and stores it with the item.
+    dialogs.onForm<stock::TFerrowickBarCodeForm>([](stock::TFerrowickBarCodeForm& prompt) {
+        prompt.sBarCode = "9400000000024";
+        return int(QDialog::Accepted);
+    });
     auto form = open();
     addInvoice(*form);
     addLine(*form, [](TCBInvoiceDetailsForm& editor) {
@@ -385,6 +391,8 @@ TEST_F(BillingFormTest, PriceBreaksAndTheDiscountLimit)
     });
     EXPECT_TRUE(dialogs.saw("Discount cannot exceed 100 percent!"));
     EXPECT_EQ(form->TotalEdit->text(), "45.00");
+    EXPECT_EQ(dialogs.formsShown().count("TFerrowickBarCodeForm"), 1);
+    EXPECT_EQ(scalar("SELECT BARCODE FROM MATERIALS WHERE MATCODE = 'B'").toString(), "9400000000024");
 
     dialogs.clear();
     addLine(*form, [](TCBInvoiceDetailsForm& editor) {
