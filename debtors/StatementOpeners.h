@@ -1,0 +1,45 @@
+// Where the debtor views start the customer statements. The statement forms are built beside
+// these views; until they are in the program the openers do nothing and the views keep their
+// statement buttons disabled (StatementFormsAvailable).
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace debtors {
+
+inline constexpr bool StatementFormsAvailable = false;
+
+// The statements of every customer of an ageing run ("All statements" of the aged debtors list).
+struct AgeingRunStatements {
+    int coyCode = 0;
+    QString keyCode;  // the list's run key
+    QDate toDate;
+    bool inclPayment = true;
+    bool inclSlip = true;
+    bool letterHeadClear = false;
+};
+
+// The statement of one customer ("Selected customer" of the aged debtors list).
+struct CustomerStatement {
+    int coyCode = 0;
+    QString cliCode;
+    QDate dateTo;
+    bool from = false;  // the date is the start of the statement, not its end
+    bool inclPayment = true;
+    bool inclSlip = true;
+    bool inclNotes = false;
+    bool letterHeadClear = false;
+};
+
+// Each previews its statements (captioned "Debtors") beside `parent`; no-ops for now.
+void openAgeingRunStatements(const AgeingRunStatements& request, QWidget* parent);
+void openCustomerStatement(const CustomerStatement& request, QWidget* parent);
+// The overdue statement dialog of a customer (the debtors view's "Over due").
+void openOverdueStatementDialog(int coyCode, const QString& cliCode, QWidget* parent);
+// The statement dialog of a customer (the invoices view's "Statement").
+void openCustomerStatementDialog(int coyCode, const QString& cliCode, QWidget* parent);
+
+} // namespace debtors
