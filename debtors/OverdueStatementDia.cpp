@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "invoicing/InvoicePrinting.h"
-#include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/report/Output.h"
@@ -135,7 +134,7 @@ TOverDueInvStatement TOverdueStatementDia::statement() const
 
 bool TOverdueStatementDia::mayRun(const QString& noInvoicesText)
 {
-    if (report::Preview::refuseIfOpen(StatementCaption, layouts::PreviewActiveText))
+    if (report::Preview::refuseIfOpen(StatementCaption, DebtorsPreviewActiveText))
         return false;
     if (!bValidClient)
         return ui::refuse(CannotFindClientText);
@@ -188,7 +187,7 @@ void TOverdueStatementDia::EmailBtnClick()
 
 void TOverdueStatementDia::ExitBtnClick()
 {
-    if (report::Preview::refuseIfOpen(StatementCaption, PreviewStillActiveText))
+    if (report::Preview::refuseIfOpen(StatementCaption, DebtorsPreviewStillActiveText))
         return;
     done(QDialog::Rejected);
 }

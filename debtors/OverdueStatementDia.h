@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "debtors/CustomerReportDialog.h"
+#include "debtors/DebtReportDiaForm.h"
 #include "debtors/Statements.h"
 
 class QCheckBox;
@@ -13,8 +14,6 @@ class QDateEdit;
 class QPushButton;
 
 namespace debtors {
-
-inline const QString CannotFindClientText = QStringLiteral("Cannot find this client.");
 
 class TOverdueStatementDia : public CustomerReportDialog {
 public:

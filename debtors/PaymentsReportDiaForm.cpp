@@ -225,7 +225,7 @@ report::Document TPaymentsReportDiaForm::build()
 
 QString TPaymentsReportDiaForm::stillActiveText() const
 {
-    return PreviewStillActiveText;
+    return DebtorsPreviewStillActiveText;
 }
 
 void openCustomerPaymentsReport(QWidget* parent, int coyCode)

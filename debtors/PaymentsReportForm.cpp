@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "debtors/Statements.h"
-#include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -228,7 +227,7 @@ PaymentsPeriod PaymentsDialogBase::period() const
 
 void PaymentsDialogBase::PreviewBtnClick()
 {
-    if (report::Preview::refuseIfOpen(kPaymentsCaption, layouts::PreviewActiveText))
+    if (report::Preview::refuseIfOpen(kPaymentsCaption, DebtorsPreviewActiveText))
         return;
     try {
         report::Document doc = build();
@@ -241,7 +240,7 @@ void PaymentsDialogBase::PreviewBtnClick()
 
 void PaymentsDialogBase::PrintBtnClick()
 {
-    if (report::Preview::refuseIfOpen(kPaymentsCaption, layouts::PreviewActiveText))
+    if (report::Preview::refuseIfOpen(kPaymentsCaption, DebtorsPreviewActiveText))
         return;
     try {
         const report::Document doc = build();

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "invoicing/InvoicePrinting.h"
-#include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/report/Output.h"
@@ -152,7 +151,7 @@ TClientInvStatement TSelClientStatementDia::statement() const
 
 bool TSelClientStatementDia::mayRun(Action action)
 {
-    if (report::Preview::refuseIfOpen(StatementCaption, layouts::PreviewActiveText))
+    if (report::Preview::refuseIfOpen(StatementCaption, DebtorsPreviewActiveText))
         return false;
     // A code that is not on file makes no statement (and never mails the customer found before).
     if (!bValidClient)
@@ -206,7 +205,7 @@ void TSelClientStatementDia::EmailBtnClick()
 
 void TSelClientStatementDia::ExitBtnClick()
 {
-    if (report::Preview::refuseIfOpen(StatementCaption, PreviewStillActiveText))
+    if (report::Preview::refuseIfOpen(StatementCaption, DebtorsPreviewStillActiveText))
         return;
     done(QDialog::Rejected);
 }

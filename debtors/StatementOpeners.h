@@ -1,6 +1,5 @@
-// Where the debtor views start the customer statements. The statement forms are built beside
-// these views; until they are in the program the openers do nothing and the views keep their
-// statement buttons disabled (StatementFormsAvailable).
+// Where the debtor views start the customer statements (the statement forms are in
+// debtors/Statements, SelClientStatementDia and OverdueStatementDia).
 #pragma once
 
 #include <QDate>
@@ -10,7 +9,7 @@ class QWidget;
 
 namespace debtors {
 
-inline constexpr bool StatementFormsAvailable = false;
+inline constexpr bool StatementFormsAvailable = true;
 
 // The statements of every customer of an ageing run ("All statements" of the aged debtors list).
 struct AgeingRunStatements {
@@ -34,7 +33,7 @@ struct CustomerStatement {
     bool letterHeadClear = false;
 };
 
-// Each previews its statements (captioned "Debtors") beside `parent`; no-ops for now.
+// Each previews its statements (captioned "Debtors") beside `parent`.
 void openAgeingRunStatements(const AgeingRunStatements& request, QWidget* parent);
 void openCustomerStatement(const CustomerStatement& request, QWidget* parent);
 // The overdue statement dialog of a customer (the debtors view's "Over due").

@@ -11,7 +11,6 @@
 #include <QImage>
 
 #include "layouts/DocumentHeader.h"
-#include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -565,7 +564,7 @@ namespace {
 template <typename Statement>
 bool previewUnderDebtors(QWidget* parent, db::Connection& connection, const Statement& statement)
 {
-    if (report::Preview::refuseIfOpen(DebtorsCaption, layouts::PreviewActiveText))
+    if (report::Preview::refuseIfOpen(DebtorsCaption, DebtorsPreviewActiveText))
         return false;
     try {
         report::Document doc = statement.build(connection);

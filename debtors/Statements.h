@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include "debtors/AgedDebtReportForm.h"
 #include "platform/report/Document.h"
 
 class QWidget;
@@ -18,8 +19,6 @@ class Connection;
 namespace debtors {
 
 inline const QString StatementCaption = QStringLiteral("Statement");
-inline const QString DebtorsCaption = QStringLiteral("Debtors");
-inline const QString PreviewStillActiveText = QStringLiteral("The preview is still active.  Close it.");
 inline const QString NoInvoicesText = QStringLiteral("This client has no invoices.");
 inline const QString NoInvoicesToPrintText = QStringLiteral("No invoices to print.");
 inline const QString NoOverdueDebtText = QStringLiteral("No over due debt to remind about.");

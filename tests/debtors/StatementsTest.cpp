@@ -12,10 +12,12 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <tuple>
 
+#include "debtors/AgedDebtorsListForm.h"
 #include "debtors/SelClientStatementDia.h"
 #include "debtors/Statements.h"
 #include "platform/mail/EmailOrderForm.h"
@@ -291,6 +293,33 @@ TEST_F(StatementsTest, AgeingRunStatementsOnePerCustomer)
     // An empty key gives no statements.
     run.sKeyCode.clear();
     EXPECT_EQ(run.build(*connection).pageCount(), 0);
+}
+
+// The aged debtors list ages the company to its date and starts the run's statements and the
+// selected customer's statement from that run.
+TEST_F(StatementsTest, AgedDebtorsListStartsTheStatements)
+{
+    debtors::TAgedDebtorsListForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    f.DatePicker->setDate(QDate(2024, 2, 29));
+    f.DatePickerChange();
+    ASSERT_TRUE(f.AllStatementsBtn->isEnabled());
+    QList<QStringList> shown;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        EXPECT_EQ(preview.windowTitle(), "Debtors");
+        shown << preview.document().texts();
+        return int(QDialog::Accepted);
+    });
+    f.AllStatementsBtnClick();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains("Mary Lee"));
+    EXPECT_TRUE(shown.first().contains("Statement"));
+    f.moveTo(f.rowCount() - 1);
+    f.SelectedBtnClick();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.last().contains("Client Statement."));
+    f.ExitBtnClick();
 }
 
 class StatementDialogTest : public StatementsTest {
