@@ -105,6 +105,7 @@ TDebtReportDiaForm::~TDebtReportDiaForm() = default;
 
 void TDebtReportDiaForm::FormActivate()
 {
+    setBackgroundColour(ui::SeaGreenColour);
     try {
         setWindowTitle(QStringLiteral("Client's balances reports for  ")
                        + connection()

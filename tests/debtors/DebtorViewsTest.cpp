@@ -3,6 +3,9 @@
 // invoices paid, written off, overpaid, and a second company using the same customer code.
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include "debtors/ClientAgedDebtorsForm.h"
 #include "debtors/DebtorsMainForm.h"
 #include "debtors/InvoicePaymentForm.h"
+#include "debtors/DebtReportDiaForm.h"
 #include "debtors/InvoicesMainForm.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
@@ -221,6 +225,57 @@ TEST_F(DebtorViews, ViewButtonsRefuseWhileADebtorsPreviewIsOpen)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowTitle() == "Debtors")
             w->close();
+}
+
+// Every new debtor form is readable on a 1024 x 768 screen. With DEBTORS_SCREENSHOTS set to a
+// folder their pictures are written there for a look.
+TEST_F(DebtorViews, FormsFitTheScreen)
+{
+    const QString shots = qEnvironmentVariable("DEBTORS_SCREENSHOTS");
+    auto check = [&](ui::Form& f, const char* name) {
+        f.resize(qMin(1024, f.width()), qMin(740, f.height()));
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_LE(f.minimumSizeHint().width(), 1024) << name;
+        EXPECT_LE(f.minimumSizeHint().height(), 740) << name;
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            f.grab().save(QDir(shots).filePath(QString::fromLatin1(name) + ".png"));
+        }
+        f.hide();
+    };
+    debtors::TDebtorsMainForm debtorsView;
+    debtorsView.iCoyCode = 1;
+    debtorsView.runShow();
+    check(debtorsView, "debtors-view");
+    debtors::TInvoicesMainForm invoices;
+    invoices.iCoyCode = 1;
+    invoices.runShow();
+    check(invoices, "invoices-view");
+    debtors::TAgedDebtorsListForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    check(list, "aged-debtors-list");
+    debtors::TClientAgedDebtorsForm aged;
+    aged.iCoyCode = 1;
+    aged.runShow();
+    check(aged, "aged-debtors-dialog");
+    debtors::TDebtReportDiaForm balances;
+    balances.iCoyCode = 1;
+    balances.runShow();
+    balances.FromDateCheck->click();
+    balances.CustomerCheck->click();
+    check(balances, "balance-dialog");
+    debtors::TInvoicePaymentForm pay;
+    pay.iCoyCode = 1;
+    pay.sInvoiceNo = "1042";
+    pay.sClientCode = "SMI01";
+    pay.sDesc = "Outboard service";
+    pay.sCliJobCoy = "SMI01-3-1-0";
+    pay.sInvJobNo = "SMI01-3";
+    pay.runShow();
+    check(pay, "invoice-payment");
+    list.ExitBtnClick();
 }
 
 } // namespace
