@@ -103,7 +103,9 @@ void TOverdueStatementDia::ClientCodeEditChange()
             return;
         }
         QString name = customer.value(QStringLiteral("FULLNAME")).toString().trimmed();
-        if (customer.value(QStringLiteral("OPEN")).toInt() == 0)
+        // Closed only when marked so: customers entered on screen carry no mark at all.
+        const QVariant open = customer.value(QStringLiteral("OPEN"));
+        if (!open.isNull() && open.toString().trimmed().toInt() == 0)
             name += QStringLiteral(" is closed.");
         NameLabel->setText(name);
         // Unpaid invoices entered by the date shown now; a later change of the date does not

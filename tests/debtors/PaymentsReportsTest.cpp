@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 
 #include "customers/ClientListForm.h"
+#include "debtors/OverdueStatementDia.h"
 #include "debtors/PaymentsReportDiaForm.h"
 #include "debtors/PaymentsReportForm.h"
 #include "platform/report/Format.h"
@@ -237,6 +239,33 @@ TEST_F(PaymentsReportsTest, BalanceDialogLabels)
     EXPECT_EQ(f.NameLabel->text(), "Ngaio Alder");
     EXPECT_TRUE(f.bValidClient);
     f.runClose();
+}
+
+TEST_F(PaymentsReportsTest, ReportDialogsFitTheScreen)
+{
+    debtors::TPaymentsReportForm ledger;
+    debtors::TPaymentsReportDiaForm balance;
+    debtors::TOverdueStatementDia overdue;
+    const std::pair<debtors::CustomerReportDialog*, const char*> forms[] = {
+        {&ledger, "payments-report.png"}, {&balance, "balance-report.png"}, {&overdue, "overdue-statement.png"}};
+    const QString folder = qEnvironmentVariable("STATEMENT_SCREENSHOTS");
+    for (const auto& [form, file] : forms) {
+        form->iCoyCode = 1;
+        form->runShow();
+        if (auto* payments = dynamic_cast<debtors::PaymentsDialogBase*>(form)) {
+            payments->FromCheck->click();
+            payments->CustomerCheck->click();
+        }
+        form->resize(1024, 768);
+        form->show();
+        EXPECT_LE(form->minimumSizeHint().width(), 1024) << file;
+        EXPECT_LE(form->minimumSizeHint().height(), 740) << file;
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            form->grab().save(QDir(folder).filePath(file));
+        }
+        form->runClose();
+    }
 }
 
 } // namespace
