@@ -6,9 +6,13 @@
 #include <QToolButton>
 
 #include "customers/ClientListForm.h"
+#include "debtors/Statements.h"
+#include "invoicing/InvoicePrinting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -88,6 +92,58 @@ void CustomerReportDialog::ClientListBtnClick()
     ui::showModal(list);
     if (list.bSelected && !list.CodeHolder.trimmed().isEmpty())
         ClientCodeEdit->setText(list.CodeHolder.trimmed());
+}
+
+void CustomerReportDialog::presetCustomer(const QString& openerCode)
+{
+    const QString code = openerCode.trimmed().isEmpty() ? currentCustomerCode() : openerCode.trimmed();
+    if (ClientCodeEdit->text() == code)
+        ClientCodeEditChange();
+    else
+        ClientCodeEdit->setText(code);
+}
+
+void CustomerReportDialog::previewReport(const DocumentMaker& make, const QString& caption)
+{
+    try {
+        report::Document doc = make();
+        if (doc.pageCount() > 0)
+            previewStatement(std::move(doc), caption, this);
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void CustomerReportDialog::printReport(const DocumentMaker& make)
+{
+    try {
+        const report::Document doc = make();
+        if (doc.pageCount() > 0)
+            report::print(doc);
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void CustomerReportDialog::emailStatement(const DocumentMaker& make, const QString& subject, const QString& type,
+                                          bool standardText)
+{
+    invoicing::emailDocument(this, connection(),
+                             {iCoyCode, ClientCodeEdit->text().trimmed(), StatementFileName, subject, type, standardText},
+                             [&make](const QString& pdf) {
+                                 const report::Document doc = make();
+                                 if (doc.pageCount() == 0)
+                                     return false;
+                                 report::exportPdf(doc, pdf);
+                                 return true;
+                             });
+}
+
+void CustomerReportDialog::exitUnlessPreviewing(const QString& caption, const QString& message)
+{
+    if (report::Preview::refuseIfOpen(caption, message))
+        return;
+    done(QDialog::Rejected);
 }
 
 void CustomerReportDialog::FormClose()

@@ -3,11 +3,13 @@
 // navigator over the company's customers.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
 #include <QVariantMap>
 
+#include "platform/report/Document.h"
 #include "platform/ui/DataForm.h"
 
 class QLabel;
@@ -49,6 +51,17 @@ public:
 protected:
     // Runs whenever the code box's text changes.
     virtual void ClientCodeEditChange() = 0;
+
+    using DocumentMaker = std::function<report::Document()>;
+    // Puts the opener's customer (else the navigator's) into the code box and looks it up.
+    void presetCustomer(const QString& openerCode);
+    // The three actions on a report the dialog makes; errors are shown, nothing escapes.
+    void previewReport(const DocumentMaker& make, const QString& caption);
+    void printReport(const DocumentMaker& make);
+    // Mails the statement as a PDF to the customer in the code box (typed address kept).
+    void emailStatement(const DocumentMaker& make, const QString& subject, const QString& type, bool standardText);
+    // Exit: refused with `message` while a preview captioned `caption` is open.
+    void exitUnlessPreviewing(const QString& caption, const QString& message);
 
 private:
     std::unique_ptr<db::Query> customers_;

@@ -12,10 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "invoicing/InvoicePrinting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -83,11 +81,7 @@ void TOverdueStatementDia::FormActivate()
     try {
         openCustomers();
         setWindowTitle(QStringLiteral("Customer statements for  ") + busName());
-        const QString code = sClientCode.trimmed().isEmpty() ? currentCustomerCode() : sClientCode.trimmed();
-        if (ClientCodeEdit->text() == code)
-            ClientCodeEditChange();
-        else
-            ClientCodeEdit->setText(code);
+        presetCustomer(sClientCode);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -147,51 +141,26 @@ bool TOverdueStatementDia::mayRun(const QString& noInvoicesText)
 
 void TOverdueStatementDia::PreviewBtnClick()
 {
-    if (!mayRun(NoInvoicesText))
-        return;
-    try {
-        report::Document doc = statement().build(connection());
-        if (doc.pageCount() > 0)
-            previewStatement(std::move(doc), StatementCaption, this);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
+    if (mayRun(NoInvoicesText))
+        previewReport([this] { return statement().build(connection()); }, StatementCaption);
 }
 
 void TOverdueStatementDia::PrintBtnClick()
 {
-    if (!mayRun(NoInvoicesToPrintText))
-        return;
-    try {
-        const report::Document doc = statement().build(connection());
-        if (doc.pageCount() > 0)
-            report::print(doc);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
+    if (mayRun(NoInvoicesToPrintText))
+        printReport([this] { return statement().build(connection()); });
 }
 
 void TOverdueStatementDia::EmailBtnClick()
 {
-    if (!mayRun(NoOverdueDebtText))
-        return;
-    const TOverDueInvStatement s = statement();
     // The reminder goes out with an empty subject and body for the user to write.
-    invoicing::emailDocument(this, connection(), {iCoyCode, s.sCliCode, StatementFileName, QString(), QString(), false},
-                             [&](const QString& pdf) {
-                                 const report::Document doc = s.build(connection());
-                                 if (doc.pageCount() == 0)
-                                     return false;
-                                 report::exportPdf(doc, pdf);
-                                 return true;
-                             });
+    if (mayRun(NoOverdueDebtText))
+        emailStatement([this, s = statement()] { return s.build(connection()); }, QString(), QString(), false);
 }
 
 void TOverdueStatementDia::ExitBtnClick()
 {
-    if (report::Preview::refuseIfOpen(StatementCaption, DebtorsPreviewStillActiveText))
-        return;
-    done(QDialog::Rejected);
+    exitUnlessPreviewing(StatementCaption, DebtorsPreviewStillActiveText);
 }
 
 void openOverdueStatement(QWidget* parent, int coyCode, const QString& cliCode)

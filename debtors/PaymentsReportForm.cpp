@@ -17,7 +17,6 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
-#include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
@@ -227,35 +226,19 @@ PaymentsPeriod PaymentsDialogBase::period() const
 
 void PaymentsDialogBase::PreviewBtnClick()
 {
-    if (report::Preview::refuseIfOpen(kPaymentsCaption, DebtorsPreviewActiveText))
-        return;
-    try {
-        report::Document doc = build();
-        if (doc.pageCount() > 0)
-            previewStatement(std::move(doc), kPaymentsCaption, this);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
+    if (!report::Preview::refuseIfOpen(kPaymentsCaption, DebtorsPreviewActiveText))
+        previewReport([this] { return build(); }, kPaymentsCaption);
 }
 
 void PaymentsDialogBase::PrintBtnClick()
 {
-    if (report::Preview::refuseIfOpen(kPaymentsCaption, DebtorsPreviewActiveText))
-        return;
-    try {
-        const report::Document doc = build();
-        if (doc.pageCount() > 0)
-            report::print(doc);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
+    if (!report::Preview::refuseIfOpen(kPaymentsCaption, DebtorsPreviewActiveText))
+        printReport([this] { return build(); });
 }
 
 void PaymentsDialogBase::ExitBtnClick()
 {
-    if (report::Preview::refuseIfOpen(kPaymentsCaption, stillActiveText()))
-        return;
-    done(QDialog::Rejected);
+    exitUnlessPreviewing(kPaymentsCaption, stillActiveText());
 }
 
 // ---- payments ledger dialog ----

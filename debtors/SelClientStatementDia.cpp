@@ -12,10 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "invoicing/InvoicePrinting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -100,11 +98,7 @@ void TSelClientStatementDia::FormActivate()
     try {
         openCustomers();
         setWindowTitle(QStringLiteral("Statements for  ") + busName());
-        const QString code = sClientCode.trimmed().isEmpty() ? currentCustomerCode() : sClientCode.trimmed();
-        if (ClientCodeEdit->text() == code)
-            ClientCodeEditChange();
-        else
-            ClientCodeEdit->setText(code);
+        presetCustomer(sClientCode);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -163,51 +157,25 @@ bool TSelClientStatementDia::mayRun(Action action)
 
 void TSelClientStatementDia::PreviewBtnClick()
 {
-    if (!mayRun(Action::Preview))
-        return;
-    try {
-        report::Document doc = statement().build(connection());
-        if (doc.pageCount() > 0)
-            previewStatement(std::move(doc), StatementCaption, this);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
+    if (mayRun(Action::Preview))
+        previewReport([this] { return statement().build(connection()); }, StatementCaption);
 }
 
 void TSelClientStatementDia::PrintBtnClick()
 {
-    if (!mayRun(Action::Print))
-        return;
-    try {
-        const report::Document doc = statement().build(connection());
-        if (doc.pageCount() > 0)
-            report::print(doc);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
+    if (mayRun(Action::Print))
+        printReport([this] { return statement().build(connection()); });
 }
 
 void TSelClientStatementDia::EmailBtnClick()
 {
-    if (!mayRun(Action::Email))
-        return;
-    const TClientInvStatement s = statement();
-    invoicing::emailDocument(this, connection(),
-                             {iCoyCode, s.sCliCode, StatementFileName, QStringLiteral("Statement"), QStringLiteral("STATE")},
-                             [&](const QString& pdf) {
-                                 const report::Document doc = s.build(connection());
-                                 if (doc.pageCount() == 0)
-                                     return false;
-                                 report::exportPdf(doc, pdf);
-                                 return true;
-                             });
+    if (mayRun(Action::Email))
+        emailStatement([this, s = statement()] { return s.build(connection()); }, QStringLiteral("Statement"), QStringLiteral("STATE"), true);
 }
 
 void TSelClientStatementDia::ExitBtnClick()
 {
-    if (report::Preview::refuseIfOpen(StatementCaption, DebtorsPreviewStillActiveText))
-        return;
-    done(QDialog::Rejected);
+    exitUnlessPreviewing(StatementCaption, DebtorsPreviewStillActiveText);
 }
 
 void openCustomerStatements(QWidget* parent, int coyCode, const QString& cliCode)
