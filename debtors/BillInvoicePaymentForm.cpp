@@ -192,6 +192,8 @@ void TBillInvoicePaymentForm::AccountEditChange()
 
 void TBillInvoicePaymentForm::AmountEditChange()
 {
+    if (!recomputeTax_)
+        return;
     bool ok = false;
     const double amount = AmountEdit->number(&ok);
     if (ok && !AmountEdit->text().trimmed().isEmpty() && amount != 0)

@@ -59,11 +59,16 @@ public:
     void AccountEditChange();
     void AmountEditChange();
 
+protected:
+    // The sister dialog of the invoices view takes the narrative and the job card from the view's
+    // row and leaves the tax as proposed when the amount changes.
+    bool recomputeTax_ = true;
+    bool bForJob = false;
+    QString sCliJobNo;
+
 private:
     bool bValidEntry = false;
-    bool bForJob = false;
     bool opened_ = false;
-    QString sCliJobNo;
     double dAmtDue = 0;
     CompanyTax tax_;
 };

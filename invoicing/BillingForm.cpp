@@ -18,7 +18,11 @@
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
+#include "debtors/AgedDebtorsListForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
+#include "debtors/ClientAgedDebtorsForm.h"
+#include "debtors/DebtorsMainForm.h"
+#include "debtors/InvoicesMainForm.h"
 #include "invoicing/BillClientForm.h"
 #include "invoicing/ForeignCurrenyForm.h"
 #include "invoicing/InvoiceClone.h"
@@ -321,11 +325,11 @@ TBillingForm::TBillingForm(QWidget* parent)
 
     // Other areas and the form's own buttons.
     NotesBtn = button(QStringLiteral("Invoice notes"), [this] { NotesBtnClick(); });
-    AnalysisBtn = button(QStringLiteral("Debtors analysis"), [] {});
+    AnalysisBtn = button(QStringLiteral("Debtors analysis"), [this] { debtors::openAgedDebtorsReport(iCoyCode, this); });
     RecurringBtn = button(QStringLiteral("Recurring invoices"), [this] { RecurringBtnClick(); });
-    StatementsBtn = button(QStringLiteral("Statements"), [] {});
-    UnpaidBtn = button(QStringLiteral("Review unpaid invoices"), [] {});
-    InvoiceOpsBtn = button(QStringLiteral("Invoice operations"), [] {});
+    StatementsBtn = button(QStringLiteral("Statements"), [this] { debtors::openAgedDebtorsList(iCoyCode, this); });
+    UnpaidBtn = button(QStringLiteral("Review unpaid invoices"), [this] { debtors::openDebtorsView(iCoyCode, this); });
+    InvoiceOpsBtn = button(QStringLiteral("Invoice operations"), [this] { debtors::openInvoicesView(iCoyCode, this); });
     CustomerOpsBtn = button(QStringLiteral("Customer operations"), [this] { CustomerOpsBtnClick(); });
     MaintainCustBtn = button(QStringLiteral("Maintain customers"), [this] { MaintainCustBtnClick(); });
     ExitBtn = button(QStringLiteral("Exit"), [this] { ExitBtnClick(); });
@@ -333,7 +337,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     PayBtn = button(QStringLiteral("Pay"), [this] { PayBtnClick(); });
     CloneBtn = button(QStringLiteral("Clone"), [this] { CloneBtnClick(); });
     EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
-    awaiting_ = {MailLabelBtn, AnalysisBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn};
+    awaiting_ = {MailLabelBtn};
     auto* areaGrid = new QGridLayout;
     const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
                                        CustomerOpsBtn, MaintainCustBtn, ForeignCurrBtn, PayBtn, CloneBtn, EmailBtn};
@@ -891,7 +895,8 @@ void TBillingForm::controlStates()
         DueDateLabel->setText(QStringLiteral("Expires on:"));
         InvNoLabel->setText(QStringLiteral("Coupon No.:"));
     }
-    for (QPushButton* b : {PrintBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn})
+    for (QPushButton* b : {PrintBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn, AnalysisBtn, StatementsBtn,
+                           UnpaidBtn, InvoiceOpsBtn})
         b->setEnabled(!entering);
     JobInvoiceBtn->setEnabled(!entering && invoice && (bIsJob || linkCode_ == kMadeByJobBilling));
     InvSearchBtn->setEnabled(!entering);

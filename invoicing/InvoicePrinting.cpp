@@ -190,9 +190,9 @@ DocumentEmail emailDocument(QWidget* owner, db::Connection& connection, const Do
                                    .trimmed();
         sender.sFileLoc = pdf;
         sender.SubjectEdit->setText(request.subject);
-        sender.bUseStandText = true;
+        sender.bUseStandText = request.standardText;
         sender.sType = request.type;
-        sender.RetainCheck->setVisible(true);
+        sender.RetainCheck->setVisible(request.standardText);
         ui::showModal(sender);
         if (sender.bSent)
             result = DocumentEmail::Sent;

@@ -92,6 +92,7 @@ struct DocumentEmailRequest {
     QString fileName;  // "invoice.pdf"
     QString subject;
     QString type;      // "INV", "QUOTE" ...
+    bool standardText = true;  // false: the message starts empty, without the "Retain message" box
 };
 DocumentEmail emailDocument(QWidget* owner, db::Connection& connection, const DocumentEmailRequest& request,
                             const std::function<bool(const QString& pdfPath)>& render);

@@ -1,0 +1,70 @@
+// The debtor ageing: what each customer of a company owes at an end date, split into four
+// calendar-month buckets, written into the shared work table QORDEBT under a run key.
+//
+// Buckets. A receivable ages by its due date, a receipt by its pay date; only dates on or before
+// the end date take part. The months back of a date are counted in calendar months from the end
+// month: 0 "Current", 1 "30 days", 2 "60 days", 3 and more "90 Days +". A receivable counts
+// AMOUNT + TOTDEBIT - (WROFF + TOTCREDIT + REFUND); every customer receipt up to the end date
+// counts against the bucket of its own month, whichever invoice it paid. A customer gets a row
+// when the four buckets together are not zero (to the cent).
+//
+// Run key: the company code, "-" and a random whole number, never a key that a row of the work
+// table already carries, so concurrent runs (of any workstation, debtor or creditor) never mix.
+// Every reader selects the rows of its key.
+#pragma once
+
+#include <functional>
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+class Table;
+}
+
+namespace debtors {
+
+// One customer's line of an ageing run.
+struct AgedDebtor {
+    QString cliCode;
+    QString clientDesc;  // code, a blank and the full name, trimmed
+    double current = 0;
+    double mthOne = 0;
+    double mthTwo = 0;
+    double mthThree = 0;
+    double amountDue = 0;
+};
+
+// The months back of `date` from the month of `endDate` (never below 0 for dates up to it).
+int monthsBack(const QDate& date, const QDate& endDate);
+
+// The company's customers who owe something at `endDate`, by customer code; computed by one
+// grouped query over the receivables and receipts.
+QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDate& endDate);
+
+// A run key of the company that no row of the work table carries. `draw` gives the random
+// whole number (0 to 999 999) to scale; the system's random generator when not given.
+QString newAgeingKey(db::Connection& connection, int coyCode, const std::function<int()>& draw = {});
+
+// Ages the company at `endDate` into the work table under a new key, in one write transaction
+// (the key is checked and the rows are written together); returns the key. The rows carry the
+// customer code when `withCustomerCode` is set (the on-screen list), otherwise it stays empty.
+QString runDebtorAgeing(db::Connection& connection, int coyCode, const QDate& endDate,
+                        bool withCustomerCode = false);
+
+// Replaces the rows of `runKey` with a new ageing at `endDate` (the on-screen list keeps its key
+// while its date changes); returns the number of rows written.
+int rerunDebtorAgeing(db::Connection& connection, int coyCode, const QDate& endDate, const QString& runKey,
+                      bool withCustomerCode = true);
+
+// Deletes the rows of one run.
+void removeAgeingRun(db::Connection& connection, const QString& runKey);
+
+// Empties the work table of every run when no one else has it open; otherwise leaves it as it
+// is (the rows wait for a later emptying, and readers never see them). `ownOpen`, when given, is
+// the caller's own open cursor on the table: it is closed for the attempt and opened again.
+void emptyAgeingTable(db::Connection& connection, db::Table* ownOpen = nullptr);
+
+} // namespace debtors

@@ -1,0 +1,180 @@
+// The outstanding debtors view.
+#include "debtors/DebtorsMainForm.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "debtors/AgedDebtReportForm.h"
+#include "debtors/AgedDebtorsListForm.h"
+#include "debtors/CBOutstandingInvoiceForm.h"
+#include "debtors/ClientAgedDebtorsForm.h"
+#include "debtors/DebtorGridColours.h"
+#include "debtors/StatementOpeners.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+namespace debtors {
+
+namespace {
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+TDebtorsMainForm::TDebtorsMainForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("DebtorsMainForm"))
+{
+    setHelpContext(630);
+    setWindowFlags((windowFlags() | Qt::WindowMinMaxButtonsHint)
+                   & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({
+        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice"), 120, 100},
+        {QStringLiteral("FULLNAME"), QStringLiteral("Customer"), 200, 200},
+        {QStringLiteral("DUEDATE"), QStringLiteral("Date due"), 120, 120},
+        {QStringLiteral("AMOUNT"), QStringLiteral("Total due"), 100, 0, kRight, 2},
+        {QStringLiteral("AMTPAID"), QStringLiteral("Paid "), 100, 0, kRight, 2},
+        {QStringLiteral("TOTCREDIT"), QStringLiteral("Credit"), 80, 0, kRight, 2},
+        {QStringLiteral("TOTDEBIT"), QStringLiteral("Debit"), 80, 0, kRight, 2},
+        {QStringLiteral("CLIJOBNO"), QStringLiteral("Job card"), 100, 100},
+    });
+    colourColumns(DBGrid1, {MoneyGreen, MoneyGreen, CellYellow, HighlightCell, SkyBlue, MoneyGreen, MoneyGreen, MoneyGreen},
+                  {2});
+
+    OutstandingBtn = new QPushButton(QStringLiteral("Outstanding"), this);
+    OutstandingBtn->setToolTip(QStringLiteral("Print or preview outstanding invoice report"));
+    AgedDebtorsBtn = new QPushButton(QStringLiteral("Aged Debtors"), this);
+    AgedDebtorsBtn->setToolTip(QStringLiteral("Print or preview aged debtors report"));
+    StatementsBtn = new QPushButton(QStringLiteral("Statements"), this);
+    StatementsBtn->setToolTip(QStringLiteral("Preview aged debtors analysis and print statements."));
+    OverDueBtn = new QPushButton(QStringLiteral("Over due"), this);
+    OverDueBtn->setToolTip(QStringLiteral("Print statement for selected client - unpaid invoices only"));
+    OverDueBtn->setEnabled(StatementFormsAvailable);
+    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
+    for (QPushButton* b : {OutstandingBtn, AgedDebtorsBtn, StatementsBtn, OverDueBtn, ExitBtn})
+        b->setAutoDefault(false);
+    connect(OutstandingBtn, &QPushButton::clicked, this, [this] { OutstandingBtnClick(); });
+    connect(AgedDebtorsBtn, &QPushButton::clicked, this, [this] { AgedDebtorsBtnClick(); });
+    connect(StatementsBtn, &QPushButton::clicked, this, [this] { StatementsBtnClick(); });
+    connect(OverDueBtn, &QPushButton::clicked, this, [this] { OverDueBtnClick(); });
+    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {OutstandingBtn, AgedDebtorsBtn, StatementsBtn, OverDueBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ExitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(960, 520);
+}
+
+TDebtorsMainForm::~TDebtorsMainForm() = default;
+
+void TDebtorsMainForm::FormActivate()
+{
+    setBackgroundColour(ui::SeaGreenColour);
+    try {
+        setWindowTitle(QStringLiteral("Outstanding debtors for : ")
+                       + connection()
+                             .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
+                             .toString()
+                             .trimmed());
+        const qint64 keep = DBGrid1->currentRecordId();
+        DBGrid1->clearSource();
+        rows_ = std::make_unique<db::Query>(connection());
+        rows_->add(QStringLiteral("SELECT D.*, C.FULLNAME FROM DEBTORS D"));
+        // The name of this company's customer: two companies may use one code.
+        rows_->add(QStringLiteral("LEFT JOIN CLIENTS C ON C.COYCODE = D.COYCODE AND C.CLICODE = D.CLICODE"));
+        rows_->add(QStringLiteral("WHERE D.COYCODE =:sCoyCode"));
+        rows_->add(QStringLiteral("AND D.AMOUNT <> D.WROFF"));
+        rows_->add(balanceAboveZero());
+        rows_->add(QStringLiteral("ORDER BY D.DUEDATE, D.INVOICENO"));
+        rows_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
+        rows_->open();
+        DBGrid1->setSource(rows_.get());
+        if (!DBGrid1->isEmpty())
+            DBGrid1->setCurrentRow(0);
+        for (int row = 0; keep && row < DBGrid1->rowCount(); ++row)
+            if (DBGrid1->recordId(row) == keep) {
+                DBGrid1->setCurrentRow(row);
+                break;
+            }
+    } catch (const db::Error& e) {
+        DBGrid1->clearSource();
+        rows_.reset();
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TDebtorsMainForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    closeConnection();
+}
+
+void TDebtorsMainForm::OutstandingBtnClick()
+{
+    if (report::Preview::refuseIfOpen(DebtorsCaption, DebtorsPreviewActiveText))
+        return;
+    try {
+        TCBOutstandingInvoiceForm rep;
+        rep.iCoyCode = iCoyCode;
+        report::PreviewOptions options;
+        options.exports = int(report::ExportFormat::Csv) | int(report::ExportFormat::Pdf) | int(report::ExportFormat::Xlsx);
+        report::Preview::show(rep.build(connection()), DebtorsCaption, options, this);
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    } catch (const report::Error& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TDebtorsMainForm::AgedDebtorsBtnClick()
+{
+    openAgedDebtorsReport(iCoyCode, this);
+}
+
+void TDebtorsMainForm::StatementsBtnClick()
+{
+    openAgedDebtorsList(iCoyCode, this);
+}
+
+void TDebtorsMainForm::OverDueBtnClick()
+{
+    const QString cliCode = DBGrid1->isEmpty() ? QString() : DBGrid1->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
+    openOverdueStatementDialog(iCoyCode, cliCode, this);
+}
+
+void TDebtorsMainForm::ExitBtnClick()
+{
+    if (report::Preview::refuseIfOpen(DebtorsCaption, DebtorsPreviewStillActiveText))
+        return;
+    close();
+}
+
+int TDebtorsMainForm::rowCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+void TDebtorsMainForm::moveTo(int row)
+{
+    if (row >= 0 && row < rowCount())
+        DBGrid1->setCurrentRow(row);
+}
+
+void openDebtorsView(int coyCode, QWidget* parent)
+{
+    TDebtorsMainForm form(parent);
+    form.iCoyCode = coyCode;
+    ui::showModal(form);
+}
+
+} // namespace debtors

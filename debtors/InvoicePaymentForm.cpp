@@ -1,0 +1,55 @@
+// The invoices view's payment dialog.
+#include "debtors/InvoicePaymentForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+namespace debtors {
+
+TInvoicePaymentForm::TInvoicePaymentForm(QWidget* parent)
+    : TBillInvoicePaymentForm(parent)
+{
+    recomputeTax_ = false;
+    setFunctionKeyButton(Qt::Key_F2, SaveBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+}
+
+void TInvoicePaymentForm::FormActivate()
+{
+    const bool first = !opened_;
+    opened_ = true;
+    TBillInvoicePaymentForm::FormActivate();
+    if (!first)
+        return;  // back from the account list: what was entered stays
+    setWindowTitle(QStringLiteral("Recording payment for client  ") + sClientCode + QLatin1Char(' ')
+                   + QStringLiteral("invoice : ") + QLatin1Char(' ') + sInvoiceNo);
+    NotesEdit->setText(QStringLiteral("Payment for  ") + sDesc);
+    bForJob = false;
+    sCliJobNo.clear();
+    ForLabel->clear();
+    if (sCliJobCoy.trimmed().isEmpty())
+        return;
+    try {
+        db::Query job(connection());
+        job.setSql(QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE COYCODE = :sCoy AND JOBNO = :sJob"));
+        job.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
+        job.bind(QStringLiteral("sJob"), sInvJobNo.trimmed());
+        job.open();
+        bForJob = !job.eof();
+        if (bForJob) {
+            sCliJobNo = sInvJobNo.trimmed();
+            ForLabel->setText(QStringLiteral("Invoice is for job : ") + job.asString(QStringLiteral("JOBNO")).trimmed()
+                              + QLatin1Char(' ') + job.asString(QStringLiteral("DESC")).trimmed());
+        }
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+} // namespace debtors

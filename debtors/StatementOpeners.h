@@ -1,0 +1,44 @@
+// Where the debtor views start the customer statements (the statement forms are in
+// debtors/Statements, SelClientStatementDia and OverdueStatementDia).
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace debtors {
+
+inline constexpr bool StatementFormsAvailable = true;
+
+// The statements of every customer of an ageing run ("All statements" of the aged debtors list).
+struct AgeingRunStatements {
+    int coyCode = 0;
+    QString keyCode;  // the list's run key
+    QDate toDate;
+    bool inclPayment = true;
+    bool inclSlip = true;
+    bool letterHeadClear = false;
+};
+
+// The statement of one customer ("Selected customer" of the aged debtors list).
+struct CustomerStatement {
+    int coyCode = 0;
+    QString cliCode;
+    QDate dateTo;
+    bool from = false;  // the date is the start of the statement, not its end
+    bool inclPayment = true;
+    bool inclSlip = true;
+    bool inclNotes = false;
+    bool letterHeadClear = false;
+};
+
+// Each previews its statements (captioned "Debtors") beside `parent`.
+void openAgeingRunStatements(const AgeingRunStatements& request, QWidget* parent);
+void openCustomerStatement(const CustomerStatement& request, QWidget* parent);
+// The overdue statement dialog of a customer (the debtors view's "Over due").
+void openOverdueStatementDialog(int coyCode, const QString& cliCode, QWidget* parent);
+// The statement dialog of a customer (the invoices view's "Statement").
+void openCustomerStatementDialog(int coyCode, const QString& cliCode, QWidget* parent);
+
+} // namespace debtors
