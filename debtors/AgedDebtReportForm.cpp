@@ -1,6 +1,7 @@
 // The aged debtors report of one ageing run.
 #include "debtors/AgedDebtReportForm.h"
 
+#include "customers/CustomerLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -25,11 +26,7 @@ constexpr double kPageWidth = 277;  // A4 landscape within 10 mm margins
 
 report::Document TAgedDebtReportForm::build(db::Connection& connection) const
 {
-    const QString busName = connection
-                                .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                        {iCoyCode})
-                                .toString()
-                                .trimmed();
+    const QString busName = customers::businessName(connection, iCoyCode);
     db::Query rows(connection);
     rows.add(QStringLiteral("SELECT * FROM QORDEBT"));
     rows.add(QStringLiteral("WHERE KEYCODE =:sKeyCode"));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CustomerLists.h"
 #include "debtors/AgedDebtReportForm.h"
 #include "debtors/DebtorAgeing.h"
 #include "debtors/DebtorGridColours.h"
@@ -118,10 +119,7 @@ void TAgedDebtorsListForm::FormActivate()
     DueSinceCheck->setChecked(false);
     try {
         setWindowTitle(QStringLiteral("Customer statements for :  ")
-                       + connection()
-                             .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                             .toString()
-                             .trimmed());
+                       + customers::businessName(connection(), iCoyCode));
         work_ = std::make_unique<db::Table>(connection(), QStringLiteral("QORDEBT"));
         work_->open();
         sKeyCode = runDebtorAgeing(connection(), iCoyCode, DatePicker->date(), true);

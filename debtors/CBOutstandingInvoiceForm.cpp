@@ -1,6 +1,7 @@
 // The outstanding invoices report.
 #include "debtors/CBOutstandingInvoiceForm.h"
 
+#include "customers/CustomerLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -12,16 +13,12 @@ namespace debtors {
 QString TCBOutstandingInvoiceForm::caption(db::Connection& connection) const
 {
     return QStringLiteral("Outstanding invoices for : ")
-           + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                 .toString()
-                 .trimmed();
+           + customers::businessName(connection, iCoyCode);
 }
 
 report::Document TCBOutstandingInvoiceForm::build(db::Connection& connection) const
 {
-    const QString busName = connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                                .toString()
-                                .trimmed();
+    const QString busName = customers::businessName(connection, iCoyCode);
     db::Query rows(connection);
     rows.add(QStringLiteral("SELECT D.*, ") + OutstandingSql + QStringLiteral(" AS OUTSTANDING,"));
     // The customer of the row's own key (code and company).

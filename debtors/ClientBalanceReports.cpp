@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include "customers/CustomerLists.h"
 #include "debtors/DebtorBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -217,7 +218,7 @@ report::Document buildBalances(const QString& busName, const QString& title, con
 
 QString busNameOf(db::Connection& connection, int coyCode)
 {
-    return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coyCode}).toString().trimmed();
+    return customers::businessName(connection, coyCode);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/CustomerLists.h"
 #include "debtors/AgedDebtReportForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -108,10 +109,7 @@ void TDebtReportDiaForm::FormActivate()
     setBackgroundColour(ui::SeaGreenColour);
     try {
         setWindowTitle(QStringLiteral("Client's balances reports for  ")
-                       + connection()
-                             .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                             .toString()
-                             .trimmed());
+                       + customers::businessName(connection(), iCoyCode));
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE =:iCoyCode ORDER BY CLICODE"));
         q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CustomerLists.h"
 #include "debtors/AgedDebtReportForm.h"
 #include "debtors/AgedDebtorsListForm.h"
 #include "debtors/CBOutstandingInvoiceForm.h"
@@ -81,10 +82,7 @@ void TDebtorsMainForm::FormActivate()
     setBackgroundColour(ui::SeaGreenColour);
     try {
         setWindowTitle(QStringLiteral("Outstanding debtors for : ")
-                       + connection()
-                             .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                             .toString()
-                             .trimmed());
+                       + customers::businessName(connection(), iCoyCode));
         const qint64 keep = DBGrid1->currentRecordId();
         DBGrid1->clearSource();
         rows_ = std::make_unique<db::Query>(connection());

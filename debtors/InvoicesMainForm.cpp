@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "customers/CustomerLists.h"
 #include "debtors/CBOutstandingInvoiceForm.h"
 #include "debtors/DebtorGridColours.h"
 #include "debtors/InvoicePaymentForm.h"
@@ -105,10 +106,7 @@ void TInvoicesMainForm::FormActivate()
     TitleRow->setBoldSection(-1);
     try {
         setWindowTitle(QStringLiteral("Invoices list for : ")
-                       + connection()
-                             .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                             .toString()
-                             .trimmed());
+                       + customers::businessName(connection(), iCoyCode));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;

@@ -1,0 +1,251 @@
+// Debtors: the ageing run and the figures of the all-customers balance report over 100 000
+// customers, 200 000 invoices and 200 000 receipts, each beside one hand-written SQL aggregate
+// of the same figures on bare SQLite. The ratios are printed at the end.
+//
+//   zrc-bench-debtors [google benchmark options]
+#include <cstdio>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "bench/BareSqlite.h"
+#include "bench/RatioReporter.h"
+#include "debtors/DebtorAgeing.h"
+#include "debtors/DebtorBalances.h"
+#include "platform/db/Connection.h"
+#include "platform/system/Folders.h"
+
+namespace {
+
+const QDate kEnd(2025, 6, 30);
+QString folder;
+
+void Ageing_Routine(benchmark::State& state)
+{
+    auto c = db::Connection::openFolder(folder);
+    int rows = 0;
+    for (auto _ : state) {
+        const QString key = debtors::runDebtorAgeing(*c, 1, kEnd);
+        state.PauseTiming();
+        rows = c->scalar("SELECT COUNT(*) FROM QORDEBT WHERE KEYCODE = ?", {key}).toInt();
+        debtors::removeAgeingRun(*c, key);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+const char* const kAgeingSql =
+    "SELECT C.CLICODE, C.FULLNAME,"
+    " SUM(CASE WHEN X.D >= '2025-06-01' THEN X.A ELSE 0 END) AS B0,"
+    " SUM(CASE WHEN X.D >= '2025-05-01' AND X.D < '2025-06-01' THEN X.A ELSE 0 END) AS B1,"
+    " SUM(CASE WHEN X.D >= '2025-04-01' AND X.D < '2025-05-01' THEN X.A ELSE 0 END) AS B2,"
+    " SUM(CASE WHEN X.D < '2025-04-01' THEN X.A ELSE 0 END) AS B3"
+    " FROM CLIENTS C JOIN ("
+    "  SELECT CLICODE, DUEDATE AS D, AMOUNT + TOTDEBIT - (WROFF + TOTCREDIT + REFUND) AS A FROM DEBTORS"
+    "  WHERE COYCODE = '1' AND DUEDATE <= '2025-06-30'"
+    "  UNION ALL SELECT CLICODE, PAY_DATE, -AMOUNT FROM TRANJOU"
+    "  WHERE COYCODE = '1' AND PAY_DATE <= '2025-06-30' AND PAYEE <> 'S'"
+    " ) X ON X.CLICODE = C.CLICODE WHERE C.COYCODE = '1' GROUP BY C.CLICODE, C.FULLNAME";
+
+// The figures alone: the routine's grouped query read into the customers' lines.
+void AgeingFigures_Routine(benchmark::State& state)
+{
+    auto c = db::Connection::openFolder(folder);
+    int rows = 0;
+    for (auto _ : state)
+        rows = int(debtors::ageDebtors(*c, 1, kEnd).size());
+    state.counters["rows"] = rows;
+}
+
+// The same buckets by one aggregate, read row by row.
+void AgeingFigures_BareSqlite(benchmark::State& state)
+{
+    bench::BareSqlite bare(folder);
+    sqlite3_stmt* s = bare.prepare((std::string(kAgeingSql) + " ORDER BY C.CLICODE").c_str());
+    int rows = 0;
+    for (auto _ : state)
+        rows = bench::readAll(s);
+    sqlite3_finalize(s);
+    state.counters["rows"] = rows;
+}
+
+// The run as the report dialog makes it, beside the same aggregate written into the work table
+// by one INSERT ... SELECT in one transaction.
+void Ageing_BareSqlite(benchmark::State& state)
+{
+    bench::BareSqlite bare(folder);
+    sqlite3_stmt* s = bare.prepare(
+        (std::string("INSERT INTO QORDEBT (COYCODE, KEYCODE, LINENO, CLICODE, CLIENTDESC, CURRENT, MTHONE, MTHTWO, "
+                     "MTHTHREE, AMOUNTDUE) SELECT 1, '1-bare', 0, '', TRIM(CLICODE || ' ' || FULLNAME), ROUND(B0, 2), "
+                     "ROUND(B1, 2), ROUND(B2, 2), ROUND(B3, 2), ROUND(B0 + B1 + B2 + B3, 2) FROM (")
+         + kAgeingSql + ") WHERE ABS(B0 + B1 + B2 + B3) >= 0.005")
+            .c_str());
+    sqlite3_stmt* remove = bare.prepare("DELETE FROM QORDEBT WHERE KEYCODE = '1-bare'");
+    for (auto _ : state) {
+        bare.run("BEGIN IMMEDIATE");
+        sqlite3_step(s);
+        sqlite3_reset(s);
+        bare.run("COMMIT");
+        state.PauseTiming();
+        sqlite3_step(remove);
+        sqlite3_reset(remove);
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(s);
+    sqlite3_finalize(remove);
+}
+
+void Balances_Routine(benchmark::State& state)
+{
+    auto c = db::Connection::openFolder(folder);
+    int rows = 0;
+    for (auto _ : state)
+        rows = int(debtors::customerBalances(*c, {.coyCode = 1, .from = QDate(2024, 1, 1), .to = kEnd}).size());
+    state.counters["rows"] = rows;
+}
+
+// The same per-customer sums of the period by one aggregate over every kind of movement.
+void Balances_BareSqlite(benchmark::State& state)
+{
+    bench::BareSqlite bare(folder);
+    sqlite3_stmt* s = bare.prepare(
+        "SELECT C.CLICODE, C.FULLNAME, C.CLIENTCOY, SUM(X.I), SUM(X.P), SUM(X.W), SUM(X.CR), SUM(X.DR), SUM(X.R)"
+        " FROM CLIENTS C JOIN ("
+        "  SELECT CLICODE, AMOUNT AS I, 0 AS P, 0 AS W, 0 AS CR, 0 AS DR, 0 AS R FROM DEBTORS"
+        "   WHERE COYCODE = '1' AND ENTRYDATE BETWEEN '2024-01-01' AND '2025-06-30'"
+        "  UNION ALL SELECT CLICODE, 0, AMOUNT, 0, 0, 0, 0 FROM TRANJOU"
+        "   WHERE COYCODE = '1' AND PAY_DATE BETWEEN '2024-01-01' AND '2025-06-30' AND PAYEE <> 'S'"
+        "  UNION ALL SELECT CLICODE, 0, 0, AMOUNT, 0, 0, 0 FROM WRITEOFF"
+        "   WHERE COYCODE = '1' AND ENT_DATE BETWEEN '2024-01-01' AND '2025-06-30'"
+        "  UNION ALL SELECT CLICODE, 0, 0, 0, CASE WHEN CRDR = 'CR' THEN CRDRAMOUNT ELSE 0 END,"
+        "   CASE WHEN CRDR = 'DR' THEN CRDRAMOUNT ELSE 0 END, 0 FROM CBNOTES"
+        "   WHERE COYCODE = '1' AND CRDR_DATE BETWEEN '2024-01-01' AND '2025-06-30'"
+        "  UNION ALL SELECT CLICODE, 0, 0, 0, 0, 0, AMOUNT FROM CBCHHDR"
+        "   WHERE COYCODE = '1' AND CLICODE <> '' AND CHQDATE BETWEEN '2024-01-01' AND '2025-06-30'"
+        " ) X ON X.CLICODE = C.CLICODE WHERE C.COYCODE = '1' GROUP BY C.CLICODE, C.FULLNAME, C.CLIENTCOY"
+        " ORDER BY C.CLICODE");
+    int rows = 0;
+    for (auto _ : state)
+        rows = bench::readAll(s);
+    sqlite3_finalize(s);
+    state.counters["rows"] = rows;
+}
+
+// 100 000 customers of company 1; 200 000 receivables due over two and a half years, some part
+// written off or credited; 200 000 customer receipts and a few supplier refunds; some write-offs
+// and notes. Written with bare SQLite: the generator's other tables are not needed here.
+void prepare(const QString& f)
+{
+    db::Connection::createDataFolder(f);
+    {
+        auto c = db::Connection::openFolder(f);
+        c->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME) VALUES (1, 'Harbour Marine')");
+    }
+    bench::BareSqlite bare(f);
+    bare.run("BEGIN");
+    sqlite3_stmt* client = bare.prepare("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME) VALUES (?1, '1', ?2, ?3)");
+    sqlite3_stmt* debtor = bare.prepare(
+        "INSERT INTO DEBTORS (COYCODE, INVOICENO, CLICODE, CLIENTCOY, INVCLILNK, ENTRYDATE, DUEDATE, AMOUNT, TOTCREDIT, "
+        "TOTDEBIT, WROFF, REFUND, AMTPAID) VALUES ('1', ?1, ?2, ?3, ?4, ?5, ?5, ?6, ?7, 0, ?8, 0, 0)");
+    sqlite3_stmt* receipt = bare.prepare(
+        "INSERT INTO TRANJOU (COYCODE, CLICODE, CLIENTCOY, PAYEE, INVOICENO, REF, PAY_DATE, AMOUNT) "
+        "VALUES ('1', ?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    sqlite3_stmt* writeOff = bare.prepare(
+        "INSERT INTO WRITEOFF (COYCODE, CLICODE, CLIENTCOY, INVOICENO, AMOUNT, ENT_DATE) VALUES ('1', ?1, ?2, ?3, ?4, ?5)");
+    sqlite3_stmt* note = bare.prepare(
+        "INSERT INTO CBNOTES (COYCODE, CLICODE, CLIENTCOY, CRDR, CRDRAMOUNT, CRDR_DATE) VALUES ('1', ?1, ?2, ?3, ?4, ?5)");
+    auto text = [](sqlite3_stmt* s, int i, const QString& v) {
+        sqlite3_bind_text(s, i, v.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    };
+    auto run = [](sqlite3_stmt* s) {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            std::abort();
+        sqlite3_reset(s);
+    };
+    const QDate first(2023, 1, 1);
+    for (int i = 0; i < 100000; ++i) {
+        const QString code = QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
+        text(client, 1, code);
+        text(client, 2, code + "-1");
+        text(client, 3, QStringLiteral("Customer %1").arg(i));
+        run(client);
+    }
+    for (int i = 0; i < 200000; ++i) {
+        const QString code = QStringLiteral("C%1").arg(i * 7 % 100000, 6, 10, QLatin1Char('0'));
+        const QString day = first.addDays(i % 900).toString(Qt::ISODate);
+        const double amount = 50 + (i % 400) * 1.25;
+        sqlite3_bind_int(debtor, 1, 100000 + i);
+        text(debtor, 2, code);
+        text(debtor, 3, code + "-1");
+        text(debtor, 4, QString::number(100000 + i) + "-" + code + "-1");
+        text(debtor, 5, day);
+        sqlite3_bind_double(debtor, 6, amount);
+        sqlite3_bind_double(debtor, 7, i % 11 == 0 ? 10.0 : 0.0);
+        sqlite3_bind_double(debtor, 8, i % 13 == 0 ? 5.0 : 0.0);
+        run(debtor);
+        text(receipt, 1, code);
+        text(receipt, 2, code + "-1");
+        text(receipt, 3, i % 97 == 0 ? "S" : "C");
+        text(receipt, 4, QString::number(100000 + i));
+        text(receipt, 5, QStringLiteral("R%1").arg(i));
+        text(receipt, 6, first.addDays(i % 900 + 20).toString(Qt::ISODate));
+        sqlite3_bind_double(receipt, 7, amount * (i % 3 == 0 ? 1.0 : 0.5));
+        run(receipt);
+        if (i % 13 == 0) {
+            text(writeOff, 1, code);
+            text(writeOff, 2, code + "-1");
+            text(writeOff, 3, QString::number(100000 + i));
+            sqlite3_bind_double(writeOff, 4, 5.0);
+            text(writeOff, 5, day);
+            run(writeOff);
+        }
+        if (i % 11 == 0) {
+            text(note, 1, code);
+            text(note, 2, code + "-1");
+            text(note, 3, i % 22 == 0 ? "CR" : "DR");
+            sqlite3_bind_double(note, 4, 10.0);
+            text(note, 5, day);
+            run(note);
+        }
+    }
+    for (sqlite3_stmt* s : {client, debtor, receipt, writeOff, note})
+        sqlite3_finalize(s);
+    bare.run("COMMIT");
+}
+
+BENCHMARK(AgeingFigures_Routine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AgeingFigures_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Ageing_Routine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Ageing_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Balances_Routine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Balances_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    sys::setUserRootForTests(dir.filePath("user"));
+    folder = dir.filePath("debtors");
+    prepare(folder);
+    sys::setDataFolderOverride(folder);
+
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatio to one hand-written aggregate on bare SQLite:\n");
+    for (const char* name : {"AgeingFigures", "Ageing", "Balances"}) {
+        const double routine = reporter.times[std::string(name) + "_Routine/iterations:3"];
+        const double bare = reporter.times[std::string(name) + "_BareSqlite/iterations:3"];
+        if (routine > 0 && bare > 0)
+            std::printf("%-40s %6.2fx\n", name, routine / bare);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
