@@ -365,6 +365,18 @@ struct Session {
     bool reading = false;
     int cursors = 0;
     quint64 readNumber = 0;
+    bool ending = false;  // the read transaction's COMMIT is sent, its answer not yet read
+
+    // The connection, ready for the next command.
+    PGconn* ready()
+    {
+        if (ending) {
+            ending = false;
+            while (PGresult* r = PQgetResult(conn))
+                PQclear(r);
+        }
+        return conn;
+    }
     QStringList released;  // prepared statements to deallocate at the next chance
     // The declared types of stored columns by table object id and column number.
     std::map<Oid, QHash<int, QString>> declared;
@@ -377,7 +389,7 @@ struct Session {
 
     Result exec(const QString& sql)
     {
-        return Result(PQexec(conn, sql.toUtf8().constData()));
+        return Result(PQexec(ready(), sql.toUtf8().constData()));
     }
 
     // Anything but a read: the list cursors' read transaction ends first.
@@ -390,32 +402,39 @@ struct Session {
     }
 
     // A transaction the system began (not the cursors' read transaction).
-    bool writing() const
+    bool writing()
     {
-        return !reading && PQtransactionStatus(conn) != PQTRANS_IDLE;
+        return !reading && PQtransactionStatus(ready()) != PQTRANS_IDLE;
     }
 
-    void endRead()
+    // `wait`: false when nothing follows at once (the last list read to its end), so that the
+    // COMMIT's answer is read with the next command instead of costing a round trip of its own.
+    void endRead(bool wait = true)
     {
         if (!reading)
             return;
         reading = false;
         cursors = 0;
         ++readNumber;
-        exec(PQtransactionStatus(conn) == PQTRANS_INERROR ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
+        const bool failed = PQtransactionStatus(ready()) == PQTRANS_INERROR;
+        if (!wait && !failed && PQsendQuery(conn, "COMMIT") == 1) {
+            ending = true;
+            return;
+        }
+        exec(failed ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     }
 
     // After a failed statement: a read transaction that failed holds nothing usable any more.
     void recover()
     {
-        if (reading && PQtransactionStatus(conn) == PQTRANS_INERROR)
+        if (reading && PQtransactionStatus(ready()) == PQTRANS_INERROR)
             endRead();
     }
 
     void release(const QString& name)
     {
         released.append(name);
-        if (released.size() < 64 || PQtransactionStatus(conn) == PQTRANS_INERROR || PQstatus(conn) != CONNECTION_OK)
+        if (released.size() < 64 || PQtransactionStatus(ready()) == PQTRANS_INERROR || PQstatus(conn) != CONNECTION_OK)
             return;
         QString sql;
         for (const QString& n : std::as_const(released))
@@ -444,7 +463,7 @@ struct Session {
         if (found == declared.end()) {
             const QByteArray oid = QByteArray::number(table);
             const char* values[] = {oid.constData()};
-            Result result(PQexecParams(conn,
+            Result result(PQexecParams(ready(),
                                        "SELECT attnum, col_description(attrelid, attnum) FROM pg_attribute "
                                        "WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped",
                                        1, nullptr, values, nullptr, nullptr, 0));
@@ -644,7 +663,7 @@ private:
 
     void prepare()
     {
-        PGconn* conn = session_->conn;
+        PGconn* conn = session_->ready();
         name_ = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
         const QByteArray sql = text_.toUtf8();
         Result prepared(PQprepare(conn, name_.constData(), sql.constData(), int(forced_.size()),
@@ -705,7 +724,7 @@ private:
 
     void run(const QString& what)
     {
-        PGconn* conn = session_->conn;
+        PGconn* conn = session_->ready();
         for (int attempt = 0;; ++attempt) {
             const std::vector<const char*> values = parameterValues();
             PQclear(result_);
@@ -764,7 +783,7 @@ private:
     // passes the `skip` rows already handed out and reads the first batch: one round trip.
     void declare(qint64 skip, const QString& what)
     {
-        PGconn* conn = session_->conn;
+        PGconn* conn = session_->ready();
         cursor_ = QByteArray("zrc_c") + QByteArray::number(++session_->nextName);
         const int asked = skip > 0 ? kBatch : kFirstBatch;
         const QByteArray declare = "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.toUtf8();
@@ -837,7 +856,7 @@ private:
             declare(delivered_, what);
             return;
         }
-        PGconn* conn = session_->conn;
+        PGconn* conn = session_->ready();
         Result result(PQexec(conn, ("FETCH " + QByteArray::number(kBatch) + " FROM " + cursor_).constData()));
         if (!result.ok()) {
             const Error error = serverError(conn, result.r, what);
@@ -858,7 +877,7 @@ private:
         if (readNumber_ != session_->readNumber || !session_->conn)
             return;
         if (--session_->cursors <= 0)
-            session_->endRead();
+            session_->endRead(false);
         else
             session_->exec(QStringLiteral("CLOSE ") + QString::fromLatin1(cursor_));
     }
@@ -1045,7 +1064,7 @@ public:
         serverParameters(given, sql);
         static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-        if (PQtransactionStatus(session_->conn) != PQTRANS_IDLE || !write.match(sql).hasMatch()) {
+        if (PQtransactionStatus(session_->ready()) != PQTRANS_IDLE || !write.match(sql).hasMatch()) {
             session_->run(sql);
             return;
         }
@@ -1065,7 +1084,7 @@ public:
     {
         if (session_->reading)
             return false;
-        const PGTransactionStatusType status = PQtransactionStatus(session_->conn);
+        const PGTransactionStatusType status = PQtransactionStatus(session_->ready());
         return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
     }
 
@@ -1202,7 +1221,7 @@ public:
         statements_.clear();
         session_->declared.clear();
         session_->endRead();
-        if (layer_ && PQtransactionStatus(session_->conn) != PQTRANS_INERROR)
+        if (layer_ && PQtransactionStatus(session_->ready()) != PQTRANS_INERROR)
             session_->exec(QStringLiteral("UPDATE zrc_layer SET structure = structure + 1"));
     }
 
