@@ -3,10 +3,10 @@
 // same SQL on the bare engine of the folder reading the same rows. The ratios are printed at the
 // end.
 //
-//   zrc-bench-customers [--folder DIR] [google benchmark options]
-// Without --folder the customers are generated into a temporary folder first (SQLite). A folder
-// whose zrc-server.ini names a database runs on that server, beside bare libpq; an empty
-// database is filled first.
+//   zrc-bench-customers [--folder DIR] [--server-folder DIR | --server] [google benchmark options]
+// Without --folder the customers are generated into a temporary folder first (SQLite). With a
+// server folder (or --server: a throw-away server of the run's own) the same run measures the
+// server too, beside bare libpq; an empty database is filled first (bench/Engines.h).
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -145,14 +145,13 @@ void SearchKeystroke_BareServer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int(std::size(kKeystrokes)));
 }
 
-BENCHMARK(ListOpen_Form)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListReadAll_Form)->Unit(benchmark::kMillisecond);
-BENCHMARK(SearchKeystroke_Form)->Unit(benchmark::kMillisecond);
-
-// The bare engine of the folder: the one beside which the form is measured.
-void registerBare(bool server)
+// The form's benchmarks and those of the bare engine of the folder, for one engine's run.
+void registerRuns(const bench::Engines& engines, const bench::EngineRun& run)
 {
-    const std::pair<const char*, void (*)(benchmark::State&)> bare[] = {
+    const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
+        {"ListOpen_Form", ListOpen_Form},
+        {"ListReadAll_Form", ListReadAll_Form},
+        {"SearchKeystroke_Form", SearchKeystroke_Form},
         {"ListOpen_BareSqlite", ListOpen_BareSqlite},
         {"ListReadAll_BareSqlite", ListReadAll_BareSqlite},
         {"SearchKeystroke_BareSqlite", SearchKeystroke_BareSqlite},
@@ -160,17 +159,23 @@ void registerBare(bool server)
         {"ListReadAll_BareServer", ListReadAll_BareServer},
         {"SearchKeystroke_BareServer", SearchKeystroke_BareServer},
     };
-    for (const auto& [name, run] : bare)
-        if (std::string(name).ends_with(server ? "_BareServer" : "_BareSqlite"))
-            benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, function] : all) {
+        const std::string base = name;
+        if (base.find("_Bare") != std::string::npos && !base.ends_with(bench::Engines::bareSuffix(run)))
+            continue;
+        benchmark::RegisterBenchmark(engines.name(base, run).c_str(), [run, function](benchmark::State& state) {
+            bench::useFolder(benchFolder, run);
+            function(state);
+        })->Unit(benchmark::kMillisecond);
+    }
 }
 
-void prepareData(const QString& folder)
+void prepareData(const bench::Engines& engines, const bench::EngineRun& run)
 {
     datagen::Options options = bench::fewOfEach();
     options.customers = kCustomers;
-    bench::generateData(folder, options, QStringLiteral("Generating %1 customers").arg(kCustomers));
-    registerBare(db::Connection::onServer(folder));
+    bench::generateData(run.folder, options, QStringLiteral("Generating %1 customers").arg(kCustomers));
+    registerRuns(engines, run);
 }
 
 } // namespace
@@ -178,15 +183,10 @@ void prepareData(const QString& folder)
 int main(int argc, char** argv)
 {
     bench::RatioReporter reporter;
-    return bench::runOnDataFolder<bench::RatioReporter>(
-        argc, argv, benchFolder, prepareData, reporter, [](const bench::RatioReporter& ran) {
-            const bool server = db::Connection::onServer(benchFolder);
-            std::printf("\nCustomer list against bare %s (time ratio):\n", server ? "PostgreSQL" : "SQLite");
-            for (const char* name : {"ListOpen", "ListReadAll", "SearchKeystroke"}) {
-                const auto ours = ran.times.find(std::string(name) + "_Form");
-                const auto bare = ran.times.find(std::string(name) + (server ? "_BareServer" : "_BareSqlite"));
-                if (ours != ran.times.end() && bare != ran.times.end() && bare->second > 0)
-                    std::printf("  %-16s %.2fx\n", name, ours->second / bare->second);
-            }
-        });
+    return bench::runOnEngines<bench::RatioReporter>(argc, argv, prepareData, reporter,
+                                                     [](const bench::Engines& engines, const bench::RatioReporter& ran) {
+                                                         engines.printRatios("Customer list",
+                                                                             {"ListOpen", "ListReadAll", "SearchKeystroke"},
+                                                                             "_Form", ran.times);
+                                                     });
 }

@@ -2,10 +2,11 @@
 // run: cursor navigation and key search on a table of a million rows, and a two-table comma join
 // with UPPER ... LIKE over the customers. The ratios are printed at the end.
 //
-//   zrc-bench-db [--folder DIR] [google benchmark options]
+//   zrc-bench-db [--folder DIR] [--server-folder DIR | --server] [google benchmark options]
 // Without --folder the data is generated into a temporary folder first (a minute or so);
-// with --folder an existing generated folder is used, or made there once. A folder whose
-// zrc-server.ini names a database runs on that server, beside bare libpq.
+// with --folder an existing generated folder is used, or made there once. With a server folder
+// (or --server: a throw-away server of the run's own) the same run measures the server too,
+// beside bare libpq (bench/Engines.h).
 #include <cstdio>
 #include <map>
 #include <string>
@@ -22,6 +23,7 @@
 #include "bench/BareServer.h"
 #include "bench/BareSqlite.h"
 #include "bench/DataGenerator.h"
+#include "bench/Engines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -252,21 +254,25 @@ void CustomerJoin_BareServer(benchmark::State& state)
         benchmark::DoNotOptimize(bare.readAll("join", {"%SMITH1%", "1"}));
 }
 
-BENCHMARK(Navigation_DataLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(KeySearch_DataLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(CustomerJoin_DataLayer)->Unit(benchmark::kMillisecond);
-
-// The bare engine of the folder: the one beside which the layer is measured.
-void registerBare(bool server)
+// The layer's benchmarks and those of the bare engine of the folder, for one engine's run.
+void registerRuns(const bench::Engines& engines, const bench::EngineRun& run)
 {
-    const std::pair<const char*, void (*)(benchmark::State&)> bare[] = {
-        {"Navigation_BareSqlite", Navigation_BareSqlite}, {"KeySearch_BareSqlite", KeySearch_BareSqlite},
-        {"CustomerJoin_BareSqlite", CustomerJoin_BareSqlite}, {"Navigation_BareServer", Navigation_BareServer},
-        {"KeySearch_BareServer", KeySearch_BareServer},   {"CustomerJoin_BareServer", CustomerJoin_BareServer},
+    const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
+        {"Navigation_DataLayer", Navigation_DataLayer},     {"KeySearch_DataLayer", KeySearch_DataLayer},
+        {"CustomerJoin_DataLayer", CustomerJoin_DataLayer}, {"Navigation_BareSqlite", Navigation_BareSqlite},
+        {"KeySearch_BareSqlite", KeySearch_BareSqlite},     {"CustomerJoin_BareSqlite", CustomerJoin_BareSqlite},
+        {"Navigation_BareServer", Navigation_BareServer},   {"KeySearch_BareServer", KeySearch_BareServer},
+        {"CustomerJoin_BareServer", CustomerJoin_BareServer},
     };
-    for (const auto& [name, run] : bare)
-        if (std::string(name).ends_with(server ? "_BareServer" : "_BareSqlite"))
-            benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, function] : all) {
+        const std::string base = name;
+        if (base.find("_Bare") != std::string::npos && !base.ends_with(bench::Engines::bareSuffix(run)))
+            continue;
+        benchmark::RegisterBenchmark(engines.name(base, run).c_str(), [folder = run.folder, function](benchmark::State& state) {
+            benchFolder = folder;
+            function(state);
+        })->Unit(benchmark::kMillisecond);
+    }
 }
 
 // Keeps the times per benchmark so that the ratios can be printed after the console report.
@@ -311,44 +317,32 @@ void prepareData(const QString& folder)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> rest{argv[0]};
-    QString folder;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--folder" && i + 1 < argc)
-            folder = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
     QTemporaryDir temporary;
-    benchFolder = folder.isEmpty() ? temporary.filePath("data") : folder;
+    RatioReporter reporter;
     try {
-        prepareData(benchFolder);
-        auto connection = db::Connection::openFolder(benchFolder);
-        for (const char* table : {"TSLEDGER", "CLIENTS", "CLIWIP"})
-            if (!connection->hasTable(table)) {
-                std::fprintf(stderr, "The data folder has no table %s.\n", table);
-                return 1;
-            }
+        bench::Engines engines(argc, argv, temporary.path());
+        for (const bench::EngineRun& run : engines.runs) {
+            prepareData(run.folder);
+            auto connection = db::Connection::openFolder(run.folder);
+            for (const char* table : {"TSLEDGER", "CLIENTS", "CLIWIP"})
+                if (!connection->hasTable(table)) {
+                    std::fprintf(stderr, "The data folder %s has no table %s.\n", qPrintable(run.folder), table);
+                    return 1;
+                }
+            registerRuns(engines, run);
+        }
+        int restCount = int(engines.rest.size());
+        benchmark::Initialize(&restCount, engines.rest.data());
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        // Wall time is the measure on the server (the client's CPU time leaves out the server's
+        // work); on SQLite CPU time is the steadier one on a busy machine.
+        const std::vector<const char*> names{"Navigation", "KeySearch", "CustomerJoin"};
+        engines.printRatios("Data layer, wall time", names, "_DataLayer", reporter.times);
+        engines.printRatios("Data layer, CPU time of this program", names, "_DataLayer", reporter.cpuTimes);
+        benchmark::Shutdown();
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    const bool server = db::Connection::onServer(benchFolder);
-    registerBare(server);
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // CPU time is the steadier measure on a busy machine; wall time is shown beside it.
-    std::printf("\nData layer against bare %s (time ratio):   CPU    wall\n", server ? "PostgreSQL" : "SQLite");
-    for (const char* name : {"Navigation", "KeySearch", "CustomerJoin"}) {
-        const std::string ours = std::string(name) + "_DataLayer";
-        const std::string bare = std::string(name) + (server ? "_BareServer" : "_BareSqlite");
-        if (!reporter.times.count(ours) || !reporter.times.count(bare) || reporter.times[bare] <= 0)
-            continue;
-        std::printf("  %-44s %.2fx  %.2fx\n", name, reporter.cpuTimes[ours] / reporter.cpuTimes[bare],
-                    reporter.times[ours] / reporter.times[bare]);
-    }
-    benchmark::Shutdown();
     return 0;
 }

@@ -13,10 +13,18 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/Engines.h"
 #include "platform/db/Error.h"
 #include "platform/system/Folders.h"
 
 namespace bench {
+
+// The form's benchmarks of one engine's run read the folder of that run.
+inline void useFolder(QString& dataFolder, const EngineRun& run)
+{
+    dataFolder = run.folder;
+    sys::setDataFolderOverride(run.folder);
+}
 
 // Runs the benchmarks of this program on "--folder DIR", else on `dataFolder` made in a
 // temporary folder by `prepare`; `reporter` collects the runs and `printRatios` prints what it
@@ -52,6 +60,32 @@ int runOnDataFolder(int argc, char** argv, QString& dataFolder, const std::funct
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);
     benchmark::Shutdown();
+    return 0;
+}
+
+// As runOnDataFolder, on every engine the command line names (bench/Engines.h): `prepare`
+// makes the data of each engine's folder and registers that engine's benchmarks.
+template <class Reporter>
+int runOnEngines(int argc, char** argv, const std::function<void(const Engines&, const EngineRun&)>& prepare,
+                 Reporter& reporter, const std::function<void(const Engines&, const Reporter&)>& printRatios)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir temporary;
+    sys::setUserRootForTests(temporary.path());
+    try {
+        Engines engines(argc, argv, temporary.path());
+        for (const EngineRun& run : engines.runs)
+            prepare(engines, run);
+        int restCount = int(engines.rest.size());
+        benchmark::Initialize(&restCount, engines.rest.data());
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        printRatios(engines, reporter);
+        benchmark::Shutdown();
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     return 0;
 }
 

@@ -14,6 +14,12 @@
 //    SQLite's BEGIN IMMEDIATE), waiting a few seconds (then Busy).
 //  - Per-table locks are session advisory locks, held by one session per process and database,
 //    so they vanish with the process.
+//  - Lists are read in batches through a cursor (as SQLite reads rows as the cursor moves), so
+//    opening a list costs the same at any size. The cursors live in a read transaction of the
+//    session that ends when the last of them is closed, and before anything else than a read
+//    runs on the session (a write, a transaction, a change of structure). A list stopped there
+//    reads on with the data as it is then, as on SQLite. Inside a write transaction, and for a
+//    statement with a LIMIT, the rows come whole.
 #include <map>
 #include <mutex>
 
@@ -353,6 +359,24 @@ struct Session {
     PGconn* conn = nullptr;
     int nextName = 0;
     int changes = 0;
+    // The read transaction that holds the open list cursors: whether it is open, how many
+    // cursors it holds, and a number that changes whenever it ends (cursors of an earlier one
+    // are gone).
+    bool reading = false;
+    int cursors = 0;
+    quint64 readNumber = 0;
+    bool ending = false;  // the read transaction's COMMIT is sent, its answer not yet read
+
+    // The connection, ready for the next command.
+    PGconn* ready()
+    {
+        if (ending) {
+            ending = false;
+            while (PGresult* r = PQgetResult(conn))
+                PQclear(r);
+        }
+        return conn;
+    }
     QStringList released;  // prepared statements to deallocate at the next chance
     // The declared types of stored columns by table object id and column number.
     std::map<Oid, QHash<int, QString>> declared;
@@ -365,20 +389,52 @@ struct Session {
 
     Result exec(const QString& sql)
     {
-        return Result(PQexec(conn, sql.toUtf8().constData()));
+        return Result(PQexec(ready(), sql.toUtf8().constData()));
     }
 
+    // Anything but a read: the list cursors' read transaction ends first.
     void run(const QString& sql, const QString& what = QString())
     {
+        endRead();
         Result result = exec(sql);
         if (!result.ok())
             throw serverError(conn, result.r, what);
     }
 
+    // A transaction the system began (not the cursors' read transaction).
+    bool writing()
+    {
+        return !reading && PQtransactionStatus(ready()) != PQTRANS_IDLE;
+    }
+
+    // `wait`: false when nothing follows at once (the last list read to its end), so that the
+    // COMMIT's answer is read with the next command instead of costing a round trip of its own.
+    void endRead(bool wait = true)
+    {
+        if (!reading)
+            return;
+        reading = false;
+        cursors = 0;
+        ++readNumber;
+        const bool failed = PQtransactionStatus(ready()) == PQTRANS_INERROR;
+        if (!wait && !failed && PQsendQuery(conn, "COMMIT") == 1) {
+            ending = true;
+            return;
+        }
+        exec(failed ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
+    }
+
+    // After a failed statement: a read transaction that failed holds nothing usable any more.
+    void recover()
+    {
+        if (reading && PQtransactionStatus(ready()) == PQTRANS_INERROR)
+            endRead();
+    }
+
     void release(const QString& name)
     {
         released.append(name);
-        if (released.size() < 64 || PQtransactionStatus(conn) == PQTRANS_INERROR || PQstatus(conn) != CONNECTION_OK)
+        if (released.size() < 64 || PQtransactionStatus(ready()) == PQTRANS_INERROR || PQstatus(conn) != CONNECTION_OK)
             return;
         QString sql;
         for (const QString& n : std::as_const(released))
@@ -407,7 +463,7 @@ struct Session {
         if (found == declared.end()) {
             const QByteArray oid = QByteArray::number(table);
             const char* values[] = {oid.constData()};
-            Result result(PQexecParams(conn,
+            Result result(PQexecParams(ready(),
                                        "SELECT attnum, col_description(attrelid, attnum) FROM pg_attribute "
                                        "WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped",
                                        1, nullptr, values, nullptr, nullptr, 0));
@@ -423,16 +479,25 @@ struct Session {
     }
 };
 
+// Rows of a list read per batch: a first screenful at the opening, larger ones after.
+const int kFirstBatch = 100;
+const int kBatch = 1000;
+
 class PgStatement : public Statement {
 public:
-    PgStatement(std::shared_ptr<Session> session, const QString& sql) : session_(std::move(session))
+    // `batches`: a list (SELECT without LIMIT) is read through a cursor, batch by batch.
+    PgStatement(std::shared_ptr<Session> session, const QString& sql, bool batches = true) : session_(std::move(session))
     {
         parameters_ = serverParameters(sql, text_);
+        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+        batches_ = batches && select.match(text_).hasMatch() && !limit.match(text_).hasMatch();
         prepare();
     }
 
     ~PgStatement() override
     {
+        closeCursor();
         PQclear(result_);
         if (!name_.isEmpty())
             session_->release(QString::fromLatin1(name_));
@@ -507,7 +572,16 @@ public:
             execute(what);
         if (row_ + 1 < rows_) {
             ++row_;
+            ++delivered_;
             return true;
+        }
+        if (open_) {
+            fetchNext(what);
+            if (rows_ > 0) {
+                row_ = 0;
+                ++delivered_;
+                return true;
+            }
         }
         row_ = rows_;
         return false;
@@ -515,11 +589,13 @@ public:
 
     void reset() override
     {
+        closeCursor();
         PQclear(result_);
         result_ = nullptr;
         executed_ = false;
         rows_ = 0;
         row_ = -1;
+        delivered_ = 0;
         for (int i = 0; i < nulls_.size(); ++i) {
             nulls_[i] = true;
             values_[i].clear();
@@ -564,7 +640,9 @@ public:
         return QString::fromUtf8(text, PQgetlength(result_, row_, column));
     }
 
-    bool holdsRead() const override { return false; }
+    // Rows not yet handed out were read before a write that may change them: the list reads
+    // on from the data as it is then, as on SQLite.
+    bool holdsRead() const override { return executed_ && (open_ || row_ + 1 < rows_); }
 
 private:
     static bool truth(const QByteArray& text)
@@ -585,7 +663,7 @@ private:
 
     void prepare()
     {
-        PGconn* conn = session_->conn;
+        PGconn* conn = session_->ready();
         name_ = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
         const QByteArray sql = text_.toUtf8();
         Result prepared(PQprepare(conn, name_.constData(), sql.constData(), int(forced_.size()),
@@ -593,6 +671,7 @@ private:
         if (!prepared.ok()) {
             const Error error = serverError(conn, prepared.r, QString());
             name_.clear();
+            session_->recover();
             throw error;
         }
         types_.clear();
@@ -619,14 +698,17 @@ private:
 
     void execute(const QString& what)
     {
-        PGconn* conn = session_->conn;
         if (reprepare_) {
             reprepare_ = false;
             session_->release(QString::fromLatin1(name_));
             name_.clear();
             prepare();
         }
-        const bool ownTransaction = PQtransactionStatus(conn) == PQTRANS_IDLE && writes();
+        if (batches_ && !session_->writing()) {
+            declare(0, what);
+            return;
+        }
+        const bool ownTransaction = !session_->writing() && writes();
         if (ownTransaction)
             session_->beginWrite(what);
         try {
@@ -642,12 +724,9 @@ private:
 
     void run(const QString& what)
     {
-        PGconn* conn = session_->conn;
+        PGconn* conn = session_->ready();
         for (int attempt = 0;; ++attempt) {
-            std::vector<const char*> values(size_t(parameters_), nullptr);
-            for (int i = 0; i < parameters_; ++i)
-                if (!nulls_.value(i, true))
-                    values[size_t(i)] = values_[i].constData();
+            const std::vector<const char*> values = parameterValues();
             PQclear(result_);
             result_ = PQexecPrepared(conn, name_.constData(), parameters_, values.data(), nullptr, nullptr, 0);
             const ExecStatusType status = PQresultStatus(result_);
@@ -663,23 +742,154 @@ private:
             }
             const char* state = PQresultErrorField(result_, PG_DIAG_SQLSTATE);
             // A table changed under a kept statement: prepared again once, as SQLite does itself.
-            if (attempt == 0 && state && qstrcmp(state, "0A000") == 0
-                && PQtransactionStatus(conn) != PQTRANS_INERROR) {
-                session_->release(QString::fromLatin1(name_));
-                name_.clear();
-                prepare();
-                continue;
+            if (attempt == 0 && state && qstrcmp(state, "0A000") == 0) {
+                session_->recover();
+                if (PQtransactionStatus(conn) != PQTRANS_INERROR) {
+                    session_->release(QString::fromLatin1(name_));
+                    name_.clear();
+                    prepare();
+                    continue;
+                }
             }
             const Error error = serverError(conn, result_, what);
             PQclear(result_);
             result_ = nullptr;
+            session_->recover();
             throw error;
         }
+    }
+
+    std::vector<const char*> parameterValues() const
+    {
+        std::vector<const char*> values(size_t(parameters_), nullptr);
+        for (int i = 0; i < parameters_; ++i)
+            if (!nulls_.value(i, true))
+                values[size_t(i)] = values_[i].constData();
+        return values;
+    }
+
+    void takeBatch(PGresult* result, int asked)
+    {
+        PQclear(result_);
+        result_ = result;
+        executed_ = true;
+        rows_ = PQntuples(result_);
+        row_ = -1;
+        if (rows_ < asked)
+            closeCursor();  // read to its end: the read transaction need not wait for it
+    }
+
+    // Opens the list's cursor (in the session's read transaction, begun when none is open),
+    // passes the `skip` rows already handed out and reads the first batch: one round trip.
+    void declare(qint64 skip, const QString& what)
+    {
+        PGconn* conn = session_->ready();
+        cursor_ = QByteArray("zrc_c") + QByteArray::number(++session_->nextName);
+        const int asked = skip > 0 ? kBatch : kFirstBatch;
+        const QByteArray declare = "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.toUtf8();
+        const QByteArray move = "MOVE FORWARD " + QByteArray::number(skip) + " IN " + cursor_;
+        const QByteArray fetch = "FETCH " + QByteArray::number(asked) + " FROM " + cursor_;
+        const std::vector<const char*> values = parameterValues();
+        const bool begin = !session_->reading;
+        QList<QByteArray> sent;
+        if (begin)
+            sent.append("BEGIN");
+        sent.append(declare);
+        if (skip > 0)
+            sent.append(move);
+        sent.append(fetch);
+        if (PQenterPipelineMode(conn) != 1)
+            throw serverError(conn, nullptr, what);
+        bool ok = true;
+        for (qsizetype i = 0; i < sent.size(); ++i) {
+            const bool declaring = i == (begin ? 1 : 0);
+            ok = ok
+              && PQsendQueryParams(conn, sent[i].constData(), declaring ? parameters_ : 0,
+                                   declaring && forced_.size() == parameters_ ? forced_.constData() : nullptr,
+                                   declaring ? values.data() : nullptr, nullptr, nullptr, 0)
+                     == 1;
+        }
+        ok = ok && PQpipelineSync(conn) == 1;
+        Result failed;
+        Result batch;
+        if (ok) {
+            for (qsizetype i = 0; i < sent.size(); ++i) {
+                while (PGresult* r = PQgetResult(conn)) {
+                    Result result(r);
+                    if (!result.ok()) {
+                        if (!failed.r && PQresultStatus(r) != PGRES_PIPELINE_ABORTED)
+                            failed = std::move(result);
+                    } else if (i == sent.size() - 1) {
+                        batch = std::move(result);
+                    }
+                }
+            }
+            for (;;) {
+                Result sync(PQgetResult(conn));
+                if (!sync.r || PQresultStatus(sync.r) == PGRES_PIPELINE_SYNC)
+                    break;
+            }
+        }
+        PQexitPipelineMode(conn);
+        if (begin && PQtransactionStatus(conn) != PQTRANS_IDLE)
+            session_->reading = true;
+        if (!ok || failed.r || !batch.r) {
+            const Error error = serverError(conn, failed.r, what);
+            session_->recover();
+            if (session_->reading && session_->cursors == 0)
+                session_->endRead();
+            throw error;
+        }
+        ++session_->cursors;
+        readNumber_ = session_->readNumber;
+        open_ = true;
+        takeBatch(batch.r, asked);
+        batch.r = nullptr;
+    }
+
+    void fetchNext(const QString& what)
+    {
+        if (readNumber_ != session_->readNumber) {
+            // The read transaction ended under the cursor (a write on this session): read on
+            // past the rows handed out, from the data as it is now.
+            open_ = false;
+            declare(delivered_, what);
+            return;
+        }
+        PGconn* conn = session_->ready();
+        Result result(PQexec(conn, ("FETCH " + QByteArray::number(kBatch) + " FROM " + cursor_).constData()));
+        if (!result.ok()) {
+            const Error error = serverError(conn, result.r, what);
+            open_ = false;
+            session_->recover();
+            throw error;
+        }
+        takeBatch(result.r, kBatch);
+        result.r = nullptr;
+    }
+
+    // Never throws: the server ends a cursor with its transaction at the latest.
+    void closeCursor()
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        if (readNumber_ != session_->readNumber || !session_->conn)
+            return;
+        if (--session_->cursors <= 0)
+            session_->endRead(false);
+        else
+            session_->exec(QStringLiteral("CLOSE ") + QString::fromLatin1(cursor_));
     }
 
     std::shared_ptr<Session> session_;
     QString text_;
     QByteArray name_;
+    bool batches_ = false;
+    QByteArray cursor_;
+    bool open_ = false;         // the cursor holds rows not yet read
+    quint64 readNumber_ = 0;    // the read transaction it was opened in
+    qint64 delivered_ = 0;      // rows handed out by step()
     int parameters_ = 0;
     QList<Oid> types_;
     QList<Oid> forced_;  // parameter types given at prepare (0: the server's guess)
@@ -849,11 +1059,12 @@ public:
     // A write outside a transaction waits for the database's one writer, as a prepared one does.
     void run(const QString& given) override
     {
+        session_->endRead();
         QString sql;
         serverParameters(given, sql);
         static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-        if (PQtransactionStatus(session_->conn) != PQTRANS_IDLE || !write.match(sql).hasMatch()) {
+        if (PQtransactionStatus(session_->ready()) != PQTRANS_IDLE || !write.match(sql).hasMatch()) {
             session_->run(sql);
             return;
         }
@@ -871,7 +1082,9 @@ public:
 
     bool inTransaction() override
     {
-        const PGTransactionStatusType status = PQtransactionStatus(session_->conn);
+        if (session_->reading)
+            return false;
+        const PGTransactionStatusType status = PQtransactionStatus(session_->ready());
         return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
     }
 
@@ -1007,7 +1220,8 @@ public:
     {
         statements_.clear();
         session_->declared.clear();
-        if (layer_ && PQtransactionStatus(session_->conn) != PQTRANS_INERROR)
+        session_->endRead();
+        if (layer_ && PQtransactionStatus(session_->ready()) != PQTRANS_INERROR)
             session_->exec(QStringLiteral("UPDATE zrc_layer SET structure = structure + 1"));
     }
 
@@ -1086,9 +1300,10 @@ public:
 private:
     Statement& statement(const QString& sql)
     {
+        // The engine's own look-ups are small: read whole.
         auto& s = statements_[sql];
         if (!s)
-            s = prepare(sql);
+            s = std::make_unique<PgStatement>(session_, sql, false);
         return *s;
     }
 

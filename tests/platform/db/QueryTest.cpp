@@ -246,20 +246,128 @@ TEST_F(Queries, OpenQueryDoesNotBlockWritesOnItsConnection)
         connection->exec("UPDATE ITEMS SET QTY = 5 WHERE CODE = 'Z'");
         t.commit();
     }
-    // SQLite: the writes stopped the read where it was (never reading the list to its end
-    // first); it goes on from there and sees the data as it is now, the other workstation's row
-    // too. The server sends a list whole at its opening, so it shows the rows as they were then.
-    if (testing_support::onServer()) {
-        EXPECT_EQ(grid.recordCount(), 3);
-    } else {
-        EXPECT_EQ(grid.recordCount(), 4);
-        grid.last();
-        EXPECT_EQ(grid.asString("CODE"), "Z");
-    }
+    // The writes stopped the read where it was (never reading the list to its end first); it
+    // goes on from there and sees the data as it is now, the other workstation's row too.
+    EXPECT_EQ(grid.recordCount(), 4);
+    grid.last();
+    EXPECT_EQ(grid.asString("CODE"), "Z");
     grid.close();
     grid.open();
     EXPECT_EQ(grid.recordCount(), 4);
     EXPECT_EQ(other->scalar("SELECT QTY FROM ITEMS WHERE CODE = 'Z'").toInt(), 5);
+}
+
+// Long lists are read as the cursor moves, in batches on the server: every row comes once and
+// in order, whatever the list's length against a batch (100 rows at the opening, then 1000).
+class LongLists : public Queries {
+protected:
+    void addLines(int count)
+    {
+        db::Transaction t(*connection);
+        for (int n = 1; n <= count; ++n)
+            connection->insert("LINES", {{"COYCODE", "9"}, {"CODE", "N"}, {"LINENO", n}, {"AMOUNT", n}});
+        t.commit();
+    }
+
+    // LINENO of every row, checking that each row's AMOUNT is the one it was given.
+    QList<int> lineNumbers(db::Query& q, QHash<int, double> amounts = {})
+    {
+        QList<int> seen;
+        for (q.first(); !q.eof(); q.next()) {
+            const int n = q.asInt("LINENO");
+            seen.append(n);
+            EXPECT_DOUBLE_EQ(q.value("AMOUNT").toDouble(), amounts.value(n, n)) << n;
+        }
+        return seen;
+    }
+
+    static QList<int> numbers(int from, int to)
+    {
+        QList<int> list;
+        for (int n = from; n <= to; ++n)
+            list.append(n);
+        return list;
+    }
+};
+
+TEST_F(LongLists, EveryRowOnceInOrderAtAnyLength)
+{
+    const QList<int> lengths{0, 1, 100, 101, 1100, 1101, 2345};
+    for (const int length : lengths) {
+        connection->remove("LINES", "COYCODE = '9'");
+        addLines(length);
+        const QList<int> expected = numbers(1, length);
+        for (const QString& sql : {QStringLiteral("SELECT * FROM LINES WHERE COYCODE = '9' ORDER BY LINENO"),
+                                   // Not live: two tables.
+                                   QStringLiteral("SELECT L.LINENO, L.AMOUNT, I.NAME FROM LINES L LEFT JOIN ITEMS I ON I.CODE = L.CODE "
+                                                  "WHERE L.COYCODE = '9' ORDER BY L.LINENO")}) {
+            db::Query q(*connection);
+            q.setSql(sql);
+            q.open();
+            EXPECT_EQ(q.isEmpty(), length == 0);
+            EXPECT_EQ(lineNumbers(q), expected) << length << " " << sql.toStdString();
+            EXPECT_EQ(q.recordCount(), length);
+            q.last();
+            EXPECT_EQ(q.recNo(), length);
+            // By place, as a grid reads it.
+            q.close();
+            q.open();
+            EXPECT_EQ(q.hasRowAt(length - 1), length > 0);
+            EXPECT_FALSE(q.hasRowAt(length));
+            if (length > 0) {
+                EXPECT_EQ(q.valueAt(length - 1, int(q.fieldNames().indexOf("LINENO"))).toInt(), length);
+            }
+        }
+    }
+}
+
+// A list past its first batch, stopped by writes of its own connection (its own live edits, a
+// transaction, a failed statement) and of another workstation: it reads on with the data as it
+// is now, none of its rows lost or read twice.
+TEST_F(LongLists, WritesWhileAListIsOpenAreSeenAsItReadsOn)
+{
+    addLines(1500);
+    db::Query q(*connection);
+    q.setSql("SELECT * FROM LINES WHERE COYCODE = '9' ORDER BY LINENO");
+    q.open();
+    q.moveTo(149);
+    q.edit();
+    q.setValue("AMOUNT", 0.5);
+    q.post();
+    q.moveTo(150);
+    q.deleteRow();
+    EXPECT_EQ(q.asInt("LINENO"), 149);
+
+    db::Query second(*connection);  // another list of the same connection, open meanwhile
+    second.setSql("SELECT LINENO FROM LINES WHERE COYCODE = '9' AND LINENO > 1000 ORDER BY LINENO");
+    second.open();
+    EXPECT_EQ(second.asInt("LINENO"), 1001);
+
+    connection->exec("UPDATE LINES SET AMOUNT = 99 WHERE LINENO = 1200");
+    connection->remove("LINES", "LINENO = ?", {1300});
+    EXPECT_THROW(connection->scalar("SELECT NOSUCHCOLUMN FROM LINES"), db::Error);
+    {
+        db::Transaction t(*connection);
+        connection->insert("LINES", {{"COYCODE", "9"}, {"CODE", "N"}, {"LINENO", 5000}, {"AMOUNT", 5000}});
+        t.commit();
+    }
+    auto other = connect();
+    other->exec("INSERT INTO LINES (COYCODE, CODE, LINENO, AMOUNT) VALUES ('9', 'N', 6000, 6000)");
+    EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM LINES WHERE COYCODE = '9'").toInt(), 1500);
+
+    QList<int> expected = numbers(1, 1500);
+    expected.removeOne(150);
+    expected.removeOne(1300);
+    expected << 5000 << 6000;
+    EXPECT_EQ(lineNumbers(q, {{149, 0.5}, {1200, 99}}), expected);
+
+    QList<int> later;
+    for (; !second.eof(); second.next())
+        later.append(second.asInt("LINENO"));
+    QList<int> expectedLater = numbers(1001, 1500);
+    expectedLater.removeOne(1300);
+    expectedLater << 5000 << 6000;
+    EXPECT_EQ(later, expectedLater);
 }
 
 // Statements are kept per connection for the next query of the same text: never one that
