@@ -63,9 +63,6 @@ TAgedDebtorsListForm::TAgedDebtorsListForm(QWidget* parent)
     AllStatementsBtn->setToolTip(QStringLiteral("Print statements for all clients"));
     SelectedBtn = new QPushButton(QStringLiteral("Selected customer"), this);
     SelectedBtn->setToolTip(QStringLiteral("Print statement for selected client"));
-    // The statements open once their forms are in the program.
-    AllStatementsBtn->setEnabled(StatementFormsAvailable);
-    SelectedBtn->setEnabled(StatementFormsAvailable);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
     for (QPushButton* b : {AllStatementsBtn, SelectedBtn, ExitBtn})
         b->setAutoDefault(false);

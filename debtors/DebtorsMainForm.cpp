@@ -54,7 +54,6 @@ TDebtorsMainForm::TDebtorsMainForm(QWidget* parent)
     StatementsBtn->setToolTip(QStringLiteral("Preview aged debtors analysis and print statements."));
     OverDueBtn = new QPushButton(QStringLiteral("Over due"), this);
     OverDueBtn->setToolTip(QStringLiteral("Print statement for selected client - unpaid invoices only"));
-    OverDueBtn->setEnabled(StatementFormsAvailable);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
     for (QPushButton* b : {OutstandingBtn, AgedDebtorsBtn, StatementsBtn, OverDueBtn, ExitBtn})
         b->setAutoDefault(false);

@@ -70,7 +70,6 @@ TInvoicesMainForm::TInvoicesMainForm(QWidget* parent)
     QuickPayBtn->setToolTip(QStringLiteral("Pay the selected invoice"));
     StatementBtn = new QPushButton(QStringLiteral("Statement"), this);
     StatementBtn->setToolTip(QStringLiteral("Print statement for a selected client."));
-    StatementBtn->setEnabled(StatementFormsAvailable);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
     for (QPushButton* b : {QuickPayBtn, StatementBtn, ExitBtn})
         b->setAutoDefault(false);

@@ -9,8 +9,6 @@ class QWidget;
 
 namespace debtors {
 
-inline constexpr bool StatementFormsAvailable = true;
-
 // The statements of every customer of an ageing run ("All statements" of the aged debtors list).
 struct AgeingRunStatements {
     int coyCode = 0;

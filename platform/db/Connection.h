@@ -130,8 +130,8 @@ public:
     // view fails once another connection has written. `abandon` stops the read for good (when
     // the connection closes first).
     // `suspend` returns whether the query still holds its statement (a server list read whole
-    // at its opening keeps it); such a query stays registered so that it is told when the
-    // connection closes.
+    // at its opening, as one with a LIMIT or inside a write transaction is, keeps it); such a
+    // query stays registered so that it is told when the connection closes.
     void addReader(const void* reader, std::function<bool()> suspend, std::function<void()> abandon);
     void removeReader(const void* reader);
     void suspendReads();
