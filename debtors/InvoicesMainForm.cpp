@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -148,10 +149,12 @@ void TInvoicesMainForm::listBy(const QString& orderField)
             rows_->add(QStringLiteral("AND D.WROFF = D.AMOUNT"));
             break;
         }
-        // The order is one of three fixed fields, never typed text.
-        rows_->add(QStringLiteral("ORDER BY %1 %2").arg(orderField, sSortOrder == QLatin1String("ASC")
-                                                                         ? QStringLiteral("ASC")
-                                                                         : QStringLiteral("DESC")));
+        // The order is one of three fixed fields, never typed text. Invoices equal in it (due on
+        // one day) keep the order they were entered in, on every reading and on both engines.
+        rows_->add(QStringLiteral("ORDER BY %1 %2, I.%3")
+                       .arg(orderField,
+                            sSortOrder == QLatin1String("ASC") ? QStringLiteral("ASC") : QStringLiteral("DESC"),
+                            db::identity()));
         rows_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
         rows_->open();
         DBGrid1->setSource(rows_.get());
