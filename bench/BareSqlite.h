@@ -48,6 +48,26 @@ struct BareSqlite {
     void run(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
 
+// Bare SQLite with the journal, sync and busy settings of the system's own connections, so a
+// posting's bare run commits as durably as the system's does.
+struct PostingBare : BareSqlite {
+    explicit PostingBare(const QString& folder)
+        : BareSqlite(folder, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000")
+    {
+    }
+};
+
+// Runs a kept statement once and resets it for the next run; an error ends the program.
+inline void step(sqlite3_stmt* s)
+{
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(s)));
+        std::abort();
+    }
+    sqlite3_reset(s);
+}
+
 // Steps through the result reading every column as text, as a list that shows all rows must;
 // returns the number of rows.
 inline int readAll(sqlite3_stmt* s)

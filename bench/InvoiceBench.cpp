@@ -32,21 +32,8 @@ constexpr int kInvoices = 10000;
 QString postFolder;
 QString openFolder;
 
-struct Bare : bench::BareSqlite {
-    explicit Bare(const QString& folder)
-        : BareSqlite(folder, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000")
-    {
-    }
-};
-
-void step(sqlite3_stmt* s)
-{
-    if (sqlite3_step(s) != SQLITE_DONE && sqlite3_errcode(sqlite3_db_handle(s)) != SQLITE_ROW) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(s)));
-        std::abort();
-    }
-    sqlite3_reset(s);
-}
+using Bare = bench::PostingBare;
+using bench::step;
 
 // A company, one customer and the stock items its lines sell.
 void setUpCompany(db::Connection& c)

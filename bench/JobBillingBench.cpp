@@ -29,22 +29,8 @@ constexpr int kRows = kLabour + kMaterials + kPlant;
 const char* const kLink = "SMI01-7-1-0";
 QString folder;
 
-struct Bare : bench::BareSqlite {
-    explicit Bare(const QString& f)
-        : BareSqlite(f, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000")
-    {
-    }
-};
-
-void step(sqlite3_stmt* s)
-{
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(s)));
-        std::abort();
-    }
-    sqlite3_reset(s);
-}
+using Bare = bench::PostingBare;
+using bench::step;
 
 void prepareData(const QString& f)
 {

@@ -26,22 +26,8 @@ constexpr int kDefinitions = 1000;
 const QDate kToday(2026, 3, 31);
 QString folder;
 
-struct Bare : bench::BareSqlite {
-    explicit Bare(const QString& f)
-        : BareSqlite(f, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000")
-    {
-    }
-};
-
-void step(sqlite3_stmt* s)
-{
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(s)));
-        std::abort();
-    }
-    sqlite3_reset(s);
-}
+using Bare = bench::PostingBare;
+using bench::step;
 
 // A company, one customer, a three-line template invoice and 1 000 definitions copying it.
 void prepare(const QString& f)

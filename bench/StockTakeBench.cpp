@@ -13,13 +13,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "bench/DataGenerator.h"
+#include "bench/FormBenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Folders.h"
@@ -193,40 +192,16 @@ void prepareData(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<char*> rest{argv[0]};
-    QString folder;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--folder" && i + 1 < argc)
-            folder = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    QTemporaryDir temporary;
-    sys::setUserRootForTests(temporary.path());
-    benchFolder = folder.isEmpty() ? temporary.filePath("data") : folder;
-    try {
-        prepareData(benchFolder);
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    sys::setDataFolderOverride(benchFolder);
-
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nStock take against bare SQLite (ratio of wall-clock and of CPU times):\n");
-    for (const char* name : {"StockTakePost", "StockValueReport"}) {
-        const auto ours = reporter.times.find(std::string(name) + "_Form");
-        const auto bare = reporter.times.find(std::string(name) + "_BareSqlite");
-        if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second.first > 0
-            && bare->second.second > 0)
-            std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.first / bare->second.first,
-                        ours->second.second / bare->second.second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnDataFolder<RatioReporter>(argc, argv, benchFolder, prepareData, reporter, [](const RatioReporter& ran) {
+        std::printf("\nStock take against bare SQLite (ratio of wall-clock and of CPU times):\n");
+        for (const char* name : {"StockTakePost", "StockValueReport"}) {
+            const auto ours = ran.times.find(std::string(name) + "_Form");
+            const auto bare = ran.times.find(std::string(name) + "_BareSqlite");
+            if (ours != ran.times.end() && bare != ran.times.end() && bare->second.first > 0
+                && bare->second.second > 0)
+                std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.first / bare->second.first,
+                            ours->second.second / bare->second.second);
+        }
+    });
 }
