@@ -33,7 +33,7 @@ protected:
         for (const auto& [cli, inv, amount, date, text, job] :
              QList<std::tuple<QString, QString, double, QDate, QString, QString>>{
                  {"SMI01", "1043", 40.00, QDate(2027, 3, 1), "Counter sale given up", ""},
-                 {"SMI01", "1042", 25.00, QDate(2028, 2, 29), "Outboard part", "SMI01-3"},
+                 {"SMI01", "1042", 25.00, QDate(2028, 2, 29), "Outboard anode", "SMI01-3"},
                  {"SMI01", "1042", 11.00, QDate(2027, 2, 28), "Older one", "SMI01-3"},
                  {"ZZ9", "1044", 80.00, QDate(2028, 1, 31), "Bad debt", ""}})
             ASSERT_EQ(debtors::addWriteOff(*connection, {1, cli, inv, amount, date, text, job}).result,
@@ -76,7 +76,7 @@ TEST_F(WriteOffReports, JobReportsDialogReportsAllCustomersFromTheFirstWriteOffO
     const QString all = printed(debtors::TAllWriteOffsJCReport::build(*connection, dia.choice()));
     for (const QString text : {"Harbour Marine", "Write Offs Ledger (all Clients) Report", "Job card", "Narrative",
                                "Entry Date", "Amount", "SMI01 John Smith", "ZZ9 Zed Zane", "Older one 28 Feb 2027 11.00",
-                               "SMI01-3 Outboard part 29 Feb 2028 25.00", "Counter sale given up 1 Mar 2027 40.00",
+                               "SMI01-3 Outboard anode 29 Feb 2028 25.00", "Counter sale given up 1 Mar 2027 40.00",
                                "Total this client 76.00", "Total this client 80.00", "Total Write Offs : 156.00"})
         EXPECT_TRUE(all.contains(text)) << qPrintable(text) << "\n" << qPrintable(all);
     EXPECT_TRUE(all.contains("To : " + shortDate(QDate(2028, 2, 29)))) << qPrintable(all);
@@ -142,7 +142,7 @@ TEST_F(WriteOffReports, FinancialReportsDialogForAllCustomersOrOne)
     const QString all = printed(debtors::TAllWriteOffsReport::build(*connection, dia.choice()));
     for (const QString& text : QStringList{"Printed on :", "Harbour Marine", "Write offs Ledger (all clients) report.",
                                "Between : " + shortDate(QDate(2027, 3, 2)) + " and " + shortDate(QDate(2028, 2, 29)),
-                               "1042 Outboard part 25.00 29 February 2028", "Total this client 25.00",
+                               "1042 Outboard anode 25.00 29 February 2028", "Total this client 25.00",
                                "Total this client 80.00", "Total bad debts written off : 105.00"})
         EXPECT_TRUE(all.contains(text)) << qPrintable(text) << "\n" << qPrintable(all);
     EXPECT_FALSE(all.contains("Counter sale given up"));  // 1 March 2027 is before the range
