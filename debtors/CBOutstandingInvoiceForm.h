@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "debtors/ReceiptPosting.h"
 #include "platform/report/Document.h"
 
 namespace db {
@@ -11,15 +12,6 @@ class Connection;
 }
 
 namespace debtors {
-
-// The outstanding balance of a receivable row `D` (amount and debit notes less payments, refunds,
-// credit notes and write-offs), and the conditions on it to the cent: sums of money held as
-// doubles rarely meet exactly.
-inline const QString OutstandingSql =
-    QStringLiteral("(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF)");
-inline QString balanceNotZero() { return QStringLiteral("AND ABS") + OutstandingSql + QStringLiteral(" >= 0.005"); }
-inline QString balanceAboveZero() { return QStringLiteral("AND ") + OutstandingSql + QStringLiteral(" >= 0.005"); }
-inline QString balanceZero() { return QStringLiteral("AND ABS") + OutstandingSql + QStringLiteral(" < 0.005"); }
 
 class TCBOutstandingInvoiceForm {
 public:

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "debtors/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -153,7 +154,7 @@ void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& v
         rows_->add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
         rows_->add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
         // Balance not zero, to the cent: sums of money held as doubles rarely meet exactly.
-        rows_->add(QStringLiteral("AND ABS(D.AMOUNT + D.TOTDEBIT - (D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF)) >= 0.005"));
+        rows_->add(balanceNotZero());
         if (!search.isEmpty())
             rows_->add(search);
         rows_->add(order);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "debtors/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/report/Preview.h"
@@ -105,9 +106,8 @@ void TOverdueStatementDia::ClientCodeEditChange()
         // Unpaid invoices entered by the date shown now; a later change of the date does not
         // repeat the check.
         bHasInvoices = connection()
-                           .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS WHERE COYCODE = ? AND CLICODE = ? "
-                                                  "AND ABS((AMOUNT + TOTDEBIT) - (AMTPAID + REFUND + TOTCREDIT + WROFF)) >= 0.005 "
-                                                  "AND ENTRYDATE <= ?"),
+                           .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS D WHERE D.COYCODE = ? AND D.CLICODE = ? ")
+                                       + balanceNotZero() + QStringLiteral(" AND D.ENTRYDATE <= ?"),
                                    {QString::number(iCoyCode), ClientCodeEdit->text().trimmed(), DatePicker->date()})
                            .toInt() > 0;
         bValidClient = true;

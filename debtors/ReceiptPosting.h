@@ -47,6 +47,13 @@ struct Balance {
     // What the debtor views show as still owed: the amount due less refunds.
     double outstanding() const;
 };
+// The outstanding balance of a receivable row `D` in SQL (as `Balance::outstanding`), and the
+// conditions on it to the cent: sums of money held as doubles rarely meet exactly.
+inline const QString OutstandingSql =
+    QStringLiteral("(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF)");
+inline QString balanceNotZero() { return QStringLiteral("AND ABS") + OutstandingSql + QStringLiteral(" >= 0.005"); }
+inline QString balanceAboveZero() { return QStringLiteral("AND ") + OutstandingSql + QStringLiteral(" >= 0.005"); }
+inline QString balanceZero() { return QStringLiteral("AND ABS") + OutstandingSql + QStringLiteral(" < 0.005"); }
 // INVCLILNK of an invoice: number-customer-company.
 QString invoiceLink(const QString& invoiceNo, const QString& cliCode, int coyCode);
 // The receivable row of an invoice of a customer; nothing when it has none.

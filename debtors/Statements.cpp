@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "debtors/ReceiptPosting.h"
 #include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -49,13 +50,9 @@ QString dateTest(const QString& column, DateRule rule)
 // Supplier refunds are kept in the same journal; they are never a customer's payments.
 const QString kCustomerReceipt = QStringLiteral("COALESCE(PAYEE, '') <> 'S'");
 
-// What an invoice still owes (the outstanding balance, refunds deducted), and the overdue rows:
-// not settled to the cent and due strictly before the statement date.
-const QString kOutstanding =
-    QStringLiteral("(D.AMOUNT + D.TOTDEBIT) - (D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF)");
-const QString kOverdueRows = QStringLiteral(
-    "WHERE D.COYCODE = :sCoy AND D.CLICODE = :sCliCode AND D.DUEDATE < :dDate "
-    "AND ABS((D.AMOUNT + D.TOTDEBIT) - (D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF)) >= 0.005");
+// The overdue rows: not settled to the cent and due strictly before the statement date.
+const QString kOverdueRows =
+    QStringLiteral("WHERE D.COYCODE = :sCoy AND D.CLICODE = :sCliCode AND D.DUEDATE < :dDate ") + balanceNotZero();
 
 // Which statement of the family a layout draws.
 enum class Kind { Customer, AgeingRun, Overdue };
@@ -139,7 +136,7 @@ report::Document StatementLayout::build(std::unique_ptr<db::Query> customers)
         s_->overdueDue = s_->overdueTax = 0;
         if (o_.kind == Kind::Overdue) {
             // The slip at the foot of the first page needs the whole amount before the rows print.
-            auto sum = rows(QStringLiteral("SELECT COALESCE(SUM(") + kOutstanding + QStringLiteral("), 0) FROM DEBTORS D ")
+            auto sum = rows(QStringLiteral("SELECT COALESCE(SUM(") + OutstandingSql + QStringLiteral("), 0) FROM DEBTORS D ")
                                 + kOverdueRows,
                             s_->cliCode, true);
             sum->open();
@@ -319,7 +316,7 @@ void StatementLayout::overdueSection(report::Report& r)
 {
     const QString sql = QStringLiteral(
         "SELECT D.INVOICENO AS NUM, (SELECT MAX(I.DESC) FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK) AS DESCR, ")
-        + kOutstanding + QStringLiteral(" AS AMT, D.DUEDATE AS DAY FROM DEBTORS D ") + kOverdueRows
+        + OutstandingSql + QStringLiteral(" AS AMT, D.DUEDATE AS DAY FROM DEBTORS D ") + kOverdueRows
         + QStringLiteral(" ORDER BY D.DUEDATE, D.INVOICENO");
     auto& section = r.subDetail([this, sql](const db::Row&) -> report::Source {
         return report::Source(rows(sql, s_->cliCode, true));
