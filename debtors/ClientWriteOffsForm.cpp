@@ -15,8 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
-#include "debtors/CustomerSteps.h"
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
@@ -124,27 +122,23 @@ void TPrNewWriteOffForm::OKBtnClick()
 }
 
 TClientWriteOffsForm::TClientWriteOffsForm(QWidget* parent)
-    : ui::DataForm(parent, QStringLiteral("ClientWriteOffsForm"))
+    : CustomerChoiceForm(parent, QStringLiteral("ClientWriteOffsForm"), ui::Placement::Position)
 {
     setWindowTitle(QStringLiteral("Enter Client Write Offs"));
     setHelpContext(790);
 
     auto* customer = new QGroupBox(QStringLiteral(" Customer    "), this);
-    CustomerEdit = new ui::CodeBox(customer);
-    ui::fitToColumn(CustomerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
+    makeCustomerChoice(customer, CodeBoxKind::Capitals);
+    CustomerEdit = CustomerCodeBox;
     CustomerEdit->setFixedWidth(CustomerEdit->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('W'))));
-    CustPickBtn = new QToolButton(customer);
-    CustPickBtn->setText(QStringLiteral("..."));
-    CustNameLabel = new QLabel(customer);
-    CustNavigator = customerNavigator(customer, {.coyCode = &iCoyCode,
-                                                 .connection = [this] { return bTablesOpen ? &connection() : nullptr; },
-                                                 .current = [this] { return cliCode_; },
-                                                 .show = [this](const QString& code) { showCustomer(code); }});
+    CustPickBtn = CustomerListButton;
+    CustPickBtn->setToolTip(QString());
+    CustNameLabel = CustomerNameLine;
+    CustNavigator = CustomerNavigator;
     connect(CustomerEdit, &QLineEdit::editingFinished, this, [this] {
         if (CustomerEdit->text().trimmed() != cliCode_)
             showCustomer(CustomerEdit->text());
     });
-    connect(CustPickBtn, &QToolButton::clicked, this, [this] { CustPickBtnClick(); });
     auto* c = new QHBoxLayout(customer);
     c->addWidget(CustomerEdit);
     c->addWidget(CustPickBtn);
@@ -344,13 +338,7 @@ void TClientWriteOffsForm::readSummary()
 
 void TClientWriteOffsForm::CustPickBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    list.SelectButton->setEnabled(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        showCustomer(list.CodeHolder);
+    chooseFromList();
 }
 
 void TClientWriteOffsForm::NewBtnClick()

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "platform/ui/DataForm.h"
+#include "debtors/CustomerChoiceForm.h"
 #include "platform/ui/Form.h"
 
 class QDateEdit;
@@ -48,14 +48,12 @@ public:
     void OKBtnClick();
 };
 
-class TClientWriteOffsForm : public ui::DataForm {
+class TClientWriteOffsForm : public CustomerChoiceForm {
 public:
     explicit TClientWriteOffsForm(QWidget* parent = nullptr);
     ~TClientWriteOffsForm() override;
 
-    int iCoyCode = 0;
-
-    ui::CodeBox* CustomerEdit = nullptr;
+    QLineEdit* CustomerEdit = nullptr;  // the shared code box (capitals on leaving)
     QToolButton* CustPickBtn = nullptr;
     ui::RecordNavigator* CustNavigator = nullptr;
     QLabel* CustNameLabel = nullptr;
@@ -82,6 +80,11 @@ public:
     // Shows the company's customer with this code; "Cannot find this client." when none.
     void showCustomer(const QString& code);
     QString shownCustomer() const { return cliCode_; }
+
+protected:
+    QString customerShown() const override { return cliCode_; }
+    void showCustomerCode(const QString& code) override { showCustomer(code); }
+    bool customersReadable() const override { return bTablesOpen; }
 
 private:
     // Writes the dialog's write-off: a new one (`id` 0) or the edit of row `id`.

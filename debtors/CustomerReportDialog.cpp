@@ -1,97 +1,51 @@
-// The customer choice of the debtor report dialogs.
+// The customer report dialogs' steps and the statement dialogs.
 #include "debtors/CustomerReportDialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
+#include "debtors/AgedDebtReportForm.h"
 #include "debtors/Statements.h"
 #include "invoicing/InvoicePrinting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
-#include "platform/ui/Controls.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace debtors {
 
+namespace {
+const QString kYes = QStringLiteral("Yes");
+}
+
 CustomerReportDialog::CustomerReportDialog(QWidget* parent, const QString& section, ui::Placement placement)
-    : ui::DataForm(parent, section, placement)
+    : CustomerChoiceForm(parent, section, placement)
 {
-    ClientCodeEdit = new QLineEdit(this);
-    ui::fitToColumn(ClientCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
-    NameLabel = new QLabel(this);
+    makeCustomerChoice(this, CodeBoxKind::AsTyped);
+    ClientCodeEdit = CustomerCodeBox;
+    NameLabel = CustomerNameLine;
     NameLabel->setMinimumWidth(220);
-    ClientListBtn = new QToolButton(this);
-    ClientListBtn->setText(QStringLiteral("..."));
-    ClientListBtn->setToolTip(QStringLiteral("List/Select clients"));
-    Navigator = new ui::RecordNavigator(
-        this, ui::RecordNavigator::Cursor{
-                  .count = [this] { return customers_ && customers_->active() ? customers_->recordCount() : 0; },
-                  .current = [this] { return customers_ && customers_->active() && !customers_->isEmpty() ? customers_->recNo() - 1 : -1; },
-                  .moveTo = [this](int row) {
-                      if (customers_ && customers_->active())
-                          customers_->moveTo(row + 1);
-                  }});
-    Navigator->setMoved([this] { ClientCodeEdit->setText(currentCustomerCode()); });
-    connect(ClientCodeEdit, &QLineEdit::textChanged, this, [this] { ClientCodeEditChange(); });
-    connect(ClientListBtn, &QToolButton::clicked, this, [this] { ClientListBtnClick(); });
+    ClientListBtn = CustomerListButton;
+    Navigator = CustomerNavigator;
     setBackgroundColour(ui::SeaGreenColour);
 }
 
 CustomerReportDialog::~CustomerReportDialog() = default;
 
-void CustomerReportDialog::openCustomers()
-{
-    if (customers_ && customers_->active())
-        return;
-    busName_ = connection()
-                   .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                   .toString()
-                   .trimmed();
-    customers_ = std::make_unique<db::Query>(connection());
-    customers_->add(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :sCoy ORDER BY CLICODE"));
-    customers_->bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
-    customers_->open();
-}
-
-QString CustomerReportDialog::currentCustomerCode() const
-{
-    if (!customers_ || !customers_->active() || customers_->eof())
-        return {};
-    return customers_->value(QStringLiteral("CLICODE")).toString().trimmed();
-}
-
-QVariantMap CustomerReportDialog::findCustomer(const QString& code)
-{
-    QVariantMap row;
-    if (code.trimmed().isEmpty())
-        return row;
-    db::Query q(connection());
-    q.add(QStringLiteral("SELECT C.CLICODE, C.CLIENTCOY, C.FULLNAME, C.CANBILL, C.OPEN, W.EMAILID"));
-    q.add(QStringLiteral("FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"));
-    q.add(QStringLiteral("WHERE C.COYCODE = :sCoy AND C.CLICODE = :sCode"));
-    q.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
-    q.bind(QStringLiteral("sCode"), code.trimmed());
-    q.open();
-    if (!q.eof())
-        for (const QString& field : q.fieldNames())
-            row.insert(field.toUpper(), q.value(field));
-    return row;
-}
-
 void CustomerReportDialog::ClientListBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setEnabled(true);
-    ui::showModal(list);
-    if (list.bSelected && !list.CodeHolder.trimmed().isEmpty())
-        ClientCodeEdit->setText(list.CodeHolder.trimmed());
+    chooseFromList();
 }
 
 void CustomerReportDialog::presetCustomer(const QString& openerCode)
@@ -148,8 +102,130 @@ void CustomerReportDialog::exitUnlessPreviewing(const QString& caption, const QS
 
 void CustomerReportDialog::FormClose()
 {
-    customers_.reset();
     closeConnection();
+}
+
+// ---- statement dialogs ----
+
+CustomerStatementDialog::CustomerStatementDialog(QWidget* parent, const QString& section, ui::Placement placement,
+                                                 const Texts& texts)
+    : CustomerReportDialog(parent, section, placement)
+    , texts_(texts)
+{
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setHelpContext(910);
+    DatePicker = new QDateEdit(this);
+    DatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    DatePicker->setCalendarPopup(true);
+    SlipCombo = yesNoBox();
+    LetterheadCheck = new QCheckBox(QStringLiteral("Leave letterhead clear"), this);
+    NotesCheck = new QCheckBox(QStringLiteral("Include notes"), this);
+    PrintBtn = new QPushButton(QStringLiteral("&Print"), this);
+    PreviewBtn = new QPushButton(QStringLiteral("Pre&View"), this);
+    EmailBtn = new QPushButton(QStringLiteral("Email"), this);
+    ExitBtn = new QPushButton(QStringLiteral("E&xit"), this);
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
+    connect(EmailBtn, &QPushButton::clicked, this, [this] { EmailBtnClick(); });
+    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+}
+
+QComboBox* CustomerStatementDialog::yesNoBox()
+{
+    auto* box = new QComboBox(this);
+    box->addItems({kYes, QStringLiteral("No")});
+    return box;
+}
+
+bool CustomerStatementDialog::isYes(const QComboBox* box)
+{
+    return box->currentText() == kYes;
+}
+
+void CustomerStatementDialog::FormActivate()
+{
+    SlipCombo->setCurrentText(kYes);
+    resetChoices();
+    DatePicker->setDate(sys::today());
+    try {
+        setWindowTitle(texts_.titlePrefix + companyName());
+        presetCustomer(sClientCode);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+QGridLayout* CustomerStatementDialog::layOut(QWidget* dateLabel, const QString& codeCaption, int ownRows)
+{
+    auto* grid = new QGridLayout;
+    grid->addWidget(dateLabel, 0, 0);
+    grid->addWidget(DatePicker, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(codeCaption, this), 1, 0);
+    auto* code = new QHBoxLayout;
+    code->addWidget(ClientCodeEdit);
+    code->addWidget(ClientListBtn);
+    code->addWidget(NameLabel, 1);
+    grid->addLayout(code, 1, 1, 1, 2);
+    grid->addWidget(Navigator, 2, 1, 1, 2, Qt::AlignLeft);
+    const int slip = 3 + ownRows;
+    grid->addWidget(new QLabel(QStringLiteral("Include payment slip :"), this), slip, 0);
+    grid->addWidget(SlipCombo, slip, 1, Qt::AlignLeft);
+    grid->addWidget(LetterheadCheck, slip + 1, 1, 1, 2);
+    grid->addWidget(NotesCheck, slip + 2, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {PrintBtn, PreviewBtn, EmailBtn, ExitBtn})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    return grid;
+}
+
+void CustomerStatementDialog::ClientCodeEditChange()
+{
+    bValidClient = false;
+    try {
+        const QVariantMap customer = showFoundCustomer(texts_.notFoundText);
+        if (customer.isEmpty())
+            return;
+        if (isClosed(customer))
+            NameLabel->setText(NameLabel->text() + QStringLiteral(" is closed."));
+        bHasInvoices = countInvoices();
+        bValidClient = true;
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+bool CustomerStatementDialog::mayRun(const QString& noInvoicesText)
+{
+    if (report::Preview::refuseIfOpen(StatementCaption, DebtorsPreviewActiveText))
+        return false;
+    // A code that is not on file makes no statement (and never mails the customer found before).
+    if (!bValidClient)
+        return ui::refuse(texts_.notFoundText);
+    if (!bHasInvoices)
+        return ui::refuse(noInvoicesText);
+    return true;
+}
+
+void CustomerStatementDialog::PreviewBtnClick()
+{
+    if (mayRun(NoInvoicesText))
+        previewReport([this] { return buildStatement(); }, StatementCaption);
+}
+
+void CustomerStatementDialog::PrintBtnClick()
+{
+    if (mayRun(NoInvoicesToPrintText))
+        printReport([this] { return buildStatement(); });
+}
+
+void CustomerStatementDialog::ExitBtnClick()
+{
+    exitUnlessPreviewing(StatementCaption, DebtorsPreviewStillActiveText);
 }
 
 } // namespace debtors

@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
 #include "customers/CustomerLists.h"
 #include "debtors/AgedDebtReportForm.h"
 #include "platform/db/Connection.h"
@@ -31,7 +30,7 @@ const QString ToLabelText = QStringLiteral("Transactions up to :");
 }
 
 TDebtReportDiaForm::TDebtReportDiaForm(QWidget* parent)
-    : ui::DataForm(parent, QStringLiteral("DebtReportDiaForm"))
+    : CustomerChoiceForm(parent, QStringLiteral("DebtReportDiaForm"), ui::Placement::Position)
 {
     setHelpContext(820);
     setWindowTitle(QStringLiteral("Generate Client's balance report"));
@@ -49,20 +48,11 @@ TDebtReportDiaForm::TDebtReportDiaForm(QWidget* parent)
     }
     CustomerCheck = new QCheckBox(QStringLiteral("&Select Customer"), this);
     CustomerPanel = new QWidget(this);
-    CodeEdit = new QLineEdit(CustomerPanel);
-    CodeEdit->setMaxLength(11);
-    NameLabel = new QLabel(CustomerPanel);
-    ClientListBtn = new QToolButton(CustomerPanel);
-    ClientListBtn->setText(QStringLiteral("..."));
-    ClientListBtn->setToolTip(QStringLiteral("List/Select clients"));
-    Navigator = new ui::RecordNavigator(
-        CustomerPanel,
-        ui::RecordNavigator::Cursor{[this] { return int(customers_.size()); }, [this] { return currentCustomer_; },
-                                    [this](int row) { currentCustomer_ = row; }});
-    Navigator->setMoved([this] {
-        if (currentCustomer_ >= 0 && currentCustomer_ < customers_.size())
-            CodeEdit->setText(customers_.at(currentCustomer_));
-    });
+    makeCustomerChoice(CustomerPanel, CodeBoxKind::AsTyped);
+    CodeEdit = CustomerCodeBox;
+    NameLabel = CustomerNameLine;
+    ClientListBtn = CustomerListButton;
+    Navigator = CustomerNavigator;
     PrintBtn = new QPushButton(QStringLiteral("&Print"), this);
     PreviewBtn = new QPushButton(QStringLiteral("Pre&View"), this);
     ExitBtn = new QPushButton(QStringLiteral("E&xit"), this);
@@ -70,8 +60,6 @@ TDebtReportDiaForm::TDebtReportDiaForm(QWidget* parent)
         b->setAutoDefault(false);
     connect(FromDateCheck, &QCheckBox::clicked, this, [this] { FromDateCheckClick(); });
     connect(CustomerCheck, &QCheckBox::clicked, this, [this] { CustomerCheckClick(); });
-    connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
-    connect(ClientListBtn, &QToolButton::clicked, this, [this] { ClientListBtnClick(); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
     connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
@@ -110,14 +98,6 @@ void TDebtReportDiaForm::FormActivate()
     try {
         setWindowTitle(QStringLiteral("Client's balances reports for  ")
                        + customers::businessName(connection(), iCoyCode));
-        db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE =:iCoyCode ORDER BY CLICODE"));
-        q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        q.open();
-        customers_.clear();
-        for (; !q.eof(); q.next())
-            customers_ << q.value(0).toString().trimmed();
-        currentCustomer_ = customers_.isEmpty() ? -1 : 0;
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -155,8 +135,17 @@ void TDebtReportDiaForm::CustomerCheckClick()
 {
     if (CustomerCheck->isChecked()) {
         CustomerPanel->show();
-        if (currentCustomer_ >= 0 && currentCustomer_ < customers_.size())
-            CodeEdit->setText(customers_.at(currentCustomer_));
+        // The customer shown (looked up again: it was forgotten when the tick went off), else
+        // the company's first.
+        try {
+            const QString code = currentCustomerCode();
+            if (CodeEdit->text() == code)
+                CodeEditChange();
+            else
+                CodeEdit->setText(code);
+        } catch (const db::Error& e) {
+            ui::refuse(e.message(), ui::MessageKind::Error);
+        }
     } else {
         CustomerPanel->hide();
         bValidClient = false;
@@ -166,22 +155,8 @@ void TDebtReportDiaForm::CustomerCheckClick()
 void TDebtReportDiaForm::CodeEditChange()
 {
     bValidClient = false;
-    const QString code = CodeEdit->text().trimmed();
     try {
-        db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE COYCODE =:iCoyCode AND CLICODE =:sCliCode"));
-        q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        q.bind(QStringLiteral("sCliCode"), code);
-        q.open();
-        if (code.isEmpty() || q.eof()) {
-            NameLabel->setText(CannotFindClientText);
-            return;
-        }
-        NameLabel->setText(q.value(0).toString().trimmed());
-        bValidClient = true;
-        const int at = int(customers_.indexOf(code));
-        if (at >= 0)
-            currentCustomer_ = at;
+        bValidClient = !showFoundCustomer(CannotFindClientText).isEmpty();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -189,12 +164,7 @@ void TDebtReportDiaForm::CodeEditChange()
 
 void TDebtReportDiaForm::ClientListBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected && !list.CodeHolder.trimmed().isEmpty())
-        CodeEdit->setText(list.CodeHolder.trimmed());
+    chooseFromList();
 }
 
 bool TDebtReportDiaForm::oneCustomer() const

@@ -2,10 +2,8 @@
 // customer; prints or previews the one-customer or the all-customers client balance report.
 #pragma once
 
-#include <QStringList>
-
 #include "debtors/ClientBalanceReports.h"
-#include "platform/ui/DataForm.h"
+#include "debtors/CustomerChoiceForm.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -23,12 +21,11 @@ namespace debtors {
 
 inline const QString CannotFindClientText = QStringLiteral("Cannot find this client.");
 
-class TDebtReportDiaForm : public ui::DataForm {
+class TDebtReportDiaForm : public CustomerChoiceForm {
 public:
     explicit TDebtReportDiaForm(QWidget* parent = nullptr);
     ~TDebtReportDiaForm() override;
 
-    int iCoyCode = 0;
     bool bValidClient = false;
 
     QCheckBox* FromDateCheck = nullptr;
@@ -61,11 +58,11 @@ public:
     BalancePeriodChoice period() const;
     report::Document buildReport();
 
+protected:
+    void customerCodeChanged() override { CodeEditChange(); }
+
 private:
     void run(bool preview);
-
-    QStringList customers_;  // the company's customer codes, for the navigator
-    int currentCustomer_ = -1;
 };
 
 // Opens the dialog for the company, modally, beside `parent`.

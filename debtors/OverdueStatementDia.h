@@ -8,44 +8,25 @@
 #include "debtors/DebtReportDiaForm.h"
 #include "debtors/Statements.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QPushButton;
-
 namespace debtors {
 
-class TOverdueStatementDia : public CustomerReportDialog {
+class TOverdueStatementDia : public CustomerStatementDialog {
 public:
     explicit TOverdueStatementDia(QWidget* parent = nullptr);
     ~TOverdueStatementDia() override;
 
-    QString sClientCode;
-    bool bHasInvoices = false;  // unpaid invoices entered by the date shown when the customer was found
-    bool bValidClient = false;
-
-    QDateEdit* DatePicker = nullptr;
-    QComboBox* SlipCombo = nullptr;
-    QCheckBox* LetterheadCheck = nullptr;
-    QCheckBox* NotesCheck = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* EmailBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
-
-    void FormActivate() override;
-    void PreviewBtnClick();
-    void PrintBtnClick();
-    void EmailBtnClick();
-    void ExitBtnClick();
+    void EmailBtnClick() override;
 
     TOverDueInvStatement statement() const;
 
 protected:
-    void ClientCodeEditChange() override;
-
-private:
-    bool mayRun(const QString& noInvoicesText);
+    void resetChoices() override {}
+    // Closed only when marked so: customers entered on screen carry no mark at all.
+    bool isClosed(const QVariantMap& customer) const override;
+    // Unpaid invoices entered by the date shown when the customer is found; a later change of
+    // the date does not repeat the check.
+    bool countInvoices() override;
+    report::Document buildStatement() override { return statement().build(connection()); }
 };
 
 // The opener of the debtors view's "Over due".

@@ -171,8 +171,7 @@ TPaymentsReportDiaForm::TPaymentsReportDiaForm(QWidget* parent)
 void TPaymentsReportDiaForm::FormActivate()
 {
     try {
-        openCustomers();
-        setWindowTitle(QStringLiteral("Customer's payments for  ") + busName());
+        setWindowTitle(QStringLiteral("Customer's payments for  ") + companyName());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -206,13 +205,7 @@ void TPaymentsReportDiaForm::ClientCodeEditChange()
     if (!ClientCodeEdit->isEnabled())
         return;  // emptied while the customer choice is off
     try {
-        const QVariantMap customer = findCustomer(ClientCodeEdit->text());
-        if (customer.isEmpty()) {
-            NameLabel->setText(CannotFindClientText);
-            return;
-        }
-        NameLabel->setText(customer.value(QStringLiteral("FULLNAME")).toString().trimmed());
-        bValidClient = true;
+        bValidClient = !showFoundCustomer(CannotFindClientText).isEmpty();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

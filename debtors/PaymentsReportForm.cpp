@@ -256,8 +256,7 @@ TPaymentsReportForm::TPaymentsReportForm(QWidget* parent) : PaymentsDialogBase(p
 void TPaymentsReportForm::FormActivate()
 {
     try {
-        openCustomers();
-        setWindowTitle(QStringLiteral("Payment reports for :  ") + busName());
+        setWindowTitle(QStringLiteral("Payment reports for :  ") + companyName());
         ClientCodeEdit->setText(currentCustomerCode());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -276,15 +275,9 @@ void TPaymentsReportForm::ClientCodeEditChange()
         return;
     }
     try {
-        const QVariantMap customer = findCustomer(ClientCodeEdit->text());
-        if (customer.isEmpty()) {
-            NameLabel->setText(NotFoundText);
-            return;
-        }
-        QString name = customer.value(QStringLiteral("FULLNAME")).toString().trimmed();
-        if (customer.value(QStringLiteral("CANBILL")).toInt() != 1)
-            name += QStringLiteral(" is closed.");
-        NameLabel->setText(name);
+        const QVariantMap customer = showFoundCustomer(NotFoundText);
+        if (!customer.isEmpty() && customer.value(QStringLiteral("CANBILL")).toInt() != 1)
+            NameLabel->setText(NameLabel->text() + QStringLiteral(" is closed."));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

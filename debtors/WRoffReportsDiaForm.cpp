@@ -6,68 +6,40 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
-#include "customers/ClientListForm.h"
-#include "debtors/CustomerSteps.h"
 #include "debtors/WriteOffReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
-#include "platform/report/Preview.h"
-#include "platform/report/Report.h"
 #include "platform/system/Clock.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace debtors {
 
 TWRoffReportsDiaForm::TWRoffReportsDiaForm(QWidget* parent)
-    : ui::DataForm(parent, QStringLiteral("WRoffReportsDiaForm"), ui::Placement::None)
+    : WriteOffReportDialog(parent, QStringLiteral("WRoffReportsDiaForm"), ui::Placement::None,
+                           {QStringLiteral("Customer code"),
+                            {QStringLiteral("&Print"), QStringLiteral("Pre&View"), QStringLiteral("E&xit")},
+                            QStringLiteral("The writes off preview is still active.  Close it.")})
 {
     setWindowTitle(QStringLiteral("Generate Write Off Reports"));
     setHelpContext(1330);
-    auto longDate = [this] {
-        auto* d = new QDateEdit(this);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-        return d;
-    };
     FromDateCheck = new QCheckBox(QStringLiteral("Enter 'From' &date"), this);
     FromLabel = new QLabel(QStringLiteral("&From"), this);
-    FromDatePicker = longDate();
+    FromDatePicker = longDatePicker();
     FromLabel->setBuddy(FromDatePicker);
     auto* toLabel = new QLabel(QStringLiteral("&To"), this);
-    ToDatePicker = longDate();
+    ToDatePicker = longDatePicker();
     toLabel->setBuddy(ToDatePicker);
     SelectCustomerCheck = new QCheckBox(QStringLiteral("Select customer"), this);
-    CustCodeLabel = new QLabel(QStringLiteral("Customer code"), this);
-    CustomerEdit = new ui::CodeBox(this);
-    ui::fitToColumn(CustomerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
-    CustNameLabel = new QLabel(this);
-    CustPickBtn = new QToolButton(this);
-    CustPickBtn->setText(QStringLiteral("..."));
-    CustNavigator = customerNavigator(this, {.coyCode = &iCoyCode,
-                                             .connection = [this] { return hasConnection() ? &connection() : nullptr; },
-                                             .current = [this] { return CustomerEdit->text(); },
-                                             .show = [this](const QString& code) { CustomerEdit->setText(code); }});
-    PrintBtn = new QPushButton(QStringLiteral("&Print"), this);
-    PreviewBtn = new QPushButton(QStringLiteral("Pre&View"), this);
-    ExitBtn = new QPushButton(QStringLiteral("E&xit"), this);
-    for (QPushButton* b : {PrintBtn, PreviewBtn, ExitBtn})
-        b->setAutoDefault(false);
+    makeControls();
     setFunctionKeyButton(Qt::Key_Escape, ExitBtn);
 
     connect(FromDateCheck, &QCheckBox::toggled, this, [this] { showChoices(); });
     connect(SelectCustomerCheck, &QCheckBox::toggled, this, [this] { showChoices(); });
-    connect(CustomerEdit, &QLineEdit::textChanged, this, [this] { CustomerEditChange(); });
-    connect(CustPickBtn, &QToolButton::clicked, this, [this] { CustPickBtnClick(); });
-    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
-    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
 
     auto* g = new QGridLayout(this);
     g->addWidget(FromDateCheck, 0, 0, 1, 3);
@@ -94,23 +66,14 @@ TWRoffReportsDiaForm::TWRoffReportsDiaForm(QWidget* parent)
 
 void TWRoffReportsDiaForm::FormActivate()
 {
-    try {
-        connection();
-        if (!connection().hasTable(QStringLiteral("WRITEOFF")) || !connection().hasTable(QStringLiteral("CLIENTS")))
-            throw db::Error(QStringLiteral("missing table"));
-    } catch (const db::Error&) {
-        ui::refuse(QStringLiteral("Unable to open all tables!"), ui::MessageKind::Error);
-        bCanClose = true;
-        close();
+    if (!openTables())
         return;
-    }
     FromDateCheck->setChecked(false);
     FromDatePicker->setDate(sys::today().addDays(-365));
     ToDatePicker->setDate(sys::today());
     SelectCustomerCheck->setChecked(false);
     // The company's own customers (a data folder may hold several companies).
-    const QString current = CustomerEdit->text().trimmed();
-    CustomerEdit->setText(current.isEmpty() ? customerAt(connection(), iCoyCode, 0) : current);
+    CustomerEdit->setText(currentCustomerCode());
     CustomerEditChange();
     bCanClose = false;
     showChoices();
@@ -121,9 +84,7 @@ void TWRoffReportsDiaForm::showChoices()
     const bool dated = FromDateCheck->isChecked();
     FromLabel->setVisible(dated);
     FromDatePicker->setVisible(dated);
-    const bool one = SelectCustomerCheck->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{CustCodeLabel, CustomerEdit, CustNameLabel, CustPickBtn, CustNavigator})
-        w->setVisible(one);
+    showCustomerControls(SelectCustomerCheck->isChecked());
 }
 
 void TWRoffReportsDiaForm::CustomerEditChange()
@@ -132,32 +93,14 @@ void TWRoffReportsDiaForm::CustomerEditChange()
     if (code.isEmpty() || !hasConnection())
         return;
     try {
-        db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE COYCODE = :sCoy AND CLICODE = :sCli"));
-        q.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
-        q.bind(QStringLiteral("sCli"), code);
-        q.open();
-        bValidClient = !q.eof();
-        if (!bValidClient)
-            CustNameLabel->setText(QStringLiteral("Not found!"));
-        else if (q.asInt(QStringLiteral("CANBILL")) == 0)
-            CustNameLabel->setText(q.asString(QStringLiteral("FULLNAME")).trimmed() + QStringLiteral(" is closed."));
-        else
-            CustNameLabel->setText(q.asString(QStringLiteral("FULLNAME")).trimmed());
+        const QVariantMap customer = showFoundCustomer(QStringLiteral("Not found!"));
+        bValidClient = !customer.isEmpty();
+        if (bValidClient && customer.value(QStringLiteral("CANBILL")).toInt() == 0)
+            CustNameLabel->setText(CustNameLabel->text() + QStringLiteral(" is closed."));
     } catch (const db::Error& e) {
         bValidClient = false;
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
-}
-
-void TWRoffReportsDiaForm::CustPickBtnClick()
-{
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        CustomerEdit->setText(list.CodeHolder);
 }
 
 WriteOffReportChoice TWRoffReportsDiaForm::choice() const
@@ -170,51 +113,22 @@ WriteOffReportChoice TWRoffReportsDiaForm::choice() const
     return c;
 }
 
-void TWRoffReportsDiaForm::run(bool preview)
+bool TWRoffReportsDiaForm::mayRun()
 {
-    if (report::Preview::refuseIfOpen(WriteOffsCaption, QStringLiteral("The preview is already active.  Reselect it.")))
-        return;
-    const bool one = SelectCustomerCheck->isChecked();
-    if (one && !bValidClient)
-        return;
-    try {
-        report::Document doc = one ? TSelWriteOffsReportForm::build(connection(), choice())
-                                   : TAllWriteOffsJCReport::build(connection(), choice());
-        showWriteOffReport(std::move(doc), preview, one ? TSelWriteOffsReportForm::exports : TAllWriteOffsJCReport::exports,
-                           this);
-    } catch (const db::Error& e) {
-        ui::showError(e.message());
-    } catch (const report::Error& e) {
-        ui::showError(e.message());
-    }
+    // An unknown customer makes no report (its name line already says so).
+    return !SelectCustomerCheck->isChecked() || bValidClient;
 }
 
-void TWRoffReportsDiaForm::PrintBtnClick()
+std::pair<report::Document, report::ExportFormats> TWRoffReportsDiaForm::buildReport()
 {
-    run(false);
-}
-
-void TWRoffReportsDiaForm::PreviewBtnClick()
-{
-    run(true);
-}
-
-void TWRoffReportsDiaForm::ExitBtnClick()
-{
-    if (report::Preview::refuseIfOpen(WriteOffsCaption, QStringLiteral("The writes off preview is still active.  Close it.")))
-        return;
-    bCanClose = true;
-    close();
+    if (SelectCustomerCheck->isChecked())
+        return {TSelWriteOffsReportForm::build(connection(), choice()), TSelWriteOffsReportForm::exports};
+    return {TAllWriteOffsJCReport::build(connection(), choice()), TAllWriteOffsJCReport::exports};
 }
 
 bool TWRoffReportsDiaForm::FormCloseQuery()
 {
     return bCanClose;
-}
-
-void TWRoffReportsDiaForm::FormClose()
-{
-    closeConnection();
 }
 
 } // namespace debtors

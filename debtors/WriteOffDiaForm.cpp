@@ -6,20 +6,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
-#include "customers/ClientListForm.h"
-#include "debtors/CustomerSteps.h"
 #include "debtors/WriteOffReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
-#include "platform/report/Preview.h"
-#include "platform/report/Report.h"
 #include "platform/system/Clock.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
@@ -27,41 +21,19 @@
 namespace debtors {
 
 TWriteOffDiaForm::TWriteOffDiaForm(QWidget* parent)
-    : ui::DataForm(parent, QStringLiteral("WriteOffDiaForm"))
+    : WriteOffReportDialog(parent, QStringLiteral("WriteOffDiaForm"), ui::Placement::Position,
+                           {QStringLiteral("Customer code :"),
+                            {QStringLiteral("Print"), QStringLiteral("Preview"), QStringLiteral("Exit")},
+                            QStringLiteral("The preview is still active.  Close it.")})
 {
     setWindowTitle(QStringLiteral("Client write offs for  "));
     setHelpContext(900);
-    auto longDate = [this] {
-        auto* d = new QDateEdit(this);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-        return d;
-    };
-    BetweenDatePicker = longDate();
-    AndDatePicker = longDate();
+    BetweenDatePicker = longDatePicker();
+    AndDatePicker = longDatePicker();
     SelectedCustomerCheck = new QCheckBox(QStringLiteral("Selected customer"), this);
-    CustCodeLabel = new QLabel(QStringLiteral("Customer code :"), this);
-    CustomerEdit = new ui::CodeBox(this);
-    ui::fitToColumn(CustomerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
-    CustNameLabel = new QLabel(this);
-    CustPickBtn = new QToolButton(this);
-    CustPickBtn->setText(QStringLiteral("..."));
-    CustNavigator = customerNavigator(this, {.coyCode = &iCoyCode,
-                                             .connection = [this] { return hasConnection() ? &connection() : nullptr; },
-                                             .current = [this] { return CustomerEdit->text(); },
-                                             .show = [this](const QString& code) { showCustomer(code); }});
-    PrintBtn = new QPushButton(QStringLiteral("Print"), this);
-    PreviewBtn = new QPushButton(QStringLiteral("Preview"), this);
-    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    for (QPushButton* b : {PrintBtn, PreviewBtn, ExitBtn})
-        b->setAutoDefault(false);
+    makeControls();
 
     connect(SelectedCustomerCheck, &QCheckBox::clicked, this, [this] { SelectedCustomerClick(); });
-    connect(CustomerEdit, &QLineEdit::textChanged, this, [this] { CustomerEditChange(); });
-    connect(CustPickBtn, &QToolButton::clicked, this, [this] { CustPickBtnClick(); });
-    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
-    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
 
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Between :"), this), 0, 0);
@@ -87,29 +59,26 @@ TWriteOffDiaForm::TWriteOffDiaForm(QWidget* parent)
     resize(480, 250);
 }
 
+bool TWriteOffDiaForm::companyHasWriteOffs()
+{
+    return connection()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM WRITEOFF WHERE COYCODE = ?"), {QString::number(iCoyCode)})
+               .toInt()
+           > 0;
+}
+
 void TWriteOffDiaForm::FormActivate()
 {
-    try {
-        if (!connection().hasTable(QStringLiteral("WRITEOFF")) || !connection().hasTable(QStringLiteral("CLIENTS")))
-            throw db::Error(QStringLiteral("missing table"));
-        busName_ = connection()
-                       .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                       .toString()
-                       .trimmed();
-        bHasWriteOffs = connection()
-                            .scalar(QStringLiteral("SELECT COUNT(*) FROM WRITEOFF WHERE COYCODE = ?"), {QString::number(iCoyCode)})
-                            .toInt()
-                        > 0;
-    } catch (const db::Error&) {
-        ui::refuse(QStringLiteral("Unable to open all tables!"), ui::MessageKind::Error);
-        close();
+    QString busName;
+    if (!openTables([&] {
+            busName = companyName();
+            bHasWriteOffs = companyHasWriteOffs();
+        }))
         return;
-    }
-    setWindowTitle(QStringLiteral("Client write offs for  ") + busName_);
+    setWindowTitle(QStringLiteral("Client write offs for  ") + busName);
     SelectedCustomerCheck->setChecked(false);
     bClientRpt = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{CustCodeLabel, CustomerEdit, CustNameLabel, CustPickBtn, CustNavigator})
-        w->setVisible(false);
+    showCustomerControls(false);
     AndDatePicker->setDate(sys::today());
     BetweenDatePicker->setDate(sys::today().addDays(-364));
 }
@@ -117,18 +86,12 @@ void TWriteOffDiaForm::FormActivate()
 void TWriteOffDiaForm::SelectedCustomerClick()
 {
     const bool one = SelectedCustomerCheck->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{CustCodeLabel, CustomerEdit, CustNameLabel, CustPickBtn, CustNavigator})
-        w->setVisible(one);
+    showCustomerControls(one);
     bClientRpt = one;
-    if (one) {
-        const QString current = CustomerEdit->text().trimmed();
-        showCustomer(current.isEmpty() && hasConnection() ? customerAt(connection(), iCoyCode, 0) : current);
-    } else if (hasConnection()) {
-        bHasWriteOffs = connection()
-                            .scalar(QStringLiteral("SELECT COUNT(*) FROM WRITEOFF WHERE COYCODE = ?"), {QString::number(iCoyCode)})
-                            .toInt()
-                        > 0;
-    }
+    if (one)
+        showCustomer(currentCustomerCode());
+    else if (hasConnection())
+        bHasWriteOffs = companyHasWriteOffs();
 }
 
 void TWriteOffDiaForm::CustomerEditChange()
@@ -144,29 +107,20 @@ void TWriteOffDiaForm::showCustomer(const QString& code)
     if (!hasConnection() || code.trimmed().isEmpty())
         return;
     try {
-        const QString key = shell::linkKey(code.trimmed(), iCoyCode);
-        const QVariant name = connection().scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"), {key});
-        if (!name.isValid()) {
+        const QVariantMap customer = findCustomer(code);
+        if (customer.isEmpty()) {
             CustNameLabel->setText(QStringLiteral("Client code not found."));
             bHasWriteOffs = false;
             return;
         }
         if (CustomerEdit->text().trimmed() != code.trimmed())
             CustomerEdit->setText(code.trimmed());
-        CustNameLabel->setText(name.toString().trimmed());
+        CustNameLabel->setText(customer.value(QStringLiteral("FULLNAME")).toString().trimmed());
+        const QString key = shell::linkKey(code.trimmed(), iCoyCode);
         bHasWriteOffs = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM WRITEOFF WHERE CLIENTCOY = ?"), {key}).toInt() > 0;
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
-}
-
-void TWriteOffDiaForm::CustPickBtnClick()
-{
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    ui::showModal(list);
-    if (list.bSelected)
-        CustomerEdit->setText(list.CodeHolder);
 }
 
 WriteOffReportChoice TWriteOffDiaForm::choice() const
@@ -179,43 +133,17 @@ WriteOffReportChoice TWriteOffDiaForm::choice() const
     return c;
 }
 
-void TWriteOffDiaForm::run(bool preview)
+bool TWriteOffDiaForm::mayRun()
 {
-    if (report::Preview::refuseIfOpen(WriteOffsCaption, QStringLiteral("The preview is already active.  Reselect it.")))
-        return;
-    if (!bHasWriteOffs) {
-        ui::showMessage(QStringLiteral("No write offs entered."));
-        return;
-    }
-    try {
-        showWriteOffReport(TAllWriteOffsReport::build(connection(), choice()), preview, TAllWriteOffsReport::exports, this);
-    } catch (const db::Error& e) {
-        ui::showError(e.message());
-    } catch (const report::Error& e) {
-        ui::showError(e.message());
-    }
+    if (bHasWriteOffs)
+        return true;
+    ui::showMessage(QStringLiteral("No write offs entered."));
+    return false;
 }
 
-void TWriteOffDiaForm::PrintBtnClick()
+std::pair<report::Document, report::ExportFormats> TWriteOffDiaForm::buildReport()
 {
-    run(false);
-}
-
-void TWriteOffDiaForm::PreviewBtnClick()
-{
-    run(true);
-}
-
-void TWriteOffDiaForm::ExitBtnClick()
-{
-    if (report::Preview::refuseIfOpen(WriteOffsCaption, QStringLiteral("The preview is still active.  Close it.")))
-        return;
-    close();
-}
-
-void TWriteOffDiaForm::FormClose()
-{
-    closeConnection();
+    return {TAllWriteOffsReport::build(connection(), choice()), TAllWriteOffsReport::exports};
 }
 
 } // namespace debtors

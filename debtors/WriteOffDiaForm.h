@@ -2,59 +2,37 @@
 // write-off report, all customers or one, between two dates.
 #pragma once
 
-#include "platform/ui/DataForm.h"
+#include "debtors/WriteOffReportDialog.h"
 
 class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
-namespace ui {
-class CodeBox;
-class RecordNavigator;
-}
 
 namespace debtors {
 
-struct WriteOffReportChoice;
-
-class TWriteOffDiaForm : public ui::DataForm {
+class TWriteOffDiaForm : public WriteOffReportDialog {
 public:
     explicit TWriteOffDiaForm(QWidget* parent = nullptr);
-
-    int iCoyCode = 0;
 
     QDateEdit* BetweenDatePicker = nullptr;
     QDateEdit* AndDatePicker = nullptr;
     QCheckBox* SelectedCustomerCheck = nullptr;
-    QLabel* CustCodeLabel = nullptr;
-    ui::CodeBox* CustomerEdit = nullptr;
-    QLabel* CustNameLabel = nullptr;
-    QToolButton* CustPickBtn = nullptr;
-    ui::RecordNavigator* CustNavigator = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
     void FormActivate() override;
-    void FormClose() override;
-    void PrintBtnClick();
-    void PreviewBtnClick();
-    void ExitBtnClick();
-    void CustPickBtnClick();
     void SelectedCustomerClick();
-    void CustomerEditChange();
+    void CustomerEditChange() override;
     bool hasWriteOffs() const { return bHasWriteOffs; }
-    WriteOffReportChoice choice() const;
+    WriteOffReportChoice choice() const override;
+
+protected:
+    void showCustomerCode(const QString& code) override { showCustomer(code); }
+    bool mayRun() override;
+    std::pair<report::Document, report::ExportFormats> buildReport() override;
 
 private:
-    void run(bool preview);
     void showCustomer(const QString& code);
+    bool companyHasWriteOffs();
 
     bool bHasWriteOffs = false;
     bool bClientRpt = false;
-    QString busName_;
 };
 
 } // namespace debtors

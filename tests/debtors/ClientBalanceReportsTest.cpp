@@ -11,6 +11,7 @@
 #include "debtors/DebtorBalances.h"
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/RecordNavigator.h"
 #include "tests/debtors/DebtorsFixture.h"
 
 namespace debtors_tests {
@@ -155,6 +156,18 @@ TEST_F(ClientBalanceReports, DialogChoosesTheLayoutByTheCustomer)
     EXPECT_EQ(f.NameLabel->text(), "John Smith");
     EXPECT_TRUE(f.oneCustomer());
     EXPECT_TRUE(pdf(f.buildReport()).contains("Client Balances/Work-in-progress"));
+    // The tick off and on again: the customer shown is still the one reported on.
+    f.CustomerCheck->click();
+    f.CustomerCheck->click();
+    EXPECT_EQ(f.CodeEdit->text(), "SMI01");
+    EXPECT_TRUE(f.oneCustomer());
+    // The navigator steps from the customer shown, over the customers as they are now (one
+    // added by another workstation after the dialog opened shows).
+    addCustomer("ZZZ09", "Zoe Zed");
+    f.Navigator->prior();
+    EXPECT_EQ(f.CodeEdit->text(), "BRO03");
+    f.Navigator->last();
+    EXPECT_EQ(f.NameLabel->text(), "Zoe Zed");
     f.CodeEdit->setText("NOBODY");
     EXPECT_EQ(f.NameLabel->text(), "Cannot find this client.");
     EXPECT_FALSE(f.oneCustomer());
