@@ -9,15 +9,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include "bench/BareSqlite.h"
-#include "bench/RatioReporter.h"
+#include "bench/PostingBench.h"
 #include "debtors/DebtorAgeing.h"
 #include "debtors/DebtorBalances.h"
 #include "platform/db/Connection.h"
-#include "platform/system/Folders.h"
 
 namespace {
 
@@ -228,24 +224,15 @@ BENCHMARK(Balances_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    sys::setUserRootForTests(dir.filePath("user"));
-    folder = dir.filePath("debtors");
-    prepare(folder);
-    sys::setDataFolderOverride(folder);
-
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatio to one hand-written aggregate on bare SQLite:\n");
-    for (const char* name : {"AgeingFigures", "Ageing", "Balances"}) {
-        const double routine = reporter.times[std::string(name) + "_Routine/iterations:3"];
-        const double bare = reporter.times[std::string(name) + "_BareSqlite/iterations:3"];
-        if (routine > 0 && bare > 0)
-            std::printf("%-40s %6.2fx\n", name, routine / bare);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        [](const QString& temporary) {
+            folder = temporary + "/debtors";
+            prepare(folder);
+            return folder;
+        },
+        "\nRatio to one hand-written aggregate on bare SQLite:\n",
+        {{"AgeingFigures", "AgeingFigures_Routine/iterations:3", "AgeingFigures_BareSqlite/iterations:3"},
+         {"Ageing", "Ageing_Routine/iterations:3", "Ageing_BareSqlite/iterations:3"},
+         {"Balances", "Balances_Routine/iterations:3", "Balances_BareSqlite/iterations:3"}});
 }

@@ -12,18 +12,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include "bench/BareSqlite.h"
-#include "bench/RatioReporter.h"
+#include "bench/PostingBench.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
-#include "platform/system/Folders.h"
 
 namespace {
 
@@ -35,20 +32,17 @@ QString openFolder;
 using Bare = bench::PostingBare;
 using bench::step;
 
-// A company, one customer and the stock items its lines sell.
-void setUpCompany(db::Connection& c)
+// A new data folder with a company, one customer and the stock items its lines sell.
+std::unique_ptr<db::Connection> setUpCompany(const QString& folder)
 {
-    c.exec("UPDATE CBCNTRL SET GSTENABLED = 1, GSTPERCENT = 15, GSTEXCL = 0, LASTINV = 1000 WHERE COYCODE = 1");
-    if (c.scalar("SELECT COUNT(*) FROM CBCNTRL WHERE COYCODE = 1").toInt() == 0)
-        c.exec("INSERT INTO CBCNTRL (COYCODE, GSTENABLED, GSTPERCENT, GSTEXCL, LASTINV) VALUES (1, 1, 15, 0, 1000)");
-    c.exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME, LNAME, CANBILL) "
-           "VALUES ('SMI01', '1', 'SMI01-1', 'John Smith', 'Smith', 1)");
+    auto connection = bench::newPostingFolder(folder);
+    db::Connection& c = *connection;
     c.exec("INSERT INTO CLIWIP (CLICODE, COYCODE, CLIENTCOY, POSTADDR1) VALUES ('SMI01', '1', 'SMI01-1', 'PO Box 9')");
-    c.exec("INSERT INTO CLILEDG (CLICODE, COYCODE, CLIENTCOY) VALUES ('SMI01', '1', 'SMI01-1')");
     for (int i = 0; i < kLines; ++i)
         c.exec("INSERT INTO MATERIALS (COYCODE, MATCODE, MATCODECOY, MATDESC, MATPRICE, NOITEMS, ITEMSOLD) "
                "VALUES (1, ?, ?, ?, 23, 1000000, 0)",
                {QString("PART%1").arg(i), QString("PART%1-1").arg(i), QString("Part number %1").arg(i)});
+    return connection;
 }
 
 invoicing::NewInvoice fiftyLines()
@@ -238,9 +232,7 @@ BENCHMARK(AllInvoicesOfTheCustomer_BareSqlite)->Unit(benchmark::kMillisecond);
 // 10 000 invoices of three lines each, with their receivables, for one customer.
 void prepareOpenData(const QString& folder)
 {
-    db::Connection::createDataFolder(folder);
-    auto connection = db::Connection::openFolder(folder);
-    setUpCompany(*connection);
+    auto connection = setUpCompany(folder);
     connection->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME, LNAME, CANBILL) "
                      "VALUES ('JON01', '1', 'JON01-1', 'Mary Jones', 'Jones', 1)");
     Bare bare(folder);
@@ -280,33 +272,20 @@ void prepareOpenData(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    sys::setUserRootForTests(dir.filePath("user"));
-    postFolder = dir.filePath("post");
-    openFolder = dir.filePath("open");
-    db::Connection::createDataFolder(postFolder);
-    setUpCompany(*db::Connection::openFolder(postFolder));
-    std::printf("Generating %d invoices ...\n", kInvoices);
-    prepareOpenData(openFolder);
-    sys::setDataFolderOverride(openFolder);
-
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* a, const char* b) {
-        const double x = reporter.times[a];
-        const double y = reporter.times[b];
-        if (x > 0 && y > 0)
-            std::printf("%-40s %6.2fx\n", a, x / y);
-    };
-    std::printf("\nRatios to bare SQLite:\n");
-    ratio("Post50Lines_Unit", "Post50Lines_BareSqlite");
-    ratio("OpenForm10000Invoices_Form", "OpenForm10000Invoices_BareSqlite");
-    ratio("OpenForm10000Invoices_Form", "OpenForm10000Invoices_BareSqliteWithConnection");
-    ratio("OpenForm10000Invoices_Form", "OpenFormNoInvoices_Form");
-    ratio("OpenForm10000Invoices_Form", "AllInvoicesOfTheCustomer_BareSqlite");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        [](const QString& temporary) {
+            postFolder = temporary + "/post";
+            openFolder = temporary + "/open";
+            setUpCompany(postFolder);
+            std::printf("Generating %d invoices ...\n", kInvoices);
+            prepareOpenData(openFolder);
+            return openFolder;
+        },
+        "\nRatios to bare SQLite:\n",
+        {{"Post50Lines_Unit", "Post50Lines_Unit", "Post50Lines_BareSqlite"},
+         {"OpenForm10000Invoices_Form", "OpenForm10000Invoices_Form", "OpenForm10000Invoices_BareSqlite"},
+         {"OpenForm10000Invoices_Form", "OpenForm10000Invoices_Form", "OpenForm10000Invoices_BareSqliteWithConnection"},
+         {"OpenForm10000Invoices_Form", "OpenForm10000Invoices_Form", "OpenFormNoInvoices_Form"},
+         {"OpenForm10000Invoices_Form", "OpenForm10000Invoices_Form", "AllInvoicesOfTheCustomer_BareSqlite"}});
 }

@@ -11,14 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include "bench/BareSqlite.h"
-#include "bench/RatioReporter.h"
+#include "bench/PostingBench.h"
 #include "invoicing/JobBilling.h"
 #include "platform/db/Connection.h"
-#include "platform/system/Folders.h"
 
 namespace {
 
@@ -34,13 +30,7 @@ using bench::step;
 
 void prepareData(const QString& f)
 {
-    db::Connection::createDataFolder(f);
-    auto c = db::Connection::openFolder(f);
-    if (c->scalar("SELECT COUNT(*) FROM CBCNTRL WHERE COYCODE = 1").toInt() == 0)
-        c->exec("INSERT INTO CBCNTRL (COYCODE) VALUES (1)");
-    c->exec("UPDATE CBCNTRL SET GSTENABLED = 1, GSTPERCENT = 15, GSTEXCL = 0, LASTINV = 1000 WHERE COYCODE = 1");
-    c->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME, CANBILL) VALUES ('SMI01', '1', 'SMI01-1', 'John Smith', 1)");
-    c->exec("INSERT INTO CLILEDG (CLICODE, COYCODE, CLIENTCOY) VALUES ('SMI01', '1', 'SMI01-1')");
+    auto c = bench::newPostingFolder(f);
     c->exec("INSERT INTO CLIJOBS (COYCODE, JOBNO, CLICODE, CLIENTCOY, CLIJOBLINK, DESC, TOTALBILL) "
             "VALUES ('1', 'SMI01-7', 'SMI01', 'SMI01-1', ?, 'Hull refit', 0)", {QString::fromLatin1(kLink)});
     for (int i = 0; i < 50; ++i) {
@@ -256,26 +246,15 @@ BENCHMARK(Bill5000RowsSummary_Unit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    sys::setUserRootForTests(dir.filePath("user"));
-    folder = dir.filePath("billing");
-    std::printf("Generating a job with %d ledger rows ...\n", kRows);
-    prepareData(folder);
-
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* a, const char* b) {
-        const double x = reporter.times[a];
-        const double y = reporter.times[b];
-        if (x > 0 && y > 0)
-            std::printf("%-40s %6.2fx\n", a, x / y);
-    };
-    std::printf("\nRatios to bare SQLite:\n");
-    ratio("Bill5000RowsItemised_Unit", "Bill5000RowsItemised_BareSqlite");
-    ratio("Bill5000RowsSummary_Unit", "Bill5000RowsItemised_BareSqlite");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        [](const QString& temporary) {
+            folder = temporary + "/billing";
+            std::printf("Generating a job with %d ledger rows ...\n", kRows);
+            prepareData(folder);
+            return QString();  // the routines are handed their connection
+        },
+        "\nRatios to bare SQLite:\n",
+        {{"Bill5000RowsItemised_Unit", "Bill5000RowsItemised_Unit", "Bill5000RowsItemised_BareSqlite"},
+         {"Bill5000RowsSummary_Unit", "Bill5000RowsSummary_Unit", "Bill5000RowsItemised_BareSqlite"}});
 }

@@ -10,15 +10,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include "bench/BareSqlite.h"
-#include "bench/RatioReporter.h"
+#include "bench/PostingBench.h"
 #include "invoicing/RecurringInvoices.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/system/Folders.h"
 
 namespace {
 
@@ -32,14 +28,7 @@ using bench::step;
 // A company, one customer, a three-line template invoice and 1 000 definitions copying it.
 void prepare(const QString& f)
 {
-    db::Connection::createDataFolder(f);
-    auto c = db::Connection::openFolder(f);
-    if (c->scalar("SELECT COUNT(*) FROM CBCNTRL WHERE COYCODE = 1").toInt() == 0)
-        c->exec("INSERT INTO CBCNTRL (COYCODE) VALUES (1)");
-    c->exec("UPDATE CBCNTRL SET GSTENABLED = 1, GSTPERCENT = 15, GSTEXCL = 0, LASTINV = 1000 WHERE COYCODE = 1");
-    c->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME, LNAME, CANBILL) "
-            "VALUES ('SMI01', '1', 'SMI01-1', 'John Smith', 'Smith', 1)");
-    c->exec("INSERT INTO CLILEDG (CLICODE, COYCODE, CLIENTCOY) VALUES ('SMI01', '1', 'SMI01-1')");
+    auto c = bench::newPostingFolder(f);
     for (int i = 1; i <= 3; ++i) {
         c->exec("INSERT INTO MATERIALS (COYCODE, MATCODE, MATCODECOY, MATDESC, MATPRICE, NOITEMS, ITEMSOLD) "
                 "VALUES (1, ?, ?, 'Part', 23, 1000000, 0)",
@@ -164,21 +153,12 @@ BENCHMARK(Run1000_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    sys::setUserRootForTests(dir.filePath("user"));
-    folder = dir.filePath("recurring");
-    prepare(folder);
-    sys::setDataFolderOverride(folder);
-
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double routine = reporter.times["Run1000_Routine/iterations:3"];
-    const double bare = reporter.times["Run1000_BareSqlite/iterations:3"];
-    if (routine > 0 && bare > 0)
-        std::printf("\nRatio to bare SQLite:\n%-40s %6.2fx\n", "Run1000_Routine", routine / bare);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        [](const QString& temporary) {
+            folder = temporary + "/recurring";
+            prepare(folder);
+            return folder;
+        },
+        "\nRatio to bare SQLite:\n", {{"Run1000_Routine", "Run1000_Routine/iterations:3", "Run1000_BareSqlite/iterations:3"}});
 }

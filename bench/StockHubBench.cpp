@@ -18,6 +18,7 @@
 
 #include "bench/BareSqlite.h"
 #include "bench/FormBenchMain.h"
+#include "bench/RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/MaterialsForm.h"
@@ -197,27 +198,6 @@ BENCHMARK(CodeSearch_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(StockValueReport_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(StockValueReport_BareSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double real = 0;
-        double cpu = 0;
-    };
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // Single runs by their times; with --benchmark_repetitions, by their medians, which a
-        // busy machine disturbs least.
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (single || median)
-                times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        }
-    }
-    std::map<std::string, Times> times;
-};
-
 void prepareData(const QString& folder)
 {
     datagen::Options options = bench::fewOfEach();
@@ -232,21 +212,14 @@ void prepareData(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter;
-    return bench::runOnDataFolder<RatioReporter>(
-        argc, argv, benchFolder, prepareData, reporter, [](const RatioReporter& ran) {
-            std::printf("\nStock hub against bare SQLite (ratio of wall-clock and of CPU times):\n");
-            const std::pair<const char*, const char*> pairs[] = {{"HubOpen", "HubOpen"},
-                                                                 {"HubOpenInUse", "HubOpen"},
-                                                                 {"DescSearchKeystroke", "DescSearchKeystroke"},
-                                                                 {"CodeSearch", "CodeSearch"},
-                                                                 {"StockValueReport", "StockValueReport"}};
-            for (const auto& [name, bareName] : pairs) {
-                const auto ours = ran.times.find(std::string(name) + "_Form");
-                const auto bare = ran.times.find(std::string(bareName) + "_BareSqlite");
-                if (ours != ran.times.end() && bare != ran.times.end() && bare->second.real > 0 && bare->second.cpu > 0)
-                    std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.real / bare->second.real,
-                                ours->second.cpu / bare->second.cpu);
-            }
+    bench::WallCpuReporter reporter;
+    return bench::runOnDataFolder<bench::WallCpuReporter>(
+        argc, argv, benchFolder, prepareData, reporter, [](const bench::WallCpuReporter& ran) {
+            ran.printFormRatios("\nStock hub against bare SQLite (ratio of wall-clock and of CPU times):\n",
+                                {{"HubOpen", "HubOpen"},
+                                 {"HubOpenInUse", "HubOpen"},
+                                 {"DescSearchKeystroke", "DescSearchKeystroke"},
+                                 {"CodeSearch", "CodeSearch"},
+                                 {"StockValueReport", "StockValueReport"}});
         });
 }

@@ -15,10 +15,11 @@
 
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 
+#include "bench/BareSqlite.h"
 #include "bench/DataGenerator.h"
 #include "bench/FormBenchMain.h"
+#include "bench/RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Folders.h"
@@ -42,33 +43,14 @@ const char* kEmptySql = "DELETE FROM STKTAKE WHERE COYCODE = ?1";
 const char* kValueSql = "SELECT MATCODE, MATDESC, NOITEMS, MATBUY FROM MATERIALS WHERE COYCODE = ?1 AND NOITEMS > 0 "
                         "ORDER BY MATCODE";
 
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const QString& folder)
-    {
-        sqlite3_open_v2(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close_v2(db); }
-    sqlite3_stmt* prepare(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::abort();
-        }
-        return s;
-    }
-    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-};
+// Bare SQLite with the system's journal, sync and busy settings.
+using Bare = bench::PostingBare;
 
 void fillSheet()
 {
     Bare bare(benchFolder);
-    bare.exec("DELETE FROM STKTAKE");
-    bare.exec(kFillSheetSql);
+    bare.run("DELETE FROM STKTAKE");
+    bare.run(kFillSheetSql);
 }
 
 // "Update stock" on the stock take form: the posting with its progress, and the grid re-read.
@@ -101,7 +83,7 @@ void StockTakePost_BareSqlite(benchmark::State& state)
         sqlite3_stmt* sheet = bare.prepare(kSheetSql);
         sqlite3_stmt* post = bare.prepare(kPostSql);
         sqlite3_stmt* empty = bare.prepare(kEmptySql);
-        bare.exec("BEGIN IMMEDIATE");
+        bare.run("BEGIN IMMEDIATE");
         sqlite3_bind_int(sheet, 1, 1);
         while (sqlite3_step(sheet) == SQLITE_ROW) {
             sqlite3_bind_double(post, 1, sqlite3_column_double(sheet, 1));
@@ -111,7 +93,7 @@ void StockTakePost_BareSqlite(benchmark::State& state)
         }
         sqlite3_bind_int(empty, 1, 1);
         sqlite3_step(empty);
-        bare.exec("COMMIT");
+        bare.run("COMMIT");
         sqlite3_finalize(sheet);
         sqlite3_finalize(post);
         sqlite3_finalize(empty);
@@ -154,54 +136,22 @@ BENCHMARK(StockTakePost_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(StockValueReport_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(StockValueReport_BareSqlite)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (single || median)
-                times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        }
-    }
-    std::map<std::string, std::pair<double, double>> times;
-};
-
 void prepareData(const QString& folder)
 {
-    if (QFileInfo::exists(db::Connection::databaseFile(folder)))
-        return;
-    std::printf("Generating %d stock items in %s ...\n", kItems, qPrintable(folder));
-    db::Connection::createDataFolder(folder);
-    auto connection = db::Connection::openFolder(folder);
-    datagen::Options options;
-    options.customers = 100;
-    options.jobs = 100;
-    options.timesheetLines = 100;
-    options.materialLines = 100;
-    options.invoices = 100;
-    options.cashLines = 100;
+    datagen::Options options = bench::fewOfEach();
     options.stockItems = kItems;
-    datagen::generate(*connection, options);
-    connection->exec(QStringLiteral("UPDATE CBCNTRL SET GSTPERCENT = 15"));
+    if (const auto connection = bench::generateData(folder, options, QStringLiteral("Generating %1 stock items").arg(kItems)))
+        connection->exec(QStringLiteral("UPDATE CBCNTRL SET GSTPERCENT = 15"));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter;
-    return bench::runOnDataFolder<RatioReporter>(argc, argv, benchFolder, prepareData, reporter, [](const RatioReporter& ran) {
-        std::printf("\nStock take against bare SQLite (ratio of wall-clock and of CPU times):\n");
-        for (const char* name : {"StockTakePost", "StockValueReport"}) {
-            const auto ours = ran.times.find(std::string(name) + "_Form");
-            const auto bare = ran.times.find(std::string(name) + "_BareSqlite");
-            if (ours != ran.times.end() && bare != ran.times.end() && bare->second.first > 0
-                && bare->second.second > 0)
-                std::printf("  %-20s %.2fx  %.2fx\n", name, ours->second.first / bare->second.first,
-                            ours->second.second / bare->second.second);
-        }
-    });
+    bench::WallCpuReporter reporter;
+    return bench::runOnDataFolder<bench::WallCpuReporter>(
+        argc, argv, benchFolder, prepareData, reporter, [](const bench::WallCpuReporter& ran) {
+            ran.printFormRatios("\nStock take against bare SQLite (ratio of wall-clock and of CPU times):\n",
+                                {{"StockTakePost", "StockTakePost"}, {"StockValueReport", "StockValueReport"}});
+        });
 }
