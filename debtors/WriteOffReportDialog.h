@@ -15,10 +15,7 @@
 #include "platform/report/Export.h"
 
 class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace debtors {
 
