@@ -1,15 +1,66 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
-# zrc_library(NAME SOURCES ... [LIBS ...])
+# zrc_library(NAME SOURCES ... [QT module ...] [LIBS ...])
 #   One static library per folder. Its table declarations (Schema.cpp) are kept out of the
 #   static library and gathered into the object library zrc_schema, so that every table
-#   registers itself in every program and test that links zrc::all.
+#   registers itself in every program and test that links zrc::all. QT names the Qt modules
+#   the folder's units include (Core always); the library links those and no others.
 # zrc_test(NAME SOURCES ... [LIBS ...])
 #   One GoogleTest executable per tests/ folder, run headless by CTest. It links the test
 #   support (main, temporary folders, data layer), every table declaration, and LIBS: the
 #   folder libraries it tests (or zrc::all for a test that crosses areas).
 # zrc_program(NAME SOURCES ...)
 #   A program: links every folder library and every table declaration.
+#
+# Precompiled headers: the libraries, programs and benchmarks share one (zrc_pch), the test
+# executables another (zrc_test_pch); each is compiled once and reused by every target. GCC
+# refuses a precompiled header when a macro it was made with is missing in the compile that
+# uses it, so the two are made with the fewest definitions every user has (Qt Core's), and
+# every user compiles with the same warnings and standard. A refused header is only a slow
+# build (-Winvalid-pch says so), never a wrong one.
+#
+# moc runs only for the targets whose folder has a class that needs it (Q_OBJECT, Q_GADGET,
+# Q_NAMESPACE): found when CMake configures, so adding the first such class to an existing
+# file needs a re-run of cmake (a forgotten moc shows as a link error).
+
+set(ZRC_PCH_HEADERS
+  <memory> <string> <vector> <functional> <optional> <algorithm>
+  <QString> <QStringList> <QVariant> <QVariantMap> <QDate> <QDateTime> <QList> <QHash> <QMap>
+  <QDir> <QFileInfo> <QLocale>
+  <QWidget> <QApplication> <QPushButton> <QToolButton> <QLabel> <QLineEdit> <QDateEdit>
+  <QCheckBox> <QRadioButton> <QButtonGroup> <QComboBox> <QGroupBox> <QPlainTextEdit>
+  <QHBoxLayout> <QVBoxLayout> <QGridLayout> <QFormLayout> <QHeaderView>)
+
+# The Qt headers of a precompiled header without the definitions of their modules (see above).
+function(zrc_pch_target name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  set(anchor ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${anchor} CONTENT "// compiles the shared precompiled header\n")
+  add_library(${name} OBJECT ${anchor})
+  target_link_libraries(${name} PRIVATE Qt6::Core ${ARG_LIBS})
+  target_include_directories(${name} SYSTEM PRIVATE
+    $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  zrc_warnings(${name})
+endfunction()
+
+# A target of the system (library, program, benchmark) takes the libraries' header.
+function(zrc_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM zrc_pch)
+endfunction()
+
+# AUTOMOC for TARGET when a unit of its folder declares a class that moc must see.
+function(zrc_moc_if_needed target)
+  file(GLOB units ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(unit IN LISTS units)
+    file(STRINGS ${unit} hit REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(hit)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
 
 set_property(GLOBAL PROPERTY ZRC_LIBRARIES "")
 set_property(GLOBAL PROPERTY ZRC_SCHEMA_SOURCES "")
@@ -18,8 +69,10 @@ function(zrc_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
+zrc_pch_target(zrc_pch HEADERS ${ZRC_PCH_HEADERS})
+
 function(zrc_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;QT" ${ARGN})
   set(lib_sources "")
   foreach(src IN LISTS ARG_SOURCES)
     get_filename_component(base ${src} NAME)
@@ -35,11 +88,10 @@ function(zrc_library name)
   endif()
   add_library(${name} STATIC ${lib_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport
-    Qt6::Network Qt6::SerialPort Qt6::Charts Qt6::Xml ${ARG_LIBS})
-  target_precompile_headers(${name} PRIVATE
-    <QString> <QStringList> <QVariant> <QDate> <QList> <QHash> <QMap> <QWidget>
-    <memory> <string> <vector> <functional> <optional>)
+  list(TRANSFORM ARG_QT PREPEND Qt6::)
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_QT} ${ARG_LIBS})
+  zrc_use_pch(${name})
+  zrc_moc_if_needed(${name})
   zrc_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY ZRC_LIBRARIES ${name})
 endfunction()
@@ -53,6 +105,7 @@ function(zrc_finish_libraries)
     add_library(zrc_schema OBJECT ${schema})
     target_include_directories(zrc_schema PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(zrc_schema PUBLIC zrc_db)
+    zrc_use_pch(zrc_schema)
     zrc_warnings(zrc_schema)
   endif()
   add_library(zrc_all INTERFACE)
@@ -78,6 +131,8 @@ function(zrc_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zrc_all zrc_schema ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  zrc_use_pch(${name})
+  zrc_moc_if_needed(${name})
   zrc_warnings(${name})
   # Files installed with the program (the standard e-mail body texts) sit beside it in the
   # build tree and in share/tallowby once installed.
@@ -98,6 +153,8 @@ function(zrc_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zrc_test_support zrc_schema GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_precompile_headers(${name} REUSE_FROM zrc_test_pch)
+  zrc_moc_if_needed(${name})
   zrc_warnings(${name})
   # Listed when ctest runs, not while building: a loaded machine must not fail a correct build.
   gtest_discover_tests(${name}
