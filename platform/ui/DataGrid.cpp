@@ -542,12 +542,17 @@ int DataGrid::findRow(const QString& field, const QVariant& value)
         if (found.isEmpty())
             return -1;
         const qint64 id = found.last().toLongLong();
-        int row = -1;
-        for (int r = 0; r < d->model.window.size() && row < 0; ++r)
-            if (d->model.windowId(r) == id)
-                row = r;
-        if (row < 0)
-            row = d->model.anchorAt(found);
+        const auto place = [&] {
+            for (int r = 0; r < d->model.window.size(); ++r)
+                if (d->model.windowId(r) == id)
+                    return r;
+            return -1;
+        };
+        int row = place();
+        if (row < 0) {
+            d->model.anchorAt(found);
+            row = place();  // by identity: the view may have read rows before it meanwhile
+        }
         setCurrentRow(row);
         return row;
     }
@@ -699,6 +704,10 @@ void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     fitColumns();
+    // A row selected before the grid had its size (a list opened at a customer far down) is
+    // brought into view once it has one.
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void DataGrid::moveSourceTo(int row)
