@@ -28,6 +28,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -239,7 +240,7 @@ void TCustomerForm::runListQuery(const QString& keyField, bool descending)
         QStringLiteral("SELECT * FROM CLIENTS\n"
                        "LEFT JOIN (SELECT CLIENTCOY AS WIPKEY, PHONENUM AS SPHONE, EMAILID AS SEMAIL FROM CLIWIP) W\n"
                        "ON WIPKEY = CLIENTS.CLIENTCOY"),
-        QStringLiteral("COYCODE =:iCoyCode"), keyField, QStringLiteral("CLIENTS.ROW_ID"), descending);
+        QStringLiteral("COYCODE =:iCoyCode"), keyField, db::identity(QStringLiteral("CLIENTS")), descending);
     list->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     DBGrid1->setSource(list.get());
     list_ = std::move(list);

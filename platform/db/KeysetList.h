@@ -6,7 +6,7 @@
 // For grids that show a window of a long list (ui::DataGrid) without keeping its rows.
 //
 //     db::KeysetList list(connection, "SELECT * FROM CLIENTS", "COYCODE = :coy",
-//                         "CLICODE", "CLIENTS.ROW_ID", true);   // by code, descending
+//                         "CLICODE", db::identity("CLIENTS"), true);   // by code, descending
 //     list.bind("coy", "1");
 //     const QVariantList row = list.findRow("CLICODE", code);   // a seek, not a read from the top
 //     const auto next = list.rowsBeside(row, 100, true);          // the 100 rows after it
@@ -31,7 +31,7 @@ public:
     // `select`: "SELECT ... FROM ..." without WHERE or ORDER BY, selecting the row identity (as
     // "SELECT *" does); `condition`: what its WHERE would hold (may be empty); `keyField`: the
     // column the list is ordered by, as the condition would name it; `identity`: the row
-    // identity as SQL names it there ("CLIENTS.ROW_ID").
+    // identity as SQL names it there (db::identity("CLIENTS")).
     KeysetList(Connection& connection, const QString& select, const QString& condition, const QString& keyField,
                const QString& identity, bool descending);
     ~KeysetList();
