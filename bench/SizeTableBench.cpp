@@ -1,7 +1,8 @@
 // Whether the customer screens cost the same at any size: for 1 000 and 100 000 customers in one
 // run, the time of opening the customer hub at the last customer of its list, saving a customer
-// while the hub's list is open, one arrow-key move in a grid over a table, and one keystroke of
-// the customer search (beside the same search on bare SQLite), with each size's peak memory.
+// while a list is open (a query, and the hub's own list), one arrow-key move in a grid over a
+// table, and one keystroke of the customer search (beside the same search on bare SQLite), with
+// each size's peak memory.
 // Each size runs in a process of its own so that its peak memory is its own.
 //
 //   zrc-bench-sizes            (both sizes, then the table)
@@ -112,6 +113,25 @@ int measure(int customers, QString folder)
         });
     }
 
+    // The same save through the connection of the customer hub, open at a customer with its
+    // list shown, as the entry screen saves.
+    double hubSave = 0;
+    {
+        customers::TCustomerForm form;
+        form.iCoyCode = 1;
+        form.sCliCode = datagen::customerCode(7);
+        form.runShow();
+        db::Connection& connection = form.connection();
+        int n = 0;
+        hubSave = medianMs(21, [&] {
+            db::Transaction transaction(connection);
+            connection.update(QStringLiteral("CLIENTS"), {{QStringLiteral("INITIALS"), QString::number(++n % 100)}},
+                              QStringLiteral("CLIENTCOY = ?"), {datagen::customerCode(7) + QStringLiteral("-1")});
+            transaction.commit();
+        });
+        form.runClose();
+    }
+
     double arrow = 0;
     {
         auto connection = db::Connection::openFolder(folder);
@@ -162,8 +182,8 @@ int measure(int customers, QString folder)
         sqlite3_finalize(s);
         sqlite3_close_v2(bare);
     }
-    std::printf("hub %.3f\nsave %.3f\narrow %.3f\nsearch %.3f\nbaresearch %.3f\npeak %ld\n", hub, save, arrow, search,
-                bareSearch, peakKb());
+    std::printf("hub %.3f\nsave %.3f\nhubsave %.3f\narrow %.3f\nsearch %.3f\nbaresearch %.3f\npeak %ld\n", hub, save,
+                hubSave, arrow, search, bareSearch, peakKb());
     return 0;
 }
 
@@ -215,6 +235,7 @@ int main(int argc, char** argv)
                 std::string(9, '-').c_str());
     row("opening the hub at the last customer", "hub", "ms");
     row("saving a customer with the list open", "save", "ms");
+    row("saving a customer with the hub's list open", "hubsave", "ms");
     row("one arrow key in a grid over a table", "arrow", "ms");
     row("one search keystroke", "search", "ms");
     row("one search keystroke, bare SQLite", "baresearch", "ms");

@@ -415,7 +415,7 @@ void TCustItemsForm::JobCardBtnClick()
 
 void TCustItemsForm::InvoiceBtnClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     const qint64 item = currentItemId();
     invoicing::TBillingForm form(this);

@@ -26,7 +26,9 @@
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -44,10 +46,12 @@ const QColor MoneyGreen(192, 220, 192);
 
 enum CustomerColumn { CodeColumn, NameColumn, PhoneColumn, EmailColumn };
 
-QString codeOrder(const QString& direction)
+const QString CodeKey = QStringLiteral("CLICODE");
+const QString NameKey = QStringLiteral("FULLNAME");
+
+bool descending(const QString& direction)
 {
-    return direction == QLatin1String("ASC") ? QStringLiteral("ORDER BY CLICODE ASC")
-                                             : QStringLiteral("ORDER BY CLICODE DESC");
+    return direction != QLatin1String("ASC");
 }
 
 } // namespace
@@ -198,7 +202,7 @@ void TCustomerForm::openHub()
     bCustClosed = false;
     connection();
     TitleRow->setBoldSection(-1);
-    runListQuery(QStringLiteral("ORDER BY CLICODE DESC"));
+    runListQuery(CodeKey, true);
     if (!sCliCode.isEmpty()) {
         if (!selectCustomer(sCliCode))
             DBGrid1->setCurrentRow(0);
@@ -225,20 +229,23 @@ void TCustomerForm::FormClose()
     bTablesOpen = false;
 }
 
-void TCustomerForm::runListQuery(const QString& orderLine)
+void TCustomerForm::runListQuery(const QString& keyField, bool descending)
 {
+    // The list is read a screenful at a time around the selected customer, so that opening it
+    // at any customer of a long list costs the same as at the first.
     const QString code = currentCode();
-    list_ = std::make_unique<db::Query>(connection());
-    // The customer's phone and e-mail come from its CLIWIP row.
-    list_->add(QStringLiteral("SELECT * FROM CLIENTS"));
-    // The customer's phone and e-mail, looked up in its CLIWIP row.
-    list_->add(QStringLiteral("LEFT JOIN (SELECT CLIENTCOY AS WIPKEY, PHONENUM AS SPHONE, EMAILID AS SEMAIL FROM CLIWIP) W"));
-    list_->add(QStringLiteral("ON WIPKEY = CLIENTS.CLIENTCOY"));
-    list_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    list_->add(orderLine);
-    list_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-    list_->open();
-    DBGrid1->setSource(list_.get());
+    auto list = std::make_unique<db::KeysetList>(
+        connection(),
+        // The customer's phone and e-mail, looked up in its CLIWIP row.
+        QStringLiteral("SELECT * FROM CLIENTS\n"
+                       "LEFT JOIN (SELECT CLIENTCOY AS WIPKEY, PHONENUM AS SPHONE, EMAILID AS SEMAIL FROM CLIWIP) W\n"
+                       "ON WIPKEY = CLIENTS.CLIENTCOY"),
+        QStringLiteral("COYCODE =:iCoyCode"), keyField, db::identity(QStringLiteral("CLIENTS")), descending);
+    list->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+    DBGrid1->setSource(list.get());
+    list_ = std::move(list);
+    if (!code.isEmpty())
+        DBGrid1->findRow(CodeKey, code);
 }
 
 QString TCustomerForm::currentCode() const
@@ -385,14 +392,12 @@ void TCustomerForm::DBGrid1DblClick()
         ui::refuse(QStringLiteral("Please add a customer before attempting to edit any."));
         return;
     }
-    const int row = DBGrid1->currentRow();
     bool saved = false;
     openEntryForm(false, true, false, &saved);
     if (!saved)
         return;
     try {
-        runListQuery(codeOrder(sSortOrder));
-        DBGrid1->setCurrentRow(row);
+        runListQuery(CodeKey, descending(sSortOrder));
         synchronise();
     } catch (const db::Error& error) {
         ui::showError(error.message());
@@ -416,7 +421,7 @@ void TCustomerForm::DeleteBtnClick()
     if (!DeleteCustomer(connection(), code, iCoyCode))
         return;
     try {
-        runListQuery(codeOrder(sSortOrder));
+        runListQuery(CodeKey, descending(sSortOrder));
         synchronise();
     } catch (const db::Error& error) {
         ui::showError(error.message());
@@ -527,12 +532,7 @@ void TCustomerForm::DBGrid1TitleClick(int column)
     if (!sortable || !hasConnection())
         return;
     try {
-        if (column == CodeColumn)
-            runListQuery(codeOrder(sSortOrder));
-        else if (sSortOrder == QLatin1String("ASC"))
-            runListQuery(QStringLiteral("ORDER BY FULLNAME ASC"));
-        else
-            runListQuery(QStringLiteral("ORDER BY FULLNAME DESC"));
+        runListQuery(column == CodeColumn ? CodeKey : NameKey, descending(sSortOrder));
         synchronise();
     } catch (const db::Error& error) {
         ui::showError(error.message());

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace db {
 class Connection;
+class KeysetList;
 class Query;
 }
 namespace ui {
@@ -101,12 +102,13 @@ protected:
 
 private:
     void openHub();
-    void runListQuery(const QString& orderLine);
+    // Reads the list again in the order of `keyField`, at the customer selected before.
+    void runListQuery(const QString& keyField, bool descending);
     void synchronise();
     void searchCodes(const QString& sql, const QString& parameter, const QString& text);
     void openEntryForm(bool adding, bool editing, bool browsing, bool* saved);
 
-    std::unique_ptr<db::Query> list_;
+    std::unique_ptr<db::KeysetList> list_;
     std::unique_ptr<db::Query> contacts_;
 };
 

@@ -401,7 +401,7 @@ void TWarrQuForm::CustomersBtnClick()
 
 void TWarrQuForm::InvoicesBtnClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return;
     invoicing::TBillingForm form(this);
     form.iCoyCode = iCoyCode;

@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
@@ -54,7 +55,7 @@ int compareValues(const QVariant& a, const QVariant& b)
 }
 
 // The rows a grid shows: a query's own rows (by their place in the query, through `order`
-// once sorted), or a window of a table's rows read beside its current row.
+// once sorted), or a window of a table's or a keyset list's rows read beside a row.
 class GridModel : public QAbstractTableModel {
 public:
     static constexpr int kBatch = 100;  // rows read per batch: a few screenfuls
@@ -70,12 +71,17 @@ public:
     QList<int> order;                 // after a sort: the query row shown in each grid row
 
     db::Table* table = nullptr;
+    db::KeysetList* list = nullptr;
+    // Rows beside a window row (none: from the start, or from the end when reading before);
+    // set for a table or a keyset list.
+    std::function<QList<QVariantList>(const QVariantList* from, int count, bool after)> beside;
     QStringList tableFields;
     QHash<QString, int> tableColumn;  // upper-case field -> place in a window row
-    QList<QVariantList> window;       // the table's rows shown: fields, then the identity
+    QList<QVariantList> window;       // the rows shown: fields, then the identity
     bool moreBefore = false;
     bool moreAfter = false;
 
+    bool windowed() const { return bool(beside); }
     int sourceRow(int row) const { return order.isEmpty() ? row : order.value(row, -1); }
     qint64 windowId(int row) const { return window.value(row).value(tableFields.size()).toLongLong(); }
 
@@ -83,6 +89,8 @@ public:
     {
         query = nullptr;
         table = nullptr;
+        list = nullptr;
+        beside = nullptr;
         queryColumn.clear();
         queryFields.clear();
         queryShown = 0;
@@ -98,7 +106,7 @@ public:
     {
         if (parent.isValid())
             return false;
-        return query ? !queryExhausted : (table && moreAfter);
+        return query ? !queryExhausted : (windowed() && moreAfter);
     }
     void fetchMore(const QModelIndex& parent) override
     {
@@ -125,9 +133,8 @@ public:
                     order.append(r);
             queryShown = last;
             endInsertRows();
-        } else if (table && moreAfter && table->active()) {
-            const qint64 from = window.isEmpty() ? 0 : windowId(int(window.size()) - 1);
-            const QList<QVariantList> more = table->rowsBeside(from, count, true);
+        } else if (windowed() && moreAfter) {
+            const QList<QVariantList> more = beside(window.isEmpty() ? nullptr : &window.last(), count, true);
             moreAfter = more.size() == count;
             if (more.isEmpty())
                 return;
@@ -138,12 +145,12 @@ public:
         }
     }
 
-    // Shows up to `count` more of a table's rows at the start; returns how many.
+    // Shows up to `count` more of a window's rows at the start; returns how many.
     int fetchRowsBefore(int count)
     {
-        if (!table || !moreBefore || !table->active() || window.isEmpty())
+        if (!windowed() || !moreBefore || window.isEmpty())
             return 0;
-        const QList<QVariantList> more = table->rowsBeside(windowId(0), count, false);
+        const QList<QVariantList> more = beside(&window.first(), count, false);
         moreBefore = more.size() == count;
         if (more.isEmpty())
             return 0;
@@ -152,6 +159,36 @@ public:
             window.prepend(row);
         endInsertRows();
         return int(more.size());
+    }
+
+    // Shows the window around `row` (a row of the source): some rows before it, it, and some
+    // after it. Returns its place in the window.
+    int anchorAt(const QVariantList& row)
+    {
+        const QList<QVariantList> before = beside(&row, kBatch, false);
+        const QList<QVariantList> after = beside(&row, kBatch, true);
+        beginResetModel();
+        window.clear();
+        for (qsizetype i = before.size() - 1; i >= 0; --i)
+            window.append(before[i]);
+        window.append(row);
+        window.append(after);
+        moreBefore = before.size() == kBatch;
+        moreAfter = after.size() == kBatch;
+        endResetModel();
+        return int(before.size());
+    }
+    // Shows the window at the source's start or end.
+    void anchorAtEnd(bool end)
+    {
+        QList<QVariantList> rows = beside(nullptr, kBatch, !end);
+        if (end)
+            std::reverse(rows.begin(), rows.end());
+        beginResetModel();
+        window = rows;
+        moreBefore = end && rows.size() == kBatch;
+        moreAfter = !end && rows.size() == kBatch;
+        endResetModel();
     }
 
     void resetWith(const std::function<void()>& change)
@@ -292,6 +329,7 @@ struct DataGrid::Impl {
     GridModel model;
     db::Query* query = nullptr;
     db::Table* table = nullptr;
+    db::KeysetList* list = nullptr;
     bool explicitColumns = false;
     std::function<void(int)> rowChanged;
 
@@ -375,6 +413,7 @@ void DataGrid::setSource(db::Query* query)
 {
     d->query = query;
     d->table = nullptr;
+    d->list = nullptr;
     reload();
 }
 
@@ -382,6 +421,15 @@ void DataGrid::setSource(db::Table* table)
 {
     d->table = table;
     d->query = nullptr;
+    d->list = nullptr;
+    reload();
+}
+
+void DataGrid::setSource(db::KeysetList* list)
+{
+    d->list = list;
+    d->query = nullptr;
+    d->table = nullptr;
     reload();
 }
 
@@ -389,6 +437,7 @@ void DataGrid::clearSource()
 {
     d->query = nullptr;
     d->table = nullptr;
+    d->list = nullptr;
     reload();
 }
 
@@ -396,6 +445,8 @@ void DataGrid::reload()
 {
     QList<GridColumn> columns = d->model.columns;
     int startRow = 0;
+    // Read before the reset, so that a failure leaves the grid as it was.
+    const QStringList listFields = d->list ? d->list->fieldNames() : QStringList();
     d->model.resetWith([&] {
         d->model.clearSource();
         if (d->query && d->query->active()) {
@@ -408,6 +459,9 @@ void DataGrid::reload()
             // A window around the table's current row: some rows before it, then from it on.
             db::Table* t = d->table;
             d->model.table = t;
+            d->model.beside = [t](const QVariantList* from, int count, bool after) {
+                return t->active() ? t->rowsBeside(from ? from->last().toLongLong() : 0, count, after) : QList<QVariantList>();
+            };
             d->model.tableFields = t->fieldNames();
             for (int c = 0; c < d->model.tableFields.size(); ++c)
                 d->model.tableColumn.insert(d->model.tableFields[c].toUpper(), c);
@@ -427,6 +481,17 @@ void DataGrid::reload()
             } else {
                 d->model.moreAfter = true;
             }
+        } else if (d->list) {
+            // From the list's start; findRow() and selectLast() move the window by a seek.
+            db::KeysetList* list = d->list;
+            d->model.list = list;
+            d->model.beside = [list](const QVariantList* from, int count, bool after) {
+                return list->rowsBeside(from, count, after);
+            };
+            d->model.tableFields = listFields;
+            for (int c = 0; c < listFields.size(); ++c)
+                d->model.tableColumn.insert(listFields[c].toUpper(), c);
+            d->model.moreAfter = true;
         }
         if (!d->explicitColumns) {
             columns.clear();
@@ -471,6 +536,26 @@ void DataGrid::setCurrentRow(int row)
 
 int DataGrid::findRow(const QString& field, const QVariant& value)
 {
+    if (d->model.list) {
+        // One seek for the row, then the window around it unless it is shown already.
+        const QVariantList found = d->model.list->findRow(field, value);
+        if (found.isEmpty())
+            return -1;
+        const qint64 id = found.last().toLongLong();
+        const auto place = [&] {
+            for (int r = 0; r < d->model.window.size(); ++r)
+                if (d->model.windowId(r) == id)
+                    return r;
+            return -1;
+        };
+        int row = place();
+        if (row < 0) {
+            d->model.anchorAt(found);
+            row = place();  // by identity: the view may have read rows before it meanwhile
+        }
+        setCurrentRow(row);
+        return row;
+    }
     for (int row = 0;; ++row) {
         d->fetchUntil(row);
         if (row >= d->model.rowCount())
@@ -493,8 +578,20 @@ int DataGrid::findRow(const QString& field, const QVariant& value)
     return -1;
 }
 
+void DataGrid::selectFirst()
+{
+    if (d->model.windowed() && d->model.moreBefore)
+        d->model.anchorAtEnd(false);
+    setCurrentRow(0);
+}
+
 void DataGrid::selectLast()
 {
+    if (d->model.windowed() && d->model.moreAfter) {
+        d->model.anchorAtEnd(true);
+        setCurrentRow(d->model.rowCount() - 1);
+        return;
+    }
     d->fetchAll();
     setCurrentRow(d->model.rowCount() - 1);
 }
@@ -545,12 +642,12 @@ void DataGrid::sortByColumn(int column, Qt::SortOrder order)
 {
     const int current = currentRow();
     const int source = d->model.query ? d->model.sourceRow(current) : -1;
-    const qint64 id = d->model.table && current >= 0 ? d->model.windowId(current) : 0;
+    const qint64 id = d->model.windowed() && current >= 0 ? d->model.windowId(current) : 0;
     d->fetchAll();
     d->model.sort(column, order);
     horizontalHeader()->setSortIndicator(column, order);
     for (int row = 0; current >= 0 && row < d->model.rowCount(); ++row) {
-        if ((d->model.query && d->model.sourceRow(row) == source) || (d->model.table && d->model.windowId(row) == id)) {
+        if ((d->model.query && d->model.sourceRow(row) == source) || (d->model.windowed() && d->model.windowId(row) == id)) {
             setCurrentIndex(d->model.index(row, 0));
             break;
         }
@@ -574,14 +671,43 @@ void DataGrid::fitColumns()
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
-    if (rowCount() == 0 && event->button() == Qt::LeftButton)
+    if (isEmpty() && event->button() == Qt::LeftButton)
         emit doubleClicked(QModelIndex());
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    GridModel& m = d->model;
+    if (!m.windowed())
+        return QTableView::moveCursor(action, modifiers);
+    const bool control = modifiers & Qt::ControlModifier;
+    const int column = std::max(0, currentIndex().column());
+    if ((action == MoveHome || action == MoveEnd) && control) {
+        const bool end = action == MoveEnd;
+        if (end ? m.moreAfter : m.moreBefore)
+            m.anchorAtEnd(end);
+        return m.rowCount() == 0 ? QModelIndex() : m.index(end ? m.rowCount() - 1 : 0, column);
+    }
+    // A move that would pass either end of the window reads the next rows first (a page or
+    // one row, whichever the key asks), so the keys never stop at the window's edge.
+    const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0) > 0 ? rowHeight(0) : 1));
+    const int current = currentRow();
+    if ((action == MoveUp || action == MovePrevious || action == MovePageUp) && m.moreBefore && current <= page)
+        m.fetchRowsBefore(std::max(GridModel::kBatch, page));
+    else if ((action == MoveDown || action == MoveNext || action == MovePageDown) && m.moreAfter
+             && current + page + 1 >= m.rowCount())
+        m.fetchRows(std::max(GridModel::kBatch, page));
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     fitColumns();
+    // A row selected before the grid had its size (a list opened at a customer far down) is
+    // brought into view once it has one.
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void DataGrid::moveSourceTo(int row)

@@ -9,7 +9,10 @@
 // a time as it scrolls (rowCount(), sorting and the last row read them all; isEmpty() and
 // findRow() read only as far as they must). Over a table it shows a window of rows around the
 // table's current row, read beside it as the grid scrolls, and moves the table's cursor by the
-// row's identity, so neither opening nor an arrow key costs more on a larger table.
+// row's identity, so neither opening nor an arrow key costs more on a larger table. Over a keyset
+// list (db::KeysetList) it shows a window of the list the same way, and findRow() by the list's
+// key, selectLast(), Ctrl+Home and Ctrl+End move the window by a seek instead of reading up to
+// the row: opening a list of any length at any row costs the same.
 //
 //     if (Grid->isEmpty()) ...                       // never rowCount() == 0
 //     Grid->findRow("CLICODE", code);                // select a row by a field's value
@@ -27,6 +30,7 @@
 #include <QVariantMap>
 
 namespace db {
+class KeysetList;
 class Query;
 class Table;
 class Row;
@@ -64,6 +68,7 @@ public:
     // the source's cursor on the selected row. `reload()` reads the source again.
     void setSource(db::Query* query);
     void setSource(db::Table* table);
+    void setSource(db::KeysetList* list);
     void clearSource();
     void reload();
 
@@ -72,6 +77,7 @@ public:
     // Selects the first row whose `field` equals `value` (text compared as stored, without
     // trailing blanks) and returns it; -1 (selection unchanged) when none.
     int findRow(const QString& field, const QVariant& value);
+    void selectFirst();              // selects the first row
     void selectLast();               // selects the last row
     int currentRow() const;          // -1 when there is none
     void setCurrentRow(int row);     // also moves the source's cursor
@@ -96,6 +102,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Moves past either end of a window read more of its source first; Ctrl+Home and Ctrl+End
+    // go to the source's own first and last rows.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // A double-click on a grid without rows still reports doubleClicked (with no index), so a
     // form can say why there is nothing to open.
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -147,8 +147,8 @@ void GridPickListForm::FormActivate()
     }
     if (setup_.emptyText.isEmpty())
         return;
-    SelectButton->setEnabled(selectWanted_ && rowCount() > 0);
-    if (rowCount() == 0)
+    SelectButton->setEnabled(selectWanted_ && !DBGrid1->isEmpty());
+    if (DBGrid1->isEmpty())
         refuse(setup_.emptyText, MessageKind::Error);
 }
 
@@ -179,13 +179,14 @@ void GridPickListForm::ExitBtnClick()
 
 void GridPickListForm::moveTo(int row)
 {
-    if (row >= 0 && row < rowCount())
+    // The grid reads only as far as the row (never the whole list to count it).
+    if (row >= 0)
         DBGrid1->setCurrentRow(row);
 }
 
 QString GridPickListForm::codeAt(int row) const
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0)
         return QString();
     return DBGrid1->value(row, setup_.codeField).toString().trimmed();
 }

@@ -10,10 +10,30 @@
 
 namespace ui {
 
+// Over a grid the buttons step as its keys do: the grid reads only as far as the row it moves
+// to, and the first and last rows by a seek where its source allows, never counting the list.
 RecordNavigator::RecordNavigator(QWidget* parent, DataGrid* grid, const QString& hint)
     : RecordNavigator(parent,
-                      Cursor{[grid] { return grid->rowCount(); }, [grid] { return grid->currentRow(); },
-                             [grid](int row) { grid->setCurrentRow(row); }},
+                      Step([grid](int step) {
+                          const int current = grid->currentRow();
+                          switch (step) {
+                          case FirstStep:
+                              grid->selectFirst();
+                              break;
+                          case PriorStep:
+                              if (current > 0)
+                                  grid->setCurrentRow(current - 1);
+                              break;
+                          case NextStep:
+                              grid->setCurrentRow(current + 1);  // stays put past the last row
+                              break;
+                          case LastStep:
+                              grid->selectLast();
+                              break;
+                          default:
+                              break;
+                          }
+                      }),
                       hint)
 {
 }

@@ -1,0 +1,197 @@
+// The grid over a keyset list: a window of a long list read beside a row, at either end, around
+// a row found far away, with runs of equal keys across the window's edges, by the keys.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+
+#include "platform/db/Connection.h"
+#include "platform/db/KeysetList.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+class KeysetGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders.makeDataFolder();
+        connection = db::Connection::openFolder(folders.path("data"));
+        // Keys out of entry order; a run of 150 equal keys wider than a window's batch of
+        // 100, so both of its edges fall inside it; full-width keys after the plain ones.
+        db::Transaction transaction(*connection);
+        int code = 100;
+        const auto add = [&](const QString& key) {
+            connection->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME, BUSCODE) VALUES (?, ?, ?)", {code, key, key});
+            keyOf.insert(code, key);
+            ++code;
+        };
+        for (int i = 0; i < 60; ++i)
+            add(QStringLiteral("Z%1").arg(59 - i, 2, 10, QLatin1Char('0')));
+        for (int i = 0; i < 150; ++i) {
+            add(QStringLiteral("DUP"));
+            if (i % 10 == 0)
+                add(QStringLiteral("A%1").arg(i / 10, 2, 10, QLatin1Char('0')));
+        }
+        for (int i = 0; i < 100; ++i)
+            add(QString::fromUtf8("ＷＸ%1").arg(99 - i, 3, 10, QLatin1Char('0')));
+        transaction.commit();
+    }
+
+    // The codes in the list's order, as plain SQL reads them.
+    QList<int> expected(bool descending)
+    {
+        const QString direction = descending ? " DESC" : " ASC";
+        db::Query query(*connection);
+        query.setSql("SELECT COYCODE FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY BUSCODE" + direction + ", ROW_ID" + direction);
+        query.open();
+        QList<int> codes;
+        for (; !query.eof(); query.next())
+            codes.append(query.asInt("COYCODE"));
+        return codes;
+    }
+
+    std::unique_ptr<db::KeysetList> list(bool descending, int low = 100)
+    {
+        auto l = std::make_unique<db::KeysetList>(*connection, "SELECT * FROM CBCNTRL", "COYCODE >= :low", "BUSCODE",
+                                                  "CBCNTRL.ROW_ID", descending);
+        l->bind("low", low);
+        return l;
+    }
+
+    static QList<int> codesOf(const ui::DataGrid& grid)
+    {
+        QList<int> codes;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            codes.append(grid.value(row, "COYCODE").toInt());
+        return codes;
+    }
+
+    static void press(ui::DataGrid& grid, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&grid, &event);
+    }
+
+    // The place in `codes` of the first row with `key`.
+    int placeOf(const QList<int>& codes, const QString& key) const
+    {
+        for (int i = 0; i < codes.size(); ++i)
+            if (keyOf.value(codes[i]) == key)
+                return i;
+        return -1;
+    }
+
+    testing_support::TempFolders folders;
+    std::unique_ptr<db::Connection> connection;
+    QHash<int, QString> keyOf;  // code -> key
+};
+
+// Every row once, in key and identity order, whichever row the window was opened at and
+// whichever way it then grew: no row of a run of equal keys is read twice or lost at an edge.
+TEST_F(KeysetGridTest, TheWindowReadsEveryRowOnceInOrderFromAnyAnchor)
+{
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        const QList<int> all = expected(descending);
+        ASSERT_EQ(all.size(), 325);
+        const auto l = list(descending);
+        const int firstDup = placeOf(all, "DUP");
+        const QString fullWidth = QString::fromUtf8("ＷＸ042");
+        struct Anchor {
+            const char* name;
+            std::function<void(ui::DataGrid&)> open;
+            int at;  // place in the list of the row selected
+        } anchors[] = {
+            {"start", [](ui::DataGrid&) {}, 0},
+            {"end", [](ui::DataGrid& g) { g.selectLast(); }, int(all.size()) - 1},
+            {"a row deep inside the run of equal keys",
+             [&](ui::DataGrid& g) { EXPECT_GE(g.findRow("COYCODE", all[firstDup + 120]), 0); }, firstDup + 120},
+            {"the first of equal keys", [](ui::DataGrid& g) { EXPECT_GE(g.findRow("BUSCODE", "DUP"), 0); }, firstDup},
+            {"a full-width key", [&](ui::DataGrid& g) { EXPECT_GE(g.findRow("BUSCODE", fullWidth), 0); },
+             placeOf(all, fullWidth)},
+        };
+        for (const Anchor& anchor : anchors) {
+            SCOPED_TRACE(anchor.name);
+            ui::DataGrid grid;
+            grid.setSource(l.get());
+            anchor.open(grid);
+            EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.value(anchor.at));
+            EXPECT_LT(grid.model()->rowCount(), all.size()) << "opening reads a window, not the list";
+            const QList<int> shown = codesOf(grid);  // reads on both ways to the ends
+            EXPECT_EQ(shown, all);
+            EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.value(anchor.at)) << "the selection stays on its row";
+        }
+    }
+}
+
+// The keys move through the whole list although the grid holds only a window of it: past the
+// window's edges one row or a page at a time, and to the list's own ends with Ctrl+Home/End.
+TEST_F(KeysetGridTest, KeysMovePastTheWindowsEdgesAndToTheListsEnds)
+{
+    const QList<int> all = expected(true);
+    const auto l = list(true);
+    ui::DataGrid grid;
+    grid.resize(400, 300);
+    grid.setSource(l.get());
+    grid.show();
+    const auto place = [&] { return int(all.indexOf(grid.currentValue("COYCODE").toInt())); };
+
+    // Found far from the start: up, one row at a time, across the window's start.
+    const int far = int(all.size()) - 30;
+    ASSERT_GE(grid.findRow("COYCODE", all[far]), 0);
+    for (int step = 1; step <= 150; ++step) {
+        press(grid, Qt::Key_Up);
+        ASSERT_EQ(place(), far - step) << "after " << step << " rows up";
+    }
+    press(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(place(), all.size() - 1);
+    press(grid, Qt::Key_Down);
+    EXPECT_EQ(place(), all.size() - 1) << "nothing after the last row";
+    press(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(place(), 0);
+    press(grid, Qt::Key_Up);
+    EXPECT_EQ(place(), 0);
+
+    // A page at a time to the end and back: always further, never past an end.
+    for (const auto& [key, towardsEnd] : {std::pair{Qt::Key_PageDown, true}, std::pair{Qt::Key_PageUp, false}}) {
+        int before = place();
+        for (int pages = 0; pages < 100 && place() != (towardsEnd ? all.size() - 1 : 0); ++pages) {
+            press(grid, key);
+            ASSERT_TRUE(towardsEnd ? place() > before : place() < before) << "page " << pages;
+            before = place();
+        }
+        EXPECT_EQ(place(), towardsEnd ? all.size() - 1 : 0);
+    }
+}
+
+// An empty list and a key past the last: nothing selected, nothing found, no move fails.
+TEST_F(KeysetGridTest, AnEmptyListAndAKeyPastTheLast)
+{
+    const auto empty = list(false, 100000);
+    ui::DataGrid grid;
+    grid.setSource(empty.get());
+    grid.show();
+    EXPECT_TRUE(grid.isEmpty());
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(grid.findRow("BUSCODE", "DUP"), -1);
+    grid.selectLast();
+    press(grid, Qt::Key_End, Qt::ControlModifier);
+    press(grid, Qt::Key_PageUp);
+    EXPECT_EQ(grid.currentRow(), -1);
+
+    const auto full = list(false);
+    grid.setSource(full.get());
+    EXPECT_FALSE(grid.isEmpty());
+    ASSERT_GE(grid.findRow("BUSCODE", "Z10"), 0);
+    EXPECT_EQ(grid.findRow("BUSCODE", QString::fromUtf8("ＷＸ999")), -1);
+    EXPECT_EQ(grid.findRow("BUSCODE", "ZZ"), -1);
+    EXPECT_EQ(grid.currentValue("BUSCODE").toString(), "Z10") << "a key not found keeps the selection";
+}
+
+}  // namespace
