@@ -659,8 +659,7 @@ void TStockMainForm::CodeEditExit()
         return;
     if (bAppending && code.trimmed().size() > 20) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kCodeTooLong);
+        ui::refuse(kCodeTooLong, ui::MessageKind::Warning);
         CodeEdit->setFocus();
         return;
     }
@@ -680,8 +679,7 @@ void TStockMainForm::BarCodeEditChange()
     }
     if (duplicate) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kDuplicateBarCode);
+        ui::refuse(kDuplicateBarCode, ui::MessageKind::Warning);
         return;
     }
     CheckDigitBtn->setVisible(barCode.size() == 12);
@@ -700,8 +698,7 @@ void TStockMainForm::CopyCodeBtnClick()
 {
     if (BarCodeEdit->text().isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kNothingToCopy);
+        ui::refuse(kNothingToCopy, ui::MessageKind::Warning);
         return;
     }
     if (bAppending)
@@ -859,8 +856,7 @@ void TStockMainForm::openExtrasEditor()
         saveExtrasPrompt(connection(), iCoyCode, code, itemBarCode_, extras.TextEdit->text());
     } catch (const db::Error&) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kPromptNotSaved);
+        ui::refuse(kPromptNotSaved, ui::MessageKind::Warning);
         return;
     }
     ExpiresEdit->setDate(sys::today().addDays(7));
@@ -925,25 +921,20 @@ void TStockMainForm::SaveBtnClick()
     switch (result.status) {
     case ItemSaveStatus::CodeTooShort:
         ui::beep();
-        ui::beep();
-        ui::showWarning(kCodeTooShort);
+        ui::refuse(kCodeTooShort, ui::MessageKind::Warning);
         CodeEdit->setFocus();
         return;
     case ItemSaveStatus::CodeRequired:
-        ui::beep();
-        ui::showWarning(kCodeRequired);
+        ui::refuse(kCodeRequired, ui::MessageKind::Warning);
         return;
     case ItemSaveStatus::CodeRefused:
-        ui::beep();
-        ui::showWarning(kCodeRefused);
+        ui::refuse(kCodeRefused, ui::MessageKind::Warning);
         return;
     case ItemSaveStatus::BadNumber:
-        ui::beep();
-        ui::showWarning(notANumberText(result.badBox));
+        ui::refuse(notANumberText(result.badBox), ui::MessageKind::Warning);
         return;
     case ItemSaveStatus::WriteFailed:
-        ui::beep();
-        ui::showError(kItemNotSaved);
+        ui::refuse(kItemNotSaved, ui::MessageKind::Error);
         return;
     case ItemSaveStatus::Saved:
         break;
@@ -980,15 +971,13 @@ void TStockMainForm::LoadPictureBtnClick()
     if (!chooser.bFileSel || chooser.sFileLoc.isEmpty())
         return;
     if (chooser.sFileLoc.size() > kImagePathWidth) {
-        ui::beep();
-        ui::showWarning(pathTooLongText());
+        ui::refuse(pathTooLongText(), ui::MessageKind::Warning);
         return;
     }
     try {
         storeItemImage(connection(), iCoyCode, itemCode_, chooser.sFileLoc);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kPictureNotStored);
+        ui::refuse(kPictureNotStored, ui::MessageKind::Error);
         return;
     }
     Picture->setVisible(true);
@@ -1002,8 +991,7 @@ void TStockMainForm::ClearPictureBtnClick()
     try {
         storeItemImage(connection(), iCoyCode, itemCode_, QString());
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kPictureNotStored);
+        ui::refuse(kPictureNotStored, ui::MessageKind::Error);
         return;
     }
     Picture->clear();
