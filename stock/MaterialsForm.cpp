@@ -96,7 +96,7 @@ QLabel* legend(const QString& text, const QColor& colour)
 } // namespace
 
 TMaterialsForm::TMaterialsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("MaterialsForm"), ui::Placement::PositionAndState)
+    : ui::DataForm(parent, QStringLiteral("MaterialsForm"), ui::Placement::PositionAndState)
 {
     setHelpContext(288);
     setWindowTitle(QStringLiteral("Stock management for :  "));
@@ -112,7 +112,7 @@ TMaterialsForm::~TMaterialsForm()
     StockGrid->clearSource();
     MaterialsQu.reset();
     MaterialsTable.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TMaterialsForm::buildLayout()
@@ -288,13 +288,6 @@ QPushButton* TMaterialsForm::button(const QString& caption) const
     return buttons_.value(caption);
 }
 
-db::Connection& TMaterialsForm::connection()
-{
-    if (!connection_)
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-    return *connection_;
-}
-
 bool TMaterialsForm::openTables()
 {
     try {
@@ -367,7 +360,7 @@ void TMaterialsForm::FormClose()
     StockGrid->clearSource();
     MaterialsQu.reset();
     MaterialsTable.reset();
-    connection_.reset();
+    closeConnection();
     tablesOpen_ = false;
 }
 
@@ -456,12 +449,12 @@ QString TMaterialsForm::currentCode() const
     return row < 0 ? QString() : StockGrid->value(row, QStringLiteral("MATCODE")).toString();
 }
 
-std::optional<StockItem> TMaterialsForm::currentItem() const
+std::optional<StockItem> TMaterialsForm::currentItem()
 {
     const QString code = currentCode();
-    if (code.isEmpty() || !connection_)
+    if (code.isEmpty() || !hasConnection())
         return std::nullopt;
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT * FROM MATERIALS"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND MATCODE =:sMatCode"));
