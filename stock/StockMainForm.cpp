@@ -31,6 +31,7 @@
 #include "purchasing/SupplierViewForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/MaterialsForm.h"
+#include "stock/StockFormParts.h"
 #include "stock/StockGroupListForm.h"
 #include "stock/StockItemList.h"
 #include "stock/StockLineForm.h"
@@ -117,18 +118,7 @@ TExtrasForm::TExtrasForm(QWidget* parent)
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->addWidget(buddyLabel(QStringLiteral("Text to display :"), TextEdit));
     boxLayout->addWidget(TextEdit, 1);
-    SaveBtn = new QPushButton(QStringLiteral("Save"));
-    CancelBtn = new QPushButton(QStringLiteral("Cancel "));
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { accept(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(CancelBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
-    setBackgroundColour(ui::WheatColour);
+    layOutEntryDialog(this, box, SaveBtn, CancelBtn);
     resize(520, 130);
 }
 
