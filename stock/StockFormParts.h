@@ -12,13 +12,13 @@
 class QPushButton;
 class QWidget;
 
-namespace db {
-class Connection;
-class Query;
-}
 namespace ui {
 class DataGrid;
 class Form;
+}
+namespace db {
+class Connection;
+class Query;
 }
 
 namespace stock {
