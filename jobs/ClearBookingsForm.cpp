@@ -16,7 +16,7 @@
 namespace jobs {
 
 TClearBookingsForm::TClearBookingsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ClearBookingsForm"))
+    : ui::DataForm(parent, QStringLiteral("ClearBookingsForm"))
 {
     setWindowTitle(QStringLiteral("Clear previous bookings prior to selected date."));
     UpToDatePicker = quick_entry::longDateEdit(this);
@@ -41,8 +41,7 @@ void TClearBookingsForm::ClearBtnClick()
     if (ui::confirm(QStringLiteral("Confirm you wish to delete these bookings."), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     try {
-        db::Connection connection;
-        clearBookings(connection, iCoyCode, UpToDatePicker->date());
+        clearBookings(connection(), iCoyCode, UpToDatePicker->date());
         close();
     } catch (const db::Error&) {
         ui::refuse(QStringLiteral("Clearing parties failed.  Was someone accessing them?"), ui::MessageKind::Error);

@@ -2,14 +2,14 @@
 // workshop bookings dated up to and including a chosen day.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QDateEdit;
 class QPushButton;
 
 namespace jobs {
 
-class TClearBookingsForm : public ui::Form {
+class TClearBookingsForm : public ui::DataForm {
 public:
     explicit TClearBookingsForm(QWidget* parent = nullptr);
 

@@ -80,7 +80,7 @@ std::optional<TJobControlForm::RowLook> TJobControlForm::rowLook(const QDate& en
 }
 
 TJobControlForm::TJobControlForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("JobControlForm"), ui::Placement::PositionAndState)
+    : ui::DataForm(parent, QStringLiteral("JobControlForm"), ui::Placement::PositionAndState)
 {
     setBackgroundColour(ui::HubColour);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -232,15 +232,14 @@ void TJobControlForm::FormActivate()
 {
     activating_ = true;
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>();
+        connection();
         AllRadio->setChecked(true);
         const QDate today = sys::today();
         lastFrom_ = today.addDays(-30);
         lastTo_ = today.addDays(30);
         FromDatePicker->setDate(lastFrom_);
         ToDatePicker->setDate(lastTo_);
-        db::Query company(*connection_);
+        db::Query company(connection());
         company.setSql(QStringLiteral("SELECT BUSNAME, NOMINUTES FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
         company.bind(QStringLiteral("iCoyCode"), iCoyCode);
         company.open();
@@ -257,15 +256,15 @@ void TJobControlForm::FormClose()
 {
     JobsGrid->clearSource();
     jobs_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TJobControlForm::readList()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     if (!jobs_)
-        jobs_ = std::make_unique<db::Query>(*connection_);
+        jobs_ = std::make_unique<db::Query>(connection());
     jobs_->close();
     // The look-up columns are read with the list so that the grid shows them row by row.
     jobs_->setSql(QStringLiteral(
@@ -306,8 +305,7 @@ void TJobControlForm::FromDateChange()
         return;
     if (ToDatePicker->date() < FromDatePicker->date()) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("The first date must be earlier than the second!"));
+        ui::refuse(QStringLiteral("The first date must be earlier than the second!"), ui::MessageKind::Warning);
         return;
     }
     lastFrom_ = FromDatePicker->date();
@@ -320,8 +318,7 @@ void TJobControlForm::ToDateChange()
         return;
     if (FromDatePicker->date() > ToDatePicker->date()) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("The second date must be later than the first!"));
+        ui::refuse(QStringLiteral("The second date must be later than the first!"), ui::MessageKind::Warning);
         return;
     }
     lastTo_ = ToDatePicker->date();
@@ -333,12 +330,12 @@ void TJobControlForm::SearchChange(int kind)
     static const char* const fields[] = {"JOBNO", "CLIJOBNO", "REGIOID"};
     QLineEdit* boxes[] = {JobSearchEdit, BarCodeSearchEdit, RegoSearchEdit};
     const QString text = boxes[kind]->text().toUpper();
-    if (text.isEmpty() || !connection_)
+    if (text.isEmpty() || !hasConnection())
         return;
     try {
         // LIKE heeds the case of letters: the search matches the text as stored.
         const QString field = QString::fromLatin1(fields[kind]);
-        db::Query find(*connection_);
+        db::Query find(connection());
         find.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :iCoyCode AND ")
                     + field + QStringLiteral(" LIKE :sSrch ESCAPE '\\'"));
         find.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -439,8 +436,7 @@ void TJobControlForm::JobClockBtnClick()
         return;
     if (dCharUnit == 0) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(QStringLiteral("You need to set the charge unit in Company Control!"));
+        ui::refuse(QStringLiteral("You need to set the charge unit in Company Control!"), ui::MessageKind::Warning);
         return;
     }
     TClientClockForm form(this);

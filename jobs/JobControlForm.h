@@ -11,7 +11,7 @@
 #include <QDate>
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -28,7 +28,7 @@ class DataGrid;
 
 namespace jobs {
 
-class TJobControlForm : public ui::Form {
+class TJobControlForm : public ui::DataForm {
 public:
     explicit TJobControlForm(QWidget* parent = nullptr);
     ~TJobControlForm() override;
@@ -91,7 +91,6 @@ private:
     void goToJob(const QString& jobNo);
     QString currentField(const QString& field) const;
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
     QDate lastFrom_;
     QDate lastTo_;

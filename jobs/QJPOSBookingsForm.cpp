@@ -566,10 +566,9 @@ void TQJPOSBookingsForm::SaveBtnClick()
         return;
     const QString arrival = ArrivalEdit->text();
     if (!hasTime(arrival)) {
-        ui::beep();
         if (!arrival.trimmed().isEmpty())
             ui::beep();
-        ui::showWarning(QStringLiteral("Please enter an arrival time."));
+        ui::refuse(QStringLiteral("Please enter an arrival time."), ui::MessageKind::Warning);
         return;
     }
     if (arrival == QLatin1String("00:00:00")) {

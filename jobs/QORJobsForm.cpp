@@ -796,8 +796,7 @@ void TQORJobsForm::DeleteBtnClick()
         }
     } catch (const db::Error&) {
         QGuiApplication::restoreOverrideCursor();
-        ui::beep();
-        ui::showError(QStringLiteral("The job card could not be deleted; nothing was removed."));
+        ui::refuse(QStringLiteral("The job card could not be deleted; nothing was removed."), ui::MessageKind::Error);
     }
     const int at = jobAt_;
     readJobs();

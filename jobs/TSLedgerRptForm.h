@@ -2,42 +2,19 @@
 // member shown on the timesheet screen over a date range.
 #pragma once
 
-#include <memory>
-
-#include "platform/ui/Form.h"
-
-class QDateEdit;
-class QLabel;
-class QPushButton;
-
-namespace report {
-struct Document;
-}
+#include "jobs/TimesheetReportDialog.h"
 
 namespace jobs {
 
-class TTSLedgerRptForm : public ui::Form {
+class TTSLedgerRptForm : public TimesheetReportDialog {
 public:
     explicit TTSLedgerRptForm(QWidget* parent = nullptr);
     ~TTSLedgerRptForm() override;
 
-    // Set by the opener.
-    int iCoyCode = 0;
-
     QLabel* EmpNameLabel = nullptr;
-    QDateEdit* FromDatePicker = nullptr;
-    QDateEdit* ToDatePicker = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
     void FormShow() override;
-    void PrintBtnClick();
-    void PreviewBtnClick();
-    void ExitBtnClick();
-
-    // The report as it would print; throws db::Error or report::Error.
-    report::Document build();
+    report::Document build() override;
 };
 
 } // namespace jobs

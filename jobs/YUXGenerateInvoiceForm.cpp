@@ -18,7 +18,7 @@
 namespace jobs {
 
 TYUXGenerateInvoiceForm::TYUXGenerateInvoiceForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("YUXGenerateInvoiceForm"))
+    : ui::DataForm(parent, QStringLiteral("YUXGenerateInvoiceForm"))
 {
     setHelpContext(1585);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -72,8 +72,7 @@ void TYUXGenerateInvoiceForm::GenerateBtnClick()
     invoice.taxExempt = ExemptCheck->isChecked();
     invoice.bookingId = iBookingId;
     try {
-        db::Connection connection;
-        generateBookingInvoice(connection, invoice);
+        generateBookingInvoice(connection(), invoice);
     } catch (const db::Error&) {
         ui::showError(QStringLiteral("Whoops, something went wrong. Try again."));
         return;

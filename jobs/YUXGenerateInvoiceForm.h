@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace jobs {
 
-class TYUXGenerateInvoiceForm : public ui::Form {
+class TYUXGenerateInvoiceForm : public ui::DataForm {
 public:
     explicit TYUXGenerateInvoiceForm(QWidget* parent = nullptr);
 

@@ -44,7 +44,7 @@ const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control pa
 } // namespace
 
 TCBCoyOpsForm::TCBCoyOpsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("CBCoyOpsForm"), ui::Placement::PositionAndState)
+    : ui::DataForm(parent, QStringLiteral("CBCoyOpsForm"), ui::Placement::PositionAndState)
 {
     setHelpContext(20);
     setWindowTitle(QStringLiteral("Quillfens Gearwell V8.0 control panel"));
@@ -59,7 +59,7 @@ TCBCoyOpsForm::TCBCoyOpsForm(QWidget* parent)
 
 TCBCoyOpsForm::~TCBCoyOpsForm()
 {
-    closeConnection();
+    closeTables();
 }
 
 void TCBCoyOpsForm::buildLayout()
@@ -171,18 +171,16 @@ QStringList TCBCoyOpsForm::buttonCaptions() const
 bool TCBCoyOpsForm::openConnection()
 {
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
         return true;
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
-        ControlTable.reset();
-        PosSettingsTable.reset();
-        connection_.reset();
+        closeTables();
         return false;
     }
 }
 
-void TCBCoyOpsForm::closeConnection()
+void TCBCoyOpsForm::closeTables()
 {
     if (ControlTable)
         ControlTable->close();
@@ -190,7 +188,7 @@ void TCBCoyOpsForm::closeConnection()
         PosSettingsTable->close();
     ControlTable.reset();
     PosSettingsTable.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TCBCoyOpsForm::FormShow()
@@ -210,7 +208,7 @@ void TCBCoyOpsForm::FormActivate()
     // belongs to the activation still running and does not start another one.
     if (activating_)
         return;
-    if (!connection_) {
+    if (!hasConnection()) {
         // The data folder could not be opened when the panel was made: it has said why.
         if (!started_)
             failStart();
@@ -232,10 +230,10 @@ void TCBCoyOpsForm::startUp()
 {
     QString busName;
     try {
-        runStartupUpgrades(*connection_);
+        runStartupUpgrades(connection());
         // The table components are made after the upgrades so that they see the added columns.
         if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(*connection_, QStringLiteral("CBCntrl.DBF"));
+            ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
             ControlTable->setIndexName(QStringLiteral("COYCODE"));
         }
         if (!ControlTable->active())
@@ -412,7 +410,7 @@ bool TCBCoyOpsForm::OpenTables()
     QString label = QStringLiteral("Control Table");
     try {
         if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(*connection_, QStringLiteral("CBCntrl.DBF"));
+            ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
             ControlTable->setIndexName(QStringLiteral("COYCODE"));
         }
         if (!ControlTable->active()) {
@@ -423,9 +421,9 @@ bool TCBCoyOpsForm::OpenTables()
         label = QStringLiteral("EFTPOS settings");
         bool eftposOn = false;
         // A data folder without the point-of-sale module has EFTPOS off.
-        if (connection_->hasTable(QStringLiteral("QJGLOBAL"))) {
+        if (connection().hasTable(QStringLiteral("QJGLOBAL"))) {
             if (!PosSettingsTable)
-                PosSettingsTable = std::make_unique<db::Table>(*connection_, QStringLiteral("QJGLOBAL.dbf"));
+                PosSettingsTable = std::make_unique<db::Table>(connection(), QStringLiteral("QJGLOBAL.dbf"));
             if (!PosSettingsTable->active())
                 PosSettingsTable->open();
             PosSettingsTable->first();
@@ -491,7 +489,7 @@ void TCBCoyOpsForm::ShutdownBtnClick()
 
 void TCBCoyOpsForm::FormClose()
 {
-    closeConnection();
+    closeTables();
     if (bArchive) {
         const ui::Answer answer = ui::confirm(QStringLiteral("Connect backup media. Click 'Ok' when ready."),
                                               ui::Buttons::OkCancel);

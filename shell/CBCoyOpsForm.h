@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,7 +28,7 @@ inline const QString SetupIncompleteText = QStringLiteral("Gearwell set up is no
 // Whether the company of the first control row is set up: any business name but exactly "Name".
 bool companyIsSetUp(const QString& busName);
 
-class TCBCoyOpsForm : public ui::Form {
+class TCBCoyOpsForm : public ui::DataForm {
 public:
     explicit TCBCoyOpsForm(QWidget* parent = nullptr);  // FormCreate
     ~TCBCoyOpsForm() override;
@@ -106,7 +106,6 @@ public:
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
 
-    db::Connection* connection() const { return connection_.get(); }
     // The panel could not start on its data folder (the folder or a table could not be opened):
     // it has shown why and closed, and the program offers another folder or ends.
     bool startupFailed() const { return startupFailed_; }
@@ -115,12 +114,11 @@ private:
     void buildLayout();
     void refreshFromRecord();
     bool openConnection();
-    void closeConnection();
+    void closeTables();
     void startUp();
     bool runWizard();
     void startEftpos();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Table> ControlTable;
     std::unique_ptr<db::Table> PosSettingsTable;
     QList<QPushButton*> buttons_;

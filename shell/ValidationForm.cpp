@@ -836,9 +836,10 @@ bool TValidationForm::saveRecord(Page page)
     const QString code = ui::normaliseCode(parts_->codes[page]->text());
     const QString desc = parts_->descs[page]->text();
     const auto refuse = [](const QString& text, bool beep, bool warning) {
+        const auto kind = warning ? ui::MessageKind::Warning : ui::MessageKind::Information;
         if (beep)
-            ui::beep();
-        warning ? ui::showWarning(text) : ui::showMessage(text);
+            return ui::refuse(text, kind);
+        ui::Dialogs::instance().message(kind, text);
         return false;
     };
     // Checks of each page, in order; each refusal leaves the entry as typed.

@@ -18,7 +18,7 @@
 namespace stock {
 
 TBatchPrintForm::TBatchPrintForm(QWidget* parent)
-    : ui::Form(parent, QString(), ui::Placement::None)
+    : ui::DataForm(parent, QString(), ui::Placement::None)
 {
     setWindowTitle(QStringLiteral("Select batches to print"));
     setBackgroundColour(ui::WheatColour);
@@ -57,8 +57,7 @@ void TBatchPrintForm::FormActivate()
 std::optional<report::Document> TBatchPrintForm::build()
 {
     try {
-        db::Connection connection;
-        return batchExpiryReport(connection, iCoyCode, StartDate->date(), StopDate->date());
+        return batchExpiryReport(connection(), iCoyCode, StartDate->date(), StopDate->date());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     } catch (const report::Error& e) {

@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "platform/report/Document.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QDateEdit;
 class QPushButton;
 
 namespace stock {
 
-class TBatchPrintForm : public ui::Form {
+class TBatchPrintForm : public ui::DataForm {
 public:
     explicit TBatchPrintForm(QWidget* parent = nullptr);
 

@@ -25,7 +25,7 @@
 namespace stock {
 
 TInventoryForm::TInventoryForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("InventoryForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("InventoryForm"), ui::Placement::None)
 {
     setWindowTitle(QStringLiteral("Export inventory"));
     setHelpContext(10);
@@ -98,8 +98,7 @@ void TInventoryForm::FormActivate()
     LineCheck->setVisible(false);
     sDestination.clear();
     try {
-        connection_ = std::make_unique<db::Connection>();
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT CNTRLCODE FROM STKLINE WHERE COYCODE =:iCoyCode ORDER BY CNTRLCODE"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.open();
@@ -118,7 +117,7 @@ bool TInventoryForm::FormCloseQuery()
 
 void TInventoryForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void TInventoryForm::LocationBtnClick()
@@ -159,12 +158,12 @@ void TInventoryForm::LineCheckClick()
 void TInventoryForm::LineCodeEditChange()
 {
     const QString code = LineCodeEdit->text().trimmed();
-    if (!connection_ || code.isEmpty()) {
+    if (!hasConnection() || code.isEmpty()) {
         LineDescLabel->clear();
         return;
     }
     try {
-        const QVariant desc = connection_->scalar(QStringLiteral("SELECT STKDESC FROM STKLINE WHERE COYCODE = ? AND CNTRLCODE = ?"),
+        const QVariant desc = connection().scalar(QStringLiteral("SELECT STKDESC FROM STKLINE WHERE COYCODE = ? AND CNTRLCODE = ?"),
                                                   {iCoyCode, code});
         LineDescLabel->setText(desc.isNull() || !desc.isValid() ? QStringLiteral("Stock line code not found.")
                                                                 : desc.toString().trimmed());
@@ -175,14 +174,14 @@ void TInventoryForm::LineCodeEditChange()
 
 void TInventoryForm::ExportBtnClick()
 {
-    if (sDestination.isEmpty() || !connection_ || bRunning)
+    if (sDestination.isEmpty() || !hasConnection() || bRunning)
         return;
     const std::optional<QString> line =
         LineCheck->isChecked() ? std::optional<QString>(LineCodeEdit->text().trimmed()) : std::nullopt;
     const InventoryColumns columns =
         inventoryColumns(WebsiteCheck->isChecked(), LinesGroupsCheck->isChecked(), DistributorCheck->isChecked());
     try {
-        const int items = inventoryCount(*connection_, iCoyCode, line);
+        const int items = inventoryCount(connection(), iCoyCode, line);
         if (items == 0)
             return;
         if (QFileInfo::exists(sDestination)
@@ -198,7 +197,7 @@ void TInventoryForm::ExportBtnClick()
         {
             ui::ProgressDialog progress(QStringLiteral("Exporting inventory..."), this);
             const int every = qMax(1, items / 200);
-            result = exportInventory(*connection_, iCoyCode, line, columns, sDestination, [&](int written) {
+            result = exportInventory(connection(), iCoyCode, line, columns, sDestination, [&](int written) {
                 if (written % every != 0 && written != items)
                     return true;
                 ProgressBar->setValue(written);

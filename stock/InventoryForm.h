@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -25,7 +25,7 @@ class RecordNavigator;
 
 namespace stock {
 
-class TInventoryForm : public ui::Form {
+class TInventoryForm : public ui::DataForm {
 public:
     explicit TInventoryForm(QWidget* parent = nullptr);
     ~TInventoryForm() override;
@@ -60,7 +60,6 @@ public:
     QLabel* DestinationLabel = nullptr;
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     QStringList lines_;
     int currentLine_ = -1;
     bool activated_ = false;

@@ -134,7 +134,7 @@ void TListDisCodesForm::FormActivate()
     lineCodes_.clear();
     lineDescs_.clear();
     try {
-        db::Query lines(*connection());
+        db::Query lines(connection());
         lines.add(QStringLiteral("SELECT CNTRLCODE, STKDESC FROM STKLINE"));
         lines.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         lines.add(QStringLiteral("ORDER BY CNTRLCODE"));

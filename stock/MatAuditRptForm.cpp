@@ -23,7 +23,7 @@
 namespace stock {
 
 SupplierReportDialog::SupplierReportDialog(QWidget* parent, const Texts& texts)
-    : ui::Form(parent, texts.section, ui::Placement::None), texts_(texts)
+    : ui::DataForm(parent, texts.section, ui::Placement::None), texts_(texts)
 {
     setHelpContext(1270);
     setBackgroundColour(ui::WheatColour);
@@ -95,11 +95,10 @@ void SupplierReportDialog::FormActivate()
     AllRadio->setChecked(true);
     SelectionClick();
     try {
-        connection_ = std::make_unique<db::Connection>();
         const QString busName =
-            connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
+            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
         setWindowTitle(texts_.titlePrefix + busName);
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO =:iCoyCode ORDER BY SUPPCODE"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.open();
@@ -114,18 +113,18 @@ void SupplierReportDialog::FormActivate()
 
 void SupplierReportDialog::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 void SupplierReportDialog::SuppCodeEditChange()
 {
     const QString code = SuppCodeEdit->text().trimmed();
-    if (code.isEmpty() || !connection_) {
+    if (code.isEmpty() || !hasConnection()) {
         SuppNameLabel->clear();
         return;
     }
     try {
-        const QVariant name = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
+        const QVariant name = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
                                                   {iCoyCode, code});
         SuppNameLabel->setText(name.isValid() && !name.isNull() ? name.toString().trimmed()
                                                                 : QStringLiteral("Supplier not found."));
@@ -163,11 +162,11 @@ std::optional<double> SupplierReportDialog::minimumOnHand() const
 
 std::optional<report::Document> SupplierReportDialog::build()
 {
-    if (!connection_)
+    if (!hasConnection())
         return std::nullopt;
     const QString code = SuppCodeEdit->text().trimmed();
     try {
-        if (!supplierHasStock(*connection_, iCoyCode, code)) {
+        if (!supplierHasStock(connection(), iCoyCode, code)) {
             if (beepsOnNoStock()) {
                 ui::beep();
                 ui::beep();
@@ -178,7 +177,7 @@ std::optional<report::Document> SupplierReportDialog::build()
         const SupplierLayout chosen = layout();
         const std::optional<double> floor = minimumOnHand();
         return buildReport(this, 0, [&](const RowProgress& progress) {
-            return supplierStockReport(*connection_, iCoyCode, code, chosen, floor, {}, progress);
+            return supplierStockReport(connection(), iCoyCode, code, chosen, floor, {}, progress);
         });
     } catch (const db::Error& e) {
         ui::showError(e.message());

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "platform/report/Document.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 #include "stock/StockReports.h"
 
 class QGroupBox;
@@ -30,7 +30,7 @@ class RecordNavigator;
 
 namespace stock {
 
-class SupplierReportDialog : public ui::Form {
+class SupplierReportDialog : public ui::DataForm {
 public:
     // Set by the opener.
     int iCoyCode = 0;
@@ -82,7 +82,6 @@ protected:
 private:
     void run(bool preview);
     Texts texts_;
-    std::unique_ptr<db::Connection> connection_;
     QStringList suppliers_;
     int current_ = -1;
     bool activated_ = false;

@@ -54,7 +54,7 @@ bool isRealDate(const QDate& date)
 } // namespace
 
 TMatStatsForm::TMatStatsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("MatStatsForm"))
+    : ui::DataForm(parent, QStringLiteral("MatStatsForm"))
 {
     setHelpContext(1610);
     setBackgroundColour(ui::WheatColour);
@@ -187,14 +187,13 @@ void TMatStatsForm::buildPanel(Panel& panel, const QString& title, const QList<u
 void TMatStatsForm::FormActivate()
 {
     try {
-        if (!connection_) {
-            connection_ = std::make_unique<db::Connection>();
+        if (!hasConnection()) {
             const QString busName =
-                connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
+                connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
             setWindowTitle(QStringLiteral("Stock card summary for :  ") + busName);
-            bHasBooks = isBookMode(*connection_, iCoyCode);
-            bQJInstalled = connection_->hasTable(QStringLiteral("CSHSALES"));
-            codes_.open(*connection_, iCoyCode);
+            bHasBooks = isBookMode(connection(), iCoyCode);
+            bQJInstalled = connection().hasTable(QStringLiteral("CSHSALES"));
+            codes_.open(connection(), iCoyCode);
             bTablesOpen = true;
         }
     } catch (const db::Error&) {
@@ -230,17 +229,17 @@ void TMatStatsForm::FormClose()
         panel->rows.reset();
     }
     codes_.close();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
 bool TMatStatsForm::showItem(const QString& matCode)
 {
-    if (!connection_)
+    if (!hasConnection())
         return false;
     const QString code = matCode.trimmed();
     try {
-        db::Query item(*connection_);
+        db::Query item(connection());
         item.setSql(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE =:iCoyCode AND MATCODE =:sMatCode"));
         item.bind(QStringLiteral("iCoyCode"), iCoyCode);
         item.bind(QStringLiteral("sMatCode"), code);
@@ -280,21 +279,21 @@ void TMatStatsForm::fillPanel(Panel& panel, Movement movement)
     if (shown_.isEmpty())
         return;
     // The point-of-sale program may leave out its lines file: the panel then stays empty.
-    if (movement == Movement::Sales && !connection_->hasTable(QStringLiteral("SALESDET")))
+    if (movement == Movement::Sales && !connection().hasTable(QStringLiteral("SALESDET")))
         return;
-    const MovementTotals totals = movementTotals(*connection_, movement, iCoyCode, shown_, FromDate->date(), ToDate->date());
+    const MovementTotals totals = movementTotals(connection(), movement, iCoyCode, shown_, FromDate->date(), ToDate->date());
     panel.itemsLabel->setText(money(totals.items));
     panel.valueLabel->setText(money(totals.value));
     if (totals.items != 0 && totals.lastDate.isValid())
         panel.lastDateLabel->setText(report::formatDate(totals.lastDate, kLongDate));
-    panel.rows = std::make_unique<db::Query>(*connection_);
+    panel.rows = std::make_unique<db::Query>(connection());
     openMovements(*panel.rows, movement, iCoyCode, shown_, FromDate->date(), ToDate->date());
     panel.grid->setSource(panel.rows.get());
 }
 
 void TMatStatsForm::recompute()
 {
-    if (!connection_ || recomputing_)
+    if (!hasConnection() || recomputing_)
         return;
     try {
         fillPanel(Orders, Movement::Orders);
@@ -314,10 +313,10 @@ void TMatStatsForm::DateChange()
 void TMatStatsForm::searchBy(const QString& field, const QString& text)
 {
     const QString typed = text.trimmed();
-    if (typed.isEmpty() || !connection_)
+    if (typed.isEmpty() || !hasConnection())
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE COYCODE =:iCoyCode AND UPPER(") + field
                  + QStringLiteral(") LIKE UPPER(:sText) ORDER BY MATCODE"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -347,9 +346,9 @@ void TMatStatsForm::AltSearchChange()
 
 void TMatStatsForm::LookupBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
-    const StockPick pick = pickStockItem(this, *connection_, iCoyCode, true);
+    const StockPick pick = pickStockItem(this, connection(), iCoyCode, true);
     if (pick.selected && !pick.code.isEmpty()) {
         // The activation that follows the pick list shows the item chosen.
         sMatCode = pick.code;

@@ -8,7 +8,7 @@
 #include <QDate>
 
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 #include "stock/ItemCodeCursor.h"
 #include "stock/ItemMovements.h"
 
@@ -26,7 +26,7 @@ class Query;
 
 namespace stock {
 
-class TMatStatsForm : public ui::Form {
+class TMatStatsForm : public ui::DataForm {
 public:
     explicit TMatStatsForm(QWidget* parent = nullptr);
     ~TMatStatsForm() override;
@@ -96,7 +96,6 @@ private:
     void fillPanel(Panel& panel, Movement movement);
     void recompute();
     void searchBy(const QString& field, const QString& text);
-    std::unique_ptr<db::Connection> connection_;
     ItemCodeCursor codes_;
     QString shown_;
     bool recomputing_ = false;

@@ -96,7 +96,7 @@ QLabel* legend(const QString& text, const QColor& colour)
 } // namespace
 
 TMaterialsForm::TMaterialsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("MaterialsForm"), ui::Placement::PositionAndState)
+    : ui::DataForm(parent, QStringLiteral("MaterialsForm"), ui::Placement::PositionAndState)
 {
     setHelpContext(288);
     setWindowTitle(QStringLiteral("Stock management for :  "));
@@ -112,7 +112,7 @@ TMaterialsForm::~TMaterialsForm()
     StockGrid->clearSource();
     MaterialsQu.reset();
     MaterialsTable.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TMaterialsForm::buildLayout()
@@ -288,13 +288,6 @@ QPushButton* TMaterialsForm::button(const QString& caption) const
     return buttons_.value(caption);
 }
 
-db::Connection& TMaterialsForm::connection()
-{
-    if (!connection_)
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-    return *connection_;
-}
-
 bool TMaterialsForm::openTables()
 {
     try {
@@ -367,7 +360,7 @@ void TMaterialsForm::FormClose()
     StockGrid->clearSource();
     MaterialsQu.reset();
     MaterialsTable.reset();
-    connection_.reset();
+    closeConnection();
     tablesOpen_ = false;
 }
 
@@ -456,12 +449,12 @@ QString TMaterialsForm::currentCode() const
     return row < 0 ? QString() : StockGrid->value(row, QStringLiteral("MATCODE")).toString();
 }
 
-std::optional<StockItem> TMaterialsForm::currentItem() const
+std::optional<StockItem> TMaterialsForm::currentItem()
 {
     const QString code = currentCode();
-    if (code.isEmpty() || !connection_)
+    if (code.isEmpty() || !hasConnection())
         return std::nullopt;
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT * FROM MATERIALS"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND MATCODE =:sMatCode"));
@@ -546,8 +539,7 @@ void TMaterialsForm::AddBtnClick()
 void TMaterialsForm::EditBtnClick()
 {
     if (StockGrid->currentRow() < 0) {
-        ui::beep();
-        ui::showWarning(kNoItemsToEdit);
+        ui::refuse(kNoItemsToEdit, ui::MessageKind::Warning);
         return;
     }
     openItemForm(1);
@@ -568,13 +560,11 @@ void TMaterialsForm::DeleteBtnClick()
     try {
         switch (checkBeforeConfirmation(connection(), *item)) {
         case DeleteCheck::IsPackage:
-            ui::beep();
-            ui::showWarning(kCannotDeletePackage);
+            ui::refuse(kCannotDeletePackage, ui::MessageKind::Warning);
             return;
         case DeleteCheck::HasOrders:
             ui::beep();
-            ui::beep();
-            ui::showWarning(kItemHasOrders);
+            ui::refuse(kItemHasOrders, ui::MessageKind::Warning);
             return;
         default:
             break;
@@ -584,16 +574,14 @@ void TMaterialsForm::DeleteBtnClick()
         switch (checkAfterConfirmation(connection(), *item)) {
         case DeleteCheck::HasStyles:
             ui::beep();
-            ui::beep();
-            ui::showWarning(kItemHasStyles);
+            ui::refuse(kItemHasStyles, ui::MessageKind::Warning);
             return;
         case DeleteCheck::InUse:
             ui::showWarning(codeInUseText(item->matCode));
             return;
         case DeleteCheck::InPackage:
             ui::beep();
-            ui::beep();
-            ui::showWarning(Button5->isVisibleTo(this) ? kPartOfPackage : kPartOfOptions);
+            ui::refuse(Button5->isVisibleTo(this) ? kPartOfPackage : kPartOfOptions, ui::MessageKind::Warning);
             return;
         default:
             break;
@@ -650,8 +638,7 @@ void TMaterialsForm::applyKindEditorResult(KindEditor editor, bool hasComponents
     try {
         written = applyItemKind(connection(), iCoyCode, code, editor, hasComponents, modified);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showWarning(kItemNotSaved);
+        ui::refuse(kItemNotSaved, ui::MessageKind::Warning);
     }
     changingKind_ = false;
     if (written)
@@ -664,8 +651,7 @@ void TMaterialsForm::ItemStylesBtnClick()
     if (!item)
         return;
     if (item->subGroup == kPackage) {
-        ui::beep();
-        ui::showWarning(kNoStylesForPackage);
+        ui::refuse(kNoStylesForPackage, ui::MessageKind::Warning);
         return;
     }
     keepingItem([&] {
@@ -678,8 +664,7 @@ void TMaterialsForm::ItemStylesBtnClick()
             try {
                 storeStyleTotal(connection(), iCoyCode, item->matCode, styles.dNoOfItems);
             } catch (const db::Error&) {
-                ui::beep();
-                ui::showWarning(kItemNotSaved);
+                ui::refuse(kItemNotSaved, ui::MessageKind::Warning);
             }
         }
     });
@@ -712,10 +697,9 @@ void TMaterialsForm::openKindEditor(KindEditor kind, const QString& caption)
         return;
     }
     if (!refusal.isEmpty()) {
-        ui::beep();
         if (refusal != kWeighingNoPackage)
             ui::beep();
-        ui::showWarning(refusal);
+        ui::refuse(refusal, ui::MessageKind::Warning);
         return;
     }
     Editor form(this);
@@ -744,8 +728,7 @@ void TMaterialsForm::VolumeDiscountsBtnClick()
     try {
         const PriceBreaks breaks = readPriceBreaks(connection(), iCoyCode, item->matCode);
         if (breaks.found && breaks.multiItemLink) {
-            ui::beep();
-            ui::showWarning(kBucketPricingSet);
+            ui::refuse(kBucketPricingSet, ui::MessageKind::Warning);
             return;
         }
         if (breaks.found) {
@@ -814,8 +797,7 @@ void TMaterialsForm::LongDescriptionBtnClick()
     if (!item)
         return;
     if (!item->active) {
-        ui::beep();
-        ui::showWarning(kItemDiscontinued);
+        ui::refuse(kItemDiscontinued, ui::MessageKind::Warning);
         return;
     }
     TLongDescForm text(this);

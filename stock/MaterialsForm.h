@@ -12,7 +12,7 @@
 #include <QHash>
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 #include "stock/StockItemRecords.h"
 #include "stock/StockSettings.h"
 
@@ -48,7 +48,7 @@ inline const QString kNoLoadOverItems = QStringLiteral(
     "You may not load from a text file.  There are already stock items.  Use 'Update from file' to update.");
 inline const QString kLabelsPreviewActive = QStringLiteral("The labels preview is still active.  Close it.");
 
-class TMaterialsForm : public ui::Form {
+class TMaterialsForm : public ui::DataForm {
 public:
     explicit TMaterialsForm(QWidget* parent = nullptr);
     ~TMaterialsForm() override;
@@ -70,9 +70,8 @@ public:
     void FormClose() override;
 
     // The hub's connection, the current item and its modes, for the satellite forms.
-    db::Connection& connection();
     bool tablesOpen() const { return tablesOpen_; }
-    std::optional<StockItem> currentItem() const;
+    std::optional<StockItem> currentItem();
     QString currentCode() const;
     const StockModes& modes() const { return modes_; }
 
@@ -156,7 +155,6 @@ private:
     // Moves the grid to the item with identity `recordId` and code `matCode`.
     bool moveToRow(qint64 recordId, const QString& matCode);
 
-    std::unique_ptr<db::Connection> connection_;
     // The grid's source: the company's items in the order they were added (a cursor that moves
     // by row identity, so a search far down a large list costs no more than one near the top),
     // or, after a title click, a query in the chosen order.

@@ -16,7 +16,7 @@
 namespace stock {
 
 TPackagesListForm::TPackagesListForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("PackagesListForm"))
+    : ui::DataForm(parent, QStringLiteral("PackagesListForm"))
 {
     setBackgroundColour(ui::WheatColour);
     DBGrid1 = new ui::DataGrid(this);
@@ -72,13 +72,11 @@ void TPackagesListForm::FormActivate()
 {
     sCode.clear();
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
+        const QString busName = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
                                                     {iCoyCode}).toString().trimmed();
         setWindowTitle(QStringLiteral("List of stock packages/options for  ") + busName);
         DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(*connection_);
+        rows_ = std::make_unique<db::Query>(connection());
         rows_->setSql(QStringLiteral("SELECT MATCODE, MATDESC, NOITEMS, MATPRICE FROM MATERIALS "
                                      "WHERE COYCODE = :iCoyCode AND SUBGROUP = :sPackage ORDER BY MATCODE"));
         rows_->bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -96,7 +94,7 @@ void TPackagesListForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TPackagesListForm::SelectBtnClick()

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QPushButton;
 
@@ -21,7 +21,7 @@ class DataGrid;
 
 namespace stock {
 
-class TPackagesListForm : public ui::Form {
+class TPackagesListForm : public ui::DataForm {
 public:
     explicit TPackagesListForm(QWidget* parent = nullptr);
     ~TPackagesListForm() override;
@@ -39,7 +39,6 @@ public:
     void ExitBtnClick();
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
 };
 

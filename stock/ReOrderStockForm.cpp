@@ -17,7 +17,7 @@
 namespace stock {
 
 TReOrderStockForm::TReOrderStockForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ReOrderStockForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("ReOrderStockForm"), ui::Placement::None)
 {
     setWindowTitle(QStringLiteral("Stock reorder selection."));
     setBackgroundColour(ui::WheatColour);
@@ -59,8 +59,7 @@ void TReOrderStockForm::FormActivate()
 std::optional<report::Document> TReOrderStockForm::build()
 {
     try {
-        db::Connection connection;
-        return reorderReport(connection, iCoyCode, ReceiptRadio->isChecked(), NoDiscontinuedCheck->isChecked());
+        return reorderReport(connection(), iCoyCode, ReceiptRadio->isChecked(), NoDiscontinuedCheck->isChecked());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     } catch (const report::Error& e) {

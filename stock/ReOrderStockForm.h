@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/report/Document.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QPushButton;
@@ -13,7 +13,7 @@ class QRadioButton;
 
 namespace stock {
 
-class TReOrderStockForm : public ui::Form {
+class TReOrderStockForm : public ui::DataForm {
 public:
     explicit TReOrderStockForm(QWidget* parent = nullptr);
 

@@ -18,7 +18,7 @@
 namespace stock {
 
 TStkTakeAuditForm::TStkTakeAuditForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("StkTakeAuditForm"))
+    : ui::DataForm(parent, QStringLiteral("StkTakeAuditForm"))
 {
     setWindowTitle(QStringLiteral("Stock take audit report."));
     auto* box = new QGroupBox(QStringLiteral("  Audit selections  "));
@@ -63,8 +63,7 @@ void TStkTakeAuditForm::PrintBtnClick()
     if (report::Preview::refuseIfOpen(kStockTakeAuditCaption, kAuditAlreadyRunning))
         return;
     try {
-        db::Connection connection(QStringLiteral("ZRC"));
-        report::print(stockTakeAuditDocument(connection, iCoyCode, choice(), sys::today()));
+        report::print(stockTakeAuditDocument(connection(), iCoyCode, choice(), sys::today()));
     } catch (const db::Error& error) {
         ui::showError(error.message());
     } catch (const report::Error& error) {
@@ -77,8 +76,7 @@ void TStkTakeAuditForm::PreviewBtnClick()
     if (report::Preview::refuseIfOpen(kStockTakeAuditCaption, kAuditAlreadyRunning))
         return;
     try {
-        db::Connection connection(QStringLiteral("ZRC"));
-        report::Preview::show(stockTakeAuditDocument(connection, iCoyCode, choice(), sys::today()),
+        report::Preview::show(stockTakeAuditDocument(connection(), iCoyCode, choice(), sys::today()),
                               kStockTakeAuditCaption, {}, this);
     } catch (const db::Error& error) {
         ui::showError(error.message());

@@ -3,7 +3,7 @@
 // printed on the default printer.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 #include "stock/StockTakeReports.h"
 
 class QPushButton;
@@ -15,7 +15,7 @@ inline const QString kStockTakeAuditCaption = QStringLiteral("Stock take audit")
 inline const QString kAuditAlreadyRunning = QStringLiteral("The report is already running.  Reselect it.");
 inline const QString kAuditStillRunning = QStringLiteral("The report is still running.  Reselect it.");
 
-class TStkTakeAuditForm : public ui::Form {
+class TStkTakeAuditForm : public ui::DataForm {
 public:
     explicit TStkTakeAuditForm(QWidget* parent = nullptr);
 

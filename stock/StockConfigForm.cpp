@@ -33,7 +33,7 @@ QLabel* buddy(const QString& text, QWidget* box)
 } // namespace
 
 TStockConfigForm::TStockConfigForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("StockConfigForm"))
+    : ui::DataForm(parent, QStringLiteral("StockConfigForm"))
 {
     setHelpContext(370);
     setWindowTitle(QStringLiteral("Maintain stock configuration for :  "));
@@ -134,9 +134,7 @@ void TStockConfigForm::FormActivate()
 {
     setBackgroundColour(ui::WheatColour);
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        busName_ = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+        busName_ = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
         setWindowTitle(QStringLiteral("Maintain stock configuration for :  ") + busName_);
         loadSettings();
         openCustomers(customerRow_);
@@ -149,7 +147,7 @@ void TStockConfigForm::FormActivate()
 void TStockConfigForm::FormClose()
 {
     customers_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TStockConfigForm::setMode(Mode mode, bool adding)
@@ -176,7 +174,7 @@ void TStockConfigForm::setMode(Mode mode, bool adding)
 
 void TStockConfigForm::loadSettings()
 {
-    db::Query row(*connection_);
+    db::Query row(connection());
     row.add(QStringLiteral("SELECT * FROM STKCNTRL"));
     row.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     row.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -197,7 +195,7 @@ void TStockConfigForm::loadSettings()
 
 void TStockConfigForm::openCustomers(int keepRow)
 {
-    customers_ = std::make_unique<db::Query>(*connection_);
+    customers_ = std::make_unique<db::Query>(connection());
     customers_->add(QStringLiteral("SELECT * FROM STKCUST"));
     customers_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     customers_->bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -242,11 +240,11 @@ void TStockConfigForm::moveCustomer(int step)
 void TStockConfigForm::SuppEditChange()
 {
     const QString code = SuppEdit->text().trimmed();
-    if (code.isEmpty() || !connection_) {
+    if (code.isEmpty() || !hasConnection()) {
         SuppNameLabel->clear();
         return;
     }
-    const QVariant name = connection_->scalar(
+    const QVariant name = connection().scalar(
         QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"), {iCoyCode, code});
     SuppNameLabel->setText(name.isValid() && !name.isNull() ? name.toString() : QStringLiteral("Supplier code not found."));
 }
@@ -262,9 +260,9 @@ void TStockConfigForm::SuppPickBtnClick()
 
 void TStockConfigForm::EditBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
-    const bool adding = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM STKCNTRL WHERE COYCODE = ?"), {iCoyCode})
+    const bool adding = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM STKCNTRL WHERE COYCODE = ?"), {iCoyCode})
                             .toInt() == 0;
     setMode(Mode::EditingSettings, adding);
     if (adding) {
@@ -272,7 +270,7 @@ void TStockConfigForm::EditBtnClick()
         DescEdit->setText(defaultSettingsDescription(busName_));
         LastBarEdit->clear();
         // The numbers already used go on, so a new settings row never hands out one again.
-        const qint64 inUse = highestStockOrderInUse(*connection_, iCoyCode);
+        const qint64 inUse = highestStockOrderInUse(connection(), iCoyCode);
         LastOrderEdit->setText(inUse > 0 ? QString::number(inUse) : QString());
         LastSlipEdit->setText(QStringLiteral("00"));
         BookCheck->setChecked(false);
@@ -291,7 +289,7 @@ void TStockConfigForm::CancelBtnClick()
 
 void TStockConfigForm::SaveBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     StockSettingsEntries entries;
     entries.key = KeyEdit->text();
@@ -300,7 +298,7 @@ void TStockConfigForm::SaveBtnClick()
     entries.lastStockOrder = LastOrderEdit->text();
     entries.lastSlipNo = LastSlipEdit->text();
     entries.bookList = BookCheck->isChecked();
-    switch (saveStockSettings(*connection_, iCoyCode, entries)) {
+    switch (saveStockSettings(connection(), iCoyCode, entries)) {
     case SettingsResult::KeyRequired:
         ui::showWarning(kKeyCodeRequired);
         return;
@@ -316,10 +314,10 @@ void TStockConfigForm::SaveBtnClick()
 
 void TStockConfigForm::DeleteBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        deleteStockSettings(*connection_, iCoyCode);
+        deleteStockSettings(connection(), iCoyCode);
         loadSettings();
         openCustomers(1);
     } catch (const db::Error& error) {
@@ -351,7 +349,7 @@ void TStockConfigForm::CustCancelBtnClick()
 
 void TStockConfigForm::CustSaveBtnClick()
 {
-    if (!connection_ || !customers_)
+    if (!hasConnection() || !customers_)
         return;
     const QString suppCode = SuppEdit->text().trimmed();
     if (suppCode.isEmpty()) {
@@ -360,8 +358,8 @@ void TStockConfigForm::CustSaveBtnClick()
     }
     try {
         const QString key =
-            connection_->scalar(QStringLiteral("SELECT STKKEY FROM STKCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
-        db::Transaction transaction(*connection_);
+            connection().scalar(QStringLiteral("SELECT STKKEY FROM STKCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+        db::Transaction transaction(connection());
         if (bAdding)
             customers_->append();
         else

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -23,7 +23,7 @@ class Query;
 
 namespace stock {
 
-class TStockConfigForm : public ui::Form {
+class TStockConfigForm : public ui::DataForm {
 public:
     explicit TStockConfigForm(QWidget* parent = nullptr);
     ~TStockConfigForm() override;
@@ -86,7 +86,6 @@ private:
     void openCustomers(int keepRow);
     void loadCustomer();
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> customers_;
     QString busName_;
     Mode mode_ = Mode::Browsing;

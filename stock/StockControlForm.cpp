@@ -19,18 +19,12 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "stock/StockFormParts.h"
 #include "stock/StockLines.h"
 
 namespace stock {
 
 namespace {
-
-QToolButton* navButton(const QString& text)
-{
-    auto* b = new QToolButton;
-    b->setText(text);
-    return b;
-}
 
 QDateEdit* dateBox()
 {
@@ -43,7 +37,7 @@ QDateEdit* dateBox()
 } // namespace
 
 TStockControlForm::TStockControlForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("StockControlForm"))
+    : ui::DataForm(parent, QStringLiteral("StockControlForm"))
 {
     setWindowTitle(QStringLiteral("Stock line maintenance for :  "));
     setCloseWarning(QStringLiteral("Save or cancel to exit."));
@@ -64,14 +58,11 @@ TStockControlForm::TStockControlForm(QWidget* parent)
     lineGrid->addWidget(LineDescEdit, 1, 1, 1, 3);
     lineGrid->setColumnStretch(3, 1);
 
-    FirstLineBtn = navButton(QStringLiteral("|<"));
-    PriorLineBtn = navButton(QStringLiteral("<"));
-    NextLineBtn = navButton(QStringLiteral(">"));
-    LastLineBtn = navButton(QStringLiteral(">|"));
-    connect(FirstLineBtn, &QToolButton::clicked, this, [this] { moveLine(-2); });
-    connect(PriorLineBtn, &QToolButton::clicked, this, [this] { moveLine(-1); });
-    connect(NextLineBtn, &QToolButton::clicked, this, [this] { moveLine(1); });
-    connect(LastLineBtn, &QToolButton::clicked, this, [this] { moveLine(2); });
+    auto* lineNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) { moveLine(step); }));
+    FirstLineBtn = lineNavigator->FirstButton;
+    PriorLineBtn = lineNavigator->PriorButton;
+    NextLineBtn = lineNavigator->NextButton;
+    LastLineBtn = lineNavigator->LastButton;
 
     ExitBtn = new QPushButton(QStringLiteral("Exit"));
     NewBtn = new QPushButton(QStringLiteral("New"));
@@ -93,8 +84,7 @@ TStockControlForm::TStockControlForm(QWidget* parent)
     connect(DeleteGroupBtn, &QPushButton::clicked, this, [this] { DeleteGroupBtnClick(); });
 
     auto* lineButtons = new QHBoxLayout;
-    for (QToolButton* b : {FirstLineBtn, PriorLineBtn, NextLineBtn, LastLineBtn})
-        lineButtons->addWidget(b);
+    lineButtons->addWidget(lineNavigator);
     lineButtons->addStretch();
     for (QPushButton* b : {NewBtn, EditBtn, CancelBtn, SaveBtn, DeleteBtn})
         lineButtons->addWidget(b);
@@ -175,11 +165,10 @@ TStockControlForm::~TStockControlForm() = default;
 void TStockControlForm::FormActivate()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
         setWindowTitle(QStringLiteral("Stock line maintenance for :  ") + business);
         readLines(currentLine());
     } catch (const db::Error& error) {
@@ -193,22 +182,14 @@ void TStockControlForm::FormClose()
 {
     GroupGrid->clearSource();
     groups_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TStockControlForm::readLines(const QString& keepCode)
 {
-    lineCodes_.clear();
-    lineDescs_.clear();
-    db::Query lines(*connection_);
-    lines.add(QStringLiteral("SELECT CNTRLCODE, STKDESC FROM STKLINE"));
-    lines.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    lines.add(QStringLiteral("ORDER BY CNTRLCODE"));
-    lines.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    for (lines.open(); !lines.eof(); lines.next()) {
-        lineCodes_ << lines.asString(QStringLiteral("CNTRLCODE"));
-        lineDescs_ << lines.asString(QStringLiteral("STKDESC"));
-    }
+    CompanyLines lines = companyLines(connection(), iCoyCode);
+    lineCodes_ = std::move(lines.codes);
+    lineDescs_ = std::move(lines.descs);
     const int kept = int(lineCodes_.indexOf(keepCode));
     if (kept >= 0)
         lineIndex_ = kept;
@@ -243,19 +224,9 @@ void TStockControlForm::showLine()
     const QString code = currentLine();
     LineCodeEdit->setText(code);
     LineDescEdit->setText(lineIndex_ >= 0 ? lineDescs_.at(lineIndex_) : QString());
-    if (!connection_)
+    if (!hasConnection())
         return;
-    GroupGrid->clearSource();
-    groups_ = std::make_unique<db::Query>(*connection_);
-    groups_->add(QStringLiteral("SELECT * FROM STCKGRP"));
-    groups_->add(QStringLiteral("WHERE STKCOY =:sLineKey"));
-    groups_->bind(QStringLiteral("sLineKey"), code.isEmpty() ? QString() : lineKey(code, iCoyCode));
-    try {
-        groups_->open();
-        GroupGrid->setSource(groups_.get());
-    } catch (const db::Error& error) {
-        ui::showError(error.message());
-    }
+    showLineGroups(GroupGrid, groups_, connection(), iCoyCode, code);
     showGroup();
 }
 
@@ -363,11 +334,11 @@ void TStockControlForm::EditBtnClick()
 
 void TStockControlForm::SaveBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const bool adding = mode_ == Mode::AddingLine;
     const QString code = adding ? LineCodeEdit->text() : currentLine();
-    switch (saveStockLine(*connection_, iCoyCode, adding, code, LineDescEdit->text())) {
+    switch (saveStockLine(connection(), iCoyCode, adding, code, LineDescEdit->text())) {
     case LineResult::CodeRequired:
         ui::showWarning(kLineCodeRequired);
         return;
@@ -396,10 +367,10 @@ void TStockControlForm::CancelBtnClick()
 void TStockControlForm::DeleteBtnClick()
 {
     const QString code = currentLine();
-    if (!connection_ || code.isEmpty())
+    if (!hasConnection() || code.isEmpty())
         return;
     try {
-        if (!deleteStockLine(*connection_, iCoyCode, code)) {
+        if (!deleteStockLine(connection(), iCoyCode, code)) {
             ui::showWarning(kLineHasGroups);
             return;
         }
@@ -431,7 +402,7 @@ void TStockControlForm::EditGroupBtnClick()
 
 void TStockControlForm::SaveGroupBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const bool adding = mode_ == Mode::AddingGroup;
     GroupEntries entries;
@@ -443,7 +414,7 @@ void TStockControlForm::SaveGroupBtnClick()
     entries.saleStart = SaleStartEdit->date();
     entries.saleEnd = SaleEndEdit->date();
     writingGroup_ = true;
-    const GroupResult result = saveStockGroup(*connection_, iCoyCode, currentLine(), adding, entries);
+    const GroupResult result = saveStockGroup(connection(), iCoyCode, currentLine(), adding, entries);
     writingGroup_ = false;
     switch (result) {
     case GroupResult::Duplicate:
@@ -475,7 +446,7 @@ void TStockControlForm::CancelGroupBtnClick()
 
 void TStockControlForm::DeleteGroupBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString code = currentGroup();
     if (GroupGrid->currentRow() < 0) {
@@ -483,7 +454,7 @@ void TStockControlForm::DeleteGroupBtnClick()
         return;
     }
     try {
-        if (!deleteStockGroup(*connection_, iCoyCode, currentLine(), code)) {
+        if (!deleteStockGroup(connection(), iCoyCode, currentLine(), code)) {
             ui::showWarning(kGroupInUse);
             return;
         }

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -29,7 +29,7 @@ class DataGrid;
 
 namespace stock {
 
-class TStockControlForm : public ui::Form {
+class TStockControlForm : public ui::DataForm {
 public:
     explicit TStockControlForm(QWidget* parent = nullptr);
     ~TStockControlForm() override;
@@ -104,7 +104,6 @@ private:
     void resetGroupEditor();
     void showSaleControls(bool on);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> groups_;
     QStringList lineCodes_;
     QStringList lineDescs_;

@@ -17,7 +17,7 @@ namespace stock {
 
 StockExceptionList::StockExceptionList(QWidget* parent, const QString& section, const QString& searchCaption,
                                        const QList<ui::GridColumn>& columns)
-    : ui::Form(parent, section)
+    : ui::DataForm(parent, section)
 {
     setBackgroundColour(ui::WheatColour);
     DBGrid1 = new ui::DataGrid(this);
@@ -54,16 +54,14 @@ void StockExceptionList::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 bool StockExceptionList::connectAndTitle(const QString& prefix)
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>();
         const QString busName =
-            connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
+            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
         setWindowTitle(prefix + busName);
         return true;
     } catch (const db::Error& e) {
@@ -74,11 +72,11 @@ bool StockExceptionList::connectAndTitle(const QString& prefix)
 
 bool StockExceptionList::list(const QString& sql, const Parameters& parameters)
 {
-    if (!connection_)
+    if (!hasConnection())
         return false;
     try {
         DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(*connection_);
+        rows_ = std::make_unique<db::Query>(connection());
         rows_->setSql(sql);
         for (const auto& [name, value] : parameters)
             rows_->bind(name, value);

@@ -11,7 +11,7 @@
 #include <QVariant>
 
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -27,7 +27,7 @@ class RecordNavigator;
 
 namespace stock {
 
-class StockExceptionList : public ui::Form {
+class StockExceptionList : public ui::DataForm {
 public:
     int iCoyCode = 0;  // set by the opener
 
@@ -60,7 +60,6 @@ protected:
     virtual void ExitBtnClick() = 0;
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
 };
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -16,12 +15,13 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 #include "stock/StockControlForm.h"
+#include "stock/StockFormParts.h"
 #include "stock/StockLines.h"
 
 namespace stock {
 
 TStockGroupListForm::TStockGroupListForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("StockGroupListForm"))
+    : ui::DataForm(parent, QStringLiteral("StockGroupListForm"))
 {
     setWindowTitle(QStringLiteral("Select/View stock groups of :  "));
     auto* lineBox = new QGroupBox(QStringLiteral(" Current Stock Line "));
@@ -33,42 +33,18 @@ TStockGroupListForm::TStockGroupListForm(QWidget* parent)
     auto* lineLayout = new QHBoxLayout(lineBox);
     lineLayout->addWidget(LineCodeEdit);
     lineLayout->addWidget(LineDescEdit, 1);
-    const auto navButton = [&](const QString& text, int step) {
-        auto* b = new QToolButton;
-        b->setText(text);
-        connect(b, &QToolButton::clicked, this, [this, step] { moveLine(step); });
-        lineLayout->addWidget(b);
-    };
-    navButton(QStringLiteral("|<"), -2);
-    navButton(QStringLiteral("<"), -1);
-    navButton(QStringLiteral(">"), 1);
-    navButton(QStringLiteral(">|"), 2);
+    lineLayout->addWidget(new ui::RecordNavigator(lineBox, ui::RecordNavigator::Step([this](int step) { moveLine(step); })));
     connect(LineCodeEdit, &QLineEdit::textChanged, this, [this] { LineCodeEditChange(); });
 
     DBGrid1 = new ui::DataGrid;
     DBGrid1->setColumns({{QStringLiteral("STKGRP"), QStringLiteral("Group Code"), 110},
                          {QStringLiteral("GRPDESC"), QStringLiteral("Description"), 320, 260}});
     DBGrid1->setTitleClicked([](int) {});
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (BitBtn2->isEnabled())
-            BitBtn2Click();
-    });
-    ExitBtn = new QPushButton(QStringLiteral("Exit"));
-    BitBtn2 = new QPushButton(QStringLiteral("Select"));
-    NewBtn = new QPushButton(QStringLiteral("New"));
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
-    buttons->addStretch();
-    buttons->addWidget(NewBtn);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(ExitBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lineBox);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
+    const ListFoot foot = layOutPickList(this, lineBox, DBGrid1, [this] { BitBtn2Click(); }, [this] { NewBtnClick(); },
+                                         [this] { ExitBtnClick(); });
+    ExitBtn = foot.exit;
+    BitBtn2 = foot.select;
+    NewBtn = foot.add;
     resize(580, 440);
 }
 
@@ -76,27 +52,18 @@ TStockGroupListForm::~TStockGroupListForm() = default;
 
 void TStockGroupListForm::readLines()
 {
-    lineCodes_.clear();
-    lineDescs_.clear();
-    db::Query lines(*connection_);
-    lines.add(QStringLiteral("SELECT CNTRLCODE, STKDESC FROM STKLINE"));
-    lines.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    lines.add(QStringLiteral("ORDER BY CNTRLCODE"));
-    lines.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    for (lines.open(); !lines.eof(); lines.next()) {
-        lineCodes_ << lines.asString(QStringLiteral("CNTRLCODE"));
-        lineDescs_ << lines.asString(QStringLiteral("STKDESC"));
-    }
+    CompanyLines lines = companyLines(connection(), iCoyCode);
+    lineCodes_ = std::move(lines.codes);
+    lineDescs_ = std::move(lines.descs);
 }
 
 void TStockGroupListForm::FormActivate()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
         setWindowTitle(QStringLiteral("Select/View stock groups of :  ") + business);
         readLines();
         const QString start = !sLineCode.trimmed().isEmpty() ? sLineCode.trimmed()
@@ -114,7 +81,7 @@ void TStockGroupListForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TStockGroupListForm::LineCodeEditChange()
@@ -133,19 +100,9 @@ void TStockGroupListForm::LineCodeEditChange()
 
 void TStockGroupListForm::listGroups(const QString& lineCode)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
-    DBGrid1->clearSource();
-    rows_ = std::make_unique<db::Query>(*connection_);
-    rows_->add(QStringLiteral("SELECT * FROM STCKGRP"));
-    rows_->add(QStringLiteral("WHERE STKCOY =:sLineKey"));
-    rows_->bind(QStringLiteral("sLineKey"), lineCode.isEmpty() ? QString() : lineKey(lineCode, iCoyCode));
-    try {
-        rows_->open();
-        DBGrid1->setSource(rows_.get());
-    } catch (const db::Error& error) {
-        ui::showError(error.message());
-    }
+    showLineGroups(DBGrid1, rows_, connection(), iCoyCode, lineCode);
 }
 
 void TStockGroupListForm::moveLine(int step)

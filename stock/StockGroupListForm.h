@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLineEdit;
 class QPushButton;
@@ -27,7 +27,7 @@ namespace stock {
 
 inline const QString kGroupLineNotFound = QStringLiteral("Line code not found.");
 
-class TStockGroupListForm : public ui::Form {
+class TStockGroupListForm : public ui::DataForm {
 public:
     explicit TStockGroupListForm(QWidget* parent = nullptr);
     ~TStockGroupListForm() override;
@@ -55,7 +55,6 @@ private:
     void readLines();
     void listGroups(const QString& lineCode);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
     QStringList lineCodes_;
     QStringList lineDescs_;

@@ -72,14 +72,12 @@ StockItemListForm::~StockItemListForm() = default;
 bool StockItemListForm::activateList()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        companyCode(*connection_);
+        companyCode(connection());
         CodeHolder.clear();
         sAltCodeHolder.clear();
         bSelected = false;
         setBackgroundColour(ui::WheatColour);
-        setWindowTitle(QStringLiteral("Stock list for:  ") + businessName(*connection_, iCoyCode));
+        setWindowTitle(QStringLiteral("Stock list for:  ") + businessName(connection(), iCoyCode));
         return true;
     } catch (const db::Error& error) {
         ui::showError(error.message());
@@ -91,7 +89,7 @@ void StockItemListForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 StockItemListForm::Condition StockItemListForm::contains(const QString& field, const QString& parameter,
@@ -119,9 +117,9 @@ void StockItemListForm::flipSortOrder()
 
 bool StockItemListForm::listItems(const QList<Condition>& conditions, const QString& orderBy)
 {
-    if (!connection_)
+    if (!hasConnection())
         return false;
-    auto rows = std::make_unique<db::Query>(*connection_);
+    auto rows = std::make_unique<db::Query>(connection());
     rows->add(QStringLiteral("SELECT * FROM MATERIALS"));
     rows->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     for (const Condition& condition : conditions)
@@ -205,19 +203,19 @@ void StockItemListForm::ExitButtonClick()
 void StockItemListForm::ImageButtonClick()
 {
     const int row = DBGrid1->currentRow();
-    if (row < 0 || !connection_)
+    if (row < 0 || !hasConnection())
         return;
     const QString code = codeAt(row);
-    editItemPicture(this, *connection_, iCoyCode, code, DBGrid1->value(row, QStringLiteral("IMAGELOC")).toString());
+    editItemPicture(this, connection(), iCoyCode, code, DBGrid1->value(row, QStringLiteral("IMAGELOC")).toString());
 }
 
 void StockItemListForm::PrintButtonClick()
 {
-    if (!rows_ || rows_->isEmpty() || !connection_)
+    if (!rows_ || rows_->isEmpty() || !hasConnection())
         return;
     DBGrid1->setCurrentRow(0);
     try {
-        db::Query printed(*connection_);
+        db::Query printed(connection());
         printed.setSql(listSql_);
         printed.bind(QStringLiteral("iCoyCode"), iCoyCode);
         for (const Condition& condition : listConditions_)

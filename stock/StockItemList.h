@@ -80,7 +80,6 @@ protected:
 
     // Opens the connection, clears the result fields and sets the caption.
     bool activateList();
-    db::Connection* connection() { return connection_.get(); }
     int coyCode() const { return iCoyCode; }
     // Two beeps and the supplier message when the list is empty while a supplier is set.
     void warnWhenSupplierHasNoItems(bool anyRow);
@@ -89,7 +88,6 @@ private:
     void showImageButton();
 
     QString discontinuedQuestion_;
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
     QString listSql_;
     QList<Condition> listConditions_;

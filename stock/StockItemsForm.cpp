@@ -17,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "stock/StockFormParts.h"
 #include "stock/StockItems.h"
 
 namespace stock {
@@ -50,18 +51,7 @@ TEditItemsForm::TEditItemsForm(QWidget* parent)
     add(QStringLiteral("Bar code  :"), BarCodeEdit);
     add(QStringLiteral("Purchased :"), PurchasedEdit);
     add(QStringLiteral("Stock level :"), LevelEdit);
-    SaveBtn = new QPushButton(QStringLiteral("Save"));
-    CancelBtn = new QPushButton(QStringLiteral("Cancel "));
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { accept(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(CancelBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
-    setBackgroundColour(ui::WheatColour);
+    layOutEntryDialog(this, box, SaveBtn, CancelBtn);
     resize(520, 280);
 }
 
@@ -72,7 +62,7 @@ DetailEntries TEditItemsForm::entries() const
 }
 
 TStockItemsForm::TStockItemsForm(QWidget* parent)
-    : ui::Form(parent, QString(), ui::Placement::None)
+    : ui::DataForm(parent, QString(), ui::Placement::None)
 {
     DBGrid1 = new ui::DataGrid;
     DBGrid1->setColumns({
@@ -122,8 +112,7 @@ void TStockItemsForm::FormActivate()
 {
     setBackgroundColour(ui::WheatColour);
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
         openDetails();
     } catch (const db::Error& error) {
         ui::showError(error.message());
@@ -137,16 +126,16 @@ void TStockItemsForm::FormClose()
 {
     DBGrid1->clearSource();
     details_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TStockItemsForm::openDetails()
 {
     DBGrid1->clearSource();
-    details_ = std::make_unique<db::Query>(*connection_);
+    details_ = std::make_unique<db::Query>(connection());
     stock::openDetails(*details_, parent());
     DBGrid1->setSource(details_.get());
-    const DetailCount counted = countDetails(*connection_, parent());
+    const DetailCount counted = countDetails(connection(), parent());
     rowsCounted_ = counted.rows;
     dNoOfItems = counted.total;
     showTotal();
@@ -183,9 +172,9 @@ void TStockItemsForm::moveTo(int row)
 
 bool TStockItemsForm::runDialog(bool adding)
 {
-    if (!connection_)
+    if (!hasConnection())
         return false;
-    const std::optional<StockItem> item = findStockItem(*connection_, iCoyCode, sMatCode);
+    const std::optional<StockItem> item = findStockItem(connection(), iCoyCode, sMatCode);
     const QString parentDesc = item ? item->desc : sDesc;
     const int editedRow = DBGrid1->currentRow();
     TEditItemsForm dialog(this);
@@ -217,8 +206,8 @@ bool TStockItemsForm::runDialog(bool adding)
         DBGrid1->setCurrentRow(editedRow);
     bool saved = false;
     try {
-        saved = adding ? addDetail(*connection_, parent(), rowsCounted_, dialog.entries())
-                       : changeDetail(*connection_, *details_, dialog.entries());
+        saved = adding ? addDetail(connection(), parent(), rowsCounted_, dialog.entries())
+                       : changeDetail(connection(), *details_, dialog.entries());
     } catch (const db::Error&) {
         saved = false;
     }
@@ -246,10 +235,10 @@ void TStockItemsForm::EditBtnClick()
 
 void TStockItemsForm::DeleteBtnClick()
 {
-    if (!connection_ || DBGrid1->currentRow() < 0)
+    if (!hasConnection() || DBGrid1->currentRow() < 0)
         return;
     try {
-        deleteDetail(*connection_, *details_, parent());
+        deleteDetail(connection(), *details_, parent());
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
@@ -259,11 +248,11 @@ void TStockItemsForm::DeleteBtnClick()
 
 void TStockItemsForm::SoldBtnClick()
 {
-    if (!connection_ || DBGrid1->currentRow() < 0)
+    if (!hasConnection() || DBGrid1->currentRow() < 0)
         return;
     const int row = DBGrid1->currentRow();
     try {
-        markDetailSold(*connection_, *details_, true, sys::today());
+        markDetailSold(connection(), *details_, true, sys::today());
     } catch (const db::Error&) {
         ui::showWarning(kDetailNotUpdated);
     }
@@ -273,11 +262,11 @@ void TStockItemsForm::SoldBtnClick()
 
 void TStockItemsForm::ReturnBtnClick()
 {
-    if (!connection_ || DBGrid1->currentRow() < 0)
+    if (!hasConnection() || DBGrid1->currentRow() < 0)
         return;
     const int row = DBGrid1->currentRow();
     try {
-        markDetailSold(*connection_, *details_, false, sys::today());
+        markDetailSold(connection(), *details_, false, sys::today());
     } catch (const db::Error&) {
         ui::showWarning(kDetailNotUpdated);
     }
@@ -291,8 +280,8 @@ void TStockItemsForm::PrintLabelsBtnClick()
 
 void TStockItemsForm::ExitBtnClick()
 {
-    if (changed_ && connection_)
-        dNoOfItems = countDetails(*connection_, parent()).total;
+    if (changed_ && hasConnection())
+        dNoOfItems = countDetails(connection(), parent()).total;
     close();
 }
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 #include "stock/StockDetails.h"
 
 class QDateEdit;
@@ -40,7 +40,7 @@ public:
     DetailEntries entries() const;
 };
 
-class TStockItemsForm : public ui::Form {
+class TStockItemsForm : public ui::DataForm {
 public:
     explicit TStockItemsForm(QWidget* parent = nullptr);
     ~TStockItemsForm() override;
@@ -81,7 +81,6 @@ private:
     void followCurrentRow();
     bool runDialog(bool adding);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> details_;
     int rowsCounted_ = 0;
     bool changed_ = false;

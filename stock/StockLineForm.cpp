@@ -12,13 +12,13 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/RecordNavigator.h"
 #include "stock/StockControlForm.h"
+#include "stock/StockFormParts.h"
 
 namespace stock {
 
 TStockLineForm::TStockLineForm(QWidget* parent)
-    : ui::Form(parent, QString(), ui::Placement::None)
+    : ui::DataForm(parent, QString(), ui::Placement::None)
 {
     setWindowTitle(QStringLiteral("View/Select Stock Lines for: "));
     DBGrid1 = new ui::DataGrid;
@@ -27,25 +27,11 @@ TStockLineForm::TStockLineForm(QWidget* parent)
     DBGrid1->setColumns({{QStringLiteral("CNTRLCODE"), QStringLiteral("Line Code"), 140},
                          {QStringLiteral("STKDESC"), QStringLiteral("Description"), 360, 300}});
     connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (BitBtn2->isEnabled())
-            BitBtn2Click();
-    });
-    ExitBtn = new QPushButton(QStringLiteral("Exit"));
-    BitBtn2 = new QPushButton(QStringLiteral("Select"));
-    NewBtn = new QPushButton(QStringLiteral("New"));
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
-    buttons->addStretch();
-    buttons->addWidget(NewBtn);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(ExitBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
+    const ListFoot foot = layOutPickList(this, nullptr, DBGrid1, [this] { BitBtn2Click(); }, [this] { NewBtnClick(); },
+                                         [this] { ExitBtnClick(); });
+    ExitBtn = foot.exit;
+    BitBtn2 = foot.select;
+    NewBtn = foot.add;
     resize(560, 420);
 }
 
@@ -54,11 +40,10 @@ TStockLineForm::~TStockLineForm() = default;
 void TStockLineForm::FormActivate()
 {
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
         setWindowTitle(QStringLiteral("View/Select Stock Lines for: ") + business);
         TitleRow->setBoldSection(-1);
         listLines(QString());
@@ -71,15 +56,15 @@ void TStockLineForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TStockLineForm::listLines(const QString& orderBy)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     DBGrid1->clearSource();
-    rows_ = std::make_unique<db::Query>(*connection_);
+    rows_ = std::make_unique<db::Query>(connection());
     rows_->add(QStringLiteral("SELECT * FROM STKLINE"));
     rows_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     if (!orderBy.isEmpty())

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QPushButton;
 
@@ -25,7 +25,7 @@ namespace stock {
 inline const QString kCannotOpenLineMaintenance =
     QStringLiteral("Could not open stock line maintenance.  There's a problem!");
 
-class TStockLineForm : public ui::Form {
+class TStockLineForm : public ui::DataForm {
 public:
     explicit TStockLineForm(QWidget* parent = nullptr);
     ~TStockLineForm() override;
@@ -50,7 +50,6 @@ public:
 private:
     void listLines(const QString& orderBy);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
 };
 

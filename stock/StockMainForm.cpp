@@ -31,6 +31,7 @@
 #include "purchasing/SupplierViewForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/MaterialsForm.h"
+#include "stock/StockFormParts.h"
 #include "stock/StockGroupListForm.h"
 #include "stock/StockItemList.h"
 #include "stock/StockLineForm.h"
@@ -117,18 +118,7 @@ TExtrasForm::TExtrasForm(QWidget* parent)
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->addWidget(buddyLabel(QStringLiteral("Text to display :"), TextEdit));
     boxLayout->addWidget(TextEdit, 1);
-    SaveBtn = new QPushButton(QStringLiteral("Save"));
-    CancelBtn = new QPushButton(QStringLiteral("Cancel "));
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { accept(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(CancelBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
-    setBackgroundColour(ui::WheatColour);
+    layOutEntryDialog(this, box, SaveBtn, CancelBtn);
     resize(520, 130);
 }
 
@@ -659,8 +649,7 @@ void TStockMainForm::CodeEditExit()
         return;
     if (bAppending && code.trimmed().size() > 20) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kCodeTooLong);
+        ui::refuse(kCodeTooLong, ui::MessageKind::Warning);
         CodeEdit->setFocus();
         return;
     }
@@ -680,8 +669,7 @@ void TStockMainForm::BarCodeEditChange()
     }
     if (duplicate) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kDuplicateBarCode);
+        ui::refuse(kDuplicateBarCode, ui::MessageKind::Warning);
         return;
     }
     CheckDigitBtn->setVisible(barCode.size() == 12);
@@ -700,8 +688,7 @@ void TStockMainForm::CopyCodeBtnClick()
 {
     if (BarCodeEdit->text().isEmpty()) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kNothingToCopy);
+        ui::refuse(kNothingToCopy, ui::MessageKind::Warning);
         return;
     }
     if (bAppending)
@@ -859,8 +846,7 @@ void TStockMainForm::openExtrasEditor()
         saveExtrasPrompt(connection(), iCoyCode, code, itemBarCode_, extras.TextEdit->text());
     } catch (const db::Error&) {
         ui::beep();
-        ui::beep();
-        ui::showWarning(kPromptNotSaved);
+        ui::refuse(kPromptNotSaved, ui::MessageKind::Warning);
         return;
     }
     ExpiresEdit->setDate(sys::today().addDays(7));
@@ -925,25 +911,20 @@ void TStockMainForm::SaveBtnClick()
     switch (result.status) {
     case ItemSaveStatus::CodeTooShort:
         ui::beep();
-        ui::beep();
-        ui::showWarning(kCodeTooShort);
+        ui::refuse(kCodeTooShort, ui::MessageKind::Warning);
         CodeEdit->setFocus();
         return;
     case ItemSaveStatus::CodeRequired:
-        ui::beep();
-        ui::showWarning(kCodeRequired);
+        ui::refuse(kCodeRequired, ui::MessageKind::Warning);
         return;
     case ItemSaveStatus::CodeRefused:
-        ui::beep();
-        ui::showWarning(kCodeRefused);
+        ui::refuse(kCodeRefused, ui::MessageKind::Warning);
         return;
     case ItemSaveStatus::BadNumber:
-        ui::beep();
-        ui::showWarning(notANumberText(result.badBox));
+        ui::refuse(notANumberText(result.badBox), ui::MessageKind::Warning);
         return;
     case ItemSaveStatus::WriteFailed:
-        ui::beep();
-        ui::showError(kItemNotSaved);
+        ui::refuse(kItemNotSaved, ui::MessageKind::Error);
         return;
     case ItemSaveStatus::Saved:
         break;
@@ -980,15 +961,13 @@ void TStockMainForm::LoadPictureBtnClick()
     if (!chooser.bFileSel || chooser.sFileLoc.isEmpty())
         return;
     if (chooser.sFileLoc.size() > kImagePathWidth) {
-        ui::beep();
-        ui::showWarning(pathTooLongText());
+        ui::refuse(pathTooLongText(), ui::MessageKind::Warning);
         return;
     }
     try {
         storeItemImage(connection(), iCoyCode, itemCode_, chooser.sFileLoc);
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kPictureNotStored);
+        ui::refuse(kPictureNotStored, ui::MessageKind::Error);
         return;
     }
     Picture->setVisible(true);
@@ -1002,8 +981,7 @@ void TStockMainForm::ClearPictureBtnClick()
     try {
         storeItemImage(connection(), iCoyCode, itemCode_, QString());
     } catch (const db::Error&) {
-        ui::beep();
-        ui::showError(kPictureNotStored);
+        ui::refuse(kPictureNotStored, ui::MessageKind::Error);
         return;
     }
     Picture->clear();

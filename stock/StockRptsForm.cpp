@@ -16,7 +16,7 @@
 namespace stock {
 
 TStockRptsForm::TStockRptsForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("StockRptsForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("StockRptsForm"), ui::Placement::None)
 {
     setWindowTitle(QStringLiteral("Stock report selection."));
     setBackgroundColour(ui::WheatColour);
@@ -75,12 +75,11 @@ StockListLayout TStockRptsForm::layout() const
 std::optional<report::Document> TStockRptsForm::build()
 {
     try {
-        db::Connection connection;
         const StockListLayout chosen = layout();
         const bool noDiscontinued = NoDiscontinuedCheck->isChecked();
-        const int rows = stockListCount(connection, iCoyCode, chosen, noDiscontinued);
+        const int rows = stockListCount(connection(), iCoyCode, chosen, noDiscontinued);
         return buildReport(this, rows, [&](const RowProgress& progress) {
-            return stockListReport(connection, iCoyCode, chosen, noDiscontinued, {}, progress);
+            return stockListReport(connection(), iCoyCode, chosen, noDiscontinued, {}, progress);
         });
     } catch (const db::Error& e) {
         ui::showError(e.message());

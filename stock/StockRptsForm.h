@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/report/Document.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 #include "stock/StockReports.h"
 
 class QCheckBox;
@@ -16,7 +16,7 @@ class QRadioButton;
 
 namespace stock {
 
-class TStockRptsForm : public ui::Form {
+class TStockRptsForm : public ui::DataForm {
 public:
     explicit TStockRptsForm(QWidget* parent = nullptr);
 

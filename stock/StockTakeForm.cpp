@@ -64,7 +64,7 @@ QString businessName(db::Connection& connection, int coyCode)
 // ---- The stock take form
 
 TStockTakeForm::TStockTakeForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("StockTakeForm"))
+    : ui::DataForm(parent, QStringLiteral("StockTakeForm"))
 {
     setHelpContext(1560);
     setWindowTitle(QStringLiteral("Carrying out stock take for:  "));
@@ -175,14 +175,7 @@ TStockTakeForm::~TStockTakeForm()
 {
     StockGrid->clearSource();
     sheet_.reset();
-    connection_.reset();
-}
-
-db::Connection& TStockTakeForm::connection()
-{
-    if (!connection_)
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-    return *connection_;
+    closeConnection();
 }
 
 void TStockTakeForm::FormActivate()
@@ -221,7 +214,7 @@ void TStockTakeForm::FormClose()
 {
     StockGrid->clearSource();
     sheet_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 

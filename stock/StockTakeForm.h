@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QGroupBox;
 class QLabel;
@@ -30,7 +30,7 @@ class RecordNavigator;
 
 namespace stock {
 
-class TStockTakeForm : public ui::Form {
+class TStockTakeForm : public ui::DataForm {
 public:
     explicit TStockTakeForm(QWidget* parent = nullptr);
     ~TStockTakeForm() override;
@@ -44,7 +44,6 @@ public:
     bool isEditing() const override { return bEditing; }
     void FormActivate() override;
     void FormClose() override;
-    db::Connection& connection();
 
     void EditBtnClick();
     void SaveBtnClick();
@@ -94,7 +93,6 @@ private:
     void setEditing(bool editing);
     bool searchAndMove(const QString& condition, const QString& parameter, const QString& text);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> sheet_;
     QString busName_;
 };

@@ -31,7 +31,7 @@
 namespace stock {
 
 TTCStockInvGraph::TTCStockInvGraph(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("TCStockInvGraph"))
+    : ui::DataForm(parent, QStringLiteral("TCStockInvGraph"))
 {
     setHelpContext(1820);
     setBackgroundColour(ui::WheatColour);
@@ -92,11 +92,10 @@ void TTCStockInvGraph::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        connection_ = std::make_unique<db::Connection>();
         const QString busName =
-            connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
+            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
         setWindowTitle(QStringLiteral("Stock invoiced sales graph for: ") + busName);
-        codes_.open(*connection_, iCoyCode);
+        codes_.open(connection(), iCoyCode);
         bTablesOpen = true;
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -114,7 +113,7 @@ void TTCStockInvGraph::FormActivate()
 void TTCStockInvGraph::FormClose()
 {
     codes_.close();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
@@ -125,10 +124,10 @@ void TTCStockInvGraph::ItemCodeEditChange()
         ItemDescLabel->clear();
         return;
     }
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        const QVariant desc = connection_->scalar(QStringLiteral("SELECT MATDESC FROM MATERIALS WHERE COYCODE = ? AND MATCODE = ?"),
+        const QVariant desc = connection().scalar(QStringLiteral("SELECT MATDESC FROM MATERIALS WHERE COYCODE = ? AND MATCODE = ?"),
                                                   {iCoyCode, code});
         if (!desc.isValid() || desc.isNull())
             return;
@@ -149,10 +148,10 @@ void TTCStockInvGraph::DateChange()
 
 void TTCStockInvGraph::refresh()
 {
-    if (!connection_ || sMatCode.isEmpty())
+    if (!hasConnection() || sMatCode.isEmpty())
         return;
     try {
-        days_ = invoicedSalesByDay(*connection_, iCoyCode, sMatCode, FromDate->date(), ToDate->date());
+        days_ = invoicedSalesByDay(connection(), iCoyCode, sMatCode, FromDate->date(), ToDate->date());
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;
@@ -197,9 +196,9 @@ void TTCStockInvGraph::refresh()
 
 void TTCStockInvGraph::LookupBtnClick()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
-    const StockPick pick = pickStockItem(this, *connection_, iCoyCode, true);
+    const StockPick pick = pickStockItem(this, connection(), iCoyCode, true);
     if (pick.selected) {
         ItemCodeEdit->setFocus();
         ItemCodeEdit->setText(pick.code);

@@ -6,7 +6,7 @@
 
 #include <QList>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 #include "stock/ItemCodeCursor.h"
 #include "stock/ItemMovements.h"
 
@@ -25,7 +25,7 @@ class Query;
 
 namespace stock {
 
-class TTCStockInvGraph : public ui::Form {
+class TTCStockInvGraph : public ui::DataForm {
 public:
     explicit TTCStockInvGraph(QWidget* parent = nullptr);
     ~TTCStockInvGraph() override;
@@ -56,7 +56,6 @@ public:
 
 private:
     void refresh();
-    std::unique_ptr<db::Connection> connection_;
     ItemCodeCursor codes_;
     QChart* chart_ = nullptr;
     QList<DaySales> days_;
