@@ -308,14 +308,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
     connect(ContactEdit, &QLineEdit::textChanged, this, [this] { ContactEditChange(); });
 
-    setFunctionKeyButton(Qt::Key_F2, AddBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
-    setFunctionKeyButton(Qt::Key_F10, AddLineBtn);
-    setFunctionKeyButton(Qt::Key_F11, EditLineBtn);
-    setFunctionKeyButton(Qt::Key_F12, DeleteLineBtn);
+    bindFunctionKeys();
 
     auto* right = new QVBoxLayout;
     right->addWidget(CustomerGroup);

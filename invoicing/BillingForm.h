@@ -96,60 +96,33 @@ public:
     QCheckBox* ForCurrCheck = nullptr;    // "Foreign currency set"
     QList<QToolButton*> InvoiceNavigator; // first, prior, next, last
     QPushButton* InvSearchBtn = nullptr;
-    QPushButton* AddBtn = nullptr;
-    QPushButton* EditBtn = nullptr;
-    QPushButton* SaveBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
     QPushButton* LabourBtn = nullptr;     // "Update labour"
     QPushButton* MailLabelBtn = nullptr;
 
-    // Customer group (with the shared customer part) and search
+    // Beside the shared customer part and search
     QPushButton* ChangeClientBtn = nullptr;
-    QGroupBox* FindGroup = nullptr;
-    QLineEdit* CodeSearchEdit = nullptr;
     QLineEdit* LNameSearchEdit = nullptr;
 
-    // Comment
-    QPlainTextEdit* CommentMemo = nullptr;
-    QCheckBox* RetainCheck = nullptr;
-
-    // Lines (DBGrid1 and)
-    QGroupBox* DetailsGroup = nullptr;
-    QPushButton* AddLineBtn = nullptr;    // "Add F10"
-    QPushButton* EditLineBtn = nullptr;   // "Edit F11"
-    QPushButton* DeleteLineBtn = nullptr; // "Delete"
-    QPushButton* TextBtn = nullptr;
-
-    // Print controls (the layouts read them)
-    QGroupBox* PrintGroup = nullptr;
+    // Print controls beside the shared ones (the layouts read them all)
     QCheckBox* IncContactNoCheck = nullptr;   // "Include contact number  "
-    QCheckBox* IncNotesCheck = nullptr;       // "Include notes "
-    QCheckBox* LetterheadCheck = nullptr;     // "Use preprinted  letterhead"
-    QCheckBox* IncTextCheck = nullptr;        // "Include text"
     QCheckBox* DeliveryAddrCheck = nullptr;   // "Insert manual delivery address"
     QCheckBox* ContactAddresseeCheck = nullptr;  // "Contact as primary addressee"
     QCheckBox* NoDiscountCheck = nullptr;     // "Exclude discount column"
     QCheckBox* ExclTaxTotalCheck = nullptr;   // "Show total excluding tax"
     QCheckBox* NoCodesCheck = nullptr;        // "Exclude stock codes"
-    QPushButton* PrintBtn = nullptr;          // "Invoice" ("Print" on a credit coupon)
     QPushButton* ServiceBtn = nullptr;
     QPushButton* JobInvoiceBtn = nullptr;
     QPushButton* ForeignInvoiceBtn = nullptr;
     QPushButton* DeliveryBtn = nullptr;
-    QPushButton* EmailBtn = nullptr;
 
-    // Totals and state
-    QLineEdit* TotalEdit = nullptr;
+    // Totals beside the shared ones, and state
     QLineEdit* GSTEdit = nullptr;
-    QLineEdit* ExclEdit = nullptr;
     QLabel* TotalLabel = nullptr;
     QLabel* PaymentLabel = nullptr;
     QLabel* CouponLabel = nullptr;   // "Redeemed to date : " of a credit coupon
     QLabel* CouponTitle = nullptr;   // "Redemption :"
 
     // Other areas
-    QPushButton* NotesBtn = nullptr;          // "Invoice notes"
     QPushButton* AnalysisBtn = nullptr;       // "Debtors analysis"
     QPushButton* RecurringBtn = nullptr;      // "Recurring invoices"
     QPushButton* StatementsBtn = nullptr;
@@ -157,7 +130,6 @@ public:
     QPushButton* InvoiceOpsBtn = nullptr;     // "Invoice operations"
     QPushButton* CustomerOpsBtn = nullptr;    // "Customer operations"
     QPushButton* MaintainCustBtn = nullptr;   // "Maintain customers"
-    QPushButton* ExitBtn = nullptr;
     QPushButton* ForeignCurrBtn = nullptr;    // "Foreign currency"
     QPushButton* PayBtn = nullptr;
     QPushButton* CloneBtn = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordKeys.h"
 #include "shell/LinkKeys.h"
 #include "stock/PriceBreaks.h"
 
@@ -66,6 +67,11 @@ QHBoxLayout* CustomerDocumentForm::navigatorRow(QWidget* parent, QList<QToolButt
         row->addWidget(b);
     }
     return row;
+}
+
+void CustomerDocumentForm::bindFunctionKeys()
+{
+    ui::bindRecordKeys(*this, {AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, AddLineBtn, EditLineBtn, DeleteLineBtn});
 }
 
 bool CustomerDocumentForm::moveCursor(db::Table* cursor, int step)

@@ -14,9 +14,11 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/ui/Form.h"
 
+class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -70,6 +72,34 @@ public:
     // The lines of the shown document.
     ui::DataGrid* DBGrid1 = nullptr;
 
+    // What each form builds and lays out in its own words: the document's buttons (F2 to F6),
+    // the customer search by code, the comment kept with a document, the lines' buttons (F10 to
+    // F12), the print controls, the totals and the way out.
+    QPushButton* AddBtn = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QGroupBox* FindGroup = nullptr;
+    QLineEdit* CodeSearchEdit = nullptr;
+    QPlainTextEdit* CommentMemo = nullptr;
+    QCheckBox* RetainCheck = nullptr;
+    QGroupBox* DetailsGroup = nullptr;
+    QPushButton* AddLineBtn = nullptr;
+    QPushButton* EditLineBtn = nullptr;
+    QPushButton* DeleteLineBtn = nullptr;
+    QPushButton* TextBtn = nullptr;
+    QGroupBox* PrintGroup = nullptr;
+    QPushButton* PrintBtn = nullptr;
+    QCheckBox* IncNotesCheck = nullptr;    // "Include notes "
+    QCheckBox* LetterheadCheck = nullptr;
+    QCheckBox* IncTextCheck = nullptr;
+    QPushButton* NotesBtn = nullptr;
+    QPushButton* EmailBtn = nullptr;
+    QLineEdit* TotalEdit = nullptr;
+    QLineEdit* ExclEdit = nullptr;        // the total excluding tax
+    QPushButton* ExitBtn = nullptr;
+
     void FormClose() override;
     void SelectClientBtnClick();
     void NewClientBtnClick();
@@ -96,6 +126,8 @@ protected:
                             const QString& hint = {});
     // The "|<", "<", ">", ">|" buttons, appended to `buttons`, in a row; each calls `move` with its step.
     QHBoxLayout* navigatorRow(QWidget* parent, QList<QToolButton*>& buttons, std::function<void(int)> move);
+    // F2 to F6 press the document's buttons, F10 to F12 the lines' (each only while enabled).
+    void bindFunctionKeys();
     // A navigator step on a cursor (the last row stays when there is no next); false when empty.
     static bool moveCursor(db::Table* cursor, int step);
 

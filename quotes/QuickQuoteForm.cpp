@@ -241,14 +241,7 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent)
     outer->addLayout(totals);
     outer->addLayout(status);
 
-    setFunctionKeyButton(Qt::Key_F2, AddBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
-    setFunctionKeyButton(Qt::Key_F10, AddLineBtn);
-    setFunctionKeyButton(Qt::Key_F11, EditLineBtn);
-    setFunctionKeyButton(Qt::Key_F12, DeleteLineBtn);
+    bindFunctionKeys();
     resize(1000, 700);
 }
 

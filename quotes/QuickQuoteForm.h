@@ -58,8 +58,6 @@ public:
     QString modeText() const;
 
     // Search (beside the shared customer part)
-    QGroupBox* FindGroup = nullptr;
-    QLineEdit* CodeSearchEdit = nullptr;
     QLineEdit* NameSearchEdit = nullptr;
     QLabel* FindResultLabel = nullptr;
 
@@ -72,40 +70,13 @@ public:
     QDateEdit* DatePicker = nullptr;
     QLineEdit* DescEdit = nullptr;
     QList<QToolButton*> QuoteNavigator;
-    QPushButton* AddBtn = nullptr;
-    QPushButton* EditBtn = nullptr;
-    QPushButton* SaveBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
 
-    // Comment, invoice and e-mail
+    // Beside the shared controls: the comment's group, the invoice, the estimate print, the tax
+    // total and the status
     QGroupBox* CommentGroup = nullptr;
-    QPlainTextEdit* CommentMemo = nullptr;
-    QCheckBox* RetainCheck = nullptr;
     QPushButton* CreateInvoiceBtn = nullptr;
-    QPushButton* EmailBtn = nullptr;
-
-    // Lines
-    QGroupBox* DetailsGroup = nullptr;
-    QPushButton* AddLineBtn = nullptr;     // "Add F10"
-    QPushButton* EditLineBtn = nullptr;    // "Edit F11"
-    QPushButton* DeleteLineBtn = nullptr;  // "Delete F12"
-    QPushButton* TextBtn = nullptr;
-
-    // Print controls
-    QGroupBox* PrintGroup = nullptr;
-    QPushButton* PrintBtn = nullptr;        // "Preview/print"
-    QCheckBox* IncNotesCheck = nullptr;     // "Include notes "
     QCheckBox* EstimateCheck = nullptr;     // "Print as estimate"
-    QCheckBox* LetterheadCheck = nullptr;   // "Leave letterhead clear"
-    QCheckBox* IncTextCheck = nullptr;      // "Include text "
-    QPushButton* NotesBtn = nullptr;        // "Change notes"
-
-    // Totals, exit and status
-    QLineEdit* ExclEdit = nullptr;   // "Total excl. tax. :"
     QLineEdit* TaxEdit = nullptr;    // "Total tax :"
-    QLineEdit* TotalEdit = nullptr;  // "Total quote : "
-    QPushButton* ExitBtn = nullptr;
     QLabel* ModeLabel = nullptr;
     QLabel* DateLabel = nullptr;
 
