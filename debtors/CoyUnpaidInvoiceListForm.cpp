@@ -1,10 +1,8 @@
 // The unpaid invoice picker: receivables whose outstanding balance is not zero.
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,8 +14,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/ui/BoldTitleHeader.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 
 namespace debtors {
@@ -25,10 +21,6 @@ namespace debtors {
 namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-// The field each title sorts by, in column order; empty: the title only flips the direction.
-const char* const kOrderFields[] = {"D.CLICODE", "D.INVOICENO", "", "D.ENTRYDATE", "D.DUEDATE", "", ""};
-constexpr int kFirstAmountColumn = 5;
 
 // A customer of the company whose `field` contains `text`; empty when none.
 QString firstCustomer(db::Connection& connection, int coyCode, const QString& field, const QString& text)
@@ -47,7 +39,10 @@ QString firstCustomer(db::Connection& connection, int coyCode, const QString& fi
 } // namespace
 
 TCoyUnpaidInvoiceListForm::TCoyUnpaidInvoiceListForm(QWidget* parent)
-    : ui::PickListForm(parent, QStringLiteral("CoyUnpaidInvoiceListForm"))
+    : OrderedListForm(parent, QStringLiteral("CoyUnpaidInvoiceListForm"),
+                      // Name, Invoice No., Narrative, Invoice Date, Date Due; the amounts are never bold.
+                      {{QStringLiteral("D.CLICODE")}, {QStringLiteral("D.INVOICENO")}, {}, {QStringLiteral("D.ENTRYDATE")},
+                       {QStringLiteral("D.DUEDATE")}, {{}, false}, {{}, false}})
 {
     setHelpContext(1380);
     setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
@@ -63,10 +58,6 @@ TCoyUnpaidInvoiceListForm::TCoyUnpaidInvoiceListForm(QWidget* parent)
     connect(NameEdit, &QLineEdit::textEdited, this, [this] { NameEditChange(); });
     connect(ClientListBtn, &QToolButton::clicked, this, [this] { ClientListBtnClick(); });
 
-    DBGrid1 = new ui::DataGrid(this);
-    TitleRow = new ui::BoldTitleHeader(DBGrid1);
-    DBGrid1->setHorizontalHeader(TitleRow);
-    TitleRow->setCursor(Qt::PointingHandCursor);
     DBGrid1->setColumns({
         {QStringLiteral("FULLNAME"), QStringLiteral("Name"), 250, 100},
         {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100, 80},
@@ -76,7 +67,6 @@ TCoyUnpaidInvoiceListForm::TCoyUnpaidInvoiceListForm(QWidget* parent)
         {QStringLiteral("OWED"), QStringLiteral(" Amount Due"), 100, 0, kRight, 2},
         {QStringLiteral("SETTLED"), QStringLiteral("Paid/Written off"), 100, 0, kRight, 2},
     });
-    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (SelectButton->isEnabled())
             SelectButtonClick();
@@ -123,58 +113,35 @@ TCoyUnpaidInvoiceListForm::~TCoyUnpaidInvoiceListForm() = default;
 void TCoyUnpaidInvoiceListForm::FormActivate()
 {
     bSelected = false;
-    sSortOrder = QStringLiteral("DESC");
-    TitleRow->setBoldSection(-1);
+    startOrder(QStringLiteral("DESC"));
     runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE DESC"));
     DBGrid1->setFocus();
 }
 
-void TCoyUnpaidInvoiceListForm::FormClose()
-{
-    DBGrid1->clearSource();
-    rows_.reset();
-    closeConnection();
-}
-
-QString TCoyUnpaidInvoiceListForm::direction() const
-{
-    return sSortOrder == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
-}
-
 void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& value, const QString& order)
 {
-    try {
-        DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(connection());
-        rows_->add(QStringLiteral("SELECT D.*, C.FULLNAME, I.DESC AS INVDESC,"));
-        rows_->add(QStringLiteral("D.AMOUNT + D.TOTDEBIT AS OWED, D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF AS SETTLED"));
-        rows_->add(QStringLiteral("FROM DEBTORS D"));
+    openRows([&](db::Query& q) {
+        q.add(QStringLiteral("SELECT D.*, C.FULLNAME, I.DESC AS INVDESC,"));
+        q.add(QStringLiteral("D.AMOUNT + D.TOTDEBIT AS OWED, D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF AS SETTLED"));
+        q.add(QStringLiteral("FROM DEBTORS D"));
         // The name and narrative of the picker's own company: CLIENTCOY and INVCLICOY carry it.
-        rows_->add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY"));
-        rows_->add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
-        rows_->add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
+        q.add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY"));
+        q.add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
+        q.add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
         // Balance not zero, to the cent: sums of money held as doubles rarely meet exactly.
-        rows_->add(balanceNotZero());
+        q.add(balanceNotZero());
         if (!search.isEmpty())
-            rows_->add(search);
-        rows_->add(order);
-        rows_->bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
+            q.add(search);
+        q.add(order);
+        q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
         if (!search.isEmpty())
-            rows_->bind(rows_->parameterNames().last(), value);
-        rows_->open();
-        DBGrid1->setSource(rows_.get());
-        if (!DBGrid1->isEmpty())
-            DBGrid1->setCurrentRow(0);
-    } catch (const db::Error& e) {
-        DBGrid1->clearSource();
-        rows_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+            q.bind(q.parameterNames().last(), value);
+    });
 }
 
 void TCoyUnpaidInvoiceListForm::listAll()
 {
-    runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE ") + direction());
+    runRows({}, {}, orderBy(QStringLiteral("D.CLICODE")));
 }
 
 void TCoyUnpaidInvoiceListForm::InvSrchEditChange()
@@ -188,7 +155,7 @@ void TCoyUnpaidInvoiceListForm::InvSrchEditChange()
         ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvSrchEdit->text()), ui::MessageKind::Error);
         return;
     }
-    runRows(QStringLiteral("AND D.INVOICENO =:iInvNo"), number, QStringLiteral("ORDER BY D.DUEDATE ") + direction());
+    runRows(QStringLiteral("AND D.INVOICENO =:iInvNo"), number, orderBy(QStringLiteral("D.DUEDATE")));
 }
 
 void TCoyUnpaidInvoiceListForm::CodeEditChange()
@@ -204,7 +171,7 @@ void TCoyUnpaidInvoiceListForm::CodeEditChange()
         return;
     }
     runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode)"), QLatin1Char('%') + text + QLatin1Char('%'),
-            QStringLiteral("ORDER BY D.DUEDATE ") + direction());
+            orderBy(QStringLiteral("D.DUEDATE")));
 }
 
 void TCoyUnpaidInvoiceListForm::NameEditChange()
@@ -234,23 +201,14 @@ void TCoyUnpaidInvoiceListForm::ClientListBtnClick()
         CodeEdit->setText(list.CodeHolder);
 }
 
-void TCoyUnpaidInvoiceListForm::DBGrid1TitleClick(int column)
+void TCoyUnpaidInvoiceListForm::listByTitle(const QString& orderField)
 {
-    if (column < 0 || column >= int(std::size(kOrderFields)))
-        return;
-    TitleRow->setBoldSection(column >= kFirstAmountColumn ? -1 : column);
-    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    const QString field = QLatin1String(kOrderFields[column]);
-    if (field.isEmpty())
-        return;
-    const QString order = QStringLiteral("ORDER BY ") + field + QLatin1Char(' ') + direction();
     const QString code = CodeEdit->text().trimmed();
-    const bool byDate = field.endsWith(QLatin1String("DATE"));
-    if (byDate && !code.isEmpty())
+    if (orderField.endsWith(QLatin1String("DATE")) && !code.isEmpty())
         runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode)"), QLatin1Char('%') + code + QLatin1Char('%'),
-                order);
+                orderBy(orderField));
     else
-        runRows({}, {}, order);
+        runRows({}, {}, orderBy(orderField));
 }
 
 void TCoyUnpaidInvoiceListForm::DisplayAllBtnClick()
@@ -261,7 +219,7 @@ void TCoyUnpaidInvoiceListForm::DisplayAllBtnClick()
 void TCoyUnpaidInvoiceListForm::SelectButtonClick()
 {
     // An empty list picks nothing: the opener gets no invoice number to put in its entry.
-    if (!rows_ || DBGrid1->isEmpty()) {
+    if (!hasRows()) {
         ui::beep();
         return;
     }
@@ -272,17 +230,6 @@ void TCoyUnpaidInvoiceListForm::SelectButtonClick()
 void TCoyUnpaidInvoiceListForm::CloseBtnClick()
 {
     cancelPick();
-}
-
-int TCoyUnpaidInvoiceListForm::rowCount() const
-{
-    return DBGrid1->rowCount();
-}
-
-void TCoyUnpaidInvoiceListForm::moveTo(int row)
-{
-    if (row >= 0 && row < rowCount())
-        DBGrid1->setCurrentRow(row);
 }
 
 } // namespace debtors

@@ -3,65 +3,49 @@
 // from it, or only shows it.
 #pragma once
 
-#include <memory>
-
 #include <QString>
 
+#include "platform/ui/OrderedList.h"
 #include "platform/ui/PickList.h"
 
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace db {
-class Query;
-}
-namespace ui {
-class BoldTitleHeader;
-class DataGrid;
-}
-
 namespace debtors {
 
-class TCoyUnpaidInvoiceListForm : public ui::PickListForm {
+class TCoyUnpaidInvoiceListForm : public ui::OrderedListForm<ui::PickListForm> {
 public:
     explicit TCoyUnpaidInvoiceListForm(QWidget* parent = nullptr);
     ~TCoyUnpaidInvoiceListForm() override;
 
     // Result: the picked invoice's customer code (CodeHolder holds its number).
     QString sCliCode;
-    QString sSortOrder;  // "ASC" or "DESC"
 
     QLineEdit* InvSrchEdit = nullptr;
     QLineEdit* CodeEdit = nullptr;
     QToolButton* ClientListBtn = nullptr;
     QLineEdit* NameEdit = nullptr;
-    ui::DataGrid* DBGrid1 = nullptr;
-    ui::BoldTitleHeader* TitleRow = nullptr;
     QPushButton* DisplayAllBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
 
     void FormActivate() override;
-    void FormClose() override;
     void InvSrchEditChange();
     void CodeEditChange();
     void NameEditChange();
     void ClientListBtnClick();
-    void DBGrid1TitleClick(int column);
     void DisplayAllBtnClick();
     void SelectButtonClick();
     void CloseBtnClick();
 
-    int rowCount() const;
-    void moveTo(int row);
+protected:
+    // A date title keeps the customer code typed; the others list every unpaid invoice.
+    void listByTitle(const QString& orderField) override;
 
 private:
     // Lists the unpaid invoices: `search` is an extra condition with its value (none: all).
     void runRows(const QString& search, const QVariant& value, const QString& order);
     void listAll();
-    QString direction() const;
-
-    std::unique_ptr<db::Query> rows_;
 };
 
 } // namespace debtors

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -18,8 +17,6 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "platform/ui/BoldTitleHeader.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 
 namespace debtors {
@@ -27,14 +24,15 @@ namespace debtors {
 namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-// The order each title gives, in column order; empty: the title only flips the direction.
-const char* const kOrderFields[] = {"I.INVOICENO", "", "I.DUEDATE", "", "", "I.CLICODE", ""};
-constexpr int kDescriptionColumn = 1;
 
 } // namespace
 
 TInvoicesMainForm::TInvoicesMainForm(QWidget* parent)
-    : ui::DataForm(parent, QStringLiteral("InvoicesMainForm"))
+    : OrderedListForm(parent, QStringLiteral("InvoicesMainForm"),
+                      // Invoice, Description (never bold), Date due, Amt. billed, Amt. Paid, Customer,
+                      // Job card/Order No.
+                      {{QStringLiteral("I.INVOICENO")}, {{}, false}, {QStringLiteral("I.DUEDATE")}, {}, {},
+                       {QStringLiteral("I.CLICODE")}, {}})
 {
     setHelpContext(630);
     setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint
@@ -50,10 +48,6 @@ TInvoicesMainForm::TInvoicesMainForm(QWidget* parent)
     }
     connect(StatusButtons, &QButtonGroup::idClicked, this, [this](int id) { StatusClick(id); });
 
-    DBGrid1 = new ui::DataGrid(this);
-    TitleRow = new ui::BoldTitleHeader(DBGrid1);
-    DBGrid1->setHorizontalHeader(TitleRow);
-    TitleRow->setCursor(Qt::PointingHandCursor);
     DBGrid1->setColumns({
         {QStringLiteral("INVOICENO"), QStringLiteral("Invoice"), 70},
         {QStringLiteral("DESC"), QStringLiteral("Description"), 250},
@@ -65,7 +59,6 @@ TInvoicesMainForm::TInvoicesMainForm(QWidget* parent)
     });
     colourColumns(DBGrid1, {MoneyGreen, MoneyGreen, CellYellow, HighlightCell, HighlightCell, MoneyGreen, MoneyGreen},
                   {2});
-    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
 
     QuickPayBtn = new QPushButton(QStringLiteral("Quick Pay"), this);
     QuickPayBtn->setToolTip(QStringLiteral("Pay the selected invoice"));
@@ -102,8 +95,7 @@ void TInvoicesMainForm::FormActivate()
 {
     setBackgroundColour(ui::SeaGreenColour);
     StatusRadio[All]->setChecked(true);
-    sSortOrder = QStringLiteral("DESC");
-    TitleRow->setBoldSection(-1);
+    startOrder(QStringLiteral("DESC"));
     try {
         setWindowTitle(QStringLiteral("Invoices list for : ")
                        + customers::businessName(connection(), iCoyCode));
@@ -111,83 +103,51 @@ void TInvoicesMainForm::FormActivate()
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
-    listBy(QStringLiteral("I.DUEDATE"));
+    listByTitle(QStringLiteral("I.DUEDATE"));
 }
 
-void TInvoicesMainForm::FormClose()
+void TInvoicesMainForm::listByTitle(const QString& orderField)
 {
-    DBGrid1->clearSource();
-    rows_.reset();
-    closeConnection();
-}
-
-void TInvoicesMainForm::listBy(const QString& orderField)
-{
-    orderField_ = orderField;
-    try {
-        DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(connection());
-        rows_->add(QStringLiteral("SELECT I.*, D.AMTPAID, D.WROFF, D.AMOUNT,"));
-        rows_->add(QStringLiteral(" (SELECT MAX(C.FULLNAME) FROM CLIENTS C WHERE C.COYCODE = I.COYCODE AND C.CLICODE = I.CLICODE)"
-                                  " AS FULLNAME"));
-        rows_->add(QStringLiteral("FROM CBINVOICE I, DEBTORS D"));
-        rows_->add(QStringLiteral("WHERE I.COYCODE =:sCoyCode"));
-        rows_->add(QStringLiteral("AND D.COYCODE =:sCoyCode"));
-        rows_->add(QStringLiteral("AND D.INVCLILNK = I.INVCLICOY"));
+    openRows([&](db::Query& q) {
+        q.add(QStringLiteral("SELECT I.*, D.AMTPAID, D.WROFF, D.AMOUNT,"));
+        q.add(QStringLiteral(" (SELECT MAX(C.FULLNAME) FROM CLIENTS C WHERE C.COYCODE = I.COYCODE AND C.CLICODE = I.CLICODE)"
+                             " AS FULLNAME"));
+        q.add(QStringLiteral("FROM CBINVOICE I, DEBTORS D"));
+        q.add(QStringLiteral("WHERE I.COYCODE =:sCoyCode"));
+        q.add(QStringLiteral("AND D.COYCODE =:sCoyCode"));
+        q.add(QStringLiteral("AND D.INVCLILNK = I.INVCLICOY"));
         switch (status()) {
         case All:
             break;
         case Unpaid:
-            rows_->add(QStringLiteral("AND D.WROFF <> D.AMOUNT"));
-            rows_->add(balanceAboveZero());
+            q.add(QStringLiteral("AND D.WROFF <> D.AMOUNT"));
+            q.add(balanceAboveZero());
             break;
         case Paid:
-            rows_->add(QStringLiteral("AND D.WROFF <> D.AMOUNT"));
-            rows_->add(balanceZero());
+            q.add(QStringLiteral("AND D.WROFF <> D.AMOUNT"));
+            q.add(balanceZero());
             break;
         case WrittenOff:
-            rows_->add(QStringLiteral("AND D.WROFF = D.AMOUNT"));
+            q.add(QStringLiteral("AND D.WROFF = D.AMOUNT"));
             break;
         }
-        // The order is one of three fixed fields, never typed text. Invoices equal in it (due on
-        // one day) keep the order they were entered in, on every reading and on both engines.
-        rows_->add(QStringLiteral("ORDER BY %1 %2, I.%3")
-                       .arg(orderField,
-                            sSortOrder == QLatin1String("ASC") ? QStringLiteral("ASC") : QStringLiteral("DESC"),
-                            db::identity()));
-        rows_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
-        rows_->open();
-        DBGrid1->setSource(rows_.get());
-        if (!DBGrid1->isEmpty())
-            DBGrid1->setCurrentRow(0);
-    } catch (const db::Error& e) {
-        DBGrid1->clearSource();
-        rows_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+        // Invoices equal in the order (due on one day) keep the order they were entered in, on
+        // every reading and on both engines.
+        q.add(orderBy(orderField) + QStringLiteral(", I.") + db::identity());
+        q.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
+    });
 }
 
 void TInvoicesMainForm::StatusClick(int)
 {
-    listBy(QStringLiteral("I.DUEDATE"));
-}
-
-void TInvoicesMainForm::DBGrid1TitleClick(int column)
-{
-    if (column < 0 || column >= int(std::size(kOrderFields)))
-        return;
-    TitleRow->setBoldSection(column == kDescriptionColumn ? -1 : column);
-    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    const QString field = QLatin1String(kOrderFields[column]);
-    if (!field.isEmpty())
-        listBy(field);
+    listByTitle(QStringLiteral("I.DUEDATE"));
 }
 
 void TInvoicesMainForm::QuickPayBtnClick()
 {
     if (status() != Unpaid)
         return void(ui::refuse(ClickUnpaidOnlyText));
-    if (!rows_ || DBGrid1->isEmpty())
+    if (!hasRows())
         return void(ui::refuse(NoInvoiceToPayText));
     TInvoicePaymentForm pay(this);
     pay.iCoyCode = iCoyCode;
@@ -199,7 +159,7 @@ void TInvoicesMainForm::QuickPayBtnClick()
     ui::showModal(pay);
     // showModal ran FormActivate (all invoices); the payer looks at the unpaid ones again.
     StatusRadio[Unpaid]->setChecked(true);
-    listBy(QStringLiteral("I.DUEDATE"));
+    listByTitle(QStringLiteral("I.DUEDATE"));
 }
 
 void TInvoicesMainForm::StatementBtnClick()
@@ -211,17 +171,6 @@ void TInvoicesMainForm::StatementBtnClick()
 void TInvoicesMainForm::ExitBtnClick()
 {
     close();
-}
-
-int TInvoicesMainForm::rowCount() const
-{
-    return DBGrid1->rowCount();
-}
-
-void TInvoicesMainForm::moveTo(int row)
-{
-    if (row >= 0 && row < rowCount())
-        DBGrid1->setCurrentRow(row);
 }
 
 void openInvoicesView(int coyCode, QWidget* parent)

@@ -3,7 +3,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,22 +13,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/ui/BoldTitleHeader.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 
 namespace debtors {
 
-namespace {
-
-// The field each title lists by, in column order; empty: the title only flips the direction.
-const char* const kOrderFields[] = {"CLICODE", "INVOICENO", "", "PAY_DATE", ""};
-constexpr int kPaymentColumn = 4;
-
-} // namespace
-
 TPaymentsListForm::TPaymentsListForm(QWidget* parent)
-    : ui::PickListForm(parent, QStringLiteral("PaymentsListForm"))
+    : OrderedListForm(parent, QStringLiteral("PaymentsListForm"),
+                      // Customer code, Invoice No., Narrative, Payment date; "Payment" is never bold.
+                      {{QStringLiteral("CLICODE")}, {QStringLiteral("INVOICENO")}, {}, {QStringLiteral("PAY_DATE")},
+                       {{}, false}})
 {
     CodeEdit = new QLineEdit(this);
     ClientListBtn = new QToolButton(this);
@@ -39,10 +31,6 @@ TPaymentsListForm::TPaymentsListForm(QWidget* parent)
     connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
     connect(ClientListBtn, &QToolButton::clicked, this, [this] { ClientListBtnClick(); });
 
-    DBGrid1 = new ui::DataGrid(this);
-    TitleRow = new ui::BoldTitleHeader(DBGrid1);
-    DBGrid1->setHorizontalHeader(TitleRow);
-    TitleRow->setCursor(Qt::PointingHandCursor);
     DBGrid1->setColumns({
         {QStringLiteral("CLICODE"), QStringLiteral("Customer code"), 110},
         {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100},
@@ -50,7 +38,6 @@ TPaymentsListForm::TPaymentsListForm(QWidget* parent)
         {QStringLiteral("PAY_DATE"), QStringLiteral("Payment date"), 100},
         {QStringLiteral("AMOUNT"), QStringLiteral("Payment"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
     });
-    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
 
     SelectButton = new QPushButton(QStringLiteral("Select"), this);
     setSelectButton(SelectButton);
@@ -85,42 +72,23 @@ TPaymentsListForm::~TPaymentsListForm() = default;
 void TPaymentsListForm::FormActivate()
 {
     bSelected = false;
-    sSortORder = QStringLiteral("DESC");
-    TitleRow->setBoldSection(-1);
+    startOrder(QStringLiteral("DESC"));
     listBy(QStringLiteral("CLICODE"), CodeEdit->text().trimmed());
-}
-
-void TPaymentsListForm::FormClose()
-{
-    DBGrid1->clearSource();
-    rows_.reset();
-    closeConnection();
 }
 
 void TPaymentsListForm::listBy(const QString& field, const QString& customerFilter)
 {
-    try {
-        DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(connection());
-        rows_->add(QStringLiteral("SELECT * FROM TRANJOU"));
-        rows_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    openRows([&](db::Query& q) {
+        q.add(QStringLiteral("SELECT * FROM TRANJOU"));
+        q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         if (!customerFilter.isEmpty())
-            rows_->add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode)"));
+            q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode)"));
         // The order is one of three fixed fields, never typed text.
-        rows_->add(QStringLiteral("ORDER BY %1 %2").arg(field, sSortORder == QLatin1String("DESC") ? QStringLiteral("DESC")
-                                                                                                   : QStringLiteral("ASC")));
-        rows_->bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
+        q.add(orderBy(field));
+        q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
         if (!customerFilter.isEmpty())
-            rows_->bind(QStringLiteral("sCliCode"), QLatin1Char('%') + customerFilter + QLatin1Char('%'));
-        rows_->open();
-        DBGrid1->setSource(rows_.get());
-        if (!DBGrid1->isEmpty())
-            DBGrid1->setCurrentRow(0);
-    } catch (const db::Error& e) {
-        DBGrid1->clearSource();
-        rows_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+            q.bind(QStringLiteral("sCliCode"), QLatin1Char('%') + customerFilter + QLatin1Char('%'));
+    });
 }
 
 void TPaymentsListForm::CodeEditChange()
@@ -135,7 +103,7 @@ void TPaymentsListForm::CodeEditChange()
         q.add(QStringLiteral("SELECT * FROM CLIENTS"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode)"));
-        q.add(sSortORder == QLatin1String("DESC") ? QStringLiteral("ORDER BY CLICODE DESC") : QStringLiteral("ORDER BY CLICODE ASC"));
+        q.add(orderBy(QStringLiteral("CLICODE")));
         q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
         q.bind(QStringLiteral("sCliCode"), QLatin1Char('%') + text + QLatin1Char('%'));
         q.open();
@@ -161,15 +129,9 @@ void TPaymentsListForm::ClientListBtnClick()
         CodeEdit->setText(list.CodeHolder.trimmed());
 }
 
-void TPaymentsListForm::DBGrid1TitleClick(int column)
+void TPaymentsListForm::listByTitle(const QString& field)
 {
-    if (column < 0 || column >= int(std::size(kOrderFields)))
-        return;
-    TitleRow->setBoldSection(column == kPaymentColumn ? -1 : column);
-    sSortORder = sSortORder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    const QString field = QLatin1String(kOrderFields[column]);
-    if (!field.isEmpty())
-        listBy(field, CodeEdit->text().trimmed());
+    listBy(field, CodeEdit->text().trimmed());
 }
 
 void TPaymentsListForm::DisplayAllBtnClick()
@@ -179,7 +141,7 @@ void TPaymentsListForm::DisplayAllBtnClick()
 
 void TPaymentsListForm::SelectButtonClick()
 {
-    if (!rows_ || DBGrid1->isEmpty()) {
+    if (!hasRows()) {
         ui::beep();
         return;
     }
@@ -190,17 +152,6 @@ void TPaymentsListForm::SelectButtonClick()
 void TPaymentsListForm::CloseBtnClick()
 {
     cancelPick();
-}
-
-int TPaymentsListForm::rowCount() const
-{
-    return DBGrid1->rowCount();
-}
-
-void TPaymentsListForm::moveTo(int row)
-{
-    if (row >= 0 && row < rowCount())
-        DBGrid1->setCurrentRow(row);
 }
 
 } // namespace debtors

@@ -324,8 +324,7 @@ void TBillClientForm::FormActivate()
     bTablesOpen = false;
     setBackgroundColour(ui::SeaGreenColour);
     if (!openTables()) {
-        ui::beep();
-        ui::showError(kUnableToOpenTables);
+        ui::refuse(kUnableToOpenTables, ui::MessageKind::Error);
         done(QDialog::Rejected);
         return;
     }
@@ -396,8 +395,7 @@ bool TBillClientForm::FormCloseQuery()
 {
     if (windowOpen(kClientInvoiceCaption)) {
         ui::beep();
-        ui::beep();
-        ui::showError(kClientInvoiceRunning);
+        ui::refuse(kClientInvoiceRunning, ui::MessageKind::Error);
         return false;
     }
     return true;
@@ -717,8 +715,7 @@ void TBillClientForm::PrintInvoiceBtnClick()
 {
     if (windowOpen(kClientInvoiceCaption)) {
         ui::beep();
-        ui::beep();
-        ui::showError(layouts::ReportRunningText);
+        ui::refuse(layouts::ReportRunningText, ui::MessageKind::Error);
         return;
     }
     if (!invoices_ || InvoicesGrid->isEmpty()) {

@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
@@ -29,7 +28,6 @@
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/RecInvoiceForm.h"
 #include "customers/InvoiceChangeClientForm.h"
-#include "customers/NewClientForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
 #include "invoicing/CBJCInvoiceDetailsForm.h"
 #include "invoicing/InvTextForm.h"
@@ -46,8 +44,6 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/LinkKeys.h"
-#include "stock/PriceBreaks.h"
 #include "stock/StockItems.h"
 
 namespace invoicing {
@@ -66,24 +62,6 @@ QDate today()
     return sys::today();
 }
 
-// A navigator step on a cursor: -2 first, -1 prior, 1 next (staying on the last), 2 last.
-bool moveCursor(db::Table* cursor, int step)
-{
-    if (!cursor || cursor->isEmpty())
-        return false;
-    switch (step) {
-    case -2: cursor->first(); break;
-    case -1: cursor->prior(); break;
-    case 1:
-        cursor->next();
-        if (cursor->eof())
-            cursor->last();
-        break;
-    default: cursor->last(); break;
-    }
-    return true;
-}
-
 QLineEdit* totalBox(QWidget* parent)
 {
     QLineEdit* box = readOnlyAmountBox(parent);
@@ -95,7 +73,14 @@ QLineEdit* totalBox(QWidget* parent)
 } // namespace
 
 TBillingForm::TBillingForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("BillingForm"))
+    : CustomerDocumentForm(parent, {.section = QStringLiteral("BillingForm"),
+                                    .documents = QStringLiteral("CBINVOICE"),
+                                    .lines = QStringLiteral("INVDETAIL"),
+                                    .lineKey = QStringLiteral("INVCLICOY"),
+                                    .lineNo = QStringLiteral("INVLINENUM"),
+                                    .newClientText = QStringLiteral("New"),
+                                    .closedText = QStringLiteral(" and is closed."),
+                                    .closedUnlessOne = false})
 {
     BillingForm = this;
     setWindowTitle(QStringLiteral("Invoicing for: "));
@@ -103,28 +88,10 @@ TBillingForm::TBillingForm(QWidget* parent)
     setHelpContext(610);
 
     const auto button = [this](const QString& caption, auto click, const QString& hint = {}) {
-        auto* b = new QPushButton(caption, this);
-        if (!hint.isEmpty())
-            b->setToolTip(hint);
-        connect(b, &QPushButton::clicked, this, click);
-        return b;
+        return makeButton(caption, this, click, hint);
     };
     const auto navigator = [this](QList<QToolButton*>& buttons, auto move) {
-        auto* row = new QHBoxLayout;
-        const QList<std::pair<QString, int>> steps = {{QStringLiteral("|<"), -2}, {QStringLiteral("<"), -1},
-                                                      {QStringLiteral(">"), 1}, {QStringLiteral(">|"), 2}};
-        const QStringList tips = {QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"),
-                                  QStringLiteral("Last")};
-        for (int i = 0; i < steps.size(); ++i) {
-            auto* b = new QToolButton(this);
-            b->setText(steps[i].first);
-            b->setToolTip(tips[i]);
-            const int step = steps[i].second;
-            connect(b, &QToolButton::clicked, this, [this, move, step] { (this->*move)(step); });
-            buttons.append(b);
-            row->addWidget(b);
-        }
-        return row;
+        return navigatorRow(this, buttons, [this, move](int step) { (this->*move)(step); });
     };
 
     // Invoice group.
@@ -156,8 +123,6 @@ TBillingForm::TBillingForm(QWidget* parent)
     ForCurrCheck = new QCheckBox(QStringLiteral("Foreign currency set"), InvoiceGroup);
     ForCurrCheck->setEnabled(false);
     ForCurrCheck->hide();
-    AddressMemo = new QPlainTextEdit(InvoiceGroup);
-    AddressMemo->setReadOnly(true);
     AddressMemo->setMaximumHeight(70);
     InvSearchBtn = button(QStringLiteral("Search"), [this] { InvSearchBtnClick(); },
                           QStringLiteral("View/Search/select all invoices"));
@@ -205,14 +170,8 @@ TBillingForm::TBillingForm(QWidget* parent)
     invoiceGrid->addLayout(headerButtons, 5, 0, 1, 6);
 
     // Customer group and search.
-    CustomerGroup = new QGroupBox(QStringLiteral("  Customer  "), this);
-    CustomerLabel = new QLabel(CustomerGroup);
     CustomerLabel->setWordWrap(true);
-    QFont bold = CustomerLabel->font();
-    bold.setBold(true);
-    CustomerLabel->setFont(bold);
-    SelectClientBtn = button(QStringLiteral("Select from client list"), [this] { SelectClientBtnClick(); });
-    NewClientBtn = button(QStringLiteral("New"), [this] { NewClientBtnClick(); });
+    const QFont bold = CustomerLabel->font();
     ChangeClientBtn = button(QStringLiteral("Change"), [this] { ChangeClientBtnClick(); });
     auto* customerBox = new QVBoxLayout(CustomerGroup);
     customerBox->addWidget(CustomerLabel);
@@ -247,7 +206,6 @@ TBillingForm::TBillingForm(QWidget* parent)
     commentBox->addWidget(RetainCheck);
 
     // Lines.
-    DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setColumns({
         {.field = QStringLiteral("LINEDESC"), .title = QStringLiteral("Description"), .width = 300, .minWidth = 80},
         {.field = QStringLiteral("LINEITEM"), .title = QStringLiteral("Unit of Measure"), .width = 110},
@@ -350,14 +308,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
     connect(ContactEdit, &QLineEdit::textChanged, this, [this] { ContactEditChange(); });
 
-    setFunctionKeyButton(Qt::Key_F2, AddBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
-    setFunctionKeyButton(Qt::Key_F10, AddLineBtn);
-    setFunctionKeyButton(Qt::Key_F11, EditLineBtn);
-    setFunctionKeyButton(Qt::Key_F12, DeleteLineBtn);
+    bindFunctionKeys();
 
     auto* right = new QVBoxLayout;
     right->addWidget(CustomerGroup);
@@ -395,32 +346,6 @@ InvoiceRef TBillingForm::invoiceRef() const
 QString TBillingForm::customerLabelText() const
 {
     return CustomerLabel->text();
-}
-
-int TBillingForm::lineCount() const
-{
-    return DBGrid1->rowCount();
-}
-
-int TBillingForm::currentLine() const
-{
-    return DBGrid1->currentRow();
-}
-
-void TBillingForm::setCurrentLine(int row)
-{
-    DBGrid1->setCurrentRow(row);
-}
-
-int TBillingForm::currentLineNo() const
-{
-    return DBGrid1->currentRow() < 0 ? 0 : DBGrid1->currentValue(QStringLiteral("INVLINENUM")).toInt();
-}
-
-int TBillingForm::lastLineNo() const
-{
-    const int rows = DBGrid1->rowCount();
-    return rows == 0 ? 0 : DBGrid1->value(rows - 1, QStringLiteral("INVLINENUM")).toInt();
 }
 
 QDate TBillingForm::proposedDueDate(const QDate& day)
@@ -463,32 +388,15 @@ void TBillingForm::FormActivate()
         showInvoice();
 }
 
-void TBillingForm::openTables()
+void TBillingForm::openFormTables()
 {
-    try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        customers_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CLIENTS"));
-        customers_->setIndexName(QStringLiteral("COYCLICODE"));
-        customers_->open();
-        customers_->setRange({QString::number(iCoyCode)}, {QString::number(iCoyCode)});
-        invoices_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CBINVOICE"));
-        invoices_->setIndexName(QStringLiteral("CLIENTCOY"));
-        invoices_->open();
-        lines_ = std::make_unique<db::Query>(*connection_);
-        const bool jobCosting = connection_->hasTable(QStringLiteral("TimCode.dbf"));
-        JobPickBtn->setVisible(jobCosting);
-        if (!jobCosting)
-            bJCinst = false;
-        IncNotesCheck->setChecked(
-            connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBNOTES WHERE COYCODE = ?"), {QString::number(iCoyCode)})
-                .toInt()
-            > 0);
-        chainInstalled_ = stock::chainPriceBreaksInstalled(*connection_);
-        bTablesOpen = true;
-    } catch (const db::Error&) {
-        bTablesOpen = false;
-        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
-    }
+    const bool jobCosting = connection_->hasTable(QStringLiteral("TimCode.dbf"));
+    JobPickBtn->setVisible(jobCosting);
+    if (!jobCosting)
+        bJCinst = false;
+    IncNotesCheck->setChecked(
+        connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBNOTES WHERE COYCODE = ?"), {QString::number(iCoyCode)}).toInt()
+        > 0);
 }
 
 void TBillingForm::readSettings()
@@ -533,57 +441,6 @@ void TBillingForm::readSettings()
 
 // ---- Customers
 
-bool TBillingForm::selectCustomer(const QString& code)
-{
-    if (!customers_ || code.isEmpty())
-        return false;
-    if (!customers_->findKey({QString::number(iCoyCode), code}))
-        return false;
-    showCustomer();
-    return true;
-}
-
-void TBillingForm::moveCustomer(int step)
-{
-    if (moveCursor(customers_.get(), step))
-        showCustomer();
-}
-
-void TBillingForm::showCustomer()
-{
-    if (customers_ && !customers_->isEmpty() && customers_->eof())
-        customers_->first();
-    hasCustomer_ = customers_ && !customers_->isEmpty();
-    if (!hasCustomer_) {
-        sCliCode.clear();
-        clientCoy_.clear();
-        CustomerLabel->clear();
-        AddressMemo->clear();
-        showInvoice();
-        return;
-    }
-    sCliCode = customers_->asString(QStringLiteral("CLICODE")).trimmed();
-    clientCoy_ = shell::linkKey(sCliCode, iCoyCode);
-    customerName_ = customers_->asString(QStringLiteral("FULLNAME")).trimmed();
-    customerClosed_ = customers_->asInt(QStringLiteral("CANBILL")) == 0;
-    CustomerLabel->setText(sCliCode + QLatin1Char(' ') + customerName_
-                           + (customerClosed_ ? QStringLiteral(" and is closed.") : QString()));
-
-    db::Query address(*connection_);
-    address.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE FROM CLIWIP WHERE CLIENTCOY = :sClientCoy"));
-    address.bind(QStringLiteral("sClientCoy"), clientCoy_);
-    address.open();
-    QStringList lines;
-    if (!address.eof())
-        for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"})
-            lines.append(address.asString(QString::fromLatin1(field)).trimmed());
-    AddressMemo->setPlainText(lines.join(QLatin1Char('\n')));
-
-    invoices_->setRange({clientCoy_}, {clientCoy_});
-    invoices_->first();
-    showInvoice();
-}
-
 void TBillingForm::CodeSearchEditChange()
 {
     findCustomer(QStringLiteral("CLICODE"), CodeSearchEdit->text());
@@ -611,30 +468,6 @@ void TBillingForm::findCustomer(const QString& column, const QString& typed)
     q.open();
     if (!q.eof())
         selectCustomer(q.asString(QStringLiteral("CLICODE")).trimmed());
-}
-
-void TBillingForm::SelectClientBtnClick()
-{
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        selectCustomer(list.CodeHolder);
-}
-
-void TBillingForm::NewClientBtnClick()
-{
-    customers::TNewClientForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.bAdding = true;
-    form.bEditing = false;
-    form.bBrowsing = false;
-    ui::showModal(form);
-    if (form.bSaved) {
-        customers_->refresh();
-        selectCustomer(form.sCliCode.trimmed());
-    }
 }
 
 void TBillingForm::ChangeClientBtnClick()
@@ -673,9 +506,9 @@ void TBillingForm::MaintainCustBtnClick()
 
 bool TBillingForm::showInvoiceNo(const QString& number)
 {
-    if (!invoices_ || number.isEmpty())
+    if (!documents_ || number.isEmpty())
         return false;
-    if (!invoices_->locate({QStringLiteral("INVOICENO")}, {number.trimmed()}))
+    if (!documents_->locate({QStringLiteral("INVOICENO")}, {number.trimmed()}))
         return false;
     showInvoice();
     return true;
@@ -683,7 +516,7 @@ bool TBillingForm::showInvoiceNo(const QString& number)
 
 void TBillingForm::moveInvoice(int step)
 {
-    if (moveCursor(invoices_.get(), step))
+    if (moveCursor(documents_.get(), step))
         showInvoice();
 }
 
@@ -721,8 +554,8 @@ void TBillingForm::showInvoice()
 {
     if (!bTablesOpen)
         return;
-    invoices_->refresh();
-    if (!hasCustomer_ || invoices_->isEmpty() || invoices_->eof()) {
+    documents_->refresh();
+    if (!hasCustomer_ || documents_->isEmpty() || documents_->eof()) {
         clearHeader();
         shownKey_.clear();
         shownNumber_.clear();
@@ -736,26 +569,26 @@ void TBillingForm::showInvoice()
         return;
     }
     showing_ = true;
-    shownNumber_ = invoices_->asString(QStringLiteral("INVOICENO")).trimmed();
-    shownKey_ = invoices_->asString(QStringLiteral("INVCLICOY")).trimmed();
-    linkCode_ = invoices_->asString(QStringLiteral("LINKCODE")).trimmed();
+    shownNumber_ = documents_->asString(QStringLiteral("INVOICENO")).trimmed();
+    shownKey_ = documents_->asString(QStringLiteral("INVCLICOY")).trimmed();
+    linkCode_ = documents_->asString(QStringLiteral("LINKCODE")).trimmed();
     InvNoEdit->setText(shownNumber_);
-    showTotals(invoices_->asDouble(QStringLiteral("INVAMOUNT")), invoices_->asDouble(QStringLiteral("INVGST")));
-    ChargesDescrEdit->setText(invoices_->asString(QStringLiteral("DESC")));
-    DueDatePicker->setDate(invoices_->asDate(QStringLiteral("DUEDATE")));
-    BillDatePicker->setDate(invoices_->asDate(QStringLiteral("INVDATE")));
-    bIsJob = !invoices_->asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty();
-    Edit2->setText(invoices_->asString(QStringLiteral("CLIJOBNO")).trimmed());
-    CheckBox1->setChecked(invoices_->asInt(QStringLiteral("ZERORATED")) == 1);
+    showTotals(documents_->asDouble(QStringLiteral("INVAMOUNT")), documents_->asDouble(QStringLiteral("INVGST")));
+    ChargesDescrEdit->setText(documents_->asString(QStringLiteral("DESC")));
+    DueDatePicker->setDate(documents_->asDate(QStringLiteral("DUEDATE")));
+    BillDatePicker->setDate(documents_->asDate(QStringLiteral("INVDATE")));
+    bIsJob = !documents_->asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty();
+    Edit2->setText(documents_->asString(QStringLiteral("CLIJOBNO")).trimmed());
+    CheckBox1->setChecked(documents_->asInt(QStringLiteral("ZERORATED")) == 1);
 
-    const QString currency = invoices_->asString(QStringLiteral("FORCURR")).trimmed();
+    const QString currency = documents_->asString(QStringLiteral("FORCURR")).trimmed();
     ForCurrCheck->setVisible(!currency.isEmpty());
     ForCurrCheck->setChecked(!currency.isEmpty());
     ForCurrCheck->setText(currency.isEmpty() ? QStringLiteral("Foreign currency set")
                                              : QStringLiteral("Foreign currency set to ") + currency);
     ForeignInvoiceBtn->setVisible(!currency.isEmpty());
 
-    creditCoupon_ = invoices_->asString(QStringLiteral("STATUS")).trimmed() == kStatusCreditCoupon;
+    creditCoupon_ = documents_->asString(QStringLiteral("STATUS")).trimmed() == kStatusCreditCoupon;
     if (!creditCoupon_) {
         OrderLabel->setText(kOrderNumberCaption);
         TotalLabel->setText(QStringLiteral("Total due:"));
@@ -767,7 +600,7 @@ void TBillingForm::showInvoice()
     } else {
         OrderLabel->setText(QStringLiteral("Card id.:"));
         TotalLabel->setText(QStringLiteral("Credit coupon."));
-        CouponLabel->setText(QStringLiteral("Redeemed to date : ") + money(invoices_->asDouble(QStringLiteral("CRAMT"))));
+        CouponLabel->setText(QStringLiteral("Redeemed to date : ") + money(documents_->asDouble(QStringLiteral("CRAMT"))));
         DueDateLabel->setText(QStringLiteral("Expires on:"));
         BillDateLabel->setText(QStringLiteral("Created on:"));
         CouponTitle->setText(QStringLiteral("Redemption :"));
@@ -781,20 +614,15 @@ void TBillingForm::showInvoice()
     showing_ = false;
 
     showContact();
-    readLines();
+    readInvoiceLines();
     showPaymentState();
     sNewContact.clear();
     controlStates();
 }
 
-void TBillingForm::readLines()
+void TBillingForm::readInvoiceLines()
 {
-    DBGrid1->clearSource();
-    lines_->close();
-    lines_->setSql(QStringLiteral("SELECT * FROM INVDETAIL WHERE INVCLICOY = :sKey ORDER BY INVLINENUM"));
-    lines_->bind(QStringLiteral("sKey"), shownKey_);
-    lines_->open();
-    DBGrid1->setSource(lines_.get());
+    readLines();
     if (DBGrid1->rowCount() > 0)
         DBGrid1->setCurrentRow(0);
 }
@@ -999,8 +827,8 @@ void TBillingForm::SaveBtnClick()
     bBrowsing = true;
     sNewContact.clear();
     DBGrid1->show();
-    invoices_->refresh();
-    invoices_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
+    documents_->refresh();
+    documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
     showInvoice();
 }
 
@@ -1066,9 +894,9 @@ void TBillingForm::DeleteBtnClick()
         ui::showMessage(kNothingToDelete);
         break;
     }
-    invoices_->refresh();
-    if (invoices_->eof())
-        invoices_->last();
+    documents_->refresh();
+    if (documents_->eof())
+        documents_->last();
     showInvoice();
 }
 
@@ -1306,7 +1134,7 @@ void TBillingForm::DeleteLineBtnClick()
 {
     if (shownKey_.isEmpty())
         return;
-    if (invoices_->asString(QStringLiteral("STATUS")).trimmed() != kStatusEntered) {
+    if (documents_->asString(QStringLiteral("STATUS")).trimmed() != kStatusEntered) {
         ui::refuse(kBilledLineNoDelete, ui::MessageKind::Error);
         return;
     }
@@ -1390,7 +1218,7 @@ InvoicePrintRequest TBillingForm::printRequest() const
     r.coyCode = iCoyCode;
     r.invoiceNo = InvNoEdit->text().trimmed();
     r.cliCode = hasCustomer_ ? sCliCode : QString();
-    r.headerCliCode = hasInvoice() ? invoices_->asString(QStringLiteral("CLICODE")).trimmed() : QString();
+    r.headerCliCode = hasInvoice() ? documents_->asString(QStringLiteral("CLICODE")).trimmed() : QString();
     r.comment = CommentMemo->toPlainText();
     PrintTicks& t = r.ticks;
     t.creditCoupon = creditCoupon_;
@@ -1503,7 +1331,7 @@ void TBillingForm::CloneBtnClick()
         return;
     }
     ui::showMessage(kCloneDoneText + result.invoiceNo + QStringLiteral("."));
-    invoices_->refresh();
+    documents_->refresh();
     showInvoiceNo(result.invoiceNo);
 }
 
@@ -1516,7 +1344,7 @@ void TBillingForm::RecurringBtnClick()
     ui::showModal(run);
     if (run.bTranRun) {
         const QString shown = InvNoEdit->text().trimmed();
-        invoices_->refresh();
+        documents_->refresh();
         if (!shown.isEmpty())
             showInvoiceNo(shown);
     }
@@ -1577,16 +1405,6 @@ bool TBillingForm::FormCloseQuery()
         return false;
     }
     return true;
-}
-
-void TBillingForm::FormClose()
-{
-    DBGrid1->clearSource();
-    lines_.reset();
-    invoices_.reset();
-    customers_.reset();
-    connection_.reset();
-    bTablesOpen = false;
 }
 
 } // namespace invoicing

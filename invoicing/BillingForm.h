@@ -4,41 +4,22 @@
 // invoicing unit (invoicing/InvoicePosting.h).
 #pragma once
 
-#include <memory>
-
 #include <QList>
 #include <QString>
 
+#include "invoicing/CustomerDocumentForm.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoicePrinting.h"
-#include "invoicing/InvoiceRecords.h"
-#include "platform/ui/Form.h"
 
 class QCheckBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
-
-namespace db {
-class Connection;
-class Query;
-class Table;
-}
-
-namespace ui {
-class DataGrid;
-}
 
 namespace invoicing {
 
 // Messages of the invoice form.
 inline const QString kDuplicateInvoiceNumber = QStringLiteral("Cannot save, this is a duplicate invoice number.");
 inline const QString kDebtorsNotUpdated = QStringLiteral("Could not update debtors. Click Save to try again.");
-inline const QString kCouldNotOpenTables = QStringLiteral("Could not open all tables.");
 inline const QString kCustomerClosed = QStringLiteral("This customer is closed. No more invoices may be added.");
 inline const QString kNoCustomer = QStringLiteral("Create a customer before attempting to create an invoice.");
 inline const QString kNoInvoiceToEdit = QStringLiteral("No invoice to edit.  Click Add to create one.");
@@ -52,8 +33,6 @@ inline const QString kJobBilledNoDelete =
 inline const QString kNoCustomersToChange =
     QStringLiteral("Please add a customer (select 'Maintain customers') before attempting to edit any.");
 inline const QString kPreviewActive = QStringLiteral("An invoice preview is still active.  Close it.");
-inline const QString kCannotExit = QStringLiteral("Cannot exit...cancel or save first!");
-inline const QString kNothingToDelete = QStringLiteral("Nothing to delete.");
 inline const QString kConfirmDeleteInvoice = QStringLiteral("Confirm you wish to delete this invoice.");
 inline const QString kJobLinesNoAdd =
     QStringLiteral("This invoice cannot be added to.  It was created from Job Costing ledger entries.");
@@ -64,25 +43,21 @@ inline const QString kBilledLineNoDelete =
     QStringLiteral("Cannot delete this line... invoice has been billed. Enter a credit note.");
 inline const QString kNoLinesToDelete = QStringLiteral("There are no details to delete!");
 inline const QString kInventoryNotUpdated = QStringLiteral("Could not update inventory.");
-inline const QString kNoLineForText = QStringLiteral("Please create at least one detail line to associate text with.");
 
-class TBillingForm : public ui::Form {
+class TBillingForm : public CustomerDocumentForm {
 public:
     explicit TBillingForm(QWidget* parent = nullptr);
     ~TBillingForm() override;
 
-    // Set by the opener.
-    int iCoyCode = 0;
-    QString sClientCode;  // customer to select; empty: the first customer of the company
-    QString sInvNum;      // invoice to show; empty: the customer's first invoice
+    // Set by the opener (with iCoyCode, sClientCode and sInvNum: the customer's first invoice
+    // when none is named).
     bool bAdding = false; // start a new invoice at once (with bEditing and bBrowsing false)
     bool bEditing = false;
     bool bBrowsing = true;
     QString sJobDesc;     // description of a new invoice
     QString sItemId;      // service item id written into ACCTNO of a new invoice
 
-    // Read by the line editors and the style prompt.
-    QString sCliCode;     // code of the shown customer
+    // Read by the line editors and the style prompt (with sCliCode).
     bool bIsJob = false;  // the shown or new invoice is a job invoice
     bool bClSh = false;   // styles in use (clothing mode)
     bool bAddTax = false; // "Stock prices exclude tax"
@@ -91,9 +66,6 @@ public:
     int iPrinterId = -1;  // report printer (REPORTPRN of the point-of-sale settings)
     bool bJCinst = false; // job costing installed and the company has job cards
 
-    db::Connection& connection() { return *connection_; }
-    TaxSettings taxSettings() const { return tax_; }
-    bool chainPriceBreaks() const { return chainInstalled_; }
     // The shown invoice; its number is empty when there is none.
     InvoiceRef invoiceRef() const;
     bool hasInvoice() const { return !shownKey_.isEmpty(); }
@@ -101,12 +73,6 @@ public:
     bool isFullyPaid() const { return fullyPaid_; }
     bool isCreditCoupon() const { return creditCoupon_; }
     QString customerLabelText() const;
-    // The lines of the shown invoice: how many, the current one and its line number.
-    int lineCount() const;
-    int currentLine() const;
-    void setCurrentLine(int row);
-    int currentLineNo() const;
-    int lastLineNo() const;
     // A job card's invoice with job costing in use: its lines are edited by the job-card line
     // editor (staff time and plant besides stock).
     bool jobCardLines() const;
@@ -128,69 +94,35 @@ public:
     QPushButton* ContactPickBtn = nullptr;
     QCheckBox* CheckBox1 = nullptr;       // "Zero rated supplies"
     QCheckBox* ForCurrCheck = nullptr;    // "Foreign currency set"
-    QPlainTextEdit* AddressMemo = nullptr;
     QList<QToolButton*> InvoiceNavigator; // first, prior, next, last
     QPushButton* InvSearchBtn = nullptr;
-    QPushButton* AddBtn = nullptr;
-    QPushButton* EditBtn = nullptr;
-    QPushButton* SaveBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
     QPushButton* LabourBtn = nullptr;     // "Update labour"
     QPushButton* MailLabelBtn = nullptr;
 
-    // Customer group and search
-    QGroupBox* CustomerGroup = nullptr;
-    QLabel* CustomerLabel = nullptr;
-    QPushButton* SelectClientBtn = nullptr;
-    QPushButton* NewClientBtn = nullptr;
-    QList<QToolButton*> CustomerNavigator;
+    // Beside the shared customer part and search
     QPushButton* ChangeClientBtn = nullptr;
-    QGroupBox* FindGroup = nullptr;
-    QLineEdit* CodeSearchEdit = nullptr;
     QLineEdit* LNameSearchEdit = nullptr;
 
-    // Comment
-    QPlainTextEdit* CommentMemo = nullptr;
-    QCheckBox* RetainCheck = nullptr;
-
-    // Lines
-    ui::DataGrid* DBGrid1 = nullptr;
-    QGroupBox* DetailsGroup = nullptr;
-    QPushButton* AddLineBtn = nullptr;    // "Add F10"
-    QPushButton* EditLineBtn = nullptr;   // "Edit F11"
-    QPushButton* DeleteLineBtn = nullptr; // "Delete"
-    QPushButton* TextBtn = nullptr;
-
-    // Print controls (the layouts read them)
-    QGroupBox* PrintGroup = nullptr;
+    // Print controls beside the shared ones (the layouts read them all)
     QCheckBox* IncContactNoCheck = nullptr;   // "Include contact number  "
-    QCheckBox* IncNotesCheck = nullptr;       // "Include notes "
-    QCheckBox* LetterheadCheck = nullptr;     // "Use preprinted  letterhead"
-    QCheckBox* IncTextCheck = nullptr;        // "Include text"
     QCheckBox* DeliveryAddrCheck = nullptr;   // "Insert manual delivery address"
     QCheckBox* ContactAddresseeCheck = nullptr;  // "Contact as primary addressee"
     QCheckBox* NoDiscountCheck = nullptr;     // "Exclude discount column"
     QCheckBox* ExclTaxTotalCheck = nullptr;   // "Show total excluding tax"
     QCheckBox* NoCodesCheck = nullptr;        // "Exclude stock codes"
-    QPushButton* PrintBtn = nullptr;          // "Invoice" ("Print" on a credit coupon)
     QPushButton* ServiceBtn = nullptr;
     QPushButton* JobInvoiceBtn = nullptr;
     QPushButton* ForeignInvoiceBtn = nullptr;
     QPushButton* DeliveryBtn = nullptr;
-    QPushButton* EmailBtn = nullptr;
 
-    // Totals and state
-    QLineEdit* TotalEdit = nullptr;
+    // Totals beside the shared ones, and state
     QLineEdit* GSTEdit = nullptr;
-    QLineEdit* ExclEdit = nullptr;
     QLabel* TotalLabel = nullptr;
     QLabel* PaymentLabel = nullptr;
     QLabel* CouponLabel = nullptr;   // "Redeemed to date : " of a credit coupon
     QLabel* CouponTitle = nullptr;   // "Redemption :"
 
     // Other areas
-    QPushButton* NotesBtn = nullptr;          // "Invoice notes"
     QPushButton* AnalysisBtn = nullptr;       // "Debtors analysis"
     QPushButton* RecurringBtn = nullptr;      // "Recurring invoices"
     QPushButton* StatementsBtn = nullptr;
@@ -198,14 +130,12 @@ public:
     QPushButton* InvoiceOpsBtn = nullptr;     // "Invoice operations"
     QPushButton* CustomerOpsBtn = nullptr;    // "Customer operations"
     QPushButton* MaintainCustBtn = nullptr;   // "Maintain customers"
-    QPushButton* ExitBtn = nullptr;
     QPushButton* ForeignCurrBtn = nullptr;    // "Foreign currency"
     QPushButton* PayBtn = nullptr;
     QPushButton* CloneBtn = nullptr;
 
     void FormActivate() override;
     bool FormCloseQuery() override;
-    void FormClose() override;
     bool isEditing() const override { return !bBrowsing; }
 
     // Header
@@ -235,8 +165,6 @@ public:
     // What the print buttons hand over: the shown invoice and the print controls.
     InvoicePrintRequest printRequest() const;
     // Customers, contact and job card
-    void SelectClientBtnClick();
-    void NewClientBtnClick();
     void ChangeClientBtnClick();
     void MaintainCustBtnClick();
     void ContactPickBtnClick();
@@ -246,24 +174,25 @@ public:
     void Edit2Change();
     void ContactEditChange();
     void RetainCheckClick();
-    // Navigators: -2 first, -1 prior, 1 next, 2 last.
-    void moveCustomer(int step);
+    // Navigator: -2 first, -1 prior, 1 next, 2 last.
     void moveInvoice(int step);
-    // Selects the company's customer `code` (nothing changes when it is not found).
-    bool selectCustomer(const QString& code);
     // Shows invoice `number` of the shown customer.
     bool showInvoiceNo(const QString& number);
 
     // The due date proposed for a new invoice billed on `day`: the 20th of the next month.
     static QDate proposedDueDate(const QDate& day);
 
+protected:
+    // Job costing's pick button and "Include notes " from the company's notes.
+    void openFormTables() override;
+    void showDocument() override { showInvoice(); }
+
 private:
-    void openTables();
     void readSettings();
-    void showCustomer();
     void showInvoice();
     void clearHeader();
-    void readLines();
+    // The lines of the shown invoice, at the first.
+    void readInvoiceLines();
     void showTotals(double total, double tax);
     void showPaymentState();
     void showContact();
@@ -277,20 +206,7 @@ private:
     void removeLineTexts(const QList<int>& lineNos);
     bool previewOpen() const;
 
-    std::unique_ptr<db::Connection> connection_;
-    std::unique_ptr<db::Table> customers_;
-    std::unique_ptr<db::Table> invoices_;
-    std::unique_ptr<db::Query> lines_;
-    bool bTablesOpen = false;
     bool firstActivation_ = true;
-    TaxSettings tax_;
-    bool chainInstalled_ = false;
-    bool hasCustomer_ = false;
-    bool customerClosed_ = false;
-    QString clientCoy_;
-    QString customerName_;
-    QString shownKey_;     // INVCLICOY of the shown invoice
-    QString shownNumber_;
     QString linkCode_;
     bool creditCoupon_ = false;
     bool fullyPaid_ = false;

@@ -31,6 +31,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
 #include "stock/MaterialsForm.h"
@@ -200,14 +201,7 @@ TClientOrderForm::TClientOrderForm(QWidget* parent) : ui::DataForm(parent, QStri
     InventoryBtn = make(QStringLiteral("Inventory"));
     InvoiceBtn = make(QStringLiteral("Invoice"));
     ExitBtn = make(QStringLiteral("Exit"));
-    setFunctionKeyButton(Qt::Key_F2, AddBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
-    setFunctionKeyButton(Qt::Key_F10, AddLineBtn);
-    setFunctionKeyButton(Qt::Key_F11, EditLineBtn);
-    setFunctionKeyButton(Qt::Key_F12, DeleteLineBtn);
+    ui::bindRecordKeys(*this, {AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, AddLineBtn, EditLineBtn, DeleteLineBtn});
 
     const std::pair<QAbstractButton*, void (TClientOrderForm::*)()> handlers[] = {
         {AddBtn, &TClientOrderForm::AddBtnClick},          {EditBtn, &TClientOrderForm::EditBtnClick},

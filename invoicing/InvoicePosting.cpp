@@ -430,7 +430,7 @@ LinePosting finishLine(db::Connection& connection, const InvoiceRef& invoice, in
 
 } // namespace
 
-LineEntry lineEntryFromRow(const db::Row& row)
+LineEntry pricedLineFromRow(const db::Row& row)
 {
     LineEntry line;
     line.description = row.asString(QStringLiteral("LINEDESC"));
@@ -442,6 +442,12 @@ LineEntry lineEntryFromRow(const db::Row& row)
     line.netAmount = row.asDouble(QStringLiteral("NETAMT"));
     line.discount = row.asDouble(QStringLiteral("LINEDISC"));
     line.gst = row.asDouble(QStringLiteral("LINEGST"));
+    return line;
+}
+
+LineEntry lineEntryFromRow(const db::Row& row)
+{
+    LineEntry line = pricedLineFromRow(row);
     line.detType = row.asString(QStringLiteral("DETTYPE")).trimmed();
     return line;
 }

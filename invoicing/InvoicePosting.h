@@ -65,6 +65,10 @@ struct LineEntry {
     QString jobLink;       // CLIJOBCOY of a job card's line
 };
 
+// The priced fields of a stored line (LINEDESC, STOCKNO, LINEUNITS, LINEITEM, UNITCHAR, LINEAMT,
+// NETAMT, LINEDISC, LINEGST), which invoice lines and quick-quote lines share, as an entry to
+// write again: the reading of setPricedLineFields.
+LineEntry pricedLineFromRow(const db::Row& row);
 // A stored invoice line (an INVDETAIL row) as an entry to write again: its priced fields, NETAMT
 // and its line kind; not its job marks.
 LineEntry lineEntryFromRow(const db::Row& row);

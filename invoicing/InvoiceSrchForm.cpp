@@ -9,13 +9,8 @@
 #include <QVBoxLayout>
 
 #include "invoicing/LongDateDelegate.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
-#include "platform/ui/BoldTitleHeader.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
 
@@ -26,18 +21,16 @@ namespace {
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const QString kLongDate = QStringLiteral("d MMMM yyyy");
 
-// The field each title sorts by, in column order; empty: the title sorts nothing.
-const char* const kOrderFields[] = {"INVOICENO", "", "INVDATE", "DUEDATE", "", "", ""};
-
 } // namespace
 
-TInvoiceSrchForm::TInvoiceSrchForm(QWidget* parent) : ui::PickListForm(parent, QStringLiteral("InvoiceSrchForm"))
+TInvoiceSrchForm::TInvoiceSrchForm(QWidget* parent)
+    : OrderedListForm(parent, QStringLiteral("InvoiceSrchForm"),
+                      // Invoice No., Description, Entry date, Due Date, Amount, Client Code, Job card.
+                      {{QStringLiteral("INVOICENO")}, {{}, false}, {QStringLiteral("INVDATE")},
+                       {QStringLiteral("DUEDATE")}, {{}, false}, {{}, false}, {{}, false}})
 {
     setHelpContext(1330);
     setBackgroundColour(ui::SeaGreenColour);
-    DBGrid1 = new ui::DataGrid(this);
-    TitleRow = new ui::BoldTitleHeader(DBGrid1);
-    DBGrid1->setHorizontalHeader(TitleRow);
     DBGrid1->setColumns({
         {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100},
         {QStringLiteral("DESC"), QStringLiteral("Description"), 260, 200},
@@ -49,7 +42,6 @@ TInvoiceSrchForm::TInvoiceSrchForm(QWidget* parent) : ui::PickListForm(parent, Q
     });
     showLongDates(DBGrid1, 2);
     showLongDates(DBGrid1, 3);
-    connect(TitleRow, &QHeaderView::sectionClicked, this, [this](int column) { DBGrid1TitleClick(column); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (SelectButton->isEnabled())
             SelectButtonClick();
@@ -105,74 +97,43 @@ void TInvoiceSrchForm::FormActivate()
     bSelected = false;
     sInvoiceNo.clear();
     sClientCode.clear();
-    sSortOrder.clear();
-    TitleRow->setBoldSection(-1);
-    runRows(QStringLiteral("INVOICENO"));
+    startOrder({});
+    listByTitle(QStringLiteral("INVOICENO"));
     DatePicker->setDate(sys::today());
     DBGrid1->setFocus();
 }
 
-void TInvoiceSrchForm::FormClose()
+void TInvoiceSrchForm::listByTitle(const QString& orderField)
 {
-    DBGrid1->clearSource();
-    rows_.reset();
-    closeConnection();
-}
-
-void TInvoiceSrchForm::runRows(const QString& orderField)
-{
-    try {
-        DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(connection());
-        rows_->add(QStringLiteral("SELECT * FROM CBINVOICE"));
+    openRows([&](db::Query& q) {
+        q.add(QStringLiteral("SELECT * FROM CBINVOICE"));
         if (sCliCode.trimmed().isEmpty()) {
-            rows_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-            rows_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+            q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+            q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         } else {
-            rows_->add(QStringLiteral("WHERE CLIENTCOY =:sClientCoy"));
-            rows_->bind(QStringLiteral("sClientCoy"), shell::linkKey(sCliCode, iCoyCode));
+            q.add(QStringLiteral("WHERE CLIENTCOY =:sClientCoy"));
+            q.bind(QStringLiteral("sClientCoy"), shell::linkKey(sCliCode, iCoyCode));
         }
-        rows_->add(QStringLiteral("ORDER BY %1 %2").arg(orderField, sSortOrder == QLatin1String("DESC")
-                                                                        ? QStringLiteral("DESC")
-                                                                        : QStringLiteral("ASC")));
-        rows_->open();
-        DBGrid1->setSource(rows_.get());
-        if (!DBGrid1->isEmpty())
-            DBGrid1->setCurrentRow(0);
-    } catch (const db::Error& e) {
-        DBGrid1->clearSource();
-        rows_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
-}
-
-void TInvoiceSrchForm::DBGrid1TitleClick(int column)
-{
-    if (column < 0 || column >= int(std::size(kOrderFields)))
-        return;
-    const QString field = QLatin1String(kOrderFields[column]);
-    TitleRow->setBoldSection(field.isEmpty() ? -1 : column);
-    sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    if (!field.isEmpty())
-        runRows(field);
+        q.add(orderBy(orderField));
+    });
 }
 
 void TInvoiceSrchForm::NumberBtnClick()
 {
     const QString number = NumberEdit->text().trimmed();
-    if (!number.isEmpty() && rows_)
+    if (!number.isEmpty() && hasRows())
         DBGrid1->findRow(QStringLiteral("INVOICENO"), number);
 }
 
 void TInvoiceSrchForm::DateBtnClick()
 {
-    if (rows_)
+    if (hasRows())
         DBGrid1->findRow(QStringLiteral("INVDATE"), DatePicker->date());
 }
 
 void TInvoiceSrchForm::SelectButtonClick()
 {
-    const bool any = rows_ && !DBGrid1->isEmpty();
+    const bool any = hasRows();
     sInvoiceNo = any ? DBGrid1->currentValue(QStringLiteral("INVOICENO")).toString().trimmed() : QString();
     sClientCode = any ? DBGrid1->currentValue(QStringLiteral("CLICODE")).toString().trimmed() : QString();
     selectCode(sInvoiceNo);
@@ -181,22 +142,6 @@ void TInvoiceSrchForm::SelectButtonClick()
 void TInvoiceSrchForm::CloseBtnClick()
 {
     cancelPick();
-}
-
-int TInvoiceSrchForm::rowCount() const
-{
-    return DBGrid1->rowCount();
-}
-
-int TInvoiceSrchForm::currentRow() const
-{
-    return DBGrid1->currentRow();
-}
-
-void TInvoiceSrchForm::moveTo(int row)
-{
-    if (row >= 0 && row < rowCount())
-        DBGrid1->setCurrentRow(row);
 }
 
 } // namespace invoicing

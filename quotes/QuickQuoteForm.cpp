@@ -15,8 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
-#include "customers/NewClientForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/InvoicePrinting.h"
 #include "platform/db/Connection.h"
@@ -33,8 +31,6 @@
 #include "quotes/CloneQuoteForm.h"
 #include "quotes/QuoteLayout.h"
 #include "quotes/QuoteTextForm.h"
-#include "shell/LinkKeys.h"
-#include "stock/PriceBreaks.h"
 
 namespace quotes {
 
@@ -47,7 +43,15 @@ constexpr int kOrderNoWidth = 10;
 
 } // namespace
 
-TQuickQuoteForm::TQuickQuoteForm(QWidget* parent) : ui::Form(parent, QStringLiteral("QuickQuoteForm"))
+TQuickQuoteForm::TQuickQuoteForm(QWidget* parent)
+    : CustomerDocumentForm(parent, {.section = QStringLiteral("QuickQuoteForm"),
+                                    .documents = QStringLiteral("CBQUOTES"),
+                                    .lines = QStringLiteral("QUOTEDET"),
+                                    .lineKey = QStringLiteral("QUOCLICOY"),
+                                    .lineNo = QStringLiteral("QUOLINENUM"),
+                                    .newClientText = QStringLiteral("New "),
+                                    .closedText = QStringLiteral(" is closed."),
+                                    .closedUnlessOne = true})
 {
     QuickQuoteForm = this;
     setWindowTitle(QStringLiteral("Quotes/estimates maintenance for : "));
@@ -55,27 +59,10 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent) : ui::Form(parent, QStringLite
     setHelpContext(1600);
 
     const auto button = [this](const QString& caption, QWidget* parent, auto click, const QString& hint = {}) {
-        auto* b = new QPushButton(caption, parent);
-        if (!hint.isEmpty())
-            b->setToolTip(hint);
-        connect(b, &QPushButton::clicked, this, click);
-        return b;
+        return makeButton(caption, parent, click, hint);
     };
-    const auto navigator = [this](QWidget* parent, QList<QToolButton*>& buttons, void (TQuickQuoteForm::*move)(int)) {
-        auto* row = new QHBoxLayout;
-        const QList<std::pair<QString, int>> steps = {{QStringLiteral("|<"), -2}, {QStringLiteral("<"), -1},
-                                                      {QStringLiteral(">"), 1}, {QStringLiteral(">|"), 2}};
-        const QStringList tips = {QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"),
-                                  QStringLiteral("Last")};
-        for (int i = 0; i < steps.size(); ++i) {
-            auto* b = new QToolButton(parent);
-            b->setText(steps[i].first);
-            b->setToolTip(tips[i]);
-            const int step = steps[i].second;
-            connect(b, &QToolButton::clicked, this, [this, move, step] { (this->*move)(step); });
-            buttons.append(b);
-            row->addWidget(b);
-        }
+    const auto navigator = [this](QWidget* parent, QList<QToolButton*>& buttons, auto move) {
+        QHBoxLayout* row = navigatorRow(parent, buttons, [this, move](int step) { (this->*move)(step); });
         row->addStretch();
         return row;
     };
@@ -87,17 +74,8 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent) : ui::Form(parent, QStringLite
     };
 
     // Customer.
-    CustomerGroup = new QGroupBox(QStringLiteral("  Customer  "), this);
-    CustomerLabel = new QLabel(CustomerGroup);
-    QFont bold = CustomerLabel->font();
-    bold.setBold(true);
-    CustomerLabel->setFont(bold);
-    AddressMemo = new QPlainTextEdit(CustomerGroup);
-    AddressMemo->setReadOnly(true);
     AddressMemo->setFocusPolicy(Qt::NoFocus);
     AddressMemo->setFixedHeight(72);
-    SelectClientBtn = button(QStringLiteral("Select from client list"), CustomerGroup, [this] { SelectClientBtnClick(); });
-    NewClientBtn = button(QStringLiteral("New "), CustomerGroup, [this] { NewClientBtnClick(); });
     auto* customerLayout = new QGridLayout(CustomerGroup);
     customerLayout->addWidget(CustomerLabel, 0, 0, 1, 2);
     customerLayout->addWidget(AddressMemo, 1, 0, 3, 1);
@@ -190,7 +168,6 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent) : ui::Form(parent, QStringLite
     auto* detailsLayout = new QHBoxLayout(DetailsGroup);
     for (QPushButton* b : {AddLineBtn, EditLineBtn, DeleteLineBtn, TextBtn})
         detailsLayout->addWidget(b);
-    DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setColumns({
         {QStringLiteral("LINEDESC"), QStringLiteral("Description"), 310, 310},
         {QStringLiteral("LINEITEM"), QStringLiteral("Unit of Measure"), 110},
@@ -264,14 +241,7 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent) : ui::Form(parent, QStringLite
     outer->addLayout(totals);
     outer->addLayout(status);
 
-    setFunctionKeyButton(Qt::Key_F2, AddBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
-    setFunctionKeyButton(Qt::Key_F10, AddLineBtn);
-    setFunctionKeyButton(Qt::Key_F11, EditLineBtn);
-    setFunctionKeyButton(Qt::Key_F12, DeleteLineBtn);
+    bindFunctionKeys();
     resize(1000, 700);
 }
 
@@ -284,33 +254,6 @@ TQuickQuoteForm::~TQuickQuoteForm()
 QuoteRef TQuickQuoteForm::quoteRef() const
 {
     return {iCoyCode, sCliCode, shownNumber_};
-}
-
-int TQuickQuoteForm::lineCount() const
-{
-    return DBGrid1->rowCount();
-}
-
-int TQuickQuoteForm::currentLine() const
-{
-    return DBGrid1->currentRow();
-}
-
-void TQuickQuoteForm::setCurrentLine(int row)
-{
-    DBGrid1->setCurrentRow(row);
-}
-
-int TQuickQuoteForm::currentLineNo() const
-{
-    const int row = DBGrid1->currentRow();
-    return row < 0 ? 0 : DBGrid1->value(row, QStringLiteral("QUOLINENUM")).toInt();
-}
-
-int TQuickQuoteForm::lastLineNo() const
-{
-    const int rows = DBGrid1->rowCount();
-    return rows == 0 ? 0 : DBGrid1->value(rows - 1, QStringLiteral("QUOLINENUM")).toInt();
 }
 
 QString TQuickQuoteForm::modeText() const
@@ -355,26 +298,6 @@ void TQuickQuoteForm::FormActivate()
     controlStates();
 }
 
-void TQuickQuoteForm::openTables()
-{
-    try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        customers_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CLIENTS"));
-        customers_->setIndexName(QStringLiteral("COYCLICODE"));
-        customers_->open();
-        customers_->setRange({QString::number(iCoyCode)}, {QString::number(iCoyCode)});
-        quotes_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CBQUOTES"));
-        quotes_->setIndexName(QStringLiteral("CLIENTCOY"));
-        quotes_->open();
-        lines_ = std::make_unique<db::Query>(*connection_);
-        chainInstalled_ = stock::chainPriceBreaksInstalled(*connection_);
-        bTablesOpen = true;
-    } catch (const db::Error&) {
-        bTablesOpen = false;
-        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
-    }
-}
-
 void TQuickQuoteForm::readSettings()
 {
     try {
@@ -398,66 +321,12 @@ bool TQuickQuoteForm::selectCustomer(const QString& code)
 {
     if (!customers_ || code.isEmpty())
         return false;
-    if (!customers_->findKey({QString::number(iCoyCode), code})) {
+    if (!CustomerDocumentForm::selectCustomer(code)) {
         FindResultLabel->setText(kNotFound);
         return false;
     }
     FindResultLabel->clear();
-    showCustomer();
     return true;
-}
-
-void TQuickQuoteForm::moveCustomer(int step)
-{
-    if (!customers_ || customers_->isEmpty())
-        return;
-    switch (step) {
-    case -2: customers_->first(); break;
-    case -1: customers_->prior(); break;
-    case 1:
-        customers_->next();
-        if (customers_->eof())
-            customers_->last();
-        break;
-    default: customers_->last(); break;
-    }
-    showCustomer();
-}
-
-void TQuickQuoteForm::showCustomer()
-{
-    if (customers_ && !customers_->isEmpty() && customers_->eof())
-        customers_->first();
-    hasCustomer_ = customers_ && !customers_->isEmpty();
-    if (!hasCustomer_) {
-        sCliCode.clear();
-        clientCoy_.clear();
-        customerClosed_ = false;
-        CustomerLabel->clear();
-        AddressMemo->clear();
-        showQuote();
-        return;
-    }
-    sCliCode = customers_->asString(QStringLiteral("CLICODE")).trimmed();
-    clientCoy_ = shell::linkKey(sCliCode, iCoyCode);
-    const QString name = customers_->asString(QStringLiteral("FULLNAME")).trimmed();
-    customerClosed_ = customers_->asInt(QStringLiteral("CANBILL")) != 1;
-    CustomerLabel->setText(sCliCode + QLatin1Char(' ') + name
-                           + (customerClosed_ ? QStringLiteral(" is closed.") : QString()));
-
-    db::Query address(*connection_);
-    address.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE FROM CLIWIP WHERE CLIENTCOY = :sClientCoy"));
-    address.bind(QStringLiteral("sClientCoy"), clientCoy_);
-    address.open();
-    QStringList lines;
-    if (!address.eof())
-        for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"})
-            lines.append(address.asString(QString::fromLatin1(field)).trimmed());
-    AddressMemo->setPlainText(lines.join(QLatin1Char('\n')));
-
-    quotes_->setRange({clientCoy_}, {clientCoy_});
-    quotes_->first();
-    showQuote();
 }
 
 void TQuickQuoteForm::findCustomer(const QString& field, const QString& parameter, const QString& text)
@@ -486,30 +355,6 @@ void TQuickQuoteForm::NameSearchEditChange()
     findCustomer(QStringLiteral("LNAME"), QStringLiteral("sLName"), NameSearchEdit->text().trimmed());
 }
 
-void TQuickQuoteForm::SelectClientBtnClick()
-{
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        selectCustomer(list.CodeHolder.trimmed());
-}
-
-void TQuickQuoteForm::NewClientBtnClick()
-{
-    customers::TNewClientForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.bAdding = true;
-    form.bEditing = false;
-    form.bBrowsing = false;
-    ui::showModal(form);
-    if (form.bSaved) {
-        customers_->refresh();
-        selectCustomer(form.sCliCode.trimmed());
-    }
-}
-
 void TQuickQuoteForm::QuoteSearchBtnClick()
 {
     TClientQuoteSrchForm list(this);
@@ -525,9 +370,9 @@ void TQuickQuoteForm::QuoteSearchBtnClick()
 
 bool TQuickQuoteForm::showQuoteNo(const QString& number)
 {
-    if (!quotes_ || number.isEmpty() || clientCoy_.isEmpty())
+    if (!documents_ || number.isEmpty() || clientCoy_.isEmpty())
         return false;
-    if (!quotes_->locate({QStringLiteral("QUOTENO")}, {number.trimmed()}))
+    if (!documents_->locate({QStringLiteral("QUOTENO")}, {number.trimmed()}))
         return false;
     showQuote();
     return true;
@@ -535,19 +380,8 @@ bool TQuickQuoteForm::showQuoteNo(const QString& number)
 
 void TQuickQuoteForm::moveQuote(int step)
 {
-    if (!quotes_ || clientCoy_.isEmpty() || quotes_->isEmpty())
-        return;
-    switch (step) {
-    case -2: quotes_->first(); break;
-    case -1: quotes_->prior(); break;
-    case 1:
-        quotes_->next();
-        if (quotes_->eof())
-            quotes_->last();
-        break;
-    default: quotes_->last(); break;
-    }
-    showQuote();
+    if (!clientCoy_.isEmpty() && moveCursor(documents_.get(), step))
+        showQuote();
 }
 
 void TQuickQuoteForm::clearHeader()
@@ -574,22 +408,22 @@ void TQuickQuoteForm::showTotals(double total)
 
 void TQuickQuoteForm::showQuote()
 {
-    const bool any = hasCustomer_ && quotes_ && !clientCoy_.isEmpty() && !quotes_->isEmpty();
-    if (any && quotes_->eof())
-        quotes_->last();
+    const bool any = hasCustomer_ && documents_ && !clientCoy_.isEmpty() && !documents_->isEmpty();
+    if (any && documents_->eof())
+        documents_->last();
     if (!any) {
         clearHeader();
         shownKey_.clear();
         shownNumber_.clear();
     } else {
-        shownNumber_ = quotes_->asString(QStringLiteral("QUOTENO")).trimmed();
-        shownKey_ = quotes_->asString(QStringLiteral("CLIQUOTECO")).trimmed();
+        shownNumber_ = documents_->asString(QStringLiteral("QUOTENO")).trimmed();
+        shownKey_ = documents_->asString(QStringLiteral("CLIQUOTECO")).trimmed();
         QuoteIdEdit->setText(shownNumber_);
-        showTotals(quotes_->asDouble(QStringLiteral("QUAMOUNT")));
-        DescEdit->setText(quotes_->asString(QStringLiteral("QUDESC")));
-        ValidToPicker->setDate(quotes_->asDate(QStringLiteral("CURRTO")));
-        DatePicker->setDate(quotes_->asDate(QStringLiteral("QUDATE")));
-        OrderNoEdit->setText(quotes_->asString(QStringLiteral("JOBNO")).trimmed());
+        showTotals(documents_->asDouble(QStringLiteral("QUAMOUNT")));
+        DescEdit->setText(documents_->asString(QStringLiteral("QUDESC")));
+        ValidToPicker->setDate(documents_->asDate(QStringLiteral("CURRTO")));
+        DatePicker->setDate(documents_->asDate(QStringLiteral("QUDATE")));
+        OrderNoEdit->setText(documents_->asString(QStringLiteral("JOBNO")).trimmed());
         const QString comment = invoicing::retainedComment(connection_->path(), shownNumber_);
         CommentMemo->setPlainText(comment);
         RetainCheck->setChecked(!comment.isEmpty());
@@ -597,16 +431,6 @@ void TQuickQuoteForm::showQuote()
     readLines();
     DBGrid1->setVisible(hasQuote());
     controlStates();
-}
-
-void TQuickQuoteForm::readLines()
-{
-    DBGrid1->clearSource();
-    lines_->close();
-    lines_->setSql(QStringLiteral("SELECT * FROM QUOTEDET WHERE QUOCLICOY = :sKey ORDER BY QUOLINENUM"));
-    lines_->bind(QStringLiteral("sKey"), shownKey_);
-    lines_->open();
-    DBGrid1->setSource(lines_.get());
 }
 
 void TQuickQuoteForm::refreshTotals()
@@ -709,7 +533,7 @@ void TQuickQuoteForm::SaveBtnClick()
     }
     mode_ = Mode::Browsing;
     takenNumber_.clear();
-    quotes_->refresh();
+    documents_->refresh();
     showQuoteNo(ref.quoteNo);
     if (shownNumber_ != ref.quoteNo)
         showQuote();
@@ -741,7 +565,7 @@ void TQuickQuoteForm::DeleteBtnClick()
         ui::refuse(kQuoteLinesNotDeleted, ui::MessageKind::Error);
         return;
     }
-    quotes_->refresh();
+    documents_->refresh();
     showQuote();
 }
 
@@ -764,16 +588,6 @@ bool TQuickQuoteForm::FormCloseQuery()
         return false;
     }
     return true;
-}
-
-void TQuickQuoteForm::FormClose()
-{
-    DBGrid1->clearSource();
-    lines_.reset();
-    quotes_.reset();
-    customers_.reset();
-    connection_.reset();
-    bTablesOpen = false;
 }
 
 // ---- Lines

@@ -48,16 +48,7 @@ QuoteInvoicing createInvoiceFromQuote(db::Connection& connection, const QuoteRef
         lines.open();
         const QString textFile = quoteTextFile(connection.path(), quote.coyCode);
         for (; !lines.eof(); lines.next()) {
-            invoicing::LineEntry line;
-            line.description = lines.asString(QStringLiteral("LINEDESC"));
-            line.stockNo = lines.asString(QStringLiteral("STOCKNO")).trimmed();
-            line.units = lines.asDouble(QStringLiteral("LINEUNITS"));
-            line.unitText = lines.asString(QStringLiteral("LINEITEM"));
-            line.unitPrice = lines.asDouble(QStringLiteral("UNITCHAR"));
-            line.amount = lines.asDouble(QStringLiteral("LINEAMT"));
-            line.netAmount = lines.asDouble(QStringLiteral("NETAMT"));
-            line.discount = lines.asDouble(QStringLiteral("LINEDISC"));
-            line.gst = lines.asDouble(QStringLiteral("LINEGST"));
+            const invoicing::LineEntry line = invoicing::pricedLineFromRow(lines);
             const int lineNo = lines.asInt(QStringLiteral("QUOLINENUM"));
             invoice.lines.append(line);
             invoice.lineNumbers.append(lineNo);

@@ -1,0 +1,239 @@
+// The customer and document part of the invoice and quick quote forms.
+#include "invoicing/CustomerDocumentForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "customers/ClientListForm.h"
+#include "customers/NewClientForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordKeys.h"
+#include "shell/LinkKeys.h"
+#include "stock/PriceBreaks.h"
+
+namespace invoicing {
+
+CustomerDocumentForm::CustomerDocumentForm(QWidget* parent, const Setup& setup)
+    : ui::Form(parent, setup.section), setup_(setup)
+{
+    CustomerGroup = new QGroupBox(QStringLiteral("  Customer  "), this);
+    CustomerLabel = new QLabel(CustomerGroup);
+    QFont bold = CustomerLabel->font();
+    bold.setBold(true);
+    CustomerLabel->setFont(bold);
+    AddressMemo = new QPlainTextEdit(this);
+    AddressMemo->setReadOnly(true);
+    SelectClientBtn = makeButton(QStringLiteral("Select from client list"), CustomerGroup, [this] { SelectClientBtnClick(); });
+    NewClientBtn = makeButton(setup_.newClientText, CustomerGroup, [this] { NewClientBtnClick(); });
+    DBGrid1 = new ui::DataGrid(this);
+}
+
+CustomerDocumentForm::~CustomerDocumentForm() = default;
+
+QPushButton* CustomerDocumentForm::makeButton(const QString& caption, QWidget* parent, std::function<void()> click,
+                                              const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    connect(b, &QPushButton::clicked, this, std::move(click));
+    return b;
+}
+
+QHBoxLayout* CustomerDocumentForm::navigatorRow(QWidget* parent, QList<QToolButton*>& buttons,
+                                                std::function<void(int)> move)
+{
+    auto* row = new QHBoxLayout;
+    const QList<std::pair<QString, int>> steps = {{QStringLiteral("|<"), -2}, {QStringLiteral("<"), -1},
+                                                  {QStringLiteral(">"), 1}, {QStringLiteral(">|"), 2}};
+    const QStringList tips = {QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"),
+                              QStringLiteral("Last")};
+    for (int i = 0; i < steps.size(); ++i) {
+        auto* b = new QToolButton(parent);
+        b->setText(steps[i].first);
+        b->setToolTip(tips[i]);
+        const int step = steps[i].second;
+        connect(b, &QToolButton::clicked, this, [move, step] { move(step); });
+        buttons.append(b);
+        row->addWidget(b);
+    }
+    return row;
+}
+
+void CustomerDocumentForm::bindFunctionKeys()
+{
+    ui::bindRecordKeys(*this, {AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, AddLineBtn, EditLineBtn, DeleteLineBtn});
+}
+
+bool CustomerDocumentForm::moveCursor(db::Table* cursor, int step)
+{
+    if (!cursor || cursor->isEmpty())
+        return false;
+    switch (step) {
+    case -2: cursor->first(); break;
+    case -1: cursor->prior(); break;
+    case 1:
+        cursor->next();
+        if (cursor->eof())
+            cursor->last();
+        break;
+    default: cursor->last(); break;
+    }
+    return true;
+}
+
+int CustomerDocumentForm::lineCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+int CustomerDocumentForm::currentLine() const
+{
+    return DBGrid1->currentRow();
+}
+
+void CustomerDocumentForm::setCurrentLine(int row)
+{
+    DBGrid1->setCurrentRow(row);
+}
+
+int CustomerDocumentForm::currentLineNo() const
+{
+    const int row = DBGrid1->currentRow();
+    return row < 0 ? 0 : DBGrid1->value(row, setup_.lineNo).toInt();
+}
+
+int CustomerDocumentForm::lastLineNo() const
+{
+    const int rows = DBGrid1->rowCount();
+    return rows == 0 ? 0 : DBGrid1->value(rows - 1, setup_.lineNo).toInt();
+}
+
+void CustomerDocumentForm::openTables()
+{
+    try {
+        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        customers_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CLIENTS"));
+        customers_->setIndexName(QStringLiteral("COYCLICODE"));
+        customers_->open();
+        customers_->setRange({QString::number(iCoyCode)}, {QString::number(iCoyCode)});
+        documents_ = std::make_unique<db::Table>(*connection_, setup_.documents);
+        documents_->setIndexName(QStringLiteral("CLIENTCOY"));
+        documents_->open();
+        lines_ = std::make_unique<db::Query>(*connection_);
+        chainInstalled_ = stock::chainPriceBreaksInstalled(*connection_);
+        openFormTables();
+        bTablesOpen = true;
+    } catch (const db::Error&) {
+        bTablesOpen = false;
+        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
+    }
+}
+
+void CustomerDocumentForm::FormClose()
+{
+    DBGrid1->clearSource();
+    lines_.reset();
+    documents_.reset();
+    customers_.reset();
+    connection_.reset();
+    bTablesOpen = false;
+}
+
+bool CustomerDocumentForm::selectCustomer(const QString& code)
+{
+    if (!customers_ || code.isEmpty())
+        return false;
+    if (!customers_->findKey({QString::number(iCoyCode), code}))
+        return false;
+    showCustomer();
+    return true;
+}
+
+void CustomerDocumentForm::moveCustomer(int step)
+{
+    if (moveCursor(customers_.get(), step))
+        showCustomer();
+}
+
+void CustomerDocumentForm::showCustomer()
+{
+    if (customers_ && !customers_->isEmpty() && customers_->eof())
+        customers_->first();
+    hasCustomer_ = customers_ && !customers_->isEmpty();
+    if (!hasCustomer_) {
+        sCliCode.clear();
+        clientCoy_.clear();
+        customerName_.clear();
+        customerClosed_ = false;
+        CustomerLabel->clear();
+        AddressMemo->clear();
+        showDocument();
+        return;
+    }
+    sCliCode = customers_->asString(QStringLiteral("CLICODE")).trimmed();
+    clientCoy_ = shell::linkKey(sCliCode, iCoyCode);
+    customerName_ = customers_->asString(QStringLiteral("FULLNAME")).trimmed();
+    const int canBill = customers_->asInt(QStringLiteral("CANBILL"));
+    customerClosed_ = setup_.closedUnlessOne ? canBill != 1 : canBill == 0;
+    CustomerLabel->setText(sCliCode + QLatin1Char(' ') + customerName_ + (customerClosed_ ? setup_.closedText : QString()));
+
+    db::Query address(*connection_);
+    address.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE FROM CLIWIP WHERE CLIENTCOY = :sClientCoy"));
+    address.bind(QStringLiteral("sClientCoy"), clientCoy_);
+    address.open();
+    QStringList lines;
+    if (!address.eof())
+        for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"})
+            lines.append(address.asString(QString::fromLatin1(field)).trimmed());
+    AddressMemo->setPlainText(lines.join(QLatin1Char('\n')));
+
+    documents_->setRange({clientCoy_}, {clientCoy_});
+    documents_->first();
+    showDocument();
+}
+
+void CustomerDocumentForm::readLines()
+{
+    DBGrid1->clearSource();
+    lines_->close();
+    lines_->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :sKey ORDER BY %3").arg(setup_.lines, setup_.lineKey, setup_.lineNo));
+    lines_->bind(QStringLiteral("sKey"), shownKey_);
+    lines_->open();
+    DBGrid1->setSource(lines_.get());
+}
+
+void CustomerDocumentForm::SelectClientBtnClick()
+{
+    customers::TClientListForm list(this);
+    list.iCoyCode = iCoyCode;
+    list.SelectButton->setVisible(true);
+    ui::showModal(list);
+    if (list.bSelected)
+        selectCustomer(list.CodeHolder.trimmed());
+}
+
+void CustomerDocumentForm::NewClientBtnClick()
+{
+    customers::TNewClientForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bAdding = true;
+    form.bEditing = false;
+    form.bBrowsing = false;
+    ui::showModal(form);
+    if (form.bSaved) {
+        customers_->refresh();
+        selectCustomer(form.sCliCode.trimmed());
+    }
+}
+
+} // namespace invoicing
