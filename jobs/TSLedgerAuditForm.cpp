@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "jobs/QuickEntryWidgets.h"
 #include "jobs/TimesheetReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -14,6 +13,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 
 namespace jobs {
 
@@ -23,8 +23,8 @@ TTSLedgerAuditForm::TTSLedgerAuditForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Generate Timesheet Ledger Audit "));
     setHelpContext(1230);
     setBackgroundColour(ui::HubColour);
-    FromDatePicker = quick_entry::longDateEdit(this);
-    ToDatePicker = quick_entry::longDateEdit(this);
+    FromDatePicker = ui::longDateEdit(this);
+    ToDatePicker = ui::longDateEdit(this);
     FromDatePicker->setDate(sys::today().addDays(-7));
     ToDatePicker->setDate(sys::today());
     PrintBtn = new QPushButton(QStringLiteral("Print"), this);

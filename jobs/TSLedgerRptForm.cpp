@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "jobs/QuickEntryWidgets.h"
 #include "jobs/TSDirectForm.h"
 #include "jobs/TimesheetReports.h"
 #include "platform/db/Connection.h"
@@ -15,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 
 namespace jobs {
 
@@ -25,8 +25,8 @@ TTSLedgerRptForm::TTSLedgerRptForm(QWidget* parent)
     setHelpContext(262);
     setBackgroundColour(ui::WheatColour);
     EmpNameLabel = new QLabel(this);
-    FromDatePicker = quick_entry::longDateEdit(this);
-    ToDatePicker = quick_entry::longDateEdit(this);
+    FromDatePicker = ui::longDateEdit(this);
+    ToDatePicker = ui::longDateEdit(this);
     FromDatePicker->setDate(sys::today().addDays(-14));
     ToDatePicker->setDate(sys::today());
     PrintBtn = new QPushButton(QStringLiteral("&Print"), this);
