@@ -7,11 +7,11 @@
 #include <QPushButton>
 
 #include "jobs/BookingRules.h"
-#include "jobs/QuickEntryWidgets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 
 namespace jobs {
 
@@ -19,7 +19,7 @@ TClearBookingsForm::TClearBookingsForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("ClearBookingsForm"))
 {
     setWindowTitle(QStringLiteral("Clear previous bookings prior to selected date."));
-    UpToDatePicker = quick_entry::longDateEdit(this);
+    UpToDatePicker = ui::longDateEdit(this);
     ClearBtn = new QPushButton(QStringLiteral("Clear"), this);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });

@@ -45,6 +45,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 #include "platform/mail/EmailOrderForm.h"
 #include "shell/LinkKeys.h"
 
@@ -195,7 +196,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     ArrivalEdit->setInputMask(QStringLiteral("00:00:00"));
     ArrivalEdit->setToolTip(QStringLiteral("eg 1.00pm is 13:00:00."));
     ArrivalLabel = new QLabel(EditPanel);
-    BookDatePicker = quick_entry::longDateEdit(EditPanel);
+    BookDatePicker = ui::longDateEdit(EditPanel);
     ServiceEdit = new QLineEdit(EditPanel);
     ServiceEdit->setMaxLength(20);
     ServicePickBtn = new QPushButton(QStringLiteral("..."), EditPanel);
@@ -207,7 +208,7 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     NotesMemo = new QPlainTextEdit(EditPanel);
     NotesMemo->setMaximumHeight(70);
     ReminderCheck = new QCheckBox(QStringLiteral("Arrange reminder"), EditPanel);
-    ReminderDatePicker = quick_entry::longDateEdit(EditPanel);
+    ReminderDatePicker = ui::longDateEdit(EditPanel);
     ReminderTimeEdit = new QLineEdit(EditPanel);
     ReminderTimeEdit->setInputMask(QStringLiteral("00:00:00"));
     ReminderTimeEdit->setToolTip(QStringLiteral("eg. 10.00am is 10:00:00"));

@@ -27,7 +27,6 @@
 #include "jobs/ListJobsForm.h"
 #include "jobs/ListPOSServicesForm.h"
 #include "jobs/QuickEntryPosting.h"
-#include "jobs/QuickEntryWidgets.h"
 #include "jobs/WorkTypeForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -38,13 +37,12 @@
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 #include "shell/LinkKeys.h"
 
 namespace jobs {
-
-using namespace quick_entry;
 
 namespace {
 
@@ -113,8 +111,8 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
     Location3Edit = line(40);
     BudgetTitle = new QLabel(QStringLiteral("Fixed price :"), JobGroup);
     BudgetEdit = new ui::NumberBox(JobGroup);
-    StartDatePicker = longDateEdit(JobGroup);
-    EndDatePicker = longDateEdit(JobGroup);
+    StartDatePicker = ui::longDateEdit(JobGroup);
+    EndDatePicker = ui::longDateEdit(JobGroup);
     BarCodeEdit = line(25);
     GenBarCodeBtn = new QPushButton(QStringLiteral("Generate bar code"), JobGroup);
     BayNoSpin = new QSpinBox(JobGroup);

@@ -1,16 +1,13 @@
 // Small pieces shared by the job card form and quick entry.
 #include "jobs/QuickEntryWidgets.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPalette>
 #include <QWidget>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/system/Clock.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace jobs::quick_entry {
@@ -21,15 +18,6 @@ void paintBackground(QWidget* widget, const QColor& colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
-}
-
-QDateEdit* longDateEdit(QWidget* parent)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    edit->setDate(sys::today());
-    return edit;
 }
 
 QHBoxLayout* rowNavigator(QWidget* parent, std::function<void(int)> move, std::function<int()> current,

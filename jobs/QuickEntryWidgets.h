@@ -1,5 +1,5 @@
-// Small pieces shared by the job card form and quick entry: colours, the long date box, the
-// row navigator, money and date display, and the activity look-up.
+// Small pieces shared by the job card form and quick entry: colours, the row navigator, money
+// and date display, and the activity look-up.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVariant>
 
-class QDateEdit;
 class QHBoxLayout;
 class QWidget;
 
@@ -23,7 +22,6 @@ inline const QColor kOpenCardColour(192, 220, 192);   // money green
 inline const QColor kClosedCardColour(255, 255, 0);   // yellow
 
 void paintBackground(QWidget* widget, const QColor& colour);
-QDateEdit* longDateEdit(QWidget* parent);
 
 // First, prior, next and last buttons over rows that `move` selects.
 QHBoxLayout* rowNavigator(QWidget* parent, std::function<void(int)> move, std::function<int()> current,

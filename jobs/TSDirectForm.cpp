@@ -34,6 +34,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
 #include "shell/LinkKeys.h"
 
@@ -142,7 +143,7 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     ui::fitToColumn(ActivityEdit, QStringLiteral("JOBCODE"), QStringLiteral("JOBCODE"));
     ActivityPickBtn = new QPushButton(QStringLiteral("..."), EntryGroup);
     ActivityLabel = new QLabel(EntryGroup);
-    EntryDatePicker = quick_entry::longDateEdit(EntryGroup);
+    EntryDatePicker = ui::longDateEdit(EntryGroup);
     UnitsEdit = new ui::NumberBox(EntryGroup);
     RateCombo = new QComboBox(EntryGroup);
     RateCombo->addItems({QStringLiteral("Normal time"), QStringLiteral("Over time"), QStringLiteral("Double time")});

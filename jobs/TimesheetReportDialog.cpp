@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "jobs/QuickEntryWidgets.h"
 #include "jobs/TimesheetReports.h"
 #include "platform/db/Error.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 
 namespace jobs {
 
@@ -22,8 +22,8 @@ TimesheetReportDialog::TimesheetReportDialog(QWidget* parent, const Setup& setup
     setWindowTitle(setup.title);
     setHelpContext(setup.helpContext);
     setBackgroundColour(setup.colour);
-    FromDatePicker = quick_entry::longDateEdit(this);
-    ToDatePicker = quick_entry::longDateEdit(this);
+    FromDatePicker = ui::longDateEdit(this);
+    ToDatePicker = ui::longDateEdit(this);
     FromDatePicker->setDate(sys::today().addDays(-setup.daysBack));
     ToDatePicker->setDate(sys::today());
     PrintBtn = new QPushButton(setup.printText, this);

@@ -9,11 +9,11 @@
 #include <QPushButton>
 
 #include "jobs/BookingInvoices.h"
-#include "jobs/QuickEntryWidgets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 
 namespace jobs {
 
@@ -22,8 +22,8 @@ TYUXGenerateInvoiceForm::TYUXGenerateInvoiceForm(QWidget* parent)
 {
     setHelpContext(1585);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
-    BillingDatePicker = quick_entry::longDateEdit(this);
-    DueDatePicker = quick_entry::longDateEdit(this);
+    BillingDatePicker = ui::longDateEdit(this);
+    DueDatePicker = ui::longDateEdit(this);
     DescEdit = new QLineEdit(this);
     DescEdit->setMaxLength(200);
     OrderEdit = new QLineEdit(this);

@@ -32,6 +32,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 #include "shell/LinkKeys.h"
@@ -187,7 +188,7 @@ QWidget* TYUXQuickEntryForm::buildStaffTab()
     ActivityEdit->setMaxLength(5);
     ActivityPickBtn = new QPushButton(QStringLiteral("..."), StaffPanel);
     ActivityLabel = new QLabel(StaffPanel);
-    StaffDateEdit = longDateEdit(StaffPanel);
+    StaffDateEdit = ui::longDateEdit(StaffPanel);
     RateCombo = new QComboBox(StaffPanel);
     RateCombo->addItems({QStringLiteral("Normal time"), QStringLiteral("Over time"), QStringLiteral("Double time")});
     UnitsEdit = new ui::NumberBox(StaffPanel);

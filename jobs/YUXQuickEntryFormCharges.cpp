@@ -22,6 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 #include "stock/StockItemList.h"
 
 namespace jobs {
@@ -59,7 +60,7 @@ QWidget* TYUXQuickEntryForm::buildStockTab()
     RetailLabel = new QLabel(QStringLiteral("0.00"), active);
     BuyLabel = new QLabel(QStringLiteral("0.00"), active);
     TradeLabel = new QLabel(QStringLiteral("0.00"), active);
-    MatDateEdit = longDateEdit(active);
+    MatDateEdit = ui::longDateEdit(active);
     DiscountEdit = new ui::NumberBox(active);
     auto* calc = new QGroupBox(QStringLiteral(" Charge calculation (incl tax.)   "), active);
     RetailRadio = new QRadioButton(QStringLiteral("Retail"), calc);
@@ -139,7 +140,7 @@ QWidget* TYUXQuickEntryForm::buildPlantTab()
     ui::fitToColumn(PltCodeEdit, QStringLiteral("YUXPLANT"), QStringLiteral("PLTCODE"));
     PltPickBtn = new QPushButton(QStringLiteral("..."), PlantPanel);
     PltDescLabel = new QLabel(PlantPanel);
-    PltDateEdit = longDateEdit(PlantPanel);
+    PltDateEdit = ui::longDateEdit(PlantPanel);
     PltActivityEdit = new ui::CodeBox(PlantPanel);
     PltActivityEdit->setMaxLength(5);
     PltActivityPickBtn = new QPushButton(QStringLiteral("..."), PlantPanel);

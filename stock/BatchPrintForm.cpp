@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "jobs/QuickEntryWidgets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 #include "stock/ReportRun.h"
 
 namespace stock {
@@ -22,8 +22,8 @@ TBatchPrintForm::TBatchPrintForm(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Select batches to print"));
     setBackgroundColour(ui::WheatColour);
-    StartDate = jobs::quick_entry::longDateEdit(this);
-    StopDate = jobs::quick_entry::longDateEdit(this);
+    StartDate = ui::longDateEdit(this);
+    StopDate = ui::longDateEdit(this);
     PreviewBtn = new QPushButton(QStringLiteral("Preview"), this);
     PrintBtn = new QPushButton(QStringLiteral("Print"), this);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);

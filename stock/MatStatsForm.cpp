@@ -11,13 +11,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "jobs/QuickEntryWidgets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
 #include "stock/MatAuditRptForm.h"
 #include "stock/StockItemList.h"
@@ -100,8 +100,8 @@ TMatStatsForm::TMatStatsForm(QWidget* parent)
     find->addWidget(LookupBtn);
     find->addWidget(ItemNavigator);
 
-    FromDate = jobs::quick_entry::longDateEdit(this);
-    ToDate = jobs::quick_entry::longDateEdit(this);
+    FromDate = ui::longDateEdit(this);
+    ToDate = ui::longDateEdit(this);
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("Transactions between"), this));
     dates->addWidget(FromDate);

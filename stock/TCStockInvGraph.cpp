@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "jobs/QuickEntryWidgets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -25,6 +24,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
 #include "stock/StockItemList.h"
 
@@ -43,8 +43,8 @@ TTCStockInvGraph::TTCStockInvGraph(QWidget* parent)
     Navigator = new ui::RecordNavigator(this, codes_.navigatorCursor([this](const QString& code) {
                                                   ItemCodeEdit->setText(code);
                                               }));
-    FromDate = jobs::quick_entry::longDateEdit(this);
-    ToDate = jobs::quick_entry::longDateEdit(this);
+    FromDate = ui::longDateEdit(this);
+    ToDate = ui::longDateEdit(this);
 
     chart_ = new QChart;
     QFont titleFont = chart_->titleFont();
