@@ -33,7 +33,7 @@ std::unique_ptr<db::Query> TAcctSelForm::openRows(db::Connection& connection)
 
 void TAcctSelForm::SelectButtonClick()
 {
-    if (rowCount() == 0)
+    if (DBGrid1->isEmpty())
         return GridPickListForm::SelectButtonClick();
     sBankCode = DBGrid1->currentValue(QStringLiteral("BANKCODE")).toString().trimmed();
     if (bUseBankLink)

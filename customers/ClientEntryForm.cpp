@@ -12,12 +12,12 @@
 
 #include "customers/EditEvents.h"
 #include "customers/EntryRows.h"
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -168,7 +168,7 @@ void ClientEntryForm::loadCustomer()
         query.add(QStringLiteral("W.POSTZONE, W.FAXNUM, W.PHONENUM, W.EMAILID, W.DESCR, W.NOTES"));
         query.add(QStringLiteral("FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"));
         query.add(QStringLiteral("WHERE C.CLIENTCOY = :key"));
-        query.bind(QStringLiteral("key"), shell::linkKey(customerCode(), companyCode()));
+        query.bind(QStringLiteral("key"), customers::linkKey(customerCode(), companyCode()));
         query.open();
         if (query.isEmpty())
             return;

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "customers/LoyaltyListForm.h"
 #include "customers/QJDiscountsForm.h"
 #include "platform/db/Connection.h"
@@ -22,7 +23,6 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -313,7 +313,7 @@ void TClientLoyaltyForm::SaveBtnClick()
             table.append();
             table.set(QStringLiteral("COYCODE"), iCoyCode);
             table.set(QStringLiteral("CLICODE"), sCliCode);
-            table.set(QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode));
+            table.set(QStringLiteral("CLIENTCOY"), customers::linkKey(sCliCode, iCoyCode));
             table.set(QStringLiteral("POINTS"), 0);
         } else {
             table.edit();

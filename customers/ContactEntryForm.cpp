@@ -14,11 +14,11 @@
 #include "customers/CustomerRecords.h"
 #include "customers/EditEvents.h"
 #include "customers/EntryRows.h"
+#include "customers/LinkKeys.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -75,7 +75,7 @@ ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, cons
 
 QString ContactEntryForm::clientCoy() const
 {
-    return shell::linkKey(sCliCode, iCoyCode);
+    return customers::linkKey(sCliCode, iCoyCode);
 }
 
 void ContactEntryForm::FormActivate()

@@ -2,12 +2,12 @@
 #include "customers/ContactRecords.h"
 
 #include "customers/CustomerRecords.h"
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -32,7 +32,7 @@ ContactSaveResult SaveContact(db::Connection& connection, bool adding, const Con
         ui::showMessage(kContactLastNameRequired);
         return ContactSaveResult::LastNameRequired;
     }
-    const QString key = shell::linkKey(cliCode, coyCode);
+    const QString key = customers::linkKey(cliCode, coyCode);
     try {
         if (adding && contactCodeExists(connection, key, code)) {
             ui::refuse(kDuplicateContactCode, ui::MessageKind::Warning);

@@ -4,11 +4,11 @@
 #include <QStringList>
 
 #include "customers/CustomerSearch.h"
+#include "customers/LinkKeys.h"
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -61,7 +61,7 @@ void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry&
     row.append();
     row.set(QStringLiteral("COYCODE"), entry.coyCode);
     row.set(QStringLiteral("CLICODE"), entry.cliCode);
-    row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(entry.cliCode, entry.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(entry.cliCode, entry.coyCode));
     row.set(QStringLiteral("CONCODE"), kActionKind);
     row.set(QStringLiteral("CONDESC"), entry.itemDesc + QLatin1Char(' ') + entry.action);
     row.set(QStringLiteral("KEYCODE"), entry.itemRegio);
@@ -84,7 +84,7 @@ void insertItemAction(db::Connection& connection, const ItemActionEntry& entry)
     row.append();
     row.set(QStringLiteral("COYCODE"), entry.coyCode);
     row.set(QStringLiteral("CLICODE"), entry.cliCode);
-    row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(entry.cliCode, entry.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(entry.cliCode, entry.coyCode));
     row.set(QStringLiteral("ITEMID"), entry.itemId);
     row.set(QStringLiteral("ITEMREMIND"), 0);
     row.set(QStringLiteral("ITEMACTION"), entry.action);

@@ -7,14 +7,14 @@
 #include <QSaveFile>
 
 #include "customers/CustomerRecords.h"
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
-#include "platform/system/Clock.h"
 #include "platform/ini/CodePage.h"
-#include "shell/LinkKeys.h"
+#include "platform/system/Clock.h"
 
 namespace customers {
 
@@ -216,7 +216,7 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
                 throw db::Error(kCodeTooLong.arg(code).arg(codeWidth));
             if (customerCodeExists(connection, code, coyCode, DuplicateScope::Company))
                 throw db::Error(kDuplicateCode + QStringLiteral(" (%1)").arg(code));
-            const QString key = shell::linkKey(code, coyCode);
+            const QString key = customers::linkKey(code, coyCode);
 
             clients.append();
             clients.set(QStringLiteral("COYCODE"), coyText);

@@ -14,14 +14,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/BoldTitleHeader.h"
 #include "customers/ClientContactForm.h"
 #include "customers/ClientListForm.h"
 #include "customers/ClientLoyaltyForm.h"
 #include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/CustomerSearch.h"
+#include "customers/LinkKeys.h"
 #include "customers/ViewClients.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
@@ -30,10 +29,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
+#include "platform/ui/BoldTitleHeader.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -278,7 +278,7 @@ void TCustomerForm::refreshContacts(const QString& selectContact)
     try {
         contacts_ = std::make_unique<db::Query>(connection());
         contacts_->add(QStringLiteral("SELECT * FROM CONTACTS WHERE CLIENTCOY = :sClientCoy"));
-        contacts_->bind(QStringLiteral("sClientCoy"), shell::linkKey(currentCode(), iCoyCode));
+        contacts_->bind(QStringLiteral("sClientCoy"), customers::linkKey(currentCode(), iCoyCode));
         contacts_->open();
         DBGrid2->setSource(contacts_.get());
         if (!selectContact.isEmpty())
@@ -294,7 +294,7 @@ void TCustomerForm::synchronise()
     if (!bTablesOpen || !hasConnection())
         return;
     const QString code = currentCode();
-    const QString key = shell::linkKey(code, iCoyCode);
+    const QString key = customers::linkKey(code, iCoyCode);
     bCustClosed = !code.isEmpty() && DBGrid1->currentValue(QStringLiteral("CANBILL")).toInt() == 0;
 
     const QString photo = DBGrid1->currentValue(QStringLiteral("PHOTOLOC")).toString();
@@ -493,7 +493,7 @@ void TCustomerForm::DeleteContactBtnClick(bool fromKey)
     }
     try {
         connection().exec(QStringLiteral("DELETE FROM CONTACTS WHERE CLIENTCOY = ? AND CONTCODE = ?"),
-                          {shell::linkKey(currentCode(), iCoyCode), currentContactCode()});
+                          {customers::linkKey(currentCode(), iCoyCode), currentContactCode()});
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
@@ -516,7 +516,7 @@ void TCustomerForm::PhotoBtnClick()
     // The photo form stores the picture path; the hub shows it once the list is next re-queried.
     if (DBGrid1->isEmpty())
         return;
-    editCustomerPhoto(this, shell::linkKey(currentCode(), iCoyCode));
+    editCustomerPhoto(this, customers::linkKey(currentCode(), iCoyCode));
 }
 
 void TCustomerForm::ExitBtnClick()

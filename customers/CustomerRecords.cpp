@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -125,7 +125,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
         return SaveResult::WriteFailed;
     }
 
-    const QString key = shell::linkKey(code, coyCode);
+    const QString key = customers::linkKey(code, coyCode);
     const QString coyText = QString::number(coyCode);
     try {
         db::Transaction transaction(connection);
@@ -199,7 +199,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
 
 bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString& code, int coyCode)
 {
-    const QString key = shell::linkKey(code, coyCode);
+    const QString key = customers::linkKey(code, coyCode);
     if (jobCostingPresent(connection)) {
         // Each ledger is looked at only when its file is in the data folder.
         const struct { const char* file; const char* table; const char* billedFlag; } ledgers[] = {
@@ -225,7 +225,7 @@ bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString
 
 bool deleteCustomerRows(db::Connection& connection, const QString& code, int coyCode)
 {
-    const QString key = shell::linkKey(code, coyCode);
+    const QString key = customers::linkKey(code, coyCode);
     const auto deleteRowsOf = [&](const QString& table) {
         if (connection.hasTable(table))
             connection.exec(QStringLiteral("DELETE FROM %1 WHERE CLIENTCOY = ?").arg(table), {key});
@@ -289,7 +289,7 @@ bool DeleteCustomer(db::Connection& connection, const QString& code, int coyCode
         }
         const QString name = connection
                                  .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                         {shell::linkKey(code, coyCode)})
+                                         {customers::linkKey(code, coyCode)})
                                  .toString();
         if (!ui::askYesNo(kConfirmDeletion + name))
             return false;

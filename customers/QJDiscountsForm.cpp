@@ -9,15 +9,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
-#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Display.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
-#include "shell/LinkKeys.h"
 #include "stock/StockGroupListForm.h"
 
 namespace customers {
@@ -261,7 +261,7 @@ void TQJDiscountsForm::SaveBtnClick()
             discountId = connection().insert(QStringLiteral("CBCUSTDISC"),
                                              {{QStringLiteral("COYCODE"), iCoyCode},
                                               {QStringLiteral("CLICODE"), sCliCode},
-                                              {QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode)},
+                                              {QStringLiteral("CLIENTCOY"), customers::linkKey(sCliCode, iCoyCode)},
                                               {QStringLiteral("STKGRP"), GroupEdit->text()},
                                               {QStringLiteral("DISCOUNT"), discount}});
         }

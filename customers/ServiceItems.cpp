@@ -2,11 +2,11 @@
 #include "customers/ServiceItems.h"
 
 #include "customers/CustomerSearch.h"
+#include "customers/LinkKeys.h"
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -127,7 +127,7 @@ qint64 saveItem(db::Connection& connection, const ServiceItem& item)
     }
     row.set(QStringLiteral("COYCODE"), item.coyCode);
     row.set(QStringLiteral("CLICODE"), item.cliCode);
-    row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(item.cliCode, item.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(item.cliCode, item.coyCode));
     row.set(QStringLiteral("ITEMTYPE"), item.itemType);
     row.set(QStringLiteral("ITEMREGIO"), item.regio.toUpper());
     row.set(QStringLiteral("ITEMDESC"), item.desc);

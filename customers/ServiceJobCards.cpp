@@ -1,12 +1,12 @@
 // Job cards raised from customer actions and service items.
 #include "customers/ServiceJobCards.h"
 
+#include "customers/LinkKeys.h"
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -27,7 +27,7 @@ NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobC
 {
     NewJobCardResult result;
     const QString cliCode = request.cliCode.trimmed();
-    const QString clientCoy = shell::linkKey(cliCode, request.coyCode);
+    const QString clientCoy = customers::linkKey(cliCode, request.coyCode);
     try {
         db::Transaction transaction(connection);
         db::Query client(connection);

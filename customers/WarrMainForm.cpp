@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerActions.h"
+#include "customers/LinkKeys.h"
 #include "customers/WarrantyForm.h"
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 #include "stock/StockItemList.h"
 
 namespace customers {
@@ -240,7 +240,7 @@ void TWarrMainForm::SaveBtnClick()
         const QString code = WarrantyForm->currentCode();
         row.set(QStringLiteral("COYCODE"), iCoycode);
         row.set(QStringLiteral("CLICODE"), code);
-        row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(code, iCoycode));
+        row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(code, iCoycode));
         row.set(QStringLiteral("MATCODE"), StockCodeEdit->text().trimmed());
         row.set(QStringLiteral("CONDESC"), ReasonEdit->text());
         row.set(QStringLiteral("KEYCODE"), KeyCodeEdit->text());

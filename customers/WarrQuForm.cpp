@@ -14,14 +14,13 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "platform/system/Clock.h"
-#include "platform/ui/BoldTitleHeader.h"
 #include "customers/ClientAddressForm.h"
 #include "customers/ClientPhoneForm.h"
 #include "customers/ClientReminderForm.h"
 #include "customers/CustomerActions.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerLists.h"
+#include "customers/LinkKeys.h"
 #include "customers/ReminderForm.h"
 #include "customers/SelectedJobsForm.h"
 #include "customers/ServiceJobCards.h"
@@ -30,12 +29,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "platform/mail/EmailOrderForm.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -265,7 +265,7 @@ void TWarrQuForm::lookUpCurrent()
     try {
         sEmail_ = connection()
                       .scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
-                               {shell::linkKey(currentValue(QStringLiteral("CLICODE")), iCoyCode)})
+                               {customers::linkKey(currentValue(QStringLiteral("CLICODE")), iCoyCode)})
                       .toString();
     } catch (const db::Error&) {
         sEmail_.clear();
@@ -381,7 +381,7 @@ void TWarrQuForm::EmailBtnClick()
         return;
     try {
         connection().exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"),
-                          {form.sNewAddr, shell::linkKey(cliCode, iCoyCode)});
+                          {form.sNewAddr, customers::linkKey(cliCode, iCoyCode)});
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

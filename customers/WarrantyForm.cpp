@@ -12,6 +12,7 @@
 #include "customers/CustomerActions.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
+#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "customers/WarrMainForm.h"
 #include "customers/WarrantyDiagForm.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -176,7 +176,7 @@ void TWarrantyForm::CodeEditChange()
         rerunActions();
         InvoicesGrid->clearSource();
         invoices_->setSql(QStringLiteral("SELECT * FROM CBINVOICE WHERE CLIENTCOY = :key"));
-        invoices_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : shell::linkKey(currentCode_, iCoyCode));
+        invoices_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : customers::linkKey(currentCode_, iCoyCode));
         invoices_->open();
         InvoicesGrid->setSource(invoices_.get());
     } catch (const db::Error& e) {
@@ -190,7 +190,7 @@ void TWarrantyForm::rerunActions(qint64 selectId)
         return;
     ActionsGrid->clearSource();
     actions_->setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
-    actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : shell::linkKey(currentCode_, iCoyCode));
+    actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : customers::linkKey(currentCode_, iCoyCode));
     actions_->bind(QStringLiteral("kind"), kActionKind);
     actions_->open();
     ActionsGrid->setSource(actions_.get());

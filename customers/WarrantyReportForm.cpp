@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+#include "customers/LinkKeys.h"
 #include "customers/WarrantyDiagForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -14,7 +15,6 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
-#include "shell/LinkKeys.h"
 
 namespace customers {
 
@@ -38,7 +38,7 @@ report::Document TWarrantyReportForm::buildReport(db::Connection& connection)
     }
     if (bSelectedCustomer) {
         q->add(QStringLiteral("AND CLIENTCOY =:sCliCoy"));
-        q->bind(QStringLiteral(":sCliCoy"), shell::linkKey(sCodeText, iCoyCode));
+        q->bind(QStringLiteral(":sCliCoy"), customers::linkKey(sCodeText, iCoyCode));
     }
     q->add(QStringLiteral("AND CONDATE >=:dFrom AND CONDATE <=:dTo AND CONDATE <> ''"));
     q->bind(QStringLiteral(":dFrom"), dFrom.toString(Qt::ISODate));

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/LinkKeys.h"
 
 namespace debtors {
 

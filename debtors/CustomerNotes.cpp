@@ -1,12 +1,12 @@
 // Postings of customer credit and debit notes.
 #include "debtors/CustomerNotes.h"
 
+#include "customers/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "shell/LinkKeys.h"
 
 namespace debtors {
 
@@ -76,7 +76,7 @@ NotePosted addNote(db::Connection& connection, const NoteEntry& entry)
     row.insert(QStringLiteral("INVCODECOY"), link);
     row.insert(QStringLiteral("CLICODE"), entry.cliCode.trimmed());
     row.insert(QStringLiteral("COYCODE"), QString::number(entry.coyCode));
-    row.insert(QStringLiteral("CLIENTCOY"), shell::linkKey(entry.cliCode, entry.coyCode));
+    row.insert(QStringLiteral("CLIENTCOY"), customers::linkKey(entry.cliCode, entry.coyCode));
     row.insert(QStringLiteral("INVCODLINE"), entry.invoiceNo.trimmed());
     posted.id = connection.insert(QStringLiteral("CBNOTES"), row);
     moveTotal(connection, link, entry.credit, entry.amount);

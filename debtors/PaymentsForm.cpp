@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/LinkKeys.h"
 #include "debtors/BankPaymentForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/PaymentReceipt.h"
@@ -38,7 +39,6 @@
 #include "purchasing/SupplierViewForm.h"
 #include "shell/AcctsListForm.h"
 #include "shell/CBCashAccountForm.h"
-#include "shell/LinkKeys.h"
 
 namespace debtors {
 
@@ -591,7 +591,7 @@ bool TPaymentsForm::payerLookup(bool quiet)
         db::Query q(connection());
         if (isCustomerKind()) {
             q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL, PAYREF FROM CLIENTS WHERE CLIENTCOY = :sKey"));
-            q.bind(QStringLiteral("sKey"), shell::linkKey(code, iCoyCode));
+            q.bind(QStringLiteral("sKey"), customers::linkKey(code, iCoyCode));
             q.open();
             if (q.eof()) {
                 PayerNameLabel->setText(kNotFound);

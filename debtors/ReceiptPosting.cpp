@@ -6,12 +6,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "shell/LinkKeys.h"
 
 namespace debtors {
 
@@ -108,7 +108,7 @@ void moveCustomerTotals(db::Connection& connection, int coyCode, const QString& 
                                        "WHERE COYCODE = ? AND JOBNO = ?"),
                         {amount, coyText(coyCode), jobNo});
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDPAID = COALESCE(YTDPAID, 0) + ? WHERE CLIENTCOY = ?"),
-                    {amount, shell::linkKey(cliCode, coyCode)});
+                    {amount, customers::linkKey(cliCode, coyCode)});
     connection.exec(QStringLiteral("UPDATE DEBTORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVCLILNK = ?"),
                     {amount, invoiceLink(invoiceNo, cliCode, coyCode)});
 }
@@ -165,7 +165,7 @@ QVariantMap receiptFields(const ReceiptEntry& e, const Posting& p, const QString
     const bool customer = e.payer == Payer::Customer;
     const QString code = e.payerCode.trimmed();
     QVariantMap f{{QStringLiteral("PAYEE"), customer ? QStringLiteral("C") : QStringLiteral("S")},
-                  {QStringLiteral("CLIENTCOY"), shell::linkKey(code, e.coyCode)},
+                  {QStringLiteral("CLIENTCOY"), customers::linkKey(code, e.coyCode)},
                   {QStringLiteral("SUPPCOY"), customer ? QString() : coyText(e.coyCode) + QLatin1Char('-') + code},
                   {QStringLiteral("CLIJOBNO"), p.jobLink.isEmpty() ? QString() : e.jobNo},
                   {QStringLiteral("CLIJOBLINK"), p.jobLink},
@@ -229,7 +229,7 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
         return ReceiptSave::UnknownPayer;
     if (e.payer == Payer::Customer) {
         if (!exists(connection, QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
-                    {shell::linkKey(code, e.coyCode)}))
+                    {customers::linkKey(code, e.coyCode)}))
             return ReceiptSave::UnknownPayer;
         if (!invoiceFacts(connection, e.coyCode, code, e.invoiceNo))
             return ReceiptSave::UnknownInvoice;
@@ -395,7 +395,7 @@ std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode
         auto job = openQuery(connection,
                              QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE COYCODE = ? AND CLIENTCOY = ? "
                                             "AND JOBNO = ?"),
-                             {coyText(coyCode), shell::linkKey(cliCode, coyCode), jobNo});
+                             {coyText(coyCode), customers::linkKey(cliCode, coyCode), jobNo});
         if (!job->eof()) {
             f.jobNo = job->asString(QStringLiteral("JOBNO")).trimmed();
             f.jobDesc = job->asString(QStringLiteral("DESC")).trimmed();
@@ -427,7 +427,7 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     if (entry.payer == Payer::Customer) {
         posted.number = db::advanceCounter(connection,
                                            {QStringLiteral("CLIENTS"), QStringLiteral("PAYREF"),
-                                            QStringLiteral("CLIENTCOY = ?"), {shell::linkKey(code, entry.coyCode)}},
+                                            QStringLiteral("CLIENTCOY = ?"), {customers::linkKey(code, entry.coyCode)}},
                                            [&](const QVariant& last) {
                                                qint64 n = static_cast<qint64>(last.toDouble()) + 1;
                                                while (refTaken(connection, entry.coyCode, refOf(n)))

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "customers/LinkKeys.h"
 #include "debtors/WriteOffReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 
 namespace debtors {
 
@@ -116,7 +116,7 @@ void TWriteOffDiaForm::showCustomer(const QString& code)
         if (CustomerEdit->text().trimmed() != code.trimmed())
             CustomerEdit->setText(code.trimmed());
         CustNameLabel->setText(customer.value(QStringLiteral("FULLNAME")).toString().trimmed());
-        const QString key = shell::linkKey(code.trimmed(), iCoyCode);
+        const QString key = customers::linkKey(code.trimmed(), iCoyCode);
         bHasWriteOffs = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM WRITEOFF WHERE CLIENTCOY = ?"), {key}).toInt() > 0;
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceRecords.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/LinkKeys.h"
 
 namespace debtors {
 
@@ -278,7 +278,7 @@ void TWriteOffLedgerForm::CustomerEditChange()
     }
     try {
         const QVariant name = connection().scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                                  {shell::linkKey(code, iCoyCode)});
+                                                  {customers::linkKey(code, iCoyCode)});
         CustNameLabel->setText(name.isValid() ? name.toString().trimmed() : QStringLiteral("Client code not found."));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

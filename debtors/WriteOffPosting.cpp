@@ -3,12 +3,12 @@
 
 #include <optional>
 
+#include "customers/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "shell/LinkKeys.h"
 
 namespace debtors {
 
@@ -65,7 +65,7 @@ WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 ed
     if (invoicing::roundCents(e.amount) <= 0)
         return WriteOffSave::NotPositive;
     if (!connection.scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
-                           {shell::linkKey(e.cliCode, e.coyCode)})
+                           {customers::linkKey(e.cliCode, e.coyCode)})
              .isValid())
         return WriteOffSave::UnknownCustomer;
     if (!invoiceFacts(connection, e.coyCode, e.cliCode, e.invoiceNo))
@@ -86,7 +86,7 @@ QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e)
             {QStringLiteral("CLIJOBNO"), e.jobNo.trimmed()},
             {QStringLiteral("CLIJOBLINK"), jobLink},
             {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
-            {QStringLiteral("CLIENTCOY"), shell::linkKey(e.cliCode, e.coyCode)},
+            {QStringLiteral("CLIENTCOY"), customers::linkKey(e.cliCode, e.coyCode)},
             {QStringLiteral("AMOUNT"), e.amount},
             {QStringLiteral("ENT_DATE"), e.date},
             {QStringLiteral("NARRATIVE"), e.narrative.trimmed()},

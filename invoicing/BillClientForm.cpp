@@ -20,6 +20,7 @@
 #include "customers/CustomerSearch.h"
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
+#include "customers/LinkKeys.h"
 #include "customers/OpsViewClientForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/ClientCrDrForm.h"
@@ -34,8 +35,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/db/RowById.h"
+#include "platform/db/Table.h"
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Report.h"
 #include "platform/system/Display.h"
@@ -43,7 +44,6 @@
 #include "platform/ui/Dialogs.h"
 #include "quotes/ClientQuoteForm.h"
 #include "quotes/QuickQuoteForm.h"
-#include "shell/LinkKeys.h"
 
 namespace invoicing {
 

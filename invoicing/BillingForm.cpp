@@ -623,7 +623,7 @@ void TBillingForm::showInvoice()
 void TBillingForm::readInvoiceLines()
 {
     readLines();
-    if (DBGrid1->rowCount() > 0)
+    if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(0);
 }
 
@@ -642,7 +642,7 @@ void TBillingForm::showPaymentState()
     const PaymentState state = paymentState(*connection_, iCoyCode, sCliCode, shownNumber_);
     fullyPaid_ = state.fullyPaid;
     hasPayments_ = state.hasPayments;
-    PaymentLabel->setText(DBGrid1->rowCount() == 0 ? kIncomplete : state.text);
+    PaymentLabel->setText(DBGrid1->isEmpty() ? kIncomplete : state.text);
 }
 
 void TBillingForm::showContact()
@@ -1115,7 +1115,7 @@ void TBillingForm::EditLineBtnClick()
 {
     if (shownKey_.isEmpty())
         return;
-    if (DBGrid1->rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         ui::refuse(kNoLinesToEdit, ui::MessageKind::Error);
         return;
     }
@@ -1138,7 +1138,7 @@ void TBillingForm::DeleteLineBtnClick()
         ui::refuse(kBilledLineNoDelete, ui::MessageKind::Error);
         return;
     }
-    if (DBGrid1->rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         ui::refuse(kNoLinesToDelete, ui::MessageKind::Error);
         return;
     }
@@ -1175,7 +1175,7 @@ void TBillingForm::TextBtnClick()
 {
     if (shownKey_.isEmpty())
         return;
-    if (DBGrid1->rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         ui::refuse(kNoLineForText, ui::MessageKind::Error);
         return;
     }

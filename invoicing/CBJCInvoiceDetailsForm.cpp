@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "invoicing/BillingForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/PlantListForm.h"
@@ -21,7 +22,6 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/LinkKeys.h"
 
 namespace invoicing {
 
@@ -434,7 +434,7 @@ void TCBJCInvoiceDetailsForm::labourPricing()
     jobs::LabourCharge rate;
     try {
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRATES WHERE EMPCOY = ?"),
-                              {shell::linkKey(code.toUpper(), coy)}).toInt() == 0)
+                              {customers::linkKey(code.toUpper(), coy)}).toInt() == 0)
             return;  // no rates: the charge amount stays
         rate = jobs::rateInForce(connection, coy, code, type, sys::today(), hours, jobs::DecidingAmount::Charge);
     } catch (const db::Error&) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/LongDateDelegate.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 
 namespace invoicing {
 
@@ -320,7 +320,7 @@ void TCBRecInvoiceForm::InvoiceEditChange()
     try {
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT * FROM CBINVOICE WHERE CLIENTCOY =:sClientCoy AND INVOICENO =:sInvoiceNo"));
-        q.bind(QStringLiteral("sClientCoy"), shell::linkKey(ClientEdit->text().trimmed(), iCoyCode));
+        q.bind(QStringLiteral("sClientCoy"), customers::linkKey(ClientEdit->text().trimmed(), iCoyCode));
         q.bind(QStringLiteral("sInvoiceNo"), number);
         q.open();
         if (q.eof()) {

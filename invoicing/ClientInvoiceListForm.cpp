@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 
 namespace invoicing {
 
@@ -78,7 +78,7 @@ void TClientInvoiceListForm::listByTitle(const QString& orderField)
         q.add(QStringLiteral("AND I.CLIENTCOY =:sClientCoy"));
         q.add(orderBy(orderField));
         q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        q.bind(QStringLiteral("sClientCoy"), shell::linkKey(sCliCode, iCoyCode));
+        q.bind(QStringLiteral("sClientCoy"), customers::linkKey(sCliCode, iCoyCode));
     });
 }
 

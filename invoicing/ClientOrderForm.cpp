@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CustomerOrders.h"
 #include "invoicing/GenerateOrderInvoiceForm.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 #include "stock/MaterialsForm.h"
 #include "stock/StockItemList.h"
 #include "stock/StockItems.h"
@@ -304,7 +304,7 @@ void TClientOrderForm::readOrders()
         q.add(QStringLiteral("SELECT * FROM STKORDER"));
         if (!sCliCode.trimmed().isEmpty()) {
             q.add(QStringLiteral("WHERE CLIENTCOY =:sClientCoy"));
-            q.bind(QStringLiteral("sClientCoy"), shell::linkKey(sCliCode.trimmed(), coy()));
+            q.bind(QStringLiteral("sClientCoy"), customers::linkKey(sCliCode.trimmed(), coy()));
         } else {
             q.add(QStringLiteral("WHERE COYCODE =:sCoyCode"));
             q.bind(QStringLiteral("sCoyCode"), QString::number(coy()));
@@ -778,7 +778,7 @@ void TClientOrderForm::CustomerEditChange()
             CustomerNameLabel->setText(bCustClosed ? name + QStringLiteral(" is closed.") : name);
             db::Query w(connection());
             w.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :sKey"));
-            w.bind(QStringLiteral("sKey"), shell::linkKey(code, coy()));
+            w.bind(QStringLiteral("sKey"), customers::linkKey(code, coy()));
             w.open();
             const char* fields[] = {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"};
             for (int i = 0; i < 4; ++i)

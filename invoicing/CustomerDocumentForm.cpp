@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "customers/ClientListForm.h"
+#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordKeys.h"
-#include "shell/LinkKeys.h"
 #include "stock/PriceBreaks.h"
 
 namespace invoicing {
@@ -181,7 +181,7 @@ void CustomerDocumentForm::showCustomer()
         return;
     }
     sCliCode = customers_->asString(QStringLiteral("CLICODE")).trimmed();
-    clientCoy_ = shell::linkKey(sCliCode, iCoyCode);
+    clientCoy_ = customers::linkKey(sCliCode, iCoyCode);
     customerName_ = customers_->asString(QStringLiteral("FULLNAME")).trimmed();
     const int canBill = customers_->asInt(QStringLiteral("CANBILL"));
     customerClosed_ = setup_.closedUnlessOne ? canBill != 1 : canBill == 0;

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "customers/LinkKeys.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "shell/LinkKeys.h"
 #include "stock/StockItems.h"
 #include "stock/StockSettings.h"
 
@@ -103,7 +103,7 @@ void saveCustomerOrder(db::Connection& connection, int coyCode, const QString& o
     const QString number = orderNo.trimmed();
     const QString cliCode = header.cliCode.trimmed();
     QVariantMap values{{QStringLiteral("CLICODE"), cliCode},
-                       {QStringLiteral("CLIENTCOY"), shell::linkKey(cliCode, coyCode)},
+                       {QStringLiteral("CLIENTCOY"), customers::linkKey(cliCode, coyCode)},
                        {QStringLiteral("DESC"), header.description},
                        {QStringLiteral("ORDSUPNO"), number + QLatin1Char('-') + cliCode},
                        {QStringLiteral("ORDDATE"), header.orderDate},

@@ -4,13 +4,13 @@
 
 #include <QVariantList>
 
+#include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "shell/LinkKeys.h"
 #include "stock/StockItems.h"
 
 namespace invoicing {
@@ -202,7 +202,7 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
     if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
         return {};
     const QVariant link = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                            {shell::linkKey(invoice.cliCode, invoice.coyCode), jobNo});
+                                            {customers::linkKey(invoice.cliCode, invoice.coyCode), jobNo});
     if (!found(link))
         return {};
     return {true, jobNo, link.toString().trimmed()};
@@ -216,7 +216,7 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
     if (header.jobLink.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
         return {};
     const QVariant byLink = connection.scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = ? AND CLIJOBLINK = ?"),
-                                              {shell::linkKey(invoice.cliCode, invoice.coyCode), header.jobLink});
+                                              {customers::linkKey(invoice.cliCode, invoice.coyCode), header.jobLink});
     if (found(byLink))
         return {true, byLink.toString().trimmed(), header.jobLink};
     const QString suffix = QLatin1Char('-') + QString::number(invoice.coyCode);
@@ -233,14 +233,14 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
 bool isNewestInvoice(db::Connection& connection, const InvoiceRef& invoice)
 {
     const QVariant newest = connection.scalar(QStringLiteral("SELECT MAX(INVOICENO) FROM DEBTORS WHERE CLIENTCOY = ?"),
-                                              {shell::linkKey(invoice.cliCode, invoice.coyCode)});
+                                              {customers::linkKey(invoice.cliCode, invoice.coyCode)});
     return !found(newest) || newest.toLongLong() <= invoice.invoiceNo.toLongLong();
 }
 
 void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, double total, double difference,
                         const QDate& dueDate)
 {
-    const QString key = shell::linkKey(invoice.cliCode, invoice.coyCode);
+    const QString key = customers::linkKey(invoice.cliCode, invoice.coyCode);
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ? WHERE CLIENTCOY = ?"),
                     {difference, key});
     if (isNewestInvoice(connection, invoice))
@@ -298,7 +298,7 @@ void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, con
         debtors.set(QStringLiteral("CLIJOBLINK"), card.cliJobLink);
     }
     debtors.set(QStringLiteral("INVCLILNK"), invoice.linkKey());
-    debtors.set(QStringLiteral("CLIENTCOY"), shell::linkKey(invoice.cliCode, invoice.coyCode));
+    debtors.set(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
     debtors.set(QStringLiteral("COYCODE"), QString::number(invoice.coyCode));
     if (!acctNo.isEmpty())
         debtors.set(QStringLiteral("ACCTNO"), acctNo);
@@ -324,7 +324,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
 {
     Header header = requireHeader(connection, invoice);
     const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
-    const QString clientCoy = shell::linkKey(invoice.cliCode, invoice.coyCode);
+    const QString clientCoy = customers::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
                                                 {clientCoy, number});
@@ -361,7 +361,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
 // Takes the invoice's receivable row off the customer's and job card's totals and removes it.
 void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, const Header& header)
 {
-    const QString clientCoy = shell::linkKey(invoice.cliCode, invoice.coyCode);
+    const QString clientCoy = customers::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant amount = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
                                               {clientCoy, number});
@@ -381,7 +381,7 @@ bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
                             "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), shell::linkKey(invoice.cliCode, invoice.coyCode));
+    q.bind(QStringLiteral("sClientCoy"), customers::linkKey(invoice.cliCode, invoice.coyCode));
     q.bind(QStringLiteral("iInvoiceNo"), invoice.invoiceNo.toLongLong());
     q.open();
     if (q.eof())
@@ -397,7 +397,7 @@ bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
 void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
 {
     db::Transaction transaction(connection);
-    const QString clientCoy = shell::linkKey(invoice.cliCode, invoice.coyCode);
+    const QString clientCoy = customers::linkKey(invoice.cliCode, invoice.coyCode);
     connection.exec(QStringLiteral("DELETE FROM CBINVCON WHERE CLIENTCOY = ? AND INVNUM = ?"),
                     {clientCoy, invoice.invoiceNo.trimmed()});
     if (contact.isEmpty()) {
@@ -581,7 +581,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         headers.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
         headers.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
         headers.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
-        headers.set(QStringLiteral("CLIENTCOY"), shell::linkKey(invoice.cliCode, invoice.coyCode));
+        headers.set(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
         headers.set(QStringLiteral("STATUS"), kStatusEntered);
         headers.set(QStringLiteral("HASDETAILS"), 0);
         headers.set(QStringLiteral("COYCODE"), coy);
@@ -600,7 +600,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         headers.set(QStringLiteral("CLIJOBCOY"), entry.orderNo + QLatin1Char('-') + coy);
         headers.set(QStringLiteral("ACCTNO"),
                     connection.scalar(QStringLiteral("SELECT ITEMID FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                      {shell::linkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
+                                      {customers::linkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
     }
     if (adding && !(entry.jobCosting && entry.jobInvoice))
         headers.set(QStringLiteral("ACCTNO"), entry.itemId);
@@ -645,7 +645,7 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
     headers.set(QStringLiteral("INVOICENO"), ref.invoiceNo.trimmed());
     headers.set(QStringLiteral("CLICODE"), ref.cliCode.trimmed());
     headers.set(QStringLiteral("INVCLICOY"), ref.linkKey());
-    headers.set(QStringLiteral("CLIENTCOY"), shell::linkKey(ref.cliCode, ref.coyCode));
+    headers.set(QStringLiteral("CLIENTCOY"), customers::linkKey(ref.cliCode, ref.coyCode));
     headers.set(QStringLiteral("COYCODE"), QString::number(ref.coyCode));
     headers.set(QStringLiteral("LINKCODE"), invoice.linkCode);
     headers.set(QStringLiteral("STATUS"), invoice.status);

@@ -5,12 +5,11 @@
 
 #include <QDir>
 
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Counters.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
-#include "shell/LinkKeys.h"
 
 namespace invoicing {
 
@@ -28,7 +27,7 @@ QString commentsPath(const QString& dataFolder)
 
 QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coyCode)
 {
-    return invoiceNo.trimmed() + QLatin1Char('-') + shell::linkKey(cliCode, coyCode);
+    return invoiceNo.trimmed() + QLatin1Char('-') + customers::linkKey(cliCode, coyCode);
 }
 
 QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
@@ -129,7 +128,7 @@ std::optional<Settlement> readSettlement(db::Connection& connection, int coyCode
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
                             "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), shell::linkKey(cliCode, coyCode));
+    q.bind(QStringLiteral("sClientCoy"), customers::linkKey(cliCode, coyCode));
     q.bind(QStringLiteral("iInvoiceNo"), invoiceNo.trimmed().toLongLong());
     q.open();
     if (q.eof())

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "invoicing/LongDateDelegate.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 
 namespace invoicing {
 
@@ -112,7 +112,7 @@ void TInvoiceSrchForm::listByTitle(const QString& orderField)
             q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         } else {
             q.add(QStringLiteral("WHERE CLIENTCOY =:sClientCoy"));
-            q.bind(QStringLiteral("sClientCoy"), shell::linkKey(sCliCode, iCoyCode));
+            q.bind(QStringLiteral("sClientCoy"), customers::linkKey(sCliCode, iCoyCode));
         }
         q.add(orderBy(orderField));
     });

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
 #include "jobs/WipLedgers.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -499,10 +499,10 @@ bool TClientClockForm::saveEntry(double units, double cost, double charge)
         ledger.setValue(QStringLiteral("COYCODE"), iCoyCode);
         // The staff code is kept whole: a cut code would not match the staff member's rows.
         ledger.setValue(QStringLiteral("EMPCODE"), sEmpCode);
-        ledger.setValue(QStringLiteral("EMPCOY"), shell::linkKey(sEmpCode, iCoyCode));
+        ledger.setValue(QStringLiteral("EMPCOY"), customers::linkKey(sEmpCode, iCoyCode));
         ledger.setValue(QStringLiteral("JOBNO"), jobNo);
         ledger.setValue(QStringLiteral("CLICODE"), sCliCode);
-        ledger.setValue(QStringLiteral("CLIENTCOY"), shell::linkKey(sCliCode, iCoyCode));
+        ledger.setValue(QStringLiteral("CLIENTCOY"), customers::linkKey(sCliCode, iCoyCode));
         ledger.setValue(QStringLiteral("LNKCLIJOB"), jobNo + QStringLiteral("-") + sLinkCode);
         ledger.setValue(QStringLiteral("LINKCODE"), sLinkCode);
         ledger.setValue(QStringLiteral("JOBCODE"), JobCodeEdit->text().trimmed().toUpper());

@@ -413,7 +413,7 @@ void TJobControlForm::CustomersBtnClick()
 
 void TJobControlForm::InvoicesBtnClick()
 {
-    if (JobsGrid->rowCount() == 0)
+    if (JobsGrid->isEmpty())
         return;
     invoicing::TBillingForm form(this);
     form.iCoyCode = iCoyCode;

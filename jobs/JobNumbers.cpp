@@ -6,13 +6,13 @@
 
 #include <QRandomGenerator>
 
+#include "customers/LinkKeys.h"
 #include "platform/barcode/Ean13.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
 #include "platform/db/Table.h"
-#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -103,7 +103,7 @@ JobCardKeys jobCardKeys(int coyCode, const QString& cliCode, const QString& jobN
 {
     JobCardKeys keys;
     keys.coyCode = QString::number(coyCode);
-    keys.clientCoy = shell::linkKey(cliCode, coyCode);
+    keys.clientCoy = customers::linkKey(cliCode, coyCode);
     keys.linkCode = keys.coyCode + QStringLiteral("-0");
     keys.cliJobLink = jobNo.trimmed() + QLatin1Char('-') + keys.linkCode;
     return keys;
@@ -131,7 +131,7 @@ void setNewJobCard(db::Row& card, int coyCode, const QString& cliCode, const QSt
 
 QString takeJobNumber(db::Connection& connection, int coyCode, const QString& cliCode)
 {
-    const QString clientCoy = shell::linkKey(cliCode, coyCode);
+    const QString clientCoy = customers::linkKey(cliCode, coyCode);
     const auto taken = [&](const QString& suffix) {
         return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
                                  {clientCoy, jobNumberFor(cliCode, suffix)}).toInt() > 0;
@@ -154,7 +154,7 @@ bool findJobContact(db::Table& contacts, int coyCode, const QString& cliCode, co
 {
     contacts.open();
     contacts.setIndexName(QStringLiteral("CLIENTCOY"));
-    const QString clientCoy = shell::linkKey(cliCode, coyCode);
+    const QString clientCoy = customers::linkKey(cliCode, coyCode);
     contacts.setRange({clientCoy}, {clientCoy});
     return contacts.locate({QStringLiteral("INVNUM")}, {jobNo.trimmed()});
 }
@@ -180,7 +180,7 @@ void saveJobContact(db::Connection& connection, int coyCode, const QString& cliC
         contacts.append();
         contacts.set(QStringLiteral("COYCODE"), QString::number(coyCode));
         contacts.set(QStringLiteral("CLICODE"), cliCode.trimmed());
-        contacts.set(QStringLiteral("CLIENTCOY"), shell::linkKey(cliCode, coyCode));
+        contacts.set(QStringLiteral("CLIENTCOY"), customers::linkKey(cliCode, coyCode));
         contacts.set(QStringLiteral("INVNUM"), jobNo.trimmed());
         contacts.set(QStringLiteral("INVCLIENT"), jobNo.trimmed() + QLatin1Char('-') + cliCode.trimmed());
     }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/LinkKeys.h"
 #include "jobs/JobSheetReport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -171,7 +171,7 @@ void TJobSheetForm::ClientsTableAfterScroll()
             jobs_ = std::make_unique<db::Query>(connection());
         jobs_->close();
         jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY JOBNO"));
-        jobs_->bind(QStringLiteral("sClientCoy"), shell::linkKey(currentCustomer_, iCoyCode));
+        jobs_->bind(QStringLiteral("sClientCoy"), customers::linkKey(currentCustomer_, iCoyCode));
         jobs_->open();
         const bool found = !currentCustomer_.isEmpty() && customers_.contains(currentCustomer_);
         JobsGrid->setSource(jobs_.get());

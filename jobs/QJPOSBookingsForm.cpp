@@ -19,6 +19,7 @@
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
+#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/BillingForm.h"
 #include "jobs/BookingCalendar.h"
@@ -37,17 +38,16 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/BoldTitleHeader.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
-#include "platform/mail/EmailOrderForm.h"
-#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -919,7 +919,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
         ui::refuse(QStringLiteral("Please make sure the booking is for a regular customer."), ui::MessageKind::Warning);
         return;
     }
-    const QString clientCoy = shell::linkKey(cliCode, iCoyCode);
+    const QString clientCoy = customers::linkKey(cliCode, iCoyCode);
     mail::TEmailOrderForm sender(this);
     sender.iCoyCode = iCoyCode;
     try {

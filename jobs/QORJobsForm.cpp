@@ -19,6 +19,7 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/ContactListForm.h"
+#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobCards.h"
@@ -31,8 +32,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/db/RowById.h"
+#include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -40,7 +41,6 @@
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -432,7 +432,7 @@ void TQORJobsForm::readJobs(const QString& showJobNo)
         try {
             db::Query q(connection());
             q.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY ") + db::identity());
-            q.bind(QStringLiteral("cc"), shell::linkKey(CliCodeEdit->text(), iCoyCode));
+            q.bind(QStringLiteral("cc"), customers::linkKey(CliCodeEdit->text(), iCoyCode));
             q.open();
             for (; !q.eof(); q.next()) {
                 if (!showJobNo.isEmpty() && q.asString(QStringLiteral("JOBNO")) == showJobNo)
@@ -537,7 +537,7 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
     if (contact.eof()) {
         // The contact is gone: so is the job's reference to it.
         connection().exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
-                          {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo});
+                          {iCoyCode, customers::linkKey(cliCode, iCoyCode), jobNo});
         return;
     }
     sOldContact = conCode;
@@ -554,10 +554,10 @@ void TQORJobsForm::writeJobContact(const QString& jobNo)
         const QString stored = jobContactCode(connection(), iCoyCode, cliCode, jobNo);
         const bool hasRow = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVCON WHERE COYCODE = ? "
                                                                "AND CLIENTCOY = ? AND INVNUM = ?"),
-                                                {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo.trimmed()}).toInt() > 0;
+                                                {iCoyCode, customers::linkKey(cliCode, iCoyCode), jobNo.trimmed()}).toInt() > 0;
         if (hasRow && sNewContact.isEmpty()) {
             connection().exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
-                              {iCoyCode, shell::linkKey(cliCode, iCoyCode), jobNo.trimmed()});
+                              {iCoyCode, customers::linkKey(cliCode, iCoyCode), jobNo.trimmed()});
         } else if (!sNewContact.isEmpty() && sNewContact != stored) {
             saveJobContact(connection(), iCoyCode, cliCode, jobNo, sNewContact);
         }
@@ -642,7 +642,7 @@ void TQORJobsForm::NewBtnClick()
         JobNoEdit->setText(jobNumberFor(cliCode, iJobNo));
         db::Query wip(connection());
         wip.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :cc"));
-        wip.bind(QStringLiteral("cc"), shell::linkKey(cliCode, iCoyCode));
+        wip.bind(QStringLiteral("cc"), customers::linkKey(cliCode, iCoyCode));
         wip.open();
         if (!wip.eof()) {
             const bool street = !wip.asString(QStringLiteral("ADDRESS1")).isEmpty();
@@ -888,7 +888,7 @@ void TQORJobsForm::ContactPickBtnClick()
     customers::TContactListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sCliCode = cliCode;
-    list.sClientCoy = shell::linkKey(cliCode, iCoyCode);
+    list.sClientCoy = customers::linkKey(cliCode, iCoyCode);
     list.setWindowTitle(QStringLiteral("Contacts of : ") + CliNameLabel->text());
     list.SelectBtn->setEnabled(!bBrowsing);
     ui::showModal(list);
@@ -919,7 +919,7 @@ void TQORJobsForm::SearchJobsBtnClick()
         return;
     TListJobsForm list(this);
     list.iCoyCode = iCoyCode;
-    list.sClientCoy = shell::linkKey(CliCodeEdit->text(), iCoyCode);
+    list.sClientCoy = customers::linkKey(CliCodeEdit->text(), iCoyCode);
     list.NewJobButton->setEnabled(false);
     if (ui::showModal(list) == QDialog::Accepted && !list.sCliJobNo.isEmpty())
         readJobs(list.sCliJobNo);

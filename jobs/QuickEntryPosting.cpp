@@ -3,12 +3,12 @@
 
 #include <functional>
 
+#include "customers/LinkKeys.h"
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
-#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "shell/LinkKeys.h"
+#include "platform/db/RowById.h"
 
 namespace jobs {
 
@@ -42,7 +42,7 @@ void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoFi
     row.set(jobNoField, card.jobNo);
     row.set(QStringLiteral("CLICODE"), card.cliCode);
     row.set(QStringLiteral("LINKCODE"), card.linkCode);
-    row.set(QStringLiteral("CLIENTCOY"), shell::linkKey(card.cliCode, card.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(card.cliCode, card.coyCode));
     row.set(QStringLiteral("LNKCLIJOB"), card.cliJobLink);
 }
 
@@ -101,7 +101,7 @@ void writeLabourRow(db::Connection& connection, const ChargedCard& card, const L
     writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
         row.set(QStringLiteral("COYCODE"), card.coyCode);
         row.set(QStringLiteral("EMPCODE"), empCode);
-        row.set(QStringLiteral("EMPCOY"), shell::linkKey(empCode, card.coyCode));
+        row.set(QStringLiteral("EMPCOY"), customers::linkKey(empCode, card.coyCode));
         row.set(QStringLiteral("JOBCODE"), entry.jobCode.trimmed());
         row.set(QStringLiteral("CHARAMT"), chargeAmount);
         row.set(QStringLiteral("COSTAMT"), costAmount);
@@ -121,7 +121,7 @@ void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, cons
     writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), entryId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("CLIJOBNO"));
         row.set(QStringLiteral("COYCODE"), QString::number(card.coyCode));
-        row.set(QStringLiteral("MATCOY"), shell::linkKey(code, card.coyCode));
+        row.set(QStringLiteral("MATCOY"), customers::linkKey(code, card.coyCode));
         row.set(QStringLiteral("MATCODE"), code);
         row.set(QStringLiteral("MATDATE"), entry.matDate);
         row.set(QStringLiteral("MATUNITS"), entry.units);
@@ -141,7 +141,7 @@ void writePlantRow(db::Connection& connection, const ChargedCard& card, const Pl
     writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("JOBNO"));
         row.set(QStringLiteral("COYCODE"), card.coyCode);
-        row.set(QStringLiteral("PLTCOY"), shell::linkKey(code, card.coyCode));
+        row.set(QStringLiteral("PLTCOY"), customers::linkKey(code, card.coyCode));
         row.set(QStringLiteral("PLTCODE"), code);
         row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
         row.set(QStringLiteral("DESCR"), entry.descr);
@@ -227,7 +227,7 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
     for (const auto& [code, count] : components) {
         QVariant id = connection.scalar(QStringLiteral("SELECT %1 FROM MATERIALS WHERE MATCODECOY = ? ORDER BY %1 LIMIT 1")
                                             .arg(db::identity()),
-                                        {shell::linkKey(code, coyCode)});
+                                        {customers::linkKey(code, coyCode)});
         if (!id.isValid() || id.isNull())
             id = connection.scalar(QStringLiteral("SELECT %1 FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? ORDER BY %1 LIMIT 1")
                                        .arg(db::identity()),

@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
 #include "jobs/ListJobsForm.h"
@@ -27,8 +28,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/db/RowById.h"
+#include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -36,7 +37,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -358,7 +358,7 @@ void TTSDirectForm::readLedger(qint64 keepId)
         "AND O.OHCODE = T.JOBNO LIMIT 1) ELSE '' END AS OHDESC "
         "FROM TSLEDGER T WHERE T.EMPCOY = :sEmpCoy ORDER BY T.ENTRYDATE, ") + db::identity(QStringLiteral("T")));
     ledger_->bind(QStringLiteral("sEmpCoy"), empCode_.isEmpty() ? QString()
-                                                                : shell::linkKey(empCode_, iCoyCode));
+                                                                : customers::linkKey(empCode_, iCoyCode));
     ledger_->open();
     LedgerGrid->setSource(ledger_.get());
     int at = !LedgerGrid->isEmpty() ? 0 : -1;
@@ -653,12 +653,12 @@ void TTSDirectForm::SaveBtnClick()
         values.append({QString::fromLatin1(field), value});
     };
     set("JOBNO", bClientEntry ? foundJobNo_ : CodeEdit->text().trimmed());
-    set("EMPCOY", shell::linkKey(employeeCode(), iCoyCode));
+    set("EMPCOY", customers::linkKey(employeeCode(), iCoyCode));
     if (bClientEntry) {
         set("CLICODE", sCliCode);
         set("JOBCODE", ActivityEdit->text().trimmed().toUpper());
         set("CHARAMT", dChargeAmount);
-        set("CLIENTCOY", shell::linkKey(sCliCode, iCoyCode));
+        set("CLIENTCOY", customers::linkKey(sCliCode, iCoyCode));
         set("LNKCLIJOB", cliJobLink_);
     } else {
         for (const char* field : {"CLIENTCOY", "CLICODE", "JOBCODE", "LNKCLIJOB"})

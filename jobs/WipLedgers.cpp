@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "customers/LinkKeys.h"
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -67,7 +67,7 @@ LabourCharge rateInForce(db::Connection& connection, int coyCode, const QString&
 
     db::Query rates(connection);
     rates.add(QStringLiteral("SELECT * FROM EMPRATES WHERE EMPCOY = :sEmpCoy"));
-    rates.bind(QStringLiteral("sEmpCoy"), shell::linkKey(empCode.toUpper(), coyCode));
+    rates.bind(QStringLiteral("sEmpCoy"), customers::linkKey(empCode.toUpper(), coyCode));
     rates.open();
     std::vector<RatePair> pairs;
     for (rates.first(); !rates.eof(); rates.next())

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/JobBilling.h"
 #include "invoicing/SetBillingForm.h"
@@ -35,7 +36,6 @@
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/LinkKeys.h"
 
 namespace jobs {
 
@@ -842,7 +842,7 @@ void TYUXQuickEntryForm::BillBtnClick()
     invoicing::TSetBillingForm billing(this);
     billing.setWindowTitle(QStringLiteral("Billing job card : ") + card_.jobNo + QStringLiteral(" ") + cardDesc_);
     billing.iCoyCode = iCoyCode;
-    billing.sClientCoy = shell::linkKey(card_.cliCode, iCoyCode);
+    billing.sClientCoy = customers::linkKey(card_.cliCode, iCoyCode);
     billing.sJobNo = card_.jobNo;
     billing.bFrmQEnt = true;
     billing.dToBill = totals_.chargeable();

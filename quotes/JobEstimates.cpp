@@ -1,12 +1,12 @@
 // Numbering, totals, line writes, ledger posting, supplier orders and copies of job estimates.
 #include "quotes/JobEstimates.h"
 
+#include "customers/LinkKeys.h"
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/Connection.h"
-#include "platform/db/RowById.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "shell/LinkKeys.h"
+#include "platform/db/RowById.h"
 #include "stock/StockItems.h"
 #include "stock/StockSettings.h"
 
@@ -48,7 +48,7 @@ QVariantMap ownerFields(const LineOwner& owner)
             {QStringLiteral("QUOTENO"), owner.quoteNo},
             {QStringLiteral("JOBNO"), owner.jobNo},
             {QStringLiteral("CLICODE"), owner.cliCode},
-            {QStringLiteral("CLIENTCOY"), shell::linkKey(owner.cliCode, owner.coyCode)}};
+            {QStringLiteral("CLIENTCOY"), customers::linkKey(owner.cliCode, owner.coyCode)}};
 }
 
 double sumOf(db::Connection& connection, const QString& table, const QString& field, int coyCode,

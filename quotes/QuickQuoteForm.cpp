@@ -624,7 +624,7 @@ void TQuickQuoteForm::EditLineBtnClick()
 {
     if (!isBrowsing() || !hasQuote())
         return;
-    if (DBGrid1->rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         ui::showMessage(kClickAddForLine);
         return;
     }
@@ -635,7 +635,7 @@ void TQuickQuoteForm::DeleteLineBtnClick()
 {
     if (!isBrowsing() || !hasQuote())
         return;
-    if (DBGrid1->rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         ui::refuse(kNoDetailsToDelete, ui::MessageKind::Warning);
         return;
     }
@@ -657,7 +657,7 @@ void TQuickQuoteForm::TextBtnClick()
 {
     if (!isBrowsing() || !hasQuote())
         return;
-    if (DBGrid1->rowCount() == 0) {
+    if (DBGrid1->isEmpty()) {
         ui::refuse(kNoLineForText, ui::MessageKind::Warning);
         return;
     }

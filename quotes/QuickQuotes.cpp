@@ -3,13 +3,13 @@
 
 #include <QDir>
 
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ini/CodePage.h"
 #include "platform/ini/IniFile.h"
-#include "shell/LinkKeys.h"
 
 namespace quotes {
 
@@ -121,7 +121,7 @@ QuoteSave saveQuoteHeader(db::Connection& connection, const QuoteRef& quote, con
         headers.set(QStringLiteral("QUOTENO"), quote.quoteNo.trimmed());
         headers.set(QStringLiteral("CLICODE"), quote.cliCode.trimmed());
         headers.set(QStringLiteral("CLIQUOTECO"), quote.linkKey());
-        headers.set(QStringLiteral("CLIENTCOY"), shell::linkKey(quote.cliCode, quote.coyCode));
+        headers.set(QStringLiteral("CLIENTCOY"), customers::linkKey(quote.cliCode, quote.coyCode));
         headers.set(QStringLiteral("COYCODE"), quote.coyCode);
         headers.set(QStringLiteral("QUAMOUNT"), 0.0);
     } else {

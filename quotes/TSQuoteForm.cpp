@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "customers/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/JobEstimates.h"
-#include "shell/LinkKeys.h"
 
 namespace quotes {
 
@@ -96,7 +96,7 @@ void TTSQuoteForm::price(const QString& type, double units, bool fixed)
     const QString empCode = CodeEdit->text().trimmed();
     const int rates = connection()
                           .scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRATES WHERE EMPCOY = ?"),
-                                  {shell::linkKey(empCode.toUpper(), iCoyCode)})
+                                  {customers::linkKey(empCode.toUpper(), iCoyCode)})
                           .toInt();
     if (rates == 0) {
         ui::showMessage(kNoRatesForEmployee);

@@ -20,23 +20,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/LinkKeys.h"
 #include "jobs/CodeTables.h"
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/db/RowById.h"
+#include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
-#include "platform/ui/Dialogs.h"
 #include "shell/ChangeRatesForm.h"
 #include "shell/DeptViewForm.h"
-#include "shell/LinkKeys.h"
 #include "shell/NewEmployeeForm.h"
 
 namespace shell {
@@ -613,7 +613,7 @@ void TValidationForm::followStaffRates()
 {
     if (!parts_->rates)
         return;
-    const QString key = shell::linkKey(EmployeeGrid->currentRow() < 0 ? QStringLiteral("\x01")
+    const QString key = customers::linkKey(EmployeeGrid->currentRow() < 0 ? QStringLiteral("\x01")
                                           : EmployeeGrid->value(EmployeeGrid->currentRow(), QStringLiteral("EMPCODE")).toString(),
                                       coyCode_);
     parts_->rates->setRange({key}, {key});
@@ -910,7 +910,7 @@ bool TValidationForm::saveRecord(Page page)
             const QString initials = InitialsEdit->text().trimmed();
             const QString last = LastNameEdit->text().trimmed();
             if (bAppending)
-                table.set(QStringLiteral("EMPCOY"), shell::linkKey(code, coyCode_));
+                table.set(QStringLiteral("EMPCOY"), customers::linkKey(code, coyCode_));
             table.set(QStringLiteral("EMPFNAME"), first);
             table.set(QStringLiteral("EMPINIT"), initials);
             table.set(QStringLiteral("EMPLNAME"), last);
@@ -992,7 +992,7 @@ void TValidationForm::DeleteButtonClick()
         db::Transaction transaction(connection());
         if (page == Labour) {
             // Only this company's rates: the same staff code may exist in another company.
-            connection().exec(QStringLiteral("DELETE FROM EMPRATES WHERE EMPCOY = ?"), {shell::linkKey(code, coyCode_)});
+            connection().exec(QStringLiteral("DELETE FROM EMPRATES WHERE EMPCOY = ?"), {customers::linkKey(code, coyCode_)});
         }
         grid->setCurrentRow(row);
         parts_->tables[page]->deleteRow();

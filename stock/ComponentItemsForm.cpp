@@ -169,7 +169,7 @@ void ComponentItemsForm::readRows()
         rows_ = std::make_unique<db::Query>(MaterialsForm->connection());
     openComponents(*rows_, iCoyCode, sMatCode, kind_);
     DBGrid1->setSource(rows_.get());
-    if (DBGrid1->rowCount() > 0)
+    if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(0);
 }
 

@@ -3,7 +3,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -11,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "stock/StockItems.h"
 
 namespace stock {
@@ -37,21 +37,7 @@ TPackagesListForm::TPackagesListForm(QWidget* parent)
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { SelectBtnClick(); });
 
     auto* buttons = new QHBoxLayout;
-    const QList<std::pair<QString, std::function<int()>>> moves = {
-        {QStringLiteral("|<"), [] { return 0; }},
-        {QStringLiteral("<"), [this] { return DBGrid1->currentRow() - 1; }},
-        {QStringLiteral(">"), [this] { return DBGrid1->currentRow() + 1; }},
-        {QStringLiteral(">|"), [this] { return DBGrid1->rowCount() - 1; }},
-    };
-    for (const auto& [text, row] : moves) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        connect(b, &QToolButton::clicked, this, [this, row] {
-            if (DBGrid1->rowCount() > 0)
-                DBGrid1->setCurrentRow(std::clamp(row(), 0, DBGrid1->rowCount() - 1));
-        });
-        buttons->addWidget(b);
-    }
+    buttons->addWidget(new ui::RecordNavigator(this, DBGrid1));
     buttons->addStretch();
     SelectBtn = new QPushButton(QStringLiteral("Select"), this);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
@@ -83,7 +69,7 @@ void TPackagesListForm::FormActivate()
         rows_->bind(QStringLiteral("sPackage"), kPackage);
         rows_->open();
         DBGrid1->setSource(rows_.get());
-        if (DBGrid1->rowCount() > 0)
+        if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error& e) {
         ui::showError(e.message());

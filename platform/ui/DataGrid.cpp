@@ -585,6 +585,16 @@ void DataGrid::selectFirst()
     setCurrentRow(0);
 }
 
+void DataGrid::selectPrior()
+{
+    int current = currentRow();
+    // At the window's first row the rows before it are read first, as the Up key does.
+    if (current == 0 && d->model.windowed() && d->model.moreBefore)
+        current += d->model.fetchRowsBefore(GridModel::kBatch);
+    if (current > 0)
+        setCurrentRow(current - 1);
+}
+
 void DataGrid::selectLast()
 {
     if (d->model.windowed() && d->model.moreAfter) {

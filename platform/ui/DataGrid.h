@@ -79,6 +79,7 @@ public:
     int findRow(const QString& field, const QVariant& value);
     void selectFirst();              // selects the first row
     void selectLast();               // selects the last row
+    void selectPrior();              // the row before the selected one, read on past the window's start
     int currentRow() const;          // -1 when there is none
     void setCurrentRow(int row);     // also moves the source's cursor
     QVariant value(int row, const QString& field) const;

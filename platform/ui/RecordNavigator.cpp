@@ -21,8 +21,7 @@ RecordNavigator::RecordNavigator(QWidget* parent, DataGrid* grid, const QString&
                               grid->selectFirst();
                               break;
                           case PriorStep:
-                              if (current > 0)
-                                  grid->setCurrentRow(current - 1);
+                              grid->selectPrior();
                               break;
                           case NextStep:
                               grid->setCurrentRow(current + 1);  // stays put past the last row

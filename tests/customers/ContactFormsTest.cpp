@@ -13,9 +13,9 @@
 #include "customers/ContactRecords.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerRecords.h"
+#include "customers/LinkKeys.h"
 #include "customers/NewContactForm.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/LinkKeys.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -27,10 +27,10 @@ protected:
         CustomerFixture::SetUp();
         addCustomer("SMITH", "Jo", "Smith", coy);
         addCustomer("LEE", "Ann", "Lee", coy);
-        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", shell::linkKey("LEE", coy)},
+        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", customers::linkKey("LEE", coy)},
                             {"CONTCODE", "BOSS"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Young"},
                             {"POSTADDR1", "PO Box 1"}, {"BIRTHDAY", "2025-02-03"}});
-        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", shell::linkKey("LEE", coy)},
+        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", customers::linkKey("LEE", coy)},
                             {"CONTCODE", "YARD"}, {"FIRSTNAME", "Pat"}, {"LASTNAME", "Adams"},
                             {"POSTADDR1", "12 Slip Way"}});
         CustomerForm = &hub;
@@ -83,7 +83,7 @@ TEST_F(ContactFormsTest, AddingAContactShowsItInTheHubAtOnce)
     EXPECT_EQ(gridRowsAfterSave, 1);
     EXPECT_EQ(hub.currentContactCode(), "AB-1");
 
-    const QString key = shell::linkKey("SMITH", coy);
+    const QString key = customers::linkKey("SMITH", coy);
     EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'AB-1' AND CLICODE = 'SMITH' AND COYCODE = ?", {key, coy}), 1);
     EXPECT_EQ(scalar("SELECT FIRSTNAME FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), " Sue");  // as typed
     EXPECT_EQ(scalar("SELECT POSTADDR1 FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), "PO Box 44");
@@ -193,7 +193,7 @@ protected:
         ContactListForm = &list;
         list.iCoyCode = coy;
         list.sCliCode = "LEE";
-        list.sClientCoy = shell::linkKey("LEE", coy);
+        list.sClientCoy = customers::linkKey("LEE", coy);
         list.runShow();
     }
     void TearDown() override
@@ -230,14 +230,14 @@ TEST_F(ContactListTest, SelectHandsBackTheCodeEvenFromAnEmptyList)
     TContactListForm empty;
     empty.iCoyCode = coy;
     empty.sCliCode = "SMITH";
-    empty.sClientCoy = shell::linkKey("SMITH", coy);
+    empty.sClientCoy = customers::linkKey("SMITH", coy);
     empty.runShow();
     empty.SelectBtnClick();
     EXPECT_TRUE(empty.bSelected);
     EXPECT_TRUE(empty.CodeHolder.isEmpty());
 
     TContactListForm closed;
-    closed.sClientCoy = shell::linkKey("LEE", coy);
+    closed.sClientCoy = customers::linkKey("LEE", coy);
     closed.runShow();
     closed.CloseBtnClick();
     EXPECT_FALSE(closed.bSelected);
@@ -255,7 +255,7 @@ TEST_F(ContactListTest, EnterInTheListSelectsTheContactAndEscapeCancels)
 
     TContactListForm other;
     other.iCoyCode = coy;
-    other.sClientCoy = shell::linkKey("LEE", coy);
+    other.sClientCoy = customers::linkKey("LEE", coy);
     other.runShow();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(other.DBGrid1, &escape);
@@ -282,5 +282,5 @@ TEST_F(ContactListTest, NewContactIsAddedAndTheListReloaded)
     EXPECT_EQ(caption, "New contact.");
     EXPECT_EQ(mode, "Adding contact");
     EXPECT_EQ(codes(), QStringList({"YARD", "NEW", "BOSS"}));  // Adams, Brown, Young
-    EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'NEW' AND CLICODE = 'LEE'", {shell::linkKey("LEE", coy)}), 1);
+    EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'NEW' AND CLICODE = 'LEE'", {customers::linkKey("LEE", coy)}), 1);
 }

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include "customers/CustomerRecords.h"
+#include "customers/LinkKeys.h"
 #include "platform/ui/PickList.h"
-#include "shell/LinkKeys.h"
 
 namespace customers_test {
 
@@ -20,7 +20,7 @@ void CustomerFixture::makeFolder(const db::CreateOptions& options)
 void CustomerFixture::addCustomer(const QString& code, const QString& first, const QString& last, int coyCode,
                                   const QVariantMap& wip, int canBill)
 {
-    const QString key = shell::linkKey(code, coyCode);
+    const QString key = customers::linkKey(code, coyCode);
     const QString coyText = QString::number(coyCode);
     insert(QStringLiteral("CLIENTS"),
            {{"CLICODE", code}, {"COYCODE", coyText}, {"CLIENTCOY", key}, {"FNAME", first}, {"LNAME", last},

@@ -7,9 +7,9 @@
 
 #include "CustomerFixture.h"
 #include "customers/CustomerForm.h"
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/LinkKeys.h"
 
 using namespace customers;
 
@@ -115,7 +115,7 @@ TEST_F(CustomerHubListTest, ReadAgainTheListShowsOtherWorkstationsChangesAndKeep
 {
     open("K200");
     auto other = db::Connection::openFolder(folder);
-    const QString key = shell::linkKey("K1995", coy);
+    const QString key = customers::linkKey("K1995", coy);
     other->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FNAME, LNAME, FULLNAME, CANBILL, OPEN) "
                 "VALUES ('K1995', ?, ?, 'New', 'Comer', 'New Comer', 1, 1)",
                 {QString::number(coy), key});

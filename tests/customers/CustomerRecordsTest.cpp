@@ -5,10 +5,10 @@
 
 #include "CustomerFixture.h"
 #include "customers/CustomerRecords.h"
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/LinkKeys.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -65,8 +65,8 @@ TEST_F(CustomerNumbering, AFailedWriteOfTheCounterIsReported)
 
 TEST(CustomerKeys, CodesKeysAndFullNames)
 {
-    EXPECT_EQ(shell::linkKey(" AB12 ", 1), "AB12-1");
-    EXPECT_EQ(shell::linkKey("SMITH", 12), "SMITH-12");
+    EXPECT_EQ(customers::linkKey(" AB12 ", 1), "AB12-1");
+    EXPECT_EQ(customers::linkKey("SMITH", 12), "SMITH-12");
     EXPECT_EQ(fullName("Ann", "", "Lee"), "Ann  Lee");
     EXPECT_EQ(fullName(" Ann", "J", "Lee "), " Ann J Lee ");
 }
@@ -269,7 +269,7 @@ protected:
         addCustomer("SMITH", "Jo", "Smith", coy);
         addCustomer("KEEP", "Kim", "Keeper", coy);
         for (const QString code : {"SMITH", "KEEP"}) {
-            const QString key = shell::linkKey(code, coy);
+            const QString key = customers::linkKey(code, coy);
             const QString inv = "100-" + key;
             if (connection->hasTable("CLIJOBS"))
                 insert("CLIJOBS", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", key}, {"JOBNO", code + "1"}});
@@ -296,8 +296,8 @@ protected:
 
 TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
 {
-    const QString smith = shell::linkKey("SMITH", coy);
-    const QString keep = shell::linkKey("KEEP", coy);
+    const QString smith = customers::linkKey("SMITH", coy);
+    const QString keep = customers::linkKey("KEEP", coy);
     const int keptRows = rowsOf(keep);
 
     ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
@@ -318,9 +318,9 @@ TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
 TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
 {
     dialogs.answer(ui::Answer::No);
-    const int before = rowsOf(shell::linkKey("SMITH", coy));
+    const int before = rowsOf(customers::linkKey("SMITH", coy));
     EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
-    EXPECT_EQ(rowsOf(shell::linkKey("SMITH", coy)), before);
+    EXPECT_EQ(rowsOf(customers::linkKey("SMITH", coy)), before);
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith"}));
 }
 
@@ -335,7 +335,7 @@ TEST_F(CustomerDeletion, ACodeThatNamesNoCustomerIsAFailureNotADeletion)
 
 TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
 {
-    const QString key = shell::linkKey("SMITH", coy);
+    const QString key = customers::linkKey("SMITH", coy);
     struct Case {
         const char* name;
         QString table;
@@ -366,7 +366,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
     if (!connection->hasTable("TSLEDGER"))
         connection->createTable(db::Schema::instance().get("TSLEDGER"));
     fillCustomers();
-    const QString key = shell::linkKey("SMITH", coy);
+    const QString key = customers::linkKey("SMITH", coy);
     insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"BILLED", 0}});
 
     ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
@@ -374,7 +374,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
     EXPECT_EQ(count("TSLEDGER", "CLIENTCOY = ?", {key}), 2);
 
     // A banked receipt still refuses, with or without job costing.
-    insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", shell::linkKey("KEEP", coy)}, {"DEPOSITED", 1}});
+    insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", customers::linkKey("KEEP", coy)}, {"DEPOSITED", 1}});
     dialogs.clear();
     EXPECT_FALSE(DeleteCustomer(*connection, "KEEP", coy));
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
@@ -384,7 +384,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
 // write takes rows from under an exclusive open.
 TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
 {
-    const QString key = shell::linkKey("SMITH", coy);
+    const QString key = customers::linkKey("SMITH", coy);
     const int before = rowsOf(key);
     auto other = db::Connection::openFolder(folder);
     db::Table held(*other, "CLIWIP");
@@ -401,7 +401,7 @@ TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
 
 TEST_F(CustomerDeletion, AFailureHalfWayRestoresEverything)
 {
-    const QString key = shell::linkKey("SMITH", coy);
+    const QString key = customers::linkKey("SMITH", coy);
     const int before = rowsOf(key);
     failWrites("CLIWIP", "DELETE");
 
@@ -422,8 +422,8 @@ TEST_F(CustomerDeletion, ATableInUseElsewhereIsLeftUnpackedWithoutAMessage)
 
     ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kCustomerDeleted}));
-    EXPECT_EQ(rowsOf(shell::linkKey("SMITH", coy)), 0);
+    EXPECT_EQ(rowsOf(customers::linkKey("SMITH", coy)), 0);
     // The other workstation still reads its tables.
     invoices.first();
-    EXPECT_EQ(invoices.asString("CLIENTCOY"), shell::linkKey("KEEP", coy));
+    EXPECT_EQ(invoices.asString("CLIENTCOY"), customers::linkKey("KEEP", coy));
 }

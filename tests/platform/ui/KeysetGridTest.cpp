@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QToolButton>
 
 #include "platform/db/Connection.h"
 #include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordNavigator.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -142,12 +144,21 @@ TEST_F(KeysetGridTest, KeysMovePastTheWindowsEdgesAndToTheListsEnds)
     grid.show();
     const auto place = [&] { return int(all.indexOf(grid.currentValue("COYCODE").toInt())); };
 
-    // Found far from the start: up, one row at a time, across the window's start.
+    // Found far from the start: up, one row at a time, across the window's start — by the key
+    // and by the navigator's "<", which must step as the key does.
+    ui::RecordNavigator navigator(nullptr, &grid);
+    const std::pair<const char*, std::function<void()>> ups[] = {
+        {"Up key", [&] { press(grid, Qt::Key_Up); }},
+        {"navigator's prior", [&] { navigator.PriorButton->click(); }},
+    };
     const int far = int(all.size()) - 30;
-    ASSERT_GE(grid.findRow("COYCODE", all[far]), 0);
-    for (int step = 1; step <= 150; ++step) {
-        press(grid, Qt::Key_Up);
-        ASSERT_EQ(place(), far - step) << "after " << step << " rows up";
+    for (const auto& [how, up] : ups) {
+        grid.setSource(l.get());  // a fresh window, opened around the row found
+        ASSERT_GE(grid.findRow("COYCODE", all[far]), 0);
+        for (int step = 1; step <= 150; ++step) {
+            up();
+            ASSERT_EQ(place(), far - step) << how << ": after " << step << " rows up";
+        }
     }
     press(grid, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(place(), all.size() - 1);

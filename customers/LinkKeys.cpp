@@ -1,11 +1,11 @@
 // The link key of a company's codes.
-#include "shell/LinkKeys.h"
+#include "customers/LinkKeys.h"
 
-namespace shell {
+namespace customers {
 
 QString linkKey(const QString& code, int coyCode)
 {
     return code.trimmed() + QLatin1Char('-') + QString::number(coyCode);
 }
 
-} // namespace shell
+} // namespace customers
