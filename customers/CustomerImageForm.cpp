@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "customers/GetImageFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GetImageFile.h"
 
 namespace customers {
 
@@ -71,7 +71,7 @@ TCustomerImageForm::~TCustomerImageForm() = default;
 
 bool TCustomerImageForm::showPicture(const QString& path)
 {
-    return PictureForm::showPicture(readPicture(localPath(path)));
+    return PictureForm::showPicture(ui::readPicture(localPath(path)));
 }
 
 void TCustomerImageForm::FormActivate()
@@ -109,7 +109,7 @@ void TCustomerImageForm::FormClose()
 
 void TCustomerImageForm::LoadBtnClick()
 {
-    TGetImageFile picker(this);
+    ui::TGetImageFile picker(this);
     ui::showModal(picker);
     if (!picker.bFileSel)
         return;

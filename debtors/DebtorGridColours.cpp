@@ -8,7 +8,7 @@
 namespace debtors {
 
 ColumnColourDelegate::ColumnColourDelegate(ui::DataGrid* grid, const QColor& colour, bool longDate)
-    : invoicing::LongDateDelegate(grid), colour_(colour), longDate_(longDate)
+    : ui::LongDateDelegate(grid), colour_(colour), longDate_(longDate)
 {
 }
 
@@ -16,7 +16,7 @@ QString ColumnColourDelegate::displayText(const QVariant& value, const QLocale& 
 {
     if (longDate_) {
         // "dd mmmm yyyy": the day with two digits.
-        const QString text = invoicing::LongDateDelegate::displayText(value, locale);
+        const QString text = ui::LongDateDelegate::displayText(value, locale);
         return text.size() > 1 && text.at(1) == QLatin1Char(' ') ? QLatin1Char('0') + text : text;
     }
     return QStyledItemDelegate::displayText(value, locale);
@@ -24,7 +24,7 @@ QString ColumnColourDelegate::displayText(const QVariant& value, const QLocale& 
 
 void ColumnColourDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
-    invoicing::LongDateDelegate::initStyleOption(option, index);
+    ui::LongDateDelegate::initStyleOption(option, index);
     const QColor background = colour_.isValid() ? colour_ : QApplication::palette().color(QPalette::Highlight);
     option->backgroundBrush = background;
     option->palette.setColor(QPalette::Text, Qt::black);

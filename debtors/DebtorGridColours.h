@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QList>
 
-#include "invoicing/LongDateDelegate.h"
+#include "platform/ui/LongDateDelegate.h"
 
 namespace ui {
 class DataGrid;
@@ -20,7 +20,7 @@ inline const QColor SkyBlue(166, 202, 240);
 // The system highlight colour of a cell, read from the palette when painted.
 inline const QColor HighlightCell;  // invalid: the palette's highlight
 
-class ColumnColourDelegate : public invoicing::LongDateDelegate {
+class ColumnColourDelegate : public ui::LongDateDelegate {
 public:
     ColumnColourDelegate(ui::DataGrid* grid, const QColor& colour, bool longDate);
 

@@ -29,7 +29,6 @@
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientOrderForm.h"
 #include "invoicing/InvoiceNotesForm.h"
-#include "invoicing/LongDateDelegate.h"
 #include "jobs/QORJobsForm.h"
 #include "layouts/ClientInvoice.h"
 #include "platform/db/Connection.h"
@@ -42,6 +41,7 @@
 #include "platform/system/Display.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateDelegate.h"
 #include "quotes/ClientQuoteForm.h"
 #include "quotes/QuickQuoteForm.h"
 
@@ -241,7 +241,7 @@ void TBillClientForm::buildLayout()
                        {QStringLiteral("DESC"), QStringLiteral("Description"), 140, 90},
                        {QStringLiteral("ORDDATE"), QStringLiteral("Date"), 120},
                        {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier Code"), 105}});
-    showLongDates(OrdersGrid, 2);
+    ui::showLongDates(OrdersGrid, 2);
     InvoicesGrid->setRowChanged([this](int) { InvoiceRowChanged(); });
 
     auto* invoiceNav = new QHBoxLayout;

@@ -16,7 +16,6 @@
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/InvoiceSrchForm.h"
-#include "invoicing/LongDateDelegate.h"
 #include "invoicing/RecInvDetForm.h"
 #include "invoicing/RecurringInvoices.h"
 #include "platform/db/Connection.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 
@@ -105,7 +105,7 @@ TCBRecInvoiceForm::TCBRecInvoiceForm(QWidget* parent) : ui::DataForm(parent, QSt
         {QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 90, 0, kRight, 2},
         {QStringLiteral("NEXTRUN"), QStringLiteral("Next run date"), 140},
     });
-    showLongDates(DBGrid1, 3);
+    ui::showLongDates(DBGrid1, 3);
     DBGrid1->setRowChanged([this](int) { showCurrent(); });
 
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);

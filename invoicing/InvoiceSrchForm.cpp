@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "customers/LinkKeys.h"
-#include "invoicing/LongDateDelegate.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace invoicing {
@@ -40,8 +40,8 @@ TInvoiceSrchForm::TInvoiceSrchForm(QWidget* parent)
         {QStringLiteral("CLICODE"), QStringLiteral("Client Code"), 100},
         {QStringLiteral("CLIJOBNO"), QStringLiteral("Job card"), 100},
     });
-    showLongDates(DBGrid1, 2);
-    showLongDates(DBGrid1, 3);
+    ui::showLongDates(DBGrid1, 2);
+    ui::showLongDates(DBGrid1, 3);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (SelectButton->isEnabled())
             SelectButtonClick();

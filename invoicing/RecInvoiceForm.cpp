@@ -10,7 +10,6 @@
 
 #include "invoicing/CBRecInvoiceForm.h"
 #include "invoicing/InvoiceRecords.h"
-#include "invoicing/LongDateDelegate.h"
 #include "invoicing/RecurringInvoices.h"
 #include "layouts/InvoiceLayouts.h"
 #include "platform/db/Connection.h"
@@ -20,6 +19,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateDelegate.h"
 
 namespace invoicing {
 
@@ -50,7 +50,7 @@ TRecInvoiceForm::TRecInvoiceForm(QWidget* parent) : ui::DataForm(parent, QString
         {QStringLiteral("NEXTRUN"), QStringLiteral("Next run date"), 140},
         {QStringLiteral("LASTINVNO"), QStringLiteral("Last invoice"), 100},
     });
-    showLongDates(DBGrid1, 3);
+    ui::showLongDates(DBGrid1, 3);
     DBGrid1->setRowChanged([this](int) { DBGrid1RowChanged(); });
 
     NotesCheck = new QCheckBox(QStringLiteral("Include notes "), this);

@@ -8,11 +8,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "invoicing/LongDateDelegate.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateDelegate.h"
 
 namespace invoicing {
 
@@ -29,7 +29,7 @@ TStockListForm::TStockListForm(QWidget* parent)
                                                 {QStringLiteral("CLICODE"), QStringLiteral("Customer code"), 120}},
                                     .codeField = QStringLiteral("ORDERNO")})
 {
-    showLongDates(DBGrid1, 2);
+    ui::showLongDates(DBGrid1, 2);
     // Odd record numbers on sky blue, as the list has always shown them.
     DBGrid1->setAlternatingRowColors(true);
     QPalette palette = DBGrid1->palette();

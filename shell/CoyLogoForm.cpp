@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "customers/GetImageFile.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GetImageFile.h"
 #include "shell/CompanyLogo.h"
 
 namespace shell {
@@ -46,7 +46,7 @@ QString TCoyLogoForm::iniPath() const
 bool TCoyLogoForm::showPicture(const QString& path)
 {
     // A logo that cannot be read leaves the one shown in place.
-    const QImage image = customers::readPicture(path);
+    const QImage image = ui::readPicture(path);
     return !image.isNull() && PictureForm::showPicture(image);
 }
 
@@ -71,7 +71,7 @@ void TCoyLogoForm::FormActivate()
 
 void TCoyLogoForm::LoadBtnClick()
 {
-    customers::TGetImageFile picker(this);
+    ui::TGetImageFile picker(this);
     picker.setWindowTitle(QStringLiteral("Load company logo."));
     ui::showModal(picker);
     if (!picker.bFileSel)

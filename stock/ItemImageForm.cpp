@@ -9,11 +9,11 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "customers/GetImageFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GetImageFile.h"
 #include "stock/StockItemRecords.h"
 #include "stock/StockItems.h"
 
@@ -89,7 +89,7 @@ void TItemImageForm::showFile(const QString& path)
     Image1->clear();
     if (!kPictureExtensions.contains(QFileInfo(path).suffix()))
         return;  // accepted as the item's picture, but nothing to show
-    const QImage image = customers::readPicture(path);
+    const QImage image = ui::readPicture(path);
     if (image.isNull()) {
         ui::beep();
         ui::refuse(pictureNotFoundText(path), ui::MessageKind::Warning);
@@ -119,7 +119,7 @@ bool TItemImageForm::pictureShown() const
 
 void TItemImageForm::LoadBtnClick()
 {
-    customers::TGetImageFile chooser(this);
+    ui::TGetImageFile chooser(this);
     chooser.setWindowTitle(QStringLiteral("Load stock item picture."));
     ui::showModal(chooser);
     if (!chooser.bFileSel || chooser.sFileLoc.isEmpty())

@@ -20,7 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/GetImageFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -28,6 +27,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GetImageFile.h"
 #include "purchasing/SupplierViewForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/MaterialsForm.h"
@@ -633,7 +633,7 @@ void TStockMainForm::showPicture(const QString& path, bool reportFailure)
     Picture->clear();
     if (path.isEmpty())
         return;
-    const QImage image = customers::readPicture(path);
+    const QImage image = ui::readPicture(path);
     if (image.isNull()) {
         if (reportFailure)
             ui::showWarning(pictureNotFoundText(path));
@@ -955,7 +955,7 @@ void TStockMainForm::LoadPictureBtnClick()
 {
     if (bAppending || itemCode_.isEmpty())
         return;
-    customers::TGetImageFile chooser(this);
+    ui::TGetImageFile chooser(this);
     chooser.setWindowTitle(QStringLiteral("Load stock item picture."));
     ui::showModal(chooser);
     if (!chooser.bFileSel || chooser.sFileLoc.isEmpty())

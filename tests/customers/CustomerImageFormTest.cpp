@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "customers/CustomerImageForm.h"
-#include "customers/GetImageFile.h"
-#include "platform/ini/IniFile.h"
 #include "CustomerFixture.h"
+#include "customers/CustomerImageForm.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/GetImageFile.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
         smith = scalar("SELECT CLIENTCOY FROM CLIENTS WHERE CLICODE = 'SMITH'").toString();
         jones = scalar("SELECT CLIENTCOY FROM CLIENTS WHERE CLICODE = 'JONES'").toString();
         images = folder + "/images";
-        dialogs.onForm<TGetImageFile>([this](TGetImageFile& picker) {
+        dialogs.onForm<ui::TGetImageFile>([this](ui::TGetImageFile& picker) {
             if (picked_.isEmpty()) {
                 picker.CancelBtnClick();
             } else {
@@ -85,7 +85,7 @@ TEST_F(CustomerImageFormTest, PictureFromElsewhereIsCopiedWithoutOverwritingAnot
     const QString second = picture(folders.path("other/Smith.JPG"), Qt::green);
     EXPECT_TRUE(visit(jones, second, true));
     EXPECT_EQ(photo(jones), images + "/Smith_2.JPG");
-    EXPECT_EQ(readPicture(images + "/Smith.JPG").pixelColor(5, 5).red() > 200, true);
+    EXPECT_EQ(ui::readPicture(images + "/Smith.JPG").pixelColor(5, 5).red() > 200, true);
 
     // The same picture chosen again is used where it already lies.
     EXPECT_TRUE(visit(jones, second, true));
@@ -149,11 +149,11 @@ TEST_F(CustomerImageFormTest, PickerConfirmsOnlyAPath)
     const QList<Case> cases = {{"   ", false, ""}, {" /tmp/photos/Smith.JPG ", true, "Smith.JPG"}};
     for (const Case& c : cases) {
         dialogs.clear();
-        TGetImageFile picker;
+        ui::TGetImageFile picker;
         picker.PathEdit->setText(c.typed);
         picker.ConfirmBtnClick();
         EXPECT_EQ(picker.bFileSel, c.selected);
-        EXPECT_EQ(dialogs.saw(NoFileSelectedText), !c.selected);
+        EXPECT_EQ(dialogs.saw(ui::NoFileSelectedText), !c.selected);
         EXPECT_EQ(picker.sFile, c.file);
         if (c.selected) {
             EXPECT_EQ(picker.sFileLoc, c.typed.trimmed());
@@ -161,7 +161,7 @@ TEST_F(CustomerImageFormTest, PickerConfirmsOnlyAPath)
         }
     }
     // Browse keeps the chosen path as it is.
-    TGetImageFile picker;
+    ui::TGetImageFile picker;
     dialogs.answerFile("/data/Photos/Smith.JPG");
     picker.BrowseBtnClick();
     EXPECT_EQ(picker.PathEdit->text(), QStringLiteral("/data/Photos/Smith.JPG"));

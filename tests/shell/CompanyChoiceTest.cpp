@@ -7,18 +7,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "customers/GetImageFile.h"
+#include "ShellFixture.h"
 #include "jobs/POSServiceForm.h"
 #include "jobs/SetServiceForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GetImageFile.h"
 #include "shell/ActiveCoyForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CoyListForm.h"
 #include "shell/CoyLogoForm.h"
-#include "ShellFixture.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     void pickFile(const QString& path)
     {
         if (picked_.isEmpty())
-            dialogs.onForm<customers::TGetImageFile>([this](customers::TGetImageFile& picker) {
+            dialogs.onForm<ui::TGetImageFile>([this](ui::TGetImageFile& picker) {
                 picker.PathEdit->setText(picked_);
                 picker.ConfirmBtnClick();
                 return picker.result();

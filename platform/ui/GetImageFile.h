@@ -10,7 +10,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace customers {
+namespace ui {
 
 inline const QString NoFileSelectedText = QStringLiteral("No file selected.");
 
@@ -50,4 +50,4 @@ private:
     QString folder_;
 };
 
-} // namespace customers
+} // namespace ui

@@ -4,7 +4,7 @@
 
 #include <QStyledItemDelegate>
 
-namespace invoicing {
+namespace ui {
 
 class LongDateDelegate : public QStyledItemDelegate {
 public:
@@ -15,4 +15,4 @@ public:
 // Shows the dates of `column` of `grid` written out.
 void showLongDates(QAbstractItemView* grid, int column);
 
-} // namespace invoicing
+} // namespace ui

@@ -1,9 +1,9 @@
-#include "invoicing/LongDateDelegate.h"
+#include "platform/ui/LongDateDelegate.h"
 
 #include <QAbstractItemView>
 #include <QDate>
 
-namespace invoicing {
+namespace ui {
 
 QString LongDateDelegate::displayText(const QVariant& value, const QLocale& locale) const
 {
@@ -25,4 +25,4 @@ void showLongDates(QAbstractItemView* grid, int column)
     grid->setItemDelegateForColumn(column, new LongDateDelegate(grid));
 }
 
-} // namespace invoicing
+} // namespace ui

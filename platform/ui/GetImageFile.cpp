@@ -1,5 +1,5 @@
 // The image-file chooser.
-#include "customers/GetImageFile.h"
+#include "platform/ui/GetImageFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,7 +16,7 @@
 
 #include "platform/ui/Dialogs.h"
 
-namespace customers {
+namespace ui {
 
 QImage readPicture(const QString& path)
 {
@@ -148,4 +148,4 @@ void TGetImageFile::CancelBtnClick()
     done(QDialog::Rejected);
 }
 
-} // namespace customers
+} // namespace ui
