@@ -15,6 +15,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 
 namespace debtors {
@@ -34,19 +35,14 @@ TBankPaymentForm::TBankPaymentForm(QWidget* parent)
     AcctListBtn->setText(QStringLiteral("..."));
     AcctListBtn->setToolTip(QStringLiteral("View/select from bank account list"));
     AcctDescLabel = new QLabel(group);
-    auto nav = [group](const QString& text) {
-        auto* b = new QToolButton(group);
-        b->setText(text);
-        return b;
-    };
-    FirstBtn = nav(QStringLiteral("|<"));
-    PriorBtn = nav(QStringLiteral("<"));
-    NextBtn = nav(QStringLiteral(">"));
-    LastBtn = nav(QStringLiteral(">|"));
-    connect(FirstBtn, &QToolButton::clicked, this, [this] { moveAccount(0); });
-    connect(PriorBtn, &QToolButton::clicked, this, [this] { moveAccount(current_ - 1); });
-    connect(NextBtn, &QToolButton::clicked, this, [this] { moveAccount(current_ + 1); });
-    connect(LastBtn, &QToolButton::clicked, this, [this] { moveAccount(int(accounts_.size()) - 1); });
+    auto* navigator = new ui::RecordNavigator(group, ui::RecordNavigator::Cursor{
+        .count = [this] { return int(accounts_.size()); },
+        .current = [this] { return current_; },
+        .moveTo = [this](int index) { moveAccount(index); }});
+    FirstBtn = navigator->FirstButton;
+    PriorBtn = navigator->PriorButton;
+    NextBtn = navigator->NextButton;
+    LastBtn = navigator->LastButton;
     connect(AcctListBtn, &QToolButton::clicked, this, [this] { AcctListBtnClick(); });
     auto* g = new QGridLayout(group);
     g->addWidget(new QLabel(QStringLiteral("Bank Acct  :"), group), 0, 0);
@@ -55,8 +51,7 @@ TBankPaymentForm::TBankPaymentForm(QWidget* parent)
     g->addWidget(AcctListBtn, 0, 3);
     g->addWidget(AcctDescLabel, 1, 1, 1, 3);
     auto* navRow = new QHBoxLayout;
-    for (QToolButton* b : {FirstBtn, PriorBtn, NextBtn, LastBtn})
-        navRow->addWidget(b);
+    navRow->addWidget(navigator);
     navRow->addStretch();
     g->addLayout(navRow, 2, 1, 1, 3);
 

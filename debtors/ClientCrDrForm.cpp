@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "debtors/CustomerNotes.h"
@@ -26,6 +25,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 
@@ -153,19 +153,14 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     DescEdit->setMaxLength(240);
     GstLabel = new QLabel(this);
     connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
-    auto nav = [this](const QString& t) {
-        auto* b = new QToolButton(this);
-        b->setText(t);
-        return b;
-    };
-    FirstBtn = nav(QStringLiteral("|<"));
-    PriorBtn = nav(QStringLiteral("<"));
-    NextBtn = nav(QStringLiteral(">"));
-    LastBtn = nav(QStringLiteral(">|"));
-    connect(FirstBtn, &QToolButton::clicked, this, [this] { moveNote(0); });
-    connect(PriorBtn, &QToolButton::clicked, this, [this] { moveNote(current_ - 1); });
-    connect(NextBtn, &QToolButton::clicked, this, [this] { moveNote(current_ + 1); });
-    connect(LastBtn, &QToolButton::clicked, this, [this] { moveNote(noteCount() - 1); });
+    auto* navigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
+        .count = [this] { return noteCount(); },
+        .current = [this] { return current_; },
+        .moveTo = [this](int index) { moveNote(index); }});
+    FirstBtn = navigator->FirstButton;
+    PriorBtn = navigator->PriorButton;
+    NextBtn = navigator->NextButton;
+    LastBtn = navigator->LastButton;
     auto button = [this](const QString& t, void (TClientCrDrForm::*handler)()) {
         auto* b = new QPushButton(t, this);
         b->setAutoDefault(false);
@@ -191,8 +186,7 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral("Description :"), this), 4, 0);
     g->addWidget(DescEdit, 4, 1);
     auto* navRow = new QHBoxLayout;
-    for (QToolButton* b : {FirstBtn, PriorBtn, NextBtn, LastBtn})
-        navRow->addWidget(b);
+    navRow->addWidget(navigator);
     navRow->addWidget(GstLabel, 1);
     auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
     help->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));

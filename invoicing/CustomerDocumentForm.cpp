@@ -18,6 +18,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordKeys.h"
+#include "platform/ui/RecordNavigator.h"
 #include "stock/PriceBreaks.h"
 
 namespace invoicing {
@@ -53,19 +54,9 @@ QHBoxLayout* CustomerDocumentForm::navigatorRow(QWidget* parent, QList<QToolButt
                                                 std::function<void(int)> move)
 {
     auto* row = new QHBoxLayout;
-    const QList<std::pair<QString, int>> steps = {{QStringLiteral("|<"), -2}, {QStringLiteral("<"), -1},
-                                                  {QStringLiteral(">"), 1}, {QStringLiteral(">|"), 2}};
-    const QStringList tips = {QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"),
-                              QStringLiteral("Last")};
-    for (int i = 0; i < steps.size(); ++i) {
-        auto* b = new QToolButton(parent);
-        b->setText(steps[i].first);
-        b->setToolTip(tips[i]);
-        const int step = steps[i].second;
-        connect(b, &QToolButton::clicked, this, [move, step] { move(step); });
-        buttons.append(b);
-        row->addWidget(b);
-    }
+    auto* navigator = new ui::RecordNavigator(parent, ui::RecordNavigator::Step(std::move(move)));
+    buttons.append({navigator->FirstButton, navigator->PriorButton, navigator->NextButton, navigator->LastButton});
+    row->addWidget(navigator);
     return row;
 }
 

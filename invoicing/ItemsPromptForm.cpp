@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -13,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace invoicing {
 
@@ -44,19 +44,7 @@ TItemsPromptForm::TItemsPromptForm(QWidget* parent)
     DBGrid1->setPalette(stripes);
 
     auto* navigator = new QHBoxLayout;
-    const auto navButton = [this, navigator](const QString& text, const QString& tip, auto move) {
-        auto* b = new QToolButton(this);
-        b->setText(text);
-        b->setToolTip(tip);
-        connect(b, &QToolButton::clicked, this, move);
-        navigator->addWidget(b);
-    };
-    navButton(QStringLiteral("|<"), QStringLiteral("First"), [this] { DBGrid1->setCurrentRow(0); });
-    navButton(QStringLiteral("<"), QStringLiteral("Prior"),
-              [this] { DBGrid1->setCurrentRow(qMax(0, DBGrid1->currentRow() - 1)); });
-    navButton(QStringLiteral(">"), QStringLiteral("Next"),
-              [this] { DBGrid1->setCurrentRow(qMin(DBGrid1->rowCount() - 1, DBGrid1->currentRow() + 1)); });
-    navButton(QStringLiteral(">|"), QStringLiteral("Last"), [this] { DBGrid1->setCurrentRow(DBGrid1->rowCount() - 1); });
+    navigator->addWidget(new ui::RecordNavigator(this, DBGrid1));
     navigator->addStretch();
 
     edQty = new QLineEdit(QStringLiteral("1"), this);

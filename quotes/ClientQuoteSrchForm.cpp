@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
@@ -17,6 +16,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace quotes {
 
@@ -47,24 +47,7 @@ TClientQuoteSrchForm::TClientQuoteSrchForm(QWidget* parent)
     });
 
     auto* nav = new QHBoxLayout;
-    const QList<std::pair<QString, QString>> steps = {{QStringLiteral("|<"), QStringLiteral("First")},
-                                                      {QStringLiteral("<"), QStringLiteral("Prior")},
-                                                      {QStringLiteral(">"), QStringLiteral("Next")},
-                                                      {QStringLiteral(">|"), QStringLiteral("Last")}};
-    for (int i = 0; i < steps.size(); ++i) {
-        auto* b = new QToolButton(this);
-        b->setText(steps[i].first);
-        b->setToolTip(steps[i].second);
-        connect(b, &QToolButton::clicked, this, [this, i] {
-            switch (i) {
-            case 0: moveTo(0); break;
-            case 1: moveTo(currentRow() - 1); break;
-            case 2: moveTo(currentRow() + 1); break;
-            default: moveTo(rowCount() - 1); break;
-            }
-        });
-        nav->addWidget(b);
-    }
+    nav->addWidget(new ui::RecordNavigator(this, DBGrid1));
     nav->addStretch();
 
     NumberEdit = new QLineEdit(this);

@@ -494,13 +494,7 @@ TStockTakeSelectionForm::TStockTakeSelectionForm(QWidget* parent)
     lineLayout->addWidget(LinePickBtn, 0, 2);
     lineLayout->addWidget(LineDescLabel, 1, 1, 1, 2);
     auto* nav = new QHBoxLayout;
-    const std::pair<const char*, int> moves[] = {{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}};
-    for (const auto& [text, step] : moves) {
-        auto* b = new QToolButton;
-        b->setText(QLatin1String(text));
-        connect(b, &QToolButton::clicked, this, [this, step = step] { moveLine(step); });
-        nav->addWidget(b);
-    }
+    nav->addWidget(new ui::RecordNavigator(LineBox, ui::RecordNavigator::Step([this](int step) { moveLine(step); })));
     nav->addStretch();
     lineLayout->addLayout(nav, 2, 1, 1, 2);
     lineLayout->setColumnStretch(1, 1);
