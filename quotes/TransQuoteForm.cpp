@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "quotes/JobEstimates.h"
 
 namespace quotes {
@@ -44,17 +45,19 @@ TTransQuoteForm::TTransQuoteForm(QWidget* parent)
     CustCodeEdit->setMaximumWidth(120);
     CustPickBtn = navButton(this, QStringLiteral("..."));
     CustNameLabel = new QLabel(this);
-    FirstCustBtn = navButton(this, QStringLiteral("|<"));
-    PriorCustBtn = navButton(this, QStringLiteral("<"));
-    NextCustBtn = navButton(this, QStringLiteral(">"));
-    LastCustBtn = navButton(this, QStringLiteral(">|"));
+    auto* custNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) { moveCustomer(step); }));
+    FirstCustBtn = custNavigator->FirstButton;
+    PriorCustBtn = custNavigator->PriorButton;
+    NextCustBtn = custNavigator->NextButton;
+    LastCustBtn = custNavigator->LastButton;
     JobGrid = new ui::DataGrid(this);
     JobGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job Card"), 110},
                          {QStringLiteral("DESC"), QStringLiteral("Description"), 260, 64}});
-    FirstJobBtn = navButton(this, QStringLiteral("|<"));
-    PriorJobBtn = navButton(this, QStringLiteral("<"));
-    NextJobBtn = navButton(this, QStringLiteral(">"));
-    LastJobBtn = navButton(this, QStringLiteral(">|"));
+    auto* jobNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) { moveJob(step); }));
+    FirstJobBtn = jobNavigator->FirstButton;
+    PriorJobBtn = jobNavigator->PriorButton;
+    NextJobBtn = jobNavigator->NextButton;
+    LastJobBtn = jobNavigator->LastButton;
     TransferBtn = new QPushButton(QStringLiteral("&Transfer"), this);
     ExitBtn = new QPushButton(QStringLiteral("&Exit"), this);
     TransferBtn->setAutoDefault(false);
@@ -64,11 +67,9 @@ TTransQuoteForm::TTransQuoteForm(QWidget* parent)
     custRow->addWidget(CustCodeEdit);
     custRow->addWidget(CustPickBtn);
     custRow->addWidget(CustNameLabel, 1);
-    for (QToolButton* b : {FirstCustBtn, PriorCustBtn, NextCustBtn, LastCustBtn})
-        custRow->addWidget(b);
+    custRow->addWidget(custNavigator);
     auto* jobNav = new QHBoxLayout;
-    for (QToolButton* b : {FirstJobBtn, PriorJobBtn, NextJobBtn, LastJobBtn})
-        jobNav->addWidget(b);
+    jobNav->addWidget(jobNavigator);
     jobNav->addStretch();
     jobNav->addWidget(TransferBtn);
     jobNav->addWidget(ExitBtn);
@@ -81,14 +82,6 @@ TTransQuoteForm::TTransQuoteForm(QWidget* parent)
 
     connect(CustCodeEdit, &QLineEdit::textChanged, this, [this] { CustCodeEditChange(); });
     connect(CustPickBtn, &QToolButton::clicked, this, [this] { CustPickBtnClick(); });
-    connect(FirstCustBtn, &QToolButton::clicked, this, [this] { moveCustomer(-2); });
-    connect(PriorCustBtn, &QToolButton::clicked, this, [this] { moveCustomer(-1); });
-    connect(NextCustBtn, &QToolButton::clicked, this, [this] { moveCustomer(1); });
-    connect(LastCustBtn, &QToolButton::clicked, this, [this] { moveCustomer(2); });
-    connect(FirstJobBtn, &QToolButton::clicked, this, [this] { moveJob(-2); });
-    connect(PriorJobBtn, &QToolButton::clicked, this, [this] { moveJob(-1); });
-    connect(NextJobBtn, &QToolButton::clicked, this, [this] { moveJob(1); });
-    connect(LastJobBtn, &QToolButton::clicked, this, [this] { moveJob(2); });
     connect(TransferBtn, &QPushButton::clicked, this, [this] { TransferBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
 }
