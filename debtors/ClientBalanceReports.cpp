@@ -240,9 +240,9 @@ report::Document TDebtorsBalanceForm::build(db::Connection& connection) const
     for (const CustomerBalance& c : customers)
         net += c.invoiced + c.debits - (c.paid + c.writtenOff + c.credits);
     const QString periodLine =
-        period.fromGiven ? QStringLiteral("From : ") + report::formatDate(period.from, report::shortDatePattern())
-                               + QStringLiteral(" to ") + report::formatDate(period.to, report::shortDatePattern())
-                         : QStringLiteral("For the period to : ") + report::formatDate(period.to, report::shortDatePattern());
+        period.fromGiven ? QStringLiteral("From : ") + report::shortDate(period.from)
+                               + QStringLiteral(" to ") + report::shortDate(period.to)
+                         : QStringLiteral("For the period to : ") + report::shortDate(period.to);
     const char* longDate = "dd mmmm yyyy";
     QList<SectionLayout> layouts{
         {&sections->invoices,
@@ -285,9 +285,9 @@ report::Document TClientBalancesForm::build(db::Connection& connection) const
     for (const CustomerBalance& c : customers)
         net += c.balance();
     const QString periodLine =
-        period.fromGiven ? QStringLiteral("Invoices between : ") + report::formatDate(period.from, report::shortDatePattern())
-                               + QStringLiteral(" and ") + report::formatDate(period.to, report::shortDatePattern())
-                         : QStringLiteral("The period to : ") + report::formatDate(period.to, report::shortDatePattern());
+        period.fromGiven ? QStringLiteral("Invoices between : ") + report::shortDate(period.from)
+                               + QStringLiteral(" and ") + report::shortDate(period.to)
+                         : QStringLiteral("The period to : ") + report::shortDate(period.to);
     const char* longDate = "d mmmm yyyy";
     QList<SectionLayout> layouts{
         {&sections->invoices,

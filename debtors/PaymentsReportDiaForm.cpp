@@ -26,18 +26,6 @@ namespace {
 const QString kMoney = QStringLiteral("0.00");
 const QString kLongDate = QStringLiteral("d mmmm yyyy");
 
-QString shortDate(const QDate& date) { return report::formatDate(date, report::shortDatePattern()); }
-
-// Binds the company, the customer and the period of every query of the report.
-void bindPeriod(db::Query& q, const PaymentsPeriod& p)
-{
-    q.bind(QStringLiteral("sCoy"), QString::number(p.coyCode));
-    if (p.oneCustomer)
-        q.bind(QStringLiteral("sCliCode"), p.cliCode.trimmed());
-    q.bind(QStringLiteral("dStart"), p.start());
-    q.bind(QStringLiteral("dEnd"), p.to);
-}
-
 const QString kInvoicesInPeriod =
     QStringLiteral("FROM DEBTORS D WHERE D.COYCODE = :sCoy AND D.CLICODE = C.CLICODE "
                    "AND D.DUEDATE >= :dStart AND D.DUEDATE <= :dEnd");
@@ -62,13 +50,13 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
     db::Query net(connection);
     net.setSql(QStringLiteral("SELECT COALESCE(SUM(X.BILLED), 0), COALESCE(SUM(X.PAID), 0) FROM (") + customers
                + QStringLiteral(") X"));
-    bindPeriod(net, p);
+    p.bind(net);
     net.open();
     const double owed = net.value(0).toDouble() - net.value(1).toDouble();
 
     auto rows = std::make_unique<db::Query>(connection);
     rows->setSql(customers + QStringLiteral(" ORDER BY C.CLICODE"));
-    bindPeriod(*rows, p);
+    p.bind(*rows);
 
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 10, 15, 10});
@@ -81,9 +69,9 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
     head.label(busName, 0, 5, 180, 6).size(12).bold().center();
     auto& title = r.title().setHeight(15);
     title.label(QStringLiteral("Client Invoices and Payments"), 0, 0, 180, 7).size(13).bold();
-    title.label(p.fromDate ? QStringLiteral("For payments due in the period between : ") + shortDate(p.from)
-                                 + QStringLiteral(" and ") + shortDate(p.to)
-                           : QStringLiteral("For payments due in the period to : ") + shortDate(p.to),
+    title.label(p.fromDate ? QStringLiteral("For payments due in the period between : ") + report::shortDate(p.from)
+                                 + QStringLiteral(" and ") + report::shortDate(p.to)
+                           : QStringLiteral("For payments due in the period to : ") + report::shortDate(p.to),
                 0, 8, 180, 5);
     // The customer printing now: its two sums, from the customer query.
     auto current = std::make_shared<std::pair<double, double>>(0, 0);

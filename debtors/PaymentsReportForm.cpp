@@ -30,8 +30,6 @@ namespace {
 const QString kPaymentsCaption = QStringLiteral("Payments");
 const QString kAmountMask = QStringLiteral("#0.00");
 
-QString shortDate(const QDate& date) { return report::formatDate(date, report::shortDatePattern()); }
-
 // The receipts of the report: customer receipts of the company (never a supplier's refund),
 // each matched to the customer of its own company, in the period.
 void addReceiptFilter(db::Query& q, const PaymentsPeriod& p)
@@ -42,14 +40,19 @@ void addReceiptFilter(db::Query& q, const PaymentsPeriod& p)
     if (p.oneCustomer)
         q.add(QStringLiteral("AND C.CLICODE = :sCliCode"));
     q.add(QStringLiteral("AND T.PAY_DATE >= :dStart AND T.PAY_DATE <= :dEnd"));
-    q.bind(QStringLiteral("sCoy"), QString::number(p.coyCode));
-    if (p.oneCustomer)
-        q.bind(QStringLiteral("sCliCode"), p.cliCode.trimmed());
-    q.bind(QStringLiteral("dStart"), p.start());
-    q.bind(QStringLiteral("dEnd"), p.to);
+    p.bind(q);
 }
 
 } // namespace
+
+void PaymentsPeriod::bind(db::Query& q) const
+{
+    q.bind(QStringLiteral("sCoy"), QString::number(coyCode));
+    if (oneCustomer)
+        q.bind(QStringLiteral("sCliCode"), cliCode.trimmed());
+    q.bind(QStringLiteral("dStart"), start());
+    q.bind(QStringLiteral("dEnd"), to);
+}
 
 report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod& p)
 {
@@ -90,9 +93,9 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
                               : QStringLiteral("Payments Report -  all payments by client."),
                 0, 0, 180, 7)
         .size(13).bold();
-    title.label(p.fromDate ? QStringLiteral("From : ") + shortDate(p.from) + QLatin1Char(' ') + QStringLiteral("to ")
-                                 + shortDate(p.to)
-                           : QStringLiteral("To : ") + shortDate(p.to),
+    title.label(p.fromDate ? QStringLiteral("From : ") + report::shortDate(p.from) + QLatin1Char(' ') + QStringLiteral("to ")
+                                 + report::shortDate(p.to)
+                           : QStringLiteral("To : ") + report::shortDate(p.to),
                 0, 8, 180, 5);
     auto& columns = r.columnHeader().setHeight(7);
     columns.label(QStringLiteral("Payment Date"), 10, 0, 35, 5).bold();

@@ -14,6 +14,10 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
+namespace db {
+class Query;
+}
+
 namespace debtors {
 
 inline const QString NotFoundText = QStringLiteral("Not found.");
@@ -30,6 +34,8 @@ struct PaymentsPeriod {
     QString nameText;       // the dialog's name line, for the ledger's title
 
     QDate start() const { return fromDate ? from : QDate(1900, 1, 1); }
+    // Binds :sCoy, :sCliCode (one customer only), :dStart and :dEnd of a report's query.
+    void bind(db::Query& q) const;
 };
 
 // TPayReportForm: every customer receipt of the company in the period, by customer.

@@ -39,8 +39,6 @@ constexpr double kSlipHeight = 52;
 
 bool isZero(double value) { return std::abs(value) < 0.005; }
 QString money(double value) { return report::formatNumber(value, kMoney); }
-QString shortDate(const QDate& date) { return report::formatDate(date, report::shortDatePattern()); }
-
 // The comparison of a date rule; chosen from the rule, never from typed text.
 QString dateTest(const QString& column, DateRule rule)
 {
@@ -205,7 +203,7 @@ void StatementLayout::customerBand(report::Report& r)
     }
     const QString period = o_.kind == Kind::AgeingRun ? QStringLiteral("Invoices due for the period to : ")
                                                       : QStringLiteral("For the period to : ");
-    band.label(period + shortDate(o_.date), 98, top, 82, kLine).font(documentFont(10, true));
+    band.label(period + report::shortDate(o_.date), 98, top, 82, kLine).font(documentFont(10, true));
     band.label(o_.kind == Kind::Overdue ? QStringLiteral("Tax invoice if payment made ")
                                         : QStringLiteral("Tax Invoice if Payment made "),
                98, top + 6, 82, kLine)

@@ -52,11 +52,6 @@ std::unique_ptr<db::Query> writeOffRows(db::Connection& connection, const WriteO
     return q;
 }
 
-QString shortDate(const QDate& d)
-{
-    return report::formatDate(d, report::shortDatePattern());
-}
-
 // The running totals of a report: the customer's, cleared after its footer, and the report's.
 struct Totals {
     double customer = 0;
@@ -98,8 +93,8 @@ report::Document jobLayout(db::Connection& connection, const WriteOffReportChoic
     header.printDate(22, 6, 40, 5, report::shortDatePattern());
     header.pageNumber(130, 6, 50, 5, QStringLiteral("Page No. : %1")).right();
     const QString dates = c.from.isValid()
-                              ? QStringLiteral("From : ") + shortDate(c.from) + QStringLiteral(" to ") + shortDate(c.to)
-                              : QStringLiteral("To : ") + shortDate(c.to);
+                              ? QStringLiteral("From : ") + report::shortDate(c.from) + QStringLiteral(" to ") + report::shortDate(c.to)
+                              : QStringLiteral("To : ") + report::shortDate(c.to);
     auto& t = r.title().setHeight(16);
     t.label(l.title, 0, 1, 180, 7).size(13).bold().underline().center();
     t.label(dates, 0, 9, 180, 5).center();
@@ -186,7 +181,7 @@ report::Document TAllWriteOffsReport::build(db::Connection& connection, const Wr
         .bold()
         .underline()
         .center();
-    t.label(QStringLiteral("Between : ") + shortDate(c.from) + QLatin1Char(' ') + QStringLiteral(" and ") + shortDate(c.to), 0, 9,
+    t.label(QStringLiteral("Between : ") + report::shortDate(c.from) + QLatin1Char(' ') + QStringLiteral(" and ") + report::shortDate(c.to), 0, 9,
             180, 5)
         .center();
     auto& columns = r.columnHeader().setHeight(8);

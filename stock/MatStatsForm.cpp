@@ -255,7 +255,7 @@ bool TMatStatsForm::showItem(const QString& matCode)
         InStockLabel->setText(QString::number(onHand, 'g', 15));
         StockValueLabel->setText(money(onHand * item.asDouble(QStringLiteral("MATPRICE"))));
         const QDate created = item.asDate(QStringLiteral("LAST_SOLD"));
-        CreatedLabel->setText(isRealDate(created) ? report::formatDate(created, report::shortDatePattern()) : QString());
+        CreatedLabel->setText(isRealDate(created) ? report::shortDate(created) : QString());
         StatusLabel->setText(item.asInt(QStringLiteral("MATACTIVE")) == 1 ? QStringLiteral("Active")
                                                                             : QStringLiteral("Discontinued."));
         AuthorLabel->setText(item.asString(QStringLiteral("AUTHOR")).trimmed());

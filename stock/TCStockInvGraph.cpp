@@ -166,7 +166,7 @@ void TTCStockInvGraph::refresh()
     double top = 0;
     double bottom = 0;
     for (const DaySales& day : days_) {
-        categories << report::formatDate(day.day, report::shortDatePattern());
+        categories << report::shortDate(day.day);
         *valueSet << day.value;
         *unitSet << day.units;
         top = std::max({top, day.value, day.units});

@@ -259,6 +259,11 @@ QString formatDate(const QDate& date, const QString& pattern)
     return out;
 }
 
+QString shortDate(const QDate& date)
+{
+    return formatDate(date, shortDatePattern());
+}
+
 QString shortDatePattern()
 {
     // Qt writes day and month as d/M; the report patterns use d/m.

@@ -24,6 +24,9 @@ QString formatDate(const QDate& date, const QString& pattern);
 // The short date format of this workstation as a date pattern ("dd/mm/yyyy" style).
 QString shortDatePattern();
 
+// `date` in this workstation's short date format.
+QString shortDate(const QDate& date);
+
 // A field value as report text: a date field (QDate, or ISO text with a date pattern) by
 // `datePattern`, a number by `numberMask`, everything else as its plain text.
 QString formatValue(const QVariant& value, const QString& numberMask = {}, const QString& datePattern = {});
