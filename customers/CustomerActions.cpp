@@ -5,7 +5,6 @@
 
 #include "customers/CustomerSearch.h"
 #include "customers/LinkKeys.h"
-#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"

@@ -3,7 +3,6 @@
 
 #include "customers/CustomerSearch.h"
 #include "customers/LinkKeys.h"
-#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"

@@ -2,7 +2,7 @@
 #include "customers/ServiceJobCards.h"
 
 #include "customers/LinkKeys.h"
-#include "jobs/JobNumbers.h"
+#include "customers/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -41,18 +41,18 @@ NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobC
         }
         client.close();
         // Read and advanced in this transaction, as every creator of job cards takes its number.
-        const QString suffix = jobs::takeJobNumber(connection, request.coyCode, cliCode);
+        const QString suffix = takeJobNumber(connection, request.coyCode, cliCode);
 
         db::Query wip(connection);
         wip.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3 FROM CLIWIP WHERE CLIENTCOY = :key"));
         wip.bind(QStringLiteral("key"), clientCoy);
         wip.open();
 
-        const QString jobNo = jobs::jobNumberFor(cliCode, suffix);
+        const QString jobNo = jobNumberFor(cliCode, suffix);
         db::Query card(connection);
         db::openRow(card, QStringLiteral("CLIJOBS"), 0);
         card.append();
-        jobs::setNewJobCard(card, request.coyCode, cliCode, jobNo, today);
+        setNewJobCard(card, request.coyCode, cliCode, jobNo, today);
         card.set(QStringLiteral("CLIJOBNO"), QString());
         card.set(QStringLiteral("DESC"), request.description);
         card.set(QStringLiteral("EMPCODE"), QString());

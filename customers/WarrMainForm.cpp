@@ -14,7 +14,6 @@
 #include "customers/CustomerActions.h"
 #include "customers/LinkKeys.h"
 #include "customers/WarrantyForm.h"
-#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cashbook/AcctsListForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -21,7 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/AcctsListForm.h"
+#include "shell/CBCashAccountForm.h"
 
 namespace debtors {
 
@@ -202,7 +203,7 @@ void TBillInvoicePaymentForm::AmountEditChange()
 
 void TBillInvoicePaymentForm::AccountListBtnClick()
 {
-    shell::TAcctsListForm list(this);
+    cashbook::TAcctsListForm list(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
     list.iCoyCode = iCoyCode;
     list.sTranType = QStringLiteral("INC");
     list.SelectButton->setEnabled(true);

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cashbook/AcctsListForm.h"
 #include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
 #include "debtors/BankPaymentForm.h"
@@ -37,7 +38,6 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/SupplierViewForm.h"
-#include "shell/AcctsListForm.h"
 #include "shell/CBCashAccountForm.h"
 
 namespace debtors {
@@ -1078,7 +1078,7 @@ void TPaymentsForm::InvoiceListBtnClick()
 
 void TPaymentsForm::AccountListBtnClick()
 {
-    shell::TAcctsListForm list(this);
+    cashbook::TAcctsListForm list(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
     list.iCoyCode = iCoyCode;
     list.sTranType = QStringLiteral("INC");
     list.SelectButton->setEnabled(!browsing());

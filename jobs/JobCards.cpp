@@ -5,8 +5,8 @@
 #include <QPair>
 #include <QVariantList>
 
+#include "customers/JobNumbers.h"
 #include "customers/LinkKeys.h"
-#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
@@ -18,7 +18,7 @@ namespace {
 
 void setEntries(db::Row& card, const JobCardKey& key, const QString& jobNo, const JobCardEntries& e)
 {
-    const JobCardKeys keys = jobCardKeys(key.coyCode, key.cliCode, jobNo);
+    const customers::JobCardKeys keys = customers::jobCardKeys(key.coyCode, key.cliCode, jobNo);
     card.set(QStringLiteral("LINKCODE"), keys.linkCode);
     card.set(QStringLiteral("CLIJOBLINK"), keys.cliJobLink);
     card.set(QStringLiteral("CLIENTCOY"), keys.clientCoy);
@@ -68,8 +68,8 @@ JobCardSaveResult addJobCard(db::Connection& connection, const JobCardKey& key, 
     db::Transaction transaction(connection);
     // The number is taken here, inside the write: what was offered at New may have gone to
     // another workstation meanwhile. A typed code uses up a number all the same.
-    const QString suffix = takeJobNumber(connection, key.coyCode, cliCode);
-    const QString jobNo = proposed ? jobNumberFor(cliCode, suffix) : typed;
+    const QString suffix = customers::takeJobNumber(connection, key.coyCode, cliCode);
+    const QString jobNo = proposed ? customers::jobNumberFor(cliCode, suffix) : typed;
     if (jobNo.isEmpty() || jobNo.size() > 20) {
         result.outcome = jobNo.isEmpty() ? JobCardSave::Duplicate : JobCardSave::TooLong;
         return result;
@@ -83,7 +83,7 @@ JobCardSaveResult addJobCard(db::Connection& connection, const JobCardKey& key, 
     db::Query card(connection);
     db::openRow(card, QStringLiteral("CLIJOBS"), 0);
     card.append();
-    setNewJobCard(card, key.coyCode, cliCode, jobNo, today);
+    customers::setNewJobCard(card, key.coyCode, cliCode, jobNo, today);
     setEntries(card, key, jobNo, entries);
     card.set(QStringLiteral("INVOICED"), 0);
     card.post();

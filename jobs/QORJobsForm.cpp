@@ -19,11 +19,11 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/ContactListForm.h"
+#include "customers/JobNumbers.h"
 #include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobCards.h"
-#include "jobs/JobNumbers.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/ListPOSServicesForm.h"
@@ -527,7 +527,7 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
     sOldContact.clear();
     ContactEdit->clear();
     const QString cliCode = CliCodeEdit->text().trimmed();
-    const QString conCode = jobContactCode(connection(), iCoyCode, cliCode, jobNo);
+    const QString conCode = customers::jobContactCode(connection(), iCoyCode, cliCode, jobNo);
     if (conCode.isEmpty())
         return;
     db::Query contact(connection());
@@ -551,7 +551,7 @@ void TQORJobsForm::writeJobContact(const QString& jobNo)
         return;
     const QString cliCode = CliCodeEdit->text().trimmed();
     try {
-        const QString stored = jobContactCode(connection(), iCoyCode, cliCode, jobNo);
+        const QString stored = customers::jobContactCode(connection(), iCoyCode, cliCode, jobNo);
         const bool hasRow = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVCON WHERE COYCODE = ? "
                                                                "AND CLIENTCOY = ? AND INVNUM = ?"),
                                                 {iCoyCode, customers::linkKey(cliCode, iCoyCode), jobNo.trimmed()}).toInt() > 0;
@@ -559,7 +559,7 @@ void TQORJobsForm::writeJobContact(const QString& jobNo)
             connection().exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
                               {iCoyCode, customers::linkKey(cliCode, iCoyCode), jobNo.trimmed()});
         } else if (!sNewContact.isEmpty() && sNewContact != stored) {
-            saveJobContact(connection(), iCoyCode, cliCode, jobNo, sNewContact);
+            customers::saveJobContact(connection(), iCoyCode, cliCode, jobNo, sNewContact);
         }
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -638,8 +638,8 @@ void TQORJobsForm::NewBtnClick()
     try {
         const QString last = scalarText(connection(), QStringLiteral("SELECT LASTJOBNO FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"),
                                         {iCoyCode, cliCode});
-        iJobNo = NextJobNumber(last);
-        JobNoEdit->setText(jobNumberFor(cliCode, iJobNo));
+        iJobNo = customers::NextJobNumber(last);
+        JobNoEdit->setText(customers::jobNumberFor(cliCode, iJobNo));
         db::Query wip(connection());
         wip.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :cc"));
         wip.bind(QStringLiteral("cc"), customers::linkKey(cliCode, iCoyCode));
@@ -721,7 +721,7 @@ bool TQORJobsForm::saveCard()
     JobCardSaveResult result;
     try {
         if (bAdding)
-            result = addJobCard(connection(), key, e, jobNumberFor(key.cliCode, iJobNo), sys::today());
+            result = addJobCard(connection(), key, e, customers::jobNumberFor(key.cliCode, iJobNo), sys::today());
         else if (jobAt_ >= 0)
             result = changeJobCard(connection(), key, jobRows_.at(jobAt_), e);
         else
@@ -809,7 +809,7 @@ void TQORJobsForm::GenBarCodeBtnClick()
     if (bBrowsing || !hasConnection())
         return;
     try {
-        BarCodeEdit->setText(GenerateJobBarCode(connection(), iCoyCode));
+        BarCodeEdit->setText(customers::GenerateJobBarCode(connection(), iCoyCode));
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

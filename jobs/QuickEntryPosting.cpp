@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "customers/LinkKeys.h"
-#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"

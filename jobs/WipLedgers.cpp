@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "customers/LinkKeys.h"
-#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 

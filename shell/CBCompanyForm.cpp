@@ -14,11 +14,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "cashbook/AcctsListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/AcctsListForm.h"
+#include "shell/CBCashAccountForm.h"
 #include "shell/CompanyRecord.h"
 
 namespace shell {
@@ -188,7 +189,7 @@ void TCBCompanyForm::IncDefaultLookupBtnClick()
 {
     if (!hasRecord())
         return;
-    TAcctsListForm list(this);
+    cashbook::TAcctsListForm list(this, cashbook::accountFormOpener<TCBCashAccountForm>());
     list.iCoyCode = int(control()->asInt(QStringLiteral("COYCODE")));
     list.sTranType = QStringLiteral("INC");
     ui::showModal(list);

@@ -22,7 +22,6 @@
 
 #include "customers/LinkKeys.h"
 #include "jobs/CodeTables.h"
-#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"

@@ -1,7 +1,8 @@
 // The receipts form driven as a user drives it: receipts added in full and in part, edited and
 // deleted with the running totals checked against the rows, the entry checks, the locks, the
-// search, and the unpaid invoice picker it opens. With RECEIPT_SCREENSHOTS set to a folder the
+// search, and the unpaid invoice and ledger account pickers it opens. With RECEIPT_SCREENSHOTS set to a folder the
 // form's picture is written there for a look.
+#include <functional>
 #include <memory>
 
 #include <QComboBox>
@@ -14,10 +15,13 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "cashbook/AcctsListForm.h"
+#include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/PaymentsForm.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
+#include "shell/CBCashAccountForm.h"
 #include "tests/debtors/DebtorsFixture.h"
 
 namespace debtors_tests {
@@ -331,6 +335,58 @@ TEST_F(PaymentsFormTest, AnInvoicePickedFromTheUnpaidListIsPaid)
     f->AccountEditExit();
     f->SaveBtnClick();
     EXPECT_DOUBLE_EQ(amtPaid("1043"), 100.00);
+}
+
+// Both receipt screens take the account picked from the ledger account list, whose "New Acct."
+// opens the account form of the screen's company.
+TEST_F(PaymentsFormTest, BothReceiptScreensPickTheLedgerAccountAndCanAddOne)
+{
+    addAccount("4100", "Repairs", 1, 1, 0);
+    int accountFormCompany = -1;
+    dialogs.onForm<shell::TCBCashAccountForm>([&](shell::TCBCashAccountForm& form) {
+        accountFormCompany = form.iCoyCode;
+        return int(QDialog::Rejected);
+    });
+    dialogs.onForm<cashbook::TAcctsListForm>([](cashbook::TAcctsListForm& list) {
+        list.runShow();
+        EXPECT_TRUE(list.NewBtn->isEnabled());
+        list.NewBtnClick();
+        for (int row = 0; row < list.rowCount(); ++row)
+            if (list.codeAt(row) == "4100")
+                list.moveTo(row);
+        list.SelectBtnClick();
+        return list.result();
+    });
+    struct Case {
+        const char* screen;
+        std::function<QString()> pick;  // opens the screen, picks from the list, gives the account box
+    };
+    const Case cases[] = {
+        {"receipts",
+         [this] {
+             auto f = openForm();
+             f->AddBtnClick();
+             f->AccountListBtnClick();
+             const QString picked = f->AccountEdit->text();
+             f->CancelBtnClick();
+             return picked;
+         }},
+        {"invoice payment",
+         [] {
+             debtors::TBillInvoicePaymentForm f;
+             f.iCoyCode = 1;
+             f.sInvoiceNo = "1043";
+             f.sClientCode = "SMI01";
+             f.runShow();
+             f.AccountListBtnClick();
+             return f.AccountEdit->text();
+         }},
+    };
+    for (const Case& c : cases) {
+        accountFormCompany = -1;
+        EXPECT_EQ(c.pick(), "4100") << c.screen;
+        EXPECT_EQ(accountFormCompany, 1) << c.screen;
+    }
 }
 
 TEST_F(PaymentsFormTest, TheFormFitsTheScreen)

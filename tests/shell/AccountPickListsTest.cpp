@@ -3,10 +3,10 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "cashbook/AcctsListForm.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/AcctAudRptForm.h"
-#include "shell/AcctsListForm.h"
 #include "shell/CBCashAccountForm.h"
 #include "shell/DeptAcctListForm.h"
 #include "shell/DeptViewForm.h"
@@ -17,6 +17,8 @@
 namespace {
 
 using namespace shell;
+using cashbook::NoLedgerAccountsText;
+using cashbook::TAcctsListForm;
 using shell_tests::ShellFixture;
 
 class AccountPickListsTest : public ShellFixture {
@@ -71,12 +73,24 @@ TEST_F(AccountPickListsTest, NewAccountFromTheListShowsAtOnce)
         form.bNewAcct = true;
         return int(QDialog::Rejected);
     });
-    TAcctsListForm list;
+    TAcctsListForm list(nullptr, cashbook::accountFormOpener<TCBCashAccountForm>());
     list.iCoyCode = 1;
     list.runShow();
+    EXPECT_TRUE(list.NewBtn->isEnabled());
     list.NewBtnClick();
     EXPECT_EQ(codes(list.DBGrid1), (QStringList{"500", "100"}));
     EXPECT_FALSE(list.bSelected);
+
+    // A list given no account form offers none.
+    TAcctsListForm bare;
+    bare.iCoyCode = 1;
+    bare.runShow();
+    EXPECT_EQ(bare.NewBtn->text(), QStringLiteral("New Acct."));
+    EXPECT_FALSE(bare.NewBtn->isEnabled());
+    dialogs.clear();
+    bare.NewBtnClick();
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    EXPECT_EQ(codes(bare.DBGrid1), (QStringList{"500", "100"}));
 }
 
 TEST_F(AccountPickListsTest, EmptyListsSayWhyAndCannotSelect)

@@ -10,13 +10,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "cashbook/AcctsListForm.h"
 #include "platform/db/Schema.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include <QDir>
 #include <QImage>
 
-#include "shell/AcctsListForm.h"
 #include "shell/CBCompanyForm.h"
 #include "shell/CoyLogoForm.h"
 #include "shell/QORControlForm.h"
@@ -438,9 +438,10 @@ TEST_F(WizardCompanyFormTest, AccountLookUpPutsTheChosenCodeIntoTheBox)
 {
     int listCompany = -1;
     QString listType;
-    dialogs.onForm<shell::TAcctsListForm>([&](shell::TAcctsListForm& list) {
+    dialogs.onForm<cashbook::TAcctsListForm>([&](cashbook::TAcctsListForm& list) {
         listCompany = list.iCoyCode;
         listType = list.sTranType;
+        EXPECT_TRUE(list.NewBtn->isEnabled());
         list.bSelected = true;
         list.CodeHolder = QStringLiteral("200");
         return int(QDialog::Accepted);

@@ -1,6 +1,6 @@
 // Job card numbering and keys: job-number suffixes, generated bar codes, card keys and the
 // job contact row.
-#include "jobs/JobNumbers.h"
+#include "customers/JobNumbers.h"
 
 #include <cstdlib>
 
@@ -14,7 +14,7 @@
 #include "platform/db/Row.h"
 #include "platform/db/Table.h"
 
-namespace jobs {
+namespace customers {
 
 namespace {
 
@@ -188,4 +188,4 @@ void saveJobContact(db::Connection& connection, int coyCode, const QString& cliC
     contacts.post();
 }
 
-} // namespace jobs
+} // namespace customers

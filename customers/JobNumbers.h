@@ -1,6 +1,7 @@
 // Job card numbering and keys: the next job-number suffix of a customer, the generated job bar
 // code, the link keys written on a new card, and the job's contact row. Every place that creates
-// a job card uses these.
+// a job card uses these: the job screens and the cards the customer screens raise alike,
+// so they live with the customers, below both.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,7 @@ class Connection;
 class Row;
 }
 
-namespace jobs {
+namespace customers {
 
 // The successor of a customer's LASTJOBNO. Empty gives "1". Counts as a person counts: digits
 // run 0-9 and letters A-Z with a carry into the character to the left ("19" -> "20",
@@ -70,4 +71,4 @@ QString jobContactCode(db::Connection& connection, int coyCode, const QString& c
 void saveJobContact(db::Connection& connection, int coyCode, const QString& cliCode,
                     const QString& jobNo, const QString& conCode);
 
-} // namespace jobs
+} // namespace customers

@@ -1,16 +1,15 @@
 // The ledger account pick list.
-#include "shell/AcctsListForm.h"
+#include "cashbook/AcctsListForm.h"
 
 #include <QPushButton>
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/CBCashAccountForm.h"
 
-namespace shell {
+namespace cashbook {
 
-TAcctsListForm::TAcctsListForm(QWidget* parent)
+TAcctsListForm::TAcctsListForm(QWidget* parent, NewAccountOpener newAccount)
     : ui::GridPickListForm(parent, {.section = QStringLiteral("AcctsListForm"),
                                     .selectText = QStringLiteral("Select"),
                                     .exitText = QStringLiteral("Close"),
@@ -20,6 +19,7 @@ TAcctsListForm::TAcctsListForm(QWidget* parent)
                                     .codeField = QStringLiteral("ACCTCODE"),
                                     .newText = QStringLiteral("New Acct."),
                                     .emptyText = NoLedgerAccountsText})
+    , newAccount_(std::move(newAccount))
 {
     setHelpContext(1280);
     setWindowTitle(QStringLiteral("View/Select Ledger Accounts"));
@@ -28,6 +28,7 @@ TAcctsListForm::TAcctsListForm(QWidget* parent)
     SelectBtn = SelectButton;
     NewBtn = NewButton;
     CloseBtn = ExitButton;
+    NewBtn->setEnabled(bool(newAccount_));
     DBGrid1->setTitleClicked([this](int column) { TitleClick(column); });
 }
 
@@ -65,10 +66,9 @@ void TAcctsListForm::TitleClick(int column)
 
 void TAcctsListForm::NewButtonClick()
 {
-    TCBCashAccountForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    if (newAccount_)
+        newAccount_(this, iCoyCode);
     // Returning from the account form activates the list again, which reads the rows afresh.
 }
 
-} // namespace shell
+} // namespace cashbook

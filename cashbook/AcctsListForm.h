@@ -1,0 +1,59 @@
+// The ledger account pick list: the company's accounts, re-sorted by clicking the titles,
+// with "New Acct." to add one. The form that adds an account belongs to the company set-up,
+// above the cash book, so the opener of the list hands it in:
+//     TAcctsListForm list(this, accountFormOpener<shell::TCBCashAccountForm>());
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PickList.h"
+
+namespace cashbook {
+
+// Shows the form that adds ledger accounts of company `coyCode`, modally over `parent`.
+using NewAccountOpener = std::function<void(QWidget* parent, int coyCode)>;
+
+// The opener of an account form class with the usual contract: made with its parent, told the
+// company in `iCoyCode`, shown modally.
+template <class AccountForm>
+NewAccountOpener accountFormOpener()
+{
+    return [](QWidget* parent, int coyCode) {
+        AccountForm form(parent);
+        form.iCoyCode = coyCode;
+        ui::showModal(form);
+    };
+}
+
+inline const QString NoLedgerAccountsText = QStringLiteral("No ledger accounts set up.");
+
+class TAcctsListForm : public ui::GridPickListForm {
+public:
+    // Without `newAccount` the list cannot add accounts: "New Acct." stays, disabled.
+    explicit TAcctsListForm(QWidget* parent = nullptr, NewAccountOpener newAccount = {});
+
+    QString sTranType;  // "INC", "EXP" or "BOTH"; the list shows every account whatever it says
+
+    void FormActivate() override;
+    void NewButtonClick() override;
+    void SelectBtnClick() { SelectButtonClick(); }
+    void NewBtnClick() { NewButtonClick(); }
+    void TitleClick(int column);
+
+    QPushButton* SelectBtn = nullptr;  // callers that only show accounts disable it
+    QPushButton* NewBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
+
+    bool descending() const { return descending_; }
+
+protected:
+    std::unique_ptr<db::Query> openRows(db::Connection& connection) override;
+
+private:
+    NewAccountOpener newAccount_;
+    QString orderField_ = QStringLiteral("ACCTCODE");
+    bool descending_ = true;
+};
+
+} // namespace cashbook
