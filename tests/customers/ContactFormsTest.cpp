@@ -33,12 +33,8 @@ protected:
         insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", customers::linkKey("LEE", coy)},
                             {"CONTCODE", "YARD"}, {"FIRSTNAME", "Pat"}, {"LASTNAME", "Adams"},
                             {"POSTADDR1", "12 Slip Way"}});
-        CustomerForm = &hub;
-        hub.iCoyCode = coy;
-        hub.sCliCode = "SMITH";
-        hub.runShow();
+        openHub(hub, "SMITH");
     }
-    void TearDown() override { CustomerForm = nullptr; }
 
     QStringList contactCodes(const ui::DataGrid* grid) const
     {

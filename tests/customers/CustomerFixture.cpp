@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include "customers/CustomerForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/LinkKeys.h"
 #include "platform/ui/PickList.h"
@@ -15,6 +16,19 @@ void CustomerFixture::makeFolder(const db::CreateOptions& options)
     DataFixture::makeFolder(options);
     connection->exec(QStringLiteral("UPDATE CBCNTRL SET BUSNAME = ?"), {QStringLiteral("Harbour Marine")});
     coy = ui::firstCompanyCode(*connection);
+}
+
+void CustomerFixture::TearDown()
+{
+    customers::CustomerForm = nullptr;
+}
+
+void CustomerFixture::openHub(customers::TCustomerForm& hub, const QString& selectFirst)
+{
+    customers::CustomerForm = &hub;
+    hub.iCoyCode = coy;
+    hub.sCliCode = selectFirst;
+    hub.runShow();
 }
 
 void CustomerFixture::addCustomer(const QString& code, const QString& first, const QString& last, int coyCode,

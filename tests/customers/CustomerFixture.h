@@ -7,6 +7,10 @@
 
 #include "support/DataFixture.h"
 
+namespace customers {
+class TCustomerForm;
+}
+
 namespace customers_test {
 
 class CustomerFixture : public testing_support::DataFixture {
@@ -14,6 +18,11 @@ protected:
     // Creates the data folder (without the modules named) and opens a connection on it.
     void makeFolder(const db::CreateOptions& options = {});
     void SetUp() override { makeFolder(); }
+    void TearDown() override;  // the global CustomerForm points at no hub of the test
+
+    // Shows `hub` as its openers do: the global CustomerForm on it, this company, and the
+    // customer to select first (none: the first row).
+    void openHub(customers::TCustomerForm& hub, const QString& selectFirst = {});
 
     // A customer of `coy` with its CLIENTS, CLIWIP and CLILEDG rows.
     void addCustomer(const QString& code, const QString& first, const QString& last, int coy = 1,

@@ -47,15 +47,7 @@ protected:
         addCustomer("B20", "Bob", "Hall", coy);
         addCustomer("C30", "Cat", "Smith", coy, {}, 0);
     }
-    void TearDown() override { CustomerForm = nullptr; }
-
-    void open(const QString& selectFirst = {})
-    {
-        CustomerForm = &hub;
-        hub.iCoyCode = coy;
-        hub.sCliCode = selectFirst;
-        hub.runShow();
-    }
+    void open(const QString& selectFirst = {}) { openHub(hub, selectFirst); }
     QStringList codes() const { return codesOf(hub.DBGrid1); }
 
     // Answers the add, edit and view form: shows it, lets `fill` type, then presses "Save".
@@ -89,10 +81,7 @@ TEST_F(CustomerHubTest, OpensByCodeDescendingOnTheCustomerAskedFor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TCustomerForm form;
-        CustomerForm = &form;
-        form.iCoyCode = coy;
-        form.sCliCode = c.asked;
-        form.runShow();
+        openHub(form, c.asked);
         EXPECT_EQ(codesOf(form.DBGrid1), QStringList({"C30", "B20", "A10"}));
         EXPECT_EQ(form.currentCode(), c.selected);
         EXPECT_TRUE(form.sCliCode.isEmpty());
@@ -145,9 +134,7 @@ TEST_F(CustomerHubTest, AddingWithTheKeyOrTheButtonShowsTheNewCustomer)
     for (const bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "F2" : "button");
         TCustomerForm form;
-        CustomerForm = &form;
-        form.iCoyCode = coy;
-        form.runShow();
+        openHub(form);
         const QString code = byKey ? "D40" : "e50";
         ui::ScriptedDialogs script;
         script.onForm<TViewClients>([&](TViewClients& entry) {
@@ -362,9 +349,7 @@ TEST_F(CustomerHubTest, ModulesDecideTheJobsAndLoyaltyButtons)
     makeFolder({.withoutModules = {db::module::JobCosting, db::module::Loyalty}});
     addCustomer("A10", "Ann", "Lee", coy);
     TCustomerForm bare;
-    CustomerForm = &bare;
-    bare.iCoyCode = coy;
-    bare.runShow();
+    openHub(bare);
     EXPECT_FALSE(bare.bHasJobs);
     EXPECT_TRUE(bare.JobsBtn->isHidden());
     EXPECT_TRUE(bare.LoyaltyBtn->isHidden());

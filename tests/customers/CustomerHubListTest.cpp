@@ -30,15 +30,7 @@ protected:
         transaction.commit();
         total = 291;
     }
-    void TearDown() override { CustomerForm = nullptr; }
-
-    void open(const QString& selectFirst)
-    {
-        CustomerForm = &hub;
-        hub.iCoyCode = coy;
-        hub.sCliCode = selectFirst;
-        hub.runShow();
-    }
+    void open(const QString& selectFirst) { openHub(hub, selectFirst); }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
@@ -65,10 +57,7 @@ TEST_F(CustomerHubListTest, OpensAtAnyCustomerOfALongListWithoutReadingUpToIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TCustomerForm form;
-        CustomerForm = &form;
-        form.iCoyCode = coy;
-        form.sCliCode = c.asked;
-        form.runShow();
+        openHub(form, c.asked);
         EXPECT_EQ(form.currentCode(), c.selected);
         EXPECT_LT(form.DBGrid1->model()->rowCount(), total) << "a window of the list, not all of it";
         EXPECT_EQ(form.DBGrid1->rowCount(), total);
