@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,9 +59,6 @@ ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, cons
     CancelBtn = new QPushButton(QStringLiteral("Cancel F5"));
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
-    // Entry forms save with F2, as their button says.
-    setFunctionKeyButton(Qt::Key_F2, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(SaveBtn);
@@ -186,7 +184,24 @@ void ContactEntryForm::CancelBtnClick()
 
 bool ContactEntryForm::FormKeyDown(int key)
 {
-    return pressFunctionKey(key);
+    if (key == Qt::Key_F2) {
+        SaveBtnClick();
+        return true;
+    }
+    if (key == Qt::Key_F5) {
+        CancelBtnClick();
+        return true;
+    }
+    return false;
+}
+
+void ContactEntryForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && FormKeyDown(event->key())) {
+        event->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
 }
 
 } // namespace customers

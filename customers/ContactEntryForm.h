@@ -28,7 +28,7 @@ public:
     bool bValidEntry = false;
 
     void FormActivate() override;
-    // F2 clicks "Save F2" and F5 "Cancel F5", each only while enabled; true when one was clicked.
+    // F2 saves (whether or not "Save F2" is enabled) and F5 leaves without saving.
     bool FormKeyDown(int key);
 
     void SaveBtnClick();
@@ -70,6 +70,7 @@ protected:
     // After a successful save, before the form closes.
     virtual void afterSave(const QString& code) { (void)code; }
 
+    void keyPressEvent(QKeyEvent* event) override;
     ContactEntries entries() const;
     QString clientCoy() const;
 };

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -129,14 +130,10 @@ TCustomerForm::TCustomerForm(QWidget* parent)
     ListBtn = button(QStringLiteral("Customer List"), &TCustomerForm::ListBtnClick);
     AddContactBtn = button(QStringLiteral("Add F10"), &TCustomerForm::AddContactBtnClick);
     DeleteContactBtn = new QPushButton(QStringLiteral("Delete F12"));
-    connect(DeleteContactBtn, &QPushButton::clicked, this, [this] { DeleteContactBtnClick(); });
+    connect(DeleteContactBtn, &QPushButton::clicked, this, [this] { DeleteContactBtnClick(false); });
     LoyaltyBtn = button(QStringLiteral("Sales/Loyalty"), &TCustomerForm::LoyaltyBtnClick);
     PhotoBtn = button(QStringLiteral("Photo"), &TCustomerForm::PhotoBtnClick);
     ExitBtn = button(QStringLiteral("Exit"), &TCustomerForm::ExitBtnClick);
-    setFunctionKeyButton(Qt::Key_F2, AddBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
-    setFunctionKeyButton(Qt::Key_F10, AddContactBtn);
-    setFunctionKeyButton(Qt::Key_F12, DeleteContactBtn);
 
     auto* customerButtons = new QVBoxLayout;
     for (QPushButton* b : {AddBtn, ViewBtn, DeleteBtn, JobsBtn, ListBtn, LoyaltyBtn, PhotoBtn})
@@ -327,16 +324,40 @@ void TCustomerForm::synchronise()
             bThere_are_other_systems = false;
         }
     }
-    // A customer with job-ledger rows is deleted only with F6, after the delete's own guard:
-    // the button is hidden but stays enabled, so that its key still clicks it.
+    // A customer with job-ledger rows is deleted only with F6, after the delete's own guard.
     DeleteBtn->setVisible(!bThere_are_other_systems);
+    DeleteBtn->setEnabled(!bThere_are_other_systems);
 
     refreshContacts();
 }
 
 bool TCustomerForm::FormKeyDown(int key)
 {
-    return pressFunctionKey(key);
+    switch (key) {
+    case Qt::Key_F2:
+        AddBtnClick();
+        return true;
+    case Qt::Key_F6:
+        DeleteBtnClick();
+        return true;
+    case Qt::Key_F10:
+        AddContactBtnClick();
+        return true;
+    case Qt::Key_F12:
+        DeleteContactBtnClick(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TCustomerForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && FormKeyDown(event->key())) {
+        event->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
 }
 
 void TCustomerForm::openEntryForm(bool adding, bool editing, bool browsing, bool* saved)
@@ -460,10 +481,14 @@ void TCustomerForm::DBGrid2DblClick()
     ui::showModal(contact);
 }
 
-void TCustomerForm::DeleteContactBtnClick()
+void TCustomerForm::DeleteContactBtnClick(bool fromKey)
 {
     if (DBGrid2->isEmpty()) {
-        ui::showMessage(QStringLiteral("No contact to delete."));
+        // Only the key sounds: a click on the button is answered by the message alone.
+        if (fromKey)
+            ui::refuse(QStringLiteral("No contact to delete."));
+        else
+            ui::showMessage(QStringLiteral("No contact to delete."));
         return;
     }
     try {

@@ -52,7 +52,7 @@ public:
     void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
-    // F2, F6, F10 and F12 click their buttons, only while enabled; true when one was clicked.
+    // Keys reach the hub before its controls: F2, F6, F10 and F12.
     bool FormKeyDown(int key);
 
     void AddBtnClick();          // "Add F2"
@@ -63,7 +63,7 @@ public:
     void ListBtnClick();         // "Customer List"
     void AddContactBtnClick();   // "Add F10"
     void DBGrid2DblClick();      // edit the selected contact
-    void DeleteContactBtnClick();  // "Delete F12"
+    void DeleteContactBtnClick(bool fromKey = false);  // "Delete F12"
     void LoyaltyBtnClick();      // "Sales/Loyalty"
     void PhotoBtnClick();        // "Photo"
     void ExitBtnClick();
@@ -96,6 +96,9 @@ public:
     QPushButton* LoyaltyBtn = nullptr;
     QPushButton* PhotoBtn = nullptr;
     QPushButton* ExitBtn = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void openHub();

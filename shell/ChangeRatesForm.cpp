@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,8 +34,6 @@ TChangeRatesForm::TChangeRatesForm(QWidget* parent)
     BitBtn1 = new QPushButton(QStringLiteral("Exit"), this);
     connect(OkBitBtn, &QPushButton::clicked, this, [this] { OkBitBtnClick(); });
     connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
-    setFunctionKeyButton(Qt::Key_F4, OkBitBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBitBtn);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
     // The opener hands the grid over after the dialog is made.
@@ -111,6 +110,23 @@ void TChangeRatesForm::RatesNavigatorClick(Move move)
         Navigator->last();
         break;
     }
+}
+
+void TChangeRatesForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_F4 || event->key() == Qt::Key_F5)) {
+        FormKeyDown(event->key());
+        return;
+    }
+    RateEntryForm::keyPressEvent(event);
+}
+
+void TChangeRatesForm::FormKeyDown(int key)
+{
+    if (key == Qt::Key_F4 && OkBitBtn->isEnabled())
+        OkBitBtnClick();
+    else if (key == Qt::Key_F5)
+        loadRates();
 }
 
 void TChangeRatesForm::OkBitBtnClick()

@@ -42,13 +42,15 @@ public:
     enum class Move { First, Prior, Next, Last };
 
     void FormActivate() override;
-    // F4 clicks "OK F4" and F5 "Cancel F5", each only while enabled.
-    void FormKeyDown(int key) { pressFunctionKey(key); }
+    void FormKeyDown(int key);
     void OkBitBtnClick();
     void CancelBitBtnClick();
     void BitBtn1Click();
     void RatesNavigatorClick(Move move);
     void loadRates();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace shell

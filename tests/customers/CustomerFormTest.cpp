@@ -333,7 +333,7 @@ TEST_F(CustomerHubTest, DeleteIsHiddenForCustomersWithJobWorkButF6StillDeletes)
     open("B20");
     EXPECT_TRUE(hub.bThere_are_other_systems);
     EXPECT_TRUE(hub.DeleteBtn->isHidden());
-    EXPECT_TRUE(hub.DeleteBtn->isEnabled());  // its key still clicks it
+    EXPECT_FALSE(hub.DeleteBtn->isEnabled());
     hub.selectCustomer("A10");
     EXPECT_FALSE(hub.DeleteBtn->isHidden());
     hub.selectCustomer("B20");
