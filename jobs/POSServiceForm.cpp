@@ -17,6 +17,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/RecordMode.h"
 
 namespace jobs {
 
@@ -83,6 +84,19 @@ TPOSServiceForm::TPOSServiceForm(QWidget* parent)
     layout->addWidget(EntryPanel);
     layout->addLayout(buttons);
     resize(760, 560);
+
+    using State = ui::RecordMode::State;
+    mode_ = std::make_unique<ui::RecordMode>(this);
+    mode_->setButtons({.add = AddButton, .edit = EditButton, .cancel = CancelButton, .remove = DeleteButton,
+                       .exit = BackButton});
+    // A new code enables Save only once the code box has been left with a code not yet listed.
+    mode_->setButton(ui::RecordMode::SaveAction, SaveButton,
+                     [this](State s) { return s == ui::RecordMode::Edit || (s == ui::RecordMode::Add && codeAccepted_); });
+    mode_->setRule(CodeEdit, [](State s) { return s == ui::RecordMode::Add; });
+    mode_->addEntryWidget(DescEdit);
+    mode_->addBrowseWidget(DBGrid1);
+    mode_->setFocusTargets(DBGrid1, CodeEdit);
+    mode_->setChanged([this](State s) { EntryPanel->setVisible(s != ui::RecordMode::Browse); });
     setMode(true, false, false);
 }
 
@@ -168,44 +182,30 @@ void TPOSServiceForm::setMode(bool browsing, bool adding, bool editing)
     bBrowsing = browsing;
     bAdding = adding;
     bEditing = editing;
-    EntryPanel->setVisible(!browsing);
-    DBGrid1->setEnabled(browsing);
-    for (QPushButton* b : {BackButton, AddButton, EditButton, DeleteButton})
-        b->setEnabled(browsing);
-    CancelButton->setEnabled(!browsing);
-    SaveButton->setEnabled(editing);
-    CodeEdit->setEnabled(adding);
-    DescEdit->setEnabled(!browsing);
+    if (adding)
+        codeAccepted_ = false;
     // Back to browsing the focus goes to the grid, never on to "Delete", which asks no question.
-    if (browsing)
-        DBGrid1->setFocus();
+    mode_->setMode(browsing ? ui::RecordMode::Browse : adding ? ui::RecordMode::Add : ui::RecordMode::Edit);
 }
 
 void TPOSServiceForm::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if (event->modifiers() == Qt::NoModifier && key >= Qt::Key_F2 && key <= Qt::Key_F6) {
-        FormKeyDown(key);
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
+        FormKeyDown(Qt::Key_F4);
         return;
     }
-    ui::Form::keyPressEvent(event);
+    ui::DataForm::keyPressEvent(event);
 }
 
 void TPOSServiceForm::FormKeyDown(int key)
 {
-    if (bBrowsing) {
-        if (key == Qt::Key_F2)
-            AddButtonClick();
-        else if (key == Qt::Key_F3)
-            EditButtonClick();
-        else if (key == Qt::Key_F6)
-            deleteCurrent();
-    } else {
-        if (key == Qt::Key_F4)
-            SaveButtonClick();
-        else if (key == Qt::Key_F5)
-            CancelButtonClick();
+    // F4 saves a new reason before its code box is left, as staff type code, description, F4;
+    // the save checks the code itself.
+    if (key == Qt::Key_F4 && bAdding) {
+        SaveButtonClick();
+        return;
     }
+    pressFunctionKey(key);
 }
 
 void TPOSServiceForm::AddButtonClick()
@@ -249,17 +249,12 @@ void TPOSServiceForm::CodeEditExit()
     if (!bAdding)
         return;
     const QString code = CodeEdit->text();
-    if (code.isEmpty()) {
-        SaveButton->setEnabled(false);
-        return;
-    }
-    if (codeListed(code)) {
+    codeAccepted_ = !code.isEmpty() && !codeListed(code);
+    mode_->refresh();
+    if (!code.isEmpty() && !codeAccepted_) {
         ui::refuse(kDuplicate);
         CodeEdit->setFocus();
-        SaveButton->setEnabled(false);
-        return;
     }
-    SaveButton->setEnabled(true);
 }
 
 void TPOSServiceForm::SaveButtonClick()
@@ -275,7 +270,7 @@ void TPOSServiceForm::SaveButtonClick()
         ui::refuse(QStringLiteral("Please include a description for the reason."));
         return;
     }
-    // The key saves without leaving the code box, so a new code is checked here as well.
+    // The code may have been changed since its check.
     if (bAdding && codeListed(code)) {
         ui::refuse(kDuplicate);
         return;

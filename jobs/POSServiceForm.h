@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -20,6 +21,7 @@ class Query;
 }
 namespace ui {
 class DataGrid;
+class RecordMode;
 }
 
 namespace jobs {
@@ -49,6 +51,8 @@ public:
     void FormShow() override;
     void FormClose() override;
     bool isEditing() const override { return !bBrowsing; }
+    // A key clicks its button, only while that button is enabled; F4 also saves a new reason
+    // before its code box is left (the save checks the code itself).
     void FormKeyDown(int key);
     void AddButtonClick();
     void EditButtonClick();
@@ -73,6 +77,9 @@ private:
     bool codeListed(const QString& code) const;
 
     std::unique_ptr<db::Query> reasons_;
+    std::unique_ptr<ui::RecordMode> mode_;
+    // A new code has passed the check on leaving the code box.
+    bool codeAccepted_ = false;
 };
 
 } // namespace jobs

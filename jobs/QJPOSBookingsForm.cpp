@@ -48,6 +48,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
+#include "platform/ui/RecordMode.h"
 
 namespace jobs {
 
@@ -314,6 +315,23 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
+
+    // The bookings screen has no function keys of its own.
+    using State = ui::RecordMode::State;
+    mode_ = std::make_unique<ui::RecordMode>(this);
+    mode_->setFunctionKeys(false);
+    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = BackBtn});
+    mode_->setButton(ui::RecordMode::SaveAction, SaveBtn, [this](State s) {
+        return s == ui::RecordMode::Edit || (s == ui::RecordMode::Add && !NameEdit->text().trimmed().isEmpty());
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{BookingsGrid, Calendar, ReminderBtn, NameSearchEdit, CustomersBtn,
+                                                      ClearBtn, JobCardBtn, InvoiceBtn, ByDateBtn, ByServiceBtn,
+                                                      ServiceSearchEdit, MaintainInvoiceBtn, LookupServicesBtn,
+                                                      StandardServicesBtn, ServicesBtn})
+        mode_->addBrowseWidget(w);
+    mode_->addEntryWidget(EditPanel);
+    mode_->setFocusTargets(BookingsGrid, ServiceEdit);
+    mode_->setChanged([this](State s) { EditPanel->setVisible(s != ui::RecordMode::Browse); });
 }
 
 TQJPOSBookingsForm::~TQJPOSBookingsForm()
@@ -494,21 +512,15 @@ void TQJPOSBookingsForm::showBooking()
 
 void TQJPOSBookingsForm::setMode()
 {
-    const bool browsing = bBrowsing;
-    EditPanel->setVisible(!browsing);
-    EditPanel->setEnabled(!browsing);
-    for (QWidget* w : std::initializer_list<QWidget*>{BookingsGrid, Calendar, BackBtn, NewBtn, EditBtn, DeleteBtn,
-                                                      ReminderBtn, NameSearchEdit, CustomersBtn, ClearBtn, JobCardBtn,
-                                                      InvoiceBtn, ByDateBtn, ByServiceBtn, ServiceSearchEdit})
-        w->setEnabled(browsing);
-    CancelBtn->setEnabled(!browsing);
-    SaveBtn->setEnabled(bEditing || (bAdding && !NameEdit->text().trimmed().isEmpty()));
+    const auto state = bBrowsing ? ui::RecordMode::Browse : bAdding ? ui::RecordMode::Add : ui::RecordMode::Edit;
+    // Showing another booking keeps the focus where it is (the search boxes follow the typing).
+    if (state != mode_->state())
+        mode_->setMode(state);
+    else
+        mode_->refresh();
     JobCardBtn->setVisible(bIsClient);
     InvoiceBtn->setVisible(bIsClient && bHasStandServ);
     MaintainInvoiceBtn->setVisible(bIsClient);
-    MaintainInvoiceBtn->setEnabled(browsing);
-    for (QWidget* w : std::initializer_list<QWidget*>{LookupServicesBtn, StandardServicesBtn, ServicesBtn})
-        w->setEnabled(browsing);
 }
 
 void TQJPOSBookingsForm::NewBtnClick()

@@ -27,6 +27,7 @@ namespace ui {
 class BoldTitleHeader;
 class CodeBox;
 class DataGrid;
+class RecordMode;
 }
 
 namespace jobs {
@@ -141,6 +142,7 @@ private:
     QString currentText(const char* field) const;
 
     std::unique_ptr<db::Query> bookings_;
+    std::unique_ptr<ui::RecordMode> mode_;
     QTimer* clock_ = nullptr;
     bool tablesOpen_ = false;
 };

@@ -39,6 +39,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
+#include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 
@@ -270,6 +271,20 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(960, 680);
     GenBarCodeBtn->hide();
+
+    // The job card form has no function keys of its own.
+    mode_ = std::make_unique<ui::RecordMode>(this);
+    mode_->setFunctionKeys(false);
+    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
+                       .exit = ExitBtn});
+    mode_->addBrowseWidget(CustomerGroup);
+    mode_->setRule(CliPickBtn, [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && !bFromClient; });
+    mode_->addBrowseWidget(JobNavigator);
+    mode_->addEntryWidget(JobGroup);
+    mode_->setRule(JobNoEdit, [](ui::RecordMode::State s) { return s == ui::RecordMode::Add; });
+    // Back to browsing the focus goes to the customer box, never on to "Delete", which asks no
+    // question: a stray Space after Save would delete the card just saved.
+    mode_->setFocusTargets(CliCodeEdit, JobNoEdit);
 }
 
 TQORJobsForm::~TQORJobsForm() = default;
@@ -283,7 +298,7 @@ void TQORJobsForm::FormActivate()
     for (QLabel* l : {CliNameLabel, EmpNameLabel, WorkTypeLabel, ServiceLabel, CheckByLabel, TestByLabel})
         l->clear();
     GenBarCodeBtn->hide();
-    CliPickBtn->setEnabled(!bFromClient);
+    mode_->refresh();  // the customer pick follows bFromClient
     QString busName;
     try {
         db::Query control(connection());
@@ -342,27 +357,9 @@ void TQORJobsForm::FormClose()
 
 void TQORJobsForm::setMode()
 {
-    const bool entering = !bBrowsing;
-    CustomerGroup->setEnabled(!entering);
-    CliPickBtn->setEnabled(!entering && !bFromClient);
-    JobGroup->setEnabled(entering);
-    JobNoEdit->setEnabled(bAdding);
-    JobNavigator->setEnabled(!entering);
-    for (QPushButton* b : {ExitBtn, NewBtn, EditBtn, DeleteBtn})
-        b->setEnabled(!entering);
-    CancelBtn->setEnabled(entering);
-    SaveBtn->setEnabled(entering);
-    GenBarCodeBtn->setVisible(entering);
-    if (bAdding) {
-        JobNoEdit->setFocus();
-    } else if (bBrowsing) {
-        // Back to browsing the focus goes to the customer box, never on to "Delete", which
-        // asks no question: a stray Space after Save would delete the card just saved.
-        if (CliCodeEdit->isEnabled())
-            CliCodeEdit->setFocus();
-        else
-            JobNavigator->FirstButton->setFocus();
-    }
+    const auto state = bBrowsing ? ui::RecordMode::Browse : bAdding ? ui::RecordMode::Add : ui::RecordMode::Edit;
+    mode_->setMode(state);
+    GenBarCodeBtn->setVisible(state != ui::RecordMode::Browse);
 }
 
 void TQORJobsForm::readCustomers()

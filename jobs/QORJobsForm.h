@@ -31,6 +31,7 @@ namespace ui {
 class CodeBox;
 class NumberBox;
 class RecordNavigator;
+class RecordMode;
 }
 
 namespace jobs {
@@ -160,6 +161,7 @@ private:
     void pickEmployee(ui::CodeBox* box);
     bool saveCard();
 
+    std::unique_ptr<ui::RecordMode> mode_;
     bool bAdding = false;
     bool bHasBudgets = false;
     bool bTablesOpen = false;

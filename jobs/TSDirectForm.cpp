@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +35,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
+#include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace jobs {
@@ -189,11 +189,25 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
     TimesheetBtn = new QPushButton(QStringLiteral("Timesheet"), this);
     AuditBtn = new QPushButton(QStringLiteral("Audit "), this);
-    setFunctionKeyButton(Qt::Key_F2, JobBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+    using State = ui::RecordMode::State;
+    // Entries are added and changed only for a valid, active staff member.
+    const auto browsingValid = [this](State s) { return s == ui::RecordMode::Browse && bValidEntry; };
+    mode_ = std::make_unique<ui::RecordMode>(this);
+    mode_->setButton(ui::RecordMode::AddAction, JobBtn, browsingValid);
+    mode_->setButton(ui::RecordMode::EditAction, EditBtn,
+                     [this, browsingValid](State s) { return browsingValid(s) && bCanChange; });
+    mode_->setButton(ui::RecordMode::SaveAction, SaveBtn,
+                     [this](State s) { return s != ui::RecordMode::Browse && bValidClient; });
+    mode_->setButton(ui::RecordMode::CancelAction, CancelBtn);
+    mode_->setButton(ui::RecordMode::DeleteAction, DeleteBtn, browsingValid);
+    mode_->setButton(ui::RecordMode::ExitAction, ExitBtn);
+    for (QWidget* w : std::initializer_list<QWidget*>{OverheadBtn, TimesheetBtn, AuditBtn})
+        mode_->setRule(w, browsingValid);
+    setFunctionKeyButton(Qt::Key_F7, OverheadBtn);
+    mode_->setBrowseWidgets({EmployeeGroup, LedgerGrid});
+    mode_->addEntryWidget(EntryGroup);
+    mode_->setFocusTargets(LedgerGrid, CodeEdit);
+    mode_->setChanged([this](State s) { EntryGroup->setVisible(s != ui::RecordMode::Browse); });
 
     connect(CodeEdit, &QLineEdit::textChanged, this, [this] { CodeEditChange(); });
     connect(CodeEdit, &QLineEdit::editingFinished, this, [this] {
@@ -534,12 +548,7 @@ void TTSDirectForm::startEntry(bool job)
     EntryGroup->setTitle(bAppending ? QStringLiteral("Adding timesheet entry.") : QStringLiteral("Editing timesheet entry."));
     for (QWidget* w : std::initializer_list<QWidget*>{ActivityTitle, ActivityEdit, ActivityPickBtn, ActivityLabel})
         w->setVisible(job);
-    EmployeeGroup->setEnabled(false);
-    LedgerGrid->setEnabled(false);
-    EntryGroup->setEnabled(true);
-    EntryGroup->show();
     setButtons();
-    CodeEdit->setFocus();
 }
 
 void TTSDirectForm::JobBtnClick()
@@ -715,9 +724,6 @@ void TTSDirectForm::endEntry()
     bAppending = bEditing = false;
     bTablesOpen = true;
     ModePanel->setText(QStringLiteral("Browsing timesheet"));
-    EmployeeGroup->setEnabled(true);
-    LedgerGrid->setEnabled(true);
-    EntryGroup->hide();
 }
 
 void TTSDirectForm::CancelBtnClick()
@@ -737,23 +743,12 @@ void TTSDirectForm::ExitBtnClick()
 
 void TTSDirectForm::setButtons()
 {
-    const bool entering = !bBrowsing;
-    const bool browsingValid = bBrowsing && bValidEntry;
-    for (QPushButton* b : {JobBtn, OverheadBtn, TimesheetBtn, AuditBtn, DeleteBtn})
-        b->setEnabled(browsingValid);
-    EditBtn->setEnabled(browsingValid && bCanChange);
-    ExitBtn->setEnabled(bBrowsing);
-    CancelBtn->setEnabled(entering);
-    SaveBtn->setEnabled(entering && bValidClient);
-}
-
-void TTSDirectForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F7 && bBrowsing && OverheadBtn->isEnabled()) {
-        OverheadBtnClick();
-        return;
-    }
-    ui::Form::keyPressEvent(event);
+    const auto state = bBrowsing ? ui::RecordMode::Browse : bAppending ? ui::RecordMode::Add : ui::RecordMode::Edit;
+    // A new staff member or row keeps the focus where it is.
+    if (state != mode_->state())
+        mode_->setMode(state);
+    else
+        mode_->refresh();
 }
 
 void TTSDirectForm::TimesheetBtnClick()

@@ -26,6 +26,7 @@ namespace ui {
 class CodeBox;
 class DataGrid;
 class NumberBox;
+class RecordMode;
 }
 
 namespace jobs {
@@ -117,9 +118,6 @@ public:
     QString employeeCode() const;
     QString employeeName() const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void readLedger(qint64 keepId = 0);
     void showRow();
@@ -130,6 +128,7 @@ private:
     bool priceEntry(bool showMessages);
     QString timeType() const;
 
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> ledger_;
     QStringList employees_;
     QString empCode_;

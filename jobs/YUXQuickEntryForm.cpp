@@ -34,6 +34,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
+#include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 
@@ -129,11 +130,31 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-    setFunctionKeyButton(Qt::Key_F2, AddBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
-    setFunctionKeyButton(Qt::Key_F6, DeleteBtn);
+    WIPBtn->setEnabled(false);  // the work-in-progress report comes with the job-costing reports
+    using State = ui::RecordMode::State;
+    const auto browsing = [](State s) { return s == ui::RecordMode::Browse; };
+    const auto unbilled = [this] { return currentRow() >= 0 && !currentRowBilled(); };
+    mode_ = std::make_unique<ui::RecordMode>(this);
+    mode_->setButton(ui::RecordMode::AddAction, AddBtn, [this, browsing](State s) {
+        return browsing(s) && cardFound_ && !bCustClosed && !bCardClosed;
+    });
+    mode_->setButton(ui::RecordMode::EditAction, EditBtn, [this, browsing, unbilled](State s) {
+        return browsing(s) && unbilled() && !bCustClosed && !bCardClosed;
+    });
+    mode_->setButton(ui::RecordMode::SaveAction, SaveBtn, [this, browsing](State s) { return !browsing(s) && bValidCode; });
+    mode_->setButton(ui::RecordMode::CancelAction, CancelBtn);
+    mode_->setButton(ui::RecordMode::DeleteAction, DeleteBtn, [browsing, unbilled](State s) { return browsing(s) && unbilled(); });
+    mode_->setButton(ui::RecordMode::ExitAction, ExitBtn);
+    // Billing needs a card named in the entry: the ledgers show no other card's rows.
+    mode_->setRule(BillBtn, [this, browsing](State s) { return browsing(s) && cardFound_ && !bCustClosed; });
+    mode_->addBrowseWidget(JobGroup);
+    for (Tab tab : {StaffTab, StockTab, PlantTab})
+        mode_->addBrowseWidget(gridOf(tab));
+    // The tab cannot be changed while an entry is open.
+    mode_->setChanged([this, browsing](State s) {
+        for (int i = 0; i < PageControl->count(); ++i)
+            PageControl->setTabEnabled(i, browsing(s) || i == currentTab());
+    });
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {ExitBtn, WIPBtn, BillBtn})
@@ -497,23 +518,13 @@ void TYUXQuickEntryForm::moveCard(int step)
 
 void TYUXQuickEntryForm::setButtons()
 {
-    const bool entering = bAdding || bEditing;
-    const bool hasRow = currentRow() >= 0;
-    const bool unbilled = hasRow && !currentRowBilled();
-    ExitBtn->setEnabled(!entering);
-    WIPBtn->setEnabled(false);  // the work-in-progress report comes with the job-costing reports
-    // Billing needs a card named in the entry: the ledgers show no other card's rows.
-    BillBtn->setEnabled(!entering && cardFound_ && !bCustClosed);
-    AddBtn->setEnabled(!entering && cardFound_ && !bCustClosed && !bCardClosed);
-    EditBtn->setEnabled(!entering && unbilled && !bCustClosed && !bCardClosed);
-    DeleteBtn->setEnabled(!entering && unbilled);
-    SaveBtn->setEnabled(entering && bValidCode);
-    CancelBtn->setEnabled(entering);
-    JobGroup->setEnabled(!entering);
-    for (int i = 0; i < PageControl->count(); ++i)
-        PageControl->setTabEnabled(i, !entering || i == currentTab());
-    for (Tab tab : {StaffTab, StockTab, PlantTab})
-        gridOf(tab)->setEnabled(!entering);
+    const auto state = bAdding ? ui::RecordMode::Add : bEditing ? ui::RecordMode::Edit : ui::RecordMode::Browse;
+    mode_->setFocusTargets(gridOf(currentTab()), nullptr);
+    // Moving between rows and tabs keeps the focus where it is.
+    if (state != mode_->state())
+        mode_->setMode(state);
+    else
+        mode_->refresh();
 }
 
 void TYUXQuickEntryForm::layoutPanels()
@@ -655,7 +666,7 @@ void TYUXQuickEntryForm::updateValid()
     case StockTab: bValidCode = matValid_; break;
     case PlantTab: bValidCode = pltValid_ && pltActivityValid_; break;
     }
-    SaveBtn->setEnabled(bValidCode);
+    mode_->refresh();
 }
 
 void TYUXQuickEntryForm::AddBtnClick()
@@ -871,7 +882,8 @@ bool TYUXQuickEntryForm::FormKeyDown(int key)
 
 void TYUXQuickEntryForm::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() == Qt::NoModifier && event->key() >= Qt::Key_F2 && event->key() <= Qt::Key_F6) {
+    // F2 on a closed customer's card says why nothing is added; every other key goes to its button.
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F2) {
         FormKeyDown(event->key());
         event->accept();
         return;

@@ -29,6 +29,7 @@ class Query;
 
 namespace ui {
 class DataGrid;
+class RecordMode;
 class NumberBox;
 class CodeBox;
 }
@@ -228,6 +229,7 @@ private:
     bool saveStock();
     bool savePlant();
 
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> staffRows_;
     std::unique_ptr<db::Query> stockRows_;
     std::unique_ptr<db::Query> plantRows_;

@@ -60,7 +60,7 @@ void RecordMode::setButton(Action action, QAbstractButton* button, Rule enabledW
     const bool deletes = action == DeleteAction || action == DeleteLineAction;
     entries_.append({button, enabledWhen ? std::move(enabledWhen) : defaultRule(action), deletes});
     const int key = functionKey(action);
-    if (key != 0 && form_ && !form_->hasFunctionKey(key))
+    if (key != 0 && bindKeys_ && form_ && !form_->hasFunctionKey(key))
         form_->setFunctionKeyButton(key, button);
     if (deletes) {
         // Enter on a delete button must not delete either.

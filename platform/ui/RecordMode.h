@@ -62,6 +62,9 @@ public:
         QAbstractButton* exit = nullptr;
     };
     void setButtons(const Buttons& buttons);
+    // A form without function keys of its own calls this with false before its buttons: they
+    // follow the mode, but no key clicks them.
+    void setFunctionKeys(bool bound) { bindKeys_ = bound; }
     // Any other widget enabled by a rule of its own (e.g. "Change rates" only while editing).
     void setRule(QWidget* widget, Rule enabledWhen);
     // Enabled only while browsing (grids, navigators, search boxes, page tabs).
@@ -106,6 +109,7 @@ private:
     QPointer<QWidget> browseFocus_;
     QPointer<QWidget> entryFocus_;
     std::function<void(State)> changed_;
+    bool bindKeys_ = true;
 };
 
 } // namespace ui

@@ -61,17 +61,20 @@ TEST_F(StandardServicesTest, ReasonsAreTheCompanysBookingReasonsAndSaveAsSuch)
     EXPECT_FALSE(reasons.SaveButton->isEnabled());
     reasons.DescEdit->setText("Another");
     reasons.FormKeyDown(Qt::Key_F4);
+    EXPECT_TRUE(reasons.bAdding);
     EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF'"), 1);
     EXPECT_FALSE(reasons.runClose());  // closing is refused while adding, without a message
 
     dialogs.clear();
     reasons.CodeEdit->setText("");
+    reasons.CodeEditExit();
+    EXPECT_FALSE(reasons.SaveButton->isEnabled());
     reasons.FormKeyDown(Qt::Key_F4);
     reasons.CodeEdit->setText("TYRE");
     reasons.CodeEditExit();
     EXPECT_TRUE(reasons.SaveButton->isEnabled());
     reasons.DescEdit->setText("");
-    reasons.SaveButtonClick();
+    reasons.FormKeyDown(Qt::Key_F4);
     EXPECT_EQ(dialogs.texts(), QStringList({"Please include a reason code.", "Please include a description for the reason."}));
     reasons.DescEdit->setText("Tyre change");
     // Saved with the keyboard: the focus goes back to the grid, never on to "Delete".
@@ -91,7 +94,7 @@ TEST_F(StandardServicesTest, ReasonsAreTheCompanysBookingReasonsAndSaveAsSuch)
     EXPECT_EQ(count("QJSERVICE", "SERVTYPE = 'REST'"), 1);
 }
 
-TEST_F(StandardServicesTest, DeleteButtonSparesAReasonWithAStandardServiceButTheKeyDoesNot)
+TEST_F(StandardServicesTest, DeleteSparesAReasonWithAStandardServiceByButtonAndKey)
 {
     connection->exec("UPDATE QJSERVICE SET HASMENU = 1 WHERE SERVCODE = 'WOF'");
     jobs::TPOSServiceForm reasons;
@@ -100,14 +103,79 @@ TEST_F(StandardServicesTest, DeleteButtonSparesAReasonWithAStandardServiceButThe
     reasons.moveTo(0);
     EXPECT_TRUE(reasons.HasMenuCheckBox->isChecked());
     reasons.DeleteButtonClick();
-    EXPECT_TRUE(dialogs.saw("Can only edit here. Select 'Standard service' on bookings form to delete."));
-    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF'"), 1);
     reasons.FormKeyDown(Qt::Key_F6);
-    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF'"), 0);
-    reasons.DeleteButtonClick();  // SERV has none: deleted at once
-    EXPECT_EQ(count("QJSERVICE", "COYCODE = 1 AND SERVTYPE = 'POS'"), 0);
-    reasons.DeleteButtonClick();  // nothing left: nothing happens
-    EXPECT_EQ(reasons.rowCount(), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList(2, "Can only edit here. Select 'Standard service' on bookings form to delete."));
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF'"), 1);
+    reasons.moveTo(1);
+    reasons.FormKeyDown(Qt::Key_F6);  // SERV has none: deleted at once
+    EXPECT_EQ(count("QJSERVICE", "COYCODE = 1 AND SERVTYPE = 'POS'"), 1);
+
+    jobs::TPOSServiceForm other;
+    other.iCoyCode = 2;
+    other.runShow();
+    other.DeleteButtonClick();
+    EXPECT_EQ(other.rowCount(), 0);
+    other.DeleteButtonClick();  // nothing left: nothing happens
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'HULL'"), 0);
+    other.runClose();
+    reasons.runClose();
+}
+
+// Each key clicks its button, only while that button is enabled; F4 also saves a new reason
+// whose code box was not left yet, and the save checks the code itself.
+TEST_F(StandardServicesTest, ReasonKeysFollowTheirButtons)
+{
+    jobs::TPOSServiceForm reasons;
+    reasons.iCoyCode = 1;
+    reasons.runShow();
+    enum Start { Browse, Add, Edit };
+    struct Case {
+        const char* name;
+        Start start;
+        int key;
+        bool browsing;
+        bool adding;
+        int reasonsLeft;
+    } cases[] = {
+        {"browse F2 adds", Browse, Qt::Key_F2, false, true, 2},
+        {"browse F3 edits", Browse, Qt::Key_F3, false, false, 2},
+        {"browse F4 nothing to save", Browse, Qt::Key_F4, true, false, 2},
+        {"browse F5 nothing to cancel", Browse, Qt::Key_F5, true, false, 2},
+        {"add F2 ignored", Add, Qt::Key_F2, false, true, 2},
+        {"add F3 ignored", Add, Qt::Key_F3, false, true, 2},
+        {"add F5 cancels", Add, Qt::Key_F5, true, false, 2},
+        {"add F6 ignored", Add, Qt::Key_F6, false, true, 2},
+        {"edit F2 ignored", Edit, Qt::Key_F2, false, false, 2},
+        {"edit F5 cancels", Edit, Qt::Key_F5, true, false, 2},
+        {"edit F6 ignored", Edit, Qt::Key_F6, false, false, 2},
+        {"browse F6 deletes", Browse, Qt::Key_F6, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.start == Add) {
+            reasons.AddButtonClick();
+            reasons.CodeEdit->setText("NEW");
+            reasons.DescEdit->setText("New reason");
+        } else if (c.start == Edit) {
+            reasons.EditButtonClick();
+        }
+        reasons.FormKeyDown(c.key);
+        EXPECT_EQ(reasons.bBrowsing, c.browsing);
+        EXPECT_EQ(reasons.bAdding, c.adding);
+        EXPECT_EQ(reasons.rowCount(), c.reasonsLeft);
+        EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'NEW'"), 0);
+        reasons.CancelButtonClick();
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    reasons.AddButtonClick();
+    reasons.CodeEdit->setText("NEW");
+    reasons.DescEdit->setText("New reason");
+    EXPECT_FALSE(reasons.SaveButton->isEnabled());
+    reasons.FormKeyDown(Qt::Key_F4);
+    EXPECT_TRUE(reasons.bBrowsing);
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'NEW'"), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(StandardServicesTest, StandardServiceLifeFromReasonToItemsAndBack)

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -189,6 +192,37 @@ TEST_F(Timesheets, BilledRowsCannotBeChangedAndUnbilledOnesCan)
     for (QPushButton* b : {form->JobBtn, form->OverheadBtn, form->EditBtn, form->DeleteBtn, form->TimesheetBtn})
         EXPECT_FALSE(b->isEnabled());
     EXPECT_TRUE(form->ExitBtn->isEnabled());
+}
+
+// The keys click their buttons ("For job F2", "Overhead F7", "Cancel F5"), only while enabled.
+TEST_F(Timesheets, KeysFollowTheirButtons)
+{
+    struct Case {
+        const char* name;
+        QString emp;
+        QList<int> keys;
+        bool browsing;
+        bool overhead;
+    } cases[] = {
+        {"F2 starts a job entry", "ANN", {Qt::Key_F2}, false, false},
+        {"F7 starts an overhead entry", "ANN", {Qt::Key_F7}, false, true},
+        {"F7 while adding is ignored", "ANN", {Qt::Key_F2, Qt::Key_F7}, false, false},
+        {"F5 cancels", "ANN", {Qt::Key_F7, Qt::Key_F5}, true, true},
+        {"an inactive staff member takes no entry", "OLD", {Qt::Key_F2, Qt::Key_F7}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = open(c.emp);
+        for (int key : c.keys) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &press);
+        }
+        EXPECT_EQ(form->bBrowsing, c.browsing);
+        EXPECT_EQ(form->bOverheadEntry, c.overhead);
+        EXPECT_EQ(form->EntryGroup->isVisibleTo(form.get()), !c.browsing);
+        form->CancelBtnClick();
+    }
+    EXPECT_EQ(count("TSLEDGER"), 0);
 }
 
 TEST_F(Timesheets, StaffTimesheetAndAuditReports)

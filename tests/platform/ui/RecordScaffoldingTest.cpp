@@ -104,6 +104,22 @@ TEST_F(RecordScaffoldingTest, ButtonsFollowTheModeAndKeysActOnlyThroughEnabledBu
     }
 }
 
+TEST_F(RecordScaffoldingTest, AFormWithoutFunctionKeysKeepsItsButtonsByModeOnly)
+{
+    ui::Form form;
+    auto* add = new QPushButton(&form);
+    auto* save = new QPushButton(&form);
+    int clicks = 0;
+    QObject::connect(add, &QPushButton::clicked, &form, [&clicks] { ++clicks; });
+    ui::RecordMode mode(&form);
+    mode.setFunctionKeys(false);
+    mode.setButtons({.add = add, .save = save});
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(form.pressFunctionKey(Qt::Key_F2));
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(RecordScaffoldingTest, AfterSaveTheFocusIsNeverOnDeleteAndSpaceDeletesNothing)
 {
     RecordForm form;
