@@ -27,6 +27,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -624,7 +625,7 @@ void TClientBillingForm::BillJob()
         ui::showError(e.message());
         return;
     }
-    if (roundCents(ToBill) == 0) {
+    if (sys::roundCents(ToBill) == 0) {
         ui::Dialogs::instance().message(ui::MessageKind::Warning, QStringLiteral("No ledger entries to bill!"),
                                         ui::Buttons::Cancel);
         return;

@@ -30,6 +30,7 @@
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -834,7 +835,7 @@ void TYUXQuickEntryForm::BillBtnClick()
     if (!cardFound_ || !hasConnection())
         return;
     refreshTotals();
-    if (invoicing::roundCents(totals_.chargeable()) == 0) {
+    if (sys::roundCents(totals_.chargeable()) == 0) {
         ui::Dialogs::instance().message(ui::MessageKind::Warning, QStringLiteral("Nothing to bill!"), ui::Buttons::Cancel);
         return;
     }
