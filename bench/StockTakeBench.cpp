@@ -23,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Folders.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/StockTakeForm.h"
 #include "stock/StockTakeReports.h"
@@ -122,7 +123,7 @@ void StockValueReport_BareSqlite(benchmark::State& state)
             benchmark::DoNotOptimize(sqlite3_column_text(s, 1));
             const double v = sqlite3_column_double(s, 2) * sqlite3_column_double(s, 3);
             inc += v;
-            exc += v - v / (100.0 / 15.0 + 1.0);
+            exc += v - sys::gstContent(v, 15);
         }
         sqlite3_reset(s);
         benchmark::DoNotOptimize(inc);

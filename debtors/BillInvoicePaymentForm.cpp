@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
@@ -128,7 +129,7 @@ void TBillInvoicePaymentForm::FormActivate()
     try {
         tax_ = companyTax(connection(), iCoyCode);
         const auto balance = readBalance(connection(), iCoyCode, sClientCode, sInvoiceNo);
-        dAmtDue = balance ? invoicing::roundCents(balance->due()) : 0;
+        dAmtDue = balance ? sys::roundCents(balance->due()) : 0;
         AmountDueEdit->setText(invoicing::money(dAmtDue));
         const QString account = lastReceiptAccount(connection().path());
         AccountEdit->setText(account);
@@ -218,7 +219,7 @@ void TBillInvoicePaymentForm::SaveBtnClick()
         return void(ui::refuse(QStringLiteral("Must enter an valid ledger account code!"), ui::MessageKind::Warning));
     if (AmountEdit->text().trimmed().isEmpty())
         return void(ui::refuse(QStringLiteral("Must enter a payment amount!"), ui::MessageKind::Warning));
-    if (invoicing::roundCents(AmountEdit->number()) == 0)
+    if (sys::roundCents(AmountEdit->number()) == 0)
         return void(ui::refuse(QStringLiteral("Payment amount cannot be 0!"), ui::MessageKind::Warning));
     ReceiptEntry e;
     e.coyCode = iCoyCode;

@@ -23,6 +23,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -301,7 +302,7 @@ void TClientCrDrForm::AmountEditChange()
     const double amount = AmountEdit->number(&ok);
     if (AmountEdit->text().trimmed().isEmpty() || !ok || amount <= 0)
         return;
-    TaxEdit->setText(invoicing::money(invoicing::taxContent(amount, dGSTPercent)));
+    TaxEdit->setText(invoicing::money(sys::gstContent(amount, dGSTPercent)));
 }
 
 void TClientCrDrForm::NewBtnClick()

@@ -23,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -113,7 +114,7 @@ void TPrNewWriteOffForm::OKBtnClick()
 {
     bool ok = false;
     const double amount = WriteOffEdit->number(&ok);
-    if (WriteOffEdit->text().trimmed().isEmpty() || !ok || invoicing::roundCents(amount) <= 0) {
+    if (WriteOffEdit->text().trimmed().isEmpty() || !ok || sys::roundCents(amount) <= 0) {
         ui::showMessage(QStringLiteral("A write off amount must be entered!"));
         reject();
         return;

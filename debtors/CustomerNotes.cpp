@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Money.h"
 
 namespace debtors {
 
@@ -45,7 +46,7 @@ void moveTotal(db::Connection& connection, const QString& invCliLnk, bool credit
 
 NoteSave check(db::Connection& connection, const NoteEntry& e)
 {
-    if (invoicing::roundCents(e.amount) <= 0)
+    if (sys::roundCents(e.amount) <= 0)
         return NoteSave::NotPositive;
     if (!readBalance(connection, e.coyCode, e.cliCode, e.invoiceNo))
         return NoteSave::NotBilled;

@@ -32,6 +32,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -442,7 +443,7 @@ void TPaymentsForm::recomputeTotal()
                           .scalar(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?"),
                                   {QString::number(iCoyCode)})
                           .toDouble();
-        TotalLabel->setText(QString::number(invoicing::roundCents(fGrandTotal), 'f', 2));
+        TotalLabel->setText(QString::number(sys::roundCents(fGrandTotal), 'f', 2));
     } catch (const db::Error&) {
     }
 }
@@ -572,7 +573,7 @@ bool TPaymentsForm::validEntry() const
 {
     bool ok = false;
     const double amount = AmountEdit->number(&ok);
-    return bPayerValid && bInvoiceValid && bAccountValid && ok && invoicing::roundCents(amount) != 0;
+    return bPayerValid && bInvoiceValid && bAccountValid && ok && sys::roundCents(amount) != 0;
 }
 
 // ---- Lookups
@@ -672,7 +673,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
                 if (!quiet)
                     ui::refuse(kNoDebtorsRow, ui::MessageKind::Warning);
             } else {
-                const double due = invoicing::roundCents(balance->due());
+                const double due = sys::roundCents(balance->due());
                 AmountDueEdit->setText(money(due));
                 if (adding()) {
                     AmountEdit->setText(money(due));
@@ -704,9 +705,9 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
             InvoiceDescLabel->setText(q.asString(QStringLiteral("DESC")).trimmed());
             const double due = q.asDouble(QStringLiteral("AMOUNT")) - q.asDouble(QStringLiteral("AMTPAID"))
                 - q.asDouble(QStringLiteral("TOTCREDIT")) + q.asDouble(QStringLiteral("TOTDEBIT"));
-            AmountDueEdit->setText(QString::number(invoicing::roundCents(due)));
+            AmountDueEdit->setText(QString::number(sys::roundCents(due)));
             if (adding())
-                AmountEdit->setText(QString::number(invoicing::roundCents(due)));
+                AmountEdit->setText(QString::number(sys::roundCents(due)));
         }
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -856,7 +857,7 @@ void TPaymentsForm::SaveBtnClick()
         return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
     if (AmountEdit->text().trimmed().isEmpty())
         return void(ui::refuse(kNeedAmount, ui::MessageKind::Warning));
-    if (invoicing::roundCents(AmountEdit->number()) == 0)
+    if (sys::roundCents(AmountEdit->number()) == 0)
         return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
 
     const ReceiptEntry entry = gatherEntry();

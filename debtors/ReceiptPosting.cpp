@@ -12,6 +12,7 @@
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 
 namespace debtors {
 
@@ -140,7 +141,7 @@ Posting workOut(db::Connection& connection, const ReceiptEntry& e, const Account
     p.account = account;
     p.tax = companyTax(connection, e.coyCode);
     p.jobLink = e.payer == Payer::Customer ? jobLink(connection, e.coyCode, e.jobNo) : QString();
-    const double tax = invoicing::roundCents(e.tax);
+    const double tax = sys::roundCents(e.tax);
     if (e.rule == TaxRule::PaymentDialog) {
         p.receiptGst = p.lineGst = p.tax.gstEnabled ? tax : 0;
         p.busAmt = e.amount;
@@ -244,7 +245,7 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
     account = accountFacts(connection, e.coyCode, e.account);
     if (!account)
         return ReceiptSave::UnknownAccount;
-    if (invoicing::roundCents(e.amount) == 0)
+    if (sys::roundCents(e.amount) == 0)
         return ReceiptSave::NoAmount;
     return ReceiptSave::Saved;
 }
@@ -366,12 +367,12 @@ double taxProposal(double amount, const AccountFacts& account, const CompanyTax&
     if (zeroRated || !account.gstApplies || !tax.gstEnabled)
         return 0;
     const double business = amount * account.businessPercent() / 100;
-    return invoicing::roundCents(invoicing::taxContent(business, tax.gstPercent));
+    return sys::roundCents(sys::gstContent(business, tax.gstPercent));
 }
 
 double dialogTaxProposal(double amount, const CompanyTax& tax)
 {
-    return tax.gstEnabled ? invoicing::roundCents(invoicing::taxContent(amount, tax.gstPercent)) : 0;
+    return tax.gstEnabled ? sys::roundCents(sys::gstContent(amount, tax.gstPercent)) : 0;
 }
 
 // ---- Invoices
@@ -478,7 +479,7 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     if (posted.result != ReceiptSave::Saved)
         return posted;
     const bool locked = old.deposited || old.counted;
-    if (locked && (invoicing::roundCents(e.amount) != invoicing::roundCents(old.amount) || e.payDate != old.payDate)) {
+    if (locked && (sys::roundCents(e.amount) != sys::roundCents(old.amount) || e.payDate != old.payDate)) {
         posted.result = ReceiptSave::Locked;
         return posted;
     }

@@ -18,6 +18,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 
 namespace debtors {
@@ -96,7 +97,7 @@ private:
         const double percent = header_.company().value(QStringLiteral("GSTPERCENT")).toDouble();
         if (header_.companyInt("GSTENABLED") != 1 || percent <= 0)
             return 0;
-        return outstanding / (100.0 / percent + 1);
+        return sys::gstContent(outstanding, percent);
     }
     QString companyLine(const char* field) const
     {

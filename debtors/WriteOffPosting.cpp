@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Money.h"
 
 namespace debtors {
 
@@ -62,7 +63,7 @@ QString jobLinkOf(db::Connection& connection, int coyCode, const QString& jobNo)
 
 WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 editedId)
 {
-    if (invoicing::roundCents(e.amount) <= 0)
+    if (sys::roundCents(e.amount) <= 0)
         return WriteOffSave::NotPositive;
     if (!connection.scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
                            {customers::linkKey(e.cliCode, e.coyCode)})
@@ -73,7 +74,7 @@ WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 ed
     const auto limit = writeOffLimit(connection, e.coyCode, e.cliCode, e.invoiceNo, editedId);
     if (!limit)
         return WriteOffSave::NotBilled;
-    if (invoicing::roundCents(e.amount) > invoicing::roundCents(*limit))
+    if (sys::roundCents(e.amount) > sys::roundCents(*limit))
         return WriteOffSave::OverLimit;
     return WriteOffSave::Saved;
 }
@@ -104,8 +105,8 @@ double writeOffGst(db::Connection& connection, int coyCode, double amount)
     if (q.eof() || q.asInt(QStringLiteral("GSTENABLED")) != 1)
         return 0;
     const double rate = q.asDouble(QStringLiteral("GSTPERCENT"));
-    return q.asInt(QStringLiteral("GSTEXCL")) == 1 ? invoicing::addedTax(amount, rate)
-                                                   : invoicing::taxContent(amount, rate);
+    return q.asInt(QStringLiteral("GSTEXCL")) == 1 ? sys::addedTax(amount, rate)
+                                                   : sys::gstContent(amount, rate);
 }
 
 std::optional<double> writeOffLimit(db::Connection& connection, int coyCode, const QString& cliCode,

@@ -42,6 +42,7 @@
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "stock/StockItems.h"
@@ -1314,7 +1315,7 @@ void TBillingForm::CloneBtnClick()
     const InvoiceRef source = invoiceRef();
     const double due = connection_->scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"),
                                            {source.linkKey()}).toDouble();
-    if (roundCents(due) == 0) {
+    if (sys::roundCents(due) == 0) {
         ui::refuse(kCloneNothingDueText);
         return;
     }

@@ -20,6 +20,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
@@ -559,7 +560,7 @@ void TCBJCInvoiceDetailsForm::SaveDetBitBtnClick()
 
 bool TCBJCInvoiceDetailsForm::saveLabourLine()
 {
-    if (roundCents(value(LabChargeEdit)) == 0)
+    if (sys::roundCents(value(LabChargeEdit)) == 0)
         return ui::refuse(kLabourChargeZero);
     // Only a staff member of the company goes on the line (a new line: one still working
     // here), whatever the box holds now.
@@ -589,7 +590,7 @@ bool TCBJCInvoiceDetailsForm::saveLabourLine()
 
 bool TCBJCInvoiceDetailsForm::savePlantLine()
 {
-    if (roundCents(value(PltChargeEdit)) == 0)
+    if (sys::roundCents(value(PltChargeEdit)) == 0)
         return ui::refuse(kPlantChargeZero);
     const QString code = PltCodeEdit->text().trimmed();
     Code item;

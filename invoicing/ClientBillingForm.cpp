@@ -17,7 +17,6 @@
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceRecords.h"
-#include "invoicing/JobBilling.h"
 #include "invoicing/SetBillingForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/WipLedgers.h"
@@ -27,10 +26,10 @@
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "platform/ui/WriteFailure.h"
 
 namespace invoicing {
 
@@ -624,13 +623,12 @@ void TClientBillingForm::BillJob()
         ui::showError(e.message());
         return;
     }
-    if (roundCents(ToBill) == 0) {
+    if (sys::roundCents(ToBill) == 0) {
         ui::Dialogs::instance().message(ui::MessageKind::Warning, QStringLiteral("No ledger entries to bill!"),
                                         ui::Buttons::Cancel);
         return;
     }
     bTablesOpen = false;
-    const QString link = cliJobLink_;
     {
         TSetBillingForm billing(this);
         billing.setWindowTitle(QStringLiteral("Billing job card : ") + jobNo + QStringLiteral(" ") + jobDesc_);
@@ -640,15 +638,6 @@ void TClientBillingForm::BillJob()
         billing.dToBill = ToBill;
         billing.bFrmQEnt = false;
         ui::showModal(billing);
-        // The billing run wrote the invoice, the billed marks and the job card's totals itself;
-        // without an invoice an increase or decrease chosen stays on the card.
-        if (!billing.bUpDated && billing.WithHeldAmt != 0 && (billing.bIncrease || billing.bDecrease)) {
-            try {
-                keepWithheld(*connection_, link, billing.adjustmentToKeep());
-            } catch (const db::Error& e) {
-                ui::showWriteFailure(e, e.message());
-            }
-        }
     }
     bTablesOpen = true;
     releaseRows();

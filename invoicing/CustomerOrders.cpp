@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Money.h"
 #include "stock/StockItems.h"
 #include "stock/StockSettings.h"
 
@@ -263,7 +264,7 @@ OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const
         for (; !q.eof(); q.next()) {
             const double total = q.asDouble(QStringLiteral("LINEAMT"));
             const double unit = q.asDouble(QStringLiteral("NETAMT"));
-            const double g = taxed ? taxContent(total, tax.rate) : 0;
+            const double g = taxed ? sys::gstContent(total, tax.rate) : 0;
             LineEntry line;
             line.stockNo = q.asString(QStringLiteral("STOCKNO")).trimmed();
             const std::optional<stock::StockItem> item = stock::findStockItem(connection, coyCode, line.stockNo);

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "stock/FerrowickBarCodeForm.h"
@@ -527,7 +528,7 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
 {
     if (!BillingForm || !SaveDetBitBtn->isEnabled())
         return false;
-    if (roundCents(value(ChargeEdit)) == 0) {
+    if (sys::roundCents(value(ChargeEdit)) == 0) {
         ui::refuse(jobCard_ ? kJobCardChargeZero : kChargeZero, ui::MessageKind::Error);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Money.h"
 #include "stock/StockItems.h"
 
 namespace invoicing {
@@ -77,7 +78,7 @@ void moveHeaderTotals(db::Connection& connection, const InvoiceRef& invoice, dou
 {
     connection.exec(QStringLiteral("UPDATE CBINVOICE SET INVAMOUNT = ?, INVGST = ?, HASDETAILS = 1 "
                                    "WHERE INVCLICOY = ? AND COYCODE = ?"),
-                    {roundCents(amount), roundCents(gst), invoice.linkKey(), QString::number(invoice.coyCode)});
+                    {sys::roundCents(amount), sys::roundCents(gst), invoice.linkKey(), QString::number(invoice.coyCode)});
 }
 
 // A stored line.
@@ -255,7 +256,7 @@ struct LedgerBilling {
 
 double withJobGst(double amount, const TaxSettings& tax)
 {
-    return tax.inclusive ? amount : amount + addedTax(amount, tax.rate);
+    return tax.inclusive ? amount : amount + sys::addedTax(amount, tax.rate);
 }
 
 void moveJobCard(db::Connection& connection, const JobCard& card, double total, double difference,
@@ -389,7 +390,7 @@ bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
     double settled = 0;
     for (const char* field : {"AMTPAID", "TOTCREDIT", "WROFF", "REFUND"})
         settled += q.asDouble(QString::fromLatin1(field));
-    return roundCents(settled) != 0;
+    return sys::roundCents(settled) != 0;
 }
 
 } // namespace

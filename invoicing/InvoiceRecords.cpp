@@ -10,6 +10,7 @@
 #include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/Money.h"
 
 namespace invoicing {
 
@@ -53,34 +54,16 @@ TaxSettings readTaxSettings(db::Connection& connection, int coyCode)
     return tax;
 }
 
-double taxContent(double amount, double rate)
-{
-    if (rate == 0)
-        return 0;
-    return amount / (100.0 / rate + 1.0);
-}
-
-double addedTax(double amount, double rate)
-{
-    return amount * rate / 100.0;
-}
-
 double gstOfAmount(double amount, const TaxSettings& tax)
 {
     if (!tax.gstEnabled)
         return 0;
-    return tax.inclusive ? taxContent(amount, tax.rate) : addedTax(amount, tax.rate);
-}
-
-double roundCents(double amount)
-{
-    const double cents = std::round(amount * 100.0);
-    return cents == 0 ? 0.0 : cents / 100.0;  // never "-0.00"
+    return tax.inclusive ? sys::gstContent(amount, tax.rate) : sys::addedTax(amount, tax.rate);
 }
 
 QString money(double amount)
 {
-    return QString::number(roundCents(amount), 'f', 2);
+    return QString::number(sys::roundCents(amount), 'f', 2);
 }
 
 double lineTotal(double lineAmount, double lineGst, const TaxSettings& tax)
@@ -108,11 +91,11 @@ PaymentState paymentState(const Settlement& s)
     state.hasReceivable = true;
     const double owed = s.amount + s.totDebit;
     const double settled = s.amtPaid + s.totCredit + s.wrOff + s.refund;
-    const double difference = roundCents(outstanding(s));
+    const double difference = sys::roundCents(outstanding(s));
     if (difference != 0) {
-        state.hasPayments = roundCents(settled) != 0;
+        state.hasPayments = sys::roundCents(settled) != 0;
         state.text = (difference > 0 ? kToPay : kOverPaidBy) + money(difference);
-    } else if (roundCents(owed) == 0) {
+    } else if (sys::roundCents(owed) == 0) {
         state.text = kNothingPaid;
     } else {
         state.text = kPaid;

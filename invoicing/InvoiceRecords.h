@@ -1,7 +1,7 @@
 // The invoice record (CBINVOICE header, INVDETAIL lines, DEBTORS receivable, CBINVCON contact)
 // and the rules every writer of invoices shares: the keys that join the rows, the company's tax
-// settings, the GST of an amount, the invoice number counter, the payment state of an invoice
-// and its retained comment.
+// settings, the GST of an amount as the company charges it, the invoice number counter, the
+// payment state of an invoice and its retained comment.
 #pragma once
 
 #include <optional>
@@ -58,17 +58,11 @@ struct TaxSettings {
 };
 TaxSettings readTaxSettings(db::Connection& connection, int coyCode);
 
-// The GST inside a GST-inclusive amount: amount / (100 / rate + 1); 0 for rate 0.
-double taxContent(double amount, double rate);
-// The GST to add to a GST-exclusive amount: amount x rate / 100.
-double addedTax(double amount, double rate);
 // The GST of an amount as the company charges it: 0 with GST off, otherwise its tax content
 // (GST-inclusive company) or its added tax (GST-exclusive company).
 double gstOfAmount(double amount, const TaxSettings& tax);
 
-// Money as the screens show it: rounded to cents.
-double roundCents(double amount);
-// "0.00"
+// Money as the screens show it, rounded to cents: "0.00"
 QString money(double amount);
 
 // What a line adds to the invoice total (INVAMOUNT always includes GST): its amount in a

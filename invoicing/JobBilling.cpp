@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 
 namespace invoicing {
 
@@ -79,7 +80,7 @@ LineEntry jobLine(const JobBillingPlan& plan, const QString& jobNo, const QStrin
     LineEntry line;
     line.description = description;
     line.amount = amount;
-    line.gst = roundCents(gstOfAmount(amount, tax));
+    line.gst = sys::roundCents(gstOfAmount(amount, tax));
     line.detType = kJobLedgerLine;
     line.jobNo = jobNo;
     line.jobLink = plan.cliJobLink;
@@ -199,7 +200,7 @@ void readSummary(db::Connection& connection, const JobBillingRequest& request, c
             writeOff -= taken;
             plan.writeOffApplied += taken;
         }
-        if (roundCents(amount) > 0)
+        if (sys::roundCents(amount) > 0)
             plan.lines.append(jobLine(plan, request.jobNo, text, amount, tax));
     }
 }
@@ -244,7 +245,7 @@ JobBillingPlan planJobBilling(db::Connection& connection, const JobBillingReques
         readItemised(connection, request, tax, plan);
     else
         readSummary(connection, request, tax, plan);
-    if (roundCents(request.adjustment) != 0)
+    if (sys::roundCents(request.adjustment) != 0)
         plan.lines.append(jobLine(plan, request.jobNo, kAdjustmentText, request.adjustment, tax));
     for (const LineEntry& line : plan.lines) {
         plan.net += line.amount;
@@ -264,7 +265,7 @@ JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& re
         result.status = JobBillingResult::Status::NoJobCard;
         return result;
     }
-    if (plan.lines.isEmpty() || roundCents(plan.net) == 0) {
+    if (plan.lines.isEmpty() || sys::roundCents(plan.net) == 0) {
         result.status = JobBillingResult::Status::NothingToBill;
         return result;
     }
@@ -280,7 +281,7 @@ JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& re
     invoice.dueDate = request.dueDate;
     invoice.description = QStringLiteral("For  ") + plan.jobDesc;
     invoice.lines = plan.lines;
-    invoice.totals = std::make_pair(roundCents(plan.total), roundCents(plan.gst));
+    invoice.totals = std::make_pair(sys::roundCents(plan.total), sys::roundCents(plan.gst));
     // The stock on the materials ledger left the shelf when it was charged to the job.
     invoice.moveStock = false;
     invoice.writeReceivable = false;
@@ -297,8 +298,8 @@ JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& re
                                    "TOTALCHARG = COALESCE(TOTALCHARG, 0) + ?, "
                                    "YTDMATCOST = COALESCE(YTDMATCOST, 0) + C_MATCOST, "
                                    "WITHHELD = ?, C_WROFF = ?, CHARDATE = ? WHERE CLIJOBLINK = ?"),
-                    {costs.toDouble(), roundCents(plan.chargeable()), request.settlesWithheld ? 0.0 : plan.withheld,
-                     roundCents(plan.writeOff - plan.writeOffApplied), sys::today(), plan.cliJobLink});
+                    {costs.toDouble(), sys::roundCents(plan.chargeable()), request.settlesWithheld ? 0.0 : plan.withheld,
+                     sys::roundCents(plan.writeOff - plan.writeOffApplied), sys::today(), plan.cliJobLink});
     transaction.commit();
     result.status = JobBillingResult::Status::Billed;
     result.invoiceNo = invoiceNo;

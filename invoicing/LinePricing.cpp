@@ -1,20 +1,22 @@
 // Invoice line arithmetic.
 #include "invoicing/LinePricing.h"
 
+#include "platform/system/Money.h"
+
 namespace invoicing {
 
 double LinePricing::taxContentOf(double amount) const
 {
     if (zeroRated || !tax.gstEnabled)
         return 0;
-    return taxContent(amount, tax.rate);
+    return sys::gstContent(amount, tax.rate);
 }
 
 double LinePricing::addedTaxOf(double amount) const
 {
     if (zeroRated || !tax.gstEnabled)
         return 0;
-    return addedTax(amount, tax.rate);
+    return sys::addedTax(amount, tax.rate);
 }
 
 std::optional<double> LinePricing::plainCharge(double unitPrice, double units, double discount, bool stockLine) const
@@ -81,7 +83,7 @@ double chainCharge(double units, double price, double discount)
 
 bool exceedsDiscountLimit(double retail, double unitPrice, double discountLimit)
 {
-    return discountLimit != 0 && roundCents(retail - unitPrice) > roundCents(discountLimit);
+    return discountLimit != 0 && sys::roundCents(retail - unitPrice) > sys::roundCents(discountLimit);
 }
 
 } // namespace invoicing

@@ -9,6 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Money.h"
 
 namespace invoicing {
 
@@ -184,8 +185,8 @@ qint64 addRecurringDefinition(db::Connection& connection, int coyCode, const Rec
                               {QStringLiteral("TRANLINK"), entry.tranLink},
                               {QStringLiteral("LASTINVNO"), entry.invoiceNo.trimmed()},
                               {QStringLiteral("DESCR"), entry.descr},
-                              {QStringLiteral("AMOUNT"), roundCents(entry.amount)},
-                              {QStringLiteral("GSTAMT"), roundCents(entry.gst)},
+                              {QStringLiteral("AMOUNT"), sys::roundCents(entry.amount)},
+                              {QStringLiteral("GSTAMT"), sys::roundCents(entry.gst)},
                               {QStringLiteral("NEXTRUN"), entry.nextRun},
                               {QStringLiteral("RUNDATE"), entry.runDate}});
 }
@@ -196,8 +197,8 @@ void changeRecurringDefinition(db::Connection& connection, qint64 id, const Recu
                                       {{QStringLiteral("TRANLINK"), entry.tranLink},
                                        {QStringLiteral("LASTINVNO"), entry.invoiceNo.trimmed()},
                                        {QStringLiteral("DESCR"), entry.descr},
-                                       {QStringLiteral("AMOUNT"), roundCents(entry.amount)},
-                                       {QStringLiteral("GSTAMT"), roundCents(entry.gst)},
+                                       {QStringLiteral("AMOUNT"), sys::roundCents(entry.amount)},
+                                       {QStringLiteral("GSTAMT"), sys::roundCents(entry.gst)},
                                        {QStringLiteral("NEXTRUN"), entry.nextRun},
                                        {QStringLiteral("RUNDATE"), entry.runDate}});
     if (changed != 1)

@@ -206,6 +206,15 @@ void TSetBillingForm::FormActivate()
 
 void TSetBillingForm::FormClose()
 {
+    // The billing run wrote the invoice, the billed marks and the job card's totals itself;
+    // without an invoice an increase or decrease chosen stays on the card for its next billing.
+    if (connection_ && !jobLink_.isEmpty() && !bUpDated && WithHeldAmt != 0 && (bIncrease || bDecrease)) {
+        try {
+            keepWithheld(*connection_, jobLink_, adjustmentToKeep());
+        } catch (const db::Error& e) {
+            ui::showWriteFailure(e, e.message());
+        }
+    }
     connection_.reset();
 }
 

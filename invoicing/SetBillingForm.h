@@ -1,7 +1,8 @@
 // TSetBillingForm ("Carry out client billing"): bills one job card from its ledgers up to a
 // bill-to date, as a summary or itemised job invoice, with the job's withheld amount or an
 // increase or decrease of the amount billed. The invoice, its receivable, the billed marks and
-// the job card's totals are written together by the job billing routine (JobBilling.h).
+// the job card's totals are written together by the job billing routine (JobBilling.h); closed
+// without an invoice, the form keeps the adjustment chosen on the job card itself.
 #pragma once
 
 #include <memory>
@@ -108,7 +109,7 @@ public:
     void OkBitBtnClick();
     void CancelBitBtnClick();
 
-    // The adjustment to keep on the job card when the dialog closed without an invoice: the
+    // The adjustment kept on the job card when the dialog closes without an invoice: the
     // withheld amount chosen, negative for a decrease.
     double adjustmentToKeep() const;
     // The job card's link (CLIJOBLINK), found on activation.

@@ -22,8 +22,8 @@
 #include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/YUXGenerateInvoiceForm.h"
 #include "jobs/BookingCalendar.h"
-#include "jobs/BookingInvoices.h"
 #include "jobs/BookingNotesForm.h"
 #include "jobs/BookingReports.h"
 #include "jobs/BookingRules.h"
@@ -33,7 +33,6 @@
 #include "jobs/QORJobsForm.h"
 #include "jobs/QuickEntryWidgets.h"
 #include "jobs/SetServiceForm.h"
-#include "jobs/YUXGenerateInvoiceForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -904,16 +903,12 @@ void TQJPOSBookingsForm::InvoiceBtnClick()
         ui::refuse(QStringLiteral("An invoice has already been generated.  You need to modify invoice:  ") + existing);
         return;
     }
-    try {
-        sInvNum = reserveInvoiceNumber(connection(), iCoyCode);
-    } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-        return;
-    }
-    TYUXGenerateInvoiceForm form(this);
-    form.sInvNum = sInvNum;
-    form.sCliCode = CustomerEdit->text().trimmed().toUpper();
+    invoicing::TYUXGenerateInvoiceForm form(this);
     form.iCoyCode = iCoyCode;
+    if (!form.reserveInvoiceNumber())
+        return;
+    sInvNum = form.sInvNum;
+    form.sCliCode = CustomerEdit->text().trimmed().toUpper();
     form.sDesc = currentText("SERVDESCR");
     form.sJobNo = currentText("JOBCARD");
     form.sServCode = currentText("SERVICE");

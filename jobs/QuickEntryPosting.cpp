@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Money.h"
 
 namespace jobs {
 
@@ -181,13 +182,6 @@ void appendPlantRow(db::Connection& connection, const ChargedCard& card, const P
     writePlantRow(connection, card, entry, cost, 0);
 }
 
-double gstContent(double amount, double gstPercent)
-{
-    if (gstPercent == 0)
-        return 0;
-    return amount / (100.0 / gstPercent + 1.0);
-}
-
 double stockCharge(double unitPrice, double quantity, double markup, double discount,
                    bool gstEnabled, double gstPercent)
 {
@@ -197,7 +191,7 @@ double stockCharge(double unitPrice, double quantity, double markup, double disc
     if (discount >= 1)
         charge -= charge * discount / 100.0;
     if (gstEnabled)
-        charge -= gstContent(charge, gstPercent);
+        charge -= sys::gstContent(charge, gstPercent);
     return charge;
 }
 

@@ -54,9 +54,6 @@ LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card
 double stockCharge(double unitPrice, double quantity, double markup, double discount,
                    bool gstEnabled, double gstPercent);
 
-// The GST content of a GST-inclusive amount.
-double gstContent(double amount, double gstPercent);
-
 struct MaterialsEntry {
     QString matCode;
     QDate matDate;

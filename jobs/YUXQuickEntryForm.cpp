@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 
 #include "customers/LinkKeys.h"
-#include "invoicing/InvoiceRecords.h"
-#include "invoicing/JobBilling.h"
 #include "invoicing/SetBillingForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
@@ -30,13 +28,13 @@
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
-#include "platform/ui/WriteFailure.h"
 
 namespace jobs {
 
@@ -845,7 +843,7 @@ void TYUXQuickEntryForm::BillBtnClick()
     if (!cardFound_ || !hasConnection())
         return;
     refreshTotals();
-    if (invoicing::roundCents(totals_.chargeable()) == 0) {
+    if (sys::roundCents(totals_.chargeable()) == 0) {
         ui::Dialogs::instance().message(ui::MessageKind::Warning, QStringLiteral("Nothing to bill!"), ui::Buttons::Cancel);
         return;
     }
@@ -858,15 +856,6 @@ void TYUXQuickEntryForm::BillBtnClick()
     billing.bFrmQEnt = true;
     billing.dToBill = totals_.chargeable();
     ui::showModal(billing);
-    // The invoice, the billed marks and the job card's totals were written by the billing run
-    // itself; without an invoice an increase or decrease chosen stays on the card.
-    if (!billing.bUpDated && billing.WithHeldAmt != 0 && (billing.bIncrease || billing.bDecrease)) {
-        try {
-            invoicing::keepWithheld(connection(), card_.cliJobLink, billing.adjustmentToKeep());
-        } catch (const db::Error& e) {
-            ui::showWriteFailure(e, e.message());
-        }
-    }
     bTablesOpen = true;
     CardEditChange();
 }

@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -262,7 +263,7 @@ void TYUXQuickEntryForm::matCodeChange()
     if (matValid_ && !bBrowsing)
         setUnitPriceByType();
     if (bGSTEnabled && dMatCost != 0)
-        dMatCost -= gstContent(dMatCost, dGSTPercent);
+        dMatCost -= sys::gstContent(dMatCost, dGSTPercent);
     if (matValid_ && !showing_ && !bBrowsing) {
         if (inactive) {
             ui::refuse(QStringLiteral("This item has been discontinued!"), ui::MessageKind::Warning);

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/QuickQuoteForm.h"
@@ -438,7 +439,7 @@ void TCBQuoteDetailsForm::SaveBtnClick()
     // A price beyond the item's discount limit disables saving, by button and by key alike.
     if (!QuickQuoteForm || !SaveBtn->isEnabled())
         return;
-    if (invoicing::roundCents(value(ChargeEdit)) == 0) {
+    if (sys::roundCents(value(ChargeEdit)) == 0) {
         ui::refuse(kEnterLineAmount, ui::MessageKind::Warning);
         return;
     }

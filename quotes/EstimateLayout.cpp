@@ -11,6 +11,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 
 namespace quotes {
 
@@ -61,7 +62,7 @@ report::Document EstimateLayout::build()
     const bool excluding = header.companyInt("GSTEXCL") == 1;
     // Every line's charge is held without GST (materials too: their GST was taken out when the
     // line was priced), so GST is added to each kind alike.
-    const auto gstOf = [gstOn, rate](double amount) { return gstOn ? amount * rate / 100.0 : 0.0; };
+    const auto gstOf = [gstOn, rate](double amount) { return gstOn ? sys::addedTax(amount, rate) : 0.0; };
     const auto shown = [&](double amount) { return excluding ? amount : amount + gstOf(amount); };
 
     const QString clientCoy = sCliCode.trimmed() + QLatin1Char('-') + QString::number(iCoyCode);

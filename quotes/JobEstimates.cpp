@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Money.h"
 #include "stock/StockItems.h"
 #include "stock/StockSettings.h"
 
@@ -198,7 +199,7 @@ double materialLineCharge(double unitPrice, double quantity, double discount, do
     if (markup != 0)
         amount += amount * markup / 100.0;
     if (gstEnabled)
-        amount -= jobs::gstContent(amount, gstPercent);
+        amount -= sys::gstContent(amount, gstPercent);
     return amount;
 }
 
@@ -206,7 +207,7 @@ double materialLineCost(double quantity, double buyPrice, bool gstEnabled, doubl
 {
     double cost = quantity * buyPrice;
     if (gstEnabled)
-        cost -= jobs::gstContent(cost, gstPercent);
+        cost -= sys::gstContent(cost, gstPercent);
     return cost;
 }
 

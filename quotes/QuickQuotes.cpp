@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/ini/CodePage.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/Money.h"
 
 namespace quotes {
 
@@ -32,7 +33,7 @@ double storedTotal(db::Connection& connection, const QuoteRef& quote)
 
 double setTotal(db::Connection& connection, const QuoteRef& quote, double total)
 {
-    const double rounded = invoicing::roundCents(total);
+    const double rounded = sys::roundCents(total);
     connection.exec(QStringLiteral("UPDATE CBQUOTES SET QUAMOUNT = ? WHERE CLIQUOTECO = ? AND COYCODE = ?"),
                     {rounded, quote.linkKey(), quote.coyCode});
     return rounded;
@@ -143,7 +144,7 @@ QuoteTotals quoteTotals(double quAmount, const invoicing::TaxSettings& tax)
 {
     QuoteTotals totals;
     totals.total = quAmount;
-    totals.gst = tax.gstEnabled ? invoicing::taxContent(quAmount, tax.rate) : 0.0;
+    totals.gst = tax.gstEnabled ? sys::gstContent(quAmount, tax.rate) : 0.0;
     totals.excluding = quAmount - totals.gst;
     return totals;
 }

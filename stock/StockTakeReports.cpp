@@ -1,10 +1,10 @@
 // The stock take reports.
 #include "stock/StockTakeReports.h"
 
-#include "jobs/QuickEntryPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/system/Money.h"
 
 namespace stock {
 
@@ -116,7 +116,7 @@ report::Document stockValueDocument(db::Connection& connection, int coyCode, con
     r.detail().setHeight(5);
     r.detail().onPrint([&](const db::Row& row) {
         incGst = row.asDouble(QStringLiteral("NOITEMS")) * row.asDouble(QStringLiteral("MATBUY"));
-        exGst = incGst - jobs::gstContent(incGst, gstPercent);
+        exGst = incGst - sys::gstContent(incGst, gstPercent);
         totIncGst += incGst;
         totExcGst += exGst;
     });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "invoicing/LinePricing.h"
+#include "platform/system/Money.h"
 
 namespace invoicing_tests {
 namespace {
@@ -38,7 +39,7 @@ TEST(LinePricing, ChargeAndTaxOfALine)
         const auto charge = c.p.plainCharge(c.unitPrice, c.units, c.discount, c.stock);
         ASSERT_TRUE(charge.has_value()) << c.name;
         EXPECT_NEAR(*charge, c.charge, 1e-9) << c.name;
-        EXPECT_NEAR(c.p.lineTax(invoicing::roundCents(*charge), c.stock).value_or(-1), c.tax, 0.005) << c.name;
+        EXPECT_NEAR(c.p.lineTax(sys::roundCents(*charge), c.stock).value_or(-1), c.tax, 0.005) << c.name;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "customers/NewClientForm.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/YUXGenerateInvoiceForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingNotesForm.h"
 #include "jobs/BookingRules.h"
@@ -23,7 +24,6 @@
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/SetServiceForm.h"
-#include "jobs/YUXGenerateInvoiceForm.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -206,7 +206,7 @@ TEST_F(Bookings, ReminderJobCardAndInvoiceFromABooking)
 
     // A cancelled generator still uses up its number; the next one invoices the booking.
     bool generate = false;
-    dialogs.onForm<jobs::TYUXGenerateInvoiceForm>([&](jobs::TYUXGenerateInvoiceForm& generator) {
+    dialogs.onForm<invoicing::TYUXGenerateInvoiceForm>([&](invoicing::TYUXGenerateInvoiceForm& generator) {
         EXPECT_EQ(generator.sJobNo, "SMITH-4");
         if (generate)
             generator.GenerateBtnClick();

@@ -4,6 +4,7 @@
 
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/Error.h"
+#include "platform/system/Money.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace jobs_tests {
@@ -52,7 +53,7 @@ TEST(StockCharge, PricesWithMarkupDiscountAndGst)
     for (const Case& c : cases)
         EXPECT_NEAR(jobs::stockCharge(c.price, c.qty, c.markup, c.discount, c.gst, 15), c.expected, 1e-9)
             << c.price << " x " << c.qty << " markup " << c.markup << " discount " << c.discount;
-    EXPECT_NEAR(3 * (23.0 - jobs::gstContent(23.0, 15)), 60.00, 1e-9);  // buy price less GST, 3 units
+    EXPECT_NEAR(3 * (23.0 - sys::gstContent(23.0, 15)), 60.00, 1e-9);  // buy price less GST, 3 units
 }
 
 TEST_F(QuickEntryPosting, FindsCardByJobNumberOrBarCodeWithinTheCompany)

@@ -6,6 +6,7 @@
 
 #include "invoicing/InvoiceRecords.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/Money.h"
 #include "tests/quotes/QuotesFixture.h"
 
 namespace quotes_tests {
@@ -93,8 +94,8 @@ TEST_F(QuoteRecords, TotalsShownFromTheStoredTotal)
     tax.gstEnabled = true;
     tax.rate = 15;
     const quotes::QuoteTotals t = quotes::quoteTotals(115.00, tax);
-    EXPECT_DOUBLE_EQ(invoicing::roundCents(t.gst), 15.00);
-    EXPECT_DOUBLE_EQ(invoicing::roundCents(t.excluding), 100.00);
+    EXPECT_DOUBLE_EQ(sys::roundCents(t.gst), 15.00);
+    EXPECT_DOUBLE_EQ(sys::roundCents(t.excluding), 100.00);
     tax.gstEnabled = false;
     tax.rate = 0;
     EXPECT_EQ(quotes::quoteTotals(115.00, tax).gst, 0);

@@ -1,6 +1,6 @@
 // TYUXGenerateInvoiceForm ("Generate invoice from standard service setting."): turns a workshop
-// booking's standard service into a customer invoice under the number the bookings screen
-// reserved.
+// booking's standard service into a customer invoice under the number it reserves for the
+// booking before it is shown.
 #pragma once
 
 #include <QString>
@@ -12,13 +12,13 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-namespace jobs {
+namespace invoicing {
 
 class TYUXGenerateInvoiceForm : public ui::DataForm {
 public:
     explicit TYUXGenerateInvoiceForm(QWidget* parent = nullptr);
 
-    // Set by the opener.
+    // Set by the opener (sInvNum by reserveInvoiceNumber).
     QString sInvNum;
     QString sCliCode;
     int iCoyCode = 0;
@@ -37,9 +37,14 @@ public:
     QPushButton* GenerateBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
+    // Takes company iCoyCode's next invoice number into sInvNum before the form is shown; the
+    // number stays used even when no invoice is generated. False, with the failure shown, when
+    // the counter cannot be read or written.
+    bool reserveInvoiceNumber();
+
     void FormActivate() override;
     void GenerateBtnClick();
     void CancelBtnClick();
 };
 
-} // namespace jobs
+} // namespace invoicing

@@ -1,5 +1,5 @@
 // The invoice generator of workshop bookings.
-#include "jobs/YUXGenerateInvoiceForm.h"
+#include "invoicing/YUXGenerateInvoiceForm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -8,14 +8,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "jobs/BookingInvoices.h"
+#include "invoicing/BookingInvoices.h"
+#include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 
-namespace jobs {
+namespace invoicing {
 
 TYUXGenerateInvoiceForm::TYUXGenerateInvoiceForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("YUXGenerateInvoiceForm"))
@@ -47,6 +48,17 @@ TYUXGenerateInvoiceForm::TYUXGenerateInvoiceForm(QWidget* parent)
     g->addWidget(ExemptCheck, 3, 2);
     g->addWidget(GenerateBtn, 4, 1);
     g->addWidget(CancelBtn, 4, 2);
+}
+
+bool TYUXGenerateInvoiceForm::reserveInvoiceNumber()
+{
+    try {
+        sInvNum = takeInvoiceNumber(connection(), iCoyCode);
+    } catch (const db::Error& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
 }
 
 void TYUXGenerateInvoiceForm::FormActivate()
@@ -89,4 +101,4 @@ void TYUXGenerateInvoiceForm::CancelBtnClick()
     close();
 }
 
-} // namespace jobs
+} // namespace invoicing

@@ -5,19 +5,20 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "jobs/BookingInvoices.h"
-#include "jobs/YUXGenerateInvoiceForm.h"
+#include "invoicing/BookingInvoices.h"
+#include "invoicing/InvoiceRecords.h"
+#include "invoicing/YUXGenerateInvoiceForm.h"
 #include "platform/db/Error.h"
 #include "tests/jobs/JobCardFixture.h"
 
-namespace jobs_tests {
+namespace invoicing_tests {
 namespace {
 
-class BookingInvoices : public JobCardTest {
+class BookingInvoices : public jobs_tests::JobCardTest {
 protected:
     void SetUp() override
     {
-        JobCardTest::SetUp();
+        jobs_tests::JobCardTest::SetUp();
         connection->exec("UPDATE CBCNTRL SET LASTINV = 41 WHERE COYCODE = 1");
         // OIL sells at 115.00; FILTER, found by its bar code, at 20.00 (set to 23.00 here).
         connection->exec("UPDATE MATERIALS SET MATPRICE = 23 WHERE MATCODE = 'FILTER'");
@@ -27,11 +28,11 @@ protected:
                              {"BOOKDATE", QDate::currentDate()}, {"TYPE", "POS"}});
     }
 
-    jobs::BookingInvoice invoice(bool exempt = false, const QString& jobNo = {})
+    invoicing::BookingInvoice invoice(bool exempt = false, const QString& jobNo = {})
     {
-        jobs::BookingInvoice i;
+        invoicing::BookingInvoice i;
         i.coyCode = 1;
-        i.invoiceNo = jobs::reserveInvoiceNumber(*connection, 1);
+        i.invoiceNo = invoicing::takeInvoiceNumber(*connection, 1);
         i.cliCode = "SMITH";
         i.serviceCode = "WOF";
         i.jobNo = jobNo;
@@ -64,7 +65,7 @@ TEST_F(BookingInvoices, AmountsForEachWayOfCharging)
         for (const char* table : {"CBINVOICE", "INVDETAIL", "DEBTORS"})
             connection->exec(QString("DELETE FROM ") + table);
         connection->exec("UPDATE CBCNTRL SET GSTEXCL = ? WHERE COYCODE = 1", {c.gstExcl});
-        const auto totals = jobs::generateBookingInvoice(*connection, invoice(c.exempt));
+        const auto totals = invoicing::generateBookingInvoice(*connection, invoice(c.exempt));
         EXPECT_NEAR(totals.amount, 161, 1e-9) << c.name;
         EXPECT_NEAR(totals.gst, 21, 1e-9) << c.name;
         EXPECT_NEAR(value("SELECT INVAMOUNT FROM CBINVOICE"), c.header, 1e-9) << c.name;
@@ -85,7 +86,7 @@ TEST_F(BookingInvoices, HeaderLinesReceivableAndBookingShareTheReservedNumber)
     const auto i = invoice(false, "SMITH-3");
     EXPECT_EQ(i.invoiceNo, "42");
     EXPECT_EQ(value("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1"), 42);
-    jobs::generateBookingInvoice(*connection, i);
+    invoicing::generateBookingInvoice(*connection, i);
     EXPECT_EQ(scalar("SELECT CLIJOBNO FROM CBINVOICE").toString(), "SMITH-3");
     EXPECT_EQ(scalar("SELECT CLIJOBCOY FROM CBINVOICE").toString(), "SMITH-3-1");
     EXPECT_EQ(scalar("SELECT INVCLICOY FROM CBINVOICE").toString(), "42-SMITH-1");
@@ -99,7 +100,7 @@ TEST_F(BookingInvoices, HeaderLinesReceivableAndBookingShareTheReservedNumber)
     // Without a job card the purchase order goes on the header; an unknown item is priced 0
     // and keeps its own description.
     addRow("QJMENU", {{"COYCODE", "1"}, {"SERVCODE", "WOF"}, {"MATCODE", "GONE"}, {"MENDESC", "Wiper blades"}, {"CURRENT", 1}});
-    jobs::generateBookingInvoice(*connection, invoice());
+    invoicing::generateBookingInvoice(*connection, invoice());
     EXPECT_EQ(scalar("SELECT CLIJOBNO FROM CBINVOICE WHERE INVOICENO = '43'").toString(), "PO-7");
     EXPECT_EQ(scalar("SELECT LINEDESC FROM INVDETAIL WHERE INVNUM = '43' AND INVLINENUM = 3").toString(), "Wiper blades");
     EXPECT_EQ(value("SELECT LINEAMT FROM INVDETAIL WHERE INVNUM = '43' AND INVLINENUM = 3"), 0);
@@ -109,26 +110,34 @@ TEST_F(BookingInvoices, AFailedRunWritesNothingAndCanBeRetried)
 {
     const auto i = invoice();
     testing_support::failWrites(*connection, "DEBTORS", "INSERT");
-    EXPECT_THROW(jobs::generateBookingInvoice(*connection, i), db::Error);
+    EXPECT_THROW(invoicing::generateBookingInvoice(*connection, i), db::Error);
     for (const char* table : {"CBINVOICE", "INVDETAIL", "DEBTORS"})
         EXPECT_EQ(count(table), 0) << table;
     EXPECT_EQ(scalar("SELECT RECEIPTNO FROM QJBOOKING").toString(), "");
     testing_support::allowWrites(*connection, "DEBTORS", "INSERT");
-    jobs::generateBookingInvoice(*connection, i);
+    invoicing::generateBookingInvoice(*connection, i);
     EXPECT_EQ(count("CBINVOICE", "INVOICENO = ?", {i.invoiceNo}), 1);
     EXPECT_EQ(count("INVDETAIL"), 2);
 }
 
-TEST_F(BookingInvoices, TheGeneratorFormReportsTheNumberOrTheFailure)
+TEST_F(BookingInvoices, TheGeneratorFormReservesItsNumberAndReportsTheInvoiceOrTheFailure)
 {
-    const auto i = invoice();
-    jobs::TYUXGenerateInvoiceForm form;
+    invoicing::TYUXGenerateInvoiceForm form;
     form.iCoyCode = 1;
-    form.sInvNum = i.invoiceNo;
+    testing_support::failWrites(*connection, "CBCNTRL", "UPDATE");
+    EXPECT_FALSE(form.reserveInvoiceNumber());
+    EXPECT_EQ(dialogs.texts().size(), 1) << "the counter's failure is shown";
+    EXPECT_EQ(value("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1"), 41);
+    testing_support::allowWrites(*connection, "CBCNTRL", "UPDATE");
+    dialogs.clear();
+    ASSERT_TRUE(form.reserveInvoiceNumber());
+    EXPECT_EQ(form.sInvNum, "42");
+    EXPECT_EQ(value("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1"), 42);
+
     form.sCliCode = "SMITH";
     form.sServCode = "WOF";
     form.sDesc = "Warrant of fitness";
-    form.iBookingId = i.bookingId;
+    form.iBookingId = scalar("SELECT BOOKINGID FROM QJBOOKING").toLongLong();
     form.runShow();
     EXPECT_EQ(form.windowTitle(), "Generate invoice from standard service setting.");
     EXPECT_EQ(form.DescEdit->text(), "Warrant of fitness");
@@ -147,4 +156,4 @@ TEST_F(BookingInvoices, TheGeneratorFormReportsTheNumberOrTheFailure)
 }
 
 } // namespace
-} // namespace jobs_tests
+} // namespace invoicing_tests

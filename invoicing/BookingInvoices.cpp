@@ -1,5 +1,5 @@
 // Invoices from workshop bookings.
-#include "jobs/BookingInvoices.h"
+#include "invoicing/BookingInvoices.h"
 
 #include <QList>
 
@@ -9,8 +9,9 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Money.h"
 
-namespace jobs {
+namespace invoicing {
 
 namespace {
 
@@ -56,21 +57,16 @@ QList<Item> serviceItems(db::Connection& connection, int coyCode, const QString&
 
 } // namespace
 
-QString reserveInvoiceNumber(db::Connection& connection, int coyCode)
-{
-    return invoicing::takeInvoiceNumber(connection, coyCode);
-}
-
 BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const BookingInvoice& invoice)
 {
-    const invoicing::TaxSettings tax = invoicing::readTaxSettings(connection, invoice.coyCode);
+    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
     const QList<Item> items = serviceItems(connection, invoice.coyCode, invoice.serviceCode);
     BookingInvoiceTotals totals;
     for (const Item& item : items)
         totals.amount += item.quantity * item.price;
-    totals.gst = invoicing::taxContent(totals.amount, tax.rate);
+    totals.gst = sys::gstContent(totals.amount, tax.rate);
 
-    invoicing::NewInvoice made;
+    NewInvoice made;
     made.ref = {invoice.coyCode, invoice.cliCode, invoice.invoiceNo};
     const bool hasJob = !invoice.jobNo.isEmpty();
     made.orderNo = hasJob ? invoice.jobNo : invoice.purchaseOrder;
@@ -87,8 +83,8 @@ BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const Bo
     for (const Item& item : items) {
         const double q = item.quantity;
         const double p = item.price;
-        const double g = invoicing::taxContent(p, tax.rate);
-        invoicing::LineEntry line;
+        const double g = sys::gstContent(p, tax.rate);
+        LineEntry line;
         line.description = item.description;
         line.stockNo = item.code;
         line.unitText = QStringLiteral("Ea");
@@ -100,7 +96,7 @@ BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const Bo
     }
 
     db::Transaction transaction(connection);
-    invoicing::createInvoice(connection, made);
+    createInvoice(connection, made);
     if (invoice.bookingId != 0)
         connection.exec(QStringLiteral("UPDATE QJBOOKING SET RECEIPTNO = ? WHERE BOOKINGID = ?"),
                         {invoice.invoiceNo, invoice.bookingId});
@@ -108,4 +104,4 @@ BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const Bo
     return totals;
 }
 
-} // namespace jobs
+} // namespace invoicing

@@ -10,15 +10,11 @@ namespace db {
 class Connection;
 }
 
-namespace jobs {
-
-// Takes the company's next invoice number (LASTINV + 1, written back at once) and returns it
-// as decimal text. Throws db::Error when the counter cannot be read or written.
-QString reserveInvoiceNumber(db::Connection& connection, int coyCode);
+namespace invoicing {
 
 struct BookingInvoice {
     int coyCode = 0;
-    QString invoiceNo;      // reserved by reserveInvoiceNumber
+    QString invoiceNo;      // taken by takeInvoiceNumber (InvoiceRecords.h)
     QString cliCode;
     QString serviceCode;    // the booking's standard service
     QString jobNo;          // the booking's job card; empty for none
@@ -40,4 +36,4 @@ struct BookingInvoiceTotals {
 // (db::Error is thrown), so trying again never gives a second header under one number.
 BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const BookingInvoice& invoice);
 
-} // namespace jobs
+} // namespace invoicing
