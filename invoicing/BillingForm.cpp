@@ -31,11 +31,11 @@
 #include "invoicing/CBInvoiceDetailsForm.h"
 #include "invoicing/CBJCInvoiceDetailsForm.h"
 #include "invoicing/InvTextForm.h"
-#include "invoicing/InvoiceLineText.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/InvoicePrinting.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
+#include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -1198,9 +1198,9 @@ void TBillingForm::NotesBtnClick()
 void TBillingForm::removeLineTexts(const QList<int>& lineNos)
 {
     try {
-        const QString file = lineTextFile(connection_->path(), iCoyCode);
+        const QString file = layouts::lineTextFile(connection_->path(), iCoyCode);
         for (int lineNo : lineNos)
-            removeSingleLineText(file, invoiceRef().invoiceNo, lineNo);
+            layouts::removeSingleLineText(file, invoiceRef().invoiceNo, lineNo);
     } catch (const std::exception&) {
         ui::beep();
     }

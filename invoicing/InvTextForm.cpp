@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "invoicing/InvoiceLineText.h"
+#include "layouts/InvoiceLineText.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
 
@@ -38,7 +38,7 @@ TInvTextForm::TInvTextForm(QWidget* parent) : ui::Form(parent, QStringLiteral("I
 
 QString TInvTextForm::file() const
 {
-    return lineTextFile(sDir, sCoyCode.trimmed().toInt());
+    return layouts::lineTextFile(sDir, sCoyCode.trimmed().toInt());
 }
 
 void TInvTextForm::FormActivate()
@@ -49,7 +49,7 @@ void TInvTextForm::FormActivate()
     loaded_ = true;
     sDir = QDir(sys::dataFolder()).absolutePath() + QDir::separator();
     setBackgroundColour(ui::SeaGreenColour);
-    Memo1->setPlainText(readLineText(file(), sInvoice, iLineNo).join(u'\n'));
+    Memo1->setPlainText(layouts::readLineText(file(), sInvoice, iLineNo).join(u'\n'));
 }
 
 void TInvTextForm::SaveBtnClick()
@@ -57,7 +57,7 @@ void TInvTextForm::SaveBtnClick()
     const QString text = Memo1->toPlainText();
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
     try {
-        writeLineText(file(), sInvoice, iLineNo, lines);
+        layouts::writeLineText(file(), sInvoice, iLineNo, lines);
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
         return;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include "invoicing/InvoiceRecords.h"
 #include "layouts/InvoiceLayouts.h"
 #include "layouts/TempAddressForm.h"
 #include "platform/db/Connection.h"
@@ -45,7 +46,22 @@ QStringList deliveryAddress(QWidget* owner, PrintButton button, const InvoicePri
     return {prompt.Edit1->text(), prompt.Edit2->text(), prompt.Edit3->text(), prompt.Edit4->text()};
 }
 
+// What is still owed on an invoice by the balance rule of its receivable row.
+std::optional<double> stillDue(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo)
+{
+    if (const std::optional<Settlement> settlement = readSettlement(connection, coyCode, cliCode, invoiceNo))
+        return outstanding(*settlement);
+    return std::nullopt;
+}
+
 } // namespace
+
+std::unique_ptr<layouts::InvoiceLayout> createInvoiceLayout(const QString& className)
+{
+    std::unique_ptr<layouts::InvoiceLayout> layout = layouts::createInvoiceLayout(className);
+    layout->readStillDue = stillDue;
+    return layout;
+}
 
 LayoutChoice chooseInvoiceLayout(PrintButton button, const PrintTicks& t)
 {
@@ -147,7 +163,7 @@ bool printInvoice(QWidget* owner, PrintButton button, const InvoicePrintRequest&
         return false;
     const QStringList address = deliveryAddress(owner, button, request);
     try {
-        std::unique_ptr<layouts::InvoiceLayout> layout = layouts::createInvoiceLayout(choice.member);
+        std::unique_ptr<layouts::InvoiceLayout> layout = createInvoiceLayout(choice.member);
         setLayoutFields(*layout, choice, request, address);
         layout->caption = InvoicePreviewCaption;
         layout->preview(owner);
@@ -222,7 +238,7 @@ bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrint
         {request.coyCode, request.cliCode, credit ? QStringLiteral("creditnote.pdf") : QStringLiteral("invoice.pdf"),
          credit ? QStringLiteral("Credit note.") : QStringLiteral("Invoice."), QStringLiteral("INV")},
         [&](const QString& pdf) {
-            std::unique_ptr<layouts::InvoiceLayout> layout = layouts::createInvoiceLayout(choice.member);
+            std::unique_ptr<layouts::InvoiceLayout> layout = createInvoiceLayout(choice.member);
             setLayoutFields(*layout, choice, request, address);
             return layout->exportPdf(pdf);
         });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -65,6 +66,11 @@ struct InvoicePrintRequest {
 // The running marker of the invoice form's previews.
 inline const QString InvoicePreviewCaption = QStringLiteral("Preview");
 inline const QString NoInvoiceToEmailText = QStringLiteral("No invoice to email!");
+
+// Creates the member `className` of the invoice layout family ("TClientRAInvoice" ...) to print
+// an invoice: its payment slip asks for what is still owed on the invoice's receivable. Every
+// screen that prints an invoice creates its layout here.
+std::unique_ptr<layouts::InvoiceLayout> createInvoiceLayout(const QString& className);
 
 // Sets the chosen fields on `layout`; `address` holds street, suburb, city and post zone of an
 // accepted delivery address (empty when none).

@@ -9,9 +9,10 @@
 #include <QVBoxLayout>
 
 #include "invoicing/CBRecInvoiceForm.h"
+#include "invoicing/InvoicePrinting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/RecurringInvoices.h"
-#include "layouts/InvoiceLayouts.h"
+#include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -201,7 +202,7 @@ void TRecInvoiceForm::printInvoice(const QString& invoiceNo, const QString& cliC
     if (report::Preview::refuseIfOpen(kInvoiceCaption, layouts::PreviewActiveText))
         return;
     try {
-        std::unique_ptr<layouts::InvoiceLayout> layout = layouts::createInvoiceLayout(
+        std::unique_ptr<layouts::InvoiceLayout> layout = createInvoiceLayout(
             SlipCheck->isChecked() ? QStringLiteral("TClientRAInvoice") : QStringLiteral("TClientInvoice"));
         layout->caption = kInvoiceCaption;
         layout->iCoyCode = coyCode();

@@ -14,8 +14,9 @@
 #include <QVBoxLayout>
 
 #include "invoicing/InvoiceDetailsForm.h"
+#include "invoicing/InvoicePrinting.h"
 #include "invoicing/JobBilling.h"
-#include "layouts/InvoiceLayouts.h"
+#include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -436,7 +437,7 @@ void TSetBillingForm::PrintBtnClick()
     if (report::Preview::refuseIfOpen(BillingPreviewCaption, kPreviewActive))
         return;
     try {
-        auto layout = layouts::createInvoiceLayout(QStringLiteral("TJobInvoice"));
+        auto layout = createInvoiceLayout(QStringLiteral("TJobInvoice"));
         layout->iCoyCode = iCoyCode;
         layout->sInvoiceNo = sInvoiceNo;
         layout->caption = BillingPreviewCaption;
@@ -507,8 +508,8 @@ void TSetBillingForm::OkBitBtnClick()
     ui::showMessage(QStringLiteral("Client Invoice generated - invoice no. ") + sInvoiceNo);
     if (ui::askYesNo(QStringLiteral("Print invoice now?"))) {
         try {
-            auto layout = layouts::createInvoiceLayout(itemised ? QStringLiteral("TClientProjInvoice")
-                                                                : QStringLiteral("TJobInvoice"));
+            auto layout = createInvoiceLayout(itemised ? QStringLiteral("TClientProjInvoice")
+                                                       : QStringLiteral("TJobInvoice"));
             layout->iCoyCode = iCoyCode;
             layout->caption = BillingPreviewCaption;
             layout->sInvoiceNo = sInvoiceNo;

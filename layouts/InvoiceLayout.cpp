@@ -10,8 +10,7 @@
 #include <QFontDatabase>
 #include <QVariantMap>
 
-#include "invoicing/InvoiceLineText.h"
-#include "invoicing/InvoiceRecords.h"
+#include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
@@ -406,13 +405,13 @@ report::Document InvoiceLayout::build()
     if (d.lineText) {
         // The line's extra text under it; the file is read once per run, so the latest text
         // saved by the editor prints and a long invoice does not read it line by line.
-        auto textFile = std::make_shared<ini::IniFile>(invoicing::lineTextFile(sDataPath, iCoyCode));
+        auto textFile = std::make_shared<ini::IniFile>(lineTextFile(sDataPath, iCoyCode));
         const QString section = rowText(invoice, "INVOICENO");
         // One line high within the band's design height; more lines grow the band.
         detail.text(
                   [textFile, section](const db::Row& row) {
                       const int lineNo = int(std::lround(row.asDouble(QStringLiteral("INVLINENUM"))));
-                      QStringList memo = invoicing::readLineText(*textFile, section, lineNo);
+                      QStringList memo = readLineText(*textFile, section, lineNo);
                       // An empty memo line still takes its line of the band.
                       for (QString& line : memo)
                           if (line.isEmpty())
@@ -537,8 +536,8 @@ report::Document InvoiceLayout::build()
         // What the customer still owes: receipts, credit notes and write-offs already recorded
         // are taken off (a slip that asks for the whole amount again invites a second payment).
         double stillDue = amount;
-        if (const auto settlement = invoicing::readSettlement(c, iCoyCode, sCliCode, sInvoiceNo))
-            stillDue = invoicing::outstanding(*settlement);
+        if (readStillDue)
+            stillDue = readStillDue(c, iCoyCode, sCliCode, sInvoiceNo).value_or(amount);
         auto& slip = r.pageFooter();
         slip.setHeight(kSlipHeight);
         slip.printWhen([this](const db::Row&) { return bPrintFooter && !bFooterPrinted; });

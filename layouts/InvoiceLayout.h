@@ -173,6 +173,12 @@ struct InvoiceDesign {
                                     | int(report::ExportFormat::Rtf);
 };
 
+// What the customer still owes on an invoice, for its payment slip; nothing when the invoice
+// has no receivable yet. The balance rule of receivables belongs to invoicing: whoever prints
+// an invoice hands the reader over.
+using StillDueReader = std::function<std::optional<double>(db::Connection& connection, int coyCode,
+                                                            const QString& cliCode, const QString& invoiceNo)>;
+
 // The messages of the running markers.
 inline const QString PreviewActiveText = QStringLiteral("The preview is already active.  Reselect it.");
 inline const QString ReportRunningText = QStringLiteral("The report is already running.  Reselect it.");
@@ -205,6 +211,9 @@ public:
     QString caption;
     // Where printing goes (the default printer when not set).
     std::optional<report::PrinterChoice> printer;
+    // The payment slip's amount; without a reader, or without a receivable, the slip asks for
+    // the invoice's amount.
+    StillDueReader readStillDue;
 
     // Filled by the layout while it prepares.
     QString sDataPath;

@@ -1,8 +1,8 @@
 // A quick quote turned into its invoice.
 #include "quotes/QuoteToInvoice.h"
 
-#include "invoicing/InvoiceLineText.h"
 #include "invoicing/InvoicePosting.h"
+#include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -64,7 +64,7 @@ QuoteInvoicing createInvoiceFromQuote(db::Connection& connection, const QuoteRef
     }
 
     if (!texts.isEmpty())
-        invoicing::writeSingleLineTexts(invoicing::lineTextFile(connection.path(), quote.coyCode), invoiceNo, texts);
+        layouts::writeSingleLineTexts(layouts::lineTextFile(connection.path(), quote.coyCode), invoiceNo, texts);
     return QuoteInvoicing::Created;
 }
 

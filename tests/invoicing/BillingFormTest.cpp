@@ -16,9 +16,9 @@
 #include "invoicing/BillingForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
 #include "invoicing/CBJCInvoiceDetailsForm.h"
-#include "invoicing/InvoiceLineText.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
+#include "layouts/InvoiceLineText.h"
 #include "layouts/TempAddressForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/mail/EmailOrderForm.h"
@@ -301,7 +301,7 @@ TEST_F(BillingFormTest, LinesOfEveryKindThroughTheLineEditor)
     EXPECT_EQ(onHand("A"), 93);
 
     // Deleting the package line gives its stock back and drops its text.
-    const QString texts = invoicing::lineTextFile(folder, 1);
+    const QString texts = layouts::lineTextFile(folder, 1);
     {
         ini::IniFile file(texts);
         file.writeString("1042", "2", "Single line");

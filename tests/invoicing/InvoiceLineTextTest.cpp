@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "invoicing/InvTextForm.h"
-#include "invoicing/InvoiceLineText.h"
+#include "layouts/InvoiceLineText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestFolders.h"
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         folder = temp.makeDataFolder();
-        file = invoicing::lineTextFile(folder, 1);
+        file = layouts::lineTextFile(folder, 1);
     }
     void write(const QString& key, const QString& value)
     {
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(LineText, FileOfTheCompanyInTheDataFolder)
 {
-    EXPECT_EQ(invoicing::lineTextFile(folder, 12), QDir(folder).filePath("InvTxt12.ini"));
+    EXPECT_EQ(layouts::lineTextFile(folder, 12), QDir(folder).filePath("InvTxt12.ini"));
 }
 
 TEST_F(LineText, TextLine100OfLine1AndLine101KeepApart)
@@ -59,9 +59,9 @@ TEST_F(LineText, TextLine100OfLine1AndLine101KeepApart)
         hundredAndOne << "Step " + QString::number(i);
     edit(1, hundredAndOne.join('\n'));
     edit(101, "Line 101's own text");
-    EXPECT_EQ(invoicing::readLineText(file, "512", 1), hundredAndOne);
-    EXPECT_EQ(invoicing::readLineText(file, "512", 101), QStringList({"Line 101's own text"}));
-    EXPECT_EQ(invoicing::readLineText(file, "512", 10), QStringList({""}));
+    EXPECT_EQ(layouts::readLineText(file, "512", 1), hundredAndOne);
+    EXPECT_EQ(layouts::readLineText(file, "512", 101), QStringList({"Line 101's own text"}));
+    EXPECT_EQ(layouts::readLineText(file, "512", 10), QStringList({""}));
 }
 
 TEST_F(LineText, OlderFilesAreStillRead)
@@ -87,7 +87,7 @@ TEST_F(LineText, OlderFilesAreStillRead)
         QFile::remove(file);
         for (const QStringList& k : c.keys)
             write(k.at(0), k.at(1));
-        EXPECT_EQ(invoicing::readLineText(file, "512", c.line), c.text);
+        EXPECT_EQ(layouts::readLineText(file, "512", c.line), c.text);
     }
 }
 
@@ -100,12 +100,12 @@ TEST_F(LineText, EditorOpensOldTextsAndSavesTheNewKeys)
     EXPECT_EQ(ini.readString("512", "3Lines"), "2");
     EXPECT_EQ(ini.readString("512", "3.0"), "Short");
     EXPECT_EQ(ini.readString("512", "3.4"), "Fifth") << "keys of a longer earlier text stay, unread";
-    EXPECT_EQ(invoicing::readLineText(file, "512", 3), QStringList({"Short", "Text"}));
+    EXPECT_EQ(layouts::readLineText(file, "512", 3), QStringList({"Short", "Text"}));
     // An empty text writes a count of 0, and the single-line text shows again.
     edit(3, "");
-    EXPECT_EQ(invoicing::readLineText(file, "512", 3), QStringList({"From the quote"}));
-    invoicing::removeSingleLineText(file, "512", 3);
-    EXPECT_EQ(invoicing::readLineText(file, "512", 3), QStringList({""}));
+    EXPECT_EQ(layouts::readLineText(file, "512", 3), QStringList({"From the quote"}));
+    layouts::removeSingleLineText(file, "512", 3);
+    EXPECT_EQ(layouts::readLineText(file, "512", 3), QStringList({""}));
     // Cancel writes nothing.
     invoicing::TInvTextForm form;
     form.sCoyCode = "1";

@@ -3,8 +3,8 @@
 // delivery docket, and what it leaves out.
 #include <gtest/gtest.h>
 
-#include "invoicing/InvoiceLineText.h"
 #include "layouts/InvoiceLayouts.h"
+#include "layouts/InvoiceLineText.h"
 #include "tests/layouts/LayoutsFixture.h"
 
 namespace layouts_tests {
@@ -19,7 +19,7 @@ protected:
         addRow("INVNOTES", {{"COYCODE", 1}, {"DEPTCODE", ""}, {"NOTE", "Payment within 30 days please."}});
         addRow("CBINVCON", {{"COYCODE", 1}, {"CLIENTCOY", "SMITH-1"}, {"CLICODE", "SMITH"}, {"INVNUM", "512"}, {"CONCODE", "MARY"}});
         addLogo(true);
-        invoicing::writeLineText(invoicing::lineTextFile(folder, 1), "512", 1, {"Spare bottle supplied with the oil."});
+        layouts::writeLineText(layouts::lineTextFile(folder, 1), "512", 1, {"Spare bottle supplied with the oil."});
         // Line 5 is a package of two components.
         addRow("MATERIALS", {{"COYCODE", 1}, {"MATCODE", "KIT"}, {"MATDESC", "Water pump impeller kit"},
                              {"SUBGROUP", "PACKAGE"}});

@@ -3,10 +3,10 @@
 // line band, and the one-line description cut at its column.
 #include <gtest/gtest.h>
 
-#include "invoicing/InvoiceLineText.h"
 #include "layouts/ClientInvoiceNDText.h"
 #include "layouts/ClientInvoiceText.h"
 #include "layouts/ClientRANDNSCTxtInvoice.h"
+#include "layouts/InvoiceLineText.h"
 #include "tests/layouts/LayoutsFixture.h"
 
 namespace layouts_tests {
@@ -20,7 +20,7 @@ protected:
         layout.sInvoiceNo = "512";
         layout.sCliCode = "SMITH";
     }
-    QString textFile(int coy = 1) const { return invoicing::lineTextFile(folder, coy); }
+    QString textFile(int coy = 1) const { return layouts::lineTextFile(folder, coy); }
     // The memo of the band print that shows `description`.
     static QString memoOf(const report::Document& doc, const QString& description, double* top = nullptr)
     {
@@ -80,7 +80,7 @@ TEST_F(LineText, TextOfALineFromTheFile)
 TEST_F(LineText, NewKeysLongTextsAndTheOldKeyOverlap)
 {
     // Line 1 written by this system's editor: a wrapped long line and a short one.
-    invoicing::writeLineText(textFile(), "512", 1,
+    layouts::writeLineText(textFile(), "512", 1,
                              {"Two litres used at the service, the second bottle is left in the boat's locker for the "
                               "next top-up, together with the spare filter and the fuel line clips.",
                               "Oil type checked."});
@@ -106,7 +106,7 @@ TEST_F(LineText, NewKeysLongTextsAndTheOldKeyOverlap)
     addCustomer("SMITH", "John Smith", 12);
     addInvoice("512", "SMITH", 12, 10, 1.3, "Company 12's invoice");
     addLine("512", 12, 1, "", "Company 12's line", 1, "", 10, 0, 10);
-    invoicing::writeLineText(textFile(12), "512", 1, {"Company 12's text."});
+    layouts::writeLineText(textFile(12), "512", 1, {"Company 12's text."});
     layouts::TClientInvoiceNDText other;
     setUp(other);
     other.iCoyCode = 12;

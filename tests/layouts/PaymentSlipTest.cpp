@@ -3,6 +3,7 @@
 // carry, the header's customer code and the slip's fixed payee block.
 #include <gtest/gtest.h>
 
+#include "invoicing/InvoicePrinting.h"
 #include "layouts/ClientRAInvoice.h"
 #include "layouts/ClientRANDTxtInvoice.h"
 #include "layouts/ClientRATxtInvoice.h"
@@ -77,7 +78,9 @@ TEST_F(PaymentSlip, OneSlipAtTheFootOfPageOneOfEachRun)
 TEST_F(PaymentSlip, SlipAsksForWhatIsStillDue)
 {
     addSmallInvoice(40.00);
-    layouts::TClientRAInvoice layout;
+    // As the invoice screens create it: told how to read the invoice's receivable.
+    const std::unique_ptr<layouts::InvoiceLayout> printed = invoicing::createInvoiceLayout("TClientRAInvoice");
+    layouts::InvoiceLayout& layout = *printed;
     setUp(layout, "600");
     const report::Document doc = layout.build();
     const QStringList slip = doc.texts(report::BandKind::PageFooter);
@@ -91,6 +94,11 @@ TEST_F(PaymentSlip, SlipAsksForWhatIsStillDue)
     // Paid in full: nothing is asked for.
     connection->exec("UPDATE DEBTORS SET AMTPAID = 115");
     EXPECT_EQ(after(layout.build().texts(report::BandKind::PageFooter), "Total due : "), "0.00");
+    // A layout told nothing of receivables asks for the invoice's amount.
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 40");
+    layouts::TClientRAInvoice plain;
+    setUp(plain, "600");
+    EXPECT_EQ(after(plain.build().texts(report::BandKind::PageFooter), "Total due : "), "115.00");
     // No receivable row yet: the invoice's amount.
     connection->exec("DELETE FROM DEBTORS");
     EXPECT_EQ(after(layout.build().texts(report::BandKind::PageFooter), "Total due : "), "115.00");

@@ -4,7 +4,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "invoicing/InvoiceLineText.h"
+#include "layouts/InvoiceLineText.h"
 #include "platform/db/Query.h"
 #include "quotes/CloneQuoteForm.h"
 #include "quotes/QuoteToInvoice.h"
@@ -132,10 +132,10 @@ TEST_F(QuoteToInvoice, LineTextsGoOnlyWhenTransferred)
         quotes::addQuoteLine(*connection, q, line("", 1, 20, 2.61));
         quotes::writeQuoteLineText(quotes::quoteTextFile(folder, 1), q.quoteNo, 2, "Fitted on the water");
         ASSERT_EQ(quotes::createInvoiceFromQuote(*connection, q, entry(transfer)), QuoteInvoicing::Created);
-        const QStringList texts = invoicing::readLineText(invoicing::lineTextFile(folder, 1),
+        const QStringList texts = layouts::readLineText(layouts::lineTextFile(folder, 1),
                                                           quotes::invoiceNumberOf(q.quoteNo), 2);
         EXPECT_EQ(texts, QStringList{transfer ? "Fitted on the water" : ""}) << transfer;
-        EXPECT_EQ(invoicing::readLineText(invoicing::lineTextFile(folder, 1), quotes::invoiceNumberOf(q.quoteNo), 1),
+        EXPECT_EQ(layouts::readLineText(layouts::lineTextFile(folder, 1), quotes::invoiceNumberOf(q.quoteNo), 1),
                   QStringList{""});
     }
 }

@@ -16,7 +16,7 @@ namespace ini {
 class IniFile;
 }
 
-namespace invoicing {
+namespace layouts {
 
 // The file of company `coyCode` in `dataFolder`.
 QString lineTextFile(const QString& dataFolder, int coyCode);
@@ -40,4 +40,4 @@ void writeSingleLineTexts(const QString& file, const QString& invoiceNo, const Q
 // Removes the single-line form of a line's text (when a line or its invoice is deleted).
 void removeSingleLineText(const QString& file, const QString& invoiceNo, int lineNo);
 
-} // namespace invoicing
+} // namespace layouts

@@ -1,11 +1,11 @@
 // The invoice line text file.
-#include "invoicing/InvoiceLineText.h"
+#include "layouts/InvoiceLineText.h"
 
 #include <QDir>
 
 #include "platform/ini/IniFile.h"
 
-namespace invoicing {
+namespace layouts {
 
 namespace {
 
@@ -79,4 +79,4 @@ void removeSingleLineText(const QString& file, const QString& invoiceNo, int lin
     ini.save();
 }
 
-} // namespace invoicing
+} // namespace layouts
