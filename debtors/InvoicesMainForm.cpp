@@ -145,10 +145,15 @@ void TInvoicesMainForm::StatusClick(int)
 
 void TInvoicesMainForm::QuickPayBtnClick()
 {
-    if (status() != Unpaid)
+    // Both refusals sound twice, as the counter staff know them.
+    if (status() != Unpaid) {
+        ui::beep();
         return void(ui::refuse(ClickUnpaidOnlyText));
-    if (!hasRows())
+    }
+    if (!hasRows()) {
+        ui::beep();
         return void(ui::refuse(NoInvoiceToPayText));
+    }
     TInvoicePaymentForm pay(this);
     pay.iCoyCode = iCoyCode;
     pay.sInvoiceNo = DBGrid1->currentValue(QStringLiteral("INVOICENO")).toString().trimmed();

@@ -42,6 +42,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
+#include "platform/ui/RecordNavigator.h"
 #include "quotes/ClientQuoteForm.h"
 #include "quotes/QuickQuoteForm.h"
 
@@ -130,19 +131,10 @@ void TBillClientForm::buildLayout()
             connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         return b;
     };
-    const auto navigator = [this](QList<QToolButton*>& buttons, QHBoxLayout* row, const std::function<void(int)>& move) {
-        const QList<std::pair<QString, int>> steps = {{QStringLiteral("|<"), -2}, {QStringLiteral("<"), -1},
-                                                      {QStringLiteral(">"), 1}, {QStringLiteral(">|"), 2}};
-        const QStringList hints = {QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"),
-                                   QStringLiteral("Last")};
-        for (int i = 0; i < steps.size(); ++i) {
-            auto* b = new QToolButton(this);
-            b->setText(steps[i].first);
-            b->setToolTip(hints[i]);
-            connect(b, &QToolButton::clicked, this, [move, step = steps[i].second] { move(step); });
-            buttons << b;
-            row->addWidget(b);
-        }
+    const auto navigator = [this](QList<QToolButton*>& buttons, QHBoxLayout* row, std::function<void(int)> move) {
+        auto* steps = new ui::RecordNavigator(this, ui::RecordNavigator::Step(std::move(move)));
+        buttons = {steps->FirstButton, steps->PriorButton, steps->NextButton, steps->LastButton};
+        row->addWidget(steps);
     };
 
     // " Current customer  "

@@ -22,6 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "quotes/AddEditQuotesForm.h"
 #include "quotes/DisQuoteForm.h"
 #include "quotes/JobEstimates.h"
@@ -200,10 +201,6 @@ void TClientQuoteForm::buildLayout()
     };
     for (const auto& [button, handler] : handlers)
         connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
-    connect(FirstQuoteBtn, &QToolButton::clicked, this, [this] { moveQuote(-2); });
-    connect(PriorQuoteBtn, &QToolButton::clicked, this, [this] { moveQuote(-1); });
-    connect(NextQuoteBtn, &QToolButton::clicked, this, [this] { moveQuote(1); });
-    connect(LastQuoteBtn, &QToolButton::clicked, this, [this] { moveQuote(2); });
 }
 
 QWidget* TClientQuoteForm::buildSummaryPage()
@@ -216,10 +213,13 @@ QWidget* TClientQuoteForm::buildSummaryPage()
     QuoteBox->setMinimumWidth(260);
     QuoteDescLabel = new QLabel(active);
     QuoteDescLabel->setWordWrap(true);
-    FirstQuoteBtn = navButton(active, QStringLiteral("|<"), QStringLiteral("First quote"));
-    PriorQuoteBtn = navButton(active, QStringLiteral("<"), QStringLiteral("Prior quote"));
-    NextQuoteBtn = navButton(active, QStringLiteral(">"), QStringLiteral("Next quote"));
-    LastQuoteBtn = navButton(active, QStringLiteral(">|"), QStringLiteral("Last quote"));
+    auto* navigator = new ui::RecordNavigator(active, ui::RecordNavigator::Step([this](int step) { moveQuote(step); }));
+    navigator->setHints({QStringLiteral("First quote"), QStringLiteral("Prior quote"), QStringLiteral("Next quote"),
+                         QStringLiteral("Last quote")});
+    FirstQuoteBtn = navigator->FirstButton;
+    PriorQuoteBtn = navigator->PriorButton;
+    NextQuoteBtn = navigator->NextButton;
+    LastQuoteBtn = navigator->LastButton;
     const auto total = [active] {
         auto* l = new QLabel(kNoAmount, active);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -236,8 +236,7 @@ QWidget* TClientQuoteForm::buildSummaryPage()
 
     auto* nav = new QHBoxLayout;
     nav->addWidget(QuoteBox);
-    for (QToolButton* b : {FirstQuoteBtn, PriorQuoteBtn, NextQuoteBtn, LastQuoteBtn})
-        nav->addWidget(b);
+    nav->addWidget(navigator);
     nav->addStretch();
     auto* totals = new QGridLayout;
     totals->addWidget(new QLabel(QStringLiteral("Labour charges :"), active), 0, 0);

@@ -20,6 +20,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
 #include "shell/AccountBoxes.h"
 #include "shell/DeptAcctListForm.h"
 #include "shell/DeptViewForm.h"
@@ -67,10 +68,20 @@ TCBCashAccountForm::TCBCashAccountForm(QWidget* parent)
     status->addWidget(StatusPanel1, 1);
     status->addWidget(StatusPanel2, 1);
     outer->addLayout(status);
-    setFunctionKeyButton(Qt::Key_F2, NewBtn);
-    setFunctionKeyButton(Qt::Key_F3, EditBtn);
-    setFunctionKeyButton(Qt::Key_F4, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    record_ = std::make_unique<ui::RecordMode>(this);
+    record_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .exit = ExitBtn});
+    // A new account is saved only once its code is typed and not taken.
+    record_->setButton(ui::RecordMode::SaveButton, SaveBtn, [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Edit || (s == ui::RecordMode::Add && codeAccepted_);
+    });
+    record_->addBrowseWidget(DBGrid1);
+    for (QWidget* box : std::initializer_list<QWidget*>{Boxes->TypeGroup, Boxes->DescrEdit, Boxes->ActiveCheck,
+                                                        Boxes->GstCheck, Boxes->AffectsTaxCheck})
+        record_->addEntryWidget(box);
+    // An account keeps its code once saved. The department box stays open while browsing: a
+    // department typed there is looked up.
+    record_->setRule(Boxes->CodeEdit, [](ui::RecordMode::State s) { return s == ui::RecordMode::Add; });
+    record_->setFocusTargets(DBGrid1, nullptr);
 
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
@@ -141,30 +152,23 @@ void TCBCashAccountForm::loadCurrent()
 void TCBCashAccountForm::setMode(Mode mode)
 {
     mode_ = mode;
-    const bool browsing = mode == Mode::Browsing;
-    DBGrid1->setEnabled(browsing);
-    Boxes->setEnabled(!browsing);
-    Boxes->CodeEdit->setEnabled(mode == Mode::Adding);
-    Boxes->DeptEdit->setEnabled(true);
-    EditBtn->setEnabled(browsing);
-    NewBtn->setEnabled(browsing);
-    ExitBtn->setEnabled(browsing);
-    CancelBtn->setEnabled(!browsing);
-    SaveBtn->setEnabled(mode == Mode::Editing);
+    record_->setMode(mode == Mode::Adding    ? ui::RecordMode::Add
+                     : mode == Mode::Editing ? ui::RecordMode::Edit
+                                             : ui::RecordMode::Browse);
     DuplicateLabel->clear();
-    StatusPanel1->setText(browsing ? QStringLiteral("Browsing")
+    StatusPanel1->setText(mode == Mode::Browsing ? QStringLiteral("Browsing")
                           : mode == Mode::Adding ? QStringLiteral("Adding Account.") : QStringLiteral("Editing Account."));
 }
 
 void TCBCashAccountForm::NewBtnClick()
 {
+    codeAccepted_ = false;
     setMode(Mode::Adding);
     Boxes->CodeEdit->clear();
     Boxes->DescrEdit->clear();
     Boxes->IncomeRadio->setChecked(true);
     Boxes->ActiveCheck->setChecked(true);
     Boxes->AffectsTaxCheck->setChecked(true);
-    SaveBtn->setEnabled(false);
     Boxes->CodeEdit->setFocus();
 }
 
@@ -191,7 +195,8 @@ void TCBCashAccountForm::CodeEditChange()
         ui::showError(e.message());
     }
     DuplicateLabel->setText(duplicate ? DuplicateAccountText : QString());
-    SaveBtn->setEnabled(!code.isEmpty() && !duplicate);
+    codeAccepted_ = !code.isEmpty() && !duplicate;
+    record_->refresh();
 }
 
 void TCBCashAccountForm::DeptEditChange()

@@ -15,6 +15,7 @@ class Query;
 
 namespace ui {
 class DataGrid;
+class RecordMode;
 }
 
 namespace shell {
@@ -67,7 +68,9 @@ private:
     void loadCurrent();
 
     std::unique_ptr<db::Query> query_;
+    std::unique_ptr<ui::RecordMode> record_;
     Mode mode_ = Mode::Browsing;
+    bool codeAccepted_ = false;  // a new account's code is typed and not taken
     QString deptAtEdit_;
     bool opened_ = false;
 };

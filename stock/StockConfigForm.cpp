@@ -15,6 +15,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "purchasing/SupplierViewForm.h"
 #include "stock/StockSettings.h"
@@ -126,6 +127,20 @@ TStockConfigForm::TStockConfigForm(QWidget* parent)
     layout->addStretch();
     layout->addLayout(bottom);
     resize(640, 460);
+
+    // The settings and the customer numbers are edited one at a time, each with its own
+    // buttons; the function keys act on the customer numbers while the focus is on theirs.
+    settingsMode_ = std::make_unique<ui::RecordMode>(this);
+    settingsMode_->setButtons({.edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
+                               .exit = ExitBtn});
+    settingsMode_->addEntryWidget(SettingsBox);
+    settingsMode_->setFocusTargets(EditBtn, KeyEdit);
+    customerMode_ = std::make_unique<ui::RecordMode>(this, *settingsMode_);
+    customerMode_->setButtons({.add = CustAddBtn, .edit = CustEditBtn, .save = CustSaveBtn, .cancel = CustCancelBtn,
+                               .remove = CustDeleteBtn});
+    customerMode_->addBrowseWidget(CustNavigator);
+    customerMode_->addEntryWidget(CustomerBox);
+    customerMode_->setFocusTargets(CustEditBtn, SuppEdit);
 }
 
 TStockConfigForm::~TStockConfigForm() = default;
@@ -152,24 +167,20 @@ void TStockConfigForm::FormClose()
 
 void TStockConfigForm::setMode(Mode mode, bool adding)
 {
+    const bool wasCustomer = mode_ == Mode::EditingCustomer;
     mode_ = mode;
     bBrowsing = mode == Mode::Browsing;
     bEditing = !bBrowsing;
     bAdding = adding;
-    const bool browsing = bBrowsing;
-    for (QWidget* w : std::initializer_list<QWidget*>{ExitBtn, EditBtn, DeleteBtn, CustEditBtn, CustAddBtn,
-                                                      CustDeleteBtn, CustNavigator})
-        w->setEnabled(browsing);
-    SettingsBox->setEnabled(mode == Mode::EditingSettings);
-    CancelBtn->setEnabled(mode == Mode::EditingSettings);
-    SaveBtn->setEnabled(mode == Mode::EditingSettings);
-    CustomerBox->setEnabled(mode == Mode::EditingCustomer);
-    CustCancelBtn->setEnabled(mode == Mode::EditingCustomer);
-    CustSaveBtn->setEnabled(mode == Mode::EditingCustomer);
-    if (mode == Mode::EditingSettings)
-        KeyEdit->setFocus();
-    else if (mode == Mode::EditingCustomer)
-        SuppEdit->setFocus();
+    const ui::RecordMode::State changing = adding ? ui::RecordMode::Add : ui::RecordMode::Edit;
+    switch (mode) {
+    case Mode::EditingSettings: settingsMode_->setMode(changing); break;
+    case Mode::EditingCustomer: customerMode_->setMode(changing); break;
+    case Mode::Browsing:
+        // The record just saved or cancelled takes the focus back.
+        (wasCustomer ? customerMode_ : settingsMode_)->setMode(ui::RecordMode::Browse);
+        break;
+    }
 }
 
 void TStockConfigForm::loadSettings()

@@ -20,6 +20,9 @@ namespace db {
 class Connection;
 class Query;
 }
+namespace ui {
+class RecordMode;
+}
 
 namespace stock {
 
@@ -87,6 +90,8 @@ private:
     void loadCustomer();
 
     std::unique_ptr<db::Query> customers_;
+    std::unique_ptr<ui::RecordMode> settingsMode_;
+    std::unique_ptr<ui::RecordMode> customerMode_;
     QString busName_;
     Mode mode_ = Mode::Browsing;
     int customerRow_ = 0;

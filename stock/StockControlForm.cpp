@@ -18,6 +18,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "stock/StockFormParts.h"
 #include "stock/StockLines.h"
@@ -158,6 +159,28 @@ TStockControlForm::TStockControlForm(QWidget* parent)
     layout->addWidget(GroupPanel);
     layout->addLayout(bottom);
     resize(720, 620);
+
+    // The line and its groups are edited one at a time, each with its own buttons; the
+    // function keys act on the groups while the focus is on their list or buttons.
+    lineMode_ = std::make_unique<ui::RecordMode>(this);
+    lineMode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
+                           .exit = ExitBtn});
+    lineMode_->addBrowseWidget(lineNavigator);
+    lineMode_->addEntryWidget(LineBox);
+    // A line keeps its code once saved.
+    lineMode_->setRule(LineCodeEdit, [](ui::RecordMode::State s) { return s == ui::RecordMode::Add; });
+    lineMode_->setFocusTargets(NewBtn, nullptr);
+    groupMode_ = std::make_unique<ui::RecordMode>(this, *lineMode_);
+    groupMode_->setButtons({.add = NewGroupBtn, .edit = EditGroupBtn, .save = SaveGroupBtn, .cancel = CancelGroupBtn,
+                            .remove = DeleteGroupBtn});
+    groupMode_->setBrowseWidgets({GroupGrid, GroupNavigator});
+    for (QWidget* box : std::initializer_list<QWidget*>{GroupDescEdit, TaxCheck, SaleOnCheck, PercentEdit,
+                                                        SaleStartEdit, SaleEndEdit})
+        groupMode_->addEntryWidget(box);
+    groupMode_->setRule(GroupCodeEdit, [](ui::RecordMode::State s) { return s == ui::RecordMode::Add; });
+    groupMode_->setFocusTargets(GroupGrid, nullptr);
+    lineMode_->setChanged([this](ui::RecordMode::State) { showPanels(); });
+    groupMode_->setChanged([this](ui::RecordMode::State) { showPanels(); });
 }
 
 TStockControlForm::~TStockControlForm() = default;
@@ -281,26 +304,30 @@ void TStockControlForm::SaleOnCheckClick()
 
 void TStockControlForm::setMode(Mode mode)
 {
+    const bool wasGroup = mode_ == Mode::AddingGroup || mode_ == Mode::EditingGroup;
     mode_ = mode;
-    const bool browsing = mode == Mode::Browsing;
-    const bool line = mode == Mode::AddingLine || mode == Mode::EditingLine;
-    const bool group = mode == Mode::AddingGroup || mode == Mode::EditingGroup;
-    for (QWidget* w : std::initializer_list<QWidget*>{ExitBtn, NewBtn, EditBtn, DeleteBtn, NewGroupBtn, EditGroupBtn,
-                                                      DeleteGroupBtn, FirstLineBtn, PriorLineBtn, NextLineBtn,
-                                                      LastLineBtn, GroupGrid, GroupNavigator})
-        w->setEnabled(browsing);
-    SaveBtn->setEnabled(line);
-    CancelBtn->setEnabled(line);
-    LineBox->setEnabled(line);
-    LineCodeEdit->setEnabled(mode == Mode::AddingLine);
-    const bool addingLine = mode == Mode::AddingLine;
+    switch (mode) {
+    case Mode::AddingLine: lineMode_->setMode(ui::RecordMode::Add); break;
+    case Mode::EditingLine: lineMode_->setMode(ui::RecordMode::Edit); break;
+    case Mode::AddingGroup: groupMode_->setMode(ui::RecordMode::Add); break;
+    case Mode::EditingGroup: groupMode_->setMode(ui::RecordMode::Edit); break;
+    case Mode::Browsing:
+        // The record just saved or cancelled takes the focus back.
+        (wasGroup ? groupMode_ : lineMode_)->setMode(ui::RecordMode::Browse);
+        break;
+    }
+}
+
+void TStockControlForm::showPanels()
+{
+    if (!lineMode_ || !groupMode_)
+        return;
+    // A new line has no groups yet; the group boxes show only while a group is changed.
+    const bool addingLine = lineMode_->adding();
     GroupGrid->setVisible(!addingLine);
     GroupNavigator->setVisible(!addingLine);
-    GroupPanel->setVisible(group);
-    GroupPanel->setTitle(mode == Mode::EditingGroup ? QStringLiteral("Editing group.") : QStringLiteral("Adding new group."));
-    SaveGroupBtn->setEnabled(group);
-    CancelGroupBtn->setEnabled(group);
-    GroupCodeEdit->setEnabled(mode == Mode::AddingGroup);
+    GroupPanel->setVisible(groupMode_->changing());
+    GroupPanel->setTitle(groupMode_->editing() ? QStringLiteral("Editing group.") : QStringLiteral("Adding new group."));
 }
 
 void TStockControlForm::moveLine(int step)

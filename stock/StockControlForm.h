@@ -25,6 +25,7 @@ class Query;
 }
 namespace ui {
 class DataGrid;
+class RecordMode;
 }
 
 namespace stock {
@@ -103,8 +104,11 @@ private:
     void showGroup();
     void resetGroupEditor();
     void showSaleControls(bool on);
+    void showPanels();
 
     std::unique_ptr<db::Query> groups_;
+    std::unique_ptr<ui::RecordMode> lineMode_;
+    std::unique_ptr<ui::RecordMode> groupMode_;
     QStringList lineCodes_;
     QStringList lineDescs_;
     int lineIndex_ = -1;

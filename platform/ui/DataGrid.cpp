@@ -669,9 +669,14 @@ void DataGrid::fitColumns()
     const QList<GridColumn>& columns = d->model.columns;
     QList<int> widths;
     QList<int> minimums;
+    // A column is never narrower than its title: the widths were chosen for a smaller screen
+    // font, and a cut title ("Planned fini") leaves the user guessing what the column holds.
+    const QHeaderView* titles = horizontalHeader();
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        widths << columnWidth(int(i));
-        minimums << columns[i].minWidth;
+        const bool shown = !titles->isHidden() && !columns[i].title.trimmed().isEmpty();
+        const int title = shown ? titles->sectionSizeHint(int(i)) : 0;
+        widths << std::max(columnWidth(int(i)), title);
+        minimums << (columns[i].minWidth > 0 ? std::max(columns[i].minWidth, title) : 0);
     }
     const QList<int> fitted = fitColumnWidths(viewport()->width(), widths, minimums, showGrid());
     for (qsizetype i = 0; i < fitted.size(); ++i)

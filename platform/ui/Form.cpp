@@ -199,15 +199,30 @@ void Form::showHelp()
 
 void Form::setFunctionKeyButton(int key, QAbstractButton* button)
 {
-    functionKeys_.insert(key, button);
+    functionKeys_.insert(key, {{button, {}}});
+}
+
+void Form::addFunctionKeyButton(int key, QAbstractButton* button, std::function<bool()> holdsFocus)
+{
+    functionKeys_[key].append({button, std::move(holdsFocus)});
 }
 
 bool Form::pressFunctionKey(int key)
 {
-    const QPointer<QAbstractButton> button = functionKeys_.value(key);
-    if (!button || !button->isEnabled())
+    QAbstractButton* chosen = nullptr;
+    for (const FunctionKeyButton& bound : functionKeys_.value(key)) {
+        if (!bound.button || !bound.button->isEnabled())
+            continue;
+        if (bound.holdsFocus && bound.holdsFocus()) {
+            chosen = bound.button;
+            break;
+        }
+        if (!chosen)
+            chosen = bound.button;
+    }
+    if (!chosen)
         return false;
-    button->click();
+    chosen->click();
     return true;
 }
 

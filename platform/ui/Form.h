@@ -5,9 +5,12 @@
 // edit box and the background colours of the conventions.
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -76,6 +79,10 @@ public:
     // Shared function keys (Qt::Key_F2 add, F3 edit, F4 save, F5 cancel, F6 delete, F10 to F12
     // add, edit and delete a line): each clicks its button, only while that button is enabled.
     void setFunctionKeyButton(int key, QAbstractButton* button);
+    // Another record on the same screen binds its own buttons to the same keys (see
+    // ui::RecordMode): the key clicks the one enabled button bound to it; where several are
+    // enabled, the first whose `holdsFocus` answers true, else the first bound.
+    void addFunctionKeyButton(int key, QAbstractButton* button, std::function<bool()> holdsFocus);
     bool pressFunctionKey(int key);  // true when the key clicked its button
     bool hasFunctionKey(int key) const { return functionKeys_.contains(key); }
 
@@ -99,7 +106,11 @@ private:
     int helpContext_ = 0;
     bool shown_ = false;
     bool closing_ = false;
-    QHash<int, QPointer<QAbstractButton>> functionKeys_;
+    struct FunctionKeyButton {
+        QPointer<QAbstractButton> button;
+        std::function<bool()> holdsFocus;
+    };
+    QHash<int, QList<FunctionKeyButton>> functionKeys_;
 };
 
 // `place` moved and cut down so that it lies wholly on the screen it is on (else the primary

@@ -53,6 +53,17 @@ RecordMode::RecordMode(Form* form)
 {
 }
 
+RecordMode::RecordMode(Form* form, RecordMode& first)
+    : form_(form)
+{
+    for (RecordMode* other : first.others_) {
+        other->others_.append(this);
+        others_.append(other);
+    }
+    first.others_.append(this);
+    others_.append(&first);
+}
+
 void RecordMode::setButton(Action action, QAbstractButton* button, Rule enabledWhen)
 {
     if (!button)
@@ -60,8 +71,15 @@ void RecordMode::setButton(Action action, QAbstractButton* button, Rule enabledW
     const bool deletes = action == DeleteAction || action == DeleteLineAction;
     entries_.append({button, enabledWhen ? std::move(enabledWhen) : defaultRule(action), deletes});
     const int key = functionKey(action);
-    if (key != 0 && bindKeys_ && form_ && !form_->hasFunctionKey(key))
-        form_->setFunctionKeyButton(key, button);
+    if (key != 0 && bindKeys_ && form_ && !keys_.contains(key)) {
+        if (others_.isEmpty()) {
+            if (!form_->hasFunctionKey(key))
+                form_->setFunctionKeyButton(key, button);
+        } else {
+            form_->addFunctionKeyButton(key, button, [this] { return holdsFocus(); });
+        }
+        keys_.append(key);
+    }
     if (deletes) {
         // Enter on a delete button must not delete either.
         if (auto* push = qobject_cast<QPushButton*>(button))
@@ -119,7 +137,13 @@ void RecordMode::setFocusTargets(QWidget* browse, QWidget* entry)
 void RecordMode::setMode(State state)
 {
     state_ = state;
+    // One record of the screen changes at a time.
+    if (state != Browse)
+        for (RecordMode* other : others_)
+            other->state_ = Browse;
     apply();
+    for (RecordMode* other : others_)
+        other->apply();
     moveFocus();
 }
 
@@ -142,11 +166,31 @@ QString RecordMode::stateText(State state)
     return {};
 }
 
+bool RecordMode::otherChanging() const
+{
+    for (const RecordMode* other : others_)
+        if (other->changing())
+            return true;
+    return false;
+}
+
+bool RecordMode::holdsFocus() const
+{
+    const QWidget* focus = form_ ? form_->focusWidget() : nullptr;
+    if (!focus)
+        return false;
+    for (const Entry& e : entries_)
+        if (e.widget && (e.widget == focus || e.widget->isAncestorOf(focus)))
+            return true;
+    return false;
+}
+
 void RecordMode::apply()
 {
+    const bool blocked = otherChanging();
     for (const Entry& e : entries_) {
         if (e.widget)
-            e.widget->setEnabled(e.rule(state_));
+            e.widget->setEnabled(!blocked && e.rule(state_));
     }
     if (changed_)
         changed_(state_);

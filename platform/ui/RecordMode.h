@@ -17,6 +17,15 @@
 //     mode_->setFocusTargets(DBGrid1, CodeEdit);
 //     mode_->setMode(ui::RecordMode::Add);        // in AddBtnClick, and so on
 // A form whose buttons follow more than the mode calls refresh() when that changes.
+//
+// Two records on one screen (stock lines and their groups, settings and their customer
+// numbers) each take a helper of their own, the second made with the first:
+//     lineMode_ = std::make_unique<ui::RecordMode>(this);
+//     groupMode_ = std::make_unique<ui::RecordMode>(this, *lineMode_);
+// One record is added or edited at a time: while one is, every button, box and list of the
+// other is disabled. Both records bind the same function keys to their own buttons; a key
+// clicks the one enabled button, and while both records are browsing, the button of the record
+// that holds the keyboard focus (its buttons, boxes or lists), else the first record's.
 #pragma once
 
 #include <functional>
@@ -46,6 +55,8 @@ public:
     using Rule = std::function<bool(State)>;
 
     explicit RecordMode(Form* form);
+    // A further record on the same screen as `first` (both live as long as the form).
+    RecordMode(Form* form, RecordMode& first);
 
     // `button` does `action`: it is enabled by `enabledWhen` (by default add, edit, delete and
     // exit while browsing; save, cancel and the line buttons while adding or editing) and its
@@ -80,7 +91,7 @@ public:
     void setChanged(std::function<void(State)> changed) { changed_ = std::move(changed); }
 
     // Enables everything for `state` and moves the focus.
-    void setMode(State state);
+    void setMode(State state);  // adding or editing puts the screen's other records to browsing
     // Enables everything again for the current state, without moving the focus.
     void refresh();
 
@@ -89,6 +100,9 @@ public:
     bool adding() const { return state_ == Add; }
     bool editing() const { return state_ == Edit; }
     bool changing() const { return state_ != Browse; }
+
+    // Whether the keyboard focus is on one of this record's buttons, boxes or lists.
+    bool holdsFocus() const;
 
     // The status text of a mode: "Browsing", "Adding data", "Editing".
     static QString stateText(State state);
@@ -102,10 +116,13 @@ private:
     void apply();
     void moveFocus();
     bool isDeleteButton(QWidget* widget) const;
+    bool otherChanging() const;
 
     Form* form_;
     State state_ = Browse;
     QList<Entry> entries_;
+    QList<RecordMode*> others_;  // the other records of the screen
+    QList<int> keys_;            // the function keys this record has bound
     QPointer<QWidget> browseFocus_;
     QPointer<QWidget> entryFocus_;
     std::function<void(State)> changed_;

@@ -73,6 +73,13 @@ void RecordNavigator::build(const QString& hint)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void RecordNavigator::setHints(const QStringList& hints)
+{
+    QToolButton* const buttons[] = {FirstButton, PriorButton, NextButton, LastButton};
+    for (int i = 0; i < 4 && i < hints.size(); ++i)
+        buttons[i]->setToolTip(hints.at(i));
+}
+
 void RecordNavigator::first() { step_ ? stepBy(FirstStep) : moveTo(0); }
 void RecordNavigator::prior() { step_ ? stepBy(PriorStep) : moveTo(std::max(0, cursor_.current() - 1)); }
 void RecordNavigator::next() { step_ ? stepBy(NextStep) : moveTo(std::min(cursor_.count() - 1, cursor_.current() + 1)); }

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QToolButton;
@@ -46,6 +47,9 @@ public:
     QToolButton* NextButton = nullptr;
     QToolButton* LastButton = nullptr;
 
+    // One hint per button, first to last ("First quote", "Prior quote", ...), where one hint
+    // for all four would not say which way each moves.
+    void setHints(const QStringList& hints);
     // Runs after each move the buttons make.
     void setMoved(std::function<void()> moved) { moved_ = std::move(moved); }
     // Moves as the buttons do: nothing when there are no records; prior and next stop at the ends.

@@ -147,8 +147,9 @@ TEST_F(DebtorViews, QuickPayRecordsAReceiptForTheUnpaidInvoice)
     debtors::TInvoicesMainForm f;
     f.iCoyCode = 1;
     f.runShow();
+    dialogs.clear();
     f.QuickPayBtnClick();
-    EXPECT_TRUE(dialogs.saw(debtors::ClickUnpaidOnlyText));
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "<beep>", debtors::ClickUnpaidOnlyText}));
 
     connection->exec("UPDATE DEBTORS SET AMTPAID = 100 WHERE INVCLILNK = '1042-SMI01-1'");
     f.StatusRadio[debtors::TInvoicesMainForm::Unpaid]->setChecked(true);
@@ -181,8 +182,9 @@ TEST_F(DebtorViews, QuickPayRecordsAReceiptForTheUnpaidInvoice)
     // Nothing unpaid left: "No invoice to pay."
     connection->exec("UPDATE DEBTORS SET AMTPAID = AMOUNT WHERE COYCODE = '1'");
     f.StatusClick(debtors::TInvoicesMainForm::Unpaid);
+    dialogs.clear();
     f.QuickPayBtnClick();
-    EXPECT_TRUE(dialogs.saw(debtors::NoInvoiceToPayText));
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "<beep>", debtors::NoInvoiceToPayText}));
 }
 
 TEST_F(DebtorViews, OutstandingInvoicesReportTotalsTheRows)

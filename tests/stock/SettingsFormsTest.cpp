@@ -1,7 +1,9 @@
 // The stock settings, line maintenance and styles screens as a user works them.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +118,65 @@ TEST_F(LineMaintenance, LinesAndGroupsThroughTheScreen)
     form.DeleteGroupBtnClick();
     EXPECT_TRUE(dialogs.saw(kGroupInUse));
     EXPECT_EQ(count("STCKGRP"), 1);
+}
+
+// The line and its groups share one screen and one set of function keys: a key clicks only an
+// enabled button, so while one record is edited the other's keys are dead, and while both are
+// browsed the record with the focus takes it.
+TEST_F(LineMaintenance, FunctionKeysActOnTheRecordThatHoldsTheFocus)
+{
+    addLine("TOOLS", "Hand tools");
+    addGroup("TOOLS", "SAWS", "Saws");
+    TStockControlForm form;
+    form.iCoyCode = coy;
+    form.runShow();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    // The key goes where a user's key goes: to the focused box or button, then up to the form.
+    const auto press = [&form](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &form, &event);
+    };
+
+    form.EditBtn->setFocus();
+    press(Qt::Key_F3);
+    EXPECT_EQ(form.mode(), TStockControlForm::Mode::EditingLine);
+    EXPECT_EQ(QApplication::focusWidget(), form.LineDescEdit);
+    press(Qt::Key_F2);  // no group is added and none deleted while the line is edited
+    press(Qt::Key_F6);
+    EXPECT_EQ(form.mode(), TStockControlForm::Mode::EditingLine);
+    EXPECT_FALSE(form.NewGroupBtn->isEnabled());
+    EXPECT_FALSE(form.GroupGrid->isEnabled());
+    press(Qt::Key_F5);
+    EXPECT_EQ(form.mode(), TStockControlForm::Mode::Browsing);
+
+    // On the group list the keys work the groups: add one and save it with F4.
+    form.GroupGrid->setFocus();
+    press(Qt::Key_F2);
+    EXPECT_EQ(form.mode(), TStockControlForm::Mode::AddingGroup);
+    EXPECT_FALSE(form.ExitBtn->isEnabled());
+    EXPECT_FALSE(form.NewBtn->isEnabled());
+    form.GroupCodeEdit->setText("FILES");
+    form.GroupDescEdit->setText("Files");
+    press(Qt::Key_F4);
+    EXPECT_EQ(form.mode(), TStockControlForm::Mode::Browsing);
+    EXPECT_EQ(count("STCKGRP"), 2);
+    EXPECT_EQ(form.currentGroup(), "FILES");
+    EXPECT_EQ(QApplication::focusWidget(), form.GroupGrid);
+    press(Qt::Key_F6);  // deletes the group, not the line
+    EXPECT_EQ(count("STCKGRP", "STKGRP = 'FILES'"), 0);
+    EXPECT_FALSE(dialogs.saw(kLineHasGroups));
+
+    // Elsewhere on the screen the keys work the line, which still has a group.
+    form.ExitBtn->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs.texts(), QStringList({kLineHasGroups}));
+    EXPECT_EQ(count("STCKGRP"), 1);
+    press(Qt::Key_F2);
+    EXPECT_EQ(form.mode(), TStockControlForm::Mode::AddingLine);
+    press(Qt::Key_F5);
+    EXPECT_EQ(form.mode(), TStockControlForm::Mode::Browsing);
+    EXPECT_EQ(count("STKLINE"), 1);
 }
 
 class StylesForm : public StockTest {};

@@ -179,6 +179,16 @@ TEST_F(RecordScaffoldingTest, NavigatorOverAFormsOwnStepsHandsItTheStepOfEachBut
         b->click();
     EXPECT_EQ(steps, (QList<int>{-2, -1, 1, 2}));
     EXPECT_EQ(moved, 4);
+    // Each button says which way it moves, in the words of the form's records where it gives them.
+    const auto hints = [&nav] {
+        QStringList texts;
+        for (QToolButton* b : {nav.FirstButton, nav.PriorButton, nav.NextButton, nav.LastButton})
+            texts << b->toolTip();
+        return texts;
+    };
+    EXPECT_EQ(hints(), (QStringList{"First", "Prior", "Next", "Last"}));
+    nav.setHints({"First quote", "Prior quote", "Next quote", "Last quote"});
+    EXPECT_EQ(hints(), (QStringList{"First quote", "Prior quote", "Next quote", "Last quote"}));
 }
 
 // A pick list with a layout of its own: a box with the focus, Select and Exit.
