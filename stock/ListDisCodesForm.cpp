@@ -18,6 +18,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordNavigator.h"
 #include "stock/StockLineForm.h"
 
 namespace stock {
@@ -61,22 +62,20 @@ TListDisCodesForm::TListDisCodesForm(QWidget* parent)
     LineCodeEdit->setMaxLength(20);
     LineDescLabel = new QLabel;
     LinePickBtn = navigatorButton(QStringLiteral("..."), QStringLiteral("Choose a stock line"));
-    FirstLineBtn = navigatorButton(QStringLiteral("|<"), QStringLiteral("First line"));
-    PriorLineBtn = navigatorButton(QStringLiteral("<"), QStringLiteral("Prior line"));
-    NextLineBtn = navigatorButton(QStringLiteral(">"), QStringLiteral("Next line"));
-    LastLineBtn = navigatorButton(QStringLiteral(">|"), QStringLiteral("Last line"));
+    LineNavigator = new ui::RecordNavigator(ActiveLineBox, ui::RecordNavigator::Step([this](int step) { moveLine(step); }));
+    LineNavigator->setHints({QStringLiteral("First line"), QStringLiteral("Prior line"), QStringLiteral("Next line"),
+                             QStringLiteral("Last line")});
+    FirstLineBtn = LineNavigator->FirstButton;
+    PriorLineBtn = LineNavigator->PriorButton;
+    NextLineBtn = LineNavigator->NextButton;
+    LastLineBtn = LineNavigator->LastButton;
     connect(LineCodeEdit, &QLineEdit::textChanged, this, [this] { LineCodeEditChange(); });
     connect(LinePickBtn, &QToolButton::clicked, this, [this] { LinePickBtnClick(); });
-    connect(FirstLineBtn, &QToolButton::clicked, this, [this] { moveLine(-2); });
-    connect(PriorLineBtn, &QToolButton::clicked, this, [this] { moveLine(-1); });
-    connect(NextLineBtn, &QToolButton::clicked, this, [this] { moveLine(1); });
-    connect(LastLineBtn, &QToolButton::clicked, this, [this] { moveLine(2); });
     auto* lineLayout = new QHBoxLayout(ActiveLineBox);
     lineLayout->addWidget(LineCodeEdit);
     lineLayout->addWidget(LinePickBtn);
     lineLayout->addWidget(LineDescLabel, 1);
-    for (QToolButton* b : {FirstLineBtn, PriorLineBtn, NextLineBtn, LastLineBtn})
-        lineLayout->addWidget(b);
+    lineLayout->addWidget(LineNavigator);
 
     SearchCodeEdit = new QLineEdit;
     SearchCodeEdit->setMaxLength(25);

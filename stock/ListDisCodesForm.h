@@ -14,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
+namespace ui {
+class RecordNavigator;
+}
+
 namespace stock {
 
 inline const QString kLineNotFound = QStringLiteral("Stock line code not found.");
@@ -43,7 +47,8 @@ public:
     QLineEdit* LineCodeEdit = nullptr;
     QLabel* LineDescLabel = nullptr;
     QToolButton* LinePickBtn = nullptr;
-    QToolButton* FirstLineBtn = nullptr;
+    ui::RecordNavigator* LineNavigator = nullptr;
+    QToolButton* FirstLineBtn = nullptr;  // the navigator's buttons
     QToolButton* PriorLineBtn = nullptr;
     QToolButton* NextLineBtn = nullptr;
     QToolButton* LastLineBtn = nullptr;
