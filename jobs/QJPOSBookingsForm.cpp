@@ -513,10 +513,7 @@ void TQJPOSBookingsForm::setMode()
 {
     const auto state = bBrowsing ? ui::RecordMode::Browse : bAdding ? ui::RecordMode::Add : ui::RecordMode::Edit;
     // Showing another booking keeps the focus where it is (the search boxes follow the typing).
-    if (state != mode_->state())
-        mode_->setMode(state);
-    else
-        mode_->refresh();
+    mode_->follow(state);
     JobCardBtn->setVisible(bIsClient);
     InvoiceBtn->setVisible(bIsClient && bHasStandServ);
     MaintainInvoiceBtn->setVisible(bIsClient);

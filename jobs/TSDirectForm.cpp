@@ -745,10 +745,7 @@ void TTSDirectForm::setButtons()
 {
     const auto state = bBrowsing ? ui::RecordMode::Browse : bAppending ? ui::RecordMode::Add : ui::RecordMode::Edit;
     // A new staff member or row keeps the focus where it is.
-    if (state != mode_->state())
-        mode_->setMode(state);
-    else
-        mode_->refresh();
+    mode_->follow(state);
 }
 
 void TTSDirectForm::TimesheetBtnClick()

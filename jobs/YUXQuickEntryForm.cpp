@@ -519,10 +519,7 @@ void TYUXQuickEntryForm::setButtons()
     const auto state = bAdding ? ui::RecordMode::Add : bEditing ? ui::RecordMode::Edit : ui::RecordMode::Browse;
     mode_->setFocusTargets(gridOf(currentTab()), nullptr);
     // Moving between rows and tabs keeps the focus where it is.
-    if (state != mode_->state())
-        mode_->setMode(state);
-    else
-        mode_->refresh();
+    mode_->follow(state);
 }
 
 void TYUXQuickEntryForm::layoutPanels()

@@ -94,6 +94,9 @@ public:
     void setMode(State state);  // adding or editing puts the screen's other records to browsing
     // Enables everything again for the current state, without moving the focus.
     void refresh();
+    // For forms that re-apply their mode on every row or tab move: setMode when the mode
+    // changes, else refresh, so the focus stays in the box being typed in.
+    void follow(State state) { state == state_ ? refresh() : setMode(state); }
 
     State state() const { return state_; }
     bool browsing() const { return state_ == Browse; }
