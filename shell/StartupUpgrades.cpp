@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/MoneyColumns.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -81,6 +82,8 @@ QStringList runStartupUpgrades(db::Connection& connection)
             ui::refuse(check.failureMessage, ui::MessageKind::Error);
         }
     }
+    // Amounts that older versions stored with fractions of a cent are rounded once.
+    db::roundStoredMoney(connection);
     return run;
 }
 

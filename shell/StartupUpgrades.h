@@ -23,7 +23,8 @@ struct ColumnUpgrade {
 const QList<ColumnUpgrade>& startupColumnUpgrades();
 
 // Runs the checks on `connection` and returns the statements that were run (successfully or
-// not). A table that is not in the data folder (the activity log, or a table of an optional
+// not), then rounds to cents the amounts that older versions stored with fractions of a cent.
+// A table that is not in the data folder (the activity log, or a table of an optional
 // module) is skipped. An error while a
 // table is opened for its check is thrown as db::Error and ends the run.
 QStringList runStartupUpgrades(db::Connection& connection);

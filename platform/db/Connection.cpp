@@ -58,6 +58,9 @@ QString detail::storedWrite(Connection& connection, const QString& sql, QVariant
                 value = QStringLiteral("RTRIM(SUBSTR(%1, 1, %2))").arg(value).arg(field.width);
             } else if ((field.type == FieldType::Numeric || field.type == FieldType::Double) && field.decimals > 0) {
                 value = QStringLiteral("ROUND(%1, %2)").arg(value).arg(field.decimals);
+            } else if (field.type == FieldType::Money) {
+                // A sum or difference of amounts in cents: whole cents but for binary noise.
+                value = QStringLiteral("ROUND(%1, 2)").arg(value);
             }
         }
         items.append(shape.insert ? value : connection.engine().quoted(target.column) + QStringLiteral(" = ") + value);
@@ -262,9 +265,15 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
     auto info = std::make_shared<TableInfo>();
     info->name = name;
+    const TableDef* declared = Schema::instance().find(name);
     for (const Engine::Column& column : d->engine->columns(name, &info->identity)) {
         info->byUpperName.insert(column.name.toUpper(), int(info->columns.size()));
-        info->columns.append(ColumnInfo{column.name, fieldFromDeclared(column.name, column.declared)});
+        Field field = fieldFromDeclared(column.name, column.declared);
+        // Money columns are stored as doubles; the registry says which they are.
+        if (const Field* known = declared ? declared->field(column.name) : nullptr;
+            known && known->type == FieldType::Money && field.type == FieldType::Double)
+            field.type = FieldType::Money;
+        info->columns.append(ColumnInfo{column.name, field});
     }
     d->tables.insert(name, info);
     return info;

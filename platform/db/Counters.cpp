@@ -78,7 +78,8 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
     const QVariant next = storedValue(column->field, advance(current));
     const FieldType type = column->field.type;
     const bool numeric = type == FieldType::Numeric || type == FieldType::Integer || type == FieldType::Double
-                      || type == FieldType::Currency || type == FieldType::AutoInc;
+                      || type == FieldType::Currency || type == FieldType::Money
+                      || type == FieldType::AutoInc;
     if (numeric && next.toDouble() <= current.toDouble())
         throw Error(QStringLiteral("The counter %1 of %2 would move back from %3 to %4.")
                         .arg(column->name, info->name, current.toString(), next.toString()),

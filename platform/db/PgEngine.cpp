@@ -260,6 +260,7 @@ QString columnType(const Field& field)
         return field.decimals > 0 ? QStringLiteral("double precision") : QStringLiteral("bigint");
     case FieldType::Double:
     case FieldType::Currency:
+    case FieldType::Money:
         return QStringLiteral("double precision");
     case FieldType::Integer:
     case FieldType::Logical:

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/system/Money.h"
+
 namespace db {
 
 enum class State { Inactive, Browse, Edit, Insert };
@@ -27,6 +29,12 @@ public:
     // (ErrorKind::BadValue).
     qint64 asInt(const QString& field) const;
     double asDouble(const QString& field) const;
+    // An amount, a quantity or a rate: the stored number's decimal value, rounded to the type's
+    // places (cents, thousandths, ten-thousandths of a percent) halves away from zero; a sum
+    // over money columns read this way is exact.
+    sys::Money asMoney(const QString& field) const { return sys::Money::fromDouble(asDouble(field)); }
+    sys::Quantity asQuantity(const QString& field) const { return sys::Quantity::fromDouble(asDouble(field)); }
+    sys::Percent asPercent(const QString& field) const { return sys::Percent::fromDouble(asDouble(field)); }
     QDate asDate(const QString& field) const;      // null for an empty date
     bool asBool(const QString& field) const;
 

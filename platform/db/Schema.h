@@ -30,6 +30,8 @@ enum class FieldType {
     Integer,   // whole number
     Double,    // floating point; rounded on write only when decimals > 0
     Currency,  // money with four decimals
+    Money,     // an amount in whole cents, stored as a double (other programs read the column);
+               // a value with a fraction of a cent is refused on write
     Date,      // ISO text YYYY-MM-DD; the empty date is empty text and sorts first
     DateTime,  // ISO text YYYY-MM-DDTHH:MM:SS; empty when none
     Logical,   // 0 / 1
@@ -41,6 +43,7 @@ inline constexpr FieldType Numeric = FieldType::Numeric;
 inline constexpr FieldType Integer = FieldType::Integer;
 inline constexpr FieldType Double = FieldType::Double;
 inline constexpr FieldType Currency = FieldType::Currency;
+inline constexpr FieldType Money = FieldType::Money;
 inline constexpr FieldType Date = FieldType::Date;
 inline constexpr FieldType DateTime = FieldType::DateTime;
 inline constexpr FieldType Logical = FieldType::Logical;

@@ -1,5 +1,6 @@
 // The stored forms of values and the column declarations that keep them: one place for the
 // write path (cut, round, ISO dates, 0/1, no nulls) and for reading values back.
+#include <algorithm>
 #include <cmath>
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
 #include "platform/db/Values.h"
+#include "platform/system/Money.h"
 
 namespace db {
 
@@ -113,7 +115,30 @@ double numberOf(const QVariant& value)
         return numberFromText(value.toString());
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
+    if (value.typeId() == qMetaTypeId<sys::Money>())
+        return value.value<sys::Money>().toDouble();
+    if (value.typeId() == qMetaTypeId<sys::Quantity>())
+        return value.value<sys::Quantity>().toDouble();
+    if (value.typeId() == qMetaTypeId<sys::Percent>())
+        return value.value<sys::Percent>().toDouble();
     return value.toDouble();
+}
+
+// An amount for a money column: whole cents, or refused. A double that is a whole number of
+// cents but for binary noise (0.1 + 0.2) is stored as that number of cents.
+QVariant wholeCents(const Field& field, const QVariant& value)
+{
+    if (value.typeId() == qMetaTypeId<sys::Money>())
+        return value.value<sys::Money>().toDouble();
+    const double number = numberOf(value);
+    if (!std::isfinite(number))
+        throw Error(QStringLiteral("%1 is not an amount.").arg(field.name), ErrorKind::BadValue);
+    const double cents = std::nearbyint(number * 100.0);
+    if (std::fabs(number * 100.0 - cents) > 1e-6 * std::max(1.0, std::fabs(cents)))
+        throw Error(QStringLiteral("%1 %2 is not an amount in whole cents.")
+                        .arg(field.name, QString::number(number, 'g', 17)),
+                    ErrorKind::BadValue);
+    return sys::Money::fromCents(qint64(cents)).toDouble();
 }
 
 bool truthOf(const QVariant& value)
@@ -147,6 +172,10 @@ QString declaredType(const Field& field)
         if (field.decimals > 0 || field.width > 0)
             return QStringLiteral("DOUBLE(%1,%2)").arg(field.width).arg(field.decimals);
         return QStringLiteral("DOUBLE");
+    case FieldType::Money:
+        // A double to every reader; older data folders declare it "DOUBLE", and the schema
+        // registry says which of their columns hold money.
+        return QStringLiteral("DOUBLE MONEY");
     case FieldType::Currency:
         return QStringLiteral("CURRENCY DOUBLE");
     case FieldType::Date:
@@ -178,6 +207,8 @@ Field fieldFromDeclared(const QString& name, const QString& declared)
     else if (first == QLatin1String("INTEGER") || first == QLatin1String("INT") || first == QLatin1String("SHORT")
              || first == QLatin1String("LONG"))
         field.type = FieldType::Integer;
+    else if (first == QLatin1String("DOUBLE") && second == QLatin1String("MONEY"))
+        field.type = FieldType::Money;
     else if (first == QLatin1String("DOUBLE") || first == QLatin1String("REAL") || first == QLatin1String("FLOAT"))
         field.type = FieldType::Double;
     else if (first == QLatin1String("CURRENCY") || first == QLatin1String("MONEY"))
@@ -190,7 +221,6 @@ Field fieldFromDeclared(const QString& name, const QString& declared)
         field.type = FieldType::Logical;
     else if (first == QLatin1String("AUTOINC"))
         field.type = FieldType::AutoInc;
-    Q_UNUSED(second);
     return field;
 }
 
@@ -221,6 +251,7 @@ QVariant emptyValue(const Field& field)
         return qint64(0);
     case FieldType::Double:
     case FieldType::Currency:
+    case FieldType::Money:
         return 0.0;
     default:
         return qint64(0);
@@ -262,6 +293,8 @@ QVariant storedValue(const Field& field, const QVariant& value)
         return field.decimals > 0 ? roundTo(numberOf(value), field.decimals) : numberOf(value);
     case FieldType::Currency:
         return roundTo(numberOf(value), 4);
+    case FieldType::Money:
+        return wholeCents(field, value);
     }
     return value;
 }
@@ -298,6 +331,9 @@ QVariant presentedDeclared(const char* declared, const QVariant& stored)
 
 QVariant parameterValue(const QVariant& value)
 {
+    if (value.typeId() == qMetaTypeId<sys::Money>() || value.typeId() == qMetaTypeId<sys::Quantity>()
+        || value.typeId() == qMetaTypeId<sys::Percent>())
+        return numberOf(value);
     if (value.typeId() == QMetaType::QString)
         return rightTrimmed(value.toString());
     if (value.typeId() == QMetaType::QDate && !value.toDate().isValid())

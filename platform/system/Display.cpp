@@ -1,5 +1,6 @@
 // Money and dates as this workstation shows them.
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -14,24 +15,27 @@ QChar decimalPoint()
 
 QString numberText(double value, int decimals)
 {
-    QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 2)
-        text.remove(0, 1);  // -0.00 reads as 0.00
-    const QChar point = decimalPoint();
-    if (point != QLatin1Char('.'))
-        text.replace(QLatin1Char('.'), point);
-    return text;
+    return fixedText(value, decimals);
 }
 
 QString moneyText(double amount)
 {
-    return numberText(amount, 2);
+    return Money::fromDouble(amount).text();
 }
 
 double readNumber(const QString& text, bool* ok)
 {
+    // Only a sign, digits and one decimal separator: never "nan", "inf" or "1e400".
+    static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+[.,]?\\d*|[.,]\\d+)$"));
     QString t = text.trimmed();
     const QChar point = decimalPoint();
+    const bool shaped = plain.match(t).hasMatch()
+        && (point == QLatin1Char(',') || !t.contains(QLatin1Char(',')));
+    if (!shaped) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
     if (point != QLatin1Char('.'))
         t.replace(point, QLatin1Char('.'));
     return t.toDouble(ok);

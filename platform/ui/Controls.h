@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QString>
 
+#include <optional>
+
+#include "platform/system/Money.h"
+
 namespace ui {
 
 // The two messages of the numeric box.
@@ -41,6 +45,15 @@ public:
     void insertChecked(const QString& text);
     // The value typed (0 for an empty box); `ok` is false when the text is not a number.
     double number(bool* ok = nullptr) const;
+    // The value typed as an amount, a quantity or a rate, read exactly (no binary step) by the
+    // platform's number reader, the workstation's decimal separator or '.'; 0 for an empty box,
+    // nullopt when the text is no number.
+    std::optional<sys::Money> money() const { return sys::parseMoney(text()); }
+    std::optional<sys::Quantity> quantity() const { return sys::parseQuantity(text()); }
+    std::optional<sys::Percent> percent() const { return sys::parsePercent(text()); }
+    // Shows an amount as every screen shows it ("12.50", or "12,50" with a decimal comma).
+    void setMoney(sys::Money amount) { setText(amount.text()); }
+    void setQuantity(sys::Quantity quantity) { setText(quantity.text()); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

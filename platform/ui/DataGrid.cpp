@@ -1,5 +1,6 @@
 // The grid over a query or a table.
 #include "platform/ui/DataGrid.h"
+#include "platform/system/Display.h"
 
 #include <algorithm>
 #include <limits>
@@ -250,7 +251,7 @@ public:
         case Qt::DisplayRole: {
             const QVariant v = value(index.row(), column.field);
             if (column.decimals >= 0 && v.isValid() && !v.isNull() && v.typeId() != QMetaType::QString)
-                return QString::number(v.toDouble(), 'f', column.decimals);
+                return sys::numberText(v.toDouble(), column.decimals);
             if (v.typeId() == QMetaType::QDate)
                 return v.toDate().isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
             return v;

@@ -48,6 +48,12 @@ struct GridColumn {
     int minWidth = 0;  // 0: the column keeps its width; otherwise it takes a share of the spare width
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int decimals = -1;  // numbers shown with this many decimals ("0.00" is 2); -1: as stored
+
+    // An amount: two decimals, right-aligned, the digits every screen and print shows.
+    static GridColumn money(const QString& field, const QString& title, int width = 80, int minWidth = 0)
+    {
+        return {field, title, width, minWidth, Qt::AlignRight | Qt::AlignVCenter, 2};
+    }
 };
 
 // The fitting rule: spare = clientWidth - sum(widths) - 11 (row indicator) - one per column

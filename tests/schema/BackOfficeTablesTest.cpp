@@ -229,6 +229,7 @@ QString describe(const db::Field& f)
     case db::FieldType::Integer:
         return f.name + " I";
     case db::FieldType::Double:
+    case db::FieldType::Money:
         return f.decimals ? QStringLiteral("%1 B%2").arg(f.name).arg(f.decimals) : f.name + " B";
     case db::FieldType::Date:
         return f.name + " D";

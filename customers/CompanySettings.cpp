@@ -1,0 +1,38 @@
+// The company's control row read into one value.
+#include "customers/CompanySettings.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace customers {
+
+CompanySettings companySettings(db::Connection& connection, int coyCode)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT BUSNAME, GSTNUMBER, GSTENABLED, GSTPERCENT, GSTTYPE, GSTPERIOD, GSTEXCL, "
+                            "USETABLE1, USETABLE2, NOMINUTES, PAYDUEDAY, INCDEFAULT, COUNTRY "
+                            "FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    q.open();
+    CompanySettings s;
+    s.coyCode = coyCode;
+    if (q.eof())
+        return s;
+    s.found = true;
+    s.name = q.asString(QStringLiteral("BUSNAME")).trimmed();
+    s.gstNumber = q.asString(QStringLiteral("GSTNUMBER")).trimmed();
+    s.gstEnabled = q.asInt(QStringLiteral("GSTENABLED")) == 1;
+    s.rate = s.gstEnabled ? q.asPercent(QStringLiteral("GSTPERCENT")) : sys::Percent();
+    s.gstBasis = q.asString(QStringLiteral("GSTTYPE")).trimmed().toUpper();
+    s.gstPeriod = int(q.asInt(QStringLiteral("GSTPERIOD")));
+    s.exclusive = q.asInt(QStringLiteral("GSTEXCL")) == 1;
+    s.stockPricesExcludeTax = q.asInt(QStringLiteral("USETABLE1")) == 1;
+    s.autoCustomerCodes = q.asInt(QStringLiteral("USETABLE2")) == 1;
+    s.minutesPerChargeUnit = int(q.asInt(QStringLiteral("NOMINUTES")));
+    s.payDueDay = int(q.asInt(QStringLiteral("PAYDUEDAY")));
+    s.incomeAccount = q.asString(QStringLiteral("INCDEFAULT")).trimmed();
+    s.country = q.asString(QStringLiteral("COUNTRY")).trimmed();
+    return s;
+}
+
+} // namespace customers

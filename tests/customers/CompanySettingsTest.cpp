@@ -1,0 +1,51 @@
+// The company's control row read once: GST only when it is on, the basis, amounts with or without
+// GST, stock prices with or without GST, and a company without a row.
+#include <gtest/gtest.h>
+
+#include "CustomerFixture.h"
+#include "customers/CompanySettings.h"
+
+namespace customers_test {
+namespace {
+
+class CompanySettingsTest : public CustomerFixture {};
+
+TEST_F(CompanySettingsTest, TheRateIsTheCompanysOnlyWhileGstIsOn)
+{
+    const struct {
+        int gstEnabled;
+        double percent;
+        int exclusive;
+        qint64 rate;        // ten-thousandths of a percent
+        qint64 gstOf11500;  // cents of the GST the company charges on 115.00
+    } cases[] = {
+        {1, 15, 0, 150000, 1500},   // inside an amount that includes GST
+        {1, 15, 1, 150000, 1725},   // on top of an amount without it
+        {1, 12.5, 0, 125000, 1278},
+        {0, 15, 0, 0, 0},           // a rate left behind with GST off
+        {0, 15, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', GSTENABLED = ?, GSTPERCENT = ?, GSTEXCL = ?, "
+                         "GSTTYPE = 'i', USETABLE1 = 1, NOMINUTES = 15, PAYDUEDAY = 20 WHERE COYCODE = 1",
+                         {c.gstEnabled, c.percent, c.exclusive});
+        const auto s = customers::companySettings(*connection, 1);
+        SCOPED_TRACE(testing::Message() << c.gstEnabled << " " << c.percent << " " << c.exclusive);
+        EXPECT_TRUE(s.found);
+        EXPECT_EQ(s.name, "Harbour Marine");
+        EXPECT_EQ(s.rate.tenThousandths(), c.rate);
+        EXPECT_EQ(s.gstOf(sys::Money::fromCents(11500)).cents(), c.gstOf11500);
+        EXPECT_EQ(s.inclusive(), c.exclusive == 0);
+        EXPECT_EQ(s.gstBasis, "I");
+        EXPECT_FALSE(s.paymentsBasis());
+        EXPECT_TRUE(s.stockPricesExcludeTax);
+        EXPECT_EQ(s.minutesPerChargeUnit, 15);
+        EXPECT_EQ(s.payDueDay, 20);
+    }
+    const auto none = customers::companySettings(*connection, 9);
+    EXPECT_FALSE(none.found);
+    EXPECT_TRUE(none.rate.isZero());
+}
+
+} // namespace
+} // namespace customers_test

@@ -1,0 +1,108 @@
+// Money columns: whole cents in, a fraction of a cent refused, binary noise tidied, amounts read
+// and summed exactly, compared to the cent in SQL, and older folders' fractions rounded once.
+#include <cmath>
+
+#include "platform/db/Error.h"
+#include "platform/db/MoneyColumns.h"
+#include "platform/db/Table.h"
+#include "tests/platform/db/DbFixture.h"
+
+namespace {
+
+class MoneyColumns : public dbtest::DataFolder {
+protected:
+    void SetUp() override
+    {
+        DataFolder::SetUp();
+        connection->createTable(db::TableDef{
+            .name = QStringLiteral("BILLS"),
+            .fileName = QStringLiteral("Bills.dbf"),
+            .fields = {{"NO", db::Integer}, {"AMOUNT", db::Money}, {"PAID", db::Money}, {"RATE", db::Double}},
+            .tags = {{"NO"}}});
+    }
+
+    double stored(int no, const QString& field)
+    {
+        return connection->scalar(QStringLiteral("SELECT %1 FROM BILLS WHERE NO = ?").arg(field), {no}).toDouble();
+    }
+};
+
+TEST_F(MoneyColumns, WholeCentsAreStoredAndAFractionOfACentIsRefused)
+{
+    const struct {
+        QVariant amount;
+        double stored;  // NAN: refused
+    } cases[] = {
+        {QVariant::fromValue(sys::Money::fromCents(1999)), 19.99},
+        {0.1 + 0.2, 0.30},
+        {-12.5, -12.5},
+        {QString("4.95"), 4.95},
+        {8.8695652173913, NAN},
+        {1.005, NAN},
+        {std::nan(""), NAN},
+        {INFINITY, NAN},
+    };
+    int no = 0;
+    for (const auto& c : cases) {
+        ++no;
+        SCOPED_TRACE(c.amount.toString().toStdString());
+        const auto write = [&] {
+            connection->exec(QStringLiteral("INSERT INTO BILLS (NO, AMOUNT) VALUES (?, ?)"), {no, c.amount});
+        };
+        if (std::isnan(c.stored)) {
+            EXPECT_THROW(write(), db::Error);
+            EXPECT_EQ(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM BILLS WHERE NO = ?"), {no}).toInt(), 0);
+            continue;
+        }
+        write();
+        EXPECT_EQ(stored(no, "AMOUNT"), c.stored);
+    }
+    // The same through a table cursor.
+    db::Table bills(*connection, "Bills.dbf");
+    bills.open();
+    bills.append();
+    bills.setValue("NO", 100);
+    EXPECT_THROW({ bills.setValue("AMOUNT", 1.2345); bills.post(); }, db::Error);
+    bills.cancel();
+    // A plain double column keeps what it is given.
+    connection->exec(QStringLiteral("INSERT INTO BILLS (NO, RATE) VALUES (101, 1.2345)"));
+    EXPECT_EQ(stored(101, "RATE"), 1.2345);
+}
+
+TEST_F(MoneyColumns, SumsAndDifferencesOfAmountsStayInCents)
+{
+    connection->exec(QStringLiteral("INSERT INTO BILLS (NO, AMOUNT, PAID) VALUES (1, 20.30, 0)"));
+    // Paid in two parts: 10.10 + 10.20 in doubles is 20.299999999999997.
+    for (const double part : {10.10, 10.20})
+        connection->exec(QStringLiteral("UPDATE BILLS SET PAID = PAID + ? WHERE NO = 1"), {part});
+    EXPECT_EQ(stored(1, "PAID"), 20.30);
+    db::Query q(*connection);
+    q.setSql(QStringLiteral("SELECT SUM(AMOUNT) - SUM(PAID) AS DUE, COUNT(*) AS N FROM BILLS WHERE ") + db::centsSql("AMOUNT")
+             + QStringLiteral(" = ") + db::centsSql("PAID"));
+    q.open();
+    EXPECT_EQ(q.asInt("N"), 1);
+    EXPECT_EQ(q.asMoney("DUE"), sys::Money());
+    EXPECT_FALSE(std::signbit(q.asMoney("DUE").toDouble()));
+}
+
+TEST_F(MoneyColumns, FractionsStoredByOlderVersionsAreRoundedOnce)
+{
+    // A table of an older version, whose amounts were plain doubles with fractions of a cent.
+    const auto oldTable = [](db::FieldType amounts) {
+        return db::TableDef{.name = QStringLiteral("OLDBILLS"), .fileName = QStringLiteral("OldBills.dbf"),
+                            .fields = {{"NO", db::Integer}, {"AMOUNT", amounts}, {"PAID", amounts}}};
+    };
+    connection->createTable(oldTable(db::Double));
+    connection->exec(QStringLiteral("INSERT INTO OLDBILLS (NO, AMOUNT, PAID) VALUES (1, 8.8695652173913, 0), (2, 9.8695652173913, 1.125)"));
+    // This version's registry says the columns hold money.
+    db::Schema::instance().add(oldTable(db::Money));
+    auto now = connect();
+    EXPECT_THROW(now->exec(QStringLiteral("UPDATE OLDBILLS SET PAID = ? WHERE NO = 1"), {0.001}), db::Error);
+    EXPECT_EQ(db::roundStoredMoney(*now), 3);
+    EXPECT_EQ(now->scalar(QStringLiteral("SELECT AMOUNT FROM OLDBILLS WHERE NO = 1")).toDouble(), 8.87);
+    EXPECT_EQ(now->scalar(QStringLiteral("SELECT AMOUNT FROM OLDBILLS WHERE NO = 2")).toDouble(), 9.87);
+    EXPECT_EQ(now->scalar(QStringLiteral("SELECT PAID FROM OLDBILLS WHERE NO = 2")).toDouble(), 1.13);
+    EXPECT_EQ(db::roundStoredMoney(*now), 0);
+}
+
+} // namespace
