@@ -5,9 +5,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
 
+#include "customers/ClientListForm.h"
+#include "debtors/DebtReportDiaForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -15,9 +15,6 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
-#include "debtors/OverdueStatementDia.h"
-#include "debtors/Statements.h"
-#include "platform/ui/RecordNavigator.h"
 
 namespace debtors {
 
@@ -146,45 +143,51 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
 }
 
 TPaymentsReportDiaForm::TPaymentsReportDiaForm(QWidget* parent)
-    : PaymentsDialogBase(parent, QStringLiteral("PaymentsReportDiaForm"))
+    : ui::ReportDialog(parent, {.section = QStringLiteral("PaymentsReportDiaForm"),
+                                .title = QStringLiteral("Generate Client's balance report"),
+                                .titlePrefix = QStringLiteral("Customer's payments for  "), .helpContext = 820,
+                                .colour = ui::SeaGreenColour, .previewCaption = PaymentsCaption,
+                                .preview = {.zoom = report::PreviewOptions::Zoom::Maximised, .modal = true},
+                                .helpLine = QStringLiteral("F1 - Help")})
 {
-    setWindowTitle(QStringLiteral("Generate Client's balance report"));
-    setHelpContext(820);
-    FromLabel->setText(QStringLiteral("For invoices due between : "));
-    ToLabel->setText(QStringLiteral("Transactions up to :"));
-    PrintBtn->setText(QStringLiteral("&Print"));
-    layoutControls(QStringLiteral("Customer code"), new QLabel(QStringLiteral("F1 - Help"), this));
+    addDateRange({.fromText = QStringLiteral("For invoices due between : "),
+                  .toText = QStringLiteral("Transactions up to :"), .toTextWithFrom = QStringLiteral(" and :"),
+                  .optionalFrom = true});
+    FromCheck = Dates->FromCheck;
+    FromLabel = Dates->FromLabel;
+    FromPicker = Dates->FromPicker;
+    ToLabel = Dates->ToLabel;
+    ToPicker = Dates->ToPicker;
+    ui::CodeTable customers = customers::customerCodes();
+    customers.caption = QStringLiteral("Customer code");
+    Customer = addCodeChoice(customers, ui::CodeChoice::BoxKind::AsTyped, QStringLiteral("Select customer"));
+    CustomerCheck = Customer->SelectCheck;
+    ClientCodeEdit = Customer->CodeBox;
+    NameLabel = Customer->NameLabel;
+    Customer->changed = [this] { ClientCodeEditChange(); };
+    Customer->ticked = [this] { CustomerCheckClick(); };
+    resize(600, 300);
 }
 
-void TPaymentsReportDiaForm::FormActivate()
+void TPaymentsReportDiaForm::resetChoices()
 {
-    try {
-        setWindowTitle(QStringLiteral("Customer's payments for  ") + companyName());
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
-    resetDates();
-    FromCheck->setChecked(false);
-    FromCheckClick();
     CustomerCheck->setChecked(false);
     CustomerCheckClick();
     ClientCodeEdit->clear();
     NameLabel->clear();
 }
 
-void TPaymentsReportDiaForm::FromCheckClick()
-{
-    PaymentsDialogBase::FromCheckClick();
-    ToLabel->setText(FromCheck->isChecked() ? QStringLiteral(" and :") : QStringLiteral("Transactions up to :"));
-}
-
 void TPaymentsReportDiaForm::CustomerCheckClick()
 {
     const bool on = CustomerCheck->isChecked();
-    showCustomerControls(on);
     ClientCodeEdit->setEnabled(on);
-    if (on)
-        ClientCodeEdit->setText(currentCustomerCode());
+    if (!on)
+        return;
+    try {
+        ClientCodeEdit->setText(Customer->current());
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
 }
 
 void TPaymentsReportDiaForm::ClientCodeEditChange()
@@ -193,20 +196,10 @@ void TPaymentsReportDiaForm::ClientCodeEditChange()
     if (!ClientCodeEdit->isEnabled())
         return;  // emptied while the customer choice is off
     try {
-        bValidClient = !showFoundCustomer(CannotFindClientText).isEmpty();
+        bValidClient = !Customer->showFound(CannotFindClientText).isEmpty();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
-}
-
-report::Document TPaymentsReportDiaForm::build()
-{
-    return buildClientPayments(connection(), period());
-}
-
-QString TPaymentsReportDiaForm::stillActiveText() const
-{
-    return DebtorsPreviewStillActiveText;
 }
 
 void openCustomerPaymentsReport(QWidget* parent, int coyCode)

@@ -11,18 +11,28 @@ namespace debtors {
 // receipts in the period and the balance; the net amount owed over the printed customers.
 report::Document buildClientPayments(db::Connection& connection, const PaymentsPeriod& period);
 
-class TPaymentsReportDiaForm : public PaymentsDialogBase {
+class TPaymentsReportDiaForm : public ui::ReportDialog {
 public:
     explicit TPaymentsReportDiaForm(QWidget* parent = nullptr);
     bool bValidClient = false;
-    void FormActivate() override;
-    void FromCheckClick() override;
-    void CustomerCheckClick() override;
+
+    ui::CodeChoice* Customer = nullptr;
+    QCheckBox* FromCheck = nullptr;
+    QLabel* FromLabel = nullptr;
+    QDateEdit* FromPicker = nullptr;
+    QLabel* ToLabel = nullptr;
+    QDateEdit* ToPicker = nullptr;
+    QCheckBox* CustomerCheck = nullptr;
+    QLineEdit* ClientCodeEdit = nullptr;
+    QLabel* NameLabel = nullptr;
+
+    void CustomerCheckClick();
+    void ClientCodeEditChange();
+    PaymentsPeriod period() const { return paymentsPeriod(iCoyCode, *Dates, *Customer); }
+    report::Document build() override { return buildClientPayments(connection(), period()); }
 
 protected:
-    void ClientCodeEditChange() override;
-    report::Document build() override;
-    QString stillActiveText() const override;
+    void resetChoices() override;
 };
 
 // The opener of the financial reports hub ("Customer payments").

@@ -1,33 +1,25 @@
-// The payments ledger dialog and report, and the dialog base of the payments reports.
+// The payments ledger dialog and report, and the period of the payments reports.
 #include "debtors/PaymentsReportForm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
-#include "debtors/Statements.h"
+#include "customers/ClientListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
-#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/RecordNavigator.h"
 
 namespace debtors {
 
 namespace {
 
-const QString kPaymentsCaption = QStringLiteral("Payments");
 const QString kAmountMask = QStringLiteral("#0.00");
 
 // The receipts of the report: customer receipts of the company (never a supplier's refund),
@@ -127,148 +119,56 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
     return r.build();
 }
 
-// ---- dialog base ----
-
-PaymentsDialogBase::PaymentsDialogBase(QWidget* parent, const QString& section)
-    : CustomerReportDialog(parent, section)
-{
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    FromCheck = new QCheckBox(QStringLiteral("Enter 'From' &date"), this);
-    FromLabel = new QLabel(this);
-    FromPicker = new QDateEdit(this);
-    ToLabel = new QLabel(this);
-    ToPicker = new QDateEdit(this);
-    for (QDateEdit* picker : {FromPicker, ToPicker}) {
-        picker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-        picker->setCalendarPopup(true);
-    }
-    FromLabel->setBuddy(FromPicker);
-    ToLabel->setBuddy(ToPicker);
-    CustomerCheck = new QCheckBox(QStringLiteral("Select customer"), this);
-    CodeLabel = new QLabel(this);
-    PrintBtn = new QPushButton(this);
-    PreviewBtn = new QPushButton(QStringLiteral("Pre&View"), this);
-    ExitBtn = new QPushButton(QStringLiteral("E&xit"), this);
-    connect(FromCheck, &QCheckBox::clicked, this, [this] { FromCheckClick(); });
-    connect(CustomerCheck, &QCheckBox::clicked, this, [this] { CustomerCheckClick(); });
-    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
-    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-}
-
-void PaymentsDialogBase::layoutControls(const QString& codeCaption, QLabel* helpLine)
-{
-    CodeLabel->setText(codeCaption);
-    auto* grid = new QGridLayout;
-    grid->addWidget(FromCheck, 0, 0, 1, 2);
-    grid->addWidget(FromLabel, 1, 0);
-    grid->addWidget(FromPicker, 1, 1);
-    grid->addWidget(ToLabel, 2, 0);
-    grid->addWidget(ToPicker, 2, 1);
-    grid->addWidget(CustomerCheck, 3, 0, 1, 2);
-    grid->addWidget(CodeLabel, 4, 0);
-    auto* code = new QHBoxLayout;
-    code->addWidget(ClientCodeEdit);
-    code->addWidget(ClientListBtn);
-    code->addWidget(NameLabel, 1);
-    grid->addLayout(code, 4, 1);
-    grid->addWidget(Navigator, 5, 1, Qt::AlignLeft);
-    grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    if (helpLine)
-        buttons->addWidget(helpLine);
-    buttons->addStretch();
-    for (QPushButton* b : {PrintBtn, PreviewBtn, ExitBtn})
-        buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    resize(600, 300);
-}
-
-void PaymentsDialogBase::resetDates()
-{
-    ToPicker->setDate(sys::today());
-    FromPicker->setDate(sys::today().addDays(-365));
-}
-
-void PaymentsDialogBase::FromCheckClick()
-{
-    const bool on = FromCheck->isChecked();
-    FromPicker->setVisible(on);
-    FromPicker->setEnabled(on);
-    FromLabel->setVisible(on);
-    if (on)
-        FromPicker->setDate(sys::today().addDays(-365));
-}
-
-void PaymentsDialogBase::showCustomerControls(bool on)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{CodeLabel, ClientCodeEdit, ClientListBtn, NameLabel, Navigator})
-        w->setVisible(on);
-}
-
-void PaymentsDialogBase::CustomerCheckClick()
-{
-    showCustomerControls(CustomerCheck->isChecked());
-}
-
-PaymentsPeriod PaymentsDialogBase::period() const
+PaymentsPeriod paymentsPeriod(int coyCode, const ui::DateRange& dates, const ui::CodeChoice& customer)
 {
     PaymentsPeriod p;
-    p.coyCode = iCoyCode;
-    p.fromDate = FromCheck->isChecked();
-    p.from = FromPicker->date();
-    p.to = ToPicker->date();
-    p.oneCustomer = CustomerCheck->isChecked();
-    p.cliCode = ClientCodeEdit->text().trimmed();
-    p.nameText = NameLabel->text();
+    p.coyCode = coyCode;
+    p.fromDate = dates.hasFrom();
+    p.from = dates.FromPicker->date();
+    p.to = dates.to();
+    p.oneCustomer = customer.selected();
+    p.cliCode = customer.code();
+    p.nameText = customer.NameLabel->text();
     return p;
 }
 
-void PaymentsDialogBase::PreviewBtnClick()
+TPaymentsReportForm::TPaymentsReportForm(QWidget* parent)
+    : ui::ReportDialog(parent, {.section = QStringLiteral("PaymentsReportForm"),
+                                .title = QStringLiteral("Generate Payments Report"),
+                                .titlePrefix = QStringLiteral("Payment reports for :  "), .helpContext = 1350,
+                                .colour = ui::SeaGreenColour, .previewCaption = PaymentsCaption,
+                                .stillActiveText = PaymentsPreviewStillActiveText,
+                                .preview = {.zoom = report::PreviewOptions::Zoom::Maximised, .modal = true},
+                                .printText = QStringLiteral("Print")})
 {
-    if (!report::Preview::refuseIfOpen(kPaymentsCaption, DebtorsPreviewActiveText))
-        previewReport([this] { return build(); }, kPaymentsCaption);
+    addDateRange({.optionalFrom = true});
+    FromCheck = Dates->FromCheck;
+    FromLabel = Dates->FromLabel;
+    FromPicker = Dates->FromPicker;
+    ToLabel = Dates->ToLabel;
+    ToPicker = Dates->ToPicker;
+    Customer = addCodeChoice(customers::customerCodes(), ui::CodeChoice::BoxKind::AsTyped,
+                             QStringLiteral("Select customer"));
+    CustomerCheck = Customer->SelectCheck;
+    ClientCodeEdit = Customer->CodeBox;
+    NameLabel = Customer->NameLabel;
+    Customer->changed = [this] { ClientCodeEditChange(); };
+    resize(600, 300);
 }
 
-void PaymentsDialogBase::PrintBtnClick()
-{
-    if (!report::Preview::refuseIfOpen(kPaymentsCaption, DebtorsPreviewActiveText))
-        printReport([this] { return build(); });
-}
-
-void PaymentsDialogBase::ExitBtnClick()
-{
-    exitUnlessPreviewing(kPaymentsCaption, stillActiveText());
-}
-
-// ---- payments ledger dialog ----
-
-TPaymentsReportForm::TPaymentsReportForm(QWidget* parent) : PaymentsDialogBase(parent, QStringLiteral("PaymentsReportForm"))
-{
-    setWindowTitle(QStringLiteral("Generate Payments Report"));
-    setHelpContext(1350);
-    FromLabel->setText(QStringLiteral("&From"));
-    ToLabel->setText(QStringLiteral("&To"));
-    PrintBtn->setText(QStringLiteral("Print"));
-    layoutControls(QStringLiteral("Customer code :"), nullptr);
-}
-
-void TPaymentsReportForm::FormActivate()
+void TPaymentsReportForm::resetChoices()
 {
     try {
-        setWindowTitle(QStringLiteral("Payment reports for :  ") + companyName());
-        ClientCodeEdit->setText(currentCustomerCode());
+        ClientCodeEdit->setText(Customer->current());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
-    resetDates();
-    FromCheck->setChecked(false);
-    FromCheckClick();
     CustomerCheck->setChecked(false);
-    CustomerCheckClick();
+}
+
+void TPaymentsReportForm::ClientListBtnClick()
+{
+    Customer->chooseFromList();
 }
 
 void TPaymentsReportForm::ClientCodeEditChange()
@@ -278,17 +178,12 @@ void TPaymentsReportForm::ClientCodeEditChange()
         return;
     }
     try {
-        const QVariantMap customer = showFoundCustomer(NotFoundText);
+        const QVariantMap customer = Customer->showFound(NotFoundText);
         if (!customer.isEmpty() && customer.value(QStringLiteral("CANBILL")).toInt() != 1)
             NameLabel->setText(NameLabel->text() + QStringLiteral(" is closed."));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
-}
-
-report::Document TPaymentsReportForm::build()
-{
-    return buildPayReport(connection(), period());
 }
 
 void openPaymentsReport(QWidget* parent, int coyCode)

@@ -1,26 +1,28 @@
 // TPaymentsReportForm ("Generate Payments Report"): the ledger of customer receipts by
-// customer (TPayReportForm), previewed under "Payments"; and the dialog base it shares with
-// the customer balance report.
+// customer (TPayReportForm), previewed under "Payments"; and the period both payments reports
+// are asked for.
 #pragma once
 
 #include <QDate>
 #include <QString>
 
-#include "debtors/CustomerReportDialog.h"
 #include "platform/report/Document.h"
+#include "platform/ui/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
 class QLabel;
-class QPushButton;
+class QLineEdit;
 
 namespace db {
+class Connection;
 class Query;
 }
 
 namespace debtors {
 
 inline const QString NotFoundText = QStringLiteral("Not found.");
+inline const QString PaymentsCaption = QStringLiteral("Payments");
 inline const QString PaymentsPreviewStillActiveText = QStringLiteral("The payments preview is still active.  Close it.");
 
 // The period and customer both reports are asked for.
@@ -41,47 +43,30 @@ struct PaymentsPeriod {
 // TPayReportForm: every customer receipt of the company in the period, by customer.
 report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod& period);
 
-// The dialogs' shared controls: the two dates with their ticks and the customer choice.
-class PaymentsDialogBase : public CustomerReportDialog {
-public:
-    PaymentsDialogBase(QWidget* parent, const QString& section);
+// The period and customer the dialog's choices give.
+PaymentsPeriod paymentsPeriod(int coyCode, const ui::DateRange& dates, const ui::CodeChoice& customer);
 
+class TPaymentsReportForm : public ui::ReportDialog {
+public:
+    explicit TPaymentsReportForm(QWidget* parent = nullptr);
+
+    ui::CodeChoice* Customer = nullptr;
     QCheckBox* FromCheck = nullptr;
     QLabel* FromLabel = nullptr;
     QDateEdit* FromPicker = nullptr;
     QLabel* ToLabel = nullptr;
     QDateEdit* ToPicker = nullptr;
     QCheckBox* CustomerCheck = nullptr;
-    QLabel* CodeLabel = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
+    QLineEdit* ClientCodeEdit = nullptr;
+    QLabel* NameLabel = nullptr;
 
-    virtual void FromCheckClick();
-    virtual void CustomerCheckClick();
-    void PrintBtnClick();
-    void PreviewBtnClick();
-    void ExitBtnClick();
-
-    PaymentsPeriod period() const;
+    void ClientListBtnClick();
+    void ClientCodeEditChange();
+    PaymentsPeriod period() const { return paymentsPeriod(iCoyCode, *Dates, *Customer); }
+    report::Document build() override { return buildPayReport(connection(), period()); }
 
 protected:
-    void showCustomerControls(bool on);
-    void resetDates();
-    virtual report::Document build() = 0;
-    virtual QString stillActiveText() const = 0;
-    void layoutControls(const QString& codeCaption, QLabel* helpLine);
-};
-
-class TPaymentsReportForm : public PaymentsDialogBase {
-public:
-    explicit TPaymentsReportForm(QWidget* parent = nullptr);
-    void FormActivate() override;
-
-protected:
-    void ClientCodeEditChange() override;
-    report::Document build() override;
-    QString stillActiveText() const override { return PaymentsPreviewStillActiveText; }
+    void resetChoices() override;
 };
 
 // The opener of the job reports menu ("Payments made").
