@@ -80,7 +80,7 @@ class PrinterChoice {
 public:
     static PrinterChoice systemDefault() { return PrinterChoice(); }
     static PrinterChoice byName(const QString& name);
-    static PrinterChoice byIndex(int index);  // place in printerNames()
+    static PrinterChoice byIndex(int index);  // place in printerNames(); -1: the default printer
 
     bool isSystemDefault() const { return name_.isEmpty() && index_ < 0; }
 

@@ -47,10 +47,10 @@ ReportDialog::ReportDialog(QWidget* parent, Setup setup)
     ExitBtn = button(setup_.exitText, &ReportDialog::ExitBtnClick);
     setFunctionKeyButton(Qt::Key_Escape, ExitBtn);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid_);
-    layout->addStretch();
-    layout->addLayout(buttons_);
+    layout_ = new QVBoxLayout(this);
+    layout_->addLayout(grid_);
+    layout_->addStretch();
+    layout_->addLayout(buttons_);
 }
 
 ReportDialog::~ReportDialog() = default;
@@ -85,6 +85,13 @@ void ReportDialog::addRow(QWidget* wide)
 void ReportDialog::addRow(QLayout* wide)
 {
     grid_->addLayout(wide, row_++, 0, 1, 2);
+}
+
+void ReportDialog::addGrowingRow(QWidget* wide)
+{
+    grid_->setRowStretch(row_, 1);
+    addRow(wide);
+    layout_->setStretch(0, 1);
 }
 
 QString ReportDialog::companyName()
@@ -187,30 +194,30 @@ void ReportDialog::ExitBtnClick()
 
 void ReportDialog::showEvent(QShowEvent* event)
 {
-    if (!tabOrderSet_) {
-        tabOrderSet_ = true;
-        putButtonsLast();
+    if (!focusSet_) {
+        focusSet_ = true;
+        focusFirstChoice();
     }
     DataForm::showEvent(event);
 }
 
-// Tab follows the choices top down, then the buttons: the buttons were made first, so they go
-// to the end of the focus chain once every choice is there.
-void ReportDialog::putButtonsLast()
+// The focus chain is a ring in the order the widgets were made: the buttons (made first) come
+// round after the last choice, so Tab already runs down the choices and on to the buttons; only
+// the start needs setting, on the first choice rather than the first button.
+void ReportDialog::focusFirstChoice()
 {
+    if (focusWidget())
+        return;
     QList<QWidget*> buttons;
     for (int i = 0; i < buttons_->count(); ++i)
-        if (auto* b = qobject_cast<QPushButton*>(buttons_->itemAt(i)->widget()))
+        if (QWidget* b = buttons_->itemAt(i)->widget())
             buttons << b;
-    QWidget* last = nullptr;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (!buttons.contains(w) && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
-            last = w;
-    for (QWidget* b : buttons) {
-        if (last)
-            setTabOrder(last, b);
-        last = b;
-    }
+        if (!buttons.contains(w) && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(this)) {
+            w->setFocus();
+            return;
+        }
 }
 
 report::Document buildWithProgress(QWidget* parent, int rows,

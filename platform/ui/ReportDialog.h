@@ -49,6 +49,7 @@ class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace ui {
 
@@ -133,6 +134,8 @@ protected:
     void addRow(const QString& caption, QWidget* box);
     void addRow(QWidget* wide);
     void addRow(QLayout* wide);
+    // A row that takes the height the dialog has to spare (a grid of rows to choose from).
+    void addGrowingRow(QWidget* wide);
     QGridLayout* choices() const { return grid_; }
     const Setup& setup() const { return setup_; }
 
@@ -143,16 +146,17 @@ protected:
 
 private:
     void run(Run how);
-    void putButtonsLast();
+    void focusFirstChoice();
 
     Setup setup_;
     std::vector<std::unique_ptr<CodeChoice>> codeChoices_;
+    QVBoxLayout* layout_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     int row_ = 0;
     bool activated_ = false;
     bool leftByExit_ = false;
-    bool tabOrderSet_ = false;
+    bool focusSet_ = false;
 };
 
 // Builds a report over `rows` rows under a progress window (none when rows is 0): `build` asks
