@@ -109,6 +109,7 @@ void ReportDialog::FormActivate()
         return;
     activated_ = true;
     try {
+        connection();
         if (!setup_.titlePrefix.isEmpty())
             setWindowTitle(setup_.titlePrefix + companyName());
     } catch (const db::Error& e) {

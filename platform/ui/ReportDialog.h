@@ -3,8 +3,8 @@
 // Print, Preview, E-mail and Exit. The dialog gathers the choices and says what its report is
 // (build(), which returns the document); the base previews, prints, e-mails or exports it,
 // refuses a second run while the report's preview is open (found by the preview's caption)
-// and refuses leaving then, each after two beeps. Every activation puts the choices back to
-// their defaults unless the dialog keeps them.
+// and refuses leaving then, each after two beeps. Each activation connects to the data folder
+// and puts the choices back to their defaults, unless the dialog keeps them.
 //
 // A new report dialog:
 //
