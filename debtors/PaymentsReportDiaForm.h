@@ -1,15 +1,11 @@
 // TPaymentsReportDiaForm ("Generate Client's balance report"): per customer the invoices due
-// and the receipts in a period (TClientPaymentsForm, "Client Invoices and Payments"),
-// previewed under "Payments".
+// and the receipts in a period (TClientPaymentsForm, "Client Invoices and Payments",
+// debtors/PaymentsReports.h), previewed under "Payments".
 #pragma once
 
 #include "debtors/PaymentsReportForm.h"
 
 namespace debtors {
-
-// TClientPaymentsForm: per customer with an invoice due in the period, its invoices and its
-// receipts in the period and the balance; the net amount owed over the printed customers.
-report::Document buildClientPayments(db::Connection& connection, const PaymentsPeriod& period);
 
 class TPaymentsReportDiaForm : public ui::ReportDialog {
 public:
