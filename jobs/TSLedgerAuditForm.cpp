@@ -21,6 +21,7 @@ TTSLedgerAuditForm::TTSLedgerAuditForm(QWidget* parent)
     addDateRange({.fromText = QStringLiteral("&Entries between"), .toText = QStringLiteral("&And"), .daysBack = 7});
     FromDatePicker = Dates->FromPicker;
     ToDatePicker = Dates->ToPicker;
+    resize(420, 170);
 }
 
 TTSLedgerAuditForm::~TTSLedgerAuditForm() = default;

@@ -23,6 +23,7 @@ TTSLedgerRptForm::TTSLedgerRptForm(QWidget* parent)
     addDateRange({.fromText = QStringLiteral("From"), .toText = QStringLiteral("To"), .daysBack = 14});
     FromDatePicker = Dates->FromPicker;
     ToDatePicker = Dates->ToPicker;
+    resize(420, 170);
 }
 
 TTSLedgerRptForm::~TTSLedgerRptForm() = default;

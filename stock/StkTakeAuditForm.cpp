@@ -13,7 +13,7 @@ TStkTakeAuditForm::TStkTakeAuditForm(QWidget* parent)
     : ui::ReportDialog(parent, {.section = QStringLiteral("StkTakeAuditForm"), .placement = ui::Placement::Position,
                                 .title = QStringLiteral("Stock take audit report."), .colour = ui::WheatColour,
                                 .previewCaption = kStockTakeAuditCaption, .alreadyActiveText = kAuditAlreadyRunning,
-                                .stillActiveText = kAuditStillRunning, .printText = QStringLiteral("Print"),
+                                .stillActiveText = kStockTakeAuditStillRunning, .printText = QStringLiteral("Print"),
                                 .previewText = QStringLiteral("Preview"), .exitText = QStringLiteral("Exit")})
 {
     auto* box = new QGroupBox(QStringLiteral("  Audit selections  "), this);

@@ -12,7 +12,7 @@ namespace stock {
 
 inline const QString kStockTakeAuditCaption = QStringLiteral("Stock take audit");
 inline const QString kAuditAlreadyRunning = QStringLiteral("The report is already running.  Reselect it.");
-inline const QString kAuditStillRunning = QStringLiteral("The report is still running.  Reselect it.");
+inline const QString kStockTakeAuditStillRunning = QStringLiteral("The report is still running.  Reselect it.");
 
 class TStkTakeAuditForm : public ui::ReportDialog {
 public:

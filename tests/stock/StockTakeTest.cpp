@@ -499,6 +499,6 @@ TEST_F(StockTakeReports, OneReviewAtATimeAndAuditPrintPrints)
     audit.PreviewBtnClick();
     audit.ExitBtnClick();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", kAuditAlreadyRunning, "<beep>", "<beep>",
-                                          kAuditStillRunning}));
+                                          kStockTakeAuditStillRunning}));
     closePreviews();
 }
