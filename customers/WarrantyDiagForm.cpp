@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,18 +40,12 @@ TWarrantyDiagForm::TWarrantyDiagForm(QWidget* parent)
     CustomerGroup = new QGroupBox(QStringLiteral("  Active customer    "), this);
     ui::CodeTable customers = customerCodes();
     customers.caption = QStringLiteral("Code :");
-    customer_ = std::make_unique<ui::CodeChoice>(*this, [this] { return iCoyCode; }, customers);
-    Customer = customer_.get();
+    Customer = addCodeChoice(customers, ui::CodeChoice::BoxKind::AsTyped, {}, CustomerGroup);
     CodeEdit = Customer->CodeBox;
     PickBtn = Customer->ListButton;
     NameLabel = Customer->NameLabel;
     Navigator = Customer->Navigator;
     Customer->changed = [this] { CodeEditChange(); };
-    auto* customerGrid = new QGridLayout(CustomerGroup);
-    int row = 0;
-    Customer->addTo(customerGrid, row);
-    customerGrid->setColumnStretch(1, 1);
-    addRow(CustomerGroup);
     StatusGroup = new QGroupBox(QStringLiteral("  Status  "), this);
     auto* statusRow = new QHBoxLayout(StatusGroup);
     AllRadio = new QRadioButton(QStringLiteral("All"), StatusGroup);

@@ -50,9 +50,6 @@ public:
 
 protected:
     void resetChoices() override;
-
-private:
-    std::unique_ptr<ui::CodeChoice> customer_;
 };
 
 } // namespace customers

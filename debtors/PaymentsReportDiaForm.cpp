@@ -24,17 +24,9 @@ TPaymentsReportDiaForm::TPaymentsReportDiaForm(QWidget* parent)
     addDateRange({.fromText = QStringLiteral("For invoices due between : "),
                   .toText = QStringLiteral("Transactions up to :"), .toTextWithFrom = QStringLiteral(" and :"),
                   .optionalFrom = true});
-    FromCheck = Dates->FromCheck;
-    FromLabel = Dates->FromLabel;
-    FromPicker = Dates->FromPicker;
-    ToLabel = Dates->ToLabel;
-    ToPicker = Dates->ToPicker;
     ui::CodeTable customers = customers::customerCodes();
     customers.caption = QStringLiteral("Customer code");
-    Customer = addCodeChoice(customers, ui::CodeChoice::BoxKind::AsTyped, QStringLiteral("Select customer"));
-    CustomerCheck = Customer->SelectCheck;
-    ClientCodeEdit = Customer->CodeBox;
-    NameLabel = Customer->NameLabel;
+    nameChoices(*Dates, addCodeChoice(customers, ui::CodeChoice::BoxKind::AsTyped, QStringLiteral("Select customer")));
     Customer->changed = [this] { ClientCodeEditChange(); };
     Customer->ticked = [this] { CustomerCheckClick(); };
     resize(600, 300);

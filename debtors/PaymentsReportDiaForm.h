@@ -7,24 +7,14 @@
 
 namespace debtors {
 
-class TPaymentsReportDiaForm : public ui::ReportDialog {
+class TPaymentsReportDiaForm : public ui::ReportDialog, public PaymentsChoices {
 public:
     explicit TPaymentsReportDiaForm(QWidget* parent = nullptr);
     bool bValidClient = false;
 
-    ui::CodeChoice* Customer = nullptr;
-    QCheckBox* FromCheck = nullptr;
-    QLabel* FromLabel = nullptr;
-    QDateEdit* FromPicker = nullptr;
-    QLabel* ToLabel = nullptr;
-    QDateEdit* ToPicker = nullptr;
-    QCheckBox* CustomerCheck = nullptr;
-    QLineEdit* ClientCodeEdit = nullptr;
-    QLabel* NameLabel = nullptr;
-
     void CustomerCheckClick();
     void ClientCodeEditChange();
-    PaymentsPeriod period() const { return paymentsPeriod(iCoyCode, *Dates, *Customer); }
+    PaymentsPeriod period() const { return periodOf(iCoyCode, *Dates); }
     report::Document build() override { return buildClientPayments(connection(), period()); }
 
 protected:

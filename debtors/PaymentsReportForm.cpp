@@ -12,16 +12,29 @@
 
 namespace debtors {
 
-PaymentsPeriod paymentsPeriod(int coyCode, const ui::DateRange& dates, const ui::CodeChoice& customer)
+void PaymentsChoices::nameChoices(const ui::DateRange& dates, ui::CodeChoice* customer)
+{
+    FromCheck = dates.FromCheck;
+    FromLabel = dates.FromLabel;
+    FromPicker = dates.FromPicker;
+    ToLabel = dates.ToLabel;
+    ToPicker = dates.ToPicker;
+    Customer = customer;
+    CustomerCheck = customer->SelectCheck;
+    ClientCodeEdit = customer->CodeBox;
+    NameLabel = customer->NameLabel;
+}
+
+PaymentsPeriod PaymentsChoices::periodOf(int coyCode, const ui::DateRange& dates) const
 {
     PaymentsPeriod p;
     p.coyCode = coyCode;
     p.fromDate = dates.hasFrom();
     p.from = dates.FromPicker->date();
     p.to = dates.to();
-    p.oneCustomer = customer.selected();
-    p.cliCode = customer.code();
-    p.nameText = customer.NameLabel->text();
+    p.oneCustomer = Customer->selected();
+    p.cliCode = Customer->code();
+    p.nameText = NameLabel->text();
     return p;
 }
 
@@ -35,16 +48,8 @@ TPaymentsReportForm::TPaymentsReportForm(QWidget* parent)
                                 .printText = QStringLiteral("Print")})
 {
     addDateRange({.optionalFrom = true});
-    FromCheck = Dates->FromCheck;
-    FromLabel = Dates->FromLabel;
-    FromPicker = Dates->FromPicker;
-    ToLabel = Dates->ToLabel;
-    ToPicker = Dates->ToPicker;
-    Customer = addCodeChoice(customers::customerCodes(), ui::CodeChoice::BoxKind::AsTyped,
-                             QStringLiteral("Select customer"));
-    CustomerCheck = Customer->SelectCheck;
-    ClientCodeEdit = Customer->CodeBox;
-    NameLabel = Customer->NameLabel;
+    nameChoices(*Dates, addCodeChoice(customers::customerCodes(), ui::CodeChoice::BoxKind::AsTyped,
+                                      QStringLiteral("Select customer")));
     Customer->changed = [this] { ClientCodeEditChange(); };
     resize(600, 300);
 }

@@ -19,13 +19,9 @@ inline const QString NotFoundText = QStringLiteral("Not found.");
 inline const QString PaymentsCaption = QStringLiteral("Payments");
 inline const QString PaymentsPreviewStillActiveText = QStringLiteral("The payments preview is still active.  Close it.");
 
-// The period and customer the dialog's choices give.
-PaymentsPeriod paymentsPeriod(int coyCode, const ui::DateRange& dates, const ui::CodeChoice& customer);
-
-class TPaymentsReportForm : public ui::ReportDialog {
-public:
-    explicit TPaymentsReportForm(QWidget* parent = nullptr);
-
+// The choices both payments dialogs name: the dates with the "From" tick and the customer
+// behind its own tick.
+struct PaymentsChoices {
     ui::CodeChoice* Customer = nullptr;
     QCheckBox* FromCheck = nullptr;
     QLabel* FromLabel = nullptr;
@@ -36,9 +32,19 @@ public:
     QLineEdit* ClientCodeEdit = nullptr;
     QLabel* NameLabel = nullptr;
 
+    // Names the controls of the dialog's dates and customer choice.
+    void nameChoices(const ui::DateRange& dates, ui::CodeChoice* customer);
+    // The period and customer the choices give.
+    PaymentsPeriod periodOf(int coyCode, const ui::DateRange& dates) const;
+};
+
+class TPaymentsReportForm : public ui::ReportDialog, public PaymentsChoices {
+public:
+    explicit TPaymentsReportForm(QWidget* parent = nullptr);
+
     void ClientListBtnClick();
     void ClientCodeEditChange();
-    PaymentsPeriod period() const { return paymentsPeriod(iCoyCode, *Dates, *Customer); }
+    PaymentsPeriod period() const { return periodOf(iCoyCode, *Dates); }
     report::Document build() override { return buildPayReport(connection(), period()); }
 
 protected:

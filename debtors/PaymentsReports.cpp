@@ -45,6 +45,23 @@ const QString kReceiptsInPeriod =
     QStringLiteral("FROM TRANJOU T WHERE T.CLIENTCOY = C.CLIENTCOY AND COALESCE(T.PAYEE, '') <> 'S' "
                    "AND T.PAY_DATE >= :dStart AND T.PAY_DATE <= :dEnd");
 
+// The page of both reports, their rows, and the page header: the print date, the page number
+// and the company's name.
+void startReport(report::Report& r, const QString& title, std::unique_ptr<db::Query> rows,
+                 db::Connection& connection, int coyCode)
+{
+    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 10, 15, 10});
+    r.setTitle(title);
+    r.setSource(std::move(rows));
+    const QString busName =
+        connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coyCode}).toString().trimmed();
+    auto& head = r.pageHeader().setHeight(12);
+    head.label(QStringLiteral("Printed on : "), 0, 0, 22, 5);
+    head.label(report::formatDate(sys::today(), kLongDate), 22, 0, 40, 5);
+    head.pageNumber(140, 0, 40, 5, QStringLiteral("Page No. : %1")).right();
+    head.label(busName, 0, 5, 180, 6).size(12).bold().center();
+}
+
 } // namespace
 
 void PaymentsPeriod::bind(db::Query& q) const
@@ -58,8 +75,6 @@ void PaymentsPeriod::bind(db::Query& q) const
 
 report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod& p)
 {
-    const QString busName =
-        connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {p.coyCode}).toString().trimmed();
 
     // Each customer's total and the grand total, as sums of the same rows the report lists.
     QHash<QString, double> customerTotals;
@@ -82,14 +97,7 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
     rows->add(QStringLiteral("ORDER BY C.CLICODE, T.PAY_DATE, T.REF"));
 
     report::Report r;
-    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 10, 15, 10});
-    r.setTitle(QStringLiteral("Payments"));
-    r.setSource(std::move(rows));
-    auto& head = r.pageHeader().setHeight(12);
-    head.label(QStringLiteral("Printed on : "), 0, 0, 22, 5);
-    head.label(report::formatDate(sys::today(), QStringLiteral("d mmmm yyyy")), 22, 0, 40, 5);
-    head.pageNumber(140, 0, 40, 5, QStringLiteral("Page No. : %1")).right();
-    head.label(busName, 0, 5, 180, 6).size(12).bold().center();
+    startReport(r, QStringLiteral("Payments"), std::move(rows), connection, p.coyCode);
     auto& title = r.title().setHeight(16);
     title.label(p.oneCustomer ? QStringLiteral("Payments Report for -  ") + p.cliCode.trimmed() + QLatin1Char(' ') + p.nameText
                               : QStringLiteral("Payments Report -  all payments by client."),
@@ -131,8 +139,6 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
 
 report::Document buildClientPayments(db::Connection& connection, const PaymentsPeriod& p)
 {
-    const QString busName =
-        connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {p.coyCode}).toString().trimmed();
     // The printed customers (those with an invoice due in the period) with their two sums.
     const QString customers = QStringLiteral("SELECT C.CLICODE, C.FULLNAME, C.CLIENTCOY, "
                                              "(SELECT COALESCE(SUM(D.AMOUNT), 0) ") + kInvoicesInPeriod
@@ -152,14 +158,7 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
     p.bind(*rows);
 
     report::Report r;
-    r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 10, 15, 10});
-    r.setTitle(QStringLiteral("Clientdebt"));
-    r.setSource(std::move(rows));
-    auto& head = r.pageHeader().setHeight(12);
-    head.label(QStringLiteral("Printed on : "), 0, 0, 22, 5);
-    head.label(report::formatDate(sys::today(), kLongDate), 22, 0, 40, 5);
-    head.pageNumber(140, 0, 40, 5, QStringLiteral("Page No. :") + QStringLiteral(" %1")).right();
-    head.label(busName, 0, 5, 180, 6).size(12).bold().center();
+    startReport(r, QStringLiteral("Clientdebt"), std::move(rows), connection, p.coyCode);
     auto& title = r.title().setHeight(15);
     title.label(QStringLiteral("Client Invoices and Payments"), 0, 0, 180, 7).size(13).bold();
     title.label(p.fromDate ? QStringLiteral("For payments due in the period between : ") + report::shortDate(p.from)

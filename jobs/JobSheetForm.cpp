@@ -3,7 +3,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,17 +47,11 @@ TJobSheetForm::TJobSheetForm(QWidget* parent)
     CustomerGroup = new QGroupBox(QStringLiteral("  Select/Create customer  "), this);
     ui::CodeTable customers = customers::customerCodes();
     customers.caption = QStringLiteral("Code :");
-    customer_ = std::make_unique<ui::CodeChoice>(*this, [this] { return iCoyCode; }, customers,
-                                                 ui::CodeChoice::BoxKind::Capitals);
+    customer_ = addCodeChoice(customers, ui::CodeChoice::BoxKind::Capitals, {}, CustomerGroup);
     CliCodeEdit = customer_->CodeBox;
     CliNameLabel = customer_->NameLabel;
     SpeedButton1 = customer_->ListButton;
     customer_->changed = [this] { CliCodeEditChange(); };
-    auto* customerGrid = new QGridLayout(CustomerGroup);
-    int row = 0;
-    customer_->addTo(customerGrid, row);
-    customerGrid->setColumnStretch(1, 1);
-    addRow(CustomerGroup);
 
     JobsGrid = new ui::DataGrid(this);
     JobsGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job card"), 100},
@@ -162,23 +155,13 @@ void TJobSheetForm::ClientsTableAfterScroll()
 
 void TJobSheetForm::DBNavigator1Click(int step)
 {
-    ui::RecordNavigator* navigator = customer_->Navigator;
-    switch (step) {
-    case ui::RecordNavigator::FirstStep:
-        navigator->first();
-        break;
-    case ui::RecordNavigator::PriorStep:
-        navigator->prior();
-        break;
-    case ui::RecordNavigator::NextStep:
-        navigator->next();
-        break;
-    case ui::RecordNavigator::LastStep:
-        navigator->last();
-        break;
-    default:
-        break;
-    }
+    using Navigator = ui::RecordNavigator;
+    const std::pair<int, void (Navigator::*)()> moves[] = {
+        {Navigator::FirstStep, &Navigator::first}, {Navigator::PriorStep, &Navigator::prior},
+        {Navigator::NextStep, &Navigator::next}, {Navigator::LastStep, &Navigator::last}};
+    for (const auto& [which, move] : moves)
+        if (which == step)
+            (customer_->Navigator->*move)();
 }
 
 void TJobSheetForm::SpeedButton1Click()

@@ -68,7 +68,7 @@ protected:
     void resetChoices() override;
 
 private:
-    std::unique_ptr<ui::CodeChoice> customer_;
+    ui::CodeChoice* customer_ = nullptr;
     std::unique_ptr<db::Query> jobs_;
     QString currentCustomer_;
 };

@@ -2,6 +2,7 @@
 #include "platform/ui/ReportDialog.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -62,11 +63,21 @@ DateRange* ReportDialog::addDateRange(const DateRange::Setup& setup)
     return Dates;
 }
 
-CodeChoice* ReportDialog::addCodeChoice(const CodeTable& table, CodeChoice::BoxKind kind, const QString& tickText)
+CodeChoice* ReportDialog::addCodeChoice(const CodeTable& table, CodeChoice::BoxKind kind, const QString& tickText,
+                                        QGroupBox* group)
 {
     codeChoices_.push_back(std::make_unique<CodeChoice>(*this, [this] { return iCoyCode; }, table, kind, tickText));
-    codeChoices_.back()->addTo(grid_, row_);
-    return codeChoices_.back().get();
+    CodeChoice* choice = codeChoices_.back().get();
+    if (!group) {
+        choice->addTo(grid_, row_);
+        return choice;
+    }
+    auto* inside = new QGridLayout(group);
+    inside->setColumnStretch(1, 1);
+    int row = 0;
+    choice->addTo(inside, row);
+    addRow(group);
+    return choice;
 }
 
 void ReportDialog::addRow(const QString& caption, QWidget* box)

@@ -45,6 +45,7 @@
 #include "platform/ui/DateRange.h"
 
 class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
@@ -129,8 +130,9 @@ protected:
     // The choices, laid out top down in the order they are added: a caption column and a
     // column of boxes.
     DateRange* addDateRange(const DateRange::Setup& setup);  // the dialog's Dates
+    // With `group`, the choice is laid out inside that box, which takes the row.
     CodeChoice* addCodeChoice(const CodeTable& table, CodeChoice::BoxKind kind = CodeChoice::BoxKind::AsTyped,
-                              const QString& tickText = {});
+                              const QString& tickText = {}, QGroupBox* group = nullptr);
     void addRow(const QString& caption, QWidget* box);
     void addRow(QWidget* wide);
     void addRow(QLayout* wide);
