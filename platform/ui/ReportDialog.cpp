@@ -133,10 +133,16 @@ void ReportDialog::FormActivate()
 
 bool ReportDialog::FormCloseQuery()
 {
-    if (setup_.stillActiveText.isEmpty()
-        || !report::Preview::refuseIfOpen(setup_.previewCaption, setup_.stillActiveText))
+    if (setup_.stillActiveText.isEmpty() || !previewOpen(setup_.stillActiveText))
         return true;
     return setup_.leaveWhilePreviewOpen;
+}
+
+bool ReportDialog::previewOpen(const QString& refusal) const
+{
+    // A dialog without a caption of its own has no preview to find (an empty caption would
+    // find every window without one).
+    return !setup_.previewCaption.isEmpty() && report::Preview::refuseIfOpen(setup_.previewCaption, refusal);
 }
 
 void ReportDialog::FormClose()
@@ -151,7 +157,7 @@ report::PrinterChoice ReportDialog::printer() const
 
 void ReportDialog::run(Run how)
 {
-    if (report::Preview::refuseIfOpen(setup_.previewCaption, setup_.alreadyActiveText))
+    if (previewOpen(setup_.alreadyActiveText))
         return;
     if (!mayRun(how))
         return;

@@ -20,6 +20,7 @@
 //           Overhead = addCodeChoice(jobs::overheadCodes());
 //           Overhead->changed = [this] { bValidOverhead = !Overhead->showFound(QStringLiteral("Not found!")).isEmpty(); };
 //       }
+//       // The report itself is built in a routine unit of the area, which shows nothing.
 //       report::Document build() override { return overheadReport(connection(), iCoyCode, Dates->from(), Dates->to()); }
 //       ui::CodeChoice* Overhead = nullptr;
 //       bool bValidOverhead = false;
@@ -148,6 +149,8 @@ protected:
 
 private:
     void run(Run how);
+    // Whether the report's preview is open; when it is, two beeps and `refusal`.
+    bool previewOpen(const QString& refusal) const;
     void focusFirstChoice();
 
     Setup setup_;
