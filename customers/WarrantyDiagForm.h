@@ -2,22 +2,14 @@
 // status of the actions; it previews or prints the report.
 #pragma once
 
-#include <memory>
-
-#include "platform/ui/DataForm.h"
+#include "platform/ui/ReportDialog.h"
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-
-namespace db {
-class Connection;
-class Query;
-}
+class QToolButton;
 
 namespace ui {
 class RecordNavigator;
@@ -31,45 +23,33 @@ inline const QString kClientCodeNotFound = QStringLiteral("Could not find this c
 // The caption the registrations form gives the dialog.
 inline const QString kWarrantyDiagCaption = QStringLiteral("Report on actions.");
 
-class TWarrantyDiagForm : public ui::DataForm {
+class TWarrantyDiagForm : public ui::ReportDialog {
 public:
     explicit TWarrantyDiagForm(QWidget* parent = nullptr);
     ~TWarrantyDiagForm() override;
 
-    int iCoyCode = 0;  // set by the opener
-
-    void FormShow() override;
-    void FormActivate() override;
-    void FormClose() override;
-    bool FormCloseQuery() override;
     void SelectedCheckClick();
     void CodeEditChange();
     void PickBtnClick();
-    void NavigateTo(int recNo);  // the customer navigator: 1-based place among the customers
-    void PreviewBtnClick();
-    void PrintBtnClick();
-    void ExitBtnClick();
     QString statusChoice() const;  // "ALL", "OPEN" or "CLOSED"
+    report::Document build() override;
 
+    ui::CodeChoice* Customer = nullptr;
     QDateEdit* FromDatePicker = nullptr;
     QDateEdit* ToDatePicker = nullptr;
     QCheckBox* SelectedCheck = nullptr;
     QGroupBox* CustomerGroup = nullptr;
     QLineEdit* CodeEdit = nullptr;
-    QPushButton* PickBtn = nullptr;
+    QToolButton* PickBtn = nullptr;
     QLabel* NameLabel = nullptr;
     ui::RecordNavigator* Navigator = nullptr;
     QGroupBox* StatusGroup = nullptr;
     QRadioButton* AllRadio = nullptr;
     QRadioButton* OpenRadio = nullptr;
     QRadioButton* ClosedRadio = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
-private:
-    void runReport(bool preview);
-    std::unique_ptr<db::Query> customers_;
+protected:
+    void resetChoices() override;
 };
 
 } // namespace customers

@@ -12,8 +12,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
-#include "platform/report/Output.h"
-#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
 namespace customers {
@@ -89,20 +87,6 @@ report::Document TWarrantyReportForm::buildReport(db::Connection& connection)
     r.pageFooter().setHeight(6);
     r.pageFooter().pageNumber(150, 0, 36, 5, QStringLiteral("Page # %1")).right();
     return r.build();
-}
-
-void TWarrantyReportForm::Preview(db::Connection& connection, QWidget* parent)
-{
-    report::PreviewOptions options;
-    options.modal = true;
-    options.exports = int(report::ExportFormat::Pdf) | int(report::ExportFormat::Csv)
-                      | int(report::ExportFormat::Text) | int(report::ExportFormat::Xlsx);
-    report::Preview::show(buildReport(connection), caption, options, parent);
-}
-
-void TWarrantyReportForm::Print(db::Connection& connection)
-{
-    report::print(buildReport(connection));
 }
 
 } // namespace customers

@@ -7,8 +7,6 @@
 
 #include "platform/report/Document.h"
 
-class QWidget;
-
 namespace db {
 class Connection;
 }
@@ -23,7 +21,6 @@ public:
     int iCoyCode = 0;
     QString sConCode;                 // kind of action, "WAR"; empty: every kind
     QString sStatus = QStringLiteral("ALL");  // "ALL", "OPEN" or "CLOSED"
-    QString caption;                  // "Registrations report" while previewed
 
     // What the layout reads from the dialog that runs it.
     bool bSelectedCustomer = false;
@@ -36,9 +33,6 @@ public:
 
     // The report as it prints; throws db::Error when the data cannot be read.
     report::Document buildReport(db::Connection& connection);
-    // Preview (returns when the preview closes) or print on the default printer.
-    void Preview(db::Connection& connection, QWidget* parent = nullptr);
-    void Print(db::Connection& connection);
 };
 
 } // namespace customers

@@ -7,10 +7,9 @@
 
 #include <QString>
 
-#include "platform/ui/DataForm.h"
+#include "platform/ui/ReportDialog.h"
 
 class QDateEdit;
-class QPushButton;
 
 namespace db {
 class Table;
@@ -18,28 +17,25 @@ class Table;
 
 namespace debtors {
 
-class TClientAgedDebtorsForm : public ui::DataForm {
+class TClientAgedDebtorsForm : public ui::ReportDialog {
 public:
     explicit TClientAgedDebtorsForm(QWidget* parent = nullptr);
     ~TClientAgedDebtorsForm() override;
 
-    int iCoyCode = 0;
     QString sKeyCode;  // run key of the last run
 
     QDateEdit* DatePicker = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
     void FormActivate() override;
     void FormClose() override;
-    void PrintBtnClick();
-    void PreviewBtnClick();
-    void ExitBtnClick();
+    // Ages the debtors to the date and builds the report of that run.
+    report::Document build() override;
+
+protected:
+    // The run's rows go once the report is shown or printed.
+    void runDone() override;
 
 private:
-    void run(bool preview);
-
     // Held open while the dialog is, as every user of the work table does: the emptying of
     // another workstation then waits for it.
     std::unique_ptr<db::Table> work_;

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceRecords.h"
@@ -24,6 +25,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
+#include "platform/ui/CodeChoice.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -123,19 +125,21 @@ void TPrNewWriteOffForm::OKBtnClick()
 }
 
 TClientWriteOffsForm::TClientWriteOffsForm(QWidget* parent)
-    : CustomerChoiceForm(parent, QStringLiteral("ClientWriteOffsForm"), ui::Placement::Position)
+    : ui::DataForm(parent, QStringLiteral("ClientWriteOffsForm"), ui::Placement::Position)
 {
     setWindowTitle(QStringLiteral("Enter Client Write Offs"));
     setHelpContext(790);
 
     auto* customer = new QGroupBox(QStringLiteral(" Customer    "), this);
-    makeCustomerChoice(customer, CodeBoxKind::Capitals);
-    CustomerEdit = CustomerCodeBox;
+    customer_ = std::make_unique<ui::CodeChoice>(*this, [this] { return iCoyCode; }, customers::customerCodes(),
+                                                 ui::CodeChoice::BoxKind::Capitals);
+    customer_->show = [this](const QString& code) { showCustomer(code); };
+    CustomerEdit = customer_->CodeBox;
     CustomerEdit->setFixedWidth(CustomerEdit->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('W'))));
-    CustPickBtn = CustomerListButton;
-    CustPickBtn->setToolTip(QString());
-    CustNameLabel = CustomerNameLine;
-    CustNavigator = CustomerNavigator;
+    CustPickBtn = customer_->ListButton;
+    CustNameLabel = customer_->NameLabel;
+    CustNavigator = customer_->Navigator;
+    customer_->CodeLabel->hide();
     connect(CustomerEdit, &QLineEdit::editingFinished, this, [this] {
         if (CustomerEdit->text().trimmed() != cliCode_)
             showCustomer(CustomerEdit->text());
@@ -339,7 +343,7 @@ void TClientWriteOffsForm::readSummary()
 
 void TClientWriteOffsForm::CustPickBtnClick()
 {
-    chooseFromList();
+    customer_->chooseFromList();
 }
 
 void TClientWriteOffsForm::NewBtnClick()

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "debtors/CustomerChoiceForm.h"
+#include "platform/ui/DataForm.h"
 #include "platform/ui/Form.h"
 
 class QDateEdit;
@@ -23,6 +23,7 @@ class Query;
 }
 namespace ui {
 class CodeBox;
+class CodeChoice;
 class DataGrid;
 class NumberBox;
 class RecordNavigator;
@@ -48,10 +49,12 @@ public:
     void OKBtnClick();
 };
 
-class TClientWriteOffsForm : public CustomerChoiceForm {
+class TClientWriteOffsForm : public ui::DataForm {
 public:
     explicit TClientWriteOffsForm(QWidget* parent = nullptr);
     ~TClientWriteOffsForm() override;
+
+    int iCoyCode = 0;
 
     QLineEdit* CustomerEdit = nullptr;  // the shared code box (capitals on leaving)
     QToolButton* CustPickBtn = nullptr;
@@ -81,17 +84,13 @@ public:
     void showCustomer(const QString& code);
     QString shownCustomer() const { return cliCode_; }
 
-protected:
-    QString customerShown() const override { return cliCode_; }
-    void showCustomerCode(const QString& code) override { showCustomer(code); }
-    bool customersReadable() const override { return bTablesOpen; }
-
 private:
     // Writes the dialog's write-off: a new one (`id` 0) or the edit of row `id`.
     bool post(const TPrNewWriteOffForm& dialog, const QString& invoiceNo, const QString& jobNo, qint64 id);
     void readCustomer();
     void readSummary();
 
+    std::unique_ptr<ui::CodeChoice> customer_;
     std::unique_ptr<db::Query> debtors_;
     std::unique_ptr<db::Query> payments_;
     std::unique_ptr<db::Query> writeOffs_;

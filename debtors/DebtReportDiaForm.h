@@ -3,66 +3,46 @@
 #pragma once
 
 #include "debtors/ClientBalanceReports.h"
-#include "debtors/CustomerChoiceForm.h"
+#include "platform/ui/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QToolButton;
-class QWidget;
-
-namespace ui {
-class RecordNavigator;
-}
 
 namespace debtors {
 
 inline const QString CannotFindClientText = QStringLiteral("Cannot find this client.");
 
-class TDebtReportDiaForm : public CustomerChoiceForm {
+class TDebtReportDiaForm : public ui::ReportDialog {
 public:
     explicit TDebtReportDiaForm(QWidget* parent = nullptr);
     ~TDebtReportDiaForm() override;
 
     bool bValidClient = false;
 
+    ui::CodeChoice* Customer = nullptr;
     QCheckBox* FromDateCheck = nullptr;
     QLabel* FromLabel = nullptr;
     QDateEdit* FromDatePicker = nullptr;
     QLabel* ToLabel = nullptr;
     QDateEdit* ToDatePicker = nullptr;
     QCheckBox* CustomerCheck = nullptr;
-    QWidget* CustomerPanel = nullptr;
     QLineEdit* CodeEdit = nullptr;
     QLabel* NameLabel = nullptr;
     ui::RecordNavigator* Navigator = nullptr;
-    QToolButton* ClientListBtn = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
-    void FormActivate() override;
-    void FormClose() override;
-    void FromDateCheckClick();
     void CustomerCheckClick();
     void CodeEditChange();
-    void ClientListBtnClick();
-    void PrintBtnClick();
-    void PreviewBtnClick();
-    void ExitBtnClick();
 
     // The report the choices ask for: the one customer's when a valid customer is chosen.
     bool oneCustomer() const;
     BalancePeriodChoice period() const;
-    report::Document buildReport();
+    report::Document build() override;
 
 protected:
-    void customerCodeChanged() override { CodeEditChange(); }
-
-private:
-    void run(bool preview);
+    void resetChoices() override;
+    report::PreviewOptions previewOptions() const override;
 };
 
 // Opens the dialog for the company, modally, beside `parent`.

@@ -4,27 +4,28 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "debtors/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/RecordNavigator.h"
 
 namespace debtors {
 
 TOverdueStatementDia::TOverdueStatementDia(QWidget* parent)
-    : CustomerStatementDialog(parent, QStringLiteral("OverdueStatementDia"), ui::Placement::Position,
-                              {QStringLiteral("Customer statements for  "), CannotFindClientText})
+    : CustomerStatementDialog(parent, {.section = QStringLiteral("OverdueStatementDia"),
+                                       .placement = ui::Placement::Position,
+                                       .title = QStringLiteral("Generate overdue invoice(s) statement"),
+                                       .titlePrefix = QStringLiteral("Customer statements for  "),
+                                       .dateCaption = QStringLiteral("Invoices due before :"),
+                                       .codeCaption = QStringLiteral("Client :"),
+                                       .notFoundText = CannotFindClientText,
+                                       .noInvoicesToMailText = NoOverdueDebtText,
+                                       // The reminder goes out with an empty subject and body for
+                                       // the user to write.
+                                       .standardText = false})
 {
-    setWindowTitle(QStringLiteral("Generate overdue invoice(s) statement"));
-    layOut(new QLabel(QStringLiteral("Invoices due before :"), this), QStringLiteral("Client :"), 0);
+    addStatementChoices();
     resize(560, 290);
 }
 
@@ -56,13 +57,6 @@ TOverDueInvStatement TOverdueStatementDia::statement() const
     s.dtDateTo = DatePicker->date();
     s.bLetterHead = LetterheadCheck->isChecked();
     return s;
-}
-
-void TOverdueStatementDia::EmailBtnClick()
-{
-    // The reminder goes out with an empty subject and body for the user to write.
-    if (mayRun(NoOverdueDebtText))
-        emailStatement([this, s = statement()] { return s.build(connection()); }, QString(), QString(), false);
 }
 
 void openOverdueStatement(QWidget* parent, int coyCode, const QString& cliCode)

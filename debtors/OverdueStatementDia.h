@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "debtors/CustomerReportDialog.h"
 #include "debtors/DebtReportDiaForm.h"
+#include "debtors/StatementDialog.h"
 #include "debtors/Statements.h"
 
 namespace debtors {
@@ -15,18 +15,15 @@ public:
     explicit TOverdueStatementDia(QWidget* parent = nullptr);
     ~TOverdueStatementDia() override;
 
-    void EmailBtnClick() override;
-
     TOverDueInvStatement statement() const;
+    report::Document build() override { return statement().build(connection()); }
 
 protected:
-    void resetChoices() override {}
     // Closed only when marked so: customers entered on screen carry no mark at all.
     bool isClosed(const QVariantMap& customer) const override;
     // Unpaid invoices entered by the date shown when the customer is found; a later change of
     // the date does not repeat the check.
     bool countInvoices() override;
-    report::Document buildStatement() override { return statement().build(connection()); }
 };
 
 // The opener of the debtors view's "Over due".

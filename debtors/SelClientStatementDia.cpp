@@ -4,45 +4,39 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/RecordNavigator.h"
 
 namespace debtors {
 
 TSelClientStatementDia::TSelClientStatementDia(QWidget* parent)
-    : CustomerStatementDialog(parent, QStringLiteral("SelClientStatementDia"), ui::Placement::None,
-                              {QStringLiteral("Statements for  "), CannotFindCustomerText})
+    : CustomerStatementDialog(parent, {.section = QStringLiteral("SelClientStatementDia"),
+                                       .placement = ui::Placement::None,
+                                       .title = QStringLiteral("Generate Client Statements"),
+                                       .titlePrefix = QStringLiteral("Statements for  "),
+                                       .dateCaption = QStringLiteral("Payments due to :"),
+                                       .codeCaption = QStringLiteral("Customer code :"),
+                                       .notFoundText = CannotFindCustomerText,
+                                       .noInvoicesToMailText = NoInvoicesText,
+                                       .mailSubject = QStringLiteral("Statement"),
+                                       .mailType = QStringLiteral("STATE")})
 {
-    setWindowTitle(QStringLiteral("Generate Client Statements"));
-    DateLabel = new QLabel(QStringLiteral("Payments due to :"), this);
+    DateLabel = Dates->ToLabel;
     PaymentsCombo = yesNoBox();
+    addRow(QStringLiteral("Include payments :"), PaymentsCombo);
+    addStatementChoices();
     SinceCheck = new QCheckBox(QStringLiteral("For payments due since the date "), this);
-    // Keyboard order as the dialog reads: the payments choice above the slip, "since" last.
-    setTabOrder(DatePicker, PaymentsCombo);
-    setTabOrder(PaymentsCombo, SlipCombo);
-    setTabOrder(NotesCheck, SinceCheck);
-    setTabOrder(SinceCheck, PrintBtn);
+    addRow(SinceCheck);
     connect(SinceCheck, &QCheckBox::toggled, this, [this] { SinceCheckClick(); });
-
-    QGridLayout* grid = layOut(DateLabel, QStringLiteral("Customer code :"), 1);
-    grid->addWidget(new QLabel(QStringLiteral("Include payments :"), this), 3, 0);
-    grid->addWidget(PaymentsCombo, 3, 1, Qt::AlignLeft);
-    grid->addWidget(SinceCheck, 7, 1, 1, 2);
     resize(560, 330);
 }
 
 TSelClientStatementDia::~TSelClientStatementDia() = default;
 
-void TSelClientStatementDia::resetChoices()
+void TSelClientStatementDia::resetOwnChoices()
 {
     PaymentsCombo->setCurrentIndex(0);  // "Yes"
     SinceCheck->setChecked(false);
@@ -74,12 +68,6 @@ TClientInvStatement TSelClientStatementDia::statement() const
     s.bLetterHead = LetterheadCheck->isChecked();
     s.bInclNotes = NotesCheck->isChecked();
     return s;
-}
-
-void TSelClientStatementDia::EmailBtnClick()
-{
-    if (mayRun(NoInvoicesText))
-        emailStatement([this, s = statement()] { return s.build(connection()); }, QStringLiteral("Statement"), QStringLiteral("STATE"), true);
 }
 
 void openCustomerStatements(QWidget* parent, int coyCode, const QString& cliCode)

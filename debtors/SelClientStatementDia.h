@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "debtors/CustomerReportDialog.h"
+#include "debtors/StatementDialog.h"
 #include "debtors/Statements.h"
 
 class QCheckBox;
@@ -25,15 +25,14 @@ public:
     QCheckBox* SinceCheck = nullptr;
 
     void SinceCheckClick();
-    void EmailBtnClick() override;
 
     // The statement the buttons make, from the dialog's choices.
     TClientInvStatement statement() const;
+    report::Document build() override { return statement().build(connection()); }
 
 protected:
-    void resetChoices() override;
+    void resetOwnChoices() override;
     bool countInvoices() override;
-    report::Document buildStatement() override { return statement().build(connection()); }
 };
 
 // The opener of the financial reports hub and the invoices view.

@@ -547,6 +547,9 @@ report::Document TOverDueInvStatement::build(db::Connection& connection) const
     return layout.build(oneCustomer(connection, iCoyCode, sCliCode));
 }
 
+namespace {
+
+// A statement preview: maximised, PDF proposed when saved, modal (returns when closed).
 void previewStatement(report::Document doc, const QString& caption, QWidget* parent)
 {
     report::PreviewOptions options;
@@ -554,8 +557,6 @@ void previewStatement(report::Document doc, const QString& caption, QWidget* par
     options.zoom = report::PreviewOptions::Zoom::Maximised;
     report::Preview::show(std::move(doc), caption, options, parent);
 }
-
-namespace {
 
 template <typename Statement>
 bool previewUnderDebtors(QWidget* parent, db::Connection& connection, const Statement& statement)

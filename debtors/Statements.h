@@ -93,9 +93,6 @@ public:
     report::Document build(db::Connection& connection) const;
 };
 
-// A statement preview: maximised, PDF proposed when saved, modal (returns when closed).
-void previewStatement(report::Document doc, const QString& caption, QWidget* parent);
-
 // The openers the debtor views call: the ageing run's statements ("All statements") and one
 // customer's statement to a date, both previewed under "Debtors" (refused with two beeps and
 // the message while such a preview is open). False when nothing was shown.

@@ -3,88 +3,64 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 
-#include "debtors/WriteOffReports.h"
+#include "customers/ClientListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/RecordNavigator.h"
 
 namespace debtors {
 
 TWRoffReportsDiaForm::TWRoffReportsDiaForm(QWidget* parent)
-    : WriteOffReportDialog(parent, QStringLiteral("WRoffReportsDiaForm"), ui::Placement::None,
-                           {QStringLiteral("Customer code"),
-                            {QStringLiteral("&Print"), QStringLiteral("Pre&View"), QStringLiteral("E&xit")},
-                            QStringLiteral("The writes off preview is still active.  Close it.")})
+    : ui::ReportDialog(parent, {.section = QStringLiteral("WRoffReportsDiaForm"),
+                                .title = QStringLiteral("Generate Write Off Reports"), .helpContext = 1330,
+                                .previewCaption = WriteOffsCaption,
+                                .stillActiveText = QStringLiteral("The writes off preview is still active.  Close it.")})
 {
-    setWindowTitle(QStringLiteral("Generate Write Off Reports"));
-    setHelpContext(1330);
-    FromDateCheck = new QCheckBox(QStringLiteral("Enter 'From' &date"), this);
-    FromLabel = new QLabel(QStringLiteral("&From"), this);
-    FromDatePicker = longDatePicker();
-    FromLabel->setBuddy(FromDatePicker);
-    auto* toLabel = new QLabel(QStringLiteral("&To"), this);
-    ToDatePicker = longDatePicker();
-    toLabel->setBuddy(ToDatePicker);
-    SelectCustomerCheck = new QCheckBox(QStringLiteral("Select customer"), this);
-    makeControls();
-    setFunctionKeyButton(Qt::Key_Escape, ExitBtn);
-
-    connect(FromDateCheck, &QCheckBox::toggled, this, [this] { showChoices(); });
-    connect(SelectCustomerCheck, &QCheckBox::toggled, this, [this] { showChoices(); });
-
-    auto* g = new QGridLayout(this);
-    g->addWidget(FromDateCheck, 0, 0, 1, 3);
-    g->addWidget(FromLabel, 1, 0);
-    g->addWidget(FromDatePicker, 1, 1, 1, 2);
-    g->addWidget(toLabel, 2, 0);
-    g->addWidget(ToDatePicker, 2, 1, 1, 2);
-    g->addWidget(SelectCustomerCheck, 3, 0, 1, 3);
-    g->addWidget(CustCodeLabel, 4, 0);
-    auto* code = new QHBoxLayout;
-    code->addWidget(CustomerEdit);
-    code->addWidget(CustPickBtn);
-    code->addWidget(CustNavigator);
-    code->addStretch();
-    g->addLayout(code, 4, 1, 1, 2);
-    g->addWidget(CustNameLabel, 5, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {PrintBtn, PreviewBtn, ExitBtn})
-        buttons->addWidget(b);
-    g->addLayout(buttons, 6, 0, 1, 3);
-    g->setColumnStretch(2, 1);
+    addDateRange({.optionalFrom = true});
+    FromDateCheck = Dates->FromCheck;
+    FromLabel = Dates->FromLabel;
+    FromDatePicker = Dates->FromPicker;
+    ToDatePicker = Dates->ToPicker;
+    ui::CodeTable customers = customers::customerCodes();
+    customers.caption = QStringLiteral("Customer code");
+    Customer = addCodeChoice(customers, ui::CodeChoice::BoxKind::Capitals, QStringLiteral("Select customer"));
+    SelectCustomerCheck = Customer->SelectCheck;
+    CustomerEdit = Customer->CodeBox;
+    CustNameLabel = Customer->NameLabel;
+    CustPickBtn = Customer->ListButton;
+    Customer->changed = [this] { CustomerEditChange(); };
     resize(480, 280);
 }
 
 void TWRoffReportsDiaForm::FormActivate()
 {
-    if (!openTables())
+    bool readable = false;
+    try {
+        readable = hasWriteOffTables(connection());
+    } catch (const db::Error&) {
+    }
+    if (!readable) {
+        ui::refuse(WriteOffTablesMissingText, ui::MessageKind::Error);
+        bCanClose = true;
+        close();
         return;
-    FromDateCheck->setChecked(false);
-    FromDatePicker->setDate(sys::today().addDays(-365));
-    ToDatePicker->setDate(sys::today());
-    SelectCustomerCheck->setChecked(false);
-    // The company's own customers (a data folder may hold several companies).
-    CustomerEdit->setText(currentCustomerCode());
-    CustomerEditChange();
-    bCanClose = false;
-    showChoices();
+    }
+    ui::ReportDialog::FormActivate();
 }
 
-void TWRoffReportsDiaForm::showChoices()
+void TWRoffReportsDiaForm::resetChoices()
 {
-    const bool dated = FromDateCheck->isChecked();
-    FromLabel->setVisible(dated);
-    FromDatePicker->setVisible(dated);
-    showCustomerControls(SelectCustomerCheck->isChecked());
+    SelectCustomerCheck->setChecked(false);
+    // The company's own customers (a data folder may hold several companies).
+    try {
+        Customer->setCode(Customer->current());
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
 }
 
 void TWRoffReportsDiaForm::CustomerEditChange()
@@ -93,7 +69,7 @@ void TWRoffReportsDiaForm::CustomerEditChange()
     if (code.isEmpty() || !hasConnection())
         return;
     try {
-        const QVariantMap customer = showFoundCustomer(QStringLiteral("Not found!"));
+        const QVariantMap customer = Customer->showFound(QStringLiteral("Not found!"));
         bValidClient = !customer.isEmpty();
         if (bValidClient && customer.value(QStringLiteral("CANBILL")).toInt() == 0)
             CustNameLabel->setText(CustNameLabel->text() + QStringLiteral(" is closed."));
@@ -103,32 +79,40 @@ void TWRoffReportsDiaForm::CustomerEditChange()
     }
 }
 
+void TWRoffReportsDiaForm::CustPickBtnClick()
+{
+    Customer->chooseFromList();
+}
+
 WriteOffReportChoice TWRoffReportsDiaForm::choice() const
 {
     WriteOffReportChoice c;
     c.iCoyCode = iCoyCode;
     c.sCliCode = SelectCustomerCheck->isChecked() ? CustomerEdit->text().trimmed() : QString();
-    c.from = FromDateCheck->isChecked() ? FromDatePicker->date() : QDate();
+    c.from = Dates->hasFrom() ? FromDatePicker->date() : QDate();
     c.to = ToDatePicker->date();
     return c;
 }
 
-bool TWRoffReportsDiaForm::mayRun()
-{
-    // An unknown customer makes no report (its name line already says so).
-    return !SelectCustomerCheck->isChecked() || bValidClient;
-}
-
-std::pair<report::Document, report::ExportFormats> TWRoffReportsDiaForm::buildReport()
+report::Document TWRoffReportsDiaForm::build()
 {
     if (SelectCustomerCheck->isChecked())
-        return {TSelWriteOffsReportForm::build(connection(), choice()), TSelWriteOffsReportForm::exports};
-    return {TAllWriteOffsJCReport::build(connection(), choice()), TAllWriteOffsJCReport::exports};
+        return TSelWriteOffsReportForm::build(connection(), choice());
+    return TAllWriteOffsJCReport::build(connection(), choice());
+}
+
+report::PreviewOptions TWRoffReportsDiaForm::previewOptions() const
+{
+    report::PreviewOptions options;
+    options.exports = SelectCustomerCheck->isChecked() ? TSelWriteOffsReportForm::exports : TAllWriteOffsJCReport::exports;
+    return options;
 }
 
 bool TWRoffReportsDiaForm::FormCloseQuery()
 {
-    return bCanClose;
+    if (bCanClose)
+        return true;
+    return leftByExit() && ui::ReportDialog::FormCloseQuery();
 }
 
 } // namespace debtors

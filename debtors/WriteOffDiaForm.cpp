@@ -3,59 +3,38 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 
+#include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
-#include "debtors/WriteOffReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/RecordNavigator.h"
 
 namespace debtors {
 
 TWriteOffDiaForm::TWriteOffDiaForm(QWidget* parent)
-    : WriteOffReportDialog(parent, QStringLiteral("WriteOffDiaForm"), ui::Placement::Position,
-                           {QStringLiteral("Customer code :"),
-                            {QStringLiteral("Print"), QStringLiteral("Preview"), QStringLiteral("Exit")},
-                            QStringLiteral("The preview is still active.  Close it.")})
+    : ui::ReportDialog(parent, {.section = QStringLiteral("WriteOffDiaForm"), .placement = ui::Placement::Position,
+                                .title = QStringLiteral("Client write offs for  "),
+                                .titlePrefix = QStringLiteral("Client write offs for  "), .helpContext = 900,
+                                .previewCaption = WriteOffsCaption, .printText = QStringLiteral("Print"),
+                                .previewText = QStringLiteral("Preview"), .exitText = QStringLiteral("Exit"),
+                                .helpLine = QStringLiteral("F1 - help")})
 {
-    setWindowTitle(QStringLiteral("Client write offs for  "));
-    setHelpContext(900);
-    BetweenDatePicker = longDatePicker();
-    AndDatePicker = longDatePicker();
-    SelectedCustomerCheck = new QCheckBox(QStringLiteral("Selected customer"), this);
-    makeControls();
-
-    connect(SelectedCustomerCheck, &QCheckBox::clicked, this, [this] { SelectedCustomerClick(); });
-
-    auto* g = new QGridLayout(this);
-    g->addWidget(new QLabel(QStringLiteral("Between :"), this), 0, 0);
-    g->addWidget(BetweenDatePicker, 0, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("and :"), this), 1, 0);
-    g->addWidget(AndDatePicker, 1, 1, 1, 2);
-    g->addWidget(SelectedCustomerCheck, 2, 0, 1, 3);
-    g->addWidget(CustCodeLabel, 3, 0);
-    auto* code = new QHBoxLayout;
-    code->addWidget(CustomerEdit);
-    code->addWidget(CustPickBtn);
-    code->addWidget(CustNavigator);
-    code->addStretch();
-    g->addLayout(code, 3, 1, 1, 2);
-    g->addWidget(CustNameLabel, 4, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {PrintBtn, PreviewBtn, ExitBtn})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(new QLabel(QStringLiteral("F1 - help"), this));
-    g->addLayout(buttons, 5, 0, 1, 3);
-    g->setColumnStretch(2, 1);
+    addDateRange({.fromText = QStringLiteral("Between :"), .toText = QStringLiteral("and :"), .daysBack = 364});
+    BetweenDatePicker = Dates->FromPicker;
+    AndDatePicker = Dates->ToPicker;
+    Customer = addCodeChoice(customers::customerCodes(), ui::CodeChoice::BoxKind::Capitals,
+                             QStringLiteral("Selected customer"));
+    SelectedCustomerCheck = Customer->SelectCheck;
+    CustomerEdit = Customer->CodeBox;
+    CustNameLabel = Customer->NameLabel;
+    CustPickBtn = Customer->ListButton;
+    Customer->changed = [this] { CustomerEditChange(); };
+    Customer->ticked = [this] { SelectedCustomerClick(); };
+    Customer->show = [this](const QString& code) { showCustomer(code); };
     resize(480, 250);
 }
 
@@ -69,29 +48,36 @@ bool TWriteOffDiaForm::companyHasWriteOffs()
 
 void TWriteOffDiaForm::FormActivate()
 {
-    QString busName;
-    if (!openTables([&] {
-            busName = companyName();
-            bHasWriteOffs = companyHasWriteOffs();
-        }))
+    try {
+        if (!hasWriteOffTables(connection()))
+            throw db::Error(WriteOffTablesMissingText);
+        bHasWriteOffs = companyHasWriteOffs();
+    } catch (const db::Error&) {
+        ui::refuse(WriteOffTablesMissingText, ui::MessageKind::Error);
+        close();
         return;
-    setWindowTitle(QStringLiteral("Client write offs for  ") + busName);
+    }
+    ui::ReportDialog::FormActivate();
+}
+
+void TWriteOffDiaForm::resetChoices()
+{
     SelectedCustomerCheck->setChecked(false);
     bClientRpt = false;
-    showCustomerControls(false);
-    AndDatePicker->setDate(sys::today());
-    BetweenDatePicker->setDate(sys::today().addDays(-364));
 }
 
 void TWriteOffDiaForm::SelectedCustomerClick()
 {
     const bool one = SelectedCustomerCheck->isChecked();
-    showCustomerControls(one);
     bClientRpt = one;
-    if (one)
-        showCustomer(currentCustomerCode());
-    else if (hasConnection())
-        bHasWriteOffs = companyHasWriteOffs();
+    try {
+        if (one)
+            showCustomer(Customer->current());
+        else if (hasConnection())
+            bHasWriteOffs = companyHasWriteOffs();
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
 }
 
 void TWriteOffDiaForm::CustomerEditChange()
@@ -101,13 +87,18 @@ void TWriteOffDiaForm::CustomerEditChange()
         showCustomer(code);
 }
 
+void TWriteOffDiaForm::CustPickBtnClick()
+{
+    Customer->chooseFromList();
+}
+
 // Shows the company's customer and whether it has write-offs to report.
 void TWriteOffDiaForm::showCustomer(const QString& code)
 {
     if (!hasConnection() || code.trimmed().isEmpty())
         return;
     try {
-        const QVariantMap customer = findCustomer(code);
+        const QVariantMap customer = Customer->find(code);
         if (customer.isEmpty()) {
             CustNameLabel->setText(QStringLiteral("Client code not found."));
             bHasWriteOffs = false;
@@ -133,7 +124,7 @@ WriteOffReportChoice TWriteOffDiaForm::choice() const
     return c;
 }
 
-bool TWriteOffDiaForm::mayRun()
+bool TWriteOffDiaForm::mayRun(Run)
 {
     if (bHasWriteOffs)
         return true;
@@ -141,9 +132,16 @@ bool TWriteOffDiaForm::mayRun()
     return false;
 }
 
-std::pair<report::Document, report::ExportFormats> TWriteOffDiaForm::buildReport()
+report::Document TWriteOffDiaForm::build()
 {
-    return {TAllWriteOffsReport::build(connection(), choice()), TAllWriteOffsReport::exports};
+    return TAllWriteOffsReport::build(connection(), choice());
+}
+
+report::PreviewOptions TWriteOffDiaForm::previewOptions() const
+{
+    report::PreviewOptions options;
+    options.exports = TAllWriteOffsReport::exports;
+    return options;
 }
 
 } // namespace debtors

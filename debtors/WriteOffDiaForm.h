@@ -2,30 +2,41 @@
 // write-off report, all customers or one, between two dates.
 #pragma once
 
-#include "debtors/WriteOffReportDialog.h"
+#include "debtors/WriteOffReports.h"
+#include "platform/ui/ReportDialog.h"
 
 class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
 
 namespace debtors {
 
-class TWriteOffDiaForm : public WriteOffReportDialog {
+class TWriteOffDiaForm : public ui::ReportDialog {
 public:
     explicit TWriteOffDiaForm(QWidget* parent = nullptr);
 
+    ui::CodeChoice* Customer = nullptr;
     QDateEdit* BetweenDatePicker = nullptr;
     QDateEdit* AndDatePicker = nullptr;
     QCheckBox* SelectedCustomerCheck = nullptr;
+    QLineEdit* CustomerEdit = nullptr;  // the shared code box (capitals on leaving)
+    QLabel* CustNameLabel = nullptr;
+    QToolButton* CustPickBtn = nullptr;
 
     void FormActivate() override;
     void SelectedCustomerClick();
-    void CustomerEditChange() override;
+    void CustomerEditChange();
+    void CustPickBtnClick();
     bool hasWriteOffs() const { return bHasWriteOffs; }
-    WriteOffReportChoice choice() const override;
+    WriteOffReportChoice choice() const;
+    report::Document build() override;
 
 protected:
-    void showCustomerCode(const QString& code) override { showCustomer(code); }
-    bool mayRun() override;
-    std::pair<report::Document, report::ExportFormats> buildReport() override;
+    bool mayRun(Run) override;
+    void resetChoices() override;
+    report::PreviewOptions previewOptions() const override;
 
 private:
     void showCustomer(const QString& code);

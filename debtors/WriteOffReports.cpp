@@ -7,10 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
-#include "platform/report/Output.h"
-#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
-#include "platform/ui/Dialogs.h"
 
 namespace debtors {
 
@@ -211,21 +208,9 @@ report::Document TAllWriteOffsReport::build(db::Connection& connection, const Wr
     return r.build();
 }
 
-void showWriteOffReport(report::Document doc, bool preview, report::ExportFormats exports, QWidget* parent)
+bool hasWriteOffTables(db::Connection& connection)
 {
-    if (doc.pageCount() == 0)
-        return;
-    try {
-        if (preview) {
-            report::PreviewOptions options;
-            options.exports = exports;
-            report::Preview::show(std::move(doc), WriteOffsCaption, options, parent);
-        } else {
-            report::print(doc);
-        }
-    } catch (const report::Error& e) {
-        ui::showError(e.message());
-    }
+    return connection.hasTable(QStringLiteral("WRITEOFF")) && connection.hasTable(QStringLiteral("CLIENTS"));
 }
 
 } // namespace debtors

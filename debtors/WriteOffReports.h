@@ -12,8 +12,6 @@
 #include "platform/report/Document.h"
 #include "platform/report/Export.h"
 
-class QWidget;
-
 namespace db {
 class Connection;
 }
@@ -48,8 +46,10 @@ public:
     static constexpr report::ExportFormats exports = TSelWriteOffsReportForm::exports;
 };
 
-// Previews `doc` captioned "Write offs" beside `parent`, or prints it; a document without
-// pages does neither. Report and printer failures are shown.
-void showWriteOffReport(report::Document doc, bool preview, report::ExportFormats exports, QWidget* parent);
+// Whether the data folder holds the tables the write-off reports read.
+bool hasWriteOffTables(db::Connection& connection);
+
+// What the write-off dialogs say when it does not.
+inline const QString WriteOffTablesMissingText = QStringLiteral("Unable to open all tables!");
 
 } // namespace debtors

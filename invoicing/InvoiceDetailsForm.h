@@ -5,22 +5,20 @@
 #include <QDate>
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/ReportDialog.h"
 
 class QButtonGroup;
 class QGroupBox;
-class QPushButton;
 
 namespace invoicing {
 
 inline const QString DetailsPreviewCaption = QStringLiteral("Details");
 
-class TInvoiceDetailsForm : public ui::Form {
+class TInvoiceDetailsForm : public ui::ReportDialog {
 public:
     explicit TInvoiceDetailsForm(QWidget* parent = nullptr);
 
     // Set by the opener (with the caption "Ledger details reports for : " + its own caption).
-    int iCoyCode = 0;
     QString sJobNo;
     QString sDesc;
     QDate dtEndDate;
@@ -30,16 +28,20 @@ public:
     QPushButton* BitBtn2 = nullptr;  // Preview
     QPushButton* BitBtn3 = nullptr;  // Exit
 
-    void FormActivate() override;
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
+    void BitBtn1Click() { PrintBtnClick(); }
+    void BitBtn2Click() { PreviewBtnClick(); }
+    void BitBtn3Click() { ExitBtnClick(); }
 
     int choice() const;            // 0 all, 1 labour, 2 materials, 3 plant
     void setChoice(int index);
+    report::Document build() override;
+
+protected:
+    void resetChoices() override { setChoice(0); }
+    // Back to "All" after every run, printed or previewed.
+    void runDone() override { setChoice(0); }
 
 private:
-    void run(bool preview);
     QButtonGroup* group_ = nullptr;
 };
 

@@ -6,9 +6,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QToolButton>
 
 #include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
@@ -16,9 +17,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/report/Preview.h"
-#include "platform/report/Report.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -26,11 +24,12 @@
 namespace jobs {
 
 TJobSheetForm::TJobSheetForm(QWidget* parent)
-    : ui::DataForm(parent, QStringLiteral("JobSheetForm"))
+    : ui::ReportDialog(parent, {.section = QStringLiteral("JobSheetForm"), .placement = ui::Placement::Position,
+                                .title = QStringLiteral("Job sheet selection"), .colour = ui::HubColour,
+                                .previewCaption = JobSheetCaption, .stillActiveText = {},
+                                .printText = QStringLiteral("Print"), .previewText = QStringLiteral("Preview"),
+                                .exitText = QStringLiteral("Exit"), .keepChoices = true})
 {
-    setWindowTitle(QStringLiteral("Job sheet selection"));
-    setBackgroundColour(ui::HubColour);
-
     auto* type = new QGroupBox(QStringLiteral("  Type  "), this);
     BlankRadio = new QRadioButton(QStringLiteral("Blank"), type);
     CustomerRadio = new QRadioButton(QStringLiteral("Customer"), type);
@@ -41,74 +40,48 @@ TJobSheetForm::TJobSheetForm(QWidget* parent)
     auto* typeLayout = new QHBoxLayout(type);
     typeLayout->addWidget(BlankRadio);
     typeLayout->addWidget(CustomerRadio);
-    connect(typeGroup, &QButtonGroup::buttonClicked, this, [this] { RadioGroup1Click(); });
+    typeLayout->addStretch();
+    connect(BlankRadio, &QRadioButton::toggled, this, [this] { RadioGroup1Click(); });
+    addRow(type);
 
     CustomerGroup = new QGroupBox(QStringLiteral("  Select/Create customer  "), this);
-    CliCodeEdit = new ui::CodeBox(CustomerGroup);
-    ui::fitToColumn(CliCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
-    SpeedButton1 = new QPushButton(QStringLiteral("..."), CustomerGroup);
-    CliNameLabel = new QLabel(CustomerGroup);
-    auto* custLayout = new QHBoxLayout(CustomerGroup);
-    custLayout->addWidget(new QLabel(QStringLiteral("Code :"), CustomerGroup));
-    custLayout->addWidget(CliCodeEdit);
-    custLayout->addWidget(SpeedButton1);
-    custLayout->addWidget(CliNameLabel, 1);
-    custLayout->addWidget(new ui::RecordNavigator(CustomerGroup, [this](int s) { DBNavigator1Click(s); }));
-    connect(CliCodeEdit, &QLineEdit::textChanged, this, [this] { CliCodeEditChange(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    ui::CodeTable customers = customers::customerCodes();
+    customers.caption = QStringLiteral("Code :");
+    customer_ = addCodeChoice(customers, ui::CodeChoice::BoxKind::Capitals, {}, CustomerGroup);
+    CliCodeEdit = customer_->CodeBox;
+    CliNameLabel = customer_->NameLabel;
+    SpeedButton1 = customer_->ListButton;
+    customer_->changed = [this] { CliCodeEditChange(); };
 
     JobsGrid = new ui::DataGrid(this);
     JobsGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job card"), 100},
                           {QStringLiteral("DESC"), QStringLiteral("Description"), 300, 100},
                           {QStringLiteral("STARTDATE"), QStringLiteral("Opened"), 80}});
+    addGrowingRow(JobsGrid);
     NotesCheck = new QCheckBox(QStringLiteral("Include notes."), this);
-    BitBtn1 = new QPushButton(QStringLiteral("Exit"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Print"), this);
-    BitBtn3 = new QPushButton(QStringLiteral("Preview"), this);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(NotesCheck);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(type);
-    layout->addWidget(CustomerGroup);
-    layout->addWidget(JobsGrid, 1);
-    layout->addLayout(buttons);
-    resize(620, 420);
+    addRow(NotesCheck);
+    BitBtn1 = ExitBtn;
+    BitBtn2 = PrintBtn;
+    BitBtn3 = PreviewBtn;
+    resize(620, 460);
 }
 
 TJobSheetForm::~TJobSheetForm() = default;
 
-void TJobSheetForm::FormActivate()
+void TJobSheetForm::resetChoices()
 {
-    // Set up on the first activation only: coming back from the customer list keeps the
-    // customer picked there.
-    if (hasConnection())
-        return;
     try {
-        db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :iCoyCode ORDER BY CLICODE"));
-        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        q.open();
-        customers_.clear();
-        for (q.first(); !q.eof(); q.next())
-            customers_ << q.value(QStringLiteral("CLICODE")).toString().trimmed();
+        const QString first = customer_->first();
+        if (!sCliCode.isEmpty()) {
+            CustomerRadio->setChecked(true);
+            CliCodeEdit->setText(sCliCode);
+        } else {
+            BlankRadio->setChecked(true);
+            CliCodeEdit->setText(first);
+        }
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showError(e.message());
         return;
-    }
-    if (!sCliCode.isEmpty()) {
-        CustomerRadio->setChecked(true);
-        CliCodeEdit->setText(sCliCode);
-    } else {
-        BlankRadio->setChecked(true);
-        CliCodeEdit->setText(customers_.isEmpty() ? QString() : customers_.first());
     }
     RadioGroup1Click();
     CliCodeEditChange();
@@ -119,7 +92,7 @@ void TJobSheetForm::FormClose()
 {
     JobsGrid->clearSource();
     jobs_.reset();
-    closeConnection();
+    ui::ReportDialog::FormClose();
 }
 
 void TJobSheetForm::RadioGroup1Click()
@@ -136,29 +109,25 @@ void TJobSheetForm::CliCodeEditChange()
     }
     if (!hasConnection())
         return;
-    if (customers_.isEmpty()) {
-        ui::refuse(QStringLiteral("No customers created.  Select the list to create one."));
-        return;
-    }
     try {
-        db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE COYCODE = :iCoyCode AND CLICODE = :sCliCode"));
-        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        q.bind(QStringLiteral("sCliCode"), code);
-        q.open();
-        if (q.isEmpty()) {
+        if (customer_->first().isEmpty()) {
+            ui::refuse(QStringLiteral("No customers created.  Select the list to create one."));
+            return;
+        }
+        const QVariantMap customer = customer_->find(code);
+        if (customer.isEmpty()) {
             CliNameLabel->setText(QStringLiteral("Could not find that customer."));
             return;
         }
-        const QString name = q.value(QStringLiteral("FULLNAME")).toString().trimmed();
-        CliNameLabel->setText(q.value(QStringLiteral("CANBILL")).toInt() == 1 ? name
-                                                                              : name + QStringLiteral(" is closed."));
+        const QString name = customer.value(QStringLiteral("FULLNAME")).toString().trimmed();
+        CliNameLabel->setText(customer.value(QStringLiteral("CANBILL")).toInt() == 1 ? name
+                                                                                     : name + QStringLiteral(" is closed."));
         if (currentCustomer_ != code) {
             currentCustomer_ = code;
             ClientsTableAfterScroll();
         }
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showError(e.message());
     }
 }
 
@@ -173,38 +142,31 @@ void TJobSheetForm::ClientsTableAfterScroll()
         jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY JOBNO"));
         jobs_->bind(QStringLiteral("sClientCoy"), customers::linkKey(currentCustomer_, iCoyCode));
         jobs_->open();
-        const bool found = !currentCustomer_.isEmpty() && customers_.contains(currentCustomer_);
+        const bool found = !currentCustomer_.isEmpty() && !customer_->find(currentCustomer_).isEmpty();
         JobsGrid->setSource(jobs_.get());
         JobsGrid->setVisible(found);
         bHasProj = found && !JobsGrid->isEmpty();
         if (bHasProj)
             JobsGrid->setCurrentRow(0);
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showError(e.message());
     }
 }
 
 void TJobSheetForm::DBNavigator1Click(int step)
 {
-    if (customers_.isEmpty())
-        return;
-    int at = int(customers_.indexOf(currentCustomer_));
-    if (step == -2)
-        at = 0;
-    else if (step == 2)
-        at = int(customers_.size()) - 1;
-    else
-        at = std::clamp(at + step, 0, int(customers_.size()) - 1);
-    CliCodeEdit->setText(customers_[at]);
+    using Navigator = ui::RecordNavigator;
+    const std::pair<int, void (Navigator::*)()> moves[] = {
+        {Navigator::FirstStep, &Navigator::first}, {Navigator::PriorStep, &Navigator::prior},
+        {Navigator::NextStep, &Navigator::next}, {Navigator::LastStep, &Navigator::last}};
+    for (const auto& [which, move] : moves)
+        if (which == step)
+            (customer_->Navigator->*move)();
 }
 
 void TJobSheetForm::SpeedButton1Click()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    ui::showModal(list);
-    if (list.bSelected)
-        CliCodeEdit->setText(list.CodeHolder);
+    customer_->chooseFromList();
 }
 
 JobSheetRequest TJobSheetForm::request() const
@@ -220,35 +182,9 @@ JobSheetRequest TJobSheetForm::request() const
     return r;
 }
 
-void TJobSheetForm::BitBtn3Click()
+report::Document TJobSheetForm::build()
 {
-    if (report::Preview::refuseIfOpen(JobSheetCaption, QStringLiteral("The preview is already active.  Reselect it.")))
-        return;
-    try {
-        report::Preview::show(buildJobSheet(connection(), request()), JobSheetCaption, {}, this);
-    } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    } catch (const report::Error& e) {
-        ui::showError(e.message());
-    }
-}
-
-void TJobSheetForm::BitBtn2Click()
-{
-    if (report::Preview::refuseIfOpen(JobSheetCaption, QStringLiteral("The preview is already active.  Reselect it.")))
-        return;
-    try {
-        report::print(buildJobSheet(connection(), request()));
-    } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    } catch (const report::Error& e) {
-        ui::showError(e.message());
-    }
-}
-
-void TJobSheetForm::BitBtn1Click()
-{
-    close();
+    return buildJobSheet(connection(), request());
 }
 
 } // namespace jobs

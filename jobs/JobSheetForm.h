@@ -5,22 +5,20 @@
 #include <memory>
 
 #include <QString>
-#include <QStringList>
 
-#include "platform/ui/DataForm.h"
+#include "platform/ui/ReportDialog.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QPushButton;
+class QLineEdit;
 class QRadioButton;
+class QToolButton;
 
 namespace db {
-class Connection;
 class Query;
 }
 namespace ui {
-class CodeBox;
 class DataGrid;
 }
 
@@ -28,13 +26,12 @@ namespace jobs {
 
 struct JobSheetRequest;
 
-class TJobSheetForm : public ui::DataForm {
+class TJobSheetForm : public ui::ReportDialog {
 public:
     explicit TJobSheetForm(QWidget* parent = nullptr);
     ~TJobSheetForm() override;
 
     // Set by the opener.
-    int iCoyCode = 0;
     QString sCliCode;
     // Whether the chosen customer has job cards.
     bool bHasProj = false;
@@ -42,32 +39,37 @@ public:
     QRadioButton* BlankRadio = nullptr;
     QRadioButton* CustomerRadio = nullptr;
     QGroupBox* CustomerGroup = nullptr;
-    ui::CodeBox* CliCodeEdit = nullptr;
+    QLineEdit* CliCodeEdit = nullptr;  // the shared code box (capitals on leaving)
     QLabel* CliNameLabel = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
     ui::DataGrid* JobsGrid = nullptr;
     QCheckBox* NotesCheck = nullptr;
     QPushButton* BitBtn1 = nullptr;  // Exit
     QPushButton* BitBtn2 = nullptr;  // Print
     QPushButton* BitBtn3 = nullptr;  // Preview
 
-    void FormActivate() override;
     void FormClose() override;
     void RadioGroup1Click();
     void CliCodeEditChange();
     void ClientsTableAfterScroll();
     void DBNavigator1Click(int step);  // -2 first, -1 prior, 1 next, 2 last
     void SpeedButton1Click();
-    void BitBtn3Click();
-    void BitBtn2Click();
-    void BitBtn1Click();
+    void BitBtn3Click() { PreviewBtnClick(); }
+    void BitBtn2Click() { PrintBtnClick(); }
+    void BitBtn1Click() { ExitBtnClick(); }
 
     // What Print and Preview would put on the sheet.
     JobSheetRequest request() const;
+    report::Document build() override;
+
+protected:
+    // Set up on the first activation only: coming back from the customer list keeps the
+    // customer picked there.
+    void resetChoices() override;
 
 private:
+    ui::CodeChoice* customer_ = nullptr;
     std::unique_ptr<db::Query> jobs_;
-    QStringList customers_;
     QString currentCustomer_;
 };
 

@@ -5,27 +5,30 @@
 
 #include "jobs/TimesheetReports.h"
 #include "platform/report/Export.h"
-#include "platform/report/Report.h"
 
 namespace jobs {
 
 TTSLedgerAuditForm::TTSLedgerAuditForm(QWidget* parent)
-    : TimesheetReportDialog(parent, {.section = QStringLiteral("TSLedgerAuditForm"),
-                                     .title = QStringLiteral("Generate Timesheet Ledger Audit "), .helpContext = 1230,
-                                     .colour = ui::HubColour, .daysBack = 7, .printText = QStringLiteral("Print"),
-                                     .fromText = QStringLiteral("&Entries between"), .toText = QStringLiteral("&And"),
-                                     .exports = int(report::ExportFormat::Pdf) | int(report::ExportFormat::Xlsx),
-                                     // The audit dialog closes even while its preview is open.
-                                     .closeAfterPrint = true, .exitWhilePreviewOpen = true})
+    : ui::ReportDialog(parent, {.section = QStringLiteral("TSLedgerAuditForm"), .placement = ui::Placement::Position,
+                                .title = QStringLiteral("Generate Timesheet Ledger Audit "), .helpContext = 1230,
+                                .colour = ui::HubColour, .previewCaption = TimesheetCaption,
+                                .stillActiveText = TimesheetStillActive,
+                                // The audit dialog closes even while its preview is open.
+                                .leaveWhilePreviewOpen = true,
+                                .preview = {.exports = int(report::ExportFormat::Pdf) | int(report::ExportFormat::Xlsx)},
+                                .printText = QStringLiteral("Print"), .closeAfterPrint = true})
 {
-    layOut(nullptr);
+    addDateRange({.fromText = QStringLiteral("&Entries between"), .toText = QStringLiteral("&And"), .daysBack = 7});
+    FromDatePicker = Dates->FromPicker;
+    ToDatePicker = Dates->ToPicker;
+    resize(420, 170);
 }
 
 TTSLedgerAuditForm::~TTSLedgerAuditForm() = default;
 
 report::Document TTSLedgerAuditForm::build()
 {
-    return buildTimesheetAudit(connection(), iCoyCode, FromDatePicker->date(), ToDatePicker->date());
+    return buildTimesheetAudit(connection(), iCoyCode, Dates->from(), Dates->to());
 }
 
 } // namespace jobs

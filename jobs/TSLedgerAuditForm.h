@@ -2,14 +2,17 @@
 // staff member of the company over a date range.
 #pragma once
 
-#include "jobs/TimesheetReportDialog.h"
+#include "platform/ui/ReportDialog.h"
 
 namespace jobs {
 
-class TTSLedgerAuditForm : public TimesheetReportDialog {
+class TTSLedgerAuditForm : public ui::ReportDialog {
 public:
     explicit TTSLedgerAuditForm(QWidget* parent = nullptr);
     ~TTSLedgerAuditForm() override;
+
+    QDateEdit* FromDatePicker = nullptr;
+    QDateEdit* ToDatePicker = nullptr;
 
     report::Document build() override;
 };

@@ -7,20 +7,23 @@
 #include "jobs/TSDirectForm.h"
 #include "jobs/TimesheetReports.h"
 #include "platform/report/Export.h"
-#include "platform/report/Report.h"
 
 namespace jobs {
 
 TTSLedgerRptForm::TTSLedgerRptForm(QWidget* parent)
-    : TimesheetReportDialog(parent, {.section = QStringLiteral("TSLedgerRptForm"),
-                                     .title = QStringLiteral("Generate staff  timesheet"), .helpContext = 262,
-                                     .colour = ui::WheatColour, .daysBack = 14, .printText = QStringLiteral("&Print"),
-                                     .fromText = QStringLiteral("From"), .toText = QStringLiteral("To"),
-                                     .exports = int(report::ExportFormat::Csv) | int(report::ExportFormat::Xlsx)
-                                         | int(report::ExportFormat::Pdf)})
+    : ui::ReportDialog(parent, {.section = QStringLiteral("TSLedgerRptForm"), .placement = ui::Placement::Position,
+                                .title = QStringLiteral("Generate staff  timesheet"), .helpContext = 262,
+                                .colour = ui::WheatColour, .previewCaption = TimesheetCaption,
+                                .stillActiveText = TimesheetStillActive,
+                                .preview = {.exports = int(report::ExportFormat::Csv) | int(report::ExportFormat::Xlsx)
+                                                | int(report::ExportFormat::Pdf)}})
 {
     EmpNameLabel = new QLabel(this);
-    layOut(EmpNameLabel);
+    addRow(EmpNameLabel);
+    addDateRange({.fromText = QStringLiteral("From"), .toText = QStringLiteral("To"), .daysBack = 14});
+    FromDatePicker = Dates->FromPicker;
+    ToDatePicker = Dates->ToPicker;
+    resize(420, 170);
 }
 
 TTSLedgerRptForm::~TTSLedgerRptForm() = default;
@@ -33,8 +36,7 @@ void TTSLedgerRptForm::FormShow()
 report::Document TTSLedgerRptForm::build()
 {
     return buildStaffTimesheet(connection(), iCoyCode, TSDirectForm ? TSDirectForm->employeeCode() : QString(),
-                               TSDirectForm ? TSDirectForm->employeeName() : QString(), FromDatePicker->date(),
-                               ToDatePicker->date());
+                               TSDirectForm ? TSDirectForm->employeeName() : QString(), Dates->from(), Dates->to());
 }
 
 } // namespace jobs

@@ -2,16 +2,20 @@
 // member shown on the timesheet screen over a date range.
 #pragma once
 
-#include "jobs/TimesheetReportDialog.h"
+#include "platform/ui/ReportDialog.h"
+
+class QLabel;
 
 namespace jobs {
 
-class TTSLedgerRptForm : public TimesheetReportDialog {
+class TTSLedgerRptForm : public ui::ReportDialog {
 public:
     explicit TTSLedgerRptForm(QWidget* parent = nullptr);
     ~TTSLedgerRptForm() override;
 
     QLabel* EmpNameLabel = nullptr;
+    QDateEdit* FromDatePicker = nullptr;
+    QDateEdit* ToDatePicker = nullptr;
 
     void FormShow() override;
     report::Document build() override;

@@ -15,7 +15,7 @@ namespace jobs {
 
 // The caption of both reports' previews: one refuses the other while it is open.
 inline const QString TimesheetCaption = QStringLiteral("Timesheet");
-inline const QString TimesheetPreviewActive = QStringLiteral("The preview is already active.  Reselect it.");
+inline const QString TimesheetStillActive = QStringLiteral("The timesheet preview is still active.  Close it.");
 
 // Throws db::Error or report::Error when the report cannot be read or built.
 report::Document buildStaffTimesheet(db::Connection& connection, int coyCode, const QString& empCode,

@@ -178,4 +178,15 @@ void TSupplierViewForm::CloseBtnClick()
     reject();
 }
 
+ui::CodeTable supplierCodes()
+{
+    return {QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"), QStringLiteral("BUSNAME"), QStringLiteral("COYNO"),
+            QStringLiteral("Supplier code :"), [](QWidget* owner, int coyCode) {
+                TSupplierViewForm suppliers(owner);
+                suppliers.iCoyNo = coyCode;
+                suppliers.BitBtn3->setEnabled(true);
+                return ui::showModal(suppliers) == QDialog::Accepted ? suppliers.sSelCode : QString();
+            }};
+}
+
 } // namespace purchasing

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "platform/ui/CodeChoice.h"
 #include "platform/ui/Form.h"
 
 class QLineEdit;
@@ -56,5 +57,8 @@ private:
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
 };
+
+// The company's suppliers as a dialog chooses one (code box, name line, list and navigator).
+ui::CodeTable supplierCodes();
 
 } // namespace purchasing

@@ -1,25 +1,21 @@
 // The estimate print dialog.
 #include "quotes/QuoteDiaForm.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "platform/report/Preview.h"
+#include "platform/report/Export.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
@@ -38,23 +34,45 @@ const QColor MoneyGreen(192, 220, 192);
 } // namespace
 
 TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("QuoteDiaForm"))
+    : ui::ReportDialog(parent, {.section = QStringLiteral("QuoteDiaForm"), .placement = ui::Placement::Position,
+                                .titlePrefix = QStringLiteral("Print/preview quotes/estimates for :  "),
+                                .helpContext = 1140, .colour = ui::WheatColour, .previewCaption = kQuotePreviewCaption,
+                                .stillActiveText = ui::PreviewAlreadyActiveText,
+                                .preview = {.zoom = report::PreviewOptions::Zoom::Maximised, .modal = true,
+                                            .exports = int(report::ExportFormat::Text) | int(report::ExportFormat::Csv)
+                                                | int(report::ExportFormat::Pdf)},
+                                .printText = QStringLiteral("Print"), .previewText = QStringLiteral("Preview"),
+                                .exitText = QStringLiteral("Exit")})
 {
-    setHelpContext(1140);
-    setBackgroundColour(ui::WheatColour);
     CustCodeEdit = new QLineEdit(this);
     CustCodeEdit->setReadOnly(true);
     CustCodeEdit->setMaximumWidth(120);
     CustNameLabel = new QLabel(this);
+    auto* customer = new QHBoxLayout;
+    customer->addWidget(CustCodeEdit);
+    customer->addWidget(CustNameLabel, 1);
+    auto* customerLabel = new QLabel(QStringLiteral("Customer code :"), this);
+    auto* customerRow = new QHBoxLayout;
+    customerRow->addWidget(customerLabel);
+    customerRow->addLayout(customer, 1);
+    addRow(customerRow);
     JobGrid = new ui::DataGrid(this);
     JobGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job Card"), 110},
                          {QStringLiteral("DESC"), QStringLiteral("Description"), 230, 64},
                          {QStringLiteral("BUDGET"), QStringLiteral("Quote/Estimate"), 115, 0,
                           Qt::AlignRight | Qt::AlignVCenter, 2}});
     JobGrid->setRowColour([](const QVariantMap&) -> std::optional<QColor> { return MoneyGreen; });
+    addGrowingRow(JobGrid);
     QuoteNoEdit = new QLineEdit(this);
     QuoteNoEdit->setMaxLength(30);
     QuoteLabel = new QLabel(this);
+    auto* quote = new QHBoxLayout;
+    quote->addWidget(QuoteNoEdit);
+    quote->addWidget(QuoteLabel, 1);
+    auto* quoteWidget = new QWidget(this);
+    quoteWidget->setLayout(quote);
+    quote->setContentsMargins(0, 0, 0, 0);
+    addRow(QStringLiteral("Quote/Estimate"), quoteWidget);
     SummaryCheck = new QCheckBox(QStringLiteral("Summary"), this);
     LetterheadCheck = new QCheckBox(QStringLiteral("Use preprinted letterhead"), this);
     QuantitiesCheck = new QCheckBox(QStringLiteral("Include quantities"), this);
@@ -64,45 +82,22 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
     auto* typeLayout = new QHBoxLayout(typeGroup);
     typeLayout->addWidget(QuoteRadio);
     typeLayout->addWidget(EstimateRadio);
-    ValidDatePicker = new QDateEdit(this);
-    ValidDatePicker->setCalendarPopup(true);
-    ValidDatePicker->setDisplayFormat(QStringLiteral("d/MM/yyyy"));
-    NotesMemo = new QPlainTextEdit(this);
-    NotesMemo->setTabChangesFocus(true);
-    NotesMemo->setFixedHeight(60);
-    PreviewBtn = new QPushButton(QStringLiteral("Preview"), this);
-    PrintBtn = new QPushButton(QStringLiteral("Print"), this);
-    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    for (QPushButton* b : {PreviewBtn, PrintBtn, ExitBtn})
-        b->setAutoDefault(false);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Customer code :"), this), 0, 0);
-    grid->addWidget(CustCodeEdit, 0, 1);
-    grid->addWidget(CustNameLabel, 0, 2, 1, 2);
-    grid->addWidget(JobGrid, 1, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Quote/Estimate"), this), 2, 0);
-    grid->addWidget(QuoteNoEdit, 2, 1);
-    grid->addWidget(QuoteLabel, 2, 2, 1, 2);
     auto* checks = new QVBoxLayout;
     checks->addWidget(SummaryCheck);
     checks->addWidget(LetterheadCheck);
     checks->addWidget(QuantitiesCheck);
-    grid->addLayout(checks, 3, 0, 1, 2);
-    grid->addWidget(typeGroup, 3, 2, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Quote/estimate is current to :"), this), 4, 0, 1, 2);
-    grid->addWidget(ValidDatePicker, 4, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Notes/comments"), this), 5, 0, Qt::AlignTop);
-    grid->addWidget(NotesMemo, 5, 1, 1, 3);
-    grid->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(PreviewBtn);
-    buttons->addWidget(PrintBtn);
-    buttons->addWidget(ExitBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    auto* options = new QHBoxLayout;
+    options->addLayout(checks);
+    options->addWidget(typeGroup, 1);
+    addRow(options);
+    ValidDatePicker = new QDateEdit(this);
+    ValidDatePicker->setCalendarPopup(true);
+    ValidDatePicker->setDisplayFormat(QStringLiteral("d/MM/yyyy"));
+    addRow(QStringLiteral("Quote/estimate is current to :"), ValidDatePicker);
+    NotesMemo = new QPlainTextEdit(this);
+    NotesMemo->setTabChangesFocus(true);
+    NotesMemo->setFixedHeight(60);
+    addRow(QStringLiteral("Notes/comments"), NotesMemo);
     resize(600, 520);
 
     // FormCreate: the type, the date the estimate is current to and the notes.
@@ -112,9 +107,6 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
     connect(CustCodeEdit, &QLineEdit::textChanged, this, [this] { CustCodeEditChange(); });
     JobGrid->setRowChanged([this](int) { JobGridRowChange(); });
     connect(QuoteNoEdit, &QLineEdit::textChanged, this, [this] { QuoteNoEditChange(); });
-    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
-    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     QuoteDiaForm = this;
 }
 
@@ -128,17 +120,18 @@ TQuoteDiaForm::~TQuoteDiaForm()
 void TQuoteDiaForm::FormActivate()
 {
     try {
-        if (!connection_) {
-            connection_ = std::make_unique<db::Connection>();
-            jobs_ = std::make_unique<db::Query>(*connection_);
-        }
+        connection();
+        if (!jobs_)
+            jobs_ = std::make_unique<db::Query>(connection());
         bTablesOpen = true;
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                    {iCoyCode}).toString().trimmed();
-        setWindowTitle(QStringLiteral("Print/preview quotes/estimates for :  ") + busName);
     } catch (const db::Error&) {
         bTablesOpen = false;
     }
+    ui::ReportDialog::FormActivate();
+}
+
+void TQuoteDiaForm::resetChoices()
+{
     SummaryCheck->setChecked(true);
     if (!sCliCode.isEmpty() && CustCodeEdit->text() != sCliCode)
         CustCodeEdit->setText(sCliCode);
@@ -149,8 +142,8 @@ void TQuoteDiaForm::FormClose()
     if (JobGrid)
         JobGrid->clearSource();
     jobs_.reset();
-    connection_.reset();
     bTablesOpen = false;
+    ui::ReportDialog::FormClose();
 }
 
 void TQuoteDiaForm::CustCodeEditChange()
@@ -159,7 +152,7 @@ void TQuoteDiaForm::CustCodeEditChange()
     if (code.isEmpty() || !bTablesOpen)
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.add(QStringLiteral("SELECT FULLNAME, CLIENTCOY FROM CLIENTS WHERE COYCODE =:iCoyCode AND CLICODE =:sCliCode"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sCliCode"), code);
@@ -186,7 +179,7 @@ void TQuoteDiaForm::JobGridRowChange()
         return;
     jobLink_ = JobGrid->currentRow() >= 0 ? JobGrid->currentValue(QStringLiteral("CLIJOBLINK")).toString().trimmed()
                                           : QString();
-    const QVariant first = connection_->scalar(
+    const QVariant first = connection().scalar(
         QStringLiteral("SELECT QUOTENO FROM ZRQUOTES WHERE COYCODE = ? AND CLIJOBLINK = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
         {iCoyCode, jobLink_});
     QuoteNoEdit->setText(first.isValid() && !first.isNull() ? first.toString().trimmed() : QString());
@@ -200,12 +193,12 @@ void TQuoteDiaForm::QuoteNoEditChange()
         QuoteLabel->clear();
         return;
     }
-    if (connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM ZRQUOTES WHERE COYCODE = ? AND CLIJOBLINK = ?"),
+    if (connection().scalar(QStringLiteral("SELECT COUNT(*) FROM ZRQUOTES WHERE COYCODE = ? AND CLIJOBLINK = ?"),
                             {iCoyCode, jobLink_}).toInt() == 0) {
         QuoteLabel->setText(kNoQuotesForJob);
         return;
     }
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT QUDESC FROM ZRQUOTES WHERE COYCODE =:iCoyCode AND CLIJOBLINK =:sLink AND QUOTENO =:sQuoteNo"));
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
     q.bind(QStringLiteral("sLink"), jobLink_);
@@ -233,37 +226,9 @@ std::unique_ptr<EstimateLayout> TQuoteDiaForm::makeLayout() const
     return layout;
 }
 
-void TQuoteDiaForm::PreviewBtnClick()
+report::Document TQuoteDiaForm::build()
 {
-    if (report::Preview::refuseIfOpen(kQuotePreviewCaption, layouts::PreviewActiveText))
-        return;
-    try {
-        makeLayout()->preview(this);
-    } catch (const db::Error& e) {
-        ui::showError(e.message());
-    } catch (const report::Error& e) {
-        ui::showError(e.message());
-    }
-}
-
-void TQuoteDiaForm::PrintBtnClick()
-{
-    if (report::Preview::refuseIfOpen(kQuotePreviewCaption, layouts::PreviewActiveText))
-        return;
-    try {
-        makeLayout()->print();
-    } catch (const db::Error& e) {
-        ui::showError(e.message());
-    } catch (const report::Error& e) {
-        ui::showError(e.message());
-    }
-}
-
-void TQuoteDiaForm::ExitBtnClick()
-{
-    if (report::Preview::refuseIfOpen(kQuotePreviewCaption, layouts::PreviewActiveText))
-        return;
-    accept();
+    return makeLayout()->build();
 }
 
 } // namespace quotes

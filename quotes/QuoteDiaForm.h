@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/ReportDialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -15,11 +15,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace db {
-class Connection;
 class Query;
 }
 namespace ui {
@@ -36,13 +34,12 @@ inline const QString kClientCodeNotFound = QStringLiteral("Client code not found
 // The running marker of the estimate preview.
 inline const QString kQuotePreviewCaption = QStringLiteral("Quote");
 
-class TQuoteDiaForm : public ui::Form {
+class TQuoteDiaForm : public ui::ReportDialog {
 public:
     explicit TQuoteDiaForm(QWidget* parent = nullptr);
     ~TQuoteDiaForm() override;
 
     // Set by the estimate form.
-    int iCoyCode = 0;
     QString sCliCode;
     bool bTablesOpen = false;
 
@@ -58,24 +55,21 @@ public:
     QRadioButton* EstimateRadio = nullptr;
     QDateEdit* ValidDatePicker = nullptr;
     QPlainTextEdit* NotesMemo = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
     void FormActivate() override;
     void FormClose() override;
     void CustCodeEditChange();
     void JobGridRowChange();
     void QuoteNoEditChange();
-    void PreviewBtnClick();
-    void PrintBtnClick();
-    void ExitBtnClick();
 
     // The layout the buttons would make now, its fields set from the dialog.
     std::unique_ptr<EstimateLayout> makeLayout() const;
+    report::Document build() override;
+
+protected:
+    void resetChoices() override;
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
     QString jobLink_;  // the selected job card
 };

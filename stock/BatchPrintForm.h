@@ -2,38 +2,18 @@
 // expire between two days, previewed or printed.
 #pragma once
 
-#include <optional>
-
-#include "platform/report/Document.h"
-#include "platform/ui/DataForm.h"
-
-class QDateEdit;
-class QPushButton;
+#include "platform/ui/ReportDialog.h"
 
 namespace stock {
 
-class TBatchPrintForm : public ui::DataForm {
+class TBatchPrintForm : public ui::ReportDialog {
 public:
     explicit TBatchPrintForm(QWidget* parent = nullptr);
 
-    int iCoyCode = 0;  // set by the opener
-
-    void FormActivate() override;
-    void PreviewBtnClick();
-    void PrintBtnClick();
-    void ExitBtnClick();
-
-    std::optional<report::Document> build();
+    report::Document build() override;
 
     QDateEdit* StartDate = nullptr;
     QDateEdit* StopDate = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
-
-private:
-    void run(bool preview);
-    bool activated_ = false;
 };
 
 } // namespace stock

@@ -3,25 +3,16 @@
 // with their styles). Both choose the supplier and which items by quantity on hand.
 #pragma once
 
-#include <memory>
 #include <optional>
 
-#include <QStringList>
-
-#include "platform/report/Document.h"
-#include "platform/ui/DataForm.h"
+#include "platform/ui/ReportDialog.h"
 #include "stock/StockReports.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QToolButton;
-
-namespace db {
-class Connection;
-}
 
 namespace ui {
 class NumberBox;
@@ -30,26 +21,21 @@ class RecordNavigator;
 
 namespace stock {
 
-class SupplierReportDialog : public ui::DataForm {
+class SupplierReportDialog : public ui::ReportDialog {
 public:
     // Set by the opener.
-    int iCoyCode = 0;
     int iPrintIdx = 0;  // the printer of the preview (place in the printer list)
 
-    void FormActivate() override;
-    void FormClose() override;
     void SuppCodeEditChange();
     void LookupBtnClick();
     void SelectionClick();
-    void PreviewBtnClick();
-    void PrintBtnClick();
-    void ExitBtnClick();
 
     // The lowest quantity on hand listed ("All": none).
     std::optional<double> minimumOnHand() const;
-    // The document for the supplier in the box (nothing when it has no items or failed).
-    std::optional<report::Document> build();
+    // The document for the supplier in the box.
+    report::Document build() override;
 
+    ui::CodeChoice* Supplier = nullptr;
     QLineEdit* SuppCodeEdit = nullptr;
     QToolButton* LookupBtn = nullptr;
     QLabel* SuppNameLabel = nullptr;
@@ -60,9 +46,6 @@ public:
     QRadioButton* FromNumberRadio = nullptr;
     QLabel* FromLabel = nullptr;
     ui::NumberBox* FromEdit = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
 protected:
     struct Texts {
@@ -79,12 +62,12 @@ protected:
     // Whether "Preview" beeps twice before saying the supplier has no items.
     virtual bool beepsOnNoStock() const = 0;
 
-private:
-    void run(bool preview);
-    Texts texts_;
-    QStringList suppliers_;
-    int current_ = -1;
-    bool activated_ = false;
+    // Activation repeats whenever the look-up or a message closes: the choices made stay.
+    void resetChoices() override;
+    // A supplier without items makes no report.
+    bool mayRun(Run) override;
+    report::PreviewOptions previewOptions() const override;
+    report::PrinterChoice printer() const override;
 };
 
 class TMatAuditRptForm : public SupplierReportDialog {

@@ -2,54 +2,32 @@
 #include "stock/StkTakeAuditForm.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/db/Connection.h"
-#include "platform/db/Error.h"
-#include "platform/report/Output.h"
-#include "platform/report/Preview.h"
-#include "platform/report/Report.h"
 #include "platform/system/Clock.h"
-#include "platform/ui/Dialogs.h"
 
 namespace stock {
 
 TStkTakeAuditForm::TStkTakeAuditForm(QWidget* parent)
-    : ui::DataForm(parent, QStringLiteral("StkTakeAuditForm"))
+    : ui::ReportDialog(parent, {.section = QStringLiteral("StkTakeAuditForm"), .placement = ui::Placement::Position,
+                                .title = QStringLiteral("Stock take audit report."), .colour = ui::WheatColour,
+                                .previewCaption = kStockTakeAuditCaption, .alreadyActiveText = kAuditAlreadyRunning,
+                                .stillActiveText = kStockTakeAuditStillRunning, .printText = QStringLiteral("Print"),
+                                .previewText = QStringLiteral("Preview"), .exitText = QStringLiteral("Exit")})
 {
-    setWindowTitle(QStringLiteral("Stock take audit report."));
-    auto* box = new QGroupBox(QStringLiteral("  Audit selections  "));
-    DifferencesRadio = new QRadioButton(QStringLiteral("Where stock does not equal inventory"));
-    AllRadio = new QRadioButton(QStringLiteral("All stock entries"));
+    auto* box = new QGroupBox(QStringLiteral("  Audit selections  "), this);
+    DifferencesRadio = new QRadioButton(QStringLiteral("Where stock does not equal inventory"), box);
+    AllRadio = new QRadioButton(QStringLiteral("All stock entries"), box);
     auto* choices = new QVBoxLayout(box);
     choices->addWidget(DifferencesRadio);
     choices->addWidget(AllRadio);
-    PrintBtn = new QPushButton(QStringLiteral("Print"));
-    PreviewBtn = new QPushButton(QStringLiteral("Preview"));
-    ExitBtn = new QPushButton(QStringLiteral("Exit"));
-    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
-    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {PrintBtn, PreviewBtn, ExitBtn}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    addRow(box);
     resize(420, 190);
 }
 
-void TStkTakeAuditForm::FormActivate()
+void TStkTakeAuditForm::resetChoices()
 {
-    setBackgroundColour(ui::WheatColour);
-    setWindowTitle(QStringLiteral("Stock take audit report."));
     DifferencesRadio->setChecked(true);
 }
 
@@ -58,36 +36,9 @@ AuditChoice TStkTakeAuditForm::choice() const
     return AllRadio->isChecked() ? AuditChoice::All : AuditChoice::Differences;
 }
 
-void TStkTakeAuditForm::PrintBtnClick()
+report::Document TStkTakeAuditForm::build()
 {
-    if (report::Preview::refuseIfOpen(kStockTakeAuditCaption, kAuditAlreadyRunning))
-        return;
-    try {
-        report::print(stockTakeAuditDocument(connection(), iCoyCode, choice(), sys::today()));
-    } catch (const db::Error& error) {
-        ui::showError(error.message());
-    } catch (const report::Error& error) {
-        ui::showError(error.message());
-    }
-}
-
-void TStkTakeAuditForm::PreviewBtnClick()
-{
-    if (report::Preview::refuseIfOpen(kStockTakeAuditCaption, kAuditAlreadyRunning))
-        return;
-    try {
-        report::Preview::show(stockTakeAuditDocument(connection(), iCoyCode, choice(), sys::today()),
-                              kStockTakeAuditCaption, {}, this);
-    } catch (const db::Error& error) {
-        ui::showError(error.message());
-    }
-}
-
-void TStkTakeAuditForm::ExitBtnClick()
-{
-    if (report::Preview::refuseIfOpen(kStockTakeAuditCaption, kAuditStillRunning))
-        return;
-    close();
+    return stockTakeAuditDocument(connection(), iCoyCode, choice(), sys::today());
 }
 
 } // namespace stock

@@ -3,35 +3,29 @@
 // printed on the default printer.
 #pragma once
 
-#include "platform/ui/DataForm.h"
+#include "platform/ui/ReportDialog.h"
 #include "stock/StockTakeReports.h"
 
-class QPushButton;
 class QRadioButton;
 
 namespace stock {
 
 inline const QString kStockTakeAuditCaption = QStringLiteral("Stock take audit");
 inline const QString kAuditAlreadyRunning = QStringLiteral("The report is already running.  Reselect it.");
-inline const QString kAuditStillRunning = QStringLiteral("The report is still running.  Reselect it.");
+inline const QString kStockTakeAuditStillRunning = QStringLiteral("The report is still running.  Reselect it.");
 
-class TStkTakeAuditForm : public ui::DataForm {
+class TStkTakeAuditForm : public ui::ReportDialog {
 public:
     explicit TStkTakeAuditForm(QWidget* parent = nullptr);
 
-    int iCoyCode = 0;
-
-    void FormActivate() override;
-    void PrintBtnClick();
-    void PreviewBtnClick();
-    void ExitBtnClick();
     AuditChoice choice() const;
+    report::Document build() override;
 
     QRadioButton* DifferencesRadio = nullptr;  // "Where stock does not equal inventory"
     QRadioButton* AllRadio = nullptr;          // "All stock entries"
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
+
+protected:
+    void resetChoices() override;
 };
 
 } // namespace stock

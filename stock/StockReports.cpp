@@ -48,7 +48,7 @@ void watchProgress(report::Band& band, const RowProgress& progress)
         return;
     band.onPrint([progress](const db::Row&) {
         if (!progress())
-            throw ReportCancelled{};
+            throw report::Cancelled{};
     });
 }
 

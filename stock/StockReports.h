@@ -32,10 +32,7 @@ inline const QString kStockReportStillRunning = QStringLiteral("The stock report
 inline const QString kAuditStillRunning = QStringLiteral("The stock audit report is still running.  Close it.");
 inline const QString kNoSupplierStock = QStringLiteral("No stock entries for this supplier.");
 
-// Thrown out of a report build when the user cancels its progress window; nothing was written.
-struct ReportCancelled {};
-
-// Called once per listed row; false stops the build with ReportCancelled.
+// Called once per listed row; false stops the build with report::Cancelled (nothing was written).
 using RowProgress = std::function<bool()>;
 
 enum class StockListLayout {

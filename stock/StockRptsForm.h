@@ -3,49 +3,37 @@
 // or printed.
 #pragma once
 
-#include <optional>
-
-#include "platform/report/Document.h"
-#include "platform/ui/DataForm.h"
+#include "platform/ui/ReportDialog.h"
 #include "stock/StockReports.h"
 
 class QCheckBox;
 class QGroupBox;
-class QPushButton;
 class QRadioButton;
 
 namespace stock {
 
-class TStockRptsForm : public ui::DataForm {
+class TStockRptsForm : public ui::ReportDialog {
 public:
     explicit TStockRptsForm(QWidget* parent = nullptr);
 
     // Set by the opener.
-    int iCoyCode = 0;
     bool bHasclothing = false;
 
-    void FormActivate() override;
     void ExportCheckClick();
-    void PreviewBtnClick();
-    void PrintBtnClick();
-    void ExitBtnClick();
 
-    // The layout the settings choose, and its document (nothing when cancelled or failed).
+    // The layout the settings choose, and its document (built under a progress window).
     StockListLayout layout() const;
-    std::optional<report::Document> build();
+    report::Document build() override;
 
     QGroupBox* FormatGroup = nullptr;
     QRadioButton* LinesGroupsRadio = nullptr;
     QRadioButton* NoGroupingRadio = nullptr;
     QCheckBox* ExportCheck = nullptr;
     QCheckBox* NoDiscontinuedCheck = nullptr;
-    QPushButton* PreviewBtn = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
-private:
-    void run(bool preview);
-    bool activated_ = false;
+protected:
+    // A preview closing activates the form again: the choices made stay.
+    void resetChoices() override;
 };
 
 } // namespace stock

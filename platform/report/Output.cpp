@@ -1,7 +1,7 @@
-// Painting a report document onto a PDF file or a printer.
+// Painting a report document onto a PDF file or a printer, and the printers it goes to.
 #include "platform/report/Output.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 
 #include "platform/barcode/Ean13.h"
+#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
 namespace report {
@@ -152,9 +153,61 @@ void exportPdf(const Document& doc, const QString& path)
         throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
 }
 
+namespace {
+
+// The computer's own printers.
+class SystemPrinters : public Printers {
+public:
+    QStringList names() override { return QPrinterInfo::availablePrinterNames(); }
+    QString defaultName() override { return QPrinterInfo::defaultPrinterName(); }
+    void print(const Document& doc, const QString& name, int copies) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(name);
+        printer.setCopyCount(std::max(1, copies));
+        paintDocument(printer, doc);
+    }
+};
+
+Printers* installedPrinters = nullptr;
+
+} // namespace
+
+Printers& Printers::instance()
+{
+    static SystemPrinters system;
+    return installedPrinters ? *installedPrinters : system;
+}
+
+void Printers::install(Printers* printers)
+{
+    installedPrinters = printers;
+}
+
+TestPrinters::TestPrinters(QStringList names) : previous_(installedPrinters), names_(std::move(names))
+{
+    install(this);
+}
+
+TestPrinters::~TestPrinters()
+{
+    if (installedPrinters == this)
+        install(previous_);
+}
+
+void TestPrinters::print(const Document& doc, const QString& printer, int copies)
+{
+    printed.append({printer, copies, doc});
+}
+
 QStringList printerNames()
 {
-    return QPrinterInfo::availablePrinterNames();
+    return Printers::instance().names();
+}
+
+bool hasDefaultPrinter()
+{
+    return !Printers::instance().defaultName().isEmpty();
 }
 
 PrinterChoice PrinterChoice::byName(const QString& name)
@@ -184,7 +237,7 @@ QString PrinterChoice::resolve() const
             throw Error(QStringLiteral("The printer \"%1\" is not installed.").arg(name_));
         return name_;
     }
-    const QString name = QPrinterInfo::defaultPrinterName();
+    const QString name = Printers::instance().defaultName();
     if (name.isEmpty())
         throw Error(QStringLiteral("No default printer set."));
     return name;
@@ -194,10 +247,14 @@ void print(const Document& doc, const PrinterChoice& choice, int copies)
 {
     if (doc.pageCount() == 0)
         return;  // nothing to print, as a report without rows prints no page
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(choice.resolve());
-    printer.setCopyCount(std::max(1, copies));
-    paintDocument(printer, doc);
+    if (choice.isSystemDefault() && !hasDefaultPrinter()) {
+        PreviewOptions options;
+        options.modal = true;
+        const QString caption = doc.title.isEmpty() ? QStringLiteral("Print preview") : doc.title;
+        Preview::show(doc, caption, options, QApplication::activeWindow());
+        return;
+    }
+    Printers::instance().print(doc, choice.resolve(), copies);
 }
 
 } // namespace report

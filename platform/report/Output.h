@@ -2,6 +2,7 @@
 // name or by its place in the printer list, or the default printer.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,15 +25,64 @@ void paintDocument(QPrinter& printer, const Document& doc);
 // Throws Error when the document has no page or the file cannot be written.
 void exportPdf(const Document& doc, const QString& path);
 
+// The printers documents go to: this computer's own, unless a test installed others
+// (TestPrinters). Everything that prints or lists printers asks the installed printers.
+class Printers {
+public:
+    virtual ~Printers() = default;
+
+    static Printers& instance();
+    // Installs `printers` (the caller keeps ownership); nullptr goes back to the computer's own.
+    static void install(Printers* printers);
+
+    // The printers as the system lists them.
+    virtual QStringList names() = 0;
+    // The default printer; empty when none is set up.
+    virtual QString defaultName() = 0;
+    // Prints the document on the printer named `printer`; throws Error when it cannot.
+    virtual void print(const Document& doc, const QString& printer, int copies) = 0;
+};
+
+// The printers a test sets up: `names` (none unless given; the first is the default), each
+// document "printed" kept instead of going to paper. It installs itself on construction and
+// puts the previous printers back when it goes.
+class TestPrinters : public Printers {
+public:
+    struct Printed {
+        QString printer;
+        int copies = 1;
+        Document doc;
+    };
+
+    explicit TestPrinters(QStringList names = {});
+    ~TestPrinters() override;
+    TestPrinters(const TestPrinters&) = delete;
+    TestPrinters& operator=(const TestPrinters&) = delete;
+
+    QList<Printed> printed;
+
+    QStringList names() override { return names_; }
+    QString defaultName() override { return names_.value(0); }
+    void print(const Document& doc, const QString& printer, int copies) override;
+
+private:
+    Printers* previous_ = nullptr;
+    QStringList names_;
+};
+
 // The printers of this computer, in the order the system lists them.
 QStringList printerNames();
+// Whether a default printer is set up.
+bool hasDefaultPrinter();
 
 // Which printer a report goes to.
 class PrinterChoice {
 public:
     static PrinterChoice systemDefault() { return PrinterChoice(); }
     static PrinterChoice byName(const QString& name);
-    static PrinterChoice byIndex(int index);  // place in printerNames()
+    static PrinterChoice byIndex(int index);  // place in printerNames(); -1: the default printer
+
+    bool isSystemDefault() const { return name_.isEmpty() && index_ < 0; }
 
     // The printer's name; throws Error when no such printer is installed.
     QString resolve() const;
@@ -42,7 +92,11 @@ private:
     int index_ = -1;
 };
 
-// Prints the document on the chosen printer at once, without a printer dialog.
+// Prints the document on the chosen printer at once, without a printer dialog. A document
+// sent to the default printer of a computer that has none set up opens in a modal preview
+// instead (beside the active window), from which it is saved as a PDF file or printed once a
+// printer is set up: the document is never lost for want of a printer. A chosen printer that
+// is not installed throws Error.
 void print(const Document& doc, const PrinterChoice& printer = PrinterChoice::systemDefault(), int copies = 1);
 
 } // namespace report

@@ -216,8 +216,14 @@ void PreviewWindow::SaveBtnClick()
 
 void PreviewWindow::PrintBtnClick()
 {
+    const PrinterChoice printer = options_.printer.value_or(PrinterChoice::systemDefault());
+    if (printer.isSystemDefault() && !hasDefaultPrinter()) {
+        ui::showWarning(NoPrinterText);
+        SaveBtnClick();
+        return;
+    }
     try {
-        print(doc_, options_.printer.value_or(PrinterChoice::systemDefault()));
+        print(doc_, printer);
     } catch (const Error& error) {
         ui::showError(error.message());
     }

@@ -17,6 +17,10 @@ class QPrinter;
 
 namespace report {
 
+// The preview's print button on a computer without a printer: the save follows.
+inline const QString NoPrinterText =
+    QStringLiteral("No printer is set up on this computer.  Save the report as a PDF file instead.");
+
 struct PreviewOptions {
     enum class Zoom { Maximised, FitPage };
     Zoom zoom = Zoom::Maximised;  // maximised window, or a window with the whole page in view
@@ -41,7 +45,8 @@ public:
 
     // The save button: asks for a file (PDF proposed) and writes the chosen format.
     void SaveBtnClick();
-    // The print button: prints every page on the chosen printer.
+    // The print button: prints every page on the chosen printer; without a default printer it
+    // says so and offers the save.
     void PrintBtnClick();
     // Writes one export format; shows the error and returns false when it fails.
     bool saveAs(const QString& path);

@@ -60,6 +60,10 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// Thrown out of a build that the user stopped (its progress window cancelled): nothing to show
+// and nothing to say.
+struct Cancelled {};
+
 enum class PageSize { A4, Letter };  // other paper: Report::setCustomPage
 enum class Orientation { Portrait, Landscape };
 

@@ -26,6 +26,7 @@
 #include "platform/report/Output.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/mail/EmailOrderForm.h"
 #include "support/DataFixture.h"
 
@@ -340,7 +341,7 @@ TEST_F(RegistrationsTest, DialogNamesTheCustomerAndRunsOneReportAtATime)
         dialog.CodeEdit->setText(c.code);
         EXPECT_EQ(dialog.NameLabel->text(), c.label);
     }
-    dialog.NavigateTo(99);
+    dialog.Navigator->last();
     EXPECT_EQ(dialog.CodeEdit->text(), "SHUT");
 
     // The layout reads the dialog's choices.

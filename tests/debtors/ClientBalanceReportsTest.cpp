@@ -155,7 +155,7 @@ TEST_F(ClientBalanceReports, DialogChoosesTheLayoutByTheCustomer)
     f.CodeEdit->setText("SMI01");
     EXPECT_EQ(f.NameLabel->text(), "John Smith");
     EXPECT_TRUE(f.oneCustomer());
-    EXPECT_TRUE(pdf(f.buildReport()).contains("Client Balances/Work-in-progress"));
+    EXPECT_TRUE(pdf(f.build()).contains("Client Balances/Work-in-progress"));
     // The tick off and on again: the customer shown is still the one reported on.
     f.CustomerCheck->click();
     f.CustomerCheck->click();
@@ -171,7 +171,7 @@ TEST_F(ClientBalanceReports, DialogChoosesTheLayoutByTheCustomer)
     f.CodeEdit->setText("NOBODY");
     EXPECT_EQ(f.NameLabel->text(), "Cannot find this client.");
     EXPECT_FALSE(f.oneCustomer());
-    const QString all = pdf(f.buildReport());
+    const QString all = pdf(f.build());
     EXPECT_TRUE(all.contains("Client Balances"));
     EXPECT_FALSE(all.contains("Work-in-progress"));
     // Activation forgets the choices.

@@ -1,5 +1,6 @@
 // Customer credit and debit notes: the invoice's totals follow the notes, also when a note
-// changes kind; the GST lock; the screen's entry and its printed credit note.
+// changes kind; the GST lock; the screen's entry and its printed credit note, with a printer
+// and without one.
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include "debtors/ClientCrDrForm.h"
 #include "debtors/CustomerNotes.h"
 #include "platform/report/Output.h"
+#include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "tests/debtors/DebtorsFixture.h"
@@ -96,6 +98,30 @@ TEST_F(CustomerNotes, TheScreenAddsANoteWithItsTaxAndPrintsTheCreditNote)
                                  "(including G.S.T.);", "230.00", "Credit note value (including G.S.T.)",
                                  "115.00", "Revised taxable value :", "Total G.S.T.", "Reason : Warranty"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+
+    // "Print" goes straight to the default printer; a computer without a printer shows the
+    // credit note in a preview instead, from which it is saved as a PDF.
+    const QStringList note = print.build(*connection).texts();
+    QStringList shown;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        shown = preview.document().texts();
+        return int(QDialog::Rejected);
+    });
+    auto p = open();
+    dialogs.clear();
+    {
+        report::TestPrinters office({"Office laser"});
+        p->PrintBtnClick();
+        ASSERT_EQ(office.printed.size(), 1);
+        EXPECT_EQ(office.printed.first().doc.texts(), note);
+        EXPECT_TRUE(shown.isEmpty());
+    }
+    {
+        report::TestPrinters none;
+        p->PrintBtnClick();
+        EXPECT_EQ(shown, note);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join("|"));
+    }
 
     // The shown note counted by a GST return: neither edited nor deleted.
     connection->exec("UPDATE CBNOTES SET GSTCALC = 1");

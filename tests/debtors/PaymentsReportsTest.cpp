@@ -246,15 +246,19 @@ TEST_F(PaymentsReportsTest, ReportDialogsFitTheScreen)
     debtors::TPaymentsReportForm ledger;
     debtors::TPaymentsReportDiaForm balance;
     debtors::TOverdueStatementDia overdue;
-    const std::pair<debtors::CustomerReportDialog*, const char*> forms[] = {
+    const std::pair<ui::ReportDialog*, const char*> forms[] = {
         {&ledger, "payments-report.png"}, {&balance, "balance-report.png"}, {&overdue, "overdue-statement.png"}};
     const QString folder = qEnvironmentVariable("STATEMENT_SCREENSHOTS");
     for (const auto& [form, file] : forms) {
         form->iCoyCode = 1;
         form->runShow();
-        if (auto* payments = dynamic_cast<debtors::PaymentsDialogBase*>(form)) {
-            payments->FromCheck->click();
-            payments->CustomerCheck->click();
+        if (form == &ledger) {
+            ledger.FromCheck->click();
+            ledger.CustomerCheck->click();
+        }
+        if (form == &balance) {
+            balance.FromCheck->click();
+            balance.CustomerCheck->click();
         }
         form->resize(1024, 768);
         form->show();

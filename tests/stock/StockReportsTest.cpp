@@ -13,13 +13,14 @@
 #include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ReportDialog.h"
 #include "stock/BatchPrintForm.h"
 #include "stock/DetAuditRptForm.h"
 #include "stock/MatAuditRptForm.h"
 #include "stock/ReOrderStockForm.h"
-#include "stock/ReportRun.h"
 #include "stock/StockReports.h"
 #include "stock/StockRptsForm.h"
 #include "support/ReportFit.h"
@@ -362,13 +363,15 @@ TEST_F(StockReports, BatchReportListsBothEndsOfTheRange)
 TEST_F(StockReports, CancellingTheProgressShowsNothingAndSaysNothing)
 {
     int rows = 0;
-    const std::optional<report::Document> doc = buildReport(nullptr, 5, [&](const RowProgress& progress) {
-        return stockListReport(*connection, coy, StockListLayout::NoGrouping, false, {}, [&] {
-            ++rows;
-            return rows < 2 && progress();
-        });
-    });
-    EXPECT_FALSE(doc);
+    EXPECT_THROW(ui::buildWithProgress(nullptr, 5,
+                                       [&](const RowProgress& progress) {
+                                           return stockListReport(*connection, coy, StockListLayout::NoGrouping, false,
+                                                                  {}, [&] {
+                                                                      ++rows;
+                                                                      return rows < 2 && progress();
+                                                                  });
+                                       }),
+                 report::Cancelled);
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(dialogs.log().isEmpty());
 }

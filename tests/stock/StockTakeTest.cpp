@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/MaterialsForm.h"
@@ -467,18 +468,37 @@ TEST_F(StockTakeReports, OneReviewAtATimeAndAuditPrintPrints)
     audit.runShow();
     EXPECT_TRUE(audit.DifferencesRadio->isChecked());
     dialogs.clear();
-    // "Print" goes to the printer, never to a preview: without a printer it says so.
-    audit.PrintBtnClick();
-    EXPECT_FALSE(report::Preview::isOpen(kStockTakeAuditCaption));
-    if (report::printerNames().isEmpty()) {
-        EXPECT_EQ(dialogs.texts(), QStringList({"No default printer set."}));
+    // "Print" goes to the default printer, never to a preview while there is one; a computer
+    // without a printer shows the audit in a preview instead, from which it is saved as a PDF.
+    const QStringList audited =
+        stockTakeAuditDocument(*connection, coy, AuditChoice::Differences, sys::today()).texts();
+    ASSERT_FALSE(audited.isEmpty());
+    QStringList shown;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        shown = preview.document().texts();
+        return int(QDialog::Rejected);
+    });
+    {
+        report::TestPrinters office({"Office laser"});
+        audit.PrintBtnClick();
+        ASSERT_EQ(office.printed.size(), 1);
+        EXPECT_EQ(office.printed.first().printer, "Office laser");
+        EXPECT_EQ(office.printed.first().doc.texts(), audited);
+        EXPECT_TRUE(shown.isEmpty());
     }
+    {
+        report::TestPrinters none;
+        audit.PrintBtnClick();
+        EXPECT_EQ(shown, audited);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join("|"));
+    }
+    EXPECT_FALSE(report::Preview::isOpen(kStockTakeAuditCaption));
     dialogs.clear();
     audit.PreviewBtnClick();
     EXPECT_TRUE(report::Preview::isOpen(kStockTakeAuditCaption));
     audit.PreviewBtnClick();
     audit.ExitBtnClick();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", kAuditAlreadyRunning, "<beep>", "<beep>",
-                                          kAuditStillRunning}));
+                                          kStockTakeAuditStillRunning}));
     closePreviews();
 }

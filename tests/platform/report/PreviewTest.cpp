@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPointer>
 
+#include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
@@ -155,6 +156,48 @@ TEST(ReportPreview, PrintingOnAMissingPrinterShowsWhy)
     window.PrintBtnClick();
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Label printer that is not there")));
+}
+
+// Print sent to the default printer of a computer without a printer: the document opens in a
+// modal preview, whose own Print says why it cannot and offers the save as a PDF file. With a
+// printer the document goes straight to it; a chosen printer that is missing is still an error.
+TEST(ReportPreview, WithoutAPrinterPrintShowsThePreviewToSaveFrom)
+{
+    ui::ScriptedDialogs dialogs;
+    testing_support::TempFolders folders;
+    const QString pdf = folders.path("saved.pdf");
+    report::Document doc = twoPages();
+    doc.title = QStringLiteral("Credit note");
+    {
+        report::TestPrinters office({"Office laser", "Label printer"});
+        report::print(doc, report::PrinterChoice::systemDefault(), 2);
+        ASSERT_EQ(office.printed.size(), 1);
+        EXPECT_EQ(office.printed.first().printer, "Office laser");
+        EXPECT_EQ(office.printed.first().copies, 2);
+        EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    }
+    report::TestPrinters none;
+    EXPECT_FALSE(report::hasDefaultPrinter());
+    EXPECT_TRUE(report::printerNames().isEmpty());
+    QStringList shown;
+    QString caption;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        shown = preview.document().texts();
+        caption = preview.windowTitle();
+        dialogs.answerFile(pdf);
+        preview.PrintBtnClick();
+        return int(QDialog::Rejected);
+    });
+    report::print(doc);
+    EXPECT_EQ(shown, QStringList({"First", "Second"}));
+    EXPECT_EQ(caption, "Credit note");
+    EXPECT_EQ(dialogs.texts(), QStringList({report::NoPrinterText}));
+    QFile saved(pdf);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(5).startsWith("%PDF-"));
+    EXPECT_TRUE(none.printed.isEmpty());
+    EXPECT_THROW(report::print(doc, report::PrinterChoice::byName(QStringLiteral("Label printer"))), report::Error);
+    EXPECT_THROW(report::print(doc, report::PrinterChoice::byIndex(0)), report::Error);
 }
 
 } // namespace
