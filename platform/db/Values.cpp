@@ -113,7 +113,15 @@ double numberOf(const QVariant& value)
         return numberFromText(value.toString());
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
-    return value.toDouble();
+    return finiteNumber(value.toDouble());
+}
+
+// A whole-number column holds 64 bits: a number beyond them is refused, never wrapped.
+qint64 wholeNumber(double value)
+{
+    if (!(std::abs(value) < 9.2e18))
+        throw Error(QStringLiteral("%1 is too large a number to be stored.").arg(value, 0, 'g', 17), ErrorKind::BadValue);
+    return qint64(std::llround(value));
 }
 
 bool truthOf(const QVariant& value)
@@ -250,12 +258,12 @@ QVariant storedValue(const Field& field, const QVariant& value)
     case FieldType::AutoInc:
         if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
             return value.toLongLong();
-        return qint64(std::llround(numberOf(value)));
+        return wholeNumber(numberOf(value));
     case FieldType::Numeric:
         if (field.decimals == 0) {
             if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
                 return value.toLongLong();
-            return qint64(std::llround(roundTo(numberOf(value), 0)));
+            return wholeNumber(roundTo(numberOf(value), 0));
         }
         return roundTo(numberOf(value), field.decimals);
     case FieldType::Double:
@@ -263,6 +271,13 @@ QVariant storedValue(const Field& field, const QVariant& value)
     case FieldType::Currency:
         return roundTo(numberOf(value), 4);
     }
+    return value;
+}
+
+double finiteNumber(double value)
+{
+    if (!std::isfinite(value))
+        throw Error(QStringLiteral("%1 is not a number that can be stored.").arg(value), ErrorKind::BadValue);
     return value;
 }
 
