@@ -863,7 +863,7 @@ void TPaymentsForm::SaveBtnClick()
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
     try {
-        posted = adding() ? recordReceipt(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
+        posted = adding() ? recordReceiptOnce(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kSaveFailed);
         return;

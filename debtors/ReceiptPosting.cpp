@@ -460,6 +460,38 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     return posted;
 }
 
+ReceiptPosted recordReceiptOnce(db::Connection& connection, const ReceiptEntry& entry)
+{
+    // The reference the receipt is to take: as recordReceipt numbers it, read before.
+    const std::optional<AccountFacts> account = accountFacts(connection, entry.coyCode, entry.account);
+    const QString code = entry.payerCode.trimmed();
+    qint64 n = 1;
+    if (entry.payer == Payer::Customer)
+        n = qint64(connection.scalar(QStringLiteral("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = ?"),
+                                     {customers::linkKey(code, entry.coyCode)}).toDouble()) + 1;
+    const auto refOf = [&](qint64 number) {
+        return receiptReference(code, account ? account->code : QString(), entry.invoiceNo, number);
+    };
+    while (account && refTaken(connection, entry.coyCode, refOf(n)))
+        ++n;
+    try {
+        return recordReceipt(connection, entry);
+    } catch (const db::Error& e) {
+        if (e.kind() != db::ErrorKind::OutcomeUnknown || !account)
+            throw;
+        bool onFile = false;
+        try {
+            onFile = refTaken(connection, entry.coyCode, refOf(n));
+        } catch (const db::Error&) {
+            throw e;
+        }
+        if (!onFile)
+            throw db::Error(QStringLiteral("The receipt was not saved: the server did not confirm it and it is not on file."),
+                            db::ErrorKind::ServerAway);
+        return {ReceiptSave::Saved, refOf(n), n};
+    }
+}
+
 ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString& ref, const ReceiptEntry& edited)
 {
     db::Transaction transaction(connection);

@@ -45,6 +45,7 @@
 #include "platform/system/Money.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "stock/StockItems.h"
 
 namespace invoicing {
@@ -818,9 +819,14 @@ void TBillingForm::SaveBtnClick()
             ui::refuse(kDuplicateInvoiceNumber, ui::MessageKind::Error);
             return;
         }
-    } catch (const db::Error&) {
-        ui::refuse(kDebtorsNotUpdated, ui::MessageKind::Error);
-        return;
+    } catch (const db::Error& e) {
+        // A new invoice the server did not confirm is read again: on file, it was saved and is
+        // shown; otherwise the form stays adding, to save it again.
+        if (!(e.kind() == db::ErrorKind::OutcomeUnknown && adding_ && invoiceOnFile(ref.invoiceNo))) {
+            if (!ui::showServerTrouble(e))
+                ui::refuse(kDebtorsNotUpdated, ui::MessageKind::Error);
+            return;
+        }
     }
     adding_ = false;
     bAdding = false;
@@ -831,6 +837,16 @@ void TBillingForm::SaveBtnClick()
     documents_->refresh();
     documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
     showInvoice();
+}
+
+bool TBillingForm::invoiceOnFile(const QString& number)
+{
+    try {
+        documents_->refresh();
+        return documents_->locate({QStringLiteral("INVOICENO")}, {number});
+    } catch (const db::Error&) {
+        return false;
+    }
 }
 
 void TBillingForm::CancelBtnClick()

@@ -19,6 +19,7 @@
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "stock/FerrowickBarCodeForm.h"
 #include "stock/StockItemList.h"
 #include "stock/StockItemRecords.h"
@@ -548,11 +549,12 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
     LinePosting posted;
     try {
         if (adding())
-            posted = addLine(BillingForm->connection(), BillingForm->invoiceRef(), line);
+            posted = addLineOnce(BillingForm->connection(), BillingForm->invoiceRef(), line);
         else
             posted = changeLine(BillingForm->connection(), BillingForm->invoiceRef(), editedLineNo_, line, bBilled);
-    } catch (const db::Error&) {
-        ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
+    } catch (const db::Error& e) {
+        if (!ui::showServerTrouble(e))
+            ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
         return false;
     }
     if (bFrmStock && bIsStock && !bBilled && !posted.itemFound) {

@@ -24,6 +24,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/LongDescForm.h"
@@ -299,8 +300,9 @@ bool TMaterialsForm::openTables()
         listItems(orderBy_);
         tablesOpen_ = true;
         return true;
-    } catch (const db::Error&) {
-        ui::showError(kUnableToOpenTables);
+    } catch (const db::Error& e) {
+        if (!ui::showServerTrouble(e))
+            ui::showError(kUnableToOpenTables);
         tablesOpen_ = false;
         return false;
     }

@@ -23,6 +23,9 @@ namespace {
 
 // A simple-protocol query "COMMIT": 'Q', its length (4 + 7) and the text with its NUL.
 const QByteArray kCommit = QByteArray("Q\0\0\0\x0b" "COMMIT\0", 12);
+// What the data layer asks first in a change (the database's write lock): the commit that
+// follows it ends a change, not a list's read.
+const QByteArray kWriteLock = QByteArray("pg_advisory_xact_lock");
 
 sockaddr_in loopback(int port)
 {
@@ -49,6 +52,7 @@ struct Line {
     int client = -1;
     int server = -1;
     QByteArray tail;  // the last bytes the client sent, for a commit split over two reads
+    bool changing = false;  // a change is under way
 };
 
 } // namespace
@@ -125,11 +129,16 @@ void ServerRelay::run()
                     continue;
                 }
                 QByteArray seen = line.tail + QByteArray(buffer, got);
-                const qsizetype commit = armed_ ? seen.indexOf(kCommit) : -1;
-                if (commit >= 0) {
-                    // The commit reaches the server whole; its answer never comes back.
-                    const qsizetype upTo = commit + kCommit.size() - line.tail.size();
-                    sendAll(line.server, buffer, upTo);
+                if (seen.contains(kWriteLock))
+                    line.changing = true;
+                const qsizetype commit = seen.indexOf(kCommit);
+                if (commit >= 0 && !(armed_ && line.changing))
+                    line.changing = false;
+                if (commit >= 0 && armed_ && line.changing) {
+                    // The commit reaches the server whole, or not at all; no answer comes back.
+                    const qsizetype upTo = commit + (passOn_ ? kCommit.size() : 0) - line.tail.size();
+                    if (upTo > 0)
+                        sendAll(line.server, buffer, upTo);
                     ::shutdown(line.server, SHUT_WR);
                     armed_ = false;
                     cut_ = true;

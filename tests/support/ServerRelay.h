@@ -1,6 +1,7 @@
 // A relay on the loopback between the workstations of a test and its database server, that can
 // cut the line at the worst moment: right after it passed a commit on, before the server's
-// answer comes back (the server commits; the workstation never hears). The server must be
+// answer comes back (the server commits; the workstation never hears), or just before the
+// commit reaches the server (nothing is saved; the workstation cannot tell). The server must be
 // reached by TCP without TLS (SslMode=disable in the folder's settings), so the relay can see
 // the commit go by.
 //
@@ -29,8 +30,13 @@ public:
     int port() const { return port_; }
     // Points the server settings of data folder `folder` at the relay.
     void useFor(const QString& folder) const;
-    // The next commit any connection sends is passed on, then that connection is cut both ways.
-    void cutAtNextCommit() { armed_ = true; }
+    // The next commit of a change any connection sends (not one that ends a list's read) is
+    // passed on (or, `passOn` false, held back), then that connection is cut both ways.
+    void cutAtNextCommit(bool passOn = true)
+    {
+        passOn_ = passOn;
+        armed_ = true;
+    }
     // Whether a commit was cut since.
     bool cut() const { return cut_; }
 
@@ -41,6 +47,7 @@ private:
     int port_ = 0;
     int wake_[2] = {-1, -1};
     std::atomic<bool> armed_{false};
+    std::atomic<bool> passOn_{true};
     std::atomic<bool> cut_{false};
     std::thread thread_;
 };
