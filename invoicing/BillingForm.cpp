@@ -43,6 +43,7 @@
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 
 namespace stock {
 
@@ -153,6 +154,20 @@ void markDetailSold(db::Connection& connection, db::Query& details, bool sold, c
         details.cancel();
         throw;
     }
+    transaction.commit();
+}
+
+void moveDetailStock(db::Connection& connection, qint64 detailId, double units, bool selling, const QDate& day)
+{
+    db::Transaction transaction(connection);
+    const QString byId = QStringLiteral(" WHERE ") + db::identity() + QStringLiteral(" = ?");
+    if (selling)
+        connection.exec(QStringLiteral("UPDATE STKITEMS SET ITEMSTKD = ITEMSTKD - ?, SOLD = 1, ITEMOUT = ?") + byId,
+                        {units, day, detailId});
+    else
+        connection.exec(QStringLiteral("UPDATE STKITEMS SET ITEMSTKD = ITEMSTKD + ?, SOLD = 0") + byId, {units, detailId});
+    if (connection.changes() != 1)
+        throw db::Error(QStringLiteral("The item detail is no longer on file."), db::ErrorKind::Missing);
     transaction.commit();
 }
 

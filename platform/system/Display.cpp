@@ -1,6 +1,8 @@
 // Money and dates as this workstation shows them.
 #include "platform/system/Display.h"
 
+#include <cmath>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -34,7 +36,13 @@ double readNumber(const QString& text, bool* ok)
     const QChar point = decimalPoint();
     if (point != QLatin1Char('.'))
         t.replace(point, QLatin1Char('.'));
-    return t.toDouble(ok);
+    // "nan", "inf" and "1e400" are no amount or quantity.
+    bool read = false;
+    const double number = t.toDouble(&read);
+    read = read && std::isfinite(number);
+    if (ok)
+        *ok = read;
+    return read ? number : 0;
 }
 
 QString shortDateFormat()
