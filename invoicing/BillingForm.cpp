@@ -16,7 +16,6 @@
 
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
-#include "customers/CustomerSearch.h"
 #include "debtors/AgedDebtorsListForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/ClientAgedDebtorsForm.h"
@@ -38,6 +37,7 @@
 #include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
@@ -466,7 +466,7 @@ void TBillingForm::findCustomer(const QString& column, const QString& typed)
     q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
     if (column == QLatin1String("LNAME"))
         q.add(QStringLiteral("ORDER BY C.LNAME"));
-    q.bind(QStringLiteral("sText"), customers::containsPattern(text));
+    q.bind(QStringLiteral("sText"), db::containsPattern(text, db::Wildcards::Typed));
     q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     q.open();
     if (!q.eof())

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CustomerSearch.h"
 #include "invoicing/ClientOrderForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
@@ -882,7 +882,7 @@ void TMaterialsForm::DescSearchEditChange()
         return;
     try {
         findAndMove(QStringLiteral("AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'"), QStringLiteral("sMatDesc"),
-                    customers::containsPattern(text));
+                    db::containsPattern(text));
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
@@ -895,7 +895,7 @@ void TMaterialsForm::AltSearchEditChange()
         return;
     try {
         findAndMove(QStringLiteral("AND UPPER(SRCHNAME) LIKE UPPER(:sSrchName) ESCAPE '\\'"), QStringLiteral("sSrchName"),
-                    customers::containsPattern(text));
+                    db::containsPattern(text));
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

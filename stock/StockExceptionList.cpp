@@ -1,4 +1,5 @@
 // The common frame of the stock exception lists.
+#include "platform/db/LikePattern.h"
 #include "stock/StockExceptionList.h"
 
 #include <QHBoxLayout>
@@ -95,7 +96,7 @@ bool StockExceptionList::list(const QString& sql, const Parameters& parameters)
 
 QString StockExceptionList::searchPattern() const
 {
-    return QLatin1Char('%') + SearchEdit->text().trimmed() + QLatin1Char('%');
+    return db::containsPattern(SearchEdit->text().trimmed());
 }
 
 QString StockExceptionList::currentCode() const
