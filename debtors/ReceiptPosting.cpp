@@ -1,6 +1,7 @@
 // Postings of receipts: the receipt row, its cash-journal line and the totals it raises.
 #include "debtors/ReceiptPosting.h"
 
+#include <cmath>
 #include <memory>
 
 #include <QVariantList>
@@ -245,7 +246,8 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
     account = accountFacts(connection, e.coyCode, e.account);
     if (!account)
         return ReceiptSave::UnknownAccount;
-    if (sys::roundCents(e.amount) == 0)
+    // An amount that is no number ("nan", an infinity) is no amount either.
+    if (!std::isfinite(e.amount) || sys::roundCents(e.amount) == 0)
         return ReceiptSave::NoAmount;
     return ReceiptSave::Saved;
 }
