@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -159,7 +160,7 @@ bool InvoiceLineEditor::filled(const QLineEdit* box) const
 
 double InvoiceLineEditor::value(const QLineEdit* box) const
 {
-    return filled(box) ? box->text().trimmed().toDouble() : 0.0;
+    return filled(box) ? sys::readNumber(box->text().trimmed()) : 0.0;
 }
 
 void InvoiceLineEditor::setMoney(QLineEdit* box, double amount)

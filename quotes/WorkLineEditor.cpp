@@ -1,4 +1,5 @@
 // Layout, look-ups, checks and save sequence shared by the labour and plant line editors.
+#include "platform/system/Display.h"
 #include "quotes/WorkLineEditor.h"
 
 #include <QEvent>
@@ -227,7 +228,7 @@ void WorkLineEditor::UnitsEditChange()
         return;
     const QString text = UnitsEdit->text().trimmed();
     bool ok = false;
-    const double units = text.toDouble(&ok);
+    const double units = sys::readNumber(text, &ok);
     // A box holding only "-" or "." starts nothing.
     if (!text.isEmpty() && !ok)
         return;

@@ -1,4 +1,5 @@
 // The set-up wizard's company form.
+#include "platform/system/Display.h"
 #include "shell/CBCompanyForm.h"
 
 #include <QCheckBox>
@@ -223,7 +224,7 @@ void TCBCompanyForm::SaveBtnClick()
 {
     if (RegisteredCheck->isChecked()) {
         bool ok = false;
-        const double percent = GstPercentEdit->text().trimmed().toDouble(&ok);
+        const double percent = sys::readNumber(GstPercentEdit->text().trimmed(), &ok);
         if (!ok || percent <= 0) {
             ui::refuse(QStringLiteral("You have registered for G.S.T. Please enter a tax percent."),
                        ui::MessageKind::Warning);

@@ -1,4 +1,5 @@
 // Helpers of the company control editors.
+#include "platform/system/Display.h"
 #include "shell/CompanyRecord.h"
 
 #include <cmath>
@@ -71,7 +72,7 @@ QString shortestNumberText(double value)
 double parseNumber(const QString& text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = sys::readNumber(text.trimmed(), &ok);
     if (!ok)
         throw std::invalid_argument("not a number");
     return value;

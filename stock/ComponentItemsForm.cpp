@@ -1,4 +1,5 @@
 // The package and combo editors.
+#include "platform/system/Display.h"
 #include "stock/ComponentItemsForm.h"
 
 #include <QGridLayout>
@@ -236,7 +237,7 @@ void ComponentItemsForm::UnitsEditChange()
         return;
     const QString text = UnitsEdit->text().trimmed();
     bool ok = false;
-    const double units = text.toDouble(&ok);
+    const double units = sys::readNumber(text, &ok);
     if (text.isEmpty() || !ok || units == 0)
         return;
     setMoney(RetailEdit, units * unitRetail_);
@@ -296,7 +297,7 @@ void ComponentItemsForm::SaveBtnClick()
         return;
     const bool package = kind_ == ComponentKind::Package;
     const int beeps = package ? 1 : 2;
-    const double units = UnitsEdit->text().trimmed().toDouble();
+    const double units = sys::readNumber(UnitsEdit->text().trimmed());
     if (UnitsEdit->text().trimmed().isEmpty() || units == 0) {
         refuse(kAtLeastOneUnit, beeps);
         return;
@@ -312,8 +313,8 @@ void ComponentItemsForm::SaveBtnClick()
     bool retailOk = false;
     bool tradeOk = false;
     const ComponentEntry entry{CodeEdit->text().trimmed(), DescEdit->text(), units,
-                               RetailEdit->text().trimmed().toDouble(&retailOk),
-                               TradeEdit->text().trimmed().toDouble(&tradeOk)};
+                               sys::readNumber(RetailEdit->text().trimmed(), &retailOk),
+                               sys::readNumber(TradeEdit->text().trimmed(), &tradeOk)};
     if (!package && tradeOk && entry.trade == 0) {
         refuse(kComboPriceZero, beeps);
         return;

@@ -1,4 +1,5 @@
 // Details and styles of a stock item.
+#include "platform/system/Display.h"
 #include "stock/StockDetails.h"
 
 #include <optional>
@@ -21,7 +22,7 @@ struct DetailNumbers {
 std::optional<double> number(const QString& text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = sys::readNumber(text.trimmed(), &ok);
     if (!ok)
         return std::nullopt;
     return value;

@@ -1,4 +1,5 @@
 // Writing stock items: save, delete, item kind, style total, picture and extras prompt.
+#include "platform/system/Display.h"
 #include "stock/StockItemRecords.h"
 
 #include <functional>
@@ -58,7 +59,7 @@ std::optional<double> boxNumber(const QString& text)
     if (trimmed.isEmpty())
         return 0.0;
     bool ok = false;
-    const double value = trimmed.toDouble(&ok);
+    const double value = sys::readNumber(trimmed, &ok);
     if (!ok)
         return std::nullopt;
     return value;

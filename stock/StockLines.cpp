@@ -1,4 +1,5 @@
 // Stock line and group writes.
+#include "platform/system/Display.h"
 #include "stock/StockLines.h"
 
 #include "platform/db/Connection.h"
@@ -95,7 +96,7 @@ GroupResult saveStockGroup(db::Connection& connection, int coyCode, const QStrin
                            const GroupEntries& entries)
 {
     bool ok = true;
-    const double percent = entries.percent.trimmed().toDouble(&ok);
+    const double percent = sys::readNumber(entries.percent.trimmed(), &ok);
     if (!ok)
         return GroupResult::Failed;
     try {
