@@ -624,15 +624,19 @@ struct Session {
         return PQtransactionStatus(conn);
     }
 
-    // The system's own settings of every session. The functions of the layer come before the
-    // server's own of the same name (SUM, ROUND); commits are durable whatever the server's default.
-    void setUp()
+    // The system's own settings of every session, on a connection just made (closed when they
+    // cannot be set). The functions of the layer come before the server's own of the same name
+    // (SUM, ROUND); commits are durable whatever the server's default.
+    static void setUp(PGconn* fresh)
     {
-        Result result = request(conn, QStringLiteral("SET search_path = public, pg_catalog; SET lock_timeout = '%1'; "
-                                                     "SET client_min_messages = warning; SET synchronous_commit = on")
-                                          .arg(QLatin1String(kLockWait)));
-        if (!result.ok())
-            throw serverError(conn, result.r, QStringLiteral("The server session cannot be set up"));
+        Result result = request(fresh, QStringLiteral("SET search_path = public, pg_catalog; SET lock_timeout = '%1'; "
+                                                      "SET client_min_messages = warning; SET synchronous_commit = on")
+                                           .arg(QLatin1String(kLockWait)));
+        if (!result.ok()) {
+            const Error error = serverError(fresh, result.r, QStringLiteral("The server session cannot be set up"));
+            PQfinish(fresh);
+            throw error;
+        }
     }
 
     // A new server session in place of the one that ended. Throws db::Error
@@ -640,6 +644,7 @@ struct Session {
     void reconnect()
     {
         PGconn* fresh = connectTo(settings);
+        setUp(fresh);
         if (conn)
             PQfinish(conn);
         conn = fresh;
@@ -647,7 +652,6 @@ struct Session {
         forgetReads();
         released.clear();
         changes = 0;
-        setUp();
         if (reconnected)
             reconnected();
     }
@@ -1169,6 +1173,7 @@ private:
     bool declareOnce(qint64 skip, const QString& what, bool mayRetry)
     {
         PGconn* conn = session_->ready();
+        waitEnded = false;
         cursor_ = QByteArray("zrc_c") + QByteArray::number(++session_->nextName);
         const int asked = skip > 0 ? kBatch : kFirstBatch;
         const QByteArray declare = "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.toUtf8();
@@ -1412,8 +1417,8 @@ public:
     PgEngine(const ServerSettings& settings, PGconn* conn) : settings_(settings), session_(std::make_shared<Session>())
     {
         session_->settings = settings;
+        Session::setUp(conn);
         session_->conn = conn;
-        session_->setUp();
     }
 
     ~PgEngine() override
