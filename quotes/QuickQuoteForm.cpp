@@ -1,5 +1,4 @@
 // The quick quote form.
-#include "platform/db/LikePattern.h"
 #include "quotes/QuickQuoteForm.h"
 
 #include <exception>
@@ -20,6 +19,7 @@
 #include "invoicing/InvoicePrinting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Format.h"

@@ -1,5 +1,4 @@
 // Layout, look-ups, checks and save sequence shared by the labour and plant line editors.
-#include "platform/system/Display.h"
 #include "quotes/WorkLineEditor.h"
 
 #include <QEvent>
@@ -15,6 +14,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,5 +1,4 @@
 // The set-up wizard's company form.
-#include "platform/system/Display.h"
 #include "shell/CBCompanyForm.h"
 
 #include <QCheckBox>
@@ -19,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBCashAccountForm.h"
 #include "shell/CompanyRecord.h"

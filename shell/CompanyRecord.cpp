@@ -1,11 +1,12 @@
 // Helpers of the company control editors.
-#include "platform/system/Display.h"
 #include "shell/CompanyRecord.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include <QRadioButton>
+
+#include "platform/system/Display.h"
 
 namespace shell {
 

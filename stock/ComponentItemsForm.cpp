@@ -1,5 +1,4 @@
 // The package and combo editors.
-#include "platform/system/Display.h"
 #include "stock/ComponentItemsForm.h"
 
 #include <QGridLayout>
@@ -12,6 +11,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"

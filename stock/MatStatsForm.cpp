@@ -1,5 +1,4 @@
 // The stock card summary.
-#include "platform/db/LikePattern.h"
 #include "stock/MatStatsForm.h"
 
 #include <QDateEdit>
@@ -14,6 +13,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/system/Clock.h"

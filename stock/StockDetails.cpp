@@ -1,5 +1,4 @@
 // Details and styles of a stock item.
-#include "platform/system/Display.h"
 #include "stock/StockDetails.h"
 
 #include <optional>
@@ -8,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Display.h"
 
 namespace stock {
 

@@ -1,5 +1,4 @@
 // The common frame of the stock exception lists.
-#include "platform/db/LikePattern.h"
 #include "stock/StockExceptionList.h"
 
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"

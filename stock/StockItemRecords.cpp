@@ -1,5 +1,4 @@
 // Writing stock items: save, delete, item kind, style total, picture and extras prompt.
-#include "platform/system/Display.h"
 #include "stock/StockItemRecords.h"
 
 #include <functional>
@@ -7,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 
 namespace stock {

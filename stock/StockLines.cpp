@@ -1,10 +1,10 @@
 // Stock line and group writes.
-#include "platform/system/Display.h"
 #include "stock/StockLines.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 
 namespace stock {
 
