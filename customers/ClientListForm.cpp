@@ -12,10 +12,10 @@
 
 #include "platform/ui/BoldTitleHeader.h"
 #include "customers/CustomerForm.h"
-#include "customers/CustomerSearch.h"
 #include "customers/EditEvents.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -188,7 +188,7 @@ void TClientListForm::runSearch(const QLineEdit* box, const QString& condition, 
     query_->add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
     query_->add(QStringLiteral("AND C.CLIENTCOY = W.CLIENTCOY"));
     query_->add(orderLine(order));
-    query_->bind(parameter, containsPattern(text));
+    query_->bind(parameter, db::containsPattern(text, db::Wildcards::Typed));
     query_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     showRows();
 }

@@ -22,6 +22,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
 namespace customers {
@@ -50,7 +51,7 @@ TClientLoyaltyForm::TClientLoyaltyForm(QWidget* parent)
     typeRow->addWidget(InvoiceRadio);
     panelLayout->addWidget(CustTypeGroup);
     auto* discountForm = new QFormLayout;
-    DiscountEdit = new QLineEdit(Panel);
+    DiscountEdit = new ui::NumberBox(Panel);
     DiscountEdit->setAlignment(Qt::AlignRight);
     discountForm->addRow(QStringLiteral("Discount :"), DiscountEdit);
     panelLayout->addLayout(discountForm);
@@ -295,7 +296,7 @@ void TClientLoyaltyForm::SaveBtnClick()
     }
     try {
         bool ok = false;
-        const double discount = DiscountEdit->text().trimmed().toDouble(&ok);
+        const double discount = sys::readNumber(DiscountEdit->text().trimmed(), &ok);
         if (!ok)
             throw db::Error(QStringLiteral("The discount is not a number."));
         qint64 cardNumber = 0;

@@ -22,6 +22,10 @@ namespace db {
 class Connection;
 }
 
+namespace ui {
+class NumberBox;
+}
+
 namespace customers {
 
 class TClientLoyaltyForm : public ui::DataForm {
@@ -53,7 +57,7 @@ public:
     QGroupBox* CustTypeGroup = nullptr;
     QRadioButton* CashRadio = nullptr;
     QRadioButton* InvoiceRadio = nullptr;
-    QLineEdit* DiscountEdit = nullptr;
+    ui::NumberBox* DiscountEdit = nullptr;
     QCheckBox* LoyaltyCheck = nullptr;
     QWidget* CardPanel = nullptr;
     QLineEdit* TypeEdit = nullptr;

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CustomerSearch.h"
 #include "customers/EditEvents.h"
 #include "customers/NewContactForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -115,7 +115,7 @@ void TContactListForm::runQuery(const QString& field, const QString& text)
         query_->add(QStringLiteral("ORDER BY LASTNAME"));
         query_->bind(QStringLiteral("sClientCoy"), sClientCoy);
         if (!field.isEmpty())
-            query_->bind(QStringLiteral("sSearch"), containsPattern(text));
+            query_->bind(QStringLiteral("sSearch"), db::containsPattern(text, db::Wildcards::Typed));
         query_->open();
         DBGrid1->setSource(query_.get());
     } catch (const db::Error& error) {

@@ -3,9 +3,9 @@
 
 #include <QStringList>
 
-#include "customers/CustomerSearch.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 
@@ -47,7 +47,7 @@ void openActionList(db::Query& query, const ActionListFilter& filter)
     query.bind(QStringLiteral("iCoyCode"), filter.coyCode);
     query.bind(QStringLiteral("sConCode"), filter.conCode);
     if (!text.isEmpty() && filter.search != ActionSearch::None)
-        query.bind(QStringLiteral("sText"), containsPattern(text));
+        query.bind(QStringLiteral("sText"), db::containsPattern(text, db::Wildcards::Typed));
     query.bind(QStringLiteral("dFrom"), filter.from.toString(Qt::ISODate));
     query.bind(QStringLiteral("dTo"), filter.to.toString(Qt::ISODate));
     query.open();

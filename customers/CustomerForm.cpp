@@ -19,13 +19,13 @@
 #include "customers/ClientLoyaltyForm.h"
 #include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
-#include "customers/CustomerSearch.h"
 #include "customers/LinkKeys.h"
 #include "customers/ViewClients.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/KeysetList.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
@@ -547,7 +547,7 @@ void TCustomerForm::searchCodes(const QString& sql, const QString& parameter, co
         db::Query query(connection());
         query.setSql(sql);
         query.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        query.bind(parameter, containsPattern(text));
+        query.bind(parameter, db::containsPattern(text, db::Wildcards::Typed));
         query.open();
         if (!query.isEmpty())
             selectCustomer(query.asString(QStringLiteral("CLICODE")));

@@ -1,10 +1,10 @@
 // Service items and their due services.
 #include "customers/ServiceItems.h"
 
-#include "customers/CustomerSearch.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 
 namespace customers {
@@ -201,7 +201,7 @@ QString findItemRegistration(db::Connection& connection, int coyCode, ItemSearch
     query.add(search == ItemSearch::Registration ? QStringLiteral("AND UPPER(ITEMREGIO) LIKE :sSrchItem ESCAPE '\\'")
                                                  : QStringLiteral("AND Upper(ITEMDESC) LIKE :sSrchItem ESCAPE '\\'"));
     query.bind(QStringLiteral("iCoyCode"), coyCode);
-    query.bind(QStringLiteral("sSrchItem"), containsPattern(text.toUpper()));
+    query.bind(QStringLiteral("sSrchItem"), db::containsPattern(text.toUpper(), db::Wildcards::Typed));
     query.open();
     return query.eof() ? QString() : query.asString(QStringLiteral("ITEMREGIO"));
 }

@@ -11,13 +11,13 @@
 #include "customers/ClientListForm.h"
 #include "customers/CustomerActions.h"
 #include "customers/CustomerForm.h"
-#include "customers/CustomerSearch.h"
 #include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "customers/WarrMainForm.h"
 #include "customers/WarrantyDiagForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -256,7 +256,7 @@ void TWarrantyForm::SearchNameBtnClick()
         const QVariant code = connection().scalar(
             QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? AND UPPER(FULLNAME) LIKE UPPER(?) ESCAPE '\\'"
                            " ORDER BY CLIENTCOY LIMIT 1"),
-            {QString::number(iCoyCode), containsPattern(text)});
+            {QString::number(iCoyCode), db::containsPattern(text, db::Wildcards::Typed)});
         if (code.isValid() && !code.isNull())
             CodeEdit->setText(code.toString());
     } catch (const db::Error& e) {

@@ -234,7 +234,7 @@ void TBillInvoicePaymentForm::SaveBtnClick()
     e.jobNo = bForJob ? sCliJobNo : QString();
     e.rule = TaxRule::PaymentDialog;
     try {
-        const ReceiptPosted posted = recordReceipt(connection(), e);
+        const ReceiptPosted posted = recordReceiptOnce(connection(), e);
         if (posted.result != ReceiptSave::Saved) {
             ui::refuse(QStringLiteral("The payment could not be saved: the invoice or the account is no longer on file."),
                        ui::MessageKind::Warning);

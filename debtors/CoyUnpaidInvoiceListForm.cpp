@@ -13,6 +13,7 @@
 #include "debtors/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -28,10 +29,10 @@ QString firstCustomer(db::Connection& connection, int coyCode, const QString& fi
     db::Query q(connection);
     q.add(QStringLiteral("SELECT CLICODE FROM CLIENTS"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:sLName)").arg(field));
+    q.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:sLName) ESCAPE '\\'").arg(field));
     q.add(QStringLiteral("ORDER BY CLICODE"));
     q.bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
-    q.bind(QStringLiteral("sLName"), QLatin1Char('%') + text + QLatin1Char('%'));
+    q.bind(QStringLiteral("sLName"), db::containsPattern(text));
     q.open();
     return q.eof() ? QString() : q.asString(QStringLiteral("CLICODE")).trimmed();
 }
@@ -170,7 +171,7 @@ void TCoyUnpaidInvoiceListForm::CodeEditChange()
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
-    runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode)"), QLatin1Char('%') + text + QLatin1Char('%'),
+    runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"), db::containsPattern(text),
             orderBy(QStringLiteral("D.DUEDATE")));
 }
 
@@ -205,7 +206,7 @@ void TCoyUnpaidInvoiceListForm::listByTitle(const QString& orderField)
 {
     const QString code = CodeEdit->text().trimmed();
     if (orderField.endsWith(QLatin1String("DATE")) && !code.isEmpty())
-        runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode)"), QLatin1Char('%') + code + QLatin1Char('%'),
+        runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"), db::containsPattern(code),
                 orderBy(orderField));
     else
         runRows({}, {}, orderBy(orderField));

@@ -1,6 +1,8 @@
 // Postings of customer credit and debit notes.
 #include "debtors/CustomerNotes.h"
 
+#include <cmath>
+
 #include "customers/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/InvoiceRecords.h"
@@ -46,7 +48,7 @@ void moveTotal(db::Connection& connection, const QString& invCliLnk, bool credit
 
 NoteSave check(db::Connection& connection, const NoteEntry& e)
 {
-    if (sys::roundCents(e.amount) <= 0)
+    if (!std::isfinite(e.amount) || sys::roundCents(e.amount) <= 0)
         return NoteSave::NotPositive;
     if (!readBalance(connection, e.coyCode, e.cliCode, e.invoiceNo))
         return NoteSave::NotBilled;

@@ -28,6 +28,7 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -863,7 +864,7 @@ void TPaymentsForm::SaveBtnClick()
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
     try {
-        posted = adding() ? recordReceipt(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
+        posted = adding() ? recordReceiptOnce(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kSaveFailed);
         return;
@@ -1115,10 +1116,10 @@ void TPaymentsForm::SearchEditChange()
         db::Query q(connection());
         q.add(QStringLiteral("SELECT INVOICENO FROM TRANJOU"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        q.add(QStringLiteral("AND UPPER(INVOICENO) LIKE UPPER(:sInvoiceNo)"));
+        q.add(QStringLiteral("AND UPPER(INVOICENO) LIKE UPPER(:sInvoiceNo) ESCAPE '\\'"));
         q.add(QStringLiteral("ORDER BY PAY_DATE, REF"));
         q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        q.bind(QStringLiteral("sInvoiceNo"), QLatin1Char('%') + text + QLatin1Char('%'));
+        q.bind(QStringLiteral("sInvoiceNo"), db::containsPattern(text));
         q.open();
         if (q.eof()) {
             SearchResultLabel->setText(kNoMatch);

@@ -12,6 +12,7 @@
 #include "customers/ClientListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -82,12 +83,12 @@ void TPaymentsListForm::listBy(const QString& field, const QString& customerFilt
         q.add(QStringLiteral("SELECT * FROM TRANJOU"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         if (!customerFilter.isEmpty())
-            q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode)"));
+            q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"));
         // The order is one of three fixed fields, never typed text.
         q.add(orderBy(field));
         q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
         if (!customerFilter.isEmpty())
-            q.bind(QStringLiteral("sCliCode"), QLatin1Char('%') + customerFilter + QLatin1Char('%'));
+            q.bind(QStringLiteral("sCliCode"), db::containsPattern(customerFilter));
     });
 }
 
@@ -102,10 +103,10 @@ void TPaymentsListForm::CodeEditChange()
         db::Query q(connection());
         q.add(QStringLiteral("SELECT * FROM CLIENTS"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode)"));
+        q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"));
         q.add(orderBy(QStringLiteral("CLICODE")));
         q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
-        q.bind(QStringLiteral("sCliCode"), QLatin1Char('%') + text + QLatin1Char('%'));
+        q.bind(QStringLiteral("sCliCode"), db::containsPattern(text));
         q.open();
         if (q.eof()) {
             NameLabel->setText(NoCustomerCodeMatchText);

@@ -1,6 +1,7 @@
 // Postings of receipts: the receipt row, its cash-journal line and the totals it raises.
 #include "debtors/ReceiptPosting.h"
 
+#include <cmath>
 #include <memory>
 
 #include <QVariantList>
@@ -245,7 +246,8 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
     account = accountFacts(connection, e.coyCode, e.account);
     if (!account)
         return ReceiptSave::UnknownAccount;
-    if (sys::roundCents(e.amount) == 0)
+    // An amount that is no number ("nan", an infinity) is no amount either.
+    if (!std::isfinite(e.amount) || sys::roundCents(e.amount) == 0)
         return ReceiptSave::NoAmount;
     return ReceiptSave::Saved;
 }
@@ -458,6 +460,38 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     insertLine(connection, entry, p, posted.ref, posted.number);
     transaction.commit();
     return posted;
+}
+
+ReceiptPosted recordReceiptOnce(db::Connection& connection, const ReceiptEntry& entry)
+{
+    // The reference the receipt is to take: as recordReceipt numbers it, read before.
+    const std::optional<AccountFacts> account = accountFacts(connection, entry.coyCode, entry.account);
+    const QString code = entry.payerCode.trimmed();
+    qint64 n = 1;
+    if (entry.payer == Payer::Customer)
+        n = qint64(connection.scalar(QStringLiteral("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = ?"),
+                                     {customers::linkKey(code, entry.coyCode)}).toDouble()) + 1;
+    const auto refOf = [&](qint64 number) {
+        return receiptReference(code, account ? account->code : QString(), entry.invoiceNo, number);
+    };
+    while (account && refTaken(connection, entry.coyCode, refOf(n)))
+        ++n;
+    try {
+        return recordReceipt(connection, entry);
+    } catch (const db::Error& e) {
+        if (e.kind() != db::ErrorKind::OutcomeUnknown || !account)
+            throw;
+        bool onFile = false;
+        try {
+            onFile = refTaken(connection, entry.coyCode, refOf(n));
+        } catch (const db::Error&) {
+            throw e;
+        }
+        if (!onFile)
+            throw db::Error(QStringLiteral("The receipt was not saved: the server did not confirm it and it is not on file."),
+                            db::ErrorKind::ServerAway);
+        return {ReceiptSave::Saved, refOf(n), n};
+    }
 }
 
 ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString& ref, const ReceiptEntry& edited)

@@ -145,6 +145,12 @@ QString receiptReference(const QString& payerCode, const QString& account, const
 // Records a new receipt with its line and totals, and advances the customer's PAYREF.
 ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entry);
 
+// recordReceipt for a screen that may be asked to save again: when the server did not confirm
+// the save (db::ErrorKind::OutcomeUnknown), the receipt it was to write is looked for, and one
+// on file is reported as saved, so it is never recorded twice. When it is not on file it was not
+// saved (db::ErrorKind::ServerAway); when the data cannot be read the outcome stays unknown.
+ReceiptPosted recordReceiptOnce(db::Connection& connection, const ReceiptEntry& entry);
+
 // Saves an edit of the receipt with reference `ref` (payer and payer kind stay as stored). The
 // totals move off the invoice and job card the receipt was for and onto those it is for now;
 // the reference keeps its number; PAYREF stays.

@@ -54,7 +54,7 @@ TWriteOffLedgerForm::TWriteOffLedgerForm(QWidget* parent)
     InvPickBtn->setText(QStringLiteral("..."));
     InvDescLabel = new QLabel(group);
     InvDescLabel->setWordWrap(true);
-    AmountEdit = new QLineEdit(group);
+    AmountEdit = new ui::NumberBox(group);
     AmountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DatePicker = new QDateEdit(group);
     DatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
@@ -361,7 +361,7 @@ void TWriteOffLedgerForm::SaveBtnClick()
     if (browsing())
         return;
     bool ok = false;
-    const double amount = AmountEdit->text().trimmed().toDouble(&ok);
+    const double amount = AmountEdit->number(&ok);
     if (AmountEdit->text().trimmed().isEmpty() || !ok || amount <= 0) {
         ui::refuse(QStringLiteral("Please enter a write amount greater than zero."));
         return;

@@ -1,6 +1,7 @@
 // Postings of write-offs: the row and the totals of its invoice and job card.
 #include "debtors/WriteOffPosting.h"
 
+#include <cmath>
 #include <optional>
 
 #include "customers/LinkKeys.h"
@@ -63,7 +64,7 @@ QString jobLinkOf(db::Connection& connection, int coyCode, const QString& jobNo)
 
 WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 editedId)
 {
-    if (sys::roundCents(e.amount) <= 0)
+    if (!std::isfinite(e.amount) || sys::roundCents(e.amount) <= 0)
         return WriteOffSave::NotPositive;
     if (!connection.scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
                            {customers::linkKey(e.cliCode, e.coyCode)})

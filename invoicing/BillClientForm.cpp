@@ -17,7 +17,6 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
-#include "customers/CustomerSearch.h"
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
 #include "customers/LinkKeys.h"
@@ -33,6 +32,7 @@
 #include "layouts/ClientInvoice.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/Table.h"
@@ -567,7 +567,7 @@ void TBillClientForm::searchCustomers(const QString& condition, const QString& p
         q.add(condition);
         q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
         q.add(order);
-        q.bind(parameter, customers::containsPattern(typed.trimmed()));
+        q.bind(parameter, db::containsPattern(typed.trimmed(), db::Wildcards::Typed));
         q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         q.open();
         if (q.eof())

@@ -16,7 +16,6 @@
 
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
-#include "customers/CustomerSearch.h"
 #include "debtors/AgedDebtorsListForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/ClientAgedDebtorsForm.h"
@@ -38,13 +37,16 @@
 #include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "stock/StockItems.h"
 
 namespace invoicing {
@@ -464,7 +466,7 @@ void TBillingForm::findCustomer(const QString& column, const QString& typed)
     q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
     if (column == QLatin1String("LNAME"))
         q.add(QStringLiteral("ORDER BY C.LNAME"));
-    q.bind(QStringLiteral("sText"), customers::containsPattern(text));
+    q.bind(QStringLiteral("sText"), db::containsPattern(text, db::Wildcards::Typed));
     q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     q.open();
     if (!q.eof())
@@ -818,9 +820,14 @@ void TBillingForm::SaveBtnClick()
             ui::refuse(kDuplicateInvoiceNumber, ui::MessageKind::Error);
             return;
         }
-    } catch (const db::Error&) {
-        ui::refuse(kDebtorsNotUpdated, ui::MessageKind::Error);
-        return;
+    } catch (const db::Error& e) {
+        // A new invoice the server did not confirm is read again: on file, it was saved and is
+        // shown; otherwise the form stays adding, to save it again.
+        if (!(e.kind() == db::ErrorKind::OutcomeUnknown && adding_ && invoiceOnFile(ref.invoiceNo))) {
+            if (!ui::showServerTrouble(e))
+                ui::refuse(kDebtorsNotUpdated, ui::MessageKind::Error);
+            return;
+        }
     }
     adding_ = false;
     bAdding = false;
@@ -831,6 +838,16 @@ void TBillingForm::SaveBtnClick()
     documents_->refresh();
     documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
     showInvoice();
+}
+
+bool TBillingForm::invoiceOnFile(const QString& number)
+{
+    try {
+        documents_->refresh();
+        return documents_->locate({QStringLiteral("INVOICENO")}, {number});
+    } catch (const db::Error&) {
+        return false;
+    }
 }
 
 void TBillingForm::CancelBtnClick()

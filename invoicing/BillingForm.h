@@ -201,6 +201,9 @@ private:
     void lookUpJob();
     void findCustomer(const QString& column, const QString& typed);
     void afterLinePosting();
+    // Whether the customer's invoice `number` is on file, the invoices read again (false when
+    // they cannot be read).
+    bool invoiceOnFile(const QString& number);
     // Opens the line editor of the invoice's kind to add ("ADD") or edit ("ED") a line.
     void openLineEditor(const QString& action);
     void removeLineTexts(const QList<int>& lineNos);

@@ -22,6 +22,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -61,10 +62,10 @@ TCBRecInvoiceForm::TCBRecInvoiceForm(QWidget* parent) : ui::DataForm(parent, QSt
     InvoiceBtn = pickButton(DetailsGroup);
     DescEdit = new QLineEdit(DetailsGroup);
     DescEdit->setMaxLength(250);
-    AmountEdit = new QLineEdit(DetailsGroup);
+    AmountEdit = new ui::NumberBox(DetailsGroup);
     AmountEdit->setReadOnly(true);
     AmountEdit->setAlignment(kRight);
-    TaxEdit = new QLineEdit(DetailsGroup);
+    TaxEdit = new ui::NumberBox(DetailsGroup);
     TaxEdit->setReadOnly(true);
     TaxEdit->setAlignment(kRight);
     NextRunPicker = new QDateEdit(DetailsGroup);
@@ -381,8 +382,8 @@ void TCBRecInvoiceForm::SaveBtnClick()
     entry.cliCode = ClientEdit->text().trimmed();
     entry.invoiceNo = InvoiceEdit->text().trimmed();
     entry.descr = DescEdit->text();
-    entry.amount = AmountEdit->text().toDouble();
-    entry.gst = TaxEdit->text().toDouble();
+    entry.amount = sys::readNumber(AmountEdit->text());
+    entry.gst = sys::readNumber(TaxEdit->text());
     entry.nextRun = NextRunPicker->date();
     entry.runDate = DuePicker->date();
     entry.tranLink = OrderEdit->text();

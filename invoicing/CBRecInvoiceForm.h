@@ -21,6 +21,7 @@ class Query;
 }
 namespace ui {
 class DataGrid;
+class NumberBox;
 class RecordMode;
 }
 
@@ -45,8 +46,8 @@ public:
     QLineEdit* InvoiceEdit = nullptr;   // "Last invoice :"
     QToolButton* InvoiceBtn = nullptr;
     QLineEdit* DescEdit = nullptr;      // "Description :"
-    QLineEdit* AmountEdit = nullptr;    // "Amount :"
-    QLineEdit* TaxEdit = nullptr;       // "Tax :"
+    ui::NumberBox* AmountEdit = nullptr;  // "Amount :"
+    ui::NumberBox* TaxEdit = nullptr;     // "Tax :"
     QDateEdit* NextRunPicker = nullptr; // "Next run date :"
     QDateEdit* DuePicker = nullptr;     // "Next payment due date :"
     QLineEdit* OrderEdit = nullptr;     // "Purchase order (if any):"

@@ -29,6 +29,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -629,8 +630,8 @@ void TClientOrderForm::EditLineBtnClick()
     if (lineCount() == 0)
         return;
     setLineMode(LineMode::Editing);
-    dOldAmt = TotalEdit->text().toDouble();
-    dOldNoProv = TotalProvidedEdit->text().toDouble();
+    dOldAmt = sys::readNumber(TotalEdit->text());
+    dOldNoProv = sys::readNumber(TotalProvidedEdit->text());
     LineSaveBtn->setEnabled(true);
     LineDescEdit->setFocus();
 }
@@ -711,7 +712,7 @@ void TClientOrderForm::QtyProvidedEditChange()
         return;
     }
     bool ok = false;
-    const double provided = text.toDouble(&ok);
+    const double provided = sys::readNumber(text, &ok);
     if (!ok || provided == 0)
         return;
     TotalProvidedEdit->setText(money(dOldNoProv + provided));
@@ -722,7 +723,7 @@ void TClientOrderForm::LineSaveBtnClick()
 {
     if (lineMode_ == LineMode::Closed)
         return;
-    const double total = TotalEdit->text().toDouble();
+    const double total = sys::readNumber(TotalEdit->text());
     if (TotalEdit->text().trimmed().isEmpty() || total == 0) {
         ui::showMessage(kOrderEnterRetail);
         return;
@@ -734,7 +735,7 @@ void TClientOrderForm::LineSaveBtnClick()
     line.providedNow = QtyProvidedEdit->number();
     line.total = total;
     line.unitPrice = UnitPriceEdit->number();
-    line.totalProvided = TotalProvidedEdit->text().toDouble();
+    line.totalProvided = sys::readNumber(TotalProvidedEdit->text());
     const qint64 id = lineMode_ == LineMode::Editing && lines_ ? lines_->recordId() : 0;
     try {
         saveOrderLine(connection(), coy(), shownOrder(), id, line);

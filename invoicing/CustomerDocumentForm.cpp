@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
 #include "stock/PriceBreaks.h"
 
 namespace invoicing {
@@ -124,9 +125,10 @@ void CustomerDocumentForm::openTables()
         chainInstalled_ = stock::chainPriceBreaksInstalled(*connection_);
         openFormTables();
         bTablesOpen = true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         bTablesOpen = false;
-        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
+        if (!ui::showServerTrouble(e))
+            ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
 }
 

@@ -16,9 +16,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "stock/FerrowickBarCodeForm.h"
 #include "stock/StockItemList.h"
 #include "stock/StockItemRecords.h"
@@ -158,7 +160,7 @@ bool InvoiceLineEditor::filled(const QLineEdit* box) const
 
 double InvoiceLineEditor::value(const QLineEdit* box) const
 {
-    return filled(box) ? box->text().trimmed().toDouble() : 0.0;
+    return filled(box) ? sys::readNumber(box->text().trimmed()) : 0.0;
 }
 
 void InvoiceLineEditor::setMoney(QLineEdit* box, double amount)
@@ -548,11 +550,12 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
     LinePosting posted;
     try {
         if (adding())
-            posted = addLine(BillingForm->connection(), BillingForm->invoiceRef(), line);
+            posted = addLineOnce(BillingForm->connection(), BillingForm->invoiceRef(), line);
         else
             posted = changeLine(BillingForm->connection(), BillingForm->invoiceRef(), editedLineNo_, line, bBilled);
-    } catch (const db::Error&) {
-        ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
+    } catch (const db::Error& e) {
+        if (!ui::showServerTrouble(e))
+            ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
         return false;
     }
     if (bFrmStock && bIsStock && !bBilled && !posted.itemFound) {

@@ -516,6 +516,32 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
     return posted;
 }
 
+LinePosting addLineOnce(db::Connection& connection, const InvoiceRef& invoice, const LineEntry& line)
+{
+    const QString lastLine = QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?");
+    const int lineNo = connection.scalar(lastLine, {invoice.linkKey()}).toInt() + 1;
+    try {
+        return addLine(connection, invoice, line);
+    } catch (const db::Error& e) {
+        if (e.kind() != db::ErrorKind::OutcomeUnknown)
+            throw;
+        std::optional<LinePosting> posted;
+        try {
+            if (connection.scalar(lastLine, {invoice.linkKey()}).toInt() >= lineNo) {
+                const Header header = readHeader(connection, invoice);
+                const bool itemFound = findSoldItem(connection, invoice.coyCode, line.stockNo).has_value();
+                posted = LinePosting{lineNo, itemFound, itemFound && linesSellStock(line.detType), header.amount, header.gst};
+            }
+        } catch (const db::Error&) {
+            throw e;
+        }
+        if (!posted)
+            throw db::Error(QStringLiteral("The line was not posted: the server did not confirm it and it is not on file."),
+                            db::ErrorKind::ServerAway);
+        return *posted;
+    }
+}
+
 LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo, const LineEntry& line,
                        bool descriptionOnly)
 {

@@ -89,6 +89,13 @@ struct LinePosting {
 // header's totals (HASDETAILS := 1) and brings the receivable up to date.
 LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const LineEntry& line);
 
+// addLine for a screen that may be asked to post again: when the server did not confirm the
+// line (db::ErrorKind::OutcomeUnknown), the invoice is read again, and a line on file under the
+// number it was to take is reported as posted, so it is never added twice. When it is not on
+// file it was not posted (db::ErrorKind::ServerAway); when the invoice cannot be read the
+// outcome stays unknown.
+LinePosting addLineOnce(db::Connection& connection, const InvoiceRef& invoice, const LineEntry& line);
+
 // Rewrites line `lineNo` (its number, invoice and customer stay): the old line's stock is given
 // back and the new one's taken, the header moves by the difference. With `descriptionOnly` (the
 // invoice has payments) only LINEDESC changes: no stock, no totals.

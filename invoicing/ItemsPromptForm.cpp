@@ -10,9 +10,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "stock/StockDetails.h"
 
 namespace invoicing {
 
@@ -47,7 +49,8 @@ TItemsPromptForm::TItemsPromptForm(QWidget* parent)
     navigator->addWidget(new ui::RecordNavigator(this, DBGrid1));
     navigator->addStretch();
 
-    edQty = new QLineEdit(QStringLiteral("1"), this);
+    edQty = new ui::NumberBox(this);
+    edQty->setText(QStringLiteral("1"));
     edQty->setMaximumWidth(90);
     ActionBtn = new QPushButton(QStringLiteral("Invoice item"), this);
     CloseBtn = new QPushButton(QStringLiteral("Close"), this);
@@ -133,7 +136,7 @@ void TItemsPromptForm::ActionBtnClick()
     if (!rows_ || DBGrid1->currentRow() < 0)
         return;
     bool ok = false;
-    const double quantity = edQty->text().trimmed().toDouble(&ok);
+    const double quantity = edQty->number(&ok);
     if (!ok) {
         ui::showError(kUpdateFailed);
         return;
@@ -145,22 +148,8 @@ void TItemsPromptForm::ActionBtnClick()
     const QString description = rows_->asString(QStringLiteral("ITEMDESC"));
     bool sold = selling;
     try {
-        db::Transaction transaction(*connection_);
-        rows_->edit();
-        const double inStock = rows_->asDouble(QStringLiteral("ITEMSTKD"));
-        if (selling) {
-            rows_->setValue(QStringLiteral("ITEMSTKD"), inStock - quantity);
-            rows_->setValue(QStringLiteral("SOLD"), 1);
-            rows_->setValue(QStringLiteral("ITEMOUT"), QDate::currentDate());
-        } else {
-            rows_->setValue(QStringLiteral("ITEMSTKD"), inStock + quantity);
-            rows_->setValue(QStringLiteral("SOLD"), 0);
-        }
-        rows_->post();
-        transaction.commit();
+        stock::moveDetailStock(*connection_, rows_->recordId(), quantity, selling, QDate::currentDate());
     } catch (const db::Error&) {
-        if (rows_->state() == db::State::Edit)
-            rows_->cancel();
         sold = false;
         ui::showError(kUpdateFailed);
     }

@@ -10,7 +10,6 @@
 #include "platform/ui/Form.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace db {
@@ -20,6 +19,7 @@ class Query;
 
 namespace ui {
 class DataGrid;
+class NumberBox;
 }
 
 namespace invoicing {
@@ -48,7 +48,7 @@ public:
     QString sItemDesc;
 
     ui::DataGrid* DBGrid1 = nullptr;
-    QLineEdit* edQty = nullptr;  // "Quantity :"; the opener sets it for a return
+    ui::NumberBox* edQty = nullptr;  // "Quantity :"; the opener sets it for a return
     QPushButton* ActionBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
 

@@ -40,7 +40,7 @@ const QString kPreviewActive = QStringLiteral("The preview is already active.  R
 
 double valueOf(const QLineEdit* box)
 {
-    return box->text().trimmed().toDouble();
+    return sys::readNumber(box->text().trimmed());
 }
 
 } // namespace

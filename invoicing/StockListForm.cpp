@@ -10,6 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
@@ -106,12 +107,12 @@ std::unique_ptr<db::Query> TStockListForm::openRows(db::Connection& connection)
         q->add(QStringLiteral("ORDER BY CLICODE,ORDDATE"));
         break;
     case Listing::ClientSearch:
-        q->add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode)"));
-        q->bind(QStringLiteral("sCliCode"), QLatin1Char('%') + client + QLatin1Char('%'));
+        q->add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"));
+        q->bind(QStringLiteral("sCliCode"), db::containsPattern(client));
         break;
     case Listing::SupplierSearch:
-        q->add(QStringLiteral("AND UPPER(SUPPCODE) LIKE UPPER(:sSuppCode)"));
-        q->bind(QStringLiteral("sSuppCode"), QLatin1Char('%') + supplier + QLatin1Char('%'));
+        q->add(QStringLiteral("AND UPPER(SUPPCODE) LIKE UPPER(:sSuppCode) ESCAPE '\\'"));
+        q->bind(QStringLiteral("sSuppCode"), db::containsPattern(supplier));
         break;
     }
     q->open();

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerForm.h"
-#include "customers/CustomerSearch.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "jobs/ClientClockForm.h"
@@ -24,6 +23,7 @@
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
@@ -339,7 +339,7 @@ void TJobControlForm::SearchChange(int kind)
         find.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :iCoyCode AND ")
                     + field + QStringLiteral(" LIKE :sSrch ESCAPE '\\'"));
         find.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        find.bind(QStringLiteral("sSrch"), customers::containsPattern(text));
+        find.bind(QStringLiteral("sSrch"), db::containsPattern(text, db::Wildcards::Typed));
         find.open();
         if (!find.isEmpty())
             goToJob(find.value(QStringLiteral("JOBNO")).toString().trimmed());

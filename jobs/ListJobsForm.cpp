@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CustomerSearch.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -142,7 +142,7 @@ void TListJobsForm::readList(Search search, const QString& text)
         }
         query->add(QStringLiteral("AND J.CLIENTCOY = C.CLIENTCOY"));
         query->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        const QString pattern = customers::containsPattern(text.trimmed());
+        const QString pattern = db::containsPattern(text.trimmed(), db::Wildcards::Typed);
         switch (search) {
         case Search::None:
             if (!sClientCoy.isEmpty())

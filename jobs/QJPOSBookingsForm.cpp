@@ -18,7 +18,6 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
-#include "customers/CustomerSearch.h"
 #include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/BillingForm.h"
@@ -35,6 +34,7 @@
 #include "jobs/SetServiceForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/mail/EmailOrderForm.h"
@@ -448,7 +448,7 @@ void TQJPOSBookingsForm::readDay(qint64 showBookingId, bool last, const QString&
             sql += QStringLiteral("AND UPPER(B.SERVICE) LIKE UPPER(:sService) ESCAPE '\\' AND B.TYPE = :sServType ORDER BY B.ARRIVAL");
         bookings_->setSql(sql);
         if (!service.isEmpty()) {
-            bookings_->bind(QStringLiteral("sService"), customers::containsPattern(service));
+            bookings_->bind(QStringLiteral("sService"), db::containsPattern(service, db::Wildcards::Typed));
             bookings_->bind(QStringLiteral("sServType"), QStringLiteral("POS"));
         }
         bookings_->bind(QStringLiteral("iCoyCode"), iCoyCode);

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CustomerSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
@@ -129,7 +129,7 @@ void TSupplierViewForm::listSuppliers(const QString& condition, const QString& p
     rows_->add(QStringLiteral("ORDER BY ") + orderField + QLatin1Char(' ') + sSortOrder);
     rows_->bind(QStringLiteral("iCoyNo"), iCoyNo);
     if (!parameter.isEmpty())
-        rows_->bind(parameter, customers::containsPattern(text.trimmed()));
+        rows_->bind(parameter, db::containsPattern(text.trimmed(), db::Wildcards::Typed));
     try {
         rows_->open();
         DBGrid1->setSource(rows_.get());

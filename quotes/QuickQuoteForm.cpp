@@ -19,6 +19,7 @@
 #include "invoicing/InvoicePrinting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Format.h"
@@ -335,10 +336,10 @@ void TQuickQuoteForm::findCustomer(const QString& field, const QString& paramete
         return;
     db::Query q(*connection_);
     q.add(QStringLiteral("SELECT * FROM CLIENTS C"));
-    q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:%2)").arg(field, parameter));
+    q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:%2) ESCAPE '\\'").arg(field, parameter));
     q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
     q.add(QStringLiteral("ORDER BY C.%1, C.CLICODE").arg(field));
-    q.bind(parameter, QLatin1Char('%') + text + QLatin1Char('%'));
+    q.bind(parameter, db::containsPattern(text));
     q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
     q.open();
     if (!q.eof())

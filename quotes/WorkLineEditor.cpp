@@ -14,6 +14,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
@@ -227,7 +228,7 @@ void WorkLineEditor::UnitsEditChange()
         return;
     const QString text = UnitsEdit->text().trimmed();
     bool ok = false;
-    const double units = text.toDouble(&ok);
+    const double units = sys::readNumber(text, &ok);
     // A box holding only "-" or "." starts nothing.
     if (!text.isEmpty() && !ok)
         return;

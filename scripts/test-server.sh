@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The PostgreSQL server of one test run: `start STATEFILE` makes a cluster in a new temporary
 # directory (initdb, a Unix socket there, a free port), starts it and writes the directory to
-# STATEFILE; `stop STATEFILE` stops it and removes the directory. The server refuses to run as
-# root, so as root it runs as the package's "postgres" account (or "nobody").
+# STATEFILE; `stop STATEFILE` stops it and removes the directory. A test that stops or restarts
+# its server runs one of its own: `restart STATEFILE` restarts it as a server restart in a
+# workshop does (its sessions end), `down STATEFILE` stops it keeping its files and `up STATEFILE`
+# starts it again. The server refuses to run as root, so as root it runs as the package's
+# "postgres" account (or "nobody").
 set -euo pipefail
 action=$1
 state=$2
@@ -19,6 +22,11 @@ as_server() {
   else
     "$@"
   fi
+}
+
+# A server for tests only: nothing needs to survive a crash of it.
+server_options() {
+  echo "-k $1 -p $2 -c listen_addresses=127.0.0.1 -c ssl=on -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400 -c shared_buffers=64MB"
 }
 
 account=$(id -un)
@@ -49,15 +57,22 @@ start)
   [ "$(id -u)" -eq 0 ] && chown "$account" "$dir/data/server.key" "$dir/data/server.crt"
   printf '%s\n' "local all zrc_password scram-sha-256" "host all zrc_password 127.0.0.1/32 scram-sha-256" \
     "local all all trust" "host all all 127.0.0.1/32 trust" >"$dir/data/pg_hba.conf"
-  # A server for tests only: nothing needs to survive a crash of it.
-  as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -p $port -c listen_addresses=127.0.0.1 -c ssl=on -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400 -c shared_buffers=64MB" \
+  as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -o "$(server_options "$dir" "$port")" \
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
   as_server "$bindir/psql" -h "$dir" -p "$port" -U postgres -d postgres -qAt \
     -c "CREATE ROLE zrc_password LOGIN SUPERUSER PASSWORD 'test-only-password'" >/dev/null
   echo "$port" >"$dir/port"
   echo "$dir" >"$state"
   echo "PostgreSQL test server in $dir, port $port"
+  ;;
+restart|down|up)
+  dir=$(cat "$state")
+  case "$action" in
+  restart) as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 60 restart >/dev/null ;;
+  down) as_server "$bindir/pg_ctl" -D "$dir/data" -m fast -w -t 60 stop >/dev/null ;;
+  up) as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -o "$(server_options "$dir" "$(cat "$dir/port")")" \
+        start >/dev/null ;;
+  esac || { cat "$dir/server.log" >&2; exit 1; }
   ;;
 stop)
   [ -f "$state" ] || exit 0
@@ -69,7 +84,7 @@ stop)
   rm -f "$state"
   ;;
 *)
-  echo "usage: $0 start|stop STATEFILE" >&2
+  echo "usage: $0 start|stop|restart|down|up STATEFILE" >&2
   exit 2
   ;;
 esac

@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBCashAccountForm.h"
 #include "shell/CompanyRecord.h"
@@ -223,7 +224,7 @@ void TCBCompanyForm::SaveBtnClick()
 {
     if (RegisteredCheck->isChecked()) {
         bool ok = false;
-        const double percent = GstPercentEdit->text().trimmed().toDouble(&ok);
+        const double percent = sys::readNumber(GstPercentEdit->text().trimmed(), &ok);
         if (!ok || percent <= 0) {
             ui::refuse(QStringLiteral("You have registered for G.S.T. Please enter a tax percent."),
                        ui::MessageKind::Warning);

@@ -6,6 +6,8 @@
 
 #include <QRadioButton>
 
+#include "platform/system/Display.h"
+
 namespace shell {
 
 const QList<ItemTypeChoice>& itemTypeChoices()
@@ -71,7 +73,7 @@ QString shortestNumberText(double value)
 double parseNumber(const QString& text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = sys::readNumber(text.trimmed(), &ok);
     if (!ok)
         throw std::invalid_argument("not a number");
     return value;

@@ -9,6 +9,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/CBCoyOpsForm.h"
 #include "shell/DataFolderStart.h"
 
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
             return std::nullopt;
         return password;
     });
+
+    // A database server that stops answering is put to the user: wait on, or end what was asked.
+    ui::installNoAnswerPrompt();
 
     // A start that fails on a folder ends the program or goes on with a folder the user chooses.
     for (;;) {

@@ -11,6 +11,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -236,7 +237,7 @@ void ComponentItemsForm::UnitsEditChange()
         return;
     const QString text = UnitsEdit->text().trimmed();
     bool ok = false;
-    const double units = text.toDouble(&ok);
+    const double units = sys::readNumber(text, &ok);
     if (text.isEmpty() || !ok || units == 0)
         return;
     setMoney(RetailEdit, units * unitRetail_);
@@ -296,7 +297,7 @@ void ComponentItemsForm::SaveBtnClick()
         return;
     const bool package = kind_ == ComponentKind::Package;
     const int beeps = package ? 1 : 2;
-    const double units = UnitsEdit->text().trimmed().toDouble();
+    const double units = sys::readNumber(UnitsEdit->text().trimmed());
     if (UnitsEdit->text().trimmed().isEmpty() || units == 0) {
         refuse(kAtLeastOneUnit, beeps);
         return;
@@ -312,8 +313,8 @@ void ComponentItemsForm::SaveBtnClick()
     bool retailOk = false;
     bool tradeOk = false;
     const ComponentEntry entry{CodeEdit->text().trimmed(), DescEdit->text(), units,
-                               RetailEdit->text().trimmed().toDouble(&retailOk),
-                               TradeEdit->text().trimmed().toDouble(&tradeOk)};
+                               sys::readNumber(RetailEdit->text().trimmed(), &retailOk),
+                               sys::readNumber(TradeEdit->text().trimmed(), &tradeOk)};
     if (!package && tradeOk && entry.trade == 0) {
         refuse(kComboPriceZero, beeps);
         return;

@@ -36,7 +36,7 @@ void TListSaleItemsForm::SearchEditChange()
     // Emptying the box keeps the list last shown.
     if (SearchEdit->text().trimmed().isEmpty())
         return;
-    list(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE=:iCoyCode AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) "
+    list(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE=:iCoyCode AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\' "
                         "AND WARNPER =:iOnSale"),
          {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("sMatDesc"), searchPattern()},
           {QStringLiteral("iOnSale"), 1}});

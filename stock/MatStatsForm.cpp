@@ -13,6 +13,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/system/Clock.h"
@@ -318,9 +319,9 @@ void TMatStatsForm::searchBy(const QString& field, const QString& text)
     try {
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE COYCODE =:iCoyCode AND UPPER(") + field
-                 + QStringLiteral(") LIKE UPPER(:sText) ORDER BY MATCODE"));
+                 + QStringLiteral(") LIKE UPPER(:sText) ESCAPE '\\' ORDER BY MATCODE"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        q.bind(QStringLiteral("sText"), QLatin1Char('%') + typed + QLatin1Char('%'));
+        q.bind(QStringLiteral("sText"), db::containsPattern(typed));
         q.open();
         if (!q.eof())
             showItem(q.asString(QStringLiteral("MATCODE")));

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CustomerSearch.h"
 #include "invoicing/ClientOrderForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
@@ -24,6 +24,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/LongDescForm.h"
@@ -299,8 +300,9 @@ bool TMaterialsForm::openTables()
         listItems(orderBy_);
         tablesOpen_ = true;
         return true;
-    } catch (const db::Error&) {
-        ui::showError(kUnableToOpenTables);
+    } catch (const db::Error& e) {
+        if (!ui::showServerTrouble(e))
+            ui::showError(kUnableToOpenTables);
         tablesOpen_ = false;
         return false;
     }
@@ -880,7 +882,7 @@ void TMaterialsForm::DescSearchEditChange()
         return;
     try {
         findAndMove(QStringLiteral("AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'"), QStringLiteral("sMatDesc"),
-                    customers::containsPattern(text));
+                    db::containsPattern(text));
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
@@ -893,7 +895,7 @@ void TMaterialsForm::AltSearchEditChange()
         return;
     try {
         findAndMove(QStringLiteral("AND UPPER(SRCHNAME) LIKE UPPER(:sSrchName) ESCAPE '\\'"), QStringLiteral("sSrchName"),
-                    customers::containsPattern(text));
+                    db::containsPattern(text));
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

@@ -37,7 +37,7 @@ void TStockBelowZeroForm::SearchEditChange()
         return;
     }
     list(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE =:iCoyCode AND NOITEMS <=:iNoItems "
-                        "AND UPPER(MATDESC) LIKE UPPER(:S) ORDER BY MATCODE DESC"),
+                        "AND UPPER(MATDESC) LIKE UPPER(:S) ESCAPE '\\' ORDER BY MATCODE DESC"),
          {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("iNoItems"), kLowLevel},
           {QStringLiteral("S"), searchPattern()}});
 }

@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
@@ -47,8 +48,8 @@ TStockConfigForm::TStockConfigForm(QWidget* parent)
     DescEdit->setMaxLength(100);
     LastBarEdit = new QLineEdit;
     LastBarEdit->setMaxLength(25);
-    LastOrderEdit = new QLineEdit;
-    LastSlipEdit = new QLineEdit;
+    LastOrderEdit = new ui::NumberBox;
+    LastSlipEdit = new ui::NumberBox;
     BookCheck = new QCheckBox(QStringLiteral("Use book labels"));
     auto* settings = new QGridLayout(SettingsBox);
     settings->addWidget(buddy(QStringLiteral("Unique code :"), KeyEdit), 0, 0);
@@ -191,7 +192,7 @@ void TStockConfigForm::loadSettings()
     row.bind(QStringLiteral("iCoyCode"), iCoyCode);
     row.open();
     if (row.eof()) {
-        for (QLineEdit* box : {KeyEdit, DescEdit, LastBarEdit, LastOrderEdit, LastSlipEdit})
+        for (QLineEdit* box : std::initializer_list<QLineEdit*>{KeyEdit, DescEdit, LastBarEdit, LastOrderEdit, LastSlipEdit})
             box->clear();
         BookCheck->setChecked(false);
         return;

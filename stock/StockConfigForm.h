@@ -21,6 +21,7 @@ class Connection;
 class Query;
 }
 namespace ui {
+class NumberBox;
 class RecordMode;
 }
 
@@ -63,8 +64,8 @@ public:
     QLineEdit* KeyEdit = nullptr;        // "Unique code :"
     QLineEdit* DescEdit = nullptr;       // "Description :"
     QLineEdit* LastBarEdit = nullptr;    // "Last bar code: "
-    QLineEdit* LastOrderEdit = nullptr;  // "Last Stock Order :"
-    QLineEdit* LastSlipEdit = nullptr;   // "Last Sales Slip No. :"
+    ui::NumberBox* LastOrderEdit = nullptr;  // "Last Stock Order :"
+    ui::NumberBox* LastSlipEdit = nullptr;   // "Last Sales Slip No. :"
     QCheckBox* BookCheck = nullptr;      // "Use book labels"
     QPushButton* ExitBtn = nullptr;
     QPushButton* EditBtn = nullptr;

@@ -6,6 +6,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/system/Display.h"
 
 namespace stock {
 
@@ -20,7 +22,7 @@ struct DetailNumbers {
 std::optional<double> number(const QString& text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = sys::readNumber(text.trimmed(), &ok);
     if (!ok)
         return std::nullopt;
     return value;
@@ -153,6 +155,20 @@ void markDetailSold(db::Connection& connection, db::Query& details, bool sold, c
         details.cancel();
         throw;
     }
+    transaction.commit();
+}
+
+void moveDetailStock(db::Connection& connection, qint64 detailId, double units, bool selling, const QDate& day)
+{
+    db::Transaction transaction(connection);
+    const QString byId = QStringLiteral(" WHERE ") + db::identity() + QStringLiteral(" = ?");
+    if (selling)
+        connection.exec(QStringLiteral("UPDATE STKITEMS SET ITEMSTKD = ITEMSTKD - ?, SOLD = 1, ITEMOUT = ?") + byId,
+                        {units, day, detailId});
+    else
+        connection.exec(QStringLiteral("UPDATE STKITEMS SET ITEMSTKD = ITEMSTKD + ?, SOLD = 0") + byId, {units, detailId});
+    if (connection.changes() != 1)
+        throw db::Error(QStringLiteral("The item detail is no longer on file."), db::ErrorKind::Missing);
     transaction.commit();
 }
 

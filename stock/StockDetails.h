@@ -67,4 +67,10 @@ void deleteDetail(db::Connection& connection, db::Query& details, const DetailPa
 // which `details` stands. The stock level stays. Throws db::Error on a failed write.
 void markDetailSold(db::Connection& connection, db::Query& details, bool sold, const QDate& day);
 
+// The detail with identity `detailId` sold on an invoice or order (`units` leave its stock
+// level, SOLD 1, ITEMOUT = `day`) or given back (`units` return, SOLD 0). The level moves on
+// the stored figure, so two counters selling one style at once both count. Throws db::Error
+// when the detail is no longer on file or the write fails.
+void moveDetailStock(db::Connection& connection, qint64 detailId, double units, bool selling, const QDate& day);
+
 } // namespace stock

@@ -9,6 +9,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -95,7 +96,7 @@ bool StockExceptionList::list(const QString& sql, const Parameters& parameters)
 
 QString StockExceptionList::searchPattern() const
 {
-    return QLatin1Char('%') + SearchEdit->text().trimmed() + QLatin1Char('%');
+    return db::containsPattern(SearchEdit->text().trimmed());
 }
 
 QString StockExceptionList::currentCode() const

@@ -52,7 +52,7 @@ protected:
     bool connectAndTitle(const QString& prefix);
     // Lists the rows of `sql` with its parameters; false (after the message) when it fails.
     bool list(const QString& sql, const Parameters& parameters);
-    QString searchPattern() const;  // the trimmed search text between "%" signs
+    QString searchPattern() const;  // the trimmed search text, found anywhere (db::containsPattern)
     QString currentCode() const;
 
     virtual void SearchEditChange() = 0;

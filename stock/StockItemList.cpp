@@ -4,9 +4,9 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-#include "customers/CustomerSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
@@ -97,7 +97,7 @@ StockItemListForm::Condition StockItemListForm::contains(const QString& field, c
 {
     return {QStringLiteral("AND UPPER(") + field + QStringLiteral(") LIKE UPPER(:") + parameter
                 + QStringLiteral(") ESCAPE '\\'"),
-            parameter, customers::containsPattern(text)};
+            parameter, db::containsPattern(text)};
 }
 
 QList<StockItemListForm::Condition> StockItemListForm::supplierAndNonStock(bool nonStockOnly, bool withSupplier) const

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 
 namespace stock {
@@ -58,7 +59,7 @@ std::optional<double> boxNumber(const QString& text)
     if (trimmed.isEmpty())
         return 0.0;
     bool ok = false;
-    const double value = trimmed.toDouble(&ok);
+    const double value = sys::readNumber(trimmed, &ok);
     if (!ok)
         return std::nullopt;
     return value;

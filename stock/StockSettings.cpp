@@ -5,6 +5,7 @@
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 
 namespace stock {
 
@@ -148,16 +149,20 @@ SettingsResult saveStockSettings(db::Connection& connection, int coyCode, const 
     const QString key = entries.key.trimmed();
     if (key.isEmpty())
         return SettingsResult::KeyRequired;
+    // The two counters take whole numbers their fields count on from.
     bool ok = true;
     double lastOrder = 0;
     if (!entries.lastStockOrder.trimmed().isEmpty())
-        lastOrder = entries.lastStockOrder.trimmed().toDouble(&ok);
+        lastOrder = sys::readNumber(entries.lastStockOrder, &ok);
     if (!ok)
         return SettingsResult::Failed;
-    const double lastSlip = entries.lastSlipNo.trimmed().toDouble(&ok);
+    const double lastSlip = sys::readNumber(entries.lastSlipNo, &ok);
     if (!ok)
         return SettingsResult::Failed;
     try {
+        if (!db::fitsCounter(connection, QStringLiteral("STKCNTRL"), QStringLiteral("LASTSTKORD"), lastOrder)
+            || !db::fitsCounter(connection, QStringLiteral("STKCNTRL"), QStringLiteral("LASTSLIPNO"), lastSlip))
+            return SettingsResult::Failed;
         db::Transaction transaction(connection);
         db::Query row(connection);
         openSettingsRow(row, coyCode);

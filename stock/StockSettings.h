@@ -56,15 +56,15 @@ struct StockSettingsEntries {
     QString desc;           // "Description :"
     QString lastBarCode;    // "Last bar code: "
     QString lastStockOrder; // "Last Stock Order :"; empty reads as 0
-    QString lastSlipNo;     // "Last Sales Slip No. :"; must be a number
+    QString lastSlipNo;     // "Last Sales Slip No. :"; must be a whole number
     bool bookList = false;  // "Use book labels"
 };
 
 enum class SettingsResult { Saved, KeyRequired, Failed };
 
 // Inserts the company's settings row (none yet) or rewrites it, in one transaction. An empty key
-// is refused; a "Last Sales Slip No." or "Last Stock Order" that is not a number fails with
-// nothing written.
+// is refused; a "Last Sales Slip No." or "Last Stock Order" that is not a whole number its
+// counter can count on from (db::fitsCounter) fails with nothing written.
 SettingsResult saveStockSettings(db::Connection& connection, int coyCode, const StockSettingsEntries& entries);
 
 // Removes the company's settings row and the company's customer-number rows, in one transaction.

@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CustomerSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 #include "platform/report/Preview.h"
@@ -424,7 +424,7 @@ bool TStockTakeForm::searchAndMove(const QString& condition, const QString& para
     q.add(condition);
     q.add(QStringLiteral("ORDER BY MATCODE"));
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    q.bind(parameter, customers::containsPattern(text));
+    q.bind(parameter, db::containsPattern(text));
     q.open();
     if (q.eof())
         return false;

@@ -2,6 +2,8 @@
 // exclusive opens take.
 #include "platform/db/Counters.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -86,6 +88,20 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
                     ErrorKind::BadValue);
     connection.update(info->name, {{column->name, next}}, engine.quoted(RecordIdField) + QStringLiteral(" = ?"), {row});
     return presentedValue(column->field, next);
+}
+
+bool fitsCounter(Connection& connection, const QString& table, const QString& field, double value)
+{
+    const auto info = connection.tableInfo(table);
+    const ColumnInfo* column = info->column(field);
+    if (!column)
+        throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, field), ErrorKind::Missing);
+    // Doubles count whole numbers exactly up to 2^53; a field with a width holds fewer.
+    double limit = 9007199254740992.0;
+    const Field& f = column->field;
+    if (f.type == FieldType::Numeric && f.width > 0)
+        limit = std::min(limit, std::pow(10.0, f.width - (f.decimals > 0 ? f.decimals + 1 : 0)));
+    return std::isfinite(value) && value >= 0 && value == std::floor(value) && value < limit;
 }
 
 qint64 nextNumber(Connection& connection, const Counter& counter)

@@ -45,6 +45,12 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
 // A whole-number counter: the stored number + 1.
 qint64 nextNumber(Connection& connection, const Counter& counter);
 
+// Whether `value` may be set as the last number of the counter field `field` of `table` (a
+// start the user types, "Last Stock Order"): a whole number, not below 0, that the field holds
+// and counts on from exactly (below 10 to the power of its digits; 2^53 for a number field
+// without a width). Throws db::Error (ErrorKind::Missing) for an unknown table or field.
+bool fitsCounter(Connection& connection, const QString& table, const QString& field, double value);
+
 // Holds `tables` open for a scope as a cursor does, so that a writer that goes through SQL rather
 // than a cursor (a delete of a customer's rows, a pack) respects an exclusive open elsewhere.
 // Throws db::Error (ErrorKind::Exclusive) when one of them is held exclusively.

@@ -5,6 +5,8 @@
 //     catch (const db::Error& e) {
 //         if (e.isBusy())   // another workstation holds the data: offer "try again"
 //             ...
+//         else if (e.kind() == db::ErrorKind::OutcomeUnknown)  // read the document again first
+//             ...
 //         else              // a real failure: show the form's failure message
 //             ...
 //     }
@@ -25,6 +27,11 @@ enum class ErrorKind {
     Io,            // the file or server cannot be read or written (disk, permissions, network)
     BadParameter,  // a `:name` parameter misspelt or never bound, or a wrong count of values
     BadValue,      // a value that cannot be stored or read as its field's type ("12,50" as a number)
+    ServerAway,    // the database server cannot be reached or does not answer (stopped, restarting,
+                   // network down); a transaction under way was not saved; the next statement
+                   // connects again
+    OutcomeUnknown,  // a commit whose answer was lost with the server: it may or may not have been
+                     // saved, so the data must be read again before the action is tried again
 };
 
 class Error : public std::runtime_error {

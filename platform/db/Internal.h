@@ -52,6 +52,9 @@ QString emptyLiteral(const Field& field);  // the DEFAULT of a column
 // The stored form of a value: text cut to width without trailing blanks, numbers rounded to
 // their decimals, dates as ISO text or empty, logicals 0/1, never null.
 QVariant storedValue(const Field& field, const QVariant& value);
+// A number that is not finite (not a number, an infinity) is never an amount or a quantity:
+// every value written or bound passes here and is refused (ErrorKind::BadValue).
+double finiteNumber(double value);
 QVariant emptyValue(const Field& field);
 // A stored value as callers read it: dates as QDate (null when empty), logicals as bool.
 QVariant presentedValue(const Field& field, const QVariant& stored);

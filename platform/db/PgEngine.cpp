@@ -20,9 +20,16 @@
 //    runs on the session (a write, a transaction, a change of structure). A list stopped there
 //    reads on with the data as it is then, as on SQLite. Inside a write transaction, and for a
 //    statement with a LIMIT, the rows come whole.
+#include <cerrno>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -33,6 +40,7 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/Internal.h"
+#include "platform/db/NoAnswerPrompt.h"
 #include "platform/db/PasswordPrompt.h"
 #include "platform/ini/IniFile.h"
 
@@ -45,6 +53,9 @@ const char* kLockWait = "5s";
 const qint64 kWriteLock = 0x5A52430057524954LL;
 const int kTableLockClass = 0x5A524354;
 const int kLayerVersion = 3;
+// Set when the user ended the wait for the last request: it failed for good and is not tried
+// again on a new session.
+thread_local bool waitEnded = false;
 
 // Object ids of the server's built-in types (stable across versions).
 enum : Oid {
@@ -100,11 +111,13 @@ QString messageOf(PGconn* conn, const PGresult* result)
 
 Error serverError(PGconn* conn, const PGresult* result, const QString& what)
 {
-    const QString reason = messageOf(conn, result);
+    const QString reason = waitEnded ? QStringLiteral("the server does not answer") : messageOf(conn, result);
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     ErrorKind kind = state ? errorKind(QString::fromLatin1(state)) : ErrorKind::Io;
     if (!state && PQstatus(conn) == CONNECTION_OK)
         kind = ErrorKind::Other;
+    if (!conn || PQstatus(conn) == CONNECTION_BAD)
+        kind = ErrorKind::ServerAway;
     if (what.isEmpty())
         return Error(reason, kind);
     return Error(reason.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, reason), kind);
@@ -131,6 +144,12 @@ struct Result {
     {
         const ExecStatusType status = PQresultStatus(r);
         return r && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
+    }
+    PGresult* release()
+    {
+        PGresult* out = r;
+        r = nullptr;
+        return out;
     }
 };
 
@@ -354,10 +373,204 @@ END $d$;
 UPDATE zrc_layer SET functions = %1;
 )SQL";
 
+// ---- Waiting for the server's answer
+
+std::mutex noAnswerMutex;
+NoAnswerPrompt noAnswerPrompt;
+std::chrono::milliseconds noAnswerAfter{15000};
+
+// Waits until the answer to what was sent is in. A server silent past the bound is put to the
+// prompt; when the user ends the wait the connection is cut here, so the request fails as one
+// whose session ended (the server ends its side when it next reads).
+void awaitAnswer(PGconn* conn)
+{
+    while (PQisBusy(conn)) {
+        const int socket = PQsocket(conn);
+        if (socket < 0)
+            return;
+        NoAnswerPrompt prompt;
+        std::chrono::milliseconds after;
+        {
+            std::lock_guard guard(noAnswerMutex);
+            prompt = noAnswerPrompt;
+            after = noAnswerAfter;
+        }
+        pollfd wanted{socket, POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, prompt ? int(after.count()) : -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            if (prompt() == NoAnswer::WaitOn)
+                continue;
+            waitEnded = true;
+            ::shutdown(socket, SHUT_RDWR);
+        }
+        if (PQconsumeInput(conn) == 0)
+            return;  // the connection failed: the result says why
+    }
+}
+
+bool failed(const PGresult* result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_SYNC;
+}
+
+// The next result of a pipeline or a request, once it is in.
+PGresult* nextResult(PGconn* conn)
+{
+    awaitAnswer(conn);
+    return PQgetResult(conn);
+}
+
+// Sends with `send` (a PQsend... call) and returns the answer as PQexec would: the result that
+// failed, else the last one; none when nothing could be sent.
+Result request(PGconn* conn, const std::function<int(PGconn*)>& send)
+{
+    waitEnded = false;
+    if (send(conn) != 1)
+        return Result();
+    PGresult* kept = nullptr;
+    while (PGresult* next = nextResult(conn)) {
+        if (kept && failed(kept)) {
+            PQclear(next);
+        } else {
+            PQclear(kept);
+            kept = next;
+        }
+    }
+    return Result(kept);
+}
+
+Result request(PGconn* conn, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    return request(conn, [&text](PGconn* c) { return PQsendQuery(c, text.constData()); });
+}
+
+// ---- Connecting
+
+std::mutex passwordsMutex;
+PasswordPrompt passwordPrompt;
+// Passwords given at the prompt this run, by connection string (memory only).
+QHash<QString, QString> passwords;
+
+QString connectionValue(const QString& value);
+
+// A start against a server that does not answer gives up after a while (libpq's own
+// PGCONNECT_TIMEOUT holds when it is set), and an idle session whose server has gone silent,
+// or whose network was cut, is found out by TCP keepalives rather than at the next posting.
+const int kConnectSeconds = 10;
+const char* kKeepalives = " keepalives=1 keepalives_idle=30 keepalives_interval=10 keepalives_count=3 tcp_user_timeout=60000";
+
+int connectSeconds()
+{
+    const int given = qEnvironmentVariableIntValue("PGCONNECT_TIMEOUT");
+    return given > 0 ? given : kConnectSeconds;
+}
+
+QByteArray connectionText(const ServerSettings& settings, const QString& password = QString())
+{
+    QString text = settings.connectionString() + QLatin1String(kKeepalives);
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        text += QStringLiteral(" connect_timeout=%1").arg(kConnectSeconds);
+    if (!password.isNull())
+        text += QStringLiteral(" password=") + connectionValue(password);
+    return text.toUtf8();
+}
+
+PGconn* connectOnce(const ServerSettings& settings, const QString& password)
+{
+    return PQconnectdb(connectionText(settings, password).constData());
+}
+
+// Connects with TLS checked when the server offers it; a server without TLS is reached as it is.
+PGconn* connectChecked(const ServerSettings& settings, const QString& password)
+{
+    ServerSettings tried = settings;
+    if (tried.sslMode.isEmpty())
+        tried.sslMode = QStringLiteral("verify-full");
+    PGconn* conn = connectOnce(tried, password);
+    if (PQstatus(conn) != CONNECTION_OK && settings.sslMode.isEmpty()
+        && QString::fromUtf8(PQerrorMessage(conn)).contains(QLatin1String("does not support SSL"))) {
+        PQfinish(conn);
+        tried.sslMode = QStringLiteral("disable");
+        conn = connectOnce(tried, password);
+    }
+    return conn;
+}
+
+bool refusedPassword(PGconn* conn)
+{
+    if (PQconnectionNeedsPassword(conn))
+        return true;
+    const QString reason = QString::fromUtf8(PQerrorMessage(conn));
+    return PQconnectionUsedPassword(conn) && reason.contains(QLatin1String("password authentication failed"));
+}
+
+PGconn* connectTo(const ServerSettings& settings)
+{
+    const QString key = settings.connectionString();
+    QString password;
+    PasswordPrompt prompt;
+    {
+        std::lock_guard guard(passwordsMutex);
+        password = passwords.value(key);
+        prompt = passwordPrompt;
+    }
+    const QDeadlineTimer waited{std::chrono::seconds(connectSeconds())};
+    PGconn* conn = connectChecked(settings, password);
+    // The server wants a password libpq could not find: asked for (three tries), never stored.
+    for (int attempt = 0; attempt < 3 && PQstatus(conn) != CONNECTION_OK && prompt && refusedPassword(conn); ++attempt) {
+        const std::optional<QString> given = prompt(settings.database.isEmpty() ? settings.service : settings.database,
+                                                     settings.user.isEmpty() ? QString::fromUtf8(PQuser(conn)) : settings.user);
+        if (!given)
+            break;
+        PQfinish(conn);
+        conn = connectChecked(settings, *given);
+        if (PQstatus(conn) == CONNECTION_OK) {
+            std::lock_guard guard(passwordsMutex);
+            passwords.insert(key, *given);
+        }
+    }
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        const bool refused = refusedPassword(conn);
+        PQfinish(conn);
+        // A server that is stopped, starting, shutting down or silent is away (the next
+        // statement tries again); one that answers and refuses (no such database, a wrong
+        // password) is a fault of the settings.
+        ErrorKind kind = ErrorKind::Io;
+        if (!refused) {
+            ServerSettings pinged = settings;
+            if (pinged.sslMode.isEmpty())
+                pinged.sslMode = QStringLiteral("prefer");
+            const PGPing ping = waited.hasExpired() ? PQPING_NO_RESPONSE : PQping(connectionText(pinged).constData());
+            if (ping == PQPING_NO_RESPONSE || ping == PQPING_REJECT)
+                kind = ErrorKind::ServerAway;
+        }
+        throw Error(QStringLiteral("The database %1 on the server cannot be opened: %2").arg(settings.database, reason), kind);
+    }
+    return conn;
+}
+
+
 // One server session, shared by the engine and its statements so that a statement outliving
 // its connection object still has a session to release itself on.
+//
+// A session the server ended (a restart, an idle session cut, the user ending a wait) is
+// replaced by a new one before the next statement, outside a write transaction only: the list
+// cursors read on from where they were, and statements are prepared again. A write transaction
+// under way when it ended is cut: every statement of it fails until it ends, and its commit
+// says that nothing was saved; it is never run again on the new session. A commit whose answer
+// was lost with the session is reported as of unknown outcome.
 struct Session {
+    ServerSettings settings;
     PGconn* conn = nullptr;
+    quint64 generation = 0;  // changes with each new server session
+    bool writeOpen = false;  // a write transaction the system began (BEGIN and the write lock)
+    // Called after a new session replaced one that ended (the process's table locks are taken again).
+    std::function<void()> reconnected;
     int nextName = 0;
     int changes = 0;
     // The read transaction that holds the open list cursors: whether it is open, how many
@@ -368,16 +581,6 @@ struct Session {
     quint64 readNumber = 0;
     bool ending = false;  // the read transaction's COMMIT is sent, its answer not yet read
 
-    // The connection, ready for the next command.
-    PGconn* ready()
-    {
-        if (ending) {
-            ending = false;
-            while (PGresult* r = PQgetResult(conn))
-                PQclear(r);
-        }
-        return conn;
-    }
     QStringList released;  // prepared statements to deallocate at the next chance
     // The declared types of stored columns by table object id and column number.
     std::map<Oid, QHash<int, QString>> declared;
@@ -388,9 +591,107 @@ struct Session {
             PQfinish(conn);
     }
 
+    bool ended() const { return !conn || PQstatus(conn) == CONNECTION_BAD; }
+
+    // Reads the answer to the read transaction's COMMIT sent without waiting.
+    void drain()
+    {
+        if (!ending)
+            return;
+        ending = false;
+        while (PGresult* r = nextResult(conn))
+            PQclear(r);
+    }
+
+    // The connection, ready for the next command: a session that ended is replaced first,
+    // unless a write transaction was cut with it.
+    PGconn* ready()
+    {
+        drain();
+        if (ended()) {
+            if (writeOpen)
+                throw Error(QStringLiteral("The connection to the server was lost during the change: it was not saved."),
+                            ErrorKind::ServerAway);
+            reconnect();
+        }
+        return conn;
+    }
+
+    PGTransactionStatusType status()
+    {
+        drain();
+        if (ended())
+            return writeOpen ? PQTRANS_INERROR : PQTRANS_IDLE;
+        return PQtransactionStatus(conn);
+    }
+
+    // The system's own settings of every session, on a connection just made (closed when they
+    // cannot be set). The functions of the layer come before the server's own of the same name
+    // (SUM, ROUND); commits are durable whatever the server's default.
+    static void setUp(PGconn* fresh)
+    {
+        Result result = request(fresh, QStringLiteral("SET search_path = public, pg_catalog; SET lock_timeout = '%1'; "
+                                                      "SET client_min_messages = warning; SET synchronous_commit = on")
+                                           .arg(QLatin1String(kLockWait)));
+        if (!result.ok()) {
+            const Error error = serverError(fresh, result.r, QStringLiteral("The server session cannot be set up"));
+            PQfinish(fresh);
+            throw error;
+        }
+    }
+
+    // A new server session in place of the one that ended. Throws db::Error
+    // (ErrorKind::ServerAway) while the server cannot be reached.
+    void reconnect()
+    {
+        PGconn* fresh = connectTo(settings);
+        setUp(fresh);
+        if (conn)
+            PQfinish(conn);
+        conn = fresh;
+        ++generation;
+        forgetReads();
+        released.clear();
+        changes = 0;
+        if (reconnected)
+            reconnected();
+    }
+
+    void forgetReads()
+    {
+        if (reading || cursors > 0)
+            ++readNumber;
+        reading = false;
+        cursors = 0;
+        ending = false;
+    }
+
+    // After a command failed: whether it failed because the session ended. Its list cursors
+    // are gone with it; a write transaction under way stays open (cut) until it ends.
+    bool sessionEnded()
+    {
+        if (!ended())
+            return false;
+        forgetReads();
+        return true;
+    }
+
+    // After a command failed: whether it may run again on a new session, as nothing of a
+    // change was under way when the session ended (and the user did not end the wait).
+    bool tryAgainOnNewSession() { return sessionEnded() && !writeOpen && !waitEnded; }
+
     Result exec(const QString& sql)
     {
-        return Result(PQexec(ready(), sql.toUtf8().constData()));
+        return request(ready(), sql);
+    }
+
+    // A read of the engine's own: on a new session when this one is found ended outside a write.
+    Result read(const QString& sql)
+    {
+        Result result = exec(sql);
+        if (!result.ok() && tryAgainOnNewSession())
+            result = exec(sql);
+        return result;
     }
 
     // Anything but a read: the list cursors' read transaction ends first.
@@ -398,14 +699,18 @@ struct Session {
     {
         endRead();
         Result result = exec(sql);
-        if (!result.ok())
+        if (!result.ok()) {
+            sessionEnded();
             throw serverError(conn, result.r, what);
+        }
     }
 
     // A transaction the system began (not the cursors' read transaction).
     bool writing()
     {
-        return !reading && PQtransactionStatus(ready()) != PQTRANS_IDLE;
+        if (ended())
+            return writeOpen;
+        return !reading && status() != PQTRANS_IDLE;
     }
 
     // `wait`: false when nothing follows at once (the last list read to its end), so that the
@@ -417,43 +722,91 @@ struct Session {
         reading = false;
         cursors = 0;
         ++readNumber;
-        const bool failed = PQtransactionStatus(ready()) == PQTRANS_INERROR;
+        if (ended())
+            return;
+        const bool failed = status() == PQTRANS_INERROR;
         if (!wait && !failed && PQsendQuery(conn, "COMMIT") == 1) {
             ending = true;
             return;
         }
-        exec(failed ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
+        request(conn, failed ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     }
 
     // After a failed statement: a read transaction that failed holds nothing usable any more.
     void recover()
     {
-        if (reading && PQtransactionStatus(ready()) == PQTRANS_INERROR)
+        if (reading && status() == PQTRANS_INERROR)
             endRead();
     }
 
-    void release(const QString& name)
+    // A prepared statement of session `of` that is no longer used.
+    void release(const QString& name, quint64 of)
     {
+        if (of != generation || ended())
+            return;  // gone with its session
         released.append(name);
-        if (released.size() < 64 || PQtransactionStatus(ready()) == PQTRANS_INERROR || PQstatus(conn) != CONNECTION_OK)
+        if (released.size() < 64 || status() == PQTRANS_INERROR || ended())
             return;
         QString sql;
         for (const QString& n : std::as_const(released))
             sql += QStringLiteral("DEALLOCATE %1;").arg(n);
         released.clear();
-        exec(sql);
+        request(conn, sql);
     }
 
-    // BEGIN and the database's write lock (one writer at a time), waiting a few seconds.
+    // BEGIN and the database's write lock (one writer at a time), waiting a few seconds. A
+    // session found ended at the BEGIN had nothing under way: a new one takes its place.
     void beginWrite(const QString& what = QString())
     {
-        run(QStringLiteral("BEGIN"), what);
-        Result result = exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLock));
+        endRead();
+        for (int attempt = 0;; ++attempt) {
+            Result begun = exec(QStringLiteral("BEGIN"));
+            if (begun.ok())
+                break;
+            if (attempt == 0 && tryAgainOnNewSession())
+                continue;
+            throw serverError(conn, begun.r, what);
+        }
+        Result result = request(conn, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLock));
         if (!result.ok()) {
             const Error error = serverError(conn, result.r, QStringLiteral("The data is in use on another workstation"));
-            exec(QStringLiteral("ROLLBACK"));
+            if (!sessionEnded())
+                request(conn, QStringLiteral("ROLLBACK"));
             throw error;
         }
+        writeOpen = true;
+    }
+
+    void commit(const QString& what = QString())
+    {
+        endRead();
+        if (writeOpen && ended()) {
+            writeOpen = false;
+            throw Error(QStringLiteral("The connection to the server was lost before the change was saved: nothing was saved."),
+                        ErrorKind::ServerAway);
+        }
+        Result result = exec(QStringLiteral("COMMIT"));
+        const bool wasOpen = writeOpen;
+        writeOpen = false;
+        if (result.ok())
+            return;
+        if (sessionEnded() && wasOpen)
+            throw Error(QStringLiteral("The server did not confirm the change: whether it was saved is not known (%1).")
+                            .arg(messageOf(conn, result.r)),
+                        ErrorKind::OutcomeUnknown);
+        throw serverError(conn, result.r, what);
+    }
+
+    // Never throws when the session ended: the server ended the transaction with it.
+    void rollback()
+    {
+        writeOpen = false;
+        endRead();
+        if (ended())
+            return;
+        Result result = request(conn, QStringLiteral("ROLLBACK"));
+        if (!result.ok() && !sessionEnded())
+            throw serverError(conn, result.r, QString());
     }
 
     QString declaredType(Oid table, int column)
@@ -464,16 +817,23 @@ struct Session {
         if (found == declared.end()) {
             const QByteArray oid = QByteArray::number(table);
             const char* values[] = {oid.constData()};
-            Result result(PQexecParams(ready(),
-                                       "SELECT attnum, col_description(attrelid, attnum) FROM pg_attribute "
-                                       "WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped",
-                                       1, nullptr, values, nullptr, nullptr, 0));
+            if (ended())
+                return QString();
+            Result result = request(conn, [&values](PGconn* c) {
+                return PQsendQueryParams(c,
+                                         "SELECT attnum, col_description(attrelid, attnum) FROM pg_attribute "
+                                         "WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped",
+                                         1, nullptr, values, nullptr, nullptr, 0);
+            });
             QHash<int, QString> types;
-            if (result.ok())
-                for (int row = 0; row < PQntuples(result.r); ++row)
-                    if (!PQgetisnull(result.r, row, 1))
-                        types.insert(QByteArray(PQgetvalue(result.r, row, 0)).toInt(),
-                                     QString::fromUtf8(PQgetvalue(result.r, row, 1)));
+            if (!result.ok()) {
+                sessionEnded();
+                return QString();  // not kept: read again next time
+            }
+            for (int row = 0; row < PQntuples(result.r); ++row)
+                if (!PQgetisnull(result.r, row, 1))
+                    types.insert(QByteArray(PQgetvalue(result.r, row, 0)).toInt(),
+                                 QString::fromUtf8(PQgetvalue(result.r, row, 1)));
             found = declared.emplace(table, types).first;
         }
         return found->second.value(column);
@@ -501,7 +861,7 @@ public:
         closeCursor();
         PQclear(result_);
         if (!name_.isEmpty())
-            session_->release(QString::fromLatin1(name_));
+            session_->release(QString::fromLatin1(name_), generation_);
     }
 
     void bind(int index, const QVariant& value) override
@@ -525,7 +885,7 @@ public:
             return;
         case QMetaType::Double:
         case QMetaType::Float: {
-            const double number = value.toDouble();
+            const double number = finiteNumber(value.toDouble());
             if (isIntegerType(type) && number == double(qint64(number))) {
                 out = QByteArray::number(qint64(number));
             } else {
@@ -549,10 +909,12 @@ public:
                 // Text that is no number never equals a number (as on SQLite): it compares as NULL.
                 bool ok = false;
                 const QByteArray trimmed = out.trimmed();
-                if (isIntegerType(type))
+                if (isIntegerType(type)) {
                     trimmed.toLongLong(&ok);
-                else
-                    trimmed.toDouble(&ok);
+                } else {
+                    const double number = trimmed.toDouble(&ok);
+                    ok = ok && std::isfinite(number);
+                }
                 if (!ok && writes())
                     throw Error(QStringLiteral("\"%1\" is not a number.").arg(QString::fromUtf8(trimmed)),
                                 ErrorKind::BadValue);
@@ -662,22 +1024,31 @@ private:
         reprepare_ = true;
     }
 
+    // Prepared on the session as it is now (a new one in place of one that ended, outside a
+    // write transaction).
     void prepare()
     {
-        PGconn* conn = session_->ready();
-        name_ = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
         const QByteArray sql = text_.toUtf8();
-        Result prepared(PQprepare(conn, name_.constData(), sql.constData(), int(forced_.size()),
-                                  forced_.isEmpty() ? nullptr : forced_.constData()));
-        if (!prepared.ok()) {
-            const Error error = serverError(conn, prepared.r, QString());
+        for (int attempt = 0;; ++attempt) {
+            PGconn* conn = session_->ready();
+            name_ = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
+            Result prepared = request(conn, [this, &sql](PGconn* c) {
+                return PQsendPrepare(c, name_.constData(), sql.constData(), int(forced_.size()),
+                                     forced_.isEmpty() ? nullptr : forced_.constData());
+            });
+            if (prepared.ok())
+                break;
             name_.clear();
+            if (attempt == 0 && session_->tryAgainOnNewSession())
+                continue;
+            const Error error = serverError(conn, prepared.r, QString());
             session_->recover();
             throw error;
         }
+        generation_ = session_->generation;
         types_.clear();
         if (parameters_ > 0) {
-            Result described(PQdescribePrepared(conn, name_.constData()));
+            Result described = request(session_->conn, [this](PGconn* c) { return PQsendDescribePrepared(c, name_.constData()); });
             if (described.ok())
                 for (int i = 0; i < PQnparams(described.r); ++i)
                     types_.append(PQparamtype(described.r, i));
@@ -699,9 +1070,9 @@ private:
 
     void execute(const QString& what)
     {
-        if (reprepare_) {
+        if (reprepare_ || generation_ != session_->generation) {
             reprepare_ = false;
-            session_->release(QString::fromLatin1(name_));
+            session_->release(QString::fromLatin1(name_), generation_);
             name_.clear();
             prepare();
         }
@@ -716,20 +1087,27 @@ private:
             run(what);
         } catch (...) {
             if (ownTransaction)
-                session_->exec(QStringLiteral("ROLLBACK"));
+                session_->rollback();
             throw;
         }
         if (ownTransaction)
-            session_->run(QStringLiteral("COMMIT"), what);
+            session_->commit(what);
     }
 
+    // A read outside a write transaction whose session is found ended runs again on a new one.
     void run(const QString& what)
     {
-        PGconn* conn = session_->ready();
         for (int attempt = 0;; ++attempt) {
+            PGconn* conn = session_->ready();
+            if (generation_ != session_->generation) {
+                prepare();
+                conn = session_->conn;
+            }
             const std::vector<const char*> values = parameterValues();
             PQclear(result_);
-            result_ = PQexecPrepared(conn, name_.constData(), parameters_, values.data(), nullptr, nullptr, 0);
+            result_ = request(conn, [this, &values](PGconn* c) {
+                          return PQsendQueryPrepared(c, name_.constData(), parameters_, values.data(), nullptr, nullptr, 0);
+                      }).release();
             const ExecStatusType status = PQresultStatus(result_);
             if (result_ && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
                 executed_ = true;
@@ -742,11 +1120,13 @@ private:
                 return;
             }
             const char* state = PQresultErrorField(result_, PG_DIAG_SQLSTATE);
+            if (attempt == 0 && session_->tryAgainOnNewSession())
+                continue;
             // A table changed under a kept statement: prepared again once, as SQLite does itself.
             if (attempt == 0 && state && qstrcmp(state, "0A000") == 0) {
                 session_->recover();
                 if (PQtransactionStatus(conn) != PQTRANS_INERROR) {
-                    session_->release(QString::fromLatin1(name_));
+                    session_->release(QString::fromLatin1(name_), generation_);
                     name_.clear();
                     prepare();
                     continue;
@@ -781,10 +1161,20 @@ private:
     }
 
     // Opens the list's cursor (in the session's read transaction, begun when none is open),
-    // passes the `skip` rows already handed out and reads the first batch: one round trip.
+    // passes the `skip` rows already handed out and reads the first batch: one round trip. A
+    // session found ended is replaced and the cursor opened there.
     void declare(qint64 skip, const QString& what)
     {
+        for (int attempt = 0;; ++attempt)
+            if (declareOnce(skip, what, attempt == 0))
+                return;
+    }
+
+    // False when the session had ended and `mayRetry`.
+    bool declareOnce(qint64 skip, const QString& what, bool mayRetry)
+    {
         PGconn* conn = session_->ready();
+        waitEnded = false;
         cursor_ = QByteArray("zrc_c") + QByteArray::number(++session_->nextName);
         const int asked = skip > 0 ? kBatch : kFirstBatch;
         const QByteArray declare = "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + text_.toUtf8();
@@ -815,7 +1205,7 @@ private:
         Result batch;
         if (ok) {
             for (qsizetype i = 0; i < sent.size(); ++i) {
-                while (PGresult* r = PQgetResult(conn)) {
+                while (PGresult* r = nextResult(conn)) {
                     Result result(r);
                     if (!result.ok()) {
                         if (!failed.r && PQresultStatus(r) != PGRES_PIPELINE_ABORTED)
@@ -826,16 +1216,21 @@ private:
                 }
             }
             for (;;) {
-                Result sync(PQgetResult(conn));
+                Result sync(nextResult(conn));
                 if (!sync.r || PQresultStatus(sync.r) == PGRES_PIPELINE_SYNC)
                     break;
             }
         }
         PQexitPipelineMode(conn);
-        if (begin && PQtransactionStatus(conn) != PQTRANS_IDLE)
+        if (begin && !session_->ended() && PQtransactionStatus(conn) != PQTRANS_IDLE)
             session_->reading = true;
         if (!ok || failed.r || !batch.r) {
             const Error error = serverError(conn, failed.r, what);
+            if (session_->sessionEnded()) {
+                if (mayRetry && !waitEnded)
+                    return false;
+                throw error;
+            }
             session_->recover();
             if (session_->reading && session_->cursors == 0)
                 session_->endRead();
@@ -846,6 +1241,7 @@ private:
         open_ = true;
         takeBatch(batch.r, asked);
         batch.r = nullptr;
+        return true;
     }
 
     void fetchNext(const QString& what)
@@ -858,10 +1254,15 @@ private:
             return;
         }
         PGconn* conn = session_->ready();
-        Result result(PQexec(conn, ("FETCH " + QByteArray::number(kBatch) + " FROM " + cursor_).constData()));
+        Result result = request(conn, QString::fromLatin1("FETCH " + QByteArray::number(kBatch) + " FROM " + cursor_));
         if (!result.ok()) {
             const Error error = serverError(conn, result.r, what);
             open_ = false;
+            if (session_->tryAgainOnNewSession()) {
+                // The server ended the session (a restart): read on from a new one.
+                declare(delivered_, what);
+                return;
+            }
             session_->recover();
             throw error;
         }
@@ -875,12 +1276,13 @@ private:
         if (!open_)
             return;
         open_ = false;
-        if (readNumber_ != session_->readNumber || !session_->conn)
+        session_->drain();
+        if (readNumber_ != session_->readNumber || session_->ended())
             return;
         if (--session_->cursors <= 0)
             session_->endRead(false);
         else
-            session_->exec(QStringLiteral("CLOSE ") + QString::fromLatin1(cursor_));
+            request(session_->conn, QStringLiteral("CLOSE ") + QString::fromLatin1(cursor_));
     }
 
     std::shared_ptr<Session> session_;
@@ -894,6 +1296,7 @@ private:
     int parameters_ = 0;
     QList<Oid> types_;
     QList<Oid> forced_;  // parameter types given at prepare (0: the server's guess)
+    quint64 generation_ = 0;  // the session it was prepared on
     bool reprepare_ = false;
     QList<QByteArray> values_;
     QList<bool> nulls_;
@@ -904,9 +1307,12 @@ private:
 };
 
 // The per-table locks of one process on one database: counted here (so cursors of one process
-// conflict as they do with the lock file), held on the server in a session of their own.
+// conflict as they do with the lock file), held on the server in a session of their own. When
+// that session ended (a server restart), a new one takes every counted lock again, as soon as
+// any session of the process finds the server back.
 struct LockRegistry {
     std::mutex mutex;
+    ServerSettings settings;
     PGconn* conn = nullptr;
     struct Held {
         int shared = 0;
@@ -919,13 +1325,58 @@ struct LockRegistry {
             PQfinish(conn);
     }
 
+    bool ended() const { return !conn || PQstatus(conn) == CONNECTION_BAD; }
+
+    static QString call(const char* function, const QString& table)
+    {
+        return QStringLiteral("SELECT %1(%2, %3)").arg(QLatin1String(function)).arg(kTableLockClass).arg(tableKey(table));
+    }
+
+    // With the mutex held. A lock that another workstation took while the server was away
+    // cannot be had again; the table stays open here all the same, as nothing can take it from
+    // the form that holds it.
+    void revive()
+    {
+        PGconn* fresh = connectTo(settings);
+        if (conn)
+            PQfinish(conn);
+        conn = fresh;
+        request(conn, QStringLiteral("SET client_min_messages = error"));
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            if (it->exclusive)
+                request(conn, call("pg_try_advisory_lock", it.key()));
+            else if (it->shared > 0)
+                request(conn, call("pg_try_advisory_lock_shared", it.key()));
+        }
+    }
+
+    // With the mutex held.
     bool server(const char* function, const QString& table)
     {
-        const QByteArray sql = QStringLiteral("SELECT %1(%2, %3)").arg(QLatin1String(function)).arg(kTableLockClass).arg(tableKey(table)).toUtf8();
-        Result result(PQexec(conn, sql.constData()));
-        if (!result.ok())
+        for (int attempt = 0;; ++attempt) {
+            if (ended())
+                revive();
+            Result result = request(conn, call(function, table));
+            if (result.ok())
+                return PQntuples(result.r) == 1 && PQgetvalue(result.r, 0, 0)[0] == 't';
+            if (attempt == 0 && ended() && !waitEnded)
+                continue;
             throw serverError(conn, result.r, QStringLiteral("The table %1 cannot be locked").arg(table));
-        return PQntuples(result.r) == 1 && PQgetvalue(result.r, 0, 0)[0] == 't';
+        }
+    }
+
+    // Another session of the process found the server restarted: the locks are taken again now
+    // rather than when the next table is opened.
+    void check()
+    {
+        std::lock_guard guard(mutex);
+        if (!ended() && request(conn, QStringLiteral("SELECT 1")).ok())
+            return;
+        try {
+            revive();
+        } catch (const Error&) {
+            // The server went away again: taken again at the next lock.
+        }
     }
 };
 
@@ -962,87 +1413,13 @@ private:
 std::mutex registriesMutex;
 std::map<QString, std::weak_ptr<LockRegistry>> registries;
 
-std::mutex passwordsMutex;
-PasswordPrompt passwordPrompt;
-// Passwords given at the prompt this run, by connection string (memory only).
-QHash<QString, QString> passwords;
-
-QString connectionValue(const QString& value);
-
-PGconn* connectOnce(const ServerSettings& settings, const QString& password)
-{
-    QString text = settings.connectionString();
-    if (!password.isNull())
-        text += QStringLiteral(" password=") + connectionValue(password);
-    return PQconnectdb(text.toUtf8().constData());
-}
-
-// Connects with TLS checked when the server offers it; a server without TLS is reached as it is.
-PGconn* connectChecked(const ServerSettings& settings, const QString& password)
-{
-    ServerSettings tried = settings;
-    if (tried.sslMode.isEmpty())
-        tried.sslMode = QStringLiteral("verify-full");
-    PGconn* conn = connectOnce(tried, password);
-    if (PQstatus(conn) != CONNECTION_OK && settings.sslMode.isEmpty()
-        && QString::fromUtf8(PQerrorMessage(conn)).contains(QLatin1String("does not support SSL"))) {
-        PQfinish(conn);
-        tried.sslMode = QStringLiteral("disable");
-        conn = connectOnce(tried, password);
-    }
-    return conn;
-}
-
-bool refusedPassword(PGconn* conn)
-{
-    if (PQconnectionNeedsPassword(conn))
-        return true;
-    const QString reason = QString::fromUtf8(PQerrorMessage(conn));
-    return PQconnectionUsedPassword(conn) && reason.contains(QLatin1String("password authentication failed"));
-}
-
-PGconn* connectTo(const ServerSettings& settings)
-{
-    const QString key = settings.connectionString();
-    QString password;
-    PasswordPrompt prompt;
-    {
-        std::lock_guard guard(passwordsMutex);
-        password = passwords.value(key);
-        prompt = passwordPrompt;
-    }
-    PGconn* conn = connectChecked(settings, password);
-    // The server wants a password libpq could not find: asked for (three tries), never stored.
-    for (int attempt = 0; attempt < 3 && PQstatus(conn) != CONNECTION_OK && prompt && refusedPassword(conn); ++attempt) {
-        const std::optional<QString> given = prompt(settings.database.isEmpty() ? settings.service : settings.database,
-                                                     settings.user.isEmpty() ? QString::fromUtf8(PQuser(conn)) : settings.user);
-        if (!given)
-            break;
-        PQfinish(conn);
-        conn = connectChecked(settings, *given);
-        if (PQstatus(conn) == CONNECTION_OK) {
-            std::lock_guard guard(passwordsMutex);
-            passwords.insert(key, *given);
-        }
-    }
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQfinish(conn);
-        throw Error(QStringLiteral("The database %1 on the server cannot be opened: %2").arg(settings.database, reason),
-                    ErrorKind::Io);
-    }
-    return conn;
-}
-
 class PgEngine : public Engine {
 public:
     PgEngine(const ServerSettings& settings, PGconn* conn) : settings_(settings), session_(std::make_shared<Session>())
     {
+        session_->settings = settings;
+        Session::setUp(conn);
         session_->conn = conn;
-        // The system's functions come before the server's own of the same name (SUM, ROUND).
-        session_->run(QStringLiteral("SET search_path = public, pg_catalog; SET lock_timeout = '%1'; "
-                                     "SET client_min_messages = warning")
-                          .arg(QLatin1String(kLockWait)));
     }
 
     ~PgEngine() override
@@ -1060,12 +1437,22 @@ public:
     // A write outside a transaction waits for the database's one writer, as a prepared one does.
     void run(const QString& given) override
     {
+        const QString command = given.trimmed().toUpper();
+        if (command == QLatin1String("COMMIT")) {
+            session_->commit();
+            return;
+        }
+        if (command == QLatin1String("ROLLBACK")) {
+            session_->rollback();
+            return;
+        }
         session_->endRead();
         QString sql;
         serverParameters(given, sql);
         static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-        if (PQtransactionStatus(session_->ready()) != PQTRANS_IDLE || !write.match(sql).hasMatch()) {
+        session_->ready();
+        if (session_->status() != PQTRANS_IDLE || !write.match(sql).hasMatch()) {
             session_->run(sql);
             return;
         }
@@ -1073,10 +1460,10 @@ public:
         try {
             session_->run(sql);
         } catch (...) {
-            session_->exec(QStringLiteral("ROLLBACK"));
+            session_->rollback();
             throw;
         }
-        session_->run(QStringLiteral("COMMIT"));
+        session_->commit();
     }
 
     int changes() override { return session_->changes; }
@@ -1085,7 +1472,7 @@ public:
     {
         if (session_->reading)
             return false;
-        const PGTransactionStatusType status = PQtransactionStatus(session_->ready());
+        const PGTransactionStatusType status = session_->status();
         return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
     }
 
@@ -1146,7 +1533,7 @@ public:
     {
         if (!layer_)
             return 0;
-        Result result = session_->exec(QStringLiteral("SELECT structure FROM zrc_layer"));
+        Result result = session_->read(QStringLiteral("SELECT structure FROM zrc_layer"));
         if (!result.ok() || PQntuples(result.r) != 1)
             return 0;
         return QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong();
@@ -1222,7 +1609,7 @@ public:
         statements_.clear();
         session_->declared.clear();
         session_->endRead();
-        if (layer_ && PQtransactionStatus(session_->ready()) != PQTRANS_INERROR)
+        if (layer_ && !session_->ended() && session_->status() != PQTRANS_INERROR)
             session_->exec(QStringLiteral("UPDATE zrc_layer SET structure = structure + 1"));
     }
 
@@ -1287,13 +1674,13 @@ public:
 
     void findLayer()
     {
-        Result result = session_->exec(QStringLiteral("SELECT to_regclass('zrc_layer') IS NOT NULL"));
+        Result result = session_->read(QStringLiteral("SELECT to_regclass('zrc_layer') IS NOT NULL"));
         layer_ = result.ok() && PQntuples(result.r) == 1 && PQgetvalue(result.r, 0, 0)[0] == 't';
         if (!layer_)
             return;
         // A database set up by an older program gets the functions added since (all of them
         // are made so that making them again changes nothing).
-        Result version = session_->exec(QStringLiteral("SELECT functions FROM zrc_layer"));
+        Result version = session_->read(QStringLiteral("SELECT functions FROM zrc_layer"));
         if (version.ok() && PQntuples(version.r) == 1 && QByteArray(PQgetvalue(version.r, 0, 0)).toInt() < kLayerVersion)
             session_->run(QString::fromUtf8(kLayerSql).arg(kLayerVersion), QStringLiteral("Bringing the database up to date failed"));
     }
@@ -1310,7 +1697,7 @@ private:
 
     QString currentSchema()
     {
-        Result result = session_->exec(QStringLiteral("SELECT current_schema()"));
+        Result result = session_->read(QStringLiteral("SELECT current_schema()"));
         return result.ok() && PQntuples(result.r) == 1 ? QString::fromUtf8(PQgetvalue(result.r, 0, 0)) : QStringLiteral("public");
     }
 
@@ -1323,10 +1710,16 @@ private:
         std::shared_ptr<LockRegistry> registry = registries[key].lock();
         if (!registry) {
             registry = std::make_shared<LockRegistry>();
-            registry->conn = connectTo(settings_);
+            registry->settings = settings_;
+            std::lock_guard held(registry->mutex);
+            registry->revive();
             registries[key] = registry;
         }
         locks_ = registry;
+        session_->reconnected = [kept = std::weak_ptr<LockRegistry>(registry)] {
+            if (const std::shared_ptr<LockRegistry> registry = kept.lock())
+                registry->check();
+        };
         return registry;
     }
 
@@ -1414,6 +1807,13 @@ void setPasswordPrompt(PasswordPrompt prompt)
 {
     std::lock_guard guard(detail::passwordsMutex);
     detail::passwordPrompt = std::move(prompt);
+}
+
+void setNoAnswerPrompt(NoAnswerPrompt prompt, std::chrono::milliseconds after)
+{
+    std::lock_guard guard(detail::noAnswerMutex);
+    detail::noAnswerPrompt = std::move(prompt);
+    detail::noAnswerAfter = std::max(after, std::chrono::milliseconds(1));
 }
 
 } // namespace db

@@ -97,7 +97,7 @@ void bindRaw(sqlite3_stmt* statement, int index, const QVariant& value)
         return;
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(statement, index, value.toDouble());
+        sqlite3_bind_double(statement, index, finiteNumber(value.toDouble()));
         return;
     case QMetaType::QDate:
         bindRaw(statement, index, value.toDate().toString(Qt::ISODate));

@@ -121,7 +121,15 @@ double numberOf(const QVariant& value)
         return value.value<sys::Quantity>().toDouble();
     if (value.typeId() == qMetaTypeId<sys::Percent>())
         return value.value<sys::Percent>().toDouble();
-    return value.toDouble();
+    return finiteNumber(value.toDouble());
+}
+
+// A whole-number column holds 64 bits: a number beyond them is refused, never wrapped.
+qint64 wholeNumber(double value)
+{
+    if (!(std::abs(value) < 9.2e18))
+        throw Error(QStringLiteral("%1 is too large a number to be stored.").arg(value, 0, 'g', 17), ErrorKind::BadValue);
+    return qint64(std::llround(value));
 }
 
 // An amount for a money column: whole cents, or refused. A double that is a whole number of
@@ -281,12 +289,12 @@ QVariant storedValue(const Field& field, const QVariant& value)
     case FieldType::AutoInc:
         if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
             return value.toLongLong();
-        return qint64(std::llround(numberOf(value)));
+        return wholeNumber(numberOf(value));
     case FieldType::Numeric:
         if (field.decimals == 0) {
             if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
                 return value.toLongLong();
-            return qint64(std::llround(roundTo(numberOf(value), 0)));
+            return wholeNumber(roundTo(numberOf(value), 0));
         }
         return roundTo(numberOf(value), field.decimals);
     case FieldType::Double:
@@ -296,6 +304,13 @@ QVariant storedValue(const Field& field, const QVariant& value)
     case FieldType::Money:
         return wholeCents(field, value);
     }
+    return value;
+}
+
+double finiteNumber(double value)
+{
+    if (!std::isfinite(value))
+        throw Error(QStringLiteral("%1 is not a number that can be stored.").arg(value), ErrorKind::BadValue);
     return value;
 }
 

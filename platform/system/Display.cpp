@@ -2,6 +2,8 @@
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 
+#include <cmath>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -38,7 +40,13 @@ double readNumber(const QString& text, bool* ok)
     }
     if (point != QLatin1Char('.'))
         t.replace(point, QLatin1Char('.'));
-    return t.toDouble(ok);
+    // "nan", "inf" and "1e400" are no amount or quantity.
+    bool read = false;
+    const double number = t.toDouble(&read);
+    read = read && std::isfinite(number);
+    if (ok)
+        *ok = read;
+    return read ? number : 0;
 }
 
 QString shortDateFormat()

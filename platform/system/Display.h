@@ -18,7 +18,8 @@ QChar decimalPoint();
 QString numberText(double value, int decimals);
 // An amount of money: two decimals.
 QString moneyText(double amount);
-// Reads a number typed with the locale's decimal point or '.'; `ok` false when it is none.
+// Reads a number typed with the locale's decimal point or '.'; `ok` false (and 0) when it is
+// none, or not a finite number ("nan", "inf", "1e400").
 double readNumber(const QString& text, bool* ok = nullptr);
 
 // The locale's short date format as a Qt pattern with a four-digit year (a two-digit year would

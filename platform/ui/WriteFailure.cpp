@@ -1,10 +1,20 @@
-// The message of a failed write.
+// The message of a failed write, and of a server that cannot be reached or does not answer.
 #include "platform/ui/WriteFailure.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/NoAnswerPrompt.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
+
+bool showServerTrouble(const db::Error& error)
+{
+    if (error.kind() != db::ErrorKind::ServerAway && error.kind() != db::ErrorKind::OutcomeUnknown)
+        return false;
+    beep();
+    showError(error.kind() == db::ErrorKind::ServerAway ? ServerAwayText : OutcomeUnknownText);
+    return true;
+}
 
 void showWriteFailure(const db::Error& error, const QString& failureText)
 {
@@ -13,10 +23,17 @@ void showWriteFailure(const db::Error& error, const QString& failureText)
         showWarning(DataBusyText);
         return;
     }
-    if (failureText.isEmpty())
+    if (showServerTrouble(error) || failureText.isEmpty())
         return;
     beep();
     showError(failureText);
+}
+
+void installNoAnswerPrompt(std::chrono::milliseconds after)
+{
+    db::setNoAnswerPrompt([] {
+        return showError(NoAnswerText, Buttons::RetryCancel) == Answer::Retry ? db::NoAnswer::WaitOn : db::NoAnswer::End;
+    }, after);
 }
 
 } // namespace ui

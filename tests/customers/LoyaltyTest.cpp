@@ -15,6 +15,7 @@
 #include "customers/LoyaltyListForm.h"
 #include "customers/QJDiscountsForm.h"
 #include "stock/StockGroupListForm.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 
 namespace {

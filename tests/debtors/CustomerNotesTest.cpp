@@ -1,6 +1,8 @@
 // Customer credit and debit notes: the invoice's totals follow the notes, also when a note
 // changes kind; the GST lock; the screen's entry and its printed credit note, with a printer
 // and without one.
+#include <cmath>
+
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -56,7 +58,8 @@ TEST_F(CustomerNotes, TotalsFollowTheNotesAndTheirKind)
     EXPECT_EQ(debtors::deleteNote(*connection, 1, first.id), debtors::NoteDeletion::Deleted);
     EXPECT_DOUBLE_EQ(credit(), 0);
     // Refused notes change nothing.
-    EXPECT_EQ(debtors::addNote(*connection, note(0)).result, debtors::NoteSave::NotPositive);
+    for (const double amount : {0.0, std::nan(""), HUGE_VAL})
+        EXPECT_EQ(debtors::addNote(*connection, note(amount)).result, debtors::NoteSave::NotPositive) << amount;
     auto unbilled = note(5);
     unbilled.invoiceNo = "999";
     EXPECT_EQ(debtors::addNote(*connection, unbilled).result, debtors::NoteSave::NotBilled);

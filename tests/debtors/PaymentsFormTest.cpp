@@ -21,7 +21,10 @@
 #include "debtors/PaymentsForm.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/CBCashAccountForm.h"
+#include "support/ServerRelay.h"
+#include "support/TestServer.h"
 #include "tests/debtors/DebtorsFixture.h"
 
 namespace debtors_tests {
@@ -407,6 +410,41 @@ TEST_F(PaymentsFormTest, TheFormFitsTheScreen)
         f->grab().save(QDir(folder).filePath("receipts-form.png"));
     }
     f->CancelBtnClick();
+}
+
+// The server took the receipt but its answer was lost, or the receipt never reached it: the
+// screen reads the data again and a retry never records the receipt twice.
+TEST_F(PaymentsFormTest, AReceiptTheServerDidNotConfirmIsReadAgainAndNeverRecordedTwice)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "a lost commit: tried on the server run";
+    testing_support::ServerRelay relay(testing_support::testServer().port);
+    relay.useFor(folder);
+    auto f = openForm();
+
+    // Taken by the server: shown as saved.
+    f->AddBtnClick();
+    enter(*f, "smi01", "1043", "4000", "40.00");
+    relay.cutAtNextCommit();
+    f->SaveBtnClick();
+    EXPECT_TRUE(relay.cut());
+    EXPECT_TRUE(f->browsing());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(count("TRANJOU", "CLICODE = 'SMI01'"), 1);
+    EXPECT_EQ(scalar("SELECT PAYREF FROM CLIENTS WHERE CLICODE = 'SMI01'").toInt(), 8);
+
+    // Never taken: the form says so and stays adding; saving again records it once.
+    f->AddBtnClick();
+    enter(*f, "smi01", "1043", "4000", "25.00");
+    relay.cutAtNextCommit(false);
+    f->SaveBtnClick();
+    EXPECT_TRUE(f->adding());
+    EXPECT_EQ(dialogs.texts(), QStringList{ui::ServerAwayText});
+    EXPECT_EQ(count("TRANJOU", "CLICODE = 'SMI01'"), 1);
+    f->SaveBtnClick();
+    EXPECT_TRUE(f->browsing());
+    EXPECT_EQ(count("TRANJOU", "CLICODE = 'SMI01'"), 2);
+    EXPECT_DOUBLE_EQ(scalar("SELECT AMTPAID FROM DEBTORS WHERE INVOICENO = 1043").toDouble(), 65.0);
 }
 
 } // namespace

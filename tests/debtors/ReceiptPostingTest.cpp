@@ -1,5 +1,7 @@
 // Receipts: the tax and GST marks they post, their numbers and references, the totals they move
 // when added, edited and deleted, what they refuse, and a failure that must leave nothing.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "customers/CustomerRecords.h"
@@ -139,6 +141,9 @@ TEST_F(ReceiptPosting, AnEntryThatIsNotWhollyValidWritesNothing)
         {"another customer's invoice", [](auto& e) { e.invoiceNo = "999"; }, ReceiptSave::UnknownInvoice},
         {"unknown account", [](auto& e) { e.account = "9999"; }, ReceiptSave::UnknownAccount},
         {"zero amount", [](auto& e) { e.amount = 0.001; }, ReceiptSave::NoAmount},
+        // AMTPAID and YTDPAID became infinite.
+        {"infinite amount", [](auto& e) { e.amount = HUGE_VAL; }, ReceiptSave::NoAmount},
+        {"amount that is no number", [](auto& e) { e.amount = std::nan(""); }, ReceiptSave::NoAmount},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

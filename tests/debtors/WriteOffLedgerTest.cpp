@@ -1,6 +1,8 @@
 // The write-off ledger as the customer operations hub opens it: the limit of what may be
 // written off, edits and deletions keeping the invoice's (and job's) written-off totals equal
 // to the rows, the GST lock and the job write-offs it leaves alone.
+#include <cmath>
+
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +64,8 @@ TEST_F(WriteOffLedger, OpenedFromTheHubItWritesOffTheWholeInvoiceAndNoMore)
     f->AmountEdit->setText("0.01");
     f->SaveBtnClick();
     EXPECT_TRUE(dialogs.saw("Write off cannot exceed value of amount due. Please change amount."));
-    for (const char* bad : {"0", "-5", "abc", ""}) {
+    // "nan" passed an "amount <= 0" test and was saved, and the invoice lost its earlier write-off.
+    for (const char* bad : {"0", "-5", "abc", "", "nan", "inf", "1e400"}) {
         dialogs.clear();
         f->AmountEdit->setText(bad);
         f->SaveBtnClick();
@@ -88,6 +91,12 @@ TEST_F(WriteOffLedger, TheLimitIsWhatIsStillDueAndAnEditCountsItsAmountOnce)
     EXPECT_DOUBLE_EQ(wrOff("1043"), 0);
     EXPECT_DOUBLE_EQ(wrOff("1042"), 40.00);
     EXPECT_EQ(debtors::addWriteOff(*connection, entry("999", 1)).result, debtors::WriteOffSave::UnknownInvoice);
+    // An amount that is no number passed "amount <= 0": the invoice's write-off vanished.
+    for (const double amount : {std::nan(""), HUGE_VAL}) {
+        EXPECT_EQ(debtors::addWriteOff(*connection, entry("1042", amount)).result, debtors::WriteOffSave::NotPositive);
+        EXPECT_EQ(debtors::saveWriteOff(*connection, w.id, entry("1042", amount)).result, debtors::WriteOffSave::NotPositive);
+    }
+    EXPECT_DOUBLE_EQ(wrOff("1042"), 40.00);
     connection->exec("DELETE FROM DEBTORS WHERE INVCLILNK = '1043-SMI01-1'");
     EXPECT_EQ(debtors::addWriteOff(*connection, entry("1043", 1)).result, debtors::WriteOffSave::NotBilled);
     EXPECT_DOUBLE_EQ(wrOff("1042"), rowsOf("1042"));

@@ -449,6 +449,43 @@ TEST_F(BillingFormTest, AStyleItemKeepsTheChosenStylesPriceAndQuantity)
     EXPECT_EQ(onHand("SHIRT"), 10);
 }
 
+// Two counters sell one style at once: each prompt read the level when it opened, and each
+// sale still counts.
+TEST_F(BillingFormTest, TwoCountersSellingOneStyleAtOnceBothCount)
+{
+    addItem("SHIRT", 40.00, 10, {{"HASITEMS", 1}});
+    addRow("STKITEMS", {{"COYCODE", 1}, {"STKCODE", "SHIRT"}, {"EDITION", "CLSH"}, {"BARCODE", "SHIRT-L"},
+                        {"ITEMDESC", "Shirt large blue"}, {"ITEMPRICE", 30.0}, {"ITEMSTKD", 10.0}});
+    const auto prompt = [](const QString& action) {
+        auto p = std::make_unique<invoicing::TItemsPromptForm>();
+        p->iCoyCode = 1;
+        p->sMatCode = "SHIRT";
+        p->sAction = action;
+        p->runShow();
+        return p;
+    };
+    auto counterA = prompt(invoicing::kSaleAction);
+    auto counterB = prompt(invoicing::kSaleAction);
+    counterB->edQty->setText("3");
+    counterB->ActionBtnClick();
+    EXPECT_EQ(number("SELECT ITEMSTKD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'"), 7);
+    counterA->edQty->setText("1");
+    counterA->ActionBtnClick();
+    EXPECT_EQ(number("SELECT ITEMSTKD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'"), 6);
+    // A return opened before the sales gives back onto the level as it is now.
+    auto giveBack = prompt(invoicing::kReturnAction);
+    giveBack->edQty->setText("2");
+    giveBack->ActionBtnClick();
+    EXPECT_EQ(number("SELECT ITEMSTKD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'"), 8);
+    EXPECT_EQ(scalar("SELECT SOLD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'").toInt(), 0);
+    // A quantity that is not a number moves nothing.
+    auto careless = prompt(invoicing::kSaleAction);
+    careless->edQty->setText("nan");
+    careless->ActionBtnClick();
+    EXPECT_TRUE(dialogs.saw(invoicing::kUpdateFailed));
+    EXPECT_EQ(number("SELECT ITEMSTKD FROM STKITEMS WHERE BARCODE = 'SHIRT-L'"), 8);
+}
+
 TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
 {
     auto form = open();

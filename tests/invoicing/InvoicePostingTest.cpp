@@ -1,6 +1,8 @@
 // The invoicing postings: numbers, running totals with credit lines, stock of plain, package,
 // combo, non-stock and bar-coded lines, the receivable with the customer's and job card's
 // totals, deleting lines and whole invoices, job labour, and nothing half written on failure.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/db/Error.h"
@@ -68,6 +70,39 @@ TEST_F(InvoicePosting, LinesMoveTheTotalsByTheirAmountAndTaxWhateverTheirSign)
         EXPECT_NEAR(invAmount(r), before, 0.001) << c.name;
         EXPECT_NEAR(invGst(r), beforeTax, 0.001) << c.name;
     }
+}
+
+// A line of NaN or infinity left the receivable's AMOUNT and the customer's YTDBILLED at 0 on the
+// server: it is refused whole, on the line, the stock and every total.
+TEST_F(InvoicePosting, ALineThatIsNoNumberIsRefusedWhole)
+{
+    const InvoiceRef r = newInvoice();
+    const auto kept = invoicing::addLine(*connection, r, line("A", 2, 100.00, 13.04));
+    struct Case {
+        const char* name;
+        invoicing::LineEntry line;
+    };
+    const Case cases[] = {
+        {"amount no number", line("A", 1, std::nan(""), 0)},
+        {"infinite amount", line("", 1, HUGE_VAL, 0)},
+        {"infinite tax", line("", 1, 10.00, -HUGE_VAL)},
+        {"infinite units", line("B", HUGE_VAL, 10.00, 1.30)},
+    };
+    for (const Case& c : cases) {
+        try {
+            invoicing::addLine(*connection, r, c.line);
+            ADD_FAILURE() << c.name << " was added";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::BadValue) << c.name;
+        }
+        EXPECT_THROW(invoicing::changeLine(*connection, r, kept.lineNo, c.line), db::Error) << c.name;
+    }
+    EXPECT_EQ(count("INVDETAIL"), 1);
+    EXPECT_DOUBLE_EQ(invAmount(r), 100.00);
+    EXPECT_DOUBLE_EQ(number("SELECT AMOUNT FROM DEBTORS WHERE INVCLILNK = ?", {r.linkKey()}), 100.00);
+    EXPECT_DOUBLE_EQ(number("SELECT YTDBILLED FROM CLILEDG WHERE CLIENTCOY = 'SMI01-1'"), 100.00);
+    EXPECT_EQ(onHand("A"), 98);
+    EXPECT_EQ(onHand("B"), 100);
 }
 
 TEST_F(InvoicePosting, EditingALineTakesOffWhatItShowedAndMovesStockByTheDifference)

@@ -17,6 +17,7 @@
 #include "invoicing/RecurringInvoices.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {

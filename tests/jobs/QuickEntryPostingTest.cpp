@@ -1,5 +1,7 @@
 // Ledger postings of quick entry: prices, stock on hand (packages too), one transaction per
 // posting.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "jobs/QuickEntryPosting.h"
@@ -120,6 +122,17 @@ TEST_F(QuickEntryPosting, MaterialsMoveStockOnHandAndBackOnDelete)
     jobs::postMaterialsEntry(*connection, card(), materials("FILTER", 4), row);
     EXPECT_DOUBLE_EQ(onHand("OIL"), 50);
     EXPECT_DOUBLE_EQ(onHand("FILTER"), 36);
+
+    // A quantity or charge that is no number is refused whole: no ledger row, no stock moved.
+    for (const double bad : {std::nan(""), HUGE_VAL}) {
+        EXPECT_THROW(jobs::postMaterialsEntry(*connection, card(), materials("OIL", bad)), db::Error);
+        auto charged = materials("OIL", 1);
+        charged.charge = bad;
+        EXPECT_THROW(jobs::postMaterialsEntry(*connection, card(), charged, row), db::Error);
+    }
+    EXPECT_DOUBLE_EQ(onHand("OIL"), 50);
+    EXPECT_DOUBLE_EQ(onHand("FILTER"), 36);
+    EXPECT_EQ(count("MATLEDG"), 1);
 
     jobs::deleteLedgerEntry(*connection, jobs::Ledger::Materials, row);
     EXPECT_DOUBLE_EQ(onHand("FILTER"), 40);

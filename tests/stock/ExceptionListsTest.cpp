@@ -73,6 +73,11 @@ TEST_F(ExceptionLists, LowLevelListsTwoOrLessIncludingNegatives)
     EXPECT_EQ(form.listedCodes(), QStringList({"D4", "B2", "A1"}));  // 2.5 is not listed
     form.SearchEdit->setText("HINGE");
     EXPECT_EQ(form.listedCodes(), QStringList({"B2"}));
+    // Typed wildcards are looked for as themselves: they never list every item.
+    for (const char* typed : {"%", "_", "h_nge", "%hinge"}) {
+        form.SearchEdit->setText(typed);
+        EXPECT_TRUE(form.listedCodes().isEmpty()) << typed;
+    }
     form.SearchEdit->clear();
     EXPECT_EQ(form.listedCodes(), QStringList({"D4", "B2", "A1"}));
     form.ExitBtn->click();

@@ -170,9 +170,17 @@ TEST_F(StockSettingsRows, SaveChecksTheKeyAndTheNumbers)
         entries.desc = QStringLiteral("changed");
         EXPECT_EQ(saveStockSettings(*connection, 3, entries), SettingsResult::Failed) << badSlip;
     }
-    entries = mainSettings();
-    entries.lastStockOrder = QStringLiteral("4x");
-    EXPECT_EQ(saveStockSettings(*connection, 3, entries), SettingsResult::Failed);
+    // A counter takes a whole number it can count on from: "nan" or "1e400" handed out a huge
+    // negative number or refused every stock order after.
+    for (const char* bad : {"4x", "nan", "inf", "1e400", "-3", "2.5", "1e16"}) {
+        entries = mainSettings();
+        entries.desc = QStringLiteral("changed");
+        entries.lastStockOrder = QLatin1String(bad);
+        EXPECT_EQ(saveStockSettings(*connection, 3, entries), SettingsResult::Failed) << bad;
+        entries.lastStockOrder = QStringLiteral("41");
+        entries.lastSlipNo = QLatin1String(bad);
+        EXPECT_EQ(saveStockSettings(*connection, 3, entries), SettingsResult::Failed) << bad;
+    }
     EXPECT_EQ(scalar("SELECT DESC FROM STKCNTRL WHERE COYCODE = 3").toString(),
               "Stock configuration for  Harbour Marine");
 

@@ -1,6 +1,8 @@
 // The stock receipt at the counter and the stock take as the staff use them: receiving goods by
 // code and bar code, making the count sheet, entering counts (0 included), posting and clearing
 // it, with failed writes and a cancelled posting; and the audit and stock value reports.
+#include <cmath>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QRadioButton>
 
 #include "StockFixture.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
@@ -132,6 +135,20 @@ TEST_F(StockReceipt, AFailedOrInvalidReceiptSaysSoAndKeepsTheScreen)
     receipt->NewItemsEdit->setText("-");
     receipt->AcceptBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList({invalidNumberText("-")}));
+    // A receipt of infinity was stored.
+    for (const char* bad : {"inf", "1e400", "nan"}) {
+        dialogs.clear();
+        receipt->NewItemsEdit->setText(bad);
+        receipt->AcceptBtnClick();
+        EXPECT_EQ(dialogs.texts(), QStringList({invalidNumberText(bad)})) << bad;
+    }
+    try {
+        receiveStock(*connection, coy, "SHACKLE", HUGE_VAL);
+        ADD_FAILURE() << "a receipt of infinity was taken";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.kind(), db::ErrorKind::BadValue);
+    }
+    EXPECT_EQ(itemField("SHACKLE", "NOITEMS").toDouble(), 3);
     dialogs.clear();
 
     failWrites("MATERIALS", "UPDATE");
@@ -263,6 +280,15 @@ TEST_F(StockTake, CountsIncludingZeroArePostedAndTheSheetEmptied)
     EXPECT_EQ(form->StockGrid->currentValue("MATCODE").toString(), "CHAIN");
     EXPECT_FALSE(form->bEditing);
     count("ROPE", "12.5");
+    // A count of infinity was stored: it is not a count.
+    dialogs.clear();
+    count("ROPE", "inf");
+    EXPECT_EQ(dialogs.texts(), QStringList({invalidNumberText("inf")}));
+    form->CancelBtnClick();
+    EXPECT_THROW(saveStockCount(*connection, connection->scalar("SELECT ROW_ID FROM STKTAKE WHERE MATCODE = 'ROPE'").toLongLong(),
+                                HUGE_VAL),
+                 db::Error);
+    EXPECT_EQ(counted("ROPE"), 12.5);
     // MOORKIT is never counted.
     dialogs.clear();
 

@@ -2,6 +2,8 @@
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
 
+#include <map>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -53,16 +55,23 @@ void writeSettings(const QString& folder, const QString& database)
     settings.save();
 }
 
-// A connection to the server's maintenance database, for creating and dropping databases.
+// A connection to the server's maintenance database, for creating and dropping databases (one
+// per server: a test with a server of its own makes its folders there).
 db::Connection& admin()
 {
-    static QTemporaryDir dir;
-    static std::unique_ptr<db::Connection> connection;
-    if (!connection) {
-        writeSettings(dir.path(), QStringLiteral("postgres"));
-        connection = db::Connection::openFolder(dir.path());
+    struct Admin {
+        QTemporaryDir dir;
+        std::unique_ptr<db::Connection> connection;
+    };
+    static std::map<QString, std::unique_ptr<Admin>> servers;
+    std::unique_ptr<Admin>& server = servers[testServer().socketDir];
+    if (!server) {
+        auto made = std::make_unique<Admin>();
+        writeSettings(made->dir.path(), QStringLiteral("postgres"));
+        made->connection = db::Connection::openFolder(made->dir.path());
+        server = std::move(made);
     }
-    return *connection;
+    return *server->connection;
 }
 
 // What the schema declares, so a template of another build's tables is never taken.

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "tests/platform/db/DbFixture.h"
@@ -171,6 +172,40 @@ TEST_F(Queries, NumbersJoinedToTextReadAlikeOnEveryEngine)
     };
     for (const auto& [sql, text] : cases)
         EXPECT_EQ(connection->scalar(sql).toString(), text) << sql.toStdString();
+}
+
+// A search box's text found anywhere in a field: typed "%" and "_" are themselves unless the
+// list takes patterns; a backslash is always itself, on both engines.
+TEST_F(Queries, SearchPatternsFindTheTypedText)
+{
+    const QStringList names{"100% wool", "100 wool", "a_b", "axb", "back\\slash"};
+    for (int i = 0; i < names.size(); ++i)
+        addItem(1, QString::number(i), names[i]);
+    struct Case {
+        const char* typed;
+        db::Wildcards wildcards;
+        QString found;
+    };
+    const Case cases[] = {
+        {"0%", db::Wildcards::Literal, "100% wool"},
+        {"0%", db::Wildcards::Typed, "100 wool:100% wool"},
+        {"%", db::Wildcards::Literal, "100% wool"},
+        {"A_B", db::Wildcards::Literal, "a_b"},
+        {"a_b", db::Wildcards::Typed, "a_b:axb"},
+        {"k\\s", db::Wildcards::Literal, "back\\slash"},
+        {"k\\s", db::Wildcards::Typed, "back\\slash"},
+        {"\\", db::Wildcards::Typed, "back\\slash"},
+    };
+    for (const Case& c : cases) {
+        db::Query q(*connection);
+        q.setSql("SELECT NAME FROM ITEMS WHERE UPPER(NAME) LIKE UPPER(:sText) ESCAPE '\\' ORDER BY NAME");
+        q.bind("sText", db::containsPattern(c.typed, c.wildcards));
+        q.open();
+        QStringList found;
+        for (; !q.eof(); q.next())
+            found.append(q.asString("NAME"));
+        EXPECT_EQ(found.join(':'), c.found) << c.typed;
+    }
 }
 
 TEST_F(Queries, SumOverNoRowsReadsZero)

@@ -1,6 +1,8 @@
 // What the data layer refuses instead of accepting silently, and what it tells its callers:
 // parameters without values, over-wide text and bad numbers on every write path, a table
 // declared twice, the kind of each error, the new row's identity and the counter routine.
+#include <cmath>
+
 #include <QDate>
 
 #include "platform/db/Counters.h"
@@ -128,7 +130,41 @@ TEST_F(DataFolder, OneSetOfStoredValueRulesOnEveryWritePath)
         } catch (const db::Error& e) {
             EXPECT_EQ(e.kind(), db::ErrorKind::BadValue) << path.name;
         }
+
+        // A number that is not finite is no amount: NULL on SQLite, "NaN" read back as 0 on the
+        // server, an infinity stored on both.
+        const QVariant notFinite[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, QString("nan"), QString("-inf"), QString("1e400")};
+        for (const QVariant& value : notFinite) {
+            connection->exec("DELETE FROM ITEMS");
+            // Text inside an expression is the engine's to read, as "12,50" is above.
+            if (value.typeId() == QMetaType::QString && QString(path.name) == "exec update with expressions")
+                continue;
+            try {
+                path.write("x", value);
+                ADD_FAILURE() << path.name << " stored " << value.toString().toStdString();
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.kind(), db::ErrorKind::BadValue) << path.name << " " << value.toString().toStdString();
+            }
+            EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS WHERE CODE = 'W' AND PRICE <> 0").toInt(), 0) << path.name;
+        }
     }
+    // Whole-number columns and bound values of any statement refuse them too, as they refuse a
+    // number beyond 64 bits.
+    addItem(1, "A", "apple");
+    const QVariant refused[] = {std::nan(""), HUGE_VAL, 1e300};
+    for (const QVariant& value : refused) {
+        EXPECT_THROW(connection->update("ITEMS", {{"QTY", value}}, "CODE = 'A'"), db::Error) << value.toDouble();
+        if (std::isfinite(value.toDouble()))
+            continue;
+        try {
+            connection->exec("UPDATE ITEMS SET RATE = RATE - ? WHERE CODE = 'A'", {value});
+            ADD_FAILURE() << "a relative update took " << value.toDouble();
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::BadValue);
+        }
+    }
+    EXPECT_EQ(connection->scalar("SELECT QTY FROM ITEMS WHERE CODE = 'A'").toInt(), 0);
+    EXPECT_EQ(connection->scalar("SELECT RATE FROM ITEMS WHERE CODE = 'A'").toDouble(), 0.0);
 }
 
 TEST(NumberText, ReadByOneRule)

@@ -150,7 +150,7 @@ TEST_F(ServerFolder, SettingsThatCannotBeUsedAreRefusedClearly)
     const Case cases[] = {
         {"no database named", QString(), server.port, db::ErrorKind::Missing, "name no database"},
         {"no such database", "zrc_not_there", server.port, db::ErrorKind::Io, "zrc_not_there"},
-        {"no server at the port", "postgres", 1, db::ErrorKind::Io, "cannot be opened"},
+        {"no server at the port", "postgres", 1, db::ErrorKind::ServerAway, "cannot be opened"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

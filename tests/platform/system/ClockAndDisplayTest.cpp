@@ -45,9 +45,12 @@ TEST(DisplayTest, MoneyHasTwoDecimalsNoGroupingAndReadsBack)
         EXPECT_NEAR(sys::readNumber(c.text, &ok), c.amount, 0.006);
         EXPECT_TRUE(ok);
     }
-    bool ok = true;
-    sys::readNumber(QStringLiteral("12a"), &ok);
-    EXPECT_FALSE(ok);
+    // Text that is no number, or no finite one, is refused.
+    for (const char* text : {"12a", "nan", "NaN", "inf", "-Infinity", "1e400"}) {
+        bool ok = true;
+        EXPECT_EQ(sys::readNumber(QString::fromLatin1(text), &ok), 0) << text;
+        EXPECT_FALSE(ok) << text;
+    }
 }
 
 TEST(DisplayTest, ShortDatesAlwaysCarryTheWholeYear)
