@@ -22,6 +22,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 
 namespace customers {
@@ -175,7 +176,7 @@ void TClientLoyaltyForm::load()
             points_ = q.asDouble(QStringLiteral("POINTS"));
             PointsLabel->setText(QStringLiteral("Accumulated points : ") + twoDecimals(points_));
             const double value = typeInForce_ ? typeInForce_->pointValue : 0;
-            DollarLabel->setText(QStringLiteral("Accumulated dollar value :") + twoDecimals(points_ * value));
+            DollarLabel->setText(QStringLiteral("Accumulated dollar value :") + sys::Money::fromDouble(points_ * value).text());
         }
         Panel->setEnabled(false);
         EditBtn->setEnabled(true);
@@ -295,7 +296,7 @@ void TClientLoyaltyForm::SaveBtnClick()
     }
     try {
         bool ok = false;
-        const double discount = DiscountEdit->text().trimmed().toDouble(&ok);
+        const double discount = sys::readNumber(DiscountEdit->text().trimmed(), &ok);
         if (!ok)
             throw db::Error(QStringLiteral("The discount is not a number."));
         qint64 cardNumber = 0;

@@ -243,7 +243,7 @@ void TQJDiscountsForm::SaveBtnClick()
     if (typed.isEmpty())
         return;
     bool ok = false;
-    const double discount = typed.toDouble(&ok);
+    const double discount = sys::readNumber(typed, &ok);
     if (!ok) {
         ui::showError(QStringLiteral("'%1' is not a valid floating point value").arg(typed));
         return;

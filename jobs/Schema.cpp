@@ -13,7 +13,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
         {"LOCATION1", db::Text, 40}, {"LOCATION2", db::Text, 40}, {"LOCATION3", db::Text, 40},
         {"REGIOID", db::Text, 25}, {"ITEMID", db::Text, 25}, {"REASON", db::Text, 50},
         {"JOBNOTES", db::Text, 250}, {"BAYNO", db::Integer}, {"PRIORITY", db::Integer},
-        {"BUDGET", db::Double}, {"STARTDATE", db::Date}, {"ENDDATE", db::Date},
+        {"BUDGET", db::Money}, {"STARTDATE", db::Date}, {"ENDDATE", db::Date},
         {"JOBOPEN", db::Integer}, {"ENABLED", db::Integer}, {"OPEN", db::Integer},
         {"INVOICED", db::Integer}};
     // The job totals kept by billing, receipts, write-offs and the cash book.
@@ -28,7 +28,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     for (const char* name : totals) {
         const QString field = QString::fromLatin1(name);
         const bool isDate = field == QLatin1String("LASTIDATE") || field == QLatin1String("CHARDATE");
-        jobFields.append({field, isDate ? db::Date : db::Double});
+        jobFields.append({field, isDate ? db::Date : db::Money});
     }
     s.add({.name = "CLIJOBS", .fileName = "cliJobs.DBF",
            .fields = jobFields,
@@ -41,7 +41,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"JOBNO", db::Text, 20}, {"LNKCLIJOB", db::Text, 45}, {"CLICODE", db::Text, 20},
                       {"CLIENTCOY", db::Text, 25}, {"EMPCODE", db::Text, 20}, {"EMPCOY", db::Text, 25},
                       {"JOBCODE", db::Text, 5}, {"ENTRYDATE", db::Date}, {"UNITS", db::Double},
-                      {"COSTAMT", db::Double}, {"CHARAMT", db::Double}, {"DESCR", db::Text, 250},
+                      {"COSTAMT", db::Money}, {"CHARAMT", db::Money}, {"DESCR", db::Text, 250},
                       {"BILLED", db::Integer}, {"TTYPE", db::Text, 3}},
            .tags = {{"LNKCLIJOB"}, {"EMPCOY"}, {"COYCODE"}, {"LINKCODE"}, {"EMPCODE"}, {"BUSCODE"},
                     {"JOBNO"}, {"CLICODE"}, {"CLIENTCOY"}, {"JOBCODE"}, {"ENTRYDATE"}},
@@ -51,8 +51,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"BUSCODE", db::Text, 10}, {"COYCODE", db::Text, 3}, {"LINKCODE", db::Text, 10},
                       {"LNKCLIJOB", db::Text, 33}, {"CLIJOBNO", db::Text, 25}, {"CLICODE", db::Text, 20},
                       {"CLIENTCOY", db::Text, 25}, {"MATCOY", db::Text, 30}, {"MATCODE", db::Text, 25},
-                      {"MATDISC", db::Double}, {"MATUNITS", db::Double}, {"MATCOST", db::Double},
-                      {"MATCHARGE", db::Double}, {"MATBILLED", db::Integer}, {"MATLIST", db::Text, 10},
+                      {"MATDISC", db::Double}, {"MATUNITS", db::Double}, {"MATCOST", db::Money},
+                      {"MATCHARGE", db::Money}, {"MATBILLED", db::Integer}, {"MATLIST", db::Text, 10},
                       {"MATDATE", db::Date}, {"UNITPRICE", db::Double}, {"CALCTYPE", db::Text, 1},
                       {"MARKUP", db::Double}},
            .tags = {{"LNKCLIJOB"}, {"COYCODE"}, {"LINKCODE"}, {"MATCODE"}, {"MATCOY"}, {"BUSCODE"},
@@ -65,7 +65,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"JOBNO", db::Text, 20}, {"LNKCLIJOB", db::Text, 45}, {"CLICODE", db::Text, 20},
                       {"CLIENTCOY", db::Text, 25}, {"PLTCODE", db::Text, 30}, {"PLTCOY", db::Text, 35},
                       {"JOBCODE", db::Text, 5}, {"ENTRYDATE", db::Date}, {"UNITS", db::Double},
-                      {"COSTAMT", db::Double}, {"CHARAMT", db::Double}, {"DESCR", db::Text, 250},
+                      {"COSTAMT", db::Money}, {"CHARAMT", db::Money}, {"DESCR", db::Text, 250},
                       {"BILLED", db::Integer}, {"TTYPE", db::Text, 3}},
            .tags = {{"LNKCLIJOB"}, {"COYCODE"}, {"PLTCODE"}, {"JOBNO"}, {"CLICODE"}, {"CLIENTCOY"},
                     {"JOBCODE"}},

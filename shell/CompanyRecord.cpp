@@ -1,6 +1,8 @@
 // Helpers of the company control editors.
 #include "shell/CompanyRecord.h"
 
+#include "platform/system/Display.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -65,13 +67,13 @@ QString wholeNumberText(double value)
 
 QString shortestNumberText(double value)
 {
-    return QString::number(value, 'g', 15);
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), sys::decimalPoint());
 }
 
 double parseNumber(const QString& text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = sys::readNumber(text.trimmed(), &ok);
     if (!ok)
         throw std::invalid_argument("not a number");
     return value;
