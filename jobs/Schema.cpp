@@ -16,20 +16,22 @@ const db::SchemaRegistration tables([](db::Schema& s) {
         {"BUDGET", db::Money}, {"STARTDATE", db::Date}, {"ENDDATE", db::Date},
         {"JOBOPEN", db::Integer}, {"ENABLED", db::Integer}, {"OPEN", db::Integer},
         {"INVOICED", db::Integer}};
-    // The job totals kept by billing, receipts, write-offs and the cash book.
-    const char* const totals[] = {
-        "TOTALCHARG", "TOTALWROFF", "TOTALCOST", "TOTALBILL", "TOTALDEBIT", "TOTALCRED", "TOTALGST",
-        "CURRDUE", "UNCHTIME", "UNCHDISB", "UNCHMAT", "LASTIDATE", "C_TSCHARG", "C_DISCHARG",
-        "C_MATCHARG", "ACTTIMCHA", "ACTDISCHA", "ACTMATCHA", "YTDDISCOST", "YTDMATCOST", "YTDBILLED",
-        "YTDPAID", "LYRBILLED", "C_TSCOST", "C_DISCOST", "C_MATCOST", "YTDTSCOST", "YTDTSCHA",
-        "YTDMATCH", "YTDDICHA", "WITHHELD", "C_WROFF", "YTDWROFF", "LYTIMCHA", "LYTIMCOST",
-        "LYMATCHA", "LTMATCOST", "LYDISCHA", "LYRWROFF", "LYRPAID", "CHARDATE", "LYPLTCOST",
-        "LYPLTCHAR", "YTDPLTCOST", "YTDPLTCHAR"};
-    for (const char* name : totals) {
-        const QString field = QString::fromLatin1(name);
-        const bool isDate = field == QLatin1String("LASTIDATE") || field == QLatin1String("CHARDATE");
-        jobFields.append({field, isDate ? db::Date : db::Money});
-    }
+    // The job totals kept by billing, receipts, write-offs and the cash book: amounts in whole
+    // cents but for the two dates.
+    jobFields.append({
+        {"TOTALCHARG", db::Money}, {"TOTALWROFF", db::Money}, {"TOTALCOST", db::Money},
+        {"TOTALBILL", db::Money}, {"TOTALDEBIT", db::Money}, {"TOTALCRED", db::Money},
+        {"TOTALGST", db::Money}, {"CURRDUE", db::Money}, {"UNCHTIME", db::Money}, {"UNCHDISB", db::Money},
+        {"UNCHMAT", db::Money}, {"LASTIDATE", db::Date}, {"C_TSCHARG", db::Money}, {"C_DISCHARG", db::Money},
+        {"C_MATCHARG", db::Money}, {"ACTTIMCHA", db::Money}, {"ACTDISCHA", db::Money},
+        {"ACTMATCHA", db::Money}, {"YTDDISCOST", db::Money}, {"YTDMATCOST", db::Money},
+        {"YTDBILLED", db::Money}, {"YTDPAID", db::Money}, {"LYRBILLED", db::Money}, {"C_TSCOST", db::Money},
+        {"C_DISCOST", db::Money}, {"C_MATCOST", db::Money}, {"YTDTSCOST", db::Money}, {"YTDTSCHA", db::Money},
+        {"YTDMATCH", db::Money}, {"YTDDICHA", db::Money}, {"WITHHELD", db::Money}, {"C_WROFF", db::Money},
+        {"YTDWROFF", db::Money}, {"LYTIMCHA", db::Money}, {"LYTIMCOST", db::Money}, {"LYMATCHA", db::Money},
+        {"LTMATCOST", db::Money}, {"LYDISCHA", db::Money}, {"LYRWROFF", db::Money}, {"LYRPAID", db::Money},
+        {"CHARDATE", db::Date}, {"LYPLTCOST", db::Money}, {"LYPLTCHAR", db::Money}, {"YTDPLTCOST", db::Money},
+        {"YTDPLTCHAR", db::Money}});
     s.add({.name = "CLIJOBS", .fileName = "cliJobs.DBF",
            .fields = jobFields,
            .tags = {{"JOBNO"}, {"CLIENTCOY"}, {"COYCODE"}, {"CLIJOBLINK"}},

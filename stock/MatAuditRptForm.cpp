@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -96,7 +97,7 @@ void SupplierReportDialog::FormActivate()
     SelectionClick();
     try {
         const QString busName =
-            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
+            customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(texts_.titlePrefix + busName);
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO =:iCoyCode ORDER BY SUPPCODE"));

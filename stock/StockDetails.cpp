@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 
 namespace stock {
 
@@ -20,7 +21,7 @@ struct DetailNumbers {
 std::optional<double> number(const QString& text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = sys::readNumber(text, &ok);
     if (!ok)
         return std::nullopt;
     return value;

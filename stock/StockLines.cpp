@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 
 namespace stock {
 
@@ -95,7 +96,7 @@ GroupResult saveStockGroup(db::Connection& connection, int coyCode, const QStrin
                            const GroupEntries& entries)
 {
     bool ok = true;
-    const double percent = entries.percent.trimmed().toDouble(&ok);
+    const double percent = sys::readNumber(entries.percent, &ok);
     if (!ok)
         return GroupResult::Failed;
     try {

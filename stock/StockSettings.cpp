@@ -1,10 +1,12 @@
 // Stock settings, stock modes and the stock-order counter.
 #include "stock/StockSettings.h"
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Display.h"
 
 namespace stock {
 
@@ -57,12 +59,7 @@ void openSettingsRow(db::Query& q, int coyCode)
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT BUSNAME FROM CBCNTRL"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.open();
-    return q.eof() ? QString() : q.asString(QStringLiteral("BUSNAME"));
+    return customers::companySettings(connection, coyCode).name;
 }
 
 } // namespace
@@ -151,10 +148,10 @@ SettingsResult saveStockSettings(db::Connection& connection, int coyCode, const 
     bool ok = true;
     double lastOrder = 0;
     if (!entries.lastStockOrder.trimmed().isEmpty())
-        lastOrder = entries.lastStockOrder.trimmed().toDouble(&ok);
+        lastOrder = sys::readNumber(entries.lastStockOrder, &ok);
     if (!ok)
         return SettingsResult::Failed;
-    const double lastSlip = entries.lastSlipNo.trimmed().toDouble(&ok);
+    const double lastSlip = sys::readNumber(entries.lastSlipNo, &ok);
     if (!ok)
         return SettingsResult::Failed;
     try {
