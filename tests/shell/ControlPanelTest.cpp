@@ -558,6 +558,27 @@ TEST_F(StartupUpgradesTest, FolderWithoutJobCostingSkipsTheJobNotesCheck)
     EXPECT_TRUE(dialogs.log().isEmpty());
 }
 
+// A table that cannot take a column (one that no ALTER TABLE may change stands in its place):
+// the panel beeps and shows each failed check's message in the order the checks run, and loads.
+TEST_F(StartupUpgradesTest, PanelShowsEachFailedCheckWithABeep)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    connection->exec("DROP TABLE CLICONTACT");
+    if (testing_support::onServer()) {
+        connection->exec("CREATE TYPE FIXEDROW AS (ROW_ID INTEGER, COYCODE INTEGER)");
+        connection->exec("CREATE TABLE CLICONTACT OF FIXEDROW");
+    } else {
+        connection->exec("CREATE VIRTUAL TABLE CLICONTACT USING fts4(ROW_ID, COYCODE)");
+    }
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "Actions begin time field could not be created.  Contact Quillfen Systems.",
+                                          "<beep>", "Contacts finish time field could not be created.  Contact Quillfen Systems."}))
+        << dialogs.log().join("|").toStdString();
+    EXPECT_EQ(panel.iCoyCode, 1);
+    ASSERT_TRUE(panel.runClose());
+}
+
 TEST_F(StartupUpgradesTest, PanelOnAnOldFolderUpgradesSilentlyAndLoads)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
