@@ -67,7 +67,7 @@ void PostLabour_QuickEntryRoutine(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kEntries; ++i) {
             const jobs::LabourEntry entry{.empCode = "BOB", .jobCode = "REP", .timeType = "NT",
-                                          .entryDate = QDate(2026, 1 + i % 12, 15), .units = double(1 + i % 8),
+                                          .entryDate = QDate(2026, 1 + i % 12, 15), .units = sys::Quantity::whole(1 + i % 8),
                                           .descr = "Labour entry"};
             const auto charge = jobs::postLabourEntry(*connection, card, entry);
             if (charge.status != jobs::LabourCharge::Status::Accepted)

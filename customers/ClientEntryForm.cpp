@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace customers {
 
@@ -122,7 +123,10 @@ void ClientEntryForm::FormActivate()
         if (automatic) {
             // The code is taken now; leaving the first-name box enables "Save".
             const QSignalBlocker block(ClientCodeEdit);
-            ClientCodeEdit->setText(NextCustomerCode(connection(), numberingCompany()).code);
+            const NextCode next = NextCustomerCode(connection(), numberingCompany());
+            if (!next.posted)
+                ui::refuse(kControlPostFailed);
+            ClientCodeEdit->setText(next.code);
             FirstNameEdit->setFocus();
         } else {
             ClientCodeEdit->setFocus();
@@ -222,8 +226,25 @@ CustomerEntries ClientEntryForm::entries() const
 void ClientEntryForm::Button1Click()
 {
     const SaveMode mode = bAdding ? SaveMode::Add : SaveMode::Edit;
-    if (SaveCustomer(connection(), mode, entries(), companyCode(), variant_.scope) != SaveResult::Saved)
+    const SaveResult result = SaveCustomer(connection(), mode, entries(), companyCode(), variant_.scope);
+    switch (result) {
+    case SaveResult::Saved:
+        break;
+    case SaveResult::CodeRequired:
+        ui::showWarning(kCodeRequired);
         return;
+    case SaveResult::LastNameRequired:
+        ui::refuse(kLastNameRequired);
+        return;
+    case SaveResult::DuplicateCode:
+        ui::refuse(kDuplicateCode, ui::MessageKind::Warning);
+        return;
+    case SaveResult::DataBusy:
+        ui::refuse(ui::DataBusyText, ui::MessageKind::Warning);
+        return;
+    case SaveResult::WriteFailed:
+        return;  // the form stays open for another try
+    }
     bSaved = true;
     afterSave();
     accept();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "customers/CustomerForm.h"
 #include "customers/EditEvents.h"
@@ -138,10 +139,7 @@ void TClientListForm::FormActivate()
         const int coy = companyCode(connection());
         TitleRow->setBoldSection(-1);
         runBaseQuery(byLastName);
-        const QString business = connection()
-                                     .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coy})
-                                     .toString();
-        setWindowTitle(QStringLiteral("Customer list for : ") + business);
+        setWindowTitle(QStringLiteral("Customer list for : ") + companySettings(connection(), coy).name);
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

@@ -23,6 +23,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 
 namespace customers {
@@ -176,7 +177,7 @@ void TClientLoyaltyForm::load()
             points_ = q.asDouble(QStringLiteral("POINTS"));
             PointsLabel->setText(QStringLiteral("Accumulated points : ") + twoDecimals(points_));
             const double value = typeInForce_ ? typeInForce_->pointValue : 0;
-            DollarLabel->setText(QStringLiteral("Accumulated dollar value :") + twoDecimals(points_ * value));
+            DollarLabel->setText(QStringLiteral("Accumulated dollar value :") + sys::Money::fromDouble(points_ * value).text());
         }
         Panel->setEnabled(false);
         EditBtn->setEnabled(true);

@@ -10,7 +10,8 @@ CompanySettings companySettings(db::Connection& connection, int coyCode)
 {
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT BUSNAME, GSTNUMBER, GSTENABLED, GSTPERCENT, GSTTYPE, GSTPERIOD, GSTEXCL, "
-                            "USETABLE1, USETABLE2, NOMINUTES, PAYDUEDAY, INCDEFAULT, COUNTRY "
+                            "USETABLE1, USETABLE2, NOMINUTES, PAYDUEDAY, INCDEFAULT, COUNTRY, BUSCODE, COYDESC, "
+                            "PHONENO, SIGNAME, BUDGETON, ITEMTYPE "
                             "FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.open();
@@ -32,6 +33,12 @@ CompanySettings companySettings(db::Connection& connection, int coyCode)
     s.payDueDay = int(q.asInt(QStringLiteral("PAYDUEDAY")));
     s.incomeAccount = q.asString(QStringLiteral("INCDEFAULT")).trimmed();
     s.country = q.asString(QStringLiteral("COUNTRY")).trimmed();
+    s.busCode = q.asString(QStringLiteral("BUSCODE")).trimmed();
+    s.description = q.asString(QStringLiteral("COYDESC")).trimmed();
+    s.phone = q.asString(QStringLiteral("PHONENO")).trimmed();
+    s.signatureName = q.asString(QStringLiteral("SIGNAME")).trimmed();
+    s.budgetsOn = q.asInt(QStringLiteral("BUDGETON")) == 1;
+    s.itemType = q.asString(QStringLiteral("ITEMTYPE")).trimmed();
     return s;
 }
 

@@ -39,6 +39,12 @@ struct CompanySettings {
     int payDueDay = 0;                   // PAYDUEDAY: payments fall due on this day of the next month
     QString incomeAccount;               // INCDEFAULT: the default income ledger account
     QString country;                     // COUNTRY
+    QString busCode;                     // BUSCODE
+    QString description;                 // COYDESC
+    QString phone;                       // PHONENO
+    QString signatureName;               // SIGNAME: who signs the company's letters
+    bool budgetsOn = false;              // BUDGETON = 1: job cards carry a fixed price or budget
+    QString itemType;                    // ITEMTYPE: the default kind of a customer's service item
 
     bool inclusive() const { return !exclusive; }
     bool paymentsBasis() const { return gstBasis == kGstPaymentsBasis; }

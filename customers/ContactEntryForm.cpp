@@ -171,8 +171,21 @@ ContactEntries ContactEntryForm::entries() const
 void ContactEntryForm::SaveBtnClick()
 {
     const ContactEntries e = entries();
-    if (SaveContact(connection(), bAppending, e, iCoyCode, sCliCode) != ContactSaveResult::Saved)
+    switch (SaveContact(connection(), bAppending, e, iCoyCode, sCliCode)) {
+    case ContactSaveResult::Saved:
+        break;
+    case ContactSaveResult::CodeRequired:
+        ui::showWarning(kContactCodeRequired);
         return;
+    case ContactSaveResult::LastNameRequired:
+        ui::showMessage(kContactLastNameRequired);
+        return;
+    case ContactSaveResult::DuplicateCode:
+        ui::refuse(kDuplicateContactCode, ui::MessageKind::Warning);
+        return;
+    case ContactSaveResult::WriteFailed:
+        return;
+    }
     afterSave(ui::normaliseCode(e.code));
     accept();
 }

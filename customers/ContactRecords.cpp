@@ -7,7 +7,6 @@
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Dialogs.h"
 
 namespace customers {
 
@@ -24,20 +23,14 @@ ContactSaveResult SaveContact(db::Connection& connection, bool adding, const Con
 {
     // A code is kept in capitals however the save was reached.
     const QString code = ui::normaliseCode(entries.code);
-    if (code.isEmpty()) {
-        ui::showWarning(kContactCodeRequired);
+    if (code.isEmpty())
         return ContactSaveResult::CodeRequired;
-    }
-    if (entries.lastName.trimmed().isEmpty()) {
-        ui::showMessage(kContactLastNameRequired);
+    if (entries.lastName.trimmed().isEmpty())
         return ContactSaveResult::LastNameRequired;
-    }
     const QString key = customers::linkKey(cliCode, coyCode);
     try {
-        if (adding && contactCodeExists(connection, key, code)) {
-            ui::refuse(kDuplicateContactCode, ui::MessageKind::Warning);
+        if (adding && contactCodeExists(connection, key, code))
             return ContactSaveResult::DuplicateCode;
-        }
         db::Table contacts(connection, QStringLiteral("CONTACTS"));
         contacts.setIndexName(QStringLiteral("CLIENTCOY"));
         contacts.open();

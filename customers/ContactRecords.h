@@ -36,8 +36,8 @@ enum class ContactSaveResult { Saved, CodeRequired, LastNameRequired, DuplicateC
 bool contactCodeExists(db::Connection& connection, const QString& clientCoy, const QString& code);
 
 // Adds a contact to the customer `cliCode` of company `coyCode`, or (adding = false) changes the
-// customer's contact whose code is entries.code. Refusals show their messages; a failed write
-// shows nothing and leaves the table as it was.
+// customer's contact whose code is entries.code. Shows nothing: the entry form shows the message
+// of each refusal. A failed write leaves the table as it was.
 ContactSaveResult SaveContact(db::Connection& connection, bool adding, const ContactEntries& entries,
                               int coyCode, const QString& cliCode);
 

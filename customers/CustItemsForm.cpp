@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "customers/ItemActionsForm.h"
@@ -166,12 +167,9 @@ void TCustItemsForm::FormActivate()
     setBackgroundColour(ui::HubColour);
     try {
         connection();
-        db::Query control(connection());
-        control.setSql(QStringLiteral("SELECT USETABLE2, ITEMTYPE FROM CBCNTRL WHERE COYCODE = :coy"));
-        control.bind(QStringLiteral("coy"), iCoyCode);
-        control.open();
-        bAutoNo = !control.eof() && control.asInt(QStringLiteral("USETABLE2")) == 1;
-        const int kind = control.eof() ? 0 : kindIndexForControlCode(control.asString(QStringLiteral("ITEMTYPE")));
+        const CompanySettings company = companySettings(connection(), iCoyCode);
+        bAutoNo = company.autoCustomerCodes;
+        const int kind = company.found ? kindIndexForControlCode(company.itemType) : 0;
         items_ = std::make_unique<db::Query>(connection());
         iItemActive = 1;
         StatusGroup->button(0)->setChecked(true);

@@ -2,6 +2,7 @@
 // contacts and picture, and the buttons and keys that add, change, view and delete them.
 #include "customers/CustomerForm.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -418,8 +419,30 @@ void TCustomerForm::DeleteBtnClick()
     const QString code = currentCode();
     if (code.isEmpty() || !hasConnection())
         return;
-    if (!DeleteCustomer(connection(), code, iCoyCode))
+    bool busy = false;
+    const DeleteOutcome outcome = DeleteCustomer(connection(), code, iCoyCode, [&busy](const QString& fullName) {
+        if (!ui::askYesNo(kConfirmDeletion + fullName))
+            return false;
+        // The hourglass while the rows go and the tables are packed.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy = true;
+        return true;
+    });
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    switch (outcome) {
+    case DeleteOutcome::Deleted:
+        ui::showMessage(kCustomerDeleted);
+        break;
+    case DeleteOutcome::HasUnbilledWorkOrDeposits:
+        ui::refuse(kCannotDelete);
         return;
+    case DeleteOutcome::NotConfirmed:
+        return;
+    case DeleteOutcome::Failed:
+        ui::showMessage(kDeleteFailed);
+        return;
+    }
     try {
         runListQuery(CodeKey, descending(sSortOrder));
         synchronise();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -55,7 +56,7 @@ std::unique_ptr<db::Query> customersQuery(db::Connection& connection, const QStr
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coyCode}).toString().trimmed();
+    return companySettings(connection, coyCode).name;
 }
 
 report::Document addressListReport(db::Connection& connection, const QString& coyCode)

@@ -1,12 +1,11 @@
 // The customer record routines: numbering, saving and deleting customers.
 #include "customers/CustomerRecords.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QDate>
 #include <QStringList>
 #include <QVariantList>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -15,8 +14,6 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/WriteFailure.h"
 
 namespace customers {
 
@@ -37,15 +34,6 @@ bool jobCostingPresent(db::Connection& connection)
 {
     return connection.hasTable(QStringLiteral("Timcode.dbf"));
 }
-
-// The hourglass from here to the end of the scope, whatever way the scope is left.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // Deleted rows are already gone from the table, so a pack needs nothing but the exclusive
 // open: it succeeds only when no other cursor, form or workstation has the table open.
@@ -72,9 +60,7 @@ QString fullName(const QString& first, const QString& middle, const QString& las
 
 bool usesAutomaticCodes(db::Connection& connection, int coyCode)
 {
-    const QVariant value = connection.scalar(
-        QStringLiteral("SELECT USETABLE2 FROM CBCNTRL WHERE COYCODE = ?"), {coyCode});
-    return value.isValid() && value.toInt() == 1;
+    return companySettings(connection, coyCode).autoCustomerCodes;
 }
 
 NextCode NextCustomerCode(db::Connection& connection, int coyCode)
@@ -88,7 +74,6 @@ NextCode NextCustomerCode(db::Connection& connection, int coyCode)
         transaction.commit();
         next.posted = true;
     } catch (const db::Error&) {
-        ui::refuse(kControlPostFailed);
     }
     return next;
 }
@@ -107,22 +92,18 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
                         int coyCode, DuplicateScope scope)
 {
     const QString code = ui::normaliseCode(entries.code);
-    if (code.isEmpty()) {
-        ui::showWarning(kCodeRequired);
+    if (code.isEmpty())
         return SaveResult::CodeRequired;
-    }
-    if (entries.lastName.trimmed().isEmpty()) {
-        ui::refuse(kLastNameRequired);
+    if (entries.lastName.trimmed().isEmpty())
         return SaveResult::LastNameRequired;
-    }
+    const auto failure = [](const db::Error& error) {
+        return error.isBusy() ? SaveResult::DataBusy : SaveResult::WriteFailed;
+    };
     try {
-        if (mode == SaveMode::Add && customerCodeExists(connection, code, coyCode, scope)) {
-            ui::refuse(kDuplicateCode, ui::MessageKind::Warning);
+        if (mode == SaveMode::Add && customerCodeExists(connection, code, coyCode, scope))
             return SaveResult::DuplicateCode;
-        }
     } catch (const db::Error& error) {
-        ui::showWriteFailure(error, {});
-        return SaveResult::WriteFailed;
+        return failure(error);
     }
 
     const QString key = customers::linkKey(code, coyCode);
@@ -191,8 +172,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
         }
         transaction.commit();
     } catch (const db::Error& error) {
-        ui::showWriteFailure(error, {});
-        return SaveResult::WriteFailed;
+        return failure(error);
     }
     return SaveResult::Saved;
 }
@@ -280,32 +260,25 @@ void packAfterCustomerDelete(db::Connection& connection)
         packTable(connection, QLatin1String(file));
 }
 
-bool DeleteCustomer(db::Connection& connection, const QString& code, int coyCode)
+DeleteOutcome DeleteCustomer(db::Connection& connection, const QString& code, int coyCode,
+                             const std::function<bool(const QString& fullName)>& confirm)
 {
     try {
-        if (customerHasUnbilledWorkOrDeposits(connection, code, coyCode)) {
-            ui::refuse(kCannotDelete);
-            return false;
-        }
+        if (customerHasUnbilledWorkOrDeposits(connection, code, coyCode))
+            return DeleteOutcome::HasUnbilledWorkOrDeposits;
         const QString name = connection
                                  .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
                                          {customers::linkKey(code, coyCode)})
                                  .toString();
-        if (!ui::askYesNo(kConfirmDeletion + name))
-            return false;
+        if (!confirm(name))
+            return DeleteOutcome::NotConfirmed;
     } catch (const db::Error&) {
-        ui::showMessage(kDeleteFailed);
-        return false;
+        return DeleteOutcome::Failed;
     }
-
-    BusyCursor busy;
-    if (!deleteCustomerRows(connection, code, coyCode)) {
-        ui::showMessage(kDeleteFailed);
-        return false;
-    }
+    if (!deleteCustomerRows(connection, code, coyCode))
+        return DeleteOutcome::Failed;
     packAfterCustomerDelete(connection);
-    ui::showMessage(kCustomerDeleted);
-    return true;
+    return DeleteOutcome::Deleted;
 }
 
 } // namespace customers

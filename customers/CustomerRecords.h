@@ -3,6 +3,8 @@
 // that belongs to it.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 namespace db {
@@ -11,7 +13,7 @@ class Connection;
 
 namespace customers {
 
-// Messages shown by the routines below (and by the forms that run them).
+// Messages the forms show for the outcomes of the routines below.
 inline const QString kCodeRequired = QStringLiteral("Client code required!");
 inline const QString kLastNameRequired = QStringLiteral("Please enter a company or last name.");
 inline const QString kDuplicateCode = QStringLiteral("Duplicate Client Code!");
@@ -36,8 +38,8 @@ struct NextCode {
 
 // Takes the next automatic code of the company's control row and writes it back at once, in one
 // write transaction, so two workstations never receive the same number. The number is consumed
-// whether or not the customer is then saved. When the write fails, shows the control-record
-// message (with a beep) and returns the code with posted = false.
+// whether or not the customer is then saved. When the write fails, returns the code with
+// posted = false (the form then beeps and shows kControlPostFailed).
 NextCode NextCustomerCode(db::Connection& connection, int coyCode);
 
 enum class SaveMode { Add, Edit };
@@ -63,13 +65,15 @@ struct CustomerEntries {
     bool closed = false;  // edit only
 };
 
-enum class SaveResult { Saved, CodeRequired, LastNameRequired, DuplicateCode, WriteFailed };
+// DataBusy: another workstation held the data, so nothing was written (the form says so);
+// WriteFailed: any other failed write, which the form passes over in silence as it stays open to
+// retry.
+enum class SaveResult { Saved, CodeRequired, LastNameRequired, DuplicateCode, WriteFailed, DataBusy };
 
 // Writes a new customer (Add: all three rows) or the changed customer of the company with
 // entries.code (Edit: its CLIENTS and CLIWIP rows). All rows are written in one transaction:
-// a failed write leaves nothing behind, so saving again is not refused as a duplicate.
-// Refusals show their message; a failed write shows nothing, as the form stays open to retry,
-// unless another workstation held the data: then the user is told it is busy.
+// a failed write leaves nothing behind, so saving again is not refused as a duplicate. Shows
+// nothing: the form shows the refusal of each outcome (showSaveRefusal in the entry form).
 SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const CustomerEntries& entries,
                         int coyCode, DuplicateScope scope);
 
@@ -90,9 +94,17 @@ bool deleteCustomerRows(db::Connection& connection, const QString& code, int coy
 // open cannot be opened exclusively and is skipped without a message.
 void packAfterCustomerDelete(db::Connection& connection);
 
-// The whole deletion as the user sees it: the guard, the confirmation with the customer's full
-// name, the deletion, the pack and the closing message. Returns true when the customer was
-// deleted (the caller then refreshes its list).
-bool DeleteCustomer(db::Connection& connection, const QString& code, int coyCode);
+enum class DeleteOutcome {
+    Deleted,
+    HasUnbilledWorkOrDeposits,  // refused: kCannotDelete
+    NotConfirmed,               // the user answered no
+    Failed,                     // nothing deleted: kDeleteFailed
+};
+
+// The whole deletion: the guard, the confirmation (`confirm` is asked with the customer's full
+// name and deletes only on true), the deletion and the pack. Shows nothing: the hub shows the
+// confirmation question, the refusal and the closing message of the outcome.
+DeleteOutcome DeleteCustomer(db::Connection& connection, const QString& code, int coyCode,
+                             const std::function<bool(const QString& fullName)>& confirm);
 
 } // namespace customers

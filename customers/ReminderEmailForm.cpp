@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -48,15 +49,12 @@ void TReminderEmailForm::FormActivate()
     bMessageSent = false;
     try {
         db::Connection connection(QStringLiteral("ZRC"));
-        db::Query control(connection);
-        control.setSql(QStringLiteral("SELECT BUSNAME, SIGNAME, PHONENO FROM CBCNTRL WHERE COYCODE = :coy"));
-        control.bind(QStringLiteral("coy"), iCoyCode);
-        control.open();
-        const QString busName = control.eof() ? QString() : control.asString(QStringLiteral("BUSNAME"));
-        const QString phone = control.eof() ? QString() : control.asString(QStringLiteral("PHONENO"));
+        const CompanySettings company = companySettings(connection, iCoyCode);
+        const QString busName = company.name;
+        const QString phone = company.phone;
         setWindowTitle(QStringLiteral("Sending emails for : ") + busName);
-        if (!control.eof() && !control.asString(QStringLiteral("SIGNAME")).isEmpty())
-            FromEdit->setText(control.asString(QStringLiteral("SIGNAME")));
+        if (!company.signatureName.isEmpty())
+            FromEdit->setText(company.signatureName);
 
         db::Query client(connection);
         client.setSql(QStringLiteral("SELECT C.FULLNAME, W.EMAILID FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"

@@ -29,14 +29,14 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"POSTADDR1", db::Text, 25}, {"POSTADDR2", db::Text, 25}, {"POSTADDR3", db::Text, 25},
                       {"POSTZONE", db::Text, 10}, {"PHONENUM", db::Text, 18}, {"FAXNUM", db::Text, 18},
                       {"EMAILID", db::Text, 40}, {"DESCR", db::Text, 100}, {"NOTES", db::Text, 250},
-                      {"TYPECODE", db::Text, 5}, {"BUDGET", db::Logical}, {"BUDGAMT", db::Double},
+                      {"TYPECODE", db::Text, 5}, {"BUDGET", db::Logical}, {"BUDGAMT", db::Money},
                       {"COUNTRY", db::Text, 4}},
            .tags = {{"CLIENTCOY"}, {"COYCODE"}, {"CLICODE"}}});
 
     s.add({.name = "CLILEDG", .fileName = "Cliledg.DBF",
            .fields = {{"CLICODE", db::Text, 11}, {"COYCODE", db::Text, 3}, {"CLIENTCOY", db::Text, 22},
-                      {"YTDBILLED", db::Double}, {"CURRDUE", db::Double}, {"CHARDATE", db::Date},
-                      {"YTDPAID", db::Double}},
+                      {"YTDBILLED", db::Money}, {"CURRDUE", db::Money}, {"CHARDATE", db::Date},
+                      {"YTDPAID", db::Money}},
            .tags = {{"CLIENTCOY"}, {"COYCODE"}, {"CLICODE"}}});
 
     s.add({.name = "CONTACTS", .fileName = "Contacts.DBF",
@@ -55,7 +55,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", db::Integer}, {"CLICODE", db::Text, 11}, {"CLIENTCOY", db::Text, 30},
                       {"MATCODE", db::Text, 25}, {"CONCODE", db::Text, 25}, {"UNITS", db::Double},
                       {"CONDESC", db::Text, 150}, {"OPENDATE", db::Date}, {"CONDATE", db::Date},
-                      {"CLOSED", db::Integer}, {"PICKUP", db::Date}, {"PAID", db::Double},
+                      {"CLOSED", db::Integer}, {"PICKUP", db::Date}, {"PAID", db::Money},
                       {"ACTCODE", db::Text, 25}, {"KEYCODE", db::Text, 25}, {"ACTDATE", db::Date},
                       {"WARNDATE", db::Date}, {"REGIDCOY", db::Text, 25}, {"BEGINACT", db::Text, 25},
                       {"FINACT", db::Text, 25}},

@@ -20,6 +20,7 @@
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -174,7 +175,7 @@ void TWarrMainForm::loadCurrent()
     RegIdEdit->setText(text("REGIDCOY"));
     StartsPicker->setDate(grid->currentValue(QStringLiteral("OPENDATE")).toDate());
     FinishesPicker->setDate(grid->currentValue(QStringLiteral("CONDATE")).toDate());
-    PaymentEdit->setText(sys::moneyText(grid->currentValue(QStringLiteral("PAID")).toDouble()));
+    PaymentEdit->setText(sys::Money::fromDouble(grid->currentValue(QStringLiteral("PAID")).toDouble()).text());
     StartTimeEdit->setText(text("BEGINACT"));
     FinishTimeEdit->setText(text("FINACT").isEmpty() ? kNoon : text("FINACT"));
     ClosedCheck->setChecked(grid->currentValue(QStringLiteral("CLOSED")).toInt() == 1);
@@ -220,11 +221,10 @@ void TWarrMainForm::SaveBtnClick()
         ui::refuse(kActionNeedsReason);
         return;
     }
-    bool ok = false;
-    const double paid = PaymentEdit->number(&ok);
+    const std::optional<sys::Money> paid = PaymentEdit->money();
     qint64 saved = 0;
     try {
-        if (!ok)
+        if (!paid)
             throw db::Error(QStringLiteral("The payment is not a number."));
         db::Connection& connection = WarrantyForm->connection();
         db::Query row(connection);
@@ -251,7 +251,7 @@ void TWarrMainForm::SaveBtnClick()
         row.set(QStringLiteral("FINACT"), FinishTimeEdit->text());
         row.set(QStringLiteral("CLOSED"), ClosedCheck->isChecked() ? 1 : 0);
         row.set(QStringLiteral("CONCODE"), kActionKind);
-        row.set(QStringLiteral("PAID"), paid);
+        row.set(QStringLiteral("PAID"), QVariant::fromValue(*paid));
         row.post();
         saved = bAdding ? row.recordId() : WarrantyForm->currentActionId();
     } catch (const db::Error&) {

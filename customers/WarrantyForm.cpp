@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/CompanySettings.h"
 #include "customers/CustomerActions.h"
 #include "customers/CustomerForm.h"
 #include "customers/LinkKeys.h"
@@ -111,8 +112,7 @@ void TWarrantyForm::FormActivate()
             invoices_ = std::make_unique<db::Query>(connection());
         }
         bTablesOpen = true;
-        const QString busName = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                                    .toString();
+        const QString busName = companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Registrations for: ") + busName);
         QString code = sCliCode;
         if (code.isEmpty())

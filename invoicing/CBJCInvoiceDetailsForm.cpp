@@ -437,7 +437,8 @@ void TCBJCInvoiceDetailsForm::labourPricing()
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRATES WHERE EMPCOY = ?"),
                               {customers::linkKey(code.toUpper(), coy)}).toInt() == 0)
             return;  // no rates: the charge amount stays
-        rate = jobs::rateInForce(connection, coy, code, type, sys::today(), hours, jobs::DecidingAmount::Charge);
+        rate = jobs::rateInForce(connection, coy, code, type, sys::today(), sys::Quantity::fromDouble(hours),
+                                 jobs::DecidingAmount::Charge);
     } catch (const db::Error&) {
         return;
     }

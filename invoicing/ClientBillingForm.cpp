@@ -528,17 +528,17 @@ void TClientBillingForm::RefreshJobSummary()
 
         const jobs::JobLedgerTotals totals = jobs::jobLedgerTotals(c, cliJobLink_);
         show(LabourCost, sum(QStringLiteral("SELECT SUM(COSTAMT) FROM TSLEDGER WHERE LNKCLIJOB = ?")));
-        show(LabourCharge, totals.labour.billed + totals.labour.unbilled);
+        show(LabourCharge, (totals.labour.billed + totals.labour.unbilled).toDouble());
         show(MatCost, sum(QStringLiteral("SELECT SUM(MATCOST) FROM MATLEDG WHERE LNKCLIJOB = ?")));
-        show(MatCharge, totals.materials.billed + totals.materials.unbilled);
+        show(MatCharge, (totals.materials.billed + totals.materials.unbilled).toDouble());
         show(PltCost, sum(QStringLiteral("SELECT SUM(COSTAMT) FROM PLTLEDGER WHERE LNKCLIJOB = ?")));
-        show(PltCharge, totals.plant.billed + totals.plant.unbilled);
-        show(LabourBilled, totals.labour.billed);
-        show(LabourCFwd, totals.labour.unbilled);
-        show(MatBilled, totals.materials.billed);
-        show(MatCFwd, totals.materials.unbilled);
-        show(PltBilled, totals.plant.billed);
-        show(PltCFwd, totals.plant.unbilled);
+        show(PltCharge, (totals.plant.billed + totals.plant.unbilled).toDouble());
+        show(LabourBilled, totals.labour.billed.toDouble());
+        show(LabourCFwd, totals.labour.unbilled.toDouble());
+        show(MatBilled, totals.materials.billed.toDouble());
+        show(MatCFwd, totals.materials.unbilled.toDouble());
+        show(PltBilled, totals.plant.billed.toDouble());
+        show(PltCFwd, totals.plant.unbilled.toDouble());
         AmtWithHeld = job.asDouble(QStringLiteral("WITHHELD"));
         show(BillingCFwd, AmtWithHeld);
 
@@ -546,8 +546,9 @@ void TClientBillingForm::RefreshJobSummary()
         BudgetLabel->setVisible(iBudgetPercent != 0);
         BudgetWarningLabel->setVisible(iBudgetPercent != 0);
         if (iBudgetPercent != 0) {
-            const double charged = totals.labour.billed + totals.labour.unbilled + totals.materials.billed
-                                   + totals.materials.unbilled + totals.plant.billed + totals.plant.unbilled;
+            const double charged = (totals.labour.billed + totals.labour.unbilled + totals.materials.billed
+                                    + totals.materials.unbilled + totals.plant.billed + totals.plant.unbilled)
+                                       .toDouble();
             const double used = budget != 0 ? charged / budget * 100 : 0;
             BudgetLabel->setText(QStringLiteral("Budget is  ") + sys::moneyText(budget));
             BudgetWarningLabel->setText(used >= iBudgetPercent ? QStringLiteral("Warning!") : QStringLiteral("Within budget."));
@@ -618,7 +619,7 @@ void TClientBillingForm::BillJob()
         const jobs::JobLedgerTotals totals = jobs::jobLedgerTotals(*connection_, cliJobLink_);
         AmtWithHeld = connection_->scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {cliJobLink_})
                           .toDouble();
-        ToBill = totals.chargeable() + AmtWithHeld;
+        ToBill = totals.chargeable().toDouble() + AmtWithHeld;
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;

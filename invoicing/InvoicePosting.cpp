@@ -254,9 +254,9 @@ struct LedgerBilling {
     jobs::BillingSums labour, materials, plant;
 };
 
-double withJobGst(double amount, const TaxSettings& tax)
+sys::Money withJobGst(sys::Money amount, const TaxSettings& tax)
 {
-    return tax.inclusive ? amount : amount + sys::addedTax(amount, tax.rate);
+    return tax.inclusive ? amount : amount.withTax(sys::Percent::fromDouble(tax.rate));
 }
 
 void moveJobCard(db::Connection& connection, const JobCard& card, double total, double difference,
@@ -265,16 +265,17 @@ void moveJobCard(db::Connection& connection, const JobCard& card, double total, 
 {
     const QString where = QStringLiteral(" WHERE CLIJOBLINK = ?");
     if (billing) {
-        const double labour = withJobGst(billing->labour.charge, tax);
-        const double plant = withJobGst(billing->plant.charge, tax);
-        const double materials = withJobGst(billing->materials.charge, tax);
+        const QVariant labour = QVariant::fromValue(withJobGst(billing->labour.charge, tax));
+        const QVariant plant = QVariant::fromValue(withJobGst(billing->plant.charge, tax));
+        const QVariant materials = QVariant::fromValue(withJobGst(billing->materials.charge, tax));
+        const auto cost = [](sys::Money amount) { return QVariant::fromValue(amount); };
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDTSCHA = YTDTSCHA + ?, YTDTSCOST = YTDTSCOST + ?, "
                                        "YTDDICHA = YTDDICHA + ?, YTDMATCH = YTDMATCH + ?, ACTTIMCHA = ?, "
                                        "ACTDISCHA = ?, ACTMATCHA = ?, C_DISCOST = ?, C_MATCOST = ?, C_TSCHARG = ?, "
                                        "C_TSCOST = ?")
                             + where,
-                        {labour, billing->labour.cost, plant, materials, labour, plant, materials,
-                         billing->plant.cost, billing->materials.cost, labour, billing->labour.cost,
+                        {labour, cost(billing->labour.cost), plant, materials, labour, plant, materials,
+                         cost(billing->plant.cost), cost(billing->materials.cost), labour, cost(billing->labour.cost),
                          card.cliJobLink});
     }
     if (jobBilled)

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
@@ -45,7 +46,7 @@ QString hms(qint64 seconds)
 
 QString unitsText(double units)
 {
-    return sys::moneyText(units);
+    return sys::fixedText(units, 2);
 }
 
 } // namespace
@@ -186,8 +187,7 @@ void TClientClockForm::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        dNoMinutes = connection().scalar(QStringLiteral("SELECT NOMINUTES FROM CBCNTRL WHERE COYCODE = ?"),
-                                         {iCoyCode}).toDouble();
+        dNoMinutes = customers::companySettings(connection(), iCoyCode).minutesPerChargeUnit;
         db::Query staff(connection());
         staff.setSql(QStringLiteral("SELECT EMPCODE FROM TIMCODE WHERE COYCODE = :iCoyCode ORDER BY EMPCODE"));
         staff.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -434,21 +434,22 @@ void TClientClockForm::stopClock()
     const int minutes = workedMinutes(StartTime, StopTime, bWasPaused ? iPausedMinutes : 0);
     double units = 0;
     bool rated = false;
-    double cost = 0;
-    double charge = 0;
+    sys::Money cost;
+    sys::Money charge;
     if (minutes >= 1 && dNoMinutes != 0) {
         units = double(minutes) / dNoMinutes;
         UnitsLabel->setText(unitsText(units));
         MessagePanel->clear();
         try {
             const LabourCharge rate = rateInForce(connection(), iCoyCode, sEmpCode, QStringLiteral("NT"),
-                                                  sys::today(), units, DecidingAmount::Cost);
+                                                  sys::today(), sys::Quantity::fromDouble(units), DecidingAmount::Cost);
             if (rate.status == LabourCharge::Status::BeforeFirstRate) {
                 ui::showWarning(QStringLiteral("Entry date is earlier than startdate!"));
             } else if (rate.status == LabourCharge::Status::Accepted) {
                 rated = true;
-                cost = rate.costAmount;
-                charge = rate.chargeAmount;
+                // From the minutes themselves: the units are kept unrounded.
+                cost = amountForMinutes(minutes, int(dNoMinutes), rate.costRate);
+                charge = amountForMinutes(minutes, int(dNoMinutes), rate.chargeRate);
             } else {
                 ui::refuse(QStringLiteral("Employee does not have a normal time rates entered!"), ui::MessageKind::Warning);
             }
@@ -484,7 +485,7 @@ void TClientClockForm::stopClock()
     setButtonStates();
 }
 
-bool TClientClockForm::saveEntry(double units, double cost, double charge)
+bool TClientClockForm::saveEntry(double units, sys::Money cost, sys::Money charge)
 {
     if (units == 0) {
         ui::beep();
@@ -508,8 +509,8 @@ bool TClientClockForm::saveEntry(double units, double cost, double charge)
         ledger.setValue(QStringLiteral("JOBCODE"), JobCodeEdit->text().trimmed().toUpper());
         ledger.setValue(QStringLiteral("ENTRYDATE"), sys::today());
         ledger.setValue(QStringLiteral("UNITS"), units);
-        ledger.setValue(QStringLiteral("COSTAMT"), cost);
-        ledger.setValue(QStringLiteral("CHARAMT"), charge);
+        ledger.setValue(QStringLiteral("COSTAMT"), QVariant::fromValue(cost));
+        ledger.setValue(QStringLiteral("CHARAMT"), QVariant::fromValue(charge));
         ledger.setValue(QStringLiteral("BILLED"), 0);
         ledger.setValue(QStringLiteral("DESCR"), DescMemo->toPlainText());
         ledger.setValue(QStringLiteral("TTYPE"), QStringLiteral("NT"));

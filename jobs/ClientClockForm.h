@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QLabel;
@@ -111,7 +112,7 @@ protected:
 private:
     void startClock();
     void stopClock();
-    bool saveEntry(double units, double cost, double charge);
+    bool saveEntry(double units, sys::Money cost, sys::Money charge);
     void resetDisplay();
     void setButtonStates();
     void styleBigButton(bool start);

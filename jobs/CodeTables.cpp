@@ -1,6 +1,7 @@
 // The in-use rules of the job-costing code tables.
 #include "jobs/CodeTables.h"
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -27,18 +28,18 @@ bool anyRow(db::Connection& connection, const QString& table, const QString& con
 
 ControlRow controlRow(db::Connection& connection, int iCoyCode)
 {
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT COYCODE, BUSNAME, NOMINUTES FROM CBCNTRL"));
-    q.add(QStringLiteral("ORDER BY CASE WHEN COYCODE = :iCoyCode THEN 0 ELSE 1 END, COYCODE"));
-    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    q.open();
+    customers::CompanySettings company = customers::companySettings(connection, iCoyCode);
+    if (!company.found) {
+        const QVariant first = connection.scalar(QStringLiteral("SELECT MIN(COYCODE) FROM CBCNTRL"));
+        if (!first.isValid() || first.isNull())
+            return {};
+        company = customers::companySettings(connection, first.toInt());
+    }
     ControlRow row;
-    if (q.isEmpty())
-        return row;
-    row.found = true;
-    row.coyCode = int(q.asInt(QStringLiteral("COYCODE")));
-    row.busName = q.asString(QStringLiteral("BUSNAME"));
-    row.noMinutes = q.asDouble(QStringLiteral("NOMINUTES"));
+    row.found = company.found;
+    row.coyCode = company.coyCode;
+    row.busName = company.name;
+    row.noMinutes = company.minutesPerChargeUnit;
     return row;
 }
 

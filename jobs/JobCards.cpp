@@ -39,7 +39,7 @@ void setEntries(db::Row& card, const JobCardKey& key, const QString& jobNo, cons
     card.set(QStringLiteral("LOCATION1"), e.location1);
     card.set(QStringLiteral("LOCATION2"), e.location2);
     card.set(QStringLiteral("LOCATION3"), e.location3);
-    card.set(QStringLiteral("BUDGET"), e.budget);
+    card.set(QStringLiteral("BUDGET"), QVariant::fromValue(e.budget));
     card.set(QStringLiteral("STARTDATE"), e.startDate);
     card.set(QStringLiteral("ENDDATE"), e.endDate);
     card.set(QStringLiteral("JOBNOTES"), e.notes);

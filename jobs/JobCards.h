@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -35,7 +37,7 @@ struct JobCardEntries {
     int bayNo = 0;
     int priority = 0;  // 0 Low, 1 Medium, 2 High
     bool closed = false;
-    double budget = 0;
+    sys::Money budget;  // a fixed price or budget
     QDate startDate, endDate;
 };
 

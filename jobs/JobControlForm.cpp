@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/CustomerForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
@@ -239,12 +240,9 @@ void TJobControlForm::FormActivate()
         lastTo_ = today.addDays(30);
         FromDatePicker->setDate(lastFrom_);
         ToDatePicker->setDate(lastTo_);
-        db::Query company(connection());
-        company.setSql(QStringLiteral("SELECT BUSNAME, NOMINUTES FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
-        company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        company.open();
-        setWindowTitle(QStringLiteral("Jobs control: ") + company.value(QStringLiteral("BUSNAME")).toString().trimmed());
-        dCharUnit = company.value(QStringLiteral("NOMINUTES")).toDouble();
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        setWindowTitle(QStringLiteral("Jobs control: ") + company.name);
+        dCharUnit = company.minutesPerChargeUnit;
         readList();
     } catch (const db::Error& e) {
         ui::showError(QString::fromUtf8(e.what()));

@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -42,11 +43,7 @@ report::Document buildJobSheet(db::Connection& connection, const JobSheetRequest
 {
     const QString coy = QString::number(request.coyCode);
 
-    db::Query companyQuery(connection);
-    companyQuery.add(QStringLiteral("SELECT * FROM CBCNTRL"));
-    companyQuery.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    companyQuery.bind(QStringLiteral("iCoyCode"), request.coyCode);
-    const QVariantMap company = firstRow(companyQuery);
+    const QString busName = customers::companySettings(connection, request.coyCode).name;
 
     QVariantMap customer;
     if (!request.cliCode.isEmpty()) {
@@ -111,7 +108,7 @@ report::Document buildJobSheet(db::Connection& connection, const JobSheetRequest
     auto& title = r.title();
     title.setHeight(30);
     // A long business name wraps within its box instead of running under "Open job".
-    title.label(QStringLiteral("Job sheet for ") + text(company, "BUSNAME"), 0, 2, 90, 8).size(14).bold().wrap();
+    title.label(QStringLiteral("Job sheet for ") + busName, 0, 2, 90, 8).size(14).bold().wrap();
     if (hasJob)
         title.label(job.value(QStringLiteral("JOBOPEN")).toInt() == 1 ? QStringLiteral("Open job")
                                                                        : QStringLiteral("Closed job"),

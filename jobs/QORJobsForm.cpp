@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/CompanySettings.h"
 #include "customers/ContactListForm.h"
 #include "customers/JobNumbers.h"
 #include "customers/LinkKeys.h"
@@ -301,13 +302,10 @@ void TQORJobsForm::FormActivate()
     mode_->refresh();  // the customer pick follows bFromClient
     QString busName;
     try {
-        db::Query control(connection());
-        control.setSql(QStringLiteral("SELECT BUSNAME, BUDGETON FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
-        control.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        control.open();
-        if (!control.eof()) {
-            busName = control.asString(QStringLiteral("BUSNAME"));
-            bHasBudgets = control.asInt(QStringLiteral("BUDGETON")) == 1;
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        if (company.found) {
+            busName = company.name;
+            bHasBudgets = company.budgetsOn;
         }
         bTablesOpen = true;
     } catch (const db::Error& e) {
@@ -498,7 +496,7 @@ void TQORJobsForm::showJob()
             Location1Edit->setText(text("LOCATION1"));
             Location2Edit->setText(text("LOCATION2"));
             Location3Edit->setText(text("LOCATION3"));
-            BudgetEdit->setText(sys::moneyText(q.asDouble(QStringLiteral("BUDGET"))));
+            BudgetEdit->setMoney(q.asMoney(QStringLiteral("BUDGET")));
             StartDatePicker->setDate(q.asDate(QStringLiteral("STARTDATE")));
             EndDatePicker->setDate(q.asDate(QStringLiteral("ENDDATE")));
             BarCodeEdit->setText(text("CLIJOBNO"));
@@ -712,7 +710,7 @@ bool TQORJobsForm::saveCard()
     e.bayNo = BayNoSpin->value();
     e.priority = std::max(0, priorityGroup_->checkedId());
     e.closed = ClosedCheck->isChecked();
-    e.budget = bHasBudgets ? BudgetEdit->number() : 0.0;
+    e.budget = bHasBudgets ? BudgetEdit->money().value_or(sys::Money()) : sys::Money();
     e.startDate = StartDatePicker->date();
     e.endDate = EndDatePicker->date();
     JobCardSaveResult result;

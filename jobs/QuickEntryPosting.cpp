@@ -95,7 +95,7 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
 namespace {
 
 void writeLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
-                    double costAmount, double chargeAmount, qint64 entryId)
+                    sys::Money costAmount, sys::Money chargeAmount, qint64 entryId)
 {
     const QString empCode = entry.empCode.trimmed();
     writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
@@ -103,11 +103,11 @@ void writeLabourRow(db::Connection& connection, const ChargedCard& card, const L
         row.set(QStringLiteral("EMPCODE"), empCode);
         row.set(QStringLiteral("EMPCOY"), customers::linkKey(empCode, card.coyCode));
         row.set(QStringLiteral("JOBCODE"), entry.jobCode.trimmed());
-        row.set(QStringLiteral("CHARAMT"), chargeAmount);
-        row.set(QStringLiteral("COSTAMT"), costAmount);
+        row.set(QStringLiteral("CHARAMT"), QVariant::fromValue(chargeAmount));
+        row.set(QStringLiteral("COSTAMT"), QVariant::fromValue(costAmount));
         setCardFields(row, card, QStringLiteral("JOBNO"));
         row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
-        row.set(QStringLiteral("UNITS"), entry.units);
+        row.set(QStringLiteral("UNITS"), QVariant::fromValue(entry.units));
         row.set(QStringLiteral("BILLED"), 0);
         row.set(QStringLiteral("DESCR"), entry.descr);
         row.set(QStringLiteral("TTYPE"), entry.timeType);
@@ -115,7 +115,7 @@ void writeLabourRow(db::Connection& connection, const ChargedCard& card, const L
 }
 
 void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
-                       double cost, qint64 entryId)
+                       sys::Money cost, qint64 entryId)
 {
     const QString code = entry.matCode.trimmed();
     writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), entryId, [&](db::Row& row) {
@@ -127,14 +127,14 @@ void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, cons
         row.set(QStringLiteral("MATUNITS"), entry.units);
         row.set(QStringLiteral("MATDISC"), entry.discount);
         row.set(QStringLiteral("MATCHARGE"), entry.charge);
-        row.set(QStringLiteral("MATCOST"), cost);
+        row.set(QStringLiteral("MATCOST"), QVariant::fromValue(cost));
         row.set(QStringLiteral("CALCTYPE"), entry.calcType);
         row.set(QStringLiteral("MARKUP"), entry.markup);
         row.set(QStringLiteral("UNITPRICE"), entry.unitPrice);
     });
 }
 
-void writePlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, double cost,
+void writePlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, sys::Money cost,
                    qint64 entryId)
 {
     const QString code = entry.pltCode.trimmed();
@@ -146,9 +146,9 @@ void writePlantRow(db::Connection& connection, const ChargedCard& card, const Pl
         row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
         row.set(QStringLiteral("DESCR"), entry.descr);
         row.set(QStringLiteral("JOBCODE"), entry.jobCode);
-        row.set(QStringLiteral("UNITS"), entry.units);
-        row.set(QStringLiteral("CHARAMT"), entry.charge);
-        row.set(QStringLiteral("COSTAMT"), cost);
+        row.set(QStringLiteral("UNITS"), QVariant::fromValue(entry.units));
+        row.set(QStringLiteral("CHARAMT"), QVariant::fromValue(entry.charge));
+        row.set(QStringLiteral("COSTAMT"), QVariant::fromValue(cost));
     });
 }
 
@@ -166,7 +166,7 @@ LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card
 }
 
 void appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
-                     double costAmount, double chargeAmount)
+                     sys::Money costAmount, sys::Money chargeAmount)
 {
     writeLabourRow(connection, card, entry, costAmount, chargeAmount, 0);
 }
@@ -174,10 +174,10 @@ void appendLabourRow(db::Connection& connection, const ChargedCard& card, const 
 void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
                         double cost)
 {
-    writeMaterialsRow(connection, card, entry, cost, 0);
+    writeMaterialsRow(connection, card, entry, sys::Money::fromDouble(cost), 0);
 }
 
-void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, double cost)
+void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, sys::Money cost)
 {
     writePlantRow(connection, card, entry, cost, 0);
 }
@@ -250,7 +250,8 @@ void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
         if (!takeStock(connection, card.coyCode, oldCode, -oldUnits))
             throw db::Error(kInventoryNotUpdated);
     }
-    writeMaterialsRow(connection, card, entry, entry.units * entry.unitCost, entryId);
+    // The cost is kept in cents, rounded once from the quantity times the unit cost.
+    writeMaterialsRow(connection, card, entry, sys::Money::fromDouble(entry.units * entry.unitCost), entryId);
     if (!takeStock(connection, card.coyCode, code, entry.units))
         throw db::Error(kInventoryNotUpdated);
     transaction.commit();
@@ -277,7 +278,7 @@ void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 entryI
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     qint64 entryId)
 {
-    writePlantRow(connection, card, entry, entry.units * entry.costRate, entryId);
+    writePlantRow(connection, card, entry, amountAtRate(entry.units, entry.costRate), entryId);
 }
 
 bool changeUnbilledLabourEntry(db::Connection& connection, qint64 entryId, const QVariantMap& changed)

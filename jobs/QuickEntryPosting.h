@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include "jobs/WipLedgers.h"
+#include "platform/system/Money.h"
 
 namespace db {
 class Connection;
@@ -39,7 +40,7 @@ struct LabourEntry {
     QString jobCode;   // activity
     QString timeType;  // "NT", "OT", "DT"
     QDate entryDate;
-    double units = 0;
+    sys::Quantity units;
     QString descr;
 };
 
@@ -94,12 +95,13 @@ struct PlantEntry {
     QString jobCode;  // activity, as typed
     QDate entryDate;
     QString descr;
-    double units = 0;
-    double charge = 0;
-    double costRate = 0;
+    sys::Quantity units;
+    sys::Money charge;
+    double costRate = 0;  // per unit, as kept in YUXPLANT
 };
 
-// Inserts (entryId 0) or rewrites PLTLEDGER row `entryId`. Throws db::Error on a failed write.
+// Inserts (entryId 0) or rewrites PLTLEDGER row `entryId`, costed at the units times the cost
+// rate (amountAtRate). Throws db::Error on a failed write.
 void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     qint64 entryId = 0);
 
@@ -108,11 +110,11 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
 // charge as given; no rate is looked up and no stock moves. They write inside the caller's
 // transaction (a savepoint when it has one) and throw db::Error on a failed write.
 void appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
-                     double costAmount, double chargeAmount);
+                     sys::Money costAmount, sys::Money chargeAmount);
 void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
                         double cost);  // the charge is entry.charge
 void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
-                    double cost);      // the charge is entry.charge
+                    sys::Money cost);  // the charge is entry.charge
 
 // Rewrites fields `changed` of labour row `entryId` (TSLEDGER) in one write transaction that reads
 // its billed mark first: false, and nothing written, when the row was billed meanwhile on

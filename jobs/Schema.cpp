@@ -13,23 +13,25 @@ const db::SchemaRegistration tables([](db::Schema& s) {
         {"LOCATION1", db::Text, 40}, {"LOCATION2", db::Text, 40}, {"LOCATION3", db::Text, 40},
         {"REGIOID", db::Text, 25}, {"ITEMID", db::Text, 25}, {"REASON", db::Text, 50},
         {"JOBNOTES", db::Text, 250}, {"BAYNO", db::Integer}, {"PRIORITY", db::Integer},
-        {"BUDGET", db::Double}, {"STARTDATE", db::Date}, {"ENDDATE", db::Date},
+        {"BUDGET", db::Money}, {"STARTDATE", db::Date}, {"ENDDATE", db::Date},
         {"JOBOPEN", db::Integer}, {"ENABLED", db::Integer}, {"OPEN", db::Integer},
         {"INVOICED", db::Integer}};
-    // The job totals kept by billing, receipts, write-offs and the cash book.
-    const char* const totals[] = {
-        "TOTALCHARG", "TOTALWROFF", "TOTALCOST", "TOTALBILL", "TOTALDEBIT", "TOTALCRED", "TOTALGST",
-        "CURRDUE", "UNCHTIME", "UNCHDISB", "UNCHMAT", "LASTIDATE", "C_TSCHARG", "C_DISCHARG",
-        "C_MATCHARG", "ACTTIMCHA", "ACTDISCHA", "ACTMATCHA", "YTDDISCOST", "YTDMATCOST", "YTDBILLED",
-        "YTDPAID", "LYRBILLED", "C_TSCOST", "C_DISCOST", "C_MATCOST", "YTDTSCOST", "YTDTSCHA",
-        "YTDMATCH", "YTDDICHA", "WITHHELD", "C_WROFF", "YTDWROFF", "LYTIMCHA", "LYTIMCOST",
-        "LYMATCHA", "LTMATCOST", "LYDISCHA", "LYRWROFF", "LYRPAID", "CHARDATE", "LYPLTCOST",
-        "LYPLTCHAR", "YTDPLTCOST", "YTDPLTCHAR"};
-    for (const char* name : totals) {
-        const QString field = QString::fromLatin1(name);
-        const bool isDate = field == QLatin1String("LASTIDATE") || field == QLatin1String("CHARDATE");
-        jobFields.append({field, isDate ? db::Date : db::Double});
-    }
+    // The job totals kept by billing, receipts, write-offs and the cash book: amounts in whole
+    // cents but for the two dates.
+    jobFields.append({
+        {"TOTALCHARG", db::Money}, {"TOTALWROFF", db::Money}, {"TOTALCOST", db::Money},
+        {"TOTALBILL", db::Money}, {"TOTALDEBIT", db::Money}, {"TOTALCRED", db::Money},
+        {"TOTALGST", db::Money}, {"CURRDUE", db::Money}, {"UNCHTIME", db::Money}, {"UNCHDISB", db::Money},
+        {"UNCHMAT", db::Money}, {"LASTIDATE", db::Date}, {"C_TSCHARG", db::Money}, {"C_DISCHARG", db::Money},
+        {"C_MATCHARG", db::Money}, {"ACTTIMCHA", db::Money}, {"ACTDISCHA", db::Money},
+        {"ACTMATCHA", db::Money}, {"YTDDISCOST", db::Money}, {"YTDMATCOST", db::Money},
+        {"YTDBILLED", db::Money}, {"YTDPAID", db::Money}, {"LYRBILLED", db::Money}, {"C_TSCOST", db::Money},
+        {"C_DISCOST", db::Money}, {"C_MATCOST", db::Money}, {"YTDTSCOST", db::Money}, {"YTDTSCHA", db::Money},
+        {"YTDMATCH", db::Money}, {"YTDDICHA", db::Money}, {"WITHHELD", db::Money}, {"C_WROFF", db::Money},
+        {"YTDWROFF", db::Money}, {"LYTIMCHA", db::Money}, {"LYTIMCOST", db::Money}, {"LYMATCHA", db::Money},
+        {"LTMATCOST", db::Money}, {"LYDISCHA", db::Money}, {"LYRWROFF", db::Money}, {"LYRPAID", db::Money},
+        {"CHARDATE", db::Date}, {"LYPLTCOST", db::Money}, {"LYPLTCHAR", db::Money}, {"YTDPLTCOST", db::Money},
+        {"YTDPLTCHAR", db::Money}});
     s.add({.name = "CLIJOBS", .fileName = "cliJobs.DBF",
            .fields = jobFields,
            .tags = {{"JOBNO"}, {"CLIENTCOY"}, {"COYCODE"}, {"CLIJOBLINK"}},
@@ -41,7 +43,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"JOBNO", db::Text, 20}, {"LNKCLIJOB", db::Text, 45}, {"CLICODE", db::Text, 20},
                       {"CLIENTCOY", db::Text, 25}, {"EMPCODE", db::Text, 20}, {"EMPCOY", db::Text, 25},
                       {"JOBCODE", db::Text, 5}, {"ENTRYDATE", db::Date}, {"UNITS", db::Double},
-                      {"COSTAMT", db::Double}, {"CHARAMT", db::Double}, {"DESCR", db::Text, 250},
+                      {"COSTAMT", db::Money}, {"CHARAMT", db::Money}, {"DESCR", db::Text, 250},
                       {"BILLED", db::Integer}, {"TTYPE", db::Text, 3}},
            .tags = {{"LNKCLIJOB"}, {"EMPCOY"}, {"COYCODE"}, {"LINKCODE"}, {"EMPCODE"}, {"BUSCODE"},
                     {"JOBNO"}, {"CLICODE"}, {"CLIENTCOY"}, {"JOBCODE"}, {"ENTRYDATE"}},
@@ -51,8 +53,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"BUSCODE", db::Text, 10}, {"COYCODE", db::Text, 3}, {"LINKCODE", db::Text, 10},
                       {"LNKCLIJOB", db::Text, 33}, {"CLIJOBNO", db::Text, 25}, {"CLICODE", db::Text, 20},
                       {"CLIENTCOY", db::Text, 25}, {"MATCOY", db::Text, 30}, {"MATCODE", db::Text, 25},
-                      {"MATDISC", db::Double}, {"MATUNITS", db::Double}, {"MATCOST", db::Double},
-                      {"MATCHARGE", db::Double}, {"MATBILLED", db::Integer}, {"MATLIST", db::Text, 10},
+                      {"MATDISC", db::Double}, {"MATUNITS", db::Double}, {"MATCOST", db::Money},
+                      {"MATCHARGE", db::Money}, {"MATBILLED", db::Integer}, {"MATLIST", db::Text, 10},
                       {"MATDATE", db::Date}, {"UNITPRICE", db::Double}, {"CALCTYPE", db::Text, 1},
                       {"MARKUP", db::Double}},
            .tags = {{"LNKCLIJOB"}, {"COYCODE"}, {"LINKCODE"}, {"MATCODE"}, {"MATCOY"}, {"BUSCODE"},
@@ -65,7 +67,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"JOBNO", db::Text, 20}, {"LNKCLIJOB", db::Text, 45}, {"CLICODE", db::Text, 20},
                       {"CLIENTCOY", db::Text, 25}, {"PLTCODE", db::Text, 30}, {"PLTCOY", db::Text, 35},
                       {"JOBCODE", db::Text, 5}, {"ENTRYDATE", db::Date}, {"UNITS", db::Double},
-                      {"COSTAMT", db::Double}, {"CHARAMT", db::Double}, {"DESCR", db::Text, 250},
+                      {"COSTAMT", db::Money}, {"CHARAMT", db::Money}, {"DESCR", db::Text, 250},
                       {"BILLED", db::Integer}, {"TTYPE", db::Text, 3}},
            .tags = {{"LNKCLIJOB"}, {"COYCODE"}, {"PLTCODE"}, {"JOBNO"}, {"CLICODE"}, {"CLIENTCOY"},
                     {"JOBCODE"}},

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
@@ -272,14 +273,9 @@ void TTSDirectForm::FormActivate()
         return;
     TSDirectForm = this;
     try {
-        db::Query company(connection());
-        company.setSql(QStringLiteral("SELECT BUSNAME, NOMINUTES FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
-        company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        company.open();
-        setWindowTitle(QStringLiteral("Maintaining labour unit timesheets for :  ")
-                       + company.value(QStringLiteral("BUSNAME")).toString().trimmed());
-        noMinutes_ = company.value(QStringLiteral("NOMINUTES")).toDouble();
-        UnitsInfoLabel->setText(quick_entry::unitsText(int(noMinutes_)));
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        setWindowTitle(QStringLiteral("Maintaining labour unit timesheets for :  ") + company.name);
+        UnitsInfoLabel->setText(quick_entry::unitsText(company.minutesPerChargeUnit));
         db::Query staff(connection());
         staff.setSql(QStringLiteral("SELECT EMPCODE FROM TIMCODE WHERE COYCODE = :iCoyCode ORDER BY EMPCODE"));
         staff.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -421,12 +417,12 @@ void TTSDirectForm::showRow()
         w->setVisible(job);
     CodeEdit->setText(v("JOBNO").toString().trimmed());
     EntryDatePicker->setDate(quick_entry::dateOf(v("ENTRYDATE")));
-    UnitsEdit->setText(sys::moneyText(v("UNITS").toDouble()));
+    UnitsEdit->setText(sys::Quantity::fromDouble(v("UNITS").toDouble()).text(2));
     DescMemo->setPlainText(v("DESCR").toString());
     const QString type = v("TTYPE").toString().trimmed();
     RateCombo->setCurrentIndex(type == QLatin1String("OT") ? 1 : type == QLatin1String("DT") ? 2 : 0);
-    ChargeLabel->setText(sys::moneyText(v("CHARAMT").toDouble()));
-    CostLabel->setText(sys::moneyText(v("COSTAMT").toDouble()));
+    ChargeLabel->setText(sys::Money::fromDouble(v("CHARAMT").toDouble()).text());
+    CostLabel->setText(sys::Money::fromDouble(v("COSTAMT").toDouble()).text());
 }
 
 void TTSDirectForm::CodeEditChange()
@@ -499,13 +495,12 @@ QString TTSDirectForm::timeType() const
 
 bool TTSDirectForm::priceEntry(bool showMessages)
 {
-    bool ok = false;
-    const double units = UnitsEdit->number(&ok);
-    dChargeAmount = dCostAmount = 0;
-    if (!ok || units == 0)
+    const std::optional<sys::Quantity> units = UnitsEdit->quantity();
+    dChargeAmount = dCostAmount = sys::Money();
+    if (!units || units->isZero())
         return false;
     const LabourCharge rate = rateInForce(connection(), iCoyCode, employeeCode(), timeType(),
-                                          EntryDatePicker->date(), units, DecidingAmount::Cost);
+                                          EntryDatePicker->date(), *units, DecidingAmount::Cost);
     if (rate.status == LabourCharge::Status::BeforeFirstRate) {
         if (showMessages)
             ui::showWarning(QStringLiteral("Entry date is earlier than employee's startdate!"));
@@ -521,9 +516,9 @@ bool TTSDirectForm::priceEntry(bool showMessages)
         return false;
     dCostAmount = rate.costAmount;
     // Overheads are costed only.
-    dChargeAmount = bClientEntry ? rate.chargeAmount : 0;
-    ChargeLabel->setText(sys::moneyText(dChargeAmount));
-    CostLabel->setText(sys::moneyText(dCostAmount));
+    dChargeAmount = bClientEntry ? rate.chargeAmount : sys::Money();
+    ChargeLabel->setText(dChargeAmount.text());
+    CostLabel->setText(dCostAmount.text());
     return true;
 }
 
@@ -531,9 +526,8 @@ void TTSDirectForm::UnitsEditChange()
 {
     if (bBrowsing || !hasConnection())
         return;
-    bool ok = false;
-    const double units = UnitsEdit->number(&ok);
-    if (UnitsEdit->text().trimmed().isEmpty() || !ok || units == 0)
+    const std::optional<sys::Quantity> units = UnitsEdit->quantity();
+    if (UnitsEdit->text().trimmed().isEmpty() || !units || units->isZero())
         return;
     priceEntry(true);
 }
@@ -648,9 +642,8 @@ void TTSDirectForm::SaveBtnClick()
         ui::showError(QStringLiteral("Must enter a valid Job code!"));
         return;
     }
-    bool ok = false;
-    const double units = UnitsEdit->number(&ok);
-    if (UnitsEdit->text().trimmed().isEmpty() || !ok || units == 0) {
+    const std::optional<sys::Quantity> units = UnitsEdit->quantity();
+    if (UnitsEdit->text().trimmed().isEmpty() || !units || units->isZero()) {
         ui::showError(QStringLiteral("Must enter chargeable units!"));
         return;
     }
@@ -666,7 +659,7 @@ void TTSDirectForm::SaveBtnClick()
     if (bClientEntry) {
         set("CLICODE", sCliCode);
         set("JOBCODE", ActivityEdit->text().trimmed().toUpper());
-        set("CHARAMT", dChargeAmount);
+        set("CHARAMT", QVariant::fromValue(dChargeAmount));
         set("CLIENTCOY", customers::linkKey(sCliCode, iCoyCode));
         set("LNKCLIJOB", cliJobLink_);
     } else {
@@ -676,8 +669,8 @@ void TTSDirectForm::SaveBtnClick()
     }
     set("LINKCODE", sLinkCode);
     set("ENTRYDATE", EntryDatePicker->date());
-    set("UNITS", units);
-    set("COSTAMT", dCostAmount);
+    set("UNITS", QVariant::fromValue(*units));
+    set("COSTAMT", QVariant::fromValue(dCostAmount));
     set("BILLED", 0);
     set("DESCR", DescMemo->toPlainText());
     set("TTYPE", timeType());

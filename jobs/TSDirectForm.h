@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QComboBox;
@@ -51,8 +52,8 @@ public:
     bool bTablesOpen = false;
     QString sCliCode;
     QString sLinkCode;
-    double dChargeAmount = 0;
-    double dCostAmount = 0;
+    sys::Money dChargeAmount;
+    sys::Money dCostAmount;
 
     QLabel* UnitsInfoLabel = nullptr;
     QLabel* TotalUnitsLabel = nullptr;
@@ -134,7 +135,6 @@ private:
     QString empCode_;
     QString cliJobLink_;
     QString foundJobNo_;
-    double noMinutes_ = 0;
 };
 
 // The form while its opener shows it; the timesheet report reads its employee.

@@ -7,6 +7,7 @@
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 
 namespace jobs {
 
@@ -46,8 +47,21 @@ QString isoDate(const QDate& date)
 
 } // namespace
 
+sys::Money amountAtRate(sys::Quantity units, double rate)
+{
+    // thousandths of a unit times ten-thousandths of a dollar: 100 000 of those make a cent
+    const qint64 rateTenThousandths = sys::Percent::fromDouble(rate).tenThousandths();
+    return sys::Money::fromCents(units.thousandths()).scaled(rateTenThousandths, 100000);
+}
+
+sys::Money amountForMinutes(qint64 minutes, int minutesPerUnit, double rate)
+{
+    const qint64 rateTenThousandths = sys::Percent::fromDouble(rate).tenThousandths();
+    return sys::Money::fromCents(minutes).scaled(rateTenThousandths, qint64(minutesPerUnit) * 100);
+}
+
 LabourCharge rateInForce(db::Connection& connection, int coyCode, const QString& empCode,
-                         const QString& timeType, const QDate& entryDate, double units,
+                         const QString& timeType, const QDate& entryDate, sys::Quantity units,
                          DecidingAmount deciding)
 {
     const QString type = timeType.trimmed().toUpper();
@@ -98,12 +112,12 @@ LabourCharge rateInForce(db::Connection& connection, int coyCode, const QString&
     }
     result.costRate = inForce->cost;
     result.chargeRate = inForce->charge;
-    result.costAmount = units * inForce->cost;
-    result.chargeAmount = units * inForce->charge;
-    const double decidingAmount = deciding == DecidingAmount::Charge ? result.chargeAmount
-                                                                     : result.costAmount;
-    result.status = decidingAmount > 0 ? LabourCharge::Status::Accepted
-                                       : LabourCharge::Status::NotPositive;
+    result.costAmount = amountAtRate(units, inForce->cost);
+    result.chargeAmount = amountAtRate(units, inForce->charge);
+    const sys::Money decidingAmount = deciding == DecidingAmount::Charge ? result.chargeAmount
+                                                                         : result.costAmount;
+    result.status = decidingAmount.isPositive() ? LabourCharge::Status::Accepted
+                                                : LabourCharge::Status::NotPositive;
     return result;
 }
 
@@ -125,8 +139,8 @@ BillingSums markBilled(db::Connection& connection, Ledger ledger, const QString&
     sums.open();
     BillingSums result;
     result.rows = int(sums.asInt(QStringLiteral("N")));
-    result.charge = sums.asDouble(QStringLiteral("CHARGE"));
-    result.cost = sums.asDouble(QStringLiteral("COST"));
+    result.charge = sums.asMoney(QStringLiteral("CHARGE"));
+    result.cost = sums.asMoney(QStringLiteral("COST"));
     sums.close();
 
     db::Query mark(connection);
@@ -151,8 +165,7 @@ JobLedgerTotals jobLedgerTotals(db::Connection& connection, const QString& lnkCl
                      .arg(QLatin1String(c.billed), QLatin1String(c.charge), QLatin1String(c.table)));
         q.bind(QStringLiteral("sLink"), lnkCliJob.trimmed());
         q.open();
-        return LedgerTotal{q.asDouble(QStringLiteral("BILLEDSUM")),
-                           q.asDouble(QStringLiteral("UNBILLEDSUM"))};
+        return LedgerTotal{q.asMoney(QStringLiteral("BILLEDSUM")), q.asMoney(QStringLiteral("UNBILLEDSUM"))};
     };
     JobLedgerTotals totals;
     totals.labour = totalOf(Ledger::Labour);

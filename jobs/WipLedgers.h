@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -25,27 +27,35 @@ struct LabourCharge {
         NotPositive,      // the deciding amount is 0 or less
     };
     Status status = Status::NoRate;
-    double costRate = 0;
+    double costRate = 0;    // per charge unit, as kept in EMPRATES
     double chargeRate = 0;
-    double costAmount = 0;
-    double chargeAmount = 0;
+    sys::Money costAmount;
+    sys::Money chargeAmount;
     QString message;  // for NoRate: the text to show with a beep
 };
 
 // The rate in force for `units` of time type `timeType` ("NT", "OT", "DT") worked by staff
 // member `empCode` of company `coyCode` on `entryDate`: the staff member's EMPRATES row that
 // starts latest on or before the entry date (rows taken in start-date order, rows of one date
-// in the order they were added). Amounts are units times the rates.
+// in the order they were added). Amounts are units times the rates (amountAtRate).
 LabourCharge rateInForce(db::Connection& connection, int coyCode, const QString& empCode,
-                         const QString& timeType, const QDate& entryDate, double units,
+                         const QString& timeType, const QDate& entryDate, sys::Quantity units,
                          DecidingAmount deciding);
+
+// `units` at `rate` a unit, rounded once to cents. Staff and plant rates are kept per charge
+// unit and may carry more than two decimals (an hourly rate shared among the units of an hour):
+// they are taken to four decimals.
+sys::Money amountAtRate(sys::Quantity units, double rate);
+// Time clocked in whole minutes at `rate` a charge unit of `minutesPerUnit` minutes, rounded once
+// (minutes / minutesPerUnit units, without rounding the units first); 0 when minutesPerUnit is 0.
+sys::Money amountForMinutes(qint64 minutes, int minutesPerUnit, double rate);
 
 enum class Ledger { Labour, Materials, Plant };
 
 struct BillingSums {
     int rows = 0;        // rows marked billed
-    double charge = 0;   // CHARAMT, MATCHARGE
-    double cost = 0;     // COSTAMT, MATCOST
+    sys::Money charge;   // CHARAMT, MATCHARGE
+    sys::Money cost;     // COSTAMT, MATCOST
 };
 
 // Marks billed every unbilled row of the job (`lnkCliJob` = the card's CLIJOBLINK) in `ledger`
@@ -55,12 +65,12 @@ BillingSums markBilled(db::Connection& connection, Ledger ledger, const QString&
                        const QDate& billTo);
 
 struct LedgerTotal {
-    double billed = 0;
-    double unbilled = 0;
+    sys::Money billed;
+    sys::Money unbilled;
 };
 struct JobLedgerTotals {
     LedgerTotal labour, materials, plant;
-    double chargeable() const { return labour.unbilled + materials.unbilled + plant.unbilled; }
+    sys::Money chargeable() const { return labour.unbilled + materials.unbilled + plant.unbilled; }
 };
 
 // The billed and unbilled charges of a job in each ledger.

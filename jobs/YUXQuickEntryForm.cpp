@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/SetBillingForm.h"
 #include "jobs/EmpListForm.h"
@@ -318,17 +319,11 @@ void TYUXQuickEntryForm::FormActivate()
     bTablesOpen = false;
     dOldItemCnt = 0;
     try {
-        db::Query control(connection());
-        control.setSql(QStringLiteral("SELECT BUSNAME, GSTENABLED, GSTPERCENT, NOMINUTES FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
-        control.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        control.open();
-        const bool found = !control.eof();
-        bGSTEnabled = found && control.asInt(QStringLiteral("GSTENABLED")) == 1;
-        dGSTPercent = bGSTEnabled ? control.asDouble(QStringLiteral("GSTPERCENT")) : 0;
-        const int minutes = found ? int(control.asDouble(QStringLiteral("NOMINUTES"))) : 0;
-        UnitsInfoLabel->setText(unitsText(minutes));
-        setWindowTitle(QStringLiteral("Maintaining job ledger entries for:  ")
-                       + (found ? control.asString(QStringLiteral("BUSNAME")) : QString()));
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        bGSTEnabled = company.gstEnabled;
+        dGSTPercent = company.rate.toDouble();
+        UnitsInfoLabel->setText(unitsText(company.minutesPerChargeUnit));
+        setWindowTitle(QStringLiteral("Maintaining job ledger entries for:  ") + company.name);
     } catch (const db::Error&) {
         ui::showError(QStringLiteral("Unable to open all tables. Exit and try agin."));
     }
@@ -478,13 +473,13 @@ void TYUXQuickEntryForm::refreshTotals()
             ui::showError(e.message());
         }
     }
-    StaffBilledLabel->setText(sys::moneyText(totals_.labour.billed));
-    StaffToBillLabel->setText(sys::moneyText(totals_.labour.unbilled));
-    StockBilledLabel->setText(sys::moneyText(totals_.materials.billed));
-    StockToBillLabel->setText(sys::moneyText(totals_.materials.unbilled));
-    PlantBilledLabel->setText(sys::moneyText(totals_.plant.billed));
-    PlantToBillLabel->setText(sys::moneyText(totals_.plant.unbilled));
-    TotalChargeableLabel->setText(sys::moneyText(totals_.chargeable()));
+    StaffBilledLabel->setText(totals_.labour.billed.text());
+    StaffToBillLabel->setText(totals_.labour.unbilled.text());
+    StockBilledLabel->setText(totals_.materials.billed.text());
+    StockToBillLabel->setText(totals_.materials.unbilled.text());
+    PlantBilledLabel->setText(totals_.plant.billed.text());
+    PlantToBillLabel->setText(totals_.plant.unbilled.text());
+    TotalChargeableLabel->setText(totals_.chargeable().text());
 }
 
 void TYUXQuickEntryForm::moveCard(int step)
@@ -555,7 +550,7 @@ void TYUXQuickEntryForm::showStaffRow()
     EmpCodeEdit->setText(v("EMPCODE").toString().trimmed());
     ActivityEdit->setText(v("JOBCODE").toString().trimmed());
     StaffDateEdit->setDate(dateOf(v("ENTRYDATE")));
-    UnitsEdit->setText(sys::moneyText(v("UNITS").toDouble()));
+    UnitsEdit->setText(sys::Quantity::fromDouble(v("UNITS").toDouble()).text(2));
     StaffDescEdit->setText(v("DESCR").toString());
     const QString type = v("TTYPE").toString().trimmed();
     RateCombo->setCurrentIndex(type == QLatin1String("OT") ? 1 : type == QLatin1String("DT") ? 2 : 0);
@@ -743,7 +738,8 @@ bool TYUXQuickEntryForm::saveStaff()
         ui::showError(QStringLiteral("Must enter a valid Job code!"));
         return false;
     }
-    if (UnitsEdit->text().trimmed().isEmpty() || UnitsEdit->number() == 0) {
+    const std::optional<sys::Quantity> units = UnitsEdit->quantity();
+    if (UnitsEdit->text().trimmed().isEmpty() || !units || units->isZero()) {
         ui::showError(QStringLiteral("Must enter chargeable units!"));
         return false;
     }
@@ -753,7 +749,7 @@ bool TYUXQuickEntryForm::saveStaff()
     entry.jobCode = ActivityEdit->text();
     entry.timeType = types.value(RateCombo->currentIndex(), types.first());
     entry.entryDate = StaffDateEdit->date();
-    entry.units = UnitsEdit->number();
+    entry.units = *units;
     entry.descr = StaffDescEdit->text();
     try {
         const LabourCharge charge = postLabourEntry(connection(), card_, entry, bEditing ? currentEntryId() : 0);
@@ -840,7 +836,7 @@ void TYUXQuickEntryForm::BillBtnClick()
     if (!cardFound_ || !hasConnection())
         return;
     refreshTotals();
-    if (sys::roundCents(totals_.chargeable()) == 0) {
+    if (totals_.chargeable().isZero()) {
         ui::Dialogs::instance().message(ui::MessageKind::Warning, QStringLiteral("Nothing to bill!"), ui::Buttons::Cancel);
         return;
     }
@@ -851,7 +847,7 @@ void TYUXQuickEntryForm::BillBtnClick()
     billing.sClientCoy = customers::linkKey(card_.cliCode, iCoyCode);
     billing.sJobNo = card_.jobNo;
     billing.bFrmQEnt = true;
-    billing.dToBill = totals_.chargeable();
+    billing.dToBill = totals_.chargeable().toDouble();
     ui::showModal(billing);
     bTablesOpen = true;
     CardEditChange();

@@ -40,8 +40,8 @@ struct TEmployeeRec {
     QString EmpCode;
     double ChargeRate = 0;
     double CostRate = 0;
-    double CostAmount = 0;
-    double ChargeAmount = 0;
+    sys::Money CostAmount;
+    sys::Money ChargeAmount;
 };
 
 class TYUXQuickEntryForm : public ui::DataForm {

@@ -368,8 +368,8 @@ void TYUXQuickEntryForm::showPlantRow()
     PltCodeEdit->setText(v("PLTCODE").toString().trimmed());
     PltDateEdit->setDate(dateOf(v("ENTRYDATE")));
     PltActivityEdit->setText(v("JOBCODE").toString().trimmed());
-    PltChargeEdit->setText(sys::moneyText(v("CHARAMT").toDouble()));
-    PltUnitsEdit->setText(sys::moneyText(v("UNITS").toDouble()));
+    PltChargeEdit->setMoney(sys::Money::fromDouble(v("CHARAMT").toDouble()));
+    PltUnitsEdit->setText(sys::Quantity::fromDouble(v("UNITS").toDouble()).text(2));
     PltDescEdit->setText(v("DESCR").toString());
     bPltBilled = v("BILLED").toInt() != 0;
     PlantBilledStatus->setText(bPltBilled ? QStringLiteral("Billed") : QStringLiteral("Not billed"));
@@ -407,8 +407,8 @@ void TYUXQuickEntryForm::pltCodeChange()
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
-    ChargeRateLabel->setText(sys::moneyText(chargeRate_));
-    CostRateLabel->setText(sys::moneyText(dPltCost));
+    ChargeRateLabel->setText(sys::fixedText(chargeRate_, 2));
+    CostRateLabel->setText(sys::fixedText(dPltCost, 2));
     if (!bBrowsing && !showing_)
         computePlantCharge();
     updateValid();
@@ -440,18 +440,20 @@ void TYUXQuickEntryForm::PltUnitsEditChange()
 {
     if (bBrowsing || showing_)
         return;
-    if (PltUnitsEdit->text().trimmed().isEmpty() || PltUnitsEdit->number() == 0)
+    const std::optional<sys::Quantity> units = PltUnitsEdit->quantity();
+    if (PltUnitsEdit->text().trimmed().isEmpty() || !units || units->isZero())
         return;
     computePlantCharge();
 }
 
 void TYUXQuickEntryForm::computePlantCharge()
 {
-    if (PltUnitsEdit->text().trimmed().isEmpty() || PltUnitsEdit->number() == 0)
+    const std::optional<sys::Quantity> units = PltUnitsEdit->quantity();
+    if (PltUnitsEdit->text().trimmed().isEmpty() || !units || units->isZero())
         return;
-    const double rate = ChargeRateLabel->text().toDouble();
-    if (rate > 0)
-        PltChargeEdit->setText(sys::moneyText(PltUnitsEdit->number() * rate));
+    // The plant item's own rate, never the label's rounded (and localised) text of it.
+    if (chargeRate_ > 0)
+        PltChargeEdit->setMoney(amountAtRate(*units, chargeRate_));
     else
         ui::showWarning(QStringLiteral("Plant items must have a charge rate."));
 }
@@ -467,22 +469,24 @@ bool TYUXQuickEntryForm::savePlant()
         ui::showWarning(QStringLiteral("Must enter a valid plant item!"));
         ok = false;
     }
+    const std::optional<sys::Quantity> units = PltUnitsEdit->quantity();
+    const std::optional<sys::Money> charge = PltChargeEdit->money();
     if (PltUnitsEdit->text().trimmed().isEmpty()) {
         ui::showWarning(QStringLiteral("Must enter the number of units!"));
         ok = false;
-    } else if (PltUnitsEdit->number() == 0) {
+    } else if (!units || units->isZero()) {
         ui::showWarning(QStringLiteral("Units cannot be zero!"));
         ok = false;
     }
-    if (!ok || !cardFound_)
+    if (!ok || !cardFound_ || !charge)
         return false;
     PlantEntry entry;
     entry.pltCode = PltCodeEdit->text();
     entry.jobCode = PltActivityEdit->text();
     entry.entryDate = PltDateEdit->date();
     entry.descr = PltDescEdit->text();
-    entry.units = PltUnitsEdit->number();
-    entry.charge = PltChargeEdit->number();
+    entry.units = *units;
+    entry.charge = *charge;
     entry.costRate = dPltCost;
     try {
         postPlantEntry(connection(), card_, entry, bEditing ? currentEntryId() : 0);

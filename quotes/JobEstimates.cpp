@@ -252,10 +252,10 @@ PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::Charge
                                 .jobCode = lines.asString(QStringLiteral("JOBCODE")),
                                 .timeType = lines.asString(QStringLiteral("TTYPE")),
                                 .entryDate = today,
-                                .units = lines.asDouble(QStringLiteral("UNITS")),
+                                .units = lines.asQuantity(QStringLiteral("UNITS")),
                                 .descr = lines.asString(QStringLiteral("DESCR"))};
-        jobs::appendLabourRow(connection, charged, entry, lines.asDouble(QStringLiteral("COSTAMT")),
-                              lines.asDouble(QStringLiteral("CHARAMT")));
+        jobs::appendLabourRow(connection, charged, entry, lines.asMoney(QStringLiteral("COSTAMT")),
+                              lines.asMoney(QStringLiteral("CHARAMT")));
     }
     openLines(lines, kMaterials, card.coyCode, quoteNo);
     for (; !lines.eof(); lines.next()) {
@@ -274,9 +274,9 @@ PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::Charge
         entry.jobCode = lines.asString(QStringLiteral("JOBCODE"));
         entry.entryDate = today;
         entry.descr = lines.asString(QStringLiteral("DESCR"));
-        entry.units = lines.asDouble(QStringLiteral("UNITS"));
-        entry.charge = lines.asDouble(QStringLiteral("CHARAMT"));
-        jobs::appendPlantRow(connection, charged, entry, lines.asDouble(QStringLiteral("COSTAMT")));
+        entry.units = lines.asQuantity(QStringLiteral("UNITS"));
+        entry.charge = lines.asMoney(QStringLiteral("CHARAMT"));
+        jobs::appendPlantRow(connection, charged, entry, lines.asMoney(QStringLiteral("COSTAMT")));
     }
     lines.close();
     transaction.commit();

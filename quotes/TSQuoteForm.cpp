@@ -103,7 +103,7 @@ void TTSQuoteForm::price(const QString& type, double units, bool fixed)
         return;
     }
     const jobs::LabourCharge charge = jobs::rateInForce(connection(), iCoyCode, empCode, type, sys::today(),
-                                                        units, jobs::DecidingAmount::Cost);
+                                                        sys::Quantity::fromDouble(units), jobs::DecidingAmount::Cost);
     switch (charge.status) {
     case jobs::LabourCharge::Status::BeforeFirstRate:
         ui::showMessage(kRatesStartLater);
@@ -115,8 +115,8 @@ void TTSQuoteForm::price(const QString& type, double units, bool fixed)
     case jobs::LabourCharge::Status::Accepted:
         break;
     }
-    CostEdit->setText(fixed ? amountText(charge.costAmount) : generalText(charge.costAmount));
-    ChargeEdit->setText(fixed ? amountText(charge.chargeAmount) : generalText(charge.chargeAmount));
+    CostEdit->setText(fixed ? amountText(charge.costAmount.toDouble()) : generalText(charge.costAmount.toDouble()));
+    ChargeEdit->setText(fixed ? amountText(charge.chargeAmount.toDouble()) : generalText(charge.chargeAmount.toDouble()));
 }
 
 void TTSQuoteForm::unitsChanged(double units, bool empty)

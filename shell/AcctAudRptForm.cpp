@@ -1,6 +1,7 @@
 // The chart of accounts audit list.
 #include "shell/AcctAudRptForm.h"
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -12,8 +13,7 @@ namespace shell {
 
 std::optional<report::Document> TAcctAudRptForm::build(db::Connection& connection) const
 {
-    const QString busName = connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                              {iCoyCode}).toString();
+    const QString busName = customers::companySettings(connection, iCoyCode).name;
     db::Query rows(connection);
     rows.add(QStringLiteral("SELECT * FROM CBACCDET"));
     rows.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));

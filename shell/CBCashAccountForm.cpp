@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -109,8 +110,7 @@ void TCBCashAccountForm::FormActivate()
     StatusPanel2->setText(QLocale().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     try {
         connection();
-        const QString name = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                 {iCoyCode}).toString();
+        const QString name = customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Ledger accounts belonging to : ") + name);
         readAccounts();
     } catch (const db::Error& e) {

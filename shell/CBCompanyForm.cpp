@@ -19,6 +19,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBCashAccountForm.h"
 #include "shell/CompanyRecord.h"
@@ -223,9 +224,8 @@ void TCBCompanyForm::IncDefaultChange()
 void TCBCompanyForm::SaveBtnClick()
 {
     if (RegisteredCheck->isChecked()) {
-        bool ok = false;
-        const double percent = sys::readNumber(GstPercentEdit->text().trimmed(), &ok);
-        if (!ok || percent <= 0) {
+        const std::optional<sys::Percent> percent = sys::parsePercent(GstPercentEdit->text());
+        if (!percent || *percent <= sys::Percent()) {
             ui::refuse(QStringLiteral("You have registered for G.S.T. Please enter a tax percent."),
                        ui::MessageKind::Warning);
             return;

@@ -230,7 +230,9 @@ void TCBCoyOpsForm::startUp()
 {
     QString busName;
     try {
-        runStartupUpgrades(connection());
+        // A check that failed is told, and the start goes on.
+        for (const QString& failure : runStartupUpgrades(connection()).failures)
+            ui::refuse(failure, ui::MessageKind::Error);
         // The table components are made after the upgrades so that they see the added columns.
         if (!ControlTable) {
             ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));

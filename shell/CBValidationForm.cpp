@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -65,12 +66,11 @@ TCBValidationForm::TCBValidationForm(QWidget* parent)
     StatusPanel2->setText(QLocale().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     try {
         connection();
-        db::Query company(connection());
-        company.setSql(QStringLiteral("SELECT COYCODE, BUSNAME FROM CBCNTRL ORDER BY COYCODE LIMIT 1"));
-        company.open();
-        if (!company.isEmpty()) {
-            iCoyCode = int(company.asInt(QStringLiteral("COYCODE")));
-            sBusName = company.asString(QStringLiteral("BUSNAME"));
+        // The settings belong to the first company.
+        const QVariant first = connection().scalar(QStringLiteral("SELECT MIN(COYCODE) FROM CBCNTRL"));
+        if (first.isValid() && !first.isNull()) {
+            iCoyCode = first.toInt();
+            sBusName = customers::companySettings(connection(), iCoyCode).name;
         }
         readAccounts();
         readDepartments();

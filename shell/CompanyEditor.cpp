@@ -119,8 +119,20 @@ void CompanyEditor::openControlTable()
 
 void CompanyEditor::showLogo()
 {
-    if (hasRecord())
-        showCompanyLogo(LogoImage, connection().path(), int(ControlTable->asInt(QStringLiteral("COYCODE"))), logoSlot_);
+    if (!hasRecord())
+        return;
+    const QString failure =
+        showCompanyLogo(LogoImage, connection().path(), int(ControlTable->asInt(QStringLiteral("COYCODE"))));
+    if (failure.isEmpty())
+        return;
+    // Each editor has its own number of beeps for a logo that cannot be loaded.
+    if (logoSlot_ > 0) {
+        for (int i = 1; i < logoSlot_; ++i)
+            ui::beep();
+        ui::refuse(failure, ui::MessageKind::Error);
+    } else {
+        ui::showError(failure);
+    }
 }
 
 void CompanyEditor::FormClose()

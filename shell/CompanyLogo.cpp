@@ -7,7 +7,6 @@
 #include <QPixmap>
 
 #include "platform/ini/IniFile.h"
-#include "platform/ui/Dialogs.h"
 
 namespace shell {
 
@@ -26,18 +25,18 @@ QString logoFile(const QString& imagesFolder)
     return {};
 }
 
-void showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode, int beeps)
+QString showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode)
 {
     const QDir images(imagesFolder(dataFolder));
     if (logoFile(images.path()).isEmpty()) {
         picture->hide();
-        return;
+        return {};
     }
     const ini::IniFile locations(images.filePath(QStringLiteral("Imageloc.ini")));
     const QString entry = locations.readString(QString::number(coyCode), QStringLiteral("Logo"));
     if (entry.isEmpty()) {
         picture->hide();
-        return;
+        return {};
     }
     // Entries written on another system may use backslashes between folders.
     QString path = entry;
@@ -45,21 +44,13 @@ void showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode, in
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QPixmap pixmap;
     if (!pixmap.load(path)) {
-        const QString text = QStringLiteral("Could not find logo  ") + entry + QStringLiteral(". ")
-                             + QStringLiteral("You need to reload!");
-        if (beeps > 0) {
-            for (int i = 1; i < beeps; ++i)
-                ui::beep();
-            ui::refuse(text, ui::MessageKind::Error);
-        } else {
-            ui::showError(text);
-        }
         picture->hide();
-        return;
+        return QStringLiteral("Could not find logo  ") + entry + QStringLiteral(". ") + QStringLiteral("You need to reload!");
     }
     picture->setPixmap(pixmap.scaled(picture->maximumSize().boundedTo(QSize(240, 120)),
                                      Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->show();
+    return {};
 }
 
 } // namespace shell

@@ -16,8 +16,9 @@ QString imagesFolder(const QString& dataFolder);
 QString logoFile(const QString& imagesFolder);
 
 // Shows the logo of company `coyCode` in `picture`, or hides it when the images folder has no
-// "logo.bmp" or the company's entry is empty. A picture that cannot be loaded gives `beeps`
-// beeps and "Could not find logo  <path>. You need to reload!", and hides the picture.
-void showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode, int beeps);
+// "logo.bmp" or the company's entry is empty. A picture that cannot be loaded is hidden and
+// "Could not find logo  <path>. You need to reload!" returned for the editor to show; empty when
+// there is nothing to tell.
+QString showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode);
 
 } // namespace shell

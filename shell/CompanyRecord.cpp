@@ -1,6 +1,8 @@
 // Helpers of the company control editors.
 #include "shell/CompanyRecord.h"
 
+#include "platform/system/Display.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -67,7 +69,7 @@ QString wholeNumberText(double value)
 
 QString shortestNumberText(double value)
 {
-    return QString::number(value, 'g', 15);
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), sys::decimalPoint());
 }
 
 double parseNumber(const QString& text)

@@ -5,6 +5,7 @@
 
 #include <QVariant>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -181,8 +182,7 @@ int addDepartment(db::Connection& connection, int coyCode, const DepartmentEntry
 {
     db::Transaction transaction(connection);
     const int number = nextDepartmentNumber(connection, coyCode);
-    const QString busCode = connection.scalar(QStringLiteral("SELECT BUSCODE FROM CBCNTRL WHERE COYCODE = ?"),
-                                              {coyCode}).toString();
+    const QString busCode = customers::companySettings(connection, coyCode).busCode;
     db::Table t(connection, QStringLiteral("CBCOY"));
     t.open();
     t.append();

@@ -16,10 +16,21 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CompanyRecord.h"
 
 namespace shell {
+
+namespace {
+
+// The budget spin boxes hold whole dollars.
+int wholeDollars(sys::Money amount)
+{
+    return int(amount.cents() / 100);
+}
+
+} // namespace
 
 TQORControlForm::TQORControlForm(QWidget* parent)
     : CompanyEditor(parent, QStringLiteral("QORControlForm"), 1)
@@ -183,8 +194,8 @@ void TQORControlForm::LoadControls()
     }
     PayDueDaySpin->setValue(int(t.asInt("PAYDUEDAY")));
     BudgetEnableCheck->setChecked(t.asInt("BUDGETON") == 1);
-    MinBudgetSpin->setValue(int(t.asDouble("MINBUDGET")));
-    MaxBudgetSpin->setValue(int(t.asDouble("MAXBUDGET")));
+    MinBudgetSpin->setValue(wholeDollars(t.asMoney("MINBUDGET")));
+    MaxBudgetSpin->setValue(wholeDollars(t.asMoney("MAXBUDGET")));
     if (t.asInt("WARNON") == 1) {
         WarningsCheck->setChecked(true);
         WarnLevelSpin->setValue(int(t.asDouble("WARNLEVEL")));
@@ -229,8 +240,8 @@ void TQORControlForm::RegisteredClick()
 void TQORControlForm::BudgetEnableClick()
 {
     if (BudgetEnableCheck->isChecked() && control()) {
-        MinBudgetSpin->setValue(int(control()->asDouble("MINBUDGET")));
-        MaxBudgetSpin->setValue(int(control()->asDouble("MAXBUDGET")));
+        MinBudgetSpin->setValue(wholeDollars(control()->asMoney("MINBUDGET")));
+        MaxBudgetSpin->setValue(wholeDollars(control()->asMoney("MAXBUDGET")));
     }
     modeChanged();
 }
@@ -272,8 +283,8 @@ void TQORControlForm::SaveBtnClick()
         t.setValue("LASTINV", double(parseWholeNumber(LastInvEdit->text())));
         if (BudgetEnableCheck->isChecked()) {
             t.setValue("BUDGETON", 1);
-            t.setValue("MINBUDGET", double(MinBudgetSpin->value()));
-            t.setValue("MAXBUDGET", double(MaxBudgetSpin->value()));
+            t.setValue("MINBUDGET", QVariant::fromValue(sys::Money::whole(MinBudgetSpin->value())));
+            t.setValue("MAXBUDGET", QVariant::fromValue(sys::Money::whole(MaxBudgetSpin->value())));
         } else {
             t.setValue("BUDGETON", 0);
             t.setValue("MINBUDGET", 0.0);

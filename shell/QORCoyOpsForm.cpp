@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/CustItemsForm.h"
 #include "customers/CustomerForm.h"
 #include "debtors/ClientWriteOffsForm.h"
@@ -287,13 +288,10 @@ void TQORCoyOpsForm::FormActivate()
         b->setVisible(!bFrmWkshp);
     setBackgroundColour(ui::HubColour);
     try {
-        db::Query company(connection());
-        company.setSql(QStringLiteral("SELECT BUSNAME, COYDESC FROM CBCNTRL WHERE COYCODE = :coy"));
-        company.bind(QStringLiteral("coy"), iCoyCode);
-        company.open();
-        const QString busName = company.isEmpty() ? QString() : company.asString(QStringLiteral("BUSNAME"));
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const QString busName = company.name;
         BusNameEdit->setText(busName);
-        CoyDescEdit->setText(company.isEmpty() ? QString() : company.asString(QStringLiteral("COYDESC")));
+        CoyDescEdit->setText(company.description);
         setWindowTitle(QStringLiteral("Quillfens Workshop Control Centre : ") + busName);
         openCustomers();
     } catch (const db::Error& e) {
@@ -327,9 +325,9 @@ void TQORCoyOpsForm::setRangeText(const QString& lead)
                         + longDate(EndDatePicker->date()));
 }
 
-void TQORCoyOpsForm::setSummaryValue(const QString& caption, double value)
+void TQORCoyOpsForm::setSummaryValue(const QString& caption, sys::Money value)
 {
-    summary_.value(caption)->setText(sys::moneyText(value));
+    summary_.value(caption)->setText(value.text());
 }
 
 void TQORCoyOpsForm::DateChange()

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QHash>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QDateEdit;
@@ -88,7 +89,7 @@ private:
     bool openTables();
     void openCustomers();
     void setRangeText(const QString& lead);
-    void setSummaryValue(const QString& caption, double value);
+    void setSummaryValue(const QString& caption, sys::Money value);
 
     std::unique_ptr<db::Query> customers_;
     std::unique_ptr<db::Query> jobs_;

@@ -6,7 +6,6 @@
 #include "platform/db/MoneyColumns.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/ui/Dialogs.h"
 
 namespace shell {
 
@@ -58,9 +57,9 @@ bool hasColumn(db::Connection& connection, const QString& tableFile, const QStri
 
 } // namespace
 
-QStringList runStartupUpgrades(db::Connection& connection)
+UpgradeRun runStartupUpgrades(db::Connection& connection)
 {
-    QStringList run;
+    UpgradeRun run;
     db::Query query(connection);
     for (const ColumnUpgrade& check : startupColumnUpgrades()) {
         // The activity log exists only in some data folders, and a folder without an optional
@@ -71,7 +70,7 @@ QStringList runStartupUpgrades(db::Connection& connection)
             continue;
         try {
             for (const QString& statement : check.statements) {
-                run << statement;
+                run.statements << statement;
                 query.clear();
                 query.add(statement);
                 query.execSql();
@@ -79,7 +78,7 @@ QStringList runStartupUpgrades(db::Connection& connection)
             }
         } catch (const std::exception&) {
             query.close();
-            ui::refuse(check.failureMessage, ui::MessageKind::Error);
+            run.failures << check.failureMessage;
         }
     }
     // Amounts that older versions stored with fractions of a cent are rounded once.

@@ -1,6 +1,7 @@
 // The start-up column upgrades of the main program: each check looks for one column of one
 // table and, only when it is missing, adds it (or, for the order batch fields, three columns).
-// A failed addition beeps and shows the check's message; the next check still runs.
+// A failed addition is reported by the check's message (the control panel beeps and shows each);
+// the next check still runs.
 #pragma once
 
 #include <QString>
@@ -22,11 +23,15 @@ struct ColumnUpgrade {
 // The eleven checks, in the order they run.
 const QList<ColumnUpgrade>& startupColumnUpgrades();
 
-// Runs the checks on `connection` and returns the statements that were run (successfully or
-// not), then rounds to cents the amounts that older versions stored with fractions of a cent.
-// A table that is not in the data folder (the activity log, or a table of an optional
-// module) is skipped. An error while a
-// table is opened for its check is thrown as db::Error and ends the run.
-QStringList runStartupUpgrades(db::Connection& connection);
+struct UpgradeRun {
+    QStringList statements;  // the statements run, successfully or not
+    QStringList failures;    // the messages of the checks that failed, in the order they ran
+};
+
+// Runs the checks on `connection`, then rounds to cents the amounts that older versions stored
+// with fractions of a cent. A table that is not in the data folder (the activity log, or a table
+// of an optional module) is skipped. An error while a table is opened for its check is thrown as
+// db::Error and ends the run. Shows nothing.
+UpgradeRun runStartupUpgrades(db::Connection& connection);
 
 } // namespace shell

@@ -12,15 +12,15 @@ namespace {
 
 // Sum of `expression` over the company's rows of `table` dated within the range and meeting
 // `condition`. Table, fields and conditions are fixed texts of this unit; values are bound.
-double sumOf(db::Connection& connection, const char* table, const char* dateField, const char* expression,
-             const char* condition, const QVariant& coy, const QDate& from, const QDate& to)
+sys::Money sumOf(db::Connection& connection, const char* table, const char* dateField, const char* expression,
+                 const char* condition, const QVariant& coy, const QDate& from, const QDate& to)
 {
     const QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE COYCODE = ? AND %3 >= ? AND %3 <= ? %4")
                             .arg(QLatin1String(expression), QLatin1String(table), QLatin1String(dateField),
                                  QLatin1String(condition));
     if (!connection.hasTable(QLatin1String(table)))
-        return 0;
-    return connection.scalar(sql, {coy, from.toString(Qt::ISODate), to.toString(Qt::ISODate)}).toDouble();
+        return {};
+    return sys::Money::fromDouble(connection.scalar(sql, {coy, from.toString(Qt::ISODate), to.toString(Qt::ISODate)}).toDouble());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -12,22 +14,22 @@ class Connection;
 namespace shell {
 
 struct LedgerSummary {
-    double staffCharges = 0;     // TSLEDGER CHARAMT, rows with a customer
-    double staffCost = 0;        // TSLEDGER COSTAMT, rows with a customer
-    double overheads = 0;        // TSLEDGER COSTAMT, rows without a customer
-    double materialsCharges = 0;
-    double materialsCost = 0;
-    double plantCharges = 0;
-    double plantCost = 0;
+    sys::Money staffCharges;     // TSLEDGER CHARAMT, rows with a customer
+    sys::Money staffCost;        // TSLEDGER COSTAMT, rows with a customer
+    sys::Money overheads;        // TSLEDGER COSTAMT, rows without a customer
+    sys::Money materialsCharges;
+    sys::Money materialsCost;
+    sys::Money plantCharges;
+    sys::Money plantCost;
 };
 
 struct CustomerTotals {
-    double invoiced = 0;
-    double paid = 0;
-    double outstanding = 0;      // AMOUNT - AMTPAID - REFUND of the invoices
-    double writtenOff = 0;
-    double credits = 0;          // CRDR "CR"
-    double debits = 0;           // any other CRDR
+    sys::Money invoiced;
+    sys::Money paid;
+    sys::Money outstanding;      // AMOUNT - AMTPAID - REFUND of the invoices
+    sys::Money writtenOff;
+    sys::Money credits;          // CRDR "CR"
+    sys::Money debits;           // any other CRDR
 };
 
 LedgerSummary ledgerSummary(db::Connection& connection, int coyCode, const QDate& from, const QDate& to);

@@ -12,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -131,7 +132,7 @@ int ComponentItemsForm::componentCount() const
 
 void ComponentItemsForm::setMoney(QLineEdit* box, double amount)
 {
-    box->setText(QString::number(amount, 'f', 2));
+    box->setText(sys::Money::fromDouble(amount).text());
 }
 
 bool ComponentItemsForm::refuse(const QString& text, int beeps)
@@ -182,7 +183,7 @@ void ComponentItemsForm::showRow()
     CodeEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMCODE")).toString().trimmed());
     DescEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMDESC")).toString());
     setMoney(TradeEdit, DBGrid1->currentValue(QStringLiteral("ITEMBUY")).toDouble());
-    setMoney(UnitsEdit, DBGrid1->currentValue(QStringLiteral("ITEMSTKD")).toDouble());
+    UnitsEdit->setText(sys::fixedText(DBGrid1->currentValue(QStringLiteral("ITEMSTKD")).toDouble(), 2));
     setMoney(RetailEdit, DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble());
     showing_ = false;
 }
@@ -236,12 +237,12 @@ void ComponentItemsForm::UnitsEditChange()
     if (showing_ || kind_ != ComponentKind::Package || mode_->browsing())
         return;
     const QString text = UnitsEdit->text().trimmed();
-    bool ok = false;
-    const double units = sys::readNumber(text, &ok);
-    if (text.isEmpty() || !ok || units == 0)
+    const std::optional<sys::Quantity> units = UnitsEdit->quantity();
+    if (text.isEmpty() || !units || units->isZero())
         return;
-    setMoney(RetailEdit, units * unitRetail_);
-    setMoney(TradeEdit, units * unitTrade_);
+    // Each price once, from the unit price and the units.
+    RetailEdit->setMoney(sys::Money::fromDouble(unitRetail_).times(*units));
+    TradeEdit->setMoney(sys::Money::fromDouble(unitTrade_).times(*units));
 }
 
 void ComponentItemsForm::CodePickBtnClick()
@@ -297,7 +298,7 @@ void ComponentItemsForm::SaveBtnClick()
         return;
     const bool package = kind_ == ComponentKind::Package;
     const int beeps = package ? 1 : 2;
-    const double units = sys::readNumber(UnitsEdit->text().trimmed());
+    const double units = sys::readNumber(UnitsEdit->text());  // 0 when it is no number
     if (UnitsEdit->text().trimmed().isEmpty() || units == 0) {
         refuse(kAtLeastOneUnit, beeps);
         return;
@@ -313,9 +314,9 @@ void ComponentItemsForm::SaveBtnClick()
     bool retailOk = false;
     bool tradeOk = false;
     const ComponentEntry entry{CodeEdit->text().trimmed(), DescEdit->text(), units,
-                               sys::readNumber(RetailEdit->text().trimmed(), &retailOk),
-                               sys::readNumber(TradeEdit->text().trimmed(), &tradeOk)};
-    if (!package && tradeOk && entry.trade == 0) {
+                               sys::readNumber(RetailEdit->text(), &retailOk),
+                               sys::readNumber(TradeEdit->text(), &tradeOk)};
+    if (!package && tradeOk && sys::Money::fromDouble(entry.trade).isZero()) {
         refuse(kComboPriceZero, beeps);
         return;
     }

@@ -86,7 +86,7 @@ MovementTotals movementTotals(db::Connection& connection, Movement movement, int
     q.open();
     MovementTotals totals;
     totals.items = q.asDouble(QStringLiteral("TOTITEMS"));
-    totals.value = q.asDouble(QStringLiteral("TOTVALUE"));
+    totals.value = q.asMoney(QStringLiteral("TOTVALUE"));
     totals.lastDate = q.asDate(QStringLiteral("LASTDATE"));
     return totals;
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 class Query;
@@ -16,7 +18,7 @@ namespace stock {
 
 struct MovementTotals {
     double items = 0;
-    double value = 0;
+    sys::Money value;
     QDate lastDate;  // the latest date among the rows; null when there are none
 };
 

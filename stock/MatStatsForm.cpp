@@ -11,12 +11,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
@@ -190,7 +192,7 @@ void TMatStatsForm::FormActivate()
     try {
         if (!hasConnection()) {
             const QString busName =
-                connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
+                customers::companySettings(connection(), iCoyCode).name;
             setWindowTitle(QStringLiteral("Stock card summary for :  ") + busName);
             bHasBooks = isBookMode(connection(), iCoyCode);
             bQJInstalled = connection().hasTable(QStringLiteral("CSHSALES"));
@@ -254,7 +256,10 @@ bool TMatStatsForm::showItem(const QString& matCode)
         DescLabel->setText(item.asString(QStringLiteral("MATDESC")).trimmed());
         const double onHand = item.asDouble(QStringLiteral("NOITEMS"));
         InStockLabel->setText(QString::number(onHand, 'g', 15));
-        StockValueLabel->setText(money(onHand * item.asDouble(QStringLiteral("MATPRICE"))));
+        // One rounding of the value, as every screen shows an amount.
+        StockValueLabel->setText(sys::Money::fromDouble(item.asDouble(QStringLiteral("MATPRICE")))
+                                     .times(sys::Quantity::fromDouble(onHand))
+                                     .text());
         const QDate created = item.asDate(QStringLiteral("LAST_SOLD"));
         CreatedLabel->setText(isRealDate(created) ? report::shortDate(created) : QString());
         StatusLabel->setText(item.asInt(QStringLiteral("MATACTIVE")) == 1 ? QStringLiteral("Active")
@@ -284,7 +289,7 @@ void TMatStatsForm::fillPanel(Panel& panel, Movement movement)
         return;
     const MovementTotals totals = movementTotals(connection(), movement, iCoyCode, shown_, FromDate->date(), ToDate->date());
     panel.itemsLabel->setText(money(totals.items));
-    panel.valueLabel->setText(money(totals.value));
+    panel.valueLabel->setText(totals.value.text());
     if (totals.items != 0 && totals.lastDate.isValid())
         panel.lastDateLabel->setText(report::formatDate(totals.lastDate, kLongDate));
     panel.rows = std::make_unique<db::Query>(connection());

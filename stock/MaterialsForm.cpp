@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/ClientOrderForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -21,6 +22,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -316,7 +318,7 @@ void TMaterialsForm::FormActivate()
         return;
     try {
         const QString business =
-            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+            customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Stock management for :  ") + business);
     } catch (const db::Error&) {
     }
@@ -376,9 +378,9 @@ void TMaterialsForm::showTotals()
 {
     try {
         const StockTotals totals = stockTotals(connection(), iCoyCode);
-        TotalValueLabel->setText(QStringLiteral("Total value:  ") + QString::number(totals.value, 'f', 2));
-        TotalItemsLabel->setText(QStringLiteral("Total items:  ") + QString::number(totals.items, 'f', 2));
-        TotalRetailLabel->setText(QStringLiteral("Total retail value : ") + QString::number(totals.retailValue, 'f', 2));
+        TotalValueLabel->setText(QStringLiteral("Total value:  ") + totals.value.text());
+        TotalItemsLabel->setText(QStringLiteral("Total items:  ") + sys::fixedText(totals.items, 2));
+        TotalRetailLabel->setText(QStringLiteral("Total retail value : ") + totals.retailValue.text());
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Money.h"
 #include "stock/StockItems.h"
 
 namespace stock {
@@ -54,7 +55,9 @@ void changeOptionButton(db::Connection& connection, qint64 recordId, int coyCode
                    {QStringLiteral("STKCODE"), matCode},
                    {QStringLiteral("ITEMCODE"), entry.code.trimmed()},
                    {QStringLiteral("ITEMDESC"), entry.caption},
-                   {QStringLiteral("ITEMPRICE"), entry.price + (stored - shownPrice)}});
+                   {QStringLiteral("ITEMPRICE"),
+                    QVariant::fromValue(sys::Money::fromDouble(entry.price)
+                                        + (sys::Money::fromDouble(stored) - sys::Money::fromDouble(shownPrice)))}});
     transaction.commit();
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -232,7 +233,7 @@ void TOptionItemsForm::showRow()
     showing_ = true;
     CodeEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMCODE")).toString().trimmed());
     CaptionEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMDESC")).toString());
-    PriceEdit->setText(QString::number(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble(), 'f', 2));
+    PriceEdit->setText(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble()).text());
     showing_ = false;
 }
 
@@ -266,7 +267,7 @@ void TOptionItemsForm::CodeEditChange()
     acceptCode(true);
     if (mode_->adding()) {
         CaptionEdit->setText(lookup.item->desc);
-        PriceEdit->setText(QString::number(lookup.item->retail, 'f', 2));
+        PriceEdit->setText(sys::Money::fromDouble(lookup.item->retail).text());
     }
 }
 

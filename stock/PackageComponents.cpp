@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 
 namespace stock {
 
@@ -29,12 +30,18 @@ void setComboMark(db::Connection& connection, int coyCode, const QString& compon
                         {mark, coyCode, *item});
 }
 
-void movePackagePrices(db::Connection& connection, int coyCode, const QString& parentCode, double retail,
-                       double trade)
+sys::Money amount(double price)
+{
+    return sys::Money::fromDouble(price);
+}
+
+// The package's prices move by whole cents, so they stay the sums of their component lines.
+void movePackagePrices(db::Connection& connection, int coyCode, const QString& parentCode, sys::Money retail,
+                       sys::Money trade)
 {
     connection.exec(QStringLiteral("UPDATE MATERIALS SET MATPRICE = MATPRICE + ?, MATCOST = MATCOST + ? "
                                    "WHERE COYCODE = ? AND MATCODE = ?"),
-                    {retail, trade, coyCode, parentCode});
+                    {QVariant::fromValue(retail), QVariant::fromValue(trade), coyCode, parentCode});
 }
 
 } // namespace
@@ -92,16 +99,16 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
     db::Transaction transaction(connection);
     try {
         double units = entry.units;
-        double retail = entry.retail;
-        double trade = entry.trade;
+        sys::Money retail = amount(entry.retail);
+        sys::Money trade = amount(entry.trade);
         if (adding) {
             components.append();
             components.setValue(QStringLiteral("SOLD"), lineNo);
         } else {
             components.edit();
             units += components.asDouble(QStringLiteral("ITEMSTKD")) - shown.units;
-            retail += components.asDouble(QStringLiteral("ITEMPRICE")) - shown.retail;
-            trade += components.asDouble(QStringLiteral("ITEMBUY")) - shown.trade;
+            retail += amount(components.asDouble(QStringLiteral("ITEMPRICE"))) - amount(shown.retail);
+            trade += amount(components.asDouble(QStringLiteral("ITEMBUY"))) - amount(shown.trade);
         }
         components.setValue(QStringLiteral("COYCODE"), coyCode);
         components.setValue(QStringLiteral("ITEMCOY"), componentItemCoy(kind));
@@ -110,14 +117,15 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
         components.setValue(QStringLiteral("ITEMDESC"), entry.desc);
         components.setValue(QStringLiteral("EDITION"), componentEdition(kind));
         components.setValue(QStringLiteral("ITEMSTKD"), units);
-        components.setValue(QStringLiteral("ITEMPRICE"), retail);
-        components.setValue(QStringLiteral("ITEMBUY"), trade);
+        components.setValue(QStringLiteral("ITEMPRICE"), QVariant::fromValue(retail));
+        components.setValue(QStringLiteral("ITEMBUY"), QVariant::fromValue(trade));
         components.post();
         if (kind == ComponentKind::Package) {
             if (adding)
-                movePackagePrices(connection, coyCode, parentCode, entry.retail, entry.trade);
+                movePackagePrices(connection, coyCode, parentCode, amount(entry.retail), amount(entry.trade));
             else
-                movePackagePrices(connection, coyCode, parentCode, entry.retail - shown.retail, entry.trade - shown.trade);
+                movePackagePrices(connection, coyCode, parentCode, amount(entry.retail) - amount(shown.retail),
+                                  amount(entry.trade) - amount(shown.trade));
         } else {
             setComboMark(connection, coyCode, entry.code, kCombo);
         }
@@ -134,8 +142,8 @@ bool deleteComponent(db::Connection& connection, db::Query& components, int coyC
 {
     db::Transaction transaction(connection);
     if (kind == ComponentKind::Package)
-        movePackagePrices(connection, coyCode, parentCode, -components.asDouble(QStringLiteral("ITEMPRICE")),
-                          -components.asDouble(QStringLiteral("ITEMBUY")));
+        movePackagePrices(connection, coyCode, parentCode, -amount(components.asDouble(QStringLiteral("ITEMPRICE"))),
+                          -amount(components.asDouble(QStringLiteral("ITEMBUY"))));
     else
         setComboMark(connection, coyCode, components.asString(QStringLiteral("ITEMCODE")), QString());
     components.deleteRow();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Error.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "stock/MaterialsForm.h"
@@ -71,7 +72,7 @@ void TPriceBreaksForm::FormActivate()
     const auto level = [](QLabel* label, ui::NumberBox* box, bool shown, int from, double price) {
         label->setText(shown ? QString::number(from) + QStringLiteral(" + :") : QString());
         box->setVisible(shown);
-        box->setText(QString::number(price, 'f', 2));
+        box->setMoney(sys::Money::fromDouble(price));
     };
     level(Level1Label, Price1Edit, breaks.price1 != 0, 1, breaks.price1);
     level(Level2Label, Price2Edit, breaks.break1 != 0, breaks.break1, breaks.price2);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -150,7 +151,7 @@ void TStockConfigForm::FormActivate()
 {
     setBackgroundColour(ui::WheatColour);
     try {
-        busName_ = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+        busName_ = customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Maintain stock configuration for :  ") + busName_);
         loadSettings();
         openCustomers(customerRow_);

@@ -12,10 +12,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
@@ -191,7 +193,7 @@ void TStockControlForm::FormActivate()
         connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+            customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Stock line maintenance for :  ") + business);
         readLines(currentLine());
     } catch (const db::Error& error) {
@@ -278,7 +280,7 @@ void TStockControlForm::showGroup()
     const bool saleOn = value("GRPSALE").toInt() == 1;
     SaleOnCheck->setChecked(saleOn);
     if (saleOn) {
-        PercentEdit->setText(QString::number(value("GRPPERCENT").toDouble(), 'f', 2));
+        PercentEdit->setText(sys::fixedText(value("GRPPERCENT").toDouble(), 2));
         SaleStartEdit->setDate(value("SALESTART").toDate());
         SaleEndEdit->setDate(value("SALEEND").toDate());
     }

@@ -22,7 +22,7 @@ struct DetailNumbers {
 std::optional<double> number(const QString& text)
 {
     bool ok = false;
-    const double value = sys::readNumber(text.trimmed(), &ok);
+    const double value = sys::readNumber(text, &ok);
     if (!ok)
         return std::nullopt;
     return value;

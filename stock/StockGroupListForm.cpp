@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -63,7 +64,7 @@ void TStockGroupListForm::FormActivate()
         connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+            customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Select/View stock groups of :  ") + business);
         readLines();
         const QString start = !sLineCode.trimmed().isEmpty() ? sLineCode.trimmed()

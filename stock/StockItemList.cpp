@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -28,12 +29,7 @@ const QString kNoItemsForSupplier = QStringLiteral("No stock items for the selec
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT BUSNAME FROM CBCNTRL"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.open();
-    return q.eof() ? QString() : q.asString(QStringLiteral("BUSNAME"));
+    return customers::companySettings(connection, coyCode).name;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 
 namespace stock {
@@ -331,14 +332,16 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
         item.close();
 
         if (!adding && package) {
-            const double newRetail = numbers[1].value;
-            const double shift = newRetail * package->units - package->oldRetail * package->units;
+            // The package's price moves by the component's units at the new price less at the old.
+            const sys::Quantity units = sys::Quantity::fromDouble(package->units);
+            const sys::Money shift = sys::Money::fromDouble(numbers[1].value).times(units)
+                                     - sys::Money::fromDouble(package->oldRetail).times(units);
             db::Query parent(connection);
             openItem(parent, coyCode, package->packageCode);
-            if (!parent.eof() && shift != 0) {
-                const double price = parent.asDouble(QStringLiteral("MATPRICE"));
+            if (!parent.eof() && !shift.isZero()) {
+                const sys::Money price = sys::Money::fromDouble(parent.asDouble(QStringLiteral("MATPRICE")));
                 parent.edit();
-                parent.set(QStringLiteral("MATPRICE"), price + shift);
+                parent.set(QStringLiteral("MATPRICE"), QVariant::fromValue(price + shift));
                 parent.post();
             }
             parent.close();

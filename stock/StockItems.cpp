@@ -119,16 +119,18 @@ bool isOnSpecial(const StockItem& item, const QDate& day)
         && item.specialFirst <= day && day <= item.specialLast;
 }
 
-double specialPrice(const StockItem& item)
+sys::Money specialPrice(const StockItem& item)
 {
-    if (item.specialPercent != 0)
-        return item.retail - item.specialPercent / 100.0 * item.retail;
-    return item.retail - item.specialDollars;
+    const sys::Money retail = sys::Money::fromDouble(item.retail);
+    const sys::Percent percent = sys::Percent::fromDouble(item.specialPercent);
+    if (!percent.isZero())
+        return retail.discounted(percent);
+    return retail - sys::Money::fromDouble(item.specialDollars);
 }
 
-double priceInForce(const StockItem& item, const QDate& day)
+sys::Money priceInForce(const StockItem& item, const QDate& day)
 {
-    return isOnSpecial(item, day) ? specialPrice(item) : item.retail;
+    return isOnSpecial(item, day) ? specialPrice(item) : sys::Money::fromDouble(item.retail);
 }
 
 bool needsReorder(double onHand, double minimumLevel)
@@ -178,9 +180,9 @@ StockTotals stockTotals(db::Connection& connection, int coyCode)
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.open();
     StockTotals totals;
-    totals.value = q.asDouble(QStringLiteral("STKVALUE"));
+    totals.value = q.asMoney(QStringLiteral("STKVALUE"));
     totals.items = q.asDouble(QStringLiteral("STKITEMS"));
-    totals.retailValue = q.asDouble(QStringLiteral("STKRETAIL"));
+    totals.retailValue = q.asMoney(QStringLiteral("STKRETAIL"));
     return totals;
 }
 

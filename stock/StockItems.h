@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 class Row;
@@ -83,10 +85,11 @@ bool stockCodeExists(db::Connection& connection, int coyCode, const QString& mat
 // Whether the item is on special on `day`: WARNPER = 1 and ITEMDATE <= day <= LAST_ORD
 // (an unset date never matches).
 bool isOnSpecial(const StockItem& item, const QDate& day);
-// The special price: retail less MATNUM percent when MATNUM is not 0, else retail less ITEMLIFE.
-double specialPrice(const StockItem& item);
+// The special price: retail less MATNUM percent when MATNUM is not 0 (rounded once to the
+// cent), else retail less ITEMLIFE.
+sys::Money specialPrice(const StockItem& item);
 // The retail price in force on `day`: the special price while the item is on special.
-double priceInForce(const StockItem& item, const QDate& day);
+sys::Money priceInForce(const StockItem& item, const QDate& day);
 
 // An item needs reordering when it has a minimum level (not 0) and its stock on hand is at or
 // below it.
@@ -106,9 +109,9 @@ int barCodeCheckDigit(const QString& barCode);
 // Value of stock on hand over the company's items that are stock items (NONSTOCK = 0) with
 // NOITEMS above 0.
 struct StockTotals {
-    double value = 0;        // sum of NOITEMS x MATBUY
+    sys::Money value;        // sum of NOITEMS x MATBUY, rounded once
     double items = 0;        // sum of NOITEMS
-    double retailValue = 0;  // sum of NOITEMS x MATPRICE
+    sys::Money retailValue;  // sum of NOITEMS x MATPRICE, rounded once
 };
 StockTotals stockTotals(db::Connection& connection, int coyCode);
 

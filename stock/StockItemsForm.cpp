@@ -14,6 +14,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -148,7 +149,7 @@ void TStockItemsForm::openDetails()
 
 void TStockItemsForm::showTotal()
 {
-    TotalLabel->setText(QStringLiteral("Total items: ") + QString::number(dNoOfItems, 'f', 2));
+    TotalLabel->setText(QStringLiteral("Total items: ") + sys::fixedText(dNoOfItems, 2));
 }
 
 void TStockItemsForm::followCurrentRow()
@@ -181,8 +182,8 @@ bool TStockItemsForm::runDialog(bool adding)
     if (adding) {
         dialog.setWindowTitle(QStringLiteral("Adding details/styles for stock item : ") + parentDesc);
         dialog.DescEdit->setText(parentDesc);
-        dialog.RetailEdit->setText(QString::number(item ? item->retail : 0, 'f', 2));
-        dialog.BuyEdit->setText(QString::number(item ? item->trade : 0, 'f', 2));
+        dialog.RetailEdit->setText(sys::Money::fromDouble(item ? item->retail : 0).text());
+        dialog.BuyEdit->setText(sys::Money::fromDouble(item ? item->trade : 0).text());
         dialog.BarCodeEdit->setText(sMatCode);
         dialog.PurchasedEdit->setDate(sys::today());
         dialog.LevelEdit->setText(QStringLiteral("1"));
@@ -193,8 +194,8 @@ bool TStockItemsForm::runDialog(bool adding)
         const auto value = [&](const char* field) { return DBGrid1->value(row, QLatin1String(field)); };
         dialog.setWindowTitle(QStringLiteral("Editing item details/styles in stock :") + parentDesc);
         dialog.DescEdit->setText(value("ITEMDESC").toString());
-        dialog.RetailEdit->setText(QString::number(value("ITEMPRICE").toDouble(), 'f', 2));
-        dialog.BuyEdit->setText(QString::number(value("ITEMBUY").toDouble(), 'f', 2));
+        dialog.RetailEdit->setText(sys::Money::fromDouble(value("ITEMPRICE").toDouble()).text());
+        dialog.BuyEdit->setText(sys::Money::fromDouble(value("ITEMBUY").toDouble()).text());
         dialog.BarCodeEdit->setText(value("BARCODE").toString());
         dialog.PurchasedEdit->setDate(value("ITEMIN").toDate());
         dialog.LevelEdit->setText(QString::number(value("ITEMSTKD").toDouble(), 'g', 15));

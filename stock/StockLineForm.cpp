@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -43,7 +44,7 @@ void TStockLineForm::FormActivate()
         connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
+            customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("View/Select Stock Lines for: ") + business);
         TitleRow->setBoldSection(-1);
         listLines(QString());

@@ -96,7 +96,7 @@ GroupResult saveStockGroup(db::Connection& connection, int coyCode, const QStrin
                            const GroupEntries& entries)
 {
     bool ok = true;
-    const double percent = sys::readNumber(entries.percent.trimmed(), &ok);
+    const double percent = sys::readNumber(entries.percent, &ok);
     if (!ok)
         return GroupResult::Failed;
     try {

@@ -3,13 +3,14 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/system/Money.h"
 
 namespace stock {
 
 report::Document stockListDocument(db::Query& rows, const QDate& printedOn)
 {
     double totalItems = 0;
-    double totalValue = 0;
+    qint64 valueMilliCents = 0;  // thousandths of a unit x cents: the value exactly, rounded once at the end
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Portrait, {15, 12, 15, 12});
     r.setTitle(QStringLiteral("List of items from selection list."));
@@ -42,14 +43,14 @@ report::Document stockListDocument(db::Query& rows, const QDate& printedOn)
         if (onHand > 0)
             totalItems += onHand;
         if (onHand > 0 && price != 0 && row.asInt(QStringLiteral("NONSTOCK")) == 0)
-            totalValue += onHand * price;
+            valueMilliCents += sys::Quantity::fromDouble(onHand).thousandths() * sys::Money::fromDouble(price).cents();
     });
 
     r.summary().setHeight(9);
     r.summary().line(0, 1, 180, 1).pen(0.2);
     r.summary().label(QStringLiteral("Totals :"), 42, 3, 40, 5).bold();
     r.summary().text([&](const db::Row&) { return totalItems; }, 132, 3, 24, 5).mask(QStringLiteral("0.00")).right();
-    r.summary().text([&](const db::Row&) { return totalValue; }, 150, 3, 30, 5).mask(QStringLiteral("0.00")).right();
+    r.summary().text([&](const db::Row&) { return sys::Money::fromCents(valueMilliCents).scaled(1, 1000).toDouble(); }, 150, 3, 30, 5).mask(QStringLiteral("0.00")).right();
     return r.build();
 }
 

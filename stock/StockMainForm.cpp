@@ -25,6 +25,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GetImageFile.h"
@@ -45,9 +46,10 @@ const QString kSupplierNotFound = QStringLiteral("Supplier code not found.");
 const QString kLineNotFoundHere = QStringLiteral("Could not find this stock line.");
 const QString kGroupNotFoundHere = QStringLiteral("Could not find this stock group.");
 
+// Prices, percentages and levels with two decimals and the workstation's decimal point.
 QString money(double value)
 {
-    return QString::number(value, 'f', 2);
+    return sys::fixedText(value, 2);
 }
 
 // "In stock" and "On Order" in their shortest decimal form.

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -54,9 +55,7 @@ void watchProgress(report::Band& band, const RowProgress& progress)
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coyCode})
-        .toString()
-        .trimmed();
+    return customers::companySettings(connection, coyCode).name;
 }
 
 bool clothing(StockListLayout layout)
@@ -115,9 +114,9 @@ StockListTotals stockListTotals(db::Connection& connection, int coyCode, bool ac
     q.open();
     StockListTotals totals;
     totals.items = q.asDouble(QStringLiteral("TOTITEMS"));
-    totals.buyValue = q.asDouble(QStringLiteral("TOTBUY"));
-    totals.tradeValue = q.asDouble(QStringLiteral("TOTTRADE"));
-    totals.retailValue = q.asDouble(QStringLiteral("TOTRETAIL"));
+    totals.buyValue = q.asMoney(QStringLiteral("TOTBUY"));
+    totals.tradeValue = q.asMoney(QStringLiteral("TOTTRADE"));
+    totals.retailValue = q.asMoney(QStringLiteral("TOTRETAIL"));
     return totals;
 }
 
@@ -264,9 +263,9 @@ report::Document stockListReport(db::Connection& connection, int coyCode, StockL
     sum.line(0, 1, kWide, 1).pen(0.2);
     sum.label(QStringLiteral("Totals :"), desc.x, 3, 30, 5).bold();
     sum.text([totals](const db::Row&) { return totals.items; }, onHand.x - 6, 3, onHand.w + 6, 5).mask(kPriceMask).right().bold();
-    sum.text([totals](const db::Row&) { return totals.buyValue; }, buy.x - 6, 3, buy.w + 6, 5).mask(kPriceMask).right().bold();
-    sum.text([totals](const db::Row&) { return totals.tradeValue; }, trade.x - 6, 3, trade.w + 6, 5).mask(kPriceMask).right().bold();
-    sum.text([totals](const db::Row&) { return totals.retailValue; }, retail.x - 6, 3, retail.w + 6, 5).mask(kPriceMask).right().bold();
+    sum.text([totals](const db::Row&) { return totals.buyValue.toDouble(); }, buy.x - 6, 3, buy.w + 6, 5).mask(kPriceMask).right().bold();
+    sum.text([totals](const db::Row&) { return totals.tradeValue.toDouble(); }, trade.x - 6, 3, trade.w + 6, 5).mask(kPriceMask).right().bold();
+    sum.text([totals](const db::Row&) { return totals.retailValue.toDouble(); }, retail.x - 6, 3, retail.w + 6, 5).mask(kPriceMask).right().bold();
     return r.build();
 }
 

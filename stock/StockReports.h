@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/report/Document.h"
+#include "platform/system/Money.h"
 
 namespace db {
 class Connection;
@@ -53,9 +54,9 @@ bool layoutHonoursNoDiscontinued(StockListLayout layout);
 // (NONSTOCK 0) with more than 0 on hand.
 struct StockListTotals {
     double items = 0;
-    double buyValue = 0;
-    double tradeValue = 0;
-    double retailValue = 0;
+    sys::Money buyValue;
+    sys::Money tradeValue;
+    sys::Money retailValue;
 };
 StockListTotals stockListTotals(db::Connection& connection, int coyCode, bool activeOnly);
 

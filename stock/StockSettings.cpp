@@ -1,6 +1,7 @@
 // Stock settings, stock modes and the stock-order counter.
 #include "stock/StockSettings.h"
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -58,12 +59,7 @@ void openSettingsRow(db::Query& q, int coyCode)
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT BUSNAME FROM CBCNTRL"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.open();
-    return q.eof() ? QString() : q.asString(QStringLiteral("BUSNAME"));
+    return customers::companySettings(connection, coyCode).name;
 }
 
 } // namespace

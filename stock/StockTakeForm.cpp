@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -56,7 +57,7 @@ struct WaitCursor {
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coyCode}).toString();
+    return customers::companySettings(connection, coyCode).name;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The stock take reports.
 #include "stock/StockTakeReports.h"
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -14,7 +15,7 @@ const QString kMoney = QStringLiteral("0.00");
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coyCode}).toString();
+    return customers::companySettings(connection, coyCode).name;
 }
 
 } // namespace

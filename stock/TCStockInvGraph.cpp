@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -93,7 +94,7 @@ void TTCStockInvGraph::FormActivate()
         return;
     try {
         const QString busName =
-            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
+            customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Stock invoiced sales graph for: ") + busName);
         codes_.open(connection(), iCoyCode);
         bTablesOpen = true;

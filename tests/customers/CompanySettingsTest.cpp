@@ -47,5 +47,24 @@ TEST_F(CompanySettingsTest, TheRateIsTheCompanysOnlyWhileGstIsOn)
     EXPECT_TRUE(none.rate.isZero());
 }
 
+TEST_F(CompanySettingsTest, TheRestOfTheRowThatScreensAsk)
+{
+    connection->exec("UPDATE CBCNTRL SET BUSCODE = 'HM', COYDESC = 'Outboards', PHONENO = '09 555 0100', "
+                     "SIGNAME = 'Pat Harbour', BUDGETON = 1, ITEMTYPE = 'MAR', USETABLE2 = 1 WHERE COYCODE = 1");
+    const auto s = customers::companySettings(*connection, 1);
+    EXPECT_EQ(s.busCode, "HM");
+    EXPECT_EQ(s.description, "Outboards");
+    EXPECT_EQ(s.phone, "09 555 0100");
+    EXPECT_EQ(s.signatureName, "Pat Harbour");
+    EXPECT_TRUE(s.budgetsOn);
+    EXPECT_EQ(s.itemType, "MAR");
+    EXPECT_TRUE(s.autoCustomerCodes);
+
+    connection->exec("UPDATE CBCNTRL SET BUDGETON = 0, USETABLE2 = 0 WHERE COYCODE = 1");
+    const auto off = customers::companySettings(*connection, 1);
+    EXPECT_FALSE(off.budgetsOn);
+    EXPECT_FALSE(off.autoCustomerCodes);
+}
+
 } // namespace
 } // namespace customers_test

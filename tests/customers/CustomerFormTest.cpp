@@ -20,8 +20,10 @@
 #include "customers/PMViewClientForm.h"
 #include "customers/ViewClients.h"
 #include "jobs/QORJobsForm.h"
+#include "platform/db/Table.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/WriteFailure.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -439,6 +441,36 @@ TEST_F(CustomerHubTest, AFailedSaveKeepsTheFormOpenAndTheRetrySaves)
     EXPECT_EQ(count("CLIENTS", "CLICODE = 'F60'"), 1);
     EXPECT_EQ(count("CLIWIP", "CLICODE = 'F60'"), 1);
     EXPECT_EQ(count("CLILEDG", "CLICODE = 'F60'"), 1);
+}
+
+// The customer routines only report; the entry form says what went wrong.
+TEST_F(CustomerHubTest, TheEntryFormTellsOfACounterNotWritten)
+{
+    connection->exec("UPDATE CBCNTRL SET USETABLE2 = 1, SCHEDTABNO = 7 WHERE COYCODE = ?", {coy});
+    failWrites("CBCNTRL", "UPDATE");
+    open();
+    answerEntryForm([](TViewClients&) {}, false);
+    hub.AddBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kControlPostFailed}));
+}
+
+TEST_F(CustomerHubTest, TheEntryFormTellsOfDataBusyElsewhere)
+{
+    open();
+    auto other = db::Connection::openFolder(folder);
+    db::Table held(*other, "CLIENTS");
+    held.openExclusive();
+    bool saved = true;
+    answerEntryForm([&](TViewClients& entry) {
+        entry.ClientCodeEdit->setText("BUSY1");
+        entry.ClientCodeEditExit();
+        entry.LastNameEdit->setText("Held");
+        entry.Button1Click();
+        saved = entry.bSaved;
+    }, false);
+    hub.AddBtnClick();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", ui::DataBusyText}));
 }
 
 TEST_F(CustomerHubTest, FormsOfOtherOpenersKeepTheirOwnModes)

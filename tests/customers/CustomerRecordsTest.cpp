@@ -8,7 +8,6 @@
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
-#include "platform/ui/WriteFailure.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -52,14 +51,14 @@ TEST_F(CustomerNumbering, TakesTheNextNumberAtOnceAndNeverGivesItAgain)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
-TEST_F(CustomerNumbering, AFailedWriteOfTheCounterIsReported)
+TEST_F(CustomerNumbering, AFailedWriteOfTheCounterIsNotPosted)
 {
     connection->exec("UPDATE CBCNTRL SET SCHEDTABNO = 7 WHERE COYCODE = ?", {coy});
     failWrites("CBCNTRL", "UPDATE");
 
     const NextCode next = NextCustomerCode(*connection, coy);
     EXPECT_FALSE(next.posted);
-    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kControlPostFailed}));
+    EXPECT_TRUE(dialogs.log().isEmpty());  // the entry form tells the user
     EXPECT_EQ(scalar("SELECT SCHEDTABNO FROM CBCNTRL WHERE COYCODE = ?", {coy}).toInt(), 7);
 }
 
@@ -117,7 +116,7 @@ TEST_F(CustomerSaving, AFullWidthCodeIsKeptWholeInEveryRow)
         EXPECT_EQ(count(table, "CLICODE = 'ABCDEFGHIJK'"), 1) << table;
 }
 
-TEST_F(CustomerSaving, RefusalsWriteNothing)
+TEST_F(CustomerSaving, RefusalsWriteNothingAndShowNothing)
 {
     addCustomer("AB12", "Old", "Entry", coy);
     struct Case {
@@ -125,28 +124,23 @@ TEST_F(CustomerSaving, RefusalsWriteNothing)
         QString code;
         QString lastName;
         SaveResult result;
-        QStringList log;
     } cases[] = {
-        {"empty code", "", "Lee", SaveResult::CodeRequired, {kCodeRequired}},
-        {"blank code", "   ", "Lee", SaveResult::CodeRequired, {kCodeRequired}},
-        {"no last name", "NEW1", "  ", SaveResult::LastNameRequired, {"<beep>", kLastNameRequired}},
-        {"duplicate in any case", "ab12", "Lee", SaveResult::DuplicateCode, {"<beep>", kDuplicateCode}},
+        {"empty code", "", "Lee", SaveResult::CodeRequired},
+        {"blank code", "   ", "Lee", SaveResult::CodeRequired},
+        {"no last name", "NEW1", "  ", SaveResult::LastNameRequired},
+        {"duplicate in any case", "ab12", "Lee", SaveResult::DuplicateCode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.clear();
         CustomerEntries e = annLee();
         e.code = c.code;
         e.lastName = c.lastName;
         EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, e, coy, DuplicateScope::Company), c.result);
-        EXPECT_EQ(dialogs.log(), c.log);
         EXPECT_EQ(count("CLIENTS"), 1);
         EXPECT_EQ(count("CLIWIP"), 1);
         EXPECT_EQ(count("CLILEDG"), 1);
     }
-    const auto& warnings = dialogs.messages();
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_EQ(warnings.first().kind, ui::MessageKind::Warning);
+    EXPECT_TRUE(dialogs.log().isEmpty());  // the entry forms show the refusals
 }
 
 TEST_F(CustomerSaving, DuplicateScopeIsTheCompanyOrEveryCompany)
@@ -217,7 +211,8 @@ TEST_F(CustomerSaving, AFailedWriteHalfWayLeavesNoRowAndTheRetrySucceeds)
 }
 
 // Another workstation holds the customers past the busy time-out or exclusively: the save says
-// the data is busy instead of doing nothing, writes nothing, and the retry saves.
+// the data was busy (for the form to tell) instead of failing silently, writes nothing, and the
+// retry saves.
 TEST_F(CustomerSaving, ASaveWhileTheDataIsHeldSaysItIsBusy)
 {
     for (const bool exclusive : {true, false}) {
@@ -234,8 +229,8 @@ TEST_F(CustomerSaving, ASaveWhileTheDataIsHeldSaysItIsBusy)
                 held.openExclusive();
             else
                 write = std::make_unique<db::Transaction>(*other);
-            EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::WriteFailed);
-            EXPECT_EQ(dialogs.texts(), QStringList{ui::DataBusyText});
+            EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::DataBusy);
+            EXPECT_TRUE(dialogs.texts().isEmpty());
         }
         EXPECT_EQ(count("CLIENTS"), 0);
         EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
@@ -292,6 +287,17 @@ protected:
             total += count(table, "CLIENTCOY = ?", {key});
         return total + count("INVDETAIL", "INVCLICOY = ?", {"100-" + key});
     }
+
+    // Deletes as the hub does, answering the confirmation with `yes`; `asked` holds the names
+    // the confirmation was asked with.
+    DeleteOutcome remove(const QString& code, bool yes = true)
+    {
+        return DeleteCustomer(*connection, code, coy, [this, yes](const QString& fullName) {
+            asked << fullName;
+            return yes;
+        });
+    }
+    QStringList asked;
 };
 
 TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
@@ -300,9 +306,9 @@ TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
     const QString keep = customers::linkKey("KEEP", coy);
     const int keptRows = rowsOf(keep);
 
-    ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
-    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kCustomerDeleted}));
-    EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::YesNo);
+    ASSERT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
+    EXPECT_EQ(asked, QStringList{"Jo  Smith"});
+    EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(rowsOf(smith), 0);
     EXPECT_EQ(count("CLIJOBS", "CLIENTCOY = ?", {smith}), 0);
     EXPECT_EQ(count("TSLEDGER", "CLIENTCOY = ?", {smith}), 0);
@@ -317,19 +323,16 @@ TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
 
 TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
 {
-    dialogs.answer(ui::Answer::No);
     const int before = rowsOf(customers::linkKey("SMITH", coy));
-    EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
+    EXPECT_EQ(remove("SMITH", false), DeleteOutcome::NotConfirmed);
     EXPECT_EQ(rowsOf(customers::linkKey("SMITH", coy)), before);
-    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith"}));
+    EXPECT_EQ(asked, QStringList{"Jo  Smith"});
 }
 
 TEST_F(CustomerDeletion, ACodeThatNamesNoCustomerIsAFailureNotADeletion)
 {
     const int before = count("CLIENTS");
-    EXPECT_FALSE(DeleteCustomer(*connection, "NOBODY", coy));
-    EXPECT_FALSE(dialogs.saw(kCustomerDeleted));
-    EXPECT_TRUE(dialogs.saw(kDeleteFailed));
+    EXPECT_EQ(remove("NOBODY"), DeleteOutcome::Failed);
     EXPECT_EQ(count("CLIENTS"), before);
 }
 
@@ -348,11 +351,10 @@ TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.clear();
         insert(c.table, c.row);
         const int before = rowsOf(key);
-        EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
-        EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
+        EXPECT_EQ(remove("SMITH"), DeleteOutcome::HasUnbilledWorkOrDeposits);
+        EXPECT_TRUE(asked.isEmpty());  // refused before the question
         EXPECT_EQ(rowsOf(key), before);
         connection->exec(QStringLiteral("DELETE FROM %1 WHERE ROW_ID = (SELECT MAX(ROW_ID) FROM %1)").arg(c.table));
     }
@@ -369,15 +371,13 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
     const QString key = customers::linkKey("SMITH", coy);
     insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"BILLED", 0}});
 
-    ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
+    ASSERT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
     EXPECT_EQ(rowsOf(key), 0);
     EXPECT_EQ(count("TSLEDGER", "CLIENTCOY = ?", {key}), 2);
 
     // A banked receipt still refuses, with or without job costing.
     insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", customers::linkKey("KEEP", coy)}, {"DEPOSITED", 1}});
-    dialogs.clear();
-    EXPECT_FALSE(DeleteCustomer(*connection, "KEEP", coy));
-    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
+    EXPECT_EQ(remove("KEEP"), DeleteOutcome::HasUnbilledWorkOrDeposits);
 }
 
 // A table held exclusively elsewhere (a pack on another workstation) refuses the delete: no SQL
@@ -390,12 +390,11 @@ TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
     db::Table held(*other, "CLIWIP");
     held.openExclusive();
 
-    EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
-    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kDeleteFailed}));
+    EXPECT_EQ(remove("SMITH"), DeleteOutcome::Failed);
+    EXPECT_EQ(asked, QStringList{"Jo  Smith"});
     EXPECT_EQ(rowsOf(key), before);
     held.close();
-    dialogs.clear();
-    EXPECT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
+    EXPECT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
     EXPECT_EQ(rowsOf(key), 0);
 }
 
@@ -405,8 +404,7 @@ TEST_F(CustomerDeletion, AFailureHalfWayRestoresEverything)
     const int before = rowsOf(key);
     failWrites("CLIWIP", "DELETE");
 
-    EXPECT_FALSE(DeleteCustomer(*connection, "SMITH", coy));
-    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kDeleteFailed}));
+    EXPECT_EQ(remove("SMITH"), DeleteOutcome::Failed);
     EXPECT_EQ(rowsOf(key), before);
     EXPECT_EQ(count("CLIJOBS", "CLIENTCOY = ?", {key}), 1);
     EXPECT_EQ(count("CBACTTR", "CLIENTCODE = 'SMITH'"), 1);
@@ -420,8 +418,8 @@ TEST_F(CustomerDeletion, ATableInUseElsewhereIsLeftUnpackedWithoutAMessage)
     db::Table jobs(*other, "cliJobs.DBF");
     jobs.open();
 
-    ASSERT_TRUE(DeleteCustomer(*connection, "SMITH", coy));
-    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Jo  Smith", kCustomerDeleted}));
+    ASSERT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(rowsOf(customers::linkKey("SMITH", coy)), 0);
     // The other workstation still reads its tables.
     invoices.first();

@@ -307,6 +307,44 @@ TEST_F(QuickEntryForm, PlantChargesAtTheItemsRate)
     EXPECT_EQ(count("PLTLEDGER"), 2);
 }
 
+// On a workstation with a decimal comma the plant charge is the units typed with a comma times the
+// plant item's own rate (never the rate label read back, which a comma turned into 0), rounded
+// once to the cent: 3 units at 8.3333 are 25.00, not 3 x 8.33.
+TEST_F(QuickEntryForm, PlantChargesWithADecimalCommaAtTheFullRate)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    connection->exec("UPDATE YUXPLANT SET CHARGERATE = 8.3333, COSTRATE = 4.125 WHERE PLTCODE = 'CRANE'");
+    open();
+    form->setTab(Form::PlantTab);
+    const struct {
+        const char* units;
+        const char* charge;
+        double stored;
+        double cost;
+    } cases[] = {
+        {"3", "25,00", 25.00, 12.38},      // 12.375 rounds up
+        {"1,5", "12,50", 12.50, 6.19},     // 12.49995 and 6.1875
+        {"0,25", "2,08", 2.08, 1.03},      // 2.083325 and 1.03125
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        connection->exec("DELETE FROM PLTLEDGER");
+        form->AddBtnClick();
+        form->PltCodeEdit->setText("CRANE");
+        EXPECT_EQ(form->ChargeRateLabel->text(), "8,33");
+        form->PltActivityEdit->setText("REP");
+        form->PltUnitsEdit->setText(QString::fromLatin1(c.units));
+        EXPECT_EQ(form->PltChargeEdit->text(), QString::fromLatin1(c.charge));
+        form->SaveBtnClick();
+        EXPECT_EQ(count("PLTLEDGER"), 1);
+        EXPECT_DOUBLE_EQ(scalar("SELECT CHARAMT FROM PLTLEDGER").toDouble(), c.stored);
+        EXPECT_DOUBLE_EQ(scalar("SELECT COSTAMT FROM PLTLEDGER").toDouble(), c.cost);
+    }
+    form.reset();
+    QLocale::setDefault(saved);
+}
+
 TEST_F(QuickEntryForm, ClosingWhileAddingDropsTheEntry)
 {
     open();

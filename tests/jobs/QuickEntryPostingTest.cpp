@@ -72,7 +72,7 @@ TEST_F(QuickEntryPosting, FindsCardByJobNumberOrBarCodeWithinTheCompany)
 TEST_F(QuickEntryPosting, LabourIsPricedAtTheRateInForceAndRefusedWithoutOne)
 {
     jobs::LabourEntry e{.empCode = "BOB", .jobCode = "REP", .timeType = "NT", .entryDate = QDate(2026, 12, 10),
-                        .units = 4, .descr = "Strip motor"};
+                        .units = sys::Quantity::whole(4), .descr = "Strip motor"};
     auto charge = jobs::postLabourEntry(*connection, card(), e);
     ASSERT_EQ(charge.status, jobs::LabourCharge::Status::Accepted);
     EXPECT_EQ(count("TSLEDGER"), 1);
@@ -82,7 +82,7 @@ TEST_F(QuickEntryPosting, LabourIsPricedAtTheRateInForceAndRefusedWithoutOne)
                      "FROM TSLEDGER").toString(), "SMITH-3-1-0|BOB-1|SMITH-1|1-0|NT");
 
     // Editing rewrites the same row.
-    e.units = 2;
+    e.units = sys::Quantity::whole(2);
     e.timeType = "DT";
     jobs::postLabourEntry(*connection, card(), e, lastRow("TSLEDGER"));
     EXPECT_EQ(count("TSLEDGER"), 1);
@@ -101,7 +101,7 @@ TEST_F(QuickEntryPosting, LabourIsPricedAtTheRateInForceAndRefusedWithoutOne)
     for (const Refusal& r : refusals) {
         e.timeType = r.type;
         e.entryDate = r.date;
-        e.units = r.units;
+        e.units = sys::Quantity::fromDouble(r.units);
         EXPECT_EQ(jobs::postLabourEntry(*connection, card(), e).status, r.status) << r.type.toStdString();
     }
     EXPECT_EQ(count("TSLEDGER"), 1);
@@ -175,7 +175,7 @@ TEST_F(QuickEntryPosting, StockAndLedgerRowChangeTogetherOrNotAtAll)
 TEST_F(QuickEntryPosting, PlantRowsAndBilledRowsStay)
 {
     jobs::PlantEntry e{.pltCode = "CRANE", .jobCode = "REP", .entryDate = QDate(2026, 12, 10), .descr = "Lift out",
-                       .units = 2, .charge = 110, .costRate = 30};
+                       .units = sys::Quantity::whole(2), .charge = sys::Money::whole(110), .costRate = 30};
     jobs::postPlantEntry(*connection, card(), e);
     EXPECT_EQ(scalar("SELECT PLTCOY || '|' || COSTAMT || '|' || CHARAMT || '|' || BILLED FROM PLTLEDGER").toString(),
               "CRANE-1|60.0|110.0|0");

@@ -108,6 +108,38 @@ TEST_F(Timesheets, JobAndOverheadEntriesAtTheRatesInForce)
     EXPECT_EQ(form->LedgerGrid->value(1, "ACTDESC").toString(), "Repairs");
 }
 
+// Units typed with a decimal comma, rates with more than two decimals: each amount is the units
+// times the rate rounded once to the cent, halves away from zero (3 x 0.335 is 1.01, not 1.00).
+TEST_F(Timesheets, AmountsAreRoundedOnceOnAWorkstationWithADecimalComma)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    const struct {
+        const char* units;
+        double costRate, chargeRate;
+        const char* cost;
+        const char* charge;
+        double storedCost, storedCharge;
+    } cases[] = {
+        {"3", 0.335, 2.675, "1,01", "8,03", 1.01, 8.03},
+        {"1,5", 12.345, 26.675, "18,52", "40,01", 18.52, 40.01},
+        {"0,25", 6.7, 8.3333, "1,68", "2,08", 1.68, 2.08},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        connection->exec("UPDATE EMPRATES SET COSTRATE = ?, CHRATE = ?", {c.costRate, c.chargeRate});
+        auto form = open();
+        form->JobBtnClick();
+        enter(*form, "SMITH-3", "REP", QString::fromLatin1(c.units));
+        EXPECT_EQ(form->CostLabel->text(), QString::fromLatin1(c.cost));
+        EXPECT_EQ(form->ChargeLabel->text(), QString::fromLatin1(c.charge));
+        form->SaveBtnClick();
+        EXPECT_DOUBLE_EQ(ledger("COSTAMT").toDouble(), c.storedCost);
+        EXPECT_DOUBLE_EQ(ledger("CHARAMT").toDouble(), c.storedCharge);
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST_F(Timesheets, RefusedEntriesStayOnScreen)
 {
     auto form = open();

@@ -9,6 +9,15 @@ namespace {
 
 using Status = jobs::LabourCharge::Status;
 
+sys::Quantity units(double n)
+{
+    return sys::Quantity::fromDouble(n);
+}
+sys::Money money(double amount)
+{
+    return sys::Money::fromDouble(amount);
+}
+
 class RateInForceTest : public JobsTest {
 protected:
     void addRates(const QString& emp, int coy, const QDate& start, double cost, double charge,
@@ -48,12 +57,12 @@ TEST_F(RateInForceTest, TakesTheRowStartingLatestOnOrBeforeTheDate)
         {QDate(2026, 8, 15), "NT", 0, Status::NotPositive, 0, 0},
     };
     for (const auto& c : cases) {
-        const jobs::LabourCharge r = jobs::rateInForce(*connection, 1, "BOB", c.type, c.date, c.units,
+        const jobs::LabourCharge r = jobs::rateInForce(*connection, 1, "BOB", c.type, c.date, units(c.units),
                                                        jobs::DecidingAmount::Charge);
         const std::string what = c.date.toString(Qt::ISODate).toStdString() + " " + c.type;
         EXPECT_EQ(r.status, c.status) << what;
-        EXPECT_DOUBLE_EQ(r.costAmount, c.cost) << what;
-        EXPECT_DOUBLE_EQ(r.chargeAmount, c.charge) << what;
+        EXPECT_EQ(r.costAmount, money(c.cost)) << what;
+        EXPECT_EQ(r.chargeAmount, money(c.charge)) << what;
     }
 }
 
@@ -70,13 +79,13 @@ TEST_F(RateInForceTest, MissingRatesNameTheTimeType)
     };
     for (const auto& c : cases) {
         const jobs::LabourCharge r = jobs::rateInForce(*connection, 1, "ANN", c.type, QDate(2026, 5, 1),
-                                                       1, jobs::DecidingAmount::Cost);
+                                                       units(1), jobs::DecidingAmount::Cost);
         EXPECT_EQ(r.status, Status::NoRate) << c.type;
         EXPECT_EQ(r.message, QString::fromLatin1(c.message));
     }
     // A staff member without any rates is refused the same way.
     const jobs::LabourCharge none = jobs::rateInForce(*connection, 1, "NOBODY", "NT", QDate(2026, 5, 1),
-                                                      1, jobs::DecidingAmount::Cost);
+                                                      units(1), jobs::DecidingAmount::Cost);
     EXPECT_EQ(none.status, Status::NoRate);
     EXPECT_EQ(none.message, "Employee does not have a normal time rates entered!");
 }
@@ -84,12 +93,39 @@ TEST_F(RateInForceTest, MissingRatesNameTheTimeType)
 TEST_F(RateInForceTest, TheDecidingAmountDependsOnTheScreen)
 {
     addRates("TIM", 1, QDate(2026, 1, 1), 12, 0);  // costed but never charged
-    EXPECT_EQ(jobs::rateInForce(*connection, 1, "TIM", "NT", QDate(2026, 2, 1), 4, jobs::DecidingAmount::Charge).status,
+    EXPECT_EQ(jobs::rateInForce(*connection, 1, "TIM", "NT", QDate(2026, 2, 1), units(4), jobs::DecidingAmount::Charge).status,
               Status::NotPositive);
     const jobs::LabourCharge r =
-        jobs::rateInForce(*connection, 1, "TIM", "NT", QDate(2026, 2, 1), 4, jobs::DecidingAmount::Cost);
+        jobs::rateInForce(*connection, 1, "TIM", "NT", QDate(2026, 2, 1), units(4), jobs::DecidingAmount::Cost);
     EXPECT_EQ(r.status, Status::Accepted);
-    EXPECT_DOUBLE_EQ(r.costAmount, 48);
+    EXPECT_EQ(r.costAmount, money(48));
+}
+
+// Units times a rate a unit, rounded once to the cent halves away from zero on the decimal value:
+// a binary product would lose the half cents (3 x 0.335 is 1.00499... as doubles).
+TEST(AmountAtRate, RoundsOnceOnTheDecimalProduct)
+{
+    const struct {
+        double units;
+        double rate;
+        qint64 cents;
+    } cases[] = {
+        {3, 0.335, 101},        // 1.005
+        {2.5, 26.7, 6675},
+        {1.5, 8.3333, 1250},    // 12.49995: the rate of 50.00 an hour in six units
+        {0.125, 10.02, 125},    // 1.2525
+        {-1, 10.005, -1001},    // a credit rounds away from zero too
+        {7, 0, 0},
+        {1000.5, 99.99, 10004000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jobs::amountAtRate(units(c.units), c.rate).cents(), c.cents) << c.units << " x " << c.rate;
+
+    // Clocked minutes: the units are never rounded before the rate is applied.
+    EXPECT_EQ(jobs::amountForMinutes(7, 60, 100).cents(), 1167);  // 0.117 units would give 11.70
+    EXPECT_EQ(jobs::amountForMinutes(1, 15, 10).cents(), 67);
+    EXPECT_EQ(jobs::amountForMinutes(45, 15, 20).cents(), 6000);
+    EXPECT_TRUE(jobs::amountForMinutes(45, 0, 20).isZero());
 }
 
 class BillingMarkTest : public JobsTest {
@@ -122,43 +158,43 @@ TEST_F(BillingMarkTest, MarksUnbilledRowsUpToTheBillToDate)
     const QDate billTo(2026, 3, 10);
     const jobs::BillingSums labour = jobs::markBilled(*connection, jobs::Ledger::Labour, "SMITH-1-1-0", billTo);
     EXPECT_EQ(labour.rows, 2);
-    EXPECT_DOUBLE_EQ(labour.charge, 150);
-    EXPECT_DOUBLE_EQ(labour.cost, 60);
+    EXPECT_EQ(labour.charge, money(150));
+    EXPECT_EQ(labour.cost, money(60));
     EXPECT_EQ(count("TSLEDGER", "BILLED = 1"), 3);
     EXPECT_EQ(count("TSLEDGER", "BILLED = 0 AND ENTRYDATE = '2026-03-11'"), 1);
     EXPECT_EQ(count("TSLEDGER", "BILLED = 0 AND LNKCLIJOB = 'OTHER-1-1-0'"), 1);
 
     const jobs::BillingSums materials = jobs::markBilled(*connection, jobs::Ledger::Materials, "SMITH-1-1-0", billTo);
     EXPECT_EQ(materials.rows, 1);
-    EXPECT_DOUBLE_EQ(materials.charge, 30);
-    EXPECT_DOUBLE_EQ(materials.cost, 12);
+    EXPECT_EQ(materials.charge, money(30));
+    EXPECT_EQ(materials.cost, money(12));
     EXPECT_EQ(count("MATLEDG", "MATBILLED = 1"), 1);
 
     const jobs::BillingSums plant = jobs::markBilled(*connection, jobs::Ledger::Plant, "SMITH-1-1-0", billTo);
     EXPECT_EQ(plant.rows, 1);
-    EXPECT_DOUBLE_EQ(plant.charge, 45);
+    EXPECT_EQ(plant.charge, money(45));
 
     // A second run finds nothing left to bill.
     const jobs::BillingSums again = jobs::markBilled(*connection, jobs::Ledger::Labour, "SMITH-1-1-0", billTo);
     EXPECT_EQ(again.rows, 0);
-    EXPECT_DOUBLE_EQ(again.charge, 0);
+    EXPECT_EQ(again.charge, money(0));
 }
 
 TEST_F(BillingMarkTest, LedgerTotalsSplitBilledFromUnbilled)
 {
     jobs::JobLedgerTotals before = jobs::jobLedgerTotals(*connection, "SMITH-1-1-0");
-    EXPECT_DOUBLE_EQ(before.labour.billed, 500);
-    EXPECT_DOUBLE_EQ(before.labour.unbilled, 220);
-    EXPECT_DOUBLE_EQ(before.materials.unbilled, 38);
-    EXPECT_DOUBLE_EQ(before.plant.unbilled, 45);
-    EXPECT_DOUBLE_EQ(before.chargeable(), 303);
+    EXPECT_EQ(before.labour.billed, money(500));
+    EXPECT_EQ(before.labour.unbilled, money(220));
+    EXPECT_EQ(before.materials.unbilled, money(38));
+    EXPECT_EQ(before.plant.unbilled, money(45));
+    EXPECT_EQ(before.chargeable(), money(303));
 
     for (auto ledger : {jobs::Ledger::Labour, jobs::Ledger::Materials, jobs::Ledger::Plant})
         jobs::markBilled(*connection, ledger, "SMITH-1-1-0", QDate(2030, 1, 1));
     const jobs::JobLedgerTotals after = jobs::jobLedgerTotals(*connection, "SMITH-1-1-0");
-    EXPECT_DOUBLE_EQ(after.chargeable(), 0);
-    EXPECT_DOUBLE_EQ(after.labour.billed, 720);
-    EXPECT_DOUBLE_EQ(jobs::jobLedgerTotals(*connection, "NOSUCH-1-1-0").chargeable(), 0);
+    EXPECT_EQ(after.chargeable(), money(0));
+    EXPECT_EQ(after.labour.billed, money(720));
+    EXPECT_TRUE(jobs::jobLedgerTotals(*connection, "NOSUCH-1-1-0").chargeable().isZero());
 }
 
 } // namespace

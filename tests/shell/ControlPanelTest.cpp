@@ -499,7 +499,7 @@ TEST_F(StartupUpgradesTest, OldFolderGetsEveryColumnOnceAndThenNothingIsRun)
     // Without "seclog.dbf" its check is skipped entirely.
     connection->dropTable("SECLOG");
     ASSERT_FALSE(missing().isEmpty());
-    const QStringList first = shell::runStartupUpgrades(*connection);
+    const QStringList first = shell::runStartupUpgrades(*connection).statements;
     EXPECT_EQ(first.size(), 12);  // ten checks, three statements for the order batch fields
     EXPECT_EQ(first.first(), QStringLiteral("ALTER TABLE CBCNTRL ADD INCDEFAULT CHAR(20)"));
     EXPECT_TRUE(missing().isEmpty()) << missing().join(',').toStdString();
@@ -508,14 +508,14 @@ TEST_F(StartupUpgradesTest, OldFolderGetsEveryColumnOnceAndThenNothingIsRun)
     EXPECT_TRUE(dialogs.log().isEmpty());
     EXPECT_FALSE(first.join('|').contains("SECLOG"));
 
-    EXPECT_TRUE(shell::runStartupUpgrades(*connection).isEmpty());
+    EXPECT_TRUE(shell::runStartupUpgrades(*connection).statements.isEmpty());
     EXPECT_TRUE(dialogs.log().isEmpty());
 }
 
 TEST_F(StartupUpgradesTest, OrderBatchFieldsAreDecidedByBatchIdAlone)
 {
     connection->exec("ALTER TABLE ORDDETAIL ADD BATCHID CHAR(25)");
-    const QStringList run = shell::runStartupUpgrades(*connection);
+    const QStringList run = shell::runStartupUpgrades(*connection).statements;
     EXPECT_FALSE(run.join('|').contains("ORDDETAIL"));
     EXPECT_FALSE(connection->hasField("ORDDETAIL", "MANDATE"));
 }
@@ -525,37 +525,58 @@ TEST_F(StartupUpgradesTest, ActivityLogGetsItsPurposeColumnWhenItExists)
     connection->dropTable("SECLOG");
     connection->createTable(db::Schema::instance().get("SECLOG"), false);
     ASSERT_FALSE(connection->hasField("SECLOG", "PURPOSE"));
-    const QStringList run = shell::runStartupUpgrades(*connection);
+    const QStringList run = shell::runStartupUpgrades(*connection).statements;
     EXPECT_TRUE(run.contains("ALTER TABLE SECLOG ADD PURPOSE CHAR(50)"));
     EXPECT_TRUE(connection->hasField("SECLOG", "PURPOSE"));
 }
 
-TEST_F(StartupUpgradesTest, EachFailedCheckBeepsShowsItsMessageAndTheNextStillRuns)
+TEST_F(StartupUpgradesTest, EachFailedCheckIsReportedInTurnAndTheNextStillRuns)
 {
     // Every write refused, on either engine.
     connection->exec(testing_support::onServer() ? "SET default_transaction_read_only = on" : "PRAGMA query_only = ON");
-    const QStringList run = shell::runStartupUpgrades(*connection);
+    const shell::UpgradeRun run = shell::runStartupUpgrades(*connection);
     // One statement per check: the order batch check stops at its first failing statement.
-    EXPECT_EQ(run.size(), 11);
+    EXPECT_EQ(run.statements.size(), 11);
     QStringList expected;
     for (const shell::ColumnUpgrade& check : shell::startupColumnUpgrades()) {
-        if (connection->hasTable(check.tableFile)) {
-            expected << "<beep>" << check.failureMessage;
-        }
+        if (connection->hasTable(check.tableFile))
+            expected << check.failureMessage;
     }
-    EXPECT_EQ(dialogs.log(), expected);
-    EXPECT_TRUE(dialogs.saw("Order batch fields could not be created.  Contact Quillfen Systems."));
-    EXPECT_TRUE(dialogs.saw("Contacts finish time field could not be created.  Contact Quillfen Systems."));
+    EXPECT_EQ(run.failures, expected);
+    EXPECT_TRUE(run.failures.contains("Order batch fields could not be created.  Contact Quillfen Systems."));
+    EXPECT_TRUE(run.failures.contains("Contacts finish time field could not be created.  Contact Quillfen Systems."));
+    EXPECT_TRUE(dialogs.log().isEmpty());  // the control panel shows them
 }
 
 TEST_F(StartupUpgradesTest, FolderWithoutJobCostingSkipsTheJobNotesCheck)
 {
     folders.makeDataFolder({.withoutModules = {db::module::JobCosting}, .withoutUpgradeColumns = true}, "nojobs");
     auto other = db::Connection::openFolder(folders.path("nojobs"));
-    const QStringList run = shell::runStartupUpgrades(*other);
+    const QStringList run = shell::runStartupUpgrades(*other).statements;
     EXPECT_FALSE(run.join('|').contains("CLIJOBS"));
     EXPECT_TRUE(other->hasField("MATERIALS", "NONSTOCK"));
     EXPECT_TRUE(dialogs.log().isEmpty());
+}
+
+// A table that cannot take a column (one that no ALTER TABLE may change stands in its place):
+// the panel beeps and shows each failed check's message in the order the checks run, and loads.
+TEST_F(StartupUpgradesTest, PanelShowsEachFailedCheckWithABeep)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    connection->exec("DROP TABLE CLICONTACT");
+    if (testing_support::onServer()) {
+        connection->exec("CREATE TYPE FIXEDROW AS (ROW_ID INTEGER, COYCODE INTEGER)");
+        connection->exec("CREATE TABLE CLICONTACT OF FIXEDROW");
+    } else {
+        connection->exec("CREATE VIRTUAL TABLE CLICONTACT USING fts4(ROW_ID, COYCODE)");
+    }
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "Actions begin time field could not be created.  Contact Quillfen Systems.",
+                                          "<beep>", "Contacts finish time field could not be created.  Contact Quillfen Systems."}))
+        << dialogs.log().join("|").toStdString();
+    EXPECT_EQ(panel.iCoyCode, 1);
+    ASSERT_TRUE(panel.runClose());
 }
 
 TEST_F(StartupUpgradesTest, PanelOnAnOldFolderUpgradesSilentlyAndLoads)

@@ -63,20 +63,20 @@ TEST_F(WorkshopCentreTest, SummaryCountsTheCompanysRowsOnBothEndsOfTheRange)
 {
     addLedgerRows();
     const LedgerSummary s = ledgerSummary(*connection, 1, From, To);
-    EXPECT_DOUBLE_EQ(s.staffCharges, 200);
-    EXPECT_DOUBLE_EQ(s.staffCost, 120);
-    EXPECT_DOUBLE_EQ(s.overheads, 14);  // overhead time never counts as staff charges
-    EXPECT_DOUBLE_EQ(s.materialsCharges, 100);
-    EXPECT_DOUBLE_EQ(s.materialsCost, 60);
-    EXPECT_DOUBLE_EQ(s.plantCharges, 40);
-    EXPECT_DOUBLE_EQ(s.plantCost, 10);
+    EXPECT_EQ(s.staffCharges, sys::Money::whole(200));
+    EXPECT_EQ(s.staffCost, sys::Money::whole(120));
+    EXPECT_EQ(s.overheads, sys::Money::whole(14));  // overhead time never counts as staff charges
+    EXPECT_EQ(s.materialsCharges, sys::Money::whole(100));
+    EXPECT_EQ(s.materialsCost, sys::Money::whole(60));
+    EXPECT_EQ(s.plantCharges, sys::Money::whole(40));
+    EXPECT_EQ(s.plantCost, sys::Money::whole(10));
     const CustomerTotals t = customerTotals(*connection, 1, From, To);
-    EXPECT_DOUBLE_EQ(t.invoiced, 400);
-    EXPECT_DOUBLE_EQ(t.paid, 160);
-    EXPECT_DOUBLE_EQ(t.outstanding, 220);
-    EXPECT_DOUBLE_EQ(t.writtenOff, 30);
-    EXPECT_DOUBLE_EQ(t.credits, 24);
-    EXPECT_DOUBLE_EQ(t.debits, 14);  // "DR" and an empty mark are both debits
+    EXPECT_EQ(t.invoiced, sys::Money::whole(400));
+    EXPECT_EQ(t.paid, sys::Money::whole(160));
+    EXPECT_EQ(t.outstanding, sys::Money::whole(220));
+    EXPECT_EQ(t.writtenOff, sys::Money::whole(30));
+    EXPECT_EQ(t.credits, sys::Money::whole(24));
+    EXPECT_EQ(t.debits, sys::Money::whole(14));  // "DR" and an empty mark are both debits
 }
 
 TEST_F(WorkshopCentreTest, CentreShowsTheSummaryAndKeepsItsRangeOnAnEmptyChoice)

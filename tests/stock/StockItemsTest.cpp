@@ -37,14 +37,17 @@ TEST(StockRules, SpecialPriceInForceOnItsDaysOnly)
         {specialItem(20.00, 0, 2.50), QDate(2024, 1, 31), 20.00},   // the day before
         {specialItem(20.00, 10, 2.50), QDate(2024, 2, 10), 18.00},  // percent wins over dollars
         {specialItem(20.00, 10, 0, false), QDate(2024, 2, 10), 20.00},  // not on special
+        {specialItem(2.01, 50, 0), QDate(2024, 2, 10), 1.01},       // 1.005: the half cent goes up
+        {specialItem(9.95, 15, 0), QDate(2024, 2, 10), 8.46},       // 8.4575
+        {specialItem(6.70, 12.5, 0), QDate(2024, 2, 10), 5.86},     // 5.8625
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(priceInForce(c.item, c.day), c.price) << c.day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(priceInForce(c.item, c.day), sys::Money::fromDouble(c.price)) << c.day.toString(Qt::ISODate).toStdString();
 
     StockItem undated = specialItem(20.00, 0, 2.50);
     undated.specialLast = QDate();
     EXPECT_FALSE(isOnSpecial(undated, QDate(2024, 2, 10)));
-    EXPECT_DOUBLE_EQ(specialPrice(undated), 17.50);
+    EXPECT_EQ(specialPrice(undated), sys::Money::fromCents(1750));
 }
 
 TEST(StockRules, ReorderOnlyWithAMinimumLevel)
@@ -120,12 +123,12 @@ TEST_F(StockItemRecords, TotalsCountStockItemsOnHandOnly)
     addItem("ELSEWHERE", {{"NOITEMS", 7}, {"MATBUY", 1.0}, {"MATPRICE", 1.0}}, 2);
 
     const StockTotals totals = stockTotals(*connection, coy);
-    EXPECT_DOUBLE_EQ(totals.value, 30.0);
+    EXPECT_EQ(totals.value, sys::Money::whole(30));
     EXPECT_DOUBLE_EQ(totals.items, 6.0);
-    EXPECT_DOUBLE_EQ(totals.retailValue, 59.98);
+    EXPECT_EQ(totals.retailValue, sys::Money::fromCents(5998));
 
     const StockTotals none = stockTotals(*connection, 3);
-    EXPECT_DOUBLE_EQ(none.value, 0);
+    EXPECT_TRUE(none.value.isZero());
     EXPECT_DOUBLE_EQ(none.items, 0);
 }
 
