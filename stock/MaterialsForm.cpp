@@ -14,6 +14,7 @@
 
 #include "customers/CompanySettings.h"
 #include "invoicing/ClientOrderForm.h"
+#include "labels/LabelOpeners.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -78,8 +79,7 @@ const QList<ButtonGroup> kButtonGroups = {
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
     "Multi-item discounts",
-    "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
-    "Quantity labels", "Weight labels", "A4 sheet no bar codes",
+    "Batch details", "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
     "Supplier orders", "Process orders", "Requisitions", "Replenish stock",
     "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
 };
@@ -258,6 +258,9 @@ void TMaterialsForm::buildLayout()
         {"Options buttons", &TMaterialsForm::OptionsButtonsBtnClick},
         {"Stock take", &TMaterialsForm::StockTakeBtnClick},
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
+        {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
+        {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
+        {"Bar codes (no prices)", &TMaterialsForm::BarCodesNoPricesBtnClick},
         {"Exit", &TMaterialsForm::ExitBtnClick},
     };
     for (const auto& [text, handler] : handlers)
@@ -834,6 +837,24 @@ void TMaterialsForm::CustomerOrdersBtnClick()
         orders.bFromStockHub = true;
         ui::showModal(orders);
     });
+}
+
+void TMaterialsForm::NoBarCodeBtnClick()
+{
+    if (const std::optional<StockItem> item = currentItem())
+        labels::openPriceTickets(this, iCoyCode, item->matCode, item->desc);
+}
+
+void TMaterialsForm::BarCodesBtnClick()
+{
+    if (const std::optional<StockItem> item = currentItem())
+        labels::openBarCodeTickets(this, iCoyCode, item->matCode, item->desc);
+}
+
+void TMaterialsForm::BarCodesNoPricesBtnClick()
+{
+    if (const std::optional<StockItem> item = currentItem())
+        labels::openNoPriceBarTickets(this, iCoyCode, item->matCode, item->desc);
 }
 
 void TMaterialsForm::ExitBtnClick()

@@ -95,6 +95,10 @@ public:
     void OptionsButtonsBtnClick();
     void StockTakeBtnClick();
     void CustomerOrdersBtnClick();
+    // The label choosers for the current item.
+    void NoBarCodeBtnClick();
+    void BarCodesBtnClick();
+    void BarCodesNoPricesBtnClick();
     void ExitBtnClick();
     // Searches
     void CodeGoBtnClick();

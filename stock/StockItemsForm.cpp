@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "labels/LabelOpeners.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -80,7 +81,6 @@ TStockItemsForm::TStockItemsForm(QWidget* parent)
     DeleteBtn = new QPushButton(QStringLiteral("Delete"));
     ReturnBtn = new QPushButton(QStringLiteral("Return"));
     PrintLabelsBtn = new QPushButton(QStringLiteral("Print labels - no bar codes"));
-    PrintLabelsBtn->setEnabled(false);  // the label printing screens are not in the program yet
     ExitBtn = new QPushButton(QStringLiteral("Exit"));
     SoldBtn = new QPushButton(QStringLiteral("Sold"));
     SoldBtn->setVisible(false);
@@ -90,6 +90,7 @@ TStockItemsForm::TStockItemsForm(QWidget* parent)
     connect(ReturnBtn, &QPushButton::clicked, this, [this] { ReturnBtnClick(); });
     connect(SoldBtn, &QPushButton::clicked, this, [this] { SoldBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(PrintLabelsBtn, &QPushButton::clicked, this, [this] { PrintLabelsBtnClick(); });
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn, SoldBtn, ReturnBtn, PrintLabelsBtn})
         buttons->addWidget(b);
@@ -277,6 +278,9 @@ void TStockItemsForm::ReturnBtnClick()
 
 void TStockItemsForm::PrintLabelsBtnClick()
 {
+    if (DBGrid1->currentRow() < 0)
+        return;
+    labels::openItemTickets(this, iCoyCode, DBGrid1->value(DBGrid1->currentRow(), QStringLiteral("BARCODE")).toString());
 }
 
 void TStockItemsForm::ExitBtnClick()

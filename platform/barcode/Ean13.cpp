@@ -64,7 +64,7 @@ bool isValidEan13(const QString& code)
     return ean13Problem(code).isEmpty();
 }
 
-Symbol encodeEan13(const QString& code)
+Symbol encodeEan13(const QString& code, bool quietZones)
 {
     const QString problem = ean13Problem(code);
     if (!problem.isEmpty())
@@ -75,6 +75,8 @@ Symbol encodeEan13(const QString& code)
         throw Error(QStringLiteral("Out of memory while drawing bar code \"%1\".").arg(code));
     symbol->symbology = BARCODE_EANX;
     symbol->show_hrt = 1;
+    if (!quietZones)
+        symbol->output_options |= BARCODE_NO_QUIET_ZONES;
     const QByteArray data = code.toLatin1();
     int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
     if (rc < ZINT_ERROR)
@@ -101,7 +103,7 @@ Symbol encodeEan13(const QString& code)
 
 void drawEan13(QPainter& painter, const QRectF& box, const QString& code, const DrawOptions& options)
 {
-    const Symbol symbol = encodeEan13(code);
+    const Symbol symbol = encodeEan13(code, options.quietZones);
     if (symbol.width <= 0 || symbol.height <= 0 || box.isEmpty())
         return;
 

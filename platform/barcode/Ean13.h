@@ -52,15 +52,17 @@ struct Symbol {
     QList<Text> texts;
 };
 
-// Encodes a valid EAN-13 `code` (drawn as stored: no check digit is added or replaced).
-// Throws Error for anything else, so that no broken symbol is ever drawn.
-Symbol encodeEan13(const QString& code);
+// Encodes a valid EAN-13 `code` (drawn as stored: no check digit is added or replaced), with
+// the standard quiet zones unless `quietZones` is off (then only the room for the leading digit
+// stays on the left). Throws Error for anything else, so that no broken symbol is ever drawn.
+Symbol encodeEan13(const QString& code, bool quietZones = true);
 
 // How a symbol is fitted into its box.
 struct DrawOptions {
     QFont digitsFont = QFont(QStringLiteral("DejaVu Sans"), 8);
     bool showDigits = true;
     bool topToBottom = false;  // bars turned a quarter so that they run down the box
+    bool quietZones = true;    // the blank margins either side of the bars
 };
 
 // Draws the symbol of `code` filling `box` (in the painter's current coordinates).

@@ -46,6 +46,7 @@ struct Item {
     bool wordWrap = false;
     int rotation = 0;  // 0, or 270: text running down the page, tops of the letters to the right
     bool showDigits = true;  // bar codes: digits below the bars
+    bool quietZones = true;  // bar codes: the blank margins either side of the bars
     QImage image;
     BandKind band = BandKind::Detail;
     int line = 0;  // running number of the band print that placed the item

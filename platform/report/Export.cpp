@@ -124,6 +124,7 @@ QImage barcodePicture(const Item& item)
     options.digitsFont = item.font;
     options.showDigits = item.showDigits;
     options.topToBottom = turned;
+    options.quietZones = item.quietZones;
     try {
         return barcode::ean13Image(item.text, size, options);
     } catch (const barcode::Error&) {

@@ -2,6 +2,7 @@
 #include "platform/report/Output.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -98,6 +99,7 @@ void paintPage(QPainter& painter, const Document& doc, int page)
             options.digitsFont = item.font;
             options.showDigits = item.showDigits;
             options.topToBottom = item.rotation == 270;
+            options.quietZones = item.quietZones;
             try {
                 barcode::drawEan13(painter, box, item.text, options);
             } catch (const barcode::Error&) {
@@ -184,7 +186,8 @@ void Printers::install(Printers* printers)
     installedPrinters = printers;
 }
 
-TestPrinters::TestPrinters(QStringList names) : previous_(installedPrinters), names_(std::move(names))
+TestPrinters::TestPrinters(QStringList names, int defaultIndex)
+    : previous_(installedPrinters), names_(std::move(names)), defaultIndex_(defaultIndex)
 {
     install(this);
 }
@@ -197,7 +200,18 @@ TestPrinters::~TestPrinters()
 
 void TestPrinters::print(const Document& doc, const QString& printer, int copies)
 {
-    printed.append({printer, copies, doc});
+    QString pdf;
+    if (!pdfFolder_.isEmpty()) {
+        int jobs = 1;
+        for (const Printed& job : printed)
+            jobs += job.printer == printer ? 1 : 0;
+        QString name = printer;
+        for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
+            name.replace(bad, QLatin1Char('_'));
+        pdf = QDir(pdfFolder_).filePath(QStringLiteral("%1 %2.pdf").arg(name).arg(jobs));
+        exportPdf(doc, pdf);
+    }
+    printed.append({printer, copies, doc, pdf});
 }
 
 QStringList printerNames()
@@ -208,6 +222,32 @@ QStringList printerNames()
 bool hasDefaultPrinter()
 {
     return !Printers::instance().defaultName().isEmpty();
+}
+
+namespace {
+
+QString applicationPrinter;
+
+} // namespace
+
+QString currentPrinter()
+{
+    return applicationPrinter;
+}
+
+void setCurrentPrinter(const QString& name)
+{
+    applicationPrinter = name;
+}
+
+void useDefaultPrinter()
+{
+    applicationPrinter = Printers::instance().defaultName();
+}
+
+PrinterChoice PrinterChoice::current()
+{
+    return applicationPrinter.isEmpty() ? systemDefault() : byName(applicationPrinter);
 }
 
 PrinterChoice PrinterChoice::byName(const QString& name)

@@ -43,31 +43,39 @@ public:
     virtual void print(const Document& doc, const QString& printer, int copies) = 0;
 };
 
-// The printers a test sets up: `names` (none unless given; the first is the default), each
-// document "printed" kept instead of going to paper. It installs itself on construction and
-// puts the previous printers back when it goes.
+// The printers a test sets up: `names` (none unless given), the one at `defaultIndex` the
+// default (-1: no default), each document "printed" kept instead of going to paper, and also
+// written as a PDF file when a folder is given. It installs itself on construction and puts the
+// previous printers back when it goes.
 class TestPrinters : public Printers {
 public:
     struct Printed {
         QString printer;
         int copies = 1;
         Document doc;
+        QString pdf;  // the job as a PDF file (writePdfsTo), else empty
     };
 
-    explicit TestPrinters(QStringList names = {});
+    explicit TestPrinters(QStringList names = {}, int defaultIndex = 0);
     ~TestPrinters() override;
     TestPrinters(const TestPrinters&) = delete;
     TestPrinters& operator=(const TestPrinters&) = delete;
 
+    // From now on each job is also written to `folder` as "<printer> <n>.pdf", n counting that
+    // printer's jobs from 1, so a test can read what each printer was sent.
+    void writePdfsTo(const QString& folder) { pdfFolder_ = folder; }
+
     QList<Printed> printed;
 
     QStringList names() override { return names_; }
-    QString defaultName() override { return names_.value(0); }
+    QString defaultName() override { return names_.value(defaultIndex_); }
     void print(const Document& doc, const QString& printer, int copies) override;
 
 private:
     Printers* previous_ = nullptr;
     QStringList names_;
+    int defaultIndex_ = 0;
+    QString pdfFolder_;
 };
 
 // The printers of this computer, in the order the system lists them.
@@ -75,10 +83,18 @@ QStringList printerNames();
 // Whether a default printer is set up.
 bool hasDefaultPrinter();
 
+// The application's current printer: the one a label chooser took, where its labels print (and
+// the print button of their previews). Empty means the default printer.
+QString currentPrinter();
+void setCurrentPrinter(const QString& name);
+// Makes the default printer the application's current printer again.
+void useDefaultPrinter();
+
 // Which printer a report goes to.
 class PrinterChoice {
 public:
     static PrinterChoice systemDefault() { return PrinterChoice(); }
+    static PrinterChoice current();  // the application's current printer
     static PrinterChoice byName(const QString& name);
     static PrinterChoice byIndex(int index);  // place in printerNames(); -1: the default printer
 

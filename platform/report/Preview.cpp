@@ -108,6 +108,8 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
     if (options_.zoom == PreviewOptions::Zoom::FitPage) {
         resize(640, 600);
         view_->fitInView();
+    } else if (options_.zoom == PreviewOptions::Zoom::MaximisedWholePage) {
+        view_->fitInView();
     } else {
         view_->fitToWidth();
     }
@@ -232,15 +234,16 @@ void PreviewWindow::PrintBtnClick()
 PreviewWindow* Preview::show(Document doc, const QString& caption, const PreviewOptions& options, QWidget* parent)
 {
     auto* window = new PreviewWindow(std::move(doc), caption, options, parent);
+    const bool maximised = options.zoom != PreviewOptions::Zoom::FitPage;
     if (options.modal) {
-        if (options.zoom == PreviewOptions::Zoom::Maximised)
+        if (maximised)
             window->setWindowState(Qt::WindowMaximized);
         ui::showModal(*window);
         delete window;
         return nullptr;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (options.zoom == PreviewOptions::Zoom::Maximised)
+    if (maximised)
         window->showMaximized();
     else
         window->show();

@@ -22,8 +22,10 @@ inline const QString NoPrinterText =
     QStringLiteral("No printer is set up on this computer.  Save the report as a PDF file instead.");
 
 struct PreviewOptions {
-    enum class Zoom { Maximised, FitPage };
-    Zoom zoom = Zoom::Maximised;  // maximised window, or a window with the whole page in view
+    enum class Zoom { Maximised, FitPage, MaximisedWholePage };
+    // Maximised window showing the page's width, a window with the whole page in view, or a
+    // maximised window with the whole page in view (labels).
+    Zoom zoom = Zoom::Maximised;
     bool modal = false;           // modal previews return when closed
     ExportFormats exports = kAllFormats;  // what the save button offers; PDF is proposed first
     std::optional<PrinterChoice> printer;  // where the print button prints (default printer otherwise)

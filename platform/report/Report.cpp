@@ -228,6 +228,7 @@ struct ShapeItem::Def {
     bool digits = true;
     QFont digitsFont = defaultFont(8);
     bool topToBottom = false;
+    bool quietZones = true;
 };
 
 struct Band::ItemDef {
@@ -335,6 +336,11 @@ ShapeItem& ShapeItem::digitsFont(const QFont& font)
 ShapeItem& ShapeItem::topToBottom(bool on)
 {
     def_->topToBottom = on;
+    return *this;
+}
+ShapeItem& ShapeItem::quietZones(bool on)
+{
+    def_->quietZones = on;
     return *this;
 }
 
@@ -779,6 +785,7 @@ private:
             item.font = def.digitsFont;
             item.showDigits = def.digits;
             item.rotation = def.topToBottom ? 270 : 0;
+            item.quietZones = def.quietZones;
         }
         if (def.kind != ItemKind::Line)
             placed.height = std::max(placed.height, item.rect.bottom());

@@ -151,6 +151,7 @@ public:
     ShapeItem& digits(bool on = true);            // bar codes: digits below the bars
     ShapeItem& digitsFont(const QFont& font);
     ShapeItem& topToBottom(bool on = true);       // bar codes: bars running down the page
+    ShapeItem& quietZones(bool on = true);        // bar codes: blank margins either side (on unless turned off)
 
     struct Def;
     explicit ShapeItem(std::shared_ptr<Def> def) : def_(std::move(def)) {}

@@ -25,6 +25,12 @@ QString moneyText(double amount)
     return Money::fromDouble(amount).text();
 }
 
+QString currencyText(const Money& amount)
+{
+    const QLocale locale;
+    return locale.toCurrencyString(amount.toDouble(), locale.currencySymbol(), 2);
+}
+
 double readNumber(const QString& text, bool* ok)
 {
     // Only a sign, digits and one decimal separator: never "nan", "inf" or "1e400".

@@ -12,12 +12,17 @@
 
 namespace sys {
 
+class Money;
+
 // The decimal point of the locale ('.' or ',').
 QChar decimalPoint();
 // `value` with `decimals` decimals and the locale's decimal point, no thousands separators.
 QString numberText(double value, int decimals);
 // An amount of money: two decimals.
 QString moneyText(double amount);
+// An amount in the locale's currency format: its currency symbol and thousands separators, two
+// decimals ("$1,234.50", "1.234,50 €"). The prices that labels print in words of the region.
+QString currencyText(const Money& amount);
 // Reads a number typed with the locale's decimal point or '.'; `ok` false (and 0) when it is
 // none, or not a finite number ("nan", "inf", "1e400").
 double readNumber(const QString& text, bool* ok = nullptr);

@@ -1,0 +1,264 @@
+// The label chooser: printers, family and sizes, and the running guards around print, preview
+// and leaving.
+#include "labels/LabelChooser.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "labels/RadioGroup.h"
+#include "platform/db/Error.h"
+#include "platform/report/Output.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/Dialogs.h"
+
+namespace labels {
+
+namespace {
+
+QStringList sizeCaptions(const QList<const LayoutDef*>& layouts)
+{
+    QStringList captions;
+    for (const LayoutDef* layout : layouts)
+        captions << sizeCaption(layout->stock);
+    return captions;
+}
+
+} // namespace
+
+LabelChooser::LabelChooser(QWidget* parent, Setup setup)
+    : ui::DataForm(parent, setup.section), setup_(std::move(setup))
+{
+    setWindowTitle(setup_.caption);
+    // No buttons on the title bar: the chooser is left by its Exit button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setHelpContext(1890);
+
+    Label2 = new QLabel(setup_.listHeading);
+    ComboBox1 = new QComboBox;
+    ComboBox1->setMinimumContentsLength(28);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Label2->setBuddy(ComboBox1);
+    Label1 = new QLabel;
+    Button1 = new QPushButton(setup_.takeText);
+    Button2 = new QPushButton(setup_.printText);
+    Button3 = new QPushButton(setup_.previewText);
+    BitBtn1 = new QPushButton(QStringLiteral("E&xit"));
+    for (QPushButton* button : {Button1, Button2, Button3, BitBtn1})
+        button->setAutoDefault(false);
+
+    RadioGroup2 = new RadioGroup(QStringLiteral("  Printer  "), familyCaptions(), 3);
+    RadioGroup3 = new RadioGroup(QStringLiteral("  Label size  "), sizeCaptions(setup_.layouts->brother));
+    RadioGroup1 = new RadioGroup(QStringLiteral(" Label size "), sizeCaptions(setup_.layouts->zebra));
+    RadioGroup4 = new RadioGroup(QStringLiteral("  Label size  "), sizeCaptions(setup_.layouts->dymo));
+
+    auto* printers = new QGridLayout;
+    printers->addWidget(Label2, 0, 0, 1, 2);
+    printers->addWidget(ComboBox1, 1, 0);
+    printers->addWidget(Button1, 1, 1);
+    printers->addWidget(Label1, 2, 0, 1, 2);
+    printers->setColumnStretch(0, 1);
+    // The three size groups share one place; only the chosen family's shows.
+    auto* sizes = new QGridLayout;
+    for (RadioGroup* group : {RadioGroup3, RadioGroup1, RadioGroup4})
+        sizes->addWidget(group, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(printers);
+    layout->addWidget(RadioGroup2);
+    layout->addLayout(sizes);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    RadioGroup2->clicked = [this](int) { RadioGroup2Click(); };
+    for (RadioGroup* group : {RadioGroup3, RadioGroup1, RadioGroup4})
+        group->clicked = [this](int index) { SizeClick(index); };
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    const QList<QWidget*> tabOrder = {ComboBox1, Button1, RadioGroup2, RadioGroup3, RadioGroup1, RadioGroup4,
+                                      Button2, Button3, BitBtn1};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
+    // As the chooser is created: the printers in the system's order, the first selected; the
+    // Brother family with each size group on its first size; the default printer current.
+    ComboBox1->addItems(report::printerNames());
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    RadioGroup2->setItemIndex(int(Family::BrotherQL));
+    for (RadioGroup* group : {RadioGroup3, RadioGroup1, RadioGroup4})
+        group->setItemIndex(0);
+    showFamilySizes();
+    iSelPntr = 0;
+    report::useDefaultPrinter();
+    const QString defaultPrinter = report::currentPrinter();
+    // Labels go where the status line says: the default printer until another is taken.
+    iCurrPrntIndx = defaultPrinter.isEmpty() ? -1 : int(report::printerNames().indexOf(defaultPrinter));
+    Label1->setText(defaultPrinter.isEmpty() ? kNoDefaultPrinterText : kDefaultPrinterText + defaultPrinter);
+}
+
+LabelChooser::~LabelChooser() = default;
+
+void LabelChooser::FormActivate()
+{
+    if (setup_.wheat)
+        setBackgroundColour(ui::WheatColour);
+    if (family() == Family::BrotherQL) {
+        RadioGroup3->setItemIndex(iSelPntr);
+    } else {
+        RadioGroup1->setItemIndex(iSelPntr);
+        RadioGroup4->setItemIndex(iSelPntr);
+    }
+}
+
+Family LabelChooser::family() const
+{
+    return Family(std::clamp(RadioGroup2->itemIndex(), 0, 2));
+}
+
+RadioGroup* LabelChooser::sizeGroup(Family family) const
+{
+    switch (family) {
+    case Family::BrotherQL:
+        return RadioGroup3;
+    case Family::ZebraLP:
+        return RadioGroup1;
+    case Family::Dymo400:
+        break;
+    }
+    return RadioGroup4;
+}
+
+const LayoutDef& LabelChooser::chosenLayout() const
+{
+    return setup_.layouts->at(family(), sizeGroup(family())->itemIndex());
+}
+
+void LabelChooser::showFamilySizes()
+{
+    for (Family each : {Family::BrotherQL, Family::ZebraLP, Family::Dymo400})
+        sizeGroup(each)->setVisible(each == family());
+}
+
+void LabelChooser::RadioGroup2Click()
+{
+    showFamilySizes();
+}
+
+void LabelChooser::SizeClick(int index)
+{
+    iSelPntr = index;
+}
+
+void LabelChooser::Button1Click()
+{
+    if (ComboBox1->currentIndex() < 0)
+        return;
+    const QString name = ComboBox1->currentText();
+    iCurrPrntIndx = int(report::printerNames().indexOf(name));
+    report::setCurrentPrinter(name);
+    Label1->setText(kTakenPrinterText + name);
+    sNewPrinter = name;
+}
+
+void LabelChooser::showSelectedSize()
+{
+    sizeGroup(family())->setItemIndex(iSelPntr);
+}
+
+void LabelChooser::Button2Click()
+{
+    printLabels();
+    showSelectedSize();
+}
+
+void LabelChooser::Button3Click()
+{
+    previewLabels();
+    showSelectedSize();
+}
+
+void LabelChooser::BitBtn1Click()
+{
+    close();
+}
+
+bool LabelChooser::FormCloseQuery()
+{
+    return setup_.exitRefusal.isEmpty() || !report::Preview::refuseIfOpen(kLabelCaption, setup_.exitRefusal);
+}
+
+void LabelChooser::FormClose()
+{
+    report::useDefaultPrinter();
+}
+
+bool LabelChooser::FormKeyDown(int key)
+{
+    if (!setup_.functionKeys)
+        return false;
+    if (key == Qt::Key_F2 && Button1->isEnabled())
+        Button1Click();
+    else if (key == Qt::Key_F7 && Button2->isEnabled())
+        printLabels();
+    else if (key == Qt::Key_F8 && Button3->isEnabled())
+        previewLabels();
+    else
+        return false;
+    return true;
+}
+
+void LabelChooser::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && FormKeyDown(event->key())) {
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
+}
+
+void LabelChooser::feed(LabelLayout& layout) const
+{
+    layout.iCoyCode = iCoyCode;
+    layout.sMatCode = sMatCode;
+    layout.codeKind = codeKind;
+}
+
+void LabelChooser::printLabels()
+{
+    if (!setup_.printRefusal.isEmpty() && report::Preview::refuseIfOpen(kLabelCaption, setup_.printRefusal))
+        return;
+    try {
+        LabelLayout layout(chosenLayout());
+        feed(layout);
+        report::print(layout.build(connection()), report::PrinterChoice::current());
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    } catch (const report::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+void LabelChooser::previewLabels()
+{
+    if (!setup_.previewRefusal.isEmpty() && report::Preview::refuseIfOpen(kLabelCaption, setup_.previewRefusal))
+        return;
+    try {
+        LabelLayout layout(chosenLayout());
+        feed(layout);
+        report::Preview::show(layout.build(connection()), kLabelCaption, layout.previewOptions(), this);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+    }
+}
+
+} // namespace labels

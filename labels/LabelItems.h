@@ -1,0 +1,55 @@
+// What the stock labels print: the stock item (or the detail rows) found by the code a screen
+// hands over, and the price texts — the masked price, the price in the region's currency format,
+// and the special-price text of an item on special.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QDate>
+#include <QString>
+
+#include "platform/system/Money.h"
+
+namespace customers {
+struct CompanySettings;
+}
+namespace db {
+class Connection;
+class Query;
+class Row;
+}
+
+namespace labels {
+
+// Which code a screen hands a stock label. Every opener says which: a stock code handed over
+// as a bar code would print another item whose bar code it happens to be.
+enum class ItemCode {
+    StockCode,             // MATCODE
+    BarCodeThenStockCode,  // BARCODE, or MATCODE when no item of the company has that bar code
+};
+
+// The company's items that `code` names, as an open query over MATERIALS: by stock code, or by
+// bar code and then stock code. An empty code finds nothing (else every item without a bar code
+// would print). Throws db::Error.
+std::unique_ptr<db::Query> stockItemRows(db::Connection& connection, int coyCode, const QString& code, ItemCode kind);
+
+// The company's detail rows (STKITEMS: sizes, styles, serial units) whose bar code is `barCode`,
+// in code order, as an open query; an empty code finds nothing. Throws db::Error.
+std::unique_ptr<db::Query> detailRows(db::Connection& connection, int coyCode, const QString& barCode);
+
+// The price a ticket shows for a stored price: as stored where the company keeps its stock
+// prices with GST, with GST added where it keeps them without.
+sys::Money ticketPrice(sys::Money stored, const customers::CompanySettings& company);
+
+// The special price of a MATERIALS row on `day` (before ticketPrice): set while WARNPER is 1 and
+// the day lies within ITEMDATE to LAST_ORD; nullopt otherwise.
+std::optional<sys::Money> specialOn(const db::Row& item, const QDate& day);
+
+// Seven spaces before the price on the rotated tickets that show no special.
+inline const QString kPricePadding = QStringLiteral("       ");
+
+// "Was  $12.00 now $10.80" for an item on special, else the price alone; currency format.
+QString specialPriceText(sys::Money price, std::optional<sys::Money> special);
+
+} // namespace labels

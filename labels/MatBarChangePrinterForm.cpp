@@ -1,0 +1,25 @@
+// The bar-code ticket chooser.
+#include "labels/MatBarChangePrinterForm.h"
+
+#include "labels/BarCodeTickets.h"
+#include "labels/MatChangePrinterForm.h"
+#include "platform/ui/ReportDialog.h"
+
+namespace labels {
+
+TMatBarChangePrinterForm::TMatBarChangePrinterForm(QWidget* parent)
+    : LabelChooser(parent, {.section = QStringLiteral("MatBarChangePrinterForm"),
+                            .caption = QStringLiteral("Select printer to print bar code label(s)"),
+                            .layouts = &barCodeTicketLayouts(),
+                            .takeText = QStringLiteral("Use printer"),
+                            .printText = QStringLiteral("Print "),
+                            .previewText = QStringLiteral("Preview"),
+                            .functionKeys = false,
+                            .wheat = true,
+                            .printRefusal = ui::ReportAlreadyRunningText,
+                            .previewRefusal = ui::ReportAlreadyRunningText,
+                            .exitRefusal = kLabelStillRunning})
+{
+}
+
+} // namespace labels
