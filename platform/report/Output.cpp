@@ -201,10 +201,8 @@ TestPrinters::~TestPrinters()
 void TestPrinters::print(const Document& doc, const QString& printer, int copies)
 {
     QString pdf;
+    const int jobs = ++jobs_[printer];
     if (!pdfFolder_.isEmpty()) {
-        int jobs = 1;
-        for (const Printed& job : printed)
-            jobs += job.printer == printer ? 1 : 0;
         QString name = printer;
         for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
             name.replace(bad, QLatin1Char('_'));

@@ -2,6 +2,7 @@
 // name or by its place in the printer list, or the default printer.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,7 @@ private:
     QStringList names_;
     int defaultIndex_ = 0;
     QString pdfFolder_;
+    QHash<QString, int> jobs_;  // jobs sent to each printer
 };
 
 // The printers of this computer, in the order the system lists them.
