@@ -85,6 +85,7 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    setFunctionKeyButton(Qt::Key_Escape, BitBtn1);
     const QList<QWidget*> tabOrder = {ComboBox1, Button1, RadioGroup2, RadioGroup3, RadioGroup1, RadioGroup4,
                                       Button2, Button3, BitBtn1};
     for (int i = 1; i < tabOrder.size(); ++i)
@@ -97,6 +98,7 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
     RadioGroup2->setItemIndex(int(Family::BrotherQL));
     for (RadioGroup* group : {RadioGroup3, RadioGroup1, RadioGroup4})
         group->setItemIndex(0);
+    adjustSize();  // while every size group counts, so the largest fits
     showFamilySizes();
     iSelPntr = 0;
     report::useDefaultPrinter();

@@ -292,6 +292,9 @@ TEST_F(LabelChoosers, APreviewOpenRefusesWithEachChoosersWords)
         chooser->Button1Click();
         EXPECT_FALSE(chooser->runClose());
         EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", c.exit}));
+        dialogs.clear();
+        QTest::keyClick(chooser.get(), Qt::Key_Escape);
+        EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", c.exit}));
         EXPECT_EQ(report::currentPrinter(), kPrinters.at(2));
 
         // Once the preview is closed the chooser may be left, and the default printer is current again.
