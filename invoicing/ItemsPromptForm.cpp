@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -151,7 +152,7 @@ void TItemsPromptForm::ActionBtnClick()
         if (selling) {
             rows_->setValue(QStringLiteral("ITEMSTKD"), inStock - quantity);
             rows_->setValue(QStringLiteral("SOLD"), 1);
-            rows_->setValue(QStringLiteral("ITEMOUT"), QDate::currentDate());
+            rows_->setValue(QStringLiteral("ITEMOUT"), sys::today());
         } else {
             rows_->setValue(QStringLiteral("ITEMSTKD"), inStock + quantity);
             rows_->setValue(QStringLiteral("SOLD"), 0);

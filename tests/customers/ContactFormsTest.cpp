@@ -15,6 +15,7 @@
 #include "customers/CustomerRecords.h"
 #include "customers/LinkKeys.h"
 #include "customers/NewContactForm.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 
 using namespace customers;
@@ -57,7 +58,7 @@ TEST_F(ContactFormsTest, AddingAContactShowsItInTheHubAtOnce)
         caption = form.windowTitle();
         EXPECT_FALSE(form.SaveBtn->isEnabled());
         EXPECT_TRUE(form.CodeEdit->isEnabled());
-        EXPECT_EQ(form.ReminderDate->date(), QDate::currentDate());
+        EXPECT_EQ(form.ReminderDate->date(), sys::today());
         form.CodeEdit->setText("ab-1");
         label = form.DuplicateLabel->text();
         form.CodeEditExit();
@@ -85,7 +86,7 @@ TEST_F(ContactFormsTest, AddingAContactShowsItInTheHubAtOnce)
     EXPECT_EQ(scalar("SELECT POSTADDR1 FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), "PO Box 44");
     EXPECT_EQ(scalar("SELECT DDI FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), "09 111");
     EXPECT_EQ(scalar("SELECT BIRTHDAY FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(),
-              QDate::currentDate().toString(Qt::ISODate));
+              sys::today().toString(Qt::ISODate));
 }
 
 TEST_F(ContactFormsTest, RefusalsKeepTheFormOpen)

@@ -24,6 +24,7 @@
 #include "platform/mail/SmtpSender.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Output.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/mail/EmailOrderForm.h"
@@ -35,7 +36,7 @@ using customers_test::CustomerFixture;
 
 QString iso(int days)
 {
-    return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+    return sys::today().addDays(days).toString(Qt::ISODate);
 }
 
 QString pdfText(const report::Document& doc, const QString& path)
@@ -202,7 +203,7 @@ TEST_F(RemindersTest, CustomerListsPrintTheirRows)
         QStringList inOrder;
         QStringList absent;
     };
-    const QString dueOn = "Due on : " + QDate::currentDate().toString("d MMMM yyyy");
+    const QString dueOn = "Due on : " + sys::today().toString("d MMMM yyyy");
     const Case cases[] = {
         {"addresses", [&] { return customers::addressListReport(*connection, coyText); },
          {"Address list for Harbour Marine", "Name", "Postal Address", "Bob  Ash", "Ann  Lee", "PO Box 1  Nelson 7010"},
@@ -324,8 +325,8 @@ TEST_F(RegistrationsTest, DialogNamesTheCustomerAndRunsOneReportAtATime)
     dialog.iCoyCode = coy;
     dialog.runShow();
     EXPECT_TRUE(dialog.CustomerGroup->isHidden());
-    EXPECT_EQ(dialog.FromDatePicker->date(), QDate::currentDate().addDays(-15));
-    EXPECT_EQ(dialog.ToDatePicker->date(), QDate::currentDate().addDays(15));
+    EXPECT_EQ(dialog.FromDatePicker->date(), sys::today().addDays(-15));
+    EXPECT_EQ(dialog.ToDatePicker->date(), sys::today().addDays(15));
     EXPECT_EQ(dialog.statusChoice(), "ALL");
     dialog.SelectedCheck->setChecked(true);
     dialog.SelectedCheckClick();

@@ -3,8 +3,6 @@
 // sold by its bar code.
 #pragma once
 
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -14,17 +12,16 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
-#include "platform/ui/Dialogs.h"
+#include "support/DataFixture.h"
 #include "support/TestFolders.h"
 
 namespace invoicing_tests {
 
-class InvoicingTest : public ::testing::Test {
+class InvoicingTest : public testing_support::DataFixture {
 protected:
     void SetUp() override
     {
-        folder = temp.makeDataFolder();
-        connection = db::Connection::openFolder(folder);
+        DataFixture::SetUp();
         if (count("CBCNTRL", "COYCODE = 1") == 0)
             addRow("CBCNTRL", {{"COYCODE", 1}});
         connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', BUSCODE = 'HM', GSTENABLED = 1, "
@@ -82,12 +79,7 @@ protected:
         connection->exec("UPDATE CBCNTRL SET GSTEXCL = ? WHERE COYCODE = 1", {exclusive ? 1 : 0});
     }
 
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return connection->scalar(sql, values); }
     double number(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toDouble(); }
-    int count(const QString& table, const QString& condition = "1 = 1", const QVariantList& values = {})
-    {
-        return scalar("SELECT COUNT(*) FROM " + table + " WHERE " + condition, values).toInt();
-    }
 
     double onHand(const QString& code) { return number("SELECT NOITEMS FROM MATERIALS WHERE MATCODE = ?", {code}); }
     double sold(const QString& code) { return number("SELECT ITEMSOLD FROM MATERIALS WHERE MATCODE = ?", {code}); }
@@ -130,11 +122,6 @@ protected:
 
     void failWrites(const QString& table, const QString& op) { testing_support::failWrites(*connection, table, op); }
     void allowWrites(const QString& table, const QString& op) { testing_support::allowWrites(*connection, table, op); }
-
-    testing_support::TempFolders temp;
-    QString folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScriptedDialogs dialogs;
 };
 
 } // namespace invoicing_tests
