@@ -452,7 +452,7 @@ namespace {
 
 TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
 {
-    insert("MATERIALS", {{"COYCODE", coy}, {"MATCODE", "DRILL9"}, {"MATDESC", "Cordless drill"}, {"MATACTIVE", 0}});
+    rows(coy).stockItem("DRILL9").description("Cordless drill").discontinued().add();
     addAction("ANN", "First", "K1", -3, 3);
     addAction("ANN", "Second", "K2", -2, 2);
     customers::TWarrantyForm form;
@@ -487,7 +487,7 @@ TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
 
 TEST_F(ActionsCentreTest, StockPickButtonHandsTheChosenCodeToTheAction)
 {
-    insert("MATERIALS", {{"COYCODE", coy}, {"MATCODE", "PUMP2"}, {"MATDESC", "Bilge pump"}, {"MATACTIVE", 1}});
+    rows(coy).stockItem("PUMP2").description("Bilge pump").add();
     addAction("ANN", "First", "K1", -3, 3);
     customers::TWarrantyForm form;
     form.iCoyCode = coy;

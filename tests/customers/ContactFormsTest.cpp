@@ -28,12 +28,8 @@ protected:
         CustomerFixture::SetUp();
         addCustomer("SMITH", "Jo", "Smith", coy);
         addCustomer("LEE", "Ann", "Lee", coy);
-        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", customers::linkKey("LEE", coy)},
-                            {"CONTCODE", "BOSS"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Young"},
-                            {"POSTADDR1", "PO Box 1"}, {"BIRTHDAY", "2025-02-03"}});
-        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", customers::linkKey("LEE", coy)},
-                            {"CONTCODE", "YARD"}, {"FIRSTNAME", "Pat"}, {"LASTNAME", "Adams"},
-                            {"POSTADDR1", "12 Slip Way"}});
+        rows(coy).contact("LEE", "BOSS").name("Kim", "Young").postal("PO Box 1").reminder(QDate(2025, 2, 3)).add();
+        rows(coy).contact("LEE", "YARD").name("Pat", "Adams").postal("12 Slip Way").add();
         openHub(hub, "SMITH");
     }
 

@@ -59,10 +59,14 @@ protected:
     void addContact(const QString& contCode, const QString& cliCode, const QString& due, const QString& notes,
                     const QString& email = {}, int coyCode = -1)
     {
-        const int c = coyCode < 0 ? coy : coyCode;
-        insert("CONTACTS", {{"COYCODE", c}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + "-" + QString::number(c)},
-                            {"CONTCODE", contCode}, {"FIRSTNAME", "F" + contCode}, {"LASTNAME", "L" + contCode},
-                            {"BIRTHDAY", due}, {"NOTES", notes}, {"EMAIL", email}, {"DDI", "DDI" + contCode}});
+        rows(coyCode < 0 ? coy : coyCode)
+            .contact(cliCode, contCode)
+            .name("F" + contCode, "L" + contCode)
+            .reminder(QDate::fromString(due, Qt::ISODate))
+            .notes(notes)
+            .email(email)
+            .phone("DDI" + contCode)
+            .add();
     }
     QStringList listedCodes(customers::TReminderForm& form)
     {

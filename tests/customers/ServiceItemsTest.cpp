@@ -215,7 +215,7 @@ TEST_F(ServiceItemsTest, ItemFormRefusals)
 {
     addItem("BOB", "VEH", "TAKEN1", "Audi");
     addItem("BOB", "VEH", "FREE2", "Old Audi", sys::today(), 0);
-    insert("CLIENTS", {{"CLICODE", "SHUT"}, {"COYCODE", "1"}, {"CLIENTCOY", "SHUT-1"}, {"FULLNAME", "Sam Shut"}, {"CANBILL", 0}});
+    rows().customer("SHUT").fullName("Sam Shut").closed().add();
     const struct {
         const char* cli;
         const char* regio;
@@ -539,9 +539,9 @@ TEST_F(ServiceItemsTest, NewInvoiceStartsAnInvoiceOfTheItemsCustomerForTheItem)
 
 TEST_F(ServiceItemsTest, CustomerJobList)
 {
-    insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "ANN-1"}, {"CLIENTCOY", "ANN-1"}, {"CLICODE", "ANN"}, {"JOBOPEN", 1}});
-    insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "ANN-2"}, {"CLIENTCOY", "ANN-1"}, {"CLICODE", "ANN"}, {"JOBOPEN", 0}});
-    insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "BOB-1"}, {"CLIENTCOY", "BOB-1"}, {"CLICODE", "BOB"}, {"JOBOPEN", 1}});
+    rows().jobCard("ANN").add();  // ANN-1
+    rows().jobCard("ANN").closed().add();
+    rows().jobCard("BOB").add();
     for (const auto& [clientCoy, jobs, caption] :
          {std::tuple{QString("ANN-1"), QStringList{"ANN-1", "ANN-2"}, QString("Jobs list for a selected client.")},
           std::tuple{QString(), QStringList{"ANN-1", "ANN-2", "BOB-1"}, QString("List Client Jobs")}}) {
