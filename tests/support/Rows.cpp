@@ -44,9 +44,11 @@ int CompanyRow::add()
 {
     db::Transaction transaction(connection_);
     const QString condition = QStringLiteral("COYCODE = ?");
-    if (connection_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCNTRL WHERE ") + condition, {coyCode_}).toInt() == 0)
-        connection_.insert(QStringLiteral("CBCNTRL"), {{QStringLiteral("COYCODE"), coyCode_},
-                                                      {QStringLiteral("BUSNAME"), QStringLiteral("Company %1").arg(coyCode_)}});
+    if (connection_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCNTRL WHERE COYCODE = ?"), {coyCode_}).toInt() == 0) {
+        const QString name = QStringLiteral("Company %1").arg(coyCode_);
+        connection_.insert(QStringLiteral("CBCNTRL"),
+                           {{QStringLiteral("COYCODE"), coyCode_}, {QStringLiteral("BUSNAME"), name}});
+    }
     storeFields(connection_, QStringLiteral("CBCNTRL"), extra_, condition, {coyCode_});
     transaction.commit();
     return coyCode_;
@@ -77,12 +79,6 @@ CustomerRow& CustomerRow::fullName(const QString& name)
     return *this;
 }
 
-CustomerRow& CustomerRow::lastJobNo(const QString& suffix)
-{
-    entries_.lastJobNo = suffix;
-    return *this;
-}
-
 CustomerRow& CustomerRow::address(const QString& line1, const QString& line2, const QString& line3)
 {
     entries_.address1 = line1;
@@ -98,24 +94,6 @@ CustomerRow& CustomerRow::postal(const QString& line1, const QString& line2, con
     entries_.postal2 = line2;
     entries_.postal3 = line3;
     entries_.postZone = zone;
-    return *this;
-}
-
-CustomerRow& CustomerRow::phone(const QString& phone)
-{
-    entries_.phone = phone;
-    return *this;
-}
-
-CustomerRow& CustomerRow::email(const QString& email)
-{
-    entries_.email = email;
-    return *this;
-}
-
-CustomerRow& CustomerRow::setWip(const QString& field, const QVariant& value)
-{
-    wip_.insert(field, value);
     return *this;
 }
 
@@ -156,12 +134,6 @@ ContactRow& ContactRow::name(const QString& first, const QString& last)
     return *this;
 }
 
-ContactRow& ContactRow::role(const QString& role)
-{
-    entries_.role = role;
-    return *this;
-}
-
 ContactRow& ContactRow::postal(const QString& line1, const QString& line2, const QString& line3,
                                const QString& zone)
 {
@@ -169,30 +141,6 @@ ContactRow& ContactRow::postal(const QString& line1, const QString& line2, const
     entries_.postal2 = line2;
     entries_.postal3 = line3;
     entries_.postZone = zone;
-    return *this;
-}
-
-ContactRow& ContactRow::phone(const QString& phone)
-{
-    entries_.phone = phone;
-    return *this;
-}
-
-ContactRow& ContactRow::email(const QString& email)
-{
-    entries_.email = email;
-    return *this;
-}
-
-ContactRow& ContactRow::reminder(const QDate& day)
-{
-    entries_.reminderDate = day;
-    return *this;
-}
-
-ContactRow& ContactRow::notes(const QString& notes)
-{
-    entries_.notes = notes;
     return *this;
 }
 
@@ -216,42 +164,6 @@ JobCardRow::JobCardRow(db::Connection& connection, int coyCode, const QString& c
     , cliCode_(cliCode)
     , starts_(sys::today())
 {
-}
-
-JobCardRow& JobCardRow::number(const QString& jobNo)
-{
-    jobNo_ = jobNo;
-    return *this;
-}
-
-JobCardRow& JobCardRow::barCode(const QString& barCode)
-{
-    barCode_ = barCode;
-    return *this;
-}
-
-JobCardRow& JobCardRow::description(const QString& description)
-{
-    description_ = description;
-    return *this;
-}
-
-JobCardRow& JobCardRow::starts(const QDate& day)
-{
-    starts_ = day;
-    return *this;
-}
-
-JobCardRow& JobCardRow::ends(const QDate& day)
-{
-    ends_ = day;
-    return *this;
-}
-
-JobCardRow& JobCardRow::closed()
-{
-    closed_ = true;
-    return *this;
 }
 
 QString JobCardRow::add()
@@ -317,44 +229,8 @@ InvoiceRow::InvoiceRow(db::Connection& connection, int coyCode, const QString& c
 {
     invoice_.ref = {coyCode, cliCode.trimmed(), QString()};
     invoice_.billingDate = sys::today();
-    invoice_.status = QStringLiteral("U");
-    invoice_.linkCode = QStringLiteral("0-0");
-}
-
-InvoiceRow& InvoiceRow::number(const QString& invoiceNo)
-{
-    invoice_.ref.invoiceNo = invoiceNo;
-    return *this;
-}
-
-InvoiceRow& InvoiceRow::dated(const QDate& day)
-{
-    invoice_.billingDate = day;
-    return *this;
-}
-
-InvoiceRow& InvoiceRow::due(const QDate& day)
-{
-    due_ = day;
-    return *this;
-}
-
-InvoiceRow& InvoiceRow::description(const QString& description)
-{
-    invoice_.description = description;
-    return *this;
-}
-
-InvoiceRow& InvoiceRow::job(const QString& jobNo)
-{
-    jobNo_ = jobNo;
-    return *this;
-}
-
-InvoiceRow& InvoiceRow::orderNo(const QString& orderNo)
-{
-    invoice_.orderNo = orderNo;
-    return *this;
+    invoice_.status = invoicing::kStatusEntered;
+    invoice_.linkCode = invoicing::kMadeInInvoiceForm;
 }
 
 InvoiceRow& InvoiceRow::line(const QString& description, double amount, double gst)
@@ -366,30 +242,6 @@ InvoiceRow& InvoiceRow::line(const QString& description, double amount, double g
     entry.amount = amount;
     entry.gst = gst;
     return line(entry);
-}
-
-InvoiceRow& InvoiceRow::line(const invoicing::LineEntry& line)
-{
-    invoice_.lines.append(line);
-    return *this;
-}
-
-InvoiceRow& InvoiceRow::total(double amount, double gst)
-{
-    invoice_.totals = std::make_pair(amount, gst);
-    return *this;
-}
-
-InvoiceRow& InvoiceRow::status(const QString& status)
-{
-    invoice_.status = status;
-    return *this;
-}
-
-InvoiceRow& InvoiceRow::entered(const QDate& day)
-{
-    invoice_.entryDate = day;
-    return *this;
 }
 
 QString InvoiceRow::add()
@@ -404,8 +256,13 @@ QString InvoiceRow::add()
         made.jobLink = customers::jobCardKeys(made.ref.coyCode, made.ref.cliCode, jobNo_).cliJobLink;
     }
     db::Transaction transaction(connection_);
-    if (made.ref.invoiceNo.isEmpty())
+    if (made.ref.invoiceNo.isEmpty()) {
         made.ref.invoiceNo = invoicing::takeInvoiceNumber(connection_, made.ref.coyCode);
+    } else if (connection_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
+                                  {QString::number(made.ref.coyCode), made.ref.invoiceNo.trimmed()}).toInt() > 0) {
+        // The invoice form refuses a number the company has used; createInvoice trusts its caller.
+        refused(QStringLiteral("The invoice ") + made.ref.invoiceNo, int(invoicing::HeaderSave::DuplicateNumber));
+    }
     invoicing::createInvoice(connection_, made);
     storeFields(connection_, QStringLiteral("CBINVOICE"), extra_, QStringLiteral("INVCLICOY = ?"),
                 {made.ref.linkKey()});
@@ -423,42 +280,6 @@ ReceiptRow::ReceiptRow(db::Connection& connection, int coyCode, const QString& c
 {
 }
 
-ReceiptRow& ReceiptRow::amount(double amount)
-{
-    amount_ = amount;
-    return *this;
-}
-
-ReceiptRow& ReceiptRow::tax(double tax)
-{
-    tax_ = tax;
-    return *this;
-}
-
-ReceiptRow& ReceiptRow::account(const QString& account)
-{
-    account_ = account;
-    return *this;
-}
-
-ReceiptRow& ReceiptRow::paid(const QDate& day)
-{
-    paid_ = day;
-    return *this;
-}
-
-ReceiptRow& ReceiptRow::method(int position)
-{
-    method_ = position;
-    return *this;
-}
-
-ReceiptRow& ReceiptRow::narrative(const QString& narrative)
-{
-    narrative_ = narrative;
-    return *this;
-}
-
 QString ReceiptRow::add()
 {
     debtors::ReceiptEntry e;
@@ -472,12 +293,15 @@ QString ReceiptRow::add()
     e.payDate = paid_;
     e.amount = amount_;
     e.payMethod = method_;
-    const std::optional<debtors::InvoiceFacts> invoice = debtors::invoiceFacts(connection_, coyCode_, cliCode_, invoiceNo_);
+    const std::optional<debtors::InvoiceFacts> invoice =
+        debtors::invoiceFacts(connection_, coyCode_, cliCode_, invoiceNo_);
     if (invoice) {
         e.zeroRated = invoice->zeroRated;
         e.jobNo = invoice->jobNo;
     }
-    e.narrative = narrative_ ? *narrative_ : QStringLiteral("Payment for  ") + (invoice ? invoice->description : QString());
+    // As the receipts form fills the narrative in when the invoice is chosen.
+    e.narrative = narrative_ ? *narrative_
+                             : QStringLiteral("Payment for  ") + (invoice ? invoice->description : QString());
     if (tax_) {
         e.tax = *tax_;
     } else if (const auto account = debtors::accountFacts(connection_, coyCode_, e.account)) {

@@ -50,6 +50,14 @@ public:
 protected:
     RowBuilder(db::Connection& connection, int coyCode) : connection_(connection), coyCode_(coyCode) {}
 
+    // One entry of the routine's input.
+    template <class Field, class Value>
+    Builder& assign(Field& field, const Value& value)
+    {
+        field = value;
+        return static_cast<Builder&>(*this);
+    }
+
     db::Connection& connection_;
     int coyCode_;
     QVariantMap extra_;
@@ -79,18 +87,22 @@ public:
     // A customer known by one name, a business as a rule: LNAME and FULLNAME are that name
     // (stored as it stands, even empty, as customers carried over from older files can be).
     CustomerRow& fullName(const QString& name);
-    CustomerRow& lastJobNo(const QString& suffix);
+    CustomerRow& lastJobNo(const QString& suffix) { return assign(entries_.lastJobNo, suffix); }
     CustomerRow& address(const QString& line1, const QString& line2 = {}, const QString& line3 = {});
     CustomerRow& postal(const QString& line1, const QString& line2 = {}, const QString& line3 = {},
                         const QString& zone = {});
-    CustomerRow& phone(const QString& phone);
-    CustomerRow& email(const QString& email);
+    CustomerRow& phone(const QString& phone) { return assign(entries_.phone, phone); }
+    CustomerRow& email(const QString& email) { return assign(entries_.email, email); }
     // Closed: it can no longer be billed (CANBILL 0).
     CustomerRow& closed() { return set(QStringLiteral("CANBILL"), 0); }
     CustomerRow& opened(const QDate& day) { return set(QStringLiteral("OPENDATE"), day); }
     CustomerRow& payRef(qint64 lastReceipt) { return set(QStringLiteral("PAYREF"), lastReceipt); }
     // Any other field of its CLIWIP row (addresses, phones, balances), stored as given.
-    CustomerRow& setWip(const QString& field, const QVariant& value);
+    CustomerRow& setWip(const QString& field, const QVariant& value)
+    {
+        wip_.insert(field, value);
+        return *this;
+    }
     // Returns the customer's code.
     QString add();
 
@@ -106,13 +118,13 @@ class ContactRow : public RowBuilder<ContactRow> {
 public:
     ContactRow(db::Connection& connection, int coyCode, const QString& cliCode, const QString& code);
     ContactRow& name(const QString& first, const QString& last);
-    ContactRow& role(const QString& role);
+    ContactRow& role(const QString& role) { return assign(entries_.role, role); }
     ContactRow& postal(const QString& line1, const QString& line2 = {}, const QString& line3 = {},
                        const QString& zone = {});
-    ContactRow& phone(const QString& phone);
-    ContactRow& email(const QString& email);
-    ContactRow& reminder(const QDate& day);
-    ContactRow& notes(const QString& notes);
+    ContactRow& phone(const QString& phone) { return assign(entries_.phone, phone); }
+    ContactRow& email(const QString& email) { return assign(entries_.email, email); }
+    ContactRow& reminder(const QDate& day) { return assign(entries_.reminderDate, day); }
+    ContactRow& notes(const QString& notes) { return assign(entries_.notes, notes); }
     // Returns the contact's code.
     QString add();
 
@@ -129,13 +141,13 @@ public:
     JobCardRow(db::Connection& connection, int coyCode, const QString& cliCode);
     // A number typed instead of the one offered: kept as typed, and a number of the counter
     // is used up all the same, as on the screen.
-    JobCardRow& number(const QString& jobNo);
-    JobCardRow& barCode(const QString& barCode);
-    JobCardRow& description(const QString& description);
-    JobCardRow& starts(const QDate& day);
+    JobCardRow& number(const QString& jobNo) { return assign(jobNo_, jobNo); }
+    JobCardRow& barCode(const QString& barCode) { return assign(barCode_, barCode); }
+    JobCardRow& description(const QString& description) { return assign(description_, description); }
+    JobCardRow& starts(const QDate& day) { return assign(starts_, day); }
     // An unset day leaves the end date empty.
-    JobCardRow& ends(const QDate& day);
-    JobCardRow& closed();
+    JobCardRow& ends(const QDate& day) { return assign(ends_, day); }
+    JobCardRow& closed() { return assign(closed_, true); }
     // Returns the card's job number.
     QString add();
 
@@ -179,26 +191,31 @@ private:
 // An invoice of a customer posted whole (invoicing::createInvoice): header, lines, the stock
 // they sell, the receivable, and the customer's and job card's totals. By default it takes the
 // company's next number, is dated today and due 30 days later, is made as the invoice form
-// makes one (status "U", origin "0-0") and is entered on its date.
+// makes one (invoicing::kStatusEntered, kMadeInInvoiceForm) and is entered on its date.
 class InvoiceRow : public RowBuilder<InvoiceRow> {
 public:
     InvoiceRow(db::Connection& connection, int coyCode, const QString& cliCode);
-    // A number of the test's own (the counter is not touched).
-    InvoiceRow& number(const QString& invoiceNo);
-    InvoiceRow& dated(const QDate& day);
-    InvoiceRow& due(const QDate& day);
-    InvoiceRow& description(const QString& description);
+    // A number of the test's own (the counter is not touched; a number the company has used is
+    // refused, as by the invoice form).
+    InvoiceRow& number(const QString& invoiceNo) { return assign(invoice_.ref.invoiceNo, invoiceNo); }
+    InvoiceRow& dated(const QDate& day) { return assign(invoice_.billingDate, day); }
+    InvoiceRow& due(const QDate& day) { return assign(due_, day); }
+    InvoiceRow& description(const QString& description) { return assign(invoice_.description, description); }
     // For the customer's job card `jobNo`: its number as the order number and the card's link.
-    InvoiceRow& job(const QString& jobNo);
-    InvoiceRow& orderNo(const QString& orderNo);
+    InvoiceRow& job(const QString& jobNo) { return assign(jobNo_, jobNo); }
+    InvoiceRow& orderNo(const QString& orderNo) { return assign(invoice_.orderNo, orderNo); }
     // A free line of one unit.
     InvoiceRow& line(const QString& description, double amount, double gst);
-    InvoiceRow& line(const invoicing::LineEntry& line);
+    InvoiceRow& line(const invoicing::LineEntry& line)
+    {
+        invoice_.lines.append(line);
+        return *this;
+    }
     // The header's totals when they are not the lines' (an invoice kept without lines).
-    InvoiceRow& total(double amount, double gst);
-    InvoiceRow& status(const QString& status);
+    InvoiceRow& total(double amount, double gst) { return assign(invoice_.totals, std::make_pair(amount, gst)); }
+    InvoiceRow& status(const QString& status) { return assign(invoice_.status, status); }
     // ENTRYDATE of the receivable.
-    InvoiceRow& entered(const QDate& day);
+    InvoiceRow& entered(const QDate& day) { return assign(invoice_.entryDate, day); }
     // Returns the invoice's number.
     QString add();
 
@@ -216,13 +233,13 @@ private:
 class ReceiptRow : public RowBuilder<ReceiptRow> {
 public:
     ReceiptRow(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo);
-    ReceiptRow& amount(double amount);
-    ReceiptRow& tax(double tax);
-    ReceiptRow& account(const QString& account);
-    ReceiptRow& paid(const QDate& day);
+    ReceiptRow& amount(double amount) { return assign(amount_, amount); }
+    ReceiptRow& tax(double tax) { return assign(tax_, tax); }
+    ReceiptRow& account(const QString& account) { return assign(account_, account); }
+    ReceiptRow& paid(const QDate& day) { return assign(paid_, day); }
     // Position in debtors::payMethods().
-    ReceiptRow& method(int position);
-    ReceiptRow& narrative(const QString& narrative);
+    ReceiptRow& method(int position) { return assign(method_, position); }
+    ReceiptRow& narrative(const QString& narrative) { return assign(narrative_, narrative); }
     // Returns the receipt's reference.
     QString add();
 
