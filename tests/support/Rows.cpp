@@ -29,6 +29,17 @@ void storeFields(db::Connection& connection, const QString& table, const QVarian
         connection.update(table, fields, condition, values);
 }
 
+// The postal address boxes, which the customer and contact screens both have.
+template <class Entries>
+void setPostal(Entries& entries, const QString& line1, const QString& line2, const QString& line3,
+               const QString& zone)
+{
+    entries.postal1 = line1;
+    entries.postal2 = line2;
+    entries.postal3 = line3;
+    entries.postZone = zone;
+}
+
 } // namespace
 
 // ---- Company
@@ -90,10 +101,7 @@ CustomerRow& CustomerRow::address(const QString& line1, const QString& line2, co
 CustomerRow& CustomerRow::postal(const QString& line1, const QString& line2, const QString& line3,
                                  const QString& zone)
 {
-    entries_.postal1 = line1;
-    entries_.postal2 = line2;
-    entries_.postal3 = line3;
-    entries_.postZone = zone;
+    setPostal(entries_, line1, line2, line3, zone);
     return *this;
 }
 
@@ -137,10 +145,7 @@ ContactRow& ContactRow::name(const QString& first, const QString& last)
 ContactRow& ContactRow::postal(const QString& line1, const QString& line2, const QString& line3,
                                const QString& zone)
 {
-    entries_.postal1 = line1;
-    entries_.postal2 = line2;
-    entries_.postal3 = line3;
-    entries_.postZone = zone;
+    setPostal(entries_, line1, line2, line3, zone);
     return *this;
 }
 
