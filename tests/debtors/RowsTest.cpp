@@ -10,9 +10,9 @@
 namespace debtors_tests {
 namespace {
 
-class RowBuilder : public DebtorsTest {};
+class BuiltRows : public DebtorsTest {};
 
-TEST_F(RowBuilder, ACustomersCardInvoiceAndReceiptCarryTheProductsNumbersAndTotals)
+TEST_F(BuiltRows, ACustomersCardInvoiceAndReceiptCarryTheProductsNumbersAndTotals)
 {
     EXPECT_EQ(rows().customer("new01").name("Ann", "New").lastJobNo("9").add(), "NEW01");
     const QString jobNo = rows().jobCard("NEW01").add();
@@ -38,7 +38,7 @@ TEST_F(RowBuilder, ACustomersCardInvoiceAndReceiptCarryTheProductsNumbersAndTota
     EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {ref}), 1);
 }
 
-TEST_F(RowBuilder, ARefusedRowFailsLoudlyAndWritesNothing)
+TEST_F(BuiltRows, ARefusedRowFailsLoudlyAndWritesNothing)
 {
     EXPECT_THROW(rows().customer("SMI01").add(), db::Error);  // a duplicate code
     EXPECT_THROW(rows().invoice("SMI01").number("1042").line("Again", 1.00, 0.13).add(), db::Error);
