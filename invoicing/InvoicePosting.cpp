@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Money.h"
 #include "stock/StockItems.h"
 
@@ -19,11 +20,6 @@ namespace invoicing {
 namespace {
 
 const QString kLabourText = QStringLiteral("Labour");
-
-QDate today()
-{
-    return QDate::currentDate();
-}
 
 bool found(const QVariant& v)
 {
@@ -304,7 +300,7 @@ void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, con
     debtors.set(QStringLiteral("COYCODE"), QString::number(invoice.coyCode));
     if (!acctNo.isEmpty())
         debtors.set(QStringLiteral("ACCTNO"), acctNo);
-    debtors.set(QStringLiteral("ENTRYDATE"), entryDate.isValid() ? entryDate : today());
+    debtors.set(QStringLiteral("ENTRYDATE"), entryDate.isValid() ? entryDate : sys::today());
     debtors.set(QStringLiteral("DUEDATE"), header.dueDate);
     debtors.set(QStringLiteral("AMOUNT"), header.amount);
     debtors.set(QStringLiteral("GSTAMOUNT"), header.gst);
@@ -347,8 +343,8 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
     } else {
         connection.exec(QStringLiteral("UPDATE DEBTORS SET ENTRYDATE = ?, DUEDATE = ?, AMOUNT = ?, GSTAMOUNT = ?, "
                                        "MINUSGST = ? WHERE CLIENTCOY = ? AND INVOICENO = ?"),
-                        {today(), header.dueDate, header.amount, header.gst, header.amount - header.gst, clientCoy,
-                         number});
+                        {sys::today(), header.dueDate, header.amount, header.gst, header.amount - header.gst,
+                         clientCoy, number});
         if (jobInvoice)
             connection.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = ?, CLIJOBLINK = ? WHERE CLIENTCOY = ? "
                                            "AND INVOICENO = ?"),

@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -148,7 +149,7 @@ void TItemsPromptForm::ActionBtnClick()
     const QString description = rows_->asString(QStringLiteral("ITEMDESC"));
     bool sold = selling;
     try {
-        stock::moveDetailStock(*connection_, rows_->recordId(), quantity, selling, QDate::currentDate());
+        stock::moveDetailStock(*connection_, rows_->recordId(), quantity, selling, sys::today());
     } catch (const db::Error&) {
         sold = false;
         ui::showError(kUpdateFailed);

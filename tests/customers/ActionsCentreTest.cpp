@@ -29,6 +29,7 @@
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/StockItemList.h"
@@ -73,7 +74,7 @@ protected:
     void addAction(const QString& cli, const QString& desc, const QString& key, int openDays, int dueDays, int closed = 0,
                    int coyCode = 1)
     {
-        const QDate today = QDate::currentDate();
+        const QDate today = sys::today();
         insert("CLICONTACT", {{"COYCODE", coyCode}, {"CLICODE", cli}, {"CLIENTCOY", cli + "-" + QString::number(coyCode)},
                               {"CONCODE", "WAR"}, {"CONDESC", desc}, {"KEYCODE", key},
                               {"OPENDATE", today.addDays(openDays).toString(Qt::ISODate)},
@@ -148,7 +149,7 @@ TEST_F(ActionsCentreTest, OpenOnlyHoldsOnEveryRefreshPath)
     form->StatusGroup->button(1)->click();
     const std::pair<const char*, std::function<void()>> paths[] = {
         {"radio", [&] { form->StatusGroup->button(1)->click(); }},
-        {"dates", [&] { form->ToPicker->setDate(QDate::currentDate().addDays(8)); }},
+        {"dates", [&] { form->ToPicker->setDate(sys::today().addDays(8)); }},
         {"id search", [&] { form->IdSrchEdit->setText("2"); }},
         {"description search", [&] { form->DescSrchEdit->setText("w"); }},
         {"title", [&] { form->DBGrid1TitleClick(1); }},
@@ -214,7 +215,7 @@ TEST_F(ActionsCentreTest, JobCardFromTheSelectedAction)
     EXPECT_EQ(scalar("SELECT DESC || '|' || REGIOID || '|' || ENDDATE || '|' || LOCATION1 || '|' || CLIJOBLINK"
                      " FROM CLIJOBS WHERE JOBNO = 'ANN-1'")
                   .toString(),
-              "Service car|ABC%1|" + QDate::currentDate().toString(Qt::ISODate) + "|1 Quay St|ANN-1-1-0");
+              "Service car|ABC%1|" + sys::today().toString(Qt::ISODate) + "|1 Quay St|ANN-1-1-0");
     EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLIENTCOY = 'ANN-1'").toString(), "1");
     EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLIENTCOY = 'ANN-2'").toString(), "0");
 
@@ -310,7 +311,7 @@ TEST_F(ActionsCentreTest, EmailFollowUpStoresTheAddressTyped)
     EXPECT_EQ(subject, "Reminder notice:abc%1");
     EXPECT_EQ(scalar("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = 'ANN-1'").toString(), "ann@example.test");
     // Returning resets the dates and the status.
-    EXPECT_EQ(form->FromPicker->date(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(form->FromPicker->date(), sys::today().addDays(-1));
     server_->stop();
     ASSERT_EQ(server_->messages().size(), 1);
     EXPECT_EQ(server_->messages().first().value("subject").toString(), "Reminder notice:abc%1");
@@ -349,7 +350,7 @@ TEST_F(ActionsCentreTest, ReminderEmailMarksTheServiceSent)
     connection->exec("UPDATE CLIWIP SET EMAILID = 'ann@example.test' WHERE CLIENTCOY = 'ANN-1'");
     insert("PMCUSTITEMS", {{"ITEMID", 1}, {"COYCODE", coy}, {"CLICODE", "ANN"}, {"CLIENTCOY", "ANN-1"}, {"ITEMTYPE", "VEH"},
                            {"ITEMREGIO", "CAR1"}, {"ITEMDESC", "Ford Focus"}, {"ITEMACTIVE", 1},
-                           {"ITEMDATE", QDate::currentDate().toString(Qt::ISODate)}});
+                           {"ITEMDATE", sys::today().toString(Qt::ISODate)}});
     const qint64 id = scalar("SELECT ITEMID FROM PMCUSTITEMS").toLongLong();
     insert("PMITEMHIST", {{"COYCODE", coy}, {"CLICODE", "ANN"}, {"CLIENTCOY", "ANN-1"}, {"ITEMID", id},
                           {"ITEMACTION", "WOF"}, {"ITEMDATE", "2018-03-05"}, {"ITEMREMIND", 0}});
@@ -427,7 +428,7 @@ TEST_F(ActionsCentreTest, CustomersActionsAreKeptAndAnUnknownCodeActsOnNobody)
     form.MaintainActionsBtnClick();
     EXPECT_EQ(finishShown, "12:00:00");
     EXPECT_EQ(dialogs.texts(), QStringList{"Please enter a description so the action can be identified."});
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     EXPECT_EQ(scalar("SELECT OPENDATE || '|' || CONDATE || '|' || BEGINACT || '|' || FINACT || '|' || PAID || '|' || CLOSED"
                      " || '|' || CONCODE || '|' || CLIENTCOY FROM CLICONTACT WHERE CONDESC = 'Register drill'")
                   .toString(),
@@ -451,7 +452,7 @@ namespace {
 
 TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
 {
-    insert("MATERIALS", {{"COYCODE", coy}, {"MATCODE", "DRILL9"}, {"MATDESC", "Cordless drill"}, {"MATACTIVE", 0}});
+    rows(coy).stockItem("DRILL9").description("Cordless drill").discontinued().add();
     addAction("ANN", "First", "K1", -3, 3);
     addAction("ANN", "Second", "K2", -2, 2);
     customers::TWarrantyForm form;
@@ -486,7 +487,7 @@ TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
 
 TEST_F(ActionsCentreTest, StockPickButtonHandsTheChosenCodeToTheAction)
 {
-    insert("MATERIALS", {{"COYCODE", coy}, {"MATCODE", "PUMP2"}, {"MATDESC", "Bilge pump"}, {"MATACTIVE", 1}});
+    rows(coy).stockItem("PUMP2").description("Bilge pump").add();
     addAction("ANN", "First", "K1", -3, 3);
     customers::TWarrantyForm form;
     form.iCoyCode = coy;

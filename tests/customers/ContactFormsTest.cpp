@@ -15,6 +15,7 @@
 #include "customers/CustomerRecords.h"
 #include "customers/LinkKeys.h"
 #include "customers/NewContactForm.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 
 using namespace customers;
@@ -27,12 +28,8 @@ protected:
         CustomerFixture::SetUp();
         addCustomer("SMITH", "Jo", "Smith", coy);
         addCustomer("LEE", "Ann", "Lee", coy);
-        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", customers::linkKey("LEE", coy)},
-                            {"CONTCODE", "BOSS"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Young"},
-                            {"POSTADDR1", "PO Box 1"}, {"BIRTHDAY", "2025-02-03"}});
-        insert("CONTACTS", {{"COYCODE", coy}, {"CLICODE", "LEE"}, {"CLIENTCOY", customers::linkKey("LEE", coy)},
-                            {"CONTCODE", "YARD"}, {"FIRSTNAME", "Pat"}, {"LASTNAME", "Adams"},
-                            {"POSTADDR1", "12 Slip Way"}});
+        rows(coy).contact("LEE", "BOSS").name("Kim", "Young").postal("PO Box 1").reminder(QDate(2025, 2, 3)).add();
+        rows(coy).contact("LEE", "YARD").name("Pat", "Adams").postal("12 Slip Way").add();
         openHub(hub, "SMITH");
     }
 
@@ -57,7 +54,7 @@ TEST_F(ContactFormsTest, AddingAContactShowsItInTheHubAtOnce)
         caption = form.windowTitle();
         EXPECT_FALSE(form.SaveBtn->isEnabled());
         EXPECT_TRUE(form.CodeEdit->isEnabled());
-        EXPECT_EQ(form.ReminderDate->date(), QDate::currentDate());
+        EXPECT_EQ(form.ReminderDate->date(), sys::today());
         form.CodeEdit->setText("ab-1");
         label = form.DuplicateLabel->text();
         form.CodeEditExit();
@@ -85,7 +82,7 @@ TEST_F(ContactFormsTest, AddingAContactShowsItInTheHubAtOnce)
     EXPECT_EQ(scalar("SELECT POSTADDR1 FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), "PO Box 44");
     EXPECT_EQ(scalar("SELECT DDI FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), "09 111");
     EXPECT_EQ(scalar("SELECT BIRTHDAY FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(),
-              QDate::currentDate().toString(Qt::ISODate));
+              sys::today().toString(Qt::ISODate));
 }
 
 TEST_F(ContactFormsTest, RefusalsKeepTheFormOpen)

@@ -5,8 +5,6 @@
 #include <QStringList>
 
 #include "customers/CustomerForm.h"
-#include "customers/CustomerRecords.h"
-#include "customers/LinkKeys.h"
 #include "platform/ui/PickList.h"
 
 namespace customers_test {
@@ -14,8 +12,8 @@ namespace customers_test {
 void CustomerFixture::makeFolder(const db::CreateOptions& options)
 {
     DataFixture::makeFolder(options);
-    connection->exec(QStringLiteral("UPDATE CBCNTRL SET BUSNAME = ?"), {QStringLiteral("Harbour Marine")});
     coy = ui::firstCompanyCode(*connection);
+    rows(coy).company().name(QStringLiteral("Harbour Marine")).add();
 }
 
 void CustomerFixture::TearDown()
@@ -34,23 +32,18 @@ void CustomerFixture::openHub(customers::TCustomerForm& hub, const QString& sele
 void CustomerFixture::addCustomer(const QString& code, const QString& first, const QString& last, int coyCode,
                                   const QVariantMap& wip, int canBill)
 {
-    const QString key = customers::linkKey(code, coyCode);
-    const QString coyText = QString::number(coyCode);
-    insert(QStringLiteral("CLIENTS"),
-           {{"CLICODE", code}, {"COYCODE", coyText}, {"CLIENTCOY", key}, {"FNAME", first}, {"LNAME", last},
-            {"FULLNAME", customers::fullName(first, QString(), last)}, {"CANBILL", canBill}, {"OPEN", 1},
-            {"PAYREF", 0}, {"LASTJOBNO", "0"}, {"OPENDATE", QStringLiteral("2024-05-01")}});
-    QVariantMap wipRow = wip;
-    wipRow.insert(QStringLiteral("CLICODE"), code);
-    wipRow.insert(QStringLiteral("COYCODE"), coyText);
-    wipRow.insert(QStringLiteral("CLIENTCOY"), key);
-    insert(QStringLiteral("CLIWIP"), wipRow);
-    insert(QStringLiteral("CLILEDG"), {{"CLICODE", code}, {"COYCODE", coyText}, {"CLIENTCOY", key}});
+    testing_support::CustomerRow customer = rows(coyCode).customer(code);
+    customer.name(first, last).lastJobNo("0").opened(QDate(2024, 5, 1));
+    if (!canBill)
+        customer.closed();
+    for (auto it = wip.begin(); it != wip.end(); ++it)
+        customer.setWip(it.key(), it.value());
+    customer.add();
 }
 
 void CustomerFixture::addCompany(int coyCode, const QString& name)
 {
-    insert(QStringLiteral("CBCNTRL"), {{"COYCODE", coyCode}, {"BUSNAME", name}});
+    rows(coyCode).company().name(name).add();
 }
 
 void CustomerFixture::failWrites(const QString& table, const QString& op)

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace customers {
 class TCustomerForm;
@@ -24,7 +25,11 @@ protected:
     // customer to select first (none: the first row).
     void openHub(customers::TCustomerForm& hub, const QString& selectFirst = {});
 
-    // A customer of `coy` with its CLIENTS, CLIWIP and CLILEDG rows.
+    // The row builders of company `coyCode`.
+    testing_support::Rows rows(int coyCode = 1) { return testing_support::Rows(*connection, coyCode); }
+
+    // A customer of `coy` with its CLIENTS, CLIWIP and CLILEDG rows, opened 1 May 2024, its
+    // CLIWIP row holding `wip`.
     void addCustomer(const QString& code, const QString& first, const QString& last, int coy = 1,
                      const QVariantMap& wip = {}, int canBill = 1);
     // Makes `coy` a second company with its own control row.

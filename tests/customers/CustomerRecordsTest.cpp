@@ -8,6 +8,8 @@
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/WriteFailure.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -85,7 +87,7 @@ TEST_F(CustomerSaving, AddWritesAllThreeRowsOfAnOpenCustomer)
     EXPECT_EQ(clients.asString("COYCODE"), QString::number(coy));
     EXPECT_EQ(clients.asString("FULLNAME"), "Ann  Lee");
     EXPECT_EQ(clients.asString("LASTJOBNO"), "0");
-    EXPECT_EQ(clients.asDate("OPENDATE"), QDate::currentDate());
+    EXPECT_EQ(clients.asDate("OPENDATE"), sys::today());
     EXPECT_EQ(clients.asInt("PAYREF"), 0);
     EXPECT_EQ(clients.asInt("CANBILL"), 1);
     EXPECT_EQ(clients.asInt("OPEN"), 1);

@@ -14,6 +14,7 @@
 #include "customers/LoyaltyCards.h"
 #include "customers/LoyaltyListForm.h"
 #include "customers/QJDiscountsForm.h"
+#include "platform/system/Clock.h"
 #include "stock/StockGroupListForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -112,7 +113,7 @@ TEST_F(LoyaltyTest, NewArrangementIssuesANumberedCard)
     EXPECT_EQ(form->TypeList->count(), 3);
     form->LoyaltyCheck->setChecked(true);
     form->LoyaltyCheckClick();
-    EXPECT_EQ(form->StopDatePicker->date(), QDate::currentDate().addDays(365));
+    EXPECT_EQ(form->StopDatePicker->date(), sys::today().addDays(365));
     form->TypeListClick("Gold");
     EXPECT_EQ(form->CardNumEdit->text(), "1001");
     EXPECT_EQ(form->RedeemLabel->text(), "Mimimum points required for redemption : 200.00");

@@ -24,6 +24,7 @@
 #include "platform/mail/SmtpSender.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Output.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordNavigator.h"
@@ -36,7 +37,7 @@ using customers_test::CustomerFixture;
 
 QString iso(int days)
 {
-    return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+    return sys::today().addDays(days).toString(Qt::ISODate);
 }
 
 QString pdfText(const report::Document& doc, const QString& path)
@@ -59,10 +60,14 @@ protected:
     void addContact(const QString& contCode, const QString& cliCode, const QString& due, const QString& notes,
                     const QString& email = {}, int coyCode = -1)
     {
-        const int c = coyCode < 0 ? coy : coyCode;
-        insert("CONTACTS", {{"COYCODE", c}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + "-" + QString::number(c)},
-                            {"CONTCODE", contCode}, {"FIRSTNAME", "F" + contCode}, {"LASTNAME", "L" + contCode},
-                            {"BIRTHDAY", due}, {"NOTES", notes}, {"EMAIL", email}, {"DDI", "DDI" + contCode}});
+        rows(coyCode < 0 ? coy : coyCode)
+            .contact(cliCode, contCode)
+            .name("F" + contCode, "L" + contCode)
+            .reminder(QDate::fromString(due, Qt::ISODate))
+            .notes(notes)
+            .email(email)
+            .phone("DDI" + contCode)
+            .add();
     }
     QStringList listedCodes(customers::TReminderForm& form)
     {
@@ -203,7 +208,7 @@ TEST_F(RemindersTest, CustomerListsPrintTheirRows)
         QStringList inOrder;
         QStringList absent;
     };
-    const QString dueOn = "Due on : " + QDate::currentDate().toString("d MMMM yyyy");
+    const QString dueOn = "Due on : " + sys::today().toString("d MMMM yyyy");
     const Case cases[] = {
         {"addresses", [&] { return customers::addressListReport(*connection, coyText); },
          {"Address list for Harbour Marine", "Name", "Postal Address", "Bob  Ash", "Ann  Lee", "PO Box 1  Nelson 7010"},
@@ -325,8 +330,8 @@ TEST_F(RegistrationsTest, DialogNamesTheCustomerAndRunsOneReportAtATime)
     dialog.iCoyCode = coy;
     dialog.runShow();
     EXPECT_TRUE(dialog.CustomerGroup->isHidden());
-    EXPECT_EQ(dialog.FromDatePicker->date(), QDate::currentDate().addDays(-15));
-    EXPECT_EQ(dialog.ToDatePicker->date(), QDate::currentDate().addDays(15));
+    EXPECT_EQ(dialog.FromDatePicker->date(), sys::today().addDays(-15));
+    EXPECT_EQ(dialog.ToDatePicker->date(), sys::today().addDays(15));
     EXPECT_EQ(dialog.statusChoice(), "ALL");
     dialog.SelectedCheck->setChecked(true);
     dialog.SelectedCheckClick();

@@ -27,6 +27,7 @@
 #include "customers/ServiceItems.h"
 #include "invoicing/BillingForm.h"
 #include "jobs/ListPOSServicesForm.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -50,7 +51,7 @@ protected:
     }
 
     qint64 addItem(const QString& cli, const QString& type, const QString& regio, const QString& desc,
-                   const QDate& date = QDate::currentDate(), int active = 1, const QStringList& ids = {})
+                   const QDate& date = sys::today(), int active = 1, const QStringList& ids = {})
     {
         const qint64 id = scalar("SELECT COALESCE(MAX(ITEMID), 0) + 1 FROM PMCUSTITEMS").toLongLong();
         QVariantMap row{{"ITEMID", id}, {"COYCODE", coy}, {"CLICODE", cli}, {"CLIENTCOY", cli + "-" + QString::number(coy)},
@@ -122,10 +123,10 @@ TEST_F(ServiceItemsTest, HubOpensOnTheCompanysDefaultKind)
 
 TEST_F(ServiceItemsTest, HubFiltersByStatusDateAndSortsByTitle)
 {
-    addItem("ANN", "VEH", "AAA1", "Ford", QDate::currentDate().addDays(-10));
-    addItem("BOB", "VEH", "BBB2", "Audi", QDate::currentDate().addDays(-3));
-    addItem("ANN", "VEH", "OLD9", "Morris", QDate::currentDate().addDays(-10), 0);
-    addItem("BOB", "VEH", "ANCIENT", "Model T", QDate::currentDate().addDays(-800));
+    addItem("ANN", "VEH", "AAA1", "Ford", sys::today().addDays(-10));
+    addItem("BOB", "VEH", "BBB2", "Audi", sys::today().addDays(-3));
+    addItem("ANN", "VEH", "OLD9", "Morris", sys::today().addDays(-10), 0);
+    addItem("BOB", "VEH", "ANCIENT", "Model T", sys::today().addDays(-800));
     auto hub = openHub();
     EXPECT_EQ(listed(*hub), (QStringList{"BBB2", "AAA1"}));
 
@@ -139,12 +140,12 @@ TEST_F(ServiceItemsTest, HubFiltersByStatusDateAndSortsByTitle)
     EXPECT_EQ(listed(*hub), (QStringList{"BBB2", "AAA1"}));
 
     // An end date before the start date is refused and keeps the list.
-    hub->EndDatePicker->setDate(QDate::currentDate().addDays(-400));
+    hub->EndDatePicker->setDate(sys::today().addDays(-400));
     EXPECT_TRUE(dialogs.saw("The 'Opened date' must be before the 'and' date."));
     EXPECT_EQ(listed(*hub).size(), 2);
     // The same day in both pickers lists that day's items.
-    hub->StartDatePicker->setDate(QDate::currentDate().addDays(-3));
-    hub->EndDatePicker->setDate(QDate::currentDate().addDays(-3));
+    hub->StartDatePicker->setDate(sys::today().addDays(-3));
+    hub->EndDatePicker->setDate(sys::today().addDays(-3));
     EXPECT_EQ(listed(*hub), QStringList{"BBB2"});
 }
 
@@ -213,8 +214,8 @@ TEST_F(ServiceItemsTest, RecordsVehicleComputerAndMarineItems)
 TEST_F(ServiceItemsTest, ItemFormRefusals)
 {
     addItem("BOB", "VEH", "TAKEN1", "Audi");
-    addItem("BOB", "VEH", "FREE2", "Old Audi", QDate::currentDate(), 0);
-    insert("CLIENTS", {{"CLICODE", "SHUT"}, {"COYCODE", "1"}, {"CLIENTCOY", "SHUT-1"}, {"FULLNAME", "Sam Shut"}, {"CANBILL", 0}});
+    addItem("BOB", "VEH", "FREE2", "Old Audi", sys::today(), 0);
+    rows().customer("SHUT").fullName("Sam Shut").closed().add();
     const struct {
         const char* cli;
         const char* regio;
@@ -239,7 +240,7 @@ TEST_F(ServiceItemsTest, ItemFormRefusals)
             form.edCliCode->setText(c.cli);
             label = form.CliNameLabel->text();
             form.edRegio->setText(c.regio);
-            form.DatePicker->setDate(QDate::currentDate().addDays(c.days));
+            form.DatePicker->setDate(sys::today().addDays(c.days));
         });
         hub->NewItemBtnClick();
         if (QString::fromLatin1(c.message).isEmpty()) {
@@ -361,7 +362,7 @@ TEST_F(ServiceItemsTest, CodeListsShowTheFirstCompanyAndSelectNothingWhenEmpty)
 
 TEST_F(ServiceItemsTest, JobCardFromItem)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     const qint64 gen = addItem("ANN", "GEN", "G1", "BOLT", today.addDays(-5), 1, {"M1", "2020", "Red"});
     connection->exec("UPDATE CBCNTRL SET ITEMTYPE = 'GEN'");
     auto hub = openHub();
@@ -388,7 +389,7 @@ TEST_F(ServiceItemsTest, JobCardFromItem)
 
 TEST_F(ServiceItemsTest, JobCardForAVehicleDueLaterAndItsFailures)
 {
-    const QDate later = QDate::currentDate().addDays(20);
+    const QDate later = sys::today().addDays(20);
     addItem("ANN", "VEH", "CAR1", "Ford Focus", later, 1, {"VIN", "Petrol"});
     addItem("GONE", "VEH", "CAR2", "Lost car", later);
     auto hub = openHub();
@@ -436,7 +437,7 @@ TEST_F(ServiceItemsTest, ItemActionsRecordDueServicesAsCustomerActions)
 {
     const qint64 id = addItem("ANN", "VEH", "CAR1", "Ford Focus");
     auto hub = openHub();
-    const QDate due = QDate::currentDate().addDays(7);
+    const QDate due = sys::today().addDays(7);
     QString proposed;
     int attempt = 0;
     dialogs.onForm<jobs::TListPOSServicesForm>([](jobs::TListPOSServicesForm& list) {
@@ -473,7 +474,7 @@ TEST_F(ServiceItemsTest, ItemActionsRecordDueServicesAsCustomerActions)
                   .toString(),
               QString("WAR|Ford Focus WOF and brakes|CAR1|%1|%2|12:30:00|12:30:00|0|%3")
                   .arg(id)
-                  .arg(due.toString(Qt::ISODate), QDate::currentDate().toString(Qt::ISODate)));
+                  .arg(due.toString(Qt::ISODate), sys::today().toString(Qt::ISODate)));
 }
 
 TEST_F(ServiceItemsTest, ServiceHistoryListsTheItemsInvoiceLines)
@@ -538,9 +539,9 @@ TEST_F(ServiceItemsTest, NewInvoiceStartsAnInvoiceOfTheItemsCustomerForTheItem)
 
 TEST_F(ServiceItemsTest, CustomerJobList)
 {
-    insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "ANN-1"}, {"CLIENTCOY", "ANN-1"}, {"CLICODE", "ANN"}, {"JOBOPEN", 1}});
-    insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "ANN-2"}, {"CLIENTCOY", "ANN-1"}, {"CLICODE", "ANN"}, {"JOBOPEN", 0}});
-    insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "BOB-1"}, {"CLIENTCOY", "BOB-1"}, {"CLICODE", "BOB"}, {"JOBOPEN", 1}});
+    rows().jobCard("ANN").add();  // ANN-1
+    rows().jobCard("ANN").closed().add();
+    rows().jobCard("BOB").add();
     for (const auto& [clientCoy, jobs, caption] :
          {std::tuple{QString("ANN-1"), QStringList{"ANN-1", "ANN-2"}, QString("Jobs list for a selected client.")},
           std::tuple{QString(), QStringList{"ANN-1", "ANN-2", "BOB-1"}, QString("List Client Jobs")}}) {

@@ -89,7 +89,7 @@ TEST_F(CustomerNotes, TheScreenAddsANoteWithItsTaxAndPrintsTheCreditNote)
     EXPECT_EQ(scalar("SELECT INVCODLINE FROM CBNOTES").toString(), "1042");
 
     connection->exec("UPDATE DEBTORS SET GSTAMOUNT = 30 WHERE INVCLILNK = '1042-SMI01-1'");
-    insert("CLIWIP", {{"COYCODE", "1"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"}, {"POSTADDR1", "PO Box 9"}});
+    connection->update("CLIWIP", {{"POSTADDR1", "PO Box 9"}}, "CLIENTCOY = 'SMI01-1'");
     debtors::TCreditNoteForm print;
     print.iCoyCode = 1;
     print.sInvNum = "1042";

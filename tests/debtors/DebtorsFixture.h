@@ -10,6 +10,7 @@
 
 #include "debtors/ReceiptPosting.h"
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace debtors_tests {
 
@@ -18,14 +19,9 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        if (count("CBCNTRL", "COYCODE = 1") == 0)
-            insert("CBCNTRL", {{"COYCODE", 1}});
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', BUSCODE = 'HM', GSTENABLED = 1, "
-                         "GSTPERCENT = 15, GSTEXCL = 0, GSTTYPE = 'P', LASTINV = 1043 WHERE COYCODE = 1");
+        rows().company().name("Harbour Marine").code("HM").gst(15).set("GSTTYPE", "P").lastInvoice(1043).add();
         addCustomer("SMI01", "John Smith", 7);
-        insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "SMI01-3"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"},
-                           {"LINKCODE", "1-0"}, {"CLIJOBLINK", "SMI01-3-1-0"}, {"DESC", "Outboard service"},
-                           {"JOBOPEN", 1}});
+        rows().jobCard("SMI01").number("SMI01-3").description("Outboard service").add();
         addInvoice("SMI01", "1042", 230.00, "Outboard service", "SMI01-3");
         addInvoice("SMI01", "1043", 100.00, "Counter sale");
         addAccount("4000", "Sales", 1, 0, 0);
@@ -37,26 +33,24 @@ protected:
                              {"INVSUPCOY", "C77-SMI01-1"}, {"DESC", "Pump"}, {"AMOUNT", 80.0}});
     }
 
+    testing_support::Rows rows() { return testing_support::Rows(*connection); }
+
+    // A customer known by one name, its last receipt numbered `payRef`.
     void addCustomer(const QString& code, const QString& name, int payRef = 0, int canBill = 1)
     {
-        const QString key = code + "-1";
-        insert("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}, {"FULLNAME", name},
-                           {"LNAME", name}, {"CANBILL", canBill}, {"PAYREF", payRef}});
-        insert("CLILEDG", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}});
+        testing_support::CustomerRow customer = rows().customer(code);
+        customer.fullName(name).payRef(payRef);
+        if (!canBill)
+            customer.closed();
+        customer.add();
     }
 
+    // An invoice kept without lines, entered 27 February 2026 and due 31 March.
     void addInvoice(const QString& cliCode, const QString& number, double amount, const QString& desc,
                     const QString& jobNo = {})
     {
-        const QString key = number + "-" + cliCode + "-1";
-        insert("CBINVOICE", {{"COYCODE", "1"}, {"INVOICENO", number}, {"CLICODE", cliCode},
-                             {"CLIENTCOY", cliCode + "-1"}, {"INVCLICOY", key}, {"DESC", desc},
-                             {"INVDATE", QDate(2026, 2, 27)}, {"DUEDATE", QDate(2026, 3, 31)},
-                             {"INVAMOUNT", amount}, {"INVGST", amount * 3 / 23}, {"CLIJOBNO", jobNo},
-                             {"CLIJOBCOY", jobNo.isEmpty() ? QString() : jobNo + "-1-0"}});
-        insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", number.toInt()}, {"CLICODE", cliCode},
-                           {"CLIENTCOY", cliCode + "-1"}, {"INVCLILNK", key}, {"CLIJOBNO", jobNo},
-                           {"AMOUNT", amount}, {"ENTRYDATE", QDate(2026, 2, 27)}, {"DUEDATE", QDate(2026, 3, 31)}});
+        rows().invoice(cliCode).number(number).dated(QDate(2026, 2, 27)).due(QDate(2026, 3, 31)).description(desc)
+            .total(amount, amount * 3 / 23).job(jobNo).add();
     }
 
     void addAccount(const QString& code, const QString& desc, int gst, int domestic, int allocPer)

@@ -29,8 +29,7 @@ protected:
     {
         DebtorsTest::SetUp();
         connection->exec("UPDATE CBCNTRL SET GSTNUMBER = '71-345-882', SIGNAME = 'accounts@harbour.test' WHERE COYCODE = 1");
-        addCustomer("ROB01", "Ann Roberts");
-        insert("CLIWIP", {{"CLIENTCOY", "ROB01-1"}, {"POSTADDR1", "9 Quay St"}, {"EMAILID", "ann@roberts.test"}});
+        rows().customer("ROB01").fullName("Ann Roberts").postal("9 Quay St").email("ann@roberts.test").add();
         // 100.00 with a debit note of 10.00 and a receipt of 40.00: 70.00 outstanding.
         debt(5001, 100.00, QDate(2024, 1, 15), QDate(2024, 1, 31), {{"TOTDEBIT", 10.0}, {"AMTPAID", 40.0}});
         debt(5002, 115.00, QDate(2024, 1, 20), QDate(2024, 2, 28));

@@ -28,8 +28,7 @@ protected:
 TEST_F(PaymentReceiptTest, TheReceiptShowsExactlyTheGivenPayment)
 {
     connection->exec("UPDATE CBCNTRL SET ADDRESS1 = '12 Wharf Road', GSTNUMBER = '55-123-456' WHERE COYCODE = 1");
-    insert("CLIWIP", {{"COYCODE", "1"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"}, {"POSTADDR1", "PO Box 9"},
-                      {"POSTZONE", "9023"}});
+    connection->update("CLIWIP", {{"POSTADDR1", "PO Box 9"}, {"POSTZONE", "9023"}}, "CLIENTCOY = 'SMI01-1'");
     auto first = receipt("1042", 115.00);
     first.narrative = "Cheque 2231";
     const auto r = post(first);

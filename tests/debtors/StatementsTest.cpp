@@ -44,9 +44,7 @@ protected:
         connection->exec("UPDATE CBCNTRL SET ADDRESS1 = '12 Wharf Road', ADDRESS2 = 'Port Chalmers', "
                          "ADDRESS3 = 'Dunedin 9023', PHONENO = '03 472 1000', GSTNUMBER = '71-345-882', "
                          "SIGNAME = 'accounts@harbour.test' WHERE COYCODE = 1");
-        addCustomer("LEE01", "Mary Lee");
-        insert("CLIWIP", {{"CLIENTCOY", "LEE01-1"}, {"POSTADDR1", "4 Bay View"}, {"POSTADDR2", "Macandrew Bay"},
-                          {"POSTZONE", "9014"}});
+        rows().customer("LEE01").fullName("Mary Lee").postal("4 Bay View", "Macandrew Bay", {}, "9014").add();
         debt("LEE01", 2001, 115.00, 15.00, QDate(2024, 1, 31), "January moorings");
         debt("LEE01", 2002, 230.00, 30.00, QDate(2024, 2, 29), "Hull clean");
         debt("LEE01", 2003, 57.50, 7.50, QDate(2024, 3, 31), "March moorings");
@@ -199,7 +197,6 @@ TEST_F(StatementsTest, OverpaidAccountShowsItsNegativeTaxAndNoTaxCaptionsWithout
 {
     using report::BandKind;
     addCustomer("OVR01", "Over Paid");
-    insert("CLIWIP", {{"CLIENTCOY", "OVR01-1"}});
     debt("OVR01", 3001, 100.00, 13.04, QDate(2024, 2, 1), "Part");
     pay("OVR01", "3001", 230.00, 30.00, QDate(2024, 2, 2), "R9");
     debtors::TClientInvStatement s = statement();
@@ -238,11 +235,9 @@ TEST_F(StatementsTest, SlipOnTheFirstPageOnly)
 // own totals and slip, everything counted up to the run's date.
 TEST_F(StatementsTest, AgeingRunStatementsOnePerCustomer)
 {
-    addCustomer("KIM01", "Kim Tane");
-    insert("CLIWIP", {{"CLIENTCOY", "KIM01-1"}, {"POSTADDR1", "1 Ridge Rd"}});
+    rows().customer("KIM01").fullName("Kim Tane").postal("1 Ridge Rd").add();
     debt("KIM01", 6001, 46.00, 6.00, QDate(2024, 2, 5), "Trailer check");
     addCustomer("ZED01", "Not In The Run");
-    insert("CLIWIP", {{"CLIENTCOY", "ZED01-1"}});
     debt("ZED01", 6002, 99.00, 0, QDate(2024, 2, 5), "Other");
     for (const auto& [key, code, desc] : {std::tuple{"1-2300415", "LEE01", "LEE01 Mary Lee"},
                                           std::tuple{"1-2300415", "KIM01", "KIM01 Kim Tane"},
@@ -371,7 +366,6 @@ TEST_F(StatementDialogTest, PreviewGuardAndResetAfterThePreview)
 TEST_F(StatementDialogTest, CustomerChecks)
 {
     addCustomer("NEW01", "No Invoices Yet");
-    insert("CLIWIP", {{"CLIENTCOY", "NEW01-1"}});
     auto f = open("NEW01");
     struct Case {
         void (debtors::TSelClientStatementDia::*button)();

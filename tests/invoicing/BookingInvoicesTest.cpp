@@ -9,6 +9,7 @@
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/YUXGenerateInvoiceForm.h"
 #include "platform/db/Error.h"
+#include "platform/system/Clock.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace invoicing_tests {
@@ -25,7 +26,7 @@ protected:
         addRow("QJMENU", {{"COYCODE", "1"}, {"SERVCODE", "WOF"}, {"MATCODE", "OIL"}, {"MENDESC", "Oil"}, {"CURRENT", 1}});
         addRow("QJMENU", {{"COYCODE", "1"}, {"SERVCODE", "WOF"}, {"MATCODE", "BFILTER"}, {"MENDESC", "Filter"}, {"CURRENT", 2}});
         addRow("QJBOOKING", {{"COYCODE", 1}, {"PARTY", "John Smith"}, {"CLICODE", "SMITH"}, {"SERVICE", "WOF"},
-                             {"BOOKDATE", QDate::currentDate()}, {"TYPE", "POS"}});
+                             {"BOOKDATE", sys::today()}, {"TYPE", "POS"}});
     }
 
     invoicing::BookingInvoice invoice(bool exempt = false, const QString& jobNo = {})
@@ -38,8 +39,8 @@ protected:
         i.jobNo = jobNo;
         i.description = "Warrant of fitness";
         i.purchaseOrder = "PO-7";
-        i.billingDate = QDate::currentDate();
-        i.dueDate = QDate::currentDate().addDays(30);
+        i.billingDate = sys::today();
+        i.dueDate = sys::today().addDays(30);
         i.taxExempt = exempt;
         i.bookingId = scalar("SELECT BOOKINGID FROM QJBOOKING").toLongLong();
         return i;

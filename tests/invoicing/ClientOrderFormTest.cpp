@@ -118,8 +118,8 @@ TEST_F(ClientOrderFormTest, OrderLinesPrintsAndOneInvoice)
     EXPECT_EQ(form->ValueEdit->text(), "48.00");
 
     // Both prints, as PDF files.
-    const QString a4 = temp.path("order-a4.pdf");
-    const QString receipt = temp.path("order-80.pdf");
+    const QString a4 = folders.path("order-a4.pdf");
+    const QString receipt = folders.path("order-80.pdf");
     {
         layouts::TClientOrder layout(*connection);
         layout.iCoyCode = 1;

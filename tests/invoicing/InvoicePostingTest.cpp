@@ -228,6 +228,18 @@ TEST_F(InvoicePosting, TheReceivableAndTheCustomerAndJobTotalsCarryTheRealTotal)
     EXPECT_EQ(count("DEBTORS"), 1);
 }
 
+// The receivable is entered on the system's day (the workstation's clock, which tests fix), and
+// re-entered on the day of each change.
+TEST_F(InvoicePosting, TheReceivableIsEnteredOnTheSystemsDay)
+{
+    clock.set(QDateTime(QDate(2027, 12, 31), QTime(23, 59)));
+    const InvoiceRef r = newInvoice();
+    EXPECT_EQ(scalar("SELECT ENTRYDATE FROM DEBTORS").toDate(), QDate(2027, 12, 31));
+    clock.advance(120);
+    invoicing::addLine(*connection, r, line("", 1, 10.00, 1.30));
+    EXPECT_EQ(scalar("SELECT ENTRYDATE FROM DEBTORS").toDate(), QDate(2028, 1, 1));
+}
+
 TEST_F(InvoicePosting, CouponsAndJobBilledInvoicesAreNotDeleted)
 {
     for (const auto& [field, value, expected] :

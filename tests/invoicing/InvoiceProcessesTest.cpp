@@ -2,72 +2,26 @@
 // never take one number twice, and a process killed in the middle of posting an invoice leaves
 // no invoice without its lines, stock and receivable.
 //
-// The workers are this test program run again with the disabled worker test selected; the
-// environment tells them what to do.
+// The other workstations are workers/InvoiceWorkers.cpp.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 
+#include "invoicing/InvoiceRecords.h"
+#include "support/Workers.h"
 #include "tests/invoicing/InvoicingFixture.h"
+#include "tests/invoicing/workers/InvoiceWorkers.h"
 
 namespace invoicing_tests {
 namespace {
-
-const char* const kJob = "ZRC_INVOICE_WORKER";
-const char* const kFolder = "ZRC_INVOICE_WORKER_DATA";
-const char* const kCount = "ZRC_INVOICE_WORKER_COUNT";
-constexpr int kLinesPerInvoice = 50;
-
-// A posting of a 50-line invoice of item A under a number just taken.
-void postOneInvoice(db::Connection& connection, const QString& number)
-{
-    invoicing::NewInvoice made;
-    made.ref = {1, "SMI01", number};
-    made.billingDate = made.dueDate = QDate(2026, 3, 31);
-    for (int i = 0; i < kLinesPerInvoice; ++i) {
-        invoicing::LineEntry l;
-        l.description = QString("Part %1").arg(i + 1);
-        l.stockNo = "A";
-        l.units = 1;
-        l.amount = 3.00;
-        l.gst = 0.39;
-        made.lines.append(l);
-    }
-    invoicing::createInvoice(connection, made);
-}
-
-TEST(InvoiceWorker, DISABLED_Run)
-{
-    const QString job = qEnvironmentVariable(kJob);
-    if (job.isEmpty())
-        GTEST_SKIP() << "run by the processes test only";
-    auto connection = db::Connection::openFolder(qEnvironmentVariable(kFolder));
-    const int count = qEnvironmentVariableIntValue(kCount);
-    for (int i = 0; count == 0 || i < count; ++i) {
-        const QString number = invoicing::takeInvoiceNumber(*connection, 1);
-        if (job == "post")
-            postOneInvoice(*connection, number);
-        printf("%s\n", qPrintable(number));
-        fflush(stdout);
-    }
-}
 
 class InvoiceProcesses : public InvoicingTest {
 protected:
     std::unique_ptr<QProcess> startWorker(const QString& job, int count)
     {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kJob, job);
-        env.insert(kFolder, folder);
-        env.insert(kCount, QString::number(count));
-        process->setProcessEnvironment(env);
-        process->start(QCoreApplication::applicationFilePath(),
-                       {"--gtest_also_run_disabled_tests", "--gtest_filter=InvoiceWorker.DISABLED_Run"});
-        EXPECT_TRUE(process->waitForStarted());
+        testing_support::startWorker(*process, "takeInvoiceNumbers", {job, folder, QString::number(count)});
         return process;
     }
 

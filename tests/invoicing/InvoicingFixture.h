@@ -3,8 +3,6 @@
 // sold by its bar code.
 #pragma once
 
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -14,25 +12,21 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
-#include "platform/ui/Dialogs.h"
+#include "support/DataFixture.h"
+#include "support/Rows.h"
 #include "support/TestFolders.h"
 
 namespace invoicing_tests {
 
-class InvoicingTest : public ::testing::Test {
+class InvoicingTest : public testing_support::DataFixture {
 protected:
     void SetUp() override
     {
-        folder = temp.makeDataFolder();
-        connection = db::Connection::openFolder(folder);
-        if (count("CBCNTRL", "COYCODE = 1") == 0)
-            addRow("CBCNTRL", {{"COYCODE", 1}});
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', BUSCODE = 'HM', GSTENABLED = 1, "
-                         "GSTPERCENT = 15, GSTEXCL = 0, LASTINV = 1041, NOMINUTES = 15 WHERE COYCODE = 1");
+        DataFixture::SetUp();
+        rows().company().name("Harbour Marine").code("HM").gst(15).lastInvoice(1041).set("NOMINUTES", 15).add();
         addCustomer("SMI01", "John Smith");
-        addRow("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "SMI01-3"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"},
-                           {"LINKCODE", "1-0"}, {"CLIJOBLINK", "SMI01-3-1-0"}, {"CLIJOBNO", "2000000000018"},
-                           {"DESC", "Outboard service"}, {"ITEMID", "77"}, {"JOBOPEN", 1}});
+        rows().jobCard("SMI01").number("SMI01-3").barCode("2000000000018").description("Outboard service")
+            .set("ITEMID", "77").add();
         addItem("A", 3.00, 100);
         addItem("B", 5.00, 100);
         addItem("PACK", 11.00, 20, {{"SUBGROUP", "PACKAGE"}});
@@ -48,6 +42,8 @@ protected:
         addItem("SCAN", 23.00, 30, {{"BARCODE", "9400000000017"}});
     }
 
+    testing_support::Rows rows() { return testing_support::Rows(*connection); }
+
     void addRow(const QString& table, const QVariantMap& fields)
     {
         db::Table t(*connection, table);
@@ -58,23 +54,24 @@ protected:
         t.post();
     }
 
+    // A customer known by one name, with a postal address.
     void addCustomer(const QString& code, const QString& name, int canBill = 1)
     {
-        const QString key = code + "-1";
-        addRow("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}, {"FULLNAME", name},
-                           {"LNAME", name}, {"CANBILL", canBill}});
-        addRow("CLIWIP", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}, {"POSTADDR1", "PO Box 9"},
-                          {"POSTADDR2", "Port Chalmers"}, {"POSTZONE", "9023"}});
-        addRow("CLILEDG", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}});
+        testing_support::CustomerRow customer = rows().customer(code);
+        customer.fullName(name).postal("PO Box 9", "Port Chalmers", {}, "9023");
+        if (!canBill)
+            customer.closed();
+        customer.add();
     }
 
+    // A stock item sold by the each, with the fields given.
     void addItem(const QString& code, double retail, double onHand, const QVariantMap& more = {})
     {
-        QVariantMap fields{{"COYCODE", 1}, {"MATCODE", code}, {"MATCODECOY", code + "-1"}, {"MATDESC", code + " item"},
-                           {"MATPRICE", retail}, {"MATACTIVE", 1}, {"NOITEMS", onHand}, {"UNITS", "Ea"}};
+        testing_support::StockItemRow item = rows().stockItem(code);
+        item.retail(retail).onHand(onHand).units("Ea");
         for (auto it = more.cbegin(); it != more.cend(); ++it)
-            fields.insert(it.key(), it.value());
-        addRow("MATERIALS", fields);
+            item.set(it.key(), it.value());
+        item.add();
     }
 
     void setExclusive(bool exclusive)
@@ -82,12 +79,7 @@ protected:
         connection->exec("UPDATE CBCNTRL SET GSTEXCL = ? WHERE COYCODE = 1", {exclusive ? 1 : 0});
     }
 
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return connection->scalar(sql, values); }
     double number(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toDouble(); }
-    int count(const QString& table, const QString& condition = "1 = 1", const QVariantList& values = {})
-    {
-        return scalar("SELECT COUNT(*) FROM " + table + " WHERE " + condition, values).toInt();
-    }
 
     double onHand(const QString& code) { return number("SELECT NOITEMS FROM MATERIALS WHERE MATCODE = ?", {code}); }
     double sold(const QString& code) { return number("SELECT ITEMSOLD FROM MATERIALS WHERE MATCODE = ?", {code}); }
@@ -130,11 +122,6 @@ protected:
 
     void failWrites(const QString& table, const QString& op) { testing_support::failWrites(*connection, table, op); }
     void allowWrites(const QString& table, const QString& op) { testing_support::allowWrites(*connection, table, op); }
-
-    testing_support::TempFolders temp;
-    QString folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScriptedDialogs dialogs;
 };
 
 } // namespace invoicing_tests

@@ -3,14 +3,14 @@
 // and a failure that leaves nothing changed.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include "invoicing/JobBilling.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "support/Workers.h"
 #include "tests/invoicing/InvoicingFixture.h"
+#include "tests/invoicing/workers/InvoiceWorkers.h"
 
 namespace invoicing_tests {
 namespace {
@@ -283,45 +283,8 @@ TEST_F(JobBillingTest, AFailedWriteLeavesTheJobUnbilledAndTheNumberUntaken)
     }
 }
 
-} // namespace
-} // namespace invoicing_tests
-
-namespace invoicing_tests {
-namespace {
-
-// A workstation killed while it bills jobs: every job is billed whole or not at all.
-//
-// The worker is this test program run again with the disabled worker test selected; the
-// environment names the data folder and how many jobs to bill.
-const char* const kBillFolder = "ZRC_JOB_BILLING_WORKER_DATA";
-const char* const kBillJobs = "ZRC_JOB_BILLING_WORKER_JOBS";
-constexpr int kRowsPerJob = 300;
-
-QString jobNoOf(int i)
-{
-    return QString("SMI01-J%1").arg(i);
-}
-
-TEST(JobBillingWorker, DISABLED_Run)
-{
-    const QString folder = qEnvironmentVariable(kBillFolder);
-    if (folder.isEmpty())
-        GTEST_SKIP() << "run by the killed-workstation test only";
-    auto connection = db::Connection::openFolder(folder);
-    const int jobs = qEnvironmentVariableIntValue(kBillJobs);
-    for (int i = 0; i < jobs; ++i) {
-        JobBillingRequest r;
-        r.coyCode = 1;
-        r.clientCoy = "SMI01-1";
-        r.jobNo = jobNoOf(i);
-        r.billTo = r.dueDate = QDate(2026, 2, 28);
-        r.itemised = true;
-        const JobBillingResult result = invoicing::billJob(*connection, r);
-        printf("%s\n", result.invoiceNo.isEmpty() ? "-" : qPrintable(result.invoiceNo));
-        fflush(stdout);
-    }
-}
-
+// A workstation killed while it bills jobs (workers/InvoiceWorkers.cpp): every job is billed
+// whole or not at all.
 class JobBillingProcesses : public JobBillingTest {
 protected:
     void addJobs(int jobs)
@@ -347,13 +310,7 @@ TEST_F(JobBillingProcesses, AWorkstationKilledWhileBillingLeavesEveryJobWholeOrU
     addJobs(kJobs);
     for (int round = 0; round < 2; ++round) {
         QProcess worker;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kBillFolder, folder);
-        env.insert(kBillJobs, QString::number(kJobs));
-        worker.setProcessEnvironment(env);
-        worker.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_also_run_disabled_tests", "--gtest_filter=JobBillingWorker.DISABLED_Run"});
-        ASSERT_TRUE(worker.waitForStarted());
+        testing_support::startWorker(worker, "billJobs", {folder, QString::number(kJobs)});
         // Let one billing finish (its invoice number, or an empty line for a job already
         // billed), then kill the worker during the next.
         bool done = false;

@@ -5,6 +5,7 @@
 
 #include "jobs/BookingRules.h"
 #include "jobs/ClearBookingsForm.h"
+#include "platform/system/Clock.h"
 #include "tests/jobs/JobsFixture.h"
 
 namespace jobs_tests {
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(ClearingBookings, ClearsOnlyThisCompanysBookingsUpToTheDay)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     for (int coy : {1, 2})
         for (int days : {-30, -1, 0, 1})
             book(coy, today.addDays(days));
@@ -52,7 +53,7 @@ TEST_F(ClearingBookings, ClearsOnlyThisCompanysBookingsUpToTheDay)
 
 TEST_F(ClearingBookings, AFailedClearingIsReportedAndKeepsEveryBooking)
 {
-    book(1, QDate::currentDate().addDays(-3));
+    book(1, sys::today().addDays(-3));
     testing_support::failWrites(*connection, "QJBOOKING", "DELETE");
     jobs::TClearBookingsForm form;
     form.iCoyCode = 1;

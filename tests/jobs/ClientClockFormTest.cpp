@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "jobs/ClientClockForm.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "tests/jobs/JobCardFixture.h"
 
@@ -20,8 +21,8 @@ protected:
         JobCardTest::SetUp();
         addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "ANDREW"}, {"EMPCOY", "ANDREW-1"},
                            {"EMPFULLNA", "Andrew Vance"}, {"ACTIVE", 1}});
-        addRate("ANDREW", QDate::currentDate().addDays(-100), 8, 16);
-        addRate("ANDREW", QDate::currentDate().addDays(-10), 10, 20);
+        addRate("ANDREW", sys::today().addDays(-100), 8, 16);
+        addRate("ANDREW", sys::today().addDays(-10), 10, 20);
     }
 
     void addRate(const QString& emp, const QDate& start, double cost, double charge)
@@ -58,7 +59,7 @@ protected:
         }
     }
 
-    QDateTime time = QDateTime(QDate::currentDate(), QTime(9, 0));
+    QDateTime time = QDateTime(sys::today(), QTime(9, 0));
 };
 
 TEST_F(JobClock, PostsTheWorkedUnitsAtTheRatesInForce)
@@ -69,7 +70,7 @@ TEST_F(JobClock, PostsTheWorkedUnitsAtTheRatesInForce)
     EXPECT_EQ(form->JobDescLabel->text(), "Outboard service");
     EXPECT_EQ(form->JobCodeLabel->text(), "Repairs");
     EXPECT_TRUE(form->StartStopSpeedButton->isEnabled());
-    time = QDateTime(QDate::currentDate(), QTime(9, 0));
+    time = QDateTime(sys::today(), QTime(9, 0));
     form->StartStopSpeedButtonClick();
     EXPECT_EQ(form->StartStopSpeedButton->text(), "Save");
     EXPECT_FALSE(form->ExitBitBtn->isEnabled());
@@ -105,8 +106,8 @@ TEST_F(JobClock, PostsTheWorkedUnitsAtTheRatesInForce)
 
 TEST_F(JobClock, CountsWholeMinutesLessFinishedPauses)
 {
-    const QDateTime nine(QDate::currentDate(), QTime(9, 0));
-    const QDateTime beforeMidnight(QDate::currentDate().addDays(-1), QTime(23, 50));
+    const QDateTime nine(sys::today(), QTime(9, 0));
+    const QDateTime beforeMidnight(sys::today().addDays(-1), QTime(23, 50));
     struct Case {
         const char* name;
         QDateTime start;
@@ -155,9 +156,9 @@ TEST_F(JobClock, ShortTimingsAndMissingRatesWriteNothing)
     };
     addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "NORATE"}, {"EMPFULLNA", "No Rates"}, {"ACTIVE", 1}});
     addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "ZERO"}, {"EMPFULLNA", "Zero Cost"}, {"ACTIVE", 1}});
-    addRate("ZERO", QDate::currentDate().addDays(-5), 0, 20);
+    addRate("ZERO", sys::today().addDays(-5), 0, 20);
     addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "LATER"}, {"EMPFULLNA", "Starts Later"}, {"ACTIVE", 1}});
-    addRate("LATER", QDate::currentDate().addDays(1), 10, 20);
+    addRate("LATER", sys::today().addDays(1), 10, 20);
     const QList<Case> cases = {
         {"59 seconds", "ANDREW", 59,
          {"The clock must show a minimum elapsed time of 1 minute!", "The number of minutes must be more than zero."}},
@@ -216,7 +217,7 @@ TEST_F(JobClock, RefusesToTimeForUnknownStaffOrCards)
 TEST_F(JobClock, AFailedPostIsReportedAndTheClockStaysOpen)
 {
     auto form = open();
-    time = QDateTime(QDate::currentDate(), QTime(9, 0));
+    time = QDateTime(sys::today(), QTime(9, 0));
     form->StartStopSpeedButtonClick();
     EXPECT_FALSE(form->runClose());  // no closing while the clock runs
     connection->dropTable("TSLEDGER");

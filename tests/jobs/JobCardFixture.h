@@ -13,13 +13,14 @@ protected:
     void SetUp() override
     {
         JobsTest::SetUp();
-        setCompany(1, QStringLiteral("Harbour Marine"), 15);
-        connection->exec(QStringLiteral("UPDATE CBCNTRL SET GSTENABLED = 1, GSTPERCENT = 15 WHERE COYCODE = 1"));
-        addCustomer(QStringLiteral("SMITH"), QStringLiteral("John Smith"), 1, QStringLiteral("3"));
-        addCustomer(QStringLiteral("SHUT"), QStringLiteral("Closed Account Ltd"), 0, QStringLiteral("1"));
-        addCard(QStringLiteral("SMITH"), QStringLiteral("SMITH-3"), QStringLiteral("2000000000018"),
-                QStringLiteral("Outboard service"));
-        addCard(QStringLiteral("SHUT"), QStringLiteral("SHUT-1"), QString(), QStringLiteral("Old hull repair"));
+        rows().company().name(QStringLiteral("Harbour Marine")).gst(15).set(QStringLiteral("NOMINUTES"), 15).add();
+        // SMITH-3 and SHUT-1, numbered from their customers' counters.
+        addCustomer(QStringLiteral("SMITH"), QStringLiteral("John Smith"), 1, QStringLiteral("2"));
+        addCustomer(QStringLiteral("SHUT"), QStringLiteral("Closed Account Ltd"), 0, QStringLiteral("0"));
+        rows().jobCard(QStringLiteral("SMITH")).barCode(QStringLiteral("2000000000018"))
+            .description(QStringLiteral("Outboard service")).starts(QDate(2026, 12, 1)).ends(QDate()).add();
+        rows().jobCard(QStringLiteral("SHUT")).description(QStringLiteral("Old hull repair"))
+            .starts(QDate(2026, 12, 1)).ends(QDate()).add();
         addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "BOB"}, {"EMPCOY", "BOB-1"},
                            {"EMPFULLNA", "Bob K Lee"}, {"ACTIVE", 1}});
         addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "OLD"}, {"EMPCOY", "OLD-1"},
@@ -39,16 +40,19 @@ protected:
                             {"COSTRATE", 5.0}, {"CHARGERATE", 0.0}});
     }
 
+    // A customer known by one name, with its address, and the last suffix of its job numbers.
     void addCustomer(const QString& code, const QString& name, int canBill, const QString& lastJobNo,
                      int coy = 1)
     {
-        const QString clientCoy = code + QStringLiteral("-") + QString::number(coy);
-        addRow("CLIENTS", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", clientCoy}, {"FULLNAME", name},
-                           {"LNAME", name}, {"CANBILL", canBill}, {"LASTJOBNO", lastJobNo}});
-        addRow("CLIWIP", {{"COYCODE", QString::number(coy)}, {"CLICODE", code}, {"CLIENTCOY", clientCoy},
-                          {"ADDRESS1", "12 Wharf Road"}, {"ADDRESS2", "Port Chalmers"}, {"POSTADDR1", "PO Box 9"}});
+        testing_support::CustomerRow customer = rows(coy).customer(code);
+        customer.fullName(name).lastJobNo(lastJobNo).address("12 Wharf Road", "Port Chalmers").postal("PO Box 9");
+        if (!canBill)
+            customer.closed();
+        customer.add();
     }
 
+    // A card whose number did not come from its customer's counter (typed, or of another
+    // workstation or company): written as it stands.
     void addCard(const QString& cliCode, const QString& jobNo, const QString& barCode, const QString& desc,
                  int coy = 1, int open = 1)
     {
@@ -62,10 +66,11 @@ protected:
     void addItem(const QString& code, double retail, double buy, double trade, double onHand,
                  const QString& subGroup = {})
     {
-        addRow("MATERIALS", {{"COYCODE", 1}, {"MATCODE", code}, {"MATCODECOY", code + "-1"},
-                             {"BARCODE", "B" + code}, {"MATDESC", code + " item"}, {"MATPRICE", retail},
-                             {"MATBUY", buy}, {"MATCOST", trade}, {"MATACTIVE", 1}, {"NOITEMS", onHand},
-                             {"ITEMSOLD", 0.0}, {"SUBGROUP", subGroup}});
+        testing_support::StockItemRow item = rows().stockItem(code);
+        item.retail(retail).buy(buy).trade(trade).onHand(onHand).barCode("B" + code);
+        if (!subGroup.isEmpty())
+            item.set(QStringLiteral("SUBGROUP"), subGroup);
+        item.add();
     }
 
     double onHand(const QString& code)

@@ -1,68 +1,21 @@
 // Two workstations adding job cards for one customer at once, each a process of its own working
 // through the job card form on one data folder: no job number is saved twice and the customer's
 // counter never moves back.
-#include <iostream>
-#include <string>
-
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QLineEdit>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 
-#include "jobs/QORJobsForm.h"
-#include "platform/system/Folders.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialogs.h"
-#include "support/TestFolders.h"
+#include "support/Workers.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace jobs_tests {
 namespace {
 
-const char* kFolderVariable = "ZRC_TEST_JOB_CARD_FOLDER";
-
-// The other workstation: this test binary run with kFolderVariable naming the data folder. For
-// each line read from stdin it presses "New" in the job card form of customer SMITH, says which
-// number it was offered, waits for the next line and presses "Save"; the first card waits for a
-// line of its own between the two, so that both workstations are offered the same number.
-TEST(JobCardWorkstation, AddsCardsWhenTold)
-{
-    const QString folder = qEnvironmentVariable(kFolderVariable);
-    if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as a workstation of the job card number tests";
-    testing_support::TempFolders own;
-    sys::setDataFolderOverride(folder);
-    ui::ScriptedDialogs dialogs;
-    jobs::TQORJobsForm form;
-    form.iCoyCode = 1;
-    form.sCliCode = QStringLiteral("SMITH");
-    form.runShow();
-    std::string line;
-    while (std::getline(std::cin, line) && line != "end") {
-        form.NewBtnClick();
-        std::cout << "OFFERED " << form.JobNoEdit->text().toStdString() << std::endl;
-        if (line == "wait" && !std::getline(std::cin, line))
-            break;
-        form.SaveBtnClick();
-        std::cout << (form.bBrowsing ? "SAVED " + form.sNewJobCard.toStdString()
-                                     : "REFUSED " + dialogs.texts().join('|').toStdString())
-                  << std::endl;
-    }
-}
-
 class JobCardWorkstations : public JobCardTest {
 protected:
-    void start(QProcess& workstation)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kFolderVariable, folder);
-        workstation.setProcessEnvironment(environment);
-        workstation.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=JobCardWorkstation.*"});
-        ASSERT_TRUE(workstation.waitForStarted(60000));
-    }
+    // The other workstation: workers/JobCardWorkers.cpp.
+    void start(QProcess& workstation) { testing_support::startWorker(workstation, "addJobCards", {folder}); }
     // The next line of the workstation's that starts with `word`, without it.
     static QString next(QProcess& workstation, const QByteArray& word)
     {

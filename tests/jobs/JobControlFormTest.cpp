@@ -12,6 +12,7 @@
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/jobs/JobCardFixture.h"
 
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         JobCardTest::SetUp();
-        const QDate today = QDate::currentDate();
+        const QDate today = sys::today();
         // SMITH-3 and SHUT-1 come from the fixture; dates are set relative to today.
         setCard("SMITH-3", today.addDays(-10), today.addDays(5), 1);
         setCard("SHUT-1", today.addDays(-5), today.addDays(20), 0);
@@ -64,8 +65,8 @@ TEST_F(JobControlHub, ListsTheCompanysCardsOpenedInTheRangeByStateNewestFirst)
 {
     auto form = open();
     EXPECT_EQ(form->windowTitle(), "Jobs control: Harbour Marine");
-    EXPECT_EQ(form->FromDatePicker->date(), QDate::currentDate().addDays(-30));
-    EXPECT_EQ(form->ToDatePicker->date(), QDate::currentDate().addDays(30));
+    EXPECT_EQ(form->FromDatePicker->date(), sys::today().addDays(-30));
+    EXPECT_EQ(form->ToDatePicker->date(), sys::today().addDays(30));
     EXPECT_EQ(listed(*form), QStringList({"abc-1", "SHUT-1", "SMITH-3"}));
     EXPECT_EQ(form->JobsGrid->value(1, "CLINAME").toString(), "Closed Account Ltd");
     EXPECT_EQ(form->JobsGrid->value(1, "EMPNAME").toString(), "Bob K Lee");
@@ -82,31 +83,31 @@ TEST_F(JobControlHub, ListsTheCompanysCardsOpenedInTheRangeByStateNewestFirst)
         EXPECT_EQ(listed(*form), c.expected) << c.radio->text().toStdString();
     }
 
-    form->FromDatePicker->setDate(QDate::currentDate().addDays(-60));
+    form->FromDatePicker->setDate(sys::today().addDays(-60));
     EXPECT_EQ(listed(*form), QStringList({"abc-1", "SHUT-1", "SMITH-3", "SMITH-2"}));
 }
 
 TEST_F(JobControlHub, DatesInTheWrongOrderAreRefusedAndLeaveTheList)
 {
     auto form = open();
-    form->FromDatePicker->setDate(QDate::currentDate().addDays(31));
+    form->FromDatePicker->setDate(sys::today().addDays(31));
     EXPECT_EQ(dialogs.texts(), QStringList({"The first date must be earlier than the second!"}));
     EXPECT_EQ(dialogs.beeps(), 2);
     EXPECT_EQ(listed(*form).size(), 3);
     dialogs.clear();
-    form->FromDatePicker->setDate(QDate::currentDate().addDays(-30));
-    form->ToDatePicker->setDate(QDate::currentDate().addDays(-31));
+    form->FromDatePicker->setDate(sys::today().addDays(-30));
+    form->ToDatePicker->setDate(sys::today().addDays(-31));
     EXPECT_EQ(dialogs.texts(), QStringList({"The second date must be later than the first!"}));
     EXPECT_EQ(listed(*form).size(), 3);
     dialogs.clear();
-    form->ToDatePicker->setDate(QDate::currentDate().addDays(-30));  // equal dates are accepted
+    form->ToDatePicker->setDate(sys::today().addDays(-30));  // equal dates are accepted
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_TRUE(listed(*form).isEmpty());
 }
 
 TEST_F(JobControlHub, DueAndClosedCardsAreColoured)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     struct Case {
         int days;
         bool open;
@@ -159,7 +160,7 @@ TEST_F(JobControlHub, EditingACardReturnsToItWithTheSelectionReset)
     auto form = open();
     form->OpenRadio->setChecked(true);
     form->SelectionClick();
-    form->FromDatePicker->setDate(QDate::currentDate().addDays(-15));
+    form->FromDatePicker->setDate(sys::today().addDays(-15));
     form->JobsGrid->setCurrentRow(1);
     QString opened;
     dialogs.onForm<jobs::TQORJobsForm>([&](jobs::TQORJobsForm& card) {
@@ -172,7 +173,7 @@ TEST_F(JobControlHub, EditingACardReturnsToItWithTheSelectionReset)
     form->JobsGridDblClick();
     EXPECT_EQ(opened, "SMITH/SMITH-3");
     EXPECT_TRUE(form->AllRadio->isChecked());
-    EXPECT_EQ(form->FromDatePicker->date(), QDate::currentDate().addDays(-30));
+    EXPECT_EQ(form->FromDatePicker->date(), sys::today().addDays(-30));
     EXPECT_EQ(listed(*form).size(), 3);
     EXPECT_EQ(form->JobsGrid->currentValue("JOBNO").toString(), "SMITH-3");
 }

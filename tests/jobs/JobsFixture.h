@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace jobs_tests {
 
@@ -28,13 +29,13 @@ protected:
         t.post();
     }
 
+    // The row builders of company `coy`.
+    testing_support::Rows rows(int coy = 1) { return testing_support::Rows(*connection, coy); }
+
     // The company control row (CBCNTRL) of company `coy`, made when the folder has none.
     void setCompany(int coy, const QString& name, double noMinutes = 15)
     {
-        if (count(QStringLiteral("CBCNTRL"), QStringLiteral("COYCODE = ?"), {coy}) == 0)
-            addRow(QStringLiteral("CBCNTRL"), {{"COYCODE", coy}});
-        connection->exec(QStringLiteral("UPDATE CBCNTRL SET BUSNAME = ?, NOMINUTES = ? WHERE COYCODE = ?"),
-                         {name, noMinutes, coy});
+        rows(coy).company().name(name).set(QStringLiteral("NOMINUTES"), noMinutes).add();
     }
 
 };

@@ -24,6 +24,7 @@
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/SetServiceForm.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -68,7 +69,7 @@ TEST_F(Bookings, BookAJobOnADayAndMoveIt)
 {
     auto form = open();
     EXPECT_EQ(form->windowTitle(), "Maintain workshop bookings.");
-    const QDate day = QDate::currentDate().addDays(3);
+    const QDate day = sys::today().addDays(3);
     form->Calendar->setSelectedDate(day);
     form->NewBtnClick();
     EXPECT_FALSE(form->SaveBtn->isEnabled());
@@ -94,7 +95,7 @@ TEST_F(Bookings, BookAJobOnADayAndMoveIt)
     EXPECT_EQ(row.value("ARRIVED").toString(), "No");
     EXPECT_EQ(row.value("TYPE").toString(), "POS");
     EXPECT_EQ(row.value("PARTYSIZE").toInt(), 0);
-    EXPECT_EQ(row.asDate("REMDATE"), QDate::currentDate().addDays(-730));  // no reminder: two years back
+    EXPECT_EQ(row.asDate("REMDATE"), sys::today().addDays(-730));  // no reminder: two years back
     EXPECT_EQ(row.asDate("BOOKDATE"), day);
     row.close();
 
@@ -114,14 +115,14 @@ TEST_F(Bookings, BookAJobOnADayAndMoveIt)
     ASSERT_TRUE(form->bEditing);
     form->BookDatePicker->setDate(day.addDays(2));
     form->ReminderCheck->setChecked(true);
-    form->ReminderDatePicker->setDate(QDate::currentDate());
+    form->ReminderDatePicker->setDate(sys::today());
     form->ArrivalEdit->setText("13:05:00");
     form->SaveBtnClick();
     EXPECT_EQ(count("QJBOOKING"), 1);
     EXPECT_EQ(scalar("SELECT BOOKDATE FROM QJBOOKING").toDate(), day.addDays(2));
     EXPECT_EQ(scalar("SELECT PARTYSIZE FROM QJBOOKING").toInt(), 1);
     // The reminder puts it on today's page too.
-    form->Calendar->setSelectedDate(QDate::currentDate());
+    form->Calendar->setSelectedDate(sys::today());
     EXPECT_EQ(form->BookingsGrid->rowCount(), 1);
     EXPECT_EQ(jobs::arrivalInWords(form->BookingsGrid->currentValue("ARRIVAL").toString()), "1 : 05pm");
 
@@ -137,7 +138,7 @@ TEST_F(Bookings, ALowerCaseReasonIsComparedAsStored)
                          {"STARTTIME", "14:00:00"}});
     addRow("QJMENU", {{"COYCODE", "1"}, {"SERVCODE", "oil change"}, {"MATCODE", "OIL"}, {"CURRENT", 1}});
     auto form = open();
-    const QDate day = QDate::currentDate().addDays(2);
+    const QDate day = sys::today().addDays(2);
     form->Calendar->setSelectedDate(day);
     form->NewBtnClick();
     form->ServiceEdit->setText("oil change");
@@ -173,7 +174,7 @@ TEST_F(Bookings, ArrivalTimeIsRequired)
 TEST_F(Bookings, ReminderJobCardAndInvoiceFromABooking)
 {
     auto form = open();
-    book(*form, QDate::currentDate());
+    book(*form, sys::today());
     ASSERT_EQ(form->BookingsGrid->rowCount(), 1);
     EXPECT_TRUE(form->JobCardBtn->isVisibleTo(form.get()));
     EXPECT_TRUE(form->InvoiceBtn->isVisibleTo(form.get()));
@@ -253,8 +254,8 @@ TEST_F(Bookings, WalkInsHaveNoCustomerButtonsAndNoReminder)
     form->ByServiceBtnClick();
     EXPECT_EQ(dialogs.texts().last(), "Please enter a reason code in the reason search field.");
     connection->exec("UPDATE QJBOOKING SET NOTES = 'Leaves keys at reception'");
-    form->Calendar->setSelectedDate(QDate::currentDate().addDays(1));
-    form->Calendar->setSelectedDate(QDate::currentDate());
+    form->Calendar->setSelectedDate(sys::today().addDays(1));
+    form->Calendar->setSelectedDate(sys::today());
     QString notes;
     dialogs.onForm<jobs::TBookingNotesForm>([&](jobs::TBookingNotesForm& viewer) {
         viewer.runShow();
@@ -329,7 +330,7 @@ TEST_F(Bookings, ChildScreensGetTheCompanyAndReturnTheirCodes)
 TEST_F(Bookings, NewCustomerOnlyForABlankCustomerOrANewBooking)
 {
     auto form = open();
-    book(*form, QDate::currentDate());
+    book(*form, sys::today());
     ASSERT_EQ(form->CustomerEdit->text(), "SMITH");
     int shown = 0;
     dialogs.onForm<customers::TNewClientForm>([&](customers::TNewClientForm&) {
@@ -358,7 +359,7 @@ TEST_F(Bookings, NewCustomerOnlyForABlankCustomerOrANewBooking)
 
 TEST_F(Bookings, ListByServiceLimitsTheDayAndEmptyingRestoresIt)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     const auto booking = [&](const char* party, const char* service, const char* type, const char* arrival,
                              const QDate& day) {
         addRow("QJBOOKING", {{"COYCODE", 1}, {"PARTY", party}, {"SERVICE", service}, {"TYPE", type},
@@ -399,7 +400,7 @@ TEST_F(Bookings, ListByServiceLimitsTheDayAndEmptyingRestoresIt)
 
 TEST_F(Bookings, TitleClicksFlipTheOrderAndReadTheDayByNameArrivalOrService)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     const auto booking = [&](const char* party, const char* service, const char* arrival) {
         addRow("QJBOOKING", {{"COYCODE", 1}, {"PARTY", party}, {"SERVICE", service}, {"TYPE", "POS"},
                              {"ARRIVAL", arrival}, {"BOOKDATE", today}, {"REMDATE", today.addDays(-730)},

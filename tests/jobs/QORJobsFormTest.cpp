@@ -16,6 +16,7 @@
 #include "jobs/ListJobsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WriteFailure.h"
 #include "tests/jobs/JobCardFixture.h"
@@ -68,7 +69,7 @@ TEST_F(JobCardForm, NewCardTakesTheNextNumberAndRewritesLastJobNumber)
     ASSERT_TRUE(form->isAdding());
     EXPECT_EQ(form->JobNoEdit->text(), "SMITH-10");
     EXPECT_EQ(form->Location1Edit->text(), "12 Wharf Road");
-    EXPECT_EQ(form->EndDatePicker->date(), QDate::currentDate().addDays(30));
+    EXPECT_EQ(form->EndDatePicker->date(), sys::today().addDays(30));
     EXPECT_TRUE(form->LowRadio->isChecked());
     EXPECT_FALSE(form->GenBarCodeBtn->isHidden());
     form->DescEdit->setText("Antifoul hull");

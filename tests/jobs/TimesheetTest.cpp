@@ -19,6 +19,7 @@
 #include "jobs/TSLedgerRptForm.h"
 #include "jobs/TimesheetReports.h"
 #include "platform/report/Output.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/jobs/JobCardFixture.h"
@@ -49,7 +50,7 @@ protected:
     }
 
     void enter(jobs::TTSDirectForm& form, const QString& code, const QString& activity, const QString& units,
-               const QDate& date = QDate::currentDate())
+               const QDate& date = sys::today())
     {
         form.CodeEdit->setText(code);
         if (!activity.isEmpty())
@@ -63,7 +64,7 @@ protected:
         return scalar("SELECT " + field + " FROM TSLEDGER ORDER BY ROW_ID DESC LIMIT 1");
     }
 
-    QDate firstRate = QDate::currentDate().addDays(-20);
+    QDate firstRate = sys::today().addDays(-20);
 };
 
 TEST_F(Timesheets, JobAndOverheadEntriesAtTheRatesInForce)
@@ -153,12 +154,12 @@ TEST_F(Timesheets, RefusedEntriesStayOnScreen)
         QString message;
     };
     const QList<Case> cases = {
-        {"unknown card", true, "NOJOB", "REP", "1", QDate::currentDate(), "You must enter a valid Job Card/Overhead code!"},
-        {"unknown activity", true, "SMITH-3", "XX", "1", QDate::currentDate(), "Must enter a valid Job code!"},
-        {"no units", true, "SMITH-3", "REP", "0", QDate::currentDate(), "Must enter chargeable units!"},
+        {"unknown card", true, "NOJOB", "REP", "1", sys::today(), "You must enter a valid Job Card/Overhead code!"},
+        {"unknown activity", true, "SMITH-3", "XX", "1", sys::today(), "Must enter a valid Job code!"},
+        {"no units", true, "SMITH-3", "REP", "0", sys::today(), "Must enter chargeable units!"},
         {"before the first rate", false, "ADMIN", "", "1", firstRate.addDays(-1),
          "Entry date is earlier than employee's startdate!"},
-        {"negative units", true, "SMITH-3", "REP", "-2", QDate::currentDate(), ""},
+        {"negative units", true, "SMITH-3", "REP", "-2", sys::today(), ""},
     };
     for (const Case& c : cases) {
         c.job ? form->JobBtnClick() : form->OverheadBtnClick();
@@ -259,7 +260,7 @@ TEST_F(Timesheets, KeysFollowTheirButtons)
 
 TEST_F(Timesheets, StaffTimesheetAndAuditReports)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::today();
     struct Row {
         const char* emp;
         const char* job;

@@ -35,7 +35,7 @@ protected:
         layout.iCoyCode = 1;
         layout.sQuoteNo = q.quoteNo;
         layout.sClientCoy = q.cliCode + "-1";
-        const QString pdf = temp.path(q.quoteNo + ".pdf");
+        const QString pdf = folders.path(q.quoteNo + ".pdf");
         EXPECT_TRUE(layout.exportPdf(pdf));
         return pdfText(pdf, true).simplified();
     }
@@ -131,7 +131,7 @@ TEST_F(QuoteLayoutTest, AQuoteNotOnFileGivesNoPage)
     layout.iCoyCode = 1;
     layout.sQuoteNo = "QUO-1";
     layout.sClientCoy = "SMI01-1";
-    EXPECT_FALSE(layout.exportPdf(temp.path("none.pdf")));
+    EXPECT_FALSE(layout.exportPdf(folders.path("none.pdf")));
     // A quote without lines prints its header and a zero total.
     const QuoteRef q = newQuote();
     const QString page = render(layout, q);
@@ -145,7 +145,7 @@ TEST_F(QuoteLayoutTest, EmailedFromTheQuoteFormAsAPdf)
     quotes::writeQuoteLineText(quotes::quoteTextFile(folder, 1), q.quoteNo, 1, "Fitted on the trailer");
 
     mail_tests::TrustedMailServer mail;
-    const QString error = mail.start("harbour", "SMTP.harbour.test", temp.path("received"), "accounts", "Typed-At-Each-Send-3");
+    const QString error = mail.start("harbour", "SMTP.harbour.test", folders.path("received"), "accounts", "Typed-At-Each-Send-3");
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     mail_tests::SmtpTestServer& server = mail.server;
 
@@ -183,7 +183,7 @@ TEST_F(QuoteLayoutTest, EmailedFromTheQuoteFormAsAPdf)
     ASSERT_EQ(attachments.size(), 1) << qPrintable(QJsonDocument(messages.first()).toJson());
     const QJsonObject pdf = attachments.first().toObject();
     EXPECT_EQ(pdf.value("filename").toString(), "estimate.pdf");
-    const QString received = temp.path("received.pdf");
+    const QString received = folders.path("received.pdf");
     {
         QFile f(received);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

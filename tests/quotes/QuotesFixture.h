@@ -29,8 +29,7 @@ class QuotesTest : public invoicing_tests::InvoicingTest {
 protected:
     void SetUp() override
     {
-        folder = temp.makeDataFolder();
-        connection = db::Connection::openFolder(folder);
+        makeFolder();
         connection->exec("DELETE FROM CBCNTRL");
         addRow("CBCNTRL", {{"COYCODE", 1}, {"BUSNAME", "Harbour Marine Services"}, {"BUSCODE", "HM"},
                            {"COYDESC", "Outboard and sterndrive specialists"}, {"ADDRESS1", "12 Wharf Road"},

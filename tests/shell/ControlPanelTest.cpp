@@ -13,6 +13,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QJPOSBookingsForm.h"
@@ -167,7 +168,7 @@ TEST_F(ControlPanelTest, SetUpCompanyIsLoadedIntoThePanel)
     EXPECT_EQ(panel.windowTitle(), QStringLiteral("Quillfens Gearwell V8.0 control panel : Harbour Marine"));
     EXPECT_TRUE(panel.bArchive);
     EXPECT_TRUE(panel.bDefActSet);
-    EXPECT_EQ(panel.StatusPanel2->text(), QDate::currentDate().toString("dd MMM yyyy"));
+    EXPECT_EQ(panel.StatusPanel2->text(), sys::today().toString("dd MMM yyyy"));
 
     // A later activation re-reads the record (step B) without opening the tables again.
     connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine Ltd', RECAUTO = 0 WHERE COYCODE = 1");

@@ -15,6 +15,7 @@
 #include "jobs/TSDirectForm.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/QORCoyOpsForm.h"
@@ -88,7 +89,7 @@ TEST_F(WorkshopCentreTest, CentreShowsTheSummaryAndKeepsItsRangeOnAnEmptyChoice)
     centre.runShow();
     EXPECT_EQ(centre.windowTitle(), QStringLiteral("Quillfens Workshop Control Centre : Harbour Marine"));
     EXPECT_EQ(centre.BusNameEdit->text(), QStringLiteral("Harbour Marine"));
-    EXPECT_EQ(centre.StartDatePicker->date(), QDate::currentDate().addDays(-365));
+    EXPECT_EQ(centre.StartDatePicker->date(), sys::today().addDays(-365));
     EXPECT_TRUE(centre.RangeLabel->text().startsWith("Transactions summary between :  "));
 
     centre.StartDatePicker->setDate(From);

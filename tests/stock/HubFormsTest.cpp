@@ -275,7 +275,7 @@ TEST(ChainBarCodePrompt, SavesOnlyFromFourCharacters)
 
 TEST_F(StockHub, APictureThatCannotBeReadLeavesAnEmptyFrameOnce)
 {
-    const QString missing = temp.path("pictures/gone.png");
+    const QString missing = folders.path("pictures/gone.png");
     addItem("ROPE10", {{"IMAGELOC", missing}});
     auto hub = openHub();
     dialogs.onForm<TItemImageForm>([&](TItemImageForm& form) {
@@ -294,7 +294,7 @@ TEST_F(StockHub, APictureThatCannotBeReadLeavesAnEmptyFrameOnce)
 TEST_F(StockHub, PicturesNamedOnlyInTheOlderIniAreTakenOver)
 {
     addItem("ROPE10");
-    const QString picture = temp.path("rope.png");
+    const QString picture = folders.path("rope.png");
     QImage(8, 8, QImage::Format_RGB32).save(picture);
     QDir(folder).mkpath("images");
     {

@@ -79,7 +79,7 @@ protected:
                          {"ITEMSOLD", 0}});
         addItem("OLD", {{"MATACTIVE", 0}, {"STKLINE", "HW"}});
         addItem("ELSEWHERE", {}, 2);
-        outFolder = temp.path("out");
+        outFolder = folders.path("out");
         QDir().mkpath(outFolder);
         path = QDir(outFolder).filePath("ZRInventory.csv");
     }
@@ -217,7 +217,7 @@ TEST_F(InventoryExport, NothingToExportWritesNothingAndAFolderThatCannotBeWritte
     EXPECT_FALSE(QFile::exists(path));
     connection->exec("UPDATE MATERIALS SET MATACTIVE = 1 WHERE MATCODE = 'BOLT-1'");
     const InventoryResult result = exportInventory(*connection, coy, std::nullopt, InventoryColumns::Plain,
-                                                   temp.path("missing/folder/ZRInventory.csv"));
+                                                   folders.path("missing/folder/ZRInventory.csv"));
     EXPECT_EQ(result.outcome, InventoryResult::Failed);
     EXPECT_FALSE(result.message.isEmpty());
 }

@@ -24,9 +24,7 @@ std::optional<report::Document> takePreview(const QString& caption)
 
 void StockTest::makeFolder(const db::CreateOptions& options)
 {
-    connection.reset();
-    folder = temp.makeDataFolder(options, QStringLiteral("data%1").arg(++folders_));
-    connection = db::Connection::openFolder(folder);
+    DataFixture::makeFolder(options);
     if (count(QStringLiteral("CBCNTRL"), QStringLiteral("COYCODE = ?"), {coy}) == 0)
         addRow(QStringLiteral("CBCNTRL"), {{"COYCODE", coy}});
     connection->exec(QStringLiteral("UPDATE CBCNTRL SET BUSNAME = ? WHERE COYCODE = ?"),
@@ -41,18 +39,6 @@ void StockTest::addRow(const QString& table, const QVariantMap& fields)
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         t.setValue(it.key(), it.value());
     t.post();
-}
-
-int StockTest::count(const QString& table, const QString& condition, const QVariantList& values)
-{
-    return connection->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + condition,
-                              values)
-        .toInt();
-}
-
-QVariant StockTest::scalar(const QString& sql, const QVariantList& values)
-{
-    return connection->scalar(sql, values);
 }
 
 void StockTest::addItem(const QString& matCode, const QVariantMap& fields, int coyCode)

@@ -1,9 +1,7 @@
-// The fixture of the stock tests: a fresh data folder with one company, its own connection, the
-// scripted dialogs that record every message, and helpers that put stock items, lines and groups
-// into it.
+// The fixture of the stock tests: a fresh data folder with one company and helpers that put stock
+// items, lines and groups into it.
 #pragma once
 
-#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -12,7 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
-#include "platform/ui/Dialogs.h"
+#include "support/DataFixture.h"
 #include "support/TestFolders.h"
 
 namespace stock_tests {
@@ -21,16 +19,13 @@ namespace stock_tests {
 // no such preview is open.
 std::optional<report::Document> takePreview(const QString& caption);
 
-class StockTest : public ::testing::Test {
+class StockTest : public testing_support::DataFixture {
 protected:
     void SetUp() override { makeFolder(); }
     // A new data folder (without the modules the options leave out), company 1 "Harbour Marine".
     void makeFolder(const db::CreateOptions& options = {});
 
     void addRow(const QString& table, const QVariantMap& fields);
-    int count(const QString& table, const QString& condition = QStringLiteral("1 = 1"),
-              const QVariantList& values = {});
-    QVariant scalar(const QString& sql, const QVariantList& values = {});
 
     // A stock item of company `coyCode` (1 unless given) with its keys and the fields given.
     void addItem(const QString& matCode, const QVariantMap& fields = {}, int coyCode = 1);
@@ -44,14 +39,7 @@ protected:
     // or a broken file would.
     void failWrites(const QString& table, const QString& op);
 
-    testing_support::TempFolders temp;
-    QString folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScriptedDialogs dialogs;
     const int coy = 1;
-
-private:
-    int folders_ = 0;
 };
 
 } // namespace stock_tests

@@ -151,7 +151,7 @@ TEST_F(StockReports, ExportLayoutHoldsItemLinesOnlyAndWritesCsvAndPdf)
     ASSERT_EQ(lines.size(), 4) << report::csvText(doc).toStdString();
     EXPECT_EQ(lines[0], ",NEG,Item NEG,-4,0.00,1.00");
     EXPECT_EQ(lines[1], "HW,B100,Item B100,3,3.00,4.00");
-    const QString pdf = temp.path("stock.pdf");
+    const QString pdf = folders.path("stock.pdf");
     report::exportPdf(runChooser(false, false, false, true), pdf);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,7 +1,12 @@
 // The fixture base of tests that work on a data folder: a fresh data folder (a copy of a
 // template made once per test program, so the tables are not built again for every test), a
-// connection to check rows with, the scripted dialogs that answer the forms, and the small
-// helpers every test folder needs (insert, count, scalar, the text of a PDF).
+// connection to check rows with, the scripted dialogs that answer the forms, a clock stopped at
+// one moment, and the small helpers every test folder needs (insert, count, scalar, the text of
+// a PDF).
+//
+// The clock: sys::now() and sys::today() give kFixtureMoment for the whole test, whatever the
+// machine's date, so a test that must see "today" takes sys::today() and a test runs the same on
+// any day. A test that needs another moment sets `clock` (or declares a sys::FixedClock of its own).
 //
 // Use:
 //     class MyTest : public testing_support::DataFixture {};
@@ -13,16 +18,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include "platform/db/Connection.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestFolders.h"
 
 namespace testing_support {
+
+// The moment data-folder tests run at: a leap day, which is also the last day of its month, so
+// that the date arithmetic of whatever a test runs (due dates, "in 30 days", last month, a year
+// back) is tried where it goes wrong.
+inline const QDateTime kFixtureMoment{QDate(2028, 2, 29), QTime(10, 0)};
 
 class DataFixture : public ::testing::Test {
 protected:
@@ -39,6 +51,7 @@ protected:
     // The first column of the first row of `sql` (an invalid value when there is none).
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+    sys::FixedClock clock{kFixtureMoment};
     TempFolders folders;
     QString folder;
     std::unique_ptr<db::Connection> connection;

@@ -1,20 +1,17 @@
 // Data folders: the alias, creation from the registry with its modules, table names as the
 // system writes them, and clear errors for folders that cannot be used.
-#include <iostream>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QFile>
 
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "tests/platform/db/DbFixture.h"
 #include "platform/system/Folders.h"
+#include "support/Workers.h"
 #include "tests/platform/db/DbFixture.h"
 
 namespace {
@@ -111,22 +108,6 @@ TEST(BadDataFolder, GivesAClearErrorNotACrash)
     EXPECT_THROW(db::Connection(), db::Error);
 }
 
-const char* kProbeVariable = "ZRC_TEST_OPEN_FOLDER";
-
-// The other process of the read-only test: opens the folder it is given and prints the error.
-TEST(OpenFolderProbe, PrintsWhyTheFolderCannotBeOpened)
-{
-    const QString folder = qEnvironmentVariable(kProbeVariable);
-    if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as the other process of the read-only test";
-    try {
-        db::Connection::openFolder(folder);
-        std::cout << "OPENED" << std::endl;
-    } catch (const db::Error& e) {
-        std::cout << "REFUSED: " << e.what() << std::endl;
-    }
-}
-
 TEST(BadDataFolder, ReadOnlyFolderIsRefused)
 {
     if (testing_support::onServer())
@@ -134,9 +115,6 @@ TEST(BadDataFolder, ReadOnlyFolderIsRefused)
     testing_support::TempFolders temp;
     const QString folder = temp.makeDataFolder();
     QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kProbeVariable, folder);
-    probe.setProcessEnvironment(environment);
     if (::geteuid() == 0) {
         // Permissions do not bind the super-user: the probe runs as "nobody", for whom the
         // folder is readable but not writable.
@@ -149,7 +127,8 @@ TEST(BadDataFolder, ReadOnlyFolderIsRefused)
         ::chmod(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), 0444);
         ::chmod(QFile::encodeName(folder).constData(), 0555);
     }
-    probe.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OpenFolderProbe.*"});
+    // The probe (workers/DbWorkers.cpp) opens the folder and prints the error.
+    testing_support::startWorker(probe, "openFolder", {folder});
     ASSERT_TRUE(probe.waitForFinished(60000));
     const QString output = QString::fromLocal8Bit(probe.readAllStandardOutput());
     EXPECT_TRUE(output.contains("REFUSED: ") && output.contains("cannot be written")) << output.toStdString();

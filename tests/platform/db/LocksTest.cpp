@@ -1,53 +1,25 @@
 // Table locks: an exclusive open is refused while the table is open anywhere else (another
 // cursor, another connection, another process) and a shared open while it is held exclusively.
-#include <iostream>
-#include <string>
-
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
+#include "support/Workers.h"
 #include "tests/platform/db/DbFixture.h"
 
 namespace {
 
-const char* kHolderVariable = "ZRC_TEST_LOCK_HOLDER";
 const QByteArray kHeld = "LOCK-HELD";
-
-// The other process: this test binary run with kHolderVariable = "folder|table|shared|exclusive".
-// It opens the table, says so on stdout and keeps it open until its stdin closes.
-TEST(LockHolderProcess, HoldsATableUntilStdinCloses)
-{
-    const QString request = qEnvironmentVariable(kHolderVariable);
-    if (request.isEmpty())
-        GTEST_SKIP() << "runs only as the other process of the lock tests";
-    const QStringList parts = request.split('|');
-    ASSERT_EQ(parts.size(), 3);
-    auto connection = db::Connection::openFolder(parts[0]);
-    db::Table table(*connection, parts[1]);
-    if (parts[2] == "exclusive")
-        table.openExclusive();
-    else
-        table.open();
-    std::cout << kHeld.constData() << std::endl;
-    std::string line;
-    std::getline(std::cin, line);
-}
 
 class Locks : public dbtest::DataFolder {
 protected:
-    // Starts the other process holding `table` and returns once it holds it.
+    // Starts the other process (workers/DbWorkers.cpp) holding `table` and returns once it
+    // holds it.
     void startHolder(QProcess& holder, const QString& table, const QString& mode)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kHolderVariable, folder + '|' + table + '|' + mode);
-        holder.setProcessEnvironment(environment);
-        holder.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LockHolderProcess.*"});
-        ASSERT_TRUE(holder.waitForStarted());
+        testing_support::startWorker(holder, "holdTable", {folder, table, mode});
         QByteArray output;
         while (!output.contains(kHeld) && holder.state() == QProcess::Running)
             if (holder.waitForReadyRead(60000))

@@ -1,0 +1,41 @@
+// The other processes of the data-layer tests: one that holds a table open, one that tries to
+// open a data folder.
+#include <iostream>
+#include <string>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Table.h"
+#include "support/Workers.h"
+
+// holdTable FOLDER TABLE shared|exclusive: opens the table, says "LOCK-HELD" on stdout and keeps
+// it open until stdin closes.
+ZRC_TEST_WORKER(holdTable)
+{
+    if (arguments.size() != 3)
+        return 2;
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    db::Table table(*connection, arguments.at(1));
+    if (arguments.at(2) == QStringLiteral("exclusive"))
+        table.openExclusive();
+    else
+        table.open();
+    std::cout << "LOCK-HELD" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+}
+
+// openFolder FOLDER: opens the folder and prints "OPENED", or "REFUSED: " and the error.
+ZRC_TEST_WORKER(openFolder)
+{
+    if (arguments.size() != 1)
+        return 2;
+    try {
+        db::Connection::openFolder(arguments.at(0));
+        std::cout << "OPENED" << std::endl;
+    } catch (const db::Error& e) {
+        std::cout << "REFUSED: " << e.what() << std::endl;
+    }
+    return 0;
+}

@@ -1,0 +1,325 @@
+// The row builders of the tests, on the product's own routines.
+#include "support/Rows.h"
+
+#include "customers/JobNumbers.h"
+#include "customers/LinkKeys.h"
+#include "debtors/ReceiptPosting.h"
+#include "invoicing/InvoiceRecords.h"
+#include "jobs/JobCards.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "stock/StockItems.h"
+
+namespace testing_support {
+
+namespace {
+
+[[noreturn]] void refused(const QString& what, int result)
+{
+    throw db::Error(QStringLiteral("%1 was refused (result %2)").arg(what).arg(result));
+}
+
+// Stores `fields` on the rows of `table` that `condition` picks.
+void storeFields(db::Connection& connection, const QString& table, const QVariantMap& fields,
+                 const QString& condition, const QVariantList& values)
+{
+    if (!fields.isEmpty())
+        connection.update(table, fields, condition, values);
+}
+
+// The postal address boxes, which the customer and contact screens both have.
+template <class Entries>
+void setPostal(Entries& entries, const QString& line1, const QString& line2, const QString& line3,
+               const QString& zone)
+{
+    entries.postal1 = line1;
+    entries.postal2 = line2;
+    entries.postal3 = line3;
+    entries.postZone = zone;
+}
+
+} // namespace
+
+// ---- Company
+
+CompanyRow& CompanyRow::gst(double percent, bool exclusive)
+{
+    set(QStringLiteral("GSTENABLED"), 1);
+    set(QStringLiteral("GSTPERCENT"), percent);
+    return set(QStringLiteral("GSTEXCL"), exclusive ? 1 : 0);
+}
+
+int CompanyRow::add()
+{
+    db::Transaction transaction(connection_);
+    const QString condition = QStringLiteral("COYCODE = ?");
+    if (connection_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCNTRL WHERE COYCODE = ?"), {coyCode_}).toInt() == 0) {
+        const QString name = QStringLiteral("Company %1").arg(coyCode_);
+        connection_.insert(QStringLiteral("CBCNTRL"),
+                           {{QStringLiteral("COYCODE"), coyCode_}, {QStringLiteral("BUSNAME"), name}});
+    }
+    storeFields(connection_, QStringLiteral("CBCNTRL"), extra_, condition, {coyCode_});
+    transaction.commit();
+    return coyCode_;
+}
+
+// ---- Customer
+
+CustomerRow::CustomerRow(db::Connection& connection, int coyCode, const QString& code)
+    : RowBuilder(connection, coyCode)
+{
+    entries_.code = code;
+    entries_.lastName = code;
+}
+
+CustomerRow& CustomerRow::name(const QString& first, const QString& last)
+{
+    entries_.firstName = first;
+    entries_.lastName = last;
+    fullName_.reset();
+    return *this;
+}
+
+CustomerRow& CustomerRow::fullName(const QString& name)
+{
+    entries_.firstName.clear();
+    entries_.lastName = name.trimmed().isEmpty() ? entries_.code : name;
+    fullName_ = name;
+    return *this;
+}
+
+CustomerRow& CustomerRow::address(const QString& line1, const QString& line2, const QString& line3)
+{
+    entries_.address1 = line1;
+    entries_.address2 = line2;
+    entries_.address3 = line3;
+    return *this;
+}
+
+CustomerRow& CustomerRow::postal(const QString& line1, const QString& line2, const QString& line3,
+                                 const QString& zone)
+{
+    setPostal(entries_, line1, line2, line3, zone);
+    return *this;
+}
+
+QString CustomerRow::add()
+{
+    db::Transaction transaction(connection_);
+    const customers::SaveResult result = customers::SaveCustomer(connection_, customers::SaveMode::Add, entries_,
+                                                                 coyCode_, customers::DuplicateScope::Company);
+    if (result != customers::SaveResult::Saved)
+        refused(QStringLiteral("The customer ") + entries_.code, int(result));
+    const QString code = ui::normaliseCode(entries_.code);
+    const QVariantList key{customers::linkKey(code, coyCode_)};
+    QVariantMap clients = extra_;
+    if (fullName_) {
+        clients.insert(QStringLiteral("FULLNAME"), *fullName_);
+        clients.insert(QStringLiteral("LNAME"), *fullName_);
+    }
+    storeFields(connection_, QStringLiteral("CLIENTS"), clients, QStringLiteral("CLIENTCOY = ?"), key);
+    storeFields(connection_, QStringLiteral("CLIWIP"), wip_, QStringLiteral("CLIENTCOY = ?"), key);
+    transaction.commit();
+    return code;
+}
+
+// ---- Contact
+
+ContactRow::ContactRow(db::Connection& connection, int coyCode, const QString& cliCode, const QString& code)
+    : RowBuilder(connection, coyCode)
+    , cliCode_(cliCode)
+{
+    entries_.code = code;
+    entries_.lastName = code;
+}
+
+ContactRow& ContactRow::name(const QString& first, const QString& last)
+{
+    entries_.firstName = first;
+    entries_.lastName = last;
+    return *this;
+}
+
+ContactRow& ContactRow::postal(const QString& line1, const QString& line2, const QString& line3,
+                               const QString& zone)
+{
+    setPostal(entries_, line1, line2, line3, zone);
+    return *this;
+}
+
+QString ContactRow::add()
+{
+    db::Transaction transaction(connection_);
+    const customers::ContactSaveResult result = customers::SaveContact(connection_, true, entries_, coyCode_, cliCode_);
+    if (result != customers::ContactSaveResult::Saved)
+        refused(QStringLiteral("The contact ") + entries_.code, int(result));
+    const QString code = ui::normaliseCode(entries_.code);
+    storeFields(connection_, QStringLiteral("CONTACTS"), extra_, QStringLiteral("CLIENTCOY = ? AND CONTCODE = ?"),
+                {customers::linkKey(cliCode_, coyCode_), code});
+    transaction.commit();
+    return code;
+}
+
+// ---- Job card
+
+JobCardRow::JobCardRow(db::Connection& connection, int coyCode, const QString& cliCode)
+    : RowBuilder(connection, coyCode)
+    , cliCode_(cliCode)
+    , starts_(sys::today())
+{
+}
+
+QString JobCardRow::add()
+{
+    jobs::JobCardEntries entries;
+    entries.jobNo = jobNo_;
+    entries.barCode = barCode_;
+    entries.description = description_;
+    entries.closed = closed_;
+    entries.startDate = starts_;
+    entries.endDate = ends_ ? *ends_ : starts_.addDays(30);
+    db::Transaction transaction(connection_);
+    // An empty code box is the number offered at New: the card takes the counter's next number.
+    const jobs::JobCardSaveResult result =
+        jobs::addJobCard(connection_, {coyCode_, cliCode_, QString()}, entries, QString(), sys::today());
+    if (result.outcome != jobs::JobCardSave::Saved)
+        refused(QStringLiteral("The job card of ") + cliCode_, int(result.outcome));
+    storeFields(connection_, QStringLiteral("CLIJOBS"), extra_, QStringLiteral("CLIENTCOY = ? AND JOBNO = ?"),
+                {customers::linkKey(cliCode_, coyCode_), result.jobNo});
+    transaction.commit();
+    return result.jobNo;
+}
+
+// ---- Stock item
+
+StockItemRow::StockItemRow(db::Connection& connection, int coyCode, const QString& code)
+    : RowBuilder(connection, coyCode)
+    , code_(code.trimmed())
+{
+}
+
+StockItemRow& StockItemRow::package()
+{
+    return set(QStringLiteral("SUBGROUP"), stock::kPackage);
+}
+
+StockItemRow& StockItemRow::combo()
+{
+    return set(QStringLiteral("SUBGROUP"), stock::kCombo);
+}
+
+QString StockItemRow::add()
+{
+    QVariantMap row{{QStringLiteral("COYCODE"), coyCode_},
+                    {QStringLiteral("MATCODE"), code_},
+                    {QStringLiteral("MATCODECOY"), stock::itemLinkKey(code_, coyCode_)},
+                    {QStringLiteral("MATDESC"), code_ + QStringLiteral(" item")},
+                    {QStringLiteral("MATACTIVE"), 1},
+                    {QStringLiteral("NONSTOCK"), 0},
+                    {QStringLiteral("HASITEMS"), 0},
+                    {QStringLiteral("NOITEMS"), 0.0},
+                    {QStringLiteral("ITEMSOLD"), 0.0},
+                    {QStringLiteral("LAST_SOLD"), sys::today()}};
+    row.insert(extra_);
+    connection_.insert(QStringLiteral("MATERIALS"), row);
+    return code_;
+}
+
+// ---- Invoice
+
+InvoiceRow::InvoiceRow(db::Connection& connection, int coyCode, const QString& cliCode)
+    : RowBuilder(connection, coyCode)
+{
+    invoice_.ref = {coyCode, cliCode.trimmed(), QString()};
+    invoice_.billingDate = sys::today();
+    invoice_.status = invoicing::kStatusEntered;
+    invoice_.linkCode = invoicing::kMadeInInvoiceForm;
+}
+
+InvoiceRow& InvoiceRow::line(const QString& description, double amount, double gst)
+{
+    invoicing::LineEntry entry;
+    entry.description = description;
+    entry.units = 1;
+    entry.unitPrice = amount;
+    entry.amount = amount;
+    entry.gst = gst;
+    return line(entry);
+}
+
+QString InvoiceRow::add()
+{
+    invoicing::NewInvoice made = invoice_;
+    made.dueDate = due_ ? *due_ : made.billingDate.addDays(30);
+    if (!made.entryDate.isValid())
+        made.entryDate = made.billingDate;
+    if (!jobNo_.isEmpty()) {
+        // The card's own link, as job billing writes it.
+        made.orderNo = jobNo_;
+        made.jobLink = customers::jobCardKeys(made.ref.coyCode, made.ref.cliCode, jobNo_).cliJobLink;
+    }
+    db::Transaction transaction(connection_);
+    if (made.ref.invoiceNo.isEmpty()) {
+        made.ref.invoiceNo = invoicing::takeInvoiceNumber(connection_, made.ref.coyCode);
+    } else if (connection_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
+                                  {QString::number(made.ref.coyCode), made.ref.invoiceNo.trimmed()}).toInt() > 0) {
+        // The invoice form refuses a number the company has used; createInvoice trusts its caller.
+        refused(QStringLiteral("The invoice ") + made.ref.invoiceNo, int(invoicing::HeaderSave::DuplicateNumber));
+    }
+    invoicing::createInvoice(connection_, made);
+    storeFields(connection_, QStringLiteral("CBINVOICE"), extra_, QStringLiteral("INVCLICOY = ?"),
+                {made.ref.linkKey()});
+    transaction.commit();
+    return made.ref.invoiceNo;
+}
+
+// ---- Receipt
+
+ReceiptRow::ReceiptRow(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo)
+    : RowBuilder(connection, coyCode)
+    , cliCode_(cliCode)
+    , invoiceNo_(invoiceNo)
+    , paid_(sys::today())
+{
+}
+
+QString ReceiptRow::add()
+{
+    debtors::ReceiptEntry e;
+    e.coyCode = coyCode_;
+    e.payerCode = cliCode_;
+    e.invoiceNo = invoiceNo_;
+    e.account = account_;
+    if (e.account.isEmpty())
+        e.account = connection_.scalar(QStringLiteral("SELECT MIN(ACCTCODE) FROM CBACCDET WHERE COYCODE = ?"),
+                                       {QString::number(coyCode_)}).toString();
+    e.payDate = paid_;
+    e.amount = amount_;
+    e.payMethod = method_;
+    const std::optional<debtors::InvoiceFacts> invoice =
+        debtors::invoiceFacts(connection_, coyCode_, cliCode_, invoiceNo_);
+    if (invoice) {
+        e.zeroRated = invoice->zeroRated;
+        e.jobNo = invoice->jobNo;
+    }
+    // As the receipts form fills the narrative in when the invoice is chosen.
+    e.narrative = narrative_ ? *narrative_
+                             : QStringLiteral("Payment for  ") + (invoice ? invoice->description : QString());
+    if (tax_) {
+        e.tax = *tax_;
+    } else if (const auto account = debtors::accountFacts(connection_, coyCode_, e.account)) {
+        e.tax = debtors::taxProposal(e.amount, *account, debtors::companyTax(connection_, coyCode_), e.zeroRated);
+    }
+    db::Transaction transaction(connection_);
+    const debtors::ReceiptPosted posted = debtors::recordReceipt(connection_, e);
+    if (posted.result != debtors::ReceiptSave::Saved)
+        refused(QStringLiteral("The receipt for invoice ") + invoiceNo_, int(posted.result));
+    storeFields(connection_, QStringLiteral("TRANJOU"), extra_, QStringLiteral("CLIENTCOY = ? AND REF = ?"),
+                {customers::linkKey(cliCode_, coyCode_), posted.ref});
+    transaction.commit();
+    return posted.ref;
+}
+
+} // namespace testing_support
