@@ -427,12 +427,10 @@ void TBillingForm::readSettings()
                     iPrinterId = int(report::printerNames().indexOf(printer));
             }
         }
-        tax_ = readTaxSettings(*connection_, iCoyCode);
-        bAddTax = tax_.addTax;
-        bAutoNo = tax_.autoCodes;
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                    {iCoyCode}).toString().trimmed();
-        setWindowTitle(QStringLiteral("Invoicing for: ") + busName);
+        company_ = customers::companySettings(*connection_, iCoyCode);
+        bAddTax = company_.stockPricesExcludeTax;
+        bAutoNo = company_.autoCustomerCodes;
+        setWindowTitle(QStringLiteral("Invoicing for: ") + company_.name);
     } catch (const db::Error&) {
         ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
