@@ -57,11 +57,6 @@ QPushButton* pushButton(QWidget* parent, const QString& caption, const QString& 
     return b;
 }
 
-QString moneyText(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
 } // namespace
 
 TClientQuoteForm::TClientQuoteForm(QWidget* parent)
@@ -538,7 +533,7 @@ void TClientQuoteForm::refreshSummary()
         }
         for (QLabel* label : {LabourTotalLabel, MaterialsTotalLabel, PlantTotalLabel, QuoteTotalLabel})
             label->setText(kNoAmount);
-        dQuoteTotal = 0;
+        dQuoteTotal = {};
         return;
     }
     QuoteBox->setText(QStringLiteral("Quote :") + quoteNo);
@@ -546,10 +541,10 @@ void TClientQuoteForm::refreshSummary()
                                                 {iCoyCode, quoteNo}).toString());
     openLines();
     const EstimateTotals totals = estimateTotals(*connection_, iCoyCode, quoteNo);
-    LabourTotalLabel->setText(moneyText(totals.labour));
-    MaterialsTotalLabel->setText(moneyText(totals.materials));
-    PlantTotalLabel->setText(moneyText(totals.plant));
-    QuoteTotalLabel->setText(moneyText(totals.total()));
+    LabourTotalLabel->setText(totals.labour.text());
+    MaterialsTotalLabel->setText(totals.materials.text());
+    PlantTotalLabel->setText(totals.plant.text());
+    QuoteTotalLabel->setText(totals.total().text());
     dQuoteTotal = totals.total();
 }
 
@@ -676,7 +671,7 @@ void TClientQuoteForm::UpdateEstimateBtnClick()
 {
     if (!bTablesOpen)
         return;
-    if (dQuoteTotal <= 0 || sCliJobLink.isEmpty()) {
+    if (!dQuoteTotal.isPositive() || sCliJobLink.isEmpty()) {
         ui::showMessage(kQuoteNotComplete);
         return;
     }
@@ -689,7 +684,7 @@ void TClientQuoteForm::UpdateEstimateBtnClick()
 
 void TClientQuoteForm::CopyBtnClick()
 {
-    if (dQuoteTotal == 0) {
+    if (dQuoteTotal.isZero()) {
         ui::showWarning(kNoEntriesToCopy);
         return;
     }
@@ -698,7 +693,7 @@ void TClientQuoteForm::CopyBtnClick()
 
 void TClientQuoteForm::TransferBtnClick()
 {
-    if (dQuoteTotal == 0) {
+    if (dQuoteTotal.isZero()) {
         ui::showWarning(kNoEntriesToTransfer);
         return;
     }

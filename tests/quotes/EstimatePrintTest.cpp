@@ -25,9 +25,9 @@ protected:
         EstimatesTest::SetUp();
         quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Repower the workboat", today());
         const quotes::LineOwner owner{1, quoteNo, "SMITH-3", "SMITH"};
-        quotes::saveLabourLine(*connection, owner, {"BOB", "REP", "Fit new outboard", "NT", 4, 50, 100});
+        quotes::saveLabourLine(*connection, owner, labourLine("BOB", "REP", "Fit new outboard", "NT", 4, 50, 100));
         // Material charges are held without GST, as the materials editor prices them.
-        quotes::saveMaterialLine(*connection, owner, {"OIL", "R", 1, 115, 0, 100, 50});
+        quotes::saveMaterialLine(*connection, owner, materialLine("OIL", "R", 1, 115, 0, 100, 50));
         dialog = std::make_unique<quotes::TQuoteDiaForm>();
         dialog->iCoyCode = 1;
         dialog->sCliCode = "SMITH";
