@@ -42,6 +42,7 @@
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
+#include "invoicing/LinePricing.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -542,11 +543,11 @@ void TBillingForm::clearHeader()
     showing_ = false;
 }
 
-void TBillingForm::showTotals(double total, double tax)
+void TBillingForm::showTotals(sys::Money total, sys::Money tax)
 {
-    TotalEdit->setText(money(total));
-    GSTEdit->setText(money(tax));
-    ExclEdit->setText(money(total - tax));
+    TotalEdit->setText(total.text());
+    GSTEdit->setText(tax.text());
+    ExclEdit->setText((total - tax).text());
 }
 
 void TBillingForm::showInvoice()
@@ -572,7 +573,7 @@ void TBillingForm::showInvoice()
     shownKey_ = documents_->asString(QStringLiteral("INVCLICOY")).trimmed();
     linkCode_ = documents_->asString(QStringLiteral("LINKCODE")).trimmed();
     InvNoEdit->setText(shownNumber_);
-    showTotals(documents_->asDouble(QStringLiteral("INVAMOUNT")), documents_->asDouble(QStringLiteral("INVGST")));
+    showTotals(documents_->asMoney(QStringLiteral("INVAMOUNT")), documents_->asMoney(QStringLiteral("INVGST")));
     ChargesDescrEdit->setText(documents_->asString(QStringLiteral("DESC")));
     DueDatePicker->setDate(documents_->asDate(QStringLiteral("DUEDATE")));
     BillDatePicker->setDate(documents_->asDate(QStringLiteral("INVDATE")));
@@ -599,7 +600,7 @@ void TBillingForm::showInvoice()
     } else {
         OrderLabel->setText(QStringLiteral("Card id.:"));
         TotalLabel->setText(QStringLiteral("Credit coupon."));
-        CouponLabel->setText(QStringLiteral("Redeemed to date : ") + money(documents_->asDouble(QStringLiteral("CRAMT"))));
+        CouponLabel->setText(QStringLiteral("Redeemed to date : ") + documents_->asMoney(QStringLiteral("CRAMT")).text());
         DueDateLabel->setText(QStringLiteral("Expires on:"));
         BillDateLabel->setText(QStringLiteral("Created on:"));
         CouponTitle->setText(QStringLiteral("Redemption :"));
@@ -1144,7 +1145,7 @@ void TBillingForm::DeleteLineBtnClick()
     const int row = DBGrid1->currentRow();
     const int lineNo = currentLineNo();
     const QString stockNo = DBGrid1->currentValue(QStringLiteral("STOCKNO")).toString().trimmed();
-    const double units = DBGrid1->currentValue(QStringLiteral("LINEUNITS")).toDouble();
+    const sys::Quantity units = sys::Quantity::fromDouble(DBGrid1->currentValue(QStringLiteral("LINEUNITS")).toDouble());
     const bool sellsStock = linesSellStock(currentLineKind());
     try {
         deleteLine(*connection_, invoiceRef(), lineNo);
@@ -1162,7 +1163,7 @@ void TBillingForm::DeleteLineBtnClick()
             prompt.sMatCode = stockNo;
             prompt.sAction = kReturnAction;
             prompt.sDesc = item->desc;
-            prompt.edQty->setText(money(units));
+            prompt.edQty->setText(quantityText(units));
             ui::showModal(prompt);
         }
     }
@@ -1311,9 +1312,10 @@ void TBillingForm::CloneBtnClick()
         return;
     }
     const InvoiceRef source = invoiceRef();
-    const double due = connection_->scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"),
-                                           {source.linkKey()}).toDouble();
-    if (sys::roundCents(due) == 0) {
+    const sys::Money due = sys::Money::fromDouble(
+        connection_->scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"), {source.linkKey()})
+            .toDouble());
+    if (due.isZero()) {
         ui::refuse(kCloneNothingDueText);
         return;
     }

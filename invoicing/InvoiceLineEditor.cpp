@@ -382,11 +382,11 @@ void InvoiceLineEditor::lookUp()
         prompt.sAction = kInvoiceAction;
         prompt.sDesc = item->desc;
         ui::showModal(prompt);
-        if (prompt.dNoItems != 0) {
+        if (!prompt.dNoItems.isZero()) {
             bStylePicked = true;
-            const sys::Quantity picked = sys::Quantity::fromDouble(prompt.dNoItems);
+            const sys::Quantity picked = prompt.dNoItems;
             DescEdit->setText(prompt.sItemDesc);
-            UnitPriceEdit->setMoney(sys::Money::fromDouble(prompt.dSalesValue).per(picked));
+            UnitPriceEdit->setMoney(prompt.dSalesValue.per(picked));
             UnitsEdit->setText(quantityText(picked));
         }
     }

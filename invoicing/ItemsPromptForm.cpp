@@ -72,8 +72,8 @@ TItemsPromptForm::~TItemsPromptForm() = default;
 
 void TItemsPromptForm::FormActivate()
 {
-    dNoItems = 0;
-    dSalesValue = 0;
+    dNoItems = {};
+    dSalesValue = {};
     sItemDesc.clear();
     if (sAction != kReturnAction)
         edQty->setText(QStringLiteral("1"));
@@ -132,16 +132,16 @@ void TItemsPromptForm::ActionBtnClick()
 {
     if (!rows_ || DBGrid1->currentRow() < 0)
         return;
-    bool ok = false;
-    const double quantity = edQty->text().trimmed().toDouble(&ok);
-    if (!ok) {
+    const std::optional<sys::Quantity> typed = sys::parseQuantity(edQty->text());
+    if (!typed || edQty->text().trimmed().isEmpty()) {
         ui::showError(kUpdateFailed);
         return;
     }
     const bool selling = sAction == kSaleAction || sAction == kOrderAction || sAction == kInvoiceAction;
     const int row = DBGrid1->currentRow();
     DBGrid1->setCurrentRow(row);  // the query's cursor on the chosen row
-    const double price = rows_->asDouble(QStringLiteral("ITEMPRICE"));
+    const sys::Quantity quantity = *typed;
+    const sys::Money price = rows_->asMoney(QStringLiteral("ITEMPRICE"));
     const QString description = rows_->asString(QStringLiteral("ITEMDESC"));
     bool sold = selling;
     try {
@@ -149,11 +149,11 @@ void TItemsPromptForm::ActionBtnClick()
         rows_->edit();
         const double inStock = rows_->asDouble(QStringLiteral("ITEMSTKD"));
         if (selling) {
-            rows_->setValue(QStringLiteral("ITEMSTKD"), inStock - quantity);
+            rows_->setValue(QStringLiteral("ITEMSTKD"), inStock - quantity.toDouble());
             rows_->setValue(QStringLiteral("SOLD"), 1);
             rows_->setValue(QStringLiteral("ITEMOUT"), QDate::currentDate());
         } else {
-            rows_->setValue(QStringLiteral("ITEMSTKD"), inStock + quantity);
+            rows_->setValue(QStringLiteral("ITEMSTKD"), inStock + quantity.toDouble());
             rows_->setValue(QStringLiteral("SOLD"), 0);
         }
         rows_->post();
@@ -164,7 +164,7 @@ void TItemsPromptForm::ActionBtnClick()
         sold = false;
         ui::showError(kUpdateFailed);
     }
-    dSalesValue += quantity * price;
+    dSalesValue += price.times(quantity);
     if (sold)
         ActionBtn->setEnabled(false);
     sItemDesc = description;

@@ -9,6 +9,7 @@
 #include <QDate>
 
 #include "debtors/ReceiptPosting.h"
+#include "platform/system/Money.h"
 #include "support/DataFixture.h"
 
 namespace debtors_tests {
@@ -52,7 +53,7 @@ protected:
         insert("CBINVOICE", {{"COYCODE", "1"}, {"INVOICENO", number}, {"CLICODE", cliCode},
                              {"CLIENTCOY", cliCode + "-1"}, {"INVCLICOY", key}, {"DESC", desc},
                              {"INVDATE", QDate(2026, 2, 27)}, {"DUEDATE", QDate(2026, 3, 31)},
-                             {"INVAMOUNT", amount}, {"INVGST", amount * 3 / 23}, {"CLIJOBNO", jobNo},
+                             {"INVAMOUNT", amount}, {"INVGST", sys::Money::fromDouble(amount * 3 / 23).toDouble()}, {"CLIJOBNO", jobNo},
                              {"CLIJOBCOY", jobNo.isEmpty() ? QString() : jobNo + "-1-0"}});
         insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", number.toInt()}, {"CLICODE", cliCode},
                            {"CLIENTCOY", cliCode + "-1"}, {"INVCLILNK", key}, {"CLIJOBNO", jobNo},

@@ -88,7 +88,11 @@ TEST_F(EstimatePrint, AmountsExcludingGstAddItOnceToEveryKindOfLine)
 
 TEST_F(EstimatePrint, AmountsIncludingGstShowEachLineWithItsGst)
 {
+    // A company whose amounts include GST keeps its charges with their GST, as its invoices do:
+    // the print shows them as they are and the GST inside them.
     connection->exec("UPDATE CBCNTRL SET GSTEXCL = 0");
+    connection->exec("UPDATE TSQUOTE SET CHARAMT = 115");
+    connection->exec("UPDATE MATQUOTE SET MATCHAR = 115");
     dialog->SummaryCheck->setChecked(false);
     dialog->QuoteRadio->setChecked(true);
     const QString flat = printed().simplified();
