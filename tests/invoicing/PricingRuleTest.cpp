@@ -139,16 +139,24 @@ protected:
 
     // The invoice form on a new invoice (zero rated when asked) with one line typed into the
     // line editor.
-    invoicing::InvoiceRef throughInvoiceEditor(const Case& c)
+    // The invoice form on a new, saved invoice: `describe` fills its header first.
+    static void newInvoiceOnForm(invoicing::TBillingForm& form, const std::function<void()>& describe)
     {
-        invoicing::TBillingForm form;
         form.iCoyCode = 1;
         form.sClientCode = "SMI01";
         form.runShow();
         form.AddBtnClick();
-        form.ChargesDescrEdit->setText(c.name);
-        form.CheckBox1->setChecked(c.kind == Kind::ZeroRated);
+        describe();
         form.SaveBtnClick();
+    }
+
+    invoicing::InvoiceRef throughInvoiceEditor(const Case& c)
+    {
+        invoicing::TBillingForm form;
+        newInvoiceOnForm(form, [&] {
+            form.ChargesDescrEdit->setText(c.name);
+            form.CheckBox1->setChecked(c.kind == Kind::ZeroRated);
+        });
         invoiceScript = [&c](invoicing::TCBInvoiceDetailsForm& e) {
             e.DescEdit->setText(c.name);
             typeLine(c, e.CodeEdit, e.UnitPriceEdit, e.UnitsEdit, [&e] { e.CodeEditChange(); });
@@ -161,12 +169,7 @@ protected:
     invoicing::InvoiceRef throughJobCardEditor(const Case& c)
     {
         invoicing::TBillingForm form;
-        form.iCoyCode = 1;
-        form.sClientCode = "SMI01";
-        form.runShow();
-        form.AddBtnClick();
-        form.Edit2->setText("SMI01-3");
-        form.SaveBtnClick();
+        newInvoiceOnForm(form, [&] { form.Edit2->setText("SMI01-3"); });
         jobCardScript = [&c](invoicing::TCBJCInvoiceDetailsForm& e) {
             if (c.kind == Kind::Labour) {
                 e.PageControl->setCurrentWidget(e.LabourTab);
