@@ -347,10 +347,9 @@ bool TBillClientForm::openTables()
         } else {
             customers_->refresh();
         }
-        const QString busName =
-            c.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
-        bAutoNo = c.scalar(QStringLiteral("SELECT USETABLE2 FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toInt() == 1;
-        setWindowTitle(QStringLiteral("Customer operations for: ") + busName);
+        const customers::CompanySettings company = customers::companySettings(c, iCoyCode);
+        bAutoNo = company.autoCustomerCodes;
+        setWindowTitle(QStringLiteral("Customer operations for: ") + company.name);
         JobsPanel->setVisible(c.hasTable(QStringLiteral("Timcode.dbf")));
         return true;
     } catch (const db::Error&) {

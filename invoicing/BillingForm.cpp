@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerSearch.h"
@@ -494,9 +495,7 @@ void TBillingForm::ChangeClientBtnClick()
 void TBillingForm::MaintainCustBtnClick()
 {
     customers::TCustomerForm form(this);
-    const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                {iCoyCode}).toString().trimmed();
-    form.setWindowTitle(QStringLiteral("Maintain Customers for : ") + busName);
+    form.setWindowTitle(QStringLiteral("Maintain Customers for : ") + company_.name);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
     customers_->refresh();
@@ -1355,10 +1354,7 @@ void TBillingForm::CustomerOpsBtnClick()
 {
     TBillClientForm hub(this);
     hub.iCoyCode = iCoyCode;
-    hub.setWindowTitle(QStringLiteral("Maintain Customers for : ")
-                       + connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                             .toString()
-                             .trimmed());
+    hub.setWindowTitle(QStringLiteral("Maintain Customers for : ") + company_.name);
     // The hub and the invoice form open each other; neither may open the other again.
     hub.MaintainInvoicesBtn->hide();
     hub.MaintainInvoicesBtn->setEnabled(false);

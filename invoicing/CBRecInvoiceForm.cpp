@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
@@ -165,11 +166,8 @@ void TCBRecInvoiceForm::FormActivate()
         return;
     initialised_ = true;
     try {
-        const QString busName = connection()
-                                    .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                                    .toString()
-                                    .trimmed();
-        setWindowTitle(QStringLiteral("Setting up recurring invoices for:  ") + busName);
+        setWindowTitle(QStringLiteral("Setting up recurring invoices for:  ")
+                       + customers::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

@@ -332,7 +332,6 @@ struct ReceivableOptions {
 void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const ReceivableOptions& options = {})
 {
     Header header = requireHeader(connection, invoice);
-    const stock::StockPricing pricing(customers::companySettings(connection, invoice.coyCode));
     const QString clientCoy = customers::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
@@ -348,6 +347,9 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
                                 jobs::markBilled(connection, jobs::Ledger::Plant, card.cliJobLink, header.invDate)};
     }
 
+    // The GST of the ledger charges billed onto the job card; read only when there are some.
+    const stock::StockPricing pricing =
+        billing ? stock::StockPricing(customers::companySettings(connection, invoice.coyCode)) : stock::StockPricing();
     const sys::Money difference = header.amount - (creating ? sys::Money() : sys::Money::fromDouble(previous.toDouble()));
     if (creating) {
         insertReceivable(connection, invoice, header, card, options.entryDate, options.acctNo);
@@ -639,15 +641,17 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
 {
     const InvoiceRef& ref = invoice.ref;
     db::Transaction transaction(connection);
-    const customers::CompanySettings company = customers::companySettings(connection, ref.coyCode);
     sys::Money amount;
     sys::Money gst;
-    for (const LineEntry& line : invoice.lines) {
-        amount += lineTotal(line.amount, line.gst, company);
-        gst += line.gst;
-    }
-    if (invoice.totals)
+    if (invoice.totals) {
         std::tie(amount, gst) = *invoice.totals;
+    } else {
+        const customers::CompanySettings company = customers::companySettings(connection, ref.coyCode);
+        for (const LineEntry& line : invoice.lines) {
+            amount += lineTotal(line.amount, line.gst, company);
+            gst += line.gst;
+        }
+    }
 
     db::Table headers(connection, QStringLiteral("CBINVOICE"));
     headers.open();

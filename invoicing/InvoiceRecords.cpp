@@ -39,7 +39,7 @@ QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
 
 QString money(double amount)
 {
-    return sys::Money::fromDouble(amount).text();
+    return sys::Money::fromDouble(amount).plainText();
 }
 
 sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers::CompanySettings& company)

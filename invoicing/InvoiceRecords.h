@@ -53,7 +53,8 @@ QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coy
 // Invoice contact key (INVCLIENT): number + "-" + customer code.
 QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode);
 
-// Money as the screens show it: "0.00", the workstation's decimal point.
+// A stored amount as "0.00" with a decimal point, for the callers that still hold amounts as
+// doubles (the invoicing screens show sys::Money::text()).
 QString money(double amount);
 
 // What a line adds to the invoice total (INVAMOUNT always includes GST): its amount in a

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/ClientListForm.h"
 #include "customers/NewClientForm.h"
 #include "jobs/QORJobsForm.h"
@@ -320,9 +321,8 @@ void TClientQuoteForm::FormActivate()
     if (!openTables())
         return;
     try {
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                    {iCoyCode}).toString().trimmed();
-        setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ") + busName);
+        setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ")
+                       + customers::companySettings(*connection_, iCoyCode).name);
         PageControl->setCurrentIndex(0);
         if (!activated_) {
             activated_ = true;

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -133,9 +134,8 @@ void TQuoteDiaForm::FormActivate()
             jobs_ = std::make_unique<db::Query>(*connection_);
         }
         bTablesOpen = true;
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                    {iCoyCode}).toString().trimmed();
-        setWindowTitle(QStringLiteral("Print/preview quotes/estimates for :  ") + busName);
+        setWindowTitle(QStringLiteral("Print/preview quotes/estimates for :  ")
+                       + customers::companySettings(*connection_, iCoyCode).name);
     } catch (const db::Error&) {
         bTablesOpen = false;
     }

@@ -16,7 +16,7 @@ const QString kMoney = QStringLiteral("0.00");
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coyCode}).toString();
+    return customers::companySettings(connection, coyCode).name;
 }
 
 } // namespace
