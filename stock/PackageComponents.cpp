@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 
 namespace stock {
 
@@ -34,7 +35,8 @@ void movePackagePrices(db::Connection& connection, int coyCode, const QString& p
 {
     connection.exec(QStringLiteral("UPDATE MATERIALS SET MATPRICE = MATPRICE + ?, MATCOST = MATCOST + ? "
                                    "WHERE COYCODE = ? AND MATCODE = ?"),
-                    {retail, trade, coyCode, parentCode});
+                    {sys::Money::fromDouble(retail).toDouble(), sys::Money::fromDouble(trade).toDouble(), coyCode,
+                     parentCode});
 }
 
 } // namespace
@@ -110,7 +112,7 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
         components.setValue(QStringLiteral("ITEMDESC"), entry.desc);
         components.setValue(QStringLiteral("EDITION"), componentEdition(kind));
         components.setValue(QStringLiteral("ITEMSTKD"), units);
-        components.setValue(QStringLiteral("ITEMPRICE"), retail);
+        components.setValue(QStringLiteral("ITEMPRICE"), sys::Money::fromDouble(retail).toDouble());
         components.setValue(QStringLiteral("ITEMBUY"), trade);
         components.post();
         if (kind == ComponentKind::Package) {

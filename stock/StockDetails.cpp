@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 
 namespace stock {
 
@@ -39,7 +40,7 @@ std::optional<DetailNumbers> readNumbers(const DetailEntries& entries)
 void setDetailValues(db::Row& row, const DetailEntries& entries, const DetailNumbers& numbers)
 {
     row.set(QStringLiteral("ITEMDESC"), entries.desc);
-    row.set(QStringLiteral("ITEMPRICE"), numbers.retail);
+    row.set(QStringLiteral("ITEMPRICE"), sys::Money::fromDouble(numbers.retail).toDouble());
     row.set(QStringLiteral("BARCODE"), entries.barCode.trimmed());
     row.set(QStringLiteral("ITEMBUY"), numbers.buy);
     row.set(QStringLiteral("ITEMIN"), entries.purchased);
