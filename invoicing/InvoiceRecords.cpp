@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -36,39 +37,14 @@ QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
     return invoiceNo.trimmed() + QLatin1Char('-') + cliCode.trimmed();
 }
 
-TaxSettings readTaxSettings(db::Connection& connection, int coyCode)
-{
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT GSTENABLED, GSTEXCL, GSTPERCENT, USETABLE1, USETABLE2 FROM CBCNTRL "
-                            "WHERE COYCODE = :iCoyCode"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.open();
-    TaxSettings tax;
-    if (q.eof())
-        return tax;
-    tax.gstEnabled = q.asInt(QStringLiteral("GSTENABLED")) == 1;
-    tax.inclusive = q.asInt(QStringLiteral("GSTEXCL")) != 1;
-    tax.rate = tax.gstEnabled ? q.asDouble(QStringLiteral("GSTPERCENT")) : 0;
-    tax.addTax = q.asInt(QStringLiteral("USETABLE1")) == 1;
-    tax.autoCodes = q.asInt(QStringLiteral("USETABLE2")) == 1;
-    return tax;
-}
-
-double gstOfAmount(double amount, const TaxSettings& tax)
-{
-    if (!tax.gstEnabled)
-        return 0;
-    return tax.inclusive ? sys::gstContent(amount, tax.rate) : sys::addedTax(amount, tax.rate);
-}
-
 QString money(double amount)
 {
-    return QString::number(sys::roundCents(amount), 'f', 2);
+    return sys::Money::fromDouble(amount).plainText();
 }
 
-double lineTotal(double lineAmount, double lineGst, const TaxSettings& tax)
+sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers::CompanySettings& company)
 {
-    return tax.inclusive ? lineAmount : lineAmount + lineGst;
+    return company.exclusive ? lineAmount + lineGst : lineAmount;
 }
 
 QString takeInvoiceNumber(db::Connection& connection, int coyCode)

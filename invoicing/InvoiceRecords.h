@@ -1,13 +1,18 @@
 // The invoice record (CBINVOICE header, INVDETAIL lines, DEBTORS receivable, CBINVCON contact)
-// and the rules every writer of invoices shares: the keys that join the rows, the company's tax
-// settings, the GST of an amount as the company charges it, the invoice number counter, the
-// payment state of an invoice and its retained comment.
+// and the rules every writer of invoices shares: the keys that join the rows, what a line adds
+// to the invoice's total, the invoice number counter, the payment state of an invoice and its
+// retained comment.
 #pragma once
 
 #include <optional>
 
 #include <QString>
 
+#include "platform/system/Money.h"
+
+namespace customers {
+struct CompanySettings;
+}
 namespace db {
 class Connection;
 }
@@ -48,26 +53,13 @@ QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coy
 // Invoice contact key (INVCLIENT): number + "-" + customer code.
 QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode);
 
-// What the company control row (CBCNTRL) says about invoices.
-struct TaxSettings {
-    bool gstEnabled = false;  // GSTENABLED = 1
-    bool inclusive = true;    // amounts include GST unless GSTEXCL = 1
-    double rate = 0;          // GSTPERCENT; 0 when GST is off
-    bool addTax = false;      // USETABLE1 = 1: "Stock prices exclude tax"
-    bool autoCodes = false;   // USETABLE2 = 1: customer codes made automatically
-};
-TaxSettings readTaxSettings(db::Connection& connection, int coyCode);
-
-// The GST of an amount as the company charges it: 0 with GST off, otherwise its tax content
-// (GST-inclusive company) or its added tax (GST-exclusive company).
-double gstOfAmount(double amount, const TaxSettings& tax);
-
-// Money as the screens show it, rounded to cents: "0.00"
+// A stored amount as "0.00" with a decimal point, for the callers that still hold amounts as
+// doubles (the invoicing screens show sys::Money::text()).
 QString money(double amount);
 
 // What a line adds to the invoice total (INVAMOUNT always includes GST): its amount in a
 // GST-inclusive company, its amount plus its GST in a GST-exclusive one, whatever the sign.
-double lineTotal(double lineAmount, double lineGst, const TaxSettings& tax);
+sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers::CompanySettings& company);
 
 // Takes the company's next invoice number: LASTINV + 1, written back at once in its own write
 // transaction, so two workstations never take one number. A number taken is never given back.

@@ -9,6 +9,7 @@
 #include <QDate>
 
 #include "debtors/ReceiptPosting.h"
+#include "platform/system/Money.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 

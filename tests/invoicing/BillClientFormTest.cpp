@@ -78,7 +78,7 @@ protected:
         i.dueDate = QDate(2026, 4, 20);
         i.description = "Invoice " + number;
         i.lines = lines;
-        i.totals = std::make_pair(amount, 0.0);
+        i.totals = std::make_pair(sys::Money::fromDouble(amount), sys::Money());
         i.moveStock = false;
         invoicing::createInvoice(*connection, i);
     }

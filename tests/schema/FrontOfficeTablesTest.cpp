@@ -352,8 +352,11 @@ void checkTable(const Expected& e, db::Connection& connection)
     for (int i = 0; i < fields.size(); ++i) {
         const db::Field& declared = def->fields.at(i);
         const FieldSpec& want = fields.at(i);
-        const bool same = declared.name == want.name && declared.type == want.type
-                          && declared.width == want.width && declared.decimals == want.decimals;
+        // A money column is a floating-point column of the data folder that holds whole cents.
+        const bool sameType =
+            declared.type == want.type || (declared.type == db::Money && want.type == db::Double);
+        const bool same = declared.name == want.name && sameType && declared.width == want.width
+                          && declared.decimals == want.decimals;
         EXPECT_TRUE(same) << "declared " << describe(declared).toStdString() << ", expected "
                           << describe({want.name, want.type, want.width, want.decimals}).toStdString();
     }

@@ -242,10 +242,10 @@ InvoiceRow& InvoiceRow::line(const QString& description, double amount, double g
 {
     invoicing::LineEntry entry;
     entry.description = description;
-    entry.units = 1;
-    entry.unitPrice = amount;
-    entry.amount = amount;
-    entry.gst = gst;
+    entry.units = sys::Quantity::whole(1);
+    entry.unitPrice = sys::Money::fromDouble(amount);
+    entry.amount = sys::Money::fromDouble(amount);
+    entry.gst = sys::Money::fromDouble(gst);
     return line(entry);
 }
 
