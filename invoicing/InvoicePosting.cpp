@@ -6,6 +6,7 @@
 
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -379,18 +380,8 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
 
 bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
 {
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
-                            "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), customers::linkKey(invoice.cliCode, invoice.coyCode));
-    q.bind(QStringLiteral("iInvoiceNo"), invoice.invoiceNo.toLongLong());
-    q.open();
-    if (q.eof())
-        return false;
-    double settled = 0;
-    for (const char* field : {"AMTPAID", "TOTCREDIT", "WROFF", "REFUND"})
-        settled += q.asDouble(QString::fromLatin1(field));
-    return sys::roundCents(settled) != 0;
+    const auto receivable = readReceivable(connection, invoice.linkKey());
+    return receivable && receivable->hasPayments();
 }
 
 } // namespace
