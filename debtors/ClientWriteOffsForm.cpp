@@ -35,10 +35,10 @@ namespace debtors {
 namespace {
 
 // The summary's amounts: the locale's currency, two decimals.
-QString currencyText(double value)
+QString currencyText(sys::Money value)
 {
     const QLocale locale;
-    return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    return locale.toCurrencyString(value.toDouble(), locale.currencySymbol(), 2);
 }
 
 QString writeOffSaveText(WriteOffSave result)
@@ -112,9 +112,8 @@ TPrNewWriteOffForm::TPrNewWriteOffForm(QWidget* parent)
 
 void TPrNewWriteOffForm::OKBtnClick()
 {
-    bool ok = false;
-    const double amount = WriteOffEdit->number(&ok);
-    if (WriteOffEdit->text().trimmed().isEmpty() || !ok || sys::roundCents(amount) <= 0) {
+    const std::optional<sys::Money> amount = WriteOffEdit->money();
+    if (WriteOffEdit->text().trimmed().isEmpty() || !amount || !amount->isPositive()) {
         ui::showMessage(QStringLiteral("A write off amount must be entered!"));
         reject();
         return;
@@ -323,12 +322,13 @@ void TClientWriteOffsForm::readCustomer()
 void TClientWriteOffsForm::readSummary()
 {
     auto sum = [this](const QString& sql, const QVariantList& values) {
-        return connection().scalar(sql, values).toDouble();
+        return sys::Money::fromDouble(connection().scalar(sql, values).toDouble());
     };
-    const double billed = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS WHERE CLIENTCOY = ?"), {sClientCoy});
-    const double paid = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE CLIENTCOY = ? AND PAYEE = 'C'"),
-                            {sClientCoy});
-    const double writtenOff = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF WHERE COYCODE = ? "
+    const sys::Money billed = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS WHERE CLIENTCOY = ?"),
+                                  {sClientCoy});
+    const sys::Money paid = sum(
+        QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE CLIENTCOY = ? AND PAYEE = 'C'"), {sClientCoy});
+    const sys::Money writtenOff = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF WHERE COYCODE = ? "
                                                  "AND CLICODE = ? AND CLIJOBNO <> ?"),
                                   {QString::number(iCoyCode), cliCode_, QString()});
     BilledLabel->setText(currencyText(billed));
@@ -359,7 +359,7 @@ void TClientWriteOffsForm::NewBtnClick()
     dialog.CustCodeLabel->setText(cliCode_);
     dialog.NameLabel->setText(fullName_ + QStringLiteral(".  Writing off Invoice ") + invoiceNo);
     dialog.EntryDatePicker->setDate(sys::today());
-    dialog.WriteOffEdit->setText(invoicing::money(DebtorsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
+    dialog.WriteOffEdit->setMoney(sys::Money::fromDouble(DebtorsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
     dialog.NarrativeEdit->setText(QStringLiteral("Writing off : ") + invoiceNo);
     if (ui::showModal(dialog) != QDialog::Accepted)
         return;
@@ -391,7 +391,7 @@ void TClientWriteOffsForm::EditBtnClick()
     dialog.CustCodeLabel->setText(cliCode_);
     dialog.NameLabel->setText(fullName_ + QStringLiteral(". Editing write off for job card ") + jobNo);
     dialog.EntryDatePicker->setDate(WriteOffsGrid->currentValue(QStringLiteral("ENT_DATE")).toDate());
-    dialog.WriteOffEdit->setText(invoicing::money(WriteOffsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
+    dialog.WriteOffEdit->setMoney(sys::Money::fromDouble(WriteOffsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
     dialog.NarrativeEdit->setText(WriteOffsGrid->currentValue(QStringLiteral("NARRATIVE")).toString().trimmed());
     if (ui::showModal(dialog) == QDialog::Accepted)
         post(dialog, invoiceNo, jobNo, id);
@@ -403,7 +403,7 @@ bool TClientWriteOffsForm::post(const TPrNewWriteOffForm& dialog, const QString&
     e.coyCode = iCoyCode;
     e.cliCode = cliCode_;
     e.invoiceNo = invoiceNo;
-    e.amount = dialog.WriteOffEdit->number();
+    e.amount = dialog.WriteOffEdit->money().value_or(sys::Money());
     e.date = dialog.EntryDatePicker->date();
     e.narrative = dialog.NarrativeEdit->text();
     e.jobNo = jobNo;

@@ -15,6 +15,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "debtors/AgedDebtReportForm.h"
 #include "debtors/OverdueStatementDia.h"
 #include "debtors/Statements.h"
 #include "platform/ui/RecordNavigator.h"
@@ -52,7 +53,7 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
                + QStringLiteral(") X"));
     p.bind(net);
     net.open();
-    const double owed = net.value(0).toDouble() - net.value(1).toDouble();
+    const sys::Money owed = sys::Money::fromDouble(net.value(0).toDouble()) - sys::Money::fromDouble(net.value(1).toDouble());
 
     auto rows = std::make_unique<db::Query>(connection);
     rows->setSql(customers + QStringLiteral(" ORDER BY C.CLICODE"));
@@ -74,11 +75,11 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
                            : QStringLiteral("For payments due in the period to : ") + report::shortDate(p.to),
                 0, 8, 180, 5);
     // The customer printing now: its two sums, from the customer query.
-    auto current = std::make_shared<std::pair<double, double>>(0, 0);
+    auto current = std::make_shared<std::pair<sys::Money, sys::Money>>();
     auto& byCustomer = r.group(QStringLiteral("CLICODE"));
     auto& customer = r.detail().setHeight(8);
     customer.onPrint([current](const db::Row& row) {
-        *current = {row.value(QStringLiteral("BILLED")).toDouble(), row.value(QStringLiteral("PAID")).toDouble()};
+        *current = {row.asMoney(QStringLiteral("BILLED")), row.asMoney(QStringLiteral("PAID"))};
     });
     customer.field(QStringLiteral("CLICODE"), 0, 2, 30, 5).bold();
     customer.field(QStringLiteral("FULLNAME"), 32, 2, 148, 5).bold();
@@ -131,17 +132,19 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
         f.line(110, 0.5, 138, 0.5);
         f.label(def.totalCaption, 60, 1, 48, 5).right();
         f.text([current, paid = def.paid](const db::Row&) -> QVariant {
-                return report::formatNumber(paid ? current->second : current->first, kMoney);
+                return report::formatNumber((paid ? current->second : current->first).toDouble(), kMoney);
             }, 110, 1, 28, 5).right();
     }
     auto& balance = byCustomer.footer().setHeight(9);
     balance.label(QStringLiteral("Client's Balance :"), 60, 2, 48, 5).bold().right();
-    balance.text([current](const db::Row&) -> QVariant { return report::formatNumber(current->first - current->second, kMoney); },
+    balance.text([current](const db::Row&) -> QVariant {
+            return report::formatNumber((current->first - current->second).toDouble(), kMoney);
+        },
                  110, 2, 28, 5).bold().right();
     auto& summary = r.summary().setHeight(10);
     summary.line(110, 1, 138, 1).pen(0.4);
     summary.label(QStringLiteral("Net amount owed :"), 40, 3, 68, 6).bold().right();
-    summary.label(report::formatNumber(owed, kMoney), 110, 3, 28, 6).bold().right();
+    summary.label(report::formatNumber(owed.toDouble(), kMoney), 110, 3, 28, 6).bold().right();
     return r.build();
 }
 

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "debtors/AgedDebtReportForm.h"
 #include "debtors/Statements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -60,8 +61,8 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
         connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {p.coyCode}).toString().trimmed();
 
     // Each customer's total and the grand total, as sums of the same rows the report lists.
-    QHash<QString, double> customerTotals;
-    double total = 0;
+    QHash<QString, sys::Money> customerTotals;
+    sys::Money total;
     {
         db::Query sums(connection);
         sums.add(QStringLiteral("SELECT C.CLICODE, SUM(T.AMOUNT) AS PAID"));
@@ -69,7 +70,7 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
         sums.add(QStringLiteral("GROUP BY C.CLICODE"));
         sums.open();
         for (; !sums.eof(); sums.next()) {
-            const double paid = sums.value(QStringLiteral("PAID")).toDouble();
+            const sys::Money paid = sums.asMoney(QStringLiteral("PAID"));
             customerTotals.insert(sums.value(QStringLiteral("CLICODE")).toString().trimmed(), paid);
             total += paid;
         }
@@ -117,13 +118,13 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
     foot.label(QStringLiteral("Total for Client"), 0, 1, 28, 5);
     foot.field(QStringLiteral("CLICODE"), 28, 1, 20, 5);
     foot.text([customerTotals](const db::Row& row) -> QVariant {
-            return report::formatNumber(customerTotals.value(row.value(QStringLiteral("CLICODE")).toString().trimmed()),
-                                        kAmountMask);
+            return report::formatNumber(
+                customerTotals.value(row.value(QStringLiteral("CLICODE")).toString().trimmed()).toDouble(), kAmountMask);
         }, 50, 1, 30, 5).right().bold();
     auto& summary = r.summary().setHeight(10);
     summary.line(50, 1, 80, 1).pen(0.4);
     summary.label(QStringLiteral("Total Payments"), 0, 3, 45, 6).bold();
-    summary.label(report::formatNumber(total, kAmountMask), 50, 3, 30, 6).bold().right();
+    summary.label(report::formatNumber(total.toDouble(), kAmountMask), 50, 3, 30, 6).bold().right();
     return r.build();
 }
 

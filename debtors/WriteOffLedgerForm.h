@@ -21,6 +21,7 @@ class Query;
 namespace ui {
 class CodeBox;
 class DataGrid;
+class NumberBox;
 class RecordMode;
 }
 
@@ -41,7 +42,7 @@ public:
     QLineEdit* InvoiceEdit = nullptr;
     QToolButton* InvPickBtn = nullptr;
     QLabel* InvDescLabel = nullptr;
-    QLineEdit* AmountEdit = nullptr;
+    ui::NumberBox* AmountEdit = nullptr;
     QDateEdit* DatePicker = nullptr;
     QLineEdit* DescEdit = nullptr;
     QLabel* GstLabel = nullptr;

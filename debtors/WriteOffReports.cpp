@@ -10,7 +10,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/system/Money.h"
 
 namespace debtors {
 
@@ -54,17 +54,17 @@ std::unique_ptr<db::Query> writeOffRows(db::Connection& connection, const WriteO
 
 // The running totals of a report: the customer's, cleared after its footer, and the report's.
 struct Totals {
-    double customer = 0;
-    double all = 0;
+    sys::Money customer;
+    sys::Money all;
 };
 
 void countLines(report::Report& r, report::Group& customer, const std::shared_ptr<Totals>& totals)
 {
     r.detail().onPrint([totals](const db::Row& row) {
-        totals->customer += row.asDouble(QStringLiteral("AMOUNT"));
-        totals->all += row.asDouble(QStringLiteral("AMOUNT"));
+        totals->customer += row.asMoney(QStringLiteral("AMOUNT"));
+        totals->all += row.asMoney(QStringLiteral("AMOUNT"));
     });
-    customer.footer().afterPrint([totals](const db::Row&) { totals->customer = 0; });
+    customer.footer().afterPrint([totals](const db::Row&) { totals->customer = sys::Money(); });
 }
 
 // The job reports' two layouts differ only in their words and masks.
@@ -116,7 +116,7 @@ report::Document jobLayout(db::Connection& connection, const WriteOffReportChoic
     line.field(QStringLiteral("AMOUNT"), 152, 0, 28, 5).mask(l.amountMask).right();
     customer.footer().setHeight(8).label(l.totalLabel, 100, 1, 50, 5).bold(l.totalBold);
     customer.footer()
-        .text([totals, mask = l.totalMask](const db::Row&) { return report::formatNumber(totals->customer, mask); }, 152, 1,
+        .text([totals, mask = l.totalMask](const db::Row&) { return report::formatNumber(totals->customer.toDouble(), mask); }, 152, 1,
               28, 5)
         .bold(l.totalBold)
         .underline()
@@ -125,7 +125,7 @@ report::Document jobLayout(db::Connection& connection, const WriteOffReportChoic
     if (!l.summaryLabel.isEmpty()) {
         r.summary().setHeight(10).label(l.summaryLabel, 100, 3, 50, 5).bold();
         r.summary()
-            .text([totals](const db::Row&) { return report::formatNumber(totals->all, QStringLiteral("0.00")); }, 152, 3, 28, 5)
+            .text([totals](const db::Row&) { return report::formatNumber(totals->all.toDouble(), QStringLiteral("0.00")); }, 152, 3, 28, 5)
             .bold()
             .right();
     }
@@ -200,12 +200,12 @@ report::Document TAllWriteOffsReport::build(db::Connection& connection, const Wr
     line.field(QStringLiteral("ENT_DATE"), 154, 0, 26, 5).date(QStringLiteral("d mmmm yyyy"));
     customer.footer().setHeight(8).label(QStringLiteral("Total this client"), 70, 1, 50, 5);
     customer.footer()
-        .text([totals](const db::Row&) { return report::formatNumber(totals->customer, QStringLiteral("0.00")); }, 122, 1, 28, 5)
+        .text([totals](const db::Row&) { return report::formatNumber(totals->customer.toDouble(), QStringLiteral("0.00")); }, 122, 1, 28, 5)
         .right();
     countLines(r, customer, totals);
     r.summary().setHeight(10).label(QStringLiteral("Total bad debts written off : "), 50, 3, 70, 5).bold();
     r.summary()
-        .text([totals](const db::Row&) { return report::formatNumber(totals->all, QStringLiteral("0.00")); }, 122, 3, 28, 5)
+        .text([totals](const db::Row&) { return report::formatNumber(totals->all.toDouble(), QStringLiteral("0.00")); }, 122, 3, 28, 5)
         .bold()
         .right();
     return r.build();
@@ -215,16 +215,12 @@ void showWriteOffReport(report::Document doc, bool preview, report::ExportFormat
 {
     if (doc.pageCount() == 0)
         return;
-    try {
-        if (preview) {
-            report::PreviewOptions options;
-            options.exports = exports;
-            report::Preview::show(std::move(doc), WriteOffsCaption, options, parent);
-        } else {
-            report::print(doc);
-        }
-    } catch (const report::Error& e) {
-        ui::showError(e.message());
+    if (preview) {
+        report::PreviewOptions options;
+        options.exports = exports;
+        report::Preview::show(std::move(doc), WriteOffsCaption, options, parent);
+    } else {
+        report::print(doc);
     }
 }
 

@@ -49,7 +49,8 @@ public:
 };
 
 // Previews `doc` captioned "Write offs" beside `parent`, or prints it; a document without
-// pages does neither. Report and printer failures are shown.
+// pages does neither. A report or printer failure is thrown (report::Error) for the dialog to
+// show.
 void showWriteOffReport(report::Document doc, bool preview, report::ExportFormats exports, QWidget* parent);
 
 } // namespace debtors

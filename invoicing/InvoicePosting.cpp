@@ -306,9 +306,12 @@ void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, con
         debtors.set(QStringLiteral("ACCTNO"), acctNo);
     debtors.set(QStringLiteral("ENTRYDATE"), entryDate.isValid() ? entryDate : today());
     debtors.set(QStringLiteral("DUEDATE"), header.dueDate);
-    debtors.set(QStringLiteral("AMOUNT"), header.amount);
-    debtors.set(QStringLiteral("GSTAMOUNT"), header.gst);
-    debtors.set(QStringLiteral("MINUSGST"), header.amount - header.gst);
+    // The receivable holds the invoice's total and GST in whole cents.
+    const sys::Money amount = sys::Money::fromDouble(header.amount);
+    const sys::Money gst = sys::Money::fromDouble(header.gst);
+    debtors.set(QStringLiteral("AMOUNT"), amount.toDouble());
+    debtors.set(QStringLiteral("GSTAMOUNT"), gst.toDouble());
+    debtors.set(QStringLiteral("MINUSGST"), (amount - gst).toDouble());
     for (const char* zero : {"TOTCREDIT", "TOTDEBIT", "WROFF", "AMTPAID", "REFUND", "HASNOTES"})
         debtors.set(QString::fromLatin1(zero), 0);
     debtors.post();
@@ -345,10 +348,12 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
     if (creating) {
         insertReceivable(connection, invoice, header, card, options.entryDate, options.acctNo);
     } else {
+        const sys::Money amount = sys::Money::fromDouble(header.amount);
+        const sys::Money gst = sys::Money::fromDouble(header.gst);
         connection.exec(QStringLiteral("UPDATE DEBTORS SET ENTRYDATE = ?, DUEDATE = ?, AMOUNT = ?, GSTAMOUNT = ?, "
                                        "MINUSGST = ? WHERE CLIENTCOY = ? AND INVOICENO = ?"),
-                        {today(), header.dueDate, header.amount, header.gst, header.amount - header.gst, clientCoy,
-                         number});
+                        {today(), header.dueDate, amount.toDouble(), gst.toDouble(), (amount - gst).toDouble(),
+                         clientCoy, number});
         if (jobInvoice)
             connection.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = ?, CLIJOBLINK = ? WHERE CLIENTCOY = ? "
                                            "AND INVOICENO = ?"),

@@ -13,6 +13,12 @@
 
 namespace debtors_tests {
 
+// An amount written as the tests write it: 230.00 is m(230.00).
+inline sys::Money m(double amount)
+{
+    return sys::Money::fromDouble(amount);
+}
+
 class DebtorsTest : public testing_support::DataFixture {
 protected:
     void SetUp() override
@@ -52,7 +58,8 @@ protected:
         insert("CBINVOICE", {{"COYCODE", "1"}, {"INVOICENO", number}, {"CLICODE", cliCode},
                              {"CLIENTCOY", cliCode + "-1"}, {"INVCLICOY", key}, {"DESC", desc},
                              {"INVDATE", QDate(2026, 2, 27)}, {"DUEDATE", QDate(2026, 3, 31)},
-                             {"INVAMOUNT", amount}, {"INVGST", amount * 3 / 23}, {"CLIJOBNO", jobNo},
+                             {"INVAMOUNT", amount}, {"INVGST", sys::Money::fromDouble(amount * 3 / 23).toDouble()},
+                             {"CLIJOBNO", jobNo},
                              {"CLIJOBCOY", jobNo.isEmpty() ? QString() : jobNo + "-1-0"}});
         insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", number.toInt()}, {"CLICODE", cliCode},
                            {"CLIENTCOY", cliCode + "-1"}, {"INVCLILNK", key}, {"CLIJOBNO", jobNo},
@@ -77,8 +84,8 @@ protected:
         e.account = account;
         e.narrative = "Payment for  test";
         e.payDate = QDate(2026, 2, 28);
-        e.amount = amount;
-        e.tax = tax >= 0 ? tax : amount * 3 / 23;
+        e.amount = sys::Money::fromDouble(amount);
+        e.tax = sys::Money::fromDouble(tax >= 0 ? tax : amount * 3 / 23);
         e.payMethod = 3;
         e.jobNo = invoiceNo == "1042" ? "SMI01-3" : "";
         return e;

@@ -36,8 +36,8 @@ TEST(ReceiptWorker, DISABLED_Run)
         e.jobNo = "SMI01-3";
         e.account = "4000";
         e.payDate = QDate(2026, 2, 28);
-        e.amount = 1.25;
-        e.tax = 0.16;
+        e.amount = sys::Money::fromCents(125);
+        e.tax = sys::Money::fromCents(16);
         try {
             const auto posted = debtors::recordReceipt(*connection, e);
             printf("REF %s\n", qPrintable(posted.ref));
