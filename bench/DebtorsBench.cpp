@@ -146,7 +146,7 @@ void Statement_Routine(benchmark::State& state)
     s.dtDateTo = kEnd;
     s.bInclPayment = true;
     s.bInclSlip = true;
-    int pages = 0;
+    int pages = s.build(*c).pageCount();  // fonts and the letterhead loaded once, outside the timing
     for (auto _ : state)
         pages = s.build(*c).pageCount();
     state.counters["pages"] = pages;

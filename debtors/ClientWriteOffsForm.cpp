@@ -17,7 +17,6 @@
 
 #include "customers/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
-#include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
