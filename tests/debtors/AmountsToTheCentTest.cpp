@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/ClientCrDrForm.h"
 #include "debtors/ClientWriteOffsForm.h"
 #include "debtors/DebtorsMainForm.h"
@@ -19,20 +18,13 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "support/LocaleScope.h"
 #include "tests/debtors/DebtorsFixture.h"
 
 namespace debtors_tests {
 namespace {
 
-// A workstation locale for the length of a scope.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
+using testing_support::LocaleScope;
 
 class AmountsToTheCent : public DebtorsTest {
 protected:
@@ -42,18 +34,6 @@ protected:
         for (int row = 0; row < grid->rowCount(); ++row)
             values << grid->value(row, field).toString().trimmed();
         return values;
-    }
-
-    std::unique_ptr<debtors::TBillInvoicePaymentForm> paymentDialog(const QString& invoiceNo)
-    {
-        auto f = std::make_unique<debtors::TBillInvoicePaymentForm>();
-        f->iCoyCode = 1;
-        f->sInvoiceNo = invoiceNo;
-        f->sClientCode = "SMI01";
-        f->sClientName = "John Smith";
-        f->runShow();
-        f->AccountEdit->setText("4000");
-        return f;
     }
 
     sys::FixedClock clock{QDate(2026, 3, 15)};
@@ -149,7 +129,8 @@ TEST_F(AmountsToTheCent, TypedAmountsAreReadToTheCentInAPointOrACommaLocale)
         connection->exec("DELETE FROM CBACTTR");
         connection->exec("UPDATE DEBTORS SET AMTPAID = 0");
         LocaleScope locale{QLocale(c.language)};
-        auto f = paymentDialog("1043");
+        auto f = openPaymentDialog("1043");
+        f->AccountEdit->setText("4000");
         EXPECT_EQ(f->AmountDueEdit->text(), c.due);
         f->AmountEdit->setText(c.typed);
         EXPECT_EQ(f->TaxEdit->text(), c.tax);

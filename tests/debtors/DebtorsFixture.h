@@ -4,10 +4,13 @@
 // supplier whose code equals the customer's, with one charge.
 #pragma once
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QDate>
 
+#include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/ReceiptPosting.h"
 #include "support/DataFixture.h"
 
@@ -89,6 +92,18 @@ protected:
         e.payMethod = 3;
         e.jobNo = invoiceNo == "1042" ? "SMI01-3" : "";
         return e;
+    }
+
+    // The invoice payment dialog of the billing form for SMI01's invoice, shown.
+    static std::unique_ptr<debtors::TBillInvoicePaymentForm> openPaymentDialog(const QString& invoiceNo)
+    {
+        auto f = std::make_unique<debtors::TBillInvoicePaymentForm>();
+        f->iCoyCode = 1;
+        f->sInvoiceNo = invoiceNo;
+        f->sClientCode = "SMI01";
+        f->sClientName = "John Smith";
+        f->runShow();
+        return f;
     }
 
     debtors::ReceiptPosted post(const debtors::ReceiptEntry& e)

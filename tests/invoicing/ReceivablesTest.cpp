@@ -9,6 +9,7 @@
 #include "invoicing/Receivables.h"
 #include "platform/db/Query.h"
 #include "support/DataFixture.h"
+#include "support/LocaleScope.h"
 
 namespace invoicing_tests {
 namespace {
@@ -92,11 +93,8 @@ TEST_F(Receivables, PaymentStates)
     EXPECT_FALSE(none.hasReceivable || none.hasPayments || none.fullyPaid);
 
     // The screen's decimal comma.
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German));
-    const QString comma = invoicing::paymentState(invoicing::Receivable{m(50), {}, m(20.5), {}, {}, {}}).text;
-    QLocale::setDefault(saved);
-    EXPECT_EQ(comma, "To pay:  29,50");
+    testing_support::LocaleScope comma(QLocale(QLocale::German));
+    EXPECT_EQ(invoicing::paymentState(invoicing::Receivable{m(50), {}, m(20.5), {}, {}, {}}).text, "To pay:  29,50");
 }
 
 TEST_F(Receivables, TheRowIsFoundByTheInvoicesLinkKey)
