@@ -28,14 +28,6 @@ using testing_support::LocaleScope;
 
 class AmountsToTheCent : public DebtorsTest {
 protected:
-    static QStringList column(ui::DataGrid* grid, const QString& field)
-    {
-        QStringList values;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            values << grid->value(row, field).toString().trimmed();
-        return values;
-    }
-
     sys::FixedClock clock{QDate(2026, 3, 15)};
 };
 

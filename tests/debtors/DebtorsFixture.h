@@ -12,6 +12,7 @@
 
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/ReceiptPosting.h"
+#include "platform/ui/DataGrid.h"
 #include "support/DataFixture.h"
 
 namespace debtors_tests {
@@ -104,6 +105,15 @@ protected:
         f->sClientName = "John Smith";
         f->runShow();
         return f;
+    }
+
+    // The values of one field down a grid, trimmed.
+    static QStringList column(ui::DataGrid* grid, const QString& field)
+    {
+        QStringList values;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            values << grid->value(row, field).toString().trimmed();
+        return values;
     }
 
     debtors::ReceiptPosted post(const debtors::ReceiptEntry& e)
