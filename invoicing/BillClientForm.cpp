@@ -17,6 +17,7 @@
 
 #include "customers/CompanySettings.h"
 #include "customers/ClientListForm.h"
+#include "customers/CompanySettings.h"
 #include "customers/CustomerForm.h"
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
@@ -29,6 +30,7 @@
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientOrderForm.h"
 #include "invoicing/InvoiceNotesForm.h"
+#include "invoicing/Receivables.h"
 #include "jobs/QORJobsForm.h"
 #include "layouts/ClientInvoice.h"
 #include "platform/db/Connection.h"
@@ -673,9 +675,9 @@ void TBillClientForm::CreditsDebitsBtnClick()
     form.sInvoiceNo = invoiceNo;
     form.sInvCliCoy = DebtorsGrid->currentValue(QStringLiteral("INVCLILNK")).toString().trimmed();
     try {
-        const debtors::CompanyTax tax = debtors::companyTax(connection(), iCoyCode);
-        form.bGSTEnabled = tax.gstEnabled;
-        form.dGSTPercent = tax.gstPercent;
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        form.bGSTEnabled = company.gstEnabled;
+        form.dGSTPercent = company.rate;
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
@@ -841,8 +843,7 @@ namespace {
 
 bool fullyPaid(const ui::DataGrid& debtors)
 {
-    return debtors.currentValue(QStringLiteral("AMTPAID")).toDouble()
-           >= debtors.currentValue(QStringLiteral("AMOUNT")).toDouble();
+    return invoicing::receivableOf([&debtors](const QString& field) { return debtors.currentValue(field); }).paidInFull();
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/InvoicePrinting.h"
 #include "invoicing/ItemsPromptForm.h"
+#include "invoicing/Receivables.h"
 #include "jobs/ListJobsForm.h"
 #include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"

@@ -7,6 +7,7 @@
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -386,18 +387,8 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
 
 bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
 {
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
-                            "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), customers::linkKey(invoice.cliCode, invoice.coyCode));
-    q.bind(QStringLiteral("iInvoiceNo"), invoice.invoiceNo.toLongLong());
-    q.open();
-    if (q.eof())
-        return false;
-    sys::Money settled;
-    for (const char* field : {"AMTPAID", "TOTCREDIT", "WROFF", "REFUND"})
-        settled += q.asMoney(QString::fromLatin1(field));
-    return !settled.isZero();
+    const auto receivable = readReceivable(connection, invoice.linkKey());
+    return receivable && receivable->hasPayments();
 }
 
 } // namespace

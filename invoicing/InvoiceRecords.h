@@ -1,10 +1,8 @@
 // The invoice record (CBINVOICE header, INVDETAIL lines, DEBTORS receivable, CBINVCON contact)
 // and the rules every writer of invoices shares: the keys that join the rows, what a line adds
-// to the invoice's total, the invoice number counter, the payment state of an invoice and its
-// retained comment.
+// to the invoice's total, the invoice number counter and the retained comment. The receivable's
+// balances are in invoicing/Receivables.h.
 #pragma once
-
-#include <optional>
 
 #include <QString>
 
@@ -19,12 +17,7 @@ class Connection;
 
 namespace invoicing {
 
-// Texts of the payment state.
-inline const QString kToPay = QStringLiteral("To pay:  ");
-inline const QString kOverPaidBy = QStringLiteral("Over paid by :  ");
-inline const QString kNothingPaid = QStringLiteral("Nothing paid");
-inline const QString kPaid = QStringLiteral("Paid");
-inline const QString kNoReceivable = QStringLiteral("Click 'Edit' and 'Save' to update");
+// Texts of the invoice form's payment line (the payment state itself: invoicing/Receivables.h).
 inline const QString kNoInvoice = QStringLiteral("No invoice.");
 inline const QString kIncomplete = QStringLiteral("Invoice is incomplete.");
 
@@ -65,29 +58,6 @@ sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers:
 // transaction, so two workstations never take one number. A number taken is never given back.
 // Throws db::Error when the counter cannot be read or written.
 QString takeInvoiceNumber(db::Connection& connection, int coyCode);
-
-// The balance rule of a receivable row: owed = AMOUNT + TOTDEBIT, settled = AMTPAID +
-// TOTCREDIT + WROFF + REFUND.
-struct Settlement {
-    double amount = 0, totDebit = 0, amtPaid = 0, totCredit = 0, wrOff = 0, refund = 0;
-};
-struct PaymentState {
-    QString text;
-    bool fullyPaid = false;
-    bool hasPayments = false;  // forbids deleting the invoice and adding or changing its lines
-    bool hasReceivable = false;
-};
-PaymentState paymentState(const Settlement& settlement);
-// What is still owed: owed less settled (negative when over paid).
-double outstanding(const Settlement& settlement);
-// The receivable row of an invoice of a customer (found by number among the customer's rows),
-// or nothing when the invoice has none.
-std::optional<Settlement> readSettlement(db::Connection& connection, int coyCode, const QString& cliCode,
-                                         const QString& invoiceNo);
-// The payment state of an invoice of a customer: from its receivable row (found by number
-// among the customer's rows), or the "Click 'Edit' and 'Save' to update" state without one.
-PaymentState paymentState(db::Connection& connection, int coyCode, const QString& cliCode,
-                          const QString& invoiceNo);
 
 // The retained comment of an invoice (or quick quote) in "InvComments.ini" of the data folder:
 // section = number, key "Comment". An empty value counts as none.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "customers/CompanySettings.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Error.h"
 #include "stock/StockPricing.h"
 #include "tests/invoicing/InvoicingFixture.h"
@@ -222,30 +223,6 @@ TEST_F(InvoicePosting, CouponsAndJobBilledInvoicesAreNotDeleted)
         EXPECT_EQ(count("CBINVOICE", "INVCLICOY = ?", {r.linkKey()}), 1) << field;
     }
     EXPECT_EQ(invoicing::deleteInvoice(*connection, {1, "SMI01", "9999"}), invoicing::InvoiceDeletion::NoInvoice);
-}
-
-TEST_F(InvoicePosting, PaymentStates)
-{
-    struct Case {
-        invoicing::Settlement s;
-        const char* text;
-        bool fullyPaid, hasPayments;
-    };
-    const Case cases[] = {
-        {{0, 0, 0, 0, 0, 0}, "Nothing paid", false, false},
-        {{50, 0, 60, 0, 0, 0}, "Over paid by :  -10.00", false, true},
-        {{50, 0, 20, 0, 0, 0}, "To pay:  30.00", false, true},
-        {{50, 0, 0, 0, 0, 0}, "To pay:  50.00", false, false},
-        {{50, 10, 20, 15, 5, 20}, "Paid", true, true},
-        {{50, 0, 0, 0, 50, 0}, "Paid", true, true},
-    };
-    for (const Case& c : cases) {
-        const auto state = invoicing::paymentState(c.s);
-        EXPECT_EQ(state.text, c.text);
-        EXPECT_EQ(state.fullyPaid, c.fullyPaid) << c.text;
-        EXPECT_EQ(state.hasPayments, c.hasPayments) << c.text;
-    }
-    EXPECT_EQ(invoicing::paymentState(*connection, 1, "SMI01", "1042").text, "Click 'Edit' and 'Save' to update");
 }
 
 TEST_F(InvoicePosting, GstOfAnAmountAndWhatALineAdds)
