@@ -256,6 +256,14 @@ report::SubDetail& WipLayout::section(const QString& heading, const std::functio
     return s;
 }
 
+// A group heading's code and the code's description.
+report::ValueFn groupTitle(const QString& codeField)
+{
+    return [codeField](const db::Row& r) {
+        return QVariant(r.asString(codeField).trimmed() + QStringLiteral("   ") + r.asString(QStringLiteral("GROUPDESC")));
+    };
+}
+
 // Column titles at the columns of the section's lines, underlined.
 void columnTitle(report::Band& band, const QString& text, double x, double w, bool right = false)
 {
@@ -302,8 +310,7 @@ void WipLayout::labour()
         });
     LineBand lines(s.detail());
     lines.label(Line::Heading, QStringLiteral("Activity :"), kTextX, 0, 20, kLineH).bold().size(kRowPoints);
-    lines.field(Line::Heading, QStringLiteral("JOBCODE"), 21, 0, 14, kLineH).bold().size(kRowPoints);
-    lines.field(Line::Heading, QStringLiteral("GROUPDESC"), 36, 0, 100, kLineH).bold().size(kRowPoints).clip();
+    lines.text(Line::Heading, groupTitle(QStringLiteral("JOBCODE")), 21, 0, 169, kLineH).bold().size(kRowPoints).clip();
     lines.field(Line::Row, QStringLiteral("EMPFULLNA"), kTextX, 0, kTextW, kLineH).size(kRowPoints).clip();
     lines.field(Line::Row, QStringLiteral("ENTRYDATE"), kDateX, 0, kDateW, kLineH).date(RowDate).size(kRowPoints);
     lines.text(Line::Row, [](const db::Row& r) { return billedText(r.value(QStringLiteral("BILLED"))); }, kStatusX, 0,
@@ -364,8 +371,7 @@ void WipLayout::plant()
         });
     LineBand lines(s.detail());
     lines.label(Line::Heading, QStringLiteral("Plant item :"), kTextX, 0, 22, kLineH).bold().size(kRowPoints);
-    lines.field(Line::Heading, QStringLiteral("PLTCODE"), 23, 0, 40, kLineH).bold().size(kRowPoints).clip();
-    lines.field(Line::Heading, QStringLiteral("GROUPDESC"), 64, 0, 126, kLineH).bold().size(kRowPoints).clip();
+    lines.text(Line::Heading, groupTitle(QStringLiteral("PLTCODE")), 23, 0, 167, kLineH).bold().size(kRowPoints).clip();
     if (v.plantDescription)
         lines.field(Line::Row, QStringLiteral("DESCR"), kTextX, 0, kTextW, kLineH).size(kRowPoints).clip();
     lines.field(Line::Row, QStringLiteral("ENTRYDATE"), kDateX, 0, kDateW, kLineH).date(LongDate2).size(kRowPoints);
@@ -437,8 +443,7 @@ void WipLayout::materials()
         });
     LineBand lines(s.detail());
     lines.label(Line::Heading, QStringLiteral("Materials Code :"), kTextX, 0, 30, kLineH).bold().size(kRowPoints);
-    lines.field(Line::Heading, QStringLiteral("MATCODE"), 31, 0, 45, kLineH).bold().size(kRowPoints).clip();
-    lines.field(Line::Heading, QStringLiteral("GROUPDESC"), 77, 0, 113, kLineH).bold().size(kRowPoints).clip();
+    lines.text(Line::Heading, groupTitle(QStringLiteral("MATCODE")), 31, 0, 159, kLineH).bold().size(kRowPoints).clip();
     lines.field(Line::Row, QStringLiteral("MATDATE"), kDateX, 0, kDateW, kLineH).date(RowDate).size(kRowPoints);
     lines.text(Line::Row, [](const db::Row& r) { return billedText(r.value(QStringLiteral("MATBILLED"))); }, kStatusX, 0,
                kStatusW, kLineH)
