@@ -6,7 +6,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include "customers/ClientListForm.h"
@@ -54,6 +53,8 @@ JobReportDialog::JobReportDialog(QWidget* parent, const QString& form, const Dia
 
 JobReportDialog::~JobReportDialog()
 {
+    // Previews still open go with the dialog: their closing no longer activates it.
+    *alive_ = false;
     if (JobGrid)
         JobGrid->clearSource();
 }
@@ -249,15 +250,15 @@ void JobReportDialog::runDone()
 {
     // The dialog becomes the active window again when the preview closes: its activation puts
     // the defaults back, as on every activation.
-    QPointer<JobReportDialog> self(this);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* preview = dynamic_cast<report::PreviewWindow*>(w);
-        if (!preview || preview->windowTitle() != dialog.previewKey || preview->property("jobReportWatched").toBool())
+        if (!preview || preview->parentWidget() != this || preview->property("jobReportWatched").toBool())
             continue;
         preview->setProperty("jobReportWatched", true);
-        connect(preview, &QObject::destroyed, this, [self] {
-            if (self && self->isVisible())
-                self->runActivate();
+        connect(preview, &QObject::destroyed, this, [this, alive = std::weak_ptr<bool>(alive_)] {
+            const auto living = alive.lock();
+            if (living && *living && hasBeenShown())
+                runActivate();
         });
     }
 }

@@ -118,6 +118,7 @@ private:
     QCheckBox* jobOption_ = nullptr;
     QString clientCoy_;
     std::unique_ptr<db::Query> jobs_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace jobreports
