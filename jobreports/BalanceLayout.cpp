@@ -40,13 +40,7 @@ report::Document buildBalanceLayout(db::Connection& connection, int coyCode, con
     titleBand.label(title, 0, 1, kWidth, 7).size(12).bold().underline().center().clip();
     titleBand.label(dates, 0, 8, kWidth, 6).center();
 
-    auto master = std::make_unique<db::Query>(connection);
-    for (const QString& line : s.jobs)
-        master->add(line);
-    bindCompany(*master, coyCode);
-    master->bind(QStringLiteral("sCode"), s.code.trimmed());
-    master->open();
-    l.r.setSource(std::move(master));
+    l.r.setSource(openStatement(connection, coyCode, s.jobs, {{QStringLiteral("sCode"), s.code.trimmed()}}));
 
     report::Group& group = l.r.group(QStringLiteral("JOBNO"));
     report::Band& heading = group.header();

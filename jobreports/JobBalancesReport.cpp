@@ -65,13 +65,9 @@ report::Document TCliJobBalancesReport::build(db::Connection& connection, const 
     for (int i = 0; i < titles.size(); ++i)
         columns.label(titles.at(i), columnX(i), 5, kColumnW, 5).size(kPoints).bold().right();
 
-    auto customers = std::make_unique<db::Query>(connection);
-    customers->add(QStringLiteral("SELECT C.CLICODE, C.FULLNAME, C.CLIENTCOY FROM CLIENTS C"));
-    customers->add(QStringLiteral("WHERE C.COYCODE =:sCoyCode"));
-    customers->add(QStringLiteral("ORDER BY C.CLICODE"));
-    bindCompany(*customers, choice.iCoyCode);
-    customers->open();
-    l.r.setSource(std::move(customers));
+    l.r.setSource(openStatement(connection, choice.iCoyCode,
+                                {QStringLiteral("SELECT C.CLICODE, C.FULLNAME, C.CLIENTCOY FROM CLIENTS C"),
+                                 QStringLiteral("WHERE C.COYCODE =:sCoyCode"), QStringLiteral("ORDER BY C.CLICODE")}));
 
     report::Band& customer = l.r.detail();
     customer.setHeight(6);
@@ -95,14 +91,13 @@ report::Document TCliJobBalancesReport::build(db::Connection& connection, const 
     const auto writtenOff = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM WRITEOFF"), QStringLiteral("CLIJOBLINK"),
                                 QStringLiteral("ENT_DATE"));
 
-    report::SubDetail& jobs = l.r.subDetail([&connection](const db::Row& c) {
-        auto q = std::make_unique<db::Query>(connection);
-        q->add(QStringLiteral("SELECT J.JOBNO, J.DESC, J.CLIJOBLINK FROM CLIJOBS J"));
-        q->add(QStringLiteral("WHERE J.CLIENTCOY =:sClientCoy"));
-        q->add(QStringLiteral("ORDER BY J.JOBNO"));
-        q->bind(QStringLiteral("sClientCoy"), c.value(QStringLiteral("CLIENTCOY")).toString().trimmed());
-        q->open();
-        return report::Source(std::move(q));
+    const auto jobsOf = std::make_shared<JobQuery>(
+        connection, choice.iCoyCode,
+        QStringList{QStringLiteral("SELECT J.JOBNO, J.DESC, J.CLIJOBLINK FROM CLIJOBS J"),
+                    QStringLiteral("WHERE J.CLIENTCOY =:sClientCoy"), QStringLiteral("ORDER BY J.JOBNO")});
+    report::SubDetail& jobs = l.r.subDetail([jobsOf](const db::Row& c) {
+        return report::Source(
+            jobsOf->run({{QStringLiteral("sClientCoy"), c.value(QStringLiteral("CLIENTCOY")).toString().trimmed()}}));
     });
     report::Band& line = jobs.detail();
     line.setHeight(15);

@@ -14,11 +14,6 @@ namespace {
 const QString LineField = QStringLiteral("LINE");
 const QString GroupDescField = QStringLiteral("GROUPDESC");
 
-Line lineOf(const db::Row& row)
-{
-    return Line(row.value(LineField).toInt());
-}
-
 int columnOf(const QStringList& fields, const QString& field)
 {
     for (int i = 0; i < fields.size(); ++i)
@@ -28,6 +23,11 @@ int columnOf(const QStringList& fields, const QString& field)
 }
 
 } // namespace
+
+Line lineOf(const db::Row& line)
+{
+    return Line(line.value(LineField).toInt());
+}
 
 QDate ReportPeriod::start() const
 {
@@ -49,14 +49,61 @@ QString companyCheck(const QString& column, CompanyAs as)
     return as == CompanyAs::Integer ? column + QStringLiteral(" + 0 =:iCoyCode") : column + QStringLiteral(" || '' =:sCoyCode");
 }
 
-void bindCompany(db::Query& q, int coyCode)
+namespace {
+
+StatementWatch& statementWatch()
 {
+    static StatementWatch watch;
+    return watch;
+}
+
+// The company parameters that `q` names: ":iCoyCode" the integer code, ":sCoyCode" its text.
+QVariantMap companyParameters(const db::Query& q, int coyCode)
+{
+    QVariantMap values;
     for (const QString& name : q.parameterNames()) {
         if (name.compare(QLatin1String("iCoyCode"), Qt::CaseInsensitive) == 0)
-            q.bind(name, coyCode);
+            values.insert(name, coyCode);
         else if (name.compare(QLatin1String("sCoyCode"), Qt::CaseInsensitive) == 0)
-            q.bind(name, QString::number(coyCode));
+            values.insert(name, QString::number(coyCode));
     }
+    return values;
+}
+
+// Binds the company and `parameters`, tells the watch, and opens the statement.
+void open(db::Query& q, int coyCode, const QVariantMap& parameters)
+{
+    QVariantMap values = companyParameters(q, coyCode);
+    values.insert(parameters);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        q.bind(it.key(), it.value());
+    if (statementWatch())
+        statementWatch()(q.sql(), values);
+    q.open();
+}
+
+} // namespace
+
+void bindCompany(db::Query& q, int coyCode)
+{
+    const QVariantMap values = companyParameters(q, coyCode);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        q.bind(it.key(), it.value());
+}
+
+void watchStatements(StatementWatch watch)
+{
+    statementWatch() = std::move(watch);
+}
+
+std::unique_ptr<db::Query> openStatement(db::Connection& connection, int coyCode, const QStringList& lines,
+                                         const QVariantMap& parameters)
+{
+    auto q = std::make_unique<db::Query>(connection);
+    for (const QString& line : lines)
+        q->add(line);
+    open(*q, coyCode, parameters);
+    return q;
 }
 
 sys::Money moneyAt(db::Query& q, int column)
@@ -76,10 +123,7 @@ JobQuery::JobQuery(db::Connection& connection, int coyCode, const QStringList& l
 db::Query& JobQuery::run(const QVariantMap& parameters)
 {
     q_.close();
-    bindCompany(q_, coyCode_);
-    for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
-        q_.bind(it.key(), it.value());
-    q_.open();
+    open(q_, coyCode_, parameters);
     return q_;
 }
 
@@ -100,8 +144,14 @@ RowLookUp::RowLookUp(db::Connection& connection, int coyCode, const QString& tab
 
 QString RowLookUp::find(const QVariant& code)
 {
-    db::Query& q = q_.run({{QStringLiteral("sCode"), code.toString().trimmed()}});
-    return q.eof() ? QString() : q.asString(name_).trimmed();
+    const QString key = code.toString().trimmed();
+    const auto known = found_.constFind(key);
+    if (known != found_.constEnd())
+        return *known;
+    db::Query& q = q_.run({{QStringLiteral("sCode"), key}});
+    const QString name = q.eof() ? QString() : q.asString(name_).trimmed();
+    found_.insert(key, name);
+    return name;
 }
 
 report::RowSet readLines(db::Query& q, const LineGroups& groups, const std::function<void(const db::Row&)>& eachRow)
@@ -168,22 +218,22 @@ report::RowSet readLines(db::Query& q, const LineGroups& groups, const std::func
     return lines;
 }
 
-report::TextItem LineBand::label(Line line, const QString& text, double x, double y, double w, double h)
+report::TextItem LineBand::label(Lines lines, const QString& text, double x, double y, double w, double h)
 {
-    return band_.text([line, text](const db::Row& row) { return lineOf(row) == line ? QVariant(text) : QVariant(); },
-                      x, y, w, h);
+    return this->text(lines, [text](const db::Row&) { return QVariant(text); }, x, y, w, h);
 }
 
-report::TextItem LineBand::field(Line line, const QString& name, double x, double y, double w, double h)
+report::TextItem LineBand::field(Lines lines, const QString& name, double x, double y, double w, double h)
 {
-    return band_.text([line, name](const db::Row& row) { return lineOf(row) == line ? row.value(name) : QVariant(); },
-                      x, y, w, h);
+    return text(lines, [name](const db::Row& row) { return row.value(name); }, x, y, w, h);
 }
 
-report::TextItem LineBand::text(Line line, report::ValueFn value, double x, double y, double w, double h)
+report::TextItem LineBand::text(Lines lines, report::ValueFn value, double x, double y, double w, double h)
 {
     return band_.text(
-        [line, value = std::move(value)](const db::Row& row) { return lineOf(row) == line ? value(row) : QVariant(); },
+        [kinds = QList<Line>(lines), value = std::move(value)](const db::Row& row) {
+            return kinds.contains(lineOf(row)) ? value(row) : QVariant();
+        },
         x, y, w, h);
 }
 

@@ -74,6 +74,16 @@ QString companyCheck(const QString& column, CompanyAs as);
 // as its decimal text.
 void bindCompany(db::Query& q, int coyCode);
 
+// Sees each statement a layout opens with its parameters, the company's among them: the reports'
+// reads measured beside the bare engine (bench/). None is set unless a measurement sets one.
+using StatementWatch = std::function<void(const QString& sql, const QVariantMap& parameters)>;
+void watchStatements(StatementWatch watch);
+
+// Opens `lines` with the company and `parameters` (names without the colon): a layout's list of
+// customers or job cards, read as the report moves on. Throws db::Error.
+std::unique_ptr<db::Query> openStatement(db::Connection& connection, int coyCode, const QStringList& lines,
+                                         const QVariantMap& parameters = {});
+
 // The first column (or `column`) of the open query's first row as money; 0 for no row or NULL.
 sys::Money moneyAt(db::Query& q, int column = 0);
 
@@ -95,7 +105,7 @@ private:
 };
 
 // A row look-up: the description of a code on a printed line (activity, stock item, plant,
-// staff), read by a one-row query of the code table with the company.
+// staff), read by a one-row query of the code table with the company, once per code in a run.
 class RowLookUp {
 public:
     RowLookUp(db::Connection& connection, int coyCode, const QString& table, const QString& codeField,
@@ -105,6 +115,7 @@ public:
 private:
     JobQuery q_;
     QString name_;
+    QHash<QString, QString> found_;
 };
 
 // The lines of a section: a group's heading, a row, a group's footer.
@@ -125,13 +136,18 @@ struct LineGroups {
 report::RowSet readLines(db::Query& q, const LineGroups& groups = {},
                          const std::function<void(const db::Row&)>& eachRow = {});
 
-// Items of a section's line band, each printed on lines of one kind only.
+// The kind of a line read by readLines().
+Line lineOf(const db::Row& line);
+
+// Items of a section's line band, each printed on lines of the kinds given only (a column that
+// rows and group footers share is one item).
 class LineBand {
 public:
+    using Lines = std::initializer_list<Line>;
     explicit LineBand(report::Band& band) : band_(band) {}
-    report::TextItem label(Line line, const QString& text, double x, double y, double w, double h);
-    report::TextItem field(Line line, const QString& name, double x, double y, double w, double h);
-    report::TextItem text(Line line, report::ValueFn value, double x, double y, double w, double h);
+    report::TextItem label(Lines lines, const QString& text, double x, double y, double w, double h);
+    report::TextItem field(Lines lines, const QString& name, double x, double y, double w, double h);
+    report::TextItem text(Lines lines, report::ValueFn value, double x, double y, double w, double h);
 
 private:
     report::Band& band_;

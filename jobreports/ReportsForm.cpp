@@ -84,6 +84,8 @@ TReportsForm::TReportsForm(QWidget* parent) : ui::DataForm(parent, QStringLitera
         grid->addWidget(b, def.row - 1, def.column - 1);
         buttons_.insert(def.number, b);
     }
+    for (int column = 0; column < 3; ++column)
+        grid->setColumnStretch(column, 1);
     outer->addLayout(grid, 1);
     // Tab follows the buttons' numbers.
     for (int number = 1; number < 21; ++number)

@@ -264,6 +264,14 @@ report::ValueFn groupTitle(const QString& codeField)
     };
 }
 
+// A row's date, or the text a group's footer shows in the date's column.
+report::ValueFn dateOrLabel(const QString& dateField, const QString& footerText)
+{
+    return [dateField, footerText](const db::Row& r) {
+        return lineOf(r) == Line::Footer ? QVariant(footerText) : r.value(dateField);
+    };
+}
+
 // Column titles at the columns of the section's lines, underlined.
 void columnTitle(report::Band& band, const QString& text, double x, double w, bool right = false)
 {
@@ -309,20 +317,20 @@ void WipLayout::labour()
                              });
         });
     LineBand lines(s.detail());
-    lines.label(Line::Heading, QStringLiteral("Activity :"), kTextX, 0, 20, kLineH).bold().size(kRowPoints);
-    lines.text(Line::Heading, groupTitle(QStringLiteral("JOBCODE")), 21, 0, 169, kLineH).bold().size(kRowPoints).clip();
-    lines.field(Line::Row, QStringLiteral("EMPFULLNA"), kTextX, 0, kTextW, kLineH).size(kRowPoints).clip();
-    lines.field(Line::Row, QStringLiteral("ENTRYDATE"), kDateX, 0, kDateW, kLineH).date(RowDate).size(kRowPoints);
-    lines.text(Line::Row, [](const db::Row& r) { return billedText(r.value(QStringLiteral("BILLED"))); }, kStatusX, 0,
+    lines.label({Line::Heading}, QStringLiteral("Activity :"), kTextX, 0, 20, kLineH).bold().size(kRowPoints);
+    lines.text({Line::Heading}, groupTitle(QStringLiteral("JOBCODE")), 21, 0, 169, kLineH).bold().size(kRowPoints).clip();
+    lines.field({Line::Row}, QStringLiteral("EMPFULLNA"), kTextX, 0, kTextW, kLineH).size(kRowPoints).clip();
+    lines.text({Line::Row, Line::Footer}, dateOrLabel(QStringLiteral("ENTRYDATE"), v.labourGroupTotal), kDateX, 0, 50,
+               kLineH)
+        .date(RowDate)
+        .size(kRowPoints);
+    lines.text({Line::Row}, [](const db::Row& r) { return billedText(r.value(QStringLiteral("BILLED"))); }, kStatusX, 0,
                kStatusW, kLineH)
         .size(kRowPoints);
-    for (Line line : {Line::Row, Line::Footer}) {
-        lines.field(line, QStringLiteral("UNITS"), kUnitsX, 0, kUnitsW, kLineH).mask(AmountMask).right().size(kRowPoints);
-        lines.field(line, QStringLiteral("COSTAMT"), kCostX, 0, kCostW, kLineH).mask(AmountMask).right().size(kRowPoints);
-        lines.field(line, QStringLiteral("CHARAMT"), kChargeX, 0, kChargeW, kLineH).mask(AmountMask).right().size(kRowPoints);
-    }
-    if (!v.labourGroupTotal.isEmpty())
-        lines.label(Line::Footer, v.labourGroupTotal, kDateX, 0, 50, kLineH).size(kRowPoints);
+    const LineBand::Lines amounts{Line::Row, Line::Footer};
+    lines.field(amounts, QStringLiteral("UNITS"), kUnitsX, 0, kUnitsW, kLineH).mask(AmountMask).right().size(kRowPoints);
+    lines.field(amounts, QStringLiteral("COSTAMT"), kCostX, 0, kCostW, kLineH).mask(AmountMask).right().size(kRowPoints);
+    lines.field(amounts, QStringLiteral("CHARAMT"), kChargeX, 0, kChargeW, kLineH).mask(AmountMask).right().size(kRowPoints);
     s.footer().label(v.labourTotal, kTextX, 1, kChargeX - 1, kLineH).bold().right().size(kRowPoints);
     s.footer().text([this](const db::Row&) { return money(t.section); }, kChargeX, 1, kChargeW, kLineH)
         .mask(AmountMask)
@@ -370,23 +378,24 @@ void WipLayout::plant()
                              });
         });
     LineBand lines(s.detail());
-    lines.label(Line::Heading, QStringLiteral("Plant item :"), kTextX, 0, 22, kLineH).bold().size(kRowPoints);
-    lines.text(Line::Heading, groupTitle(QStringLiteral("PLTCODE")), 23, 0, 167, kLineH).bold().size(kRowPoints).clip();
+    lines.label({Line::Heading}, QStringLiteral("Plant item :"), kTextX, 0, 22, kLineH).bold().size(kRowPoints);
+    lines.text({Line::Heading}, groupTitle(QStringLiteral("PLTCODE")), 23, 0, 167, kLineH).bold().size(kRowPoints).clip();
     if (v.plantDescription)
-        lines.field(Line::Row, QStringLiteral("DESCR"), kTextX, 0, kTextW, kLineH).size(kRowPoints).clip();
-    lines.field(Line::Row, QStringLiteral("ENTRYDATE"), kDateX, 0, kDateW, kLineH).date(LongDate2).size(kRowPoints);
-    lines.text(Line::Row, [](const db::Row& r) { return billedText(r.value(QStringLiteral("BILLED"))); }, kStatusX, 0,
+        lines.field({Line::Row}, QStringLiteral("DESCR"), kTextX, 0, kTextW, kLineH).size(kRowPoints).clip();
+    lines.text({Line::Row, Line::Footer}, dateOrLabel(QStringLiteral("ENTRYDATE"), v.plantGroupTotal), kDateX, 0, 50,
+               kLineH)
+        .date(LongDate2)
+        .size(kRowPoints);
+    lines.text({Line::Row}, [](const db::Row& r) { return billedText(r.value(QStringLiteral("BILLED"))); }, kStatusX, 0,
                kStatusW, kLineH)
         .size(kRowPoints);
-    report::TextItem units = lines.field(Line::Row, QStringLiteral("UNITS"), kUnitsX, 0, kUnitsW, kLineH).right().size(kRowPoints);
+    report::TextItem units =
+        lines.field({Line::Row}, QStringLiteral("UNITS"), kUnitsX, 0, kUnitsW, kLineH).right().size(kRowPoints);
     if (!v.plantUnitsMask.isEmpty())
         units.mask(v.plantUnitsMask);
-    for (Line line : {Line::Row, Line::Footer}) {
-        lines.field(line, QStringLiteral("COSTAMT"), kCostX, 0, kCostW, kLineH).mask(AmountMask).right().size(kRowPoints);
-        lines.field(line, QStringLiteral("CHARAMT"), kChargeX, 0, kChargeW, kLineH).mask(AmountMask).right().size(kRowPoints);
-    }
-    if (!v.plantGroupTotal.isEmpty())
-        lines.label(Line::Footer, v.plantGroupTotal, kDateX, 0, 50, kLineH).size(kRowPoints);
+    const LineBand::Lines amounts{Line::Row, Line::Footer};
+    lines.field(amounts, QStringLiteral("COSTAMT"), kCostX, 0, kCostW, kLineH).mask(AmountMask).right().size(kRowPoints);
+    lines.field(amounts, QStringLiteral("CHARAMT"), kChargeX, 0, kChargeW, kLineH).mask(AmountMask).right().size(kRowPoints);
     s.footer().label(v.plantTotal, kTextX, 1, kChargeX - 1, kLineH).bold().right().size(kRowPoints);
     s.footer().text([this](const db::Row&) { return money(t.pltLedgTot); }, kChargeX, 1, kChargeW, kLineH)
         .mask(AmountMask)
@@ -442,27 +451,29 @@ void WipLayout::materials()
                              });
         });
     LineBand lines(s.detail());
-    lines.label(Line::Heading, QStringLiteral("Materials Code :"), kTextX, 0, 30, kLineH).bold().size(kRowPoints);
-    lines.text(Line::Heading, groupTitle(QStringLiteral("MATCODE")), 31, 0, 159, kLineH).bold().size(kRowPoints).clip();
-    lines.field(Line::Row, QStringLiteral("MATDATE"), kDateX, 0, kDateW, kLineH).date(RowDate).size(kRowPoints);
-    lines.text(Line::Row, [](const db::Row& r) { return billedText(r.value(QStringLiteral("MATBILLED"))); }, kStatusX, 0,
+    lines.label({Line::Heading}, QStringLiteral("Materials Code :"), kTextX, 0, 30, kLineH).bold().size(kRowPoints);
+    lines.text({Line::Heading}, groupTitle(QStringLiteral("MATCODE")), 31, 0, 159, kLineH).bold().size(kRowPoints).clip();
+    lines.text({Line::Row, Line::Footer}, dateOrLabel(QStringLiteral("MATDATE"), v.materialsGroupTotal), kDateX, 0, 50,
+               kLineH)
+        .date(RowDate)
+        .size(kRowPoints);
+    lines.text({Line::Row}, [](const db::Row& r) { return billedText(r.value(QStringLiteral("MATBILLED"))); }, kStatusX, 0,
                kStatusW, kLineH)
         .size(kRowPoints);
-    lines.field(Line::Row, QStringLiteral("MATUNITS"), kUnitsX, 0, kUnitsW, kLineH).mask(AmountMask).right().size(kRowPoints);
-    lines.field(Line::Row, QStringLiteral("MATCOST"), kCostX, 0, kCostW, kLineH).mask(AmountMask).right().size(kRowPoints);
-    lines.field(Line::Row, QStringLiteral("MATCHARGE"), kChargeX, 0, kChargeW, kLineH).mask(AmountMask).right().size(kRowPoints);
+    lines.field({Line::Row}, QStringLiteral("MATUNITS"), kUnitsX, 0, kUnitsW, kLineH).mask(AmountMask).right().size(kRowPoints);
+    lines.field({Line::Row}, QStringLiteral("MATCOST"), kCostX, 0, kCostW, kLineH).mask(AmountMask).right().size(kRowPoints);
+    lines.field({Line::Row}, QStringLiteral("MATCHARGE"), kChargeX, 0, kChargeW, kLineH).mask(AmountMask).right().size(kRowPoints);
     if (!v.materialsGroupTotal.isEmpty()) {
-        lines.label(Line::Footer, v.materialsGroupTotal, kDateX, 0, 50, kLineH).size(kRowPoints);
-        lines.field(Line::Footer, QStringLiteral("MATCOST"), kCostX, 0, kCostW, kLineH)
+        lines.field({Line::Footer}, QStringLiteral("MATCOST"), kCostX, 0, kCostW, kLineH)
             .mask(QStringLiteral("#,0.00"))
             .right()
             .size(kRowPoints);
-        lines.field(Line::Footer, QStringLiteral("MATCHARGE"), kChargeX, 0, kChargeW, kLineH)
+        lines.field({Line::Footer}, QStringLiteral("MATCHARGE"), kChargeX, 0, kChargeW, kLineH)
             .mask(AmountMask)
             .right()
             .size(kRowPoints);
     } else {
-        lines.field(Line::Footer, QStringLiteral("MATCHARGE"), kChargeX, 0, kChargeW, kLineH).right().size(kRowPoints);
+        lines.field({Line::Footer}, QStringLiteral("MATCHARGE"), kChargeX, 0, kChargeW, kLineH).right().size(kRowPoints);
     }
     s.footer().setHeight(2 * kLineH + 2);
     s.footer().label(QStringLiteral("Materials Ledger Total :"), kTextX, 1, kChargeX - 1, kLineH).bold().right().size(kRowPoints);
@@ -500,13 +511,13 @@ void WipLayout::amountSection(const AmountSection& a)
             });
         });
     LineBand lines(s.detail());
-    lines.field(Line::Row, a.text, kTextX, 0, kTextW, kLineH).size(kRowPoints).clip();
-    lines.field(Line::Row, a.date, kDateX, 0, kDateW, kLineH).date(RowDate).size(kRowPoints);
+    lines.field({Line::Row}, a.text, kTextX, 0, kTextW, kLineH).size(kRowPoints).clip();
+    lines.field({Line::Row}, a.date, kDateX, 0, kDateW, kLineH).date(RowDate).size(kRowPoints);
     if (typed)
-        lines.text(Line::Row, [](const db::Row& r) { return noteTypeText(r.value(QStringLiteral("CRDR"))); }, kStatusX,
+        lines.text({Line::Row}, [](const db::Row& r) { return noteTypeText(r.value(QStringLiteral("CRDR"))); }, kStatusX,
                    0, kStatusW, kLineH)
             .size(kRowPoints);
-    lines.text(Line::Row, [a](const db::Row& r) { return money(a.amount(r)); }, kChargeX, 0, kChargeW, kLineH)
+    lines.text({Line::Row}, [a](const db::Row& r) { return money(a.amount(r)); }, kChargeX, 0, kChargeW, kLineH)
         .mask(AmountMask)
         .right()
         .size(kRowPoints);
@@ -604,25 +615,18 @@ report::Document WipLayout::build()
 {
     l.printedOnHeader(false);
     title();
-    auto master = std::make_unique<db::Query>(l.connection);
-    master->add(QStringLiteral("SELECT C.FULLNAME, C.CLICODE, C.CLIENTCOY, J.JOBNO, J.DESC, J.CLIJOBLINK, J.BUDGET, "
-                               "J.WITHHELD"));
-    master->add(QStringLiteral("FROM CLIENTS C, CLIJOBS J"));
-    master->add(QStringLiteral("WHERE C.COYCODE =:sCoyCode"));
-    master->add(QStringLiteral("AND J.CLIENTCOY = C.CLIENTCOY"));
+    QStringList master{QStringLiteral("SELECT C.FULLNAME, C.CLICODE, C.CLIENTCOY, J.JOBNO, J.DESC, J.CLIJOBLINK, "
+                                      "J.BUDGET, J.WITHHELD"),
+                       QStringLiteral("FROM CLIENTS C, CLIJOBS J"), QStringLiteral("WHERE C.COYCODE =:sCoyCode"),
+                       QStringLiteral("AND J.CLIENTCOY = C.CLIENTCOY")};
+    QVariantMap parameters;
     if (!v.allJobs) {
-        master->add(QStringLiteral("AND C.CLICODE = :Clicode"));
-        master->add(QStringLiteral("AND J.JOBNO =:sJobNo"));
+        master << QStringLiteral("AND C.CLICODE = :Clicode") << QStringLiteral("AND J.JOBNO =:sJobNo");
+        parameters = {{QStringLiteral("Clicode"), c.sCliCode.trimmed()}, {QStringLiteral("sJobNo"), c.sJobNo.trimmed()}};
     } else {
-        master->add(QStringLiteral("ORDER BY C.CLIENTCOY, J.JOBNO"));
+        master << QStringLiteral("ORDER BY C.CLIENTCOY, J.JOBNO");
     }
-    bindCompany(*master, c.iCoyCode);
-    if (!v.allJobs) {
-        master->bind(QStringLiteral("Clicode"), c.sCliCode.trimmed());
-        master->bind(QStringLiteral("sJobNo"), c.sJobNo.trimmed());
-    }
-    master->open();
-    l.r.setSource(std::move(master));
+    l.r.setSource(openStatement(l.connection, c.iCoyCode, master, parameters));
     jobBand();
     labour();
     plant();

@@ -18,6 +18,7 @@
 #include "jobreports/ClientJCBalancesForm.h"
 #include "jobreports/ClientWIPRptForm.h"
 #include "jobreports/ManBalancesRptForm.h"
+#include "jobreports/ReportsForm.h"
 #include "jobreports/WIPRptForm.h"
 #include "jobreports/WorkTypeDiaForm.h"
 #include "jobs/EmpListForm.h"
@@ -346,6 +347,43 @@ TEST_F(ReportFrame, EachLayoutOffersTheExportsOfItsRow)
         EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains("Harbour Marine"));
         closePreviews();
         d->ExitBtnClick();
+    }
+}
+
+} // namespace
+} // namespace jobreports_tests
+
+namespace jobreports_tests {
+namespace {
+
+TEST_F(ReportFrame, MenuAndDialogsFitTheScreen)
+{
+    jobreports::TReportsForm menu;
+    menu.iCoyCode = 1;
+    jobreports::TWIPRptForm all;
+    jobreports::TClientWIPRptForm one;
+    one.sJobNo = "SMI01-3";
+    one.sClientCoy = "SMI01-1";
+    jobreports::TClientJCBalancesForm balances;
+    jobreports::TManBalancesRptForm manager;
+    jobreports::TWorkTypeDiaForm workType;
+    CustomerDialog customer;
+    const QString folder = qEnvironmentVariable("JOBREPORT_SCREENSHOTS");
+    const QList<std::pair<ui::Form*, const char*>> forms = {
+        {&menu, "menu"}, {&all, "wip-all"}, {&one, "wip-one"}, {&balances, "balances"},
+        {&manager, "manager"}, {&workType, "work-type"}, {&customer, "customer-frame"}};
+    for (const auto& [form, name] : forms) {
+        if (auto* dialog = dynamic_cast<jobreports::JobReportDialog*>(form))
+            dialog->iCoyCode = 1;
+        form->show();
+        form->runActivate();
+        EXPECT_LE(form->minimumSizeHint().width(), 1024) << name;
+        EXPECT_LE(form->minimumSizeHint().height(), 740) << name;
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            form->grab().save(QDir(folder).filePath(QStringLiteral("%1.png").arg(QLatin1String(name))));
+        }
+        form->hide();
     }
 }
 
