@@ -35,16 +35,10 @@ BalanceLayoutSetup managerSetup(const ManagerChoice& c)
 // "Client jobs of ", the staff member's code, a blank and name, then `ending`.
 QString managerTitle(db::Connection& connection, const ManagerChoice& c, const QString& ending)
 {
-    db::Query staff(connection);
-    staff.add(QStringLiteral("SELECT EMPCODE, EMPFULLNA FROM TIMCODE"));
-    staff.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    staff.add(QStringLiteral("AND EMPCODE =:sEmpCode"));
-    bindCompany(staff, c.iCoyCode);
-    staff.bind(QStringLiteral("sEmpCode"), c.sEmpCode.trimmed());
-    staff.open();
-    const QString code = staff.eof() ? c.sEmpCode.trimmed() : staff.asString(QStringLiteral("EMPCODE")).trimmed();
-    const QString name = staff.eof() ? QString() : staff.asString(QStringLiteral("EMPFULLNA")).trimmed();
-    return QStringLiteral("Client jobs of ") + code + QLatin1Char(' ') + name + ending;
+    RowLookUp staff(connection, c.iCoyCode, QStringLiteral("TIMCODE"), QStringLiteral("EMPCODE"),
+                    QStringLiteral("EMPFULLNA"));
+    const QString code = c.sEmpCode.trimmed();
+    return QStringLiteral("Client jobs of ") + code + QLatin1Char(' ') + staff.find(code) + ending;
 }
 
 // One section of the detailed layout: a bold underlined heading with its column titles, the

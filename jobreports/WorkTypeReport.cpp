@@ -9,15 +9,10 @@ namespace jobreports {
 
 report::Document TWTReport1Form::build(db::Connection& connection, const WorkTypeChoice& choice)
 {
-    db::Query type(connection);
-    type.add(QStringLiteral("SELECT TYPECODE, TYPEDESC FROM JOBTYPE"));
-    type.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    type.add(QStringLiteral("AND TYPECODE =:sTypeCode"));
-    bindCompany(type, choice.iCoyCode);
-    type.bind(QStringLiteral("sTypeCode"), choice.sTypeCode.trimmed());
-    type.open();
-    const QString code = type.eof() ? choice.sTypeCode.trimmed() : type.asString(QStringLiteral("TYPECODE")).trimmed();
-    const QString desc = type.eof() ? QString() : type.asString(QStringLiteral("TYPEDESC")).trimmed();
+    const QString code = choice.sTypeCode.trimmed();
+    const QString desc = RowLookUp(connection, choice.iCoyCode, QStringLiteral("JOBTYPE"), QStringLiteral("TYPECODE"),
+                                   QStringLiteral("TYPEDESC"))
+                             .find(code);
 
     BalanceLayoutSetup s;
     s.layout = QStringLiteral("TWTReport1Form");

@@ -1,6 +1,8 @@
 // The job ledger balances, the manager's and the work-type reports: each job's figures over
 // periods that put SMI01-3's rows inside, on and outside their ends, the grand totals as the
 // sums of the jobs' figures, and the detailed manager's report read back from PDF.
+#include <functional>
+
 #include <QList>
 
 #include "jobreports/JobBalancesReport.h"
@@ -59,6 +61,16 @@ protected:
             EXPECT_NEAR(QString(grand.at(i)).remove('$').remove(',').toDouble(), totals.at(i), 0.001)
                 << qPrintable(summaryCaptions.at(i));
     }
+    // Each case's report of Bob's jobs (or the SVC work type's), SMI01-3's block and the totals.
+    template <size_t N>
+    void expectCases(const FiguresCase (&cases)[N], const std::function<report::Document(const ReportPeriod&)>& build,
+                     const QStringList& block, const QStringList& summary)
+    {
+        for (const FiguresCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            expectFigures(build(c.period), "SMI01-3", block, summary, c.job, {"SMI01-4", "SMI01-5"});
+        }
+    }
 };
 
 TEST_F(BalanceReports, ManagersSummaryFigures)
@@ -74,11 +86,9 @@ TEST_F(BalanceReports, ManagersSummaryFigures)
         {"year", kYear, {"$474.15", "$156.65", "$440.15", "$115.00", "$103.50", "$115.00"}},
         {"after", kMarch, {"$324.15", "$46.00", "$132.00", "$57.50", "$57.50", "$57.50"}},
     };
-    for (const FiguresCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const report::Document doc = jobreports::TManAllClientBalanceForm::build(*connection, {1, "BOB", c.period});
-        expectFigures(doc, "SMI01-3", block, summary, c.job, {"SMI01-4", "SMI01-5"});
-    }
+    expectCases(
+        cases, [this](const ReportPeriod& p) { return jobreports::TManAllClientBalanceForm::build(*connection, {1, "BOB", p}); },
+        block, summary);
 }
 
 TEST_F(BalanceReports, ManagersDetailedFigures)
@@ -93,11 +103,9 @@ TEST_F(BalanceReports, ManagersDetailedFigures)
         {"year", kYear, {"$474.15", "$156.65", "$440.15", "$103.50", "$103.50"}},
         {"after", kMarch, {"$324.15", "$46.00", "$132.00", "$57.50", "$57.50"}},
     };
-    for (const FiguresCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const report::Document doc = jobreports::TManIncomeForm1::build(*connection, {1, "BOB", c.period});
-        expectFigures(doc, "SMI01-3", block, summary, c.job, {"SMI01-4", "SMI01-5"});
-    }
+    expectCases(
+        cases, [this](const ReportPeriod& p) { return jobreports::TManIncomeForm1::build(*connection, {1, "BOB", p}); },
+        block, summary);
 }
 
 TEST_F(BalanceReports, WorkTypeFigures)
@@ -113,11 +121,9 @@ TEST_F(BalanceReports, WorkTypeFigures)
         {"year", kYear, {"$474.15", "$156.65", "$441.65", "$100.00", "$341.65"}},
         {"after", kMarch, {"$324.15", "$46.00", "$132.00", "$50.00", "$82.00"}},
     };
-    for (const FiguresCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const report::Document doc = jobreports::TWTReport1Form::build(*connection, {1, "SVC", c.period});
-        expectFigures(doc, "SMI01-3", block, summary, c.job, {"SMI01-4", "SMI01-5"});
-    }
+    expectCases(
+        cases, [this](const ReportPeriod& p) { return jobreports::TWTReport1Form::build(*connection, {1, "SVC", p}); },
+        block, summary);
 }
 
 TEST_F(BalanceReports, ManagersDetailedReportListsTheJobsRowsOfThePeriod)
