@@ -20,11 +20,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "bench/BareSqlite.h"
+#include "bench/SizeRuns.h"
 #include "jobreports/JobBalancesReport.h"
 #include "jobreports/JobLayout.h"
 #include "jobreports/WipReports.h"
@@ -355,20 +355,7 @@ int main(int argc, char** argv)
     }
 
     const QList<int> sizes{500, 5000};
-    QList<QMap<QString, double>> results;
-    for (const int size : sizes) {
-        QProcess run;
-        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--jobs"), QString::number(size)});
-        run.waitForFinished(-1);
-        QMap<QString, double> values;
-        for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 2)
-                values.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
-        }
-        results.append(values);
-    }
+    const QList<QMap<QString, double>> results = bench::runSizes(QStringLiteral("--jobs"), sizes);
     std::printf("\n| %-40s | %12s | %12s | %7s |\n", "", "500 jobs", "5 000 jobs", "growth");
     const auto row = [&](const char* title, const QString& key) {
         const double small = results[0].value(key);
