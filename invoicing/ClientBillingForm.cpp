@@ -19,6 +19,7 @@
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/SetBillingForm.h"
+#include "jobreports/ClientWIPRptForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/WipLedgers.h"
 #include "jobs/YUXQuickEntryForm.h"
@@ -218,10 +219,8 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::Form(parent, QStri
     AdvSmoothButton4 = button(QStringLiteral("Maintain payments"), &TClientBillingForm::AdvSmoothButton4Click);
     AdvSmoothButton5 = button(QStringLiteral("Ledger entries"), &TClientBillingForm::AdvSmoothButton5Click);
     buttons->addStretch();
-    BitBtn4 = button(QStringLiteral(" WIP progress report"), nullptr);
+    BitBtn4 = button(QStringLiteral(" WIP progress report"), &TClientBillingForm::BitBtn4Click);
     BitBtn3 = button(QStringLiteral("Bill job (ledgers)"), &TClientBillingForm::BitBtn3Click);
-    // The work-in-progress report belongs to the job-costing reports, not in the program yet.
-    BitBtn4->setVisible(false);
     root->addLayout(buttons);
 
     connect(ClientCodeEdit, &QLineEdit::textChanged, this, [this] { ClientCodeEditChange(); });
@@ -611,6 +610,18 @@ void TClientBillingForm::BitBtn3Click()
         return;
     }
     BillJob();
+}
+
+void TClientBillingForm::BitBtn4Click()
+{
+    const QString jobNo = currentJobNo();
+    if (!customerFound_ || jobNo.isEmpty())
+        return;
+    jobreports::TClientWIPRptForm report(this);
+    report.iCoycode = iCoyCode;
+    report.sJobNo = jobNo;
+    report.sClientCoy = clientCoy_;
+    ui::showModal(report);
 }
 
 void TClientBillingForm::BillJob()

@@ -98,6 +98,7 @@ public:
     void ClientCodeEditChange();
     void SpeedButton1Click();
     void BitBtn3Click();
+    void BitBtn4Click();
     void AdvSmoothButton1Click();
     void AdvSmoothButton2Click();
     void AdvSmoothButton3Click();
