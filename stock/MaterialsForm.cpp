@@ -27,6 +27,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
+#include "purchasing/AddEditSuppForm.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/LongDescForm.h"
@@ -81,7 +82,7 @@ const QStringList kLaterButtons = {
     "Batch details", "A4 sheet", "Bar codes (prices)", "No bar code", "Bar codes (no prices)",
     "Quantity labels", "Weight labels", "A4 sheet no bar codes",
     "Supplier orders", "Process orders", "Requisitions", "Replenish stock",
-    "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
+    "Load from file", "Update from file", "Update prices", "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -258,6 +259,7 @@ void TMaterialsForm::buildLayout()
         {"Options buttons", &TMaterialsForm::OptionsButtonsBtnClick},
         {"Stock take", &TMaterialsForm::StockTakeBtnClick},
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
+        {"Suppliers", &TMaterialsForm::SuppliersBtnClick},
         {"Exit", &TMaterialsForm::ExitBtnClick},
     };
     for (const auto& [text, handler] : handlers)
@@ -834,6 +836,14 @@ void TMaterialsForm::CustomerOrdersBtnClick()
         orders.bFromStockHub = true;
         ui::showModal(orders);
     });
+}
+
+void TMaterialsForm::SuppliersBtnClick()
+{
+    purchasing::TAddEditSuppForm suppliers(this);
+    suppliers.iCoyCode = iCoyCode;
+    suppliers.sSuppCoy.clear();
+    ui::showModal(suppliers);
 }
 
 void TMaterialsForm::ExitBtnClick()

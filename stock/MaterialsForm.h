@@ -95,6 +95,7 @@ public:
     void OptionsButtonsBtnClick();
     void StockTakeBtnClick();
     void CustomerOrdersBtnClick();
+    void SuppliersBtnClick();
     void ExitBtnClick();
     // Searches
     void CodeGoBtnClick();
