@@ -433,7 +433,7 @@ void TAddEditSuppForm::search(const QString& field, const QString& text)
         return;
     try {
         db::Query q(connection());
-        q.add(QStringLiteral("SELECT %1 FROM CBSUPP").arg(db::identity()));
+        q.add(QStringLiteral("SELECT SUPPCODE, %1 FROM CBSUPP").arg(db::identity()));
         q.add(QStringLiteral("WHERE COYNO =:iCoyCode"));
         q.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:sText) ESCAPE '\\'").arg(field));
         q.add(QStringLiteral("ORDER BY %1 LIMIT 1").arg(db::identity()));
@@ -441,7 +441,7 @@ void TAddEditSuppForm::search(const QString& field, const QString& text)
         q.bind(QStringLiteral("sText"), db::containsPattern(text, db::Wildcards::Typed));
         q.open();
         if (!q.eof())
-            showSupplier(q.value(0).toLongLong());
+            showSupplier(q.recordId());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

@@ -335,13 +335,13 @@ void TSuppChargeCrDrForm::readNotes()
     if (chargeKey_.isEmpty())
         return;
     db::Query q(connection());
-    q.setSql(QStringLiteral("SELECT %1 FROM CBNOTES WHERE INVCODECOY = :sKey AND SUPPCOY = :sSuppCoy ORDER BY %1")
+    q.setSql(QStringLiteral("SELECT CRDR, %1 FROM CBNOTES WHERE INVCODECOY = :sKey AND SUPPCOY = :sSuppCoy ORDER BY %1")
                  .arg(db::identity()));
     q.bind(QStringLiteral("sKey"), chargeKey_);
     q.bind(QStringLiteral("sSuppCoy"), sSuppCoy.trimmed());
     q.open();
     for (; !q.eof(); q.next())
-        notes_.append(q.value(0).toLongLong());
+        notes_.append(q.recordId());
 }
 
 void TSuppChargeCrDrForm::moveCharge(int step)

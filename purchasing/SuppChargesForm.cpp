@@ -2,6 +2,8 @@
 // payables routines.
 #include "purchasing/SuppChargesForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -156,7 +158,7 @@ void TSuppChargesForm::buildLayout()
     auto* supplierBox = new QGroupBox(this);
     SuppCodeLabel = new QLabel(supplierBox);
     SuppNameLabel = new QLabel(supplierBox);
-    SuppNameLabel->setMinimumWidth(220);
+    SuppNameLabel->setMinimumWidth(150);
     SupplierNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) { moveSupplier(step); }));
     ViewSelectBtn = button(QStringLiteral("View/Select"), &TSuppChargesForm::ViewSelectBtnClick);
     ViewSelectBtn->setToolTip(QStringLiteral("To view, or select, an existing supplier"));
@@ -172,6 +174,7 @@ void TSuppChargesForm::buildLayout()
     SuppSearchGroup = new QGroupBox(QStringLiteral("  Search for Supplier  "), this);
     SuppSearchEdit = new QLineEdit(SuppSearchGroup);
     ui::fitToColumn(SuppSearchEdit, QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"));
+    SuppSearchEdit->setMinimumWidth(80);
     SuppSearchEdit->setToolTip(QStringLiteral("Enter a supplier code and press the 'Search' button"));
     SuppSearchBtn = button(QStringLiteral("Search"), &TSuppChargesForm::SuppSearchBtnClick);
     SuppSearchLabel = new QLabel(SuppSearchGroup);
@@ -184,6 +187,7 @@ void TSuppChargesForm::buildLayout()
     InvSearchGroup = new QGroupBox(QStringLiteral("  Search for Invoice Number  "), this);
     InvSearchEdit = new QLineEdit(InvSearchGroup);
     ui::fitToColumn(InvSearchEdit, QStringLiteral("CREDITORS"), QStringLiteral("INVOICENO"));
+    InvSearchEdit->setMinimumWidth(90);
     InvSearchBtn = button(QStringLiteral("Search"), &TSuppChargesForm::InvSearchBtnClick);
     InvSearchLabel = new QLabel(InvSearchGroup);
     auto* isg = new QGridLayout(InvSearchGroup);
@@ -225,6 +229,8 @@ void TSuppChargesForm::buildLayout()
     CancelBtn = button(QStringLiteral("Cancel F5"), &TSuppChargesForm::CancelBtnClick);
     DeleteBtn = button(QStringLiteral("Delete F6"), &TSuppChargesForm::DeleteBtnClick);
     GstLabel = new QLabel(HeaderPanel);
+    GstLabel->setMinimumWidth(170);
+    GstLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* hg = new QGridLayout(HeaderPanel);
     auto* invoiceRow = new QHBoxLayout;
     invoiceRow->addWidget(InvoiceEdit);
@@ -276,6 +282,8 @@ void TSuppChargesForm::buildLayout()
     NewLineBtn = button(QStringLiteral("New F10"), &TSuppChargesForm::NewLineBtnClick);
     EditLineBtn = button(QStringLiteral("Edit F11"), &TSuppChargesForm::EditLineBtnClick);
     DeleteLineBtn = button(QStringLiteral("Delete F12"), &TSuppChargesForm::DeleteLineBtnClick);
+    for (QPushButton* b : {NewLineBtn, EditLineBtn, DeleteLineBtn})
+        b->setFixedWidth(90);
     auto* lineButtons = new QVBoxLayout;
     lineButtons->addWidget(NewLineBtn);
     lineButtons->addWidget(EditLineBtn);
@@ -283,6 +291,7 @@ void TSuppChargesForm::buildLayout()
     lineButtons->addStretch();
     auto* linesRow = new QHBoxLayout;
     linesRow->addWidget(LinesGrid, 1);
+    linesRow->addStretch();  // keeps the buttons at the side while the grid is hidden
     linesRow->addLayout(lineButtons);
 
     // The line being entered.
@@ -380,6 +389,12 @@ void TSuppChargesForm::buildLayout()
     layout->addWidget(LinePanel);
     layout->addLayout(bottom);
     layout->addLayout(status);
+
+    // Long names and descriptions are cut at the label's edge, never widen the screen.
+    for (QLabel* label : {SuppNameLabel, SuppSearchLabel, InvSearchLabel, DeptLabel, AccountLabel, AcctDeptLabel}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setMinimumWidth(std::max(label->minimumWidth(), 120));
+    }
 
     const QList<QWidget*> order{InvoiceEdit, InvListBtn, DescEdit, DeptEdit, DeptListBtn, ChargedDate, DueDate,
                                 AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn, LinesGrid, NewLineBtn, EditLineBtn,
