@@ -495,6 +495,15 @@ std::optional<Charge> readCharge(db::Connection& connection, const QString& char
     return firstCharge(connection, QStringLiteral("INVSUPCOY = ?"), {chargeKey.trimmed()});
 }
 
+std::optional<Charge> chargeById(db::Connection& connection, qint64 id)
+{
+    db::Query q(connection);
+    db::openRow(q, QStringLiteral("CREDITORS"), id);
+    if (q.eof())
+        return std::nullopt;
+    return chargeFrom(q);
+}
+
 std::optional<Charge> findCharge(db::Connection& connection, const QString& supplierKey, const QString& invoiceNo)
 {
     if (invoiceNo.trimmed().isEmpty())

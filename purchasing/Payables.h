@@ -178,6 +178,7 @@ struct Charge {
 };
 
 std::optional<Charge> readCharge(db::Connection& connection, const QString& chargeKey);
+std::optional<Charge> chargeById(db::Connection& connection, qint64 id);
 // The charge of supplier `supplierKey` whose invoice number is exactly `invoiceNo` (trimmed).
 std::optional<Charge> findCharge(db::Connection& connection, const QString& supplierKey, const QString& invoiceNo);
 

@@ -32,8 +32,11 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"BUSAMT", db::Money}, {"MINUSGST", db::Money}, {"TOTCREDIT", db::Money},
                       {"TOTDEBIT", db::Money}, {"AMTPAID", db::Money}, {"GSTCALC", Integer},
                       {"HASNOTES", Integer}, {"HASGST", Integer}, {"LINKCODE", Text, 10}},
+           // A supplier's charges by invoice number and by due date, read in order without a
+           // sort however many charges the supplier has (the charges list).
            .tags = {{"COYCODE"}, {"DUEDATE"}, {"ENTRYDATE"}, {"INVOICENO"}, {"INVSUPCOY"},
-                    {"INVSUPLNK"}, {"SUPPCODE"}, {"SUPPCOY"}}});
+                    {"INVSUPLNK"}, {"SUPPCODE"}, {"SUPPCOY"}, {"SUPPINV", {"SUPPCOY", "INVOICENO"}},
+                    {"SUPPDUE", {"SUPPCOY", "DUEDATE"}}}});
 
     // INVSUPCOY and INVSUPLINE hold as much as the charge's own keys (invoice number 15,
     // supplier code 10, company or line number): narrower, a long key would be cut and the

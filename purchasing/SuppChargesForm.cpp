@@ -494,7 +494,7 @@ void TSuppChargesForm::FormActivate()
         if (!wanted.isEmpty()) {
             // A code that names no supplier shows none: nothing can be entered until one is chosen.
             const auto supplier = findSupplier(connection(), iCoyCode, wanted);
-            showSupplier(supplier ? supplier->id : 0);
+            showSupplier(supplier);
             if (supplier && !sInvoiceNo.trimmed().isEmpty()) {
                 filling_ = true;
                 InvoiceEdit->setText(sInvoiceNo.trimmed());
@@ -528,7 +528,11 @@ void TSuppChargesForm::FormClose()
 
 void TSuppChargesForm::showSupplier(qint64 id)
 {
-    const auto supplier = id ? supplierById(connection(), id) : std::nullopt;
+    showSupplier(id ? supplierById(connection(), id) : std::nullopt);
+}
+
+void TSuppChargesForm::showSupplier(const std::optional<Supplier>& supplier)
+{
     const bool ours = supplier && supplier->coyCode == iCoyCode;
     supplierId_ = ours ? supplier->id : 0;
     sSuppCode = ours ? supplier->code : QString();
@@ -572,7 +576,7 @@ void TSuppChargesForm::ViewSelectBtnClick()
     try {
         const auto supplier = supplierByKey(connection(), supplierKey(iCoyCode, suppliers.sSelCode));
         if (supplier)
-            showSupplier(supplier->id);
+            showSupplier(supplier);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -590,7 +594,7 @@ void TSuppChargesForm::SuppSearchBtnClick()
             return;
         }
         SuppSearchLabel->clear();
-        showSupplier(supplier->id);
+        showSupplier(supplier);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -619,14 +623,7 @@ void TSuppChargesForm::clearHeader()
 
 void TSuppChargesForm::showCharge(qint64 id)
 {
-    const auto charge = id && bTablesOpen ? [&]() -> std::optional<Charge> {
-        db::Query q(connection());
-        db::openRow(q, QStringLiteral("CREDITORS"), id);
-        if (q.eof())
-            return std::nullopt;
-        return readCharge(connection(), q.asString(QStringLiteral("INVSUPCOY")));
-    }()
-                                              : std::nullopt;
+    const auto charge = id && bTablesOpen ? chargeById(connection(), id) : std::nullopt;
     chargeId_ = charge && charge->suppKey == sSuppCoy ? charge->id : 0;
     chargeKey_ = chargeId_ ? charge->key : QString();
     if (!chargeId_) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -39,6 +40,7 @@ class RecordNavigator;
 namespace purchasing {
 
 struct LineAccount;
+struct Supplier;
 
 class TSuppChargesForm : public ui::DataForm {
 public:
@@ -188,6 +190,7 @@ public:
 private:
     void buildLayout();
     void showSupplier(qint64 id);
+    void showSupplier(const std::optional<Supplier>& supplier);
     void showCharge(qint64 id);
     void clearHeader();
     void readLines(qint64 selectId);
