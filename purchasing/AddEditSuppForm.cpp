@@ -224,8 +224,7 @@ void TAddEditSuppForm::FormActivate()
         bTablesOpen = true;
         const auto wanted = supplierByKey(connection(), sSuppCoy);
         showSupplier(wanted && wanted->coyCode == iCoyCode ? wanted->id
-                                                           : RowSteps(connection(), QStringLiteral("CBSUPP"),
-                                                                      QStringLiteral("COYNO = ?"), {iCoyCode})
+                                                           : companySuppliers(connection(), iCoyCode)
                                                                  .first());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -280,7 +279,7 @@ void TAddEditSuppForm::moveSupplier(int step)
     if (!mode_->browsing() || !bTablesOpen)
         return;
     try {
-        showSupplier(RowSteps(connection(), QStringLiteral("CBSUPP"), QStringLiteral("COYNO = ?"), {iCoyCode})
+        showSupplier(companySuppliers(connection(), iCoyCode)
                          .step(current_, step));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -407,7 +406,7 @@ void TAddEditSuppForm::DeleteBtnClick()
         const SupplierDeletion result = deleteSupplier(connection(), iCoyCode, deleted);
         if (result != SupplierDeletion::Deleted)
             return void(ui::refuse(supplierDeletionText(result)));
-        showSupplier(RowSteps(connection(), QStringLiteral("CBSUPP"), QStringLiteral("COYNO = ?"), {iCoyCode})
+        showSupplier(companySuppliers(connection(), iCoyCode)
                          .beside(deleted));
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, QStringLiteral("The supplier could not be deleted.  Please try again."));

@@ -31,6 +31,32 @@ QString asStored(const QString& table, const QString& field, const QString& text
     return column && column->width > 0 ? trimmed.left(column->width).trimmed() : trimmed;
 }
 
+// The first row, in the order rows were added, of `table` that `condition` picks, read by `from`.
+template <class T>
+std::optional<T> firstRow(db::Connection& connection, const QString& table, const QString& condition,
+                          const QVariantList& values, T (*from)(const db::Query&))
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 LIMIT 1").arg(table, condition, db::identity()));
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(i + 1, values.at(i));
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return from(q);
+}
+
+// Row `id` of `table`, read by `from`.
+template <class T>
+std::optional<T> rowById(db::Connection& connection, const QString& table, qint64 id, T (*from)(const db::Query&))
+{
+    db::Query q(connection);
+    db::openRow(q, table, id);
+    if (q.eof())
+        return std::nullopt;
+    return from(q);
+}
+
 bool anyRow(db::Connection& connection, const QString& table, const QString& condition, const QVariantList& values)
 {
     if (!connection.hasTable(table))
@@ -56,14 +82,7 @@ Supplier supplierFrom(const db::Query& q)
 
 std::optional<Supplier> firstSupplier(db::Connection& connection, const QString& condition, const QVariantList& values)
 {
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM CBSUPP WHERE %1 ORDER BY %2 LIMIT 1").arg(condition, db::identity()));
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(i + 1, values.at(i));
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    return supplierFrom(q);
+    return firstRow(connection, QStringLiteral("CBSUPP"), condition, values, &supplierFrom);
 }
 
 QVariantMap supplierFields(const SupplierEntry& e)
@@ -126,14 +145,7 @@ Charge chargeFrom(const db::Query& q)
 
 std::optional<Charge> firstCharge(db::Connection& connection, const QString& condition, const QVariantList& values)
 {
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM CREDITORS WHERE %1 ORDER BY %2 LIMIT 1").arg(condition, db::identity()));
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(i + 1, values.at(i));
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    return chargeFrom(q);
+    return firstRow(connection, QStringLiteral("CREDITORS"), condition, values, &chargeFrom);
 }
 
 void writeChargeTotals(db::Connection& connection, const Charge& charge)
@@ -311,11 +323,7 @@ std::optional<Supplier> supplierByKey(db::Connection& connection, const QString&
 
 std::optional<Supplier> supplierById(db::Connection& connection, qint64 id)
 {
-    db::Query q(connection);
-    db::openRow(q, QStringLiteral("CBSUPP"), id);
-    if (q.eof())
-        return std::nullopt;
-    return supplierFrom(q);
+    return rowById(connection, QStringLiteral("CBSUPP"), id, &supplierFrom);
 }
 
 QString contactFullName(const QString& firstName, const QString& initials, const QString& lastName)
@@ -497,11 +505,7 @@ std::optional<Charge> readCharge(db::Connection& connection, const QString& char
 
 std::optional<Charge> chargeById(db::Connection& connection, qint64 id)
 {
-    db::Query q(connection);
-    db::openRow(q, QStringLiteral("CREDITORS"), id);
-    if (q.eof())
-        return std::nullopt;
-    return chargeFrom(q);
+    return rowById(connection, QStringLiteral("CREDITORS"), id, &chargeFrom);
 }
 
 std::optional<Charge> findCharge(db::Connection& connection, const QString& supplierKey, const QString& invoiceNo)

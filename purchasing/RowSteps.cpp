@@ -58,4 +58,14 @@ qint64 RowSteps::beside(qint64 from) const
     return after != 0 ? after : seek(QStringLiteral("<"), from, true);
 }
 
+RowSteps companySuppliers(db::Connection& connection, int coyCode)
+{
+    return RowSteps(connection, QStringLiteral("CBSUPP"), QStringLiteral("COYNO = ?"), {coyCode});
+}
+
+RowSteps supplierCharges(db::Connection& connection, const QString& supplierKey)
+{
+    return RowSteps(connection, QStringLiteral("CREDITORS"), QStringLiteral("SUPPCOY = ?"), {supplierKey.trimmed()});
+}
+
 } // namespace purchasing

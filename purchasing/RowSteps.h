@@ -5,7 +5,7 @@
 // thousand, and shows at each step what other workstations wrote meanwhile.
 //
 // Use:
-//     RowSteps charges(connection, "CREDITORS", "SUPPCOY = ?", {key});
+//     const RowSteps charges = supplierCharges(connection, key);
 //     qint64 id = charges.first();           // 0 when there is none
 //     id = charges.step(id, RowSteps::Next); // stays on `id` at the end
 #pragma once
@@ -43,5 +43,9 @@ private:
     QString condition_;
     QVariantList values_;
 };
+
+// The suppliers of a company (CBSUPP), and the charges of a supplier by its key (CREDITORS).
+RowSteps companySuppliers(db::Connection& connection, int coyCode);
+RowSteps supplierCharges(db::Connection& connection, const QString& supplierKey);
 
 } // namespace purchasing

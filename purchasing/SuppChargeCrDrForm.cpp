@@ -1,7 +1,6 @@
 // The notes maintenance of a supplier's charges.
 #include "purchasing/SuppChargeCrDrForm.h"
 
-#include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,6 +28,7 @@
 #include "purchasing/InvoiceListForm.h"
 #include "purchasing/Payables.h"
 #include "purchasing/RowSteps.h"
+#include "purchasing/SuppCrDrForm.h"
 
 namespace purchasing {
 
@@ -108,22 +108,14 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
 
     // The note.
     NotePanel = new QGroupBox(QStringLiteral(" Credits/debits."), this);
-    auto* kind = new QGroupBox(QStringLiteral(" Credit/Debit "), NotePanel);
-    CreditRadio = new QRadioButton(QStringLiteral("Credit"), kind);
-    DebitRadio = new QRadioButton(QStringLiteral("Debit"), kind);
-    auto* kinds = new QButtonGroup(kind);
-    kinds->addButton(CreditRadio);
-    kinds->addButton(DebitRadio);
-    auto* kindLayout = new QHBoxLayout(kind);
-    kindLayout->addWidget(CreditRadio);
-    kindLayout->addWidget(DebitRadio);
-    DatePicker = ui::longDateEdit(NotePanel);
-    AmountEdit = new ui::NumberBox(NotePanel);
-    TaxEdit = new ui::NumberBox(NotePanel);
-    for (QLineEdit* amount : {static_cast<QLineEdit*>(AmountEdit), static_cast<QLineEdit*>(TaxEdit)})
-        amount->setAlignment(Qt::AlignRight);
-    DescEdit = new QLineEdit(NotePanel);
-    ui::fitToColumn(DescEdit, QStringLiteral("CBNOTES"), QStringLiteral("DESC"));
+    const NoteBoxes boxes = noteBoxes(NotePanel);
+    auto* kind = boxes.kind;
+    CreditRadio = boxes.credit;
+    DebitRadio = boxes.debit;
+    DatePicker = boxes.date;
+    AmountEdit = boxes.amount;
+    TaxEdit = boxes.tax;
+    DescEdit = boxes.description;
     GstLabel = new QLabel(NotePanel);
     connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
     NoteNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
@@ -267,7 +259,7 @@ void TSuppChargeCrDrForm::FormActivate()
         bTablesOpen = true;
         mode_->setMode(ui::RecordMode::Browse);
         SearchDatePicker->setDate(sys::today());
-        showCharge(RowSteps(connection(), QStringLiteral("CREDITORS"), QStringLiteral("SUPPCOY = ?"), {sSuppCoy.trimmed()})
+        showCharge(supplierCharges(connection(), sSuppCoy)
                        .first());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -349,7 +341,7 @@ void TSuppChargeCrDrForm::moveCharge(int step)
     if (!mode_->browsing() || !bTablesOpen)
         return;
     try {
-        showCharge(RowSteps(connection(), QStringLiteral("CREDITORS"), QStringLiteral("SUPPCOY = ?"), {sSuppCoy.trimmed()})
+        showCharge(supplierCharges(connection(), sSuppCoy)
                        .step(chargeId_, step));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

@@ -504,7 +504,7 @@ void TSuppChargesForm::FormActivate()
                     showCharge(charge->id);
             }
         } else {
-            showSupplier(RowSteps(connection(), QStringLiteral("CBSUPP"), QStringLiteral("COYNO = ?"), {iCoyCode}).first());
+            showSupplier(companySuppliers(connection(), iCoyCode).first());
         }
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -544,7 +544,7 @@ void TSuppChargesForm::showSupplier(const std::optional<Supplier>& supplier)
     SuppNameLabel->setText(!ours ? QString()
                            : supplier->gstRegistered ? supplier->name
                                                      : supplier->name + QStringLiteral(" Not G.S.T. registered."));
-    showCharge(ours ? RowSteps(connection(), QStringLiteral("CREDITORS"), QStringLiteral("SUPPCOY = ?"), {sSuppCoy}).first()
+    showCharge(ours ? supplierCharges(connection(), sSuppCoy).first()
                     : 0);
 }
 
@@ -553,7 +553,7 @@ void TSuppChargesForm::moveSupplier(int step)
     if (!bBrowsing() || !bTablesOpen)
         return;
     try {
-        const qint64 id = RowSteps(connection(), QStringLiteral("CBSUPP"), QStringLiteral("COYNO = ?"), {iCoyCode})
+        const qint64 id = companySuppliers(connection(), iCoyCode)
                               .step(supplierId_, step);
         if (id != 0)
             showSupplier(id);
@@ -564,17 +564,13 @@ void TSuppChargesForm::moveSupplier(int step)
 
 void TSuppChargesForm::ViewSelectBtnClick()
 {
-    TSupplierViewForm suppliers(this);
-    suppliers.iCoyNo = iCoyCode;
-    suppliers.BitBtn3->setVisible(true);
-    suppliers.setWindowTitle(QStringLiteral("View/select Suppliers for : ") + sBusName);
     setTimerRunning(false);
-    const bool chosen = ui::showModal(suppliers) == QDialog::Accepted;
+    const QString chosen = pickSupplierCode(this, iCoyCode, QStringLiteral("View/select Suppliers for : ") + sBusName);
     setTimerRunning(true);
-    if (!chosen || suppliers.sSelCode.isEmpty())
+    if (chosen.isEmpty())
         return;
     try {
-        const auto supplier = supplierByKey(connection(), supplierKey(iCoyCode, suppliers.sSelCode));
+        const auto supplier = supplierByKey(connection(), supplierKey(iCoyCode, chosen));
         if (supplier)
             showSupplier(supplier);
     } catch (const db::Error& e) {
@@ -662,7 +658,7 @@ void TSuppChargesForm::moveCharge(int step)
     if (!bBrowsing() || !bTablesOpen || sSuppCoy.isEmpty())
         return;
     try {
-        showCharge(RowSteps(connection(), QStringLiteral("CREDITORS"), QStringLiteral("SUPPCOY = ?"), {sSuppCoy})
+        showCharge(supplierCharges(connection(), sSuppCoy)
                        .step(chargeId_, step));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -855,7 +851,7 @@ void TSuppChargesForm::DeleteBtnClick()
         const qint64 deleted = chargeId_;
         if (deleteCharge(connection(), chargeKey_) != ChargeDeletion::Deleted)
             return void(ui::refuse(ChargeDeleteFailedText));
-        showCharge(RowSteps(connection(), QStringLiteral("CREDITORS"), QStringLiteral("SUPPCOY = ?"), {sSuppCoy}).beside(deleted));
+        showCharge(supplierCharges(connection(), sSuppCoy).beside(deleted));
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, ChargeDeleteFailedText);
     }

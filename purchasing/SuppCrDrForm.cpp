@@ -31,29 +31,43 @@ const QString kSaveFailed = QStringLiteral("Unable to save entry!");
 
 } // namespace
 
+NoteBoxes noteBoxes(QWidget* parent)
+{
+    NoteBoxes b;
+    b.kind = new QGroupBox(QStringLiteral(" Credit/Debit "), parent);
+    b.credit = new QRadioButton(QStringLiteral("Credit"), b.kind);
+    b.debit = new QRadioButton(QStringLiteral("Debit"), b.kind);
+    b.credit->setChecked(true);
+    auto* kinds = new QButtonGroup(b.kind);
+    kinds->addButton(b.credit);
+    kinds->addButton(b.debit);
+    auto* layout = new QHBoxLayout(b.kind);
+    layout->addWidget(b.credit);
+    layout->addWidget(b.debit);
+    b.date = ui::longDateEdit(parent);
+    b.amount = new ui::NumberBox(parent);
+    b.tax = new ui::NumberBox(parent);
+    b.amount->setAlignment(Qt::AlignRight);
+    b.tax->setAlignment(Qt::AlignRight);
+    b.description = new QLineEdit(parent);
+    ui::fitToColumn(b.description, QStringLiteral("CBNOTES"), QStringLiteral("DESC"));
+    return b;
+}
+
 TSuppCrDrForm::TSuppCrDrForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("SuppCrDrForm"))
 {
     setHelpContext(570);
-    auto* kind = new QGroupBox(QStringLiteral(" Credit/Debit "), this);
-    CreditRadio = new QRadioButton(QStringLiteral("Credit"), kind);
-    DebitRadio = new QRadioButton(QStringLiteral("Debit"), kind);
-    auto* kinds = new QButtonGroup(kind);
-    kinds->addButton(CreditRadio);
-    kinds->addButton(DebitRadio);
-    auto* kindLayout = new QHBoxLayout(kind);
-    kindLayout->addWidget(CreditRadio);
-    kindLayout->addWidget(DebitRadio);
+    const NoteBoxes boxes = noteBoxes(this);
+    auto* kind = boxes.kind;
+    CreditRadio = boxes.credit;
+    DebitRadio = boxes.debit;
+    DatePicker = boxes.date;
+    AmountEdit = boxes.amount;
+    TaxEdit = boxes.tax;
+    DescEdit = boxes.description;
     connect(CreditRadio, &QRadioButton::clicked, this, [this] { CreditRadioClick(); });
     connect(DebitRadio, &QRadioButton::clicked, this, [this] { DebitRadioClick(); });
-
-    DatePicker = ui::longDateEdit(this);
-    AmountEdit = new ui::NumberBox(this);
-    TaxEdit = new ui::NumberBox(this);
-    for (QLineEdit* amount : {static_cast<QLineEdit*>(AmountEdit), static_cast<QLineEdit*>(TaxEdit)})
-        amount->setAlignment(Qt::AlignRight);
-    DescEdit = new QLineEdit(this);
-    ui::fitToColumn(DescEdit, QStringLiteral("CBNOTES"), QStringLiteral("DESC"));
     ChargeEdit = new QLineEdit(this);
     ChargeEdit->setReadOnly(true);
     ChargeEdit->setAlignment(Qt::AlignRight);

@@ -18,6 +18,7 @@
 #include "platform/ui/DataForm.h"
 
 class QDateEdit;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -69,5 +70,18 @@ public:
 private:
     bool bTablesOpen = false;
 };
+
+// The boxes of a note on the two note screens: the group " Credit/Debit " ("Credit" chosen,
+// "Debit"), the date, the amount and tax (right-aligned) and the description.
+struct NoteBoxes {
+    QGroupBox* kind = nullptr;
+    QRadioButton* credit = nullptr;
+    QRadioButton* debit = nullptr;
+    QDateEdit* date = nullptr;
+    ui::NumberBox* amount = nullptr;
+    ui::NumberBox* tax = nullptr;
+    QLineEdit* description = nullptr;
+};
+NoteBoxes noteBoxes(QWidget* parent);
 
 } // namespace purchasing

@@ -180,7 +180,7 @@ void TSupplierChargesForm::moveSupplier(int step)
     if (!sSuppCoy.trimmed().isEmpty() || !hasConnection())
         return;
     try {
-        const qint64 id = RowSteps(connection(), QStringLiteral("CBSUPP"), QStringLiteral("COYNO = ?"), {iCoyCode})
+        const qint64 id = companySuppliers(connection(), iCoyCode)
                               .step(supplierId_, step);
         if (id != 0)
             showSupplier(id);
@@ -191,13 +191,9 @@ void TSupplierChargesForm::moveSupplier(int step)
 
 void TSupplierChargesForm::ViewSelectBtnClick()
 {
-    TSupplierViewForm suppliers(this);
-    suppliers.iCoyNo = iCoyCode;
-    suppliers.BitBtn3->setVisible(true);
-    suppliers.setWindowTitle(QStringLiteral("View/select Supplier for : ") + sBusName);
-    const bool chosen = ui::showModal(suppliers) == QDialog::Accepted;
+    const QString chosen = pickSupplierCode(this, iCoyCode, QStringLiteral("View/select Supplier for : ") + sBusName);
     try {
-        const auto supplier = chosen ? findSupplier(connection(), iCoyCode, suppliers.sSelCode) : std::nullopt;
+        const auto supplier = chosen.isEmpty() ? std::nullopt : findSupplier(connection(), iCoyCode, chosen);
         showSupplier(supplier ? supplier->id : 0);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

@@ -188,15 +188,21 @@ void TSupplierViewForm::SuppliersBtnClick()
         DisplayAllBtnClick();
 }
 
+QString pickSupplierCode(QWidget* opener, int coyCode, const QString& caption)
+{
+    TSupplierViewForm suppliers(opener);
+    suppliers.iCoyNo = coyCode;
+    if (!caption.isEmpty())
+        suppliers.setWindowTitle(caption);
+    suppliers.BitBtn3->setVisible(true);
+    suppliers.BitBtn3->setEnabled(true);
+    return ui::showModal(suppliers) == QDialog::Accepted ? suppliers.sSelCode : QString();
+}
+
 ui::CodeTable supplierCodes()
 {
     return {QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"), QStringLiteral("BUSNAME"), QStringLiteral("COYNO"),
-            QStringLiteral("Supplier code :"), [](QWidget* owner, int coyCode) {
-                TSupplierViewForm suppliers(owner);
-                suppliers.iCoyNo = coyCode;
-                suppliers.BitBtn3->setEnabled(true);
-                return ui::showModal(suppliers) == QDialog::Accepted ? suppliers.sSelCode : QString();
-            }};
+            QStringLiteral("Supplier code :"), [](QWidget* owner, int coyCode) { return pickSupplierCode(owner, coyCode); }};
 }
 
 } // namespace purchasing

@@ -67,6 +67,10 @@ private:
     std::unique_ptr<db::Query> rows_;
 };
 
+// The list of company `coyCode` with "Select" shown and `caption`, over `opener`: the code
+// chosen, empty when none was.
+QString pickSupplierCode(QWidget* opener, int coyCode, const QString& caption = {});
+
 // The company's suppliers as a dialog chooses one (code box, name line, list and navigator).
 ui::CodeTable supplierCodes();
 
