@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -454,6 +455,18 @@ void TAddEditSuppForm::SearchCodeEditChange()
 void TAddEditSuppForm::SearchNameEditChange()
 {
     search(QStringLiteral("BUSNAME"), SearchNameEdit->text());
+}
+
+void TAddEditSuppForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels the supplier being entered.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (mode_->changing())
+            CancelBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
 }
 
 } // namespace purchasing

@@ -88,6 +88,9 @@ public:
     QPushButton* CancelBtn = nullptr;
     QPushButton* DeleteBtn = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showSupplier(qint64 id);
     void clearBoxes();

@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,6 +182,17 @@ void TSelectSuppCharges::PayBtnClick()
 void TSelectSuppCharges::ExitBtnClick()
 {
     reject();
+}
+
+void TSelectSuppCharges::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the list without a choice.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ExitBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
 }
 
 } // namespace purchasing

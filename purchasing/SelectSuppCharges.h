@@ -66,6 +66,9 @@ public:
     QPushButton* PayBtn = nullptr;      // "Pay this one"
     QPushButton* ExitBtn = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     std::unique_ptr<db::Query> rows_;
 };

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -554,6 +555,18 @@ void TSuppChargeCrDrForm::DateSearchBtnClick()
     }
     DateSearchLabel->setText(QStringLiteral("No Invoice with this date!"));
     ui::refuse(QStringLiteral("No Invoice with this date!"));
+}
+
+void TSuppChargeCrDrForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels the note being entered.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (mode_->changing())
+            CancelBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
 }
 
 } // namespace purchasing

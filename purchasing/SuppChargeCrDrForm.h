@@ -117,6 +117,9 @@ public:
     QLabel* DateSearchLabel = nullptr;
     QLabel* StatusPanel = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showCharge(qint64 id);
     void showNote();

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1196,6 +1197,20 @@ void TSuppChargesForm::ExitBtnClick()
 {
     if (bBrowsing())
         close();
+}
+
+void TSuppChargesForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels the line or charge being entered.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (lineMode_->changing())
+            LineCancelBtnClick();
+        else if (hdrMode_->changing())
+            CancelBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
 }
 
 } // namespace purchasing

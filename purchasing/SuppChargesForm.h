@@ -187,6 +187,9 @@ public:
     QLabel* StatusPanel2 = nullptr;
     QTimer* Timer1 = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildLayout();
     void showSupplier(qint64 id);

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +203,17 @@ void TSuppCrDrForm::CancelBtnClick()
 {
     dCreditAmt = 0;
     reject();
+}
+
+void TSuppCrDrForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves without a note.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CancelBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
 }
 
 } // namespace purchasing

@@ -67,6 +67,9 @@ public:
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     bool bTablesOpen = false;
 };

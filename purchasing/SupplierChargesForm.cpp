@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -217,6 +218,17 @@ void TSupplierChargesForm::BitBtn1Click()
 void TSupplierChargesForm::ExitBtnClick()
 {
     reject();
+}
+
+void TSupplierChargesForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the list without a choice.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ExitBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
 }
 
 } // namespace purchasing

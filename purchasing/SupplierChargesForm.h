@@ -63,6 +63,9 @@ public:
     QPushButton* BitBtn1 = nullptr;  // "Select"
     QPushButton* ExitBtn = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showSupplier(qint64 id);
     // Lists the charges of the supplier shown (or of the company) by `field` in the current order.

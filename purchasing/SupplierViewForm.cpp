@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,6 +204,17 @@ ui::CodeTable supplierCodes()
 {
     return {QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"), QStringLiteral("BUSNAME"), QStringLiteral("COYNO"),
             QStringLiteral("Supplier code :"), [](QWidget* owner, int coyCode) { return pickSupplierCode(owner, coyCode); }};
+}
+
+void TSupplierViewForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the list without a choice.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CloseBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
 }
 
 } // namespace purchasing

@@ -60,6 +60,9 @@ public:
     QPushButton* BitBtn3 = nullptr;        // "Select"
     QPushButton* SuppliersBtn = nullptr;   // supplier maintenance
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void listSuppliers(const QString& condition, const QString& parameter, const QString& text,
                        const QString& orderField);

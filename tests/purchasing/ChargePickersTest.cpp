@@ -87,6 +87,11 @@ TEST_F(ChargePickersTest, TheChargesListShowsOneSupplierByItsKeyPaidOrNot)
     EXPECT_EQ(f->sSuppInv, "AB1");
     EXPECT_EQ(f->sSuppCode, "AB");
 
+    // Escape leaves without a choice.
+    auto again = openCharges("1-AB");
+    QTest::keyClick(again.get(), Qt::Key_Escape);
+    EXPECT_EQ(again->result(), QDialog::Rejected);
+
     // A key of no supplier of the company lists nothing.
     EXPECT_TRUE(openCharges("1-ZZ")->DBGrid1->isEmpty());
     EXPECT_TRUE(openCharges("2-ACME")->DBGrid1->isEmpty());

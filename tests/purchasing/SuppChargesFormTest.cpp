@@ -543,10 +543,12 @@ TEST_F(SuppChargesFormTest, TheScreenFitsAndClosesOnlyWhileBrowsing)
     EXPECT_FALSE(f->runClose());
     EXPECT_EQ(dialogs.texts(), QStringList({"Save or cancel to exit."}));
     EXPECT_FALSE(f->ExitBtn->isEnabled());
-    f->LineCancelBtnClick();
+    QTest::keyClick(f.get(), Qt::Key_Escape);  // cancels the line
+    EXPECT_TRUE(f->bBrowsing());
     QTest::keyClick(f.get(), Qt::Key_F3);
     EXPECT_FALSE(f->runClose());
-    f->CancelBtnClick();
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_TRUE(f->bBrowsing());
     EXPECT_TRUE(f->ExitBtn->isEnabled());
     EXPECT_TRUE(f->runClose());
 }
