@@ -69,7 +69,7 @@ TAddEditSuppForm::TAddEditSuppForm(QWidget* parent)
     PostCodeEdit = box(this, QStringLiteral("POSTCODE"));
     NotesMemo = new QPlainTextEdit(this);
     NotesMemo->setTabChangesFocus(true);
-    NotesMemo->setMaximumHeight(70);
+    NotesMemo->setMinimumHeight(50);
     BankAcctEdit = box(this, QStringLiteral("BANKACCT"));
     connect(SuppCodeEdit, &QLineEdit::textChanged, this, [this] { SuppCodeEditChange(); });
 
@@ -122,6 +122,7 @@ TAddEditSuppForm::TAddEditSuppForm(QWidget* parent)
     ++r;
     details->addWidget(label(QStringLiteral("Notes :"), NotesMemo), r, 0, Qt::AlignTop);
     details->addWidget(NotesMemo, r, 1, 1, 3);
+    details->setRowStretch(r, 1);  // the notes take what room the screen has to spare
     ++r;
     details->addWidget(label(QStringLiteral("Bank Account :"), BankAcctEdit), r, 0);
     details->addWidget(BankAcctEdit, r, 1);

@@ -25,7 +25,7 @@ TCrDrNotesListForm::TCrDrNotesListForm(QWidget* parent)
     DBGrid1->setColumns({
         {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier Code"), 90},
         {QStringLiteral("BUSNAME"), QStringLiteral("Company"), 180, 120},
-        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100},
+        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 130},
         {QStringLiteral("CRDR"), QStringLiteral("Cr/Dr"), 50},
         ui::GridColumn::money(QStringLiteral("CRDRAMOUNT"), QStringLiteral("Amount"), 90),
         ui::GridColumn::money(QStringLiteral("GSTAMT"), QStringLiteral("Tax"), 80),

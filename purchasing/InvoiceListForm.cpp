@@ -13,7 +13,7 @@ TInvoiceListForm::TInvoiceListForm(QWidget* parent)
     : ui::GridPickListForm(parent, {.section = QStringLiteral("InvoiceListForm"),
                                     .selectText = QStringLiteral("Select"),
                                     .exitText = QStringLiteral("Close"),
-                                    .columns = {{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100},
+                                    .columns = {{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 130},
                                                 {QStringLiteral("DESC"), QStringLiteral("Description"), 220, 120},
                                                 {QStringLiteral("ENTRYDATE"), QStringLiteral("Charge Date"), 120},
                                                 ui::GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("Total Amount"), 90),

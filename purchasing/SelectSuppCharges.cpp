@@ -34,6 +34,8 @@ TSelectSuppCharges::TSelectSuppCharges(QWidget* parent)
     InvoiceEdit = readOnly();
     AccountEdit = readOnly();
     AccountLabel = new QLabel(this);
+    // A long account description is cut at the label's edge, never widens the list.
+    AccountLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     NarrativeEdit = readOnly();
     ChargeLabel = new QLabel(QStringLiteral("Total  Charge: "), this);
     ChargeEdit = readOnly();
@@ -62,7 +64,7 @@ TSelectSuppCharges::TSelectSuppCharges(QWidget* parent)
 
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setColumns({
-        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100},
+        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 130},
         {QStringLiteral("ACCTNO"), QStringLiteral("Account No."), 90},
         {QStringLiteral("NARRATIVE"), QStringLiteral("Description"), 250, 250},
         ui::GridColumn::money(QStringLiteral("TOT_AMT"), QStringLiteral("Charged"), 90),

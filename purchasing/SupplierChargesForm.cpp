@@ -40,6 +40,7 @@ TSupplierChargesForm::TSupplierChargesForm(QWidget* parent)
 
     SuppCodeLabel = new QLabel(this);
     SuppNameLabel = new QLabel(this);
+    SuppNameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     SupplierNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) { moveSupplier(step); }));
     ViewSelectBtn = new QPushButton(QStringLiteral("View/Select"), this);
     ViewSelectBtn->setAutoDefault(false);
@@ -57,7 +58,7 @@ TSupplierChargesForm::TSupplierChargesForm(QWidget* parent)
     TitleRow = new ui::BoldTitleHeader(DBGrid1);
     DBGrid1->setHorizontalHeader(TitleRow);
     DBGrid1->setColumns({
-        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100, 65},
+        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 130, 65},
         {QStringLiteral("DESC"), QStringLiteral("Description"), 250, 250},
         {QStringLiteral("DUEDATE"), QStringLiteral("Due Date"), 130},
         ui::GridColumn::money(QStringLiteral("AMTPAID"), QStringLiteral("Amount Paid"), 100),
