@@ -41,6 +41,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
+#include "purchasing/Payables.h"
+#include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
 #include "shell/CBCashAccountForm.h"
 
@@ -1076,8 +1078,17 @@ void TPaymentsForm::InvoiceListBtnClick()
         ui::refuse(kSelectPayer);
         return;
     }
-    if (!isCustomerKind())
-        return;  // a supplier's charge number is typed: its charges list is not in the program yet
+    if (!isCustomerKind()) {
+        purchasing::TSupplierChargesForm charges(this);
+        charges.iCoyCode = iCoyCode;
+        charges.sSuppCoy = purchasing::supplierKey(iCoyCode, payer);
+        charges.BitBtn1->setVisible(!browsing());
+        if (ui::showModal(charges) == QDialog::Accepted && !charges.sInvSupCoy.isEmpty() && !browsing()) {
+            InvoiceEdit->setText(charges.sSuppInv);
+            invoiceLookup(false);
+        }
+        return;
+    }
     invoicing::TClientInvoiceListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sCliCode = payer;
@@ -1105,7 +1116,7 @@ void TPaymentsForm::AccountListBtnClick()
 
 void TPaymentsForm::TypeGroupClick()
 {
-    InvoiceListBtn->setEnabled(!browsing() && isCustomerKind());
+    InvoiceListBtn->setEnabled(!browsing());
     refreshButtons();
 }
 
