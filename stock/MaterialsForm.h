@@ -95,6 +95,8 @@ public:
     void OptionsButtonsBtnClick();
     void StockTakeBtnClick();
     void CustomerOrdersBtnClick();
+    void SupplierOrdersBtnClick();
+    void BatchDetailsBtnClick();
     // The label choosers for the current item.
     void NoBarCodeBtnClick();
     void BarCodesBtnClick();
