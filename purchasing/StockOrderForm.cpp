@@ -206,9 +206,9 @@ void TStockOrderForm::buildLayout()
     DetailsGrid->setColumns({
         {QStringLiteral("STOCKNO"), QStringLiteral("Stock Code"), 110},
         {QStringLiteral("LINEDESC"), QStringLiteral("Description"), 340, 340},
-        {QStringLiteral("LINEUNITS"), QStringLiteral("No. Ordered"), 85, 0, Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("ORDPROV"), QStringLiteral("No. Provided"), 85, 0, Qt::AlignRight | Qt::AlignVCenter},
-        ui::GridColumn::money(QStringLiteral("LINEAMT"), QStringLiteral("Amount"), 85),
+        {QStringLiteral("LINEUNITS"), QStringLiteral("No. Ordered"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        {QStringLiteral("ORDPROV"), QStringLiteral("No. Provided"), 90, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
+        ui::GridColumn::money(QStringLiteral("LINEAMT"), QStringLiteral("Amount"), 105),
     });
     DetailsGrid->setRowColour([](const QVariantMap&) -> std::optional<QColor> { return stock::kMoneyGreen; });
     LinesNavigator = new ui::RecordNavigator(this, DetailsGrid);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QHash>
+
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
@@ -131,27 +133,86 @@ void storeOrderValue(db::Connection& connection, qint64 orderId, sys::Money valu
     db::updateRow(connection, kStockOrders, orderId, {{QStringLiteral("ORDAMOUNT"), money(value)}});
 }
 
+// The items an order's lines name and their stock quantities as the lines move them. One item
+// may be named by several codes (its stock code on one line, its bar code on another).
+struct LineItems {
+    struct Stock {
+        sys::Quantity onHand;
+        sys::Quantity onOrder;
+        bool moved = false;
+    };
+    QHash<QString, qint64> itemOf;  // a line's code -> the item's identity
+    QHash<qint64, Stock> stock;
+
+    void add(const QString& code, qint64 id, sys::Quantity onHand, sys::Quantity onOrder)
+    {
+        if (itemOf.contains(code))
+            return;
+        itemOf.insert(code, id);
+        if (!stock.contains(id))
+            stock.insert(id, {onHand, onOrder});
+    }
+    // The item `code` names; nullptr when it names none.
+    Stock* find(const QString& code)
+    {
+        const auto id = itemOf.constFind(code);
+        return id == itemOf.constEnd() ? nullptr : &stock[*id];
+    }
+};
+
+// The items the lines name, found as findOrderItem finds them: by stock code, else bar code
+// (each in one read for the whole order), else the supplier's own code.
+LineItems itemsOfLines(db::Connection& connection, int coyCode, const QString& orderKey, const QList<StoredLine>& lines)
+{
+    LineItems items;
+    for (const char* field : {"MATCODE", "BARCODE"}) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT %1 AS ITEMID, %2 AS CODE, NOITEMS, ITEMSTOCK FROM MATERIALS "
+                                "WHERE COYCODE = :iCoyCode AND %2 IN (SELECT STOCKNO FROM ORDDETAIL WHERE ORDNOCOY = :sKey) "
+                                "ORDER BY %1")
+                     .arg(db::identity(), QLatin1String(field)));
+        q.bind(QStringLiteral("iCoyCode"), coyCode);
+        q.bind(QStringLiteral("sKey"), orderKey);
+        q.open();
+        for (; !q.eof(); q.next())
+            items.add(q.asString(QStringLiteral("CODE")).trimmed(), q.asInt(QStringLiteral("ITEMID")),
+                      q.asQuantity(QStringLiteral("NOITEMS")), q.asQuantity(QStringLiteral("ITEMSTOCK")));
+    }
+    for (const StoredLine& line : lines) {
+        if (items.itemOf.contains(line.stockNo))
+            continue;
+        if (const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line.stockNo))
+            items.add(line.stockNo, item->id, item->onHand, item->onOrder);
+    }
+    return items;
+}
+
+// Writes the quantities of the items that moved, each once.
+void storeMovedItems(db::Connection& connection, const LineItems& items)
+{
+    for (auto it = items.stock.constBegin(); it != items.stock.constEnd(); ++it)
+        if (it->moved)
+            storeQuantities(connection, it.key(), it->onHand, it->onOrder);
+}
+
 // What a line still has on order is taken back from its item: ordered less provided off the
 // stock on order (not below 0 when that is more than the item has on order); the outstanding
 // number of a line of a negative number is given back. Stock on hand stays as it is whatever its
 // sign: goods received stay received. An item no longer on file is passed over.
-void takeBackFromOrder(db::Connection& connection, int coyCode, const StoredLine& line)
+void takeBackFromOrder(LineItems& items, const StoredLine& line)
 {
     const sys::Quantity outstanding = line.ordered - line.provided;
-    if (outstanding.isZero())
+    LineItems::Stock* item = items.find(line.stockNo);
+    if (outstanding.isZero() || !item)
         return;
-    const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line.stockNo);
-    if (!item)
-        return;
-    sys::Quantity onOrder = item->onOrder - outstanding;
-    if (!outstanding.isNegative() && onOrder.isNegative())
-        onOrder = {};
-    storeQuantities(connection, item->id, item->onHand, onOrder);
+    item->onOrder -= outstanding;
+    if (!outstanding.isNegative() && item->onOrder.isNegative())
+        item->onOrder = {};
+    item->moved = true;
 }
 
-void removeLine(db::Connection& connection, int coyCode, const StoredLine& line)
+void removeLine(db::Connection& connection, const StoredLine& line)
 {
-    takeBackFromOrder(connection, coyCode, line);
     if (db::removeRow(connection, kOrderLines, line.id) != 1)
         throw db::Error(QStringLiteral("The order line could not be deleted."));
 }
@@ -306,8 +367,13 @@ bool deleteStockOrder(db::Connection& connection, int coyCode, const QString& or
     const std::optional<StockOrder> order = readStockOrder(connection, coyCode, orderNo);
     if (!order)
         return false;
-    for (const StoredLine& line : orderLines(connection, order->key))
-        removeLine(connection, coyCode, line);
+    const QList<StoredLine> lines = orderLines(connection, order->key);
+    LineItems items = itemsOfLines(connection, coyCode, order->key, lines);
+    for (const StoredLine& line : lines) {
+        takeBackFromOrder(items, line);
+        removeLine(connection, line);
+    }
+    storeMovedItems(connection, items);
     if (db::removeRow(connection, kStockOrders, order->id) != 1)
         throw db::Error(QStringLiteral("The order could not be deleted."));
     transaction.commit();
@@ -524,7 +590,12 @@ OrderLineDeletion deleteStockOrderLine(db::Connection& connection, int coyCode, 
     if (!line || line->orderKey != order->key)
         return OrderLineDeletion::LineMissing;
     storeOrderValue(connection, order->id, order->amount - line->amount);
-    removeLine(connection, coyCode, *line);
+    LineItems items;
+    if (const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line->stockNo))
+        items.add(line->stockNo, item->id, item->onHand, item->onOrder);
+    takeBackFromOrder(items, *line);
+    storeMovedItems(connection, items);
+    removeLine(connection, *line);
     transaction.commit();
     return OrderLineDeletion::Deleted;
 }
@@ -544,19 +615,27 @@ WholeReceipt receiveWholeOrder(db::Connection& connection, int coyCode, const QS
         receipt.result = Receipt::Closed;
         return receipt;
     }
-    for (const StoredLine& line : orderLines(connection, order->key)) {
+    const QList<StoredLine> lines = orderLines(connection, order->key);
+    LineItems items = itemsOfLines(connection, coyCode, order->key, lines);
+    for (const StoredLine& line : lines) {
         const sys::Quantity outstanding = outstandingOf(line);
         if (outstanding.isZero())
             continue;
-        const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line.stockNo);
+        LineItems::Stock* item = items.find(line.stockNo);
         if (!item) {
             receipt.result = Receipt::ItemMissing;
             receipt.stockNo = line.stockNo;
             return receipt;
         }
-        storeQuantities(connection, item->id, item->onHand + outstanding, item->onOrder - outstanding);
-        db::updateRow(connection, kOrderLines, line.id, {{QStringLiteral("ORDPROV"), line.ordered.toDouble()}});
+        item->onHand += outstanding;
+        item->onOrder -= outstanding;
+        item->moved = true;
     }
+    storeMovedItems(connection, items);
+    // Every line with something outstanding is now received in full (outstandingOf, in SQL).
+    connection.exec(QStringLiteral("UPDATE ORDDETAIL SET ORDPROV = LINEUNITS WHERE ORDNOCOY = ? AND "
+                                   "((LINEUNITS >= 0 AND ORDPROV < LINEUNITS) OR (LINEUNITS < 0 AND ORDPROV > LINEUNITS))"),
+                    {order->key});
     db::updateRow(connection, kStockOrders, order->id, {{QStringLiteral("SENT"), 1}, {QStringLiteral("STATUS"), 1}});
     transaction.commit();
     return receipt;

@@ -40,7 +40,8 @@ QLineEdit* shownBox(QWidget* parent)
     QFont bold = box->font();
     bold.setBold(true);
     box->setFont(bold);
-    box->setMaximumWidth(110);
+    box->setMinimumWidth(130);
+    box->setMaximumWidth(130);
     return box;
 }
 

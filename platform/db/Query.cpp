@@ -47,13 +47,15 @@ LiveShape liveShape(const QString& sql)
     const QRegularExpressionMatch m = shape.match(sql);
     if (!m.hasMatch() || aggregate.match(sql).hasMatch() || (m.captured(1).contains(QLatin1Char(',')) && m.captured(1).contains(QLatin1Char('('))))
         return result;
-    if (m.captured(4).contains(QRegularExpression(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption)))
+    static const QRegularExpression subquery(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (m.captured(4).contains(subquery))
         return result;
     result.live = true;
     result.table = m.captured(2);
     // As written: the table's own name is stored in whatever case the engine folds names to.
     const QString qualifier = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
-    const qsizetype select = sql.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption));
+    static const QRegularExpression selectWord(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    const qsizetype select = sql.indexOf(selectWord);
     result.sql = sql.left(select) + QStringLiteral("SELECT ") + qualifier + QStringLiteral(".ROW_ID AS ") + kRowidColumn
                + QStringLiteral(", ") + sql.mid(select + 6).trimmed();
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);

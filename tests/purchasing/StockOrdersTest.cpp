@@ -321,14 +321,15 @@ TEST_F(StockOrdersTest, AWholeReceiptTakesWhatIsOutstandingAndClosesTheOrder)
     const qint64 rope = addLine(order, "ROPE", 4, 2.50);
     connection->exec("UPDATE MATERIALS SET BUSCODE = 'R-12' WHERE MATCODE = 'ROPE'");
     connection->exec(QString("UPDATE ORDDETAIL SET STOCKNO = 'R-12' WHERE %1 = ?").arg(db::RecordIdField), {rope});
-    // 4 of the pumps came in earlier.
+    // 4 of the pumps came in earlier; 2 more are on a line that names the pump by its bar code.
     ASSERT_TRUE(purchasing::receiveOrderLine(*connection, 1, pump, sys::Quantity::whole(4)).moved);
+    addLine(order, "9400000000017", 2, 10.00);
     ASSERT_DOUBLE_EQ(onHand("PUMP"), 7);
-    ASSERT_DOUBLE_EQ(onOrder("PUMP"), 6);
+    ASSERT_DOUBLE_EQ(onOrder("PUMP"), 8);
 
     const auto receipt = purchasing::receiveWholeOrder(*connection, 1, order);
     ASSERT_EQ(receipt.result, purchasing::Receipt::Received);
-    EXPECT_DOUBLE_EQ(onHand("PUMP"), 13) << "the 4 already received are not received again";
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), 15) << "the 4 already received are not received again";
     EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0);
     EXPECT_DOUBLE_EQ(onHand("ROPE"), 4);
     EXPECT_DOUBLE_EQ(lineField(pump, "ORDPROV"), 10);
