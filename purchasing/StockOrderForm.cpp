@@ -260,7 +260,6 @@ void TStockOrderForm::buildLayout()
     fg->addWidget(FulfilledBtn);
     fg->addWidget(SelectedBtn);
 
-    ExitBtn = button(this, QStringLiteral("Exit"), &TStockOrderForm::ExitBtnClick);
     AddBtn = button(this, QStringLiteral("Add"), &TStockOrderForm::AddBtnClick);
     EditBtn = button(this, QStringLiteral("Edit"), &TStockOrderForm::EditBtnClick);
     CancelBtn = button(this, QStringLiteral("Cancel"), &TStockOrderForm::CancelBtnClick);
@@ -268,6 +267,7 @@ void TStockOrderForm::buildLayout()
     DeleteBtn = button(this, QStringLiteral("Delete"), &TStockOrderForm::DeleteBtnClick);
     PrintBtn = button(this, QStringLiteral("Print"), &TStockOrderForm::PrintBtnClick,
                       QStringLiteral("Print currently displayed order"));
+    ExitBtn = button(this, QStringLiteral("Exit"), &TStockOrderForm::ExitBtnClick);
 
     auto* right = new QVBoxLayout;
     right->addWidget(OperationsGroup);

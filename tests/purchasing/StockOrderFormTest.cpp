@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "invoicing/BillClientForm.h"
+#include "invoicing/ItemsPromptForm.h"
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/Preview.h"
@@ -225,6 +226,36 @@ TEST_F(StockOrderFormTest, ALineIsTypedOnTheLineScreen)
     EXPECT_DOUBLE_EQ(number("SELECT LINEUNITS FROM ORDDETAIL"), 5);
     EXPECT_EQ(f->OrdValueEdit->text(), "57.50");
     EXPECT_DOUBLE_EQ(onOrder("PUMP"), 4);
+}
+
+TEST_F(StockOrderFormTest, AnItemWithStylesOffersItsEntries)
+{
+    connection->exec("DELETE FROM QJGLOBAL");
+    insert("QJGLOBAL", {{"COYCODE", 1}, {"CLOTHING", 1}});
+    connection->exec("UPDATE MATERIALS SET HASITEMS = 1 WHERE MATCODE = 'PUMP'");
+    newOrder();
+    auto f = openScreen();
+    ASSERT_TRUE(f->bClSh);
+    dialogs.onForm<invoicing::TItemsPromptForm>([](invoicing::TItemsPromptForm& prompt) {
+        EXPECT_EQ(prompt.sAction, "ORDER");
+        EXPECT_EQ(prompt.sMatCode, "PUMP");
+        EXPECT_EQ(prompt.sDesc, "Bilge pump 12V");
+        prompt.dNoItems = sys::Quantity::whole(2);
+        prompt.dSalesValue = sys::Money::whole(45);
+        prompt.sItemDesc = "Bilge pump 12V, blue";
+        return int(QDialog::Accepted);
+    });
+    onLineScreen([](TSuppOrderDetailForm& line) {
+        line.StockCodeEdit->setText("PUMP");
+        EXPECT_EQ(line.DescEdit->text(), "Bilge pump 12V, blue");
+        EXPECT_EQ(line.RetailEdit->text(), "45.00");
+        EXPECT_EQ(line.NoOrderedEdit->text(), "2");
+        EXPECT_EQ(line.TotalEdit->text(), "23.00");
+        line.SaveBtnClick();
+    });
+    f->AddLineBtnClick();
+    EXPECT_EQ(textField("ORDDETAIL", "STOCKNO = 'PUMP'", {}, "LINEDESC"), "Bilge pump 12V, blue");
+    EXPECT_DOUBLE_EQ(number("SELECT LINEUNITS FROM ORDDETAIL"), 2);
 }
 
 TEST_F(StockOrderFormTest, TheLineScreensTotalAndItsRefusals)
