@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "quotes/EstimateLineEditor.h"
+#include "quotes/LineMessages.h"
 #include "stock/StockItems.h"
 
 class QButtonGroup;
@@ -27,7 +28,6 @@ namespace quotes {
 inline const QString kMustEnterValidItem = QStringLiteral("Must enter a valid item Code!");
 inline const QString kMustEnterCostAmount = QStringLiteral("Must enter a cost amount!");
 inline const QString kAmountCannotBeZero = QStringLiteral("Amount cannot be zero!");
-inline const QString kItemDiscontinued = QStringLiteral("This item has been discontinued!");
 inline const QString kEnterUnitPrice = QStringLiteral("You must enter a unit price.");
 
 class TDisQuoteForm : public EstimateLineEditor {
