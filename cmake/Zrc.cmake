@@ -67,6 +67,9 @@ set_property(GLOBAL PROPERTY ZRC_SCHEMA_SOURCES "")
 
 function(zrc_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(ZRC_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 zrc_pch_target(zrc_pch HEADERS ${ZRC_PCH_HEADERS})
@@ -151,9 +154,16 @@ function(zrc_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  list(TRANSFORM ARG_LIBS REPLACE "^Qt6::Test$" zrc_qt_test)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zrc_test_support zrc_schema GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM zrc_test_pch)
+  if(ZRC_UNITY_TESTS)
+    # A batch includes its units, so GCC would take a fixture in a unit's anonymous namespace
+    # for one declared in a header.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZRC_UNITY_BATCH})
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   zrc_moc_if_needed(${name})
   zrc_warnings(${name})
   # Listed when ctest runs, not while building: a loaded machine must not fail a correct build.
