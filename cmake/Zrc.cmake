@@ -169,6 +169,7 @@ function(zrc_test name)
   # Listed when ctest runs, not while building: a loaded machine must not fail a correct build.
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT_MODIFICATION "ZRC_TEST_TEMPLATES=set:${ZRC_TEST_TEMPLATES}" FIXTURES_REQUIRED test_templates
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120)
   if(ZRC_TEST_POSTGRES AND (ZRC_TESTS_ON_SERVER STREQUAL "ALL" OR name IN_LIST ZRC_TESTS_ON_SERVER))
