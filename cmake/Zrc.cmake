@@ -42,6 +42,10 @@ function(zrc_pch_target name)
     $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
     $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  if(ZRC_LAUNCHER)
+    set_target_properties(${name} PROPERTIES
+      CXX_COMPILER_LAUNCHER "bash;${PROJECT_SOURCE_DIR}/cmake/pch-compile.sh;${ZRC_LAUNCHER};--")
+  endif()
   zrc_warnings(${name})
 endfunction()
 
