@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The layering rules of the tree, checked over the sources in a second, without a build.
+"""The layering rules of the tree, checked over the sources in seconds, without a build.
 
 Run from anywhere:  python3 scripts/check-layers.py [--root TREE] [--graph]
 It prints every breach as "file:line: what" and exits 1 when there is one (0 when the tree
@@ -16,15 +16,16 @@ keeps every rule; --graph also prints the folder include graph). The rules:
               pair, one direction includes nothing but headers that declare a form (a
               "form edge"). The other edges ("routine edges") make no cycle at all.
   connection  A form reads the data folder through the connection of ui::DataForm, never
-              one it opens itself (a short list below names the justified exceptions).
+              one it opens itself (CONNECTION_EXCEPTIONS below names the justified ones).
   constants   An inline constant is defined once in its namespace: two definitions of one
               name are one object at link time, and which text wins depends on link order.
 
 A widget is a class that derives, directly or through the tree's own classes (templates such
 as ui::OrderedListForm<ui::DataForm> included), from a Qt widget; a form is a widget that is a
 window: it derives from QDialog or QMainWindow (ui::Form and ui::DataForm are QDialogs).
-tests/ and bench/ are not checked. tests/scripts/check_layers_test.py shows that each rule
-fails on a small tree that breaks it (CTest runs it).
+tests/ and bench/ are not checked. Units that broke a rule before the check existed are listed
+below (SPEAKING_ROUTINES, OWN_CONNECTIONS); the lists only shrink. tests/scripts/SourceChecksTest.py
+shows that each rule fails on a small tree that breaks it (CTest runs it).
 """
 
 import argparse

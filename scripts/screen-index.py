@@ -29,6 +29,9 @@ OUTPUT = "docs/screens.md"
 NOT_OPENERS = {"FormPointerScope", "dynamic_cast", "static_cast", "qobject_cast", "findChild", "findChildren",
                "QPointer", "unique_ptr", "function"}
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
+# Where a class is made: new X, make_unique<X>, an opener template f<X>(...), or a variable X x.
+MADE = re.compile(r"(?:\bnew\s+|\bmake_unique\s*<\s*|\b(\w+)\s*<\s*)((?:\w+::)*)(\w+)\s*>?\s*[({]"
+                  r"|\b((?:\w+::)*)(\w+)\s+(\w+)\s*[({;]")
 
 
 def unescape(text):
@@ -161,7 +164,7 @@ def build_index(root):
             raw, code = call_arguments(src, m.end() - 1)
             variable = re.search(r"\b(\w+)\s*(?:\.|->)\s*$", src.code[max(0, m.start() - 80):m.start()])
             target = owner
-            if variable:  # a form its opener made: the variable's class, from the same function
+            if variable and variable.group(1) != "this":  # a form its opener made: the variable's class, from the same function
                 body = src.code[src.function_start(m.start()):m.start()]
                 var = re.escape(variable.group(1))
                 # the nearest declaration before the call (one name may be made twice in a function)
@@ -171,9 +174,7 @@ def build_index(root):
             if target in forms:
                 captions[target].update(captions_of(raw, code, constants))
 
-        made = re.compile(r"(?:\bnew\s+|\bmake_unique\s*<\s*|\b(\w+)\s*<\s*)((?:\w+::)*)(\w+)\s*>?\s*[({]"
-                          r"|\b((?:\w+::)*)(\w+)\s+(\w+)\s*[({;]")
-        for m in made.finditer(src.code):
+        for m in MADE.finditer(src.code):
             form = m.group(3) or m.group(5)
             if form not in forms or (m.group(1) and m.group(1) in NOT_OPENERS):
                 continue
