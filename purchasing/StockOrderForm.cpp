@@ -348,7 +348,12 @@ std::optional<StockOrder> TStockOrderForm::currentOrder()
 {
     if (orderId_ == 0)
         return std::nullopt;
-    return stockOrderById(connection(), orderId_);
+    try {
+        return stockOrderById(connection(), orderId_);
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, e.message());
+        return std::nullopt;
+    }
 }
 
 void TStockOrderForm::showOrder(const QString& orderNo)
@@ -701,17 +706,25 @@ void TStockOrderForm::DeleteBtnClick()
 
 // ---- Lines
 
+std::optional<StockOrder> TStockOrderForm::orderTakingLines()
+{
+    const std::optional<StockOrder> order = currentOrder();
+    if (!order)
+        return std::nullopt;
+    if (const QString refusal = addLineRefusal(*order); !refusal.isEmpty()) {
+        ui::refuse(refusal);
+        return std::nullopt;
+    }
+    return order;
+}
+
 void TStockOrderForm::AddLineBtnClick()
 {
     if (!AddLineBtn->isEnabled())
         return;
-    const std::optional<StockOrder> order = currentOrder();
+    const std::optional<StockOrder> order = orderTakingLines();
     if (!order)
         return;
-    if (const QString refusal = addLineRefusal(*order); !refusal.isEmpty()) {
-        ui::refuse(refusal);
-        return;
-    }
     TSuppOrderDetailForm line(this);
     line.iCoyCode = iCoyCode;
     line.sStatus = QStringLiteral("ADD");
@@ -778,13 +791,8 @@ void TStockOrderForm::FromSalesBtnClick()
     const QString suppCode = SuppCodeEdit->text().trimmed();
     if (suppCode.isEmpty())
         return;
-    const std::optional<StockOrder> order = currentOrder();
-    if (!order)
+    if (!orderTakingLines())
         return;
-    if (const QString refusal = addLineRefusal(*order); !refusal.isEmpty()) {
-        ui::refuse(refusal);
-        return;
-    }
     try {
         SalesQu = std::make_unique<db::Query>(connection());
         openSupplierSales(*SalesQu, iCoyCode, suppCode);
@@ -926,7 +934,13 @@ void TStockOrderForm::InvoiceBtnClick()
         ui::refuse(kInvoiceExistsText);
         return;
     }
-    const std::optional<Supplier> supplier = findSupplier(connection(), iCoyCode, SuppCodeEdit->text().trimmed());
+    std::optional<Supplier> supplier;
+    try {
+        supplier = findSupplier(connection(), iCoyCode, SuppCodeEdit->text().trimmed());
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, e.message());
+        return;
+    }
     TInvOrderForm invoice(this);
     invoice.iCoyCode = iCoyCode;
     invoice.sSuppCode = SuppCodeEdit->text().trimmed();

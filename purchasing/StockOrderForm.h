@@ -171,6 +171,8 @@ private:
     void setMode(int state);
     bool openTables();
     QString supplierName() const;
+    // The order shown when it may take new lines; otherwise says why not (nullopt).
+    std::optional<StockOrder> orderTakingLines();
 
     ui::RecordMode* mode_ = nullptr;
     qint64 orderId_ = 0;        // the order shown; 0 for none

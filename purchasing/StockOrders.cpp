@@ -840,11 +840,8 @@ OrderInvoice createOrderInvoice(db::Connection& connection, const OrderInvoiceEn
 
 bool storeSupplierEmail(db::Connection& connection, int coyCode, const QString& suppCode, const QString& typed)
 {
-    const QStringList entries = mail::parseAddressList(typed);
-    if (entries.size() != 1)
-        return false;
-    const QString address = entries.first().trimmed();
-    if (address.size() > kEmailWidth || !mail::isValidAddress(mail::bareAddress(address)))
+    const QString address = mail::storableAddress(typed, kEmailWidth);
+    if (address.isEmpty())
         return false;
     return connection.update(QStringLiteral("CBSUPP"), {{QStringLiteral("EMAIL"), address}}, QStringLiteral("SUPPCOY = ?"),
                              {supplierKey(coyCode, suppCode)})
