@@ -54,7 +54,6 @@ TStockOrderForm* StockOrderForm = nullptr;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Maintaining stock orders for :  ");
 const QString kEmailFile = QStringLiteral("stockorder.pdf");
 
 QLineEdit* shownBox(QWidget* parent, int width)
@@ -72,7 +71,7 @@ TStockOrderForm::TStockOrderForm(QWidget* parent) : ui::DataForm(parent, QString
 {
     StockOrderForm = this;
     setHelpContext(390);
-    setWindowTitle(kCaption);
+    setWindowTitle(kStockOrdersCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setBackgroundColour(ui::ThistleColour);
     setCloseWarning(QStringLiteral("Save or cancel to exit."));
@@ -308,7 +307,7 @@ bool TStockOrderForm::openTables()
         noAccounts_ = !c.hasTable(QStringLiteral("CBACCDET"));
         operationsOff_ = !noAccounts_
             && c.scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ?"), {iCoyCode}).toInt() == 0;
-        setWindowTitle(kCaption + company.name);
+        setWindowTitle(kStockOrdersCaption + company.name);
         return true;
     } catch (const db::Error& e) {
         // The screen stays closed on its data; the reason is said once.

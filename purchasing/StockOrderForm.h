@@ -43,6 +43,9 @@ namespace purchasing {
 
 struct StockOrder;
 
+// The screen's caption, followed by the business name.
+inline const QString kStockOrdersCaption = QStringLiteral("Maintaining stock orders for :  ");
+
 class TStockOrderForm : public ui::DataForm {
 public:
     explicit TStockOrderForm(QWidget* parent = nullptr);
