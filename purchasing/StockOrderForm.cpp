@@ -69,7 +69,6 @@ QLineEdit* shownBox(QWidget* parent, int width)
 
 TStockOrderForm::TStockOrderForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("StockOrderForm"))
 {
-    StockOrderForm = this;
     setHelpContext(390);
     setWindowTitle(kStockOrdersCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -109,8 +108,6 @@ TStockOrderForm::~TStockOrderForm()
     DetailsGrid->clearSource();
     DetailsQu.reset();
     SalesQu.reset();
-    if (StockOrderForm == this)
-        StockOrderForm = nullptr;
 }
 
 void TStockOrderForm::buildLayout()

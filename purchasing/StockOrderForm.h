@@ -21,6 +21,7 @@
 
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
+#include "platform/ui/FormPointer.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -42,6 +43,11 @@ class RecordNavigator;
 namespace purchasing {
 
 struct StockOrder;
+class TStockOrderForm;
+
+// The order screen while it is open (the latest, when one opens another through the stock
+// hub); its satellites work on it.
+extern TStockOrderForm* StockOrderForm;
 
 // The screen's caption, followed by the business name.
 inline const QString kStockOrdersCaption = QStringLiteral("Maintaining stock orders for :  ");
@@ -177,6 +183,7 @@ private:
     // The order shown when it may take new lines; otherwise says why not (nullopt).
     std::optional<StockOrder> orderTakingLines();
 
+    ui::FormPointerScope<TStockOrderForm> instance_{StockOrderForm, this};
     ui::RecordMode* mode_ = nullptr;
     qint64 orderId_ = 0;        // the order shown; 0 for none
     qint64 shownBeforeAdd_ = 0; // the order shown when "Add" was pressed
@@ -185,8 +192,5 @@ private:
     bool operationsOff_ = false;  // the company keeps ledger accounts but has none
     bool noAccounts_ = false;     // the ledger accounts module is absent
 };
-
-// The order screen while it is open; its satellites work on it.
-extern TStockOrderForm* StockOrderForm;
 
 } // namespace purchasing
