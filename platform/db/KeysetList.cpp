@@ -32,21 +32,38 @@ struct KeysetList::Impl {
     Connection& connection;
     QString select;
     QString condition;
-    QString key;
+    QStringList keys;
     QString identity;
     bool descending = false;
     Values bound;
     bool fieldsKnown = false;
     QStringList fields;
-    int keyColumn = -1;
+    QList<int> keyColumns;  // each key's place in `fields`
 
     Impl(Connection& c) : connection(c) {}
 
-    // The key (when `withKey`) and the identity, ascending (`up`) or descending.
-    QString order(bool up, bool withKey) const
+    // The keys from the `from`-th on, then the identity, ascending (`up`) or descending.
+    QString order(bool up, qsizetype from = 0) const
     {
         const QString direction = up ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-        return (withKey ? key + direction + QStringLiteral(", ") : QString()) + identity + direction;
+        QStringList items;
+        for (qsizetype k = from; k < keys.size(); ++k)
+            items.append(keys[k] + direction);
+        items.append(identity + direction);
+        return items.join(QLatin1String(", "));
+    }
+
+    // The place of `field` (a plain name, perhaps qualified) among the SELECT's fields; -1 when none.
+    int fieldColumn(const QString& field) const
+    {
+        const QString plain = field.section(QLatin1Char('.'), -1);
+        const int exact = int(fields.indexOf(plain));
+        if (exact >= 0)
+            return exact;
+        for (int c = 0; c < fields.size(); ++c)
+            if (fields[c].compare(plain, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
     }
 
     // Up to `count` rows of the list that also meet `extra`, in `orderBy`.
@@ -73,12 +90,13 @@ struct KeysetList::Impl {
         query.open();
         if (!fieldsKnown) {
             fields = query.fieldNames();
-            keyColumn = int(fields.indexOf(key.section(QLatin1Char('.'), -1), 0));
-            for (int c = 0; keyColumn < 0 && c < fields.size(); ++c)
-                if (fields[c].compare(key.section(QLatin1Char('.'), -1), Qt::CaseInsensitive) == 0)
-                    keyColumn = c;
-            if (keyColumn < 0)
-                throw Error(QStringLiteral("The list has no field %1.").arg(key), ErrorKind::Missing);
+            keyColumns.clear();
+            for (const QString& key : std::as_const(keys)) {
+                const int column = fieldColumn(key);
+                if (column < 0)
+                    throw Error(QStringLiteral("The list has no field %1.").arg(key), ErrorKind::Missing);
+                keyColumns.append(column);
+            }
             fieldsKnown = true;
         }
         for (; !query.eof() && rows.size() < count; query.next()) {
@@ -94,14 +112,17 @@ struct KeysetList::Impl {
 };
 
 KeysetList::KeysetList(Connection& connection, const QString& select, const QString& condition,
-                       const QString& keyField, const QString& identity, bool descending)
+                       const QStringList& keyFields, const QString& identity, bool descending)
     : d(std::make_unique<Impl>(connection))
 {
-    if (!plainName(keyField) || !plainName(identity))
-        throw Error(QStringLiteral("A list is ordered by a plain field name, not \"%1\".").arg(keyField), ErrorKind::BadParameter);
+    if (keyFields.isEmpty())
+        throw Error(QStringLiteral("A list is ordered by at least one field."), ErrorKind::BadParameter);
+    for (const QString& key : keyFields + QStringList{identity})
+        if (!plainName(key))
+            throw Error(QStringLiteral("A list is ordered by a plain field name, not \"%1\".").arg(key), ErrorKind::BadParameter);
     d->select = select;
     d->condition = condition;
-    d->key = keyField;
+    d->keys = keyFields;
     d->identity = identity;
     d->descending = descending;
 }
@@ -124,7 +145,12 @@ void KeysetList::bind(const QString& name, const QVariant& value)
 
 QString KeysetList::keyField() const
 {
-    return d->key;
+    return d->keys.first();
+}
+
+QStringList KeysetList::keyFields() const
+{
+    return d->keys;
 }
 
 bool KeysetList::descending() const
@@ -135,31 +161,48 @@ bool KeysetList::descending() const
 QStringList KeysetList::fieldNames()
 {
     if (!d->fieldsKnown)
-        d->read({}, {}, d->order(!d->descending, true), 1);
+        d->read({}, {}, d->order(!d->descending), 1);
     return d->fields;
 }
 
 int KeysetList::keyColumn()
 {
     fieldNames();
-    return d->keyColumn;
+    return d->keyColumns.first();
 }
 
-// Beside a row, one seek per key level: first the rows of the same key beyond the row's
-// identity, then those whose key lies beyond. A single row-value comparison
-// "(key, identity) > (?, ?)" means the same, but both engines seek on the key only and then walk
-// every row of the condition (all of a company's customers) to the end of the list.
+// Beside a row, one seek per key level: first the rows of the same keys beyond the row's
+// identity, then those whose last key lies beyond with the keys before it equal, and so on to
+// the first key. A single row-value comparison "(key, identity) > (?, ?)" means the same, but
+// both engines seek on the first key only and then walk every row of the condition (all of a
+// company's customers) to the end of the list.
 QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, bool after)
 {
     const bool up = after != d->descending;  // towards higher keys
     if (!row)
-        return d->read({}, {}, d->order(up, true), count);
-    const QVariant key = row->value(keyColumn());
-    const QVariant id = row->value(d->fields.size());
+        return d->read({}, {}, d->order(up), count);
+    fieldNames();
+    const qsizetype n = d->keys.size();
     const QString beyond = up ? QStringLiteral(" > :") : QStringLiteral(" < :");
-    QList<QVariantList> rows = d->read(d->key + QStringLiteral(" = :") + kKey + QStringLiteral(" AND ") + d->identity + beyond + kId,
-                                       {{kKey, key}, {kId, id}}, d->order(up, false), count);
-    rows += d->read(d->key + beyond + kKey, {{kKey, key}}, d->order(up, true), count - int(rows.size()));
+    QList<QVariantList> rows;
+    for (qsizetype level = n; level >= 0 && rows.size() < count; --level) {
+        QStringList terms;
+        Values values;
+        for (qsizetype k = 0; k < level; ++k) {
+            const QString name = kKey + QString::number(k);
+            terms.append(d->keys[k] + QStringLiteral(" = :") + name);
+            values.append({name, row->value(d->keyColumns[k])});
+        }
+        if (level == n) {
+            terms.append(d->identity + beyond + kId);
+            values.append({kId, row->value(d->fields.size())});
+        } else {
+            const QString name = kKey + QString::number(level);
+            terms.append(d->keys[level] + beyond + name);
+            values.append({name, row->value(d->keyColumns[level])});
+        }
+        rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(up, level), count - int(rows.size()));
+    }
     return rows;
 }
 
@@ -167,10 +210,19 @@ QVariantList KeysetList::findRow(const QString& field, const QVariant& value)
 {
     if (!plainName(field))
         throw Error(QStringLiteral("A list row is found by a plain field name, not \"%1\".").arg(field), ErrorKind::BadParameter);
-    const bool byKey = field.compare(d->key.section(QLatin1Char('.'), -1), Qt::CaseInsensitive) == 0;
-    const QList<QVariantList> rows = d->read((byKey ? d->key : field) + QStringLiteral(" = :") + kValue, {{kValue, value}},
-                                             d->order(!d->descending, !byKey), 1);
+    // A list's own key field is named as the list names it (qualified in a join).
+    QString named = field;
+    for (const QString& key : std::as_const(d->keys))
+        if (field.compare(key.section(QLatin1Char('.'), -1), Qt::CaseInsensitive) == 0)
+            named = key;
+    const QList<QVariantList> rows = d->read(named + QStringLiteral(" = :") + kValue, {{kValue, value}},
+                                             d->order(!d->descending), 1);
     return rows.value(0);
+}
+
+QVariantList KeysetList::findRecordId(qint64 id)
+{
+    return d->read(d->identity + QStringLiteral(" = :") + kValue, {{kValue, id}}, d->order(!d->descending), 1).value(0);
 }
 
 bool KeysetList::isEmpty()
