@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Dialogs.h"
 
 namespace debtors {
@@ -114,34 +115,36 @@ void TCoyUnpaidInvoiceListForm::FormActivate()
 {
     bSelected = false;
     startOrder(QStringLiteral("DESC"));
-    runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE DESC"));
+    runRows({}, {}, QStringLiteral("D.CLICODE"), true);
     DBGrid1->setFocus();
 }
 
-void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& value, const QString& order)
+void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& value, const QString& keyField,
+                                        bool descending)
 {
-    openRows([&](db::Query& q) {
-        q.add(QStringLiteral("SELECT D.*, C.FULLNAME, I.DESC AS INVDESC,"));
-        q.add(QStringLiteral("D.AMOUNT + D.TOTDEBIT AS OWED, D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF AS SETTLED"));
-        q.add(QStringLiteral("FROM DEBTORS D"));
-        // The name and narrative of the picker's own company: CLIENTCOY and INVCLICOY carry it.
-        q.add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY"));
-        q.add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
-        q.add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
-        // Balance not zero, to the cent: sums of money held as doubles rarely meet exactly.
-        q.add(balanceNotZero());
-        if (!search.isEmpty())
-            q.add(search);
-        q.add(order);
-        q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
-        if (!search.isEmpty())
-            q.bind(q.parameterNames().last(), value);
-    });
+    // Balance not zero, to the cent: sums of money held as doubles rarely meet exactly.
+    ui::ListRows rows{.select = QStringLiteral("SELECT D.*, C.FULLNAME, I.DESC AS INVDESC,\n"
+                                               "D.AMOUNT + D.TOTDEBIT AS OWED, D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF AS SETTLED\n"
+                                               "FROM DEBTORS D\n"
+                                               // The name and narrative of the picker's own company:
+                                               // CLIENTCOY and INVCLICOY carry it.
+                                               "LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY\n"
+                                               "LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"),
+                      .condition = QStringLiteral("D.COYCODE =:iCoyCode ") + balanceNotZero(),
+                      .values = {{QStringLiteral("iCoyCode"), QString::number(companyCode(connection()))}},
+                      .keys = {keyField},
+                      .identity = db::identity(QStringLiteral("D")),
+                      .descending = descending};
+    if (!search.isEmpty()) {
+        rows.condition += QStringLiteral(" AND ") + search;
+        rows.values.append({QStringLiteral("search"), value});
+    }
+    openRows(rows);
 }
 
 void TCoyUnpaidInvoiceListForm::listAll()
 {
-    runRows({}, {}, orderBy(QStringLiteral("D.CLICODE")));
+    runRows({}, {}, QStringLiteral("D.CLICODE"), descending());
 }
 
 void TCoyUnpaidInvoiceListForm::InvSrchEditChange()
@@ -155,7 +158,7 @@ void TCoyUnpaidInvoiceListForm::InvSrchEditChange()
         ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvSrchEdit->text()), ui::MessageKind::Error);
         return;
     }
-    runRows(QStringLiteral("AND D.INVOICENO =:iInvNo"), number, orderBy(QStringLiteral("D.DUEDATE")));
+    runRows(QStringLiteral("D.INVOICENO =:search"), number, QStringLiteral("D.DUEDATE"), descending());
 }
 
 void TCoyUnpaidInvoiceListForm::CodeEditChange()
@@ -170,8 +173,8 @@ void TCoyUnpaidInvoiceListForm::CodeEditChange()
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
-    runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode)"), QLatin1Char('%') + text + QLatin1Char('%'),
-            orderBy(QStringLiteral("D.DUEDATE")));
+    runRows(QStringLiteral("UPPER(D.CLICODE) LIKE UPPER(:search)"), QLatin1Char('%') + text + QLatin1Char('%'),
+            QStringLiteral("D.DUEDATE"), descending());
 }
 
 void TCoyUnpaidInvoiceListForm::NameEditChange()
@@ -188,7 +191,7 @@ void TCoyUnpaidInvoiceListForm::NameEditChange()
     }
     if (code.isEmpty())
         return listAll();
-    runRows(QStringLiteral("AND UPPER(D.CLICODE) = UPPER(:sCliCode)"), code, QStringLiteral("ORDER BY D.DUEDATE"));
+    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:search)"), code, QStringLiteral("D.DUEDATE"), false);
 }
 
 void TCoyUnpaidInvoiceListForm::ClientListBtnClick()
@@ -205,15 +208,15 @@ void TCoyUnpaidInvoiceListForm::listByTitle(const QString& orderField)
 {
     const QString code = CodeEdit->text().trimmed();
     if (orderField.endsWith(QLatin1String("DATE")) && !code.isEmpty())
-        runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode)"), QLatin1Char('%') + code + QLatin1Char('%'),
-                orderBy(orderField));
+        runRows(QStringLiteral("UPPER(D.CLICODE) LIKE UPPER(:search)"), QLatin1Char('%') + code + QLatin1Char('%'),
+                orderField, descending());
     else
-        runRows({}, {}, orderBy(orderField));
+        runRows({}, {}, orderField, descending());
 }
 
 void TCoyUnpaidInvoiceListForm::DisplayAllBtnClick()
 {
-    runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE"));
+    runRows({}, {}, QStringLiteral("D.CLICODE"), false);
 }
 
 void TCoyUnpaidInvoiceListForm::SelectButtonClick()

@@ -231,6 +231,7 @@ void TCBCoyOpsForm::startUp()
     QString busName;
     try {
         runStartupUpgrades(connection());
+        connection().prepareFolder();
         // The table components are made after the upgrades so that they see the added columns.
         if (!ControlTable) {
             ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));

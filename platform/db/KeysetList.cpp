@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
@@ -35,6 +36,7 @@ struct KeysetList::Impl {
     QStringList keys;
     QString identity;
     bool descending = false;
+    bool tiesDescending = false;  // rows equal in every key: by identity the other way
     Values bound;
     bool fieldsKnown = false;
     QStringList fields;
@@ -42,15 +44,46 @@ struct KeysetList::Impl {
 
     Impl(Connection& c) : connection(c) {}
 
-    // The keys from the `from`-th on, then the identity, ascending (`up`) or descending.
-    QString order(bool up, qsizetype from = 0) const
+    // Towards higher keys, and towards higher identities among rows of equal keys, when reading
+    // on in the list's order (`after`) or back.
+    bool keysUp(bool after) const { return after != descending; }
+    bool identityUp(bool after) const { return after != tiesDescending; }
+
+    // The keys from the `from`-th on, then the identity, in the order of reading on (`after`)
+    // or back.
+    QString order(bool after, qsizetype from = 0) const
     {
-        const QString direction = up ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        const auto direction = [](bool up) { return up ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); };
         QStringList items;
         for (qsizetype k = from; k < keys.size(); ++k)
-            items.append(keys[k] + direction);
-        items.append(identity + direction);
+            items.append(keys[k] + direction(keysUp(after)));
+        items.append(identity + direction(identityUp(after)));
         return items.join(QLatin1String(", "));
+    }
+
+    // `field` as the list's SQL must name it: a key as the list names it; another field of the
+    // list's own table (the one the identity belongs to) qualified as the identity is, since
+    // a table joined to it may have a field of that name too.
+    QString sqlName(const QString& field) const
+    {
+        for (const QString& key : keys)
+            if (field.compare(key.section(QLatin1Char('.'), -1), Qt::CaseInsensitive) == 0)
+                return key;
+        if (field.contains(QLatin1Char('.')) || !identity.contains(QLatin1Char('.')))
+            return field;
+        const QString qualifier = identity.section(QLatin1Char('.'), 0, 0);
+        // The qualifier is the table's name, or its alias in "FROM TABLE Q" / "JOIN TABLE AS Q".
+        QString table = qualifier;
+        static const QRegularExpression named(QStringLiteral("\\b(\\w+)\\s+(?:AS\\s+)?(\\w+)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (auto it = named.globalMatch(select); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(2).compare(qualifier, Qt::CaseInsensitive) == 0 && connection.hasTable(m.captured(1))) {
+                table = m.captured(1);
+                break;
+            }
+        }
+        return connection.hasField(table, field) ? qualifier + QLatin1Char('.') + field : field;
     }
 
     // The place of `field` (a plain name, perhaps qualified) among the SELECT's fields; -1 when none.
@@ -125,6 +158,7 @@ KeysetList::KeysetList(Connection& connection, const QString& select, const QStr
     d->keys = keyFields;
     d->identity = identity;
     d->descending = descending;
+    d->tiesDescending = descending;
 }
 
 KeysetList::~KeysetList() = default;
@@ -161,7 +195,7 @@ bool KeysetList::descending() const
 QStringList KeysetList::fieldNames()
 {
     if (!d->fieldsKnown)
-        d->read({}, {}, d->order(!d->descending), 1);
+        d->read({}, {}, d->order(true), 1);
     return d->fields;
 }
 
@@ -178,12 +212,11 @@ int KeysetList::keyColumn()
 // company's customers) to the end of the list.
 QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, bool after)
 {
-    const bool up = after != d->descending;  // towards higher keys
     if (!row)
-        return d->read({}, {}, d->order(up), count);
+        return d->read({}, {}, d->order(after), count);
     fieldNames();
     const qsizetype n = d->keys.size();
-    const QString beyond = up ? QStringLiteral(" > :") : QStringLiteral(" < :");
+    const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
     QList<QVariantList> rows;
     for (qsizetype level = n; level >= 0 && rows.size() < count; --level) {
         QStringList terms;
@@ -194,14 +227,14 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
             values.append({name, row->value(d->keyColumns[k])});
         }
         if (level == n) {
-            terms.append(d->identity + beyond + kId);
+            terms.append(d->identity + beyondOf(d->identityUp(after)) + kId);
             values.append({kId, row->value(d->fields.size())});
         } else {
             const QString name = kKey + QString::number(level);
-            terms.append(d->keys[level] + beyond + name);
+            terms.append(d->keys[level] + beyondOf(d->keysUp(after)) + name);
             values.append({name, row->value(d->keyColumns[level])});
         }
-        rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(up, level), count - int(rows.size()));
+        rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(after, level), count - int(rows.size()));
     }
     return rows;
 }
@@ -210,19 +243,19 @@ QVariantList KeysetList::findRow(const QString& field, const QVariant& value)
 {
     if (!plainName(field))
         throw Error(QStringLiteral("A list row is found by a plain field name, not \"%1\".").arg(field), ErrorKind::BadParameter);
-    // A list's own key field is named as the list names it (qualified in a join).
-    QString named = field;
-    for (const QString& key : std::as_const(d->keys))
-        if (field.compare(key.section(QLatin1Char('.'), -1), Qt::CaseInsensitive) == 0)
-            named = key;
-    const QList<QVariantList> rows = d->read(named + QStringLiteral(" = :") + kValue, {{kValue, value}},
-                                             d->order(!d->descending), 1);
+    const QList<QVariantList> rows = d->read(d->sqlName(field) + QStringLiteral(" = :") + kValue, {{kValue, value}},
+                                             d->order(true), 1);
     return rows.value(0);
 }
 
 QVariantList KeysetList::findRecordId(qint64 id)
 {
-    return d->read(d->identity + QStringLiteral(" = :") + kValue, {{kValue, id}}, d->order(!d->descending), 1).value(0);
+    return d->read(d->identity + QStringLiteral(" = :") + kValue, {{kValue, id}}, d->order(true), 1).value(0);
+}
+
+void KeysetList::keepEntryOrderOfTies()
+{
+    d->tiesDescending = false;
 }
 
 bool KeysetList::isEmpty()

@@ -47,6 +47,9 @@ public:
 
     // A `:name` parameter of the condition.
     void bind(const QString& name, const QVariant& value);
+    // Rows equal in every key field stay in the order they were entered in a descending list
+    // too (rather than the other way round, as the keys go).
+    void keepEntryOrderOfTies();
 
     QString keyField() const;  // the first key field
     QStringList keyFields() const;
@@ -61,8 +64,9 @@ public:
     // row, from the list's start (after) or from its end (before).
     QList<QVariantList> rowsBeside(const QVariantList* row, int count, bool after);
     QList<QVariantList> rowsBeside(const QVariantList& row, int count, bool after) { return rowsBeside(&row, count, after); }
-    // The first row, in the list's order, whose `field` (a plain column name) equals `value`;
-    // empty when none.
+    // The first row, in the list's order, whose `field` (a plain column name; a field of the
+    // list's own table even when a joined table has one of that name) equals `value`; empty
+    // when none.
     QVariantList findRow(const QString& field, const QVariant& value);
     // The row with identity `id`; empty when the list does not hold it.
     QVariantList findRecordId(qint64 id);

@@ -1239,6 +1239,37 @@ public:
         session_->run(QStringLiteral("VACUUM"));
     }
 
+    void refreshStatistics(const QStringList& tables) override
+    {
+        if (session_->writing())
+            return;
+        QStringList wanted;
+        for (const QString& table : tables)
+            wanted.append(quoted(table));
+        if (tables.isEmpty()) {
+            // Tables with rows and no statistics, or changed by more than a fifth since theirs
+            // were made (the server's own round of statistics may be a minute away).
+            Result found = session_->exec(QStringLiteral(
+                "SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() AND ((last_analyze IS NULL "
+                "AND last_autoanalyze IS NULL AND n_live_tup + n_mod_since_analyze > 0) OR n_mod_since_analyze > 50 + "
+                "n_live_tup / 5)"));
+            for (int row = 0; found.ok() && row < PQntuples(found.r); ++row)
+                wanted.append(quoted(QString::fromUtf8(PQgetvalue(found.r, row, 0))));
+        }
+        if (wanted.isEmpty())
+            return;
+        // The server samples a bounded number of rows of each table; a table another session
+        // holds locked is not waited for.
+        try {
+            session_->run(QStringLiteral("BEGIN"));
+            session_->run(QStringLiteral("SET LOCAL lock_timeout = '50ms'"));
+            session_->run(QStringLiteral("ANALYZE ") + wanted.join(QLatin1String(", ")));
+            session_->run(QStringLiteral("COMMIT"));
+        } catch (const Error&) {
+            session_->exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+
     qint64 insert(const QString& sql, const QVariantList& values) override
     {
         Statement& s = statement(sql + QStringLiteral(" RETURNING ") + quoted(RecordIdField));
