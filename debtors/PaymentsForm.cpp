@@ -28,7 +28,9 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
@@ -362,6 +364,7 @@ void TPaymentsForm::FormActivate()
     }
     setWindowTitle(QStringLiteral("Customer payments for :  ") + sBusCode + QLatin1Char(' ') + sBusName);
     readRows(currentRef());
+    recomputeTotal();
     StatusPanel2->setText(sys::today().toString(kLongDate));
     mode_->setMode(ui::RecordMode::Browse);
     setEntryEnabled(false);
@@ -407,17 +410,19 @@ void TPaymentsForm::readRows(const QString& keepRef)
     filling_ = true;
     try {
         DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(connection());
-        // A supplier refund shows its supplier's name, never that of a customer with the same code.
-        rows_->add(QStringLiteral("SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T"));
-        rows_->add(QStringLiteral("LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY"));
-        rows_->add(QStringLiteral("LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE"));
-        rows_->add(QStringLiteral("LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"));
-        rows_->add(QStringLiteral("WHERE T.COYCODE = :iCoyCode"));
-        rows_->add(QStringLiteral("ORDER BY T.PAY_DATE, T.REF"));
+        // The company's receipts by date and reference, read a window at a time: showing them
+        // again after a save, at the receipt saved, costs the same at any number of receipts.
+        rows_ = std::make_unique<db::KeysetList>(
+            connection(),
+            // A supplier refund shows its supplier's name, never that of a customer with the same code.
+            QStringLiteral("SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T\n"
+                           "LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY\n"
+                           "LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE\n"
+                           "LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"),
+            QStringLiteral("T.COYCODE = :iCoyCode"), QStringList{QStringLiteral("T.PAY_DATE"), QStringLiteral("T.REF")},
+            db::identity(QStringLiteral("T")), false);
         rows_->bind(QStringLiteral("iCoyNo"), iCoyCode);
         rows_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        rows_->open();
         DBGrid1->setSource(rows_.get());
         if (!DBGrid1->isEmpty()) {
             if (keepRef.isEmpty() || DBGrid1->findRow(QStringLiteral("REF"), keepRef) < 0)
@@ -429,7 +434,24 @@ void TPaymentsForm::readRows(const QString& keepRef)
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
     filling_ = false;
-    recomputeTotal();
+}
+
+double TPaymentsForm::storedAmount(const QString& ref)
+{
+    return connection()
+        .scalar(QStringLiteral("SELECT AMOUNT FROM TRANJOU WHERE COYCODE = ? AND REF = ?"), {QString::number(iCoyCode), ref})
+        .toDouble();
+}
+
+void TPaymentsForm::moveTotal(double change)
+{
+    // As the sum read again would show it; the label is left as it is when no receipt is left.
+    if (DBGrid1->isEmpty()) {
+        fGrandTotal = 0;
+        return;
+    }
+    fGrandTotal += change;
+    TotalLabel->setText(QString::number(sys::roundCents(fGrandTotal), 'f', 2));
 }
 
 void TPaymentsForm::recomputeTotal()
@@ -862,7 +884,9 @@ void TPaymentsForm::SaveBtnClick()
 
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
+    double before = 0;
     try {
+        before = adding() ? 0.0 : storedAmount(sOldSrchCode);
         posted = adding() ? recordReceipt(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kSaveFailed);
@@ -889,6 +913,11 @@ void TPaymentsForm::SaveBtnClick()
     mode_->setMode(ui::RecordMode::Browse);
     setEntryEnabled(false);
     readRows(posted.ref);
+    try {
+        moveTotal(storedAmount(posted.ref) - before);
+    } catch (const db::Error&) {
+        recomputeTotal();
+    }
     showReceipt();
 }
 
@@ -917,8 +946,11 @@ void TPaymentsForm::DeleteBtnClick()
         return;
     if (ui::confirm(QStringLiteral("Delete this entry?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    int row = DBGrid1->currentRow();
+    // The receipt after it is shown next; the one before when it was the last.
+    const QString next = DBGrid1->value(DBGrid1->currentRow() + 1, QStringLiteral("REF")).toString().trimmed();
+    double amount = 0;
     try {
+        amount = storedAmount(ref);
         switch (deleteReceipt(connection(), iCoyCode, ref)) {
         case ReceiptDeletion::Deleted:
         case ReceiptDeletion::Missing:
@@ -934,9 +966,10 @@ void TPaymentsForm::DeleteBtnClick()
         ui::showWriteFailure(e, QStringLiteral("The payment could not be deleted.  Please try again."));
         return;
     }
-    readRows();
-    if (!DBGrid1->isEmpty())
-        DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
+    readRows(next);
+    if (next.isEmpty())
+        DBGrid1->selectLast();
+    moveTotal(-amount);
     showReceipt();
 }
 
@@ -1116,7 +1149,7 @@ void TPaymentsForm::SearchEditChange()
         q.add(QStringLiteral("SELECT INVOICENO FROM TRANJOU"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         q.add(QStringLiteral("AND UPPER(INVOICENO) LIKE UPPER(:sInvoiceNo)"));
-        q.add(QStringLiteral("ORDER BY PAY_DATE, REF"));
+        q.add(QStringLiteral("ORDER BY PAY_DATE, REF, ") + db::identity());
         q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         q.bind(QStringLiteral("sInvoiceNo"), QLatin1Char('%') + text + QLatin1Char('%'));
         q.open();
@@ -1125,8 +1158,8 @@ void TPaymentsForm::SearchEditChange()
             return;
         }
         SearchResultLabel->clear();
-        const QString number = q.asString(QStringLiteral("INVOICENO")).trimmed();
-        if (DBGrid1->findRow(QStringLiteral("INVOICENO"), number) >= 0)
+        // The first receipt of that invoice in the list's order is the one the search found.
+        if (DBGrid1->findRecordId(q.recordId()) >= 0)
             showReceipt();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

@@ -16,7 +16,9 @@
 #include "invoicing/ClientOrderForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
@@ -400,12 +402,13 @@ void TMaterialsForm::listItems(const QString& orderBy)
         MaterialsTable->first();
         StockGrid->setSource(MaterialsTable.get());
     } else {
-        MaterialsQu = std::make_unique<db::Query>(connection());
-        MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
-        MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        MaterialsQu->add(QStringLiteral("ORDER BY ") + orderBy);
+        // "FIELD ASC|DESC", one of the titles' fields: read a window at a time by the company's
+        // index of that field, so a title click costs the same on any number of items.
+        MaterialsQu = std::make_unique<db::KeysetList>(
+            connection(), QStringLiteral("SELECT * FROM MATERIALS"), QStringLiteral("COYCODE =:iCoyCode"),
+            orderBy.section(QLatin1Char(' '), 0, 0), db::identity(QStringLiteral("MATERIALS")),
+            orderBy.section(QLatin1Char(' '), 1, 1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
         MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
-        MaterialsQu->open();
         StockGrid->setSource(MaterialsQu.get());
     }
     orderBy_ = orderBy;
