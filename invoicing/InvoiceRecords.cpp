@@ -80,6 +80,14 @@ QString takeInvoiceNumber(db::Connection& connection, int coyCode)
     return QString::number(next);
 }
 
+bool invoiceNumberTaken(db::Connection& connection, int coyCode, const QString& invoiceNo)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT 1 FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ? LIMIT 1"),
+                {QString::number(coyCode), invoiceNo.trimmed()})
+        .isValid();
+}
+
 double outstanding(const Settlement& s)
 {
     return (s.amount + s.totDebit) - (s.amtPaid + s.totCredit + s.wrOff + s.refund);

@@ -73,6 +73,9 @@ double lineTotal(double lineAmount, double lineGst, const TaxSettings& tax);
 // transaction, so two workstations never take one number. A number taken is never given back.
 // Throws db::Error when the counter cannot be read or written.
 QString takeInvoiceNumber(db::Connection& connection, int coyCode);
+// Whether the company already has an invoice numbered `invoiceNo`: one seek on the company's
+// index of numbers, whatever the number of invoices.
+bool invoiceNumberTaken(db::Connection& connection, int coyCode, const QString& invoiceNo);
 
 // The balance rule of a receivable row: owed = AMOUNT + TOTDEBIT, settled = AMTPAID +
 // TOTCREDIT + WROFF + REFUND.
