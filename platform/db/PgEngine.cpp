@@ -14,12 +14,14 @@
 //    SQLite's BEGIN IMMEDIATE), waiting a few seconds (then Busy).
 //  - Per-table locks are session advisory locks, held by one session per process and database,
 //    so they vanish with the process.
-//  - Lists are read in batches through a cursor (as SQLite reads rows as the cursor moves), so
-//    opening a list costs the same at any size. The cursors live in a read transaction of the
-//    session that ends when the last of them is closed, and before anything else than a read
-//    runs on the session (a write, a transaction, a change of structure). A list stopped there
-//    reads on with the data as it is then, as on SQLite. Inside a write transaction, and for a
-//    statement with a LIMIT, the rows come whole.
+//  - A list's first screen is read with a LIMIT, so the server plans it to stop after those rows
+//    (down the index that fits its order) rather than for the whole sorted list; the rest is
+//    read in batches through a cursor (as SQLite reads rows as the cursor moves), so opening a
+//    list costs the same at any size. The cursors live in a read transaction of the session that
+//    ends when the last of them is closed, and before anything else than a read runs on the
+//    session (a write, a transaction, a change of structure). A list stopped there, or read on
+//    past its first screen, reads on with the data as it is then, as on SQLite after a write.
+//    Inside a write transaction, and for a statement with a LIMIT, the rows come whole.
 #include <map>
 #include <mutex>
 
@@ -501,6 +503,8 @@ public:
         PQclear(result_);
         if (!name_.isEmpty())
             session_->release(QString::fromLatin1(name_));
+        if (!firstScreenName_.isEmpty())
+            session_->release(QString::fromLatin1(firstScreenName_));
     }
 
     void bind(int index, const QVariant& value) override
@@ -575,13 +579,20 @@ public:
             ++delivered_;
             return true;
         }
-        if (open_) {
+        if (moreAfterFirstScreen_) {
+            // Past the first screen: the rest through a cursor that passes the rows handed out.
+            moreAfterFirstScreen_ = false;
+            declare(delivered_, what);
+        } else if (open_) {
             fetchNext(what);
-            if (rows_ > 0) {
-                row_ = 0;
-                ++delivered_;
-                return true;
-            }
+        } else {
+            row_ = rows_;
+            return false;
+        }
+        if (rows_ > 0) {
+            row_ = 0;
+            ++delivered_;
+            return true;
         }
         row_ = rows_;
         return false;
@@ -596,6 +607,7 @@ public:
         rows_ = 0;
         row_ = -1;
         delivered_ = 0;
+        moreAfterFirstScreen_ = false;
         for (int i = 0; i < nulls_.size(); ++i) {
             nulls_[i] = true;
             values_[i].clear();
@@ -702,10 +714,13 @@ private:
             reprepare_ = false;
             session_->release(QString::fromLatin1(name_));
             name_.clear();
+            if (!firstScreenName_.isEmpty())
+                session_->release(QString::fromLatin1(firstScreenName_));
+            firstScreenName_.clear();
             prepare();
         }
         if (batches_ && !session_->writing()) {
-            declare(0, what);
+            readFirstScreen(what);
             return;
         }
         const bool ownTransaction = !session_->writing() && writes();
@@ -777,6 +792,51 @@ private:
         row_ = -1;
         if (rows_ < asked)
             closeCursor();  // read to its end: the read transaction need not wait for it
+    }
+
+    // A list's first screen: the statement with a LIMIT of one screen, prepared once beside it.
+    // A full screen may have more rows after it, read through a cursor when they are wanted.
+    void readFirstScreen(const QString& what)
+    {
+        PGconn* conn = session_->ready();
+        for (int attempt = 0;; ++attempt) {
+            if (firstScreenName_.isEmpty()) {
+                const QByteArray name = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
+                const QByteArray sql = (text_ + QStringLiteral("\nLIMIT ") + QString::number(kFirstBatch)).toUtf8();
+                Result prepared(PQprepare(conn, name.constData(), sql.constData(), int(forced_.size()),
+                                          forced_.isEmpty() ? nullptr : forced_.constData()));
+                if (!prepared.ok()) {
+                    const Error error = serverError(conn, prepared.r, what);
+                    session_->recover();
+                    throw error;
+                }
+                firstScreenName_ = name;
+            }
+            const std::vector<const char*> values = parameterValues();
+            PQclear(result_);
+            result_ = PQexecPrepared(conn, firstScreenName_.constData(), parameters_, values.data(), nullptr, nullptr, 0);
+            if (PQresultStatus(result_) == PGRES_TUPLES_OK)
+                break;
+            // A table changed under the kept statement: prepared again once, as SQLite does itself.
+            const char* state = PQresultErrorField(result_, PG_DIAG_SQLSTATE);
+            if (attempt == 0 && state && qstrcmp(state, "0A000") == 0) {
+                session_->recover();
+                if (PQtransactionStatus(conn) != PQTRANS_INERROR) {
+                    session_->release(QString::fromLatin1(firstScreenName_));
+                    firstScreenName_.clear();
+                    continue;
+                }
+            }
+            const Error error = serverError(conn, result_, what);
+            PQclear(result_);
+            result_ = nullptr;
+            session_->recover();
+            throw error;
+        }
+        executed_ = true;
+        rows_ = PQntuples(result_);
+        row_ = -1;
+        moreAfterFirstScreen_ = rows_ == kFirstBatch;
     }
 
     // Opens the list's cursor (in the session's read transaction, begun when none is open),
@@ -885,6 +945,8 @@ private:
     std::shared_ptr<Session> session_;
     QString text_;
     QByteArray name_;
+    QByteArray firstScreenName_;  // the statement with the LIMIT of a list's first screen
+    bool moreAfterFirstScreen_ = false;
     bool batches_ = false;
     QByteArray cursor_;
     bool open_ = false;         // the cursor holds rows not yet read
