@@ -164,8 +164,20 @@ public:
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             ++n;
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            // Each value in the form it is stored in, as any reader of the row must take it.
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(s, c));
+                    break;
+                default:
+                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(s, c));
+                }
+            }
             if (last)
                 *last = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         }
@@ -567,8 +579,14 @@ void measureReport(const QString& folder)
 {
     auto c = db::Connection::openFolder(folder);
     Bare bare(folder);
+    // Its read: the report's own SQL on the bare engine, every row's every value read; and the
+    // fields it prints alone.
     put("report.read", medianMs([&] {
             bare.rows("SELECT * FROM MATERIALS WHERE COYCODE = ?1 AND NOITEMS > 0 ORDER BY MATCODE", {"1"});
+        }, {}, 3));
+    put("report.readfields", medianMs([&] {
+            bare.rows("SELECT MATCODE, MATDESC, NOITEMS, MATBUY FROM (SELECT * FROM MATERIALS WHERE COYCODE = ?1 "
+                      "AND NOITEMS > 0 ORDER BY MATCODE) X", {"1"});
         }, {}, 3));
     put("report.build", medianMs([&] { stock::stockValueDocument(*c, 1, kToday); }, {}, 3));
 }
@@ -674,9 +692,11 @@ void printTable(const char* engine, const Results& small, const Results& large)
                 "(%.2fx)\n",
                 1000, run, value(small, "recurring.bare.each"), run / value(small, "recurring.bare.each"),
                 value(small, "recurring.bare.one"), run / value(small, "recurring.bare.one"));
-    std::printf("stock value report at 100 000 items: built in %.1f ms, read in %.1f ms (%.2fx)\n",
+    std::printf("stock value report at 100 000 items: built in %.1f ms; its SQL read bare in %.1f ms (%.2fx), "
+                "the fields it prints alone in %.1f ms (%.2fx)\n",
                 value(large, "report.build"), value(large, "report.read"),
-                value(large, "report.build") / value(large, "report.read"));
+                value(large, "report.build") / value(large, "report.read"), value(large, "report.readfields"),
+                value(large, "report.build") / value(large, "report.readfields"));
 }
 
 } // namespace

@@ -221,6 +221,7 @@ struct Query::Impl {
     QString statementSql;      // what the statement held now runs (preparedSql, or a resume of it)
     ResumeShape resumeAt;      // how a read resumes by the key of its last row
     QVariantList lastRead;     // the last row read from the statement
+    bool onePass = false;      // rows well behind the current one are let go
     QVariantList boundValues;
     qsizetype fetched = 0;     // rows read from the statement (rows added through append() are not)
     QSet<qint64> appended;     // identities of rows added through append()
@@ -392,6 +393,8 @@ struct Query::Impl {
                 values.append(statement->value(c));
             lastRead = values;
             rows.append(values);
+            if (onePass && rows.size() > 3)
+                rows[rows.size() - 4] = QVariantList();
             return true;
         }
         finish();  // ends the statement's read so that the connection sees later changes
@@ -754,16 +757,21 @@ QVariant Query::valueAt(int index, int column) const
         return value(column);
     if (column < 0 || column >= d->columns.size())
         throw Error(QStringLiteral("The query has no column %1.").arg(column + 1), ErrorKind::Missing);
-    if (index < 0 || index >= d->rows.size())
+    if (index < 0 || index >= d->rows.size() || d->rows[index].isEmpty())
         return {};
     return d->present(column, d->rows[index][d->columns[column].raw]);
 }
 
 qint64 Query::recordIdAt(int index) const
 {
-    if (!d->active || d->identity < 0 || index < 0 || index >= d->rows.size())
+    if (!d->active || d->identity < 0 || index < 0 || index >= d->rows.size() || d->rows[index].isEmpty())
         return 0;
     return d->rows[index][d->identity].toLongLong();
+}
+
+void Query::readOnce()
+{
+    d->onePass = true;
 }
 
 int Query::rowsRead() const
@@ -773,7 +781,7 @@ int Query::rowsRead() const
 
 qint64 Query::recordId() const
 {
-    if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert)
+    if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert || d->rows[d->current].isEmpty())
         return 0;
     return d->rows[d->current][d->identity].toLongLong();
 }
@@ -789,7 +797,7 @@ QVariant Query::value(int column) const
         return presentedValue(d->table->columns[shape.tableColumn].field, d->buffer[shape.tableColumn]);
     if (d->state == State::Insert)
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
-    if (d->current < 0)
+    if (d->current < 0 || d->rows[d->current].isEmpty())
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
     return d->present(column, d->rows[d->current][shape.raw]);
 }
