@@ -330,15 +330,15 @@ void measureScreens(const QString& folder, int rows)
             "SELECT D.*, C.FULLNAME, I.DESC AS INVDESC FROM DEBTORS D LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY "
             "LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = ?1 "
             "AND ABS(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 ";
-        put("unpaid.open.bare", medianMs([&] { bare.rows(select + "ORDER BY D.CLICODE DESC, D.ROW_ID DESC LIMIT 100", coy); }));
-        put("unpaid.last.bare", medianMs([&] { bare.rows(select + "ORDER BY D.CLICODE ASC, D.ROW_ID ASC LIMIT 100", coy); }));
+        put("unpaid.open.bare", medianMs([&] { bare.rows(select + "ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100", coy); }));
+        put("unpaid.last.bare", medianMs([&] { bare.rows(select + "ORDER BY D.CLICODE ASC, D.ROW_ID DESC LIMIT 100", coy); }));
         // An unpaid one: every tenth row is.
         const std::string number = invoiceNumber(rows / 2 / 10 * 10 + 9).toStdString();
         put("unpaid.search.bare",
             medianMs([&] { bare.rows(select + "AND D.INVOICENO = ?2 ORDER BY D.DUEDATE, D.ROW_ID LIMIT 100", {"1", number}); }));
         bare.rows("SELECT D.CLICODE FROM DEBTORS D WHERE D.COYCODE = ?1 AND "
                   "ABS(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 "
-                  "ORDER BY D.CLICODE ASC, D.ROW_ID ASC LIMIT 1", coy, &last);
+                  "ORDER BY D.CLICODE ASC, D.ROW_ID DESC LIMIT 1", coy, &last);
         const auto set = [](debtors::TCoyUnpaidInvoiceListForm& f) { f.iCoyCode = 1; };
         put("unpaid.open", openTime<debtors::TCoyUnpaidInvoiceListForm>(set));
         Shown<debtors::TCoyUnpaidInvoiceListForm> picker(set);
@@ -356,11 +356,11 @@ void measureScreens(const QString& folder, int rows)
         const std::string select =
             "SELECT I.*, D.AMTPAID, D.WROFF, D.AMOUNT, C.FULLNAME FROM CBINVOICE I JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY "
             "LEFT JOIN CLIENTS C ON C.CLIENTCOY = I.CLIENTCOY WHERE I.COYCODE = ?1 AND D.COYCODE = ?1 ";
-        put("invoices.open.bare", medianMs([&] { bare.rows(select + "ORDER BY I.DUEDATE DESC, I.ROW_ID DESC LIMIT 100", coy); }));
-        put("invoices.last.bare", medianMs([&] { bare.rows(select + "ORDER BY I.DUEDATE ASC, I.ROW_ID ASC LIMIT 100", coy); }));
+        put("invoices.open.bare", medianMs([&] { bare.rows(select + "ORDER BY I.DUEDATE DESC, I.ROW_ID ASC LIMIT 100", coy); }));
+        put("invoices.last.bare", medianMs([&] { bare.rows(select + "ORDER BY I.DUEDATE ASC, I.ROW_ID DESC LIMIT 100", coy); }));
         put("invoices.title.bare", medianMs([&] { bare.rows(select + "ORDER BY I.INVOICENO ASC, I.ROW_ID ASC LIMIT 100", coy); }));
         bare.rows("SELECT I.INVOICENO FROM CBINVOICE I JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY WHERE I.COYCODE = ?1 "
-                  "AND D.COYCODE = ?1 ORDER BY I.DUEDATE ASC, I.ROW_ID ASC LIMIT 1", coy, &last);
+                  "AND D.COYCODE = ?1 ORDER BY I.DUEDATE ASC, I.ROW_ID DESC LIMIT 1", coy, &last);
         const auto set = [](debtors::TInvoicesMainForm& f) { f.iCoyCode = 1; };
         put("invoices.open", openTime<debtors::TInvoicesMainForm>(set));
         Shown<debtors::TInvoicesMainForm> view(set);
@@ -489,6 +489,15 @@ void measureScreens(const QString& folder, int rows)
                                      }));
         if (hub.form.currentItem().value_or(stock::StockItem{}).desc != kFarStockDesc)
             std::fprintf(stderr, "the description search did not find the item\n");
+        // An item near the top found by its code: the grid is read again around it.
+        const QString near = QStringLiteral("M%1").arg(3, 6, 10, QLatin1Char('0'));
+        put("stock.top", medianMs([&] { hub.form.moveToItem(near); }, [&] { hub.form.StockGrid->selectLast(); }));
+        if (hub.form.currentCode() != near)
+            std::fprintf(stderr, "the hub did not move to %s\n", qPrintable(near));
+        put("stock.top.bare", medianMs([&] {
+                bare.rows("SELECT * FROM MATERIALS WHERE COYCODE = ?1 AND MATCODE = ?2", {"1", near.toStdString()});
+                bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy);
+            }));
         put("stock.title", medianMs([&] { hub.form.StockGridTitleClick(0); }));
     }
 
@@ -663,6 +672,7 @@ void printTable(const char* engine, const Results& small, const Results& large)
         {"stock hub: opening", "stock.open"},
         {"stock hub: Ctrl+End", "stock.last"},
         {"stock hub: description keystroke", "stock.search"},
+        {"stock hub: an item near the top", "stock.top"},
         {"stock hub: code title", "stock.title"},
         {"customer pick list: opening", "customers.open"},
     };

@@ -457,14 +457,13 @@ void TPaymentsForm::moveTotal(double change)
 void TPaymentsForm::recomputeTotal()
 {
     try {
-        const QVariant n = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TRANJOU WHERE COYCODE = ?"),
-                                               {QString::number(iCoyCode)});
-        if (n.toInt() == 0)
+        db::Query sum(connection());
+        sum.setSql(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = :iCoyCode"));
+        sum.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+        sum.open();
+        if (sum.value(0).toInt() == 0)
             return;
-        fGrandTotal = connection()
-                          .scalar(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?"),
-                                  {QString::number(iCoyCode)})
-                          .toDouble();
+        fGrandTotal = sum.value(1).toDouble();
         TotalLabel->setText(QString::number(sys::roundCents(fGrandTotal), 'f', 2));
     } catch (const db::Error&) {
     }
