@@ -1309,14 +1309,28 @@ public:
         for (const QString& table : tables)
             wanted.append(quoted(table));
         if (tables.isEmpty()) {
-            // Tables with rows and no statistics, or changed by more than a fifth since theirs
-            // were made (the server's own round of statistics may be a minute away).
-            Result found = session_->exec(QStringLiteral(
-                "SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() AND ((last_analyze IS NULL "
-                "AND last_autoanalyze IS NULL AND n_live_tup + n_mod_since_analyze > 0) OR n_mod_since_analyze > 50 + "
-                "n_live_tup / 5)"));
-            for (int row = 0; found.ok() && row < PQntuples(found.r); ++row)
-                wanted.append(quoted(QString::fromUtf8(PQgetvalue(found.r, row, 0))));
+            // Tables with rows and no statistics yet (the server's own round of statistics may be
+            // a minute away, and its counts of rows lag behind the writes that made them)...
+            Result never = session_->exec(QStringLiteral(
+                "SELECT c.relname FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+                "AND NOT EXISTS (SELECT 1 FROM pg_stats s WHERE s.schemaname = current_schema() AND s.tablename = c.relname)"));
+            QStringList probes;
+            for (int row = 0; never.ok() && row < PQntuples(never.r); ++row) {
+                const QString table = quoted(QString::fromUtf8(PQgetvalue(never.r, row, 0)));
+                probes.append(QStringLiteral("SELECT '%1' WHERE EXISTS (SELECT 1 FROM %1)").arg(table));
+            }
+            if (!probes.isEmpty()) {
+                Result filled = session_->exec(probes.join(QLatin1String(" UNION ALL ")));
+                for (int row = 0; filled.ok() && row < PQntuples(filled.r); ++row)
+                    wanted.append(QString::fromUtf8(PQgetvalue(filled.r, row, 0)));
+            }
+            // ... and those changed by more than a fifth since theirs were made.
+            Result changed = session_->exec(QStringLiteral(
+                "SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() "
+                "AND (last_analyze IS NOT NULL OR last_autoanalyze IS NOT NULL) AND n_mod_since_analyze > 50 + n_live_tup / 5"));
+            for (int row = 0; changed.ok() && row < PQntuples(changed.r); ++row)
+                wanted.append(quoted(QString::fromUtf8(PQgetvalue(changed.r, row, 0))));
+            wanted.removeDuplicates();
         }
         if (wanted.isEmpty())
             return;
