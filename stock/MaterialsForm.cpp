@@ -408,6 +408,7 @@ void TMaterialsForm::listItems(const QString& orderBy)
             connection(), QStringLiteral("SELECT * FROM MATERIALS"), QStringLiteral("COYCODE =:iCoyCode"),
             orderBy.section(QLatin1Char(' '), 0, 0), db::identity(QStringLiteral("MATERIALS")),
             orderBy.section(QLatin1Char(' '), 1, 1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        MaterialsQu->keepEntryOrderOfTies();  // items of one price in the order they were added
         MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
         StockGrid->setSource(MaterialsQu.get());
     }
