@@ -561,7 +561,7 @@ void measureRecurring(const QString& folder, int count)
             bare.rows("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1", {}, &no);
             const std::string key = no + "-" + kBilled.toStdString() + "-1";
             bare.rows("INSERT INTO CBINVOICE (CLICODE, COYCODE, CLIENTCOY, INVOICENO, INVCLICOY, INVDATE, DUEDATE, "
-                      "INVAMOUNT, INVGST, DESC, HASDETAILS) VALUES ('C000002', '1', 'C000002-1', ?1, ?2, '2026-03-31', "
+                      "INVAMOUNT, INVGST, \"desc\", HASDETAILS) VALUES ('C000002', '1', 'C000002-1', ?1, ?2, '2026-03-31', "
                       "'2026-04-20', 23, 3, 'Monthly mooring', 1)", {no, key});
             bare.rows("INSERT INTO INVDETAIL (COYCODE, CLICODE, INVCLICOY, INVNUM, INVLINENUM, LINEAMT, NETAMT, LINEGST, "
                       "LINEUNITS, LINEDESC, UNITCHAR) VALUES (1, 'C000002', ?1, ?2, 1, 23, 23, 3, 1, 'Mooring', 23)",
