@@ -33,8 +33,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "bench/BareServer.h"
+#include "bench/BareSqlite.h"
 #include "bench/DataGenerator.h"
 #include "bench/Engines.h"
+#include "bench/ShownHub.h"
 #include "customers/ClientListForm.h"
 #include "debtors/AgedDebtorsListForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
@@ -148,8 +151,7 @@ public:
             check(PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK, sql, PQerrorMessage(pg_));
             n = PQntuples(r);
             for (int row = 0; row < n; ++row)
-                for (int c = 0; c < PQnfields(r); ++c)
-                    benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+                bench::readRow(r, row, 0);
             if (last && n > 0)
                 *last = PQgetvalue(r, n - 1, 0);
             PQclear(r);
@@ -164,20 +166,7 @@ public:
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             ++n;
-            // Each value in the form it is stored in, as any reader of the row must take it.
-            for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                switch (sqlite3_column_type(s, c)) {
-                case SQLITE_INTEGER:
-                    benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
-                    break;
-                case SQLITE_FLOAT:
-                    benchmark::DoNotOptimize(sqlite3_column_double(s, c));
-                    break;
-                default:
-                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(s, c));
-                }
-            }
+            bench::readRow(s, 0);
             if (last)
                 *last = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         }
@@ -463,20 +452,7 @@ void measureScreens(const QString& folder, int rows)
         put("stock.title.bare", medianMs([&] { bare.rows(select + "ORDER BY MATCODE DESC, ROW_ID DESC LIMIT 100", coy); }));
         put("stock.last.bare", medianMs([&] { bare.rows(select + "ORDER BY ROW_ID DESC LIMIT 100", coy); }));
         bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 ORDER BY ROW_ID DESC LIMIT 1", coy, &last);
-        struct Hub {
-            stock::TMaterialsForm form;
-            Hub()
-            {
-                stock::MaterialsForm = &form;
-                form.iCoyCode = 1;
-                form.runShow();
-            }
-            ~Hub()
-            {
-                form.runClose();
-                stock::MaterialsForm = nullptr;
-            }
-        };
+        using Hub = bench::ShownHub;
         std::unique_ptr<Hub> keep;
         put("stock.open", medianMs([&] { keep = std::make_unique<Hub>(); }, [&] { keep.reset(); }));
         keep.reset();

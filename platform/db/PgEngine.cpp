@@ -737,13 +737,17 @@ private:
             session_->run(QStringLiteral("COMMIT"), what);
     }
 
-    void run(const QString& what)
+    // Runs the statement, or with `firstScreen` its first screen (see readFirstScreen()).
+    void run(const QString& what, bool firstScreen = false)
     {
         PGconn* conn = session_->ready();
         for (int attempt = 0;; ++attempt) {
+            if (firstScreen)
+                prepareFirstScreen(what);
+            const QByteArray& name = firstScreen ? firstScreenName_ : name_;
             const std::vector<const char*> values = parameterValues();
             PQclear(result_);
-            result_ = PQexecPrepared(conn, name_.constData(), parameters_, values.data(), nullptr, nullptr, 0);
+            result_ = PQexecPrepared(conn, name.constData(), parameters_, values.data(), nullptr, nullptr, 0);
             const ExecStatusType status = PQresultStatus(result_);
             if (result_ && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
                 executed_ = true;
@@ -760,9 +764,14 @@ private:
             if (attempt == 0 && state && qstrcmp(state, "0A000") == 0) {
                 session_->recover();
                 if (PQtransactionStatus(conn) != PQTRANS_INERROR) {
-                    session_->release(QString::fromLatin1(name_));
-                    name_.clear();
-                    prepare();
+                    if (firstScreen) {
+                        session_->release(QString::fromLatin1(firstScreenName_));
+                        firstScreenName_.clear();
+                    } else {
+                        session_->release(QString::fromLatin1(name_));
+                        name_.clear();
+                        prepare();
+                    }
                     continue;
                 }
             }
@@ -798,45 +807,25 @@ private:
     // A full screen may have more rows after it, read through a cursor when they are wanted.
     void readFirstScreen(const QString& what)
     {
+        run(what, true);
+        moreAfterFirstScreen_ = rows_ == kFirstBatch;
+    }
+
+    void prepareFirstScreen(const QString& what)
+    {
+        if (!firstScreenName_.isEmpty())
+            return;
         PGconn* conn = session_->ready();
-        for (int attempt = 0;; ++attempt) {
-            if (firstScreenName_.isEmpty()) {
-                const QByteArray name = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
-                const QByteArray sql = (text_ + QStringLiteral("\nLIMIT ") + QString::number(kFirstBatch)).toUtf8();
-                Result prepared(PQprepare(conn, name.constData(), sql.constData(), int(forced_.size()),
-                                          forced_.isEmpty() ? nullptr : forced_.constData()));
-                if (!prepared.ok()) {
-                    const Error error = serverError(conn, prepared.r, what);
-                    session_->recover();
-                    throw error;
-                }
-                firstScreenName_ = name;
-            }
-            const std::vector<const char*> values = parameterValues();
-            PQclear(result_);
-            result_ = PQexecPrepared(conn, firstScreenName_.constData(), parameters_, values.data(), nullptr, nullptr, 0);
-            if (PQresultStatus(result_) == PGRES_TUPLES_OK)
-                break;
-            // A table changed under the kept statement: prepared again once, as SQLite does itself.
-            const char* state = PQresultErrorField(result_, PG_DIAG_SQLSTATE);
-            if (attempt == 0 && state && qstrcmp(state, "0A000") == 0) {
-                session_->recover();
-                if (PQtransactionStatus(conn) != PQTRANS_INERROR) {
-                    session_->release(QString::fromLatin1(firstScreenName_));
-                    firstScreenName_.clear();
-                    continue;
-                }
-            }
-            const Error error = serverError(conn, result_, what);
-            PQclear(result_);
-            result_ = nullptr;
+        const QByteArray name = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
+        const QByteArray sql = (text_ + QStringLiteral("\nLIMIT ") + QString::number(kFirstBatch)).toUtf8();
+        Result prepared(PQprepare(conn, name.constData(), sql.constData(), int(forced_.size()),
+                                  forced_.isEmpty() ? nullptr : forced_.constData()));
+        if (!prepared.ok()) {
+            const Error error = serverError(conn, prepared.r, what);
             session_->recover();
             throw error;
         }
-        executed_ = true;
-        rows_ = PQntuples(result_);
-        row_ = -1;
-        moreAfterFirstScreen_ = rows_ == kFirstBatch;
+        firstScreenName_ = name;
     }
 
     // Opens the list's cursor (in the session's read transaction, begun when none is open),
