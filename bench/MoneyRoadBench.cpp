@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -71,18 +72,33 @@ double medianOf(std::vector<double> times)
     return times.empty() ? 0 : times[times.size() / 2];
 }
 
-// The median time in milliseconds of `work`, run `runs` times, each after `before` (untimed).
+// The processor time of this thread in milliseconds: on a machine busy with other work it
+// varies less than the clock on the wall (it leaves out waits for the disk and the server).
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double lastCpuMedian = 0;  // of the last medianMs()
+
+// The median time in milliseconds of `work`, run `runs` times, each after `before` (untimed);
+// the median of its processor time goes to lastCpuMedian.
 double medianMs(const std::function<void()>& work, const std::function<void()>& before = {}, int times = runs)
 {
     std::vector<double> all;
+    std::vector<double> cpu;
     for (int i = 0; i < times; ++i) {
         if (before)
             before();
         QElapsedTimer timer;
+        const double cpuStart = cpuMs();
         timer.start();
         work();
         all.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - cpuStart);
     }
+    lastCpuMedian = medianOf(cpu);
     return medianOf(all);
 }
 
@@ -247,7 +263,13 @@ struct Figure {
     double value = 0;
 };
 std::vector<Figure> figures;
-void put(const QString& key, double value) { figures.push_back({key, value}); }
+// A figure: a median of medianMs() (with its processor time beside it), or another value.
+void put(const QString& key, double value)
+{
+    figures.push_back({key, value});
+    figures.push_back({key + QStringLiteral(".cpu"), lastCpuMedian});
+    lastCpuMedian = 0;
+}
 
 // The first column of the list's last row as the bare SQL reads it in `sql`'s order reversed.
 struct ListWork {
@@ -652,27 +674,32 @@ void printTable(const char* engine, const Results& small, const Results& large)
         {"stock hub: code title", "stock.title"},
         {"customer pick list: opening", "customers.open"},
     };
-    std::printf("\n%s (ms; medians of %d)\n", engine, runs);
-    std::printf("| %-40s | %9s | %9s | %7s | %9s | %7s |\n", "screen", "1 000", "100 000", "ratio", "bare", "÷ bare");
+    std::printf("\n%s (ms on the clock; medians of %d; the ratios of processor time in brackets)\n", engine, runs);
+    std::printf("| %-40s | %9s | %9s | %17s | %9s | %17s |\n", "screen", "1 000", "100 000", "ratio", "bare",
+                "÷ bare");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(11, '-').c_str(), std::string(9, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(9, '-').c_str());
+                std::string(11, '-').c_str(), std::string(19, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(19, '-').c_str());
     const auto value = [](const Results& r, const QString& key) {
         const auto it = r.find(key);
         return it == r.end() ? -1.0 : it->second;
     };
+    const auto ratio = [](double a, double b) { return a > 0 ? b / a : 0.0; };
     for (const Row& row : rows) {
-        const double a = value(small, QLatin1String(row.key));
-        const double b = value(large, QLatin1String(row.key));
-        const double bare = value(large, QLatin1String(row.key) + QStringLiteral(".bare"));
-        std::printf("| %-40s | %9.3f | %9.3f | %6.2fx |", row.title, a, b, a > 0 ? b / a : 0.0);
+        const QString key = QLatin1String(row.key);
+        const double a = value(small, key);
+        const double b = value(large, key);
+        const double bare = value(large, key + QStringLiteral(".bare"));
+        std::printf("| %-40s | %9.3f | %9.3f | %6.2fx (%6.2fx) |", row.title, a, b, ratio(a, b),
+                    ratio(value(small, key + QStringLiteral(".cpu")), value(large, key + QStringLiteral(".cpu"))));
         if (bare > 0)
-            std::printf(" %9.3f | %6.2fx |\n", bare, b / bare);
+            std::printf(" %9.3f | %6.2fx (%6.2fx) |\n", bare, ratio(bare, b),
+                        ratio(value(large, key + QStringLiteral(".bare.cpu")), value(large, key + QStringLiteral(".cpu"))));
         else
-            std::printf(" %9s | %7s |\n", "", "");
+            std::printf(" %9s | %17s |\n", "", "");
     }
-    std::printf("| %-40s | %6.0f MB | %6.0f MB | %6.2fx |           |         |\n", "peak memory", value(small, "peak"),
-                value(large, "peak"), value(small, "peak") > 0 ? value(large, "peak") / value(small, "peak") : 0.0);
+    std::printf("| %-40s | %6.0f MB | %6.0f MB | %6.2fx            |           |                   |\n", "peak memory",
+                value(small, "peak"), value(large, "peak"), ratio(value(small, "peak"), value(large, "peak")));
     const double run = value(small, "recurring.run");
     std::printf("recurring run of %d invoices: %.1f ms; by hand, a transaction each: %.1f ms (%.2fx); all in one: %.1f ms "
                 "(%.2fx)\n",

@@ -30,7 +30,7 @@ QString firstCustomer(db::Connection& connection, int coyCode, const QString& fi
     q.add(QStringLiteral("SELECT CLICODE FROM CLIENTS"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:sLName)").arg(field));
-    q.add(QStringLiteral("ORDER BY CLICODE"));
+    q.add(QStringLiteral("ORDER BY CLICODE LIMIT 1"));
     q.bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
     q.bind(QStringLiteral("sLName"), QLatin1Char('%') + text + QLatin1Char('%'));
     q.open();

@@ -1148,7 +1148,8 @@ void TPaymentsForm::SearchEditChange()
         q.add(QStringLiteral("SELECT INVOICENO FROM TRANJOU"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         q.add(QStringLiteral("AND UPPER(INVOICENO) LIKE UPPER(:sInvoiceNo)"));
-        q.add(QStringLiteral("ORDER BY PAY_DATE, REF, ") + db::identity());
+        // The first match alone: the server then stops at it instead of reading a screenful.
+        q.add(QStringLiteral("ORDER BY PAY_DATE, REF, ") + db::identity() + QStringLiteral(" LIMIT 1"));
         q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         q.bind(QStringLiteral("sInvoiceNo"), QLatin1Char('%') + text + QLatin1Char('%'));
         q.open();

@@ -851,6 +851,7 @@ bool TMaterialsForm::findAndMove(const QString& condition, const QString& parame
     q.add(QStringLiteral("SELECT MATCODE FROM MATERIALS"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(condition);
+    q.add(QStringLiteral("LIMIT 1"));  // the first match: the server stops at it
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
     q.bind(parameter, value);
     q.open();
