@@ -74,11 +74,12 @@ struct KeysetList::Impl {
         const QString qualifier = identity.section(QLatin1Char('.'), 0, 0);
         // The qualifier is the table's name, or its alias in "FROM TABLE Q" / "JOIN TABLE AS Q".
         QString table = qualifier;
-        static const QRegularExpression named(QStringLiteral("\\b(\\w+)\\s+(?:AS\\s+)?(\\w+)\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression named(QStringLiteral("\\b(\\w+)\\s+(?:AS\\s+)?") + QRegularExpression::escape(qualifier)
+                                           + QStringLiteral("\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
         for (auto it = named.globalMatch(select); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            if (m.captured(2).compare(qualifier, Qt::CaseInsensitive) == 0 && connection.hasTable(m.captured(1))) {
+            if (connection.hasTable(m.captured(1))) {
                 table = m.captured(1);
                 break;
             }
