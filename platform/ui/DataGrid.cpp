@@ -812,8 +812,8 @@ void DataGrid::trimWindow()
         return;
     // The rows shown, the selected row, and a batch and a page either side of them.
     const int margin = GridModel::kBatch + pageRows(this);
-    const int top = std::max(0, rowAt(0));
     const int current = std::max(0, currentRow());
+    const int top = rowAt(0) >= 0 ? rowAt(0) : current;  // none shown yet: the selected row
     const int first = std::max(0, std::min(top, current) - margin);
     const int last = std::max(top + pageRows(this), current) + margin;
     if (first == 0 && last + 1 >= m.window.size())
