@@ -478,6 +478,8 @@ void DataGrid::reload()
     QList<GridColumn> columns = d->model.columns;
     int startRow = 0;
     // Read before the reset, so that a failure leaves the grid as it was.
+    // A list's first batch, which also tells its fields.
+    const QList<QVariantList> listRows = d->list ? d->list->rowsBeside(nullptr, GridModel::kBatch, true) : QList<QVariantList>();
     const QStringList listFields = d->list ? d->list->fieldNames() : QStringList();
     d->model.resetWith([&] {
         d->model.clearSource();
@@ -523,7 +525,8 @@ void DataGrid::reload()
             d->model.tableFields = listFields;
             for (int c = 0; c < listFields.size(); ++c)
                 d->model.tableColumn.insert(listFields[c].toUpper(), c);
-            d->model.moreAfter = true;
+            d->model.window = listRows;
+            d->model.moreAfter = listRows.size() == GridModel::kBatch;
         }
         if (!d->explicitColumns) {
             columns.clear();
@@ -532,7 +535,8 @@ void DataGrid::reload()
         }
         d->model.columns = columns;
     });
-    d->model.fetchRows(GridModel::kBatch);
+    if (!d->model.list)
+        d->model.fetchRows(GridModel::kBatch);
     if (d->model.rowCount() > 0) {
         setCurrentIndex(d->model.index(startRow, 0));
         moveSourceTo(startRow);
