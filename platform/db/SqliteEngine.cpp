@@ -463,16 +463,14 @@ std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, S
     try {
         // FULL: a posting acknowledged to the user has reached the disk, so a power cut loses none.
         // LIKE heeds the case of letters, as on the database server; searches that mean to
-        // ignore it compare UPPER() of both sides. The file is read through a memory map, so
-        // every form's connection reads the pages the system already holds instead of copying
-        // them in: a list of a large business spread over a large file costs no more to read.
+        // ignore it compare UPPER() of both sides.
         switch (mode) {
         case SqliteOpen::Create:
             engine->run(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON"));
             break;
         case SqliteOpen::Open:
             engine->run(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON; "
-                                       "PRAGMA foreign_keys = OFF; PRAGMA mmap_size = 268435456; SELECT count(*) FROM sqlite_master;"));
+                                       "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master;"));
             break;
         case SqliteOpen::ReadOnly:
             engine->run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
