@@ -607,7 +607,9 @@ int measure(const QString& what, const QString& folder, int rows)
     ui::ScriptedDialogs dialogs;  // nothing is shown; what the forms would say is told on stderr
     if (what == QLatin1String("generate"))
         generate(folder, rows);
-    else if (what == QLatin1String("screens"))
+    else  // as the program readies a folder when it opens it
+        db::Connection::openFolder(folder)->prepareFolder();
+    if (what == QLatin1String("screens"))
         measureScreens(folder, rows);
     else if (what == QLatin1String("recurring"))
         measureRecurring(folder, std::min(rows, 1000));

@@ -38,7 +38,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"STOCKNO"}}});
 
     // The debtor lists show a company's receivables by due date and number, customer, number or
-    // entry date.
+    // entry date; a posting finds a customer's latest receivable.
     s.add({.name = "DEBTORS", .fileName = "Debtors.DBF",
            .fields = {{"COYCODE", db::Text, 3}, {"INVOICENO", db::Numeric, 10, 0}, {"CLICODE", db::Text, 10},
                       {"CLIJOBNO", db::Text, 10}, {"CLIENTCOY", db::Text, 22}, {"INVCLILNK", db::Text, 35},
@@ -53,7 +53,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"COYDUEDATE", {"COYCODE", "DUEDATE", "INVOICENO"}},
                     {"COYCLICODE", {"COYCODE", "CLICODE"}},
                     {"COYINVNO", {"COYCODE", "INVOICENO"}},
-                    {"COYENTDATE", {"COYCODE", "ENTRYDATE"}}}});
+                    {"COYENTDATE", {"COYCODE", "ENTRYDATE"}},
+                    {"CLIINVNO", {"CLIENTCOY", "INVOICENO"}}}});
 
     s.add({.name = "CBINVCON", .fileName = "CBInvCon.DBF",
            .fields = {{"COYCODE", db::Integer}, {"CLICODE", db::Text, 20}, {"CONCODE", db::Text, 10},

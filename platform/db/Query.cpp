@@ -48,14 +48,17 @@ LiveShape liveShape(const QString& sql)
     const QRegularExpressionMatch m = shape.match(sql);
     if (!m.hasMatch() || aggregate.match(sql).hasMatch() || (m.captured(1).contains(QLatin1Char(',')) && m.captured(1).contains(QLatin1Char('('))))
         return result;
-    if (m.captured(4).contains(QRegularExpression(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption)))
+    // Compiled once: every query of the program passes here.
+    static const QRegularExpression subSelect(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression selectWord(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    if (m.captured(4).contains(subSelect))
         return result;
     result.live = true;
     result.table = m.captured(2);
     // As written: the table's own name is stored in whatever case the engine folds names to.
     const QString qualifier = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
     result.identity = qualifier + QStringLiteral(".ROW_ID");
-    const qsizetype select = sql.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption));
+    const qsizetype select = sql.indexOf(selectWord);
     result.sql = sql.left(select) + QStringLiteral("SELECT ") + qualifier + QStringLiteral(".ROW_ID AS ") + kRowidColumn
                + QStringLiteral(", ") + sql.mid(select + 6).trimmed();
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -170,7 +173,8 @@ ResumeShape resumeShape(QString& sql, const QString& identitySql)
     const qsizetype at = top.lastIndexOf(orderBy);
     if (at < 0)
         return shape;
-    const QString tail = sql.mid(at).section(QRegularExpression(QStringLiteral("\\s+")), 2);  // after "ORDER BY"
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString tail = sql.mid(at).section(blanks, 2);  // after "ORDER BY"
     if (top.left(at).contains(refused) || topLevel(tail).contains(refused) || tail.contains(parameter))
         return shape;
     for (const QString& item : splitTopLevel(tail)) {

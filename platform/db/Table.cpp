@@ -91,9 +91,32 @@ struct Table::Impl {
     State state = State::Inactive;
     QVariantList buffer;
 
+    // Lent by the connection, which keeps them for the next cursor of this table: a posting that
+    // opens a cursor on each of its tables prepares their statements once, not once a posting.
+    // The cursor is known to the connection meanwhile, so that a connection closed first takes
+    // them back (they never hold a read: each is reset after use).
     std::map<QString, std::unique_ptr<Statement>> statements;
+    bool known = false;
 
     Impl(Table* t, Connection& c, const QString& name) : self(t), connection(c), requestedName(name) {}
+    ~Impl()
+    {
+        if (!known)
+            return;
+        connection.removeReader(this);
+        for (auto& [sql, s] : statements)
+            connection.returnStatement(sql, std::move(s));
+    }
+
+    // The connection closes before this cursor: its statements go with the connection.
+    void abandon()
+    {
+        kindStatement.fill(nullptr);
+        findStatement.clear();
+        beyondStatement.clear();
+        statements.clear();
+        known = false;
+    }
 
     Engine& engine() const { return connection.engine(); }
     QString rowidName() const { return engine().quoted(RecordIdField); }
@@ -117,7 +140,11 @@ struct Table::Impl {
         auto& s = statements[sql];
         if (!s) {
             try {
-                s = engine().prepare(sql);
+                s = connection.borrowStatement(sql);
+                if (!known) {
+                    connection.addReader(this, [] { return true; }, [this] { abandon(); });
+                    known = true;
+                }
             } catch (const Error& e) {
                 statements.erase(sql);
                 throw Error(QStringLiteral("Reading the table %1 failed: %2").arg(name(), e.message()), e.kind());
