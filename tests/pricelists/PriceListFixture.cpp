@@ -17,8 +17,7 @@ namespace pricelists_tests {
 void PriceListTest::SetUp()
 {
     DataFixture::SetUp();
-    insert("CBCNTRL", {{"COYCODE", 1}, {"BUSNAME", "Harbour Marine"}, {"GSTENABLED", 1}, {"GSTPERCENT", 15}});
-    addSupplier("PLACE", "Placemakers Trade");
+    freshFolder();
     exchange = folders.path("exchange");
     QDir().mkpath(exchange);
     // The file picker answers with the file the test wrote last, as a user confirming it would.
@@ -27,6 +26,13 @@ void PriceListTest::SetUp()
         picker.ConfirmBtnClick();
         return int(QDialog::Accepted);
     });
+}
+
+void PriceListTest::freshFolder()
+{
+    makeFolder();
+    addCompany(1, "Harbour Marine");
+    addSupplier("PLACE", "Placemakers Trade");
 }
 
 QString PriceListTest::writeFile(const QString& name, const QByteArray& bytes)
@@ -73,7 +79,10 @@ void PriceListTest::updateOnScreen(int position, const QByteArray& bytes,
 
 void PriceListTest::addCompany(int coy, const QString& name)
 {
-    insert("CBCNTRL", {{"COYCODE", coy}, {"BUSNAME", name}, {"GSTENABLED", 1}, {"GSTPERCENT", 15}});
+    // A new data folder may hold its first company's row already.
+    if (count("CBCNTRL", "COYCODE = ?", {coy}) == 0)
+        insert("CBCNTRL", {{"COYCODE", coy}});
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = ?, GSTENABLED = 1, GSTPERCENT = 15 WHERE COYCODE = ?", {name, coy});
 }
 
 void PriceListTest::addSupplier(const QString& code, const QString& name, int coy)

@@ -23,6 +23,8 @@ namespace pricelists_tests {
 class PriceListTest : public testing_support::DataFixture {
 protected:
     void SetUp() override;
+    // A new data folder with company 1 and its supplier PLACE (the picker stays as it is).
+    void freshFolder();
 
     // Writes `bytes` as file `name` of the exchange folder; its path.
     QString writeFile(const QString& name, const QByteArray& bytes);
