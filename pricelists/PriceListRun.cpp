@@ -262,7 +262,7 @@ bool Run::readPass(int pass)
                 ok = false;
                 why = e.message();
             }
-            if (!ok && request_.source == Source::QuickBooks)
+            if (!ok && settings_.namesFailedItems)
                 why = failureText(request_.source, request_.mode, line);
         } else {
             try {
@@ -341,7 +341,7 @@ RunResult Run::run()
         }
         transaction->commit();
         result_.outcome = result_.failedLines > 0 ? RunResult::CompletedWithFailures : RunResult::Completed;
-        if (result_.failedLines > 0)
+        if (result_.failedLines > 0 && !settings_.namesFailedItems)
             result_.sourceFailure = sourceFailure();
     } catch (const Cancelled&) {
         result_.outcome = RunResult::Cancelled;

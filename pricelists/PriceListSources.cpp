@@ -1,7 +1,6 @@
 // The sources of price lists and stock files, their lists and their run settings.
 #include "pricelists/PriceListSources.h"
 
-#include <QHash>
 #include <QList>
 
 namespace pricelists {
@@ -76,6 +75,7 @@ QList<SourceSettings> makeSettings()
     SourceSettings quickBooks{Source::QuickBooks, QString()};
     quickBooks.loadHeaderLines = quickBooks.updateHeaderLines = 1;
     quickBooks.loadPolicy = quickBooks.updatePolicy = P::Continue;
+    quickBooks.namesFailedItems = true;
     quickBooks.loadFailure = QStringLiteral("Importing of Quickbooks export stock file did not finish.");
     quickBooks.updateFailure = QStringLiteral("Updating from QuickBooks IIF to CSV stock list failed.");
     all << quickBooks;

@@ -65,6 +65,7 @@ struct SourceSettings {
     bool emptyRunSucceeds = false;  // a run that read no data line counts as a success
     bool takesGst = true;         // the GST option raises the prices its layout marks
     int passes = 1;               // times the file is read in one run
+    bool namesFailedItems = false;  // each failed line's own message names its item instead
 };
 
 const SourceSettings& settingsOf(Source source);
