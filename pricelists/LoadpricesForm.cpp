@@ -136,6 +136,7 @@ void TLoadpricesForm::buildLayout()
 
     ChainBox = new QGroupBox(QStringLiteral("  Tolvane/Ferrowick import  "), this);
     MultiplierEdit = new ui::NumberBox(ChainBox);
+    MultiplierEdit->setMaximumWidth(120);
     Counter1Label = new QLabel(ChainBox);
     Counter2Label = new QLabel(ChainBox);
     auto* multiplierLabel = new QLabel(QStringLiteral("Currency conversion multiplier :"), ChainBox);

@@ -67,6 +67,7 @@ void TMaterialsPriceUpdateForm::buildLayout()
 
     ChainBox = new QGroupBox(QStringLiteral("  Tolvane/Ferrowick update  "), this);
     MultiplierEdit = new ui::NumberBox(ChainBox);
+    MultiplierEdit->setMaximumWidth(120);
     Counter1Label = new QLabel(ChainBox);
     Counter2Label = new QLabel(ChainBox);
     auto* multiplierLabel = new QLabel(QStringLiteral("Currency conversion multiplier :"), ChainBox);
