@@ -11,49 +11,50 @@ namespace {
 const int kCodeWidth = 25;  // MATCODE
 
 template <class T>
-void put(QVariantMap& out, const char* field, const std::optional<T>& value)
+QVariant stored(const std::optional<T>& value)
 {
-    if (value)
-        out.insert(QLatin1String(field), QVariant::fromValue(*value));
+    return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-void putMoney(QVariantMap& out, const char* field, const std::optional<sys::Money>& value)
+QVariant stored(const std::optional<sys::Money>& value)
 {
-    if (value)
-        out.insert(QLatin1String(field), value->toDouble());
+    return value ? QVariant(value->toDouble()) : QVariant();
 }
 
-void putQuantity(QVariantMap& out, const char* field, const std::optional<sys::Quantity>& value)
+QVariant stored(const std::optional<sys::Quantity>& value)
 {
-    if (value)
-        out.insert(QLatin1String(field), value->toDouble());
+    return value ? QVariant(value->toDouble()) : QVariant();
 }
 
 } // namespace
 
+const QStringList& ItemColumns::names()
+{
+    static const QStringList all = {
+        QStringLiteral("BARCODE"),   QStringLiteral("MATDESC"),   QStringLiteral("UNITS"),     QStringLiteral("STKLINE"),
+        QStringLiteral("STKGROUP"),  QStringLiteral("SUPPCODE"),  QStringLiteral("STOCKCODE"), QStringLiteral("AUTHOR"),
+        QStringLiteral("PUBLISHER"), QStringLiteral("SRCHNAME"),  QStringLiteral("MATPRICE"),  QStringLiteral("MATCOST"),
+        QStringLiteral("MATBUY"),    QStringLiteral("RETURNED"),  QStringLiteral("NOITEMS"),   QStringLiteral("ITEMSTOCK"),
+        QStringLiteral("ITEMSOLD"),  QStringLiteral("MATACTIVE"), QStringLiteral("OPENSTK"),   QStringLiteral("HASITEMS")};
+    return all;
+}
+
+QVariantList ItemColumns::values() const
+{
+    return {stored(barcode),  stored(desc),      stored(units),  stored(line),        stored(group),
+            stored(suppCode), stored(stockCode), stored(author), stored(publisher),   stored(srchName),
+            stored(retail),   stored(trade),     stored(buy),    stored(distributor), stored(onHand),
+            stored(onOrder),  stored(sold),      stored(active), stored(openStock),   stored(hasItems)};
+}
+
 QVariantMap ItemColumns::fields() const
 {
     QVariantMap out;
-    put(out, "BARCODE", barcode);
-    put(out, "MATDESC", desc);
-    put(out, "UNITS", units);
-    put(out, "STKLINE", line);
-    put(out, "STKGROUP", group);
-    put(out, "SUPPCODE", suppCode);
-    put(out, "STOCKCODE", stockCode);
-    put(out, "AUTHOR", author);
-    put(out, "PUBLISHER", publisher);
-    put(out, "SRCHNAME", srchName);
-    putMoney(out, "MATPRICE", retail);
-    putMoney(out, "MATCOST", trade);
-    putMoney(out, "MATBUY", buy);
-    putMoney(out, "RETURNED", distributor);
-    putQuantity(out, "NOITEMS", onHand);
-    putQuantity(out, "ITEMSTOCK", onOrder);
-    putQuantity(out, "ITEMSOLD", sold);
-    put(out, "MATACTIVE", active);
-    put(out, "OPENSTK", openStock);
-    put(out, "HASITEMS", hasItems);
+    const QVariantList all = values();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).isValid())
+            out.insert(names().at(i), all.at(i));
+    }
     return out;
 }
 

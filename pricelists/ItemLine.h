@@ -7,6 +7,8 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include "platform/system/Money.h"
@@ -39,7 +41,16 @@ struct ItemColumns {
 
     // The columns set, by field name, with the values as the table stores them.
     QVariantMap fields() const;
-    bool isEmpty() const { return fields().isEmpty(); }
+    // Every column in the order of names(): its value, or an invalid QVariant when not set.
+    QVariantList values() const;
+    static const QStringList& names();
+    // Whether no column is set.
+    bool isEmpty() const
+    {
+        return !barcode && !desc && !units && !line && !group && !suppCode && !stockCode && !author && !publisher
+               && !srchName && !retail && !trade && !buy && !distributor && !onHand && !onOrder && !sold && !active
+               && !openStock && !hasItems;
+    }
 };
 
 // A row of the chain's price breaks (FERROWICKPL).

@@ -26,41 +26,43 @@ bool plainNumberText(const QString& text)
 
 QString LineFields::comma()
 {
-    const qsizetype at = rest_.indexOf(kComma);
+    const qsizetype at = find(kComma);
     if (at < 0)
         return rest();
-    QString field = rest_.left(at);
-    rest_.remove(0, at + 1);
+    QString field = line_.mid(pos_, at - pos_);
+    pos_ = at + 1;
     return field;
 }
 
 QString LineFields::rest()
 {
-    QString field = rest_;
-    rest_.clear();
+    QString field = line_.mid(pos_);
+    pos_ = line_.size();
     return field;
 }
 
 void LineFields::skip(int fields)
 {
-    for (int i = 0; i < fields; ++i)
-        comma();
+    for (int i = 0; i < fields; ++i) {
+        const qsizetype at = find(kComma);
+        pos_ = at < 0 ? line_.size() : at + 1;
+    }
 }
 
 void LineFields::dropThrough(QChar c)
 {
-    const qsizetype at = rest_.indexOf(c);
+    const qsizetype at = find(c);
     if (at >= 0)
-        rest_.remove(0, at + 1);
+        pos_ = at + 1;
 }
 
 QString LineFields::takeBefore(QChar c)
 {
-    const qsizetype at = rest_.indexOf(c);
+    const qsizetype at = find(c);
     if (at < 0)
         return QString();
-    QString field = rest_.left(at);
-    rest_.remove(0, at + 1);
+    QString field = line_.mid(pos_, at - pos_);
+    pos_ = at + 1;
     return field;
 }
 
@@ -74,13 +76,13 @@ QString LineFields::quoted()
 
 QString LineFields::softQuoted()
 {
-    return rest_.contains(kQuote) ? quoted() : comma();
+    return contains(kQuote) ? quoted() : comma();
 }
 
 QString LineFields::fixed(int width)
 {
-    QString field = rest_.left(width);
-    rest_.remove(0, field.size());
+    QString field = line_.mid(pos_, width);
+    pos_ += field.size();
     return field;
 }
 
@@ -92,14 +94,14 @@ QString LineFields::dollarComma()
 
 QString LineFields::csv()
 {
-    if (!rest_.startsWith(kQuote))
+    if (!remaining().startsWith(kQuote))
         return comma();
     QString field;
-    qsizetype i = 1;
-    while (i < rest_.size()) {
-        const QChar c = rest_.at(i);
+    qsizetype i = pos_ + 1;
+    while (i < line_.size()) {
+        const QChar c = line_.at(i);
         if (c == kQuote) {
-            if (i + 1 < rest_.size() && rest_.at(i + 1) == kQuote) {
+            if (i + 1 < line_.size() && line_.at(i + 1) == kQuote) {
                 field += kQuote;
                 i += 2;
                 continue;
@@ -111,8 +113,8 @@ QString LineFields::csv()
         ++i;
     }
     // Anything between the closing quote and the next comma belongs to no field.
-    const qsizetype at = rest_.indexOf(kComma, i);
-    rest_.remove(0, at < 0 ? rest_.size() : at + 1);
+    const qsizetype at = line_.indexOf(kComma, i);
+    pos_ = at < 0 ? line_.size() : at + 1;
     return field;
 }
 

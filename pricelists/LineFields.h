@@ -21,7 +21,7 @@ namespace pricelists {
 
 class LineFields {
 public:
-    explicit LineFields(const QString& line) : rest_(line) {}
+    explicit LineFields(const QString& line) : line_(line) {}
 
     // The text before the next comma, removed with that comma; with no comma left, all that is
     // left (so a line short of its last fields gives them empty, each value in its own column).
@@ -44,17 +44,20 @@ public:
     // comma; the separating comma is removed. The last field is everything left.
     QString csv();
 
-    bool atEnd() const { return rest_.isEmpty(); }
-    bool contains(QChar c) const { return rest_.contains(c); }
-    int count(QChar c) const { return int(rest_.count(c)); }
+    bool atEnd() const { return pos_ >= line_.size(); }
+    bool contains(QChar c) const { return remaining().contains(c); }
+    int count(QChar c) const { return int(remaining().count(c)); }
     // Removes the text up to and including the next `c` (nothing when there is none).
     void dropThrough(QChar c);
     // The text before the next `c` (empty when there is none), removed with `c`.
     QString takeBefore(QChar c);
-    const QString& remaining() const { return rest_; }
+    QStringView remaining() const { return QStringView(line_).mid(pos_); }
 
 private:
-    QString rest_;
+    qsizetype find(QChar c) const { return line_.indexOf(c, pos_); }
+
+    QString line_;
+    qsizetype pos_ = 0;  // where the rest of the line starts
 };
 
 // A price or an amount: empty is 0; blanks around the number are allowed; otherwise only an

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWriter.h"
 
 namespace pricelists {
 
@@ -42,6 +43,7 @@ PriceChangeResult changePrices(db::Connection& connection, int coyCode, sys::Per
     const QStringList columns = coverageColumns(coverage);
     try {
         db::Transaction transaction(connection);
+        db::RowUpdater prices(connection, QStringLiteral("MATERIALS"), columns);
         const int total = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ?"), {coyCode})
                               .toInt();
         int done = 0;
@@ -66,14 +68,15 @@ PriceChangeResult changePrices(db::Connection& connection, int coyCode, sys::Per
             if (window.empty())
                 break;
             for (const ItemPrices& item : window) {
-                QVariantMap changed;
-                for (std::size_t i = 0; i < item.prices.size(); ++i) {
-                    const sys::Money v = item.prices[i];
-                    if (!v.isZero())
-                        changed.insert(columns.at(int(i)), (v + v.percent(percent)).toDouble());
+                QVariantList changed;
+                bool any = false;
+                for (const sys::Money v : item.prices) {
+                    // A price of 0 stays 0.
+                    changed.append((v + v.percent(percent)).toDouble());
+                    any = any || !v.isZero();
                 }
-                if (!changed.isEmpty()) {
-                    connection.update(QStringLiteral("MATERIALS"), changed, QStringLiteral("ROW_ID = ?"), {item.id});
+                if (any) {
+                    prices.updateRow(item.id, changed);
                     ++result.itemsChanged;
                 }
                 ++done;

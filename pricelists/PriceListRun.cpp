@@ -138,7 +138,7 @@ void Run::makeLineAndGroup(const ItemLine& line)
 void Run::storeItem(const ItemLine& line)
 {
     makeLineAndGroup(line);
-    store_.insertItem(line.code, line.row.fields());
+    store_.insertItem(line.code, line.row);
     ++result_.itemsStored;
     if (!line.subItem.isEmpty()) {
         store_.insertSubItem(line.code, line.subItem);
@@ -173,16 +173,15 @@ bool Run::store(const ItemLine& line, QString& why)
         storeItem(line);
         return true;
     }
-    const StockStore::FoundItem found =
-        line.lookupStockCode.isEmpty() ? store_.findByCode(line.code) : store_.findByStockCode(line.lookupStockCode);
     makeLineAndGroup(line);
-    if (found.found()) {
-        store_.changeItem(found, line.change.fields(), line.fill.fields());
+    const StockStore::ItemKey key = line.lookupStockCode.isEmpty() ? StockStore::ItemKey{false, line.code}
+                                                                   : StockStore::ItemKey{true, line.lookupStockCode};
+    if (store_.changeItem(key, line.change, line.fill)) {
         ++result_.itemsChanged;
         return true;
     }
     if (request_.options.createNewItems) {
-        store_.insertItem(line.code, line.row.fields());
+        store_.insertItem(line.code, line.row);
         ++result_.itemsStored;
         return true;
     }

@@ -11,8 +11,6 @@ namespace {
 
 const int kLineCodeWidth = 20;      // STKLINE.CNTRLCODE
 const int kProductCodeWidth = 20;   // FERROWICKPL.PRODCODE
-const QStringList kFoundText = {QStringLiteral("STKLINE"), QStringLiteral("STKGROUP"), QStringLiteral("SUPPCODE"),
-                                QStringLiteral("BARCODE"), QStringLiteral("STOCKCODE")};
 
 QString productCode(const QString& code)
 {
@@ -35,63 +33,86 @@ void StockStore::forgetKnown()
     suppliers_.clear();
 }
 
-StockStore::FoundItem StockStore::find(const QString& condition, const QString& value)
-{
-    db::Query q(connection_);
-    q.add(QStringLiteral("SELECT ROW_ID, STKLINE, STKGROUP, SUPPCODE, BARCODE, STOCKCODE FROM MATERIALS"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode AND ") + condition);
-    q.add(QStringLiteral("ORDER BY ROW_ID"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode_);
-    q.bind(QStringLiteral("sKey"), value);
-    q.open();
-    FoundItem item;
-    if (q.eof())
-        return item;
-    item.id = q.recordId();
-    for (const QString& field : kFoundText)
-        item.text.insert(field, q.asString(field));
-    return item;
-}
-
-StockStore::FoundItem StockStore::findByStockCode(const QString& stockCode)
-{
-    return find(QStringLiteral("STOCKCODE =:sKey"), stockCode);
-}
-
-StockStore::FoundItem StockStore::findByCode(const QString& code)
-{
-    return find(QStringLiteral("MATCODECOY =:sKey"), stock::itemLinkKey(code, coyCode_));
-}
-
 bool StockStore::hasItems()
 {
     return connection_.scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ?"), {coyCode_}).toLongLong() > 0;
 }
 
-void StockStore::insertItem(const QString& code, const QVariantMap& columns)
+void StockStore::insertItem(const QString& code, const ItemColumns& row)
 {
-    QVariantMap row = columns;
-    row.insert(QStringLiteral("COYCODE"), coyCode_);
-    row.insert(QStringLiteral("MATCODE"), code);
-    row.insert(QStringLiteral("MATCODECOY"), stock::itemLinkKey(code, coyCode_));
-    row.insert(QStringLiteral("MATACTIVE"), columns.value(QStringLiteral("MATACTIVE"), 1));
-    row.insert(QStringLiteral("HASITEMS"), columns.value(QStringLiteral("HASITEMS"), 0));
-    row.insert(QStringLiteral("MATNUM"), 0);
-    row.insert(QStringLiteral("AUTOLOAD"), 1);
-    row.insert(QStringLiteral("LINENO"), 0);
-    connection_.insert(QStringLiteral("MATERIALS"), row);
+    ItemColumns full = row;
+    full.active = row.active.value_or(1);
+    full.hasItems = row.hasItems.value_or(0);
+    QVariantList values = {coyCode_, code, stock::itemLinkKey(code, coyCode_), 0, 1, 0};
+    // One statement for each set of columns a source writes (the others take their empty
+    // values): a list's lines all write the same set.
+    quint32 shape = 0;
+    const QVariantList all = full.values();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).isValid()) {
+            shape |= 1u << i;
+            values.append(all.at(i));
+        }
+    }
+    std::unique_ptr<db::RowInserter>& inserter = inserters_[shape];
+    if (!inserter) {
+        QStringList columns = {QStringLiteral("COYCODE"), QStringLiteral("MATCODE"), QStringLiteral("MATCODECOY"),
+                               QStringLiteral("MATNUM"), QStringLiteral("AUTOLOAD"), QStringLiteral("LINENO")};
+        for (int i = 0; i < all.size(); ++i) {
+            if (shape & (1u << i))
+                columns.append(ItemColumns::names().at(i));
+        }
+        inserter = std::make_unique<db::RowInserter>(connection_, QStringLiteral("MATERIALS"), columns);
+    }
+    inserter->insert(values);
 }
 
-bool StockStore::changeItem(const FoundItem& item, const QVariantMap& columns, const QVariantMap& fill)
+db::RowUpdater& StockStore::updater(const QStringList& columns, const QString& condition)
 {
-    QVariantMap set = columns;
-    for (auto it = fill.cbegin(); it != fill.cend(); ++it) {
-        if (item.text.value(it.key()).toString().isEmpty())
-            set.insert(it.key(), it.value());
+    std::unique_ptr<db::RowUpdater>& kept = updaters_[{columns, condition}];
+    if (!kept)
+        kept = std::make_unique<db::RowUpdater>(connection_, QStringLiteral("MATERIALS"), columns, condition);
+    return *kept;
+}
+
+bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const ItemColumns& fill)
+{
+    static const QString byStockCode =
+        QStringLiteral("ROW_ID = (SELECT MIN(ROW_ID) FROM MATERIALS WHERE COYCODE = ? AND STOCKCODE = ?)");
+    static const QString byLinkKey =
+        QStringLiteral("ROW_ID = (SELECT MIN(ROW_ID) FROM MATERIALS WHERE COYCODE = ? AND MATCODECOY = ?)");
+    const QString& first = key.byStockCode ? byStockCode : byLinkKey;
+    const QVariantList keyValues = {coyCode_, key.byStockCode ? key.value : stock::itemLinkKey(key.value, coyCode_)};
+    QStringList columns;
+    QVariantList values;
+    const QVariantList all = change.values();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).isValid()) {
+            columns.append(ItemColumns::names().at(i));
+            values.append(all.at(i));
+        }
     }
-    if (set.isEmpty())
+    // Most lines only set prices: one statement finds and changes the item.
+    if (fill.isEmpty() && !columns.isEmpty())
+        return updater(columns, first).update(values, keyValues) > 0;
+    const QVariantMap fillable = fill.fields();
+    db::Query q(connection_);
+    q.setSql(QStringLiteral("SELECT * FROM MATERIALS WHERE ") + first);
+    q.bind(1, keyValues.at(0));
+    q.bind(2, keyValues.at(1));
+    q.open();
+    if (q.eof())
         return false;
-    connection_.update(QStringLiteral("MATERIALS"), set, QStringLiteral("ROW_ID = ?"), {item.id});
+    const qint64 id = q.recordId();
+    for (auto it = fillable.cbegin(); it != fillable.cend(); ++it) {
+        if (q.asString(it.key()).isEmpty()) {
+            columns.append(it.key());
+            values.append(it.value());
+        }
+    }
+    q.close();
+    if (!columns.isEmpty())
+        updater(columns, QStringLiteral("ROW_ID = ?")).updateRow(id, values);
     return true;
 }
 

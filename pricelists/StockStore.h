@@ -4,9 +4,15 @@
 // company. The caller holds the run's transaction; each write throws db::Error when it fails.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+
+#include "platform/db/RowWriter.h"
 
 #include "pricelists/ItemLine.h"
 
@@ -20,21 +26,20 @@ class StockStore {
 public:
     StockStore(db::Connection& connection, int coyCode);
 
-    // An item of the company as an update finds it.
-    struct FoundItem {
-        qint64 id = 0;  // 0: not found
-        QVariantMap text;  // STKLINE, STKGROUP, SUPPCODE, BARCODE, STOCKCODE as stored
-        bool found() const { return id != 0; }
+    // How an update finds an item of the company: by its supplier-list code STOCKCODE, or by
+    // its code through the link key MATCODECOY. The first item when several share the key.
+    struct ItemKey {
+        bool byStockCode = false;
+        QString value;  // the stock code, or the item code
     };
-    FoundItem findByStockCode(const QString& stockCode);
-    FoundItem findByCode(const QString& code);  // by its link key MATCODECOY
 
     bool hasItems();
-    // Inserts an item with code `code` and `columns`, besides the columns of every new row.
-    void insertItem(const QString& code, const QVariantMap& columns);
-    // Sets `columns` on the item found, and those of `fill` that it holds empty; returns whether
-    // anything was written.
-    bool changeItem(const FoundItem& item, const QVariantMap& columns, const QVariantMap& fill);
+    // Inserts an item with code `code` and the columns `row` sets, besides the columns of every
+    // new row (active, no sub-items, stored by a load).
+    void insertItem(const QString& code, const ItemColumns& row);
+    // Sets the columns `change` sets on the item `key` finds, and those `fill` sets where the
+    // item holds them empty; false when there is no such item.
+    bool changeItem(const ItemKey& key, const ItemColumns& change, const ItemColumns& fill);
     // A sub-row (STKITEMS) of item `code`.
     void insertSubItem(const QString& code, const QString& desc);
 
@@ -59,7 +64,7 @@ public:
     void forgetKnown();
 
 private:
-    FoundItem find(const QString& condition, const QString& value);
+    db::RowUpdater& updater(const QStringList& columns, const QString& condition);
 
     db::Connection& connection_;
     int coyCode_;
@@ -67,6 +72,8 @@ private:
     QSet<QString> lines_;
     QSet<QString> groups_;
     QSet<QString> suppliers_;
+    std::map<quint32, std::unique_ptr<db::RowInserter>> inserters_;  // by the columns an item sets
+    std::map<std::pair<QStringList, QString>, std::unique_ptr<db::RowUpdater>> updaters_;
 };
 
 } // namespace pricelists
