@@ -26,12 +26,7 @@ bool plainNumberText(const QString& text)
 
 QString LineFields::comma()
 {
-    const qsizetype at = find(kComma);
-    if (at < 0)
-        return rest();
-    QString field = line_.mid(pos_, at - pos_);
-    pos_ = at + 1;
-    return field;
+    return find(kComma) < 0 ? rest() : takeBefore(kComma);
 }
 
 QString LineFields::rest()

@@ -68,20 +68,18 @@ TLoadpricesForm::~TLoadpricesForm()
 
 void TLoadpricesForm::buildLayout()
 {
-    SourceCombo = new QComboBox(this);
-    SourceCombo->setMaxVisibleItems(13);
-    auto* sourceLabel = new QLabel(QStringLiteral("Stock list is from  :"), this);
-    sourceLabel->setBuddy(SourceCombo);
-    GetListBtn = new QPushButton(QStringLiteral("Get List"), this);
-    GetListBtn->setToolTip(QStringLiteral("Get the price list you want to import from"));
-    LoadBtn = new QPushButton(QStringLiteral("Load"), this);
-    LoadBtn->setToolTip(QStringLiteral("Load the selected price list file into the inventory"));
-    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    for (QPushButton* b : {GetListBtn, LoadBtn, ExitBtn})
-        b->setAutoDefault(false);
-    FileLabel = new QLabel(this);
-    FileLabel->setWordWrap(true);
-    FileLabel->setMinimumHeight(36);
+    controls_ = buildRunControls(this, QStringLiteral("Stock list is from  :"), 13, QStringLiteral("Load"),
+                                 QStringLiteral("Load the selected price list file into the inventory"),
+                                 QStringLiteral("  Tolvane/Ferrowick import  "));
+    SourceCombo = controls_.source;
+    GetListBtn = controls_.getList;
+    LoadBtn = controls_.run;
+    ExitBtn = controls_.exit;
+    FileLabel = controls_.file;
+    ChainBox = controls_.chainBox;
+    MultiplierEdit = controls_.multiplier;
+    Counter1Label = controls_.first;
+    Counter2Label = controls_.second;
 
     Supplier = new ui::CodeChoice(*this, [this] { return iCoyCode; }, purchasing::supplierCodes());
     Supplier->CodeLabel->setText(QStringLiteral("Supplier's Code is: "));
@@ -134,19 +132,6 @@ void TLoadpricesForm::buildLayout()
     auto* cartersLayout = new QVBoxLayout(CartersBox);
     cartersLayout->addWidget(radioGroup(QStringLiteral(" Lines and Groups "), CartersCreateRadio, CartersIgnoreRadio, CartersBox));
 
-    ChainBox = new QGroupBox(QStringLiteral("  Tolvane/Ferrowick import  "), this);
-    MultiplierEdit = new ui::NumberBox(ChainBox);
-    MultiplierEdit->setMaximumWidth(120);
-    Counter1Label = new QLabel(ChainBox);
-    Counter2Label = new QLabel(ChainBox);
-    auto* multiplierLabel = new QLabel(QStringLiteral("Currency conversion multiplier :"), ChainBox);
-    multiplierLabel->setBuddy(MultiplierEdit);
-    auto* chainLayout = new QGridLayout(ChainBox);
-    chainLayout->addWidget(multiplierLabel, 0, 0);
-    chainLayout->addWidget(MultiplierEdit, 0, 1);
-    chainLayout->addWidget(Counter1Label, 1, 0, 1, 2);
-    chainLayout->addWidget(Counter2Label, 2, 0, 1, 2);
-
     MyobBox = new QGroupBox(QStringLiteral("  MYOB stock import  "), this);
     MyobCheck = new QCheckBox(QStringLiteral("Create line and matching group"), MyobBox);
     (new QVBoxLayout(MyobBox))->addWidget(MyobCheck);
@@ -163,7 +148,7 @@ void TLoadpricesForm::buildLayout()
     connect(LinePickBtn, &QToolButton::clicked, this, [this] { LinePickBtnClick(); });
 
     auto* top = new QGridLayout;
-    top->addWidget(sourceLabel, 0, 0);
+    top->addWidget(controls_.sourceLabel, 0, 0);
     top->addWidget(SourceCombo, 0, 1);
     int row = 1;
     Supplier->addTo(top, row);
@@ -171,19 +156,13 @@ void TLoadpricesForm::buildLayout()
     top->addWidget(GstCheck, row, 1);
     top->addWidget(DistributorCheck, row + 1, 1);
     top->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(GetListBtn);
-    buttons->addWidget(LoadBtn);
-    buttons->addStretch();
-    buttons->addWidget(new QLabel(QStringLiteral("F1 - Help"), this));
-    buttons->addWidget(ExitBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(FileLabel);
     for (QGroupBox* box : {MicoBox, CartersBox, ChainBox, MyobBox, ImportBox})
         layout->addWidget(box);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(controls_.buttons);
     resize(640, 560);
 }
 
@@ -289,13 +268,7 @@ void TLoadpricesForm::SourceComboChange()
 
 void TLoadpricesForm::GetListBtnClick()
 {
-    fileName_.clear();
-    const QString path = chooseListFile(this);
-    if (!path.isEmpty()) {
-        fileName_ = path;
-        FileLabel->setText(QStringLiteral("Loading stock list from:  ") + path);
-    }
-    LoadBtn->setEnabled(!fileName_.isEmpty());
+    fileName_ = getListFile(this, controls_, QStringLiteral("Loading stock list from:  "));
 }
 
 void TLoadpricesForm::SupplierEditChange()
@@ -418,12 +391,7 @@ RunOptions TLoadpricesForm::options() const
 void TLoadpricesForm::setBusy(bool busy)
 {
     busy_ = busy;
-    GetListBtn->setEnabled(!busy);
-    ExitBtn->setEnabled(!busy);
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    showBusy(controls_, busy);
 }
 
 void TLoadpricesForm::LoadBtnClick()

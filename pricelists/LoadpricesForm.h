@@ -10,6 +10,7 @@
 
 #include "platform/ui/DataForm.h"
 #include "pricelists/PriceListSources.h"
+#include "pricelists/RunScreen.h"
 
 class QCheckBox;
 class QComboBox;
@@ -104,6 +105,7 @@ private:
     void showGroup();
     void setBusy(bool busy);
 
+    RunControls controls_;
     QString fileName_;
     bool books_ = false;
     bool busy_ = false;

@@ -14,6 +14,7 @@
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/CodeChoice.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -45,38 +46,23 @@ TMaterialsPriceUpdateForm::~TMaterialsPriceUpdateForm()
 
 void TMaterialsPriceUpdateForm::buildLayout()
 {
-    SourceCombo = new QComboBox(this);
-    SourceCombo->setMaxVisibleItems(12);
-    auto* sourceLabel = new QLabel(QStringLiteral("Price list is from  :"), this);
-    sourceLabel->setBuddy(SourceCombo);
-    GetListBtn = new QPushButton(QStringLiteral("Get List"), this);
-    GetListBtn->setToolTip(QStringLiteral("Get the price list you want to import from"));
-    UpdateBtn = new QPushButton(QStringLiteral("Update"), this);
-    UpdateBtn->setToolTip(QStringLiteral("Load the price list into the meterials table"));
-    ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
-    for (QPushButton* b : {GetListBtn, UpdateBtn, ExitBtn})
-        b->setAutoDefault(false);
-    FileLabel = new QLabel(this);
-    FileLabel->setWordWrap(true);
-    FileLabel->setMinimumHeight(36);
+    controls_ = buildRunControls(this, QStringLiteral("Price list is from  :"), 12, QStringLiteral("Update"),
+                                 QStringLiteral("Load the price list into the meterials table"),
+                                 QStringLiteral("  Tolvane/Ferrowick update  "));
+    SourceCombo = controls_.source;
+    GetListBtn = controls_.getList;
+    UpdateBtn = controls_.run;
+    ExitBtn = controls_.exit;
+    FileLabel = controls_.file;
+    ChainBox = controls_.chainBox;
+    MultiplierEdit = controls_.multiplier;
+    Counter1Label = controls_.first;
+    Counter2Label = controls_.second;
     CreateNewCheck = new QCheckBox(QStringLiteral("Create new items"), this);
     Supplier = new ui::CodeChoice(*this, [this] { return iCoyCode; }, purchasing::supplierCodes());
     Supplier->CodeLabel->setText(QStringLiteral("Supplier Code :"));
     Supplier->changed = [this] { SupplierEditChange(); };
     GstCheck = new QCheckBox(QStringLiteral("Add G.S.T. to listed prices"), this);
-
-    ChainBox = new QGroupBox(QStringLiteral("  Tolvane/Ferrowick update  "), this);
-    MultiplierEdit = new ui::NumberBox(ChainBox);
-    MultiplierEdit->setMaximumWidth(120);
-    Counter1Label = new QLabel(ChainBox);
-    Counter2Label = new QLabel(ChainBox);
-    auto* multiplierLabel = new QLabel(QStringLiteral("Currency conversion multiplier :"), ChainBox);
-    multiplierLabel->setBuddy(MultiplierEdit);
-    auto* chainLayout = new QGridLayout(ChainBox);
-    chainLayout->addWidget(multiplierLabel, 0, 0);
-    chainLayout->addWidget(MultiplierEdit, 0, 1);
-    chainLayout->addWidget(Counter1Label, 1, 0, 1, 2);
-    chainLayout->addWidget(Counter2Label, 2, 0, 1, 2);
 
     ImportBox = new QGroupBox(QStringLiteral("  Import  "), this);
     LinesGroupsCheck = new QCheckBox(QStringLiteral("Includes lines and groups"), ImportBox);
@@ -96,7 +82,7 @@ void TMaterialsPriceUpdateForm::buildLayout()
     connect(CreateNewCheck, &QCheckBox::clicked, this, [this] { CreateNewCheckClick(); });
 
     auto* top = new QGridLayout;
-    top->addWidget(sourceLabel, 0, 0);
+    top->addWidget(controls_.sourceLabel, 0, 0);
     top->addWidget(SourceCombo, 0, 1);
     top->addWidget(CreateNewCheck, 1, 1);
     int row = 2;
@@ -109,12 +95,6 @@ void TMaterialsPriceUpdateForm::buildLayout()
     stockFile->addWidget(StockLevelsCheck);
     stockFile->addWidget(SupplierCodesCheck);
     stockFile->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(GetListBtn);
-    buttons->addWidget(UpdateBtn);
-    buttons->addStretch();
-    buttons->addWidget(new QLabel(QStringLiteral("F1 - Help"), this));
-    buttons->addWidget(ExitBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(FileLabel);
@@ -122,7 +102,7 @@ void TMaterialsPriceUpdateForm::buildLayout()
     layout->addWidget(ImportBox);
     layout->addLayout(stockFile);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(controls_.buttons);
     resize(640, 460);
 }
 
@@ -197,13 +177,7 @@ void TMaterialsPriceUpdateForm::SourceComboChange()
 
 void TMaterialsPriceUpdateForm::GetListBtnClick()
 {
-    fileName_.clear();
-    const QString path = chooseListFile(this);
-    if (!path.isEmpty()) {
-        fileName_ = path;
-        FileLabel->setText(QStringLiteral("Updating price list from:  ") + path);
-    }
-    UpdateBtn->setEnabled(!fileName_.isEmpty());
+    fileName_ = getListFile(this, controls_, QStringLiteral("Updating price list from:  "));
 }
 
 void TMaterialsPriceUpdateForm::CreateNewCheckClick()
@@ -212,7 +186,7 @@ void TMaterialsPriceUpdateForm::CreateNewCheckClick()
         QString first;
         try {
             first = connection()
-                        .scalar(QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO = ? ORDER BY ROW_ID"), {iCoyCode})
+                        .scalar(QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO = ? ORDER BY ") + db::identity(), {iCoyCode})
                         .toString();
         } catch (const db::Error& e) {
             ui::showError(e.message());
@@ -260,12 +234,7 @@ RunOptions TMaterialsPriceUpdateForm::options() const
 void TMaterialsPriceUpdateForm::setBusy(bool busy)
 {
     busy_ = busy;
-    GetListBtn->setEnabled(!busy);
-    ExitBtn->setEnabled(!busy);
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    showBusy(controls_, busy);
 }
 
 void TMaterialsPriceUpdateForm::UpdateBtnClick()

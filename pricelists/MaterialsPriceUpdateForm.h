@@ -8,6 +8,7 @@
 
 #include "platform/ui/DataForm.h"
 #include "pricelists/PriceListSources.h"
+#include "pricelists/RunScreen.h"
 
 class QCheckBox;
 class QComboBox;
@@ -76,6 +77,7 @@ private:
     RunOptions options() const;
     void setBusy(bool busy);
 
+    RunControls controls_;
     QString fileName_;
     bool books_ = false;
     bool busy_ = false;

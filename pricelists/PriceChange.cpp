@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/RowWriter.h"
 
 namespace pricelists {
@@ -52,9 +53,10 @@ PriceChangeResult changePrices(db::Connection& connection, int coyCode, sys::Per
             std::vector<ItemPrices> window;
             {
                 db::Query q(connection);
-                q.add(QStringLiteral("SELECT ROW_ID, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM MATERIALS"));
-                q.add(QStringLiteral("WHERE COYCODE =:iCoyCode AND ROW_ID >:iAfter"));
-                q.add(QStringLiteral("ORDER BY ROW_ID LIMIT %1").arg(kWindow));
+                q.add(QStringLiteral("SELECT ") + db::identity() + QStringLiteral(", ") + columns.join(QStringLiteral(", "))
+                      + QStringLiteral(" FROM MATERIALS"));
+                q.add(QStringLiteral("WHERE COYCODE =:iCoyCode AND ") + db::identity() + QStringLiteral(" >:iAfter"));
+                q.add(QStringLiteral("ORDER BY ") + db::identity() + QStringLiteral(" LIMIT %1").arg(kWindow));
                 q.bind(QStringLiteral("iCoyCode"), coyCode);
                 q.bind(QStringLiteral("iAfter"), after);
                 for (q.open(); !q.eof(); q.next()) {

@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "stock/StockItems.h"
 
 namespace pricelists {
@@ -71,16 +72,19 @@ db::RowUpdater& StockStore::updater(const QStringList& columns, const QString& c
 {
     std::unique_ptr<db::RowUpdater>& kept = updaters_[{columns, condition}];
     if (!kept)
-        kept = std::make_unique<db::RowUpdater>(connection_, QStringLiteral("MATERIALS"), columns, condition);
+        kept = condition.isEmpty()
+                   ? std::make_unique<db::RowUpdater>(connection_, QStringLiteral("MATERIALS"), columns)
+                   : std::make_unique<db::RowUpdater>(connection_, QStringLiteral("MATERIALS"), columns, condition);
     return *kept;
 }
 
 bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const ItemColumns& fill)
 {
-    static const QString byStockCode =
-        QStringLiteral("ROW_ID = (SELECT MIN(ROW_ID) FROM MATERIALS WHERE COYCODE = ? AND STOCKCODE = ?)");
-    static const QString byLinkKey =
-        QStringLiteral("ROW_ID = (SELECT MIN(ROW_ID) FROM MATERIALS WHERE COYCODE = ? AND MATCODECOY = ?)");
+    // The first item with the key (by the order items were added).
+    static const QString firstWith = db::identity() + QStringLiteral(" = (SELECT MIN(") + db::identity()
+                                     + QStringLiteral(") FROM MATERIALS WHERE COYCODE = ? AND %1 = ?)");
+    static const QString byStockCode = firstWith.arg(QStringLiteral("STOCKCODE"));
+    static const QString byLinkKey = firstWith.arg(QStringLiteral("MATCODECOY"));
     const QString& first = key.byStockCode ? byStockCode : byLinkKey;
     const QVariantList keyValues = {coyCode_, key.byStockCode ? key.value : stock::itemLinkKey(key.value, coyCode_)};
     QStringList columns;
@@ -112,7 +116,7 @@ bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const
     }
     q.close();
     if (!columns.isEmpty())
-        updater(columns, QStringLiteral("ROW_ID = ?")).updateRow(id, values);
+        updater(columns, QString()).updateRow(id, values);
     return true;
 }
 
@@ -222,9 +226,9 @@ void StockStore::insertBreaks(const BreakRow& row)
 StockStore::BreakResult StockStore::storeBreaks(const BreakRow& row, bool insertWhenMissing)
 {
     db::Query q(connection_);
-    q.add(QStringLiteral("SELECT ROW_ID, AUTOORDER FROM FERROWICKPL"));
+    q.add(QStringLiteral("SELECT ") + db::identity() + QStringLiteral(", AUTOORDER FROM FERROWICKPL"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode AND PRODCODE =:sProdCode"));
-    q.add(QStringLiteral("ORDER BY ROW_ID"));
+    q.add(QStringLiteral("ORDER BY ") + db::identity());
     q.bind(QStringLiteral("iCoyCode"), coyCode_);
     q.bind(QStringLiteral("sProdCode"), productCode(row.prodCode));
     q.open();
@@ -239,7 +243,7 @@ StockStore::BreakResult StockStore::storeBreaks(const BreakRow& row, bool insert
     }
     q.close();
     if (volumeRow != 0) {
-        connection_.update(QStringLiteral("FERROWICKPL"), breakValues(row), QStringLiteral("ROW_ID = ?"), {volumeRow});
+        db::updateRow(connection_, QStringLiteral("FERROWICKPL"), volumeRow, breakValues(row));
         return BreakResult::Changed;
     }
     // An item in a multi-item discount set keeps that link: it cannot have volume discounts too.

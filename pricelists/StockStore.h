@@ -64,6 +64,7 @@ public:
     void forgetKnown();
 
 private:
+    // Kept for each set of columns and condition (empty: the row with a given identity).
     db::RowUpdater& updater(const QStringList& columns, const QString& condition);
 
     db::Connection& connection_;

@@ -52,9 +52,6 @@ ItemLine placemakers(LineFields& f, const LineContext& context, NumberReader& n)
     item.row.trade = context.gst(n.price(f.fixed(11), kTrade));
     f.fixed(40);
     item.row.line = f.rest() + QStringLiteral("-PL");
-    item.change.retail = item.row.retail;
-    item.change.trade = item.row.trade;
-    item.change.buy = item.row.buy;
     return item;
 }
 
@@ -68,8 +65,6 @@ ItemLine cartersWithGroups(LineFields& f, const LineContext& context, NumberRead
     item.row.buy = context.gst(n.price(f.comma(), kBuy));
     item.row.retail = context.gst(n.price(f.rest(), kRetail));
     makeLineAndGroup(item, QStringLiteral("Carters stock line -"), QStringLiteral("Carters stock group- "), context);
-    item.change.buy = item.row.buy;
-    item.change.retail = item.row.retail;
     return item;
 }
 
@@ -80,8 +75,6 @@ ItemLine cartersPlain(LineFields& f, const LineContext& context, NumberReader& n
     item.row.units = f.comma();
     item.row.buy = context.gst(n.price(f.comma(), kBuy));
     item.row.retail = context.gst(n.price(f.rest(), kRetail));
-    item.change.buy = item.row.buy;
-    item.change.retail = item.row.retail;
     return item;
 }
 
@@ -101,9 +94,6 @@ ItemLine masterTrade(LineFields& f, const LineContext& context, NumberReader& n)
         item.row.line = context.options.stockLine;
         item.row.group = context.options.stockGroup;
     }
-    item.change.retail = item.row.retail;
-    item.change.trade = item.row.trade;
-    item.change.buy = item.row.buy;
     return item;
 }
 
@@ -118,8 +108,6 @@ ItemLine mico(LineFields& f, const LineContext& context, NumberReader& n)
     item.row.line = f.quoted();
     item.row.group = f.quoted();
     makeLineAndGroup(item, QStringLiteral("Mico stock line -"), QStringLiteral("Mico stock group- "), context);
-    item.change.retail = item.row.retail;
-    item.change.buy = item.row.buy;
     return item;
 }
 
@@ -137,8 +125,6 @@ ItemLine wholesaler(LineFields& f, const LineContext& context, NumberReader& n)
     f.skip(2);
     item.row.buy = context.gst(n.price(f.rest(), kBuy));
     item.row.desc = firstPart + QLatin1Char(' ') + secondPart;
-    item.change.retail = item.row.retail;
-    item.change.buy = item.row.buy;
     return item;
 }
 
@@ -153,9 +139,6 @@ ItemLine idealElectrical(LineFields& f, const LineContext& context, NumberReader
     item.row.retail = context.gst(n.price(f.quoted(), kRetail));
     item.row.trade = context.gst(n.price(f.quoted(), kTrade));
     item.row.buy = context.gst(n.price(f.quoted(), kBuy));
-    item.change.retail = item.row.retail;
-    item.change.buy = item.row.buy;
-    item.change.trade = item.row.trade;
     return item;
 }
 
@@ -171,9 +154,6 @@ ItemLine telfers(LineFields& f, const LineContext& context, NumberReader& n)
     item.row.trade = price;
     item.row.buy = context.gst(n.price(f.rest(), kBuy));
     item.row.onHand = sys::Quantity();
-    item.change.retail = item.row.retail;
-    item.change.trade = item.row.trade;
-    item.change.buy = item.row.buy;
     return item;
 }
 
@@ -214,6 +194,10 @@ ItemLine readSupplierLine(Source source, const QString& text, const LineContext&
     }
     if (item.kind == ItemLine::Item && !n.ok())
         return ItemLine::failed(n.failure());
+    // An update changes the prices the layout carries.
+    item.change.retail = item.row.retail;
+    item.change.trade = item.row.trade;
+    item.change.buy = item.row.buy;
     return item;
 }
 

@@ -44,11 +44,13 @@ QString PriceListTest::writeFile(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-bool PriceListTest::loadOnScreen(int position, const QByteArray& bytes,
-                                 const std::function<void(pricelists::TLoadpricesForm&)>& setup, int coy)
+namespace {
+
+// The screen of company `coy` as a user works it: the source at `position` first, then `setup`
+// for the options, then "Get List" (the picker answers with the file written last) and `run`.
+template <class Screen>
+void workScreen(int position, int coy, const std::function<void(Screen&)>& setup, Screen& form, void (Screen::*run)())
 {
-    writeFile(QStringLiteral("list%1.txt").arg(++fileCount), bytes);
-    pricelists::TLoadpricesForm form;
     form.iCoyCode = coy;
     form.runShow();
     form.SourceCombo->setCurrentIndex(position);
@@ -56,8 +58,18 @@ bool PriceListTest::loadOnScreen(int position, const QByteArray& bytes,
     if (setup)
         setup(form);
     form.GetListBtnClick();
-    form.LoadBtnClick();
+    (form.*run)();
     form.runClose();
+}
+
+} // namespace
+
+bool PriceListTest::loadOnScreen(int position, const QByteArray& bytes,
+                                 const std::function<void(pricelists::TLoadpricesForm&)>& setup, int coy)
+{
+    writeFile(QStringLiteral("list%1.txt").arg(++fileCount), bytes);
+    pricelists::TLoadpricesForm form;
+    workScreen(position, coy, setup, form, &pricelists::TLoadpricesForm::LoadBtnClick);
     return form.bLoaded;
 }
 
@@ -66,15 +78,7 @@ void PriceListTest::updateOnScreen(int position, const QByteArray& bytes,
 {
     writeFile(QStringLiteral("list%1.txt").arg(++fileCount), bytes);
     pricelists::TMaterialsPriceUpdateForm form;
-    form.iCoyCode = coy;
-    form.runShow();
-    form.SourceCombo->setCurrentIndex(position);
-    form.SourceComboChange();
-    if (setup)
-        setup(form);
-    form.GetListBtnClick();
-    form.UpdateBtnClick();
-    form.runClose();
+    workScreen(position, coy, setup, form, &pricelists::TMaterialsPriceUpdateForm::UpdateBtnClick);
 }
 
 void PriceListTest::addCompany(int coy, const QString& name)

@@ -190,9 +190,9 @@ TEST_F(Screens, TheFilePickersContract)
     EXPECT_FALSE(picker.bFileSel);
     picker.runShow();
     EXPECT_EQ(picker.windowTitle(), "Loading supplier's price list");
-    EXPECT_GT(picker.DriveCombo->count(), 0);
-    picker.chooseFolder(lists);
-    EXPECT_EQ(picker.DirList->count(), 2);  // ".." and "Old"
+    EXPECT_GT(picker.DriveBox->count(), 0);
+    picker.showFolder(lists);
+    EXPECT_EQ(picker.FolderList->count(), 2);  // ".." and "Old"
     ASSERT_EQ(picker.FileList->count(), 1);
     // Confirmed right after choosing a folder, the folder's path is the answer.
     picker.ConfirmBtnClick();
