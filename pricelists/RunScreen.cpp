@@ -48,6 +48,7 @@ RunControls buildRunControls(QWidget* screen, const QString& sourceCaption, int 
     chain->addWidget(c.multiplier, 0, 1);
     chain->addWidget(c.first, 1, 0, 1, 2);
     chain->addWidget(c.second, 2, 0, 1, 2);
+    chain->setColumnStretch(2, 1);
 
     c.buttons = new QHBoxLayout;
     c.buttons->addWidget(c.getList);

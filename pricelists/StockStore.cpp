@@ -68,55 +68,70 @@ void StockStore::insertItem(const QString& code, const ItemColumns& row)
     inserter->insert(values);
 }
 
-db::RowUpdater& StockStore::updater(const QStringList& columns, const QString& condition)
+db::RowUpdater& StockStore::updater(quint32 shape, Find find)
 {
-    std::unique_ptr<db::RowUpdater>& kept = updaters_[{columns, condition}];
-    if (!kept)
-        kept = condition.isEmpty()
-                   ? std::make_unique<db::RowUpdater>(connection_, QStringLiteral("MATERIALS"), columns)
-                   : std::make_unique<db::RowUpdater>(connection_, QStringLiteral("MATERIALS"), columns, condition);
+    // The first item with the key (by the order items were added).
+    static const QString firstWith = db::identity() + QStringLiteral(" = (SELECT MIN(") + db::identity()
+                                     + QStringLiteral(") FROM MATERIALS WHERE COYCODE = ? AND %1 = ?)");
+    std::unique_ptr<db::RowUpdater>& kept = updaters_[{shape, find}];
+    if (!kept) {
+        QStringList columns;
+        for (int i = 0; i < ItemColumns::names().size(); ++i) {
+            if (shape & (1u << i))
+                columns.append(ItemColumns::names().at(i));
+        }
+        const QString table = QStringLiteral("MATERIALS");
+        if (find == Find::ById)
+            kept = std::make_unique<db::RowUpdater>(connection_, table, columns);
+        else
+            kept = std::make_unique<db::RowUpdater>(
+                connection_, table, columns,
+                firstWith.arg(find == Find::ByStockCode ? QStringLiteral("STOCKCODE") : QStringLiteral("MATCODECOY")));
+    }
     return *kept;
 }
 
 bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const ItemColumns& fill)
 {
-    // The first item with the key (by the order items were added).
-    static const QString firstWith = db::identity() + QStringLiteral(" = (SELECT MIN(") + db::identity()
-                                     + QStringLiteral(") FROM MATERIALS WHERE COYCODE = ? AND %1 = ?)");
-    static const QString byStockCode = firstWith.arg(QStringLiteral("STOCKCODE"));
-    static const QString byLinkKey = firstWith.arg(QStringLiteral("MATCODECOY"));
-    const QString& first = key.byStockCode ? byStockCode : byLinkKey;
+    const Find find = key.byStockCode ? Find::ByStockCode : Find::ByLinkKey;
     const QVariantList keyValues = {coyCode_, key.byStockCode ? key.value : stock::itemLinkKey(key.value, coyCode_)};
-    QStringList columns;
+    const QVariantList changed = change.values();
+    quint32 shape = 0;
     QVariantList values;
-    const QVariantList all = change.values();
-    for (int i = 0; i < all.size(); ++i) {
-        if (all.at(i).isValid()) {
-            columns.append(ItemColumns::names().at(i));
-            values.append(all.at(i));
+    for (int i = 0; i < changed.size(); ++i) {
+        if (changed.at(i).isValid()) {
+            shape |= 1u << i;
+            values.append(changed.at(i));
         }
     }
     // Most lines only set prices: one statement finds and changes the item.
-    if (fill.isEmpty() && !columns.isEmpty())
-        return updater(columns, first).update(values, keyValues) > 0;
-    const QVariantMap fillable = fill.fields();
-    db::Query q(connection_);
-    q.setSql(QStringLiteral("SELECT * FROM MATERIALS WHERE ") + first);
-    q.bind(1, keyValues.at(0));
-    q.bind(2, keyValues.at(1));
-    q.open();
-    if (q.eof())
+    if (fill.isEmpty() && shape != 0)
+        return updater(shape, find).update(values, keyValues) > 0;
+
+    const qint64 id = connection_
+                          .scalar(QStringLiteral("SELECT MIN(") + db::identity()
+                                      + QStringLiteral(") FROM MATERIALS WHERE COYCODE = ? AND ")
+                                      + (key.byStockCode ? QStringLiteral("STOCKCODE") : QStringLiteral("MATCODECOY"))
+                                      + QStringLiteral(" = ?"),
+                                  keyValues)
+                          .toLongLong();
+    if (id == 0)
         return false;
-    const qint64 id = q.recordId();
-    for (auto it = fillable.cbegin(); it != fillable.cend(); ++it) {
-        if (q.asString(it.key()).isEmpty()) {
-            columns.append(it.key());
-            values.append(it.value());
-        }
+    db::Query q(connection_);
+    db::openRow(q, QStringLiteral("MATERIALS"), id);
+    const QVariantList fillable = fill.values();
+    for (int i = 0; i < fillable.size(); ++i) {
+        if (fillable.at(i).isValid() && !(shape & (1u << i)) && q.asString(ItemColumns::names().at(i)).isEmpty())
+            shape |= 1u << i;
     }
     q.close();
-    if (!columns.isEmpty())
-        updater(columns, QString()).updateRow(id, values);
+    values.clear();
+    for (int i = 0; i < changed.size(); ++i) {
+        if (shape & (1u << i))
+            values.append(changed.at(i).isValid() ? changed.at(i) : fillable.at(i));
+    }
+    if (shape != 0)
+        updater(shape, Find::ById).updateRow(id, values);
     return true;
 }
 

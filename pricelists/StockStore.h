@@ -64,8 +64,10 @@ public:
     void forgetKnown();
 
 private:
-    // Kept for each set of columns and condition (empty: the row with a given identity).
-    db::RowUpdater& updater(const QStringList& columns, const QString& condition);
+    // How an update statement picks its item.
+    enum class Find { ByStockCode, ByLinkKey, ById };
+    // Kept for each set of columns (bits of ItemColumns::names()) and way of finding the item.
+    db::RowUpdater& updater(quint32 shape, Find find);
 
     db::Connection& connection_;
     int coyCode_;
@@ -74,7 +76,7 @@ private:
     QSet<QString> groups_;
     QSet<QString> suppliers_;
     std::map<quint32, std::unique_ptr<db::RowInserter>> inserters_;  // by the columns an item sets
-    std::map<std::pair<QStringList, QString>, std::unique_ptr<db::RowUpdater>> updaters_;
+    std::map<std::pair<quint32, Find>, std::unique_ptr<db::RowUpdater>> updaters_;
 };
 
 } // namespace pricelists
