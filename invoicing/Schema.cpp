@@ -7,8 +7,8 @@ namespace {
 const db::SchemaRegistration tables([](db::Schema& s) {
     // FORCURR holds a currency code such as "AUD" or "FIJI".
     s.add({.name = "CBINVOICE", .fileName = "CBInvoice.DBF",
-           .fields = {{"CLICODE", db::Text, 10}, {"LINKCODE", db::Text, 10}, {"COYCODE", db::Text, 3},
-                      {"CLIJOBNO", db::Text, 10}, {"CLIJOBCOY", db::Text, 33}, {"CLIENTCOY", db::Text, 22},
+           .fields = {{"CLICODE", db::Text, 11}, {"LINKCODE", db::Text, 10}, {"COYCODE", db::Text, 3},
+                      {"CLIJOBNO", db::Text, 20}, {"CLIJOBCOY", db::Text, 33}, {"CLIENTCOY", db::Text, 22},
                       {"ACCTNO", db::Text, 25}, {"INVDATE", db::Date}, {"INVOICENO", db::Text, 10},
                       {"INVAMOUNT", db::Money}, {"INVGST", db::Money}, {"DESC", db::Text, 200},
                       {"DUEDATE", db::Date}, {"HASDETAILS", db::Integer}, {"STATUS", db::Text, 1},
@@ -20,7 +20,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
 
     // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header.
     s.add({.name = "INVDETAIL", .fileName = "InvDetail.DBF",
-           .fields = {{"COYCODE", db::Numeric, 3, 0}, {"CLICODE", db::Text, 10}, {"CLIJOBNO", db::Text, 10},
+           .fields = {{"COYCODE", db::Numeric, 3, 0}, {"CLICODE", db::Text, 11}, {"CLIJOBNO", db::Text, 20},
                       {"CLIJOBCOY", db::Text, 33}, {"INVCLICOY", db::Text, 33}, {"INVNUM", db::Text, 10},
                       {"INVLINENUM", db::Double}, {"LINEITEM", db::Text, 10}, {"NETAMT", db::Money},
                       {"LINEAMT", db::Money}, {"LINEDISC", db::Double}, {"LINEUNITS", db::Double},
@@ -31,13 +31,13 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"STOCKNO"}}});
 
     s.add({.name = "DEBTORS", .fileName = "Debtors.DBF",
-           .fields = {{"COYCODE", db::Text, 3}, {"INVOICENO", db::Numeric, 10, 0}, {"CLICODE", db::Text, 10},
-                      {"CLIJOBNO", db::Text, 10}, {"CLIENTCOY", db::Text, 22}, {"INVCLILNK", db::Text, 35},
+           .fields = {{"COYCODE", db::Text, 3}, {"INVOICENO", db::Numeric, 10, 0}, {"CLICODE", db::Text, 11},
+                      {"CLIJOBNO", db::Text, 20}, {"CLIENTCOY", db::Text, 22}, {"INVCLILNK", db::Text, 35},
                       {"ACCTNO", db::Text, 25}, {"ENTRYDATE", db::Date}, {"DUEDATE", db::Date},
                       {"AMOUNT", db::Money}, {"GSTAMOUNT", db::Money}, {"MINUSGST", db::Money},
                       {"TOTCREDIT", db::Money}, {"TOTDEBIT", db::Money}, {"WROFF", db::Money},
                       {"AMTPAID", db::Money}, {"DEPOSITED", db::Integer}, {"DEPDATE", db::Date},
-                      {"REFUND", db::Money}, {"HASNOTES", db::Integer}, {"CLIJOBLINK", db::Text, 22},
+                      {"REFUND", db::Money}, {"HASNOTES", db::Integer}, {"CLIJOBLINK", db::Text, 25},
                       {"LINKCODE", db::Text, 10}},
            .tags = {{"CLIENTCOY"}, {"LINKCODE"}, {"CLIJOBLINK"}, {"CLIJOBNO"}, {"COYCODE"}, {"CLICODE"},
                     {"INVOICENO"}, {"ENTRYDATE"}, {"DUEDATE"}, {"INVCLILNK"}}});
