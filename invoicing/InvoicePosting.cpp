@@ -259,11 +259,6 @@ sys::Money withJobGst(sys::Money charge, const stock::StockPricing& pricing)
     return pricing.amountLine(charge).total;
 }
 
-double cents(double amount)
-{
-    return sys::Money::fromDouble(amount).toDouble();
-}
-
 void moveJobCard(db::Connection& connection, const JobCard& card, sys::Money total, sys::Money difference,
                  const QDate& billingDate, bool creating, bool jobBilled,
                  const std::optional<LedgerBilling>& billing, const stock::StockPricing& pricing)
@@ -385,13 +380,20 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
     connection.exec(QStringLiteral("DELETE FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"), {clientCoy, number});
 }
 
-bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
+void refuseSettled(db::Connection& connection, const InvoiceRef& invoice)
+{
+    if (hasSettlement(connection, invoice))
+        throw db::Error(QStringLiteral("Invoice %1 has payments: its lines cannot be added to or changed.").arg(invoice.invoiceNo),
+                        db::ErrorKind::Constraint);
+}
+
+} // namespace
+
+bool hasSettlement(db::Connection& connection, const InvoiceRef& invoice)
 {
     const auto receivable = readReceivable(connection, invoice.linkKey());
     return receivable && receivable->hasPayments();
 }
-
-} // namespace
 
 void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
 {
@@ -501,6 +503,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
 {
     db::Transaction transaction(connection);
     const Header header = requireHeader(connection, invoice);
+    refuseSettled(connection, invoice);
     const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
                                          {invoice.linkKey()}).toInt() + 1;
@@ -546,6 +549,8 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
 {
     db::Transaction transaction(connection);
     const Header header = requireHeader(connection, invoice);
+    if (!descriptionOnly)
+        refuseSettled(connection, invoice);
     const StoredLine old = readLine(connection, invoice, lineNo);
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
@@ -595,6 +600,12 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
 {
     db::Transaction transaction(connection);
     const QString coy = QString::number(invoice.coyCode);
+    // An edited job invoice keeps its job card: the card is found by the header's whole job link,
+    // never rebuilt from the job number (which older versions kept cut short).
+    const Header stored = adding ? Header() : readHeader(connection, invoice);
+    const JobCard keptCard = !adding && entry.jobCosting && entry.jobInvoice && !stored.jobLink.isEmpty()
+                                 ? findJobCard(connection, invoice, stored)
+                                 : JobCard();
     db::Table headers(connection, QStringLiteral("CBINVOICE"));
     headers.setIndexName(QStringLiteral("INVCLICOY"));
     headers.open();
@@ -619,9 +630,15 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
             throw db::Error(QStringLiteral("Invoice %1 is not on file.").arg(invoice.invoiceNo));
         headers.edit();
     }
-    headers.set(QStringLiteral("CLIJOBNO"), entry.orderNo);
+    headers.set(QStringLiteral("CLIJOBNO"), keptCard.found ? keptCard.jobNo : entry.orderNo);
     if (!entry.jobCosting) {
         headers.set(QStringLiteral("CLIJOBCOY"), QString());
+    } else if (keptCard.found) {
+        headers.set(QStringLiteral("ACCTNO"),
+                    connection.scalar(QStringLiteral("SELECT ITEMID FROM CLIJOBS WHERE CLIJOBLINK = ?"), {keptCard.cliJobLink})
+                        .toString());
+    } else if (!adding && entry.jobInvoice && !stored.jobLink.isEmpty()) {
+        // The card has gone: the invoice keeps the link it was made with.
     } else if (entry.jobInvoice) {
         headers.set(QStringLiteral("CLIJOBCOY"), entry.orderNo + QLatin1Char('-') + coy);
         headers.set(QStringLiteral("ACCTNO"),
@@ -713,7 +730,7 @@ InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invo
         return InvoiceDeletion::NoInvoice;
     if (header.status == kStatusCreditCoupon)
         return InvoiceDeletion::CreditCoupon;
-    if (settlementRecorded(connection, invoice))
+    if (hasSettlement(connection, invoice))
         return InvoiceDeletion::HasPayments;
     if (header.linkCode == kMadeByJobBilling)
         return InvoiceDeletion::JobBilled;
@@ -759,6 +776,7 @@ LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invo
         return pull;
     const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const Header header = requireHeader(connection, invoice);
+    refuseSettled(connection, invoice);
     const sys::Money sum = unbilledLabour(connection, invoice.coyCode, jobNo);
     const sys::Money gst = stock::StockPricing(company).gstOf(sum);
     const JobCard card = findJobCard(connection, invoice, jobNo);

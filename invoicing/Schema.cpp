@@ -18,7 +18,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .tags = {{"CLIENTCOY"}, {"INVCLICOY"}, {"COYCODE"}, {"CLICODE"}, {"CLIJOBNO"}, {"CLIJOBCOY"},
                     {"DUEDATE"}, {"INVDATE"}, {"LINKCODE"}}});
 
-    // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header.
+    // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header; STOCKNO a stock code, or
+    // the staff or plant code of a job card's staff time or plant line.
     s.add({.name = "INVDETAIL", .fileName = "InvDetail.DBF",
            .fields = {{"COYCODE", db::Numeric, 3, 0}, {"CLICODE", db::Text, 11}, {"CLIJOBNO", db::Text, 20},
                       {"CLIJOBCOY", db::Text, 33}, {"INVCLICOY", db::Text, 33}, {"INVNUM", db::Text, 10},
@@ -26,7 +27,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"LINEAMT", db::Money}, {"LINEDISC", db::Double}, {"LINEUNITS", db::Double},
                       {"LINEGST", db::Money}, {"LINEDESC", db::Text, 200}, {"UNITCHAR", db::Money},
                       {"DETTYPE", db::Text, 3}, {"CRAMT", db::Money}, {"DRAMT", db::Money},
-                      {"STOCKNO", db::Text, 25}},
+                      {"STOCKNO", db::Text, 30}},
            .tags = {{"INVCLICOY"}, {"CLICODE"}, {"CLIJOBCOY"}, {"CLIJOBNO"}, {"COYCODE"}, {"INVNUM"},
                     {"STOCKNO"}}});
 

@@ -185,6 +185,13 @@ TEST_F(InvoicePosting, TheReceivableAndTheCustomerAndJobTotalsCarryTheRealTotal)
         connection->exec(QString("UPDATE DEBTORS SET %1 = 100 WHERE INVOICENO = 1042").arg(settlement));
         EXPECT_EQ(invoicing::paymentState(*connection, 1, "SMI01", "1042").text, expected) << settlement;
         EXPECT_EQ(invoicing::deleteInvoice(*connection, r), invoicing::InvoiceDeletion::HasPayments) << settlement;
+        // Nor does it take a new line or a line's new amount: nothing is written.
+        EXPECT_THROW(invoicing::addLine(*connection, r, line("A", 1, 23.00, 3.00)), db::Error) << settlement;
+        EXPECT_THROW(invoicing::changeLine(*connection, r, 1, line("", 1, 999.00, 130.30)), db::Error) << settlement;
+        EXPECT_NEAR(number("SELECT INVAMOUNT FROM CBINVOICE WHERE INVOICENO = '1042'"), 171.00, 0.001) << settlement;
+        EXPECT_EQ(onHand("A"), 98) << settlement;
+        invoicing::changeLine(*connection, r, 1, line("", 1, 999.00, 130.30, "Renamed"), true);
+        EXPECT_EQ(scalar("SELECT LINEDESC FROM INVDETAIL WHERE INVNUM = '1042' AND INVLINENUM = 1").toString(), "Renamed");
         connection->exec(QString("UPDATE DEBTORS SET %1 = 0 WHERE INVOICENO = 1042").arg(settlement));
     }
 

@@ -53,6 +53,7 @@ const struct {
     {"CBINVRECTR", "WHO", "customer code"},       // the customer a recurring invoice bills
     {"CBINVRECTR", "TRANCODE", "invoice number"}, // its first template invoice
     {"TSLEDGER", "BUSCODE", "invoice number"},    // the invoice that billed the labour row
+    {"INVDETAIL", "STOCKNO", "plant code"},       // the plant of a job card's plant line
 };
 
 // Columns that join two keys: the customer code, "-" and the job number.
