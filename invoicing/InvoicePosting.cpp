@@ -40,12 +40,13 @@ struct Header {
     QString jobLink;  // CLIJOBCOY
     QDate invDate;
     QDate dueDate;
+    bool zeroRated = false;
 };
 
 Header readHeader(db::Connection& connection, const InvoiceRef& invoice)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT INVAMOUNT, INVGST, LINKCODE, STATUS, CLIJOBNO, CLIJOBCOY, INVDATE, DUEDATE "
+    q.setSql(QStringLiteral("SELECT INVAMOUNT, INVGST, LINKCODE, STATUS, CLIJOBNO, CLIJOBCOY, INVDATE, DUEDATE, ZERORATED "
                             "FROM CBINVOICE WHERE INVCLICOY = :sKey AND COYCODE = :sCoy"));
     q.bind(QStringLiteral("sKey"), invoice.linkKey());
     q.bind(QStringLiteral("sCoy"), QString::number(invoice.coyCode));
@@ -62,6 +63,7 @@ Header readHeader(db::Connection& connection, const InvoiceRef& invoice)
     h.jobLink = q.asString(QStringLiteral("CLIJOBCOY")).trimmed();
     h.invDate = q.asDate(QStringLiteral("INVDATE"));
     h.dueDate = q.asDate(QStringLiteral("DUEDATE"));
+    h.zeroRated = q.asInt(QStringLiteral("ZERORATED")) == 1;
     return h;
 }
 
@@ -380,6 +382,17 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
     connection.exec(QStringLiteral("DELETE FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"), {clientCoy, number});
 }
 
+// The labour rows of job `jobNo` that "Update labour" billed onto the invoice become unbilled
+// again (a "Labour" line, or the whole invoice, removed).
+void unbillPulledLabour(db::Connection& connection, const InvoiceRef& invoice, const QString& jobNo)
+{
+    if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("TSLEDGER")))
+        return;
+    connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 0, BUSCODE = '' "
+                                   "WHERE COYCODE = ? AND JOBNO = ? AND BUSCODE = ? AND BILLED = 1"),
+                    {invoice.coyCode, jobNo, invoice.invoiceNo.trimmed()});
+}
+
 void refuseSettled(db::Connection& connection, const InvoiceRef& invoice)
 {
     if (hasSettlement(connection, invoice))
@@ -587,6 +600,9 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
     const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const bool moved =
         linesSellStock(old.detType) && moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
+    // A job-billed invoice's lines stand for the billing run as a whole, which keeps its rows.
+    if (old.detType == kJobLedgerLine && header.linkCode != kMadeByJobBilling)
+        unbillPulledLabour(connection, invoice, old.jobNo);
     moveHeaderTotals(connection, invoice, header.amount - lineTotal(old.amount, old.gst, company), header.gst - old.gst);
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
@@ -735,14 +751,11 @@ InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invo
     if (header.linkCode == kMadeByJobBilling)
         return InvoiceDeletion::JobBilled;
 
-    const bool jobCosting = connection.hasTable(QStringLiteral("TSLEDGER"));
     for (const StoredLine& line : readLines(connection, invoice)) {
         if (linesSellStock(line.detType))
             moveSoldStock(connection, invoice.coyCode, line.stockNo, -line.units);
-        if (jobCosting && line.detType == kJobLedgerLine && !line.jobNo.isEmpty())
-            connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 0, BUSCODE = '' "
-                                           "WHERE COYCODE = ? AND JOBNO = ? AND BUSCODE = ? AND BILLED = 1"),
-                            {invoice.coyCode, line.jobNo, invoice.invoiceNo.trimmed()});
+        if (line.detType == kJobLedgerLine)
+            unbillPulledLabour(connection, invoice, line.jobNo);
     }
     connection.exec(QStringLiteral("DELETE FROM INVDETAIL WHERE INVCLICOY = ?"), {invoice.linkKey()});
     removeReceivable(connection, invoice, header);
@@ -778,7 +791,8 @@ LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invo
     const Header header = requireHeader(connection, invoice);
     refuseSettled(connection, invoice);
     const sys::Money sum = unbilledLabour(connection, invoice.coyCode, jobNo);
-    const sys::Money gst = stock::StockPricing(company).gstOf(sum);
+    // A zero-rated invoice carries no GST on any line.
+    const sys::Money gst = stock::StockPricing(company, header.zeroRated).gstOf(sum);
     const JobCard card = findJobCard(connection, invoice, jobNo);
     const double units = connection.scalar(QStringLiteral("SELECT SUM(UNITS) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
                                            {invoice.coyCode, jobNo}).toDouble();

@@ -112,7 +112,8 @@ LinePosting addLineOnce(db::Connection& connection, const InvoiceRef& invoice, c
 LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo,
                        const LineEntry& line, bool descriptionOnly = false);
 
-// Removes line `lineNo`: its stock back, its total off the header, the receivable up to date.
+// Removes line `lineNo`: its stock back, its total off the header, the receivable up to date; a
+// "Labour" line that "Update labour" made gives its labour rows back unbilled.
 LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo);
 
 // ---- Header
