@@ -89,6 +89,9 @@ std::unique_ptr<db::Query> TStockListForm::openRows(db::Connection& connection)
     const QString client = ClientSrchEdit->text().trimmed();
     const QString supplier = SuppSrchEdit->text().trimmed();
     switch (listing_) {
+    case Listing::Everything:
+        q->add(QStringLiteral("ORDER BY SUPPCODE,ORDDATE"));
+        break;
     case Listing::BySupplier:
         if (!supplier.isEmpty()) {
             q->add(QStringLiteral("AND SUPPCODE =:sKeyCode"));
@@ -133,7 +136,7 @@ void TStockListForm::SetOrderClick()
 
 void TStockListForm::ClientSrchEditChange()
 {
-    listing_ = ClientSrchEdit->text().trimmed().isEmpty() ? Listing::BySupplier : Listing::ClientSearch;
+    listing_ = ClientSrchEdit->text().trimmed().isEmpty() ? Listing::Everything : Listing::ClientSearch;
     try {
         readRows();
     } catch (const db::Error& e) {
@@ -143,7 +146,7 @@ void TStockListForm::ClientSrchEditChange()
 
 void TStockListForm::SuppSrchEditChange()
 {
-    listing_ = SuppSrchEdit->text().trimmed().isEmpty() ? Listing::BySupplier : Listing::SupplierSearch;
+    listing_ = SuppSrchEdit->text().trimmed().isEmpty() ? Listing::Everything : Listing::SupplierSearch;
     try {
         readRows();
     } catch (const db::Error& e) {
