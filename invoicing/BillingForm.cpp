@@ -1238,7 +1238,7 @@ void TBillingForm::removeLineTexts(const QList<int>& lineNos)
     try {
         const QString file = layouts::lineTextFile(connection_->path(), iCoyCode);
         for (int lineNo : lineNos)
-            layouts::removeSingleLineText(file, invoiceRef().invoiceNo, lineNo);
+            layouts::removeLineText(file, invoiceRef().invoiceNo, lineNo);
     } catch (const std::exception&) {
         ui::beep();
     }

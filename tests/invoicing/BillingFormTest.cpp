@@ -575,6 +575,23 @@ TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
     EXPECT_EQ(onHand("A"), 99);
 }
 
+// A line added after a deletion takes the deleted line's number, never its text.
+TEST_F(BillingFormTest, ANewLineNeverPrintsADeletedLinesText)
+{
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "A"); });
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "B"); });
+    const QString file = layouts::lineTextFile(folder, 1);
+    layouts::writeLineText(file, form->invoiceRef().invoiceNo, 2, {"Fitted with the old seal", "Seal kept aside"});
+    form->DBGrid1->setCurrentRow(1);
+    form->DeleteLineBtnClick();
+    ASSERT_EQ(count("INVDETAIL"), 1);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "SCAN"); });
+    EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE INVLINENUM = 2").toString(), "SCAN");
+    EXPECT_EQ(layouts::readLineText(file, form->invoiceRef().invoiceNo, 2), QStringList({""}));
+}
+
 // A print preview, "Email" or the invoice search closed without a choice activates the form
 // again: the invoice still has its payment, so it takes no new line and its lines stay locked.
 TEST_F(BillingFormTest, ThePaymentGuardHoldsAfterEveryChildWindow)
