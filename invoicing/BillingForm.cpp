@@ -118,7 +118,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     OrderLabel = new QLabel(kOrderNumberCaption, InvoiceGroup);
     Edit2 = new QLineEdit(InvoiceGroup);
     // Long enough for a job number or a job's bar code; the header keeps ten characters.
-    Edit2->setMaxLength(20);
+    ui::fitToColumn(Edit2, QStringLiteral("CBINVOICE"), QStringLiteral("CLIJOBNO"));
     Edit2->setMinimumWidth(Edit2->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
     JobPickBtn = button(QStringLiteral("..."), [this] { JobPickBtnClick(); }, QStringLiteral("Select a job card"));
     JobPickBtn->setMaximumWidth(30);

@@ -13,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
 
@@ -49,9 +50,9 @@ TStockListForm::TStockListForm(QWidget* parent)
         connect(r, &QRadioButton::clicked, this, [this] { SetOrderClick(); });
     }
     ClientSrchEdit = new QLineEdit(this);
-    ClientSrchEdit->setMaxLength(20);
+    ui::fitToColumn(ClientSrchEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     SuppSrchEdit = new QLineEdit(this);
-    SuppSrchEdit->setMaxLength(10);
+    ui::fitToColumn(SuppSrchEdit, QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"));
     connect(ClientSrchEdit, &QLineEdit::textEdited, this, [this] { ClientSrchEditChange(); });
     connect(SuppSrchEdit, &QLineEdit::textEdited, this, [this] { SuppSrchEditChange(); });
     auto* search = new QHBoxLayout;
