@@ -262,25 +262,19 @@ TEST_F(ClientOrderFormTest, RefusalsAndTheOrderPickList)
         list.runShow();
         EXPECT_EQ(list.windowTitle(), "View/select stock order for : Harbour Marine");
         EXPECT_EQ(list.rowCount(), 2);
-        list.ClientSrchEdit->setText("MI0");
-        list.ClientSrchEditChange();
-        EXPECT_EQ(list.rowCount(), 1);
-        list.ClientSrchEdit->clear();
-        list.ClientSrchEditChange();
-        EXPECT_EQ(list.rowCount(), 2);
+        // Typed into the client (or supplier) search box: the rows listed.
+        const auto search = [&list](bool client, const QString& typed, int rows) {
+            (client ? list.ClientSrchEdit : list.SuppSrchEdit)->setText(typed);
+            client ? list.ClientSrchEditChange() : list.SuppSrchEditChange();
+            EXPECT_EQ(list.rowCount(), rows) << (client ? "client " : "supplier ") << typed.toStdString();
+        };
+        search(true, "MI0", 1);
+        search(true, "", 2);
         // Emptying either search box lists every order again, whatever the other box holds.
-        list.SuppSrchEdit->setText("ACM");
-        list.SuppSrchEditChange();
-        EXPECT_EQ(list.rowCount(), 1);
-        list.ClientSrchEdit->setText("MI0");
-        list.ClientSrchEditChange();
-        EXPECT_EQ(list.rowCount(), 1);
-        list.ClientSrchEdit->clear();
-        list.ClientSrchEditChange();
-        EXPECT_EQ(list.rowCount(), 2);
-        list.SuppSrchEdit->clear();
-        list.SuppSrchEditChange();
-        EXPECT_EQ(list.rowCount(), 2);
+        search(false, "ACM", 1);
+        search(true, "MI0", 1);
+        search(true, "", 2);
+        search(false, "", 2);
         list.moveTo(0);  // by supplier: the customer order (no supplier) first
         EXPECT_EQ(list.codeAt(1), "90");
         list.moveTo(1);
