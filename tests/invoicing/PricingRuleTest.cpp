@@ -42,11 +42,6 @@ namespace {
 using sys::Money;
 using sys::Quantity;
 
-Money m(double amount)
-{
-    return Money::fromDouble(amount);
-}
-
 // A line as it was stored.
 struct Stored {
     Money unitPrice, amount, gst;

@@ -449,9 +449,11 @@ TEST(ReportEngine, ABandTallerThanThePageContinuesOnTheNextPages)
             }
             // What prints after the band starts below its last lines.
             ASSERT_TRUE(last);
-            for (const auto& item : doc.pages[lastPage].items)
-                if (item.line > last->line)
+            for (const auto& item : doc.pages[lastPage].items) {
+                if (item.line > last->line) {
                     EXPECT_GE(item.rect.top(), last->rect.bottom() - 1e-6) << item.text.toStdString();
+                }
+            }
             EXPECT_EQ(printed.join(QLatin1Char(' ')).split(blanks, Qt::SkipEmptyParts), text.split(blanks, Qt::SkipEmptyParts));
             EXPECT_EQ(frames, printed.size()) << "the frame continues with the text";
         }
