@@ -421,6 +421,25 @@ TEST_F(StatementDialogTest, CustomerChecks)
     f->runClose();
 }
 
+// A customer whose code older debtor rows keep cut to ten characters has invoices and gets its
+// statement.
+TEST_F(StatementDialogTest, ACustomerWhoseRowsKeepACutCodeGetsItsStatement)
+{
+    rows().customer("HARBOURMARI").fullName("Harbour Marina").postal("1 Marina Way").add();
+    debt("HARBOURMARI", 5003, 60.00, 7.83, QDate(2024, 2, 1), "Slip hire");
+    connection->exec("UPDATE DEBTORS SET CLICODE = 'HARBOURMAR' WHERE CLIENTCOY = 'HARBOURMARI-1'");
+    auto f = open("HARBOURMARI");
+    QStringList shown;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& w) {
+        shown = w.document().texts();
+        return int(QDialog::Accepted);
+    });
+    f->PreviewBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(shown.contains("Slip hire")) << qPrintable(shown.join('|'));
+    f->runClose();
+}
+
 TEST_F(StatementDialogTest, EmailedAsPdfThroughTheMailServer)
 {
     mail_tests::TrustedMailServer mail;
