@@ -1,0 +1,31 @@
+// What the cash-book screens share in their look: the help file their F1 topics come from, the
+// striped rows of their pick lists, the colour of their tab pages and of their grid columns.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+class DataGrid;
+class Form;
+}
+
+namespace cashbook {
+
+inline const QString AccountingHelpFile = QStringLiteral("REZoda60.riz");
+inline const QColor SkyBlue(166, 202, 240);
+inline const QColor MoneyGreen(192, 220, 192);
+
+// F1 on `form` opens topic `context` of the accounting forms' help.
+void setAccountingHelp(ui::Form* form, int context);
+// Odd records (counted from 1) on sky blue, even ones on the window colour.
+void stripeRows(ui::DataGrid* grid);
+// The colour of the tab pages of the cash-book screens: the palette's title colour of an
+// inactive window (its highlight as an inactive window shows it), lightened to a page's tint.
+QColor tabPageColour();
+// Paints `page` in that colour.
+void paintTabPage(QWidget* page);
+
+} // namespace cashbook
