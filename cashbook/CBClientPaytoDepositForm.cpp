@@ -35,6 +35,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -77,14 +78,16 @@ const QString kLockedText = QStringLiteral("This payment has been deposited or c
 const QString kLongDate = QStringLiteral("d MMMM yyyy");
 const QColor kChosenYellow(Qt::yellow);
 
-// The deposit's total as the opener reads it back: a plain number ("150", "150.5").
+// The deposit's total as the opener reads it back: a plain number ("150", "150.5"), with the
+// workstation's decimal point.
 QString plainNumber(sys::Money amount)
 {
-    QString text = amount.plainText();
-    if (text.contains(QLatin1Char('.'))) {
+    QString text = amount.text();
+    const QChar point = sys::decimalPoint();
+    if (text.contains(point)) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
+        if (text.endsWith(point))
             text.chop(1);
     }
     return text;
@@ -899,7 +902,7 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
     e.narrative = NotesEdit->text();
     e.payDate = DateEdit->date();
     e.amount = *amount;
-    e.tax = TaxEdit->isVisible() ? TaxEdit->money().value_or(sys::Money()) : sys::Money();
+    e.tax = TaxEdit->isHidden() ? sys::Money() : TaxEdit->money().value_or(sys::Money());
     e.zeroRated = ZeroRatedCheck->isChecked();
     e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = isClientKind() && bHasJobs ? sJobNo : QString();
@@ -968,7 +971,8 @@ void TCBClientPaytoDepositForm::DeleteBtnClick()
         ui::Dialogs::instance().message(ui::MessageKind::Warning, kNothingToDelete, ui::Buttons::Cancel);
         return;
     }
-    if (bGSTCalc) {
+    // Counted by a GST return, the receipt or its line: nothing to confirm.
+    if (bGSTCalc || !bCanDelete) {
         ui::refuse(kCannotDeleteCounted);
         return;
     }

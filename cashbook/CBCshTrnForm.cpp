@@ -692,7 +692,7 @@ void TCBCshTrnForm::SaveBtnClick()
     e.narrative = NarrativeEdit->text();
     e.amount = *amount;
     e.tax = TaxEdit->money().value_or(sys::Money());
-    e.zeroRated = ZeroRatedCheck->isVisible() && ZeroRatedCheck->isChecked();
+    e.zeroRated = !ZeroRatedCheck->isHidden() && ZeroRatedCheck->isChecked();
     e.gstEnabled = bGSTEnabled;
     if (SupplierRadio->isChecked()) {
         e.suppCode = SupplierEdit->text().trimmed();
