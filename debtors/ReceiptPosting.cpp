@@ -420,6 +420,7 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     QVariantMap row = receiptFields(entry, p, posted.ref);
     row.insert(QStringLiteral("COYCODE"), coyText(entry.coyCode));
     row.insert(QStringLiteral("CLICODE"), code);
+    row.insert(QStringLiteral("TRANNO"), posted.number);
     row.insert(QStringLiteral("BANKLINK"), kNotBanked);
     row.insert(QStringLiteral("BNKTRNLNK"), kNotBanked);
     row.insert(QStringLiteral("DEPOSITED"), 0);

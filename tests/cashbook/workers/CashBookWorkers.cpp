@@ -68,7 +68,7 @@ ZRC_TEST_WORKER(receipts)
 }
 
 // deposit FOLDER NUMBER: deposits every receipt waiting into a new deposit NUMBER of account
-// 1-020100-1234567-00, printing "DEPOSITED n" (the receipts it banked) or "REFUSED".
+// 1-020100-1234567-00, printing "DEPOSITED n" (the receipts it banked) or "REFUSED n" (the receipts it was refused).
 ZRC_TEST_WORKER(deposit)
 {
     auto connection = db::Connection::openFolder(arguments.at(0));
@@ -80,7 +80,7 @@ ZRC_TEST_WORKER(deposit)
     if (posted.result == cashbook::EntryPosting::Posted)
         std::printf("DEPOSITED %lld\n", static_cast<long long>(change.receipts.size()));
     else
-        std::printf("REFUSED\n");
+        std::printf("REFUSED %lld\n", static_cast<long long>(change.receipts.size()));
     std::fflush(stdout);
     return 0;
 }
