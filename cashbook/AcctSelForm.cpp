@@ -14,9 +14,9 @@ TAcctSelForm::TAcctSelForm(QWidget* parent)
     : ui::GridPickListForm(parent, {.section = QStringLiteral("AcctSelForm"),
                                     .selectText = QStringLiteral("Select"),
                                     .exitText = QStringLiteral("Close"),
-                                    .columns = {{QStringLiteral("BANKLINK"), QStringLiteral("Account Number"), 170},
+                                    .columns = {{QStringLiteral("BANKLINK"), QStringLiteral("Account Number"), 210},
                                                 {QStringLiteral("ISDEFAULT"), QStringLiteral("Default"), 55},
-                                                {QStringLiteral("DESC"), QStringLiteral("Description"), 200, 150},
+                                                {QStringLiteral("DESC"), QStringLiteral("Description"), 180, 120},
                                                 {QStringLiteral("ODALLOWED"), QStringLiteral("O.D. Allowed"), 85},
                                                 ui::GridColumn::money(QStringLiteral("ODAMOUNT"), QStringLiteral("O. D. Amount"), 95),
                                                 ui::GridColumn::money(QStringLiteral("OPENBAL"), QStringLiteral("Opening Bal."), 95)},
@@ -28,7 +28,7 @@ TAcctSelForm::TAcctSelForm(QWidget* parent)
     auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
     help->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     ButtonRow->insertWidget(1, help);
-    resize(760, 360);
+    resize(820, 360);
 }
 
 void TAcctSelForm::FormActivate()
@@ -40,7 +40,7 @@ void TAcctSelForm::FormActivate()
 std::unique_ptr<db::Query> TAcctSelForm::openRows(db::Connection& connection)
 {
     auto rows = std::make_unique<db::Query>(connection);
-    rows->add(QStringLiteral("SELECT *,"));
+    rows->add(QStringLiteral("SELECT *, %1,").arg(recordNumberSql(db::identity())));
     rows->add(QStringLiteral("CASE WHEN \"DEFAULT\" = 1 THEN 'Yes' ELSE 'No' END AS ISDEFAULT,"));
     rows->add(QStringLiteral("CASE WHEN ALLOWOD = 1 THEN 'Yes' ELSE 'No' END AS ODALLOWED"));
     rows->add(QStringLiteral("FROM CBBNKACT WHERE COYCODE =:iCoyCode"));

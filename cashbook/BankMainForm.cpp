@@ -154,6 +154,7 @@ QWidget* TBankMainForm::buildAccountPage()
     ui::fitToColumn(AcctBankEdit, QStringLiteral("CBBNKACT"), QStringLiteral("BANKCODE"));
     AcctBankEdit->setToolTip(QStringLiteral("Enter an existing bank code"));
     AcctBankNameLabel = new QLabel(page);
+    fitLookupLabels({AcctBankNameLabel});
     BankListBtn = new QToolButton(page);
     BankListBtn->setText(QStringLiteral("..."));
     BankListBtn->setToolTip(QStringLiteral("View/Select Banks"));

@@ -24,7 +24,7 @@ TBankVuForm::TBankVuForm(QWidget* parent)
 std::unique_ptr<db::Query> TBankVuForm::openRows(db::Connection& connection)
 {
     auto rows = std::make_unique<db::Query>(connection);
-    rows->setSql(QStringLiteral("SELECT * FROM CBBKHDR ORDER BY BANKCODE"));
+    rows->setSql(QStringLiteral("SELECT *, %1 FROM CBBKHDR ORDER BY BANKCODE").arg(recordNumberSql(QStringLiteral("BANKCODE"))));
     rows->open();
     return rows;
 }

@@ -220,6 +220,8 @@ void TCBClientPaytoDepositForm::buildLayout()
     jobLayout->addWidget(JobNoLabel);
     jobLayout->addWidget(JobDescLabel);
     GstLabel = new QLabel(EntryPanel);
+    fitLookupLabels({PayerNameLabel, InvoiceDescLabel, AccountDescLabel, DeptLabel, JobNoLabel, JobDescLabel,
+                     SearchResultLabel});
 
     connect(PayerEdit, &QLineEdit::textChanged, this, [this] { PayerEditChange(); });
     connect(InvoiceEdit, &QLineEdit::editingFinished, this, [this] { InvoiceEditExit(); });

@@ -68,6 +68,7 @@ void TCBCshEditForm::buildLayout()
     LineNoLabel = new QLabel(DetailsPanel);
     ZeroRatedCheck = new QCheckBox(QStringLiteral("Zero rated"), DetailsPanel);
     GstLabel = new QLabel(DetailsPanel);
+    fitLookupLabels({PurposeDescLabel});
     connect(PurposeEdit, &QLineEdit::textChanged, this, [this] { PurposeEditChange(); });
     connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
     connect(ZeroRatedCheck, &QCheckBox::clicked, this, [this] { ZeroRatedCheckClick(); });

@@ -147,6 +147,7 @@ void TCBCshTrnForm::buildLayout()
     InvoiceListBtn = new QToolButton(LinePanel);
     InvoiceListBtn->setText(QStringLiteral("..."));
     InvoiceDescLabel = new QLabel(LinePanel);
+    fitLookupLabels({PurposeDescLabel, DeptLabel, SupplierNameLabel, InvoiceDescLabel});
 
     connect(types, &QButtonGroup::buttonClicked, this, [this] { TypeGroupClick(); });
     connect(PurposeEdit, &QLineEdit::textChanged, this, [this] { PurposeEditChange(); });

@@ -2,6 +2,7 @@
 #include "cashbook/FormLook.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -18,13 +19,16 @@ void setAccountingHelp(ui::Form* form, int context)
 
 void stripeRows(ui::DataGrid* grid)
 {
-    QPalette pal = grid->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(group, QPalette::Base, SkyBlue);
-        pal.setColor(group, QPalette::AlternateBase, QApplication::palette().color(QPalette::Window));
-    }
-    grid->setPalette(pal);
-    grid->setAlternatingRowColors(true);
+    grid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
+        if (row.value(QStringLiteral("RECNO")).toInt() % 2 == 1)
+            return SkyBlue;
+        return std::nullopt;
+    });
+}
+
+QString recordNumberSql(const QString& order)
+{
+    return QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1) AS RECNO").arg(order);
 }
 
 QColor tabPageColour()
@@ -42,6 +46,12 @@ void paintTabPage(QWidget* page)
     pal.setColor(QPalette::Window, tabPageColour());
     page->setPalette(pal);
     page->setAutoFillBackground(true);
+}
+
+void fitLookupLabels(std::initializer_list<QLabel*> labels)
+{
+    for (QLabel* label : labels)
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 } // namespace cashbook
