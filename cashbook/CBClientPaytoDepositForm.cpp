@@ -511,17 +511,11 @@ void TCBClientPaytoDepositForm::showReceipt()
         AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
         TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
         filling_ = false;
-        if (isClientKind()) {
-            // The customer's name, and whether it is still open.
-            db::Query client(connection());
-            client.setSql(QStringLiteral("SELECT FULLNAME, OPEN FROM CLIENTS WHERE CLIENTCOY = :key"));
-            client.bind(QStringLiteral("key"), customers::linkKey(PayerEdit->text(), iCoyCode));
-            client.open();
-            if (!client.eof())
-                PayerNameLabel->setText(client.asString(QStringLiteral("FULLNAME")).trimmed()
-                                        + (client.asInt(QStringLiteral("OPEN")) == 0 ? QStringLiteral(" is closed.") : QString()));
-        }
-        bCanDelete = !debtors::receiptState(connection(), iCoyCode, ref).lineCounted;
+        // A receipt whose line a GST return counted stays.
+        bCanDelete = !gstLocked(connection()
+                                    .scalar(QStringLiteral("SELECT GSTCALC FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
+                                            {coyText(iCoyCode), ref})
+                                    .toInt());
     } catch (const db::Error& e) {
         filling_ = false;
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -581,7 +575,7 @@ bool TCBClientPaytoDepositForm::payerLookup(bool quiet)
     bPayerValid = false;
     if (isClientKind()) {
         db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE CLIENTCOY = :key"));
+        q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL, OPEN FROM CLIENTS WHERE CLIENTCOY = :key"));
         q.bind(QStringLiteral("key"), customers::linkKey(code, iCoyCode));
         q.open();
         if (q.eof()) {
@@ -593,8 +587,11 @@ bool TCBClientPaytoDepositForm::payerLookup(bool quiet)
                 PayerNameLabel->setText(kNotFound);
             return false;
         }
+        // A receipt shown says whether its customer is still open; a customer typed in whether
+        // it may still be billed.
         const QString name = q.asString(QStringLiteral("FULLNAME")).trimmed();
-        PayerNameLabel->setText(q.asInt(QStringLiteral("CANBILL")) == 1 ? name : name + QStringLiteral(" is closed."));
+        const bool closed = quiet ? q.asInt(QStringLiteral("OPEN")) == 0 : q.asInt(QStringLiteral("CANBILL")) != 1;
+        PayerNameLabel->setText(closed ? name + QStringLiteral(" is closed.") : name);
     } else {
         const std::optional<purchasing::Supplier> supplier = purchasing::findSupplier(connection(), iCoyCode, code);
         if (!supplier) {

@@ -16,9 +16,11 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"BANKLINK", db::Text, 50}, {"BNKTRNLNK", db::Text, 50}, {"GSTCALC", db::Integer},
                       {"TRANNO", db::Double}, {"FORCURR", db::Text, 4}, {"FRCURAMT", db::Double},
                       {"FCEXRATE", db::Double}},
+           // The receipts waiting for banking in date order, read a window at a time without a
+           // sort however many receipts the company has (the bank deposit's list).
            .tags = {{"COYCODE"}, {"CLIENTCOY"}, {"SUPPCOY"}, {"ACCTCODE"}, {"CLIJOBLINK"}, {"CLIJOBNO"},
                     {"BANKLINK"}, {"BNKTRNLNK"}, {"CLICODE"}, {"INVOICENO"}, {"LINKCODE"}, {"REF"},
-                    {"TRANNO"}}});
+                    {"TRANNO"}, {"BANKWAIT", {"COYCODE", "BANKLINK", "PAY_DATE"}}}});
 
     s.add({.name = "WRITEOFF", .fileName = "Writeoff.DBF",
            .fields = {{"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 25}, {"CLIJOBLINK", db::Text, 45},
