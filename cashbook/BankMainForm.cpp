@@ -222,12 +222,7 @@ void TBankMainForm::buildLayout()
     PageControl->setTabEnabled(RecurringTab, false);
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
 
-    auto button = [this](const QString& text, void (TBankMainForm::*handler)()) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
+    auto button = [this](const QString& text, void (TBankMainForm::*handler)()) { return formButton(this, text, handler); };
     EditBtn = button(QStringLiteral("Edit"), &TBankMainForm::EditBtnClick);
     NewBtn = button(QStringLiteral("New"), &TBankMainForm::NewBtnClick);
     CancelBtn = button(QStringLiteral("Cancel"), &TBankMainForm::CancelBtnClick);

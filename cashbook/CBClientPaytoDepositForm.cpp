@@ -139,12 +139,7 @@ void TCBClientPaytoDepositForm::buildLayout()
             showReceipt();
     });
 
-    auto button = [this](const QString& text, void (TCBClientPaytoDepositForm::*handler)()) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
+    auto button = [this](const QString& text, void (TCBClientPaytoDepositForm::*handler)()) { return formButton(this, text, handler); };
     AddBtn = button(QStringLiteral("Add F2"), &TCBClientPaytoDepositForm::AddBtnClick);
     EditBtn = button(QStringLiteral("Edit F3"), &TCBClientPaytoDepositForm::EditBtnClick);
     DeleteBtn = button(QStringLiteral("Delete F6"), &TCBClientPaytoDepositForm::DeleteBtnClick);

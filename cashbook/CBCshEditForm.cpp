@@ -97,12 +97,7 @@ void TCBCshEditForm::buildLayout()
     panel->setColumnStretch(1, 1);
     panel->setColumnStretch(3, 1);
 
-    auto button = [this](const QString& text, void (TCBCshEditForm::*handler)()) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
+    auto button = [this](const QString& text, void (TCBCshEditForm::*handler)()) { return formButton(this, text, handler); };
     EditBtn = button(QStringLiteral("Edit F2"), &TCBCshEditForm::EditBtnClick);
     SaveBtn = button(QStringLiteral("Save F4"), &TCBCshEditForm::SaveBtnClick);
     CancelBtn = button(QStringLiteral("Cancel F5"), &TCBCshEditForm::CancelBtnClick);

@@ -91,12 +91,7 @@ void TCBCshTrnForm::buildLayout()
     TotalLabel = new QLabel(this);
     SelectedLabel = new QLabel(QStringLiteral("0.00"), this);
 
-    auto button = [this](const QString& text, void (TCBCshTrnForm::*handler)()) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
+    auto button = [this](const QString& text, void (TCBCshTrnForm::*handler)()) { return formButton(this, text, handler); };
     AddBtn = button(QStringLiteral("Add F2"), &TCBCshTrnForm::AddBtnClick);
     EditBtn = button(QStringLiteral("Edit F3"), &TCBCshTrnForm::EditBtnClick);
     DeleteBtn = button(QStringLiteral("Delete F6"), &TCBCshTrnForm::DeleteBtnClick);

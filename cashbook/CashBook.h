@@ -66,6 +66,35 @@ inline const QString Fees = QStringLiteral("FEES");
 inline const QString Cheque = QStringLiteral("CHQ");
 } // namespace bankType
 
+// SOURCE of a bank row: how the money moved.
+namespace source {
+inline const QString Eftpos = QStringLiteral("EFTPOS");
+inline const QString CreditCard = QStringLiteral("Credit Card");
+inline const QString Cash = QStringLiteral("Cash");
+inline const QString Transfer = QStringLiteral("Transfer");
+inline const QString Cheque = QStringLiteral("CHEQUE");
+inline const QString Misc = QStringLiteral("Misc");
+inline const QString Atm = QStringLiteral("ATM");
+inline const QString Fees = QStringLiteral("FEES");
+inline const QString Interest = QStringLiteral("INT");
+inline const QString Recurring = QStringLiteral("AP");
+inline const QString Details = QStringLiteral("DETAILS");     // separate lines, banked receipts
+inline const QString TransferPair = QStringLiteral("TRNFR");  // the two rows of a transfer
+inline const QString Electronic = QStringLiteral("EDI");      // payment rows
+inline const QString CashPayment = QStringLiteral("CASH");
+} // namespace source
+
+// REASON of a payment's bank row: one of these and the payment's number.
+inline const QString ChequeNarrative = QStringLiteral("Cheque No : ");
+inline const QString ElectronicNarrative = QStringLiteral("Electronic Transfer : ");
+inline const QString CashNarrative = QStringLiteral("Cash transaction : ");
+// REF of a journal adjustment line: this and the journal number.
+inline const QString JournalRefPrefix = QStringLiteral("JNL-");
+// DESC of the line of a recurring run: this and the entry's description.
+inline const QString RecurringNarrativePrefix = QStringLiteral("AP - ");
+// SUPPCODE of a payment to no registered supplier.
+inline const QString MiscPayee = QStringLiteral("MISC");
+
 // TRANTYPE of a journal line: "I" on an income account, "E" on an expense account.
 inline const QString IncomeLine = QStringLiteral("I");
 inline const QString ExpenseLine = QStringLiteral("E");
@@ -188,6 +217,8 @@ inline bool gstLocked(int gstCalc)
 {
     return gstCalc != 0;
 }
+// What the entry forms say of a reconciled bank row or a presented payment they keep.
+inline const QString ReconciledText = QStringLiteral("Reconciled or presented.");
 // RECONCILED 1 on a bank row: reconciled with a bank statement; its lines stay.
 inline bool reconciled(int reconciledFlag)
 {

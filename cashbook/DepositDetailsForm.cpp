@@ -56,12 +56,7 @@ void TDepositDetailsForm::buildLayout()
                          {QStringLiteral("LINEKIND"), QStringLiteral("Tran. Type"), 80}});
     debtors::colourColumns(DBGrid1, {SkyBlue, SkyBlue, MoneyGreen, SkyBlue, SkyBlue});
     TotalLabel = new QLabel(this);
-    auto button = [this](const QString& text, void (TDepositDetailsForm::*handler)()) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
+    auto button = [this](const QString& text, void (TDepositDetailsForm::*handler)()) { return formButton(this, text, handler); };
     RemoveBtn = button(QStringLiteral("Remove"), &TDepositDetailsForm::RemoveBtnClick);
     EditBtn = button(QStringLiteral("Edit"), &TDepositDetailsForm::EditBtnClick);
     ExitBtn = button(QStringLiteral("Exit"), &TDepositDetailsForm::ExitBtnClick);

@@ -145,7 +145,7 @@ QString refusalText(EntryPosting result)
     case EntryPosting::NotInEntry:
         return NotInEntryText;
     case EntryPosting::Reconciled:
-        return ReconciledEntryText;
+        return ReconciledText;
     case EntryPosting::Locked:
         return LockedLineText;
     case EntryPosting::ReceiptLine:
@@ -274,7 +274,7 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
                            {QStringLiteral("TRANNUM"), entry.ref},
                            {QStringLiteral("TRANDATE"), e.date},
                            {QStringLiteral("REASON"), e.narrative},
-                           {QStringLiteral("SOURCE"), QStringLiteral("DETAILS")},
+                           {QStringLiteral("SOURCE"), source::Details},
                            {QStringLiteral("RECONCILED"), 0},
                            {QStringLiteral("CONFIRMED"), 0}});
         settleTransactionNumber(connection, account->bankLink, entry.ref);

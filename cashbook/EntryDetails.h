@@ -83,8 +83,6 @@ inline const QString ReceiptLineText =
     QStringLiteral("This is a customer payment: change it in the payments, not here.");
 inline const QString LockedLineText =
     QStringLiteral("G.S.T. has been calculated: only the narrative can be changed.");
-inline const QString ReconciledEntryText =
-    QStringLiteral("Reconciled or presented: its amount cannot change.");
 inline const QString NotInEntryText =
     QStringLiteral("This line is no longer part of the transaction: another workstation changed it.");
 inline const QString NoEntryText = QStringLiteral("The bank transaction is no longer on file.");

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include <QColor>
+#include <QPushButton>
 #include <QString>
 
 class QLabel;
@@ -36,5 +37,16 @@ void paintTabPage(QWidget* page);
 // Labels that show what a code stands for (a name, a description) take the room they are given:
 // the longest description never widens the screen.
 void fitLookupLabels(std::initializer_list<QLabel*> labels);
+
+// A button of `form` that runs `handler`; it never becomes the default button, so Enter in a
+// box does not press it.
+template <class Form>
+QPushButton* formButton(Form* form, const QString& text, void (Form::*handler)())
+{
+    auto* button = new QPushButton(text, form);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, form, [form, handler] { (form->*handler)(); });
+    return button;
+}
 
 } // namespace cashbook

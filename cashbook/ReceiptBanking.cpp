@@ -72,7 +72,7 @@ ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString
                        {QStringLiteral("FULLLINK"), fullLink(bankCode, acctNo, linkCode)},
                        {QStringLiteral("TRANNUM"), banked.tranNum}, {QStringLiteral("TRANDATE"), payDate},
                        {QStringLiteral("REASON"), narrative}, {QStringLiteral("CONFIRMED"), 0},
-                       {QStringLiteral("RECONCILED"), 0}, {QStringLiteral("SOURCE"), QStringLiteral("DETAILS")}});
+                       {QStringLiteral("RECONCILED"), 0}, {QStringLiteral("SOURCE"), source::Details}});
     moveBalance(connection, bankLink, amount);
     transaction.commit();
     return banked;
