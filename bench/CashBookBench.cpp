@@ -13,7 +13,7 @@
 
 #include "bench/BareSqlite.h"
 #include "bench/PostingBench.h"
-#include "cashbook/CBClientPaytoDepositForm.h"
+#include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 
@@ -48,9 +48,9 @@ const char* const kAfterSql =
     " WHERE COYCODE = '1' AND BANKLINK = '0-0-0' AND (PAY_DATE > ?1 OR (PAY_DATE = ?1 AND TRANJOU.ROW_ID >= ?2))"
     " ORDER BY PAY_DATE, TRANJOU.ROW_ID LIMIT 50";
 
-std::unique_ptr<cashbook::TCBClientPaytoDepositForm> dialog()
+std::unique_ptr<debtors::TCBClientPaytoDepositForm> dialog()
 {
-    auto f = std::make_unique<cashbook::TCBClientPaytoDepositForm>();
+    auto f = std::make_unique<debtors::TCBClientPaytoDepositForm>();
     f->iCoyCode = 1;
     f->sTranNum = "1000001";
     f->sAcctNo = "1234567-00";

@@ -20,12 +20,12 @@
 #include "cashbook/CashLines.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
-#include "debtors/DebtorGridColours.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/ColumnColours.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -82,7 +82,7 @@ void TCBCshTrnForm::buildLayout()
                          {QStringLiteral("DESC"), QStringLiteral("Narrative"), 300, 250},
                          ui::GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 90),
                          {QStringLiteral("TRANDATE"), QStringLiteral("Entry Date"), 130}});
-    debtors::colourColumns(DBGrid1, {MoneyGreen, MoneyGreen, SkyBlue, MoneyGreen}, {3});
+    ui::colourColumns(DBGrid1, {MoneyGreen, MoneyGreen, SkyBlue, MoneyGreen}, {3});
     DBGrid1->setRowChanged([this](int) {
         if (browsing() && !filling_)
             showLine();

@@ -10,11 +10,11 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
-#include "debtors/DebtorGridColours.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/ui/ColumnColours.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
@@ -54,7 +54,7 @@ void TDepositDetailsForm::buildLayout()
                          ui::GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 90),
                          {QStringLiteral("TRANDATE"), QStringLiteral("Trans. Date"), 100},
                          {QStringLiteral("LINEKIND"), QStringLiteral("Tran. Type"), 80}});
-    debtors::colourColumns(DBGrid1, {SkyBlue, SkyBlue, MoneyGreen, SkyBlue, SkyBlue});
+    ui::colourColumns(DBGrid1, {SkyBlue, SkyBlue, MoneyGreen, SkyBlue, SkyBlue});
     TotalLabel = new QLabel(this);
     auto button = [this](const QString& text, void (TDepositDetailsForm::*handler)()) { return formButton(this, text, handler); };
     RemoveBtn = button(QStringLiteral("Remove"), &TDepositDetailsForm::RemoveBtnClick);

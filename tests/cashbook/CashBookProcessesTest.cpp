@@ -136,8 +136,9 @@ TEST_F(CashBookProcesses, AWorkstationKilledWhileDepositingAndTakingOutLeavesEac
     for (; !waiting.eof(); waiting.next())
         change.receipts << waiting.asString("REF").trimmed();
     waiting.close();
-    if (!change.receipts.isEmpty())
+    if (!change.receipts.isEmpty()) {
         EXPECT_EQ(post(3000000, change, true).result, cashbook::EntryPosting::Posted);
+    }
     EXPECT_EQ(count("TRANJOU", "DEPOSITED = 0"), 0);
     expectDepositsWhole();
 }

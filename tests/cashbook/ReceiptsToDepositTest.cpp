@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "cashbook/CBClientPaytoDepositForm.h"
+#include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
@@ -18,7 +18,7 @@
 namespace cashbook_tests {
 namespace {
 
-using cashbook::TCBClientPaytoDepositForm;
+using debtors::TCBClientPaytoDepositForm;
 
 class ReceiptsToDeposit : public CashBookTest {
 protected:

@@ -9,10 +9,10 @@
 #include "cashbook/AcctSelForm.h"
 #include "cashbook/BankMainForm.h"
 #include "cashbook/BankVuForm.h"
-#include "cashbook/CBClientPaytoDepositForm.h"
 #include "cashbook/CBCshEditForm.h"
 #include "cashbook/CBCshTrnForm.h"
 #include "cashbook/DepositDetailsForm.h"
+#include "debtors/CBClientPaytoDepositForm.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -58,7 +58,7 @@ TEST_F(ScreensFit, EachScreenFitsWithTheLongestTexts)
     check(banks, "bank-maintenance-accounts.png");
     banks.CancelBtnClick();
 
-    cashbook::TCBClientPaytoDepositForm receipts;
+    debtors::TCBClientPaytoDepositForm receipts;
     receipts.setWindowTitle("Adding payments to deposit for : 020100-1234567-00");
     receipts.iCoyCode = 1;
     receipts.runShow();

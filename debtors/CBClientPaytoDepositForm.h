@@ -4,10 +4,12 @@
 // ReceiptPosting.h: the receipt row, its cash-journal line, the totals it raises and the receipt
 // number, each one write transaction); and receipts chosen into the opener's deposit. A choice
 // is handed back, not written: the opener posts the chosen receipts with the deposit's amount
-// and balance in one posting (cashbook/EntryDetails.h).
+// and balance in one posting (cashbook/EntryDetails.h). It is a screen of the cash book that lives
+// with the receipts it records: the debtors' routines stand on the cash book's rules, and the
+// cash book opens this screen.
 //
 // Use (the bank form, on a deposit):
-//     cashbook::TCBClientPaytoDepositForm receipts(this);
+//     debtors::TCBClientPaytoDepositForm receipts(this);
 //     receipts.setWindowTitle("Adding payments to deposit for : " + bank + "-" + acctNo);
 //     receipts.iCoyCode = 1; receipts.sTranNum = "1000001"; receipts.sAcctNo = acctNo;
 //     receipts.sBnkLinkNo = bankLink; receipts.sBnkTrnLnk = lines;
@@ -48,8 +50,10 @@ class RecordMode;
 }
 
 namespace cashbook {
-
 struct LedgerAccount;
+}
+
+namespace debtors {
 
 class TCBClientPaytoDepositForm : public ui::DataForm {
 public:
@@ -174,7 +178,7 @@ private:
 
     ui::RecordMode* mode_ = nullptr;
     std::unique_ptr<db::KeysetList> list_;
-    std::unique_ptr<LedgerAccount> account_;
+    std::unique_ptr<cashbook::LedgerAccount> account_;
     customers::CompanySettings company_;
     QSet<QString> chosen_;
     bool bPayerValid = false;
@@ -189,4 +193,4 @@ private:
     bool activated_ = false;
 };
 
-} // namespace cashbook
+} // namespace debtors

@@ -1,6 +1,6 @@
 // Customer receipts to deposit: the receipts waiting for banking, their entry panel and lookups,
 // and the receipts chosen into the deposit.
-#include "cashbook/CBClientPaytoDepositForm.h"
+#include "debtors/CBClientPaytoDepositForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,7 +23,6 @@
 #include "cashbook/FormLook.h"
 #include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
-#include "debtors/DebtorGridColours.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/ClientInvoiceListForm.h"
 #include "invoicing/InvoiceRecords.h"
@@ -46,7 +45,11 @@
 #include "purchasing/SupplierViewForm.h"
 #include "shell/CBCashAccountForm.h"
 
-namespace cashbook {
+namespace debtors {
+
+using cashbook::coyText;
+using cashbook::LedgerAccount;
+using cashbook::NotBanked;
 
 namespace {
 
@@ -97,9 +100,9 @@ QString plainNumber(sys::Money amount)
 QStringList payMethodItems()
 {
     QStringList items;
-    for (const debtors::PayMethod& m : debtors::payMethods())
+    for (const PayMethod& m : payMethods())
         items << m.caption;
-    items[debtors::CreditRedemption] = QStringLiteral("Credit draw down");
+    items[CreditRedemption] = QStringLiteral("Credit draw down");
     return items;
 }
 
@@ -109,7 +112,7 @@ TCBClientPaytoDepositForm::TCBClientPaytoDepositForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("CBClientPaytoDepositForm"))
     , account_(std::make_unique<LedgerAccount>())
 {
-    setAccountingHelp(this, 690);
+    cashbook::setAccountingHelp(this, 690);
     setCloseWarning(kCompleteEdits);
     buildLayout();
 }
@@ -132,14 +135,16 @@ void TCBClientPaytoDepositForm::buildLayout()
     DBGrid1->setRowColour([this](const QVariantMap& row) -> std::optional<QColor> {
         if (chosen_.contains(row.value(QStringLiteral("REF")).toString().trimmed()) || row.value(QStringLiteral("DEPOSITED")).toInt() == 1)
             return kChosenYellow;
-        return MoneyGreen;
+        return cashbook::MoneyGreen;
     });
     DBGrid1->setRowChanged([this](int) {
         if (browsing() && !filling_)
             showReceipt();
     });
 
-    auto button = [this](const QString& text, void (TCBClientPaytoDepositForm::*handler)()) { return formButton(this, text, handler); };
+    auto button = [this](const QString& text, void (TCBClientPaytoDepositForm::*handler)()) {
+        return cashbook::formButton(this, text, handler);
+    };
     AddBtn = button(QStringLiteral("Add F2"), &TCBClientPaytoDepositForm::AddBtnClick);
     EditBtn = button(QStringLiteral("Edit F3"), &TCBClientPaytoDepositForm::EditBtnClick);
     DeleteBtn = button(QStringLiteral("Delete F6"), &TCBClientPaytoDepositForm::DeleteBtnClick);
@@ -215,7 +220,7 @@ void TCBClientPaytoDepositForm::buildLayout()
     jobLayout->addWidget(JobNoLabel);
     jobLayout->addWidget(JobDescLabel);
     GstLabel = new QLabel(EntryPanel);
-    fitLookupLabels({PayerNameLabel, InvoiceDescLabel, AccountDescLabel, DeptLabel, JobNoLabel, JobDescLabel,
+    cashbook::fitLookupLabels({PayerNameLabel, InvoiceDescLabel, AccountDescLabel, DeptLabel, JobNoLabel, JobDescLabel,
                      SearchResultLabel});
 
     connect(PayerEdit, &QLineEdit::textChanged, this, [this] { PayerEditChange(); });
@@ -488,7 +493,7 @@ void TCBClientPaytoDepositForm::showReceipt()
     DateEdit->setDate(v("PAY_DATE").toDate());
     AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
     AccountEdit->setText(v("ACCTCODE").toString().trimmed());
-    const int method = debtors::payMethodPosition(v("PAYMETHOD").toString());
+    const int method = payMethodPosition(v("PAYMETHOD").toString());
     PayMethodCombo->setCurrentIndex(method);
     ZeroRatedCheck->setChecked(v("ZERORATED").toInt() == 1);
     TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
@@ -496,7 +501,7 @@ void TCBClientPaytoDepositForm::showReceipt()
     sLookedUpInvoice = InvoiceEdit->text().trimmed();
     GstLabel->setText(bGSTCalc ? QStringLiteral("G.S.T. calculated.") : QStringLiteral("G.S.T. not calculated."));
     filling_ = false;
-    setCreditRedemptionView(method == debtors::CreditRedemption);
+    setCreditRedemptionView(method == CreditRedemption);
     try {
         payerLookup(true);
         accountLookup();
@@ -507,7 +512,7 @@ void TCBClientPaytoDepositForm::showReceipt()
         TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
         filling_ = false;
         // A receipt whose line a GST return counted stays.
-        bCanDelete = !gstLocked(connection()
+        bCanDelete = !cashbook::gstLocked(connection()
                                     .scalar(QStringLiteral("SELECT GSTCALC FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
                                             {coyText(iCoyCode), ref})
                                     .toInt());
@@ -614,7 +619,7 @@ bool TCBClientPaytoDepositForm::invoiceLookup(bool quiet)
         return false;
     }
     if (isClientKind()) {
-        const std::optional<debtors::InvoiceFacts> facts = debtors::invoiceFacts(connection(), iCoyCode, payer, number);
+        const std::optional<InvoiceFacts> facts = invoiceFacts(connection(), iCoyCode, payer, number);
         if (!facts) {
             InvoiceDescLabel->setText(kNoInvoice);
             return false;
@@ -673,7 +678,7 @@ bool TCBClientPaytoDepositForm::accountLookup()
     if (code.isEmpty())
         return false;
     bAccountValid = false;
-    *account_ = ledgerAccount(connection(), iCoyCode, code);
+    *account_ = cashbook::ledgerAccount(connection(), iCoyCode, code);
     if (!account_->found) {
         AccountDescLabel->setText(kNoAccount);
         DeptLabel->clear();
@@ -699,7 +704,7 @@ void TCBClientPaytoDepositForm::proposeTax()
     const std::optional<sys::Money> amount = AmountEdit->money();
     if (!amount || !account_->found)
         return;
-    TaxEdit->setMoney(receiptTaxProposal(*amount, *account_, company_, ZeroRatedCheck->isChecked()));
+    TaxEdit->setMoney(cashbook::receiptTaxProposal(*amount, *account_, company_, ZeroRatedCheck->isChecked()));
 }
 
 void TCBClientPaytoDepositForm::PayerEditChange()
@@ -831,7 +836,7 @@ void TCBClientPaytoDepositForm::InvoiceListBtnClick()
 
 void TCBClientPaytoDepositForm::AccountListBtnClick()
 {
-    TAcctsListForm list(this, accountFormOpener<shell::TCBCashAccountForm>());
+    cashbook::TAcctsListForm list(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
     list.iCoyCode = iCoyCode;
     list.sTranType = QStringLiteral("INC");
     list.SelectBtn->setEnabled(!browsing());
@@ -887,9 +892,9 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
     if (!bAccountValid)
         return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
 
-    debtors::ReceiptEntry e;
+    ReceiptEntry e;
     e.coyCode = iCoyCode;
-    e.payer = isClientKind() ? debtors::Payer::Customer : debtors::Payer::Supplier;
+    e.payer = isClientKind() ? Payer::Customer : Payer::Supplier;
     e.payerCode = PayerEdit->text().trimmed();
     e.invoiceNo = InvoiceEdit->text().trimmed();
     e.account = AccountEdit->text().trimmed();
@@ -900,30 +905,30 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
     e.zeroRated = ZeroRatedCheck->isChecked();
     e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = isClientKind() && bHasJobs ? sJobNo : QString();
-    e.rule = debtors::TaxRule::ReceiptsForm;
-    debtors::ReceiptPosted posted;
+    e.rule = TaxRule::ReceiptsForm;
+    ReceiptPosted posted;
     try {
         // Every save, a new receipt or an edit, takes the payer's next receipt number.
-        posted = adding() ? debtors::recordReceiptOnce(connection(), e)
-                          : debtors::saveReceipt(connection(), iCoyCode, sOldSrchCode, e, debtors::EditNumbering::Renumber);
+        posted = adding() ? recordReceiptOnce(connection(), e)
+                          : saveReceipt(connection(), iCoyCode, sOldSrchCode, e, EditNumbering::Renumber);
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kSaveFailed);
         return;
     }
     switch (posted.result) {
-    case debtors::ReceiptSave::Saved:
+    case ReceiptSave::Saved:
         break;
-    case debtors::ReceiptSave::UnknownPayer:
+    case ReceiptSave::UnknownPayer:
         return void(ui::refuse(kNeedClient, ui::MessageKind::Warning));
-    case debtors::ReceiptSave::UnknownInvoice:
+    case ReceiptSave::UnknownInvoice:
         return void(ui::refuse(isClientKind() ? kNoInvoice : kNoCharge, ui::MessageKind::Warning));
-    case debtors::ReceiptSave::UnknownAccount:
+    case ReceiptSave::UnknownAccount:
         return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
-    case debtors::ReceiptSave::NoAmount:
+    case ReceiptSave::NoAmount:
         return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
-    case debtors::ReceiptSave::Locked:
+    case ReceiptSave::Locked:
         return void(ui::refuse(kLockedText, ui::MessageKind::Warning));
-    case debtors::ReceiptSave::Missing:
+    case ReceiptSave::Missing:
         return void(ui::refuse(kSaveFailed, ui::MessageKind::Warning));
     }
     // A receipt chosen for the deposit stays chosen under its new number, with its new amount.
@@ -978,13 +983,13 @@ void TCBClientPaytoDepositForm::DeleteBtnClick()
         return;
     const int row = DBGrid1->currentRow();
     try {
-        switch (debtors::deleteReceipt(connection(), iCoyCode, ref)) {
-        case debtors::ReceiptDeletion::Deleted:
-        case debtors::ReceiptDeletion::Missing:
+        switch (deleteReceipt(connection(), iCoyCode, ref)) {
+        case ReceiptDeletion::Deleted:
+        case ReceiptDeletion::Missing:
             break;
-        case debtors::ReceiptDeletion::Deposited:
+        case ReceiptDeletion::Deposited:
             return void(ui::refuse(kCannotDeleteDeposited));
-        case debtors::ReceiptDeletion::Counted:
+        case ReceiptDeletion::Counted:
             return void(ui::refuse(kCannotDeleteCounted));
         }
         readRows();
@@ -1094,4 +1099,4 @@ void TCBClientPaytoDepositForm::keyPressEvent(QKeyEvent* event)
     ui::DataForm::keyPressEvent(event);
 }
 
-} // namespace cashbook
+} // namespace debtors
