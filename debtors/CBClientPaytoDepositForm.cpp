@@ -177,7 +177,7 @@ void TCBClientPaytoDepositForm::buildLayout()
 
     PayerCaption = new QLabel(QStringLiteral("Paid by :"), EntryPanel);
     PayerEdit = new ui::CodeBox(EntryPanel);
-    PayerEdit->setMaxLength(11);
+    ui::fitToColumn(PayerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     PayerListBtn = new QToolButton(EntryPanel);
     PayerListBtn->setText(QStringLiteral("..."));
     PayerNameLabel = new QLabel(EntryPanel);

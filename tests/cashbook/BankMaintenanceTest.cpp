@@ -117,6 +117,14 @@ TEST_F(BankMaintenance, RefusalsThatKeepKeysAndCountersWhole)
     EXPECT_EQ(f->AcctBankNameLabel->text(), "Bank code not found!");
     EXPECT_FALSE(f->SaveBtn->isEnabled());
     f->AcctBankEdit->setText("020100");
+    // An account number of the box's whole width leaves no room for it in the account's key.
+    f->AcctNoEdit->setText(QString(20, '9'));
+    dialogs.clear();
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw(cashbook::AccountKeyTooLongText));
+    EXPECT_EQ(count("CBBNKACT", "ACCTNO = ?", {QString(20, '9')}), 0);
+    EXPECT_TRUE(f->bAdding);
+    f->AcctNoEdit->setText("1234567-09");
     f->LastChequeEdit->setText("1000000");
     dialogs.clear();
     f->SaveBtnClick();
