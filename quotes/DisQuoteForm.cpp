@@ -186,10 +186,10 @@ void TDisQuoteForm::MatCodeEditChange()
         bValidCode = true;
         item_ = found;
         MatDescLabel->setText(found->desc);
-        RetailLabel->setText(amountText(sys::Money::fromDouble(found->retail)));
+        RetailLabel->setText(amountText(found->retail));
         BuyLabel->setText(amountText(sys::Money::fromDouble(found->buy)));
-        TradeLabel->setText(amountText(sys::Money::fromDouble(found->trade)));
-        UnitPriceEdit->setText(amountText(sys::Money::fromDouble(found->retail)));
+        TradeLabel->setText(amountText(found->trade));
+        UnitPriceEdit->setText(amountText(found->retail));
     }
     CalcGroupClick();
     updateButtons();
@@ -209,14 +209,14 @@ void TDisQuoteForm::MatPickBtnClick()
 
 void TDisQuoteForm::CalcGroupClick()
 {
-    double price = 0;
+    sys::Money price;
     if (item_) {
         switch (calculation()) {
         case Retail:
             price = item_->retail;
             break;
         case Buy:
-            price = item_->buy;
+            price = sys::Money::fromDouble(item_->buy);
             break;
         case Trade:
             price = item_->trade;
@@ -225,7 +225,7 @@ void TDisQuoteForm::CalcGroupClick()
             break;
         }
     }
-    UnitPriceEdit->setText(amountText(sys::Money::fromDouble(price)));
+    UnitPriceEdit->setText(amountText(price));
     if (hasValue(UnitsEdit) && hasValue(UnitPriceEdit))
         computeCharge();
 }

@@ -166,6 +166,9 @@ TEST_F(LabelTickets, TicketsAddGstWhereStockPricesAreKeptWithoutIt)
     EXPECT_EQ(priceOf("TMaterialsQL6230TicketForm", "CLEAT").text, "Was  $10.01 now $8.00");
     EXPECT_EQ(priceOf("TMaterialsTicketForm", "CLEAT").text, "$10.01");
     EXPECT_EQ(priceOf("TItemsQL6230TicketForm", "9400000000017").text, "$23.00");
+    // The chain supplier's prices hold GST: its items' tickets show what the counter charges.
+    addItem("CHAINHOOK", {{"MATPRICE", 8.70}, {"SUPPCODE", "FERROWICK"}});
+    EXPECT_EQ(priceOf("TMaterialsTicketForm", "CHAINHOOK").text, "$8.70");
 
     connection->exec("UPDATE CBCNTRL SET USETABLE1 = 0 WHERE COYCODE = ?", {coy});
     EXPECT_EQ(priceOf("TMaterialsTicketForm", "CLEAT").text, "$8.70");

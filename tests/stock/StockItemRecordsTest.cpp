@@ -107,7 +107,7 @@ TEST_F(StockItemSaving, AComponentsNewRetailPriceRepricesItsPackageWithIt)
     addItem("ROPE10", {{"MATPRICE", 5.0}});
     addRow("STKITEMS", {{"COYCODE", coy}, {"STKCODE", "KIT1"}, {"ITEMCODE", "ROPE10"}, {"ITEMCOY", "PACKAGE"},
                         {"EDITION", "PACK"}, {"ITEMSTKD", 2}});
-    const PackageMembership member = packageOf(*connection, coy, "ROPE10", 5.0);
+    const PackageMembership member = packageOf(*connection, coy, "ROPE10", sys::Money::whole(5));
     ASSERT_TRUE(member.found);
     EXPECT_EQ(member.link.packageCode, "KIT1");
 
@@ -123,12 +123,12 @@ TEST_F(StockItemSaving, AComponentsNewRetailPriceRepricesItsPackageWithIt)
 
     // A package that cannot be repriced leaves the component unsaved as well.
     PackageLink link = member.link;
-    link.oldRetail = 7.0;
+    link.oldRetail = sys::Money::whole(7);
     e.retail = QStringLiteral("8.00");
     failWrites("MATERIALS", "UPDATE");
     EXPECT_EQ(saveStockItem(*connection, coy, false, e, kToday, &link).status, ItemSaveStatus::WriteFailed);
     EXPECT_DOUBLE_EQ(itemField("ROPE10", "MATPRICE").toDouble(), 7.0);
-    EXPECT_FALSE(packageOf(*connection, coy, "KIT1", 32.0).found);
+    EXPECT_FALSE(packageOf(*connection, coy, "KIT1", sys::Money::whole(32)).found);
 }
 
 TEST_F(StockItemSaving, BarCodesOfOtherItemsAreDuplicatesWhileAddingAndEditing)
