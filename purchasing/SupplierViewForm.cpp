@@ -116,23 +116,32 @@ void TSupplierViewForm::FormClose()
     closeConnection();
 }
 
-void TSupplierViewForm::listSuppliers(const QString& condition, const QString& parameter, const QString& text,
-                                      const QString& orderField)
+std::unique_ptr<db::Query> openSupplierList(db::Connection& connection, int coyCode, SupplierSearch search,
+                                            const QString& text, const QString& orderField, const QString& direction)
+{
+    auto rows = std::make_unique<db::Query>(connection);
+    rows->add(QStringLiteral("SELECT * FROM CBSUPP"));
+    rows->add(QStringLiteral("WHERE COYNO =:iCoyNo"));
+    if (search == SupplierSearch::Code)
+        rows->add(QStringLiteral("AND UPPER(SUPPCODE) LIKE UPPER(:Typed) ESCAPE '\\'"));
+    else if (search == SupplierSearch::Name)
+        rows->add(QStringLiteral("AND UPPER(BUSNAME) LIKE UPPER(:Typed) ESCAPE '\\'"));
+    rows->add(QStringLiteral("ORDER BY ") + orderField + QLatin1Char(' ') + direction);
+    rows->bind(QStringLiteral("iCoyNo"), coyCode);
+    if (search != SupplierSearch::All)
+        rows->bind(QStringLiteral("Typed"), db::containsPattern(text.trimmed(), db::Wildcards::Typed));
+    rows->open();
+    return rows;
+}
+
+void TSupplierViewForm::listSuppliers(SupplierSearch search, const QString& text, const QString& orderField)
 {
     if (!hasConnection())
         return;
     DBGrid1->clearSource();
-    rows_ = std::make_unique<db::Query>(connection());
-    rows_->add(QStringLiteral("SELECT * FROM CBSUPP"));
-    rows_->add(QStringLiteral("WHERE COYNO =:iCoyNo"));
-    if (!condition.isEmpty())
-        rows_->add(condition);
-    rows_->add(QStringLiteral("ORDER BY ") + orderField + QLatin1Char(' ') + sSortOrder);
-    rows_->bind(QStringLiteral("iCoyNo"), iCoyNo);
-    if (!parameter.isEmpty())
-        rows_->bind(parameter, db::containsPattern(text.trimmed(), db::Wildcards::Typed));
+    rows_.reset();
     try {
-        rows_->open();
+        rows_ = openSupplierList(connection(), iCoyNo, search, text, orderField, sSortOrder);
         DBGrid1->setSource(rows_.get());
     } catch (const db::Error& error) {
         ui::showError(error.message());
@@ -141,19 +150,17 @@ void TSupplierViewForm::listSuppliers(const QString& condition, const QString& p
 
 void TSupplierViewForm::CodeSearchEditChange()
 {
-    listSuppliers(QStringLiteral("AND UPPER(SUPPCODE) LIKE UPPER(:SuppCode) ESCAPE '\\'"), QStringLiteral("SuppCode"),
-                  CodeSearchEdit->text(), QStringLiteral("SUPPCODE"));
+    listSuppliers(SupplierSearch::Code, CodeSearchEdit->text(), QStringLiteral("SUPPCODE"));
 }
 
 void TSupplierViewForm::NameSearchEditChange()
 {
-    listSuppliers(QStringLiteral("AND UPPER(BUSNAME) LIKE UPPER(:busname) ESCAPE '\\'"), QStringLiteral("busname"),
-                  NameSearchEdit->text(), QStringLiteral("BUSNAME"));
+    listSuppliers(SupplierSearch::Name, NameSearchEdit->text(), QStringLiteral("BUSNAME"));
 }
 
 void TSupplierViewForm::DisplayAllBtnClick()
 {
-    listSuppliers(QString(), QString(), QString(), QStringLiteral("SUPPCODE"));
+    listSuppliers(SupplierSearch::All, QString(), QStringLiteral("SUPPCODE"));
 }
 
 void TSupplierViewForm::DBGrid1TitleClick(int column)
@@ -161,9 +168,9 @@ void TSupplierViewForm::DBGrid1TitleClick(int column)
     TitleRow->setBoldSection(column == 0 || column == 1 ? column : -1);
     sSortOrder = sSortOrder == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
     if (column == 0)
-        listSuppliers(QString(), QString(), QString(), QStringLiteral("SUPPCODE"));
+        listSuppliers(SupplierSearch::All, QString(), QStringLiteral("SUPPCODE"));
     else if (column == 1)
-        listSuppliers(QString(), QString(), QString(), QStringLiteral("BUSNAME"));
+        listSuppliers(SupplierSearch::All, QString(), QStringLiteral("BUSNAME"));
 }
 
 void TSupplierViewForm::BitBtn3Click()

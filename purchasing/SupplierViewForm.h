@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace db {
+class Connection;
 class Query;
 }
 namespace ui {
@@ -31,6 +32,9 @@ class DataGrid;
 }
 
 namespace purchasing {
+
+// What a supplier list is searched by.
+enum class SupplierSearch { All, Code, Name };
 
 class TSupplierViewForm : public ui::DataForm {
 public:
@@ -64,11 +68,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void listSuppliers(const QString& condition, const QString& parameter, const QString& text,
-                       const QString& orderField);
+    void listSuppliers(SupplierSearch search, const QString& text, const QString& orderField);
 
     std::unique_ptr<db::Query> rows_;
 };
+
+// The lists of the company's suppliers: all of them, or those whose code or name contains a
+// typed text (case ignored), ordered by `orderField` ("SUPPCODE" or "BUSNAME") in `direction`
+// ("ASC" or "DESC"). The query is open.
+std::unique_ptr<db::Query> openSupplierList(db::Connection& connection, int coyCode, SupplierSearch search,
+                                            const QString& text, const QString& orderField, const QString& direction);
 
 // The list of company `coyCode` with "Select" shown and `caption`, over `opener`: the code
 // chosen, empty when none was.

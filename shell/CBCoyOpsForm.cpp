@@ -27,6 +27,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/CBSupplierForm.h"
 #include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
@@ -99,7 +100,7 @@ void TCBCoyOpsForm::buildLayout()
         {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
         {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
         {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
-        {"Supplier operations", &F::SupplierOperationsBtn, nullptr},
+        {"Supplier operations", &F::SupplierOperationsBtn, &F::SupplierOperationsBtnClick},
         {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
         {"Pay suppliers", &F::PaySuppliersBtn, nullptr},
         {"Bank transactions", &F::BankTransactionsBtn, nullptr},
@@ -365,6 +366,13 @@ void TCBCoyOpsForm::ActionsCenterBtnClick()
 {
     customers::TWarrQuForm form(this);
     form.sConCode = QStringLiteral("WAR");
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::SupplierOperationsBtnClick()
+{
+    purchasing::TCBSupplierForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

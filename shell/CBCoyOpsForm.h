@@ -64,6 +64,7 @@ public:
     void BookingsBtnClick();
     void ActionsCenterBtnClick();
     void StockManagementBtnClick();
+    void SupplierOperationsBtnClick();
     void CustomerItemsBtnClick();
     void SystemSettingsBtnClick();
     void ShutdownBtnClick();

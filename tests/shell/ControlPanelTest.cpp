@@ -195,7 +195,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
         {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},
         {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
-        {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", ""},
+        {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", "TCBSupplierForm"},
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
         {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", ""},
         {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", ""},
