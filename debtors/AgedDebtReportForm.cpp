@@ -27,31 +27,38 @@ constexpr double kPageWidth = 277;  // A4 landscape within 10 mm margins
 
 report::Document TAgedDebtReportForm::build(db::Connection& connection) const
 {
-    const QString busName = customers::businessName(connection, iCoyCode);
+    return agedRunReport(connection, iCoyCode, sKeyCode, endDate, QStringLiteral("Aged Debtors Report"),
+                         QStringLiteral("Aged Debtors Report - to  "));
+}
+
+report::Document agedRunReport(db::Connection& connection, int coyCode, const QString& runKey, const QDate& endDate,
+                               const QString& title, const QString& heading)
+{
+    const QString busName = customers::businessName(connection, coyCode);
     db::Query rows(connection);
     rows.add(QStringLiteral("SELECT * FROM QORDEBT"));
     rows.add(QStringLiteral("WHERE KEYCODE =:sKeyCode"));
     rows.add(QStringLiteral("ORDER BY CLIENTDESC"));
-    rows.bind(QStringLiteral("sKeyCode"), sKeyCode);
+    rows.bind(QStringLiteral("sKeyCode"), runKey);
 
     sys::Money totals[std::size(kAmounts)] = {};
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Landscape);
-    r.setTitle(QStringLiteral("Aged Debtors Report"));
+    r.setTitle(title);
     r.setSource(rows);
 
-    auto& title = r.title().setHeight(24);
-    title.line(0, 0, kPageWidth, 0).pen(0.5);
-    title.label(QStringLiteral("Printed on :"), 0, 2, 25, 5);
-    title.printDate(25, 2, 50, 5, QStringLiteral("dd mmmm yyyy"));
-    title.label(busName, 60, 2, kPageWidth - 120, 6).size(12).bold().center();
-    title.pageNumber(kPageWidth - 40, 2, 40, 5, QStringLiteral("Page : %1")).right();
-    title.label(QStringLiteral("Aged Debtors Report - to  ") + report::formatDate(endDate, QStringLiteral("dd mmmm yyyy")),
+    auto& top = r.title().setHeight(24);
+    top.line(0, 0, kPageWidth, 0).pen(0.5);
+    top.label(QStringLiteral("Printed on :"), 0, 2, 25, 5);
+    top.printDate(25, 2, 50, 5, QStringLiteral("dd mmmm yyyy"));
+    top.label(busName, 60, 2, kPageWidth - 120, 6).size(12).bold().center();
+    top.pageNumber(kPageWidth - 40, 2, 40, 5, QStringLiteral("Page : %1")).right();
+    top.label(heading + report::formatDate(endDate, QStringLiteral("dd mmmm yyyy")),
                 40, 10, kPageWidth - 80, 7)
         .size(13)
         .bold()
         .center();
-    title.line(0, 21, kPageWidth, 21).pen(0.5);
+    top.line(0, 21, kPageWidth, 21).pen(0.5);
 
     auto& heads = r.columnHeader().setHeight(7);
     heads.label(QStringLiteral("Customer"), 0, 1, 110, 5).bold();

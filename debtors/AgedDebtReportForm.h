@@ -18,6 +18,12 @@ inline const QString DebtorsCaption = QStringLiteral("Debtors");
 inline const QString DebtorsPreviewActiveText = QStringLiteral("The preview is already active.  Reselect it.");
 inline const QString DebtorsPreviewStillActiveText = QStringLiteral("The preview is still active.  Close it.");
 
+// The aged report of one run of the work table, A4 landscape: `title` names the document and
+// `heading` (followed by the end date) tops every page; a line per row, by description, with
+// the four buckets and the amount due, and their totals. No page when the run has no row.
+report::Document agedRunReport(db::Connection& connection, int coyCode, const QString& runKey, const QDate& endDate,
+                               const QString& title, const QString& heading);
+
 class TAgedDebtReportForm {
 public:
     int iCoyCode = 0;

@@ -1,0 +1,24 @@
+// The creditor ageing run.
+#include "finreports/CreditorAgeingRun.h"
+
+#include "debtors/DebtorAgeing.h"
+#include "platform/db/Connection.h"
+#include "purchasing/CreditorAgeing.h"
+
+namespace finreports {
+
+QString runCreditorAgeing(db::Connection& connection, int coyCode, const QDate& endDate)
+{
+    db::Transaction transaction(connection);
+    const QString key = debtors::newAgeingKey(connection, coyCode);
+    for (const purchasing::AgedCreditor& c : purchasing::ageCreditors(connection, coyCode, endDate))
+        connection.insert(QStringLiteral("QORDEBT"),
+                          {{"COYCODE", coyCode}, {"KEYCODE", key}, {"CLIENTDESC", c.description},
+                           {"CURRENT", c.current.toDouble()}, {"MTHONE", c.mthOne.toDouble()},
+                           {"MTHTWO", c.mthTwo.toDouble()}, {"MTHTHREE", c.mthThree.toDouble()},
+                           {"AMOUNTDUE", c.amountDue.toDouble()}});
+    transaction.commit();
+    return key;
+}
+
+} // namespace finreports
