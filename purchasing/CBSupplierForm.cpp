@@ -30,6 +30,7 @@
 #include "purchasing/StockOrderForm.h"
 #include "purchasing/SuppChargeCrDrForm.h"
 #include "purchasing/SuppChargesForm.h"
+#include "purchasing/SuppRptDiaForm.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierReportForm.h"
 #include "purchasing/SupplierViewForm.h"
@@ -126,7 +127,7 @@ void TCBSupplierForm::buildLayout()
     CrDrBtn = button(QStringLiteral("Credits/Debits"), &F::CrDrBtnClick);
     ListInvoicesBtn = button(QStringLiteral("List invoices"), &F::ListInvoicesBtnClick);
     ListSuppliersBtn = button(QStringLiteral("List suppliers"), &F::ListSuppliersBtnClick);
-    InvReportsBtn = button(QStringLiteral("Invoices reports"), nullptr);
+    InvReportsBtn = button(QStringLiteral("Invoices reports"), &F::InvReportsBtnClick);
     ReportBtn = button(QStringLiteral("Supplier's list report"), &F::ReportBtnClick);
     CourierBtn = button(QStringLiteral("Courier labels"), nullptr);
     panel->addStretch(1);
@@ -529,6 +530,11 @@ void TCBSupplierForm::ListSuppliersBtnClick()
     suppliers.BitBtn3->setVisible(false);
     suppliers.setWindowTitle(QStringLiteral("View Suppliers for : ") + sBusName);
     ui::showModal(suppliers);
+}
+
+void TCBSupplierForm::InvReportsBtnClick()
+{
+    openPayablesReports(iCoyCode, this);
 }
 
 void TCBSupplierForm::ReportBtnClick()

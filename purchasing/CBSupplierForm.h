@@ -75,6 +75,7 @@ public:
     void CrDrBtnClick();
     void ListInvoicesBtnClick();
     void ListSuppliersBtnClick();
+    void InvReportsBtnClick();
     void ReportBtnClick();
 
     QPushButton* ExitBtn = nullptr;

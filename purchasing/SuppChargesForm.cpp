@@ -36,6 +36,7 @@
 #include "purchasing/RowSteps.h"
 #include "purchasing/SuppCrDrForm.h"
 #include "purchasing/SupplierChargesForm.h"
+#include "purchasing/SuppRptDiaForm.h"
 #include "purchasing/SupplierViewForm.h"
 #include "shell/CBCashAccountForm.h"
 #include "shell/DeptViewForm.h"
@@ -363,7 +364,7 @@ void TSuppChargesForm::buildLayout()
     PrintBtn = new QPushButton(QStringLiteral("Print"), this);
     PrintBtn->setAutoDefault(false);
     PrintBtn->setToolTip(QStringLiteral("View/Print supplier charges by date due."));
-    PrintBtn->setEnabled(false);  // the payables reports are not in the program yet
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { openPayablesReports(iCoyCode, this); });
     auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
     help->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     auto* bottom = new QHBoxLayout;

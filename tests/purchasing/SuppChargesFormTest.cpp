@@ -89,7 +89,7 @@ TEST_F(SuppChargesFormTest, AChargeIsEnteredLineByLineAndItsTotalsFollow)
     EXPECT_FALSE(f->LinesGrid->isVisible());
     EXPECT_FALSE(f->CrDrBtn->isEnabled());
     EXPECT_FALSE(f->NewLineBtn->isEnabled());
-    EXPECT_FALSE(f->PrintBtn->isEnabled());
+    EXPECT_TRUE(f->PrintBtn->isEnabled());  // the payables reports say themselves when there is nothing
 
     QTest::keyClick(f.get(), Qt::Key_F2);
     ASSERT_TRUE(f->bAddingHdr());

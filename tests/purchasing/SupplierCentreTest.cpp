@@ -17,6 +17,7 @@
 #include "purchasing/StockOrderForm.h"
 #include "purchasing/SuppChargeCrDrForm.h"
 #include "purchasing/SuppChargesForm.h"
+#include "purchasing/SuppRptDiaForm.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierReportForm.h"
 #include "purchasing/SupplierTotals.h"
@@ -188,6 +189,10 @@ TEST_F(SupplierCentreTest, ButtonsOpenTheirScreensOnTheSelectedSupplier)
         seen << QString("suppliers %1 %2").arg(v.iCoyNo).arg(v.windowTitle());
         return 0;
     });
+    dialogs.onForm<purchasing::TSuppRptDiaForm>([&](purchasing::TSuppRptDiaForm& r) {
+        seen << QString("reports %1").arg(r.iCoyCode);
+        return 0;
+    });
     dialogs.onForm<purchasing::TStockOrderForm>([&](purchasing::TStockOrderForm& o) {
         seen << "orders " + o.sSuppCode;
         return 0;
@@ -201,10 +206,11 @@ TEST_F(SupplierCentreTest, ButtonsOpenTheirScreensOnTheSelectedSupplier)
     f->InvoiceGridDblClick();
     f->ListSuppliersBtn->click();
     f->OrdersBtn->click();
+    f->InvReportsBtn->click();
     f->MaintainBtn->click();
     EXPECT_EQ(seen, (QStringList{"notes 1-ACME 1 Maintain credits and debits from : Acme Marine Supplies",
                                  "invoices 1-ACME 0", "charges ACME ", "charges ACME A1",
-                                 "suppliers 1 View Suppliers for : Harbour Marine", "orders ", "maintain 1-ACME"}));
+                                 "suppliers 1 View Suppliers for : Harbour Marine", "orders ", "reports 1", "maintain 1-ACME"}));
     // After a save the list is reloaded by name in the current direction, its first row selected.
     EXPECT_EQ(f->SelectedEdit->text(), "Hobby Welding");
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
@@ -219,7 +225,7 @@ TEST_F(SupplierCentreTest, ButtonsOpenTheirScreensOnTheSelectedSupplier)
     // A double-click on an empty pane opens nothing; the screens not in the program are disabled.
     f->InvoiceGridDblClick();
     EXPECT_TRUE(seen.isEmpty());
-    for (QPushButton* b : {f->PayBtn, f->RefundsBtn, f->InvReportsBtn, f->CourierBtn})
+    for (QPushButton* b : {f->PayBtn, f->RefundsBtn, f->CourierBtn})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 }
 
