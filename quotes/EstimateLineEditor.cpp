@@ -6,12 +6,18 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "quotes/JobEstimates.h"
 
 namespace quotes {
 
 QString amountText(sys::Money value)
 {
     return value.text();
+}
+
+QString saveFailureText(const db::Error& error)
+{
+    return error.message() == kEstimateGone ? kEstimateGone : kSaveFailed;
 }
 
 QString generalText(sys::Money value)
