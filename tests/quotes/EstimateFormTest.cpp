@@ -22,6 +22,7 @@
 #include "quotes/TransQuoteForm.h"
 #include "shell/CBCoyOpsForm.h"
 #include "shell/QORCoyOpsForm.h"
+#include "support/LocaleScope.h"
 #include "tests/quotes/EstimatesFixture.h"
 
 namespace quotes_tests {
@@ -512,6 +513,34 @@ TEST_F(EstimateForm, MaterialsArePricedByTheCompanysStockPriceSetting)
         f.UnitsEdit->setText("3");
         EXPECT_EQ(f.ChargeEdit->text(), charge) << exclude;
     }
+}
+
+// A workstation whose decimal separator is a comma: units typed as "2,5" price the labour and
+// plant lines for two and a half units, and are saved so.
+TEST_F(EstimateForm, UnitsTypedWithADecimalCommaPriceLabourAndPlant)
+{
+    const testing_support::LocaleScope comma{QLocale(QLocale::German)};
+    const QString quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Comma", today());
+    quotes::TTSQuoteForm labour;
+    openEditor(labour, quoteNo);
+    labour.CodeEdit->setText("BOB");
+    labour.ActivityEdit->setText("REP");
+    labour.UnitsEdit->setText("2");
+    labour.UnitsEdit->setText("2,5");
+    EXPECT_EQ(labour.CostEdit->text(), "75,00");
+    EXPECT_EQ(labour.ChargeEdit->text(), "150,00");
+    labour.SaveBtnClick();
+    quotes::TPltQuoteForm plant;
+    openEditor(plant, quoteNo);
+    plant.CodeEdit->setText("CRANE");
+    plant.ActivityEdit->setText("HAUL");
+    plant.UnitsEdit->setText("2");
+    plant.UnitsEdit->setText("2,5");
+    EXPECT_EQ(plant.CostEdit->text(), "75,00");
+    EXPECT_EQ(plant.ChargeEdit->text(), "137,50");
+    plant.SaveBtnClick();
+    EXPECT_EQ(fields("SELECT UNITS, COSTAMT, CHARAMT FROM TSQUOTE"), "2.5|75|150");
+    EXPECT_EQ(fields("SELECT UNITS, COSTAMT, CHARAMT FROM PLTQOTE"), "2.5|75|137.5");
 }
 
 // Without the job costing module there are no job cards to estimate: the form says so once, in
