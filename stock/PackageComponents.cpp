@@ -35,11 +35,8 @@ void setComboMark(db::Connection& connection, int coyCode, const QString& compon
 bool inAnyCombo(db::Connection& connection, int coyCode, const QString& matCode)
 {
     const std::optional<StockItem> item = findStockItem(connection, coyCode, matCode);
-    QVariantList names{matCode};
-    if (item && !item->barCode.trimmed().isEmpty())
-        names << item->barCode.trimmed();
-    else
-        names << matCode;
+    const QString barCode = item ? item->barCode.trimmed() : QString();
+    const QVariantList names{matCode, barCode.isEmpty() ? matCode : barCode};
     return connection
                .scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? AND ITEMCOY = ? AND EDITION = ? "
                                       "AND ITEMCODE IN (?, ?)"),
