@@ -178,8 +178,13 @@ TEST_F(HubSatellites, AnotherItemsSectionIsNeverTaken)
         EXPECT_EQ(readLongDescription(folder, coyCode, code), QStringList({text})) << coyCode << " " << code;
 
     // Without a data folder nothing is written, least of all in the program's working folder.
+    const auto stray = [] {
+        QFile file(QDir::current().filePath("LongDesc.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = stray();
     EXPECT_THROW(writeLongDescription(QString(), coy, "CHAIN", {"Lost"}), std::runtime_error);
-    EXPECT_FALSE(QFile::exists(QDir::current().filePath("LongDesc.ini")));
+    EXPECT_EQ(stray(), before);
 }
 
 TEST_F(HubSatellites, TwelveLinesWarnAndOnlyTenAreKept)
