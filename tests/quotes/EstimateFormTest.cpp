@@ -522,23 +522,24 @@ TEST_F(EstimateForm, UnitsTypedWithADecimalCommaPriceLabourAndPlant)
     const testing_support::LocaleScope comma{QLocale(QLocale::German)};
     const QString quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Comma", today());
     quotes::TTSQuoteForm labour;
-    openEditor(labour, quoteNo);
-    labour.CodeEdit->setText("BOB");
-    labour.ActivityEdit->setText("REP");
-    labour.UnitsEdit->setText("2");
-    labour.UnitsEdit->setText("2,5");
-    EXPECT_EQ(labour.CostEdit->text(), "75,00");
-    EXPECT_EQ(labour.ChargeEdit->text(), "150,00");
-    labour.SaveBtnClick();
     quotes::TPltQuoteForm plant;
-    openEditor(plant, quoteNo);
-    plant.CodeEdit->setText("CRANE");
-    plant.ActivityEdit->setText("HAUL");
-    plant.UnitsEdit->setText("2");
-    plant.UnitsEdit->setText("2,5");
-    EXPECT_EQ(plant.CostEdit->text(), "75,00");
-    EXPECT_EQ(plant.ChargeEdit->text(), "137,50");
-    plant.SaveBtnClick();
+    const struct {
+        quotes::WorkLineEditor* editor;
+        const char* code;
+        const char* activity;
+        const char* cost;
+        const char* charge;
+    } cases[] = {{&labour, "BOB", "REP", "75,00", "150,00"}, {&plant, "CRANE", "HAUL", "75,00", "137,50"}};
+    for (const auto& c : cases) {
+        openEditor(*c.editor, quoteNo);
+        c.editor->CodeEdit->setText(c.code);
+        c.editor->ActivityEdit->setText(c.activity);
+        c.editor->UnitsEdit->setText("2");
+        c.editor->UnitsEdit->setText("2,5");
+        EXPECT_EQ(c.editor->CostEdit->text(), c.cost) << c.code;
+        EXPECT_EQ(c.editor->ChargeEdit->text(), c.charge) << c.code;
+        c.editor->SaveBtnClick();
+    }
     EXPECT_EQ(fields("SELECT UNITS, COSTAMT, CHARAMT FROM TSQUOTE"), "2.5|75|150");
     EXPECT_EQ(fields("SELECT UNITS, COSTAMT, CHARAMT FROM PLTQOTE"), "2.5|75|137.5");
 }
