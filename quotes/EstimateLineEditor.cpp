@@ -10,11 +10,6 @@
 
 namespace quotes {
 
-QString amountText(sys::Money value)
-{
-    return value.text();
-}
-
 QString saveFailureText(const db::Error& error)
 {
     return error.message() == kEstimateGone ? kEstimateGone : kSaveFailed;
