@@ -4,6 +4,8 @@
 #include <QPushButton>
 
 #include "jobs/EmpListForm.h"
+#include "jobs/OverheadListForm.h"
+#include "jobs/PlantListForm.h"
 #include "jobs/WorkTypeForm.h"
 #include "platform/ui/Dialogs.h"
 
@@ -33,6 +35,18 @@ ui::CodeTable workTypeCodes()
 {
     return {QStringLiteral("JOBTYPE"), QStringLiteral("TYPECODE"), QStringLiteral("TYPEDESC"), QStringLiteral("COYCODE"),
             QStringLiteral("&Work Type"), pickFrom<TWorkTypeForm>};
+}
+
+ui::CodeTable overheadCodes()
+{
+    return {QStringLiteral("OHCODE"), QStringLiteral("OHCODE"), QStringLiteral("OHDESC"), QStringLiteral("COYCODE"),
+            QStringLiteral("Overhead Code :"), pickFrom<TOverheadListForm>};
+}
+
+ui::CodeTable plantCodes()
+{
+    return {QStringLiteral("YUXPLANT"), QStringLiteral("PLTCODE"), QStringLiteral("PLTDESC"), QStringLiteral("COYCODE"),
+            QStringLiteral("Plant item :"), pickFrom<TPlantListForm>};
 }
 
 } // namespace jobs

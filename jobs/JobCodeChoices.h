@@ -1,5 +1,5 @@
 // The job-costing code tables as a dialog chooses a code of them (code box, name line, the pick
-// list and the navigator of ui::CodeChoice): staff members and work types.
+// list and the navigator of ui::CodeChoice): staff members, work types, overheads and plant.
 #pragma once
 
 #include "platform/ui/CodeChoice.h"
@@ -10,5 +10,9 @@ namespace jobs {
 ui::CodeTable staffCodes();
 // The company's work types (JOBTYPE: TYPECODE with TYPEDESC), picked from the work-type list.
 ui::CodeTable workTypeCodes();
+// The company's overheads (OHCODE: OHCODE with OHDESC), picked from the overhead list.
+ui::CodeTable overheadCodes();
+// The company's plant items (YUXPLANT: PLTCODE with PLTDESC), picked from the plant list.
+ui::CodeTable plantCodes();
 
 } // namespace jobs
