@@ -290,9 +290,10 @@ void place(report::Band& band, const QList<Cell>& cells, const JobLayout& l, con
             item.mask(c.mask);
         if (!c.date.isEmpty() && c.kind != Cell::Kind::PrintDate)
             item.date(c.date);
+        // Texts are cut at their box's edge; numbers never are (a cut figure would read wrong).
         if (c.wraps)
             item.wrap();
-        else if (c.align == Qt::AlignLeft)
+        else if (c.mask.isEmpty() && c.kind != Cell::Kind::Sum)
             item.clip();
     }
     if (!cells.isEmpty())
@@ -304,6 +305,8 @@ void place(report::Band& band, const QList<Cell>& cells, const JobLayout& l, con
 report::Document buildLedger(db::Connection& connection, int coyCode, const LedgerDescription& d)
 {
     JobLayout l(connection, coyCode, d.layout);
+    if (!d.reportTitle.isEmpty())
+        l.r.setTitle(d.reportTitle);
     const int levels = int(d.groups.size());
     auto totals = std::make_shared<Totals>(d.sums, levels + 1);
     l.r.setSource(openStatement(connection, coyCode, d.statement, d.parameters));

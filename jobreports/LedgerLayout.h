@@ -66,7 +66,7 @@ struct Cell {
     bool isBold = false;
     bool isUnderlined = false;
     Qt::Alignment align = Qt::AlignLeft;
-    bool wraps = false;  // word-wrapped, the band growing to it; otherwise cut at the box's edge
+    bool wraps = false;  // word-wrapped, the band growing to it; otherwise a text is cut at the box's edge
     double points = 9;
 
     Cell bold() const;
@@ -125,6 +125,7 @@ struct LedgerDescription {
     explicit LedgerDescription(const QString& layout) : layout(layout) {}
 
     QString layout;  // the row of the table of layouts
+    QString reportTitle;  // the document's own title (a PDF's title); empty: the layout's name
     QStringList statement;
     QVariantMap parameters;  // besides ":iCoyCode" and ":sCoyCode"
     QList<Cell> pageHeader;

@@ -20,6 +20,7 @@ const QString kCharge = QStringLiteral("MATCHARGE");
 // What tells the four layouts apart.
 struct Variant {
     QString layout;
+    QString reportTitle;
     QStringList statement;
     QVariantMap parameters;  // besides the company and the dates
     QList<Cell> pageHeader;
@@ -53,6 +54,7 @@ report::Document buildMaterials(db::Connection& connection, const MaterialsChoic
 {
     LedgerDescription d(v.layout);
     const double width = pageWidth(v.layout);
+    d.reportTitle = v.reportTitle;
     d.statement = v.statement;
     d.parameters = v.parameters;
     d.parameters.insert(QStringLiteral("StartDate"), c.period.start());
@@ -102,6 +104,7 @@ report::Document TAllDisbReportForm::build(db::Connection& connection, const Mat
 {
     Variant v;
     v.layout = QStringLiteral("TAllDisbReportForm");
+    v.reportTitle = QStringLiteral("Materials Ledger Audit");
     const double width = pageWidth(v.layout);
     v.statement = {QStringLiteral("SELECT * FROM MATLEDG L, MATERIALS M"), QStringLiteral("WHERE L.COYCODE =:sCoyCode"),
                    QStringLiteral("AND M.COYCODE =:iCoyCode"), QStringLiteral("AND L.MATCODE = M.MATCODE"),

@@ -192,7 +192,8 @@ TEST_F(LedgerDialogs, EachChoiceMakesItsLayout)
         report::PreviewWindow* preview = openPreview();
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->windowTitle(), c.key);
-        EXPECT_EQ(preview->document().title, c.layout);
+        EXPECT_EQ(preview->document().title,
+                  c.layout == "TAllDisbReportForm" ? QStringLiteral("Materials Ledger Audit") : c.layout);
         EXPECT_EQ(preview->options().exports, layoutRow(c.layout).exports);
         EXPECT_TRUE(preview->document().texts().contains(c.title)) << qPrintable(preview->document().texts().join('|'));
         // Saved as CSV and as PDF, the report carries its title.

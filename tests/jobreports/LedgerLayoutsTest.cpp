@@ -4,9 +4,18 @@
 // an activity or plant item not on file listed only where the layout does not join that table,
 // each row once although company 2 has the same activity and plant codes; the sums per group
 // and run, the masks of units, the period lines, and the headings of an empty report.
+#include <algorithm>
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include "jobreports/JobScheduleReports.h"
+#include "platform/report/Output.h"
 #include "jobreports/MaterialsReports.h"
 #include "jobreports/OverheadReports.h"
 #include "jobreports/PlantReports.h"
+#include "jobreports/StaffTimesheetReports.h"
+#include "jobreports/TimesheetReports.h"
 #include "tests/jobreports/LedgerReportsFixture.h"
 
 namespace jobreports_tests {
@@ -18,7 +27,31 @@ const ReportPeriod kYear{QDate(2027, 3, 1), QDate(2028, 2, 29)};
 const ReportPeriod kToDate{{}, QDate(2028, 2, 29)};
 const ReportPeriod kToYearEnd{{}, QDate(2028, 12, 31)};
 
-class LedgerLayouts : public LedgerReportsTest {};
+class LedgerLayouts : public LedgerReportsTest {
+protected:
+    // The texts that reach past their box by more than the measures of two devices differ (the
+    // report cuts texts to their box as its own device measures them), or past the page.
+    static QStringList textsPastTheirBox(const report::Document& doc)
+    {
+        QImage device(10, 10, QImage::Format_RGB32);
+        device.setDotsPerMeterX(100000);
+        device.setDotsPerMeterY(100000);
+        QStringList wide;
+        for (const report::Page& page : doc.pages)
+            for (const report::Item& item : page.items) {
+                if (item.kind != report::ItemKind::Text || item.text.isEmpty())
+                    continue;
+                const QFontMetricsF metrics(item.font, &device);
+                const QRectF painted =
+                    metrics.boundingRect(QRectF(0, 0, item.rect.width() * 100, 1e6),
+                                         int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0), item.text);
+                const double past = painted.width() / 100 - item.rect.width();
+                if (past > std::max(0.3, item.rect.width() * 0.005) || item.rect.right() > doc.pageSize.width() - 9.9)
+                    wide << QStringLiteral("%1 (%2 mm past)").arg(item.text).arg(past);
+            }
+        return wide;
+    }
+};
 
 TEST_F(LedgerLayouts, Overheads)
 {
@@ -155,6 +188,65 @@ TEST_F(LedgerLayouts, PlantLedger)
     });
     EXPECT_EQ(jobreports::TAllPltEntriesReport::build(*connection, {1, {}, {}, {QDate(2028, 4, 1), QDate(2028, 4, 30)}}).pageCount(),
               0);
+}
+
+// Amounts of seven figures, units of four and the longest names and descriptions stay inside
+// their columns in every layout.
+TEST_F(LedgerLayouts, EveryLayoutsTextsFitTheirBoxes)
+{
+    const QString longName = QString("Marine engineering services and slipway of the eastern harbour").repeated(4).left(250);
+    connection->exec("UPDATE CLIJOBS SET DESC = ?, CLIJOBNO = ?, STARTDATE = '2028-02-01', ENDDATE = '2028-02-28'",
+                     {longName, kBarCode});
+    connection->exec("UPDATE CLIENTS SET FULLNAME = ?", {longName.left(47)});
+    connection->exec("UPDATE TIMCODE SET EMPFULLNA = ?", {longName.left(45)});
+    connection->exec("UPDATE MATERIALS SET MATDESC = ?", {longName.left(240)});
+    connection->exec("UPDATE YUXPLANT SET PLTDESC = ?", {longName});
+    connection->exec("UPDATE CLIJOBS SET TOTALCHARG = 9876543.21, YTDBILLED = 9876543.21, YTDPAID = 9876543.21");
+    labour("SMI01", "SMI01-4", "BOB", "SRV", QDate(2028, 2, 16), 9999.75, 9876543.21, 9876543.21, 0);
+    materials("SMI01-4", "OIL", QDate(2028, 2, 16), 9999.75, 9876543.21, 9876543.21, 1);
+    plantRow("SMI01-4", "CRANE", "SRV", QDate(2028, 2, 16), 9999.75, 9876543.21, 9876543.21, longName);
+    overhead("BOB", "TRN", QDate(2028, 2, 16), 9999.75, 9876543.21, longName);
+    invoice("SMI01", "SMI01-4", 2000, QDate(2028, 2, 16), 9876543.21, 0, 9876543.21);
+    const ReportPeriod p{QDate(2026, 1, 1), QDate(2028, 9, 30)};
+    const QList<std::function<report::Document()>> layouts = {
+        [&] { return jobreports::TCliTSAllRptFm::build(*connection, {1, false, {}, {}, "SMI01", longName, p.from, p.to}); },
+        [&] { return jobreports::TClientTSUnbilledRptFm::build(*connection, {1, true, "SMI01-4", longName, {}, {}, p.from, p.to}); },
+        [&] { return jobreports::TAllTSEntriesReport::build(*connection, {1, {}, p}); },
+        [&] { return jobreports::TSelectedClientTSLedgerForm::build(*connection, {1, "SMI01-4", p}); },
+        [&] { return jobreports::TSelectedEmployeeallClientFm::build(*connection, {1, "BOB", {}, p}); },
+        [&] { return jobreports::TSelClientandEmployeeRptFm::build(*connection, {1, "BOB", "SMI01-4", p}); },
+        [&] { return jobreports::TEmployeeJobCodeForm::build(*connection, {1, {}, {}, p}); },
+        [&] { return jobreports::TSelEmpJobCodeForm::build(*connection, {1, "BOB", {}, p}); },
+        [&] { return jobreports::TAllOverheadsForm::build(*connection, {1, {}, {}, {}, {}, p}); },
+        [&] { return jobreports::TByOverheadsForm::build(*connection, {1, {}, {}, {}, {}, p}); },
+        [&] { return jobreports::TOverheadReportFm::build(*connection, {1, "TRN", "BOB", "Training", longName.left(45), p}); },
+        [&] { return jobreports::TAllOverheadRptFm::build(*connection, {1, "TRN", {}, "Training", {}, p}); },
+        [&] { return jobreports::TAllDisbReportForm::build(*connection, {1, {}, {}, p}); },
+        [&] { return jobreports::TSelClientDisbLedgerFm::build(*connection, {1, "SMI01-4", {}, p}); },
+        [&] { return jobreports::TDisLedgerReportFm::build(*connection, {1, "SMI01-4", "OIL", p}); },
+        [&] { return jobreports::TAllDisLedgerRptFm::build(*connection, {1, {}, "OIL", p}); },
+        [&] { return jobreports::TAllPltEntriesReport::build(*connection, {1, {}, {}, p}); },
+        [&] { return jobreports::TSelectedClientPltLedgerForm::build(*connection, {1, "SMI01-4", {}, p}); },
+        [&] { return jobreports::TSelectedPlantallClientFm::build(*connection, {1, {}, "CRANE", p}); },
+        [&] { return jobreports::TSelClientandPlantRptFm::build(*connection, {1, "SMI01-4", "CRANE", p}); },
+        [&] { return jobreports::TPlantJobCodeForm::build(*connection, {1, {}, {}, p}); },
+        [&] { return jobreports::TSelPltJobCodeForm::build(*connection, {1, {}, "CRANE", p}); },
+        [&] { return jobreports::TJobsStartEndReptForm::build(folder, {1, p.from, p.to}); },
+        [&] { return jobreports::TEmpJobsStartEndReptForm::build(folder, {1, "", false, {}, p}); },
+    };
+    using report::BandKind;
+    for (const auto& build : layouts) {
+        const report::Document doc = build();
+        SCOPED_TRACE(doc.title.toStdString());
+        ASSERT_GT(doc.pageCount(), 0);
+        const QStringList wide = textsPastTheirBox(doc);
+        EXPECT_TRUE(wide.isEmpty()) << qPrintable(wide.join('\n'));
+        const QString keep = qEnvironmentVariable("JOBREPORT_SCREENSHOTS");
+        if (!keep.isEmpty())
+            report::exportPdf(doc, keep + "/" + doc.title + ".pdf");
+        const QString all = doc.texts().join('|');
+        EXPECT_TRUE(all.contains("9,876,543.21") || all.contains("9876543.21")) << qPrintable(all.left(400));
+    }
 }
 
 } // namespace
