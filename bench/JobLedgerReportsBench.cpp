@@ -1,0 +1,225 @@
+// The ledger reports over the whole company at 100 000 and at 1 000 000 labour rows (with a
+// fifth as many plant rows): the timesheet report of all staff by activity (labour joined to the
+// staff and the activities) and the plant ledger report of all entries. For each, the whole
+// report, and the time spent in its statements beside the same statements run in the same order
+// on bare SQLite, with each size's peak memory. The statements are those the report itself
+// opened (recorded while it was made), each read to its last row both ways. Each size runs in a
+// process of its own so that its peak memory is its own.
+//
+//   zrc-bench-jobledgers              (both sizes, then the table)
+//   zrc-bench-jobledgers --labour N
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "bench/BareSqlite.h"
+#include "bench/ReportReplay.h"
+#include "bench/SizeRuns.h"
+#include "jobreports/PlantReports.h"
+#include "jobreports/StaffTimesheetReports.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/system/Folders.h"
+
+namespace {
+
+using namespace bench;
+
+const QDate kTo(2026, 6, 30);
+constexpr int kLabourPerJob = 100;
+constexpr int kPlantPerJob = 20;
+
+// Company 1 with twenty staff, five activities and ten plant items, and one job card for each
+// hundred labour rows (five to a customer), each with 100 labour and 20 plant rows over two
+// years, half of them billed.
+void prepare(const QString& folder, int labourRows)
+{
+    db::Connection::createDataFolder(folder);
+    {
+        auto c = db::Connection::openFolder(folder);
+        c->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME, NOMINUTES) VALUES (1, 'Harbour Marine', 15)");
+    }
+    BareSqlite bare(folder);
+    bare.run("BEGIN");
+    sqlite3_stmt* staff = bare.prepare("INSERT INTO TIMCODE (COYCODE, EMPCODE, EMPCOY, EMPFULLNA, ACTIVE) VALUES (1, ?1, ?2, ?3, 1)");
+    sqlite3_stmt* activity = bare.prepare("INSERT INTO JOBCODE (COYCODE, JOBCODE, JOBDESC) VALUES (1, ?1, ?2)");
+    sqlite3_stmt* plantItem = bare.prepare("INSERT INTO YUXPLANT (COYCODE, PLTCODE, PLTDESC) VALUES (1, ?1, ?2)");
+    sqlite3_stmt* card = bare.prepare(
+        "INSERT INTO CLIJOBS (JOBNO, COYCODE, CLICODE, CLIENTCOY, CLIJOBLINK, DESC, ENABLED) VALUES (?1, '1', ?2, ?3, ?4, ?5, 1)");
+    sqlite3_stmt* labour = bare.prepare(
+        "INSERT INTO TSLEDGER (COYCODE, JOBNO, LNKCLIJOB, CLICODE, CLIENTCOY, EMPCODE, EMPCOY, JOBCODE, ENTRYDATE, UNITS, "
+        "COSTAMT, CHARAMT, BILLED, DESCR) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 2, ?9, ?10, ?11, 'Service work')");
+    sqlite3_stmt* plant = bare.prepare(
+        "INSERT INTO PLTLEDGER (COYCODE, JOBNO, LNKCLIJOB, PLTCODE, JOBCODE, ENTRYDATE, UNITS, COSTAMT, CHARAMT, BILLED, "
+        "DESCR) VALUES (1, ?1, ?2, ?3, ?4, ?5, 1, ?6, ?7, ?8, 'Crane hire')");
+    const auto text = [](sqlite3_stmt* s, int i, const QString& v) {
+        sqlite3_bind_text(s, i, v.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    };
+    const auto run = [](sqlite3_stmt* s) {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            std::abort();
+        sqlite3_reset(s);
+    };
+    const auto code = [](const char* prefix, int n, int width) {
+        return QLatin1String(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < 20; ++i) {
+        text(staff, 1, code("E", i, 2));
+        text(staff, 2, code("E", i, 2) + "-1");
+        text(staff, 3, QStringLiteral("Staff member %1").arg(i));
+        run(staff);
+    }
+    for (int i = 0; i < 5; ++i) {
+        text(activity, 1, code("A", i, 1));
+        text(activity, 2, QStringLiteral("Activity %1").arg(i));
+        run(activity);
+    }
+    for (int i = 0; i < 10; ++i) {
+        text(plantItem, 1, code("P", i, 1));
+        text(plantItem, 2, QStringLiteral("Plant item %1").arg(i));
+        run(plantItem);
+    }
+    const QDate first(2024, 7, 1);
+    const int jobs = labourRows / kLabourPerJob;
+    for (int j = 0; j < jobs; ++j) {
+        const QString cli = code("C", j / 5, 6);
+        const QString jobNo = cli + "-" + QString::number(j % 5 + 1);
+        const QString link = jobNo + "-1-0";
+        text(card, 1, jobNo);
+        text(card, 2, cli);
+        text(card, 3, cli + "-1");
+        text(card, 4, link);
+        text(card, 5, QStringLiteral("Job %1").arg(j));
+        run(card);
+        for (int r = 0; r < kLabourPerJob; ++r) {
+            const QString emp = code("E", (j + r) % 20, 2);
+            text(labour, 1, jobNo);
+            text(labour, 2, link);
+            text(labour, 3, cli);
+            text(labour, 4, cli + "-1");
+            text(labour, 5, emp);
+            text(labour, 6, emp + "-1");
+            text(labour, 7, code("A", r % 5, 1));
+            text(labour, 8, first.addDays((j * 7 + r * 13) % 730).toString(Qt::ISODate));
+            sqlite3_bind_double(labour, 9, 30.0 + r % 7);
+            sqlite3_bind_double(labour, 10, 45.5 + r % 9);
+            sqlite3_bind_int(labour, 11, r % 2);
+            run(labour);
+        }
+        for (int r = 0; r < kPlantPerJob; ++r) {
+            text(plant, 1, jobNo);
+            text(plant, 2, link);
+            text(plant, 3, code("P", (j + r) % 10, 1));
+            text(plant, 4, code("A", r % 5, 1));
+            text(plant, 5, first.addDays((j * 3 + r * 19) % 730).toString(Qt::ISODate));
+            sqlite3_bind_double(plant, 6, 50.0 + r % 3);
+            sqlite3_bind_double(plant, 7, 75.0 + r % 4);
+            sqlite3_bind_int(plant, 8, r % 2);
+            run(plant);
+        }
+    }
+    for (sqlite3_stmt* s : {staff, activity, plantItem, card, labour, plant})
+        sqlite3_finalize(s);
+    bare.run("COMMIT");
+}
+
+int measure(int labourRows)
+{
+    QTemporaryDir temporary;
+    sys::setUserRootForTests(temporary.path());
+    const QString folder = temporary.filePath("data");
+    prepare(folder, labourRows);
+    auto connection = db::Connection::openFolder(folder);
+    const jobreports::ReportPeriod toDate{{}, kTo};
+    const struct {
+        const char* key;
+        std::function<report::Document()> build;
+    } reports[] = {
+        {"activity", [&] { return jobreports::TEmployeeJobCodeForm::build(*connection, {1, {}, {}, toDate}); }},
+        {"plant", [&] { return jobreports::TAllPltEntriesReport::build(*connection, {1, {}, {}, toDate}); }},
+    };
+    for (const auto& r : reports) {
+        std::vector<Statement> statements;
+        int pages = 0;
+        const double whole = makeReport(r.build, statements, pages);
+        std::printf("%s_peak_mb %.1f\n", r.key, double(peakKb()) / 1024.0);
+        qint64 oursValues = 0;
+        qint64 bareValues = 0;
+        // The report's own statement (its first), then all it opened with the row look-ups; the
+        // better of three runs each, read in the same order.
+        const std::vector<Statement> main(statements.begin(), statements.begin() + 1);
+        double mainOurs = 1e18;
+        double mainBare = 1e18;
+        double ours = 1e18;
+        double bare = 1e18;
+        for (int run = 0; run < 3; ++run) {
+            mainOurs = std::min(mainOurs, replayOurs(*connection, main, oursValues));
+            mainBare = std::min(mainBare, replayBare(folder, main, bareValues));
+            ours = std::min(ours, replayOurs(*connection, statements, oursValues));
+            bare = std::min(bare, replayBare(folder, statements, bareValues));
+        }
+        std::printf("%s_report_ms %.1f\n%s_pages %d\n%s_statements %zu\n%s_main_ms %.1f\n%s_main_bare_ms %.1f\n"
+                    "%s_queries_ms %.1f\n%s_bare_ms %.1f\n",
+                    r.key, whole, r.key, pages, r.key, statements.size(), r.key, mainOurs, r.key, mainBare, r.key, ours,
+                    r.key, bare);
+    }
+    std::printf("peak_mb %.1f\n", double(peakKb()) / 1024.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int labour = 0;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--labour" && i + 1 < argc)
+            labour = std::atoi(argv[++i]);
+    try {
+        if (labour > 0)
+            return measure(labour);
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+
+    const QList<int> sizes{100000, 1000000};
+    const QList<QMap<QString, double>> results = bench::runSizes(QStringLiteral("--labour"), sizes);
+    std::printf("\n| %-42s | %12s | %12s | %7s |\n", "", "100 000", "1 000 000", "growth");
+    const auto row = [&](const char* title, const QString& key) {
+        const double small = results[0].value(key);
+        const double large = results[1].value(key);
+        std::printf("| %-42s | %12.1f | %12.1f | %6.2fx |\n", title, small, large, small > 0 ? large / small : 0.0);
+    };
+    for (const char* report : {"activity", "plant"}) {
+        const QString k = QLatin1String(report);
+        std::printf("| %-42s | %12s | %12s | %7s |\n", report, "", "", "");
+        row("  whole report (ms)", k + "_report_ms");
+        row("  pages", k + "_pages");
+        row("  its statement, data layer (ms)", k + "_main_ms");
+        row("  the same statement, bare SQLite (ms)", k + "_main_bare_ms");
+        row("  statements with the row look-ups", k + "_statements");
+        row("  all its statements, data layer (ms)", k + "_queries_ms");
+        row("  the same statements, bare SQLite (ms)", k + "_bare_ms");
+        row("  peak memory after the report (MB)", k + "_peak_mb");
+        for (int i = 0; i < 2; ++i) {
+            const auto ratio = [&](const char* ours, const char* bare) {
+                const double b = results[i].value(k + QLatin1String(bare));
+                return b > 0 ? results[i].value(k + QLatin1String(ours)) / b : 0.0;
+            };
+            std::printf("|   statement ratio at %-21d | %12.2f |\n", sizes[i], ratio("_main_ms", "_main_bare_ms"));
+            std::printf("|   all statements ratio at %-16d | %12.2f |\n", sizes[i], ratio("_queries_ms", "_bare_ms"));
+        }
+    }
+    row("peak memory (MB)", "peak_mb");
+    return 0;
+}
