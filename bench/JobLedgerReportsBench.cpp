@@ -138,39 +138,11 @@ int measure(int labourRows)
     prepare(folder, labourRows);
     auto connection = db::Connection::openFolder(folder);
     const jobreports::ReportPeriod toDate{{}, kTo};
-    const struct {
-        const char* key;
-        std::function<report::Document()> build;
-    } reports[] = {
+    const QList<ReportRun> reports = {
         {"activity", [&] { return jobreports::TEmployeeJobCodeForm::build(*connection, {1, {}, {}, toDate}); }},
         {"plant", [&] { return jobreports::TAllPltEntriesReport::build(*connection, {1, {}, {}, toDate}); }},
     };
-    for (const auto& r : reports) {
-        std::vector<Statement> statements;
-        int pages = 0;
-        const double whole = makeReport(r.build, statements, pages);
-        std::printf("%s_peak_mb %.1f\n", r.key, double(peakKb()) / 1024.0);
-        qint64 oursValues = 0;
-        qint64 bareValues = 0;
-        // The report's own statement (its first), then all it opened with the row look-ups; the
-        // better of three runs each, read in the same order.
-        const std::vector<Statement> main(statements.begin(), statements.begin() + 1);
-        double mainOurs = 1e18;
-        double mainBare = 1e18;
-        double ours = 1e18;
-        double bare = 1e18;
-        for (int run = 0; run < 3; ++run) {
-            mainOurs = std::min(mainOurs, replayOurs(*connection, main, oursValues));
-            mainBare = std::min(mainBare, replayBare(folder, main, bareValues));
-            ours = std::min(ours, replayOurs(*connection, statements, oursValues));
-            bare = std::min(bare, replayBare(folder, statements, bareValues));
-        }
-        std::printf("%s_report_ms %.1f\n%s_pages %d\n%s_statements %zu\n%s_main_ms %.1f\n%s_main_bare_ms %.1f\n"
-                    "%s_queries_ms %.1f\n%s_bare_ms %.1f\n",
-                    r.key, whole, r.key, pages, r.key, statements.size(), r.key, mainOurs, r.key, mainBare, r.key, ours,
-                    r.key, bare);
-    }
-    std::printf("peak_mb %.1f\n", double(peakKb()) / 1024.0);
+    measureReports(*connection, folder, reports, true);
     return 0;
 }
 
@@ -194,32 +166,7 @@ int main(int argc, char** argv)
 
     const QList<int> sizes{100000, 1000000};
     const QList<QMap<QString, double>> results = bench::runSizes(QStringLiteral("--labour"), sizes);
-    std::printf("\n| %-42s | %12s | %12s | %7s |\n", "", "100 000", "1 000 000", "growth");
-    const auto row = [&](const char* title, const QString& key) {
-        const double small = results[0].value(key);
-        const double large = results[1].value(key);
-        std::printf("| %-42s | %12.1f | %12.1f | %6.2fx |\n", title, small, large, small > 0 ? large / small : 0.0);
-    };
-    for (const char* report : {"activity", "plant"}) {
-        const QString k = QLatin1String(report);
-        std::printf("| %-42s | %12s | %12s | %7s |\n", report, "", "", "");
-        row("  whole report (ms)", k + "_report_ms");
-        row("  pages", k + "_pages");
-        row("  its statement, data layer (ms)", k + "_main_ms");
-        row("  the same statement, bare SQLite (ms)", k + "_main_bare_ms");
-        row("  statements with the row look-ups", k + "_statements");
-        row("  all its statements, data layer (ms)", k + "_queries_ms");
-        row("  the same statements, bare SQLite (ms)", k + "_bare_ms");
-        row("  peak memory after the report (MB)", k + "_peak_mb");
-        for (int i = 0; i < 2; ++i) {
-            const auto ratio = [&](const char* ours, const char* bare) {
-                const double b = results[i].value(k + QLatin1String(bare));
-                return b > 0 ? results[i].value(k + QLatin1String(ours)) / b : 0.0;
-            };
-            std::printf("|   statement ratio at %-21d | %12.2f |\n", sizes[i], ratio("_main_ms", "_main_bare_ms"));
-            std::printf("|   all statements ratio at %-16d | %12.2f |\n", sizes[i], ratio("_queries_ms", "_bare_ms"));
-        }
-    }
-    row("peak memory (MB)", "peak_mb");
+    printSizeTable(sizes, {QStringLiteral("100 000"), QStringLiteral("1 000 000")}, results,
+                   {QStringLiteral("activity"), QStringLiteral("plant")}, true);
     return 0;
 }

@@ -206,33 +206,11 @@ int measure(int jobs)
     const QString folder = temporary.filePath("data");
     prepare(folder, jobs);
     auto connection = db::Connection::openFolder(folder);
-    const struct {
-        const char* key;
-        std::function<report::Document()> build;
-    } reports[] = {
+    const QList<ReportRun> reports = {
         {"wip", [&] { return jobreports::TAllWIPReportForm::build(*connection, {1, {}, {}, {{}, kTo}}); }},
         {"balances", [&] { return jobreports::TCliJobBalancesReport::build(*connection, {1, kTo}); }},
     };
-    for (const auto& r : reports) {
-        std::vector<Statement> statements;
-        int pages = 0;
-        const double whole = makeReport(r.build, statements, pages);
-        qint64 oursValues = 0;
-        qint64 bareValues = 0;
-        // The better of three runs each, read in the same order.
-        double ours = 1e18;
-        double bare = 1e18;
-        for (int run = 0; run < 3; ++run) {
-            ours = std::min(ours, replayOurs(*connection, statements, oursValues));
-            bare = std::min(bare, replayBare(folder, statements, bareValues));
-        }
-        if (oursValues != bareValues)
-            std::fprintf(stderr, "%s: %lld values read through the data layer, %lld bare\n", r.key,
-                         static_cast<long long>(oursValues), static_cast<long long>(bareValues));
-        std::printf("%s_report_ms %.1f\n%s_pages %d\n%s_statements %zu\n%s_queries_ms %.1f\n%s_bare_ms %.1f\n", r.key,
-                    whole, r.key, pages, r.key, statements.size(), r.key, ours, r.key, bare);
-    }
-    std::printf("peak_mb %.1f\n", double(peakKb()) / 1024.0);
+    measureReports(*connection, folder, reports, false);
     return 0;
 }
 
@@ -256,25 +234,7 @@ int main(int argc, char** argv)
 
     const QList<int> sizes{500, 5000};
     const QList<QMap<QString, double>> results = bench::runSizes(QStringLiteral("--jobs"), sizes);
-    std::printf("\n| %-40s | %12s | %12s | %7s |\n", "", "500 jobs", "5 000 jobs", "growth");
-    const auto row = [&](const char* title, const QString& key) {
-        const double small = results[0].value(key);
-        const double large = results[1].value(key);
-        std::printf("| %-40s | %12.1f | %12.1f | %6.2fx |\n", title, small, large, small > 0 ? large / small : 0.0);
-    };
-    for (const char* report : {"wip", "balances"}) {
-        const QString k = QLatin1String(report);
-        std::printf("| %-40s | %12s | %12s | %7s |\n", report, "", "", "");
-        row("  whole report (ms)", k + "_report_ms");
-        row("  pages", k + "_pages");
-        row("  statements", k + "_statements");
-        row("  its statements, data layer (ms)", k + "_queries_ms");
-        row("  the same statements, bare SQLite (ms)", k + "_bare_ms");
-        for (int i = 0; i < 2; ++i) {
-            const double bare = results[i].value(k + "_bare_ms");
-            std::printf("|   ratio at %-29d | %12.2f |\n", sizes[i], bare > 0 ? results[i].value(k + "_queries_ms") / bare : 0.0);
-        }
-    }
-    row("peak memory (MB)", "peak_mb");
+    printSizeTable(sizes, {QStringLiteral("500 jobs"), QStringLiteral("5 000 jobs")}, results,
+                   {QStringLiteral("wip"), QStringLiteral("balances")}, false);
     return 0;
 }

@@ -4,6 +4,7 @@
 // beside the bare engine's; and the process's peak memory.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -16,7 +17,10 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "bench/BareSqlite.h"
@@ -123,6 +127,84 @@ inline double replayBare(const QString& folder, const std::vector<Statement>& st
     for (auto& [sql, st] : prepared)
         sqlite3_finalize(st);
     return ms;
+}
+
+// A report a benchmark makes, under the key its figures are printed with.
+struct ReportRun {
+    const char* key;
+    std::function<report::Document()> build;
+};
+
+// Makes each report and prints its figures, one "key value" to a line: the whole report
+// ("<key>_report_ms"), its pages, the statements it opened replayed through the data layer and
+// bare (the better of three runs each), with `firstApart` its first statement (the report's own,
+// before its row look-ups) replayed alone too, and the peak memory after it.
+inline void measureReports(db::Connection& connection, const QString& folder, const QList<ReportRun>& reports,
+                           bool firstApart)
+{
+    for (const ReportRun& r : reports) {
+        std::vector<Statement> statements;
+        int pages = 0;
+        const double whole = makeReport(r.build, statements, pages);
+        std::printf("%s_peak_mb %.1f\n", r.key, double(peakKb()) / 1024.0);
+        const std::vector<Statement> first(statements.begin(), statements.begin() + (statements.empty() ? 0 : 1));
+        qint64 oursValues = 0;
+        qint64 bareValues = 0;
+        double firstOurs = 1e18;
+        double firstBare = 1e18;
+        double ours = 1e18;
+        double bare = 1e18;
+        for (int run = 0; run < 3; ++run) {
+            if (firstApart) {
+                firstOurs = std::min(firstOurs, replayOurs(connection, first, oursValues));
+                firstBare = std::min(firstBare, replayBare(folder, first, bareValues));
+            }
+            ours = std::min(ours, replayOurs(connection, statements, oursValues));
+            bare = std::min(bare, replayBare(folder, statements, bareValues));
+        }
+        std::printf("%s_report_ms %.1f\n%s_pages %d\n%s_statements %zu\n%s_queries_ms %.1f\n%s_bare_ms %.1f\n", r.key,
+                    whole, r.key, pages, r.key, statements.size(), r.key, ours, r.key, bare);
+        if (firstApart)
+            std::printf("%s_main_ms %.1f\n%s_main_bare_ms %.1f\n", r.key, firstOurs, r.key, firstBare);
+    }
+    std::printf("peak_mb %.1f\n", double(peakKb()) / 1024.0);
+}
+
+// The table of two sizes' figures (one column each and the growth from the first to the second)
+// for the reports `keys`, as measureReports printed them.
+inline void printSizeTable(const QList<int>& sizes, const QStringList& sizeTitles,
+                           const QList<QMap<QString, double>>& results, const QStringList& keys, bool firstApart)
+{
+    std::printf("\n| %-42s | %12s | %12s | %7s |\n", "", qPrintable(sizeTitles.value(0)), qPrintable(sizeTitles.value(1)),
+                "growth");
+    const auto row = [&](const char* title, const QString& key) {
+        const double small = results[0].value(key);
+        const double large = results[1].value(key);
+        std::printf("| %-42s | %12.1f | %12.1f | %6.2fx |\n", title, small, large, small > 0 ? large / small : 0.0);
+    };
+    const auto ratio = [&](int size, const QString& ours, const QString& bare) {
+        const double b = results[size].value(bare);
+        return b > 0 ? results[size].value(ours) / b : 0.0;
+    };
+    for (const QString& k : keys) {
+        std::printf("| %-42s | %12s | %12s | %7s |\n", qPrintable(k), "", "", "");
+        row("  whole report (ms)", k + "_report_ms");
+        row("  pages", k + "_pages");
+        if (firstApart) {
+            row("  its statement, data layer (ms)", k + "_main_ms");
+            row("  the same statement, bare SQLite (ms)", k + "_main_bare_ms");
+        }
+        row("  statements", k + "_statements");
+        row("  its statements, data layer (ms)", k + "_queries_ms");
+        row("  the same statements, bare SQLite (ms)", k + "_bare_ms");
+        row("  peak memory after the report (MB)", k + "_peak_mb");
+        for (int i = 0; i < 2; ++i) {
+            if (firstApart)
+                std::printf("|   statement ratio at %-21d | %12.2f |\n", sizes[i], ratio(i, k + "_main_ms", k + "_main_bare_ms"));
+            std::printf("|   statements ratio at %-20d | %12.2f |\n", sizes[i], ratio(i, k + "_queries_ms", k + "_bare_ms"));
+        }
+    }
+    row("peak memory (MB)", "peak_mb");
 }
 
 } // namespace bench

@@ -51,7 +51,8 @@ public:
     Customers(db::Connection& connection, int coyCode)
         : q_(connection, coyCode,
              {QStringLiteral("SELECT C.FULLNAME, W.PHONENUM, W.EMAILID FROM CLIENTS C, CLIWIP W"),
-              QStringLiteral("WHERE C.CLICODE =:sCliCode"), QStringLiteral("AND ") + companyCheck(QStringLiteral("C.COYCODE"), CompanyAs::Text),
+              QStringLiteral("WHERE C.CLICODE =:sCliCode"),
+              QStringLiteral("AND ") + companyCheck(QStringLiteral("C.COYCODE"), CompanyAs::Text),
               QStringLiteral("AND W.CLIENTCOY = C.CLIENTCOY")})
     {
     }
@@ -79,7 +80,8 @@ class Staff {
 public:
     Staff(db::Connection& connection, int coyCode)
         : q_(connection, coyCode,
-             {QStringLiteral("SELECT EMPFULLNA FROM TIMCODE"), QStringLiteral("WHERE ") + companyCheck(QStringLiteral("COYCODE"), CompanyAs::Integer),
+             {QStringLiteral("SELECT EMPFULLNA FROM TIMCODE"),
+              QStringLiteral("WHERE ") + companyCheck(QStringLiteral("COYCODE"), CompanyAs::Integer),
               QStringLiteral("AND EMPCODE =:sEmpCode")})
     {
     }
@@ -140,7 +142,9 @@ void blockStart(report::Band& band, const std::shared_ptr<Block>& block, bool st
 
 report::ValueFn bay()
 {
-    return [](const db::Row& r) { return QVariant(QStringLiteral("Bay No. :  ") + QString::number(r.asInt(QStringLiteral("BAYNO")))); };
+    return [](const db::Row& r) {
+        return QVariant(QStringLiteral("Bay No. :  ") + QString::number(r.asInt(QStringLiteral("BAYNO"))));
+    };
 }
 
 report::ValueFn priority()
@@ -166,7 +170,9 @@ report::Document TJobsStartEndReptForm::build(const QString& dataFolder, const J
     const double width = pageWidth(QStringLiteral("TJobsStartEndReptForm"));
     // Every job card of the company, whatever its state.
     l.r.setSource(openStatement(*own, c.iCoyCode,
-                                {QStringLiteral("SELECT * FROM CLIJOBS"), QStringLiteral("WHERE COYCODE =:sCoyCode"),
+                                {QStringLiteral("SELECT CLICODE, JOBNO, CLIJOBNO, DESC, EMPCODE, BAYNO, PRIORITY, "
+                                                "STARTDATE, ENDDATE FROM CLIJOBS"),
+                                 QStringLiteral("WHERE COYCODE =:sCoyCode"),
                                  QStringLiteral("AND (ENDDATE BETWEEN :StartDate AND :EndDate)"), QStringLiteral("ORDER BY ENDDATE")},
                                 {{QStringLiteral("StartDate"), c.from}, {QStringLiteral("EndDate"), c.to}}));
 
@@ -225,8 +231,10 @@ report::Document TEmpJobsStartEndReptForm::build(const QString& dataFolder, cons
     const std::unique_ptr<db::Connection> own = db::Connection::openFolder(dataFolder);
     JobLayout l(*own, c.iCoyCode, QStringLiteral("TEmpJobsStartEndReptForm"));
     const double width = pageWidth(QStringLiteral("TEmpJobsStartEndReptForm"));
-    QStringList sql{QStringLiteral("SELECT * FROM CLIJOBS"), QStringLiteral("WHERE COYCODE =:sCoyCode")};
-    QVariantMap parameters{{QStringLiteral("StartDate"), c.period.start()}, {QStringLiteral("EndDate"), c.period.to}};
+    QStringList sql{QStringLiteral("SELECT CLICODE, JOBNO, CLIJOBNO, DESC, EMPCODE, BAYNO, PRIORITY, STARTDATE, ENDDATE, "
+                                   "LOCATION1, LOCATION2, LOCATION3, TOTALCHARG, YTDBILLED, YTDPAID FROM CLIJOBS"),
+                    QStringLiteral("WHERE COYCODE =:sCoyCode")};
+    QVariantMap parameters = periodParameters(c.period);
     if (!c.sEmpCode.isEmpty()) {
         sql << QStringLiteral("AND EMPCODE =:sEmpCode");
         parameters.insert(QStringLiteral("sEmpCode"), c.sEmpCode);
@@ -242,7 +250,8 @@ report::Document TEmpJobsStartEndReptForm::build(const QString& dataFolder, cons
     Staff staff(*own, c.iCoyCode);
     QString manager;
     if (!c.sEmpCode.isEmpty())
-        manager = QStringLiteral("Jobs manager:  ") + c.sEmpCode + QLatin1Char(' ') + staff.find(c.sEmpCode.trimmed()).value_or(QString());
+        manager = QStringLiteral("Jobs manager:  ") + c.sEmpCode + QLatin1Char(' ')
+                  + staff.find(c.sEmpCode.trimmed()).value_or(QString());
     report::Band& heading = l.r.title();
     heading.setHeight(21);
     heading.label(QStringLiteral("Projects schedule"), 0, 0, width, 7).size(14).bold().center();

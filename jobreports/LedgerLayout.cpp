@@ -15,6 +15,12 @@ double labourHours(double units, int minutesPerUnit)
     return units * minutesPerUnit / 60.0;
 }
 
+Summed labourHoursSum(int minutesPerUnit)
+{
+    return {QStringLiteral("HOURS"), false,
+            [minutesPerUnit](const db::Row& r) { return labourHours(r.asDouble(QStringLiteral("UNITS")), minutesPerUnit); }};
+}
+
 QString periodText(const ReportPeriod& period, const QString& fromWords, const QString& toWords, const QString& pattern)
 {
     const QString to = report::formatDate(period.to, pattern);
@@ -203,6 +209,12 @@ QList<Cell> printedOnHeader(double width, const QString& printedOn, const QStrin
     if (!tag.isEmpty())
         cells << label(tag, width - 40, 40).size(6).right().onLine(1.1);
     return cells;
+}
+
+QList<Cell> titleLines(double width, const QString& title, const QString& period, bool underlined)
+{
+    const Cell heading = label(title, 0, width).size(11).bold().centre();
+    return {underlined ? heading.underline() : heading, label(period, 0, width).centre().onLine(1.5)};
 }
 
 namespace {

@@ -113,6 +113,9 @@ struct Summed {
     std::function<double(const db::Row&)> of;
 };
 
+// "HOURS": the hours of labour rows whose charge units have `minutesPerUnit` minutes.
+Summed labourHoursSum(int minutesPerUnit);
+
 // One group level: a heading on each change of `field` and a footer after the group's last row
 // (no band when empty).
 struct GroupLines {
@@ -143,6 +146,10 @@ struct LedgerDescription {
 // layout's code) under it.
 QList<Cell> printedOnHeader(double width, const QString& printedOn, const QString& pageWords, bool name = true,
                             const QString& tag = {});
+
+// The title band's lines: `title` centred, larger and bold (underlined when asked), and the
+// period line centred under it.
+QList<Cell> titleLines(double width, const QString& title, const QString& period, bool underlined = false);
 
 // Builds the layout for company `coyCode`. Throws db::Error or report::Error.
 report::Document buildLedger(db::Connection& connection, int coyCode, const LedgerDescription& description);

@@ -57,14 +57,10 @@ report::Document buildMaterials(db::Connection& connection, const MaterialsChoic
     d.reportTitle = v.reportTitle;
     d.statement = v.statement;
     d.parameters = v.parameters;
-    d.parameters.insert(QStringLiteral("StartDate"), c.period.start());
-    d.parameters.insert(QStringLiteral("EndDate"), c.period.to);
+    d.parameters.insert(periodParameters(c.period));
     d.pageHeader = v.pageHeader;
-    const Cell title = label(v.title, 0, width).size(11).bold().centre();
-    d.title = {v.titleUnderlined ? title.underline() : title,
-               label(periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), v.periodDates), 0, width)
-                   .centre()
-                   .onLine(1.5)};
+    d.title = titleLines(width, v.title, periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), v.periodDates),
+                         v.titleUnderlined);
     d.columnHeader = {label(QStringLiteral("Entry Date"), kDateX, kDateW).bold(),
                       label(QStringLiteral("Cost"), kCostX, kCostW).bold().right(),
                       label(QStringLiteral("Charge"), kChargeX, kChargeW).bold().right()};
@@ -106,7 +102,9 @@ report::Document TAllDisbReportForm::build(db::Connection& connection, const Mat
     v.layout = QStringLiteral("TAllDisbReportForm");
     v.reportTitle = QStringLiteral("Materials Ledger Audit");
     const double width = pageWidth(v.layout);
-    v.statement = {QStringLiteral("SELECT * FROM MATLEDG L, MATERIALS M"), QStringLiteral("WHERE L.COYCODE =:sCoyCode"),
+    v.statement = {QStringLiteral("SELECT L.CLIJOBNO, L.MATCODE, L.MATDATE, L.MATUNITS, L.MATCOST, L.MATCHARGE, "
+                                  "L.MATBILLED, M.MATDESC FROM MATLEDG L, MATERIALS M"),
+                   QStringLiteral("WHERE L.COYCODE =:sCoyCode"),
                    QStringLiteral("AND M.COYCODE =:iCoyCode"), QStringLiteral("AND L.MATCODE = M.MATCODE"),
                    QStringLiteral("AND (L.MATDATE BETWEEN :StartDate AND :EndDate)"),
                    QStringLiteral("ORDER BY  L.CLIJOBNO, L.MATCODE, L.MATDATE")};
@@ -126,7 +124,9 @@ report::Document TSelClientDisbLedgerFm::build(db::Connection& connection, const
     v.layout = QStringLiteral("TSelClientDisbLedgerFm");
     const double width = pageWidth(v.layout);
     // The job's rows are found by the job card's link, not by the job number they carry.
-    v.statement = {QStringLiteral("SELECT * FROM MATLEDG L, MATERIALS M, CLIJOBS J"), QStringLiteral("WHERE J.COYCODE =:sCoyCode"),
+    v.statement = {QStringLiteral("SELECT L.CLIJOBNO, L.MATCODE, L.MATDATE, L.MATUNITS, L.MATCOST, L.MATCHARGE, "
+                                  "L.MATBILLED, M.MATDESC, J.JOBNO, J.DESC FROM MATLEDG L, MATERIALS M, CLIJOBS J"),
+                   QStringLiteral("WHERE J.COYCODE =:sCoyCode"),
                    QStringLiteral("AND J.JOBNO =:sJobNo"), QStringLiteral("AND L.LNKCLIJOB = J.CLIJOBLINK"),
                    QStringLiteral("AND M.COYCODE =:iCoyCode"), QStringLiteral("AND M.MATCODE = L.MATCODE"),
                    QStringLiteral("AND (L.MATDATE BETWEEN :StartDate AND :EndDate)"), QStringLiteral("ORDER BY L.MATCODE, L.MATDATE")};
@@ -148,7 +148,9 @@ report::Document TDisLedgerReportFm::build(db::Connection& connection, const Mat
     Variant v;
     v.layout = QStringLiteral("TDisLedgerReportFm");
     const double width = pageWidth(v.layout);
-    v.statement = {QStringLiteral("SELECT * FROM MATLEDG D, MATERIALS O"), QStringLiteral("WHERE D.COYCODE =:sCoyCode"),
+    v.statement = {QStringLiteral("SELECT D.CLIJOBNO, D.MATCODE, D.MATDATE, D.MATUNITS, D.MATCOST, D.MATCHARGE, "
+                                  "D.MATBILLED, O.MATDESC FROM MATLEDG D, MATERIALS O"),
+                   QStringLiteral("WHERE D.COYCODE =:sCoyCode"),
                    QStringLiteral("AND D.MATCODE = :MatCode"), QStringLiteral("AND D.CLIJOBNO = :sJobNo"),
                    QStringLiteral("AND O.COYCODE =:iCoyCode"), QStringLiteral("AND O.MATCODE =:MatCode"),
                    QStringLiteral("AND (D.MATDATE BETWEEN :StartDate AND :EndDate)"),
@@ -167,7 +169,9 @@ report::Document TAllDisLedgerRptFm::build(db::Connection& connection, const Mat
     Variant v;
     v.layout = QStringLiteral("TAllDisLedgerRptFm");
     const double width = pageWidth(v.layout);
-    v.statement = {QStringLiteral("SELECT * FROM MATLEDG M, MATERIALS C"), QStringLiteral("WHERE M.COYCODE =:sCoyCode"),
+    v.statement = {QStringLiteral("SELECT M.CLIJOBNO, M.MATCODE, M.MATDATE, M.MATUNITS, M.MATCOST, M.MATCHARGE, "
+                                  "M.MATBILLED, C.MATDESC FROM MATLEDG M, MATERIALS C"),
+                   QStringLiteral("WHERE M.COYCODE =:sCoyCode"),
                    QStringLiteral("AND M.MATCODE = :sMatCode"), QStringLiteral("AND C.COYCODE =:iCoyCode"),
                    QStringLiteral("AND C.MATCODE = M.MATCODE"),
                    QStringLiteral("AND (M.MATDATE BETWEEN :StartDate AND :EndDate)"),

@@ -40,7 +40,7 @@ QList<Cell> totals(const QString& caption, const QString& unitsMask = AmountMask
 const QList<Summed> kSums = {{kUnits, false}, {kCost}};
 
 // The company's name, the title and the period, centred.
-QList<Cell> titleLines(double width, const QString& title, const QString& period)
+QList<Cell> companyTitleLines(double width, const QString& title, const QString& period)
 {
     return {companyName(0, width).size(11).bold().centre(), label(title, 0, width).bold().centre().onLine(1.5),
             label(period, 0, width).centre().onLine(2.6)};
@@ -51,16 +51,17 @@ report::Document buildAll(db::Connection& connection, const OverheadChoice& c, b
     const QString layout = byOverhead ? QStringLiteral("TByOverheadsForm") : QStringLiteral("TAllOverheadsForm");
     LedgerDescription d(layout);
     const double width = pageWidth(layout);
-    d.statement = {QStringLiteral("SELECT * FROM TSLEDGER T, TIMCODE E, OHCODE O"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
+    d.statement = {QStringLiteral("SELECT T.JOBNO, T.EMPCODE, T.ENTRYDATE, T.UNITS, T.COSTAMT, T.DESCR, E.EMPFULLNA, "
+                                  "O.OHDESC FROM TSLEDGER T, TIMCODE E, OHCODE O"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
                    QStringLiteral("AND O.COYCODE = T.COYCODE"), QStringLiteral("AND T.JOBNO = O.OHCODE"),
                    QStringLiteral("AND E.COYCODE = O.COYCODE"), QStringLiteral("AND E.EMPCODE = T.EMPCODE"),
                    QStringLiteral("AND (T.ENTRYDATE BETWEEN :StartDate AND :EndDate)"),
                    byOverhead ? QStringLiteral("ORDER BY T.JOBNO, T.EMPCODE, T.ENTRYDATE")
                               : QStringLiteral("ORDER BY T.EMPCODE, T.JOBNO, T.ENTRYDATE")};
-    d.parameters = {{QStringLiteral("StartDate"), c.period.start()}, {QStringLiteral("EndDate"), c.period.to}};
+    d.parameters = periodParameters(c.period);
     d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page No:"), false,
                                    byOverhead ? QStringLiteral("ByOvhRpt") : QStringLiteral("AllOvhRpt"));
-    d.title = titleLines(width,
+    d.title = companyTitleLines(width,
                          byOverhead ? QStringLiteral("Overhead Ledger Report - Employees by Overhead")
                                     : QStringLiteral("Overhead Ledger Report - Overheads by Employee"),
                          periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), ShortDate));
@@ -102,15 +103,15 @@ report::Document TOverheadReportFm::build(db::Connection& connection, const Over
     const QString layout = QStringLiteral("TOverheadReportFm");
     LedgerDescription d(layout);
     const double width = pageWidth(layout);
-    d.statement = {QStringLiteral("SELECT * FROM TSLEDGER T,OHCODE O"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
+    d.statement = {QStringLiteral("SELECT T.JOBNO, T.EMPCODE, T.ENTRYDATE, T.UNITS, T.COSTAMT, T.DESCR, O.OHCODE, "
+                                  "O.OHDESC FROM TSLEDGER T,OHCODE O"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
                    QStringLiteral("AND T.JOBNO = :OhCode"), QStringLiteral("AND T.EMPCODE = :EmpCode"),
                    QStringLiteral("AND O.COYCODE = T.COYCODE"), QStringLiteral("AND O.OHCODE = T.JOBNO"),
                    QStringLiteral("AND (T.ENTRYDATE BETWEEN :StartDate AND :EndDate)"),
                    QStringLiteral("ORDER BY T.CLICODE,T.EMPCODE,T.ENTRYDATE")};
-    d.parameters = {{QStringLiteral("OhCode"), c.sOhCode.trimmed()},
-                    {QStringLiteral("EmpCode"), c.sEmpCode.trimmed()},
-                    {QStringLiteral("StartDate"), c.period.start()},
-                    {QStringLiteral("EndDate"), c.period.to}};
+    d.parameters = periodParameters(c.period);
+    d.parameters.insert(QStringLiteral("OhCode"), c.sOhCode.trimmed());
+    d.parameters.insert(QStringLiteral("EmpCode"), c.sEmpCode.trimmed());
     // The heading is printed once, on the first page: the company, the page, the print date, the
     // title and the range.
     d.title = {companyName(40, width - 80).size(11).bold().centre(),
@@ -144,16 +145,17 @@ report::Document TAllOverheadRptFm::build(db::Connection& connection, const Over
     const QString layout = QStringLiteral("TAllOverheadRptFm");
     LedgerDescription d(layout);
     const double width = pageWidth(layout);
-    d.statement = {QStringLiteral("SELECT * FROM TSLEDGER T, TIMCODE E"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
+    d.statement = {QStringLiteral("SELECT T.JOBNO, T.EMPCODE, T.ENTRYDATE, T.UNITS, T.COSTAMT, T.DESCR, E.EMPFULLNA "
+                                  "FROM TSLEDGER T, TIMCODE E"),
+                   QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
                    QStringLiteral("AND T.JOBNO = :OhCode"), QStringLiteral("AND E.COYCODE = T.COYCODE"),
                    QStringLiteral("AND E.EMPCODE = T.EMPCODE"),
                    QStringLiteral("AND (T.ENTRYDATE BETWEEN :StartDate AND :EndDate)"),
                    QStringLiteral("ORDER BY T.EMPCODE, T.ENTRYDATE")};
-    d.parameters = {{QStringLiteral("OhCode"), c.sOhCode.trimmed()},
-                    {QStringLiteral("StartDate"), c.period.start()},
-                    {QStringLiteral("EndDate"), c.period.to}};
+    d.parameters = periodParameters(c.period);
+    d.parameters.insert(QStringLiteral("OhCode"), c.sOhCode.trimmed());
     d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on:"), QStringLiteral("Page :"), false);
-    d.title = titleLines(width, QStringLiteral("Overhead Ledger Report - Selected Overhead"),
+    d.title = companyTitleLines(width, QStringLiteral("Overhead Ledger Report - Selected Overhead"),
                          periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), LongDate2));
     d.columnHeader = columnTitles(width);
     const QString desc = c.overheadDesc;

@@ -19,6 +19,9 @@ constexpr double kChargeX = 166, kChargeW = 26;
 constexpr double kBilledX = 194, kBilledW = 20;
 constexpr double kDescX = 216;
 
+const QString kActivityColumns = QStringLiteral("SELECT P.JOBNO, P.JOBCODE, P.PLTCODE, P.ENTRYDATE, P.UNITS, P.COSTAMT, P.CHARAMT, "
+                                                "P.BILLED, P.DESCR, C.PLTDESC, J.JOBDESC FROM PLTLEDGER P, YUXPLANT C, JOBCODE J");
+
 QList<Cell> totals(const Cell& caption)
 {
     return {caption, sum(kCost, kCostX, kCostW), sum(kCharge, kChargeX, kChargeW)};
@@ -44,7 +47,9 @@ Describe joined(const QString& field)
 // The statement of the layouts over one plant item (of one job card when `oneJob`).
 QStringList plantItemStatement(bool oneJob)
 {
-    QStringList s = {QStringLiteral("SELECT * FROM PLTLEDGER P, JOBCODE J"), QStringLiteral("WHERE P.COYCODE =:iCoyCode"),
+    QStringList s = {QStringLiteral("SELECT P.JOBNO, P.JOBCODE, P.PLTCODE, P.ENTRYDATE, P.UNITS, P.COSTAMT, P.CHARAMT, "
+                                    "P.BILLED, P.DESCR, J.JOBDESC FROM PLTLEDGER P, JOBCODE J"),
+                     QStringLiteral("WHERE P.COYCODE =:iCoyCode"),
                      QStringLiteral("AND P.PLTCODE = :sPltCode")};
     if (oneJob)
         s << QStringLiteral("AND P.JOBNO = :sJobNo");
@@ -68,7 +73,8 @@ report::Document buildLedgerLayout(db::Connection& connection, const PlantChoice
     QString title;
     QString period;
     if (all) {
-        d.statement = {QStringLiteral("SELECT * FROM PLTLEDGER P"), QStringLiteral("WHERE P.COYCODE =:iCoyCode"),
+        d.statement = {QStringLiteral("SELECT P.JOBNO, P.JOBCODE, P.PLTCODE, P.ENTRYDATE, P.UNITS, P.COSTAMT, P.CHARAMT, "
+                                      "P.BILLED, P.DESCR FROM PLTLEDGER P"), QStringLiteral("WHERE P.COYCODE =:iCoyCode"),
                        QStringLiteral("AND (P.ENTRYDATE BETWEEN :StartDate AND :EndDate)"),
                        QStringLiteral("ORDER BY P.JOBNO,P.JOBCODE,P.PLTCODE,P.ENTRYDATE")};
         d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page No:"));
@@ -76,7 +82,9 @@ report::Document buildLedgerLayout(db::Connection& connection, const PlantChoice
         period = periodText(c.period, QStringLiteral("Plant Ledger entries from : "), QStringLiteral("Plant ledger entries to : "),
                             LongDate);
     } else if (oneProject) {
-        d.statement = {QStringLiteral("SELECT * FROM PLTLEDGER P,JOBCODE J"), QStringLiteral("WHERE P.COYCODE =:iCoyCode"),
+        d.statement = {QStringLiteral("SELECT P.JOBNO, P.JOBCODE, P.PLTCODE, P.ENTRYDATE, P.UNITS, P.COSTAMT, P.CHARAMT, "
+                                      "P.BILLED, P.DESCR, J.JOBDESC FROM PLTLEDGER P,JOBCODE J"),
+                       QStringLiteral("WHERE P.COYCODE =:iCoyCode"),
                        QStringLiteral("AND P.JOBNO =:sJobNo"), QStringLiteral("AND J.COYCODE =:iCoyCode"),
                        QStringLiteral("AND J.JOBCODE = P.JOBCODE"),
                        QStringLiteral("AND (P.ENTRYDATE BETWEEN :StartDate AND :EndDate)"),
@@ -96,9 +104,8 @@ report::Document buildLedgerLayout(db::Connection& connection, const PlantChoice
                             : QStringLiteral("Plant charges ledger Report - selected plant item, all jobs");
         period = periodText(c.period, QStringLiteral("Entries from : "), QStringLiteral("Entries to : "), LongDate);
     }
-    d.parameters.insert(QStringLiteral("StartDate"), c.period.start());
-    d.parameters.insert(QStringLiteral("EndDate"), c.period.to);
-    d.title = {label(title, 0, width).size(11).bold().underline().centre(), label(period, 0, width).centre().onLine(1.5)};
+    d.parameters.insert(periodParameters(c.period));
+    d.title = titleLines(width, title, period, true);
     if (all)
         d.title << label(QStringLiteral("AllPltRpt"), width - 30, 30).size(7).right().onLine(1.5);
 
@@ -165,7 +172,7 @@ report::Document buildActivityLayout(db::Connection& connection, const PlantChoi
     LedgerDescription d(layout);
     const double width = pageWidth(layout);
     if (onePlant) {
-        d.statement = {QStringLiteral("SELECT * FROM PLTLEDGER P, YUXPLANT C, JOBCODE J"),
+        d.statement = {kActivityColumns,
                        QStringLiteral("WHERE C.COYCODE =:iCoyCode"), QStringLiteral("AND C.PLTCODE =:sPltCode"),
                        QStringLiteral("AND P.COYCODE =:iCoyCode"), QStringLiteral("AND P.PLTCODE = C.PLTCODE"),
                        QStringLiteral("AND J.COYCODE =:iCoyCode"), QStringLiteral("AND J.JOBCODE = P.JOBCODE"),
@@ -175,7 +182,7 @@ report::Document buildActivityLayout(db::Connection& connection, const PlantChoi
         d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page No:"));
     } else {
         // Activities and plant items both of the company: each entry prints once.
-        d.statement = {QStringLiteral("SELECT * FROM PLTLEDGER P, YUXPLANT C, JOBCODE J"),
+        d.statement = {kActivityColumns,
                        QStringLiteral("WHERE P.COYCODE =:iCoyCode "), QStringLiteral("AND J.JOBCODE = P.JOBCODE"),
                        QStringLiteral("AND J.COYCODE =:iCoyCode"), QStringLiteral("AND C.COYCODE = P.COYCODE"),
                        QStringLiteral("AND P.PLTCODE = C.PLTCODE"),
@@ -183,18 +190,11 @@ report::Document buildActivityLayout(db::Connection& connection, const PlantChoi
                        QStringLiteral("ORDER BY  P.JOBCODE,P.PLTCODE,P.ENTRYDATE")};
         d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page :"));
     }
-    d.parameters.insert(QStringLiteral("StartDate"), c.period.start());
-    d.parameters.insert(QStringLiteral("EndDate"), c.period.to);
-    d.title = {label(onePlant ? QStringLiteral("Plant Ledger Report - selected plant item by activity")
-                              : QStringLiteral("Plant Ledger Report - all plant items by activity"),
-                     0, width)
-                   .size(11)
-                   .bold()
-                   .underline()
-                   .centre(),
-               label(periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), ShortDate), 0, width)
-                   .centre()
-                   .onLine(1.5)};
+    d.parameters.insert(periodParameters(c.period));
+    d.title = titleLines(width,
+                         onePlant ? QStringLiteral("Plant Ledger Report - selected plant item by activity")
+                                  : QStringLiteral("Plant Ledger Report - all plant items by activity"),
+                         periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), ShortDate), true);
     d.columnHeader = {label(QStringLiteral("Entry Date"), kActDateX, kActDateW).bold(),
                       label(QStringLiteral("Units"), kActUnitsX, kActUnitsW).bold().right(),
                       label(QStringLiteral("Cost"), kActCostX, kActCostW).bold().right(),

@@ -18,6 +18,12 @@ constexpr double kHoursCaptionX = 168, kHoursCaptionW = 14;
 constexpr double kHoursX = 182, kHoursW = 20;
 constexpr double kDescX = 206;
 
+// The staff member's code is printed from the staff row, under the name a joined statement gives
+// a repeated column.
+const QString kActivityColumns = QStringLiteral(
+    "SELECT T.JOBCODE, T.EMPCODE, T.ENTRYDATE, T.UNITS, T.COSTAMT, T.CHARAMT, T.BILLED, E.EMPCODE AS EMPCODE_1, "
+    "E.EMPFULLNA, J.JOBDESC FROM TSLEDGER T, TIMCODE E, JOBCODE J");
+
 const QStringList kStatementEnd = {QStringLiteral("AND J.COYCODE =:iCoyCode"), QStringLiteral("AND T.JOBCODE = J.JOBCODE"),
                                    QStringLiteral("AND (T.ENTRYDATE BETWEEN :StartDate AND :EndDate)")};
 
@@ -27,39 +33,31 @@ report::Document buildStaff(db::Connection& connection, const StaffTimesheetChoi
     const QString layout = oneJob ? QStringLiteral("TSelClientandEmployeeRptFm") : QStringLiteral("TSelectedEmployeeallClientFm");
     LedgerDescription d(layout);
     const double width = pageWidth(layout);
-    d.statement = {QStringLiteral("SELECT * FROM TSLEDGER T, JOBCODE J"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
+    d.statement = {QStringLiteral("SELECT T.JOBNO, T.EMPCODE, T.JOBCODE, T.ENTRYDATE, T.UNITS, T.COSTAMT, T.CHARAMT, "
+                                  "T.BILLED, T.DESCR, J.JOBDESC FROM TSLEDGER T, JOBCODE J"),
+                   QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
                    QStringLiteral("AND T.EMPCODE = :sEmpCode")};
     if (oneJob)
         d.statement << QStringLiteral("AND T.JOBNO = :sJobNo");
     d.statement << kStatementEnd
                 << (oneJob ? QStringLiteral("ORDER BY T.JOBNO, T.JOBCODE, T.ENTRYDATE")
                            : QStringLiteral("ORDER BY T.JOBNO, T.JOBCODE,T.ENTRYDATE"));
-    d.parameters = {{QStringLiteral("sEmpCode"), c.sEmpCode.trimmed()},
-                    {QStringLiteral("StartDate"), c.period.start()},
-                    {QStringLiteral("EndDate"), c.period.to}};
+    d.parameters = periodParameters(c.period);
+    d.parameters.insert(QStringLiteral("sEmpCode"), c.sEmpCode.trimmed());
     if (oneJob)
         d.parameters.insert(QStringLiteral("sJobNo"), c.sJobNo.trimmed());
 
     d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page :"));
-    d.title = {label(oneJob ? QStringLiteral("Timesheet Ledger Report - selected employee , and job")
-                            : QStringLiteral("Timesheet ledger Report - selected employee, all jobs"),
-                     0, width)
-                   .size(11)
-                   .bold()
-                   .centre(),
-               label(periodText(c.period, QStringLiteral("Entries from : "), QStringLiteral("Entries to : "), LongDate), 0,
-                     width)
-                   .centre()
-                   .onLine(1.5)};
+    d.title = titleLines(width,
+                         oneJob ? QStringLiteral("Timesheet Ledger Report - selected employee , and job")
+                                : QStringLiteral("Timesheet ledger Report - selected employee, all jobs"),
+                         periodText(c.period, QStringLiteral("Entries from : "), QStringLiteral("Entries to : "), LongDate));
     d.columnHeader = {label(QStringLiteral("Entry Date"), kDateX, kDateW).bold(),
                       label(QStringLiteral("Units"), kUnitsX, kUnitsW).bold().right(),
                       label(QStringLiteral("Cost"), kCostX, kCostW).bold().right(),
                       label(QStringLiteral("Charge"), kChargeX, kChargeW).bold().right(),
                       label(QStringLiteral("Description"), kDescX, width - kDescX).bold()};
-    d.sums = {{QStringLiteral("COSTAMT")},
-              {QStringLiteral("CHARAMT")},
-              {QStringLiteral("HOURS"), false,
-               [minutes](const db::Row& r) { return labourHours(r.asDouble(QStringLiteral("UNITS")), minutes); }}};
+    d.sums = {{QStringLiteral("COSTAMT")}, {QStringLiteral("CHARAMT")}, labourHoursSum(minutes)};
     // A footer: its caption, the group's cost and charge, and where given the hours.
     const auto totals = [](const QString& caption, const QString& hoursCaption, bool hours, bool bold = false) {
         const Cell captionCell = label(caption, 0, kCostX - 1).right();
@@ -112,7 +110,7 @@ report::Document buildActivity(db::Connection& connection, const StaffTimesheetC
     LedgerDescription d(layout);
     const double width = pageWidth(layout);
     if (oneStaff) {
-        d.statement = {QStringLiteral("SELECT * FROM TSLEDGER T, TIMCODE E, JOBCODE J"),
+        d.statement = {kActivityColumns,
                        QStringLiteral("WHERE E.COYCODE =:iCoyCode"), QStringLiteral("AND E.EMPCODE =:EmpCode"),
                        QStringLiteral("AND T.COYCODE =:iCoyCode"), QStringLiteral("AND T.EMPCODE = E.EMPCODE"),
                        QStringLiteral("AND J.COYCODE =:iCoyCode"), QStringLiteral("AND J.JOBCODE = T.JOBCODE"),
@@ -121,7 +119,7 @@ report::Document buildActivity(db::Connection& connection, const StaffTimesheetC
         d.parameters.insert(QStringLiteral("EmpCode"), c.sEmpCode.trimmed());
         d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page No:"));
     } else {
-        d.statement = {QStringLiteral("SELECT * FROM TSLEDGER T, TIMCODE E, JOBCODE J"),
+        d.statement = {kActivityColumns,
                        QStringLiteral("WHERE T.COYCODE =:iCoyCode "), QStringLiteral("AND J.JOBCODE = T.JOBCODE"),
                        QStringLiteral("AND J.COYCODE =:iCoyCode"), QStringLiteral("AND E.COYCODE = T.COYCODE"),
                        QStringLiteral("AND T.EMPCODE = E.EMPCODE"),
@@ -130,17 +128,11 @@ report::Document buildActivity(db::Connection& connection, const StaffTimesheetC
         d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page :"));
         d.pageFooter = {label(QStringLiteral("EmpJCRp1"), width - 40, 40).size(7).right()};
     }
-    d.parameters.insert(QStringLiteral("StartDate"), c.period.start());
-    d.parameters.insert(QStringLiteral("EndDate"), c.period.to);
-    d.title = {label(oneStaff ? QStringLiteral("Timesheet Ledger Report - selected employee by activity")
-                              : QStringLiteral("Timesheet Ledger Report - all Employees by activity"),
-                     0, width)
-                   .size(11)
-                   .bold()
-                   .centre(),
-               label(periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), ShortDate), 0, width)
-                   .centre()
-                   .onLine(1.5)};
+    d.parameters.insert(periodParameters(c.period));
+    d.title = titleLines(width,
+                         oneStaff ? QStringLiteral("Timesheet Ledger Report - selected employee by activity")
+                                  : QStringLiteral("Timesheet Ledger Report - all Employees by activity"),
+                         periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), ShortDate));
     d.columnHeader = {label(QStringLiteral("Entry Date"), kActDateX, kActDateW).bold(),
                       label(QStringLiteral("Units"), kActUnitsX, kActUnitsW).bold().right(),
                       label(QStringLiteral("Cost"), kActCostX, kActCostW).bold().right(),

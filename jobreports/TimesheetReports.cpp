@@ -37,7 +37,8 @@ report::Document buildClient(db::Connection& connection, const ClientTimesheetCh
     const int minutes = customers::companySettings(connection, c.iCoyCode).minutesPerChargeUnit;
     LedgerDescription d(v.layout);
     const double width = pageWidth(v.layout);
-    d.statement = {QStringLiteral("SELECT * FROM TSLEDGER "), QStringLiteral("WHERE COYCODE =:iCoyCode")};
+    d.statement = {QStringLiteral("SELECT JOBNO, EMPCODE, JOBCODE, ENTRYDATE, UNITS, CHARAMT, BILLED, DESCR FROM TSLEDGER "),
+                   QStringLiteral("WHERE COYCODE =:iCoyCode")};
     if (c.byJob) {
         d.statement << QStringLiteral("AND JOBNO =:sJobNo");
         d.parameters.insert(QStringLiteral("sJobNo"), c.sJobNo.trimmed());
@@ -51,8 +52,7 @@ report::Document buildClient(db::Connection& connection, const ClientTimesheetCh
     }
     d.statement << QStringLiteral("AND (ENTRYDATE BETWEEN :StartDate AND :Enddate)")
                 << QStringLiteral("ORDER BY EMPCODE, ENTRYDATE");
-    d.parameters.insert(QStringLiteral("StartDate"), c.from);
-    d.parameters.insert(QStringLiteral("Enddate"), c.to);
+    d.parameters.insert(periodParameters({c.from, c.to}));
 
     const QString title = v.titleStart
                           + (c.byJob ? c.sJobNo.trimmed() + QLatin1Char(' ') + c.jobDesc.trimmed()
@@ -61,7 +61,7 @@ report::Document buildClient(db::Connection& connection, const ClientTimesheetCh
                                                 + QStringLiteral(" to ") + report::shortDate(c.to)
                                           : QStringLiteral("For the period ending ") + report::shortDate(c.to);
     d.pageHeader = printedOnHeader(width, v.printedOn, v.pageWords);
-    d.title = {label(title, 0, width).size(11).bold().centre(), label(period, 0, width).centre().onLine(1.5)};
+    d.title = titleLines(width, title, period);
     const double descX = v.unbilled ? kBilledX : kBilledX + kBilledW + 1;
     d.columnHeader = {label(QStringLiteral("Employee/Vehicle"), kEmpX, kEmpW).bold(),
                       label(QStringLiteral("Entry Date"), kDateX, kDateW).bold(),
@@ -69,10 +69,7 @@ report::Document buildClient(db::Connection& connection, const ClientTimesheetCh
                       label(QStringLiteral("Units"), kUnitsX, kUnitsW).bold().right(),
                       label(QStringLiteral("Charge"), kChargeX, kChargeW).bold().right(),
                       label(QStringLiteral("Description"), descX, width - descX).bold()};
-    d.sums = {{QStringLiteral("UNITS"), false},
-              {QStringLiteral("CHARAMT")},
-              {QStringLiteral("HOURS"), false,
-               [minutes](const db::Row& r) { return labourHours(r.asDouble(QStringLiteral("UNITS")), minutes); }}};
+    d.sums = {{QStringLiteral("UNITS"), false}, {QStringLiteral("CHARAMT")}, labourHoursSum(minutes)};
     const auto totals = [&](const QString& caption, const QString& hours) {
         return QList<Cell>{label(caption, kEmpX, kUnitsX - 1).bold().right(),
                            sum(QStringLiteral("UNITS"), kUnitsX, kUnitsW).bold(),
@@ -114,7 +111,9 @@ report::Document buildAll(db::Connection& connection, const AllTimesheetChoice& 
     LedgerDescription d(layout);
     const double width = pageWidth(layout);
     if (oneJob) {
-        d.statement = {QStringLiteral("SELECT * FROM TSLEDGER T,JOBCODE J"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
+        d.statement = {QStringLiteral("SELECT T.JOBNO, T.EMPCODE, T.JOBCODE, T.ENTRYDATE, T.UNITS, T.COSTAMT, T.CHARAMT, "
+                                      "T.BILLED, T.DESCR, J.JOBDESC FROM TSLEDGER T,JOBCODE J"),
+                       QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
                        QStringLiteral("AND T.JOBNO =:sJobNo"), QStringLiteral("AND J.COYCODE =:iCoyCode"),
                        QStringLiteral("AND J.JOBCODE = T.JOBCODE"),
                        QStringLiteral("AND (T.ENTRYDATE BETWEEN :StartDate AND :EndDate)"),
@@ -122,30 +121,22 @@ report::Document buildAll(db::Connection& connection, const AllTimesheetChoice& 
         d.parameters.insert(QStringLiteral("sJobNo"), c.sJobNo.trimmed());
         d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page "), true,
                                        QStringLiteral("SelTSCli"));
-        d.title = {label(QStringLiteral("Timesheet Ledger Report - selected job, all employee entries"), 0, width)
-                       .size(11)
-                       .bold()
-                       .centre(),
-                   label(periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), ShortDate), 0, width)
-                       .centre()
-                       .onLine(1.5)};
+        d.title = titleLines(width, QStringLiteral("Timesheet Ledger Report - selected job, all employee entries"),
+                             periodText(c.period, QStringLiteral("From : "), QStringLiteral("To : "), ShortDate));
     } else {
         // Only the rows of customers' job cards: overhead time carries no customer.
-        d.statement = {QStringLiteral("SELECT * FROM TSLEDGER T"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
+        d.statement = {QStringLiteral("SELECT T.JOBNO, T.EMPCODE, T.JOBCODE, T.ENTRYDATE, T.UNITS, T.COSTAMT, T.CHARAMT, "
+                                      "T.BILLED, T.DESCR FROM TSLEDGER T"), QStringLiteral("WHERE T.COYCODE =:iCoyCode"),
                        QStringLiteral("AND T.CLICODE <>:sNullStr"),
                        QStringLiteral("AND (T.ENTRYDATE BETWEEN :StartDate AND :EndDate)"),
                        QStringLiteral("ORDER BY T.JOBNO,T.JOBCODE,T.EMPCODE,T.ENTRYDATE")};
         d.parameters.insert(QStringLiteral("sNullStr"), QString(""));
         d.pageHeader = printedOnHeader(width, QStringLiteral("Printed on :"), QStringLiteral("Page No:"));
-        d.title = {label(QStringLiteral("Timesheet Ledger Report - all entries and jobs"), 0, width).size(11).bold().centre(),
-                   label(periodText(c.period, QStringLiteral("Entries from : "), QStringLiteral("Entries to : "), LongDate),
-                         0, width)
-                       .centre()
-                       .onLine(1.5),
-                   label(QStringLiteral("AllTSRpt"), width - 30, 30).size(7).right().onLine(1.5)};
+        d.title = titleLines(width, QStringLiteral("Timesheet Ledger Report - all entries and jobs"),
+                             periodText(c.period, QStringLiteral("Entries from : "), QStringLiteral("Entries to : "), LongDate));
+        d.title << label(QStringLiteral("AllTSRpt"), width - 30, 30).size(7).right().onLine(1.5);
     }
-    d.parameters.insert(QStringLiteral("StartDate"), c.period.start());
-    d.parameters.insert(QStringLiteral("EndDate"), c.period.to);
+    d.parameters.insert(periodParameters(c.period));
     d.columnHeader = {label(QStringLiteral("Entry Date"), kTsDateX, kTsDateW).bold(),
                       label(QStringLiteral("Cost"), kTsCostX, kTsCostW).bold().right(),
                       label(QStringLiteral("Charge"), kTsChargeX, kTsChargeW).bold().right(),

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -64,23 +63,8 @@ void oneJob(JobReportDialog& d, QCheckBox* option, const QString& customer = "SM
 
 class LedgerDialogs : public LedgerReportsTest {
 protected:
-    static report::PreviewWindow* openPreview()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible())
-                return p;
-        return nullptr;
-    }
-    static void closePreviews()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (dynamic_cast<report::PreviewWindow*>(w) && w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void TearDown() override
     {
-        closePreviews();
         watchStatements({});
         LedgerReportsTest::TearDown();
     }
