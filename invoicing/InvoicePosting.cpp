@@ -259,11 +259,6 @@ sys::Money withJobGst(sys::Money charge, const stock::StockPricing& pricing)
     return pricing.amountLine(charge).total;
 }
 
-double cents(double amount)
-{
-    return sys::Money::fromDouble(amount).toDouble();
-}
-
 void moveJobCard(db::Connection& connection, const JobCard& card, sys::Money total, sys::Money difference,
                  const QDate& billingDate, bool creating, bool jobBilled,
                  const std::optional<LedgerBilling>& billing, const stock::StockPricing& pricing)
@@ -599,9 +594,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     headers.setIndexName(QStringLiteral("INVCLICOY"));
     headers.open();
     if (adding) {
-        const int taken = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
-                                            {coy, invoice.invoiceNo.trimmed()}).toInt();
-        if (taken > 0)
+        if (invoiceNumberTaken(connection, invoice.coyCode, invoice.invoiceNo))
             return HeaderSave::DuplicateNumber;
         headers.append();
         headers.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "jobs/JobCodeChoices.h"
+#include "jobs/EmpListForm.h"
 #include "platform/db/Connection.h"
 
 namespace jobreports {

@@ -3,7 +3,8 @@
 
 #include <QRadioButton>
 
-#include "jobs/JobCodeChoices.h"
+#include "jobs/EmpListForm.h"
+#include "jobs/WorkTypeForm.h"
 #include "platform/ui/Dialogs.h"
 
 namespace jobreports {

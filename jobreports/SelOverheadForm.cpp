@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "jobs/JobCodeChoices.h"
+#include "jobs/EmpListForm.h"
+#include "jobs/OverheadListForm.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"

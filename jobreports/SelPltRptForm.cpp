@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "jobs/JobCodeChoices.h"
+#include "jobs/PlantListForm.h"
 
 namespace jobreports {
 

@@ -14,11 +14,13 @@
 
 #include "customers/CompanySettings.h"
 #include "invoicing/ClientOrderForm.h"
-#include "labels/LabelOpeners.h"
+#include "labels/LabelChooser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
@@ -28,6 +30,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
+#include "pricelists/LoadpricesForm.h"
+#include "pricelists/MaterialsPriceUpdateForm.h"
+#include "pricelists/UpdatePricesForm.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
@@ -82,7 +87,7 @@ const QStringList kLaterButtons = {
     "Multi-item discounts",
     "Batch details", "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
     "Supplier orders", "Process orders", "Requisitions", "Replenish stock",
-    "Load from file", "Update from file", "Update prices", "Items on layby",
+    "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -258,6 +263,9 @@ void TMaterialsForm::buildLayout()
         {"Long Description", &TMaterialsForm::LongDescriptionBtnClick},
         {"Options buttons", &TMaterialsForm::OptionsButtonsBtnClick},
         {"Stock take", &TMaterialsForm::StockTakeBtnClick},
+        {"Load from file", &TMaterialsForm::LoadFromFileBtnClick},
+        {"Update from file", &TMaterialsForm::UpdateFromFileBtnClick},
+        {"Update prices", &TMaterialsForm::UpdatePricesBtnClick},
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
@@ -409,12 +417,14 @@ void TMaterialsForm::listItems(const QString& orderBy)
         MaterialsTable->first();
         StockGrid->setSource(MaterialsTable.get());
     } else {
-        MaterialsQu = std::make_unique<db::Query>(connection());
-        MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
-        MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        MaterialsQu->add(QStringLiteral("ORDER BY ") + orderBy);
+        // "FIELD ASC|DESC", one of the titles' fields: read a window at a time by the company's
+        // index of that field, so a title click costs the same on any number of items.
+        MaterialsQu = std::make_unique<db::KeysetList>(
+            connection(), QStringLiteral("SELECT * FROM MATERIALS"), QStringLiteral("COYCODE =:iCoyCode"),
+            orderBy.section(QLatin1Char(' '), 0, 0), db::identity(QStringLiteral("MATERIALS")),
+            orderBy.section(QLatin1Char(' '), 1, 1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        MaterialsQu->keepEntryOrderOfTies();  // items of one price in the order they were added
         MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
-        MaterialsQu->open();
         StockGrid->setSource(MaterialsQu.get());
     }
     orderBy_ = orderBy;
@@ -830,6 +840,43 @@ void TMaterialsForm::StockTakeBtnClick()
     });
 }
 
+void TMaterialsForm::LoadFromFileBtnClick()
+{
+    try {
+        if (connection().scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ?"), {iCoyCode}).toLongLong() > 0) {
+            ui::refuse(kNoLoadOverItems, ui::MessageKind::Warning);
+            return;
+        }
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
+    pricelists::TLoadpricesForm load(this);
+    load.iCoyCode = iCoyCode;
+    load.bFrmCash = bfrmCash;
+    ui::showModal(load);
+    if (load.bLoaded)
+        requery();
+}
+
+void TMaterialsForm::UpdateFromFileBtnClick()
+{
+    keepingItem([&] {
+        pricelists::TMaterialsPriceUpdateForm update(this);
+        update.iCoyCode = iCoyCode;
+        update.bFrmCash = bfrmCash;
+        ui::showModal(update);
+    });
+}
+
+void TMaterialsForm::UpdatePricesBtnClick()
+{
+    keepingItem([&] {
+        pricelists::TUpdatePricesForm change(this);
+        ui::showModal(change);
+    });
+}
+
 void TMaterialsForm::CustomerOrdersBtnClick()
 {
     keepingItem([&] {
@@ -882,6 +929,7 @@ bool TMaterialsForm::findAndMove(const QString& condition, const QString& parame
     q.add(QStringLiteral("SELECT MATCODE FROM MATERIALS"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(condition);
+    q.add(QStringLiteral("LIMIT 1"));  // the first match: the server stops at it
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
     q.bind(parameter, value);
     q.open();

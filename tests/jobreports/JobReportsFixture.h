@@ -13,12 +13,18 @@
 #include <QDir>
 #include <QFile>
 
+#include "jobreports/JobLayout.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "support/DataFixture.h"
 
 namespace jobreports_tests {
+
+// The periods of the reports' tests: up to the leap day, and the year ending on it.
+inline const jobreports::ReportPeriod kToDate{{}, QDate(2028, 2, 29)};
+inline const jobreports::ReportPeriod kYear{QDate(2027, 3, 1), QDate(2028, 2, 29)};
+inline const QString kAlreadyActive = QStringLiteral("The preview is already active.  Reselect it.");
 
 class JobReportsTest : public testing_support::DataFixture {
 protected:

@@ -40,8 +40,6 @@ namespace {
 
 using namespace jobreports;
 
-const QString kAlreadyActive = QStringLiteral("The preview is already active.  Reselect it.");
-
 template <class T>
 std::unique_ptr<T> shown(const std::function<void(T&)>& choose = {})
 {

@@ -23,8 +23,6 @@ namespace {
 
 using jobreports::ReportPeriod;
 
-const ReportPeriod kYear{QDate(2027, 3, 1), QDate(2028, 2, 29)};
-const ReportPeriod kToDate{{}, QDate(2028, 2, 29)};
 const ReportPeriod kToYearEnd{{}, QDate(2028, 12, 31)};
 
 class LedgerLayouts : public LedgerReportsTest {

@@ -31,8 +31,6 @@
 namespace jobreports_tests {
 namespace {
 
-const QString kAlreadyActive = QStringLiteral("The preview is already active.  Reselect it.");
-
 // A dialog of the frame with a customer and its job cards, as the timesheet and ledger report
 // dialogs have them.
 class CustomerDialog : public jobreports::JobReportDialog {

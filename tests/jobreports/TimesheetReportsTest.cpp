@@ -13,8 +13,6 @@ namespace {
 
 using jobreports::ReportPeriod;
 
-const ReportPeriod kYear{QDate(2027, 3, 1), QDate(2028, 2, 29)};
-const ReportPeriod kToDate{{}, QDate(2028, 2, 29)};
 
 class TimesheetReports : public LedgerReportsTest {};
 
