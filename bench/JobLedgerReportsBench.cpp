@@ -3,11 +3,12 @@
 // staff and the activities) and the plant ledger report of all entries. For each, the whole
 // report, and the time spent in its statements beside the same statements run in the same order
 // on bare SQLite, with each size's peak memory. The statements are those the report itself
-// opened (recorded while it was made), each read to its last row both ways. Each size runs in a
+// opened (recorded while it was made), each read to its last row both ways. Each report runs in a
 // process of its own so that its peak memory is its own.
 //
-//   zrc-bench-jobledgers              (both sizes, then the table)
-//   zrc-bench-jobledgers --labour N
+//   zrc-bench-jobledgers                                  (both sizes, then the table)
+//   zrc-bench-jobledgers --prepare N --folder DIR         (a folder of N labour rows)
+//   zrc-bench-jobledgers --folder DIR --report activity|plant
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -130,19 +131,20 @@ void prepare(const QString& folder, int labourRows)
     bare.run("COMMIT");
 }
 
-int measure(int labourRows)
+// The report `key` on the data folder `folder`, its figures printed one to a line.
+int measure(const QString& folder, const QString& key)
 {
-    QTemporaryDir temporary;
-    sys::setUserRootForTests(temporary.path());
-    const QString folder = temporary.filePath("data");
-    prepare(folder, labourRows);
+    QTemporaryDir user;
+    sys::setUserRootForTests(user.path());
     auto connection = db::Connection::openFolder(folder);
     const jobreports::ReportPeriod toDate{{}, kTo};
     const QList<ReportRun> reports = {
         {"activity", [&] { return jobreports::TEmployeeJobCodeForm::build(*connection, {1, {}, {}, toDate}); }},
         {"plant", [&] { return jobreports::TAllPltEntriesReport::build(*connection, {1, {}, {}, toDate}); }},
     };
-    measureReports(*connection, folder, reports, true);
+    for (const ReportRun& r : reports)
+        if (key == QLatin1String(r.key))
+            measureReports(*connection, folder, {r}, true, 5);
     return 0;
 }
 
@@ -152,21 +154,42 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int labour = 0;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--labour" && i + 1 < argc)
-            labour = std::atoi(argv[++i]);
+    const QStringList arguments = app.arguments();
+    const auto option = [&](const char* name) {
+        const qsizetype at = arguments.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    };
     try {
-        if (labour > 0)
-            return measure(labour);
+        if (!option("--prepare").isEmpty()) {
+            prepare(option("--folder"), option("--prepare").toInt());
+            return 0;
+        }
+        if (!option("--report").isEmpty())
+            return measure(option("--folder"), option("--report"));
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
 
+    // Each size's folder is made once; each report runs in a process of its own on it, so that
+    // its peak memory is its own.
     const QList<int> sizes{100000, 1000000};
-    const QList<QMap<QString, double>> results = bench::runSizes(QStringLiteral("--labour"), sizes);
-    printSizeTable(sizes, {QStringLiteral("100 000"), QStringLiteral("1 000 000")}, results,
-                   {QStringLiteral("activity"), QStringLiteral("plant")}, true);
+    const QStringList keys{QStringLiteral("activity"), QStringLiteral("plant")};
+    QList<QMap<QString, double>> results;
+    for (const int size : sizes) {
+        QTemporaryDir temporary;
+        const QString folder = temporary.filePath(QStringLiteral("data"));
+        bench::runChild({QStringLiteral("--prepare"), QString::number(size), QStringLiteral("--folder"), folder});
+        QMap<QString, double> figures;
+        for (const QString& key : keys) {
+            const QMap<QString, double> run =
+                bench::runChild({QStringLiteral("--folder"), folder, QStringLiteral("--report"), key});
+            const double peak = std::max(figures.value(QStringLiteral("peak_mb")), run.value(QStringLiteral("peak_mb")));
+            figures.insert(run);
+            figures.insert(QStringLiteral("peak_mb"), peak);
+        }
+        results.append(figures);
+    }
+    printSizeTable(sizes, {QStringLiteral("100 000"), QStringLiteral("1 000 000")}, results, keys, true);
     return 0;
 }

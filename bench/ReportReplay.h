@@ -64,7 +64,7 @@ inline double makeReport(const std::function<report::Document()>& build, std::ve
     return ms;
 }
 
-// The recorded statements again through the data layer, each read to its last row.
+// The recorded statements again through the data layer, each read to its last row once.
 inline double replayOurs(db::Connection& connection, const std::vector<Statement>& statements, qint64& values)
 {
     std::map<QString, std::unique_ptr<db::Query>> queries;
@@ -80,6 +80,8 @@ inline double replayOurs(db::Connection& connection, const std::vector<Statement
         q->close();
         for (auto it = s.parameters.constBegin(); it != s.parameters.constEnd(); ++it)
             q->bind(it.key(), it.value());
+        // One pass from the first row to the last, as a report reads its rows.
+        q->readOnce();
         q->open();
         const int columns = int(q->fieldNames().size());
         for (q->first(); !q->eof(); q->next())
@@ -137,10 +139,10 @@ struct ReportRun {
 
 // Makes each report and prints its figures, one "key value" to a line: the whole report
 // ("<key>_report_ms"), its pages, the statements it opened replayed through the data layer and
-// bare (the better of three runs each), with `firstApart` its first statement (the report's own,
+// bare (the best of `runs` runs each), with `firstApart` its first statement (the report's own,
 // before its row look-ups) replayed alone too, and the peak memory after it.
 inline void measureReports(db::Connection& connection, const QString& folder, const QList<ReportRun>& reports,
-                           bool firstApart)
+                           bool firstApart, int runs = 3)
 {
     for (const ReportRun& r : reports) {
         std::vector<Statement> statements;
@@ -154,7 +156,7 @@ inline void measureReports(db::Connection& connection, const QString& folder, co
         double firstBare = 1e18;
         double ours = 1e18;
         double bare = 1e18;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < runs; ++run) {
             if (firstApart) {
                 firstOurs = std::min(firstOurs, replayOurs(connection, first, oursValues));
                 firstBare = std::min(firstBare, replayBare(folder, first, bareValues));
