@@ -60,14 +60,8 @@ void prepare(const QString& folder, int labourRows)
     sqlite3_stmt* plant = bare.prepare(
         "INSERT INTO PLTLEDGER (COYCODE, JOBNO, LNKCLIJOB, PLTCODE, JOBCODE, ENTRYDATE, UNITS, COSTAMT, CHARAMT, BILLED, "
         "DESCR) VALUES (1, ?1, ?2, ?3, ?4, ?5, 1, ?6, ?7, ?8, 'Crane hire')");
-    const auto text = [](sqlite3_stmt* s, int i, const QString& v) {
-        sqlite3_bind_text(s, i, v.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    };
-    const auto run = [](sqlite3_stmt* s) {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            std::abort();
-        sqlite3_reset(s);
-    };
+    const auto text = bench::bindText;
+    const auto run = bench::step;
     const auto code = [](const char* prefix, int n, int width) {
         return QLatin1String(prefix) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
     };

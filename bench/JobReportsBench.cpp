@@ -77,14 +77,8 @@ void prepare(const QString& folder, int jobs)
     sqlite3_stmt* note = statement(
         "INSERT INTO CBNOTES (COYCODE, CLICODE, CLIENTCOY, INVCODECOY, CRDR, CRDRAMOUNT, GSTAMT, CRDR_DATE, DESC) "
         "VALUES ('1', ?1, ?2, ?3, 'CR', 23, 3, ?4, 'Discount')");
-    const auto text = [](sqlite3_stmt* s, int i, const QString& v) {
-        sqlite3_bind_text(s, i, v.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    };
-    const auto run = [](sqlite3_stmt* s) {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            std::abort();
-        sqlite3_reset(s);
-    };
+    const auto text = bench::bindText;
+    const auto run = bench::step;
     for (int i = 0; i < 20; ++i) {
         const QString code = QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0'));
         text(staff, 1, code);
