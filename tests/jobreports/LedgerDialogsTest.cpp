@@ -354,6 +354,12 @@ TEST_F(LedgerDialogs, ActivationDefaultsAndTheLookUpsWhereDialogsDiffer)
     plant->Plant->CodeBox->clear();
     EXPECT_EQ(plant->Plant->NameLabel->text(), "Mobile crane");
     EXPECT_TRUE(plant->bValidPlant);
+    // Its plant items are those of its own company, not of the first company on file.
+    TPltJobCodeRptForm other;
+    other.iCoyCode = 2;
+    other.runShow();
+    EXPECT_EQ(other.Plant->CodeBox->text(), "CRANE");
+    EXPECT_EQ(other.Plant->NameLabel->text(), "Other crane");
 
     // The schedules: the job dates dialog's week, the staff schedule's caption.
     auto dates = shown<TJobsStartFinishDiaForm>();
