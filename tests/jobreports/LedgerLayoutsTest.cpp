@@ -6,16 +6,17 @@
 // and run, the masks of units, the period lines, and the headings of an empty report.
 #include <algorithm>
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 
 #include "jobreports/JobScheduleReports.h"
-#include "platform/report/Output.h"
 #include "jobreports/MaterialsReports.h"
 #include "jobreports/OverheadReports.h"
 #include "jobreports/PlantReports.h"
 #include "jobreports/StaffTimesheetReports.h"
 #include "jobreports/TimesheetReports.h"
+#include "platform/report/Output.h"
 #include "tests/jobreports/LedgerReportsFixture.h"
 
 namespace jobreports_tests {
@@ -196,6 +197,8 @@ TEST_F(LedgerLayouts, EveryLayoutsTextsFitTheirBoxes)
     connection->exec("UPDATE CLIJOBS SET DESC = ?, CLIJOBNO = ?, STARTDATE = '2028-02-01', ENDDATE = '2028-02-28'",
                      {longName, kBarCode});
     connection->exec("UPDATE CLIENTS SET FULLNAME = ?", {longName.left(47)});
+    // The schedules print the name of a customer with its work-in-progress row.
+    insert("CLIWIP", {{"COYCODE", "1"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"}});
     connection->exec("UPDATE TIMCODE SET EMPFULLNA = ?", {longName.left(45)});
     connection->exec("UPDATE MATERIALS SET MATDESC = ?", {longName.left(240)});
     connection->exec("UPDATE YUXPLANT SET PLTDESC = ?", {longName});
@@ -240,8 +243,10 @@ TEST_F(LedgerLayouts, EveryLayoutsTextsFitTheirBoxes)
         const QStringList wide = textsPastTheirBox(doc);
         EXPECT_TRUE(wide.isEmpty()) << qPrintable(wide.join('\n'));
         const QString keep = qEnvironmentVariable("JOBREPORT_SCREENSHOTS");
-        if (!keep.isEmpty())
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
             report::exportPdf(doc, keep + "/" + doc.title + ".pdf");
+        }
         const QString all = doc.texts().join('|');
         EXPECT_TRUE(all.contains("9,876,543.21") || all.contains("9876543.21")) << qPrintable(all.left(400));
     }
