@@ -1,6 +1,8 @@
 // The aged debtors report of one ageing run.
 #include "debtors/AgedDebtReportForm.h"
 
+#include <vector>
+
 #include "customers/CustomerLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -15,11 +17,13 @@ namespace {
 struct Column {
     const char* field;
     const char* title;
-    double x;
 };
-// Amount columns, left to right, each 30 mm wide and right-aligned.
-const Column kAmounts[] = {{"MTHTHREE", "90 Days +", 120}, {"MTHTWO", "60 days", 152}, {"MTHONE", "30 days", 184},
-                           {"CURRENT", "Current", 216},     {"AMOUNTDUE", "Due", 248}};
+// Amount columns, oldest first, each 32 mm apart and right-aligned; "Due" stays last.
+const Column kAmounts[] = {{"MTHTHREE", "90 Days +"}, {"MTHTWO", "60 days"}, {"MTHONE", "30 days"},
+                           {"CURRENT", "Current"},     {"AMOUNTDUE", "Due"}};
+constexpr size_t kBuckets = 4;
+constexpr double kFirstAmountX = 120;
+constexpr double kAmountStep = 32;
 constexpr double kAmountWidth = 28;
 constexpr double kPageWidth = 277;  // A4 landscape within 10 mm margins
 
@@ -28,12 +32,18 @@ constexpr double kPageWidth = 277;  // A4 landscape within 10 mm margins
 report::Document TAgedDebtReportForm::build(db::Connection& connection) const
 {
     return agedRunReport(connection, iCoyCode, sKeyCode, endDate, QStringLiteral("Aged Debtors Report"),
-                         QStringLiteral("Aged Debtors Report - to  "));
+                         QStringLiteral("Aged Debtors Report - to  "), AgedColumns::OldestFirst);
 }
 
 report::Document agedRunReport(db::Connection& connection, int coyCode, const QString& runKey, const QDate& endDate,
-                               const QString& title, const QString& heading)
+                               const QString& title, const QString& heading, AgedColumns order)
 {
+    // The columns in print order, each at its place.
+    std::vector<std::pair<Column, double>> columns;
+    for (size_t i = 0; i < std::size(kAmounts); ++i) {
+        const size_t from = order == AgedColumns::CurrentFirst && i < kBuckets ? kBuckets - 1 - i : i;
+        columns.emplace_back(kAmounts[from], kFirstAmountX + kAmountStep * double(i));
+    }
     const QString busName = customers::businessName(connection, coyCode);
     db::Query rows(connection);
     rows.add(QStringLiteral("SELECT * FROM QORDEBT"));
@@ -62,23 +72,23 @@ report::Document agedRunReport(db::Connection& connection, int coyCode, const QS
 
     auto& heads = r.columnHeader().setHeight(7);
     heads.label(QStringLiteral("Customer"), 0, 1, 110, 5).bold();
-    for (const Column& c : kAmounts)
-        heads.label(QString::fromLatin1(c.title), c.x, 1, kAmountWidth, 5).bold().right();
+    for (const auto& [c, x] : columns)
+        heads.label(QString::fromLatin1(c.title), x, 1, kAmountWidth, 5).bold().right();
 
     auto& line = r.detail().setHeight(5);
     line.field(QStringLiteral("CLIENTDESC"), 0, 0, 118, 5).clip();
-    for (const Column& c : kAmounts)
-        line.field(QString::fromLatin1(c.field), c.x, 0, kAmountWidth, 5).mask(QStringLiteral("0.00")).right();
-    line.onPrint([&totals](const db::Row& row) {
-        for (size_t i = 0; i < std::size(kAmounts); ++i)
-            totals[i] += row.asMoney(QString::fromLatin1(kAmounts[i].field));
+    for (const auto& [c, x] : columns)
+        line.field(QString::fromLatin1(c.field), x, 0, kAmountWidth, 5).mask(QStringLiteral("0.00")).right();
+    line.onPrint([&totals, &columns](const db::Row& row) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            totals[i] += row.asMoney(QString::fromLatin1(columns[i].first.field));
     });
 
     auto& summary = r.summary().setHeight(9);
     summary.line(0, 1, kPageWidth, 1).pen(0.3);
     summary.label(QStringLiteral("Totals"), 0, 2, 60, 5).bold();
-    for (size_t i = 0; i < std::size(kAmounts); ++i)
-        summary.text([&totals, i](const db::Row&) { return totals[i].toDouble(); }, kAmounts[i].x, 2, kAmountWidth, 5)
+    for (size_t i = 0; i < columns.size(); ++i)
+        summary.text([&totals, i](const db::Row&) { return totals[i].toDouble(); }, columns[i].second, 2, kAmountWidth, 5)
             .mask(QStringLiteral("0.00"))
             .right()
             .bold();

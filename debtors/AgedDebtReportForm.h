@@ -21,8 +21,10 @@ inline const QString DebtorsPreviewStillActiveText = QStringLiteral("The preview
 // The aged report of one run of the work table, A4 landscape: `title` names the document and
 // `heading` (followed by the end date) tops every page; a line per row, by description, with
 // the four buckets and the amount due, and their totals. No page when the run has no row.
+// `order` sets the buckets' columns: the oldest first (debtors) or the current month first.
+enum class AgedColumns { OldestFirst, CurrentFirst };
 report::Document agedRunReport(db::Connection& connection, int coyCode, const QString& runKey, const QDate& endDate,
-                               const QString& title, const QString& heading);
+                               const QString& title, const QString& heading, AgedColumns order);
 
 class TAgedDebtReportForm {
 public:

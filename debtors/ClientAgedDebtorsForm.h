@@ -3,42 +3,18 @@
 // work table when the report is done.
 #pragma once
 
-#include <memory>
-
-#include <QString>
-
-#include "platform/ui/ReportDialog.h"
-
-class QDateEdit;
-
-namespace db {
-class Table;
-}
+#include "debtors/AgeingReportDialog.h"
 
 namespace debtors {
 
-class TClientAgedDebtorsForm : public ui::ReportDialog {
+class TClientAgedDebtorsForm : public AgeingReportDialog {
 public:
     explicit TClientAgedDebtorsForm(QWidget* parent = nullptr);
     ~TClientAgedDebtorsForm() override;
 
-    QString sKeyCode;  // run key of the last run
-
-    QDateEdit* DatePicker = nullptr;
-
-    void FormActivate() override;
-    void FormClose() override;
-    // Ages the debtors to the date and builds the report of that run.
-    report::Document build() override;
-
 protected:
-    // The run's rows go once the report is shown or printed.
-    void runDone() override;
-
-private:
-    // Held open while the dialog is, as every user of the work table does: the emptying of
-    // another workstation then waits for it.
-    std::unique_ptr<db::Table> work_;
+    QString runAgeing(db::Connection& connection, const QDate& endDate) override;
+    report::Document runReport(db::Connection& connection, const QString& runKey, const QDate& endDate) override;
 };
 
 // Opens the dialog for the company, modally, beside `parent`.

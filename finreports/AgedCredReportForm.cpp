@@ -8,7 +8,8 @@ namespace finreports {
 report::Document TAgedCredReportForm::build(db::Connection& connection) const
 {
     return debtors::agedRunReport(connection, iCoyCode, sKeyCode, endDate, QStringLiteral("Aged Creditors Report"),
-                                  QStringLiteral("Aged Creditors Report - payment due to  "));
+                                  QStringLiteral("Aged Creditors Report - payment due to  "),
+                                  debtors::AgedColumns::CurrentFirst);
 }
 
 } // namespace finreports

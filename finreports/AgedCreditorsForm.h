@@ -3,41 +3,18 @@
 // the run's rows leave the work table when the report is done.
 #pragma once
 
-#include <memory>
-
-#include <QString>
-
-#include "platform/ui/ReportDialog.h"
-
-class QDateEdit;
-
-namespace db {
-class Table;
-}
+#include "debtors/AgeingReportDialog.h"
 
 namespace finreports {
 
-class TAgedCreditorsForm : public ui::ReportDialog {
+class TAgedCreditorsForm : public debtors::AgeingReportDialog {
 public:
     explicit TAgedCreditorsForm(QWidget* parent = nullptr);
     ~TAgedCreditorsForm() override;
 
-    QString sKeyCode;  // run key of the last run
-
-    QDateEdit* DatePicker = nullptr;
-
-    void FormActivate() override;
-    void FormClose() override;
-    // Ages the suppliers to the date and builds the report of that run.
-    report::Document build() override;
-
 protected:
-    // The run's rows go once the report is shown or printed.
-    void runDone() override;
-
-private:
-    // Held open while the dialog is, as every user of the work table does.
-    std::unique_ptr<db::Table> work_;
+    QString runAgeing(db::Connection& connection, const QDate& endDate) override;
+    report::Document runReport(db::Connection& connection, const QString& runKey, const QDate& endDate) override;
 };
 
 } // namespace finreports

@@ -9,28 +9,14 @@ namespace purchasing {
 
 namespace {
 
-struct Sums {
-    sys::Money current;
-    sys::Money previous;
-};
-
-// The sums of `amount` over the supplier's rows of `table` (those `condition` adds picking),
-// dated by `dateField` within the range and before it.
-Sums sums(db::Connection& connection, const QString& table, const QString& dateField, const QString& amount,
-          const QString& condition, const QString& supplierKey, const QDate& start, const QDate& end)
+// One part of the statement: the sums of `amount` over the supplier's rows of `table` (those
+// `condition` adds picking), dated by `dateField` within the range and before it, tagged `part`.
+QString part(int part, const QString& table, const QString& dateField, const QString& amount, const QString& condition = {})
 {
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT SUM(CASE WHEN %1 >= ? AND %1 <= ? THEN %2 ELSE 0 END), "
-                            "SUM(CASE WHEN %1 < ? THEN %2 ELSE 0 END) FROM %3 WHERE SUPPCOY = ?%4")
-                 .arg(dateField, amount, table, condition));
-    q.bind(1, start);
-    q.bind(2, end);
-    q.bind(3, start);
-    q.bind(4, supplierKey);
-    q.open();
-    if (q.eof())
-        return {};
-    return {sys::Money::fromDouble(q.value(0).toDouble()), sys::Money::fromDouble(q.value(1).toDouble())};
+    return QStringLiteral("SELECT %5 AS PART, SUM(CASE WHEN %1 >= :dStart AND %1 <= :dEnd THEN %2 ELSE 0 END) AS CURR, "
+                          "SUM(CASE WHEN %1 < :dStart THEN %2 ELSE 0 END) AS PREV FROM %3 WHERE SUPPCOY = :sSuppCoy%4")
+        .arg(dateField, amount, table, condition)
+        .arg(part);
 }
 
 } // namespace
@@ -38,24 +24,30 @@ Sums sums(db::Connection& connection, const QString& table, const QString& dateF
 SupplierTotals supplierTotals(db::Connection& connection, const QString& supplierKey, const QDate& start,
                               const QDate& end)
 {
+    sys::Money SupplierFigures::*const figures[] = {&SupplierFigures::invoices, &SupplierFigures::payments,
+                                                   &SupplierFigures::notes, &SupplierFigures::refunds};
+    db::Query q(connection);
+    q.add(part(0, QStringLiteral("CREDITORS"), QStringLiteral("DUEDATE"), QStringLiteral("AMOUNT")));
+    q.add(QStringLiteral("UNION ALL"));
+    q.add(part(1, QStringLiteral("CBCHHDR"), QStringLiteral("CHQDATE"), QStringLiteral("AMOUNT")));
+    q.add(QStringLiteral("UNION ALL"));
+    q.add(part(2, QStringLiteral("CBNOTES"), QStringLiteral("CRDR_DATE"),
+               QStringLiteral("CASE WHEN CRDR = 'CR' THEN 0 - CRDRAMOUNT ELSE CRDRAMOUNT END")));
+    q.add(QStringLiteral("UNION ALL"));
+    q.add(part(3, QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"), QStringLiteral("AMOUNT"),
+               QStringLiteral(" AND PAYEE = 'S'")));
+    q.bind(QStringLiteral("dStart"), start);
+    q.bind(QStringLiteral("dEnd"), end);
+    q.bind(QStringLiteral("sSuppCoy"), supplierKey);
+    q.open();
     SupplierTotals t;
-    const auto take = [&](sys::Money SupplierFigures::*figure, const Sums& s) {
-        t.current.*figure = s.current;
-        t.previous.*figure = s.previous;
-    };
-    take(&SupplierFigures::invoices,
-         sums(connection, QStringLiteral("CREDITORS"), QStringLiteral("DUEDATE"), QStringLiteral("AMOUNT"), {},
-              supplierKey, start, end));
-    take(&SupplierFigures::payments,
-         sums(connection, QStringLiteral("CBCHHDR"), QStringLiteral("CHQDATE"), QStringLiteral("AMOUNT"), {},
-              supplierKey, start, end));
-    take(&SupplierFigures::notes,
-         sums(connection, QStringLiteral("CBNOTES"), QStringLiteral("CRDR_DATE"),
-              QStringLiteral("CASE WHEN CRDR = 'CR' THEN -CRDRAMOUNT ELSE CRDRAMOUNT END"), {}, supplierKey, start,
-              end));
-    take(&SupplierFigures::refunds,
-         sums(connection, QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"), QStringLiteral("AMOUNT"),
-              QStringLiteral(" AND PAYEE = 'S'"), supplierKey, start, end));
+    for (; !q.eof(); q.next()) {
+        const int which = q.value(0).toInt();
+        if (which < 0 || which >= int(std::size(figures)))
+            continue;
+        t.current.*figures[which] = sys::Money::fromDouble(q.value(1).toDouble());
+        t.previous.*figures[which] = sys::Money::fromDouble(q.value(2).toDouble());
+    }
     return t;
 }
 

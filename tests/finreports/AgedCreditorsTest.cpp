@@ -2,6 +2,7 @@
 // date payments are due by (refunds not counted as payments, cents kept in every column), the
 // report of one run printed to PDF, and the work table left without the run's rows.
 #include <QDateEdit>
+#include <QDir>
 #include <QRegularExpression>
 
 #include "debtors/DebtorAgeing.h"
@@ -51,6 +52,7 @@ protected:
         insert("CBACTTR", {{"COYCODE", coy}, {"SUPPCODE", supp}, {"TRANDATE", day}, {"AMOUNT", amount},
                            {"SRCHCODE", search}, {"ACCTCODE", "1000"}});
     }
+    static bool has(const QString& text, const QString& pattern) { return text.contains(QRegularExpression(pattern)); }
     static QStringList lines(const QList<purchasing::AgedCreditor>& rows)
     {
         QStringList out;
@@ -96,6 +98,12 @@ TEST_F(AgedCreditorsTest, TheReportListsItsOwnRunWithCentsAndLeavesNoRowBehind)
         const QString pdf = folder + "/aged-creditors.pdf";
         report::exportPdf(w.document(), pdf);
         text = testing_support::pdfText(pdf, true);
+        // With PAYABLES_SCREENSHOTS set to a folder, the report is kept there for a look.
+        if (const QString shots = qEnvironmentVariable("PAYABLES_SCREENSHOTS"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QFile::remove(shots + "/aged-creditors.pdf");
+            QFile::copy(pdf, shots + "/aged-creditors.pdf");
+        }
         EXPECT_EQ(count("QORDEBT", "KEYCODE = ?", {dia.sKeyCode}), 1);
         EXPECT_DOUBLE_EQ(scalar("SELECT CURRENT FROM QORDEBT WHERE KEYCODE = ?", {dia.sKeyCode}).toDouble(), 60.40);
         return 0;
@@ -103,10 +111,10 @@ TEST_F(AgedCreditorsTest, TheReportListsItsOwnRunWithCentsAndLeavesNoRowBehind)
     dia.PreviewBtnClick();
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(dia.sKeyCode.startsWith("1-"));
-    for (const char* s : {"Aged Creditors Report - payment due to 15 February 2024", "Harbour Marine", "Customer",
-                          "Current", "30 days", "60 days", "90 Days +", "Due", "Totals"})
+    for (const char* s : {"Aged Creditors Report - payment due to 15 February 2024", "Harbour Marine", "Totals"})
         EXPECT_TRUE(text.contains(s)) << s << "\n" << qPrintable(text);
-    EXPECT_TRUE(text.contains(QRegularExpression("ACME Ann Lee\\s+30.00\\s+50.00\\s+195.00\\s+60.40\\s+335.40")))
+    EXPECT_TRUE(has(text, "Customer\\s+Current\\s+30 days\\s+60 days\\s+90 Days \\+\\s+Due")) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression("ACME Ann Lee\\s+60.40\\s+195.00\\s+50.00\\s+30.00\\s+335.40")))
         << qPrintable(text);
     EXPECT_FALSE(text.contains("SMI01"));
     EXPECT_EQ(count("QORDEBT"), 0);
