@@ -1,0 +1,194 @@
+// Supplier refunds and their journal lines.
+#include "purchasing/SupplierRefunds.h"
+
+#include "customers/CompanySettings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/db/Schema.h"
+#include "purchasing/Payables.h"
+
+namespace purchasing {
+
+namespace {
+
+const QString Refunds = QStringLiteral("TRANJOU");
+const QString Journal = QStringLiteral("CBACTTR");
+const QString Unbanked = QStringLiteral("0-0-0");
+
+int widthOf(const QString& table, const QString& field)
+{
+    const db::Field* column = db::Schema::instance().get(table).field(field);
+    return column ? column->width : 0;
+}
+
+QVariant money(sys::Money amount)
+{
+    return QVariant::fromValue(amount);
+}
+
+// What the entry decides of the account: its link code, department branch and whether it is one
+// of the company's accounts.
+struct RefundAccount {
+    bool found = false;
+    QString linkCode;
+    int branch = 0;
+};
+
+RefundAccount refundAccount(db::Connection& connection, int coyCode, const QString& code)
+{
+    RefundAccount a;
+    const LineAccount account = lineAccount(connection, coyCode, code);
+    if (!account.found)
+        return a;
+    a.found = true;
+    a.linkCode = account.linkCode;
+    a.branch = connection
+                   .scalar(QStringLiteral("SELECT BRANCH FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"),
+                           {coyCode, account.linkCode})
+                   .toInt();
+    return a;
+}
+
+bool chargeExists(db::Connection& connection, const QString& supplierKey, const QString& invoiceNo)
+{
+    return findCharge(connection, supplierKey, invoiceNo).has_value();
+}
+
+// The fields of both rows written on every save.
+struct EverySave {
+    QVariantMap refund;
+    QVariantMap line;
+};
+
+EverySave everySave(db::Connection& connection, int coyCode, const Supplier& supplier, const RefundEntry& e,
+                    const RefundAccount& account)
+{
+    const auto company = customers::companySettings(connection, coyCode);
+    const bool gst = refundHasGst(company.gstEnabled, supplier.gstRegistered);
+    const QString acct = e.account.trimmed();
+    EverySave s;
+    s.refund = {{"SUPPCOY", supplier.key}, {"LINKCODE", account.linkCode}, {"INVOICENO", e.invoiceNo.trimmed()},
+                {"ACCTCODE", acct}, {"AMOUNT", money(e.amount)}, {"GSTAMT", money(e.tax)}, {"PAY_DATE", e.date},
+                {"NARRATIVE", e.narrative.left(widthOf(Refunds, QStringLiteral("NARRATIVE")))}};
+    if (!e.payMethod.isEmpty())
+        s.refund.insert(QStringLiteral("PAYMETHOD"), e.payMethod);
+    s.line = {{"BRANCH", account.branch}, {"LINKCODE", account.linkCode}, {"ACCTCODE", acct},
+              {"FULLCODE", account.linkCode + QLatin1Char('-') + acct}, {"TRANDATE", e.date},
+              {"SUPPCODE", supplier.code}, {"DESC", e.narrative}, {"AMOUNT", money(e.amount)},
+              {"BUSAMT", money(e.amount)}, {"GSTAMT", money(e.tax)}, {"HASGST", gst ? 1 : 0},
+              {"GSTCALC", gst && company.gstBasis.trimmed() != QLatin1String("P") ? 1 : 0}, {"ZERORATED", 0},
+              {"TRANTYPE", QStringLiteral("I")}, {"REASON", QStringLiteral("PAY")}};
+    return s;
+}
+
+// What stops a refund of the supplier being saved; Saved when nothing does.
+RefundSave check(db::Connection& connection, int coyCode, const std::optional<Supplier>& supplier,
+                 const RefundEntry& e, RefundAccount& account)
+{
+    if (!supplier || supplier->coyCode != coyCode)
+        return RefundSave::NoSupplier;
+    if (e.invoiceNo.trimmed().isEmpty() || !chargeExists(connection, supplier->key, e.invoiceNo))
+        return RefundSave::NoInvoice;
+    account = refundAccount(connection, coyCode, e.account);
+    if (!account.found)
+        return RefundSave::NoAccount;
+    if (e.amount.isZero())
+        return RefundSave::ZeroAmount;
+    return RefundSave::Saved;
+}
+
+} // namespace
+
+QString refundReference(const QString& suppCode, const QString& account, const QString& invoiceNo,
+                        const QString& number)
+{
+    const int width = std::min(widthOf(Refunds, QStringLiteral("REF")), widthOf(Journal, QStringLiteral("SRCHCODE")));
+    const QString suffix = QLatin1Char('-') + number;
+    const QString head = suppCode.trimmed() + QLatin1Char('-') + account + QLatin1Char('-') + invoiceNo;
+    return width > 0 ? head.left(width - int(suffix.size())) + suffix : head + suffix;
+}
+
+bool refundHasGst(bool companyGst, bool supplierRegistered)
+{
+    return companyGst && supplierRegistered;
+}
+
+sys::Money proposedRefundTax(sys::Money amount, bool applies, sys::Percent rate)
+{
+    return applies ? amount.gstContent(rate) : sys::Money();
+}
+
+RefundSaved addRefund(db::Connection& connection, int coyCode, const QString& supplierKey, const RefundEntry& entry)
+{
+    db::Transaction transaction(connection);
+    const auto supplier = supplierByKey(connection, supplierKey);
+    RefundAccount account;
+    RefundSaved saved;
+    saved.result = check(connection, coyCode, supplier, entry, account);
+    if (saved.result != RefundSave::Saved)
+        return saved;
+    saved.number = takeSupplierTransactionNo(connection, supplier->key);
+    saved.reference = refundReference(supplier->code, entry.account, entry.invoiceNo, saved.number);
+    EverySave s = everySave(connection, coyCode, *supplier, entry, account);
+    s.refund.insert({{"TRANNO", saved.number.toLongLong()}, {"REF", saved.reference}, {"COYCODE", QString::number(coyCode)},
+                     {"PAYEE", QStringLiteral("S")}, {"CLICODE", supplier->code},
+                     {"CLIENTCOY", supplier->code + QLatin1Char('-') + QString::number(coyCode)},
+                     {"BANKLINK", Unbanked}, {"BNKTRNLNK", Unbanked}, {"DEPOSITED", 0}});
+    s.line.insert({{"TRANNUM", saved.number.toLongLong()}, {"REF", saved.number}, {"SRCHCODE", saved.reference},
+                   {"COYCODE", QString::number(coyCode)}, {"HASBNKACCT", 0}, {"BNKLINKNO", Unbanked},
+                   {"BNKTRNLNK", Unbanked}, {"LINENO", 0}});
+    saved.id = connection.insert(Refunds, s.refund);
+    connection.insert(Journal, s.line);
+    transaction.commit();
+    return saved;
+}
+
+RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId, const RefundEntry& entry)
+{
+    db::Transaction transaction(connection);
+    const QVariant key = connection.scalar(
+        QStringLiteral("SELECT SUPPCOY FROM TRANJOU WHERE %1 = ? AND PAYEE = 'S'").arg(db::identity()), {refundId});
+    if (!key.isValid())
+        return RefundSave::Missing;
+    const QString reference =
+        connection.scalar(QStringLiteral("SELECT REF FROM TRANJOU WHERE %1 = ?").arg(db::identity()), {refundId}).toString();
+    const auto supplier = supplierByKey(connection, key.toString());
+    RefundAccount account;
+    const RefundSave result = check(connection, coyCode, supplier, entry, account);
+    if (result != RefundSave::Saved)
+        return result;
+    const EverySave s = everySave(connection, coyCode, *supplier, entry, account);
+    connection.update(Refunds, s.refund, QStringLiteral("%1 = ?").arg(db::identity()), {refundId});
+    connection.update(Journal, s.line, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {QString::number(coyCode), reference});
+    transaction.commit();
+    return RefundSave::Saved;
+}
+
+RefundDeletion deleteRefund(db::Connection& connection, int coyCode, qint64 refundId)
+{
+    db::Transaction transaction(connection);
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT REF, ACCTCODE, DEPOSITED FROM TRANJOU WHERE %1 = ? AND PAYEE = 'S'").arg(db::identity()));
+    q.bind(1, refundId);
+    q.open();
+    if (q.eof())
+        return RefundDeletion::Missing;
+    if (q.value(2).toInt() != 0)
+        return RefundDeletion::Deposited;
+    const QString reference = q.value(0).toString();
+    const QString coy = QString::number(coyCode);
+    const bool accountHasLines =
+        connection.scalar(QStringLiteral("SELECT 1 FROM CBACTTR WHERE COYCODE = ? AND ACCTCODE = ? LIMIT 1"),
+                          {coy, q.value(1).toString().trimmed()})
+            .isValid();
+    if (accountHasLines) {
+        if (connection.remove(Journal, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, reference}) == 0)
+            return RefundDeletion::LineMissing;
+    }
+    connection.remove(Refunds, QStringLiteral("%1 = ?").arg(db::identity()), {refundId});
+    transaction.commit();
+    return RefundDeletion::Deleted;
+}
+
+} // namespace purchasing
