@@ -57,7 +57,7 @@ TEST_F(QuickEntryForm, OpensOnTheFirstCardWithCaptionUnitsAndTotals)
     open();
     EXPECT_EQ(form->windowTitle(), "Maintaining job ledger entries for:  Harbour Marine");
     EXPECT_EQ(form->UnitsInfoLabel->text(),
-              "There are  15 minutes in each charge unit.And 4 charge units in each hour.");
+              "There are 15 minutes in each charge unit and 4 charge units in each hour.");
     EXPECT_EQ(form->CardEdit->text(), "SMITH-3");
     EXPECT_EQ(form->CardDescLabel->text(), "Outboard service");
     EXPECT_EQ(form->CardStateLabel->text(), "Card open");

@@ -292,8 +292,26 @@ TEST_F(StockTake, CountsIncludingZeroArePostedAndTheSheetEmptied)
     // MOORKIT is never counted.
     dialogs.clear();
 
+    // The sheet lists what the stock file holds beside what was counted.
+    ASSERT_TRUE(form->moveToCode("CHAIN"));
+    const auto title = [&](int column) { return form->StockGrid->model()->headerData(column, Qt::Horizontal).toString(); };
+    EXPECT_EQ(title(2), "In stock");
+    EXPECT_EQ(title(3), "Counted");
+    EXPECT_EQ(form->StockGrid->currentValue("NOITEMS").toDouble(), 5);
+    EXPECT_EQ(form->StockGrid->currentValue("STKAMOUNT").toDouble(), 0);
+    EXPECT_EQ(form->StockGrid->model()->index(form->StockGrid->currentRow(), 2).data().toString(), "5");
+
+    // Posting is asked for first; No posts nothing.
+    dialogs.answer(ui::Answer::No);
     form->UpdateBtnClick();
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmPostSheet.arg(4)}));
+    EXPECT_EQ(sheetCodes().size(), 4);
+    EXPECT_EQ(itemField("ROPE", "NOITEMS").toDouble(), 3);
+    dialogs.clear();
+
+    // Yes posts, and says what it did: four rows, three items changed (ANCHOR held 7 already).
+    form->UpdateBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmPostSheet.arg(4), kSheetPosted.arg(4).arg(3)}));
     EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
     EXPECT_EQ(itemField("CHAIN", "NOITEMS").toDouble(), 0);
     EXPECT_EQ(itemField("ROPE", "NOITEMS").toDouble(), 12.5);
@@ -304,6 +322,7 @@ TEST_F(StockTake, CountsIncludingZeroArePostedAndTheSheetEmptied)
     EXPECT_TRUE(form->StockGrid->isEmpty());
     EXPECT_EQ(form->CodeLabel->text(), "");
 
+    dialogs.clear();
     form->UpdateBtnClick();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kNoSheetToPost}));
 }
@@ -319,7 +338,7 @@ TEST_F(StockTake, AnUnchangedItemIsNotWritten)
     // Every item on the sheet holds its counted quantity: the posting writes no item at all.
     failWrites("MATERIALS", "UPDATE");
     form->UpdateBtnClick();
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmPostSheet.arg(3), kSheetPosted.arg(3).arg(0)}));
     EXPECT_TRUE(sheetCodes().isEmpty());
 }
 
@@ -344,7 +363,7 @@ TEST_F(StockTake, AFailedOrCancelledPostingChangesNothing)
     // A write refused on the last item: nothing posted (the earlier items too), the sheet kept.
     testing_support::failWrites(*connection, "MATERIALS", "UPDATE", "OLD.MATCODE = 'ROPE'");
     form->UpdateBtnClick();
-    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kPostingIncomplete}));
+    EXPECT_EQ(dialogs.log(), QStringList({kConfirmPostSheet.arg(3), "<beep>", kPostingIncomplete}));
     EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
     EXPECT_EQ(itemField("CHAIN", "NOITEMS").toDouble(), 5);
     EXPECT_EQ(counted("ROPE"), 8);
