@@ -42,10 +42,12 @@
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Report.h"
 #include "platform/system/Display.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
+#include "purchasing/StockOrderForm.h"
 #include "quotes/ClientQuoteForm.h"
 #include "quotes/QuickQuoteForm.h"
 
@@ -143,7 +145,7 @@ void TBillClientForm::buildLayout()
     // " Current customer  "
     auto* current = new QGroupBox(QStringLiteral(" Current customer  "), this);
     CodeEdit = new QLineEdit(current);
-    CodeEdit->setMaxLength(10);  // CLICODE
+    ui::fitToColumn(CodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CodeEdit->setMaximumWidth(110);
     PickBtn = button(QStringLiteral("..."), &TBillClientForm::PickBtnClick);
     PickBtn->setToolTip(QStringLiteral("Select from client list"));
@@ -175,7 +177,7 @@ void TBillClientForm::buildLayout()
     // "  Search for Customer  "
     auto* search = new QGroupBox(QStringLiteral("  Search for Customer  "), this);
     CodeSearchEdit = new QLineEdit(search);
-    CodeSearchEdit->setMaxLength(10);
+    ui::fitToColumn(CodeSearchEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     LNameSearchEdit = new QLineEdit(search);
     SearchLabel = new QLabel(search);
     auto* searchLayout = new QGridLayout(search);
@@ -237,6 +239,7 @@ void TBillClientForm::buildLayout()
                        {QStringLiteral("ORDDATE"), QStringLiteral("Date"), 120},
                        {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier Code"), 105}});
     ui::showLongDates(OrdersGrid, 2);
+    connect(OrdersGrid, &QAbstractItemView::doubleClicked, this, [this] { OrdersGridDblClick(); });
     InvoicesGrid->setRowChanged([this](int) { InvoiceRowChanged(); });
 
     auto* invoiceNav = new QHBoxLayout;
@@ -710,6 +713,16 @@ void TBillClientForm::CustomerOrdersBtnClick()
     TClientOrderForm form(this);
     form.iCoyCode = iCoyCode;
     form.sCliCode = CodeEdit->text().trimmed();
+    ui::showModal(form);
+}
+
+void TBillClientForm::OrdersGridDblClick()
+{
+    purchasing::TStockOrderForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sStkOrder = orders_ && !OrdersGrid->isEmpty()
+        ? OrdersGrid->currentValue(QStringLiteral("ORDERNO")).toString().trimmed()
+        : QString();
     ui::showModal(form);
 }
 
