@@ -26,6 +26,7 @@
 #include "stock/StockTakeForm.h"
 #include "stock/StockTakeReports.h"
 #include "support/DataFixture.h"
+#include "support/ReportFit.h"
 
 using namespace stock;
 using stock_tests::StockTest;
@@ -450,6 +451,10 @@ TEST_F(StockTakeReports, AuditTotalsAreThePlainSumsOfTheChosenRows)
     const report::Document differ = stockTakeAuditDocument(*connection, coy, AuditChoice::Differences, day);
     EXPECT_EQ(differ.texts(report::BandKind::Summary), QStringList({"Totals :", "5.00", "4.00"}));
     EXPECT_TRUE(differ.texts().contains("Stock take audit report where inventory does not equal stock."));
+    // Each heading and figure stays within its column, so none runs into the next.
+    EXPECT_EQ(testing_support::textsWiderThanTheirBox(
+                  all, {report::BandKind::ColumnHeader, report::BandKind::Detail, report::BandKind::Summary}),
+              QStringList());
 
     // To PDF, as the preview saves it.
     const QString pdf = folder + "/audit.pdf";
