@@ -1,6 +1,7 @@
 // The preview window: caption, no minimise button, the open-preview guard, save and print.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -145,6 +146,37 @@ TEST(ReportPreview, SaveOffersTheLayoutsFormatsWithPdfFirst)
     QFile pdf(folders.path("c.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+}
+
+// A file chooser that closes hands the focus back to a window; the preview comes to the front
+// again after saving, so its "Close" is the one at hand and not hidden behind its opener.
+TEST(ReportPreview, ThePreviewStaysInFrontAfterSaving)
+{
+    struct ChooserThatHandsBack : ui::ScriptedDialogs {
+        QWidget* opener = nullptr;
+        QString saveFileName(const QString& caption, const QString& file, const QString& filter) override
+        {
+            QApplication::setActiveWindow(opener);
+            return ScriptedDialogs::saveFileName(caption, file, filter);
+        }
+    };
+    testing_support::TempFolders folders;
+    ChooserThatHandsBack dialogs;
+    QWidget opener;
+    opener.show();
+    QCoreApplication::processEvents();
+    dialogs.opener = &opener;
+    report::PreviewWindow window(twoPages(), QStringLiteral("Stock take audit"), report::PreviewOptions());
+    window.show();
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    dialogs.answerFile(folders.path("audit.pdf"));
+    window.SaveBtnClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(folders.path("audit.pdf")));
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
 TEST(ReportPreview, PrintingOnAMissingPrinterShowsWhy)
