@@ -156,7 +156,8 @@ TEST(ReportPreview, ThePreviewStaysInFrontAfterSaving)
         QWidget* opener = nullptr;
         QString saveFileName(const QString& caption, const QString& file, const QString& filter) override
         {
-            QApplication::setActiveWindow(opener);
+            opener->activateWindow();
+            QCoreApplication::processEvents();
             return ScriptedDialogs::saveFileName(caption, file, filter);
         }
     };
@@ -168,8 +169,7 @@ TEST(ReportPreview, ThePreviewStaysInFrontAfterSaving)
     dialogs.opener = &opener;
     report::PreviewWindow window(twoPages(), QStringLiteral("Stock take audit"), report::PreviewOptions());
     window.show();
-    QCoreApplication::processEvents();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &window);
     dialogs.answerFile(folders.path("audit.pdf"));
