@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -705,6 +706,29 @@ TEST_F(BillingFormTest, TheNavigatorStaysOnTheNewestInvoice)
     EXPECT_EQ(empty->PaymentLabel->text(), "No invoice.");
     for (QPushButton* b : {empty->PrintBtn, empty->EmailBtn, empty->PayBtn, empty->EditBtn})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+}
+
+// Escape in the line editor is its Cancel: the editor closes and no line is made.
+TEST_F(BillingFormTest, EscapeCancelsTheLineEditor)
+{
+    auto form = open();
+    addInvoice(*form);
+    bool closed = false;
+    editorScript = [&](TCBInvoiceDetailsForm& editor) {
+        editor.runShow();
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        typeCode(editor, "A");
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &editor;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focused, &escape);
+        closed = !editor.isVisible();
+        return editor.result();
+    };
+    form->AddLineBtnClick();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(count("INVDETAIL"), 0);
+    EXPECT_EQ(form->DBGrid1->rowCount(), 0);
 }
 
 // A new invoice's header at 1024 x 768: the hidden lines keep their place, so no button
