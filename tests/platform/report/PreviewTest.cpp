@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include "platform/report/Output.h"
@@ -177,6 +178,21 @@ TEST(ReportPreview, ThePreviewStaysInFrontAfterSaving)
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFile::exists(folders.path("audit.pdf")));
     EXPECT_EQ(QApplication::activeWindow(), &window);
+}
+
+// Escape closes the preview as its "Close" does.
+TEST(ReportPreview, EscapeClosesThePreview)
+{
+    ui::ScriptedDialogs dialogs;
+    report::PreviewWindow window(twoPages(), QStringLiteral("Stock value"), report::PreviewOptions());
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focused, &escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST(ReportPreview, PrintingOnAMissingPrinterShowsWhy)
