@@ -62,7 +62,6 @@ TEST_F(StockHub, EscapeLeavesThePriceBreaksAndTheBarCodePrompt)
     breaks.sMatCode = "CHAIN";
     TNewPriceBreaksForm newBreaks;
     newBreaks.sMatCode = "ROPE10";
-    newBreaks.dRRP = 5.5;
     TFerrowickBarCodeForm barCode;
     for (ui::Form* form : std::initializer_list<ui::Form*>{&breaks, &newBreaks, &barCode}) {
         SCOPED_TRACE(form->windowTitle().toStdString());
