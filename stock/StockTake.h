@@ -32,6 +32,8 @@ inline const QString kConfirmPostSheet =
 inline const QString kSheetPosted =
     QStringLiteral("Stock updated from the stock take: %1 items posted, %2 quantities on hand changed.\n"
                    "The stock take sheet is now empty.");
+inline const QString kNoCountedItemFound =
+    QStringLiteral("None of the counted items is in the stock file.  Nothing was updated and the counts are kept.");
 inline const QString kConfirmClearSheet =
     QStringLiteral("Clearing the stock take table means you need to load it again. Proceed?");
 inline const QString kSheetNotCleared =
@@ -69,7 +71,7 @@ bool companyHasSheet(db::Connection& connection, int coyCode);
 // db::Error on a failed write.
 bool saveStockCount(db::Connection& connection, qint64 recordId, double count);
 
-enum class PostResult { Posted, NoSheet, Cancelled };
+enum class PostResult { Posted, NoSheet, Cancelled, NoItemFound };
 
 // What a posting did: the rows of the sheet it posted and the items whose quantity on hand it
 // changed.
@@ -81,17 +83,18 @@ struct PostedCounts {
 // The rows on the company's sheet.
 int sheetRowCount(db::Connection& connection, int coyCode);
 
-// Puts every counted quantity of the company's sheet on its item (NOITEMS; an item already
-// holding that quantity is not written; a row whose item has gone is passed over) and empties
-// the sheet, all in one transaction; `posted`, when given, says what it did. Throws db::Error
-// on a failed write: nothing is posted then.
+// Puts every counted quantity of the company's sheet on the company's item of that code
+// (NOITEMS; an item already holding that quantity is not written; a row whose item has gone is
+// passed over) and empties the sheet, all in one transaction; `posted`, when given, says what it
+// did. A sheet none of whose items is on file posts nothing and stays as it is (NoItemFound).
+// Throws db::Error on a failed write: nothing is posted then.
 PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress = {},
                          PostedCounts* posted = nullptr);
 
 // Empties the company's sheet; other companies' sheets stay. Throws db::Error on failure.
 void clearStockTake(db::Connection& connection, int coyCode);
 
-// The receipt of `received` units of the company's item `matCode`: an item with none or less
+// The receipt of `received` units of the company's item of code `matCode`: an item with none or less
 // on hand starts again from the quantity received, one with stock on hand adds it. Works on the
 // quantity stored at the time of the write, so a sale posted meanwhile elsewhere is kept.
 // Returns the new quantity; throws db::Error when the write fails or the item is gone.

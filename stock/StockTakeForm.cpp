@@ -377,6 +377,8 @@ void TStockTakeForm::UpdateBtnClick()
     }
     if (result == PostResult::NoSheet)
         ui::refuse(kNoSheetToPost, ui::MessageKind::Warning);
+    else if (result == PostResult::NoItemFound)
+        ui::refuse(kNoCountedItemFound, ui::MessageKind::Warning);
     try {
         openSheet(QString());
     } catch (const db::Error& error) {
