@@ -201,7 +201,9 @@ QVariantMap lineFields(const ReceiptEntry& e, const Posting& p, const QString& r
             {QStringLiteral("LINKCODE"), p.account.linkCode},
             {QStringLiteral("FULLCODE"), p.account.linkCode + QLatin1Char('-') + p.account.code},
             {QStringLiteral("ACCTCODE"), p.account.code},
-            {QStringLiteral("DESC"), QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative},
+            {QStringLiteral("DESC"), e.lineDescription.isEmpty()
+                                         ? QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative
+                                         : e.lineDescription},
             {QStringLiteral("TRANDATE"), e.payDate},
             {QStringLiteral("AMOUNT"), e.amount},
             {QStringLiteral("BUSAMT"), p.busAmt},
@@ -411,8 +413,9 @@ std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode
 
 QString receiptReference(const QString& payerCode, const QString& account, const QString& invoiceNo, qint64 n)
 {
-    return payerCode.trimmed() + QLatin1Char('-') + account.trimmed() + QLatin1Char('-') + invoiceNo.trimmed()
-        + QLatin1Char('-') + QString::number(n);
+    const QString number = QLatin1Char('-') + QString::number(n);
+    const QString lead = payerCode.trimmed() + QLatin1Char('-') + account.trimmed() + QLatin1Char('-') + invoiceNo.trimmed();
+    return lead.left(ReceiptReferenceWidth - number.size()) + number;
 }
 
 ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entry)
