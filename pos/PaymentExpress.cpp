@@ -34,6 +34,8 @@ QByteArray message(const QString& type, const QString& merchantId, const QList<s
     w.writeAttribute(QStringLiteral("id"), merchantId);
     for (const auto& [name, value] : children)
         w.writeTextElement(name, value);
+    // The end tag even without children: a peer reads a message through "</Message>".
+    w.writeCharacters(QString());
     w.writeEndElement();
     w.writeEndDocument();
     return out;

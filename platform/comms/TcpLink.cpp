@@ -39,6 +39,8 @@ TcpLink::State TcpLink::state()
     if (state_ == Connecting) {
         if (now == QAbstractSocket::ConnectedState) {
             state_ = Connected;
+            // Short requests go out at once rather than wait to be joined by more.
+            socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         } else if (now == QAbstractSocket::UnconnectedState) {
             lost(socket_->errorString());
         } else if (sys::now() >= deadline_) {

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QTimer>
 
+#include "platform/db/Schema.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "pos/EftposTransport.h"
@@ -66,6 +67,13 @@ protected:
         connection->exec("DELETE FROM QJGLOBAL WHERE COYCODE = ?", {coyCode});
         insert("QJGLOBAL", {{"COYCODE", coyCode}, {"EFTPOSON", 1}, {"EFTPROV", provider}, {"OCXLOC", location},
                             {"MERCHID", merchantId}, {"RECEIPTPRN", "Counter receipts"}});
+    }
+
+    // The companion point-of-sale program's tables, which a new data folder does not hold.
+    void addCompanionTables()
+    {
+        for (const char* table : {"CSHSALES", "SALESDET", "CBLAYBY", "CBLAYBYDET"})
+            connection->createTable(db::Schema::instance().get(table));
     }
 
     // Payment Express on the simulated client.

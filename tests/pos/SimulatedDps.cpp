@@ -47,6 +47,9 @@ bool SimulatedDps::accept()
     if (!server_->hasPendingConnections() && !server_->waitForNewConnection(kWaitMs))
         return false;
     client_ = server_->nextPendingConnection();
+    // Each reply goes out whole at once, as the tests send them one at a time.
+    if (client_)
+        client_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     return client_ != nullptr;
 }
 

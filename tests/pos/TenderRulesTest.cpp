@@ -133,7 +133,8 @@ TEST(DpsMessages, RequestsAreTheSavedDocumentWithTheirChildrenInOrder)
          "<Message type=\"Transaction\" id=\"MERCH01\"><TxnType>Purchase</TxnType><TxnRef>100000000</TxnRef>"
          "<AmountPurchase>0.05</AmountPurchase></Message>"},
         {pos::dpsButton("M&S", "Yes"), "<Message type=\"Button\" id=\"M&amp;S\"><Button>Yes</Button></Message>"},
-        {pos::dpsLastTransaction("MERCH01"), "<Message type=\"LastTransaction\" id=\"MERCH01\"/>"},
+        // The message ends in its end tag, as every message of the exchange does.
+        {pos::dpsLastTransaction("MERCH01"), "<Message type=\"LastTransaction\" id=\"MERCH01\"></Message>"},
         {pos::dpsLogon("MERCH01"), "<Message type=\"Logon\" id=\"MERCH01\"><Account>1</Account></Message>"},
         {pos::dpsCutover("MERCH01"), "<Message type=\"Cutover\" id=\"MERCH01\"><Account>1</Account></Message>"},
         {pos::dpsEnquiry("MERCH01", QDate(2018, 3, 5)),
