@@ -89,7 +89,6 @@ TEFTPOSPaymentsForm::TEFTPOSPaymentsForm(QWidget* parent)
     });
     debtors::colourColumns(DBGrid1, {debtors::MoneyGreen, debtors::MoneyGreen, debtors::MoneyGreen, debtors::MoneyGreen,
                                      debtors::MoneyGreen, debtors::HighlightCell, debtors::HighlightCell});
-    TitleRow->setCursor(Qt::PointingHandCursor);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { SelectButtonClick(); });
 
     PayEftposBtn = new QPushButton(QStringLiteral("Pay EFTPOS "), this);

@@ -93,6 +93,7 @@ TPMEFTPOSSettings::TPMEFTPOSSettings(QWidget* parent)
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(ProviderList, &QComboBox::currentIndexChanged, this, [this] { if (!loading_) ProviderListChange(); });
     connect(PrinterList, &QListWidget::currentRowChanged, this, [this] { PrinterListClick(); });
+    connect(PrinterList, &QListWidget::itemClicked, this, [this] { PrinterListClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
