@@ -1,10 +1,13 @@
 // Debtors: the ageing run and the figures of the all-customers balance report over 100 000
-// customers, 200 000 invoices and 200 000 receipts, each beside one hand-written SQL aggregate
-// of the same figures on bare SQLite. The ratios are printed at the end.
+// customers, 200 000 invoices and 200 000 receipts, and one customer's statement of 500 lines
+// (invoices, receipts, write-offs and notes), each beside hand-written SQL of the same figures
+// on bare SQLite. The ratios are printed at the end.
 //
 //   zrc-bench-debtors [google benchmark options]
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,6 +16,7 @@
 #include "bench/PostingBench.h"
 #include "debtors/DebtorAgeing.h"
 #include "debtors/DebtorBalances.h"
+#include "debtors/Statements.h"
 #include "platform/db/Connection.h"
 
 namespace {
@@ -131,6 +135,64 @@ void Balances_BareSqlite(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// One customer's statement with its payments: 200 invoices, 200 receipts, 50 write-offs and
+// 50 credit and debit notes, laid out into pages.
+void Statement_Routine(benchmark::State& state)
+{
+    auto c = db::Connection::openFolder(folder);
+    debtors::TClientInvStatement s;
+    s.iCoyCode = "1";
+    s.sCliCode = "STMT";
+    s.dtDateTo = kEnd;
+    s.bInclPayment = true;
+    s.bInclSlip = true;
+    int pages = s.build(*c).pageCount();  // fonts and the letterhead loaded once, outside the timing
+    for (auto _ : state)
+        pages = s.build(*c).pageCount();
+    state.counters["pages"] = pages;
+}
+
+// The statement's rows and sums by the same queries, read row by row.
+void Statement_BareSqlite(benchmark::State& state)
+{
+    bench::BareSqlite bare(folder);
+    const char* const account = " WHERE COYCODE = '1' AND CLICODE = 'STMT' AND ";
+    const std::string sqls[] = {
+        "SELECT D.INVOICENO, (SELECT MAX(I.DESC) FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK), D.AMOUNT, "
+        "D.GSTAMOUNT, D.DUEDATE FROM DEBTORS D WHERE D.COYCODE = '1' AND D.CLICODE = 'STMT' "
+        "AND D.DUEDATE <= '2025-06-30' ORDER BY D.DUEDATE, D.INVOICENO",
+        std::string("SELECT INVOICENO, NARRATIVE, AMOUNT, GSTAMT, PAY_DATE FROM TRANJOU") + account
+            + "PAYEE <> 'S' AND PAY_DATE <= '2025-06-30' ORDER BY PAY_DATE, REF",
+        std::string("SELECT INVOICENO, NARRATIVE, AMOUNT, GSTAMT, ENT_DATE FROM WRITEOFF") + account
+            + "ENT_DATE <= '2025-06-30' ORDER BY ENT_DATE, INVOICENO",
+        std::string("SELECT CRDR, DESC, CASE WHEN CRDR = 'DR' THEN -CRDRAMOUNT ELSE CRDRAMOUNT END, "
+                    "CASE WHEN CRDR = 'DR' THEN -GSTAMT ELSE GSTAMT END, CRDR_DATE FROM CBNOTES")
+            + account + "CRDR_DATE <= '2025-06-30' ORDER BY CRDR_DATE, CRDR",
+        std::string("SELECT (SELECT SUM(AMOUNT) FROM DEBTORS") + account + "DUEDATE <= '2025-06-30'), "
+            "(SELECT SUM(GSTAMOUNT) FROM DEBTORS" + account + "DUEDATE <= '2025-06-30'), "
+            "(SELECT SUM(AMOUNT) FROM TRANJOU" + account + "PAYEE <> 'S' AND PAY_DATE <= '2025-06-30'), "
+            "(SELECT SUM(GSTAMT) FROM TRANJOU" + account + "PAYEE <> 'S' AND PAY_DATE <= '2025-06-30'), "
+            "(SELECT SUM(AMOUNT) FROM WRITEOFF" + account + "ENT_DATE <= '2025-06-30'), "
+            "(SELECT SUM(GSTAMT) FROM WRITEOFF" + account + "ENT_DATE <= '2025-06-30'), "
+            "(SELECT SUM(CRDRAMOUNT) FROM CBNOTES" + account + "CRDR_DATE <= '2025-06-30' AND CRDR = 'CR'), "
+            "(SELECT SUM(GSTAMT) FROM CBNOTES" + account + "CRDR_DATE <= '2025-06-30' AND CRDR = 'CR'), "
+            "(SELECT SUM(CRDRAMOUNT) FROM CBNOTES" + account + "CRDR_DATE <= '2025-06-30' AND CRDR = 'DR'), "
+            "(SELECT SUM(GSTAMT) FROM CBNOTES" + account + "CRDR_DATE <= '2025-06-30' AND CRDR = 'DR')",
+    };
+    std::vector<sqlite3_stmt*> statements;
+    for (const std::string& sql : sqls)
+        statements.push_back(bare.prepare(sql.c_str()));
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (sqlite3_stmt* s : statements)
+            rows += bench::readAll(s);
+    }
+    for (sqlite3_stmt* s : statements)
+        sqlite3_finalize(s);
+    state.counters["rows"] = rows;
+}
+
 // 100 000 customers of company 1; 200 000 receivables due over two and a half years, some part
 // written off or credited; 200 000 customer receipts and a few supplier refunds; some write-offs
 // and notes. Written with bare SQLite: the generator's other tables are not needed here.
@@ -208,6 +270,67 @@ void prepare(const QString& f)
             run(note);
         }
     }
+    // The customer of the statement: 500 lines before the end date.
+    {
+        text(client, 1, "STMT");
+        text(client, 2, "STMT-1");
+        text(client, 3, "Statement Customer");
+        run(client);
+        bare.run("INSERT INTO CLIWIP (CLIENTCOY, POSTADDR1, POSTZONE) VALUES ('STMT-1', '1 Wharf Road', '9016')");
+        sqlite3_stmt* invoice = bare.prepare(
+            "INSERT INTO CBINVOICE (COYCODE, INVOICENO, CLICODE, CLIENTCOY, INVCLICOY, DESC, INVAMOUNT, INVGST) "
+            "VALUES ('1', ?1, 'STMT', 'STMT-1', ?2, ?3, ?4, ?5)");
+        sqlite3_stmt* gstDebtor = bare.prepare("UPDATE DEBTORS SET GSTAMOUNT = ?1 WHERE INVCLILNK = ?2");
+        for (int i = 0; i < 200; ++i) {
+            const QString number = QString::number(900000 + i);
+            const QString link = number + "-STMT-1";
+            const QString day = QDate(2024, 1, 1).addDays(i * 2).toString(Qt::ISODate);
+            const double amount = 115.00 + i;
+            const double gst = std::round(amount * 3 / 23 * 100) / 100;
+            sqlite3_bind_int(debtor, 1, 900000 + i);
+            text(debtor, 2, "STMT");
+            text(debtor, 3, "STMT-1");
+            text(debtor, 4, link);
+            text(debtor, 5, day);
+            sqlite3_bind_double(debtor, 6, amount);
+            sqlite3_bind_double(debtor, 7, 0);
+            sqlite3_bind_double(debtor, 8, 0);
+            run(debtor);
+            sqlite3_bind_double(gstDebtor, 1, gst);
+            text(gstDebtor, 2, link);
+            run(gstDebtor);
+            text(invoice, 1, number);
+            text(invoice, 2, link);
+            text(invoice, 3, QStringLiteral("Service of outboard %1").arg(i));
+            sqlite3_bind_double(invoice, 4, amount);
+            sqlite3_bind_double(invoice, 5, gst);
+            run(invoice);
+            text(receipt, 1, "STMT");
+            text(receipt, 2, "STMT-1");
+            text(receipt, 3, "C");
+            text(receipt, 4, number);
+            text(receipt, 5, QStringLiteral("STMT-4000-%1-%2").arg(number).arg(i + 1));
+            text(receipt, 6, QDate(2024, 1, 20).addDays(i * 2).toString(Qt::ISODate));
+            sqlite3_bind_double(receipt, 7, amount - 20);
+            run(receipt);
+            if (i % 4 == 0) {
+                text(writeOff, 1, "STMT");
+                text(writeOff, 2, "STMT-1");
+                text(writeOff, 3, number);
+                sqlite3_bind_double(writeOff, 4, 12.50);
+                text(writeOff, 5, day);
+                run(writeOff);
+                text(note, 1, "STMT");
+                text(note, 2, "STMT-1");
+                text(note, 3, i % 8 == 0 ? "CR" : "DR");
+                sqlite3_bind_double(note, 4, 7.50);
+                text(note, 5, day);
+                run(note);
+            }
+        }
+        sqlite3_finalize(invoice);
+        sqlite3_finalize(gstDebtor);
+    }
     for (sqlite3_stmt* s : {client, debtor, receipt, writeOff, note})
         sqlite3_finalize(s);
     bare.run("COMMIT");
@@ -219,6 +342,8 @@ BENCHMARK(Ageing_Routine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Ageing_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Balances_Routine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Balances_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Statement_Routine)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(Statement_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
@@ -234,5 +359,6 @@ int main(int argc, char** argv)
         "\nRatio to one hand-written aggregate on bare SQLite:\n",
         {{"AgeingFigures", "AgeingFigures_Routine/iterations:3", "AgeingFigures_BareSqlite/iterations:3"},
          {"Ageing", "Ageing_Routine/iterations:3", "Ageing_BareSqlite/iterations:3"},
-         {"Balances", "Balances_Routine/iterations:3", "Balances_BareSqlite/iterations:3"}});
+         {"Balances", "Balances_Routine/iterations:3", "Balances_BareSqlite/iterations:3"},
+         {"Statement", "Statement_Routine/iterations:10", "Statement_BareSqlite/iterations:10"}});
 }

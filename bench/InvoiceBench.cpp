@@ -55,10 +55,10 @@ invoicing::NewInvoice fiftyLines()
         invoicing::LineEntry line;
         line.description = QString("Part number %1").arg(i);
         line.stockNo = QString("PART%1").arg(i);
-        line.units = 2;
-        line.unitPrice = 23;
-        line.amount = 46;
-        line.gst = 6;
+        line.units = sys::Quantity::whole(2);
+        line.unitPrice = sys::Money::whole(23);
+        line.amount = sys::Money::whole(46);
+        line.gst = sys::Money::whole(6);
         made.lines.append(line);
     }
     return made;

@@ -23,10 +23,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "bench/DataGenerator.h"
+#include "bench/SizeRuns.h"
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
 #include "platform/db/Connection.h"
@@ -210,20 +210,7 @@ int main(int argc, char** argv)
     }
 
     const QList<int> sizes{1000, 100000};
-    QList<QMap<QString, double>> results;
-    for (const int size : sizes) {
-        QProcess run;
-        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--customers"), QString::number(size)});
-        run.waitForFinished(-1);
-        QMap<QString, double> values;
-        for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 2)
-                values.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
-        }
-        results.append(values);
-    }
+    const QList<QMap<QString, double>> results = bench::runSizes(QStringLiteral("--customers"), sizes);
     const auto row = [&](const char* title, const char* key, const char* unit) {
         const double small = results[0].value(QLatin1String(key));
         const double large = results[1].value(QLatin1String(key));

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 
 namespace cashbook {
 
@@ -46,7 +47,7 @@ ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString
         banked.result = ReceiptBanking::AlreadyBanked;
         return banked;
     }
-    const double amount = receipt.asDouble(QStringLiteral("AMOUNT"));
+    const sys::Money amount = receipt.asMoney(QStringLiteral("AMOUNT"));
     const QDate payDate = receipt.asDate(QStringLiteral("PAY_DATE"));
     receipt.close();
 
@@ -85,7 +86,7 @@ ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString
                       {{QStringLiteral("BANKCODE"), bankCode}, {QStringLiteral("COYCODE"), coyCode},
                        {QStringLiteral("BRANCH"), 1}, {QStringLiteral("BANKACCT"), acctNo},
                        {QStringLiteral("LINKCODE"), linkCode}, {QStringLiteral("TRANTYPE"), QStringLiteral("DEP")},
-                       {QStringLiteral("AMOUNT"), amount}, {QStringLiteral("CSHACCDET"), 1},
+                       {QStringLiteral("AMOUNT"), amount.toDouble()}, {QStringLiteral("CSHACCDET"), 1},
                        {QStringLiteral("FULLCODE"), QStringLiteral(" ")}, {QStringLiteral("BANKLINK"), bankLink},
                        {QStringLiteral("BNKTRNLNK"), bankRowLink}, {QStringLiteral("PURPOSE"), QString()},
                        {QStringLiteral("FULLLINK"), bankCode + QLatin1Char('-') + acctNo + QLatin1Char('-') + linkCode},
@@ -93,7 +94,7 @@ ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString
                        {QStringLiteral("REASON"), narrative}, {QStringLiteral("CONFIRMED"), 0},
                        {QStringLiteral("RECONCILED"), 0}, {QStringLiteral("SOURCE"), QStringLiteral("DETAILS")}});
     connection.exec(QStringLiteral("UPDATE CBBNKACT SET CURRBAL = COALESCE(CURRBAL, 0) + ? WHERE COYCODE = ? AND BANKLINK = ?"),
-                    {amount, coy, bankLink});
+                    {amount.toDouble(), coy, bankLink});
     transaction.commit();
     return banked;
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
+#include "platform/system/Money.h"
 
 namespace debtors {
 
@@ -33,7 +34,7 @@ report::Document TAgedDebtReportForm::build(db::Connection& connection) const
     rows.add(QStringLiteral("ORDER BY CLIENTDESC"));
     rows.bind(QStringLiteral("sKeyCode"), sKeyCode);
 
-    double totals[std::size(kAmounts)] = {};
+    sys::Money totals[std::size(kAmounts)] = {};
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Landscape);
     r.setTitle(QStringLiteral("Aged Debtors Report"));
@@ -63,14 +64,14 @@ report::Document TAgedDebtReportForm::build(db::Connection& connection) const
         line.field(QString::fromLatin1(c.field), c.x, 0, kAmountWidth, 5).mask(QStringLiteral("0.00")).right();
     line.onPrint([&totals](const db::Row& row) {
         for (size_t i = 0; i < std::size(kAmounts); ++i)
-            totals[i] += row.asDouble(QString::fromLatin1(kAmounts[i].field));
+            totals[i] += row.asMoney(QString::fromLatin1(kAmounts[i].field));
     });
 
     auto& summary = r.summary().setHeight(9);
     summary.line(0, 1, kPageWidth, 1).pen(0.3);
     summary.label(QStringLiteral("Totals"), 0, 2, 60, 5).bold();
     for (size_t i = 0; i < std::size(kAmounts); ++i)
-        summary.text([&totals, i](const db::Row&) { return totals[i]; }, kAmounts[i].x, 2, kAmountWidth, 5)
+        summary.text([&totals, i](const db::Row&) { return totals[i].toDouble(); }, kAmounts[i].x, 2, kAmountWidth, 5)
             .mask(QStringLiteral("0.00"))
             .right()
             .bold();

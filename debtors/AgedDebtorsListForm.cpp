@@ -188,7 +188,8 @@ void TAgedDebtorsListForm::AllStatementsBtnClick()
     r.inclPayment = InclPaymentsCombo->currentText() == QLatin1String("Yes");
     r.inclSlip = InclSlipCombo->currentText() == QLatin1String("Yes");
     r.letterHeadClear = LetterheadCheck->isChecked();
-    openAgeingRunStatements(r, this);
+    if (const QString failure = openAgeingRunStatements(r, this); !failure.isEmpty())
+        ui::showError(failure);
 }
 
 void TAgedDebtorsListForm::SelectedBtnClick()
@@ -204,7 +205,8 @@ void TAgedDebtorsListForm::SelectedBtnClick()
     r.inclSlip = InclSlipCombo->currentText() == QLatin1String("Yes");
     r.inclNotes = NotesCheck->isChecked();
     r.letterHeadClear = LetterheadCheck->isChecked();
-    openCustomerStatement(r, this);
+    if (const QString failure = openCustomerStatement(r, this); !failure.isEmpty())
+        ui::showError(failure);
 }
 
 void TAgedDebtorsListForm::ExitBtnClick()

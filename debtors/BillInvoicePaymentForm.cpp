@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/AcctsListForm.h"
-#include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -127,10 +127,10 @@ void TBillInvoicePaymentForm::FormActivate()
     setWindowTitle(QStringLiteral("Recording payment for customer  ") + sClientCode + QLatin1Char(' ')
                    + QStringLiteral("invoice : ") + QLatin1Char(' ') + sInvoiceNo);
     try {
-        tax_ = companyTax(connection(), iCoyCode);
-        const auto balance = readBalance(connection(), iCoyCode, sClientCode, sInvoiceNo);
-        dAmtDue = balance ? sys::roundCents(balance->due()) : 0;
-        AmountDueEdit->setText(invoicing::money(dAmtDue));
+        company_ = customers::companySettings(connection(), iCoyCode);
+        const auto receivable = invoicing::readReceivable(connection(), iCoyCode, sClientCode, sInvoiceNo);
+        dAmtDue = receivable ? receivable->due() : sys::Money();
+        AmountDueEdit->setText(dAmtDue.text());
         const QString account = lastReceiptAccount(connection().path());
         AccountEdit->setText(account);
         if (account.isEmpty()) {
@@ -162,8 +162,8 @@ void TBillInvoicePaymentForm::FormActivate()
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
-    AmountEdit->setText(invoicing::money(dAmtDue));
-    TaxEdit->setText(invoicing::money(dialogTaxProposal(dAmtDue, tax_)));
+    AmountEdit->setMoney(dAmtDue);
+    TaxEdit->setMoney(dialogTaxProposal(dAmtDue, company_));
     DateEdit->setDate(sys::today());
     PayMethodCombo->setCurrentIndex(0);
 }
@@ -196,10 +196,9 @@ void TBillInvoicePaymentForm::AmountEditChange()
 {
     if (!recomputeTax_)
         return;
-    bool ok = false;
-    const double amount = AmountEdit->number(&ok);
-    if (ok && !AmountEdit->text().trimmed().isEmpty() && amount != 0)
-        TaxEdit->setText(invoicing::money(dialogTaxProposal(amount, tax_)));
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (amount && !AmountEdit->text().trimmed().isEmpty() && !amount->isZero())
+        TaxEdit->setMoney(dialogTaxProposal(*amount, company_));
 }
 
 void TBillInvoicePaymentForm::AccountListBtnClick()
@@ -219,7 +218,8 @@ void TBillInvoicePaymentForm::SaveBtnClick()
         return void(ui::refuse(QStringLiteral("Must enter an valid ledger account code!"), ui::MessageKind::Warning));
     if (AmountEdit->text().trimmed().isEmpty())
         return void(ui::refuse(QStringLiteral("Must enter a payment amount!"), ui::MessageKind::Warning));
-    if (sys::roundCents(AmountEdit->number()) == 0)
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (!amount || amount->isZero())
         return void(ui::refuse(QStringLiteral("Payment amount cannot be 0!"), ui::MessageKind::Warning));
     ReceiptEntry e;
     e.coyCode = iCoyCode;
@@ -228,8 +228,8 @@ void TBillInvoicePaymentForm::SaveBtnClick()
     e.account = AccountEdit->text().trimmed();
     e.narrative = NotesEdit->text();
     e.payDate = DateEdit->date();
-    e.amount = AmountEdit->number();
-    e.tax = TaxEdit->number();
+    e.amount = *amount;
+    e.tax = TaxEdit->money().value_or(sys::Money());
     e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = bForJob ? sCliJobNo : QString();
     e.rule = TaxRule::PaymentDialog;

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include "customers/CompanySettings.h"
 #include "debtors/ReceiptPosting.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QComboBox;
@@ -69,8 +71,8 @@ protected:
 private:
     bool bValidEntry = false;
     bool opened_ = false;
-    double dAmtDue = 0;
-    CompanyTax tax_;
+    sys::Money dAmtDue;
+    customers::CompanySettings company_;
 };
 
 } // namespace debtors

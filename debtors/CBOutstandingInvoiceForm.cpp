@@ -2,11 +2,13 @@
 #include "debtors/CBOutstandingInvoiceForm.h"
 
 #include "customers/CustomerLists.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 
 namespace debtors {
 
@@ -20,17 +22,17 @@ report::Document TCBOutstandingInvoiceForm::build(db::Connection& connection) co
 {
     const QString busName = customers::businessName(connection, iCoyCode);
     db::Query rows(connection);
-    rows.add(QStringLiteral("SELECT D.*, ") + OutstandingSql + QStringLiteral(" AS OUTSTANDING,"));
+    rows.add(QStringLiteral("SELECT D.*, ") + invoicing::outstandingSql(QStringLiteral("D")) + QStringLiteral(" AS OUTSTANDING,"));
     // The customer of the row's own key (code and company).
     rows.add(QStringLiteral(" (SELECT MAX(C.FULLNAME) FROM CLIENTS C WHERE C.CLIENTCOY = D.CLIENTCOY) AS CUSTNAME"));
     rows.add(QStringLiteral("FROM DEBTORS D"));
     rows.add(QStringLiteral("WHERE D.COYCODE =:sCoyCode"));
-    rows.add(balanceNotZero());
+    rows.add(QStringLiteral("AND ") + invoicing::outstandingNotZeroSql(QStringLiteral("D")));
     rows.add(QStringLiteral("ORDER BY D.DUEDATE"));
     rows.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
 
     const QDate today = sys::today();
-    auto total = std::make_shared<double>(0);
+    auto total = std::make_shared<sys::Money>();
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Portrait);
     r.setTitle(caption(connection));
@@ -68,12 +70,12 @@ report::Document TCBOutstandingInvoiceForm::build(db::Connection& connection) co
     line.field(QStringLiteral("CUSTNAME"), cols[3].x, 0, cols[3].w, 5).clip();
     line.field(QStringLiteral("AMOUNT"), cols[4].x, 0, cols[4].w, 5).mask(QStringLiteral("0.00")).right();
     line.field(QStringLiteral("OUTSTANDING"), cols[5].x, 0, cols[5].w, 5).mask(QStringLiteral("0.00")).right();
-    line.onPrint([total](const db::Row& row) { *total += row.asDouble(QStringLiteral("OUTSTANDING")); });
+    line.onPrint([total](const db::Row& row) { *total += row.asMoney(QStringLiteral("OUTSTANDING")); });
 
     auto& summary = r.summary().setHeight(9);
     summary.line(134, 1, 190, 1).pen(0.3);
     summary.label(QStringLiteral("Total outstanding :"), 100, 2, 60, 5).bold().right();
-    summary.text([total](const db::Row&) { return QVariant(*total); }, cols[5].x, 2, cols[5].w, 5)
+    summary.text([total](const db::Row&) { return QVariant(total->toDouble()); }, cols[5].x, 2, cols[5].w, 5)
         .mask(QStringLiteral("0.00"))
         .right()
         .bold();

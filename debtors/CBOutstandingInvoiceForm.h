@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include "debtors/ReceiptPosting.h"
 #include "platform/report/Document.h"
 
 namespace db {

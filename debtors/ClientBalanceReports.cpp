@@ -17,7 +17,7 @@ namespace debtors {
 
 namespace {
 
-const QString Money = QStringLiteral("0.00");
+const QString kMoney = QStringLiteral("0.00");
 
 // The rows of one section kind, by customer code.
 using RowsByCustomer = QHash<QString, report::RowSet>;
@@ -124,8 +124,8 @@ struct SectionLayout {
     QList<Heading> headings;
     QList<Cell> cells;
     const char* footer;
-    double CustomerBalance::*sum = nullptr;  // the footer's sum; null: `footerSum`
-    std::function<double(const CustomerBalance&)> footerSum;
+    sys::Money CustomerBalance::*sum = nullptr;  // the footer's sum; null: `footerSum`
+    std::function<sys::Money(const CustomerBalance&)> footerSum;
     const char* footerMask = "0.00";
 };
 
@@ -134,7 +134,7 @@ struct SectionLayout {
 report::Document buildBalances(const QString& busName, const QString& title, const QString& periodLine,
                                const QList<CustomerBalance>& customers, QList<SectionLayout> layouts,
                                std::function<bool(const CustomerBalance&)> showCustomer, bool codeFirst,
-                               const QString& balanceText, const QString& summaryText, double summary)
+                               const QString& balanceText, const QString& summaryText, sys::Money summary)
 {
     report::RowSet master({"CLICODE", "INDEX"});
     for (int i = 0; i < customers.size(); ++i)
@@ -195,8 +195,9 @@ report::Document buildBalances(const QString& busName, const QString& title, con
         const auto sum = l.sum;
         const auto footerSum = l.footerSum;
         s.footer()
-            .text([customer, sum, footerSum](const db::Row&) { return sum ? customer().*sum : footerSum(customer()); }, 122,
-                  1, 28, 5)
+            .text([customer, sum, footerSum](const db::Row&) {
+                return (sum ? customer().*sum : footerSum(customer())).toDouble();
+            }, 122, 1, 28, 5)
             .mask(QString::fromLatin1(l.footerMask))
             .right()
             .bold();
@@ -206,13 +207,17 @@ report::Document buildBalances(const QString& busName, const QString& title, con
         return showCustomer(customers.at(row.asInt(QStringLiteral("INDEX"))));
     });
     group.footer().label(balanceText, 60, 2, 60, 5).bold().right();
-    group.footer().text([customer](const db::Row&) { return customer().balance(); }, 122, 2, 28, 5).mask(Money).right().bold();
+    group.footer()
+        .text([customer](const db::Row&) { return customer().balance().toDouble(); }, 122, 2, 28, 5)
+        .mask(kMoney)
+        .right()
+        .bold();
     group.footer().line(122, 8, 150, 8).pen(0.2);
 
     auto& total = r.summary().setHeight(10);
     total.line(0, 1, 190, 1).pen(0.3);
     total.label(summaryText, 40, 3, 80, 5).bold().right();
-    total.text([summary](const db::Row&) { return summary; }, 122, 3, 28, 5).mask(Money).right().bold();
+    total.text([summary](const db::Row&) { return summary.toDouble(); }, 122, 3, 28, 5).mask(kMoney).right().bold();
     return r.build();
 }
 
@@ -236,7 +241,7 @@ report::Document TDebtorsBalanceForm::build(db::Connection& connection) const
     q.refunds = false;
     const QList<CustomerBalance> customers = customerBalances(connection, q);
     auto sections = std::make_shared<Sections>(readSections(connection, coy, period, code, InvoiceDate::Due, true));
-    double net = 0;
+    sys::Money net;
     for (const CustomerBalance& c : customers)
         net += c.invoiced + c.debits - (c.paid + c.writtenOff + c.credits);
     const QString periodLine =
@@ -281,7 +286,7 @@ report::Document TClientBalancesForm::build(db::Connection& connection) const
     q.invoiceDate = InvoiceDate::Entry;
     const QList<CustomerBalance> customers = customerBalances(connection, q);
     auto sections = std::make_shared<Sections>(readSections(connection, coy, period, {}, InvoiceDate::Entry, false));
-    double net = 0;
+    sys::Money net;
     for (const CustomerBalance& c : customers)
         net += c.balance();
     const QString periodLine =

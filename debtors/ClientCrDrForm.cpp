@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 
 #include "debtors/CustomerNotes.h"
-#include "invoicing/InvoiceRecords.h"
 #include "debtors/ReportRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
@@ -72,9 +72,12 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     invoice.bind(QStringLiteral("iInvoiceNo"), sInvNum.toLongLong());
     invoice.open();
     const QVariantMap d = firstRowValues(invoice);
-    const double noteAmount = n.value(QStringLiteral("CRDRAMOUNT")).toDouble();
-    const double dAmount = d.value(QStringLiteral("AMOUNT")).toDouble() - noteAmount;
-    const double dGSTAmt = d.value(QStringLiteral("GSTAMOUNT")).toDouble() - n.value(QStringLiteral("GSTAMT")).toDouble();
+    const auto amountOf = [](const QVariantMap& row, const char* field) {
+        return sys::Money::fromDouble(row.value(QString::fromLatin1(field)).toDouble());
+    };
+    const sys::Money noteAmount = amountOf(n, "CRDRAMOUNT");
+    const sys::Money dAmount = amountOf(d, "AMOUNT") - noteAmount;
+    const sys::Money dGSTAmt = amountOf(d, "GSTAMOUNT") - amountOf(n, "GSTAMT");
 
     auto customer = std::make_unique<db::Query>(connection);
     customer->add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP L"));
@@ -110,15 +113,15 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     detail.label(QString(60, QLatin1Char('_')), 0, 22, 180, 5);
     const struct {
         const char* caption;
-        double value;
-    } lines[] = {{"Invoice value  (including G.S.T.);", d.value(QStringLiteral("AMOUNT")).toDouble()},
+        sys::Money value;
+    } lines[] = {{"Invoice value  (including G.S.T.);", amountOf(d, "AMOUNT")},
                  {"Credit note value (including G.S.T.)", noteAmount},
                  {"Revised taxable value :", dAmount},
                  {"Total G.S.T.", dGSTAmt}};
     y = 30;
     for (const auto& line : lines) {
         detail.label(QLatin1String(line.caption), 0, y, 100, 5);
-        detail.label(invoicing::money(line.value), 110, y, 40, 5).right();
+        detail.label(report::formatNumber(line.value.toDouble(), QStringLiteral("0.00")), 110, y, 40, 5).right();
         y += 7;
     }
     detail.label(QStringLiteral("Reason : ") + fieldText(n, "DESC"), 0, y, 180, 5).wrap();
@@ -282,8 +285,8 @@ void TClientCrDrForm::showNote()
         filling_ = true;
         (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? CreditRadio : DebitRadio)->setChecked(true);
         DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
-        AmountEdit->setText(invoicing::money(q.asDouble(QStringLiteral("CRDRAMOUNT"))));
-        TaxEdit->setText(invoicing::money(q.asDouble(QStringLiteral("GSTAMT"))));
+        AmountEdit->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
+        TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
         DescEdit->setText(q.asString(QStringLiteral("DESC")));
         GstLabel->setText(q.asInt(QStringLiteral("GSTCALC")) != 0 ? QStringLiteral("G.S.T. calculated.")
                                                                   : QStringLiteral("G.S.T. not calculated."));
@@ -298,11 +301,10 @@ void TClientCrDrForm::AmountEditChange()
 {
     if (filling_ || !mode_->changing() || !bGSTEnabled)
         return;
-    bool ok = false;
-    const double amount = AmountEdit->number(&ok);
-    if (AmountEdit->text().trimmed().isEmpty() || !ok || amount <= 0)
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (AmountEdit->text().trimmed().isEmpty() || !amount || !amount->isPositive())
         return;
-    TaxEdit->setText(invoicing::money(sys::gstContent(amount, dGSTPercent)));
+    TaxEdit->setMoney(amount->gstContent(dGSTPercent));
 }
 
 void TClientCrDrForm::NewBtnClick()
@@ -329,13 +331,12 @@ void TClientCrDrForm::SaveBtnClick()
 {
     if (mode_->browsing())
         return;
-    bool ok = false;
-    const double amount = AmountEdit->number(&ok);
+    const std::optional<sys::Money> amount = AmountEdit->money();
     if (AmountEdit->text().trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("You must enter an amount!"));
         return void(ui::refuse(kSaveFailed));
     }
-    if (!ok || amount <= 0) {
+    if (!amount || !amount->isPositive()) {
         ui::refuse(QStringLiteral("The amount must be greater than zero!"));
         return void(ui::refuse(kSaveFailed));
     }
@@ -344,8 +345,8 @@ void TClientCrDrForm::SaveBtnClick()
     e.cliCode = sCliCode;
     e.invoiceNo = sInvoiceNo;
     e.credit = CreditRadio->isChecked();
-    e.amount = amount;
-    e.tax = TaxEdit->number();
+    e.amount = *amount;
+    e.tax = TaxEdit->money().value_or(sys::Money());
     e.date = DatePicker->date();
     e.description = DescEdit->text();
     NotePosted posted;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/report/Document.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QDateEdit;
@@ -43,7 +44,7 @@ public:
     QString sInvoiceNo;
     QString sInvCliCoy;
     bool bGSTEnabled = false;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
 
     QRadioButton* CreditRadio = nullptr;
     QRadioButton* DebitRadio = nullptr;

@@ -18,7 +18,6 @@
 #include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
-#include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -35,13 +34,6 @@
 namespace debtors {
 
 namespace {
-
-// The summary's amounts: the locale's currency, two decimals.
-QString currencyText(double value)
-{
-    const QLocale locale;
-    return locale.toCurrencyString(value, locale.currencySymbol(), 2);
-}
 
 QString writeOffSaveText(WriteOffSave result)
 {
@@ -114,9 +106,8 @@ TPrNewWriteOffForm::TPrNewWriteOffForm(QWidget* parent)
 
 void TPrNewWriteOffForm::OKBtnClick()
 {
-    bool ok = false;
-    const double amount = WriteOffEdit->number(&ok);
-    if (WriteOffEdit->text().trimmed().isEmpty() || !ok || sys::roundCents(amount) <= 0) {
+    const std::optional<sys::Money> amount = WriteOffEdit->money();
+    if (WriteOffEdit->text().trimmed().isEmpty() || !amount || !amount->isPositive()) {
         ui::showMessage(QStringLiteral("A write off amount must be entered!"));
         reject();
         return;
@@ -327,18 +318,19 @@ void TClientWriteOffsForm::readCustomer()
 void TClientWriteOffsForm::readSummary()
 {
     auto sum = [this](const QString& sql, const QVariantList& values) {
-        return connection().scalar(sql, values).toDouble();
+        return sys::Money::fromDouble(connection().scalar(sql, values).toDouble());
     };
-    const double billed = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS WHERE CLIENTCOY = ?"), {sClientCoy});
-    const double paid = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE CLIENTCOY = ? AND PAYEE = 'C'"),
-                            {sClientCoy});
-    const double writtenOff = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF WHERE COYCODE = ? "
+    const sys::Money billed = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS WHERE CLIENTCOY = ?"),
+                                  {sClientCoy});
+    const sys::Money paid = sum(
+        QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE CLIENTCOY = ? AND PAYEE = 'C'"), {sClientCoy});
+    const sys::Money writtenOff = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF WHERE COYCODE = ? "
                                                  "AND CLICODE = ? AND CLIJOBNO <> ?"),
                                   {QString::number(iCoyCode), cliCode_, QString()});
-    BilledLabel->setText(currencyText(billed));
-    PaidLabel->setText(currencyText(paid));
-    WrittenOffLabel->setText(currencyText(writtenOff));
-    BalanceLabel->setText(currencyText(billed - writtenOff - paid));
+    BilledLabel->setText(sys::currencyText(billed));
+    PaidLabel->setText(sys::currencyText(paid));
+    WrittenOffLabel->setText(sys::currencyText(writtenOff));
+    BalanceLabel->setText(sys::currencyText(billed - writtenOff - paid));
 }
 
 void TClientWriteOffsForm::CustPickBtnClick()
@@ -363,7 +355,7 @@ void TClientWriteOffsForm::NewBtnClick()
     dialog.CustCodeLabel->setText(cliCode_);
     dialog.NameLabel->setText(fullName_ + QStringLiteral(".  Writing off Invoice ") + invoiceNo);
     dialog.EntryDatePicker->setDate(sys::today());
-    dialog.WriteOffEdit->setText(invoicing::money(DebtorsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
+    dialog.WriteOffEdit->setMoney(sys::Money::fromDouble(DebtorsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
     dialog.NarrativeEdit->setText(QStringLiteral("Writing off : ") + invoiceNo);
     if (ui::showModal(dialog) != QDialog::Accepted)
         return;
@@ -395,7 +387,7 @@ void TClientWriteOffsForm::EditBtnClick()
     dialog.CustCodeLabel->setText(cliCode_);
     dialog.NameLabel->setText(fullName_ + QStringLiteral(". Editing write off for job card ") + jobNo);
     dialog.EntryDatePicker->setDate(WriteOffsGrid->currentValue(QStringLiteral("ENT_DATE")).toDate());
-    dialog.WriteOffEdit->setText(invoicing::money(WriteOffsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
+    dialog.WriteOffEdit->setMoney(sys::Money::fromDouble(WriteOffsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
     dialog.NarrativeEdit->setText(WriteOffsGrid->currentValue(QStringLiteral("NARRATIVE")).toString().trimmed());
     if (ui::showModal(dialog) == QDialog::Accepted)
         post(dialog, invoiceNo, jobNo, id);
@@ -407,7 +399,7 @@ bool TClientWriteOffsForm::post(const TPrNewWriteOffForm& dialog, const QString&
     e.coyCode = iCoyCode;
     e.cliCode = cliCode_;
     e.invoiceNo = invoiceNo;
-    e.amount = dialog.WriteOffEdit->number();
+    e.amount = dialog.WriteOffEdit->money().value_or(sys::Money());
     e.date = dialog.EntryDatePicker->date();
     e.narrative = dialog.NarrativeEdit->text();
     e.jobNo = jobNo;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
-#include "debtors/ReceiptPosting.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -123,14 +123,14 @@ void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& v
 {
     openRows([&](db::Query& q) {
         q.add(QStringLiteral("SELECT D.*, C.FULLNAME, I.DESC AS INVDESC,"));
-        q.add(QStringLiteral("D.AMOUNT + D.TOTDEBIT AS OWED, D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF AS SETTLED"));
+        q.add(invoicing::owedSql(QStringLiteral("D")) + QStringLiteral(" AS OWED, ") + invoicing::settledSql(QStringLiteral("D"))
+              + QStringLiteral(" AS SETTLED"));
         q.add(QStringLiteral("FROM DEBTORS D"));
         // The name and narrative of the picker's own company: CLIENTCOY and INVCLICOY carry it.
         q.add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY"));
         q.add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
         q.add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
-        // Balance not zero, to the cent: sums of money held as doubles rarely meet exactly.
-        q.add(balanceNotZero());
+        q.add(QStringLiteral("AND ") + invoicing::outstandingNotZeroSql(QStringLiteral("D")));
         if (!search.isEmpty())
             q.add(search);
         q.add(order);

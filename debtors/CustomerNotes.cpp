@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "customers/LinkKeys.h"
-#include "debtors/ReceiptPosting.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -19,7 +19,7 @@ struct StoredNote {
     bool exists = false;
     QString invCodeCoy;
     bool credit = true;
-    double amount = 0;
+    sys::Money amount;
     bool counted = false;
 };
 
@@ -34,23 +34,23 @@ StoredNote readNote(db::Connection& connection, int coyCode, qint64 id)
     n.exists = true;
     n.invCodeCoy = q.asString(QStringLiteral("INVCODECOY")).trimmed();
     n.credit = q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR");
-    n.amount = q.asDouble(QStringLiteral("CRDRAMOUNT"));
+    n.amount = q.asMoney(QStringLiteral("CRDRAMOUNT"));
     n.counted = q.asInt(QStringLiteral("GSTCALC")) != 0;
     return n;
 }
 
-void moveTotal(db::Connection& connection, const QString& invCliLnk, bool credit, double amount)
+void moveTotal(db::Connection& connection, const QString& invCliLnk, bool credit, sys::Money amount)
 {
     connection.exec(credit ? QStringLiteral("UPDATE DEBTORS SET TOTCREDIT = COALESCE(TOTCREDIT, 0) + ? WHERE INVCLILNK = ?")
                            : QStringLiteral("UPDATE DEBTORS SET TOTDEBIT = COALESCE(TOTDEBIT, 0) + ? WHERE INVCLILNK = ?"),
-                    {amount, invCliLnk});
+                    {amount.toDouble(), invCliLnk});
 }
 
 NoteSave check(db::Connection& connection, const NoteEntry& e)
 {
-    if (!std::isfinite(e.amount) || sys::roundCents(e.amount) <= 0)
+    if (!e.amount.isPositive())
         return NoteSave::NotPositive;
-    if (!readBalance(connection, e.coyCode, e.cliCode, e.invoiceNo))
+    if (!invoicing::readReceivable(connection, e.coyCode, e.cliCode, e.invoiceNo))
         return NoteSave::NotBilled;
     return NoteSave::Saved;
 }
@@ -60,8 +60,8 @@ QVariantMap noteFields(const NoteEntry& e)
     return {{QStringLiteral("CRDR"), e.credit ? QStringLiteral("CR") : QStringLiteral("DR")},
             {QStringLiteral("DESC"), e.description},
             {QStringLiteral("CRDR_DATE"), e.date},
-            {QStringLiteral("CRDRAMOUNT"), e.amount},
-            {QStringLiteral("GSTAMT"), e.tax},
+            {QStringLiteral("CRDRAMOUNT"), e.amount.toDouble()},
+            {QStringLiteral("GSTAMT"), e.tax.toDouble()},
             {QStringLiteral("GSTCALC"), 0}};
 }
 
@@ -74,7 +74,7 @@ NotePosted addNote(db::Connection& connection, const NoteEntry& entry)
     posted.result = check(connection, entry);
     if (posted.result != NoteSave::Saved)
         return posted;
-    const QString link = invoiceLink(entry.invoiceNo, entry.cliCode, entry.coyCode);
+    const QString link = invoicing::invoiceLinkKey(entry.invoiceNo, entry.cliCode, entry.coyCode);
     QVariantMap row = noteFields(entry);
     row.insert(QStringLiteral("INVCODECOY"), link);
     row.insert(QStringLiteral("CLICODE"), entry.cliCode.trimmed());

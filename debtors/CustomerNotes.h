@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -21,8 +23,8 @@ struct NoteEntry {
     QString cliCode;
     QString invoiceNo;
     bool credit = true;  // "CR"; false: "DR"
-    double amount = 0;   // CRDRAMOUNT, GST included
-    double tax = 0;      // GSTAMT as entered
+    sys::Money amount;   // CRDRAMOUNT, GST included
+    sys::Money tax;      // GSTAMT as entered
     QDate date;
     QString description;
 };

@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -16,7 +17,11 @@ namespace {
 
 const QString WorkTable = QStringLiteral("QORDEBT");
 
-double cents(double amount) { return std::round(amount * 100.0) / 100.0; }
+// A bucket's sum of whole-cent amounts, read exactly.
+sys::Money sumOf(const db::Query& q, int column)
+{
+    return sys::Money::fromDouble(q.value(column).toDouble());
+}
 
 int writeRows(db::Connection& connection, int coyCode, const QDate& endDate, const QString& runKey,
               bool withCustomerCode)
@@ -25,8 +30,9 @@ int writeRows(db::Connection& connection, int coyCode, const QDate& endDate, con
     for (const AgedDebtor& r : rows)
         connection.insert(WorkTable, {{"COYCODE", coyCode}, {"KEYCODE", runKey},
                                       {"CLICODE", withCustomerCode ? r.cliCode : QString()},
-                                      {"CLIENTDESC", r.clientDesc}, {"CURRENT", r.current}, {"MTHONE", r.mthOne},
-                                      {"MTHTWO", r.mthTwo}, {"MTHTHREE", r.mthThree}, {"AMOUNTDUE", r.amountDue}});
+                                      {"CLIENTDESC", r.clientDesc}, {"CURRENT", r.current.toDouble()},
+                                      {"MTHONE", r.mthOne.toDouble()}, {"MTHTWO", r.mthTwo.toDouble()},
+                                      {"MTHTHREE", r.mthThree.toDouble()}, {"AMOUNTDUE", r.amountDue.toDouble()}});
     return int(rows.size());
 }
 
@@ -53,7 +59,7 @@ QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDat
     q.add(QStringLiteral(" SUM(CASE WHEN X.AGEDATE < :dMonth2 THEN X.AMT ELSE 0 END) AS B3"));
     q.add(QStringLiteral("FROM CLIENTS C JOIN ("));
     q.add(QStringLiteral(" SELECT D.CLICODE AS CLICODE, D.DUEDATE AS AGEDATE,"));
-    q.add(QStringLiteral("  D.AMOUNT + D.TOTDEBIT - (D.WROFF + D.TOTCREDIT + D.REFUND) AS AMT"));
+    q.add(QStringLiteral("  ") + invoicing::agedSql(QStringLiteral("D")) + QStringLiteral(" AS AMT"));
     q.add(QStringLiteral(" FROM DEBTORS D WHERE D.COYCODE = :sCoyCode AND D.DUEDATE <= :dEndDate"));
     q.add(QStringLiteral(" UNION ALL"));
     // A supplier refund (PAYEE "S") is money paid out to a supplier whose code may equal a
@@ -76,13 +82,13 @@ QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDat
         AgedDebtor d;
         d.cliCode = q.value(0).toString().trimmed();
         d.clientDesc = (d.cliCode + QLatin1Char(' ') + q.value(1).toString()).trimmed();
-        d.current = cents(q.value(2).toDouble());
-        d.mthOne = cents(q.value(3).toDouble());
-        d.mthTwo = cents(q.value(4).toDouble());
-        d.mthThree = cents(q.value(5).toDouble());
-        d.amountDue = cents(d.current + d.mthOne + d.mthTwo + d.mthThree);
+        d.current = sumOf(q, 2);
+        d.mthOne = sumOf(q, 3);
+        d.mthTwo = sumOf(q, 4);
+        d.mthThree = sumOf(q, 5);
+        d.amountDue = d.current + d.mthOne + d.mthTwo + d.mthThree;
         // Whole cents: an invoice paid in parts sums to nothing, not to a trace of rounding.
-        if (d.amountDue != 0)
+        if (!d.amountDue.isZero())
             result.append(d);
     }
     return result;

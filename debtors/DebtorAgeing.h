@@ -4,9 +4,9 @@
 // Buckets. A receivable ages by its due date, a receipt by its pay date; only dates on or before
 // the end date take part. The months back of a date are counted in calendar months from the end
 // month: 0 "Current", 1 "30 days", 2 "60 days", 3 and more "90 Days +". A receivable counts
-// AMOUNT + TOTDEBIT - (WROFF + TOTCREDIT + REFUND); every customer receipt up to the end date
-// counts against the bucket of its own month, whichever invoice it paid. A customer gets a row
-// when the four buckets together are not zero (to the cent).
+// its aged balance (invoicing/Receivables.h: AMOUNT + TOTDEBIT - (WROFF + TOTCREDIT + REFUND));
+// every customer receipt up to the end date counts against the bucket of its own month,
+// whichever invoice it paid. A customer gets a row when the four buckets together are not zero.
 //
 // Run key: the company code, "-" and a random whole number, never a key that a row of the work
 // table already carries, so concurrent runs (of any workstation, debtor or creditor) never mix.
@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 class Table;
@@ -30,11 +32,11 @@ namespace debtors {
 struct AgedDebtor {
     QString cliCode;
     QString clientDesc;  // code, a blank and the full name, trimmed
-    double current = 0;
-    double mthOne = 0;
-    double mthTwo = 0;
-    double mthThree = 0;
-    double amountDue = 0;
+    sys::Money current;
+    sys::Money mthOne;
+    sys::Money mthTwo;
+    sys::Money mthThree;
+    sys::Money amountDue;
 };
 
 // The months back of `date` from the month of `endDate` (never below 0 for dates up to it).

@@ -14,7 +14,7 @@ namespace {
 // asked); adds each sum to `field` of the customer's entry.
 void sumInto(db::Connection& connection, const BalanceQuery& query, std::map<QString, CustomerBalance>& into,
              const QString& table, const QString& amountSql, const QString& dateField, const QString& extra,
-             double CustomerBalance::*field)
+             sys::Money CustomerBalance::*field)
 {
     db::Query q(connection);
     q.add(QStringLiteral("SELECT X.CLICODE, SUM(%1) FROM %2 X").arg(amountSql, table));
@@ -33,7 +33,7 @@ void sumInto(db::Connection& connection, const BalanceQuery& query, std::map<QSt
     q.open();
     for (; !q.eof(); q.next()) {
         CustomerBalance& c = into[q.value(0).toString().trimmed()];
-        c.*field += q.value(1).toDouble();
+        c.*field += sys::Money::fromDouble(q.value(1).toDouble());
         if (field == &CustomerBalance::invoiced)
             c.hasInvoices = true;
     }

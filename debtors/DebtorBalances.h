@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -24,14 +26,14 @@ struct CustomerBalance {
     QString fullName;
     QString clientCoy;
     bool hasInvoices = false;  // an invoice of the period
-    double invoiced = 0;
-    double paid = 0;
-    double writtenOff = 0;
-    double credits = 0;
-    double debits = 0;
-    double refunds = 0;
+    sys::Money invoiced;
+    sys::Money paid;
+    sys::Money writtenOff;
+    sys::Money credits;
+    sys::Money debits;
+    sys::Money refunds;
     // Invoiced and debit notes less receipts, credit notes, write-offs and refunds.
-    double balance() const { return invoiced + debits - (paid + credits + writtenOff + refunds); }
+    sys::Money balance() const { return invoiced + debits - (paid + credits + writtenOff + refunds); }
 };
 
 struct BalanceQuery {

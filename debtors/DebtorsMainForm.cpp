@@ -12,6 +12,7 @@
 #include "debtors/ClientAgedDebtorsForm.h"
 #include "debtors/DebtorGridColours.h"
 #include "debtors/StatementOpeners.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -89,8 +90,8 @@ void TDebtorsMainForm::FormActivate()
         // The name of this company's customer: two companies may use one code.
         rows_->add(QStringLiteral("LEFT JOIN CLIENTS C ON C.COYCODE = D.COYCODE AND C.CLICODE = D.CLICODE"));
         rows_->add(QStringLiteral("WHERE D.COYCODE =:sCoyCode"));
-        rows_->add(QStringLiteral("AND D.AMOUNT <> D.WROFF"));
-        rows_->add(balanceAboveZero());
+        rows_->add(QStringLiteral("AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D")));
+        rows_->add(QStringLiteral("AND ") + invoicing::outstandingAboveZeroSql(QStringLiteral("D")));
         rows_->add(QStringLiteral("ORDER BY D.DUEDATE, D.INVOICENO"));
         rows_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
         rows_->open();

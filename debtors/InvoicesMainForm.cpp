@@ -13,6 +13,7 @@
 #include "debtors/DebtorGridColours.h"
 #include "debtors/InvoicePaymentForm.h"
 #include "debtors/StatementOpeners.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -120,15 +121,15 @@ void TInvoicesMainForm::listByTitle(const QString& orderField)
         case All:
             break;
         case Unpaid:
-            q.add(QStringLiteral("AND D.WROFF <> D.AMOUNT"));
-            q.add(balanceAboveZero());
+            q.add(QStringLiteral("AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D")));
+            q.add(QStringLiteral("AND ") + invoicing::outstandingAboveZeroSql(QStringLiteral("D")));
             break;
         case Paid:
-            q.add(QStringLiteral("AND D.WROFF <> D.AMOUNT"));
-            q.add(balanceZero());
+            q.add(QStringLiteral("AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D")));
+            q.add(QStringLiteral("AND ") + invoicing::outstandingZeroSql(QStringLiteral("D")));
             break;
         case WrittenOff:
-            q.add(QStringLiteral("AND D.WROFF = D.AMOUNT"));
+            q.add(QStringLiteral("AND ") + invoicing::writtenOffInFullSql(QStringLiteral("D")));
             break;
         }
         // Invoices equal in the order (due on one day) keep the order they were entered in, on

@@ -6,7 +6,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "debtors/ReceiptPosting.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
@@ -40,8 +40,8 @@ bool TOverdueStatementDia::isClosed(const QVariantMap& customer) const
 bool TOverdueStatementDia::countInvoices()
 {
     return connection()
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS D WHERE D.COYCODE = ? AND D.CLICODE = ? ")
-                           + balanceNotZero() + QStringLiteral(" AND D.ENTRYDATE <= ?"),
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS D WHERE D.COYCODE = ? AND D.CLICODE = ? AND ")
+                           + invoicing::outstandingNotZeroSql(QStringLiteral("D")) + QStringLiteral(" AND D.ENTRYDATE <= ?"),
                        {QString::number(iCoyCode), ClientCodeEdit->text().trimmed(), DatePicker->date()})
                .toInt()
            > 0;

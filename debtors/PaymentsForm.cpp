@@ -26,6 +26,7 @@
 #include "debtors/PaymentsListForm.h"
 #include "invoicing/ClientInvoiceListForm.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -33,12 +34,15 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
+#include "purchasing/Payables.h"
+#include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
 #include "shell/CBCashAccountForm.h"
 
@@ -77,9 +81,19 @@ const QString kLockedText = QStringLiteral("This payment has been deposited or c
                                            "its amount, tax and date cannot be changed.");
 const QString kSaveFailed = QStringLiteral("The payment could not be saved.  Please try again.");
 
-QString money(double v)
+// A supplier charge's amount due as the receipts form shows it: every cent, without trailing
+// zeros ("80", "12345.67").
+QString plainAmount(sys::Money amount)
 {
-    return invoicing::money(v);
+    QString text = amount.text();
+    const QChar point = sys::decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(1);
+    }
+    return text;
 }
 
 } // namespace
@@ -352,7 +366,7 @@ void TPaymentsForm::FormActivate()
         company.open();
         sBusCode = company.eof() ? QString() : company.asString(QStringLiteral("BUSCODE")).trimmed();
         sBusName = company.eof() ? QString() : company.asString(QStringLiteral("BUSNAME")).trimmed();
-        tax_ = companyTax(connection(), iCoyCode);
+        company_ = customers::companySettings(connection(), iCoyCode);
         bTablesOpen = true;
     } catch (const db::Error&) {
         bTablesOpen = false;
@@ -440,11 +454,12 @@ void TPaymentsForm::recomputeTotal()
                                                {QString::number(iCoyCode)});
         if (n.toInt() == 0)
             return;
-        fGrandTotal = connection()
-                          .scalar(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?"),
-                                  {QString::number(iCoyCode)})
-                          .toDouble();
-        TotalLabel->setText(QString::number(sys::roundCents(fGrandTotal), 'f', 2));
+        fGrandTotal = sys::Money::fromDouble(
+            connection()
+                .scalar(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?"),
+                        {QString::number(iCoyCode)})
+                .toDouble());
+        TotalLabel->setText(fGrandTotal.text());
     } catch (const db::Error&) {
     }
 }
@@ -494,11 +509,11 @@ void TPaymentsForm::showReceipt()
     accountLookup(true);
     NarrativeEdit->setText(v("NARRATIVE").toString());
     DateEdit->setDate(v("PAY_DATE").toDate());
-    AmountEdit->setText(money(v("AMOUNT").toDouble()));
+    AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
     const int method = payMethodPosition(v("PAYMETHOD").toString());
     PayMethodCombo->setCurrentIndex(method);
     setCreditRedemptionView(method == CreditRedemption);
-    TaxEdit->setText(money(v("GSTAMT").toDouble()));
+    TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
     ZeroRatedCheck->setChecked(v("ZERORATED").toInt() == 1);
     filling_ = false;
 
@@ -572,9 +587,8 @@ void TPaymentsForm::refreshButtons()
 
 bool TPaymentsForm::validEntry() const
 {
-    bool ok = false;
-    const double amount = AmountEdit->number(&ok);
-    return bPayerValid && bInvoiceValid && bAccountValid && ok && sys::roundCents(amount) != 0;
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    return bPayerValid && bInvoiceValid && bAccountValid && amount && !amount->isZero();
 }
 
 // ---- Lookups
@@ -668,17 +682,17 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
                 JobNoLabel->setText(QStringLiteral("Job card : ") + invoice->jobNo);
                 JobDescLabel->setText(invoice->jobDesc);
             }
-            const auto balance = readBalance(connection(), iCoyCode, payer, number);
-            if (!balance) {
-                AmountDueEdit->setText(money(0));
+            const auto receivable = invoicing::readReceivable(connection(), iCoyCode, payer, number);
+            if (!receivable) {
+                AmountDueEdit->setText(sys::Money().text());
                 if (!quiet)
                     ui::refuse(kNoDebtorsRow, ui::MessageKind::Warning);
             } else {
-                const double due = sys::roundCents(balance->due());
-                AmountDueEdit->setText(money(due));
+                const sys::Money due = receivable->due();
+                AmountDueEdit->setText(due.text());
                 if (adding()) {
-                    AmountEdit->setText(money(due));
-                    if (!quiet && due == 0) {
+                    AmountEdit->setMoney(due);
+                    if (!quiet && due.isZero()) {
                         ui::beep();
                         if (ui::confirm(QStringLiteral("Invoice ") + number + QStringLiteral(" is fully paid. Continue?"),
                                         ui::Buttons::YesNo)
@@ -693,7 +707,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
         } else {
             db::Query q(connection());
             q.setSql(QStringLiteral("SELECT DESC, AMOUNT, AMTPAID, TOTCREDIT, TOTDEBIT FROM CREDITORS WHERE INVSUPCOY = :sKey"));
-            q.bind(QStringLiteral("sKey"), invoiceLink(number, payer, iCoyCode));
+            q.bind(QStringLiteral("sKey"), invoicing::invoiceLinkKey(number, payer, iCoyCode));
             q.open();
             if (q.eof()) {
                 InvoiceDescLabel->setText(adding() ? kNotThisSuppliers : kNoCharge);
@@ -704,11 +718,11 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
             }
             bInvoiceValid = true;
             InvoiceDescLabel->setText(q.asString(QStringLiteral("DESC")).trimmed());
-            const double due = q.asDouble(QStringLiteral("AMOUNT")) - q.asDouble(QStringLiteral("AMTPAID"))
-                - q.asDouble(QStringLiteral("TOTCREDIT")) + q.asDouble(QStringLiteral("TOTDEBIT"));
-            AmountDueEdit->setText(QString::number(sys::roundCents(due)));
+            const sys::Money due = q.asMoney(QStringLiteral("AMOUNT")) - q.asMoney(QStringLiteral("AMTPAID"))
+                                   - q.asMoney(QStringLiteral("TOTCREDIT")) + q.asMoney(QStringLiteral("TOTDEBIT"));
+            AmountDueEdit->setText(plainAmount(due));
             if (adding())
-                AmountEdit->setText(QString::number(sys::roundCents(due)));
+                AmountEdit->setText(plainAmount(due));
         }
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -751,15 +765,14 @@ bool TPaymentsForm::accountLookup(bool quiet)
 
 void TPaymentsForm::proposeTax()
 {
-    bool ok = false;
-    const double amount = AmountEdit->number(&ok);
-    if (!ok || !account_)
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (!amount || !account_)
         return;
     if (ZeroRatedCheck->isChecked() || !account_->gstApplies) {
         TaxEdit->setText(QStringLiteral("00.00"));
         return;
     }
-    TaxEdit->setText(money(taxProposal(amount, *account_, tax_, false)));
+    TaxEdit->setMoney(taxProposal(*amount, *account_, company_, false));
 }
 
 void TPaymentsForm::PayerEditExit()
@@ -836,8 +849,8 @@ ReceiptEntry TPaymentsForm::gatherEntry() const
     e.account = AccountEdit->text().trimmed();
     e.narrative = NarrativeEdit->text();
     e.payDate = DateEdit->date();
-    e.amount = AmountEdit->number();
-    e.tax = TaxEdit->isVisible() || !account_ ? TaxEdit->number() : 0;
+    e.amount = AmountEdit->money().value_or(sys::Money());
+    e.tax = TaxEdit->isVisible() || !account_ ? TaxEdit->money().value_or(sys::Money()) : sys::Money();
     e.zeroRated = ZeroRatedCheck->isChecked();
     e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = bForJob && isCustomerKind() ? sJobNo : QString();
@@ -858,7 +871,8 @@ void TPaymentsForm::SaveBtnClick()
         return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
     if (AmountEdit->text().trimmed().isEmpty())
         return void(ui::refuse(kNeedAmount, ui::MessageKind::Warning));
-    if (sys::roundCents(AmountEdit->number()) == 0)
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (!amount || amount->isZero())
         return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
 
     const ReceiptEntry entry = gatherEntry();
@@ -1064,8 +1078,17 @@ void TPaymentsForm::InvoiceListBtnClick()
         ui::refuse(kSelectPayer);
         return;
     }
-    if (!isCustomerKind())
-        return;  // a supplier's charge number is typed: its charges list is not in the program yet
+    if (!isCustomerKind()) {
+        purchasing::TSupplierChargesForm charges(this);
+        charges.iCoyCode = iCoyCode;
+        charges.sSuppCoy = purchasing::supplierKey(iCoyCode, payer);
+        charges.BitBtn1->setVisible(!browsing());
+        if (ui::showModal(charges) == QDialog::Accepted && !charges.sInvSupCoy.isEmpty() && !browsing()) {
+            InvoiceEdit->setText(charges.sSuppInv);
+            invoiceLookup(false);
+        }
+        return;
+    }
     invoicing::TClientInvoiceListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sCliCode = payer;
@@ -1093,7 +1116,7 @@ void TPaymentsForm::AccountListBtnClick()
 
 void TPaymentsForm::TypeGroupClick()
 {
-    InvoiceListBtn->setEnabled(!browsing() && isCustomerKind());
+    InvoiceListBtn->setEnabled(!browsing());
     refreshButtons();
 }
 

@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include "customers/CompanySettings.h"
 #include "debtors/ReceiptPosting.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
@@ -133,7 +135,7 @@ public:
     QString currentRef() const;  // REF of the shown receipt; empty when none
     int rowCount() const;
     void moveTo(int row);
-    double grandTotal() const { return fGrandTotal; }
+    sys::Money grandTotal() const { return fGrandTotal; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -169,12 +171,12 @@ private:
     bool bInvoiceValid = false;
     bool bAccountValid = false;
     bool filling_ = false;
-    CompanyTax tax_;
+    customers::CompanySettings company_;
     std::optional<AccountFacts> account_;
     QString sJobNo;
     QString sBusCode;
     QString sBusName;
-    double fGrandTotal = 0;
+    sys::Money fGrandTotal;
     QString sOldSrchCode;
     qint64 iPayRef = 0;
 };

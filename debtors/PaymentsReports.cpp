@@ -3,6 +3,8 @@
 // balance (TClientPaymentsForm). Both read the period and customer their dialog gives.
 #include "debtors/PaymentsReports.h"
 
+#include "platform/system/Money.h"
+
 #include <memory>
 #include <utility>
 
@@ -77,8 +79,8 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
 {
 
     // Each customer's total and the grand total, as sums of the same rows the report lists.
-    QHash<QString, double> customerTotals;
-    double total = 0;
+    QHash<QString, sys::Money> customerTotals;
+    sys::Money total;
     {
         db::Query sums(connection);
         sums.add(QStringLiteral("SELECT C.CLICODE, SUM(T.AMOUNT) AS PAID"));
@@ -86,7 +88,7 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
         sums.add(QStringLiteral("GROUP BY C.CLICODE"));
         sums.open();
         for (; !sums.eof(); sums.next()) {
-            const double paid = sums.value(QStringLiteral("PAID")).toDouble();
+            const sys::Money paid = sums.asMoney(QStringLiteral("PAID"));
             customerTotals.insert(sums.value(QStringLiteral("CLICODE")).toString().trimmed(), paid);
             total += paid;
         }
@@ -127,13 +129,13 @@ report::Document buildPayReport(db::Connection& connection, const PaymentsPeriod
     foot.label(QStringLiteral("Total for Client"), 0, 1, 28, 5);
     foot.field(QStringLiteral("CLICODE"), 28, 1, 20, 5);
     foot.text([customerTotals](const db::Row& row) -> QVariant {
-            return report::formatNumber(customerTotals.value(row.value(QStringLiteral("CLICODE")).toString().trimmed()),
+            return report::formatNumber(customerTotals.value(row.value(QStringLiteral("CLICODE")).toString().trimmed()).toDouble(),
                                         kAmountMask);
         }, 50, 1, 30, 5).right().bold();
     auto& summary = r.summary().setHeight(10);
     summary.line(50, 1, 80, 1).pen(0.4);
     summary.label(QStringLiteral("Total Payments"), 0, 3, 45, 6).bold();
-    summary.label(report::formatNumber(total, kAmountMask), 50, 3, 30, 6).bold().right();
+    summary.label(report::formatNumber(total.toDouble(), kAmountMask), 50, 3, 30, 6).bold().right();
     return r.build();
 }
 
@@ -151,7 +153,7 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
                + QStringLiteral(") X"));
     p.bind(net);
     net.open();
-    const double owed = net.value(0).toDouble() - net.value(1).toDouble();
+    const sys::Money owed = sys::Money::fromDouble(net.value(0).toDouble()) - sys::Money::fromDouble(net.value(1).toDouble());
 
     auto rows = std::make_unique<db::Query>(connection);
     rows->setSql(customers + QStringLiteral(" ORDER BY C.CLICODE"));
@@ -166,11 +168,11 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
                            : QStringLiteral("For payments due in the period to : ") + report::shortDate(p.to),
                 0, 8, 180, 5);
     // The customer printing now: its two sums, from the customer query.
-    auto current = std::make_shared<std::pair<double, double>>(0, 0);
+    auto current = std::make_shared<std::pair<sys::Money, sys::Money>>();
     auto& byCustomer = r.group(QStringLiteral("CLICODE"));
     auto& customer = r.detail().setHeight(8);
     customer.onPrint([current](const db::Row& row) {
-        *current = {row.value(QStringLiteral("BILLED")).toDouble(), row.value(QStringLiteral("PAID")).toDouble()};
+        *current = {row.asMoney(QStringLiteral("BILLED")), row.asMoney(QStringLiteral("PAID"))};
     });
     customer.field(QStringLiteral("CLICODE"), 0, 2, 30, 5).bold();
     customer.field(QStringLiteral("FULLNAME"), 32, 2, 148, 5).bold();
@@ -223,17 +225,17 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
         f.line(110, 0.5, 138, 0.5);
         f.label(def.totalCaption, 60, 1, 48, 5).right();
         f.text([current, paid = def.paid](const db::Row&) -> QVariant {
-                return report::formatNumber(paid ? current->second : current->first, kMoney);
+                return report::formatNumber((paid ? current->second : current->first).toDouble(), kMoney);
             }, 110, 1, 28, 5).right();
     }
     auto& balance = byCustomer.footer().setHeight(9);
     balance.label(QStringLiteral("Client's Balance :"), 60, 2, 48, 5).bold().right();
-    balance.text([current](const db::Row&) -> QVariant { return report::formatNumber(current->first - current->second, kMoney); },
+    balance.text([current](const db::Row&) -> QVariant { return report::formatNumber((current->first - current->second).toDouble(), kMoney); },
                  110, 2, 28, 5).bold().right();
     auto& summary = r.summary().setHeight(10);
     summary.line(110, 1, 138, 1).pen(0.4);
     summary.label(QStringLiteral("Net amount owed :"), 40, 3, 68, 6).bold().right();
-    summary.label(report::formatNumber(owed, kMoney), 110, 3, 28, 6).bold().right();
+    summary.label(report::formatNumber(owed.toDouble(), kMoney), 110, 3, 28, 6).bold().right();
     return r.build();
 }
 

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
@@ -50,8 +51,8 @@ struct StoredReceipt {
     QString clientCoy;
     QString invoiceNo;
     QString jobNo;
-    double amount = 0;
-    double gstAmt = 0;
+    sys::Money amount;
+    sys::Money gstAmt;
     QDate payDate;
     bool deposited = false;
     bool counted = false;
@@ -74,8 +75,8 @@ StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString
     r.clientCoy = q->asString(QStringLiteral("CLIENTCOY")).trimmed();
     r.invoiceNo = q->asString(QStringLiteral("INVOICENO")).trimmed();
     r.jobNo = q->asString(QStringLiteral("CLIJOBNO")).trimmed();
-    r.amount = q->asDouble(QStringLiteral("AMOUNT"));
-    r.gstAmt = q->asDouble(QStringLiteral("GSTAMT"));
+    r.amount = q->asMoney(QStringLiteral("AMOUNT"));
+    r.gstAmt = q->asMoney(QStringLiteral("GSTAMT"));
     r.payDate = q->asDate(QStringLiteral("PAY_DATE"));
     r.deposited = q->asInt(QStringLiteral("DEPOSITED")) == 1;
     r.counted = q->asInt(QStringLiteral("GSTCALC")) == 1;
@@ -101,18 +102,19 @@ QString jobLink(db::Connection& connection, int coyCode, const QString& jobNo)
 // Moves the totals that a customer receipt of `amount` raises: the invoice's AMTPAID, the
 // customer's YTDPAID and, for a job card, the job's YTDPAID. Rows that are missing are skipped.
 void moveCustomerTotals(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo,
-                        const QString& jobNo, double amount)
+                        const QString& jobNo, sys::Money amount)
 {
-    if (amount == 0)
+    if (amount.isZero())
         return;
+    const double value = amount.toDouble();
     if (!jobNo.isEmpty() && hasJobCards(connection))
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDPAID = COALESCE(YTDPAID, 0) + ? "
                                        "WHERE COYCODE = ? AND JOBNO = ?"),
-                        {amount, coyText(coyCode), jobNo});
+                        {value, coyText(coyCode), jobNo});
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDPAID = COALESCE(YTDPAID, 0) + ? WHERE CLIENTCOY = ?"),
-                    {amount, customers::linkKey(cliCode, coyCode)});
+                    {value, customers::linkKey(cliCode, coyCode)});
     connection.exec(QStringLiteral("UPDATE DEBTORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVCLILNK = ?"),
-                    {amount, invoiceLink(invoiceNo, cliCode, coyCode)});
+                    {value, invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode)});
 }
 
 bool refTaken(db::Connection& connection, int coyCode, const QString& ref)
@@ -126,11 +128,10 @@ bool refTaken(db::Connection& connection, int coyCode, const QString& ref)
 // What an entry writes, worked out once for the receipt row and its line.
 struct Posting {
     AccountFacts account;
-    CompanyTax tax;
     QString jobLink;
-    double receiptGst = 0;  // TRANJOU.GSTAMT
-    double lineGst = 0;     // CBACTTR.GSTAMT
-    double busAmt = 0;
+    sys::Money receiptGst;  // TRANJOU.GSTAMT
+    sys::Money lineGst;     // CBACTTR.GSTAMT
+    sys::Money busAmt;
     int zeroRated = 0;
     int hasGst = 0;
     int lineGstCalc = 0;
@@ -140,23 +141,22 @@ Posting workOut(db::Connection& connection, const ReceiptEntry& e, const Account
 {
     Posting p;
     p.account = account;
-    p.tax = companyTax(connection, e.coyCode);
+    const customers::CompanySettings company = customers::companySettings(connection, e.coyCode);
     p.jobLink = e.payer == Payer::Customer ? jobLink(connection, e.coyCode, e.jobNo) : QString();
-    const double tax = sys::roundCents(e.tax);
     if (e.rule == TaxRule::PaymentDialog) {
-        p.receiptGst = p.lineGst = p.tax.gstEnabled ? tax : 0;
+        p.receiptGst = p.lineGst = company.gstEnabled ? e.tax : sys::Money();
         p.busAmt = e.amount;
     } else {
-        const double share = account.businessPercent();
-        p.receiptGst = e.zeroRated || !account.gstApplies ? 0 : tax;
-        p.lineGst = e.zeroRated || !account.gstApplies || share <= 0 ? 0 : tax;
-        p.busAmt = share == 100 ? e.amount : 0;
+        const int share = account.businessPercent();
+        p.receiptGst = e.zeroRated || !account.gstApplies ? sys::Money() : e.tax;
+        p.lineGst = e.zeroRated || !account.gstApplies || share <= 0 ? sys::Money() : e.tax;
+        p.busAmt = share == 100 ? e.amount : sys::Money();
     }
     const bool zero = e.rule == TaxRule::ReceiptsForm && e.zeroRated;
     p.zeroRated = zero ? 1 : 0;
-    if (!zero && p.tax.gstEnabled) {
+    if (!zero && company.gstEnabled) {
         p.hasGst = 1;
-        p.lineGstCalc = p.tax.gstType == QLatin1String("P") ? 0 : 1;
+        p.lineGstCalc = company.paymentsBasis() ? 0 : 1;
     }
     return p;
 }
@@ -177,9 +177,9 @@ QVariantMap receiptFields(const ReceiptEntry& e, const Posting& p, const QString
                   {QStringLiteral("ACCTCODE"), p.account.code},
                   {QStringLiteral("NARRATIVE"), e.narrative},
                   {QStringLiteral("PAY_DATE"), e.payDate},
-                  {QStringLiteral("AMOUNT"), e.amount},
+                  {QStringLiteral("AMOUNT"), e.amount.toDouble()},
                   {QStringLiteral("ZERORATED"), p.zeroRated},
-                  {QStringLiteral("GSTAMT"), p.receiptGst}};
+                  {QStringLiteral("GSTAMT"), p.receiptGst.toDouble()}};
     if (e.payMethod >= 0 && e.payMethod < CreditRedemption)
         f.insert(QStringLiteral("PAYMETHOD"), payMethods().at(e.payMethod).code);
     return f;
@@ -205,10 +205,10 @@ QVariantMap lineFields(const ReceiptEntry& e, const Posting& p, const QString& r
                                          ? QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative
                                          : e.lineDescription},
             {QStringLiteral("TRANDATE"), e.payDate},
-            {QStringLiteral("AMOUNT"), e.amount},
-            {QStringLiteral("BUSAMT"), p.busAmt},
+            {QStringLiteral("AMOUNT"), e.amount.toDouble()},
+            {QStringLiteral("BUSAMT"), p.busAmt.toDouble()},
             {QStringLiteral("ZERORATED"), p.zeroRated},
-            {QStringLiteral("GSTAMT"), p.lineGst},
+            {QStringLiteral("GSTAMT"), p.lineGst.toDouble()},
             {QStringLiteral("HASGST"), p.hasGst},
             {QStringLiteral("GSTCALC"), p.lineGstCalc}};
 }
@@ -242,14 +242,13 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
                     {e.coyCode, code}))
             return ReceiptSave::UnknownPayer;
         if (!exists(connection, QStringLiteral("SELECT INVOICENO FROM CREDITORS WHERE INVSUPCOY = ?"),
-                    {invoiceLink(e.invoiceNo, code, e.coyCode)}))
+                    {invoicing::invoiceLinkKey(e.invoiceNo, code, e.coyCode)}))
             return ReceiptSave::UnknownInvoice;
     }
     account = accountFacts(connection, e.coyCode, e.account);
     if (!account)
         return ReceiptSave::UnknownAccount;
-    // An amount that is no number ("nan", an infinity) is no amount either.
-    if (!std::isfinite(e.amount) || sys::roundCents(e.amount) == 0)
+    if (e.amount.isZero())
         return ReceiptSave::NoAmount;
     return ReceiptSave::Saved;
 }
@@ -282,53 +281,9 @@ int payMethodPosition(const QString& code)
     return 0;
 }
 
-// ---- Balances
-
-double Balance::due() const
-{
-    return amount + totDebit - amtPaid - totCredit - wrOff;
-}
-
-double Balance::outstanding() const
-{
-    return (amount + totDebit) - (amtPaid + refund + totCredit + wrOff);
-}
-
-QString invoiceLink(const QString& invoiceNo, const QString& cliCode, int coyCode)
-{
-    return invoiceNo.trimmed() + QLatin1Char('-') + cliCode.trimmed() + QLatin1Char('-') + coyText(coyCode);
-}
-
-std::optional<Balance> readBalance(db::Connection& connection, int coyCode, const QString& cliCode,
-                                   const QString& invoiceNo)
-{
-    auto q = openQuery(connection,
-                       QStringLiteral("SELECT AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
-                                      "WHERE INVCLILNK = ?"),
-                       {invoiceLink(invoiceNo, cliCode, coyCode)});
-    if (q->eof())
-        return std::nullopt;
-    return Balance{q->asDouble(QStringLiteral("AMOUNT")), q->asDouble(QStringLiteral("TOTDEBIT")),
-                   q->asDouble(QStringLiteral("AMTPAID")), q->asDouble(QStringLiteral("TOTCREDIT")),
-                   q->asDouble(QStringLiteral("WROFF")), q->asDouble(QStringLiteral("REFUND"))};
-}
-
 // ---- Tax and accounts
 
-CompanyTax companyTax(db::Connection& connection, int coyCode)
-{
-    auto q = openQuery(connection, QStringLiteral("SELECT GSTENABLED, GSTPERCENT, GSTTYPE FROM CBCNTRL WHERE COYCODE = ?"),
-                       {coyCode});
-    CompanyTax t;
-    if (q->eof())
-        return t;
-    t.gstEnabled = q->asInt(QStringLiteral("GSTENABLED")) == 1;
-    t.gstPercent = t.gstEnabled ? q->asDouble(QStringLiteral("GSTPERCENT")) : 0;
-    t.gstType = q->asString(QStringLiteral("GSTTYPE")).trimmed();
-    return t;
-}
-
-double AccountFacts::businessPercent() const
+int AccountFacts::businessPercent() const
 {
     if (!domestic)
         return 100;
@@ -366,17 +321,19 @@ std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode
     return a;
 }
 
-double taxProposal(double amount, const AccountFacts& account, const CompanyTax& tax, bool zeroRated)
+sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const customers::CompanySettings& company,
+                       bool zeroRated)
 {
-    if (zeroRated || !account.gstApplies || !tax.gstEnabled)
-        return 0;
-    const double business = amount * account.businessPercent() / 100;
-    return sys::roundCents(sys::gstContent(business, tax.gstPercent));
+    if (zeroRated || !account.gstApplies || !company.gstEnabled)
+        return {};
+    // The GST inside the business share, amount x share / 100 x rate / (100 + rate), rounded once.
+    const qint64 rate = company.rate.tenThousandths();
+    return amount.scaled(qint64(account.businessPercent()) * rate, 100 * (1000000 + rate));
 }
 
-double dialogTaxProposal(double amount, const CompanyTax& tax)
+sys::Money dialogTaxProposal(sys::Money amount, const customers::CompanySettings& company)
 {
-    return tax.gstEnabled ? sys::roundCents(sys::gstContent(amount, tax.gstPercent)) : 0;
+    return company.gstInside(amount);
 }
 
 // ---- Invoices
@@ -389,7 +346,7 @@ std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode
     auto q = openQuery(connection,
                        QStringLiteral("SELECT DESC, ZERORATED, CLIJOBNO, CLIJOBCOY FROM CBINVOICE "
                                       "WHERE INVCLICOY = ? AND COYCODE = ?"),
-                       {invoiceLink(invoiceNo, cliCode, coyCode), coyText(coyCode)});
+                       {invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode), coyText(coyCode)});
     if (q->eof())
         return std::nullopt;
     InvoiceFacts f;
@@ -516,7 +473,7 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     if (posted.result != ReceiptSave::Saved)
         return posted;
     const bool locked = old.deposited || old.counted;
-    if (locked && (sys::roundCents(e.amount) != sys::roundCents(old.amount) || e.payDate != old.payDate)) {
+    if (locked && (e.amount != old.amount || e.payDate != old.payDate)) {
         posted.result = ReceiptSave::Locked;
         return posted;
     }
@@ -548,14 +505,14 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     } else {
         // A line counted by a GST return stays counted and keeps its tax.
         const bool lineCounted = line->asInt(QStringLiteral("GSTCALC")) == 1;
-        const double lineGst = line->asDouble(QStringLiteral("GSTAMT"));
+        const sys::Money lineGst = line->asMoney(QStringLiteral("GSTAMT"));
         line.reset();
         QVariantMap fields = lineFields(e, p, posted.ref);
         if (lineCounted) {
             fields.insert(QStringLiteral("GSTCALC"), 1);
-            fields.insert(QStringLiteral("GSTAMT"), lineGst);
+            fields.insert(QStringLiteral("GSTAMT"), lineGst.toDouble());
         } else if (locked) {
-            fields.insert(QStringLiteral("GSTAMT"), lineGst);
+            fields.insert(QStringLiteral("GSTAMT"), lineGst.toDouble());
         }
         connection.update(QStringLiteral("CBACTTR"), fields, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
                           {coyText(coyCode), ref});

@@ -1,9 +1,10 @@
 // The one way a receipt is written: the receipt row (TRANJOU), its cash-journal line (CBACTTR,
-// found by SRCHCODE = the receipt's REF), the invoice's amount paid (DEBTORS.AMTPAID), the
-// customer's and job card's received totals (CLILEDG.YTDPAID, CLIJOBS.YTDPAID) and the
-// customer's receipt counter (CLIENTS.PAYREF). The receipts form and the invoice payment
-// dialogs call these routines; each is one write transaction, so a receipt is posted whole or
-// not at all. A routine that throws db::Error has written nothing.
+// found by SRCHCODE = the receipt's REF), the invoice's amount paid (DEBTORS.AMTPAID of the
+// receivable, invoicing/Receivables.h), the customer's and job card's received totals
+// (CLILEDG.YTDPAID, CLIJOBS.YTDPAID) and the customer's receipt counter (CLIENTS.PAYREF). The
+// receipts form and the invoice payment dialogs call these routines; each is one write
+// transaction, so a receipt is posted whole or not at all. A routine that throws db::Error has
+// written nothing. Amounts are whole cents.
 //
 // Numbering. A customer receipt takes PAYREF + 1 of its customer inside the transaction (two
 // workstations never take one number) and its reference "payer-account-invoice-n" is unique:
@@ -21,8 +22,14 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
+}
+
+namespace customers {
+struct CompanySettings;
 }
 
 namespace debtors {
@@ -38,36 +45,7 @@ inline constexpr int CreditRedemption = 8;  // "CRDD": written by the point of s
 // The list position of a stored PAYMETHOD; 0 for an unknown code.
 int payMethodPosition(const QString& code);
 
-// ---- The invoice's balance (DEBTORS).
-
-struct Balance {
-    double amount = 0, totDebit = 0, amtPaid = 0, totCredit = 0, wrOff = 0, refund = 0;
-    // What the receipt forms show as due: AMOUNT + TOTDEBIT - AMTPAID - TOTCREDIT - WROFF.
-    double due() const;
-    // What the debtor views show as still owed: the amount due less refunds.
-    double outstanding() const;
-};
-// The outstanding balance of a receivable row `D` in SQL (as `Balance::outstanding`), and the
-// conditions on it to the cent: sums of money held as doubles rarely meet exactly.
-inline const QString OutstandingSql =
-    QStringLiteral("(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF)");
-inline QString balanceNotZero() { return QStringLiteral("AND ABS") + OutstandingSql + QStringLiteral(" >= 0.005"); }
-inline QString balanceAboveZero() { return QStringLiteral("AND ") + OutstandingSql + QStringLiteral(" >= 0.005"); }
-inline QString balanceZero() { return QStringLiteral("AND ABS") + OutstandingSql + QStringLiteral(" < 0.005"); }
-// INVCLILNK of an invoice: number-customer-company.
-QString invoiceLink(const QString& invoiceNo, const QString& cliCode, int coyCode);
-// The receivable row of an invoice of a customer; nothing when it has none.
-std::optional<Balance> readBalance(db::Connection& connection, int coyCode, const QString& cliCode,
-                                   const QString& invoiceNo);
-
-// ---- The company's GST and the income account.
-
-struct CompanyTax {
-    bool gstEnabled = false;  // GSTENABLED = 1
-    double gstPercent = 0;    // 0 when GST is off
-    QString gstType;          // "P": payments basis
-};
-CompanyTax companyTax(db::Connection& connection, int coyCode);
+// ---- The income account.
 
 struct AccountFacts {
     QString code;
@@ -78,17 +56,19 @@ struct AccountFacts {
     bool domestic = false;    // DOMESTIC = 1
     int allocPer = 0;         // private share in percent of a domestic account
     // The business share in percent: 100, or for a domestic account 100 - ALLOCPER.
-    double businessPercent() const;
+    int businessPercent() const;
     // The note beside the account box: the description, and how much is domestic.
     QString note() const;
 };
 std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code);
 
 // The tax proposed for an amount in the receipts form: the GST inside the business share of
-// it; 0 when zero-rated, when GST does not apply to the account or the company charges none.
-double taxProposal(double amount, const AccountFacts& account, const CompanyTax& tax, bool zeroRated);
+// it, rounded once; 0 when zero-rated, when GST does not apply to the account or the company
+// charges none.
+sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const customers::CompanySettings& company,
+                       bool zeroRated);
 // The tax proposed by the invoice payment dialogs: the GST inside the amount (0 with GST off).
-double dialogTaxProposal(double amount, const CompanyTax& tax);
+sys::Money dialogTaxProposal(sys::Money amount, const customers::CompanySettings& company);
 
 // ---- The job card of an invoice.
 
@@ -115,8 +95,8 @@ struct ReceiptEntry {
     QString account;     // income account
     QString narrative;
     QDate payDate;
-    double amount = 0;
-    double tax = 0;      // the tax box
+    sys::Money amount;
+    sys::Money tax;      // the tax box
     bool zeroRated = false;
     int payMethod = 0;   // position in payMethods()
     QString jobNo;       // the invoice's job card; empty when none

@@ -11,7 +11,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"SUPPCOY", db::Text, 30}, {"PAYEE", db::Text, 1}, {"INVOICENO", db::Text, 20},
                       {"REF", db::Text, 40}, {"ACCTCODE", db::Text, 25}, {"LINKCODE", db::Text, 5},
                       {"CLIJOBNO", db::Text, 10}, {"CLIJOBLINK", db::Text, 45}, {"NARRATIVE", db::Text, 100},
-                      {"PAY_DATE", db::Date}, {"AMOUNT", db::Double}, {"GSTAMT", db::Double},
+                      {"PAY_DATE", db::Date}, {"AMOUNT", db::Money}, {"GSTAMT", db::Money},
                       {"ZERORATED", db::Integer}, {"PAYMETHOD", db::Text, 4}, {"DEPOSITED", db::Integer},
                       {"BANKLINK", db::Text, 50}, {"BNKTRNLNK", db::Text, 50}, {"GSTCALC", db::Integer},
                       {"TRANNO", db::Double}, {"FORCURR", db::Text, 4}, {"FRCURAMT", db::Double},
@@ -23,8 +23,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     s.add({.name = "WRITEOFF", .fileName = "Writeoff.DBF",
            .fields = {{"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 25}, {"CLIJOBLINK", db::Text, 45},
                       {"INVCLICOY", db::Text, 45}, {"LINKCODE", db::Text, 10}, {"COYCODE", db::Text, 3},
-                      {"CLIENTCOY", db::Text, 25}, {"NARRATIVE", db::Text, 50}, {"AMOUNT", db::Double},
-                      {"GSTAMT", db::Double}, {"ENT_DATE", db::Date}, {"INVOICENO", db::Text, 20},
+                      {"CLIENTCOY", db::Text, 25}, {"NARRATIVE", db::Text, 50}, {"AMOUNT", db::Money},
+                      {"GSTAMT", db::Money}, {"ENT_DATE", db::Date}, {"INVOICENO", db::Text, 20},
                       {"GSTCALC", db::Integer}},
            .tags = {{"CLIENTCOY"}, {"CLIJOBLINK"}, {"CLIJOBNO"}, {"COYCODE"}, {"INVCLICOY"}, {"INVOICENO"},
                     {"LINKCODE"}, {"CLICODE"}}});
@@ -34,8 +34,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"SUPPCODE", db::Text, 50}, {"SUPPCOY", db::Text, 75}, {"CLICODE", db::Text, 25},
                       {"CLIENTCOY", db::Text, 75}, {"CLIJOBNO", db::Text, 25}, {"CLIJOBLNK", db::Text, 30},
                       {"INVCODECOY", db::Text, 100}, {"SUPPTYPE", db::Text, 4}, {"INVCODLINE", db::Text, 60},
-                      {"COYCODE", db::Text, 3}, {"CRDR", db::Text, 2}, {"CRDRAMOUNT", db::Double},
-                      {"BUSAMT", db::Double}, {"GSTAMT", db::Double}, {"CRDR_DATE", db::Date},
+                      {"COYCODE", db::Text, 3}, {"CRDR", db::Text, 2}, {"CRDRAMOUNT", db::Money},
+                      {"BUSAMT", db::Money}, {"GSTAMT", db::Money}, {"CRDR_DATE", db::Date},
                       {"GSTCALC", db::Integer}, {"GSTDATE", db::Date}, {"TRANNUM", db::Double},
                       {"DESC", db::Text, 240}, {"LINKCODE", db::Text, 10}},
            .tags = {{"CLICODE"}, {"CLIENTCOY"}, {"COYCODE"}, {"CLIJOBNO"}, {"CLIJOBLNK"}, {"INVCODECOY"},
@@ -45,9 +45,9 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // supplier code.
     s.add({.name = "QORDEBT", .fileName = "QORdebt.DBF",
            .fields = {{"COYCODE", db::Integer}, {"KEYCODE", db::Text, 12}, {"LINENO", db::Integer},
-                      {"CLICODE", db::Text, 25}, {"CLIENTDESC", db::Text, 150}, {"CURRENT", db::Double},
-                      {"MTHONE", db::Double}, {"MTHTWO", db::Double}, {"MTHTHREE", db::Double},
-                      {"AMOUNTDUE", db::Double}},
+                      {"CLICODE", db::Text, 25}, {"CLIENTDESC", db::Text, 150}, {"CURRENT", db::Money},
+                      {"MTHONE", db::Money}, {"MTHTWO", db::Money}, {"MTHTHREE", db::Money},
+                      {"AMOUNTDUE", db::Money}},
            .tags = {{"KEYCODE"}, {"COYCODE"}}});
 });
 

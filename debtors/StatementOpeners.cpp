@@ -1,31 +1,39 @@
+// The statement previews and dialogs the debtor views open.
 #include "debtors/StatementOpeners.h"
 
+#include <exception>
+
+#include "debtors/AgedDebtReportForm.h"
 #include "debtors/OverdueStatementDia.h"
 #include "debtors/SelClientStatementDia.h"
 #include "debtors/Statements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/ui/Dialogs.h"
 
 namespace debtors {
 
 namespace {
 
-// The statement previews read the data folder on a connection of their own.
-template <typename Preview>
-void withConnection(const Preview& preview)
+// Builds the statements on a connection of their own and previews them when they have a page.
+template <typename Statement>
+QString preview(const Statement& statement, QWidget* parent)
 {
     try {
         db::Connection connection(QStringLiteral("ZRC"));
-        preview(connection);
+        report::Document doc = statement.build(connection);
+        if (doc.pageCount() > 0)
+            previewStatement(std::move(doc), DebtorsCaption, parent);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
     }
+    return {};
 }
 
 } // namespace
 
-void openAgeingRunStatements(const AgeingRunStatements& request, QWidget* parent)
+QString openAgeingRunStatements(const AgeingRunStatements& request, QWidget* parent)
 {
     TDebtorsStatementForm s;
     s.iCoyCode = QString::number(request.coyCode);
@@ -34,13 +42,13 @@ void openAgeingRunStatements(const AgeingRunStatements& request, QWidget* parent
     s.bInclPayment = request.inclPayment;
     s.bInclSlip = request.inclSlip;
     s.bLetterHead = request.letterHeadClear;
-    withConnection([&](db::Connection& c) { previewRunStatements(parent, c, s); });
+    return preview(s, parent);
 }
 
-void openCustomerStatement(const CustomerStatement& request, QWidget* parent)
+QString openCustomerStatement(const CustomerStatement& request, QWidget* parent)
 {
     if (request.cliCode.trimmed().isEmpty())
-        return;
+        return {};
     TClientInvStatement s;
     s.iCoyCode = QString::number(request.coyCode);
     s.sCliCode = request.cliCode;
@@ -50,7 +58,7 @@ void openCustomerStatement(const CustomerStatement& request, QWidget* parent)
     s.bInclSlip = request.inclSlip;
     s.bInclNotes = request.inclNotes;
     s.bLetterHead = request.letterHeadClear;
-    withConnection([&](db::Connection& c) { previewCustomerStatement(parent, c, s); });
+    return preview(s, parent);
 }
 
 void openOverdueStatementDialog(int coyCode, const QString& cliCode, QWidget* parent)

@@ -1,5 +1,5 @@
-// Where the debtor views start the customer statements (the statement forms are in
-// debtors/Statements, SelClientStatementDia and OverdueStatementDia).
+// Where the debtor views start the customer statements (the statement layouts are in
+// debtors/Statements, their dialogs SelClientStatementDia and OverdueStatementDia).
 #pragma once
 
 #include <QDate>
@@ -31,9 +31,11 @@ struct CustomerStatement {
     bool letterHeadClear = false;
 };
 
-// Each previews its statements (captioned "Debtors") beside `parent`.
-void openAgeingRunStatements(const AgeingRunStatements& request, QWidget* parent);
-void openCustomerStatement(const CustomerStatement& request, QWidget* parent);
+// Each previews its statements (captioned "Debtors") beside `parent`; nothing shows when there is
+// no statement to show. Returns why the statements could not be made (empty when they could);
+// the caller refuses while a "Debtors" preview is open and shows the failure.
+QString openAgeingRunStatements(const AgeingRunStatements& request, QWidget* parent);
+QString openCustomerStatement(const CustomerStatement& request, QWidget* parent);
 // The overdue statement dialog of a customer (the debtors view's "Over due").
 void openOverdueStatementDialog(int coyCode, const QString& cliCode, QWidget* parent);
 // The statement dialog of a customer (the invoices view's "Statement").

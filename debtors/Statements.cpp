@@ -10,7 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "debtors/ReceiptPosting.h"
+#include "customers/CompanySettings.h"
+#include "invoicing/Receivables.h"
 #include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -19,7 +20,6 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
-#include "platform/ui/Dialogs.h"
 
 namespace debtors {
 
@@ -38,8 +38,7 @@ constexpr double kTaxX = 120, kTaxW = 22;
 constexpr double kDateX = 146, kDateW = 34;
 constexpr double kSlipHeight = 52;
 
-bool isZero(double value) { return std::abs(value) < 0.005; }
-QString money(double value) { return report::formatNumber(value, kMoney); }
+QString money(sys::Money value) { return report::formatNumber(value.toDouble(), kMoney); }
 // The comparison of a date rule; chosen from the rule, never from typed text.
 QString dateTest(const QString& column, DateRule rule)
 {
@@ -50,8 +49,8 @@ QString dateTest(const QString& column, DateRule rule)
 const QString kCustomerReceipt = QStringLiteral("COALESCE(PAYEE, '') <> 'S'");
 
 // The overdue rows: not settled to the cent and due strictly before the statement date.
-const QString kOverdueRows =
-    QStringLiteral("WHERE D.COYCODE = :sCoy AND D.CLICODE = :sCliCode AND D.DUEDATE < :dDate ") + balanceNotZero();
+const QString kOverdueRows = QStringLiteral("WHERE D.COYCODE = :sCoy AND D.CLICODE = :sCliCode AND D.DUEDATE < :dDate AND ")
+                             + invoicing::outstandingNotZeroSql(QStringLiteral("D"));
 
 // Which statement of the family a layout draws.
 enum class Kind { Customer, AgeingRun, Overdue };
@@ -71,15 +70,18 @@ struct Options {
 struct State {
     QString cliCode;
     StatementTotals totals;
-    double overdueDue = 0;
-    double overdueTax = 0;
+    sys::Money overdueDue;
+    sys::Money overdueTax;
     bool slipDue = false;    // the customer's first page has not ended yet
     bool slipShown = false;  // the page ending now carries the slip
 };
 
 class StatementLayout {
 public:
-    StatementLayout(db::Connection& c, const Options& o) : c_(c), o_(o), header_(c, o.coyCode, o.clearLetterhead) {}
+    StatementLayout(db::Connection& c, const Options& o)
+        : c_(c), o_(o), header_(c, o.coyCode, o.clearLetterhead), company_(customers::companySettings(c, o.coyCode))
+    {
+    }
 
     report::Document build(std::unique_ptr<db::Query> customers);
 
@@ -92,13 +94,7 @@ private:
     void slip(report::Report& r);
     std::unique_ptr<db::Query> rows(const QString& sql, const QString& cliCode, bool dated);
     // The tax inside an outstanding amount at the company's rate (none without GST).
-    double overdueTax(double outstanding) const
-    {
-        const double percent = header_.company().value(QStringLiteral("GSTPERCENT")).toDouble();
-        if (header_.companyInt("GSTENABLED") != 1 || percent <= 0)
-            return 0;
-        return sys::gstContent(outstanding, percent);
-    }
+    sys::Money overdueTax(sys::Money outstanding) const { return company_.gstInside(outstanding); }
     QString companyLine(const char* field) const
     {
         return o_.clearLetterhead ? QString() : header_.companyText(field);
@@ -107,6 +103,7 @@ private:
     db::Connection& c_;
     Options o_;
     layouts::DocumentHeader header_;
+    customers::CompanySettings company_;
     std::shared_ptr<State> s_ = std::make_shared<State>();
     bool gst_ = false;
     QString taxLabel_;
@@ -132,14 +129,14 @@ report::Document StatementLayout::build(std::unique_ptr<db::Query> customers)
     customer.header().onPrint([this](const db::Row& row) {
         s_->cliCode = row.value(QStringLiteral("CLICODE")).toString().trimmed();
         s_->totals = statementTotals(c_, o_.coyCode, s_->cliCode, o_.rule, o_.date);
-        s_->overdueDue = s_->overdueTax = 0;
+        s_->overdueDue = s_->overdueTax = sys::Money();
         if (o_.kind == Kind::Overdue) {
             // The slip at the foot of the first page needs the whole amount before the rows print.
-            auto sum = rows(QStringLiteral("SELECT COALESCE(SUM(") + OutstandingSql + QStringLiteral("), 0) FROM DEBTORS D ")
-                                + kOverdueRows,
+            auto sum = rows(QStringLiteral("SELECT COALESCE(SUM(") + invoicing::outstandingSql(QStringLiteral("D"))
+                                + QStringLiteral("), 0) FROM DEBTORS D ") + kOverdueRows,
                             s_->cliCode, true);
             sum->open();
-            s_->overdueDue = sum->value(0).toDouble();
+            s_->overdueDue = sys::Money::fromDouble(sum->value(0).toDouble());
             s_->overdueTax = overdueTax(s_->overdueDue);
         }
         s_->slipDue = true;
@@ -244,8 +241,8 @@ struct SectionDef {
     QString dateTitle;
     QString amountMask;
     QString totalCaption;
-    double StatementTotals::*total;
-    double StatementTotals::*less = nullptr;  // the notes' total: credits less debits, as the rows print
+    sys::Money StatementTotals::*total;
+    sys::Money StatementTotals::*less = nullptr;  // the notes' total: credits less debits, as the rows print
 };
 
 void StatementLayout::sections(report::Report& r)
@@ -304,8 +301,7 @@ void StatementLayout::sections(report::Report& r)
         foot.line(kAmountX, 0.5, kAmountX + kAmountW, 0.5).pen(0.2);
         foot.label(d.totalCaption, 0, 1, kAmountX - 2, kLine).font(documentFont(10, true)).right();
         foot.text([this, d](const db::Row&) -> QVariant {
-                const double value = s_->totals.*d.total - (d.less ? s_->totals.*d.less : 0.0);
-                return money(value);
+                return money(s_->totals.*d.total - (d.less ? s_->totals.*d.less : sys::Money()));
             }, kAmountX, 1, kAmountW, kLine)
             .font(documentFont(10, true)).right();
     }
@@ -315,12 +311,13 @@ void StatementLayout::overdueSection(report::Report& r)
 {
     const QString sql = QStringLiteral(
         "SELECT D.INVOICENO AS NUM, (SELECT MAX(I.DESC) FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK) AS DESCR, ")
-        + OutstandingSql + QStringLiteral(" AS AMT, D.DUEDATE AS DAY FROM DEBTORS D ") + kOverdueRows
+        + invoicing::outstandingSql(QStringLiteral("D")) + QStringLiteral(" AS AMT, D.DUEDATE AS DAY FROM DEBTORS D ")
+        + kOverdueRows
         + QStringLiteral(" ORDER BY D.DUEDATE, D.INVOICENO");
     auto& section = r.subDetail([this, sql](const db::Row&) -> report::Source {
         return report::Source(rows(sql, s_->cliCode, true));
     });
-    const auto taxOf = [this](double outstanding) { return overdueTax(outstanding); };
+    const auto taxOf = [this](sys::Money outstanding) { return overdueTax(outstanding); };
     auto& head = section.header().setHeight(8);
     head.label(QStringLiteral("Invoice"), 0, 2, kDescX + kDescW, kLine).font(documentFont(10, true));
     head.label(QStringLiteral("Amount due"), kAmountX, 2, kAmountW, kLine).font(documentFont(10, true)).right();
@@ -331,7 +328,7 @@ void StatementLayout::overdueSection(report::Report& r)
     row.field(QStringLiteral("NUM"), 0, 0, kDescX - 2, kLine).font(documentFont());
     row.field(QStringLiteral("DESCR"), kDescX, 0, kDescW, kLine).font(documentFont()).wrap();
     row.field(QStringLiteral("AMT"), kAmountX, 0, kAmountW, kLine).font(documentFont()).mask(kMoney).right();
-    row.text([taxOf](const db::Row& line) -> QVariant { return money(taxOf(line.value(QStringLiteral("AMT")).toDouble())); },
+    row.text([taxOf](const db::Row& line) -> QVariant { return money(taxOf(line.asMoney(QStringLiteral("AMT")))); },
              kTaxX, 0, kTaxW, kLine)
         .font(documentFont()).right();
     row.field(QStringLiteral("DAY"), kDateX + 4, 0, kDateW - 4, kLine).font(documentFont()).date(kRowDate);
@@ -347,7 +344,7 @@ void StatementLayout::totals(report::Group& customer)
     const auto tax = [this, overdue] { return overdue ? s_->overdueTax : s_->totals.tax(o_.payments); };
     double y = 3;
     if (!overdue) {
-        const auto thanked = [this] { return !o_.payments && !isZero(s_->totals.paid); };
+        const auto thanked = [this] { return !o_.payments && !s_->totals.paid.isZero(); };
         band.text([thanked](const db::Row&) -> QVariant {
                 return thanked() ? QStringLiteral("Payments received (thank you):") : QString();
             }, 40, y, 76, kLine).font(plain).right();
@@ -365,7 +362,7 @@ void StatementLayout::totals(report::Group& customer)
                           : QString();
     }
     band.label(exclCaption, 40, y, 76, kLine).font(plain).right();
-    band.text([due, tax](const db::Row&) -> QVariant { return isZero(due()) ? money(0) : money(due() - tax()); },
+    band.text([due, tax](const db::Row&) -> QVariant { return due().isZero() ? money({}) : money(due() - tax()); },
               kAmountX + 30, y, kAmountW, kLine).font(plain).right();
     y += 6;
     band.label(taxCaption, 40, y, 76, kLine).font(plain).right();
@@ -430,14 +427,14 @@ void StatementLayout::slip(report::Report& r)
 
 } // namespace
 
-double StatementTotals::due(bool withSettlements) const
+sys::Money StatementTotals::due(bool withSettlements) const
 {
     if (!withSettlements)
         return billed - paid;
     return (billed + debits) - (writtenOff + credits + paid);
 }
 
-double StatementTotals::tax(bool withSettlements) const
+sys::Money StatementTotals::tax(bool withSettlements) const
 {
     if (!withSettlements)
         return billedTax - paidTax;
@@ -468,10 +465,10 @@ StatementTotals statementTotals(db::Connection& connection, int coyCode, const Q
     q.bind(QStringLiteral("dDate"), date);
     q.open();
     StatementTotals t;
-    double* out[] = {&t.billed, &t.billedTax, &t.paid, &t.paidTax, &t.writtenOff, &t.writeOffTax,
-                     &t.credits, &t.creditTax, &t.debits, &t.debitTax};
+    sys::Money* out[] = {&t.billed, &t.billedTax, &t.paid, &t.paidTax, &t.writtenOff, &t.writeOffTax,
+                         &t.credits, &t.creditTax, &t.debits, &t.debitTax};
     for (int i = 0; i < 10; ++i)
-        *out[i] = q.value(i).toDouble();
+        *out[i] = sys::Money::fromDouble(q.value(i).toDouble());
     return t;
 }
 
@@ -547,44 +544,12 @@ report::Document TOverDueInvStatement::build(db::Connection& connection) const
     return layout.build(oneCustomer(connection, iCoyCode, sCliCode));
 }
 
-namespace {
-
-// A statement preview: maximised, PDF proposed when saved, modal (returns when closed).
 void previewStatement(report::Document doc, const QString& caption, QWidget* parent)
 {
     report::PreviewOptions options;
     options.modal = true;
     options.zoom = report::PreviewOptions::Zoom::Maximised;
     report::Preview::show(std::move(doc), caption, options, parent);
-}
-
-template <typename Statement>
-bool previewUnderDebtors(QWidget* parent, db::Connection& connection, const Statement& statement)
-{
-    if (report::Preview::refuseIfOpen(DebtorsCaption, DebtorsPreviewActiveText))
-        return false;
-    try {
-        report::Document doc = statement.build(connection);
-        if (doc.pageCount() == 0)
-            return false;
-        previewStatement(std::move(doc), DebtorsCaption, parent);
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool previewRunStatements(QWidget* parent, db::Connection& connection, const TDebtorsStatementForm& statements)
-{
-    return previewUnderDebtors(parent, connection, statements);
-}
-
-bool previewCustomerStatement(QWidget* parent, db::Connection& connection, const TClientInvStatement& statement)
-{
-    return previewUnderDebtors(parent, connection, statement);
 }
 
 } // namespace debtors

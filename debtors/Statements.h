@@ -7,8 +7,8 @@
 #include <QDate>
 #include <QString>
 
-#include "debtors/AgedDebtReportForm.h"
 #include "platform/report/Document.h"
+#include "platform/system/Money.h"
 
 class QWidget;
 
@@ -33,17 +33,17 @@ enum class DateRule {
 
 // The sums of one customer's account on one side of a date, each one SQL aggregate.
 struct StatementTotals {
-    double billed = 0, billedTax = 0;    // DEBTORS AMOUNT / GSTAMOUNT by DUEDATE
-    double paid = 0, paidTax = 0;        // customer receipts by PAY_DATE
-    double writtenOff = 0, writeOffTax = 0;  // WRITEOFF by ENT_DATE
-    double credits = 0, creditTax = 0;   // CBNOTES "CR" by CRDR_DATE
-    double debits = 0, debitTax = 0;     // CBNOTES "DR" by CRDR_DATE
+    sys::Money billed, billedTax;          // DEBTORS AMOUNT / GSTAMOUNT by DUEDATE
+    sys::Money paid, paidTax;              // customer receipts by PAY_DATE
+    sys::Money writtenOff, writeOffTax;    // WRITEOFF by ENT_DATE
+    sys::Money credits, creditTax;         // CBNOTES "CR" by CRDR_DATE
+    sys::Money debits, debitTax;           // CBNOTES "DR" by CRDR_DATE
 
     // Amount due: with the settlements, invoices and debit notes less write-offs, credit
     // notes and receipts; without them, invoices less receipts.
-    double due(bool withSettlements) const;
+    sys::Money due(bool withSettlements) const;
     // The tax part of the amount due, by the same rule.
-    double tax(bool withSettlements) const;
+    sys::Money tax(bool withSettlements) const;
 };
 
 StatementTotals statementTotals(db::Connection& connection, int coyCode, const QString& cliCode, DateRule rule,
@@ -93,10 +93,7 @@ public:
     report::Document build(db::Connection& connection) const;
 };
 
-// The openers the debtor views call: the ageing run's statements ("All statements") and one
-// customer's statement to a date, both previewed under "Debtors" (refused with two beeps and
-// the message while such a preview is open). False when nothing was shown.
-bool previewRunStatements(QWidget* parent, db::Connection& connection, const TDebtorsStatementForm& statements);
-bool previewCustomerStatement(QWidget* parent, db::Connection& connection, const TClientInvStatement& statement);
+// A statement preview: maximised, PDF proposed when saved, modal (returns when closed).
+void previewStatement(report::Document doc, const QString& caption, QWidget* parent);
 
 } // namespace debtors

@@ -13,14 +13,14 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
-#include "debtors/ReceiptPosting.h"
 #include "debtors/WriteOffPosting.h"
-#include "invoicing/InvoiceRecords.h"
 #include "invoicing/InvoiceSrchForm.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -248,7 +248,7 @@ void TWriteOffLedgerForm::showRow()
     auto v = [this](const char* field) { return DBGrid1->currentValue(QLatin1String(field)); };
     CustomerEdit->setText(v("CLICODE").toString().trimmed());
     InvoiceEdit->setText(v("INVOICENO").toString().trimmed());
-    AmountEdit->setText(invoicing::money(v("AMOUNT").toDouble()));
+    AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
     DatePicker->setDate(v("ENT_DATE").toDate());
     DescEdit->setText(v("NARRATIVE").toString().trimmed());
     GstLabel->setText(v("GSTCALC").toInt() == 1 ? QStringLiteral("G.S.T. imputation  has been run.")
@@ -305,15 +305,15 @@ void TWriteOffLedgerForm::InvoiceEditChange()
             InvDescLabel->setText(QStringLiteral("Invoice not found."));
         } else {
             bInvoiceFound = true;
-            const double billed = q.asDouble(QStringLiteral("INVAMOUNT"));
+            const sys::Money billed = q.asMoney(QStringLiteral("INVAMOUNT"));
             InvDescLabel->setText(q.asString(QStringLiteral("DESC")).trimmed() + QStringLiteral(". ")
-                                  + QStringLiteral("Total billed :") + QLatin1Char(' ') + invoicing::money(billed));
+                                  + QStringLiteral("Total billed :") + QLatin1Char(' ') + billed.text());
             if (mode_->adding())
-                AmountEdit->setText(invoicing::money(billed));
+                AmountEdit->setMoney(billed);
             const QString customer = q.asString(QStringLiteral("CLICODE")).trimmed();
-            const auto balance = readBalance(connection(), iCoyCode, customer, number);
-            WrittenOffLabel->setText(balance ? QStringLiteral("Written off so far:  ") + invoicing::money(balance->wrOff)
-                                             : QStringLiteral("Invoice has not been billed."));
+            const auto receivable = invoicing::readReceivable(connection(), iCoyCode, customer, number);
+            WrittenOffLabel->setText(receivable ? QStringLiteral("Written off so far:  ") + receivable->wrOff.text()
+                                                : QStringLiteral("Invoice has not been billed."));
         }
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -360,9 +360,8 @@ void TWriteOffLedgerForm::SaveBtnClick()
 {
     if (browsing())
         return;
-    bool ok = false;
-    const double amount = AmountEdit->number(&ok);
-    if (AmountEdit->text().trimmed().isEmpty() || !ok || amount <= 0) {
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (AmountEdit->text().trimmed().isEmpty() || !amount || !amount->isPositive()) {
         ui::refuse(QStringLiteral("Please enter a write amount greater than zero."));
         return;
     }
@@ -370,7 +369,7 @@ void TWriteOffLedgerForm::SaveBtnClick()
     e.coyCode = iCoyCode;
     e.cliCode = CustomerEdit->text().trimmed();
     e.invoiceNo = InvoiceEdit->text().trimmed();
-    e.amount = amount;
+    e.amount = *amount;
     e.date = DatePicker->date();
     e.narrative = DescEdit->text().left(50);
     WriteOffPosted posted;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -21,7 +23,7 @@ struct StoredWriteOff {
     QString cliCode;
     QString invoiceNo;
     QString jobNo;
-    double amount = 0;
+    sys::Money amount;
     bool counted = false;
 };
 
@@ -36,21 +38,22 @@ StoredWriteOff readWriteOff(db::Connection& connection, int coyCode, qint64 id)
     w.cliCode = q.asString(QStringLiteral("CLICODE")).trimmed();
     w.invoiceNo = q.asString(QStringLiteral("INVOICENO")).trimmed();
     w.jobNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
-    w.amount = q.asDouble(QStringLiteral("AMOUNT"));
+    w.amount = q.asMoney(QStringLiteral("AMOUNT"));
     w.counted = q.asInt(QStringLiteral("GSTCALC")) != 0;
     return w;
 }
 
 // Moves the written-off totals of an invoice and, for a job write-off, its job card.
 void moveTotals(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo,
-                const QString& jobNo, double amount)
+                const QString& jobNo, sys::Money amount)
 {
+    const double value = amount.toDouble();
     connection.exec(QStringLiteral("UPDATE DEBTORS SET WROFF = COALESCE(WROFF, 0) + ? WHERE INVCLILNK = ?"),
-                    {amount, invoiceLink(invoiceNo, cliCode, coyCode)});
+                    {value, invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode)});
     if (!jobNo.isEmpty() && connection.hasTable(QStringLiteral("CLIJOBS")))
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDWROFF = COALESCE(YTDWROFF, 0) + ?, "
                                        "TOTALWROFF = COALESCE(TOTALWROFF, 0) + ? WHERE COYCODE = ? AND JOBNO = ?"),
-                        {amount, amount, QString::number(coyCode), jobNo});
+                        {value, value, QString::number(coyCode), jobNo});
 }
 
 QString jobLinkOf(db::Connection& connection, int coyCode, const QString& jobNo)
@@ -64,7 +67,7 @@ QString jobLinkOf(db::Connection& connection, int coyCode, const QString& jobNo)
 
 WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 editedId)
 {
-    if (!std::isfinite(e.amount) || sys::roundCents(e.amount) <= 0)
+    if (!e.amount.isPositive())
         return WriteOffSave::NotPositive;
     if (!connection.scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
                            {customers::linkKey(e.cliCode, e.coyCode)})
@@ -75,7 +78,7 @@ WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 ed
     const auto limit = writeOffLimit(connection, e.coyCode, e.cliCode, e.invoiceNo, editedId);
     if (!limit)
         return WriteOffSave::NotBilled;
-    if (sys::roundCents(e.amount) > sys::roundCents(*limit))
+    if (e.amount > *limit)
         return WriteOffSave::OverLimit;
     return WriteOffSave::Saved;
 }
@@ -89,34 +92,26 @@ QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e)
             {QStringLiteral("CLIJOBLINK"), jobLink},
             {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
             {QStringLiteral("CLIENTCOY"), customers::linkKey(e.cliCode, e.coyCode)},
-            {QStringLiteral("AMOUNT"), e.amount},
+            {QStringLiteral("AMOUNT"), e.amount.toDouble()},
             {QStringLiteral("ENT_DATE"), e.date},
             {QStringLiteral("NARRATIVE"), e.narrative.trimmed()},
-            {QStringLiteral("GSTAMT"), writeOffGst(connection, e.coyCode, e.amount)}};
+            {QStringLiteral("GSTAMT"), writeOffGst(connection, e.coyCode, e.amount).toDouble()}};
 }
 
 } // namespace
 
-double writeOffGst(db::Connection& connection, int coyCode, double amount)
+sys::Money writeOffGst(db::Connection& connection, int coyCode, sys::Money amount)
 {
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT GSTENABLED, GSTEXCL, GSTPERCENT FROM CBCNTRL WHERE COYCODE = :iCoy"));
-    q.bind(QStringLiteral("iCoy"), coyCode);
-    q.open();
-    if (q.eof() || q.asInt(QStringLiteral("GSTENABLED")) != 1)
-        return 0;
-    const double rate = q.asDouble(QStringLiteral("GSTPERCENT"));
-    return q.asInt(QStringLiteral("GSTEXCL")) == 1 ? sys::addedTax(amount, rate)
-                                                   : sys::gstContent(amount, rate);
+    return customers::companySettings(connection, coyCode).gstOf(amount);
 }
 
-std::optional<double> writeOffLimit(db::Connection& connection, int coyCode, const QString& cliCode,
-                                    const QString& invoiceNo, qint64 editedId)
+std::optional<sys::Money> writeOffLimit(db::Connection& connection, int coyCode, const QString& cliCode,
+                                        const QString& invoiceNo, qint64 editedId)
 {
-    const auto balance = readBalance(connection, coyCode, cliCode, invoiceNo);
-    if (!balance)
+    const auto receivable = invoicing::readReceivable(connection, coyCode, cliCode, invoiceNo);
+    if (!receivable)
         return std::nullopt;
-    double limit = balance->due();
+    sys::Money limit = receivable->due();
     if (editedId != 0) {
         const StoredWriteOff old = readWriteOff(connection, coyCode, editedId);
         if (old.exists && old.invoiceNo == invoiceNo.trimmed() && old.cliCode == cliCode.trimmed())

@@ -2,9 +2,9 @@
 // (DEBTORS.WROFF) and, for a job write-off, the job card's (CLIJOBS.YTDWROFF, TOTALWROFF), in
 // one write transaction. A routine that throws db::Error has written nothing.
 //
-// Limit. A write-off never takes more than the invoice still owes: the amount due of the
-// receipt forms (AMOUNT + TOTDEBIT - AMTPAID - TOTCREDIT - WROFF), to which an edit adds back
-// the row's own old amount, so an edited amount is counted once.
+// Limit. A write-off never takes more than the invoice still owes: the amount due of its
+// receivable (invoicing/Receivables.h: AMOUNT + TOTDEBIT - AMTPAID - TOTCREDIT - WROFF), to
+// which an edit adds back the row's own old amount, so an edited amount is counted once.
 //
 // Lock. A row that a finalised GST return counted (GSTCALC 1) is neither changed nor deleted.
 #pragma once
@@ -13,6 +13,8 @@
 
 #include <QDate>
 #include <QString>
+
+#include "platform/system/Money.h"
 
 namespace db {
 class Connection;
@@ -24,7 +26,7 @@ struct WriteOffEntry {
     int coyCode = 0;
     QString cliCode;
     QString invoiceNo;
-    double amount = 0;
+    sys::Money amount;
     QDate date;
     QString narrative;
     QString jobNo;  // a job write-off: the invoice's job card; empty for a direct write-off
@@ -43,13 +45,13 @@ enum class WriteOffSave {
 };
 
 // The GST of a written-off amount: none with GST off, the GST inside it for GST-inclusive
-// amounts, the GST added to it for GST-exclusive ones; not rounded.
-double writeOffGst(db::Connection& connection, int coyCode, double amount);
+// amounts, the GST added to it for GST-exclusive ones.
+sys::Money writeOffGst(db::Connection& connection, int coyCode, sys::Money amount);
 
 // The most that may be written off the invoice now (for an edit, with `editedId`'s own amount
 // counted back in); nothing when the invoice has no debtors row.
-std::optional<double> writeOffLimit(db::Connection& connection, int coyCode, const QString& cliCode,
-                                    const QString& invoiceNo, qint64 editedId = 0);
+std::optional<sys::Money> writeOffLimit(db::Connection& connection, int coyCode, const QString& cliCode,
+                                        const QString& invoiceNo, qint64 editedId = 0);
 
 struct WriteOffPosted {
     WriteOffSave result = WriteOffSave::Saved;

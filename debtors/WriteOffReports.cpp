@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
+#include "platform/system/Money.h"
 
 namespace debtors {
 
@@ -51,17 +52,17 @@ std::unique_ptr<db::Query> writeOffRows(db::Connection& connection, const WriteO
 
 // The running totals of a report: the customer's, cleared after its footer, and the report's.
 struct Totals {
-    double customer = 0;
-    double all = 0;
+    sys::Money customer;
+    sys::Money all;
 };
 
 void countLines(report::Report& r, report::Group& customer, const std::shared_ptr<Totals>& totals)
 {
     r.detail().onPrint([totals](const db::Row& row) {
-        totals->customer += row.asDouble(QStringLiteral("AMOUNT"));
-        totals->all += row.asDouble(QStringLiteral("AMOUNT"));
+        totals->customer += row.asMoney(QStringLiteral("AMOUNT"));
+        totals->all += row.asMoney(QStringLiteral("AMOUNT"));
     });
-    customer.footer().afterPrint([totals](const db::Row&) { totals->customer = 0; });
+    customer.footer().afterPrint([totals](const db::Row&) { totals->customer = sys::Money(); });
 }
 
 // The job reports' two layouts differ only in their words and masks.
@@ -113,7 +114,7 @@ report::Document jobLayout(db::Connection& connection, const WriteOffReportChoic
     line.field(QStringLiteral("AMOUNT"), 152, 0, 28, 5).mask(l.amountMask).right();
     customer.footer().setHeight(8).label(l.totalLabel, 100, 1, 50, 5).bold(l.totalBold);
     customer.footer()
-        .text([totals, mask = l.totalMask](const db::Row&) { return report::formatNumber(totals->customer, mask); }, 152, 1,
+        .text([totals, mask = l.totalMask](const db::Row&) { return report::formatNumber(totals->customer.toDouble(), mask); }, 152, 1,
               28, 5)
         .bold(l.totalBold)
         .underline()
@@ -122,7 +123,7 @@ report::Document jobLayout(db::Connection& connection, const WriteOffReportChoic
     if (!l.summaryLabel.isEmpty()) {
         r.summary().setHeight(10).label(l.summaryLabel, 100, 3, 50, 5).bold();
         r.summary()
-            .text([totals](const db::Row&) { return report::formatNumber(totals->all, QStringLiteral("0.00")); }, 152, 3, 28, 5)
+            .text([totals](const db::Row&) { return report::formatNumber(totals->all.toDouble(), QStringLiteral("0.00")); }, 152, 3, 28, 5)
             .bold()
             .right();
     }
@@ -197,12 +198,12 @@ report::Document TAllWriteOffsReport::build(db::Connection& connection, const Wr
     line.field(QStringLiteral("ENT_DATE"), 154, 0, 26, 5).date(QStringLiteral("d mmmm yyyy"));
     customer.footer().setHeight(8).label(QStringLiteral("Total this client"), 70, 1, 50, 5);
     customer.footer()
-        .text([totals](const db::Row&) { return report::formatNumber(totals->customer, QStringLiteral("0.00")); }, 122, 1, 28, 5)
+        .text([totals](const db::Row&) { return report::formatNumber(totals->customer.toDouble(), QStringLiteral("0.00")); }, 122, 1, 28, 5)
         .right();
     countLines(r, customer, totals);
     r.summary().setHeight(10).label(QStringLiteral("Total bad debts written off : "), 50, 3, 70, 5).bold();
     r.summary()
-        .text([totals](const db::Row&) { return report::formatNumber(totals->all, QStringLiteral("0.00")); }, 122, 3, 28, 5)
+        .text([totals](const db::Row&) { return report::formatNumber(totals->all.toDouble(), QStringLiteral("0.00")); }, 122, 3, 28, 5)
         .bold()
         .right();
     return r.build();

@@ -15,7 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/ClientListForm.h"
+#include "customers/CompanySettings.h"
 #include "customers/CustomerForm.h"
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
@@ -28,6 +30,7 @@
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientOrderForm.h"
 #include "invoicing/InvoiceNotesForm.h"
+#include "invoicing/Receivables.h"
 #include "jobs/QORJobsForm.h"
 #include "layouts/ClientInvoice.h"
 #include "platform/db/Connection.h"
@@ -54,9 +57,9 @@ namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
-double sum(db::Connection& connection, const QString& sql, const QVariantList& values)
+sys::Money sum(db::Connection& connection, const QString& sql, const QVariantList& values)
 {
-    return connection.scalar(sql, values).toDouble();
+    return sys::Money::fromDouble(connection.scalar(sql, values).toDouble());
 }
 
 QLineEdit* figureBox(QWidget* parent)
@@ -346,10 +349,9 @@ bool TBillClientForm::openTables()
         } else {
             customers_->refresh();
         }
-        const QString busName =
-            c.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
-        bAutoNo = c.scalar(QStringLiteral("SELECT USETABLE2 FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toInt() == 1;
-        setWindowTitle(QStringLiteral("Customer operations for: ") + busName);
+        const customers::CompanySettings company = customers::companySettings(c, iCoyCode);
+        bAutoNo = company.autoCustomerCodes;
+        setWindowTitle(QStringLiteral("Customer operations for: ") + company.name);
         JobsPanel->setVisible(c.hasTable(QStringLiteral("Timcode.dbf")));
         return true;
     } catch (const db::Error&) {
@@ -360,16 +362,13 @@ bool TBillClientForm::openTables()
 void TBillClientForm::readCompany()
 {
     try {
-        db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT * FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
-        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        q.open();
-        if (q.eof())
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        if (!company.found)
             return;
-        sBusName = q.asString(QStringLiteral("BUSNAME")).trimmed();
-        bGSTInclusive = q.asInt(QStringLiteral("GSTEXCL")) != 1;
-        bGSTEnabled = q.asInt(QStringLiteral("GSTENABLED")) == 1;
-        dGSTPercent = bGSTEnabled ? q.asDouble(QStringLiteral("GSTPERCENT")) : 0;
+        sBusName = company.name;
+        bGSTInclusive = company.inclusive();
+        bGSTEnabled = company.gstEnabled;
+        dGSTPercent = company.rate.toDouble();
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -503,13 +502,13 @@ void TBillClientForm::computeSummary()
         summary_ = {};
         ui::showError(e.message());
     }
-    InvoicedEdit->setText(sys::moneyText(summary_.invoiced));
-    PaidEdit->setText(sys::moneyText(summary_.paid));
-    WrittenOffEdit->setText(sys::moneyText(summary_.writtenOff));
-    BalanceEdit->setText(sys::moneyText(summary_.balance()));
-    CreditsEdit->setText(sys::moneyText(summary_.credits));
-    DebitsEdit->setText(sys::moneyText(summary_.debits));
-    RefundsEdit->setText(sys::moneyText(summary_.refunds));
+    InvoicedEdit->setText(summary_.invoiced.text());
+    PaidEdit->setText(summary_.paid.text());
+    WrittenOffEdit->setText(summary_.writtenOff.text());
+    BalanceEdit->setText(summary_.balance().text());
+    CreditsEdit->setText(summary_.credits.text());
+    DebitsEdit->setText(summary_.debits.text());
+    RefundsEdit->setText(summary_.refunds.text());
     InvoiceRowChanged();
 }
 
@@ -676,9 +675,9 @@ void TBillClientForm::CreditsDebitsBtnClick()
     form.sInvoiceNo = invoiceNo;
     form.sInvCliCoy = DebtorsGrid->currentValue(QStringLiteral("INVCLILNK")).toString().trimmed();
     try {
-        const debtors::CompanyTax tax = debtors::companyTax(connection(), iCoyCode);
-        form.bGSTEnabled = tax.gstEnabled;
-        form.dGSTPercent = tax.gstPercent;
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        form.bGSTEnabled = company.gstEnabled;
+        form.dGSTPercent = company.rate;
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
@@ -844,8 +843,7 @@ namespace {
 
 bool fullyPaid(const ui::DataGrid& debtors)
 {
-    return debtors.currentValue(QStringLiteral("AMTPAID")).toDouble()
-           >= debtors.currentValue(QStringLiteral("AMOUNT")).toDouble();
+    return invoicing::receivableOf([&debtors](const QString& field) { return debtors.currentValue(field); }).paidInFull();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QGroupBox;
@@ -52,13 +53,13 @@ inline const QString kClientInvoiceCaption = QStringLiteral("Client invoice");
 
 // The billing summary of one customer.
 struct CustomerSummary {
-    double invoiced = 0;    // receivables
-    double paid = 0;        // receipts, except those paid by credit note ("CRDD")
-    double writtenOff = 0;
-    double credits = 0;     // credit notes
-    double debits = 0;      // debit notes
-    double refunds = 0;
-    double balance() const { return invoiced + debits - writtenOff - credits - paid - refunds; }
+    sys::Money invoiced;    // receivables
+    sys::Money paid;        // receipts, except those paid by credit note ("CRDD")
+    sys::Money writtenOff;
+    sys::Money credits;     // credit notes
+    sys::Money debits;      // debit notes
+    sys::Money refunds;
+    sys::Money balance() const { return invoiced + debits - writtenOff - credits - paid - refunds; }
 };
 // Reads the summary of the customer whose link key (CLIENTCOY) is `clientCoy`.
 CustomerSummary customerSummary(db::Connection& connection, const QString& clientCoy);

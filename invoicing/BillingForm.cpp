@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
 #include "debtors/AgedDebtorsListForm.h"
@@ -33,6 +34,7 @@
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/InvoicePrinting.h"
 #include "invoicing/ItemsPromptForm.h"
+#include "invoicing/Receivables.h"
 #include "jobs/ListJobsForm.h"
 #include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
@@ -42,6 +44,7 @@
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
+#include "invoicing/LinePricing.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -429,12 +432,10 @@ void TBillingForm::readSettings()
                     iPrinterId = int(report::printerNames().indexOf(printer));
             }
         }
-        tax_ = readTaxSettings(*connection_, iCoyCode);
-        bAddTax = tax_.addTax;
-        bAutoNo = tax_.autoCodes;
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                    {iCoyCode}).toString().trimmed();
-        setWindowTitle(QStringLiteral("Invoicing for: ") + busName);
+        company_ = customers::companySettings(*connection_, iCoyCode);
+        bAddTax = company_.stockPricesExcludeTax;
+        bAutoNo = company_.autoCustomerCodes;
+        setWindowTitle(QStringLiteral("Invoicing for: ") + company_.name);
     } catch (const db::Error&) {
         ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
     }
@@ -497,9 +498,7 @@ void TBillingForm::ChangeClientBtnClick()
 void TBillingForm::MaintainCustBtnClick()
 {
     customers::TCustomerForm form(this);
-    const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                {iCoyCode}).toString().trimmed();
-    form.setWindowTitle(QStringLiteral("Maintain Customers for : ") + busName);
+    form.setWindowTitle(QStringLiteral("Maintain Customers for : ") + company_.name);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
     customers_->refresh();
@@ -546,11 +545,11 @@ void TBillingForm::clearHeader()
     showing_ = false;
 }
 
-void TBillingForm::showTotals(double total, double tax)
+void TBillingForm::showTotals(sys::Money total, sys::Money tax)
 {
-    TotalEdit->setText(money(total));
-    GSTEdit->setText(money(tax));
-    ExclEdit->setText(money(total - tax));
+    TotalEdit->setText(total.text());
+    GSTEdit->setText(tax.text());
+    ExclEdit->setText((total - tax).text());
 }
 
 void TBillingForm::showInvoice()
@@ -576,7 +575,7 @@ void TBillingForm::showInvoice()
     shownKey_ = documents_->asString(QStringLiteral("INVCLICOY")).trimmed();
     linkCode_ = documents_->asString(QStringLiteral("LINKCODE")).trimmed();
     InvNoEdit->setText(shownNumber_);
-    showTotals(documents_->asDouble(QStringLiteral("INVAMOUNT")), documents_->asDouble(QStringLiteral("INVGST")));
+    showTotals(documents_->asMoney(QStringLiteral("INVAMOUNT")), documents_->asMoney(QStringLiteral("INVGST")));
     ChargesDescrEdit->setText(documents_->asString(QStringLiteral("DESC")));
     DueDatePicker->setDate(documents_->asDate(QStringLiteral("DUEDATE")));
     BillDatePicker->setDate(documents_->asDate(QStringLiteral("INVDATE")));
@@ -603,7 +602,7 @@ void TBillingForm::showInvoice()
     } else {
         OrderLabel->setText(QStringLiteral("Card id.:"));
         TotalLabel->setText(QStringLiteral("Credit coupon."));
-        CouponLabel->setText(QStringLiteral("Redeemed to date : ") + money(documents_->asDouble(QStringLiteral("CRAMT"))));
+        CouponLabel->setText(QStringLiteral("Redeemed to date : ") + documents_->asMoney(QStringLiteral("CRAMT")).text());
         DueDateLabel->setText(QStringLiteral("Expires on:"));
         BillDateLabel->setText(QStringLiteral("Created on:"));
         CouponTitle->setText(QStringLiteral("Redemption :"));
@@ -1163,7 +1162,7 @@ void TBillingForm::DeleteLineBtnClick()
     const int row = DBGrid1->currentRow();
     const int lineNo = currentLineNo();
     const QString stockNo = DBGrid1->currentValue(QStringLiteral("STOCKNO")).toString().trimmed();
-    const double units = DBGrid1->currentValue(QStringLiteral("LINEUNITS")).toDouble();
+    const sys::Quantity units = sys::Quantity::fromDouble(DBGrid1->currentValue(QStringLiteral("LINEUNITS")).toDouble());
     const bool sellsStock = linesSellStock(currentLineKind());
     try {
         deleteLine(*connection_, invoiceRef(), lineNo);
@@ -1181,7 +1180,7 @@ void TBillingForm::DeleteLineBtnClick()
             prompt.sMatCode = stockNo;
             prompt.sAction = kReturnAction;
             prompt.sDesc = item->desc;
-            prompt.edQty->setText(money(units));
+            prompt.edQty->setText(quantityText(units));
             ui::showModal(prompt);
         }
     }
@@ -1330,9 +1329,10 @@ void TBillingForm::CloneBtnClick()
         return;
     }
     const InvoiceRef source = invoiceRef();
-    const double due = connection_->scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"),
-                                           {source.linkKey()}).toDouble();
-    if (sys::roundCents(due) == 0) {
+    const sys::Money due = sys::Money::fromDouble(
+        connection_->scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"), {source.linkKey()})
+            .toDouble());
+    if (due.isZero()) {
         ui::refuse(kCloneNothingDueText);
         return;
     }
@@ -1372,10 +1372,7 @@ void TBillingForm::CustomerOpsBtnClick()
 {
     TBillClientForm hub(this);
     hub.iCoyCode = iCoyCode;
-    hub.setWindowTitle(QStringLiteral("Maintain Customers for : ")
-                       + connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                             .toString()
-                             .trimmed());
+    hub.setWindowTitle(QStringLiteral("Maintain Customers for : ") + company_.name);
     // The hub and the invoice form open each other; neither may open the other again.
     hub.MaintainInvoicesBtn->hide();
     hub.MaintainInvoicesBtn->setEnabled(false);

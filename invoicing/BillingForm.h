@@ -193,7 +193,7 @@ private:
     void clearHeader();
     // The lines of the shown invoice, at the first.
     void readInvoiceLines();
-    void showTotals(double total, double tax);
+    void showTotals(sys::Money total, sys::Money tax);
     void showPaymentState();
     void showContact();
     void writeContactRow();

@@ -3,6 +3,7 @@
 
 #include <QList>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
@@ -10,6 +11,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
+#include "stock/StockItems.h"
+#include "stock/StockPricing.h"
 
 namespace invoicing {
 
@@ -18,8 +21,9 @@ namespace {
 struct Item {
     QString code;
     QString description;
-    double quantity = 0;
-    double price = 0;
+    sys::Quantity quantity;
+    sys::Money price;
+    stock::PriceBasis basis = stock::PriceBasis::Stock;
 };
 
 // The item list of the service with each item's retail price and description: the stock item
@@ -38,10 +42,10 @@ QList<Item> serviceItems(db::Connection& connection, int coyCode, const QString&
     for (q.first(); !q.eof(); q.next())
         items.append({q.value(QStringLiteral("MATCODE")).toString().trimmed(),
                       q.value(QStringLiteral("MENDESC")).toString().trimmed(),
-                      q.value(QStringLiteral("CURRENT")).toDouble(), 0});
+                      sys::Quantity::fromDouble(q.value(QStringLiteral("CURRENT")).toDouble()), {}});
     for (Item& item : items) {
         db::Query stock(connection);
-        stock.setSql(QStringLiteral("SELECT MATDESC, MATPRICE FROM MATERIALS WHERE COYCODE = :iCoyCode "
+        stock.setSql(QStringLiteral("SELECT MATDESC, MATPRICE, SUPPCODE FROM MATERIALS WHERE COYCODE = :iCoyCode "
                                     "AND (MATCODE = :sCode OR BARCODE = :sCode) "
                                     "ORDER BY CASE WHEN MATCODE = :sCode THEN 0 ELSE 1 END LIMIT 1"));
         stock.bind(QStringLiteral("iCoyCode"), coyCode);
@@ -49,7 +53,10 @@ QList<Item> serviceItems(db::Connection& connection, int coyCode, const QString&
         stock.open();
         if (!stock.isEmpty()) {
             item.description = stock.value(QStringLiteral("MATDESC")).toString().trimmed();
-            item.price = stock.value(QStringLiteral("MATPRICE")).toDouble();
+            item.price = sys::Money::fromDouble(stock.value(QStringLiteral("MATPRICE")).toDouble());
+            stock::StockItem found;
+            found.suppCode = stock.value(QStringLiteral("SUPPCODE")).toString();
+            item.basis = stock::basisOf(found);
         }
     }
     return items;
@@ -59,12 +66,8 @@ QList<Item> serviceItems(db::Connection& connection, int coyCode, const QString&
 
 BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const BookingInvoice& invoice)
 {
-    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const stock::StockPricing pricing(customers::companySettings(connection, invoice.coyCode), invoice.taxExempt);
     const QList<Item> items = serviceItems(connection, invoice.coyCode, invoice.serviceCode);
-    BookingInvoiceTotals totals;
-    for (const Item& item : items)
-        totals.amount += item.quantity * item.price;
-    totals.gst = sys::gstContent(totals.amount, tax.rate);
 
     NewInvoice made;
     made.ref = {invoice.coyCode, invoice.cliCode, invoice.invoiceNo};
@@ -77,23 +80,23 @@ BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const Bo
     made.dueDate = invoice.dueDate;
     made.zeroRated = invoice.taxExempt;
     made.entryDate = invoice.billingDate;
-    made.totals = std::pair{invoice.taxExempt ? totals.amount - totals.gst : totals.amount,
-                            invoice.taxExempt ? 0.0 : totals.gst};
-    const bool gross = tax.inclusive && !invoice.taxExempt;
+    BookingInvoiceTotals totals;
     for (const Item& item : items) {
-        const double q = item.quantity;
-        const double p = item.price;
-        const double g = sys::gstContent(p, tax.rate);
+        const stock::StockPricing::Line priced =
+            pricing.line(item.price, item.basis, item.quantity);
         LineEntry line;
         line.description = item.description;
         line.stockNo = item.code;
         line.unitText = QStringLiteral("Ea");
-        line.units = q;
-        line.amount = gross ? q * p : q * p - q * g;
-        line.unitPrice = gross ? p : p - g;
-        line.gst = invoice.taxExempt ? 0.0 : q * g;
+        line.units = item.quantity;
+        line.unitPrice = priced.unitPrice;
+        line.amount = priced.amount;
+        line.gst = priced.gst;
         made.lines.append(line);
+        totals.amount += priced.total;
+        totals.gst += priced.gst;
     }
+    made.totals = std::pair{totals.amount, totals.gst};
 
     db::Transaction transaction(connection);
     createInvoice(connection, made);

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -27,12 +29,13 @@ struct BookingInvoice {
 };
 
 struct BookingInvoiceTotals {
-    double amount = 0;  // the items' total as priced (GST inclusive)
-    double gst = 0;     // the GST it contains (0 when GST is off)
+    sys::Money amount;  // the invoice total (GST included)
+    sys::Money gst;     // its GST (0 when GST is off or the invoice is tax exempt)
 };
 
 // Writes the invoice (header, lines selling their stock, receivable, as every invoice is
-// written) and marks the booking with its number, in one transaction: a failure writes nothing
+// written; each item priced at its retail price by the pricing rule, stock/StockPricing.h, a tax
+// exempt invoice as a zero-rated one) and marks the booking with its number, in one transaction: a failure writes nothing
 // (db::Error is thrown), so trying again never gives a second header under one number.
 BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const BookingInvoice& invoice);
 

@@ -42,7 +42,7 @@ struct Code {
     bool found = false;
     bool active = false;
     QString name;  // EMPFULLNA, PLTDESC
-    double chargeRate = 0;
+    sys::Money chargeRate;
     QString type;
 };
 
@@ -55,7 +55,7 @@ Code findStaff(db::Connection& connection, int coyCode, const QString& code)
     q.open();
     if (q.eof())
         return {};
-    return {true, q.asInt(QStringLiteral("ACTIVE")) != 0, q.asString(QStringLiteral("EMPFULLNA")).trimmed(), 0, {}};
+    return {true, q.asInt(QStringLiteral("ACTIVE")) != 0, q.asString(QStringLiteral("EMPFULLNA")).trimmed(), {}, {}};
 }
 
 Code findPlant(db::Connection& connection, int coyCode, const QString& code)
@@ -69,7 +69,7 @@ Code findPlant(db::Connection& connection, int coyCode, const QString& code)
     if (q.eof())
         return {};
     return {true, q.asString(QStringLiteral("STATUS")).trimmed() == QLatin1String("A"),
-            q.asString(QStringLiteral("PLTDESC")).trimmed(), q.asDouble(QStringLiteral("CHARGERATE")),
+            q.asString(QStringLiteral("PLTDESC")).trimmed(), q.asMoney(QStringLiteral("CHARGERATE")),
             q.asString(QStringLiteral("TYPE")).trimmed()};
 }
 
@@ -244,9 +244,8 @@ void TCBJCInvoiceDetailsForm::activateLines()
     const bool jobInvoice = BillingForm->bIsJob;
     if (jobInvoice) {
         // NOMINUTES is the length of a charge unit; a company without one charges by the hour.
-        const double minutes =
-            connection.scalar(QStringLiteral("SELECT NOMINUTES FROM CBCNTRL WHERE COYCODE = ?"), {coy}).toDouble();
-        dUnitsPerHour = minutes > 0 ? 60.0 / minutes : 1.0;
+        const int minutes = BillingForm->company().minutesPerChargeUnit;
+        minutesPerUnit_ = minutes > 0 ? minutes : 60;
     }
     const bool hasStaff =
         connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TIMCODE WHERE COYCODE = ?"), {coy}).toInt() > 0;
@@ -298,12 +297,12 @@ void TCBJCInvoiceDetailsForm::activateLines()
 
     if (front == StaffTab) {
         TimeTypeCombo->setFocus();
-        dOldNetLablineAmt = value(LabChargeEdit);
-        dOldGSTLabLineAmt = value(LabTaxEdit);
+        dOldNetLablineAmt = money(LabChargeEdit);
+        dOldGSTLabLineAmt = money(LabTaxEdit);
     } else if (front == PlantTabIndex) {
         PltDescEdit->setFocus();
-        dOldNetPlLineAmt = value(PltChargeEdit);
-        dOldGSTPlLineAmt = value(PltTaxEdit);
+        dOldNetPlLineAmt = money(PltChargeEdit);
+        dOldGSTPlLineAmt = money(PltTaxEdit);
     } else {
         DescEdit->setFocus();
         rememberGeneralLine();
@@ -340,11 +339,11 @@ void TCBJCInvoiceDetailsForm::showLabourLine(const db::Row& line)
     LabDescEdit->setText(line.asString(QStringLiteral("LINEDESC")));
     // The time type is not stored: the line is shown, and re-priced, at normal time.
     TimeTypeCombo->setCurrentIndex(0);
-    setMoney(HoursEdit, line.asDouble(QStringLiteral("LINEUNITS")));
-    setMoney(LabDiscEdit, line.asDouble(QStringLiteral("LINEDISC")));
-    setMoney(LabChargeEdit, line.asDouble(QStringLiteral("LINEAMT")));
-    if (pricing_.tax.gstEnabled)
-        setMoney(LabTaxEdit, line.asDouble(QStringLiteral("LINEGST")));
+    HoursEdit->setText(quantityText(line.asQuantity(QStringLiteral("LINEUNITS"))));
+    LabDiscEdit->setText(line.asMoney(QStringLiteral("LINEDISC")).text());
+    LabChargeEdit->setText(line.asMoney(QStringLiteral("LINEAMT")).text());
+    if (gstShown_)
+        LabTaxEdit->setText(line.asMoney(QStringLiteral("LINEGST")).text());
     else
         LabTaxEdit->setText(QStringLiteral("0"));
 }
@@ -354,10 +353,10 @@ void TCBJCInvoiceDetailsForm::showPlantLine(const db::Row& line)
     PltCodeEdit->setText(line.asString(QStringLiteral("STOCKNO")).trimmed());
     PltCodeEditChange();
     PltDescEdit->setText(line.asString(QStringLiteral("LINEDESC")));
-    setMoney(PltUnitsEdit, line.asDouble(QStringLiteral("LINEUNITS")));
-    setMoney(PltDiscEdit, line.asDouble(QStringLiteral("LINEDISC")));
-    setMoney(PltChargeEdit, line.asDouble(QStringLiteral("LINEAMT")));
-    setMoney(PltTaxEdit, line.asDouble(QStringLiteral("LINEGST")));
+    PltUnitsEdit->setText(quantityText(line.asQuantity(QStringLiteral("LINEUNITS"))));
+    PltDiscEdit->setText(line.asMoney(QStringLiteral("LINEDISC")).text());
+    PltChargeEdit->setText(line.asMoney(QStringLiteral("LINEAMT")).text());
+    PltTaxEdit->setText(line.asMoney(QStringLiteral("LINEGST")).text());
 }
 
 // ---- Staff
@@ -407,7 +406,7 @@ void TCBJCInvoiceDetailsForm::EmpPickBtnClick()
 
 void TCBJCInvoiceDetailsForm::HoursEditChange()
 {
-    if (filled(HoursEdit) && value(HoursEdit) != 0)
+    if (filled(HoursEdit) && !quantity(HoursEdit).isZero())
         labourPricing();
 }
 
@@ -415,7 +414,7 @@ void TCBJCInvoiceDetailsForm::LabDiscEditChange()
 {
     if (!filled(LabDiscEdit) && !LabDiscEdit->text().trimmed().isEmpty())
         return;
-    if (value(LabDiscEdit) > 100) {
+    if (percent(LabDiscEdit) > sys::Percent::whole(100)) {
         ui::refuse(kDiscountOver100);
         LabDiscEdit->setText(QStringLiteral("0.00"));
         return;
@@ -431,13 +430,13 @@ void TCBJCInvoiceDetailsForm::labourPricing()
     const int coy = BillingForm->iCoyCode;
     const QString code = EmpCodeEdit->text().trimmed();
     const QString type = kTimeTypes.value(TimeTypeCombo->currentIndex(), kTimeTypes.first());
-    const double hours = value(HoursEdit);
+    const sys::Quantity hours = quantity(HoursEdit);
     jobs::LabourCharge rate;
     try {
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRATES WHERE EMPCOY = ?"),
                               {customers::linkKey(code.toUpper(), coy)}).toInt() == 0)
             return;  // no rates: the charge amount stays
-        rate = jobs::rateInForce(connection, coy, code, type, sys::today(), sys::Quantity::fromDouble(hours),
+        rate = jobs::rateInForce(connection, coy, code, type, sys::today(), hours,
                                  jobs::DecidingAmount::Charge);
     } catch (const db::Error&) {
         return;
@@ -453,21 +452,17 @@ void TCBJCInvoiceDetailsForm::labourPricing()
     case jobs::LabourCharge::Status::NotPositive:  // negative hours credit the time
         break;
     }
-    dHourlyRate = dUnitsPerHour * rate.chargeRate;
-    double charge = hours * dHourlyRate;
-    const double discount = value(LabDiscEdit);
-    if (discount != 0)
-        charge -= discount * charge / 100.0;
-    if (charge != 0)
-        setChargeAndTax(LabChargeEdit, LabTaxEdit, charge);
+    // The rate of a charge unit as an hourly rate: the unit price the line prints.
+    dHourlyRate = sys::Money::fromDouble(rate.chargeRate).scaled(60, minutesPerUnit_);
+    const PricedLine line = pricing_.rules.line(dHourlyRate, stock::PriceBasis::Company, hours, percent(LabDiscEdit));
+    if (!line.amount.isZero())
+        setChargeAndTax(LabChargeEdit, LabTaxEdit, line);
 }
 
-void TCBJCInvoiceDetailsForm::setChargeAndTax(QLineEdit* chargeBox, QLineEdit* taxBox, double amount)
+void TCBJCInvoiceDetailsForm::setChargeAndTax(QLineEdit* chargeBox, QLineEdit* taxBox, const PricedLine& line)
 {
-    setMoney(chargeBox, amount);
-    const std::optional<double> tax = pricing_.lineTax(value(chargeBox), false);
-    if (tax)
-        setMoney(taxBox, *tax);  // zero rated: the tax box keeps its value
+    chargeBox->setText(line.amount.text());
+    taxBox->setText(line.gst.text());
 }
 
 // ---- Plant
@@ -517,24 +512,22 @@ void TCBJCInvoiceDetailsForm::PltPickBtnClick()
 
 void TCBJCInvoiceDetailsForm::PltUnitsEditChange()
 {
-    if (filled(PltUnitsEdit) && value(PltUnitsEdit) != 0)
+    if (filled(PltUnitsEdit) && !quantity(PltUnitsEdit).isZero())
         plantPricing();
 }
 
 void TCBJCInvoiceDetailsForm::PltDiscEditChange()
 {
-    if (filled(PltDiscEdit) && value(PltDiscEdit) != 0 && value(PltUnitsEdit) != 0)
+    if (filled(PltDiscEdit) && !percent(PltDiscEdit).isZero() && !quantity(PltUnitsEdit).isZero())
         plantPricing();
 }
 
 void TCBJCInvoiceDetailsForm::plantPricing()
 {
-    double charge = value(PltUnitsEdit) * dPlantRate;
-    const double discount = value(PltDiscEdit);
-    if (discount != 0)
-        charge -= discount * charge / 100.0;
-    if (charge != 0)
-        setChargeAndTax(PltChargeEdit, PltTaxEdit, charge);
+    const PricedLine line =
+        pricing_.rules.line(dPlantRate, stock::PriceBasis::Company, quantity(PltUnitsEdit), percent(PltDiscEdit));
+    if (!line.amount.isZero())
+        setChargeAndTax(PltChargeEdit, PltTaxEdit, line);
 }
 
 // ---- Save
@@ -561,7 +554,7 @@ void TCBJCInvoiceDetailsForm::SaveDetBitBtnClick()
 
 bool TCBJCInvoiceDetailsForm::saveLabourLine()
 {
-    if (sys::roundCents(value(LabChargeEdit)) == 0)
+    if (money(LabChargeEdit).isZero())
         return ui::refuse(kLabourChargeZero);
     // Only a staff member of the company goes on the line (a new line: one still working
     // here), whatever the box holds now.
@@ -580,18 +573,18 @@ bool TCBJCInvoiceDetailsForm::saveLabourLine()
     line.detType = kStaffTimeLine;
     line.description = LabDescEdit->text();
     line.stockNo = code;
-    line.units = value(HoursEdit);
+    line.units = quantity(HoursEdit);
     line.unitText = kHours;
     line.unitPrice = dHourlyRate;
-    line.amount = value(LabChargeEdit);
-    line.discount = value(LabDiscEdit);
-    line.gst = pricing_.tax.gstEnabled ? value(LabTaxEdit) : 0.0;
+    line.amount = money(LabChargeEdit);
+    line.discount = percent(LabDiscEdit);
+    line.gst = gstShown_ ? money(LabTaxEdit) : sys::Money();
     return postLine(line);
 }
 
 bool TCBJCInvoiceDetailsForm::savePlantLine()
 {
-    if (sys::roundCents(value(PltChargeEdit)) == 0)
+    if (money(PltChargeEdit).isZero())
         return ui::refuse(kPlantChargeZero);
     const QString code = PltCodeEdit->text().trimmed();
     Code item;
@@ -610,12 +603,12 @@ bool TCBJCInvoiceDetailsForm::savePlantLine()
     line.detType = kPlantLine;
     line.description = PltDescEdit->text();
     line.stockNo = code;
-    line.units = value(PltUnitsEdit);
+    line.units = quantity(PltUnitsEdit);
     line.unitText = item.type;
     line.unitPrice = item.chargeRate;
-    line.amount = value(PltChargeEdit);
-    line.discount = value(PltDiscEdit);
-    line.gst = pricing_.tax.gstEnabled ? value(PltTaxEdit) : 0.0;
+    line.amount = money(PltChargeEdit);
+    line.discount = percent(PltDiscEdit);
+    line.gst = gstShown_ ? money(PltTaxEdit) : sys::Money();
     return postLine(line);
 }
 

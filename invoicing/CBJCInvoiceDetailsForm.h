@@ -70,7 +70,7 @@ public:
     void PltDiscEditChange();
 
     bool validCode() const { return bValidCode; }
-    double hourlyRate() const { return dHourlyRate; }
+    sys::Money hourlyRate() const { return dHourlyRate; }
 
 protected:
     void activateLines() override;
@@ -82,22 +82,22 @@ private:
     void showPlantLine(const db::Row& line);
     void labourPricing();
     void plantPricing();
-    void setChargeAndTax(QLineEdit* charge, QLineEdit* tax, double amount);
+    void setChargeAndTax(QLineEdit* charge, QLineEdit* tax, const PricedLine& line);
     bool saveLabourLine();
     bool savePlantLine();
     bool postLine(const LineEntry& line);
 
     bool bValidCode = false;
-    double dUnitsPerHour = 1;
-    double dHourlyRate = 0;
-    double dPlantRate = 0;     // CHARGERATE of the plant item looked up
+    int minutesPerUnit_ = 60;  // the length of a charge unit: an hour unless the company says
+    sys::Money dHourlyRate;
+    sys::Money dPlantRate;     // CHARGERATE of the plant item looked up
     QString sPlantType;        // its TYPE
     QString lookedUpEmp_;      // the codes last looked up, so leaving a box unchanged asks nothing
     QString lookedUpPlant_;
-    double dOldNetLablineAmt = 0;
-    double dOldGSTLabLineAmt = 0;
-    double dOldNetPlLineAmt = 0;
-    double dOldGSTPlLineAmt = 0;
+    sys::Money dOldNetLablineAmt;
+    sys::Money dOldGSTLabLineAmt;
+    sys::Money dOldNetPlLineAmt;
+    sys::Money dOldGSTPlLineAmt;
 };
 
 } // namespace invoicing

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
@@ -25,6 +26,7 @@
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordMode.h"
@@ -165,11 +167,8 @@ void TCBRecInvoiceForm::FormActivate()
         return;
     initialised_ = true;
     try {
-        const QString busName = connection()
-                                    .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode})
-                                    .toString()
-                                    .trimmed();
-        setWindowTitle(QStringLiteral("Setting up recurring invoices for:  ") + busName);
+        setWindowTitle(QStringLiteral("Setting up recurring invoices for:  ")
+                       + customers::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -221,16 +220,16 @@ void TCBRecInvoiceForm::showCurrent()
         DescEdit->clear();
         OrderEdit->clear();
         ClientNameLabel->clear();
-        AmountEdit->setText(money(0));
-        TaxEdit->setText(money(0));
+        AmountEdit->setText(sys::Money().text());
+        TaxEdit->setText(sys::Money().text());
         NextRunPicker->setDate(sys::today().addDays(1));
         DuePicker->setDate(sys::today().addDays(20));
     } else {
         ClientEdit->setText(DBGrid1->currentValue(QStringLiteral("WHO")).toString().trimmed());
         InvoiceEdit->setText(DBGrid1->currentValue(QStringLiteral("LASTINVNO")).toString().trimmed());
         DescEdit->setText(DBGrid1->currentValue(QStringLiteral("DESCR")).toString());
-        AmountEdit->setText(money(DBGrid1->currentValue(QStringLiteral("AMOUNT")).toDouble()));
-        TaxEdit->setText(money(DBGrid1->currentValue(QStringLiteral("GSTAMT")).toDouble()));
+        AmountEdit->setText(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("AMOUNT")).toDouble()).text());
+        TaxEdit->setText(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("GSTAMT")).toDouble()).text());
         OrderEdit->setText(DBGrid1->currentValue(QStringLiteral("TRANLINK")).toString());
         NextRunPicker->setDate(DBGrid1->currentValue(QStringLiteral("NEXTRUN")).toDate());
         DuePicker->setDate(DBGrid1->currentValue(QStringLiteral("RUNDATE")).toDate());
@@ -266,8 +265,8 @@ void TCBRecInvoiceForm::AddBtnClick()
     ClientNameLabel->clear();
     NextRunPicker->setDate(sys::today().addDays(1));
     DuePicker->setDate(sys::today().addDays(20));
-    AmountEdit->setText(money(0));
-    TaxEdit->setText(money(0));
+    AmountEdit->setText(sys::Money().text());
+    TaxEdit->setText(sys::Money().text());
     showing_ = false;
     bValidClient = bValidInvoice = false;
 }
@@ -330,8 +329,8 @@ void TCBRecInvoiceForm::InvoiceEditChange()
             return;
         }
         DescEdit->setText(q.asString(QStringLiteral("DESC")));
-        AmountEdit->setText(money(q.asDouble(QStringLiteral("INVAMOUNT"))));
-        TaxEdit->setText(money(q.asDouble(QStringLiteral("INVGST"))));
+        AmountEdit->setText(q.asMoney(QStringLiteral("INVAMOUNT")).text());
+        TaxEdit->setText(q.asMoney(QStringLiteral("INVGST")).text());
         bValidInvoice = true;
         if (q.asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty())
             OrderEdit->setText(q.asString(QStringLiteral("CLIJOBNO")));
@@ -382,8 +381,8 @@ void TCBRecInvoiceForm::SaveBtnClick()
     entry.cliCode = ClientEdit->text().trimmed();
     entry.invoiceNo = InvoiceEdit->text().trimmed();
     entry.descr = DescEdit->text();
-    entry.amount = sys::readNumber(AmountEdit->text());
-    entry.gst = sys::readNumber(TaxEdit->text());
+    entry.amount = sys::parseMoney(AmountEdit->text()).value_or(sys::Money());
+    entry.gst = sys::parseMoney(TaxEdit->text()).value_or(sys::Money());
     entry.nextRun = NextRunPicker->date();
     entry.runDate = DuePicker->date();
     entry.tranLink = OrderEdit->text();

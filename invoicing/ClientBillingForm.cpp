@@ -13,11 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/ClientListForm.h"
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/SetBillingForm.h"
+#include "jobreports/ClientWIPRptForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/WipLedgers.h"
 #include "jobs/YUXQuickEntryForm.h"
@@ -217,10 +219,8 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::Form(parent, QStri
     AdvSmoothButton4 = button(QStringLiteral("Maintain payments"), &TClientBillingForm::AdvSmoothButton4Click);
     AdvSmoothButton5 = button(QStringLiteral("Ledger entries"), &TClientBillingForm::AdvSmoothButton5Click);
     buttons->addStretch();
-    BitBtn4 = button(QStringLiteral(" WIP progress report"), nullptr);
+    BitBtn4 = button(QStringLiteral(" WIP progress report"), &TClientBillingForm::BitBtn4Click);
     BitBtn3 = button(QStringLiteral("Bill job (ledgers)"), &TClientBillingForm::BitBtn3Click);
-    // The work-in-progress report belongs to the job-costing reports, not in the program yet.
-    BitBtn4->setVisible(false);
     root->addLayout(buttons);
 
     connect(ClientCodeEdit, &QLineEdit::textChanged, this, [this] { ClientCodeEditChange(); });
@@ -239,16 +239,16 @@ void TClientBillingForm::openTables()
 {
     connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
     db::Query control(*connection_);
-    control.setSql(QStringLiteral("SELECT BUSNAME, WARNON, WARNLEVEL, GSTENABLED, GSTPERCENT FROM CBCNTRL "
-                                  "WHERE COYCODE = :iCoyCode"));
+    control.setSql(QStringLiteral("SELECT WARNON, WARNLEVEL FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
     control.bind(QStringLiteral("iCoyCode"), iCoyCode);
     control.open();
     if (control.eof())
         throw db::Error(kUnableToOpen);
-    setWindowTitle(QStringLiteral("Client jobs progress for ") + control.asString(QStringLiteral("BUSNAME")).trimmed());
+    const customers::CompanySettings company = customers::companySettings(*connection_, iCoyCode);
+    setWindowTitle(QStringLiteral("Client jobs progress for ") + company.name);
     iBudgetPercent = control.asInt(QStringLiteral("WARNON")) == 1 ? control.asDouble(QStringLiteral("WARNLEVEL")) : 0;
-    bGSTEnabled = control.asInt(QStringLiteral("GSTENABLED")) == 1;
-    dGSTPercent = bGSTEnabled ? control.asDouble(QStringLiteral("GSTPERCENT")) : 0;
+    bGSTEnabled = company.gstEnabled;
+    dGSTPercent = company.rate.toDouble();
 }
 
 void TClientBillingForm::FormActivate()
@@ -492,11 +492,11 @@ void TClientBillingForm::RefreshJobSummary()
     try {
         db::Connection& c = *connection_;
         const auto sum = [&](const QString& sql, const QVariantList& values = {}) {
-            return c.scalar(sql, values.isEmpty() ? QVariantList{cliJobLink_} : values).toDouble();
+            return sys::Money::fromDouble(c.scalar(sql, values.isEmpty() ? QVariantList{cliJobLink_} : values).toDouble());
         };
-        const double invoiced = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM DEBTORS WHERE CLIJOBLINK = ?"));
-        const double paid = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM TRANJOU WHERE CLIJOBLINK = ?"));
-        const double writtenOff = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM WRITEOFF WHERE CLIJOBLINK = ?"));
+        const sys::Money invoiced = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM DEBTORS WHERE CLIJOBLINK = ?"));
+        const sys::Money paid = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM TRANJOU WHERE CLIJOBLINK = ?"));
+        const sys::Money writtenOff = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM WRITEOFF WHERE CLIJOBLINK = ?"));
         db::Query job(c);
         job.setSql(QStringLiteral("SELECT JOBNO, CLIENTCOY, WITHHELD, BUDGET, PRIORITY, BAYNO, STARTDATE, ENDDATE "
                                   "FROM CLIJOBS WHERE CLIJOBLINK = :sLink"));
@@ -514,11 +514,12 @@ void TClientBillingForm::RefreshJobSummary()
             q.bind(QStringLiteral("sClientCoy"), clientCoy);
             q.bind(QStringLiteral("sCrDr"), crDr);
             q.open();
-            return q.value(0).toDouble();
+            return sys::Money::fromDouble(q.value(0).toDouble());
         };
-        const double credits = notes(QStringLiteral("CR"));
-        const double debits = notes(QStringLiteral("DR"));
-        const auto show = [](QLabel* l, double amount) { l->setText(sys::moneyText(amount)); };
+        const sys::Money credits = notes(QStringLiteral("CR"));
+        const sys::Money debits = notes(QStringLiteral("DR"));
+        const auto show = [](QLabel* l, sys::Money amount) { l->setText(amount.text()); };
+        const auto stored = [](sys::Money amount) { return amount; };
         show(InvoicedLabel, invoiced);
         show(PaidLabel, paid);
         show(WrittenOffLabel, writtenOff);
@@ -528,29 +529,30 @@ void TClientBillingForm::RefreshJobSummary()
 
         const jobs::JobLedgerTotals totals = jobs::jobLedgerTotals(c, cliJobLink_);
         show(LabourCost, sum(QStringLiteral("SELECT SUM(COSTAMT) FROM TSLEDGER WHERE LNKCLIJOB = ?")));
-        show(LabourCharge, (totals.labour.billed + totals.labour.unbilled).toDouble());
+        show(LabourCharge, stored(totals.labour.billed) + stored(totals.labour.unbilled));
         show(MatCost, sum(QStringLiteral("SELECT SUM(MATCOST) FROM MATLEDG WHERE LNKCLIJOB = ?")));
-        show(MatCharge, (totals.materials.billed + totals.materials.unbilled).toDouble());
+        show(MatCharge, stored(totals.materials.billed) + stored(totals.materials.unbilled));
         show(PltCost, sum(QStringLiteral("SELECT SUM(COSTAMT) FROM PLTLEDGER WHERE LNKCLIJOB = ?")));
-        show(PltCharge, (totals.plant.billed + totals.plant.unbilled).toDouble());
-        show(LabourBilled, totals.labour.billed.toDouble());
-        show(LabourCFwd, totals.labour.unbilled.toDouble());
-        show(MatBilled, totals.materials.billed.toDouble());
-        show(MatCFwd, totals.materials.unbilled.toDouble());
-        show(PltBilled, totals.plant.billed.toDouble());
-        show(PltCFwd, totals.plant.unbilled.toDouble());
-        AmtWithHeld = job.asDouble(QStringLiteral("WITHHELD"));
+        show(PltCharge, stored(totals.plant.billed) + stored(totals.plant.unbilled));
+        show(LabourBilled, stored(totals.labour.billed));
+        show(LabourCFwd, stored(totals.labour.unbilled));
+        show(MatBilled, stored(totals.materials.billed));
+        show(MatCFwd, stored(totals.materials.unbilled));
+        show(PltBilled, stored(totals.plant.billed));
+        show(PltCFwd, stored(totals.plant.unbilled));
+        AmtWithHeld = job.asMoney(QStringLiteral("WITHHELD"));
         show(BillingCFwd, AmtWithHeld);
 
-        const double budget = job.asDouble(QStringLiteral("BUDGET"));
+        const sys::Money budget = job.asMoney(QStringLiteral("BUDGET"));
         BudgetLabel->setVisible(iBudgetPercent != 0);
         BudgetWarningLabel->setVisible(iBudgetPercent != 0);
         if (iBudgetPercent != 0) {
-            const double charged = (totals.labour.billed + totals.labour.unbilled + totals.materials.billed
-                                    + totals.materials.unbilled + totals.plant.billed + totals.plant.unbilled)
-                                       .toDouble();
-            const double used = budget != 0 ? charged / budget * 100 : 0;
-            BudgetLabel->setText(QStringLiteral("Budget is  ") + sys::moneyText(budget));
+            const sys::Money charged = stored(totals.labour.billed) + stored(totals.labour.unbilled)
+                                       + stored(totals.materials.billed) + stored(totals.materials.unbilled)
+                                       + stored(totals.plant.billed) + stored(totals.plant.unbilled);
+            // The share of the budget used, as a percentage compared with the warning level.
+            const double used = budget.isZero() ? 0 : double(charged.cents()) * 100 / double(budget.cents());
+            BudgetLabel->setText(QStringLiteral("Budget is  ") + budget.text());
             BudgetWarningLabel->setText(used >= iBudgetPercent ? QStringLiteral("Warning!") : QStringLiteral("Within budget."));
         }
 
@@ -610,6 +612,18 @@ void TClientBillingForm::BitBtn3Click()
     BillJob();
 }
 
+void TClientBillingForm::BitBtn4Click()
+{
+    const QString jobNo = currentJobNo();
+    if (!customerFound_ || jobNo.isEmpty())
+        return;
+    jobreports::TClientWIPRptForm report(this);
+    report.iCoycode = iCoyCode;
+    report.sJobNo = jobNo;
+    report.sClientCoy = clientCoy_;
+    ui::showModal(report);
+}
+
 void TClientBillingForm::BillJob()
 {
     if (!connection_ || cliJobLink_.isEmpty())
@@ -617,14 +631,15 @@ void TClientBillingForm::BillJob()
     const QString jobNo = currentJobNo();
     try {
         const jobs::JobLedgerTotals totals = jobs::jobLedgerTotals(*connection_, cliJobLink_);
-        AmtWithHeld = connection_->scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {cliJobLink_})
-                          .toDouble();
-        ToBill = totals.chargeable().toDouble() + AmtWithHeld;
+        AmtWithHeld = sys::Money::fromDouble(
+            connection_->scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {cliJobLink_})
+                .toDouble());
+        ToBill = totals.chargeable() + AmtWithHeld;
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;
     }
-    if (sys::roundCents(ToBill) == 0) {
+    if (ToBill.isZero()) {
         ui::Dialogs::instance().message(ui::MessageKind::Warning, QStringLiteral("No ledger entries to bill!"),
                                         ui::Buttons::Cancel);
         return;
@@ -636,7 +651,7 @@ void TClientBillingForm::BillJob()
         billing.iCoyCode = iCoyCode;
         billing.sClientCoy = clientCoy_;
         billing.sJobNo = jobNo;
-        billing.dToBill = ToBill;
+        billing.dToBill = ToBill.toDouble();
         billing.bFrmQEnt = false;
         ui::showModal(billing);
     }

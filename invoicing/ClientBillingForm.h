@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/Form.h"
 
 class QGroupBox;
@@ -40,8 +41,8 @@ public:
     bool bGSTEnabled = false;
     double dGSTPercent = 0;
     double iBudgetPercent = 0;
-    double AmtWithHeld = 0;
-    double ToBill = 0;
+    sys::Money AmtWithHeld;
+    sys::Money ToBill;
 
     QLineEdit* ClientCodeEdit = nullptr;
     QToolButton* SpeedButton1 = nullptr;
@@ -97,6 +98,7 @@ public:
     void ClientCodeEditChange();
     void SpeedButton1Click();
     void BitBtn3Click();
+    void BitBtn4Click();
     void AdvSmoothButton1Click();
     void AdvSmoothButton2Click();
     void AdvSmoothButton3Click();

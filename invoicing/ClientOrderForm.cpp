@@ -16,12 +16,14 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CustomerOrders.h"
 #include "invoicing/GenerateOrderInvoiceForm.h"
 #include "invoicing/InvoicePrinting.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/LinePricing.h"
 #include "invoicing/StockListForm.h"
 #include "layouts/ClientOrder.h"
 #include "platform/db/Connection.h"
@@ -56,10 +58,15 @@ QLineEdit* readOnlyBox(QWidget* parent)
     return box;
 }
 
-double typedNumber(const QLineEdit* box, bool* ok)
+// What a box holds; nullopt when it holds no number.
+std::optional<sys::Money> typedMoney(const QLineEdit* box)
 {
-    const QString text = box->text().trimmed();
-    return text.toDouble(ok);
+    return sys::parseMoney(box->text());
+}
+
+std::optional<sys::Quantity> typedQuantity(const QLineEdit* box)
+{
+    return sys::parseQuantity(box->text());
 }
 
 } // namespace
@@ -270,16 +277,14 @@ void TClientOrderForm::FormActivate()
     bAdding = bEditing = false;
     bBrowsing = true;
     bInvoiced = bGSTEnabled = CBInst = false;
-    dGSTPercent = 0;
+    dGSTPercent = {};
     try {
-        const TaxSettings tax = readTaxSettings(connection(), coy());
-        bGSTEnabled = tax.gstEnabled;
-        bGSTInclusive = tax.gstEnabled && tax.inclusive;
-        bAddTax = tax.gstEnabled && tax.addTax;
-        dGSTPercent = tax.gstEnabled ? tax.rate : 0;
-        const QString busName =
-            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coy()}).toString().trimmed();
-        setWindowTitle(QStringLiteral("Maintaining client stock orders for :  ") + busName);
+        const customers::CompanySettings company = customers::companySettings(connection(), coy());
+        bGSTEnabled = company.gstEnabled;
+        bGSTInclusive = company.gstEnabled && company.inclusive();
+        bAddTax = company.gstEnabled && company.stockPricesExcludeTax;
+        dGSTPercent = company.rate;
+        setWindowTitle(QStringLiteral("Maintaining client stock orders for :  ") + company.name);
         bTablesOpen = true;
     } catch (const db::Error&) {
         bTablesOpen = false;
@@ -293,7 +298,8 @@ void TClientOrderForm::FormActivate()
         clearHeader();
     else
         showOrder(first);
-    dOldAmt = dOldNoProv = 0;
+    dOldAmt = {};
+    dOldNoProv = {};
     setLineMode(LineMode::Closed);
 }
 
@@ -336,7 +342,7 @@ void TClientOrderForm::clearHeader()
     ClosedCheck->setChecked(false);
     InvoicedCheck->setChecked(false);
     bInvoiced = false;
-    ValueEdit->setText(money(0));
+    ValueEdit->setText(sys::Money().text());
     LinesGrid->clearSource();
     lines_.reset();
     showCurrentLine();
@@ -365,7 +371,7 @@ void TClientOrderForm::showOrder(const QString& orderNo)
         ClosedCheck->setChecked(q.asInt(QStringLiteral("STATUS")) == 1);
         bInvoiced = orderInvoiced(connection(), coy(), orderNo);
         InvoicedCheck->setChecked(bInvoiced);
-        ValueEdit->setText(money(q.asDouble(QStringLiteral("ORDAMOUNT"))));
+        ValueEdit->setText(q.asMoney(QStringLiteral("ORDAMOUNT")).text());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
@@ -406,15 +412,15 @@ void TClientOrderForm::showCurrentLine()
     LineDescEdit->setText(value("LINEDESC").toString());
     sSuppCode = value("SUPPCODE").toString().trimmed();
     QtyOrderedEdit->blockSignals(true);
-    QtyOrderedEdit->setText(money(value("LINEUNITS").toDouble()));
+    QtyOrderedEdit->setText(quantityText(sys::Quantity::fromDouble(value("LINEUNITS").toDouble())));
     QtyOrderedEdit->blockSignals(false);
-    TotalEdit->setText(money(value("LINEAMT").toDouble()));
-    TotalProvidedEdit->setText(money(value("ORDPROV").toDouble()));
-    UnitPriceEdit->setText(money(value("NETAMT").toDouble()));
+    TotalEdit->setText(sys::Money::fromDouble(value("LINEAMT").toDouble()).text());
+    TotalProvidedEdit->setText(quantityText(sys::Quantity::fromDouble(value("ORDPROV").toDouble())));
+    UnitPriceEdit->setText(sys::Money::fromDouble(value("NETAMT").toDouble()).text());
     QtyProvidedEdit->blockSignals(true);
-    QtyProvidedEdit->setText(money(0));
+    QtyProvidedEdit->setText(quantityText(sys::Quantity()));
     QtyProvidedEdit->blockSignals(false);
-    CurrentAmountEdit->setText(money(0));
+    CurrentAmountEdit->setText(sys::Money().text());
 }
 
 int TClientOrderForm::lineCount() const
@@ -498,7 +504,7 @@ void TClientOrderForm::AddBtnClick()
     PlacedCheck->setChecked(false);
     InvoicedCheck->setChecked(false);
     bInvoiced = false;
-    ValueEdit->setText(money(0));
+    ValueEdit->setText(sys::Money().text());
     updateButtons();
     (openerGaveCustomer_ ? static_cast<QWidget*>(DescEdit) : CustomerEdit)->setFocus();
 }
@@ -603,9 +609,9 @@ void TClientOrderForm::AddLineBtnClick()
     setLineMode(LineMode::Adding);
     ItemCodeEdit->clear();
     LineDescEdit->clear();
-    TotalEdit->setText(money(0));
-    UnitPriceEdit->setText(money(0));
-    TotalProvidedEdit->setText(money(0));
+    TotalEdit->setText(sys::Money().text());
+    UnitPriceEdit->setText(sys::Money().text());
+    TotalProvidedEdit->setText(quantityText(sys::Quantity()));
     QtyOrderedEdit->blockSignals(true);
     QtyOrderedEdit->setText(QStringLiteral("0"));
     QtyOrderedEdit->blockSignals(false);
@@ -613,8 +619,9 @@ void TClientOrderForm::AddLineBtnClick()
     QtyProvidedEdit->setText(QStringLiteral("0"));
     QtyProvidedEdit->blockSignals(false);
     CurrentAmountEdit->setText(QStringLiteral("0"));
-    dBuyAmt = 0;
-    dOldAmt = dOldNoProv = 0;
+    dBuyAmt = {};
+    dOldAmt = {};
+    dOldNoProv = {};
     LineSaveBtn->setEnabled(false);
     ItemCodeEdit->setFocus();
 }
@@ -630,8 +637,8 @@ void TClientOrderForm::EditLineBtnClick()
     if (lineCount() == 0)
         return;
     setLineMode(LineMode::Editing);
-    dOldAmt = sys::readNumber(TotalEdit->text());
-    dOldNoProv = sys::readNumber(TotalProvidedEdit->text());
+    dOldAmt = typedMoney(TotalEdit).value_or(sys::Money());
+    dOldNoProv = typedQuantity(TotalProvidedEdit).value_or(sys::Quantity());
     LineSaveBtn->setEnabled(true);
     LineDescEdit->setFocus();
 }
@@ -672,8 +679,8 @@ void TClientOrderForm::ItemCodeEditChange()
             LineDescEdit->setText(kOrderNewStockItem);
         } else {
             LineDescEdit->setText(q.asString(QStringLiteral("MATDESC")));
-            UnitPriceEdit->setText(money(q.asDouble(QStringLiteral("MATPRICE"))));
-            dBuyAmt = q.asDouble(QStringLiteral("MATBUY"));
+            UnitPriceEdit->setText(q.asMoney(QStringLiteral("MATPRICE")).text());
+            dBuyAmt = q.asMoney(QStringLiteral("MATBUY"));
             if (q.asInt(QStringLiteral("MATACTIVE")) == 0)
                 ui::refuse(kOrderDiscontinued);
         }
@@ -687,17 +694,17 @@ void TClientOrderForm::QtyOrderedEditChange()
 {
     if (lineMode_ == LineMode::Closed)
         return;
-    bool qtyOk = false;
-    bool priceOk = false;
-    const double qty = typedNumber(QtyOrderedEdit, &qtyOk);
-    const double price = typedNumber(UnitPriceEdit, &priceOk);
-    if (!qtyOk || !priceOk) {
+    const std::optional<sys::Quantity> qty =
+        QtyOrderedEdit->text().trimmed().isEmpty() ? std::nullopt : typedQuantity(QtyOrderedEdit);
+    const std::optional<sys::Money> price =
+        UnitPriceEdit->text().trimmed().isEmpty() ? std::nullopt : typedMoney(UnitPriceEdit);
+    if (!qty || !price) {
         ui::showMessage(kOrderEnterBoth);
         LineSaveBtn->setEnabled(false);
         return;
     }
-    if (qty > 0) {
-        TotalEdit->setText(money(qty * price));
+    if (qty->thousandths() > 0) {
+        TotalEdit->setText(price->times(*qty).text());
         LineSaveBtn->setEnabled(true);
     }
 }
@@ -708,34 +715,33 @@ void TClientOrderForm::QtyProvidedEditChange()
         return;
     const QString text = QtyProvidedEdit->text().trimmed();
     if (text.isEmpty()) {
-        CurrentAmountEdit->setText(money(0));
+        CurrentAmountEdit->setText(sys::Money().text());
         return;
     }
-    bool ok = false;
-    const double provided = sys::readNumber(text, &ok);
-    if (!ok || provided == 0)
+    const std::optional<sys::Quantity> provided = typedQuantity(QtyProvidedEdit);
+    if (!provided || provided->isZero())
         return;
-    TotalProvidedEdit->setText(money(dOldNoProv + provided));
-    CurrentAmountEdit->setText(money(dOldNoProv + provided));
+    TotalProvidedEdit->setText(quantityText(dOldNoProv + *provided));
+    CurrentAmountEdit->setText(quantityText(dOldNoProv + *provided));
 }
 
 void TClientOrderForm::LineSaveBtnClick()
 {
     if (lineMode_ == LineMode::Closed)
         return;
-    const double total = sys::readNumber(TotalEdit->text());
-    if (TotalEdit->text().trimmed().isEmpty() || total == 0) {
+    const sys::Money total = typedMoney(TotalEdit).value_or(sys::Money());
+    if (TotalEdit->text().trimmed().isEmpty() || total.isZero()) {
         ui::showMessage(kOrderEnterRetail);
         return;
     }
     OrderLineEntry line;
     line.stockNo = ItemCodeEdit->text().trimmed();
     line.description = LineDescEdit->text();
-    line.ordered = QtyOrderedEdit->number();
-    line.providedNow = QtyProvidedEdit->number();
+    line.ordered = typedQuantity(QtyOrderedEdit).value_or(sys::Quantity());
+    line.providedNow = typedQuantity(QtyProvidedEdit).value_or(sys::Quantity());
     line.total = total;
-    line.unitPrice = UnitPriceEdit->number();
-    line.totalProvided = sys::readNumber(TotalProvidedEdit->text());
+    line.unitPrice = typedMoney(UnitPriceEdit).value_or(sys::Money());
+    line.totalProvided = typedQuantity(TotalProvidedEdit).value_or(sys::Quantity());
     const qint64 id = lineMode_ == LineMode::Editing && lines_ ? lines_->recordId() : 0;
     try {
         saveOrderLine(connection(), coy(), shownOrder(), id, line);
@@ -744,7 +750,8 @@ void TClientOrderForm::LineSaveBtnClick()
         return;
     }
     setLineMode(LineMode::Closed);
-    dOldAmt = dOldNoProv = 0;
+    dOldAmt = {};
+    dOldNoProv = {};
     showOrder(shownOrder());
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
@@ -40,15 +41,15 @@ public:
     bool bTablesOpen = false;
     bool bInvoiced = false;
     bool bCustClosed = false;
-    double dOldAmt = 0;
-    double dOldNoProv = 0;
-    double dBuyAmt = 0;
+    sys::Money dOldAmt;
+    sys::Quantity dOldNoProv;
+    sys::Money dBuyAmt;
     int iCoyCode = 0;  // set by the opener
     bool CBInst = false;
     bool bGSTEnabled = false;
     bool bGSTInclusive = false;
     bool bAddTax = false;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
     QString sStkOrder;  // set by the opener: the order to show first
     QString sCliCode;   // set by the opener: empty lists every customer's orders
     QString sSuppCode;

@@ -1,7 +1,7 @@
 // What the invoice form and the quick quote form share: one company's customers in code order
 // with their navigator, the shown customer's name and postal address, the customer's documents
 // (invoices or quotes) in a table ranged on that customer, the lines of the shown document in a
-// grid, the connection all of them read through, and the company's tax settings. Each form
+// grid, the connection all of them read through, and the company's settings. Each form
 // builds its own document header, buttons and messages around it.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/ui/Form.h"
 
@@ -52,7 +53,7 @@ public:
     // Read by the satellite forms.
     QString sCliCode;  // code of the shown customer
     db::Connection& connection() { return *connection_; }
-    TaxSettings taxSettings() const { return tax_; }
+    const customers::CompanySettings& company() const { return company_; }
     bool chainPriceBreaks() const { return chainInstalled_; }
     // The lines of the shown document: how many, the current one and its line number.
     int lineCount() const;
@@ -147,7 +148,7 @@ protected:
     std::unique_ptr<db::Table> documents_;
     std::unique_ptr<db::Query> lines_;
     bool bTablesOpen = false;
-    TaxSettings tax_;
+    customers::CompanySettings company_;
     bool chainInstalled_ = false;
     bool hasCustomer_ = false;
     bool customerClosed_ = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
@@ -12,6 +13,7 @@
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
 #include "stock/StockItems.h"
+#include "stock/StockPricing.h"
 #include "stock/StockSettings.h"
 
 namespace invoicing {
@@ -24,11 +26,11 @@ QString coyText(int coyCode)
 }
 
 // The value of the order is kept as the sum of its line totals.
-void moveOrderValue(db::Connection& connection, int coyCode, const QString& orderNo, double by)
+void moveOrderValue(db::Connection& connection, int coyCode, const QString& orderNo, sys::Money by)
 {
     connection.exec(QStringLiteral("UPDATE STKORDER SET ORDAMOUNT = COALESCE(ORDAMOUNT, 0) + ? "
                                    "WHERE COYCODE = ? AND ORDERNO = ? AND SUPPCODE = ''"),
-                    {by, coyText(coyCode), orderNo});
+                    {by.toDouble(), coyText(coyCode), orderNo});
 }
 
 // The company's item whose stock code is exactly `code` (trimmed): the order screen matches
@@ -50,7 +52,7 @@ std::optional<stock::StockItem> exactItem(db::Connection& connection, int coyCod
 struct StoredOrderLine {
     QString stockNo;
     double units = 0;
-    double amount = 0;
+    sys::Money amount;
 };
 
 StoredOrderLine readOrderLine(db::Connection& connection, const QString& ordNoCoy, qint64 lineId)
@@ -60,7 +62,7 @@ StoredOrderLine readOrderLine(db::Connection& connection, const QString& ordNoCo
     if (q.eof() || q.asString(QStringLiteral("ORDNOCOY")).trimmed() != ordNoCoy)
         throw db::Error(QStringLiteral("The order line is no longer on file."));
     return {q.asString(QStringLiteral("STOCKNO")).trimmed(), q.asDouble(QStringLiteral("LINEUNITS")),
-            q.asDouble(QStringLiteral("LINEAMT"))};
+            q.asMoney(QStringLiteral("LINEAMT"))};
 }
 
 // A deleted line's quantity comes off the item's quantity on order, never below 0.
@@ -149,12 +151,12 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
                              {QStringLiteral("ORDNUM"), number},
                              {QStringLiteral("STOCKNO"), code},
                              {QStringLiteral("LINEDESC"), line.description},
-                             {QStringLiteral("LINEUNITS"), line.ordered},
-                             {QStringLiteral("LINEAMT"), line.total},
-                             {QStringLiteral("ORDPROV"), line.totalProvided},
-                             {QStringLiteral("NETAMT"), line.unitPrice},
+                             {QStringLiteral("LINEUNITS"), line.ordered.toDouble()},
+                             {QStringLiteral("LINEAMT"), line.total.toDouble()},
+                             {QStringLiteral("ORDPROV"), line.totalProvided.toDouble()},
+                             {QStringLiteral("NETAMT"), line.unitPrice.toDouble()},
                              {QStringLiteral("UNITCHAR"), item ? item->buy : 0.0}};
-    double oldAmount = 0;
+    sys::Money oldAmount;
     if (lineId == 0) {
         lineId = connection.insert(QStringLiteral("ORDDETAIL"), values);
     } else {
@@ -164,10 +166,11 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
     }
     moveOrderValue(connection, coyCode, number, line.total - oldAmount);
 
+    const double provided = line.providedNow.toDouble();
     if (item) {
-        const double onHand = item->onHand >= 0 ? item->onHand + line.providedNow : line.providedNow;
+        const double onHand = item->onHand >= 0 ? item->onHand + provided : provided;
         connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ?, ITEMSTOCK = ? WHERE COYCODE = ? AND MATCODE = ?"),
-                        {onHand, item->onOrder - line.providedNow, coyCode, item->matCode});
+                        {onHand, item->onOrder - provided, coyCode, item->matCode});
     } else if (!code.isEmpty() && !stock::stockCodeExists(connection, coyCode, code)) {
         const QString upper = code;
         connection.insert(QStringLiteral("MATERIALS"),
@@ -177,15 +180,15 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
                            {QStringLiteral("MATCODECOY"), stock::itemLinkKey(upper, coyCode)},
                            {QStringLiteral("MATACTIVE"), 1},
                            {QStringLiteral("STOCKCODE"), upper + QLatin1Char('-')},
-                           {QStringLiteral("MATPRICE"), line.unitPrice},
+                           {QStringLiteral("MATPRICE"), line.unitPrice.toDouble()},
                            {QStringLiteral("BARCODE"), upper},
                            {QStringLiteral("MATNUM"), 0},
                            {QStringLiteral("UNITS"), QStringLiteral("EA")},
                            {QStringLiteral("AUTOLOAD"), 1},
                            {QStringLiteral("HASITEMS"), 0},
                            {QStringLiteral("LINENO"), 4},
-                           {QStringLiteral("ITEMSTOCK"), line.ordered},
-                           {QStringLiteral("NOITEMS"), line.providedNow}});
+                           {QStringLiteral("ITEMSTOCK"), line.ordered.toDouble()},
+                           {QStringLiteral("NOITEMS"), provided}});
     }
     transaction.commit();
     return lineId;
@@ -195,7 +198,7 @@ void deleteOrderLine(db::Connection& connection, int coyCode, const QString& ord
 {
     db::Transaction transaction(connection);
     const QString ordNoCoy = orderLinkKey(orderNo, coyCode);
-    const double amount = readOrderLine(connection, ordNoCoy, lineId).amount;
+    const sys::Money amount = readOrderLine(connection, ordNoCoy, lineId).amount;
     removeLine(connection, coyCode, ordNoCoy, lineId);
     moveOrderValue(connection, coyCode, orderNo.trimmed(), -amount);
     transaction.commit();
@@ -241,8 +244,7 @@ OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
                               {coyText(coyCode), result.invoiceNo}).toInt() > 0)
             throw db::Error(QStringLiteral("Invoice number %1 is already on file.").arg(result.invoiceNo));
-        const TaxSettings tax = readTaxSettings(connection, coyCode);
-        const bool taxed = !entry.taxExempt && tax.gstEnabled;
+        const stock::StockPricing pricing(customers::companySettings(connection, coyCode), entry.taxExempt);
 
         NewInvoice invoice;
         invoice.ref = {coyCode, entry.cliCode.trimmed(), result.invoiceNo};
@@ -255,34 +257,33 @@ OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const
         invoice.description = entry.description;
         invoice.zeroRated = entry.taxExempt;
 
-        double totInv = 0;
-        double totGst = 0;
         db::Query q(connection);
         q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy"));
         q.bind(QStringLiteral("sOrdNoCoy"), orderLinkKey(entry.orderNo, coyCode));
         q.open();
         for (; !q.eof(); q.next()) {
-            const double total = q.asDouble(QStringLiteral("LINEAMT"));
-            const double unit = q.asDouble(QStringLiteral("NETAMT"));
-            const double g = taxed ? sys::gstContent(total, tax.rate) : 0;
             LineEntry line;
             line.stockNo = q.asString(QStringLiteral("STOCKNO")).trimmed();
             const std::optional<stock::StockItem> item = stock::findStockItem(connection, coyCode, line.stockNo);
             // An item no longer in stock keeps the description the order line was given.
             line.description = item ? item->desc : q.asString(QStringLiteral("LINEDESC"));
             line.unitText = item ? item->units : QStringLiteral("EA");
-            line.units = q.asDouble(QStringLiteral("LINEUNITS"));
-            line.discount = q.asDouble(QStringLiteral("LINEDISC"));
-            const bool exclusive = taxed && !tax.inclusive;
-            line.amount = exclusive ? total - g : total;
-            line.unitPrice = exclusive && !tax.addTax ? unit - g : unit;
-            line.gst = g;
+            line.units = q.asQuantity(QStringLiteral("LINEUNITS"));
+            line.discount = q.asPercent(QStringLiteral("LINEDISC"));
+            // The order's price per unit, or what its total comes to per unit when the price
+            // was changed after the total.
+            const sys::Money total = q.asMoney(QStringLiteral("LINEAMT"));
+            const sys::Money unit = q.asMoney(QStringLiteral("NETAMT"));
+            const sys::Money price = unit.times(line.units, line.discount) == total ? unit : total.per(line.units);
+            const stock::StockPricing::Line priced =
+                pricing.line(price, item ? stock::basisOf(*item) : stock::PriceBasis::Stock, line.units, line.discount);
+            line.unitPrice = priced.unitPrice;
+            line.amount = priced.amount;
+            line.gst = priced.gst;
             invoice.lines.append(line);
-            totInv += total;
-            totGst += g;
+            result.amount += priced.total;
+            result.gst += priced.gst;
         }
-        result.amount = entry.taxExempt ? totInv - totGst : totInv;
-        result.gst = entry.taxExempt ? 0 : totGst;
         invoice.totals = std::make_pair(result.amount, result.gst);
         createInvoice(connection, invoice);
         transaction.commit();

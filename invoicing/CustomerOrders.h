@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -67,11 +69,11 @@ void saveCustomerOrder(db::Connection& connection, int coyCode, const QString& o
 struct OrderLineEntry {
     QString stockNo;         // "Item code :"
     QString description;     // "Description :"
-    double ordered = 0;      // "Qty. Ordered :"
-    double providedNow = 0;  // "Qty. Provided :": the quantity provided with this save
-    double total = 0;        // "Total :"
-    double unitPrice = 0;    // "Price per unit : "
-    double totalProvided = 0;  // "Total provided :"
+    sys::Quantity ordered;        // "Qty. Ordered :"
+    sys::Quantity providedNow;    // "Qty. Provided :": the quantity provided with this save
+    sys::Money total;             // "Total :"
+    sys::Money unitPrice;         // "Price per unit : "
+    sys::Quantity totalProvided;  // "Total provided :"
 };
 
 // Inserts (lineId 0) or rewrites line `lineId` of the order, moves the order value by the
@@ -106,14 +108,16 @@ struct OrderInvoice {
     bool made = false;
     QString invoiceNo;  // the number taken (used up also when nothing was written)
     QString error;
-    double amount = 0;  // INVAMOUNT
-    double gst = 0;     // INVGST
+    sys::Money amount;  // INVAMOUNT
+    sys::Money gst;     // INVGST
 };
 
 // Turns the order into an invoice: takes the next invoice number (used up whatever follows),
 // then in one transaction refuses an order already invoiced, writes the header (ACCTNO = order
-// number), one line per order line with its GST by the company's tax settings, the totals and
-// the receivable row, and sells the lines' stock. Throws nothing.
+// number), one line per order line priced by the pricing rule (stock/StockPricing.h: the
+// order's price per unit is a stock price; a tax-exempt invoice is zero rated), the totals and
+// the receivable row, and sells the lines' stock. An order line whose total is not its
+// quantity times its price is billed at its total shared over its units. Throws nothing.
 OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const OrderInvoiceEntry& entry);
 
 } // namespace invoicing

@@ -63,8 +63,8 @@ void TGenerateOrderInvoiceForm::FormActivate()
     DescEdit->setText(QStringLiteral("Invoice for order number : ") + sOrdNum);
     BillingPicker->setDate(sys::today());
     DuePicker->setDate(sys::today().addDays(30));
-    dTotInv = 0;
-    dGSTAmt = 0;
+    dTotInv = {};
+    dGSTAmt = {};
 }
 
 void TGenerateOrderInvoiceForm::GenerateBtnClick()

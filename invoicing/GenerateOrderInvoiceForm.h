@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
@@ -20,8 +21,8 @@ class TGenerateOrderInvoiceForm : public ui::DataForm {
 public:
     explicit TGenerateOrderInvoiceForm(QWidget* parent = nullptr);
 
-    double dGSTAmt = 0;
-    double dTotInv = 0;
+    sys::Money dGSTAmt;
+    sys::Money dTotInv;
     bool bLoading = false;
     QString sOrdNum;   // set by the opener
     QString sInvNum;

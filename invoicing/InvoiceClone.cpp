@@ -27,8 +27,8 @@ struct Source {
     QString description;
     QString orderNo;
     bool zeroRated = false;
-    double amount = 0;
-    double gst = 0;
+    sys::Money amount;
+    sys::Money gst;
     QDate dueDate;
     QList<LineEntry> lines;
     QList<int> lineNumbers;
@@ -47,8 +47,8 @@ Source readSource(db::Connection& connection, const InvoiceRef& source)
     s.description = header.asString(QStringLiteral("DESC"));
     s.orderNo = header.asString(QStringLiteral("CLIJOBNO")).trimmed();
     s.zeroRated = header.asInt(QStringLiteral("ZERORATED")) == 1;
-    s.amount = header.asDouble(QStringLiteral("INVAMOUNT"));
-    s.gst = header.asDouble(QStringLiteral("INVGST"));
+    s.amount = header.asMoney(QStringLiteral("INVAMOUNT"));
+    s.gst = header.asMoney(QStringLiteral("INVGST"));
     s.dueDate = header.asDate(QStringLiteral("DUEDATE"));
 
     db::Query lines(connection);

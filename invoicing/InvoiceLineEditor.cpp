@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/ItemsPromptForm.h"
@@ -25,6 +26,7 @@
 #include "stock/StockItemList.h"
 #include "stock/StockItemRecords.h"
 #include "stock/StockItems.h"
+#include "stock/StockPricing.h"
 
 namespace invoicing {
 
@@ -158,14 +160,19 @@ bool InvoiceLineEditor::filled(const QLineEdit* box) const
     return !t.isEmpty() && t != QLatin1String("-") && t != QLatin1String(".");
 }
 
-double InvoiceLineEditor::value(const QLineEdit* box) const
+sys::Money InvoiceLineEditor::money(const QLineEdit* box)
 {
-    return filled(box) ? sys::readNumber(box->text().trimmed()) : 0.0;
+    return sys::parseMoney(box->text()).value_or(sys::Money());
 }
 
-void InvoiceLineEditor::setMoney(QLineEdit* box, double amount)
+sys::Quantity InvoiceLineEditor::quantity(const QLineEdit* box)
 {
-    box->setText(money(amount));
+    return sys::parseQuantity(box->text()).value_or(sys::Quantity());
+}
+
+sys::Percent InvoiceLineEditor::percent(const QLineEdit* box)
+{
+    return sys::parsePercent(box->text()).value_or(sys::Percent());
 }
 
 // ---- Activation
@@ -178,11 +185,9 @@ void InvoiceLineEditor::FormActivate()
         return;
     activated_ = true;
     db::Connection& connection = BillingForm->connection();
-    pricing_.tax = BillingForm->taxSettings();
-    pricing_.zeroRated = BillingForm->CheckBox1->isChecked();
-    pricing_.jobCard = jobCard_;
-    if (jobCard_)
-        pricing_.tax.addTax = false;  // the job-card line charges its unit price as it stands
+    const customers::CompanySettings company = BillingForm->company();
+    pricing_ = LinePricing(stock::StockPricing(company, BillingForm->CheckBox1->isChecked()));
+    gstShown_ = company.gstEnabled;
     bFerrowickInst = BillingForm->chainPriceBreaks();
     try {
         db::Query company(connection);
@@ -196,15 +201,14 @@ void InvoiceLineEditor::FormActivate()
 
     bFerrowick = false;
     bHasPackage = false;
-    dOldItemCnt = 0;
+    dOldItemCnt = {};
     NonStockLabel->clear();
     BackOrderCheck->setChecked(false);
     BackOrderCheck->hide();
     bIsStock = true;
     setPanel();
-    const bool taxShown = pricing_.tax.gstEnabled;
-    TaxEdit->setVisible(taxShown);
-    TaxTitle->setVisible(taxShown);
+    TaxEdit->setVisible(gstShown_);
+    TaxTitle->setVisible(gstShown_);
     activateLines();
 }
 
@@ -230,9 +234,9 @@ void InvoiceLineEditor::showGeneralLine(int lineNo)
 
 void InvoiceLineEditor::rememberGeneralLine()
 {
-    dOldNetLineAmt = value(ChargeEdit);
-    dOldGSTLineAmt = value(TaxEdit);
-    dOldItemCnt = value(UnitsEdit);
+    dOldNetLineAmt = money(ChargeEdit);
+    dOldGSTLineAmt = money(TaxEdit);
+    dOldItemCnt = quantity(UnitsEdit);
 }
 
 void InvoiceLineEditor::clearBoxes()
@@ -247,6 +251,7 @@ void InvoiceLineEditor::clearBoxes()
     Break2Label->clear();
     Break3Label->clear();
     OverRideCheck->setChecked(false);
+    priced_.reset();
 }
 
 void InvoiceLineEditor::showLine(int lineNo)
@@ -263,18 +268,28 @@ void InvoiceLineEditor::showLine(int lineNo)
     }
     const QString stockNo = line.asString(QStringLiteral("STOCKNO")).trimmed();
     bFrmStock = !stockNo.isEmpty();
-    const double lineGst = line.asDouble(QStringLiteral("LINEGST"));
-    const LinePricing::Shown shown = pricing_.shown(line.asDouble(QStringLiteral("UNITCHAR")),
-                                                    line.asDouble(QStringLiteral("LINEAMT")), lineGst, bFrmStock);
+    // A chain supplier's item was priced with its GST inside.
+    chainSupplier_ = false;
+    if (bFrmStock) {
+        try {
+            const auto item = stock::findStockItem(BillingForm->connection(), BillingForm->iCoyCode, stockNo.toUpper());
+            chainSupplier_ = item && stock::isChainItem(*item);
+        } catch (const db::Error&) {
+        }
+    }
+    const sys::Money lineGst = line.asMoney(QStringLiteral("LINEGST"));
+    const LinePricing::Shown shown =
+        pricing_.shown(line.asMoney(QStringLiteral("UNITCHAR")), line.asMoney(QStringLiteral("LINEAMT")), lineGst, basis());
     DescEdit->setText(line.asString(QStringLiteral("LINEDESC")));
     CodeEdit->setText(stockNo);
-    setMoney(DiscountEdit, line.asDouble(QStringLiteral("LINEDISC")));
+    DiscountEdit->setText(line.asMoney(QStringLiteral("LINEDISC")).text());
     UnitTextEdit->setText(line.asString(QStringLiteral("LINEITEM")));
-    setMoney(UnitsEdit, line.asDouble(QStringLiteral("LINEUNITS")));
-    setMoney(UnitPriceEdit, shown.unitPrice);
-    setMoney(ChargeEdit, shown.charge);
-    if (pricing_.tax.gstEnabled)
-        setMoney(TaxEdit, lineGst);
+    UnitsEdit->setText(quantityText(line.asQuantity(QStringLiteral("LINEUNITS"))));
+    UnitPriceEdit->setMoney(shown.unitPrice);
+    priced_.reset();
+    ChargeEdit->setMoney(shown.charge);
+    if (gstShown_)
+        TaxEdit->setMoney(lineGst);
     else
         TaxEdit->setText(QStringLiteral("0"));
     bDisplaying = false;
@@ -323,6 +338,7 @@ void InvoiceLineEditor::lookUp()
     if (!item) {
         bFrmStock = false;
         bFerrowick = false;
+        chainSupplier_ = false;
         setPanel();
         NonStockLabel->setText(kNonStockItem);
         for (QLabel* price : {RetailLabel, BuyLabel, TradeLabel, DistLabel})
@@ -331,15 +347,17 @@ void InvoiceLineEditor::lookUp()
     }
 
     bFrmStock = true;
+    chainSupplier_ = stock::isChainItem(*item);
     BackOrderCheck->setChecked(false);
     BackOrderCheck->setVisible(item->onOrder != 0);
     bIsStock = jobCard_ || !item->nonStock;
-    dRetail = item->retail;
-    RetailLabel->setText(money(item->retail));
-    BuyLabel->setText(money(item->buy));
-    TradeLabel->setText(money(item->trade));
-    DistLabel->setText(money(item->distributor));
-    dDiscLimit = jobCard_ ? 0.0 : item->discountLimit;  // the job-card line has no discount limit
+    dRetail = sys::Money::fromDouble(item->retail);
+    RetailLabel->setText(dRetail.text());
+    BuyLabel->setText(sys::Money::fromDouble(item->buy).text());
+    TradeLabel->setText(sys::Money::fromDouble(item->trade).text());
+    DistLabel->setText(sys::Money::fromDouble(item->distributor).text());
+    // The job-card line has no discount limit.
+    dDiscLimit = jobCard_ ? sys::Money() : sys::Money::fromDouble(item->discountLimit);
     UnitTextEdit->setText(item->units);
     bHasPackage = !item->subGroup.isEmpty();
     bDiscontinued = !item->active;
@@ -366,23 +384,24 @@ void InvoiceLineEditor::lookUp()
         prompt.sAction = kInvoiceAction;
         prompt.sDesc = item->desc;
         ui::showModal(prompt);
-        if (prompt.dNoItems != 0) {
+        if (!prompt.dNoItems.isZero()) {
             bStylePicked = true;
+            const sys::Quantity picked = prompt.dNoItems;
             DescEdit->setText(prompt.sItemDesc);
-            setMoney(UnitPriceEdit, prompt.dSalesValue / prompt.dNoItems);
-            setMoney(UnitsEdit, prompt.dNoItems);
+            UnitPriceEdit->setMoney(prompt.dSalesValue.per(picked));
+            UnitsEdit->setText(quantityText(picked));
         }
     }
     setPanel();
     NonStockLabel->clear();
 
     if (!bStylePicked) {
-        setMoney(UnitPriceEdit, item->retail);
+        UnitPriceEdit->setMoney(dRetail);
         if (!adding) {
-            if (filled(UnitsEdit) && value(UnitsEdit) != 0 && value(UnitPriceEdit) != 0)
+            if (filled(UnitsEdit) && !quantity(UnitsEdit).isZero() && !money(UnitPriceEdit).isZero())
                 plainCharge();
         } else {
-            UnitsEdit->setText(QStringLiteral("1.00"));
+            UnitsEdit->setText(quantityText(sys::Quantity::whole(1)));
         }
     }
 
@@ -427,13 +446,22 @@ void InvoiceLineEditor::SpeedButton5Click()
 
 // ---- Pricing reactions
 
+void InvoiceLineEditor::showPriced(const std::optional<PricedLine>& line)
+{
+    priced_ = line;
+    if (!line)
+        return;
+    ChargeEdit->setMoney(pricing_.chargeOf(*line, basis()));
+    lineTax();  // also when the charge shown is the same as before
+}
+
 void InvoiceLineEditor::plainCharge()
 {
-    if (!filled(UnitPriceEdit) || value(UnitPriceEdit) == 0)
+    if (!filled(UnitPriceEdit) || money(UnitPriceEdit).isZero())
         return;
-    const std::optional<double> charge =
-        pricing_.plainCharge(value(UnitPriceEdit), value(UnitsEdit), value(DiscountEdit), bFrmStock);
-    if (!charge) {
+    const std::optional<PricedLine> line =
+        pricing_.priced(money(UnitPriceEdit), quantity(UnitsEdit), percent(DiscountEdit), basis());
+    if (!line) {
         if (jobCard_) {
             ui::showWarning(kJobCardEnterUnitPrice);
         } else if (adding()) {
@@ -441,25 +469,25 @@ void InvoiceLineEditor::plainCharge()
         }
         return;
     }
-    setMoney(ChargeEdit, *charge);
+    showPriced(line);
 }
 
 void InvoiceLineEditor::chainCharge()
 {
-    if (!filled(UnitPriceEdit) || value(UnitPriceEdit) <= 0)
+    if (!filled(UnitPriceEdit) || !money(UnitPriceEdit).isPositive())
         return;
-    const double price = OverRideCheck->isChecked() ? value(UnitPriceEdit) : dWQRRP;
-    setMoney(ChargeEdit, invoicing::chainCharge(value(UnitsEdit), price, value(DiscountEdit)));
+    const sys::Money price = OverRideCheck->isChecked() ? money(UnitPriceEdit) : dWQRRP;
+    showPriced(pricing_.rules.line(price, basis(), quantity(UnitsEdit), percent(DiscountEdit)));
 }
 
 void InvoiceLineEditor::UnitsEditChange()
 {
-    if (!filled(UnitsEdit) || value(UnitsEdit) == 0)
+    if (!filled(UnitsEdit) || quantity(UnitsEdit).isZero())
         return;
     if (bFerrowick) {
         if (!bDisplaying && !OverRideCheck->isChecked()) {
-            dWQRRP = stock::breakPrice(breaks_, value(UnitsEdit), dRetail);
-            setMoney(UnitPriceEdit, dWQRRP);
+            dWQRRP = stock::volumePrice(breaks_, quantity(UnitsEdit), dRetail);
+            UnitPriceEdit->setMoney(dWQRRP);
         }
         chainCharge();
     } else {
@@ -469,14 +497,15 @@ void InvoiceLineEditor::UnitsEditChange()
 
 void InvoiceLineEditor::UnitPriceEditChange()
 {
-    if (exceedsDiscountLimit(dRetail, value(UnitPriceEdit), dDiscLimit)) {
+    if (exceedsDiscountLimit(dRetail, money(UnitPriceEdit), dDiscLimit)) {
         ui::beep();
-        ui::refuse(kDiscountLimit + money(dDiscLimit), ui::MessageKind::Warning);
+        ui::refuse(kDiscountLimit + dDiscLimit.text(), ui::MessageKind::Warning);
         SaveDetBitBtn->setEnabled(false);
         return;
     }
     SaveDetBitBtn->setEnabled(true);
-    if (!filled(UnitPriceEdit) || value(UnitPriceEdit) <= 0 || !filled(UnitsEdit) || value(UnitsEdit) == 0)
+    if (!filled(UnitPriceEdit) || !money(UnitPriceEdit).isPositive() || !filled(UnitsEdit)
+        || quantity(UnitsEdit).isZero())
         return;
     if (bFerrowick)
         chainCharge();
@@ -486,12 +515,12 @@ void InvoiceLineEditor::UnitPriceEditChange()
 
 void InvoiceLineEditor::DiscountEditChange()
 {
-    if (value(DiscountEdit) > 100) {
+    if (percent(DiscountEdit) > sys::Percent::whole(100)) {
         ui::refuse(kDiscountOver100, ui::MessageKind::Warning);
         DiscountEdit->setText(QStringLiteral("0"));
         return;
     }
-    if (filled(UnitsEdit) && value(UnitsEdit) != 0 && filled(UnitPriceEdit) && value(UnitPriceEdit) != 0)
+    if (filled(UnitsEdit) && !quantity(UnitsEdit).isZero() && filled(UnitPriceEdit) && !money(UnitPriceEdit).isZero())
         plainCharge();
 }
 
@@ -502,15 +531,13 @@ void InvoiceLineEditor::ChargeEditChange()
 
 void InvoiceLineEditor::lineTax()
 {
-    if (!filled(ChargeEdit) || value(ChargeEdit) == 0)
+    if (!filled(ChargeEdit) || money(ChargeEdit).isZero())
         return;
-    const std::optional<double> tax = pricing_.lineTax(value(ChargeEdit), bFrmStock);
-    if (!tax)
-        return;  // zero rated: the tax box keeps its value
-    if (!pricing_.tax.gstEnabled)
+    if (!gstShown_) {
         TaxEdit->setText(QStringLiteral("0"));
-    else
-        setMoney(TaxEdit, *tax);
+        return;
+    }
+    TaxEdit->setMoney(pricing_.taxOfCharge(money(ChargeEdit), basis(), priced_));
 }
 
 // ---- Save
@@ -530,7 +557,7 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
 {
     if (!BillingForm || !SaveDetBitBtn->isEnabled())
         return false;
-    if (sys::roundCents(value(ChargeEdit)) == 0) {
+    if (money(ChargeEdit).isZero()) {
         ui::refuse(jobCard_ ? kJobCardChargeZero : kChargeZero, ui::MessageKind::Error);
         return false;
     }
@@ -539,14 +566,14 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
     if (BackOrderCheck->isChecked())
         line.description += QStringLiteral(". ") + kOnBackOrder;
     line.stockNo = CodeEdit->text().trimmed();
-    line.units = value(UnitsEdit);
+    line.units = quantity(UnitsEdit);
     line.unitText = UnitTextEdit->text();
-    const double tax = pricing_.tax.gstEnabled ? value(TaxEdit) : 0.0;
-    const LinePricing::Stored stored = pricing_.stored(value(UnitPriceEdit), value(ChargeEdit), tax, bFrmStock);
+    const sys::Money tax = gstShown_ ? money(TaxEdit) : sys::Money();
+    const PricedLine stored = pricing_.stored(money(UnitPriceEdit), money(ChargeEdit), tax, basis());
     line.unitPrice = stored.unitPrice;
     line.amount = stored.amount;
-    line.discount = value(DiscountEdit);
-    line.gst = tax;
+    line.discount = percent(DiscountEdit);
+    line.gst = stored.gst;
     LinePosting posted;
     try {
         if (adding())

@@ -6,6 +6,8 @@
 // beside staff time and plant.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "invoicing/InvoicePosting.h"
@@ -99,8 +101,11 @@ public:
     void ChargeEditChange();
 
     bool isStockLine() const { return bFrmStock; }
+    // The item has volume discounts shown beside the unit price.
     bool isChainItem() const { return bFerrowick; }
-    double breakPrice() const { return dWQRRP; }
+    // The item is the chain supplier's: its prices hold GST.
+    bool isChainSupplierItem() const { return chainSupplier_; }
+    sys::Money breakPrice() const { return dWQRRP; }
 
 protected:
     // `jobCard`: the general line of the job-card editor, whose pricing, price panel and texts
@@ -124,10 +129,14 @@ protected:
     LineEntry jobLineFields() const;
 
     bool filled(const QLineEdit* box) const;
-    double value(const QLineEdit* box) const;
-    void setMoney(QLineEdit* box, double amount);
+    // What a number box holds (0 when empty, a lone "-" or not a number).
+    static sys::Money money(const QLineEdit* box);
+    static sys::Quantity quantity(const QLineEdit* box);
+    static sys::Percent percent(const QLineEdit* box);
+    stock::PriceBasis basis() const { return lineBasis(bFrmStock, chainSupplier_); }
 
     LinePricing pricing_;
+    bool gstShown_ = false;
     int editedLineNo_ = 0;
 
 private:
@@ -138,6 +147,7 @@ private:
     void setPanel();
     void plainCharge();
     void chainCharge();
+    void showPriced(const std::optional<PricedLine>& line);
     void lineTax();
 
     const bool jobCard_;
@@ -150,13 +160,16 @@ private:
     bool bDiscontinued = false;
     bool bDisplaying = true;
     bool bStylePicked = false;
-    double dDiscLimit = 0;
-    double dRetail = 0;
+    bool chainSupplier_ = false;
+    sys::Money dDiscLimit;
+    sys::Money dRetail;
     stock::PriceBreaks breaks_;
-    double dWQRRP = 0;
-    double dOldNetLineAmt = 0;
-    double dOldGSTLineAmt = 0;
-    double dOldItemCnt = 0;
+    sys::Money dWQRRP;
+    // The line as last priced, while the charge box holds what it gave.
+    std::optional<PricedLine> priced_;
+    sys::Money dOldNetLineAmt;
+    sys::Money dOldGSTLineAmt;
+    sys::Quantity dOldItemCnt;
 };
 
 } // namespace invoicing

@@ -4,8 +4,10 @@
 
 #include <QVariantList>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -14,6 +16,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
 #include "stock/StockItems.h"
+#include "stock/StockPricing.h"
 
 namespace invoicing {
 
@@ -29,8 +32,8 @@ bool found(const QVariant& v)
 // The header of an invoice as the postings need it.
 struct Header {
     bool exists = false;
-    double amount = 0;
-    double gst = 0;
+    sys::Money amount;
+    sys::Money gst;
     QString linkCode;
     QString status;
     QString orderNo;  // CLIJOBNO
@@ -51,8 +54,8 @@ Header readHeader(db::Connection& connection, const InvoiceRef& invoice)
     if (q.eof())
         return h;
     h.exists = true;
-    h.amount = q.asDouble(QStringLiteral("INVAMOUNT"));
-    h.gst = q.asDouble(QStringLiteral("INVGST"));
+    h.amount = q.asMoney(QStringLiteral("INVAMOUNT"));
+    h.gst = q.asMoney(QStringLiteral("INVGST"));
     h.linkCode = q.asString(QStringLiteral("LINKCODE")).trimmed();
     h.status = q.asString(QStringLiteral("STATUS")).trimmed();
     h.orderNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
@@ -70,20 +73,20 @@ Header requireHeader(db::Connection& connection, const InvoiceRef& invoice)
     return h;
 }
 
-void moveHeaderTotals(db::Connection& connection, const InvoiceRef& invoice, double amount, double gst)
+void moveHeaderTotals(db::Connection& connection, const InvoiceRef& invoice, sys::Money amount, sys::Money gst)
 {
     connection.exec(QStringLiteral("UPDATE CBINVOICE SET INVAMOUNT = ?, INVGST = ?, HASDETAILS = 1 "
                                    "WHERE INVCLICOY = ? AND COYCODE = ?"),
-                    {sys::roundCents(amount), sys::roundCents(gst), invoice.linkKey(), QString::number(invoice.coyCode)});
+                    {amount.toDouble(), gst.toDouble(), invoice.linkKey(), QString::number(invoice.coyCode)});
 }
 
 // A stored line.
 struct StoredLine {
     bool exists = false;
     QString stockNo;
-    double units = 0;
-    double amount = 0;
-    double gst = 0;
+    sys::Quantity units;
+    sys::Money amount;
+    sys::Money gst;
     QString detType;
     QString jobNo;
 };
@@ -101,9 +104,9 @@ StoredLine readLine(db::Connection& connection, const InvoiceRef& invoice, int l
         return line;
     line.exists = true;
     line.stockNo = q.asString(QStringLiteral("STOCKNO")).trimmed();
-    line.units = q.asDouble(QStringLiteral("LINEUNITS"));
-    line.amount = q.asDouble(QStringLiteral("LINEAMT"));
-    line.gst = q.asDouble(QStringLiteral("LINEGST"));
+    line.units = q.asQuantity(QStringLiteral("LINEUNITS"));
+    line.amount = q.asMoney(QStringLiteral("LINEAMT"));
+    line.gst = q.asMoney(QStringLiteral("LINEGST"));
     line.detType = q.asString(QStringLiteral("DETTYPE")).trimmed();
     line.jobNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
     return line;
@@ -118,8 +121,8 @@ QList<StoredLine> readLines(db::Connection& connection, const InvoiceRef& invoic
     q.open();
     QList<StoredLine> lines;
     for (; !q.eof(); q.next())
-        lines.append({true, q.asString(QStringLiteral("STOCKNO")).trimmed(), q.asDouble(QStringLiteral("LINEUNITS")),
-                      q.asDouble(QStringLiteral("LINEAMT")), q.asDouble(QStringLiteral("LINEGST")),
+        lines.append({true, q.asString(QStringLiteral("STOCKNO")).trimmed(), q.asQuantity(QStringLiteral("LINEUNITS")),
+                      q.asMoney(QStringLiteral("LINEAMT")), q.asMoney(QStringLiteral("LINEGST")),
                       q.asString(QStringLiteral("DETTYPE")).trimmed(), q.asString(QStringLiteral("CLIJOBNO")).trimmed()});
     return lines;
 }
@@ -234,15 +237,15 @@ bool isNewestInvoice(db::Connection& connection, const InvoiceRef& invoice)
     return !found(newest) || newest.toLongLong() <= invoice.invoiceNo.toLongLong();
 }
 
-void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, double total, double difference,
-                        const QDate& dueDate)
+void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, sys::Money total,
+                        sys::Money difference, const QDate& dueDate)
 {
     const QString key = customers::linkKey(invoice.cliCode, invoice.coyCode);
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ? WHERE CLIENTCOY = ?"),
-                    {difference, key});
+                    {difference.toDouble(), key});
     if (isNewestInvoice(connection, invoice))
         connection.exec(QStringLiteral("UPDATE CLILEDG SET CURRDUE = ?, CHARDATE = ? WHERE CLIENTCOY = ?"),
-                        {total, dueDate, key});
+                        {total.toDouble(), dueDate, key});
 }
 
 // What billing a job's ledgers up to the billing date put onto a job-billed invoice.
@@ -250,20 +253,26 @@ struct LedgerBilling {
     jobs::BillingSums labour, materials, plant;
 };
 
-sys::Money withJobGst(sys::Money amount, const TaxSettings& tax)
+// A job's ledger charge as the job card keeps what was billed: with the GST it was billed with.
+sys::Money withJobGst(sys::Money charge, const stock::StockPricing& pricing)
 {
-    return tax.inclusive ? amount : amount.withTax(sys::Percent::fromDouble(tax.rate));
+    return pricing.amountLine(charge).total;
 }
 
-void moveJobCard(db::Connection& connection, const JobCard& card, double total, double difference,
+double cents(double amount)
+{
+    return sys::Money::fromDouble(amount).toDouble();
+}
+
+void moveJobCard(db::Connection& connection, const JobCard& card, sys::Money total, sys::Money difference,
                  const QDate& billingDate, bool creating, bool jobBilled,
-                 const std::optional<LedgerBilling>& billing, const TaxSettings& tax)
+                 const std::optional<LedgerBilling>& billing, const stock::StockPricing& pricing)
 {
     const QString where = QStringLiteral(" WHERE CLIJOBLINK = ?");
     if (billing) {
-        const QVariant labour = QVariant::fromValue(withJobGst(billing->labour.charge, tax));
-        const QVariant plant = QVariant::fromValue(withJobGst(billing->plant.charge, tax));
-        const QVariant materials = QVariant::fromValue(withJobGst(billing->materials.charge, tax));
+        const QVariant labour = QVariant::fromValue(withJobGst(billing->labour.charge, pricing));
+        const QVariant plant = QVariant::fromValue(withJobGst(billing->plant.charge, pricing));
+        const QVariant materials = QVariant::fromValue(withJobGst(billing->materials.charge, pricing));
         const auto cost = [](sys::Money amount) { return QVariant::fromValue(amount); };
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDTSCHA = YTDTSCHA + ?, YTDTSCOST = YTDTSCOST + ?, "
                                        "YTDDICHA = YTDDICHA + ?, YTDMATCH = YTDMATCH + ?, ACTTIMCHA = ?, "
@@ -276,11 +285,11 @@ void moveJobCard(db::Connection& connection, const JobCard& card, double total, 
     }
     if (jobBilled)
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDBILLED = YTDBILLED + ?") + where,
-                        {difference, card.cliJobLink});
+                        {difference.toDouble(), card.cliJobLink});
     if (creating)
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET C_WROFF = 0, INVOICED = 0") + where, {card.cliJobLink});
     connection.exec(QStringLiteral("UPDATE CLIJOBS SET CURRDUE = ?, TOTALBILL = TOTALBILL + ?, CHARDATE = ?") + where,
-                    {total, difference, billingDate, card.cliJobLink});
+                    {total.toDouble(), difference.toDouble(), billingDate, card.cliJobLink});
 }
 
 void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, const Header& header, const JobCard& card,
@@ -302,9 +311,9 @@ void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, con
         debtors.set(QStringLiteral("ACCTNO"), acctNo);
     debtors.set(QStringLiteral("ENTRYDATE"), entryDate.isValid() ? entryDate : sys::today());
     debtors.set(QStringLiteral("DUEDATE"), header.dueDate);
-    debtors.set(QStringLiteral("AMOUNT"), header.amount);
-    debtors.set(QStringLiteral("GSTAMOUNT"), header.gst);
-    debtors.set(QStringLiteral("MINUSGST"), header.amount - header.gst);
+    debtors.set(QStringLiteral("AMOUNT"), header.amount.toDouble());
+    debtors.set(QStringLiteral("GSTAMOUNT"), header.gst.toDouble());
+    debtors.set(QStringLiteral("MINUSGST"), (header.amount - header.gst).toDouble());
     for (const char* zero : {"TOTCREDIT", "TOTDEBIT", "WROFF", "AMTPAID", "REFUND", "HASNOTES"})
         debtors.set(QString::fromLatin1(zero), 0);
     debtors.post();
@@ -321,7 +330,6 @@ struct ReceivableOptions {
 void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const ReceivableOptions& options = {})
 {
     Header header = requireHeader(connection, invoice);
-    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
     const QString clientCoy = customers::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
@@ -337,14 +345,17 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
                                 jobs::markBilled(connection, jobs::Ledger::Plant, card.cliJobLink, header.invDate)};
     }
 
-    const double difference = header.amount - (creating ? 0.0 : previous.toDouble());
+    // The GST of the ledger charges billed onto the job card; read only when there are some.
+    const stock::StockPricing pricing =
+        billing ? stock::StockPricing(customers::companySettings(connection, invoice.coyCode)) : stock::StockPricing();
+    const sys::Money difference = header.amount - (creating ? sys::Money() : sys::Money::fromDouble(previous.toDouble()));
     if (creating) {
         insertReceivable(connection, invoice, header, card, options.entryDate, options.acctNo);
     } else {
         connection.exec(QStringLiteral("UPDATE DEBTORS SET ENTRYDATE = ?, DUEDATE = ?, AMOUNT = ?, GSTAMOUNT = ?, "
                                        "MINUSGST = ? WHERE CLIENTCOY = ? AND INVOICENO = ?"),
-                        {sys::today(), header.dueDate, header.amount, header.gst, header.amount - header.gst,
-                         clientCoy, number});
+                        {sys::today(), header.dueDate, header.amount.toDouble(), header.gst.toDouble(),
+                         (header.amount - header.gst).toDouble(), clientCoy, number});
         if (jobInvoice)
             connection.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = ?, CLIJOBLINK = ? WHERE CLIENTCOY = ? "
                                            "AND INVOICENO = ?"),
@@ -353,7 +364,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
     moveCustomerLedger(connection, invoice, header.amount, difference, header.dueDate);
     if (card.found)
         moveJobCard(connection, card, header.amount, difference, header.invDate, creating,
-                    header.linkCode == kMadeByJobBilling, billing, tax);
+                    header.linkCode == kMadeByJobBilling, billing, pricing);
 }
 
 // Takes the invoice's receivable row off the customer's and job card's totals and removes it.
@@ -365,7 +376,7 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
                                               {clientCoy, number});
     if (!found(amount))
         return;
-    const double total = amount.toDouble();
+    const double total = sys::Money::fromDouble(amount.toDouble()).toDouble();
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED - ? WHERE CLIENTCOY = ?"), {total, clientCoy});
     const JobCard card = findJobCard(connection, invoice, header);
     if (card.found)
@@ -376,18 +387,8 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
 
 bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
 {
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT AMTPAID, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
-                            "WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iInvoiceNo"));
-    q.bind(QStringLiteral("sClientCoy"), customers::linkKey(invoice.cliCode, invoice.coyCode));
-    q.bind(QStringLiteral("iInvoiceNo"), invoice.invoiceNo.toLongLong());
-    q.open();
-    if (q.eof())
-        return false;
-    double settled = 0;
-    for (const char* field : {"AMTPAID", "TOTCREDIT", "WROFF", "REFUND"})
-        settled += q.asDouble(QString::fromLatin1(field));
-    return sys::roundCents(settled) != 0;
+    const auto receivable = readReceivable(connection, invoice.linkKey());
+    return receivable && receivable->hasPayments();
 }
 
 } // namespace
@@ -433,13 +434,13 @@ LineEntry pricedLineFromRow(const db::Row& row)
     LineEntry line;
     line.description = row.asString(QStringLiteral("LINEDESC"));
     line.stockNo = row.asString(QStringLiteral("STOCKNO")).trimmed();
-    line.units = row.asDouble(QStringLiteral("LINEUNITS"));
+    line.units = row.asQuantity(QStringLiteral("LINEUNITS"));
     line.unitText = row.asString(QStringLiteral("LINEITEM"));
-    line.unitPrice = row.asDouble(QStringLiteral("UNITCHAR"));
-    line.amount = row.asDouble(QStringLiteral("LINEAMT"));
-    line.netAmount = row.asDouble(QStringLiteral("NETAMT"));
-    line.discount = row.asDouble(QStringLiteral("LINEDISC"));
-    line.gst = row.asDouble(QStringLiteral("LINEGST"));
+    line.unitPrice = row.asMoney(QStringLiteral("UNITCHAR"));
+    line.amount = row.asMoney(QStringLiteral("LINEAMT"));
+    line.netAmount = row.asMoney(QStringLiteral("NETAMT"));
+    line.discount = row.asPercent(QStringLiteral("LINEDISC"));
+    line.gst = row.asMoney(QStringLiteral("LINEGST"));
     return line;
 }
 
@@ -454,13 +455,13 @@ void setPricedLineFields(db::Row& row, const LineEntry& line)
 {
     row.set(QStringLiteral("LINEDESC"), line.description);
     row.set(QStringLiteral("STOCKNO"), line.stockNo.trimmed());
-    row.set(QStringLiteral("LINEUNITS"), line.units);
+    row.set(QStringLiteral("LINEUNITS"), line.units.toDouble());
     row.set(QStringLiteral("LINEITEM"), line.unitText);
-    row.set(QStringLiteral("UNITCHAR"), line.unitPrice);
-    row.set(QStringLiteral("LINEAMT"), line.amount);
-    row.set(QStringLiteral("NETAMT"), line.netAmount.value_or(line.amount));
-    row.set(QStringLiteral("LINEDISC"), line.discount);
-    row.set(QStringLiteral("LINEGST"), line.gst);
+    row.set(QStringLiteral("UNITCHAR"), line.unitPrice.toDouble());
+    row.set(QStringLiteral("LINEAMT"), line.amount.toDouble());
+    row.set(QStringLiteral("NETAMT"), line.netAmount.value_or(line.amount).toDouble());
+    row.set(QStringLiteral("LINEDISC"), line.discount.toDouble());
+    row.set(QStringLiteral("LINEGST"), line.gst.toDouble());
 }
 
 QString InvoiceRef::linkKey() const
@@ -468,11 +469,12 @@ QString InvoiceRef::linkKey() const
     return invoiceLinkKey(invoiceNo, cliCode, coyCode);
 }
 
-bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code, double units)
+bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code, sys::Quantity sold)
 {
     const std::optional<stock::StockItem> item = findSoldItem(connection, coyCode, code);
     if (!item || item->nonStock)
         return false;
+    const double units = sold.toDouble();
     sell(connection, coyCode, item->matCode, units);
     if (item->subGroup.isEmpty())
         return true;
@@ -499,7 +501,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
 {
     db::Transaction transaction(connection);
     const Header header = requireHeader(connection, invoice);
-    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
                                          {invoice.linkKey()}).toInt() + 1;
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
@@ -507,7 +509,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
     insertLine(lines, invoice, lineNo, line);
     const bool moved =
         linesSellStock(line.detType) && moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
-    moveHeaderTotals(connection, invoice, header.amount + lineTotal(line.amount, line.gst, tax), header.gst + line.gst);
+    moveHeaderTotals(connection, invoice, header.amount + lineTotal(line.amount, line.gst, company), header.gst + line.gst);
     const LinePosting posted = finishLine(connection, invoice, lineNo, line.stockNo, moved);
     transaction.commit();
     return posted;
@@ -556,14 +558,14 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
     }
     setPricedLineFields(lines, line);
     lines.post();
-    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     // The line keeps its kind (DETTYPE) when it is rewritten.
     const bool sells = linesSellStock(old.detType);
     if (sells)
         moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
     const bool moved = sells && moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
     moveHeaderTotals(connection, invoice,
-                     header.amount - lineTotal(old.amount, old.gst, tax) + lineTotal(line.amount, line.gst, tax),
+                     header.amount - lineTotal(old.amount, old.gst, company) + lineTotal(line.amount, line.gst, company),
                      header.gst - old.gst + line.gst);
     const LinePosting posted = finishLine(connection, invoice, lineNo, line.stockNo, moved);
     transaction.commit();
@@ -577,10 +579,10 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
     const StoredLine old = readLine(connection, invoice, lineNo);
     if (!old.exists)
         throw db::Error(QStringLiteral("Line %1 of invoice %2 is not on file.").arg(lineNo).arg(invoice.invoiceNo));
-    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const bool moved =
         linesSellStock(old.detType) && moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
-    moveHeaderTotals(connection, invoice, header.amount - lineTotal(old.amount, old.gst, tax), header.gst - old.gst);
+    moveHeaderTotals(connection, invoice, header.amount - lineTotal(old.amount, old.gst, company), header.gst - old.gst);
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
     lines.deleteRow();
@@ -653,15 +655,17 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
 {
     const InvoiceRef& ref = invoice.ref;
     db::Transaction transaction(connection);
-    const TaxSettings tax = readTaxSettings(connection, ref.coyCode);
-    double amount = 0;
-    double gst = 0;
-    for (const LineEntry& line : invoice.lines) {
-        amount += lineTotal(line.amount, line.gst, tax);
-        gst += line.gst;
-    }
-    if (invoice.totals)
+    sys::Money amount;
+    sys::Money gst;
+    if (invoice.totals) {
         std::tie(amount, gst) = *invoice.totals;
+    } else {
+        const customers::CompanySettings company = customers::companySettings(connection, ref.coyCode);
+        for (const LineEntry& line : invoice.lines) {
+            amount += lineTotal(line.amount, line.gst, company);
+            gst += line.gst;
+        }
+    }
 
     db::Table headers(connection, QStringLiteral("CBINVOICE"));
     headers.open();
@@ -682,8 +686,8 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
     headers.set(QStringLiteral("HASDETAILS"), invoice.lines.isEmpty() ? 0 : 1);
     headers.set(QStringLiteral("ZERORATED"), invoice.zeroRated ? 1 : 0);
     headers.set(QStringLiteral("GSTCALC"), 0);
-    headers.set(QStringLiteral("INVAMOUNT"), amount);
-    headers.set(QStringLiteral("INVGST"), gst);
+    headers.set(QStringLiteral("INVAMOUNT"), amount.toDouble());
+    headers.set(QStringLiteral("INVGST"), gst.toDouble());
     headers.post();
     headers.close();
 
@@ -731,7 +735,7 @@ InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invo
     return InvoiceDeletion::Deleted;
 }
 
-double unbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo)
+sys::Money unbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo)
 {
     db::Query q(connection);
     q.add(QStringLiteral("SELECT SUM(CHARAMT) FROM TSLEDGER"));
@@ -742,7 +746,7 @@ double unbilledLabour(db::Connection& connection, int coyCode, const QString& jo
     q.bind(QStringLiteral("sJobNo"), jobNo);
     q.bind(QStringLiteral("iBilled"), 0);
     q.open();
-    return q.value(0).toDouble();
+    return sys::Money::fromDouble(q.value(0).toDouble());
 }
 
 LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invoice, const QString& jobNo)
@@ -753,20 +757,20 @@ LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invo
                                             {invoice.coyCode, jobNo});
     if (rows.toInt() == 0)
         return pull;
-    const TaxSettings tax = readTaxSettings(connection, invoice.coyCode);
+    const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const Header header = requireHeader(connection, invoice);
-    const double sum = unbilledLabour(connection, invoice.coyCode, jobNo);
-    const double gst = gstOfAmount(sum, tax);
+    const sys::Money sum = unbilledLabour(connection, invoice.coyCode, jobNo);
+    const sys::Money gst = stock::StockPricing(company).gstOf(sum);
     const JobCard card = findJobCard(connection, invoice, jobNo);
     const double units = connection.scalar(QStringLiteral("SELECT SUM(UNITS) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
                                            {invoice.coyCode, jobNo}).toDouble();
 
     LineEntry line;
     line.description = kLabourText;
-    line.units = units;
+    line.units = sys::Quantity::fromDouble(units);
     line.amount = sum;
     line.gst = gst;
-    line.netAmount = tax.inclusive ? sum + gst : sum;
+    line.netAmount = company.exclusive ? sum : sum + gst;
     line.detType = kJobLedgerLine;
     line.jobNo = jobNo;
     line.jobLink = card.cliJobLink;
@@ -776,7 +780,7 @@ LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invo
     lines.open();
     insertLine(lines, invoice, lineNo, line);
     lines.close();
-    moveHeaderTotals(connection, invoice, header.amount + lineTotal(sum, gst, tax), header.gst + gst);
+    moveHeaderTotals(connection, invoice, header.amount + lineTotal(sum, gst, company), header.gst + gst);
     syncReceivable(connection, invoice);
     connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 1, BUSCODE = ? WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
                     {invoice.invoiceNo.trimmed(), invoice.coyCode, jobNo});

@@ -27,6 +27,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 class Row;
@@ -46,20 +48,20 @@ struct InvoiceRef {
 // Moves `units` of the company's item `code` (MATCODE, else BARCODE) out of stock as a sale; a
 // negative number gives stock back. Returns false, moving nothing, when no item has the code or
 // the item is flagged NONSTOCK. Components that are not found are skipped.
-bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code, double units);
+bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code, sys::Quantity units);
 
 // ---- Lines
 
 struct LineEntry {
-    QString description;   // LINEDESC
-    QString stockNo;       // STOCKNO: a stock code or bar code; empty for a free line
-    double units = 0;      // LINEUNITS
-    QString unitText;      // LINEITEM
-    double unitPrice = 0;  // UNITCHAR
-    double amount = 0;     // LINEAMT (and NETAMT unless netAmount is set)
-    double discount = 0;   // LINEDISC
-    double gst = 0;        // LINEGST
-    std::optional<double> netAmount;  // NETAMT when it differs from LINEAMT (labour lines)
+    QString description;      // LINEDESC
+    QString stockNo;          // STOCKNO: a stock code or bar code; empty for a free line
+    sys::Quantity units;      // LINEUNITS
+    QString unitText;         // LINEITEM
+    sys::Money unitPrice;     // UNITCHAR
+    sys::Money amount;        // LINEAMT (and NETAMT unless netAmount is set)
+    sys::Percent discount;    // LINEDISC
+    sys::Money gst;           // LINEGST
+    std::optional<sys::Money> netAmount;  // NETAMT when it differs from LINEAMT (labour lines)
     QString detType;       // DETTYPE
     QString jobNo;         // CLIJOBNO of a job card's line
     QString jobLink;       // CLIJOBCOY of a job card's line
@@ -81,8 +83,8 @@ struct LinePosting {
     int lineNo = 0;           // INVLINENUM of the line
     bool itemFound = false;   // the line's code names a stock item of the company
     bool stockMoved = false;  // ... and its stock moved (it is not flagged NONSTOCK)
-    double invAmount = 0;     // the header's totals afterwards
-    double invGst = 0;
+    sys::Money invAmount;     // the header's totals afterwards
+    sys::Money invGst;
 };
 
 // Appends a line numbered one above the invoice's last line, sells its stock, adds it to the
@@ -155,7 +157,7 @@ struct NewInvoice {
     QList<LineEntry> lines;
     QList<int> lineNumbers;  // INVLINENUM of each line (a quote's own numbers); empty: 1, 2, 3 ...
     // The header's INVAMOUNT and INVGST as the writer worked them out; none: the lines' totals.
-    std::optional<std::pair<double, double>> totals;
+    std::optional<std::pair<sys::Money, sys::Money>> totals;
     bool moveStock = true;        // the lines sell their stock
     bool writeReceivable = true;  // the receivable row (and the customer's and job's totals)
     QDate entryDate;              // ENTRYDATE of the receivable; null: today
@@ -177,13 +179,13 @@ InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invo
 
 struct LabourPull {
     bool pulled = false;  // false: the job had no unbilled labour, nothing was written
-    double amount = 0;    // LINEAMT of the labour line
-    double gst = 0;
+    sys::Money amount;    // LINEAMT of the labour line
+    sys::Money gst;
     int lineNo = 0;
 };
 
 // The unbilled labour charges of job `jobNo` (TSLEDGER, BILLED = 0) of the company.
-double unbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo);
+sys::Money unbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo);
 
 // Adds the job's unbilled labour to the invoice as one "Labour" line (DETTYPE "J") and marks
 // those labour rows billed by this invoice, so that deleting the invoice can unbill them.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "layouts/InvoiceLayouts.h"
 #include "layouts/TempAddressForm.h"
 #include "platform/db/Connection.h"
@@ -49,8 +50,8 @@ QStringList deliveryAddress(QWidget* owner, PrintButton button, const InvoicePri
 // What is still owed on an invoice by the balance rule of its receivable row.
 std::optional<double> stillDue(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo)
 {
-    if (const std::optional<Settlement> settlement = readSettlement(connection, coyCode, cliCode, invoiceNo))
-        return outstanding(*settlement);
+    if (const std::optional<Receivable> receivable = readReceivable(connection, coyCode, cliCode, invoiceNo))
+        return receivable->outstanding().toDouble();
     return std::nullopt;
 }
 

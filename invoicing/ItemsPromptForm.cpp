@@ -76,8 +76,8 @@ TItemsPromptForm::~TItemsPromptForm() = default;
 
 void TItemsPromptForm::FormActivate()
 {
-    dNoItems = 0;
-    dSalesValue = 0;
+    dNoItems = {};
+    dSalesValue = {};
     sItemDesc.clear();
     if (sAction != kReturnAction)
         edQty->setText(QStringLiteral("1"));
@@ -136,25 +136,25 @@ void TItemsPromptForm::ActionBtnClick()
 {
     if (!rows_ || DBGrid1->currentRow() < 0)
         return;
-    bool ok = false;
-    const double quantity = edQty->number(&ok);
-    if (!ok) {
+    const std::optional<sys::Quantity> typed = sys::parseQuantity(edQty->text());
+    if (!typed || edQty->text().trimmed().isEmpty()) {
         ui::showError(kUpdateFailed);
         return;
     }
     const bool selling = sAction == kSaleAction || sAction == kOrderAction || sAction == kInvoiceAction;
     const int row = DBGrid1->currentRow();
     DBGrid1->setCurrentRow(row);  // the query's cursor on the chosen row
-    const double price = rows_->asDouble(QStringLiteral("ITEMPRICE"));
+    const sys::Quantity quantity = *typed;
+    const sys::Money price = rows_->asMoney(QStringLiteral("ITEMPRICE"));
     const QString description = rows_->asString(QStringLiteral("ITEMDESC"));
     bool sold = selling;
     try {
-        stock::moveDetailStock(*connection_, rows_->recordId(), quantity, selling, sys::today());
+        stock::moveDetailStock(*connection_, rows_->recordId(), quantity.toDouble(), selling, sys::today());
     } catch (const db::Error&) {
         sold = false;
         ui::showError(kUpdateFailed);
     }
-    dSalesValue += quantity * price;
+    dSalesValue += price.times(quantity);
     if (sold)
         ActionBtn->setEnabled(false);
     sItemDesc = description;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -43,8 +44,8 @@ public:
     QString sAction;
     // Read back: the chosen row's quantity (0 when nothing was chosen), quantity x its price,
     // and its description.
-    double dNoItems = 0;
-    double dSalesValue = 0;
+    sys::Quantity dNoItems;
+    sys::Money dSalesValue;
     QString sItemDesc;
 
     ui::DataGrid* DBGrid1 = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QHash>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Schema.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
+#include "stock/StockPricing.h"
 
 namespace invoicing {
 
@@ -37,7 +39,6 @@ struct CodeRow {
     bool found = false;
     QString desc;
     QString unit;
-    double rate = 0;
 };
 
 // A stock or plant item of the company by its code, each code read once per billing.
@@ -61,7 +62,6 @@ public:
         if (!q.eof()) {
             row.desc = q.value(0).toString().trimmed();
             row.unit = q.value(1).toString().trimmed();
-            row.rate = q.value(2).toDouble();
             row.found = !row.desc.isEmpty();
         }
         return *rows_.insert(code, row);
@@ -74,28 +74,31 @@ private:
     QHash<QString, CodeRow> rows_;
 };
 
-LineEntry jobLine(const JobBillingPlan& plan, const QString& jobNo, const QString& description, double amount,
-                  const TaxSettings& tax)
+LineEntry jobLine(const JobBillingPlan& plan, const QString& jobNo, const QString& description, sys::Money amount,
+                  const stock::StockPricing& pricing)
 {
     LineEntry line;
     line.description = description;
     line.amount = amount;
-    line.gst = sys::roundCents(gstOfAmount(amount, tax));
+    line.gst = pricing.gstOf(amount);
     line.detType = kJobLedgerLine;
     line.jobNo = jobNo;
     line.jobLink = plan.cliJobLink;
     return line;
 }
 
-// A unit rate as the job invoice prints it: in a GST-exclusive company without its GST.
-double unitRate(double rate, const TaxSettings& tax)
+// A line of one ledger row: its units, and the rate it was charged at, so that the printed
+// rate times the units gives the line's amount.
+LineEntry rowLine(const JobBillingPlan& plan, const QString& jobNo, const QString& description, sys::Money charge,
+                  sys::Quantity units, const stock::StockPricing& pricing)
 {
-    if (rate == 0 || tax.inclusive)
-        return rate;
-    return rate - gstOfAmount(rate, tax);
+    LineEntry line = jobLine(plan, jobNo, description, charge, pricing);
+    line.units = units;
+    line.unitPrice = charge.per(units);
+    return line;
 }
 
-void readItemised(db::Connection& connection, const JobBillingRequest& request, const TaxSettings& tax,
+void readItemised(db::Connection& connection, const JobBillingRequest& request, const stock::StockPricing& pricing,
                   JobBillingPlan& plan)
 {
     {
@@ -103,33 +106,30 @@ void readItemised(db::Connection& connection, const JobBillingRequest& request, 
         openUnbilled(q, QStringLiteral("EMPCODE, DESCR, UNITS, CHARAMT"), QStringLiteral("TSLEDGER"),
                      QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"), plan, request.billTo);
         for (; !q.eof(); q.next()) {
-            const double charge = q.asDouble(QStringLiteral("CHARAMT"));
-            LineEntry line = jobLine(plan, request.jobNo,
-                                     q.asString(QStringLiteral("EMPCODE")).trimmed() + QLatin1Char(' ')
-                                         + q.asString(QStringLiteral("DESCR")).trimmed(),
-                                     charge, tax);
-            line.units = q.asDouble(QStringLiteral("UNITS"));
-            plan.lines.append(line);
+            const sys::Money charge = q.asMoney(QStringLiteral("CHARAMT"));
+            plan.lines.append(rowLine(plan, request.jobNo,
+                                      q.asString(QStringLiteral("EMPCODE")).trimmed() + QLatin1Char(' ')
+                                          + q.asString(QStringLiteral("DESCR")).trimmed(),
+                                      charge, q.asQuantity(QStringLiteral("UNITS")), pricing));
             plan.labour += charge;
         }
     }
     {
         CodeLookup items(connection,
-                         QStringLiteral("SELECT MATDESC, UNITS, MATPRICE FROM MATERIALS WHERE COYCODE = :iCoyCode "
+                         QStringLiteral("SELECT MATDESC, UNITS FROM MATERIALS WHERE COYCODE = :iCoyCode "
                                         "AND MATCODE = :sCode"),
                          request.coyCode);
         db::Query q(connection);
-        openUnbilled(q, QStringLiteral("MATCODE, MATUNITS, MATCHARGE, UNITPRICE"), QStringLiteral("MATLEDG"),
+        openUnbilled(q, QStringLiteral("MATCODE, MATUNITS, MATCHARGE"), QStringLiteral("MATLEDG"),
                      QStringLiteral("MATDATE"), QStringLiteral("MATBILLED"), plan, request.billTo);
         for (; !q.eof(); q.next()) {
             const QString code = q.asString(QStringLiteral("MATCODE")).trimmed();
-            const double charge = q.asDouble(QStringLiteral("MATCHARGE"));
+            const sys::Money charge = q.asMoney(QStringLiteral("MATCHARGE"));
             const CodeRow& item = items(code);
             // A row whose item has left stock is still billed, by its code and its own price.
-            LineEntry line = jobLine(plan, request.jobNo, item.found ? item.desc : code, charge, tax);
-            line.units = q.asDouble(QStringLiteral("MATUNITS"));
+            LineEntry line = rowLine(plan, request.jobNo, item.found ? item.desc : code, charge,
+                                     q.asQuantity(QStringLiteral("MATUNITS")), pricing);
             line.unitText = item.unit;
-            line.unitPrice = unitRate(item.found ? item.rate : q.asDouble(QStringLiteral("UNITPRICE")), tax);
             if (!item.found && !plan.missingCodes.contains(missingStockItemText(code)))
                 plan.missingCodes.append(missingStockItemText(code));
             plan.lines.append(line);
@@ -138,7 +138,7 @@ void readItemised(db::Connection& connection, const JobBillingRequest& request, 
     }
     {
         CodeLookup items(connection,
-                         QStringLiteral("SELECT PLTDESC, TYPE, CHARGERATE FROM YUXPLANT WHERE COYCODE = :iCoyCode "
+                         QStringLiteral("SELECT PLTDESC, TYPE FROM YUXPLANT WHERE COYCODE = :iCoyCode "
                                         "AND PLTCODE = :sCode"),
                          request.coyCode);
         db::Query q(connection);
@@ -146,8 +146,7 @@ void readItemised(db::Connection& connection, const JobBillingRequest& request, 
                      QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"), plan, request.billTo);
         for (; !q.eof(); q.next()) {
             const QString code = q.asString(QStringLiteral("PLTCODE")).trimmed();
-            const double charge = q.asDouble(QStringLiteral("CHARAMT"));
-            const double units = q.asDouble(QStringLiteral("UNITS"));
+            const sys::Money charge = q.asMoney(QStringLiteral("CHARAMT"));
             const CodeRow& item = items(code);
             QString text = item.desc;
             if (!item.found) {
@@ -157,17 +156,15 @@ void readItemised(db::Connection& connection, const JobBillingRequest& request, 
                 if (!plan.missingCodes.contains(missingPlantItemText(code)))
                     plan.missingCodes.append(missingPlantItemText(code));
             }
-            LineEntry line = jobLine(plan, request.jobNo, text, charge, tax);
-            line.units = units;
+            LineEntry line = rowLine(plan, request.jobNo, text, charge, q.asQuantity(QStringLiteral("UNITS")), pricing);
             line.unitText = item.unit;
-            line.unitPrice = unitRate(item.found ? item.rate : (units != 0 ? charge / units : 0), tax);
             plan.lines.append(line);
             plan.plant += charge;
         }
     }
 }
 
-double unbilledSum(db::Connection& connection, const QString& charge, const QString& table, const QString& dateField,
+sys::Money unbilledSum(db::Connection& connection, const QString& charge, const QString& table, const QString& dateField,
                    const QString& billedField, const JobBillingPlan& plan, const QDate& billTo)
 {
     db::Query q(connection);
@@ -176,10 +173,10 @@ double unbilledSum(db::Connection& connection, const QString& charge, const QStr
     q.bind(QStringLiteral("sLink"), plan.cliJobLink);
     q.bind(QStringLiteral("dBillTo"), isoDate(billTo));
     q.open();
-    return q.value(0).toDouble();
+    return sys::Money::fromDouble(q.value(0).toDouble());
 }
 
-void readSummary(db::Connection& connection, const JobBillingRequest& request, const TaxSettings& tax,
+void readSummary(db::Connection& connection, const JobBillingRequest& request, const stock::StockPricing& pricing,
                  JobBillingPlan& plan)
 {
     plan.labour = unbilledSum(connection, QStringLiteral("CHARAMT"), QStringLiteral("TSLEDGER"),
@@ -189,19 +186,19 @@ void readSummary(db::Connection& connection, const JobBillingRequest& request, c
     plan.plant = unbilledSum(connection, QStringLiteral("CHARAMT"), QStringLiteral("PLTLEDGER"),
                              QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"), plan, request.billTo);
     // The write-off comes off labour first, then materials, then plant.
-    double writeOff = plan.writeOff;
-    const std::pair<double, QString> kinds[] = {{plan.labour, kLabourSummaryText},
-                                                {plan.materials, kMaterialsSummaryText},
-                                                {plan.plant, kPlantSummaryText}};
+    sys::Money writeOff = plan.writeOff;
+    const std::pair<sys::Money, QString> kinds[] = {{plan.labour, kLabourSummaryText},
+                                                    {plan.materials, kMaterialsSummaryText},
+                                                    {plan.plant, kPlantSummaryText}};
     for (auto [amount, text] : kinds) {
-        if (writeOff > 0 && amount > 0) {
-            const double taken = std::min(writeOff, amount);
+        if (writeOff.isPositive() && amount.isPositive()) {
+            const sys::Money taken = std::min(writeOff, amount);
             amount -= taken;
             writeOff -= taken;
             plan.writeOffApplied += taken;
         }
-        if (sys::roundCents(amount) > 0)
-            plan.lines.append(jobLine(plan, request.jobNo, text, amount, tax));
+        if (amount.isPositive())
+            plan.lines.append(jobLine(plan, request.jobNo, text, amount, pricing));
     }
 }
 
@@ -232,25 +229,26 @@ JobBillingPlan planJobBilling(db::Connection& connection, const JobBillingReques
     plan.cliCode = job.asString(QStringLiteral("CLICODE")).trimmed();
     plan.cliJobLink = job.asString(QStringLiteral("CLIJOBLINK")).trimmed();
     plan.jobDesc = job.asString(QStringLiteral("DESC")).trimmed();
-    plan.withheld = job.asDouble(QStringLiteral("WITHHELD"));
-    plan.writeOff = job.asDouble(QStringLiteral("C_WROFF"));
+    plan.withheld = job.asMoney(QStringLiteral("WITHHELD"));
+    plan.writeOff = job.asMoney(QStringLiteral("C_WROFF"));
     job.close();
     if (plan.cliJobLink.isEmpty()) {
         plan.jobFound = false;
         return plan;
     }
 
-    const TaxSettings tax = readTaxSettings(connection, request.coyCode);
+    const customers::CompanySettings company = customers::companySettings(connection, request.coyCode);
+    const stock::StockPricing pricing(company);
     if (request.itemised)
-        readItemised(connection, request, tax, plan);
+        readItemised(connection, request, pricing, plan);
     else
-        readSummary(connection, request, tax, plan);
-    if (sys::roundCents(request.adjustment) != 0)
-        plan.lines.append(jobLine(plan, request.jobNo, kAdjustmentText, request.adjustment, tax));
+        readSummary(connection, request, pricing, plan);
+    if (!request.adjustment.isZero())
+        plan.lines.append(jobLine(plan, request.jobNo, kAdjustmentText, request.adjustment, pricing));
     for (const LineEntry& line : plan.lines) {
         plan.net += line.amount;
         plan.gst += line.gst;
-        plan.total += lineTotal(line.amount, line.gst, tax);
+        plan.total += lineTotal(line.amount, line.gst, company);
     }
     return plan;
 }
@@ -265,7 +263,7 @@ JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& re
         result.status = JobBillingResult::Status::NoJobCard;
         return result;
     }
-    if (plan.lines.isEmpty() || sys::roundCents(plan.net) == 0) {
+    if (plan.lines.isEmpty() || plan.net.isZero()) {
         result.status = JobBillingResult::Status::NothingToBill;
         return result;
     }
@@ -281,7 +279,7 @@ JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& re
     invoice.dueDate = request.dueDate;
     invoice.description = QStringLiteral("For  ") + plan.jobDesc;
     invoice.lines = plan.lines;
-    invoice.totals = std::make_pair(sys::roundCents(plan.total), sys::roundCents(plan.gst));
+    invoice.totals = std::make_pair(plan.total, plan.gst);
     // The stock on the materials ledger left the shelf when it was charged to the job.
     invoice.moveStock = false;
     invoice.writeReceivable = false;
@@ -292,23 +290,26 @@ JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& re
 
     // What the receivable leaves to job billing: the costs and charges of the run, the
     // adjustment settled, and the write-off that the lines did not use.
-    const QVariant costs = connection.scalar(QStringLiteral("SELECT C_TSCOST + C_MATCOST FROM CLIJOBS WHERE CLIJOBLINK = ?"),
-                                             {plan.cliJobLink});
+    const sys::Money costs = sys::Money::fromDouble(
+        connection.scalar(QStringLiteral("SELECT C_TSCOST + C_MATCOST FROM CLIJOBS WHERE CLIJOBLINK = ?"), {plan.cliJobLink})
+            .toDouble());
     connection.exec(QStringLiteral("UPDATE CLIJOBS SET TOTALCOST = COALESCE(TOTALCOST, 0) + ?, "
                                    "TOTALCHARG = COALESCE(TOTALCHARG, 0) + ?, "
                                    "YTDMATCOST = COALESCE(YTDMATCOST, 0) + C_MATCOST, "
                                    "WITHHELD = ?, C_WROFF = ?, CHARDATE = ? WHERE CLIJOBLINK = ?"),
-                    {costs.toDouble(), sys::roundCents(plan.chargeable()), request.settlesWithheld ? 0.0 : plan.withheld,
-                     sys::roundCents(plan.writeOff - plan.writeOffApplied), sys::today(), plan.cliJobLink});
+                    {costs.toDouble(), plan.chargeable().toDouble(),
+                     request.settlesWithheld ? 0.0 : plan.withheld.toDouble(),
+                     (plan.writeOff - plan.writeOffApplied).toDouble(), sys::today(), plan.cliJobLink});
     transaction.commit();
     result.status = JobBillingResult::Status::Billed;
     result.invoiceNo = invoiceNo;
     return result;
 }
 
-void keepWithheld(db::Connection& connection, const QString& cliJobLink, double amount)
+void keepWithheld(db::Connection& connection, const QString& cliJobLink, sys::Money amount)
 {
-    connection.exec(QStringLiteral("UPDATE CLIJOBS SET WITHHELD = ? WHERE CLIJOBLINK = ?"), {amount, cliJobLink});
+    connection.exec(QStringLiteral("UPDATE CLIJOBS SET WITHHELD = ? WHERE CLIJOBLINK = ?"),
+                    {amount.toDouble(), cliJobLink});
 }
 
 } // namespace invoicing

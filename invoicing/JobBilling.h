@@ -9,8 +9,10 @@
 // amount, or an increase or decrease chosen at billing) is one more line. Lines are numbered
 // 1, 2, 3 ... in that order.
 //
-// GST of a line is the company's GST of its amount (gstOfAmount): in a GST-inclusive company
-// the ledger charges hold their GST, in a GST-exclusive one it is added on the invoice.
+// The ledgers keep their charges as the company keeps its amounts, so a line's amount is its
+// ledger charge and its GST is the company's GST of that amount (stock/StockPricing.h): in a
+// GST-inclusive company the charges hold their GST, in a GST-exclusive one it is added on the
+// invoice. A line of a ledger row prints the rate it was charged at: its charge per unit.
 #pragma once
 
 #include <QDate>
@@ -42,7 +44,7 @@ struct JobBillingRequest {
     QDate dueDate;
     bool itemised = false;  // a line per ledger row, else one per ledger
     // Added to the amount billed (negative: taken off) as one adjustment line; 0: none.
-    double adjustment = 0;
+    sys::Money adjustment;
     // The job's withheld amount (WITHHELD) is settled by this invoice and cleared; otherwise it
     // stays on the card for a later billing.
     bool settlesWithheld = true;
@@ -55,16 +57,16 @@ struct JobBillingPlan {
     QString cliCode;
     QString cliJobLink;
     QString jobDesc;
-    double withheld = 0;          // WITHHELD of the card
-    double writeOff = 0;          // C_WROFF of the card
-    double writeOffApplied = 0;   // the part of it taken off the lines
-    double labour = 0, materials = 0, plant = 0;  // unbilled charges up to the bill-to date
+    sys::Money withheld;          // WITHHELD of the card
+    sys::Money writeOff;          // C_WROFF of the card
+    sys::Money writeOffApplied;   // the part of it taken off the lines
+    sys::Money labour, materials, plant;  // unbilled charges up to the bill-to date
     QList<LineEntry> lines;
     QStringList missingCodes;     // messages of rows whose stock or plant code is not on file
-    double net = 0;               // sum of the line amounts
-    double gst = 0;               // sum of the line GST
-    double total = 0;             // the invoice total, GST included
-    double chargeable() const { return labour + materials + plant; }
+    sys::Money net;               // sum of the line amounts
+    sys::Money gst;               // sum of the line GST
+    sys::Money total;             // the invoice total, GST included
+    sys::Money chargeable() const { return labour + materials + plant; }
 };
 
 JobBillingPlan planJobBilling(db::Connection& connection, const JobBillingRequest& request);
@@ -84,6 +86,6 @@ struct JobBillingResult {
 JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& request);
 
 // Keeps an adjustment chosen at a billing that made no invoice: the job's WITHHELD := amount.
-void keepWithheld(db::Connection& connection, const QString& cliJobLink, double amount);
+void keepWithheld(db::Connection& connection, const QString& cliJobLink, sys::Money amount);
 
 } // namespace invoicing

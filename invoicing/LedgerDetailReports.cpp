@@ -9,6 +9,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 
@@ -153,17 +154,17 @@ report::Document singleLedger(std::unique_ptr<db::Query> rows, const SingleLedge
             item.wrap();
     }
     auto units = std::make_shared<double>(0);
-    auto charge = std::make_shared<double>(0);
+    auto charge = std::make_shared<sys::Money>();
     d.onPrint([=](const db::Row& row) {
         *units += row.asDouble(design.unitsField);
-        *charge += row.asDouble(design.chargeField);
+        *charge += row.asMoney(design.chargeField);
     });
     auto& s = r.summary();
     s.setHeight(8);
     s.line(0, 0.5, 190, 0.5).pen(0.2);
     s.label(QStringLiteral("Totals (G.S.T. exclusive) :"), 52, 2, 80, 5).bold();
     s.text([units](const db::Row&) { return QVariant(*units); }, x[4], 2, w[4], 5).mask(kMoney).right().bold();
-    s.text([charge](const db::Row&) { return QVariant(*charge); }, x[5], 2, w[5], 5).mask(kMoney).right().bold();
+    s.text([charge](const db::Row&) { return QVariant(charge->toDouble()); }, x[5], 2, w[5], 5).mask(kMoney).right().bold();
     return r.build();
 }
 
@@ -184,7 +185,7 @@ report::RowSet allRows(db::Connection& connection, const LedgerDetailsRequest& r
         for (; !q->eof(); q->next())
             rows.add({section, QString::number(section) + QLatin1Char('|') + q->asString(QString::fromLatin1(code)).trimmed(),
                       text(*q), q->asDouble(QString::fromLatin1(units)), q->asDate(QString::fromLatin1(date)),
-                      q->asDouble(QString::fromLatin1(charge))});
+                      q->asMoney(QString::fromLatin1(charge)).toDouble()});
     };
     take(labourRows(connection, request), 1, "EMPCODE", "UNITS", "ENTRYDATE", "CHARAMT",
          [](const db::Query& q) { return q.asString(QStringLiteral("EMPCODE")).trimmed(); });
@@ -244,10 +245,10 @@ report::Document allDetails(db::Connection& connection, const LedgerDetailsReque
       }, 128, 0, 30, 5);
     d.field(QStringLiteral("CHARGE"), 160, 0, 30, 5).mask(kMoney).right();
 
-    auto groupTotal = std::make_shared<double>(0);
-    auto totals = std::make_shared<std::array<double, 4>>();
+    auto groupTotal = std::make_shared<sys::Money>();
+    auto totals = std::make_shared<std::array<sys::Money, 4>>();
     d.onPrint([=](const db::Row& row) {
-        const double charge = row.asDouble(QStringLiteral("CHARGE"));
+        const sys::Money charge = row.asMoney(QStringLiteral("CHARGE"));
         *groupTotal += charge;
         (*totals)[section(row)] += charge;
     });
@@ -258,14 +259,18 @@ report::Document allDetails(db::Connection& connection, const LedgerDetailsReque
                                             : section(row) == 2 ? QStringLiteral("Stock item total : ")
                                                                 : QStringLiteral("Plant item total "));
       }, 90, 1, 68, 5).bold().right();
-    f.text([groupTotal](const db::Row&) { return QVariant(*groupTotal); }, 160, 1, 30, 5).mask(kMoney).right().bold();
-    f.afterPrint([groupTotal](const db::Row&) { *groupTotal = 0; });
+    f.text([groupTotal](const db::Row&) { return QVariant(groupTotal->toDouble()); }, 160, 1, 30, 5)
+        .mask(kMoney)
+        .right()
+        .bold();
+    f.afterPrint([groupTotal](const db::Row&) { *groupTotal = {}; });
 
     auto& s = r.summary();
     s.setHeight(10);
     s.line(0, 1, 190, 1).pen(0.2);
     s.label(QStringLiteral("Total to charge (exclusive of G.S.T.) :"), 60, 3, 98, 5).bold().right();
-    s.text([totals](const db::Row&) { return QVariant((*totals)[1] + (*totals)[2] + (*totals)[3]); }, 160, 3, 30, 5)
+    s.text([totals](const db::Row&) { return QVariant(((*totals)[1] + (*totals)[2] + (*totals)[3]).toDouble()); },
+           160, 3, 30, 5)
         .mask(kMoney)
         .right()
         .bold();

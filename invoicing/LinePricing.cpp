@@ -1,89 +1,62 @@
-// Invoice line arithmetic.
+// The line editors' arithmetic on the one pricing rule.
 #include "invoicing/LinePricing.h"
-
-#include "platform/system/Money.h"
 
 namespace invoicing {
 
-double LinePricing::taxContentOf(double amount) const
-{
-    if (zeroRated || !tax.gstEnabled)
-        return 0;
-    return sys::gstContent(amount, tax.rate);
-}
+using stock::PriceBasis;
 
-double LinePricing::addedTaxOf(double amount) const
+std::optional<PricedLine> LinePricing::priced(sys::Money unitPrice, sys::Quantity units, sys::Percent discount,
+                                              PriceBasis basis) const
 {
-    if (zeroRated || !tax.gstEnabled)
-        return 0;
-    return sys::addedTax(amount, tax.rate);
-}
-
-std::optional<double> LinePricing::plainCharge(double unitPrice, double units, double discount, bool stockLine) const
-{
-    if (jobCard) {
-        if (unitPrice <= 0)
-            return std::nullopt;
-        return chainCharge(units, unitPrice, discount);
-    }
-    double perUnitTax = 0;
-    double base = unitPrice;
-    if (stockLine && unitPrice != 0) {
-        if (tax.addTax) {
-            perUnitTax = addedTaxOf(unitPrice);
-        } else {
-            perUnitTax = taxContentOf(unitPrice);
-            base = unitPrice - perUnitTax;
-        }
-    }
-    if (base == 0)
+    if (rules.unitPrice(unitPrice, basis).isZero())
         return std::nullopt;
-    double charge = units * base + units * perUnitTax;
-    if (discount != 0)
-        charge -= discount * charge / 100.0;
-    return charge;
+    return rules.line(unitPrice, basis, units, discount);
 }
 
-std::optional<double> LinePricing::lineTax(double charge, bool stockLine) const
+sys::Money LinePricing::chargeOf(const PricedLine& line, PriceBasis basis) const
 {
-    if (zeroRated)
-        return std::nullopt;
-    if (!tax.gstEnabled)
-        return 0.0;
-    if (!stockLine && (!tax.inclusive || tax.addTax))
-        return addedTaxOf(charge);
-    return taxContentOf(charge);
+    return basis == PriceBasis::Company ? line.amount : line.total;
 }
 
-LinePricing::Stored LinePricing::stored(double unitPriceBox, double chargeBox, double taxBox, bool stockLine) const
+sys::Money LinePricing::taxOfCharge(sys::Money charge, PriceBasis basis, const std::optional<PricedLine>& priced) const
 {
-    if (tax.inclusive || !stockLine)
-        return {unitPriceBox, chargeBox};
-    if (tax.addTax)
-        return {unitPriceBox, chargeBox - taxBox};
-    return {unitPriceBox - taxContentOf(unitPriceBox), chargeBox - taxBox};
+    if (priced && chargeOf(*priced, basis) == charge)
+        return priced->gst;
+    return basis == PriceBasis::Company ? rules.gstOf(charge) : rules.grossLine(charge).gst;
 }
 
-LinePricing::Shown LinePricing::shown(double unitChar, double lineAmount, double lineGst, bool stockLine) const
+PricedLine LinePricing::stored(sys::Money unitPriceBox, sys::Money chargeBox, sys::Money taxBox, PriceBasis basis) const
 {
-    if (!stockLine || tax.inclusive)
-        return {unitChar, lineAmount};
-    if (tax.addTax)
-        return {unitChar, lineAmount + lineGst};
-    return {unitChar + addedTaxOf(unitChar), lineAmount + lineGst};
+    PricedLine line;
+    line.unitPrice = rules.unitPrice(unitPriceBox, basis);
+    line.gst = taxBox;
+    line.amount = basis != PriceBasis::Company && rules.exclusive() ? chargeBox - taxBox : chargeBox;
+    line.total = rules.totalOf(line.amount, line.gst);
+    return line;
 }
 
-double chainCharge(double units, double price, double discount)
+LinePricing::Shown LinePricing::shown(sys::Money unitChar, sys::Money lineAmount, sys::Money lineGst,
+                                      PriceBasis basis) const
 {
-    double charge = units * price;
-    if (discount != 0)
-        charge -= discount * charge / 100.0;
-    return charge;
+    const sys::Money charge = basis == PriceBasis::Company ? lineAmount : rules.totalOf(lineAmount, lineGst);
+    return {rules.priceOfUnit(unitChar, basis), charge};
 }
 
-bool exceedsDiscountLimit(double retail, double unitPrice, double discountLimit)
+PriceBasis lineBasis(bool stockLine, bool chainItem)
 {
-    return discountLimit != 0 && sys::roundCents(retail - unitPrice) > sys::roundCents(discountLimit);
+    if (!stockLine)
+        return PriceBasis::Company;
+    return chainItem ? PriceBasis::Chain : PriceBasis::Stock;
+}
+
+bool exceedsDiscountLimit(sys::Money retail, sys::Money unitPrice, sys::Money discountLimit)
+{
+    return !discountLimit.isZero() && retail - unitPrice > discountLimit;
+}
+
+QString quantityText(sys::Quantity quantity)
+{
+    return quantity.text(quantity.thousandths() % 10 == 0 ? 2 : 3);
 }
 
 } // namespace invoicing

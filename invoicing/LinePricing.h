@@ -1,59 +1,69 @@
-// The arithmetic of an invoice line as the line editor applies it while the user types: the
-// charge from units, unit price and discount, the tax of the line, the chain's price breaks,
-// the item's discount limit, and the unit price and amount a line is stored with.
+// What the invoice and quote line editors work out while the user types, by the one pricing rule
+// (stock/StockPricing.h): the line from the unit price, units and discount, what the charge box
+// shows, the tax of a charge, the unit price and amount a line is stored with, what the boxes
+// show for a stored line, and the item's discount limit.
 //
-// A stock line is one whose code was found in stock. Its unit price includes tax, unless the
-// company's "Stock prices exclude tax" (USETABLE1) is set; a free (non-stock) line is priced as
-// typed. On a zero-rated invoice, or with GST off, no line carries tax.
+// The charge box of a stock line shows what the line adds to the total (GST included); that of a
+// free line shows its amount as the company keeps its amounts. When the boxes hold what the
+// pricing gave, the line is stored exactly as priced; a charge or tax typed over them is stored
+// as typed.
 #pragma once
 
 #include <optional>
 
-#include "invoicing/InvoiceRecords.h"
+#include <QString>
+
+#include "platform/system/Money.h"
+#include "stock/StockPricing.h"
+
+namespace customers {
+struct CompanySettings;
+}
 
 namespace invoicing {
 
+using PricedLine = stock::StockPricing::Line;
+
 struct LinePricing {
-    TaxSettings tax;
-    bool zeroRated = false;
-    // The job-card line editor's general line: the unit price is charged as it stands (no tax
-    // built in, whatever "Stock prices exclude tax" says) and a stock line's price includes tax.
-    bool jobCard = false;
+    stock::StockPricing rules;
 
-    // The tax inside a tax-inclusive amount, and the tax to add to a tax-exclusive one;
-    // both 0 on a zero-rated invoice or with GST off.
-    double taxContentOf(double amount) const;
-    double addedTaxOf(double amount) const;
+    LinePricing() = default;
+    explicit LinePricing(const stock::StockPricing& pricing) : rules(pricing) {}
 
-    // The charge of `units` at unit price `unitPrice` less `discount` percent; nullopt when the
-    // price comes to nothing (the editor then asks for a unit price).
-    std::optional<double> plainCharge(double unitPrice, double units, double discount, bool stockLine) const;
+    // `units` at `unitPrice` (read by `basis`) less `discount` percent; nullopt when the price
+    // comes to nothing (the editor then asks for a unit price).
+    std::optional<PricedLine> priced(sys::Money unitPrice, sys::Quantity units, sys::Percent discount,
+                                     stock::PriceBasis basis) const;
 
-    // The tax of a line charging `charge`; nullopt on a zero-rated invoice, where the tax box
-    // keeps what it holds.
-    std::optional<double> lineTax(double charge, bool stockLine) const;
+    // What the charge box shows for a priced line.
+    sys::Money chargeOf(const PricedLine& line, stock::PriceBasis basis) const;
 
-    // What a line is stored with (UNITCHAR, LINEAMT and NETAMT) from the boxes as they stand.
-    struct Stored {
-        double unitPrice = 0;
-        double amount = 0;
-    };
-    Stored stored(double unitPriceBox, double chargeBox, double taxBox, bool stockLine) const;
+    // The tax box for the charge box: the priced line's GST when the box holds that line's
+    // charge, else the GST of the charge as typed (inside it for a stock line, as the company
+    // charges GST for a free line); 0 when the line carries no GST.
+    sys::Money taxOfCharge(sys::Money charge, stock::PriceBasis basis, const std::optional<PricedLine>& priced) const;
+
+    // What a line is stored with (UNITCHAR, LINEAMT and NETAMT, LINEGST) from the boxes.
+    PricedLine stored(sys::Money unitPriceBox, sys::Money chargeBox, sys::Money taxBox, stock::PriceBasis basis) const;
 
     // What the unit price and charge boxes show for a stored line.
     struct Shown {
-        double unitPrice = 0;
-        double charge = 0;
+        sys::Money unitPrice;
+        sys::Money charge;
     };
-    Shown shown(double unitChar, double lineAmount, double lineGst, bool stockLine) const;
+    Shown shown(sys::Money unitChar, sys::Money lineAmount, sys::Money lineGst, stock::PriceBasis basis) const;
 };
 
-// A chain item's charge: units times the price less `discount` percent.
-double chainCharge(double units, double price, double discount);
+// How the price of a line's item is read: a free line's as the company keeps its amounts, the
+// chain supplier's as holding GST, any other stock item's by the company's stock-price setting.
+stock::PriceBasis lineBasis(bool stockLine, bool chainItem);
 
 // Whether a unit price lies further below the retail price than the item's discount limit
 // allows (a limit of 0 sets none).
-bool exceedsDiscountLimit(double retail, double unitPrice, double discountLimit);
+bool exceedsDiscountLimit(sys::Money retail, sys::Money unitPrice, sys::Money discountLimit);
+
+// A quantity as the line editors show it: two decimals, three when it has them.
+QString quantityText(sys::Quantity quantity);
 
 // Messages of the line pricing.
 inline const QString kEnterUnitPrice = QStringLiteral("Please make sure you enter a unit price.");

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/CBRecInvoiceForm.h"
 #include "invoicing/InvoicePrinting.h"
 #include "invoicing/InvoiceRecords.h"
@@ -107,11 +108,8 @@ void TRecInvoiceForm::FormActivate()
     ClientLabel->clear();
     bRunning = false;
     try {
-        const QString busName = connection()
-                                    .scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coyCode()})
-                                    .toString()
-                                    .trimmed();
-        setWindowTitle(QStringLiteral("Recurring invoices processing for :  ") + busName);
+        setWindowTitle(QStringLiteral("Recurring invoices processing for :  ")
+                       + customers::companySettings(connection(), coyCode()).name);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

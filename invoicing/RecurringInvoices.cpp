@@ -26,8 +26,8 @@ RecurringDefinition readDefinition(const db::Query& q)
     d.who = q.asString(QStringLiteral("WHO")).trimmed();
     d.tranLink = q.asString(QStringLiteral("TRANLINK"));
     d.descr = q.asString(QStringLiteral("DESCR"));
-    d.amount = q.asDouble(QStringLiteral("AMOUNT"));
-    d.gstAmt = q.asDouble(QStringLiteral("GSTAMT"));
+    d.amount = q.asMoney(QStringLiteral("AMOUNT"));
+    d.gstAmt = q.asMoney(QStringLiteral("GSTAMT"));
     d.active = q.asInt(QStringLiteral("TRACTIVE")) == 1;
     d.nextRun = q.asDate(QStringLiteral("NEXTRUN"));
     d.runDate = q.asDate(QStringLiteral("RUNDATE"));
@@ -185,8 +185,8 @@ qint64 addRecurringDefinition(db::Connection& connection, int coyCode, const Rec
                               {QStringLiteral("TRANLINK"), entry.tranLink},
                               {QStringLiteral("LASTINVNO"), entry.invoiceNo.trimmed()},
                               {QStringLiteral("DESCR"), entry.descr},
-                              {QStringLiteral("AMOUNT"), sys::roundCents(entry.amount)},
-                              {QStringLiteral("GSTAMT"), sys::roundCents(entry.gst)},
+                              {QStringLiteral("AMOUNT"), entry.amount.toDouble()},
+                              {QStringLiteral("GSTAMT"), entry.gst.toDouble()},
                               {QStringLiteral("NEXTRUN"), entry.nextRun},
                               {QStringLiteral("RUNDATE"), entry.runDate}});
 }
@@ -197,8 +197,8 @@ void changeRecurringDefinition(db::Connection& connection, qint64 id, const Recu
                                       {{QStringLiteral("TRANLINK"), entry.tranLink},
                                        {QStringLiteral("LASTINVNO"), entry.invoiceNo.trimmed()},
                                        {QStringLiteral("DESCR"), entry.descr},
-                                       {QStringLiteral("AMOUNT"), sys::roundCents(entry.amount)},
-                                       {QStringLiteral("GSTAMT"), sys::roundCents(entry.gst)},
+                                       {QStringLiteral("AMOUNT"), entry.amount.toDouble()},
+                                       {QStringLiteral("GSTAMT"), entry.gst.toDouble()},
                                        {QStringLiteral("NEXTRUN"), entry.nextRun},
                                        {QStringLiteral("RUNDATE"), entry.runDate}});
     if (changed != 1)

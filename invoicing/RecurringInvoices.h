@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -43,8 +45,8 @@ struct RecurringDefinition {
     QString who;            // WHO: customer code
     QString tranLink;       // TRANLINK: customer's purchase order
     QString descr;          // DESCR
-    double amount = 0;      // AMOUNT
-    double gstAmt = 0;      // GSTAMT
+    sys::Money amount;      // AMOUNT
+    sys::Money gstAmt;      // GSTAMT
     bool active = false;    // TRACTIVE = 1
     QDate nextRun;          // NEXTRUN
     QDate runDate;          // RUNDATE: due-date base
@@ -124,8 +126,8 @@ struct RecurringEntry {
     QString cliCode;    // WHO (adding only)
     QString invoiceNo;  // LASTINVNO (and TRANCODE when adding)
     QString descr;
-    double amount = 0;
-    double gst = 0;
+    sys::Money amount;
+    sys::Money gst;
     QDate nextRun;
     QDate runDate;
     QString tranLink;

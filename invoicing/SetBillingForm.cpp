@@ -38,9 +38,14 @@ const QString kSummaryFailed =
 const QString kPreviewStillActive = QStringLiteral("The preview is still active.  Close it.");
 const QString kPreviewActive = QStringLiteral("The preview is already active.  Reselect it.");
 
-double valueOf(const QLineEdit* box)
+sys::Money valueOf(const QLineEdit* box)
 {
-    return sys::readNumber(box->text().trimmed());
+    return sys::parseMoney(box->text()).value_or(sys::Money());
+}
+
+sys::Money storedAmount(const QVariant& value)
+{
+    return sys::Money::fromDouble(value.toDouble());
 }
 
 } // namespace
@@ -165,9 +170,9 @@ TSetBillingForm::TSetBillingForm(QWidget* parent) : ui::Form(parent, QStringLite
 
 TSetBillingForm::~TSetBillingForm() = default;
 
-void TSetBillingForm::showAmount(QLabel* label, double amount)
+void TSetBillingForm::showAmount(QLabel* label, sys::Money amount)
 {
-    label->setText(sys::moneyText(amount));
+    label->setText(amount.text());
 }
 
 void TSetBillingForm::FormActivate()
@@ -209,7 +214,7 @@ void TSetBillingForm::FormClose()
 {
     // The billing run wrote the invoice, the billed marks and the job card's totals itself;
     // without an invoice an increase or decrease chosen stays on the card for its next billing.
-    if (connection_ && !jobLink_.isEmpty() && !bUpDated && WithHeldAmt != 0 && (bIncrease || bDecrease)) {
+    if (connection_ && !jobLink_.isEmpty() && !bUpDated && !WithHeldAmt.isZero() && (bIncrease || bDecrease)) {
         try {
             keepWithheld(*connection_, jobLink_, adjustmentToKeep());
         } catch (const db::Error& e) {
@@ -222,8 +227,8 @@ void TSetBillingForm::FormClose()
 void TSetBillingForm::ResetBillingRun()
 {
     recalculating_ = true;
-    WithHeldAmt = 0;
-    AdjWithHeldAmt = 0;
+    WithHeldAmt = {};
+    AdjWithHeldAmt = {};
     bDecrease = false;
     bIncrease = true;
     bNoChange = true;
@@ -232,7 +237,7 @@ void TSetBillingForm::ResetBillingRun()
     bCurrent = true;
     bInvCreated = false;
     sInvoiceNo.clear();
-    showAmount(Total, dToBill);
+    showAmount(Total, sys::Money::fromDouble(dToBill));
     BillToDatePicker->setDate(sys::today());
     DueDatePicker->setDate(BillToDatePicker->date().addDays(30));
     ToChargeEdit->setText(QStringLiteral("00.00"));
@@ -240,18 +245,19 @@ void TSetBillingForm::ResetBillingRun()
     CheckBox1->setChecked(true);
     Panel1->hide();
 
-    double withheld = 0;
+    sys::Money withheld;
     if (connection_ && !jobLink_.isEmpty()) {
         try {
-            withheld = connection_->scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}).toDouble();
-            CurrentWriteOff =
-                connection_->scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}).toDouble();
+            withheld = storedAmount(
+                connection_->scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
+            CurrentWriteOff = storedAmount(
+                connection_->scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
         } catch (const db::Error& e) {
             ui::showError(e.message());
         }
     }
-    if (withheld != 0) {
-        ToChargeEdit->setText(sys::moneyText(withheld));
+    if (!withheld.isZero()) {
+        ToChargeEdit->setText(withheld.text());
         WithHeldAmt = withheld;
     }
     showAmount(Label2, WithHeldAmt);
@@ -261,10 +267,10 @@ void TSetBillingForm::ResetBillingRun()
     recalculating_ = false;
 }
 
-double TSetBillingForm::OpenerChargeable()
+sys::Money TSetBillingForm::OpenerChargeable()
 {
     if (!connection_ || jobLink_.isEmpty())
-        return 0;
+        return {};
     try {
         JobBillingRequest r;
         r.coyCode = iCoyCode;
@@ -275,7 +281,7 @@ double TSetBillingForm::OpenerChargeable()
         return planJobBilling(*connection_, r).chargeable();
     } catch (const db::Error& e) {
         ui::showError(e.message());
-        return 0;
+        return {};
     }
 }
 
@@ -287,7 +293,7 @@ void TSetBillingForm::BillToDatePickerChange()
 void TSetBillingForm::showWithheldControls()
 {
     const bool adjusting = bIncrease || bDecrease;
-    RadioGroup1->setVisible(adjusting && WithHeldAmt != 0);
+    RadioGroup1->setVisible(adjusting && !WithHeldAmt.isZero());
     const bool editing = RadioGroup1->isVisible() && !bCurrent;
     Label4->setVisible(editing);
     AdjWithHeldAmtEdit->setVisible(editing);
@@ -302,14 +308,14 @@ void TSetBillingForm::ApplyAdjustChoice(int index)
         bIncrease = false;
         bNoChange = true;
         Panel1->hide();
-        Edit2->setText(sys::moneyText(WithHeldAmt));
+        Edit2->setText(WithHeldAmt.text());
         break;
     case 1:
         bDecrease = true;
         bIncrease = false;
         bNoChange = false;
-        ToChargeEdit->setText(sys::moneyText(WithHeldAmt));
-        AdjWithHeldAmt = 0;
+        ToChargeEdit->setText(WithHeldAmt.text());
+        AdjWithHeldAmt = {};
         Panel1->show();
         Label3->setText(QStringLiteral("Decrease amount. "));
         Label5->setText(QStringLiteral("Decrease Billing by :"));
@@ -319,7 +325,7 @@ void TSetBillingForm::ApplyAdjustChoice(int index)
         bIncrease = true;
         bNoChange = false;
         Panel1->show();
-        ToChargeEdit->setText(sys::moneyText(WithHeldAmt));
+        ToChargeEdit->setText(WithHeldAmt.text());
         Label3->setText(QStringLiteral("Increase amount. "));
         Label5->setText(QStringLiteral("Increase Billing by :"));
         break;
@@ -352,18 +358,18 @@ void TSetBillingForm::RadioGroup1Click(int index)
     showWithheldControls();
 }
 
-double TSetBillingForm::RecalcWithheld()
+sys::Money TSetBillingForm::RecalcWithheld()
 {
     recalculating_ = true;
-    if (bCurrent || AdjWithHeldAmtEdit->text().trimmed().isEmpty() || valueOf(AdjWithHeldAmtEdit) == 0)
+    if (bCurrent || AdjWithHeldAmtEdit->text().trimmed().isEmpty() || valueOf(AdjWithHeldAmtEdit).isZero())
         AdjWithHeldAmtEdit->setText(QStringLiteral("0.00"));
     recalculating_ = false;
     AdjWithHeldAmt = valueOf(AdjWithHeldAmtEdit);
-    const double toCharge = valueOf(ToChargeEdit);
-    if (WithHeldAmt == 0)
+    const sys::Money toCharge = valueOf(ToChargeEdit);
+    if (WithHeldAmt.isZero())
         return toCharge;
     if (!bIncrease && !bDecrease)
-        return 0;
+        return {};
     if (bAddTo)
         return toCharge + AdjWithHeldAmt;
     if (bSubtract)
@@ -373,26 +379,26 @@ double TSetBillingForm::RecalcWithheld()
 
 void TSetBillingForm::ToChargeEditChange()
 {
-    if (recalculating_ || ToChargeEdit->text().trimmed().isEmpty() || valueOf(ToChargeEdit) <= 0)
+    if (recalculating_ || ToChargeEdit->text().trimmed().isEmpty() || !valueOf(ToChargeEdit).isPositive())
         return;
     WithHeldAmt = RecalcWithheld();
-    Edit2->setText(sys::moneyText(WithHeldAmt));
+    Edit2->setText(WithHeldAmt.text());
 }
 
 void TSetBillingForm::AdjWithHeldAmtEditChange()
 {
-    if (recalculating_ || AdjWithHeldAmtEdit->text().trimmed().isEmpty() || valueOf(AdjWithHeldAmtEdit) == 0)
+    if (recalculating_ || AdjWithHeldAmtEdit->text().trimmed().isEmpty() || valueOf(AdjWithHeldAmtEdit).isZero())
         return;
     WithHeldAmt = RecalcWithheld();
-    Edit2->setText(sys::moneyText(WithHeldAmt));
+    Edit2->setText(WithHeldAmt.text());
 }
 
 void TSetBillingForm::BitBtn2Click()
 {
     try {
         if (connection_)
-            CurrentWriteOff =
-                connection_->scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}).toDouble();
+            CurrentWriteOff = storedAmount(
+                connection_->scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -400,7 +406,7 @@ void TSetBillingForm::BitBtn2Click()
     showAmount(Label2, WithHeldAmt);
     TotalChargeable = OpenerChargeable();
     if (bNoChange) {
-        if (WithHeldAmt > 0)
+        if (WithHeldAmt.isPositive())
             TotalChargeable += WithHeldAmt - CurrentWriteOff;
     } else if (bIncrease) {
         Label1->setText(QStringLiteral("Plus"));
@@ -448,7 +454,7 @@ void TSetBillingForm::PrintBtnClick()
     }
 }
 
-double TSetBillingForm::adjustmentToKeep() const
+sys::Money TSetBillingForm::adjustmentToKeep() const
 {
     if (!bIncrease && !bDecrease)
         return WithHeldAmt;
@@ -476,7 +482,7 @@ void TSetBillingForm::OkBitBtnClick()
     // "No change" chosen after another choice bills no adjustment and leaves the withheld amount
     // on the job card; otherwise the withheld amount (or the increase or decrease) is billed once.
     const bool adjusting = bIncrease || bDecrease;
-    r.adjustment = adjusting ? adjustmentToKeep() : 0;
+    r.adjustment = adjusting ? adjustmentToKeep() : sys::Money();
     r.settlesWithheld = adjusting;
     r.status = bFrmQEnt ? QStringLiteral("B") : QString();
     JobBillingResult result;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/Form.h"
 
 class QButtonGroup;
@@ -54,14 +55,14 @@ public:
     bool bIncrease = true;
     bool bDecrease = false;
     bool bNoChange = true;
-    double WithHeldAmt = 0;
-    double TotalChargeable = 0;
+    sys::Money WithHeldAmt;
+    sys::Money TotalChargeable;
     QDateEdit* BillToDatePicker = nullptr;
     QDateEdit* DueDatePicker = nullptr;
 
     // Working state.
-    double CurrentWriteOff = 0;
-    double AdjWithHeldAmt = 0;
+    sys::Money CurrentWriteOff;
+    sys::Money AdjWithHeldAmt;
     bool bAddTo = false;
     bool bSubtract = false;
     bool bCurrent = true;
@@ -111,16 +112,16 @@ public:
 
     // The adjustment kept on the job card when the dialog closes without an invoice: the
     // withheld amount chosen, negative for a decrease.
-    double adjustmentToKeep() const;
+    sys::Money adjustmentToKeep() const;
     // The job card's link (CLIJOBLINK), found on activation.
     QString jobLink() const { return jobLink_; }
 
 private:
     void ResetBillingRun();
     void ApplyAdjustChoice(int index);
-    double RecalcWithheld();
-    double OpenerChargeable();
-    void showAmount(QLabel* label, double amount);
+    sys::Money RecalcWithheld();
+    sys::Money OpenerChargeable();
+    void showAmount(QLabel* label, sys::Money amount);
     void showWithheldControls();
 
     std::unique_ptr<db::Connection> connection_;

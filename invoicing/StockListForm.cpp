@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -69,9 +70,8 @@ void TStockListForm::FormActivate()
     const bool supplierList = sListType.trimmed() == QLatin1String("SUPP");
     setBackgroundColour(supplierList ? ui::WheatColour : ui::ThistleColour);
     try {
-        const QString busName =
-            connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString().trimmed();
-        setWindowTitle(QStringLiteral("View/select stock order for : ") + busName);
+        setWindowTitle(QStringLiteral("View/select stock order for : ")
+                       + customers::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

@@ -124,13 +124,13 @@ void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, cons
         row.set(QStringLiteral("MATCOY"), customers::linkKey(code, card.coyCode));
         row.set(QStringLiteral("MATCODE"), code);
         row.set(QStringLiteral("MATDATE"), entry.matDate);
-        row.set(QStringLiteral("MATUNITS"), entry.units);
-        row.set(QStringLiteral("MATDISC"), entry.discount);
-        row.set(QStringLiteral("MATCHARGE"), entry.charge);
-        row.set(QStringLiteral("MATCOST"), QVariant::fromValue(cost));
+        row.set(QStringLiteral("MATUNITS"), entry.units.toDouble());
+        row.set(QStringLiteral("MATDISC"), entry.discount.toDouble());
+        row.set(QStringLiteral("MATCHARGE"), entry.charge.toDouble());
+        row.set(QStringLiteral("MATCOST"), cost.toDouble());
         row.set(QStringLiteral("CALCTYPE"), entry.calcType);
-        row.set(QStringLiteral("MARKUP"), entry.markup);
-        row.set(QStringLiteral("UNITPRICE"), entry.unitPrice);
+        row.set(QStringLiteral("MARKUP"), entry.markup.toDouble());
+        row.set(QStringLiteral("UNITPRICE"), entry.unitPrice.toDouble());
     });
 }
 
@@ -172,9 +172,9 @@ void appendLabourRow(db::Connection& connection, const ChargedCard& card, const 
 }
 
 void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
-                        double cost)
+                        sys::Money cost)
 {
-    writeMaterialsRow(connection, card, entry, sys::Money::fromDouble(cost), 0);
+    writeMaterialsRow(connection, card, entry, cost, 0);
 }
 
 void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, sys::Money cost)
@@ -182,17 +182,14 @@ void appendPlantRow(db::Connection& connection, const ChargedCard& card, const P
     writePlantRow(connection, card, entry, cost, 0);
 }
 
-double stockCharge(double unitPrice, double quantity, double markup, double discount,
-                   bool gstEnabled, double gstPercent)
+sys::Money stockCharge(const stock::StockPricing& pricing, sys::Money unitPrice, stock::PriceBasis basis,
+                       sys::Quantity quantity, sys::Percent markup, sys::Percent discount)
 {
-    double charge = unitPrice * quantity;
-    if (markup >= 1)
-        charge += charge * markup / 100.0;
-    if (discount >= 1)
-        charge -= charge * discount / 100.0;
-    if (gstEnabled)
-        charge -= sys::gstContent(charge, gstPercent);
-    return charge;
+    const sys::Percent onePercent = sys::Percent::whole(1);
+    return pricing
+        .markedUpLine(unitPrice, basis, quantity, markup >= onePercent ? markup : sys::Percent(),
+                      discount >= onePercent ? discount : sys::Percent())
+        .amount;
 }
 
 bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, double taken)
@@ -250,9 +247,8 @@ void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
         if (!takeStock(connection, card.coyCode, oldCode, -oldUnits))
             throw db::Error(kInventoryNotUpdated);
     }
-    // The cost is kept in cents, rounded once from the quantity times the unit cost.
-    writeMaterialsRow(connection, card, entry, sys::Money::fromDouble(entry.units * entry.unitCost), entryId);
-    if (!takeStock(connection, card.coyCode, code, entry.units))
+    writeMaterialsRow(connection, card, entry, entry.unitCost.times(entry.units), entryId);
+    if (!takeStock(connection, card.coyCode, code, entry.units.toDouble()))
         throw db::Error(kInventoryNotUpdated);
     transaction.commit();
 }

@@ -9,6 +9,7 @@
 
 #include "jobs/WipLedgers.h"
 #include "platform/system/Money.h"
+#include "stock/StockPricing.h"
 
 namespace db {
 class Connection;
@@ -50,21 +51,23 @@ struct LabourEntry {
 LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
                              const LabourEntry& entry, qint64 entryId = 0);
 
-// Stock charge of a materials entry: unit price times quantity, plus a markup and less a
-// discount (each ignored below 1 %), then less its GST content when GST is on.
-double stockCharge(double unitPrice, double quantity, double markup, double discount,
-                   bool gstEnabled, double gstPercent);
+// Stock charge of a materials entry by the pricing rule (stock/StockPricing.h): the unit price,
+// read by `basis`, in the company's terms, plus a markup and less a discount on each unit (each
+// ignored below 1 %), times the quantity. Like invoice lines and the other ledgers, the charge
+// is kept as the company keeps its amounts, so that billing it gives what an invoice line would.
+sys::Money stockCharge(const stock::StockPricing& pricing, sys::Money unitPrice, stock::PriceBasis basis,
+                       sys::Quantity quantity, sys::Percent markup, sys::Percent discount);
 
 struct MaterialsEntry {
     QString matCode;
     QDate matDate;
-    double units = 0;
-    double discount = 0;
-    double charge = 0;     // excluding GST, as typed or computed
-    double unitPrice = 0;  // including GST
-    double markup = 0;
+    sys::Quantity units;
+    sys::Percent discount;
+    sys::Money charge;     // as the company keeps its amounts, as typed or computed
+    sys::Money unitPrice;  // the stock price the charge was worked from
+    sys::Percent markup;
     QString calcType;      // "R", "B", "T", "M"
-    double unitCost = 0;   // buy price less its GST content
+    sys::Money unitCost;   // buy price without GST
 };
 
 // Thrown when the stock on hand of an entry's item cannot be changed (the item is gone).
@@ -112,7 +115,7 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
 void appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
                      sys::Money costAmount, sys::Money chargeAmount);
 void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
-                        double cost);  // the charge is entry.charge
+                        sys::Money cost);  // the charge is entry.charge
 void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     sys::Money cost);  // the charge is entry.charge
 

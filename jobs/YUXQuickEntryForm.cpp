@@ -19,6 +19,7 @@
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/SetBillingForm.h"
+#include "jobreports/ClientWIPRptForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
 #include "jobs/ListJobsForm.h"
@@ -123,13 +124,13 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
     CancelBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
     DeleteBtn = new QPushButton(QStringLiteral("Delete F6"), this);
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    connect(WIPBtn, &QPushButton::clicked, this, [this] { WIPBtnClick(); });
     connect(BillBtn, &QPushButton::clicked, this, [this] { BillBtnClick(); });
     connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-    WIPBtn->setEnabled(false);  // the work-in-progress report comes with the job-costing reports
     using State = ui::RecordMode::State;
     const auto browsing = [](State s) { return s == ui::RecordMode::Browse; };
     const auto unbilled = [this] { return currentRow() >= 0 && !currentRowBilled(); };
@@ -144,7 +145,8 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
     mode_->setButton(ui::RecordMode::CancelAction, CancelBtn);
     mode_->setButton(ui::RecordMode::DeleteAction, DeleteBtn, [browsing, unbilled](State s) { return browsing(s) && unbilled(); });
     mode_->setButton(ui::RecordMode::ExitAction, ExitBtn);
-    // Billing needs a card named in the entry: the ledgers show no other card's rows.
+    // The report and billing need a card named in the entry: the ledgers show no other card's rows.
+    mode_->setRule(WIPBtn, [this, browsing](State s) { return browsing(s) && cardFound_; });
     mode_->setRule(BillBtn, [this, browsing](State s) { return browsing(s) && cardFound_ && !bCustClosed; });
     mode_->addBrowseWidget(JobGroup);
     for (Tab tab : {StaffTab, StockTab, PlantTab})
@@ -829,6 +831,17 @@ void TYUXQuickEntryForm::ExitBtnClick()
 {
     if (bBrowsing)
         done(QDialog::Accepted);
+}
+
+void TYUXQuickEntryForm::WIPBtnClick()
+{
+    if (!cardFound_)
+        return;
+    jobreports::TClientWIPRptForm report(this);
+    report.iCoycode = iCoyCode;
+    report.sJobNo = card_.jobNo;
+    report.sClientCoy = customers::linkKey(card_.cliCode, iCoyCode);
+    ui::showModal(report);
 }
 
 void TYUXQuickEntryForm::BillBtnClick()

@@ -166,6 +166,7 @@ public:
     void CancelBtnClick();
     void DeleteBtnClick();
     void ExitBtnClick();
+    void WIPBtnClick();
     void BillBtnClick();
     void CardPickBtnClick();
     void EmpPickBtnClick();

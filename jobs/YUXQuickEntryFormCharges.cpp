@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "jobs/JobListForm.h"
 #include "jobs/PlantListForm.h"
 #include "jobs/QuickEntryWidgets.h"
@@ -25,12 +26,31 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 #include "stock/StockItemList.h"
+#include "stock/StockItems.h"
+#include "stock/StockPricing.h"
 
 namespace jobs {
 
 using namespace quick_entry;
 
 namespace {
+
+// What a stock-tab box holds, exactly; 0 when it holds no number.
+sys::Money boxMoney(const QLineEdit* box)
+{
+    return sys::parseMoney(box->text()).value_or(sys::Money());
+}
+
+sys::Quantity boxQuantity(const QLineEdit* box)
+{
+    return sys::parseQuantity(box->text()).value_or(sys::Quantity());
+}
+
+// The company's pricing rule, which prices stock charged to jobs as it prices invoice lines.
+stock::StockPricing materialsPricing(db::Connection& connection, int coyCode)
+{
+    return stock::StockPricing(customers::companySettings(connection, coyCode));
+}
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -207,11 +227,11 @@ void TYUXQuickEntryForm::showStockRow()
     const auto v = [this](const char* f) { return StockGrid->currentValue(QString::fromLatin1(f)); };
     MatCodeEdit->setText(v("MATCODE").toString().trimmed());
     MatDateEdit->setDate(dateOf(v("MATDATE")));
-    DiscountEdit->setText(sys::moneyText(v("MATDISC").toDouble()));
-    MatChargeEdit->setText(sys::moneyText(v("MATCHARGE").toDouble()));
-    UnitPriceEdit->setText(sys::moneyText(v("UNITPRICE").toDouble()));
-    MarkupEdit->setText(sys::moneyText(v("MARKUP").toDouble()));
-    QuantityEdit->setText(sys::moneyText(v("MATUNITS").toDouble()));
+    DiscountEdit->setText(sys::fixedText(v("MATDISC").toDouble(), 2));
+    MatChargeEdit->setText(sys::Money::fromDouble(v("MATCHARGE").toDouble()).text());
+    UnitPriceEdit->setText(sys::Money::fromDouble(v("UNITPRICE").toDouble()).text());
+    MarkupEdit->setText(sys::fixedText(v("MARKUP").toDouble(), 2));
+    QuantityEdit->setText(sys::fixedText(v("MATUNITS").toDouble(), 2));
     const QString type = v("CALCTYPE").toString().trimmed();
     const int index = QStringList{QStringLiteral("R"), QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("M")}.indexOf(type);
     calcGroup_->button(index < 0 ? 0 : index)->setChecked(true);
@@ -256,14 +276,13 @@ void TYUXQuickEntryForm::matCodeChange()
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
-    RetailLabel->setText(sys::moneyText(retail_));
-    BuyLabel->setText(sys::moneyText(buy_));
-    TradeLabel->setText(sys::moneyText(trade_));
-    dMatCost = buy_;
+    RetailLabel->setText(sys::Money::fromDouble(retail_).text());
+    BuyLabel->setText(sys::Money::fromDouble(buy_).text());
+    TradeLabel->setText(sys::Money::fromDouble(trade_).text());
+    // The buy price without GST, by the company's stock-price setting.
+    dMatCost = materialsPricing(connection(), iCoyCode).withoutTax(sys::Money::fromDouble(buy_), stock::PriceBasis::Stock).toDouble();
     if (matValid_ && !bBrowsing)
         setUnitPriceByType();
-    if (bGSTEnabled && dMatCost != 0)
-        dMatCost -= sys::gstContent(dMatCost, dGSTPercent);
     if (matValid_ && !showing_ && !bBrowsing) {
         if (inactive) {
             ui::refuse(QStringLiteral("This item has been discontinued!"), ui::MessageKind::Warning);
@@ -284,12 +303,12 @@ void TYUXQuickEntryForm::matCodeChange()
 void TYUXQuickEntryForm::setUnitPriceByType()
 {
     switch (calcGroup_->checkedId()) {
-    case 0: UnitPriceEdit->setText(sys::moneyText(retail_)); break;
-    case 1: UnitPriceEdit->setText(sys::moneyText(buy_)); break;
-    case 2: UnitPriceEdit->setText(sys::moneyText(trade_)); break;
-    default: UnitPriceEdit->setText(QStringLiteral("0.00")); break;
+    case 0: UnitPriceEdit->setText(sys::Money::fromDouble(retail_).text()); break;
+    case 1: UnitPriceEdit->setText(sys::Money::fromDouble(buy_).text()); break;
+    case 2: UnitPriceEdit->setText(sys::Money::fromDouble(trade_).text()); break;
+    default: UnitPriceEdit->setText(sys::Money().text()); break;
     }
-    if (bEditing && QuantityEdit->number() != 0 && UnitPriceEdit->number() != 0)
+    if (bEditing && !boxQuantity(QuantityEdit).isZero() && !boxMoney(UnitPriceEdit).isZero())
         computeStockCharge();
 }
 
@@ -303,21 +322,29 @@ void TYUXQuickEntryForm::QuantityEditChange()
 {
     if (bBrowsing || showing_)
         return;
-    if (QuantityEdit->text().trimmed().isEmpty() || QuantityEdit->number() == 0)
+    if (QuantityEdit->text().trimmed().isEmpty() || boxQuantity(QuantityEdit).isZero())
         return;
     computeStockCharge();
 }
 
 void TYUXQuickEntryForm::computeStockCharge()
 {
-    const double price = UnitPriceEdit->number();
-    if (UnitPriceEdit->text().trimmed().isEmpty() || price <= 0) {
+    const sys::Money price = boxMoney(UnitPriceEdit);
+    if (UnitPriceEdit->text().trimmed().isEmpty() || !price.isPositive()) {
         ui::showWarning(QStringLiteral("You must enter a unit price."));
         return;
     }
-    const double charge = stockCharge(price, QuantityEdit->number(), MarkupEdit->number(), DiscountEdit->number(),
-                                      bGSTEnabled, dGSTPercent);
-    MatChargeEdit->setText(sys::moneyText(charge));
+    stock::PriceBasis basis = stock::PriceBasis::Stock;
+    try {
+        if (const auto item = stock::findStockItem(connection(), iCoyCode, MatCodeEdit->text().trimmed()))
+            basis = stock::basisOf(*item);
+    } catch (const db::Error&) {
+    }
+    const sys::Money charge =
+        stockCharge(materialsPricing(connection(), iCoyCode), price, basis, boxQuantity(QuantityEdit),
+                    sys::parsePercent(MarkupEdit->text()).value_or(sys::Percent()),
+                    sys::parsePercent(DiscountEdit->text()).value_or(sys::Percent()));
+    MatChargeEdit->setText(charge.text());
 }
 
 bool TYUXQuickEntryForm::saveStock()
@@ -330,7 +357,7 @@ bool TYUXQuickEntryForm::saveStock()
     if (QuantityEdit->text().trimmed().isEmpty()) {
         ui::showWarning(QStringLiteral("Must enter the number of units!"));
         ok = false;
-    } else if (QuantityEdit->number() == 0) {
+    } else if (boxQuantity(QuantityEdit).isZero()) {
         ui::showWarning(QStringLiteral("Units cannot be zero!"));
         ok = false;
     }
@@ -339,13 +366,13 @@ bool TYUXQuickEntryForm::saveStock()
     MaterialsEntry entry;
     entry.matCode = MatCodeEdit->text();
     entry.matDate = MatDateEdit->date();
-    entry.units = QuantityEdit->number();
-    entry.discount = DiscountEdit->number();
-    entry.charge = MatChargeEdit->number();
-    entry.unitPrice = UnitPriceEdit->number();
-    entry.markup = MarkupEdit->number();
+    entry.units = boxQuantity(QuantityEdit);
+    entry.discount = sys::parsePercent(DiscountEdit->text()).value_or(sys::Percent());
+    entry.charge = boxMoney(MatChargeEdit);
+    entry.unitPrice = boxMoney(UnitPriceEdit);
+    entry.markup = sys::parsePercent(MarkupEdit->text()).value_or(sys::Percent());
     entry.calcType = calcType();
-    entry.unitCost = dMatCost;
+    entry.unitCost = sys::Money::fromDouble(dMatCost);
     try {
         postMaterialsEntry(connection(), card_, entry, bEditing ? currentEntryId() : 0);
         return true;

@@ -8,6 +8,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/Money.h"
 
 namespace layouts {
 
@@ -133,13 +134,13 @@ report::Document ClientOrderLayout::build()
         detail.field(QStringLiteral("LINEUNITS"), 138, 0, 22, 5).mask(QStringLiteral("0.##")).right();
         detail.field(QStringLiteral("LINEAMT"), 162, 0, 28, 5).mask(QStringLiteral("0.00")).right();
     }
-    auto total = std::make_shared<double>(0);
-    detail.onPrint([total](const db::Row& row) { *total += row.asDouble(QStringLiteral("LINEAMT")); });
+    auto total = std::make_shared<sys::Money>();
+    detail.onPrint([total](const db::Row& row) { *total += row.asMoney(QStringLiteral("LINEAMT")); });
     report::Band& summary = r.summary();
     summary.setHeight(8);
     summary.line(x0, 1, x0 + width, 1).pen(0.2);
     summary.label(QStringLiteral("Total order"), x0, 2, width / 2, 5).bold();
-    summary.text([total](const db::Row&) { return QVariant(*total); }, x0 + width / 2, 2, width / 2, 5)
+    summary.text([total](const db::Row&) { return QVariant(total->toDouble()); }, x0 + width / 2, 2, width / 2, 5)
         .mask(QStringLiteral("0.00"))
         .right()
         .bold();

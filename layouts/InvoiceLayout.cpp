@@ -113,7 +113,7 @@ report::Document InvoiceLayout::build()
 {
     const InvoiceDesign& d = design_;
     bFooterPrinted = false;
-    dInvTot = 0;
+    dInvTot = {};
 
     // Connect and find the data folder.
     if (!connection_)
@@ -185,12 +185,16 @@ report::Document InvoiceLayout::build()
     const double exchangeRate = invoice.value(QStringLiteral("FCEXRATE")).toDouble();
     if (d.foreignCurrency && lines.size() > 0 && (currency.isEmpty() || exchangeRate == 0))
         throw report::Error(NoForeignCurrencyText);
-    const double factor = d.foreignCurrency ? exchangeRate : 1.0;
+    // An amount in the invoice's currency, rounded to its cents once, so that the printed lines
+    // add up to the printed total.
+    const qint64 rateMillionths = d.foreignCurrency ? std::llround(exchangeRate * 1000000.0) : 1000000;
+    const auto inCurrency = [rateMillionths](sys::Money amount) { return amount.scaled(rateMillionths, 1000000); };
     const QString lineTotalField =
         gstEnabled == 1 || d.totalAlwaysLineAmount ? QStringLiteral("LINEAMT") : QStringLiteral("NETAMT");
     if (d.foreignCurrency)
         for (int i = 0; i < lines.size(); ++i)
-            dInvTot += lines.row(i).at(int(kLineFields.indexOf(lineTotalField))).toDouble() * factor;
+            dInvTot += inCurrency(
+                sys::Money::fromDouble(lines.row(i).at(int(kLineFields.indexOf(lineTotalField))).toDouble()));
 
     const QStringList notes = bIncNotes ? header.FillNotesFooter(QString()) : QStringList();
 
@@ -260,8 +264,8 @@ report::Document InvoiceLayout::build()
         addressee[1] = rowText(from, "POSTADDR2");
         addressee[2] = rowText(from, "POSTADDR3") + QStringLiteral(" ") + rowText(from, "POSTZONE");
     }
-    const double amount = invoice.value(QStringLiteral("INVAMOUNT")).toDouble();
-    const double tax = invoice.value(QStringLiteral("INVGST")).toDouble();
+    const sys::Money amount = sys::Money::fromDouble(invoice.value(QStringLiteral("INVAMOUNT")).toDouble());
+    const sys::Money tax = sys::Money::fromDouble(invoice.value(QStringLiteral("INVGST")).toDouble());
 
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Portrait, {10, 10, 10, 10});
@@ -374,16 +378,18 @@ report::Document InvoiceLayout::build()
         case InvoiceColumn::UnitRate:
             heading = d.foreignCurrency ? QStringLiteral("Unit rate  (") + currency + QStringLiteral(")")
                                         : unitRateHeading(d.taxHeadingsOnZeroRated ? 0 : zeroRated, gstExcl);
-            cell = [blank = d.blankZeroRate, factor](const db::Row& row) {
-                const double rate = row.asDouble(QStringLiteral("UNITCHAR"));
-                return blank && rate == 0 ? QVariant(QString()) : QVariant(rate * factor);
+            cell = [blank = d.blankZeroRate, inCurrency](const db::Row& row) {
+                const sys::Money rate = row.asMoney(QStringLiteral("UNITCHAR"));
+                return blank && rate.isZero() ? QVariant(QString()) : QVariant(inCurrency(rate).toDouble());
             };
             mask = kMoney;
             break;
         case InvoiceColumn::Total:
             heading = d.foreignCurrency ? QStringLiteral("Total")
                                         : totalHeading(d.taxHeadingsOnZeroRated ? 0 : zeroRated, gstExcl);
-            cell = [lineTotalField, factor](const db::Row& row) { return QVariant(row.asDouble(lineTotalField) * factor); };
+            cell = [lineTotalField, inCurrency](const db::Row& row) {
+                return QVariant(inCurrency(row.asMoney(lineTotalField)).toDouble());
+            };
             mask = kMoney;
             break;
         }
@@ -476,18 +482,18 @@ report::Document InvoiceLayout::build()
         if (taxed) {
             taxBand.label(gstExcl == 1 ? d.taxPlus : d.taxIncluded, d.taxCaptionX, taxTop, 75, kTextHeight)
                 .font(documentFont(10, true)).underline(d.taxCaptionsUnderlined);
-            taxBand.label(report::formatNumber(tax, kMoney), amountBox(d.taxAmountRight), taxTop, 40, kTextHeight)
+            taxBand.label(report::formatNumber(tax.toDouble(), kMoney), amountBox(d.taxAmountRight), taxTop, 40, kTextHeight)
                 .font(documentFont(10, true)).right();
         }
         if (exclRow) {
             taxBand.label(d.exclTaxCaption, d.exclCaptionX, d.exclRowTop, 60, kTextHeight)
                 .font(documentFont(10, true)).underline(d.taxCaptionsUnderlined);
-            taxBand.label(report::formatNumber(amount - tax, kMoney), amountBox(d.exclAmountRight), d.exclRowTop, 40,
+            taxBand.label(report::formatNumber((amount - tax).toDouble(), kMoney), amountBox(d.exclAmountRight), d.exclRowTop, 40,
                           kTextHeight).font(documentFont(10, true)).right();
         }
         if (d.totalInTaxBand) {
             taxBand.label(QStringLiteral("Total Amount Due : "), d.totalCaptionX, totalTop, 45, kTextHeight).font(due);
-            taxBand.label(report::formatNumber(amount, kMoney), amountBox(d.totalAmountRight), totalTop, 40, kTextHeight)
+            taxBand.label(report::formatNumber(amount.toDouble(), kMoney), amountBox(d.totalAmountRight), totalTop, 40, kTextHeight)
                 .font(due).right();
         }
         break;
@@ -511,14 +517,14 @@ report::Document InvoiceLayout::build()
     closing.setHeight(d.closingHeight);
     if (!d.dueCaption.isEmpty()) {
         QString dueCaption = d.dueCaption;
-        double dueAmount = amount;
+        sys::Money dueAmount = amount;
         if (d.foreignCurrency) {
             dueCaption = currency.isEmpty() ? QStringLiteral("Total amount due :")
                                             : QStringLiteral("Total amount due  (") + currency + QStringLiteral("):");
             dueAmount = dInvTot;
         }
         closing.label(dueCaption, d.dueCaptionX, d.dueTop, 60, kTextHeight).font(due);
-        closing.label(report::formatNumber(dueAmount, kMoney), amountBox(d.dueAmountRight), d.dueTop, 40, kTextHeight)
+        closing.label(report::formatNumber(dueAmount.toDouble(), kMoney), amountBox(d.dueAmountRight), d.dueTop, 40, kTextHeight)
             .font(due).right();
     }
     // The stamp's letters reach about 7.7 mm below its top: above note lines it is lifted to
@@ -535,9 +541,10 @@ report::Document InvoiceLayout::build()
     if (d.paymentSlip) {
         // What the customer still owes: receipts, credit notes and write-offs already recorded
         // are taken off (a slip that asks for the whole amount again invites a second payment).
-        double stillDue = amount;
+        sys::Money stillDue = amount;
         if (readStillDue)
-            stillDue = readStillDue(c, iCoyCode, sCliCode, sInvoiceNo).value_or(amount);
+            if (const std::optional<double> due = readStillDue(c, iCoyCode, sCliCode, sInvoiceNo))
+                stillDue = sys::Money::fromDouble(*due);
         auto& slip = r.pageFooter();
         slip.setHeight(kSlipHeight);
         slip.printWhen([this](const db::Row&) { return bPrintFooter && !bFooterPrinted; });
@@ -560,7 +567,7 @@ report::Document InvoiceLayout::build()
         slip.label(QStringLiteral("Invoice No :"), 127.0, 55.0, 25, kTextHeight).font(documentFont());
         slip.label(rowText(invoice, "INVOICENO"), 151.8, 55.0, 30.0, kTextHeight).font(documentFont()).right();
         slip.label(QStringLiteral("Total due : "), 122.8, 65.6, 30, 6).font(documentFont(12, true));
-        slip.label(report::formatNumber(stillDue, kMoney), 152.3, 65.6, 30.0, 6).font(documentFont(12, true)).right();
+        slip.label(report::formatNumber(stillDue.toDouble(), kMoney), 152.3, 65.6, 30.0, 6).font(documentFont(12, true)).right();
         slip.label(QStringLiteral("Amount paid : ____________________"), 103.7, 76.2, 86.3, 6).font(documentFont(12, true));
         slip.label(header.companyText("COYDESC"), 84.7, 84.7, kBandWidth - 84.7, 6).font(signOffFont());
         slip.line(0, kSlipHeight, kBandWidth, kSlipHeight).pen(0.8);

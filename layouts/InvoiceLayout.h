@@ -20,6 +20,7 @@
 #include "platform/report/Document.h"
 #include "platform/report/Export.h"
 #include "platform/report/Output.h"
+#include "platform/system/Money.h"
 
 class QWidget;
 
@@ -224,7 +225,7 @@ public:
     bool bPrintFooter = true;
     bool bFooterPrinted = false;
     // Foreign-currency members: the sum of the converted line totals of the last run.
-    double dInvTot = 0;
+    sys::Money dInvTot;
 
     const InvoiceDesign& design() const { return design_; }
 

@@ -27,8 +27,8 @@ PaymentPosted postCounterPayment(db::Connection& connection, const CounterPaymen
     e.narrative = QStringLiteral("Payment for Invoice ") + invoiceNo;
     e.lineDescription = QStringLiteral("Payment for invoice No. ") + invoiceNo;
     e.payDate = payment.payDate;
-    e.amount = payment.amount.toDouble();
-    e.tax = customers::companySettings(connection, payment.coyCode).gstInside(payment.amount).toDouble();
+    e.amount = payment.amount;
+    e.tax = customers::companySettings(connection, payment.coyCode).gstInside(payment.amount);
     e.payMethod = payment.cash ? kCashMethod : kEftposMethod;
     e.jobNo = payment.jobNo.trimmed();
     e.rule = debtors::TaxRule::PaymentDialog;

@@ -14,8 +14,8 @@
 #include "customers/ClientListForm.h"
 #include "customers/CompanySettings.h"
 #include "debtors/DebtorGridColours.h"
-#include "debtors/ReceiptPosting.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -172,15 +172,15 @@ void TEFTPOSPaymentsForm::runRows(const QString& condition, const QList<std::pai
 {
     openRows([&](db::Query& q) {
         q.add(QStringLiteral("SELECT D.*, C.FULLNAME AS FULLNAME, I.DESC AS NARRATIVE,"));
-        q.add(QStringLiteral("D.AMOUNT + D.TOTDEBIT AS DAMOUNTDUE,"));
-        q.add(QStringLiteral("D.AMTPAID + D.REFUND + D.TOTCREDIT + D.WROFF AS DAMTPAID"));
+        q.add(invoicing::owedSql() + QStringLiteral(" AS DAMOUNTDUE,"));
+        q.add(invoicing::settledSql() + QStringLiteral(" AS DAMTPAID"));
         q.add(QStringLiteral("FROM DEBTORS D"));
         // The company's own customer and invoice: CLIENTCOY and INVCLICOY carry the company.
         q.add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY"));
         q.add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
         q.add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
         // Still owing, to the cent: sums of money held as doubles rarely meet exactly.
-        q.add(debtors::balanceNotZero());
+        q.add(QStringLiteral("AND ") + invoicing::outstandingNotZeroSql());
         if (!condition.isEmpty())
             q.add(condition);
         q.add(order);
@@ -336,10 +336,9 @@ void TEFTPOSPaymentsForm::payWith(const QString& payType)
         selected_.cliCode = row("CLICODE").toString().trimmed();
         selected_.invoiceNo = QString::number(row("INVOICENO").toLongLong());
         selected_.jobNo = row("CLIJOBNO").toString().trimmed();
-        selected_.due = (sys::Money::fromDouble(row("AMOUNT").toDouble()) + sys::Money::fromDouble(row("TOTDEBIT").toDouble()))
-                        - (sys::Money::fromDouble(row("AMTPAID").toDouble()) + sys::Money::fromDouble(row("REFUND").toDouble())
-                           + sys::Money::fromDouble(row("TOTCREDIT").toDouble())
-                           + sys::Money::fromDouble(row("WROFF").toDouble()));
+        selected_.due = invoicing::receivableOf([this](const QString& field) {
+                            return DBGrid1->currentValue(field);
+                        }).outstanding();
         sJobNo = selected_.jobNo;
         // The receipt takes the customer's next number: a customer no longer on file has none,
         // and is refused before any money is taken.

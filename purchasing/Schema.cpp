@@ -28,12 +28,15 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", Text, 3}, {"INVOICENO", Text, 15}, {"SUPPCODE", Text, 10},
                       {"SUPPCOY", Text, 22}, {"INVSUPLNK", Text, 35}, {"SUPTRNO", Text, 25},
                       {"INVSUPCOY", Text, 35}, {"DESC", Text, 250}, {"ENTRYDATE", Date},
-                      {"DUEDATE", Date}, {"AMOUNT", Double}, {"GSTAMOUNT", Double},
-                      {"BUSAMT", Double}, {"MINUSGST", Double}, {"TOTCREDIT", Double},
-                      {"TOTDEBIT", Double}, {"AMTPAID", Double}, {"GSTCALC", Integer},
+                      {"DUEDATE", Date}, {"AMOUNT", db::Money}, {"GSTAMOUNT", db::Money},
+                      {"BUSAMT", db::Money}, {"MINUSGST", db::Money}, {"TOTCREDIT", db::Money},
+                      {"TOTDEBIT", db::Money}, {"AMTPAID", db::Money}, {"GSTCALC", Integer},
                       {"HASNOTES", Integer}, {"HASGST", Integer}, {"LINKCODE", Text, 10}},
+           // A supplier's charges by invoice number and by due date, read in order without a
+           // sort however many charges the supplier has (the charges list).
            .tags = {{"COYCODE"}, {"DUEDATE"}, {"ENTRYDATE"}, {"INVOICENO"}, {"INVSUPCOY"},
-                    {"INVSUPLNK"}, {"SUPPCODE"}, {"SUPPCOY"}}});
+                    {"INVSUPLNK"}, {"SUPPCODE"}, {"SUPPCOY"}, {"SUPPINV", {"SUPPCOY", "INVOICENO"}},
+                    {"SUPPDUE", {"SUPPCOY", "DUEDATE"}}}});
 
     // INVSUPCOY and INVSUPLINE hold as much as the charge's own keys (invoice number 15,
     // supplier code 10, company or line number): narrower, a long key would be cut and the
@@ -42,10 +45,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", Integer}, {"SUPPCODE", Text, 10}, {"SUPPCOY", Text, 20},
                       {"ACCTNO", Text, 20}, {"LINKCODE", Text, 9}, {"INVOICENO", Text, 15},
                       {"INVSUPCOY", Text, 35}, {"INVSUPLINE", Text, 35}, {"NARRATIVE", Text, 250},
-                      {"STATUS", Text, 1}, {"CHAR_AMT", Double}, {"TOT_AMT", Double},
-                      {"BUS_AMT", Double}, {"GSTAMT", Double}, {"DOM_AMT", Double},
-                      {"UNITS", Double}, {"LINENO", Integer}, {"CRAMT", Double},
-                      {"DRAMT", Double}, {"HASGST", Integer}, {"STOCKNO", Text, 25}},
+                      {"STATUS", Text, 1}, {"CHAR_AMT", db::Money}, {"TOT_AMT", db::Money},
+                      {"BUS_AMT", db::Money}, {"GSTAMT", db::Money}, {"DOM_AMT", db::Money},
+                      {"UNITS", Double}, {"LINENO", Integer}, {"CRAMT", db::Money},
+                      {"DRAMT", db::Money}, {"HASGST", Integer}, {"STOCKNO", Text, 25}},
            .tags = {{"ACCTNO"}, {"COYCODE"}, {"INVOICENO"}, {"INVSUPCOY"}, {"INVSUPLINE"},
                     {"LINKCODE"}, {"SUPPCODE"}, {"SUPPCOY"}, {"STOCKNO"}}});
 

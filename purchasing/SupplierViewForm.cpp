@@ -1,9 +1,10 @@
-// The supplier list.
+// The supplier list: listing, searching and sorting the company's suppliers.
 #include "purchasing/SupplierViewForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,20 +18,21 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "purchasing/AddEditSuppForm.h"
 
 namespace purchasing {
 
 namespace {
 
-const QColor kThistle(216, 191, 216);
 const QColor kMoneyGreen(192, 220, 192);
 
 } // namespace
 
 TSupplierViewForm::TSupplierViewForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("SupplierViewForm"))
+    : ui::DataForm(parent, QStringLiteral("SupplierViewForm"))
 {
     setWindowTitle(QStringLiteral("View/Select Suppliers"));
+    setHelpContext(1350);
     DBGrid1 = new ui::DataGrid;
     TitleRow = new ui::BoldTitleHeader(DBGrid1);
     DBGrid1->setHorizontalHeader(TitleRow);
@@ -73,7 +75,7 @@ TSupplierViewForm::TSupplierViewForm(QWidget* parent)
     BitBtn3 = new QPushButton(QStringLiteral("Select"));
     SuppliersBtn = new QPushButton(QStringLiteral("Suppliers"));
     SuppliersBtn->setToolTip(QStringLiteral("Create, or modify, supplier records"));
-    SuppliersBtn->setEnabled(false);
+    connect(SuppliersBtn, &QPushButton::clicked, this, [this] { SuppliersBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     auto* buttons = new QHBoxLayout;
@@ -94,10 +96,9 @@ TSupplierViewForm::~TSupplierViewForm() = default;
 
 void TSupplierViewForm::FormActivate()
 {
-    setBackgroundColour(kThistle);
+    setBackgroundColour(ui::ThistleColour);
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection();
     } catch (const db::Error& error) {
         ui::showError(error.message());
         return;
@@ -112,16 +113,16 @@ void TSupplierViewForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TSupplierViewForm::listSuppliers(const QString& condition, const QString& parameter, const QString& text,
                                       const QString& orderField)
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     DBGrid1->clearSource();
-    rows_ = std::make_unique<db::Query>(*connection_);
+    rows_ = std::make_unique<db::Query>(connection());
     rows_->add(QStringLiteral("SELECT * FROM CBSUPP"));
     rows_->add(QStringLiteral("WHERE COYNO =:iCoyNo"));
     if (!condition.isEmpty())
@@ -178,15 +179,42 @@ void TSupplierViewForm::CloseBtnClick()
     reject();
 }
 
+void TSupplierViewForm::SuppliersBtnClick()
+{
+    TAddEditSuppForm maintenance(this);
+    maintenance.iCoyCode = iCoyNo;
+    ui::showModal(maintenance);
+    // Coming back activates the list again: every supplier, in descending code order.
+    if (maintenance.bUpDated)
+        DisplayAllBtnClick();
+}
+
+QString pickSupplierCode(QWidget* opener, int coyCode, const QString& caption)
+{
+    TSupplierViewForm suppliers(opener);
+    suppliers.iCoyNo = coyCode;
+    if (!caption.isEmpty())
+        suppliers.setWindowTitle(caption);
+    suppliers.BitBtn3->setVisible(true);
+    suppliers.BitBtn3->setEnabled(true);
+    return ui::showModal(suppliers) == QDialog::Accepted ? suppliers.sSelCode : QString();
+}
+
 ui::CodeTable supplierCodes()
 {
     return {QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"), QStringLiteral("BUSNAME"), QStringLiteral("COYNO"),
-            QStringLiteral("Supplier code :"), [](QWidget* owner, int coyCode) {
-                TSupplierViewForm suppliers(owner);
-                suppliers.iCoyNo = coyCode;
-                suppliers.BitBtn3->setEnabled(true);
-                return ui::showModal(suppliers) == QDialog::Accepted ? suppliers.sSelCode : QString();
-            }};
+            QStringLiteral("Supplier code :"), [](QWidget* owner, int coyCode) { return pickSupplierCode(owner, coyCode); }};
+}
+
+void TSupplierViewForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the list without a choice.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CloseBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
 }
 
 } // namespace purchasing

@@ -1,5 +1,15 @@
 // TSupplierViewForm: the supplier list of one company, searched by code or name, sorted by code
-// or name; it either returns the chosen supplier's code or only shows the list.
+// or name; it either returns the chosen supplier's code or only shows the list, and opens the
+// supplier maintenance screen ("Suppliers").
+//
+// Use:
+//     purchasing::TSupplierViewForm suppliers(this);
+//     suppliers.iCoyNo = coy;
+//     suppliers.setWindowTitle("View/Select Suppliers for : " + name);   // optional
+//     suppliers.BitBtn3->setVisible(choosing);                           // "Select"; shown unless hidden
+//     if (ui::showModal(suppliers) == QDialog::Accepted)
+//         codeBox->setText(suppliers.sSelCode);   // empty when the list was empty
+// sSelCode is empty after "Close", and again each time the list is activated.
 #pragma once
 
 #include <memory>
@@ -7,13 +17,12 @@
 #include <QString>
 
 #include "platform/ui/CodeChoice.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace db {
-class Connection;
 class Query;
 }
 namespace ui {
@@ -23,7 +32,7 @@ class DataGrid;
 
 namespace purchasing {
 
-class TSupplierViewForm : public ui::Form {
+class TSupplierViewForm : public ui::DataForm {
 public:
     explicit TSupplierViewForm(QWidget* parent = nullptr);
     ~TSupplierViewForm() override;
@@ -40,6 +49,7 @@ public:
     void DBGrid1TitleClick(int column);
     void BitBtn3Click();  // Select
     void CloseBtnClick();
+    void SuppliersBtnClick();
 
     ui::DataGrid* DBGrid1 = nullptr;
     ui::BoldTitleHeader* TitleRow = nullptr;
@@ -48,15 +58,21 @@ public:
     QPushButton* DisplayAllBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
     QPushButton* BitBtn3 = nullptr;        // "Select"
-    QPushButton* SuppliersBtn = nullptr;   // supplier maintenance: not in the program yet
+    QPushButton* SuppliersBtn = nullptr;   // supplier maintenance
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void listSuppliers(const QString& condition, const QString& parameter, const QString& text,
                        const QString& orderField);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
 };
+
+// The list of company `coyCode` with "Select" shown and `caption`, over `opener`: the code
+// chosen, empty when none was.
+QString pickSupplierCode(QWidget* opener, int coyCode, const QString& caption = {});
 
 // The company's suppliers as a dialog chooses one (code box, name line, list and navigator).
 ui::CodeTable supplierCodes();

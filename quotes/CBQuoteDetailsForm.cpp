@@ -140,16 +140,19 @@ bool TCBQuoteDetailsForm::filled(const QLineEdit* box) const
     return !text.isEmpty() && text != QLatin1String("-") && text != QLatin1String(".");
 }
 
-double TCBQuoteDetailsForm::value(const QLineEdit* box) const
+sys::Money TCBQuoteDetailsForm::money(const QLineEdit* box) const
 {
-    if (!filled(box))
-        return 0;
-    return static_cast<const ui::NumberBox*>(box)->number();
+    return filled(box) ? sys::parseMoney(box->text()).value_or(sys::Money()) : sys::Money();
 }
 
-void TCBQuoteDetailsForm::setMoney(QLineEdit* box, double amount)
+sys::Quantity TCBQuoteDetailsForm::quantity(const QLineEdit* box) const
 {
-    box->setText(invoicing::money(amount));
+    return filled(box) ? sys::parseQuantity(box->text()).value_or(sys::Quantity()) : sys::Quantity();
+}
+
+sys::Percent TCBQuoteDetailsForm::percent(const QLineEdit* box) const
+{
+    return filled(box) ? sys::parsePercent(box->text()).value_or(sys::Percent()) : sys::Percent();
 }
 
 // ---- Activation
@@ -163,8 +166,8 @@ void TCBQuoteDetailsForm::FormActivate()
     activated_ = true;
     setBackgroundColour(ui::SeaGreenColour);
     db::Connection& connection = QuickQuoteForm->connection();
-    pricing_.tax = QuickQuoteForm->taxSettings();
-    pricing_.zeroRated = false;
+    pricing_ = invoicing::LinePricing(stock::StockPricing(QuickQuoteForm->company()));
+    gstShown_ = QuickQuoteForm->company().gstEnabled;
     chainInstalled_ = QuickQuoteForm->chainPriceBreaks();
     try {
         db::Query company(connection);
@@ -180,9 +183,8 @@ void TCBQuoteDetailsForm::FormActivate()
     chainItem_ = false;
     setPanel();
     StatusLabel->clear();
-    const bool taxShown = pricing_.tax.gstEnabled;
-    TaxEdit->setVisible(taxShown);
-    TaxTitle->setVisible(taxShown);
+    TaxEdit->setVisible(gstShown_);
+    TaxTitle->setVisible(gstShown_);
 
     if (sActType == kEditLine) {
         DetailsGroup->setTitle(QStringLiteral(" Editing "));
@@ -210,6 +212,7 @@ void TCBQuoteDetailsForm::clearBoxes()
     Break2Label->clear();
     Break3Label->clear();
     OverRideCheck->setChecked(false);
+    priced_.reset();
     displaying_ = false;
 }
 
@@ -230,17 +233,18 @@ void TCBQuoteDetailsForm::showLine()
     displaying_ = true;
     DescEdit->setText(line.asString(QStringLiteral("LINEDESC")));
     CodeEdit->setText(line.asString(QStringLiteral("STOCKNO")).trimmed());
-    const double lineGst = line.asDouble(QStringLiteral("LINEGST"));
-    const invoicing::LinePricing::Shown shown = pricing_.shown(line.asDouble(QStringLiteral("UNITCHAR")),
-                                                               line.asDouble(QStringLiteral("LINEAMT")), lineGst, stockLine_);
+    const sys::Money lineGst = line.asMoney(QStringLiteral("LINEGST"));
+    const invoicing::LinePricing::Shown shown =
+        pricing_.shown(line.asMoney(QStringLiteral("UNITCHAR")), line.asMoney(QStringLiteral("LINEAMT")), lineGst, basis());
     breakPrice_ = shown.unitPrice;  // a chain item keeps the price it was quoted at
-    setMoney(UnitPriceEdit, shown.unitPrice);
-    setMoney(ChargeEdit, shown.charge);
+    priced_.reset();
+    UnitPriceEdit->setMoney(shown.unitPrice);
+    ChargeEdit->setMoney(shown.charge);
     UnitTextEdit->setText(line.asString(QStringLiteral("LINEITEM")));
-    setMoney(UnitsEdit, line.asDouble(QStringLiteral("LINEUNITS")));
-    setMoney(DiscountEdit, line.asDouble(QStringLiteral("LINEDISC")));
-    if (pricing_.tax.gstEnabled)
-        setMoney(TaxEdit, lineGst);
+    UnitsEdit->setText(invoicing::quantityText(line.asQuantity(QStringLiteral("LINEUNITS"))));
+    DiscountEdit->setText(line.asMoney(QStringLiteral("LINEDISC")).text());
+    if (gstShown_)
+        TaxEdit->setMoney(lineGst);
     else
         TaxEdit->setText(QStringLiteral("0"));
     displaying_ = false;
@@ -266,8 +270,9 @@ void TCBQuoteDetailsForm::CodeEditChange()
         // No code: a free line.
         stockLine_ = false;
         chainItem_ = false;
-        discountLimit_ = 0;
-        retail_ = 0;
+        chainSupplier_ = false;
+        discountLimit_ = {};
+        retail_ = {};
         setPanel();
         return;
     }
@@ -290,8 +295,9 @@ void TCBQuoteDetailsForm::lookUp()
     }
     if (!item) {
         stockLine_ = false;
-        discountLimit_ = 0;
-        retail_ = 0;
+        chainSupplier_ = false;
+        discountLimit_ = {};
+        retail_ = {};
         setPanel();
         StatusLabel->setText(kNonStockItem);
         for (QLabel* price : {RetailLabel, BuyLabel, TradeLabel})
@@ -300,14 +306,15 @@ void TCBQuoteDetailsForm::lookUp()
     }
 
     stockLine_ = true;
+    chainSupplier_ = stock::isChainItem(*item);
     if (adding)
         DescEdit->setText(item->desc);
-    retail_ = item->retail;
-    RetailLabel->setText(invoicing::money(item->retail));
-    BuyLabel->setText(invoicing::money(item->buy));
-    TradeLabel->setText(invoicing::money(item->trade));
+    retail_ = sys::Money::fromDouble(item->retail);
+    RetailLabel->setText(retail_.text());
+    BuyLabel->setText(sys::Money::fromDouble(item->buy).text());
+    TradeLabel->setText(sys::Money::fromDouble(item->trade).text());
     UnitTextEdit->setText(item->units);
-    discountLimit_ = item->discountLimit;
+    discountLimit_ = sys::Money::fromDouble(item->discountLimit);
     if (chainInstalled_) {
         breaks_ = stock::readPriceBreaks(connection, coy, item->matCode);
         chainItem_ = breaks_.found && !breaks_.multiItemLink;
@@ -322,10 +329,10 @@ void TCBQuoteDetailsForm::lookUp()
     setPanel();
     StatusLabel->clear();
     if (!displaying_) {
-        setMoney(UnitPriceEdit, item->retail);
+        UnitPriceEdit->setMoney(retail_);
         if (adding)
-            UnitsEdit->setText(QStringLiteral("1.00"));
-        else if (value(UnitsEdit) != 0 && value(UnitPriceEdit) != 0)
+            UnitsEdit->setText(invoicing::quantityText(sys::Quantity::whole(1)));
+        else if (!quantity(UnitsEdit).isZero() && !money(UnitPriceEdit).isZero())
             plainCharge();
     }
     if (!item->active) {
@@ -357,34 +364,39 @@ void TCBQuoteDetailsForm::CodePickBtnClick()
 
 // ---- Pricing reactions
 
+void TCBQuoteDetailsForm::showPriced(const invoicing::PricedLine& line)
+{
+    priced_ = line;
+    ChargeEdit->setMoney(pricing_.chargeOf(line, basis()));
+    ChargeEditChange();  // also when the charge shown is the same as before
+}
+
 void TCBQuoteDetailsForm::plainCharge()
 {
-    if (value(UnitPriceEdit) <= 0) {
+    if (!money(UnitPriceEdit).isPositive()) {
         ui::refuse(kUnitPriceNeeded, ui::MessageKind::Warning);
         return;
     }
-    const std::optional<double> charge =
-        pricing_.plainCharge(value(UnitPriceEdit), value(UnitsEdit), value(DiscountEdit), stockLine_);
-    if (charge)
-        setMoney(ChargeEdit, *charge);
+    if (const auto line = pricing_.priced(money(UnitPriceEdit), quantity(UnitsEdit), percent(DiscountEdit), basis()))
+        showPriced(*line);
 }
 
 void TCBQuoteDetailsForm::chainCharge()
 {
-    if (value(UnitPriceEdit) <= 0)
+    if (!money(UnitPriceEdit).isPositive())
         return;
-    const double price = OverRideCheck->isChecked() ? value(UnitPriceEdit) : breakPrice_;
-    setMoney(ChargeEdit, invoicing::chainCharge(value(UnitsEdit), price, value(DiscountEdit)));
+    const sys::Money price = OverRideCheck->isChecked() ? money(UnitPriceEdit) : breakPrice_;
+    showPriced(pricing_.rules.line(price, basis(), quantity(UnitsEdit), percent(DiscountEdit)));
 }
 
 void TCBQuoteDetailsForm::UnitsEditChange()
 {
-    if (!filled(UnitsEdit) || value(UnitsEdit) == 0)
+    if (!filled(UnitsEdit) || quantity(UnitsEdit).isZero())
         return;
     if (chainItem_) {
         if (!displaying_ && !OverRideCheck->isChecked()) {
-            breakPrice_ = stock::breakPrice(breaks_, value(UnitsEdit), retail_);
-            setMoney(UnitPriceEdit, breakPrice_);
+            breakPrice_ = stock::volumePrice(breaks_, quantity(UnitsEdit), retail_);
+            UnitPriceEdit->setMoney(breakPrice_);
         }
         chainCharge();
     } else {
@@ -394,14 +406,14 @@ void TCBQuoteDetailsForm::UnitsEditChange()
 
 void TCBQuoteDetailsForm::UnitPriceEditChange()
 {
-    if (invoicing::exceedsDiscountLimit(retail_, value(UnitPriceEdit), discountLimit_)) {
+    if (invoicing::exceedsDiscountLimit(retail_, money(UnitPriceEdit), discountLimit_)) {
         ui::beep();
-        ui::refuse(invoicing::kDiscountLimit + invoicing::money(discountLimit_), ui::MessageKind::Warning);
+        ui::refuse(invoicing::kDiscountLimit + discountLimit_.text(), ui::MessageKind::Warning);
         SaveBtn->setEnabled(false);
         return;
     }
     SaveBtn->setEnabled(true);
-    if (value(UnitPriceEdit) <= 0 || value(UnitsEdit) == 0)
+    if (!money(UnitPriceEdit).isPositive() || quantity(UnitsEdit).isZero())
         return;
     if (chainItem_)
         chainCharge();
@@ -411,25 +423,24 @@ void TCBQuoteDetailsForm::UnitPriceEditChange()
 
 void TCBQuoteDetailsForm::DiscountEditChange()
 {
-    if (value(DiscountEdit) > 100) {
+    if (percent(DiscountEdit) > sys::Percent::whole(100)) {
         ui::refuse(invoicing::kDiscountOver100, ui::MessageKind::Warning);
         DiscountEdit->setText(QStringLiteral("0"));
         return;
     }
-    if (value(UnitsEdit) != 0 && value(UnitPriceEdit) != 0)
+    if (!quantity(UnitsEdit).isZero() && !money(UnitPriceEdit).isZero())
         plainCharge();
 }
 
 void TCBQuoteDetailsForm::ChargeEditChange()
 {
-    if (value(ChargeEdit) == 0)
+    if (money(ChargeEdit).isZero())
         return;
-    if (!pricing_.tax.gstEnabled) {
+    if (!gstShown_) {
         TaxEdit->setText(QStringLiteral("0"));
         return;
     }
-    if (const std::optional<double> tax = pricing_.lineTax(value(ChargeEdit), stockLine_))
-        setMoney(TaxEdit, *tax);
+    TaxEdit->setMoney(pricing_.taxOfCharge(money(ChargeEdit), basis(), priced_));
 }
 
 // ---- Save
@@ -439,21 +450,21 @@ void TCBQuoteDetailsForm::SaveBtnClick()
     // A price beyond the item's discount limit disables saving, by button and by key alike.
     if (!QuickQuoteForm || !SaveBtn->isEnabled())
         return;
-    if (sys::roundCents(value(ChargeEdit)) == 0) {
+    if (money(ChargeEdit).isZero()) {
         ui::refuse(kEnterLineAmount, ui::MessageKind::Warning);
         return;
     }
     QuoteLine line;
     line.description = DescEdit->text();
     line.stockNo = CodeEdit->text().trimmed();
-    line.units = value(UnitsEdit);
+    line.units = quantity(UnitsEdit);
     line.unitText = UnitTextEdit->text();
-    const double tax = pricing_.tax.gstEnabled ? value(TaxEdit) : 0.0;
-    const invoicing::LinePricing::Stored stored = pricing_.stored(value(UnitPriceEdit), value(ChargeEdit), tax, stockLine_);
+    const sys::Money tax = gstShown_ ? money(TaxEdit) : sys::Money();
+    const invoicing::PricedLine stored = pricing_.stored(money(UnitPriceEdit), money(ChargeEdit), tax, basis());
     line.unitPrice = stored.unitPrice;
     line.amount = stored.amount;
-    line.discount = value(DiscountEdit);
-    line.gst = tax;
+    line.discount = percent(DiscountEdit);
+    line.gst = stored.gst;
     try {
         if (sActType == kEditLine)
             changeQuoteLine(QuickQuoteForm->connection(), QuickQuoteForm->quoteRef(), editedLineNo_, line);

@@ -5,6 +5,8 @@
 // records, which keep the quote's total.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "invoicing/LinePricing.h"
@@ -81,6 +83,7 @@ public:
     void ChargeEditChange();
 
     bool isStockLine() const { return stockLine_; }
+    // The item has volume discounts shown beside the unit price.
     bool isChainItem() const { return chainItem_; }
 
 private:
@@ -92,20 +95,26 @@ private:
     void setPanel();
     void plainCharge();
     void chainCharge();
+    void showPriced(const invoicing::PricedLine& line);
     bool filled(const QLineEdit* box) const;
-    double value(const QLineEdit* box) const;
-    void setMoney(QLineEdit* box, double amount);
+    sys::Money money(const QLineEdit* box) const;
+    sys::Quantity quantity(const QLineEdit* box) const;
+    sys::Percent percent(const QLineEdit* box) const;
+    stock::PriceBasis basis() const { return invoicing::lineBasis(stockLine_, chainSupplier_); }
 
     invoicing::LinePricing pricing_;
+    bool gstShown_ = false;
     bool activated_ = false;
     bool chainInstalled_ = false;
     bool chainItem_ = false;
+    bool chainSupplier_ = false;  // the chain supplier's item: its prices hold GST
     bool stockLine_ = false;
     bool displaying_ = false;  // filling the boxes from a stored line
-    double retail_ = 0;
-    double discountLimit_ = 0;
+    sys::Money retail_;
+    sys::Money discountLimit_;
     stock::PriceBreaks breaks_;
-    double breakPrice_ = 0;
+    sys::Money breakPrice_;
+    std::optional<invoicing::PricedLine> priced_;  // the line as last priced
     int editedLineNo_ = 0;
 };
 

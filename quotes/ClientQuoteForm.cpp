@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "customers/ClientListForm.h"
 #include "customers/NewClientForm.h"
 #include "jobs/QORJobsForm.h"
@@ -55,11 +56,6 @@ QPushButton* pushButton(QWidget* parent, const QString& caption, const QString& 
     if (!hint.isEmpty())
         b->setToolTip(hint);
     return b;
-}
-
-QString moneyText(double value)
-{
-    return QString::number(value, 'f', 2);
 }
 
 } // namespace
@@ -325,9 +321,8 @@ void TClientQuoteForm::FormActivate()
     if (!openTables())
         return;
     try {
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                    {iCoyCode}).toString().trimmed();
-        setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ") + busName);
+        setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ")
+                       + customers::companySettings(*connection_, iCoyCode).name);
         PageControl->setCurrentIndex(0);
         if (!activated_) {
             activated_ = true;
@@ -538,7 +533,7 @@ void TClientQuoteForm::refreshSummary()
         }
         for (QLabel* label : {LabourTotalLabel, MaterialsTotalLabel, PlantTotalLabel, QuoteTotalLabel})
             label->setText(kNoAmount);
-        dQuoteTotal = 0;
+        dQuoteTotal = {};
         return;
     }
     QuoteBox->setText(QStringLiteral("Quote :") + quoteNo);
@@ -546,10 +541,10 @@ void TClientQuoteForm::refreshSummary()
                                                 {iCoyCode, quoteNo}).toString());
     openLines();
     const EstimateTotals totals = estimateTotals(*connection_, iCoyCode, quoteNo);
-    LabourTotalLabel->setText(moneyText(totals.labour));
-    MaterialsTotalLabel->setText(moneyText(totals.materials));
-    PlantTotalLabel->setText(moneyText(totals.plant));
-    QuoteTotalLabel->setText(moneyText(totals.total()));
+    LabourTotalLabel->setText(totals.labour.text());
+    MaterialsTotalLabel->setText(totals.materials.text());
+    PlantTotalLabel->setText(totals.plant.text());
+    QuoteTotalLabel->setText(totals.total().text());
     dQuoteTotal = totals.total();
 }
 
@@ -676,7 +671,7 @@ void TClientQuoteForm::UpdateEstimateBtnClick()
 {
     if (!bTablesOpen)
         return;
-    if (dQuoteTotal <= 0 || sCliJobLink.isEmpty()) {
+    if (!dQuoteTotal.isPositive() || sCliJobLink.isEmpty()) {
         ui::showMessage(kQuoteNotComplete);
         return;
     }
@@ -689,7 +684,7 @@ void TClientQuoteForm::UpdateEstimateBtnClick()
 
 void TClientQuoteForm::CopyBtnClick()
 {
-    if (dQuoteTotal == 0) {
+    if (dQuoteTotal.isZero()) {
         ui::showWarning(kNoEntriesToCopy);
         return;
     }
@@ -698,7 +693,7 @@ void TClientQuoteForm::CopyBtnClick()
 
 void TClientQuoteForm::TransferBtnClick()
 {
-    if (dQuoteTotal == 0) {
+    if (dQuoteTotal.isZero()) {
         ui::showWarning(kNoEntriesToTransfer);
         return;
     }

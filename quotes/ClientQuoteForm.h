@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/system/Money.h"
 #include "platform/ui/Form.h"
 
 class QGroupBox;
@@ -69,7 +70,7 @@ public:
     bool bCustClosed = false;
     bool bJobClosed = false;
     QString sCliJobLink;    // the selected job card; empty when none
-    double dQuoteTotal = 0; // the active estimate's total
+    sys::Money dQuoteTotal;  // the active estimate's total
     bool bTablesOpen = false;
     bool bCanClose = false;
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -100,9 +101,7 @@ void TClientQuoteSrchForm::FormActivate()
     sCliCode.clear();
     try {
         connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        const QString busName = connection_->scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"),
-                                                    {iCoyCode}).toString().trimmed();
-        setWindowTitle(QStringLiteral("Listing quotes for :  ") + busName);
+        setWindowTitle(QStringLiteral("Listing quotes for :  ") + customers::companySettings(*connection_, iCoyCode).name);
         rows_ = std::make_unique<db::Query>(*connection_);
         rows_->setSql(QStringLiteral("SELECT Q.*, ROW_NUMBER() OVER (ORDER BY %1) AS RECNO FROM CBQUOTES Q "
                                      "WHERE COYCODE = :iCoyCode ORDER BY %1").arg(db::identity()));

@@ -17,6 +17,7 @@
 #include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "customers/CompanySettings.h"
 #include "quotes/JobEstimates.h"
 #include "stock/StockItemList.h"
 
@@ -28,11 +29,16 @@ namespace {
 const QString kEmptyAmount = QStringLiteral("00.00");
 const QString kCalcTypes = QStringLiteral("RBTM");
 
-bool hasValue(const ui::NumberBox* box)
+// What a box holds, exactly; nullopt when it holds no number.
+std::optional<sys::Money> moneyIn(const QLineEdit* box)
 {
-    bool ok = false;
-    const double value = box->number(&ok);
-    return !box->text().trimmed().isEmpty() && ok && value != 0;
+    return sys::parseMoney(box->text());
+}
+
+bool hasValue(const QLineEdit* box)
+{
+    const auto value = sys::parseQuantity(box->text());
+    return !box->text().trimmed().isEmpty() && value && !value->isZero();
 }
 
 } // namespace
@@ -112,18 +118,9 @@ TDisQuoteForm::TDisQuoteForm(QWidget* parent)
 
 void TDisQuoteForm::initialise()
 {
-    bGSTEnabled = false;
-    dGSTPercent = 0;
-    if (hasConnection()) {
-        db::Query q(connection());
-        q.add(QStringLiteral("SELECT GSTENABLED, GSTPERCENT FROM CBCNTRL WHERE COYCODE =:iCoyCode"));
-        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        q.open();
-        if (!q.eof() && q.asInt(QStringLiteral("GSTENABLED")) != 0) {
-            bGSTEnabled = true;
-            dGSTPercent = q.asDouble(QStringLiteral("GSTPERCENT"));
-        }
-    }
+    pricing = {};
+    if (hasConnection())
+        pricing = stock::StockPricing(customers::companySettings(connection(), iCoyCode));
     bRunning = true;
     if (bEditing)
         loadLine();
@@ -159,7 +156,7 @@ void TDisQuoteForm::clearEntry()
         box->setText(kEmptyAmount);
     loading_ = false;
     bValidCode = false;
-    dMatCost = 0;
+    dMatCost = {};
     if (InputPanel->isEnabled())
         MatCodeEdit->setFocus();
 }
@@ -189,10 +186,10 @@ void TDisQuoteForm::MatCodeEditChange()
         bValidCode = true;
         item_ = found;
         MatDescLabel->setText(found->desc);
-        RetailLabel->setText(amountText(found->retail));
-        BuyLabel->setText(amountText(found->buy));
-        TradeLabel->setText(amountText(found->trade));
-        UnitPriceEdit->setText(amountText(found->retail));
+        RetailLabel->setText(amountText(sys::Money::fromDouble(found->retail)));
+        BuyLabel->setText(amountText(sys::Money::fromDouble(found->buy)));
+        TradeLabel->setText(amountText(sys::Money::fromDouble(found->trade)));
+        UnitPriceEdit->setText(amountText(sys::Money::fromDouble(found->retail)));
     }
     CalcGroupClick();
     updateButtons();
@@ -228,7 +225,7 @@ void TDisQuoteForm::CalcGroupClick()
             break;
         }
     }
-    UnitPriceEdit->setText(amountText(price));
+    UnitPriceEdit->setText(amountText(sys::Money::fromDouble(price)));
     if (hasValue(UnitsEdit) && hasValue(UnitPriceEdit))
         computeCharge();
 }
@@ -249,18 +246,20 @@ void TDisQuoteForm::computeCharge()
 {
     if (loading_)
         return;
-    const double price = UnitPriceEdit->number();
-    if (price == 0)
+    const sys::Money price = moneyIn(UnitPriceEdit).value_or(sys::Money());
+    if (price.isZero())
         return;
-    if (price < 0) {
+    if (price.isNegative()) {
         ui::showMessage(kEnterUnitPrice);
-        dMatCost = 0;
+        dMatCost = {};
         return;
     }
-    const double units = UnitsEdit->number();
-    const double charge = materialLineCharge(price, units, DiscountEdit->number(), MarkupEdit->number(), bGSTEnabled,
-                                             dGSTPercent);
-    dMatCost = materialLineCost(units, item_ ? item_->buy : 0, bGSTEnabled, dGSTPercent);
+    const sys::Quantity units = sys::parseQuantity(UnitsEdit->text()).value_or(sys::Quantity());
+    const stock::PriceBasis basis = item_ ? stock::basisOf(*item_) : stock::PriceBasis::Stock;
+    const sys::Money charge =
+        materialLineCharge(pricing, price, basis, units, sys::parsePercent(DiscountEdit->text()).value_or(sys::Percent()),
+                           sys::parsePercent(MarkupEdit->text()).value_or(sys::Percent()));
+    dMatCost = materialLineCost(pricing, units, item_ ? sys::Money::fromDouble(item_->buy) : sys::Money());
     ChargeEdit->setText(amountText(charge));
 }
 
@@ -273,19 +272,19 @@ void TDisQuoteForm::loadLine()
     if (q.eof())
         return;
     const QString code = q.asString(QStringLiteral("MATCODE"));
-    const double units = q.asDouble(QStringLiteral("MATQUAT"));
-    const double charge = q.asDouble(QStringLiteral("MATCHAR"));
-    const double unitPrice = q.asDouble(QStringLiteral("UNITPRICE"));
-    const double markup = q.asDouble(QStringLiteral("MARKUP"));
+    const sys::Quantity units = q.asQuantity(QStringLiteral("MATQUAT"));
+    const sys::Money charge = q.asMoney(QStringLiteral("MATCHAR"));
+    const sys::Money unitPrice = q.asMoney(QStringLiteral("UNITPRICE"));
+    const sys::Percent markup = q.asPercent(QStringLiteral("MARKUP"));
     const int calc = kCalcTypes.indexOf(q.asString(QStringLiteral("CALCTYPE")).left(1));
-    const double cost = q.asDouble(QStringLiteral("MATCOST"));
+    const sys::Money cost = q.asMoney(QStringLiteral("MATCOST"));
     q.close();
     // Each box reacts as when typed: the charge follows the stock prices of today.
     MatCodeEdit->setText(code);
-    UnitsEdit->setText(generalText(units));
+    UnitsEdit->setText(units.text());
     ChargeEdit->setText(amountText(charge));
     UnitPriceEdit->setText(amountText(unitPrice));
-    MarkupEdit->setText(generalText(markup));
+    MarkupEdit->setText(markup.text());
     if (calc >= 0)
         setCalculation(Calculation(calc));
     DiscountEdit->setText(QStringLiteral("0.00"));
@@ -305,7 +304,7 @@ void TDisQuoteForm::SaveBtnClick()
     if (unitsText.isEmpty()) {
         ui::showWarning(kMustEnterCostAmount);
         failed = true;
-    } else if (UnitsEdit->number() == 0) {
+    } else if (sys::parseQuantity(UnitsEdit->text()).value_or(sys::Quantity()).isZero()) {
         ui::showWarning(kAmountCannotBeZero);
         failed = true;
     }
@@ -315,21 +314,19 @@ void TDisQuoteForm::SaveBtnClick()
     }
 
     try {
-        bool ok = true;
-        for (const ui::NumberBox* box : {UnitsEdit, ChargeEdit, UnitPriceEdit, MarkupEdit}) {
-            bool boxOk = false;
-            box->number(&boxOk);
-            ok = ok && boxOk;
-        }
-        if (!ok)
+        const auto quantity = sys::parseQuantity(UnitsEdit->text());
+        const auto charge = moneyIn(ChargeEdit);
+        const auto unitPrice = moneyIn(UnitPriceEdit);
+        const auto markup = sys::parsePercent(MarkupEdit->text());
+        if (!quantity || !charge || !unitPrice || !markup)
             throw db::Error(QStringLiteral("not a number"), db::ErrorKind::BadValue);
         MaterialLine line;
         line.matCode = MatCodeEdit->text();
         line.calcType = kCalcTypes.at(calculation());
-        line.quantity = UnitsEdit->number();
-        line.unitPrice = UnitPriceEdit->number();
-        line.markup = MarkupEdit->number();
-        line.charge = ChargeEdit->number();
+        line.quantity = *quantity;
+        line.unitPrice = *unitPrice;
+        line.markup = *markup;
+        line.charge = *charge;
         line.cost = dMatCost;
         saveMaterialLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, bEditing ? iLineId : 0);
     } catch (const db::Error&) {

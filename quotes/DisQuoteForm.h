@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "quotes/EstimateLineEditor.h"
+#include "stock/StockPricing.h"
 #include "stock/StockItems.h"
 
 class QButtonGroup;
@@ -37,9 +38,8 @@ public:
     explicit TDisQuoteForm(QWidget* parent = nullptr);
 
     bool bValidCode = false;
-    bool bGSTEnabled = false;
-    double dGSTPercent = 0;
-    double dMatCost = 0;  // the line cost
+    stock::StockPricing pricing;  // the company's pricing rule
+    sys::Money dMatCost;  // the line cost
 
     QWidget* InputPanel = nullptr;
     QLineEdit* MatCodeEdit = nullptr;   // "Stock code :"

@@ -4,14 +4,17 @@
 #include <QFont>
 #include <QMap>
 
+#include "customers/CompanySettings.h"
 #include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Export.h"
+#include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
+#include "stock/StockPricing.h"
 
 namespace quotes {
 
@@ -30,9 +33,9 @@ struct Section {
     QString key;      // orders the sections: "1", "2", "3"
     QString heading;
     QString footer;
-    double charges = 0;  // as stored, without GST
-    double gst = 0;
-    double printed = 0;  // the subtotal as printed
+    sys::Money charges;  // as stored: as the company keeps its amounts
+    sys::Money gst;
+    sys::Money printed;  // the subtotal as printed
 };
 
 } // namespace
@@ -57,13 +60,12 @@ report::Document EstimateLayout::build()
     header.phone.text = text(header.companyText("ADDRESS3") + QStringLiteral("  Phone ") + header.companyText("PHONENO"));
     header.signature.text.clear();
 
-    const bool gstOn = header.companyInt("GSTENABLED") == 1;
-    const double rate = gstOn ? header.company().value(QStringLiteral("GSTPERCENT")).toDouble() : 0;
-    const bool excluding = header.companyInt("GSTEXCL") == 1;
-    // Every line's charge is held without GST (materials too: their GST was taken out when the
-    // line was priced), so GST is added to each kind alike.
-    const auto gstOf = [gstOn, rate](double amount) { return gstOn ? sys::addedTax(amount, rate) : 0.0; };
-    const auto shown = [&](double amount) { return excluding ? amount : amount + gstOf(amount); };
+    // Every line's charge is held as the company keeps its amounts (stock/StockPricing.h), as the
+    // job's ledgers and invoices hold them: with its GST when they include GST, without when
+    // they exclude it. The print shows them so and the GST of each section.
+    const customers::CompanySettings company = customers::companySettings(connection, iCoyCode);
+    const stock::StockPricing pricing(company);
+    const bool excluding = company.exclusive;
 
     const QString clientCoy = sCliCode.trimmed() + QLatin1Char('-') + QString::number(iCoyCode);
     QString qudesc;
@@ -128,7 +130,7 @@ report::Document EstimateLayout::build()
         for (; !q.eof(); q.next()) {
             any = true;
             const QString code = q.asString(kinds[k].code);
-            const double charge = q.asDouble(kinds[k].charge);
+            const sys::Money charge = q.asMoney(kinds[k].charge);
             QString descr;
             if (kinds[k].stockDesc) {
                 db::Query item(connection);
@@ -144,21 +146,20 @@ report::Document EstimateLayout::build()
                 descr = q.asString(QStringLiteral("DESCR"));
             }
             section.charges += charge;
-            rows.add({section.key, 0, code, descr, q.asDouble(kinds[k].quantity), shown(charge)});
+            rows.add({section.key, 0, code, descr, q.asDouble(kinds[k].quantity), charge.toDouble()});
         }
         // A section without lines still prints its heading and a subtotal of 0.00.
         if (!any)
             rows.add({section.key, 1, QString(), QString(), 0.0, 0.0});
-        section.gst = gstOf(section.charges);
-        section.printed = shown(section.charges);
+        section.gst = pricing.gstOf(section.charges);
+        section.printed = section.charges;
     }
-    double charges = 0;
-    dGSTTotal = 0;
+    dGSTTotal = {};
+    dTotal = {};
     for (const Section& section : sections) {
-        charges += section.charges;
         dGSTTotal += section.gst;
+        dTotal += pricing.totalOf(section.charges, section.gst);
     }
-    dTotal = charges + dGSTTotal;
     const auto sectionOf = [&sections](const db::Row& row) -> const Section& {
         return sections[qBound(0, row.asString(QStringLiteral("SECTION")).toInt() - 1, 2)];
     };
@@ -215,7 +216,7 @@ report::Document EstimateLayout::build()
     group.footer().text([sectionOf](const db::Row& row) { return sectionOf(row).footer; }, 100, 1.5, 45, 5)
         .font(layouts::documentFont(10, true)).right();
     group.footer().line(150, 0.8, kWidth, 0.8).pen(0.2);
-    group.footer().text([sectionOf](const db::Row& row) { return sectionOf(row).printed; }, 150, 1.5, 40, 5)
+    group.footer().text([sectionOf](const db::Row& row) { return sectionOf(row).printed.toDouble(); }, 150, 1.5, 40, 5)
         .font(layouts::documentFont(10, true)).mask(kAmountMask).right();
 
     report::Band& summary = r.summary();
@@ -224,10 +225,13 @@ report::Document EstimateLayout::build()
     summary.label(excluding ? QStringLiteral("Plus G.S.T. of") : QStringLiteral("Total includes G.S.T. of"), 90, 4, 55,
                   5)
         .font(layouts::documentFont(10)).right();
-    summary.label(QString::number(dGSTTotal, 'f', 2), 150, 4, 40, 5).font(layouts::documentFont(10)).right();
+    summary.label(report::formatNumber(dGSTTotal.toDouble(), kAmountMask), 150, 4, 40, 5).font(layouts::documentFont(10)).right();
     summary.label(bQuote ? QStringLiteral("Total Quote") : QStringLiteral("Total Estimate"), 90, 11, 55, 6)
         .font(layouts::documentFont(12, true)).right();
-    summary.label(QString::number(dTotal, 'f', 2), 150, 11, 40, 6).font(layouts::documentFont(12, true)).right().underline();
+    summary.label(report::formatNumber(dTotal.toDouble(), kAmountMask), 150, 11, 40, 6)
+        .font(layouts::documentFont(12, true))
+        .right()
+        .underline();
     summary.label(sNotes.trimmed(), 0, 20, kWidth, 5).font(layouts::documentFont(10)).wrap();
 
     return r.build();

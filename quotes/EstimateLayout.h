@@ -13,6 +13,7 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/Output.h"
+#include "platform/system/Money.h"
 
 class QWidget;
 
@@ -42,8 +43,8 @@ public:
     std::optional<report::PrinterChoice> printer;
 
     // The GST of the estimate as printed, after build().
-    double dGSTTotal = 0;
-    double dTotal = 0;
+    sys::Money dGSTTotal;
+    sys::Money dTotal;
 
     // Connects and builds the pages. Throws db::Error or report::Error when the data cannot be read.
     report::Document build();

@@ -9,14 +9,14 @@
 
 namespace quotes {
 
-QString amountText(double value)
+QString amountText(sys::Money value)
 {
-    return QString::number(value, 'f', 2);
+    return value.text();
 }
 
-QString generalText(double value)
+QString generalText(sys::Money value)
 {
-    return QString::number(value, 'g', 15);
+    return sys::Quantity::fromThousandths(value.cents() * 10).text();
 }
 
 EstimateLineEditor::EstimateLineEditor(QWidget* parent, const QString& section, const QColor& colour)

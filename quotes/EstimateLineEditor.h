@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 #include "platform/ui/Form.h"
 
 class QHBoxLayout;
@@ -21,10 +23,10 @@ class Connection;
 
 namespace quotes {
 
-// An amount as the estimate screens show it: "0.00".
-QString amountText(double value);
-// A number as typed boxes show it without fixed decimals.
-QString generalText(double value);
+// An amount as the estimate screens show it: "0.00", the workstation's decimal point.
+QString amountText(sys::Money value);
+// The same digits without trailing zeros ("24", "24.5").
+QString generalText(sys::Money value);
 
 // The message of a line that could not be written; the entry stays on screen.
 inline const QString kSaveFailed = QStringLiteral("Save did not succeed.  Try again.");

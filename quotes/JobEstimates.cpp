@@ -52,13 +52,14 @@ QVariantMap ownerFields(const LineOwner& owner)
             {QStringLiteral("CLIENTCOY"), customers::linkKey(owner.cliCode, owner.coyCode)}};
 }
 
-double sumOf(db::Connection& connection, const QString& table, const QString& field, int coyCode,
-             const QString& quoteNo)
+sys::Money sumOf(db::Connection& connection, const QString& table, const QString& field, int coyCode,
+                 const QString& quoteNo)
 {
-    return connection
-        .scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE COYCODE = ? AND QUOTENO = ?").arg(field, table),
-                {coyCode, quoteNo})
-        .toDouble();
+    return sys::Money::fromDouble(
+        connection
+            .scalar(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE COYCODE = ? AND QUOTENO = ?").arg(field, table),
+                    {coyCode, quoteNo})
+            .toDouble());
 }
 
 // The rows of one line table of an estimate, in the order they were entered.
@@ -127,10 +128,10 @@ void deleteEstimate(db::Connection& connection, int coyCode, const QString& quot
     transaction.commit();
 }
 
-void setJobBudget(db::Connection& connection, const QString& cliJobLink, double budget)
+void setJobBudget(db::Connection& connection, const QString& cliJobLink, sys::Money budget)
 {
-    connection.update(QStringLiteral("CLIJOBS"), {{QStringLiteral("BUDGET"), budget}}, QStringLiteral("CLIJOBLINK = ?"),
-                      {cliJobLink});
+    connection.update(QStringLiteral("CLIJOBS"), {{QStringLiteral("BUDGET"), budget.toDouble()}},
+                      QStringLiteral("CLIJOBLINK = ?"), {cliJobLink});
 }
 
 EstimateTotals estimateTotals(db::Connection& connection, int coyCode, const QString& quoteNo)
@@ -150,9 +151,9 @@ qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const 
     values.insert({{QStringLiteral("EMPCODE"), line.empCode.trimmed()},
                    {QStringLiteral("JOBCODE"), line.jobCode.trimmed()},
                    {QStringLiteral("DESCR"), line.descr},
-                   {QStringLiteral("UNITS"), line.units},
-                   {QStringLiteral("COSTAMT"), line.cost},
-                   {QStringLiteral("CHARAMT"), line.charge},
+                   {QStringLiteral("UNITS"), line.units.toDouble()},
+                   {QStringLiteral("COSTAMT"), line.cost.toDouble()},
+                   {QStringLiteral("CHARAMT"), line.charge.toDouble()},
                    {QStringLiteral("TTYPE"), line.timeType}});
     return writeLine(connection, kLabour, values, recordId);
 }
@@ -164,12 +165,12 @@ qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, cons
     QVariantMap values = ownerFields(owner);
     values.insert({{QStringLiteral("SUPPCODE"), item ? item->suppCode : QString()},
                    {QStringLiteral("MATCODE"), code},
-                   {QStringLiteral("MATQUAT"), line.quantity},
-                   {QStringLiteral("MATCHAR"), line.charge},
-                   {QStringLiteral("UNITPRICE"), line.unitPrice},
-                   {QStringLiteral("MARKUP"), line.markup},
+                   {QStringLiteral("MATQUAT"), line.quantity.toDouble()},
+                   {QStringLiteral("MATCHAR"), line.charge.toDouble()},
+                   {QStringLiteral("UNITPRICE"), line.unitPrice.toDouble()},
+                   {QStringLiteral("MARKUP"), line.markup.toDouble()},
                    {QStringLiteral("CALCTYPE"), line.calcType},
-                   {QStringLiteral("MATCOST"), line.cost}});
+                   {QStringLiteral("MATCOST"), line.cost.toDouble()}});
     return writeLine(connection, kMaterials, values, recordId);
 }
 
@@ -179,9 +180,9 @@ qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const P
     values.insert({{QStringLiteral("PLTCODE"), line.pltCode.trimmed()},
                    {QStringLiteral("JOBCODE"), line.jobCode.trimmed()},
                    {QStringLiteral("DESCR"), line.descr},
-                   {QStringLiteral("UNITS"), line.units},
-                   {QStringLiteral("COSTAMT"), line.cost},
-                   {QStringLiteral("CHARAMT"), line.charge}});
+                   {QStringLiteral("UNITS"), line.units.toDouble()},
+                   {QStringLiteral("COSTAMT"), line.cost.toDouble()},
+                   {QStringLiteral("CHARAMT"), line.charge.toDouble()}});
     return writeLine(connection, kPlant, values, recordId);
 }
 
@@ -190,25 +191,15 @@ void deleteLine(db::Connection& connection, LineKind kind, qint64 recordId)
     db::removeRow(connection, tableOf(kind), recordId);
 }
 
-double materialLineCharge(double unitPrice, double quantity, double discount, double markup, bool gstEnabled,
-                          double gstPercent)
+sys::Money materialLineCharge(const stock::StockPricing& pricing, sys::Money unitPrice, stock::PriceBasis basis,
+                              sys::Quantity quantity, sys::Percent discount, sys::Percent markup)
 {
-    double amount = unitPrice * quantity;
-    if (discount != 0)
-        amount -= amount * discount / 100.0;
-    if (markup != 0)
-        amount += amount * markup / 100.0;
-    if (gstEnabled)
-        amount -= sys::gstContent(amount, gstPercent);
-    return amount;
+    return pricing.markedUpLine(unitPrice, basis, quantity, markup, discount).amount;
 }
 
-double materialLineCost(double quantity, double buyPrice, bool gstEnabled, double gstPercent)
+sys::Money materialLineCost(const stock::StockPricing& pricing, sys::Quantity quantity, sys::Money buyPrice)
 {
-    double cost = quantity * buyPrice;
-    if (gstEnabled)
-        cost -= sys::gstContent(cost, gstPercent);
-    return cost;
+    return stock::stockValue(pricing, buyPrice, quantity).excludingTax;
 }
 
 bool jobHasLedgerEntries(db::Connection& connection, int coyCode, const QString& jobNo)
@@ -262,10 +253,10 @@ PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::Charge
         jobs::MaterialsEntry entry;
         entry.matCode = lines.asString(QStringLiteral("MATCODE"));
         entry.matDate = today;
-        entry.units = lines.asDouble(QStringLiteral("MATQUAT"));
-        entry.charge = lines.asDouble(QStringLiteral("MATCHAR"));
+        entry.units = lines.asQuantity(QStringLiteral("MATQUAT"));
+        entry.charge = lines.asMoney(QStringLiteral("MATCHAR"));
         entry.calcType = lines.asString(QStringLiteral("CALCTYPE"));
-        jobs::appendMaterialsRow(connection, charged, entry, lines.asDouble(QStringLiteral("MATCOST")));
+        jobs::appendMaterialsRow(connection, charged, entry, lines.asMoney(QStringLiteral("MATCOST")));
     }
     openLines(lines, kPlant, card.coyCode, quoteNo);
     for (; !lines.eof(); lines.next()) {
@@ -303,8 +294,8 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
             QString stockNo;
             QString desc;
             double units = 0;
-            double unitPrice = 0;
-            double amount = 0;
+            sys::Money unitPrice;
+            sys::Money amount;
         };
         QList<OrderLine> lines;
         {
@@ -322,8 +313,8 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
             q.open();
             for (; !q.eof(); q.next())
                 lines.append({q.asString(QStringLiteral("MATCODE")), q.asString(QStringLiteral("MATDESC")),
-                              q.asDouble(QStringLiteral("MATQUAT")), q.asDouble(QStringLiteral("UNITPRICE")),
-                              q.asDouble(QStringLiteral("MATCHAR"))});
+                              q.asDouble(QStringLiteral("MATQUAT")), q.asMoney(QStringLiteral("UNITPRICE")),
+                              q.asMoney(QStringLiteral("MATCHAR"))});
         }
         if (lines.isEmpty())
             continue;
@@ -350,7 +341,7 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
                            {QStringLiteral("ORDDATE"), today},
                            {QStringLiteral("STATUS"), 0},
                            {QStringLiteral("SENT"), 0},
-                           {QStringLiteral("ORDAMOUNT"), order.amount}});
+                           {QStringLiteral("ORDAMOUNT"), order.amount.toDouble()}});
         for (const OrderLine& line : lines)
             connection.insert(QStringLiteral("ORDDETAIL"),
                               {{QStringLiteral("COYCODE"), job.coyCode},
@@ -360,8 +351,8 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
                                {QStringLiteral("STOCKNO"), line.stockNo},
                                {QStringLiteral("LINEDESC"), line.desc},
                                {QStringLiteral("LINEUNITS"), line.units},
-                               {QStringLiteral("UNITCHAR"), line.unitPrice},
-                               {QStringLiteral("LINEAMT"), line.amount},
+                               {QStringLiteral("UNITCHAR"), line.unitPrice.toDouble()},
+                               {QStringLiteral("LINEAMT"), line.amount.toDouble()},
                                {QStringLiteral("ORDPROV"), 0.0}});
         raised.append(order);
     }
@@ -415,7 +406,7 @@ CopiedEstimate copyEstimate(db::Connection& connection, int coyCode, const QStri
                 QVariantMap values = ownerFields(owner);
                 for (const QString& field : kind.fields)
                     values.insert(field, q.value(field));
-                copy.charges += q.asDouble(kind.charge);
+                copy.charges += q.asMoney(kind.charge);
                 rows.append(values);
             }
         }

@@ -10,6 +10,9 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
+#include "stock/StockPricing.h"
+
 namespace db {
 class Connection;
 }
@@ -58,14 +61,14 @@ void deleteEstimate(db::Connection& connection, int coyCode, const QString& quot
 
 // Writes `budget` (an estimate's total) into the BUDGET of job card `cliJobLink`; nothing else of
 // the card changes.
-void setJobBudget(db::Connection& connection, const QString& cliJobLink, double budget);
+void setJobBudget(db::Connection& connection, const QString& cliJobLink, sys::Money budget);
 
-// The charges of an estimate's lines, without GST.
+// The charges of an estimate's lines, as the company keeps its amounts.
 struct EstimateTotals {
-    double labour = 0;     // sum of TSQUOTE.CHARAMT
-    double materials = 0;  // sum of MATQUOTE.MATCHAR
-    double plant = 0;      // sum of PLTQOTE.CHARAMT
-    double total() const { return labour + materials + plant; }
+    sys::Money labour;     // sum of TSQUOTE.CHARAMT
+    sys::Money materials;  // sum of MATQUOTE.MATCHAR
+    sys::Money plant;      // sum of PLTQOTE.CHARAMT
+    sys::Money total() const { return labour + materials + plant; }
 };
 EstimateTotals estimateTotals(db::Connection& connection, int coyCode, const QString& quoteNo);
 
@@ -82,28 +85,28 @@ struct LabourLine {
     QString jobCode;   // activity
     QString descr;
     QString timeType;  // "NT", "OT", "DT"
-    double units = 0;
-    double cost = 0;
-    double charge = 0;
+    sys::Quantity units;
+    sys::Money cost;
+    sys::Money charge;
 };
 
 struct MaterialLine {
     QString matCode;
     QString calcType;  // "R" retail, "B" buy, "T" trade, "M" manual
-    double quantity = 0;
-    double unitPrice = 0;  // including GST
-    double markup = 0;
-    double charge = 0;     // the whole line, without GST when the company charges GST
-    double cost = 0;       // the whole line at the buy price, likewise
+    sys::Quantity quantity;
+    sys::Money unitPrice;  // a stock price, with or without GST as the company's stock prices are
+    sys::Percent markup;
+    sys::Money charge;     // the whole line, as the company keeps its amounts
+    sys::Money cost;       // the whole line at the buy price, without GST
 };
 
 struct PlantLine {
     QString pltCode;
     QString jobCode;  // activity
     QString descr;
-    double units = 0;
-    double cost = 0;
-    double charge = 0;
+    sys::Quantity units;
+    sys::Money cost;
+    sys::Money charge;
 };
 
 enum class LineKind { Labour, Materials, Plant };
@@ -117,14 +120,13 @@ qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, cons
 qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const PlantLine& line, qint64 recordId = 0);
 void deleteLine(db::Connection& connection, LineKind kind, qint64 recordId);
 
-// The charge of a material line from a GST-inclusive unit price: price x quantity, less the
-// discount percent, plus the markup percent (each only when not 0), less the GST it contains
-// when the company charges GST.
-double materialLineCharge(double unitPrice, double quantity, double discount, double markup, bool gstEnabled,
-                          double gstPercent);
-// The cost of a material line: quantity x the item's buy price, less the GST it contains when
-// the company charges GST.
-double materialLineCost(double quantity, double buyPrice, bool gstEnabled, double gstPercent);
+// The charge of a material line by the pricing rule (stock/StockPricing.h): the unit price, read
+// by `basis`, in the company's terms, less the discount and plus the markup on each unit, times
+// the quantity; as the company keeps its amounts, like the job's ledgers and invoices.
+sys::Money materialLineCharge(const stock::StockPricing& pricing, sys::Money unitPrice, stock::PriceBasis basis,
+                              sys::Quantity quantity, sys::Percent discount, sys::Percent markup);
+// The cost of a material line: quantity x the item's buy price, without GST.
+sys::Money materialLineCost(const stock::StockPricing& pricing, sys::Quantity quantity, sys::Money buyPrice);
 
 // Whether job `jobNo` of the company has any row, billed or not, in one of its three ledgers.
 bool jobHasLedgerEntries(db::Connection& connection, int coyCode, const QString& jobNo);
@@ -143,7 +145,7 @@ struct RaisedOrder {
     QString orderNo;
     QString suppCode;
     int lines = 0;
-    double amount = 0;
+    sys::Money amount;
 };
 
 // Raises one open supplier order (STKORDER with its ORDDETAIL lines) per supplier of the company,
@@ -156,7 +158,7 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
 
 struct CopiedEstimate {
     QString quoteNo;        // the new estimate's number on the destination job card
-    double charges = 0;     // what its lines charge
+    sys::Money charges;     // what its lines charge
 };
 
 // Copies estimate `quoteNo` of customer `sourceCliCode` onto job card `destination` as a new

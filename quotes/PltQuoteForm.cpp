@@ -40,8 +40,8 @@ TPltQuoteForm::TPltQuoteForm(QWidget* parent)
 
 void TPltQuoteForm::initialise()
 {
-    dCostRate = 0;
-    dChargeRate = 0;
+    dCostRate = {};
+    dChargeRate = {};
     WorkLineEditor::initialise();
 }
 
@@ -55,21 +55,21 @@ std::optional<QString> TPltQuoteForm::lookUpCode(const QString& code)
     q.open();
     if (q.eof())
         return std::nullopt;  // the rates of the item found before stay
-    dCostRate = q.asDouble(QStringLiteral("COSTRATE"));
-    dChargeRate = q.asDouble(QStringLiteral("CHARGERATE"));
+    dCostRate = q.asMoney(QStringLiteral("COSTRATE"));
+    dChargeRate = q.asMoney(QStringLiteral("CHARGERATE"));
     return q.asString(QStringLiteral("PLTDESC"));
 }
 
-void TPltQuoteForm::unitsChanged(double units, bool empty)
+void TPltQuoteForm::unitsChanged(sys::Quantity units, bool empty)
 {
     if (empty) {
         ui::refuse(kEnterChargeUnits);
         return;
     }
-    if (units == 0)
+    if (units.isZero())
         return;
-    CostEdit->setText(amountText(units * dCostRate));
-    ChargeEdit->setText(amountText(units * dChargeRate));
+    CostEdit->setText(amountText(dCostRate.times(units)));
+    ChargeEdit->setText(amountText(dChargeRate.times(units)));
 }
 
 void TPltQuoteForm::CodePickBtnClick()
@@ -84,9 +84,9 @@ void TPltQuoteForm::writeLine(qint64 recordId)
     line.pltCode = CodeEdit->text();
     line.jobCode = ActivityEdit->text();
     line.descr = DescrMemo->toPlainText();
-    line.units = UnitsEdit->number();
-    line.cost = CostEdit->number();
-    line.charge = ChargeEdit->number();
+    line.units = sys::parseQuantity(UnitsEdit->text()).value_or(sys::Quantity());
+    line.cost = sys::parseMoney(CostEdit->text()).value_or(sys::Money());
+    line.charge = sys::parseMoney(ChargeEdit->text()).value_or(sys::Money());
     savePlantLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, recordId);
 }
 

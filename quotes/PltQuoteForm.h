@@ -13,15 +13,15 @@ public:
     explicit TPltQuoteForm(QWidget* parent = nullptr);
 
     // The rates of the plant item last found (0 until one is).
-    double dCostRate = 0;
-    double dChargeRate = 0;
+    sys::Money dCostRate;
+    sys::Money dChargeRate;
 
     void CodePickBtnClick() override;
 
 protected:
     void initialise() override;
     std::optional<QString> lookUpCode(const QString& code) override;
-    void unitsChanged(double units, bool empty) override;
+    void unitsChanged(sys::Quantity units, bool empty) override;
     QString lineTable() const override { return QStringLiteral("PLTQOTE"); }
     QString codeField() const override { return QStringLiteral("PLTCODE"); }
     void writeLine(qint64 recordId) override;

@@ -302,7 +302,7 @@ void TQuickQuoteForm::FormActivate()
 void TQuickQuoteForm::readSettings()
 {
     try {
-        tax_ = invoicing::readTaxSettings(*connection_, iCoyCode);
+        company_ = customers::companySettings(*connection_, iCoyCode);
         db::Query company(*connection_);
         company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
         company.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -399,12 +399,12 @@ void TQuickQuoteForm::clearHeader()
     RetainCheck->setChecked(false);
 }
 
-void TQuickQuoteForm::showTotals(double total)
+void TQuickQuoteForm::showTotals(sys::Money total)
 {
-    const QuoteTotals totals = quoteTotals(total, tax_);
-    TotalEdit->setText(invoicing::money(totals.total));
-    TaxEdit->setText(invoicing::money(totals.gst));
-    ExclEdit->setText(invoicing::money(totals.excluding));
+    const QuoteTotals totals = quoteTotals(total, company_);
+    TotalEdit->setText(totals.total.text());
+    TaxEdit->setText(totals.gst.text());
+    ExclEdit->setText(totals.excluding.text());
 }
 
 void TQuickQuoteForm::showQuote()
@@ -420,7 +420,7 @@ void TQuickQuoteForm::showQuote()
         shownNumber_ = documents_->asString(QStringLiteral("QUOTENO")).trimmed();
         shownKey_ = documents_->asString(QStringLiteral("CLIQUOTECO")).trimmed();
         QuoteIdEdit->setText(shownNumber_);
-        showTotals(documents_->asDouble(QStringLiteral("QUAMOUNT")));
+        showTotals(documents_->asMoney(QStringLiteral("QUAMOUNT")));
         DescEdit->setText(documents_->asString(QStringLiteral("QUDESC")));
         ValidToPicker->setDate(documents_->asDate(QStringLiteral("CURRTO")));
         DatePicker->setDate(documents_->asDate(QStringLiteral("QUDATE")));
@@ -440,7 +440,7 @@ void TQuickQuoteForm::refreshTotals()
         return;
     const QVariant total = connection_->scalar(QStringLiteral("SELECT QUAMOUNT FROM CBQUOTES WHERE CLIQUOTECO = ? AND COYCODE = ?"),
                                                {shownKey_, iCoyCode});
-    showTotals(total.toDouble());
+    showTotals(sys::Money::fromDouble(total.toDouble()));
 }
 
 // ---- Modes and control states

@@ -124,7 +124,7 @@ private:
     void readSettings();
     void showQuote();
     void clearHeader();
-    void showTotals(double total);
+    void showTotals(sys::Money total);
     void controlStates();
     void setMode(Mode mode);
     bool previewOpen(const QString& message) const;

@@ -3,6 +3,7 @@
 
 #include <QDir>
 
+#include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -22,27 +23,26 @@ bool found(const QVariant& v)
 }
 
 // The stored total of the quote; throws when the quote is not on file.
-double storedTotal(db::Connection& connection, const QuoteRef& quote)
+sys::Money storedTotal(db::Connection& connection, const QuoteRef& quote)
 {
     const QVariant total = connection.scalar(QStringLiteral("SELECT QUAMOUNT FROM CBQUOTES WHERE CLIQUOTECO = ? AND COYCODE = ?"),
                                              {quote.linkKey(), quote.coyCode});
     if (!found(total))
         throw db::Error(QStringLiteral("Quote %1 of customer %2 is not on file.").arg(quote.quoteNo, quote.cliCode));
-    return total.toDouble();
+    return sys::Money::fromDouble(total.toDouble());
 }
 
-double setTotal(db::Connection& connection, const QuoteRef& quote, double total)
+sys::Money setTotal(db::Connection& connection, const QuoteRef& quote, sys::Money total)
 {
-    const double rounded = sys::roundCents(total);
     connection.exec(QStringLiteral("UPDATE CBQUOTES SET QUAMOUNT = ? WHERE CLIQUOTECO = ? AND COYCODE = ?"),
-                    {rounded, quote.linkKey(), quote.coyCode});
-    return rounded;
+                    {total.toDouble(), quote.linkKey(), quote.coyCode});
+    return total;
 }
 
 struct StoredLine {
     bool exists = false;
-    double amount = 0;
-    double gst = 0;
+    sys::Money amount;
+    sys::Money gst;
 };
 
 StoredLine readLine(db::Connection& connection, const QuoteRef& quote, int lineNo)
@@ -54,7 +54,7 @@ StoredLine readLine(db::Connection& connection, const QuoteRef& quote, int lineN
     q.open();
     if (q.eof())
         return {};
-    return {true, q.asDouble(QStringLiteral("LINEAMT")), q.asDouble(QStringLiteral("LINEGST"))};
+    return {true, q.asMoney(QStringLiteral("LINEAMT")), q.asMoney(QStringLiteral("LINEGST"))};
 }
 
 // Positions `lines` (QUOTEDET, tag QUOCLICOY) on line `lineNo` of the quote.
@@ -140,11 +140,11 @@ QuoteSave saveQuoteHeader(db::Connection& connection, const QuoteRef& quote, con
     return QuoteSave::Saved;
 }
 
-QuoteTotals quoteTotals(double quAmount, const invoicing::TaxSettings& tax)
+QuoteTotals quoteTotals(sys::Money quAmount, const customers::CompanySettings& company)
 {
     QuoteTotals totals;
     totals.total = quAmount;
-    totals.gst = tax.gstEnabled ? sys::gstContent(quAmount, tax.rate) : 0.0;
+    totals.gst = company.gstInside(quAmount);
     totals.excluding = quAmount - totals.gst;
     return totals;
 }
@@ -152,8 +152,8 @@ QuoteTotals quoteTotals(double quAmount, const invoicing::TaxSettings& tax)
 QuoteLinePosting addQuoteLine(db::Connection& connection, const QuoteRef& quote, const QuoteLine& line)
 {
     db::Transaction transaction(connection);
-    const double total = storedTotal(connection, quote);
-    const invoicing::TaxSettings tax = invoicing::readTaxSettings(connection, quote.coyCode);
+    const sys::Money total = storedTotal(connection, quote);
+    const customers::CompanySettings company = customers::companySettings(connection, quote.coyCode);
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(QUOLINENUM) FROM QUOTEDET WHERE QUOCLICOY = ?"),
                                          {quote.linkKey()}).toInt() + 1;
     db::Table lines(connection, QStringLiteral("QUOTEDET"));
@@ -167,7 +167,7 @@ QuoteLinePosting addQuoteLine(db::Connection& connection, const QuoteRef& quote,
     invoicing::setPricedLineFields(lines, line);
     lines.post();
     lines.close();
-    const double newTotal = setTotal(connection, quote, total + invoicing::lineTotal(line.amount, line.gst, tax));
+    const sys::Money newTotal = setTotal(connection, quote, total + invoicing::lineTotal(line.amount, line.gst, company));
     transaction.commit();
     return {lineNo, newTotal};
 }
@@ -175,8 +175,8 @@ QuoteLinePosting addQuoteLine(db::Connection& connection, const QuoteRef& quote,
 QuoteLinePosting changeQuoteLine(db::Connection& connection, const QuoteRef& quote, int lineNo, const QuoteLine& line)
 {
     db::Transaction transaction(connection);
-    const double total = storedTotal(connection, quote);
-    const invoicing::TaxSettings tax = invoicing::readTaxSettings(connection, quote.coyCode);
+    const sys::Money total = storedTotal(connection, quote);
+    const customers::CompanySettings company = customers::companySettings(connection, quote.coyCode);
     const StoredLine old = readLine(connection, quote, lineNo);
     db::Table lines(connection, QStringLiteral("QUOTEDET"));
     seekLine(lines, quote, lineNo);
@@ -184,8 +184,8 @@ QuoteLinePosting changeQuoteLine(db::Connection& connection, const QuoteRef& quo
     invoicing::setPricedLineFields(lines, line);
     lines.post();
     lines.close();
-    const double newTotal = setTotal(connection, quote, total - invoicing::lineTotal(old.amount, old.gst, tax)
-                                                            + invoicing::lineTotal(line.amount, line.gst, tax));
+    const sys::Money newTotal = setTotal(connection, quote, total - invoicing::lineTotal(old.amount, old.gst, company)
+                                                            + invoicing::lineTotal(line.amount, line.gst, company));
     transaction.commit();
     return {lineNo, newTotal};
 }
@@ -193,13 +193,13 @@ QuoteLinePosting changeQuoteLine(db::Connection& connection, const QuoteRef& quo
 QuoteLinePosting deleteQuoteLine(db::Connection& connection, const QuoteRef& quote, int lineNo)
 {
     db::Transaction transaction(connection);
-    const double total = storedTotal(connection, quote);
-    const invoicing::TaxSettings tax = invoicing::readTaxSettings(connection, quote.coyCode);
+    const sys::Money total = storedTotal(connection, quote);
+    const customers::CompanySettings company = customers::companySettings(connection, quote.coyCode);
     const StoredLine old = readLine(connection, quote, lineNo);
     if (!old.exists)
         throw db::Error(QStringLiteral("Line %1 of quote %2 is not on file.").arg(lineNo).arg(quote.quoteNo));
     connection.exec(QStringLiteral("DELETE FROM QUOTEDET WHERE QUOCLICOY = ? AND QUOLINENUM = ?"), {quote.linkKey(), lineNo});
-    const double newTotal = setTotal(connection, quote, total - invoicing::lineTotal(old.amount, old.gst, tax));
+    const sys::Money newTotal = setTotal(connection, quote, total - invoicing::lineTotal(old.amount, old.gst, company));
     transaction.commit();
     removeLineText(quoteTextFile(connection.path(), quote.coyCode), quote.quoteNo.trimmed(), lineNo);
     return {lineNo, newTotal};

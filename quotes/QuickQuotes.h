@@ -16,7 +16,11 @@
 
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
+#include "platform/system/Money.h"
 
+namespace customers {
+struct CompanySettings;
+}
 namespace db {
 class Connection;
 }
@@ -67,11 +71,11 @@ QuoteSave saveQuoteHeader(db::Connection& connection, const QuoteRef& quote, con
 // The three figures the quote form shows and the invoice carries, from QUAMOUNT: the GST inside
 // the total (0 with GST off) and the total excluding GST.
 struct QuoteTotals {
-    double total = 0;
-    double gst = 0;
-    double excluding = 0;
+    sys::Money total;
+    sys::Money gst;
+    sys::Money excluding;
 };
-QuoteTotals quoteTotals(double quAmount, const invoicing::TaxSettings& tax);
+QuoteTotals quoteTotals(sys::Money quAmount, const customers::CompanySettings& company);
 
 // One line as the line editor stores it: a priced line, as an invoice line is (its job and kind
 // fields are not used on quotes).
@@ -79,7 +83,7 @@ using QuoteLine = invoicing::LineEntry;
 
 struct QuoteLinePosting {
     int lineNo = 0;      // QUOLINENUM of the line
-    double total = 0;    // QUAMOUNT afterwards
+    sys::Money total;    // QUAMOUNT afterwards
 };
 
 // Appends a line numbered one above the quote's last line and adds it to the total.

@@ -12,6 +12,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 #include "quotes/QuickQuotes.h"
 
 namespace quotes {
@@ -24,9 +25,9 @@ constexpr double kBandWidth = 190.0;
 constexpr double kText = 5.0;
 
 // The unit rate printed for a line: its amount per unit, or the amount of a line without units.
-double unitRate(double amount, double units)
+sys::Money unitRate(sys::Money amount, sys::Quantity units)
 {
-    return units != 0 ? amount / units : amount;
+    return units.isZero() ? amount : amount.per(units);
 }
 
 const QStringList kLineFields = {
@@ -90,8 +91,8 @@ report::Document QuoteLayout::build()
     // The lines, with the running figures of the totals.
     const QString textFile = quoteTextFile(c.path(), iCoyCode);
     report::RowSet lines(kLineFields);
-    double lineTotal = 0;
-    double gstTotal = 0;
+    sys::Money lineTotal;
+    sys::Money gstTotal;
     {
         db::Query q(c);
         q.add(QStringLiteral("SELECT * FROM QUOTEDET"));
@@ -103,16 +104,16 @@ report::Document QuoteLayout::build()
         q.open();
         for (; !q.eof(); q.next()) {
             const int lineNo = q.asInt(QStringLiteral("QUOLINENUM"));
-            const double amount = q.asDouble(QStringLiteral("LINEAMT"));
-            const double gst = q.asDouble(QStringLiteral("LINEGST"));
+            const sys::Money amount = q.asMoney(QStringLiteral("LINEAMT"));
+            const sys::Money gst = q.asMoney(QStringLiteral("LINEGST"));
             lineTotal += amount;
             gstTotal += gst;
             lines.add({lineNo, q.asString(QStringLiteral("LINEDESC")), q.asDouble(QStringLiteral("LINEUNITS")),
-                       q.asString(QStringLiteral("LINEITEM")), amount, gst,
+                       q.asString(QStringLiteral("LINEITEM")), amount.toDouble(), gst.toDouble(),
                        withLineTexts_ ? readQuoteLineText(textFile, sQuoteNo, lineNo) : QString()});
         }
     }
-    const double quoteTotal = inclusive ? lineTotal : lineTotal + gstTotal;
+    const sys::Money quoteTotal = inclusive ? lineTotal : lineTotal + gstTotal;
     const QStringList notes = bIncNotes ? header.FillNotesFooter(QStringLiteral("QUOTE")) : QStringList();
 
     const QString word = bEstimate ? QStringLiteral("Estimate") : QStringLiteral("Quote");
@@ -169,7 +170,7 @@ report::Document QuoteLayout::build()
     detail.field(QStringLiteral("LINEUNITS"), 96, 0, 22, kText).font(layouts::documentFont()).mask(kMoney).right();
     detail.field(QStringLiteral("LINEITEM"), 121, 0, 18, kText).font(layouts::documentFont());
     detail.text([](const db::Row& row) {
-        return QVariant(unitRate(row.asDouble(QStringLiteral("LINEAMT")), row.asDouble(QStringLiteral("LINEUNITS"))));
+        return QVariant(unitRate(row.asMoney(QStringLiteral("LINEAMT")), row.asQuantity(QStringLiteral("LINEUNITS"))).toDouble());
     }, 140, 0, 24, kText).font(layouts::documentFont()).mask(kMoney).right();
     detail.field(QStringLiteral("LINEAMT"), 165, 0, 25, kText).font(layouts::documentFont()).mask(kMoney).right();
 
@@ -195,9 +196,9 @@ report::Document QuoteLayout::build()
         firstCaption = QStringLiteral("Including G.S.T.");
     else
         firstCaption = withLineTexts_ ? QStringLiteral("Excl G.S.T. :") : QStringLiteral("Excluding G.S.T.");
-    const auto totalRow = [&summary](const QString& caption, double amount, double y, const QFont& font) {
+    const auto totalRow = [&summary](const QString& caption, sys::Money amount, double y, const QFont& font) {
         summary.label(caption, 110, y, 45, kText).font(font);
-        summary.label(report::formatNumber(amount, kMoney), 150, y, 40, kText).font(font).right();
+        summary.label(report::formatNumber(amount.toDouble(), kMoney), 150, y, 40, kText).font(font).right();
     };
     totalRow(firstCaption, lineTotal, 2, layouts::documentFont());
     totalRow(QStringLiteral("Total G.S.T. :"), gstTotal, 8, layouts::documentFont());

@@ -10,16 +10,16 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"CLICODE", db::Text, 20},
                       {"JOBNO", db::Text, 15}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 20},
                       {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 60}, {"QUDESC", db::Text, 200},
-                      {"QUDATE", db::Date}, {"QUAMOUNT", db::Double}, {"CURRTO", db::Date},
+                      {"QUDATE", db::Date}, {"QUAMOUNT", db::Money}, {"CURRTO", db::Date},
                       {"PERSON", db::Text, 40}},
            .tags = {{"CLIENTCOY"}, {"CLIQUOTECO"}, {"COYCODE"}}});
 
     s.add({.name = "QUOTEDET", .fileName = "QuoteDet.DBF",
            .fields = {{"COYCODE", db::Integer}, {"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 50},
                       {"CLIJOBCOY", db::Text, 50}, {"QUOCLICOY", db::Text, 60}, {"QUONUM", db::Text, 25},
-                      {"QUOLINENUM", db::Integer}, {"LINEITEM", db::Text, 10}, {"NETAMT", db::Double},
-                      {"LINEAMT", db::Double}, {"LINEDISC", db::Double}, {"LINEUNITS", db::Double},
-                      {"LINEGST", db::Double}, {"LINEDESC", db::Text, 200}, {"UNITCHAR", db::Double},
+                      {"QUOLINENUM", db::Integer}, {"LINEITEM", db::Text, 10}, {"NETAMT", db::Money},
+                      {"LINEAMT", db::Money}, {"LINEDISC", db::Double}, {"LINEUNITS", db::Double},
+                      {"LINEGST", db::Money}, {"LINEDESC", db::Text, 200}, {"UNITCHAR", db::Money},
                       {"STOCKNO", db::Text, 25}},
            .tags = {{"QUOCLICOY"}}});
 
@@ -30,7 +30,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"CLICODE", db::Text, 20},
                       {"JOBNO", db::Text, 20}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 30},
                       {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 25}, {"QUDESC", db::Text, 200},
-                      {"QUDATE", db::Date}, {"QUAMOUNT", db::Double}},
+                      {"QUDATE", db::Date}, {"QUAMOUNT", db::Money}},
            .tags = {{"COYCODE"}, {"LINKCODE"}, {"CLICODE"}, {"JOBNO"}, {"CLIJOBLINK"}, {"QUOTENO"},
                     {"CLIENTCOY"}, {"CLIQUOTECO"}},
            .module = db::module::JobCosting});
@@ -39,7 +39,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 30},
                       {"CLICODE", db::Text, 10}, {"CLIENTCOY", db::Text, 20}, {"CLIQUOTECO", db::Text, 25},
                       {"JOBNO", db::Text, 20}, {"EMPCODE", db::Text, 20}, {"JOBCODE", db::Text, 5},
-                      {"UNITS", db::Double}, {"COSTAMT", db::Double}, {"CHARAMT", db::Double},
+                      {"UNITS", db::Double}, {"COSTAMT", db::Money}, {"CHARAMT", db::Money},
                       {"DESCR", db::Text, 200}, {"TTYPE", db::Text, 3}},
            .tags = {{"COYCODE"}, {"LINKCODE"}, {"CLICODE"}, {"CLIENTCOY"}, {"CLIQUOTECO"}, {"QUOTENO"},
                     {"JOBNO"}, {"EMPCODE"}},
@@ -50,8 +50,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", db::Integer}, {"JOBNO", db::Text, 20}, {"LINKCODE", db::Text, 30},
                       {"QUOTENO", db::Text, 30}, {"MATCODE", db::Text, 25}, {"CLICODE", db::Text, 10},
                       {"CLIENTCOY", db::Text, 15}, {"SUPPCODE", db::Text, 20}, {"MATQUAT", db::Double},
-                      {"MATCHAR", db::Double}, {"MATCOST", db::Double}, {"MATDISC", db::Double},
-                      {"CALCTYPE", db::Text, 1}, {"UNITPRICE", db::Double}, {"MARKUP", db::Double}},
+                      {"MATCHAR", db::Money}, {"MATCOST", db::Money}, {"MATDISC", db::Double},
+                      {"CALCTYPE", db::Text, 1}, {"UNITPRICE", db::Money}, {"MARKUP", db::Double}},
            .tags = {{"COYCODE"}, {"JOBNO"}, {"LINKCODE"}, {"CLICODE"}, {"CLIENTCOY"}, {"QUOTENO"},
                     {"MATCODE"}},
            .module = db::module::JobCosting});
@@ -60,7 +60,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 30},
                       {"CLICODE", db::Text, 20}, {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 45},
                       {"JOBNO", db::Text, 20}, {"PLTCODE", db::Text, 20}, {"JOBCODE", db::Text, 25},
-                      {"UNITS", db::Double}, {"COSTAMT", db::Double}, {"CHARAMT", db::Double},
+                      {"UNITS", db::Double}, {"COSTAMT", db::Money}, {"CHARAMT", db::Money},
                       {"DESCR", db::Text, 200}, {"TTYPE", db::Text, 3}},
            .tags = {{"COYCODE"}, {"PLTCODE"}, {"JOBNO"}, {"QUOTENO"}},
            .module = db::module::JobCosting});

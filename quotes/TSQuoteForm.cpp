@@ -85,13 +85,13 @@ std::optional<QString> TTSQuoteForm::lookUpCode(const QString& code)
         name += QStringLiteral(" is inactive.");
     q.close();
     // A new staff member prices the units at normal time, whatever time type is chosen.
-    const double units = UnitsEdit->number();
-    if (units > 0)
+    const sys::Quantity units = sys::parseQuantity(UnitsEdit->text()).value_or(sys::Quantity());
+    if (units > sys::Quantity())
         price(QStringLiteral("NT"), units, false);
     return name;
 }
 
-void TTSQuoteForm::price(const QString& type, double units, bool fixed)
+void TTSQuoteForm::price(const QString& type, sys::Quantity units, bool fixed)
 {
     const QString empCode = CodeEdit->text().trimmed();
     const int rates = connection()
@@ -103,7 +103,7 @@ void TTSQuoteForm::price(const QString& type, double units, bool fixed)
         return;
     }
     const jobs::LabourCharge charge = jobs::rateInForce(connection(), iCoyCode, empCode, type, sys::today(),
-                                                        sys::Quantity::fromDouble(units), jobs::DecidingAmount::Cost);
+                                                        units, jobs::DecidingAmount::Cost);
     switch (charge.status) {
     case jobs::LabourCharge::Status::BeforeFirstRate:
         ui::showMessage(kRatesStartLater);
@@ -115,13 +115,13 @@ void TTSQuoteForm::price(const QString& type, double units, bool fixed)
     case jobs::LabourCharge::Status::Accepted:
         break;
     }
-    CostEdit->setText(fixed ? amountText(charge.costAmount.toDouble()) : generalText(charge.costAmount.toDouble()));
-    ChargeEdit->setText(fixed ? amountText(charge.chargeAmount.toDouble()) : generalText(charge.chargeAmount.toDouble()));
+    CostEdit->setText(fixed ? amountText(charge.costAmount) : generalText(charge.costAmount));
+    ChargeEdit->setText(fixed ? amountText(charge.chargeAmount) : generalText(charge.chargeAmount));
 }
 
-void TTSQuoteForm::unitsChanged(double units, bool empty)
+void TTSQuoteForm::unitsChanged(sys::Quantity units, bool empty)
 {
-    if (!empty && units > 0 && bValidEntry)
+    if (!empty && units > sys::Quantity() && bValidEntry)
         price(timeType(), units, true);
 }
 
@@ -145,9 +145,9 @@ void TTSQuoteForm::writeLine(qint64 recordId)
     line.jobCode = ActivityEdit->text();
     line.descr = DescrMemo->toPlainText();
     line.timeType = timeType();
-    line.units = UnitsEdit->number();
-    line.cost = CostEdit->number();
-    line.charge = ChargeEdit->number();
+    line.units = sys::parseQuantity(UnitsEdit->text()).value_or(sys::Quantity());
+    line.cost = sys::parseMoney(CostEdit->text()).value_or(sys::Money());
+    line.charge = sys::parseMoney(ChargeEdit->text()).value_or(sys::Money());
     saveLabourLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, recordId);
 }
 

@@ -29,7 +29,7 @@ public:
 
 protected:
     std::optional<QString> lookUpCode(const QString& code) override;
-    void unitsChanged(double units, bool empty) override;
+    void unitsChanged(sys::Quantity units, bool empty) override;
     QString lineTable() const override { return QStringLiteral("TSQUOTE"); }
     QString codeField() const override { return QStringLiteral("EMPCODE"); }
     void loadOwn(const db::Row& line) override;
@@ -38,7 +38,7 @@ protected:
 
 private:
     // Prices `units` at the rates of time type `type`; `fixed` shows them with two decimals.
-    void price(const QString& type, double units, bool fixed);
+    void price(const QString& type, sys::Quantity units, bool fixed);
 };
 
 

@@ -106,7 +106,7 @@ void TTransQuoteForm::FormActivate()
         else
             CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE %1 = ?").arg(db::identity()),
                                                       {customerId_}).toString().trimmed());
-        dCopiedTotal = 0;
+        dCopiedTotal = {};
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -242,7 +242,7 @@ void TTransQuoteForm::TransferBtnClick()
     }
     if (ui::confirm(kConfirmTransfer, ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    dCopiedTotal = 0;
+    dCopiedTotal = {};
     sJobNo = JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed();
     const QString jobLink = JobGrid->currentValue(QStringLiteral("CLIJOBLINK")).toString().trimmed();
     const int jobRow = JobGrid->currentRow();

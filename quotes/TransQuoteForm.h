@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/system/Money.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -48,7 +49,7 @@ public:
     QString sQuoteNo;     // the number of the estimate made there
     bool bRunning = false;
     bool bTablesOpen = false;
-    double dCopiedTotal = 0;
+    sys::Money dCopiedTotal;
 
     QLabel* HeadingLabel = nullptr;  // "Destination customer and job :"
     ui::CodeBox* CustCodeEdit = nullptr;

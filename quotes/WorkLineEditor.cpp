@@ -197,12 +197,12 @@ void WorkLineEditor::loadLine()
     db::openRow(q, lineTable(), iLineId);
     if (q.eof())
         return;
-    const double cost = q.asDouble(QStringLiteral("COSTAMT"));
-    const double charge = q.asDouble(QStringLiteral("CHARAMT"));
+    const sys::Money cost = q.asMoney(QStringLiteral("COSTAMT"));
+    const sys::Money charge = q.asMoney(QStringLiteral("CHARAMT"));
     CodeEdit->setText(q.asString(codeField()));
     ActivityEdit->setText(q.asString(QStringLiteral("JOBCODE")));
     DescrMemo->setPlainText(q.asString(QStringLiteral("DESCR")));
-    UnitsEdit->setText(amountText(q.asDouble(QStringLiteral("UNITS"))));
+    UnitsEdit->setText(q.asQuantity(QStringLiteral("UNITS")).text(2));
     // Setting the units priced them again; the line keeps what it was saved with.
     CostEdit->setText(amountText(cost));
     ChargeEdit->setText(amountText(charge));
@@ -227,12 +227,11 @@ void WorkLineEditor::UnitsEditChange()
     if (!bRunning)
         return;
     const QString text = UnitsEdit->text().trimmed();
-    bool ok = false;
-    const double units = sys::readNumber(text, &ok);
+    const std::optional<sys::Quantity> units = sys::parseQuantity(text);
     // A box holding only "-" or "." starts nothing.
-    if (!text.isEmpty() && !ok)
+    if (!text.isEmpty() && (!units || text == QLatin1String("-") || text == QLatin1String(".")))
         return;
-    unitsChanged(units, text.isEmpty());
+    unitsChanged(units.value_or(sys::Quantity()), text.isEmpty());
 }
 
 void WorkLineEditor::SaveBtnClick()
@@ -252,7 +251,7 @@ void WorkLineEditor::SaveBtnClick()
     if (!activity.isEmpty() && !bValidJob)
         failure = texts_.invalidActivity;
     const QString unitsText = UnitsEdit->text().trimmed();
-    if (!unitsText.isEmpty() && UnitsEdit->number() <= 0)
+    if (!unitsText.isEmpty() && sys::parseQuantity(unitsText).value_or(sys::Quantity()) <= sys::Quantity())
         failure = texts_.notPositive;
     if (unitsText.isEmpty())
         failure = texts_.missingUnits;

@@ -74,7 +74,7 @@ protected:
     virtual std::optional<QString> lookUpCode(const QString& code) = 0;
     virtual void CodePickBtnClick() = 0;
     // The units box changed to `units` while running (empty: `empty` is set).
-    virtual void unitsChanged(double units, bool empty) = 0;
+    virtual void unitsChanged(sys::Quantity units, bool empty) = 0;
     // The line table the editor writes (TSQUOTE, PLTQOTE) and its code field (EMPCODE, PLTCODE).
     virtual QString lineTable() const = 0;
     virtual QString codeField() const = 0;

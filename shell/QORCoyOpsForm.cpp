@@ -19,6 +19,7 @@
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientBillingForm.h"
+#include "jobreports/ReportsForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -213,7 +214,7 @@ void TQORCoyOpsForm::buildLayout()
         {QStringLiteral("Maintain customer receipts"), &TQORCoyOpsForm::MaintainReceiptsBtnClick},
         {QStringLiteral("Job writeoffs"), &TQORCoyOpsForm::JobWriteOffsBtnClick},
         {QStringLiteral("Staff timesheets"), &TQORCoyOpsForm::StaffTimesheetsBtnClick},
-        {QStringLiteral("Job reports"), nullptr},
+        {QStringLiteral("Job reports"), &TQORCoyOpsForm::JobReportsBtnClick},
         {QStringLiteral("Job Control"), &TQORCoyOpsForm::JobControlBtnClick},
         {QStringLiteral("Customer items management"), &TQORCoyOpsForm::CustomerItemsBtnClick},
     };
@@ -468,6 +469,11 @@ void TQORCoyOpsForm::JobSheetBtnClick()
 {
     const QString customer = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString();
     openForCompany<jobs::TJobSheetForm>([&](jobs::TJobSheetForm& f) { f.sCliCode = customer; });
+}
+
+void TQORCoyOpsForm::JobReportsBtnClick()
+{
+    openForCompany<jobreports::TReportsForm>();
 }
 
 void TQORCoyOpsForm::JobControlBtnClick()

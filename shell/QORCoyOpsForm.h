@@ -58,6 +58,7 @@ public:
     void MaintainInvoicesBtnClick();
     void StaffTimesheetsBtnClick();
     void JobSheetBtnClick();
+    void JobReportsBtnClick();
     void JobControlBtnClick();
     void CustomerItemsBtnClick();
     void WorkshopSettingsBtnClick();

@@ -28,6 +28,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
+#include "purchasing/AddEditSuppForm.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/LongDescForm.h"
@@ -81,7 +82,7 @@ const QStringList kLaterButtons = {
     "Multi-item discounts",
     "Batch details", "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
     "Supplier orders", "Process orders", "Requisitions", "Replenish stock",
-    "Load from file", "Update from file", "Update prices", "Suppliers", "Items on layby",
+    "Load from file", "Update from file", "Update prices", "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -261,6 +262,7 @@ void TMaterialsForm::buildLayout()
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
         {"Bar codes (no prices)", &TMaterialsForm::BarCodesNoPricesBtnClick},
+        {"Suppliers", &TMaterialsForm::SuppliersBtnClick},
         {"Exit", &TMaterialsForm::ExitBtnClick},
     };
     for (const auto& [text, handler] : handlers)
@@ -855,6 +857,14 @@ void TMaterialsForm::BarCodesNoPricesBtnClick()
 {
     if (const std::optional<StockItem> item = currentItem())
         labels::openNoPriceBarTickets(this, iCoyCode, item->matCode, item->desc);
+}
+
+void TMaterialsForm::SuppliersBtnClick()
+{
+    purchasing::TAddEditSuppForm suppliers(this);
+    suppliers.iCoyCode = iCoyCode;
+    suppliers.sSuppCoy.clear();
+    ui::showModal(suppliers);
 }
 
 void TMaterialsForm::ExitBtnClick()

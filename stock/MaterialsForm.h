@@ -99,6 +99,7 @@ public:
     void NoBarCodeBtnClick();
     void BarCodesBtnClick();
     void BarCodesNoPricesBtnClick();
+    void SuppliersBtnClick();
     void ExitBtnClick();
     // Searches
     void CodeGoBtnClick();

@@ -3,10 +3,17 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/system/Money.h"
 
 namespace stock {
 
 namespace {
+
+// A price as the price-break table keeps it: in whole cents.
+double cents(double price)
+{
+    return sys::Money::fromDouble(price).toDouble();
+}
 
 // Opens the item's row of the company as a live query (eof when it has none).
 void openBreakRow(db::Query& q, int coyCode, const QString& matCode)
@@ -77,14 +84,14 @@ bool createPriceBreaks(db::Connection& connection, int coyCode, const NewPriceBr
     row.append();
     row.set(QStringLiteral("COYCODE"), coyCode);
     row.set(QStringLiteral("PRODCODE"), breaks.matCode.trimmed());
-    row.set(QStringLiteral("PRICE1"), breaks.price1);
-    row.set(QStringLiteral("RRP"), breaks.rrp);
+    row.set(QStringLiteral("PRICE1"), cents(breaks.price1));
+    row.set(QStringLiteral("RRP"), cents(breaks.rrp));
     const bool second = breaks.levels >= 2;
     const bool third = breaks.levels >= 3;
     row.set(QStringLiteral("BREAK1"), second ? breaks.break1 : 0);
-    row.set(QStringLiteral("PRICE2"), second ? breaks.price2 : 0.0);
+    row.set(QStringLiteral("PRICE2"), second ? cents(breaks.price2) : 0.0);
     row.set(QStringLiteral("BREAK2"), third ? breaks.break2 : 0);
-    row.set(QStringLiteral("PRICE3"), third ? breaks.price3 : 0.0);
+    row.set(QStringLiteral("PRICE3"), third ? cents(breaks.price3) : 0.0);
     row.set(QStringLiteral("AUTOORDER"), 0);
     row.post();
     row.close();
@@ -105,11 +112,11 @@ bool changePriceBreakPrices(db::Connection& connection, int coyCode, const QStri
     const bool third = row.asDouble(QStringLiteral("BREAK2")) != 0;
     row.edit();
     if (first)
-        row.set(QStringLiteral("PRICE1"), price1);
+        row.set(QStringLiteral("PRICE1"), cents(price1));
     if (second)
-        row.set(QStringLiteral("PRICE2"), price2);
+        row.set(QStringLiteral("PRICE2"), cents(price2));
     if (third)
-        row.set(QStringLiteral("PRICE3"), price3);
+        row.set(QStringLiteral("PRICE3"), cents(price3));
     row.post();
     row.close();
     transaction.commit();

@@ -11,14 +11,14 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"MATCODECOY", db::Text, 30}, {"STKLINE", db::Text, 20}, {"STKGROUP", db::Text, 20},
                       {"SUBGROUP", db::Text, 20}, {"MATCODE", db::Text, 25}, {"SUPPCODE", db::Text, 25},
                       {"BARCODE", db::Text, 25}, {"MATACTIVE", db::Integer}, {"MATDESC", db::Text, 240},
-                      {"MATCOST", db::Double}, {"MATPRICE", db::Double}, {"MATNUM", db::Double},
+                      {"MATCOST", db::Money}, {"MATPRICE", db::Money}, {"MATNUM", db::Double},
                       {"MATBUY", db::Double}, {"OPENSTK", db::Double}, {"LINENO", db::Double},
                       {"NOITEMS", db::Double}, {"ITEMSOLD", db::Double}, {"ITEMWARN", db::Double},
                       {"ITEMDATE", db::Date}, {"ITEMLIFE", db::Double}, {"ITEMSTOCK", db::Double},
                       {"REPLACE", db::Date}, {"STOCKCODE", db::Text, 50}, {"AUTOLOAD", db::Integer},
                       {"UNITS", db::Text, 10}, {"WARNPER", db::Double}, {"HASITEMS", db::Integer},
                       {"AUTHOR", db::Text, 100}, {"PUBLISHER", db::Text, 200}, {"EDITION", db::Text, 10},
-                      {"SRCHNAME", db::Text, 30}, {"TOTALSOLD", db::Double}, {"RETURNED", db::Double},
+                      {"SRCHNAME", db::Text, 30}, {"TOTALSOLD", db::Double}, {"RETURNED", db::Money},
                       {"RET_DATE", db::Date}, {"LAST_ORD", db::Date}, {"TOTAL_ORD", db::Double},
                       {"LAST_SOLD", db::Date}, {"NO_SOLD", db::Double}, {"IMAGELOC", db::Text, 100},
                       {"DISCLIMIT", db::Double, 10, 2}, {"NONSTOCK", db::Integer}, {"PROMPT", db::Integer},
@@ -27,9 +27,9 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .upgradeColumns = {"PROMPT", "NOLOYALTY", "DISCLIMIT", "NONSTOCK"}});
 
     s.add({.name = "FERROWICKPL", .fileName = "ferrowickpl.DBF",
-           .fields = {{"COYCODE", db::Integer}, {"PRODCODE", db::Text, 20}, {"RRP", db::Double},
-                      {"PRICE1", db::Double}, {"BREAK1", db::Double}, {"PRICE2", db::Double},
-                      {"BREAK2", db::Double}, {"PRICE3", db::Double}, {"MINSTOCK", db::Double},
+           .fields = {{"COYCODE", db::Integer}, {"PRODCODE", db::Text, 20}, {"RRP", db::Money},
+                      {"PRICE1", db::Money}, {"BREAK1", db::Double}, {"PRICE2", db::Money},
+                      {"BREAK2", db::Double}, {"PRICE3", db::Money}, {"MINSTOCK", db::Double},
                       {"MAXSTOCK", db::Double}, {"AUTOORDER", db::Integer}},
            .tags = {{"COYCODE"}, {"PRODCODE"}}});
 
@@ -48,7 +48,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     s.add({.name = "STKITEMS", .fileName = "StkItems.dbf",
            .fields = {{"ITEMCODE", db::Text, 20}, {"ITEMCOY", db::Text, 30}, {"COYCODE", db::Integer},
                       {"STKCODE", db::Text, 25}, {"MATCODECOY", db::Text, 30}, {"ITEMDESC", db::Text, 200},
-                      {"ITEMPRICE", db::Double}, {"ITEMSTKD", db::Double}, {"PICLOC", db::Text, 250},
+                      {"ITEMPRICE", db::Money}, {"ITEMSTKD", db::Double}, {"PICLOC", db::Text, 250},
                       {"BARCODE", db::Text, 50}, {"ITEMIN", db::Date}, {"ITEMOUT", db::Date},
                       {"SOLD", db::Integer}, {"ITEMBUY", db::Double}, {"EDITION", db::Text, 10}},
            .tags = {{"MATCODECOY"}}});

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Display.h"
+#include "platform/system/Money.h"
 
 namespace stock {
 
@@ -41,7 +42,7 @@ std::optional<DetailNumbers> readNumbers(const DetailEntries& entries)
 void setDetailValues(db::Row& row, const DetailEntries& entries, const DetailNumbers& numbers)
 {
     row.set(QStringLiteral("ITEMDESC"), entries.desc);
-    row.set(QStringLiteral("ITEMPRICE"), numbers.retail);
+    row.set(QStringLiteral("ITEMPRICE"), sys::Money::fromDouble(numbers.retail).toDouble());
     row.set(QStringLiteral("BARCODE"), entries.barCode.trimmed());
     row.set(QStringLiteral("ITEMBUY"), numbers.buy);
     row.set(QStringLiteral("ITEMIN"), entries.purchased);

@@ -257,7 +257,11 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
         {&e.newStock, "New stock :", nullptr},
     };
     for (NumberBox& box : numbers) {
-        const std::optional<double> value = boxNumber(*box.text);
+        std::optional<double> value = boxNumber(*box.text);
+        // Selling prices are kept in whole cents.
+        const QLatin1String field(box.field ? box.field : "");
+        if (value && (field == QLatin1String("MATCOST") || field == QLatin1String("MATPRICE") || field == QLatin1String("RETURNED")))
+            value = sys::Money::fromDouble(*value).toDouble();
         if (!value) {
             result.status = ItemSaveStatus::BadNumber;
             result.badBox = QLatin1String(box.caption);

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/system/Money.h"
+#include "stock/StockPricing.h"
 
 namespace stock {
 
@@ -79,9 +80,10 @@ report::Document stockTakeAuditDocument(db::Connection& connection, int coyCode,
 
 report::Document stockValueDocument(db::Connection& connection, int coyCode, const QDate& printedOn)
 {
+    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
     const QString busName = businessName(connection, coyCode);
-    const double gstPercent =
-        connection.scalar(QStringLiteral("SELECT GSTPERCENT FROM CBCNTRL WHERE COYCODE = ?"), {coyCode}).toDouble();
+    // The buy price is a stock price: with or without GST as the company's stock prices are.
+    const StockPricing pricing(company);
     db::Query rows(connection);
     rows.add(QStringLiteral("SELECT * FROM MATERIALS"));
     rows.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
@@ -92,10 +94,8 @@ report::Document stockValueDocument(db::Connection& connection, int coyCode, con
     rows.open();
 
     // The value of the row being printed, with and without GST, and their running totals.
-    double incGst = 0;
-    double exGst = 0;
-    double totIncGst = 0;
-    double totExcGst = 0;
+    StockValue value;
+    StockValue total;
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Landscape, {15, 12, 15, 12});
     const QString title = QStringLiteral("Stock value report. For:  ") + busName;
@@ -116,22 +116,21 @@ report::Document stockValueDocument(db::Connection& connection, int coyCode, con
 
     r.detail().setHeight(5);
     r.detail().onPrint([&](const db::Row& row) {
-        incGst = row.asDouble(QStringLiteral("NOITEMS")) * row.asDouble(QStringLiteral("MATBUY"));
-        exGst = incGst - sys::gstContent(incGst, gstPercent);
-        totIncGst += incGst;
-        totExcGst += exGst;
+        value = stockValue(pricing, row.asMoney(QStringLiteral("MATBUY")), row.asQuantity(QStringLiteral("NOITEMS")));
+        total.includingTax += value.includingTax;
+        total.excludingTax += value.excludingTax;
     });
     r.detail().field(QStringLiteral("MATCODE"), 0, 0, 45, 5).clip();
     r.detail().field(QStringLiteral("MATDESC"), 47, 0, 118, 5).wrap();
     r.detail().field(QStringLiteral("NOITEMS"), 167, 0, 24, 5).mask(kMoney).right();
-    r.detail().text([&](const db::Row&) { return incGst; }, 193, 0, 36, 5).mask(kMoney).right();
-    r.detail().text([&](const db::Row&) { return exGst; }, 231, 0, 36, 5).mask(kMoney).right();
+    r.detail().text([&](const db::Row&) { return value.includingTax.toDouble(); }, 193, 0, 36, 5).mask(kMoney).right();
+    r.detail().text([&](const db::Row&) { return value.excludingTax.toDouble(); }, 231, 0, 36, 5).mask(kMoney).right();
 
     r.summary().setHeight(9);
     r.summary().line(0, 1, width, 1).pen(0.2);
     r.summary().label(QStringLiteral("Total value :"), 120, 3, 45, 5).bold();
-    r.summary().text([&](const db::Row&) { return totIncGst; }, 193, 3, 36, 5).mask(kMoney).right().bold();
-    r.summary().text([&](const db::Row&) { return totExcGst; }, 231, 3, 36, 5).mask(kMoney).right().bold();
+    r.summary().text([&](const db::Row&) { return total.includingTax.toDouble(); }, 193, 3, 36, 5).mask(kMoney).right().bold();
+    r.summary().text([&](const db::Row&) { return total.excludingTax.toDouble(); }, 231, 3, 36, 5).mask(kMoney).right().bold();
 
     r.pageFooter().setHeight(7);
     r.pageFooter().label(QStringLiteral("Printed on : "), 0, 1, 24, 5);

@@ -1,6 +1,7 @@
 // The reports of the stock take: the audit report (the count sheet with recorded and counted
 // quantities, only where they differ or all rows) and the stock value report (every item with
-// stock on hand valued at its buy price, with and without GST). Both only read.
+// stock on hand valued at its buy price, with and without GST by the company's stock-price
+// setting). Both only read.
 #pragma once
 
 #include <QDate>

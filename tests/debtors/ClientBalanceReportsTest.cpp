@@ -71,10 +71,10 @@ TEST_F(ClientBalanceReports, AllCustomersCountEverySettlementOfThePeriod)
 {
     const auto sums = debtors::customerBalances(*connection, {.coyCode = 1, .from = QDate(2026, 1, 1), .to = QDate(2026, 3, 31)});
     ASSERT_EQ(sums.size(), 3);
-    EXPECT_DOUBLE_EQ(sums[0].balance(), -30.00);   // ALD02: the credit note alone
-    EXPECT_DOUBLE_EQ(sums[1].balance(), -12.00);   // BRO03: the refund
-    EXPECT_DOUBLE_EQ(sums[2].paid, 50.00);         // SMI01: April's receipt and the supplier's are not counted
-    EXPECT_DOUBLE_EQ(sums[2].balance(), 330.00 + 15.00 - (50.00 + 25.00 + 8.00));
+    EXPECT_EQ(sums[0].balance(), m(-30.00));   // ALD02: the credit note alone
+    EXPECT_EQ(sums[1].balance(), m(-12.00));   // BRO03: the refund
+    EXPECT_EQ(sums[2].paid, m(50.00));         // SMI01: April's receipt and the supplier's are not counted
+    EXPECT_EQ(sums[2].balance(), m(330.00 + 15.00 - (50.00 + 25.00 + 8.00)));
 
     debtors::TClientBalancesForm rep;
     rep.iCoyCode = "1";

@@ -27,7 +27,7 @@ protected:
     double debit() { return number("SELECT TOTDEBIT FROM DEBTORS WHERE INVCLILNK = '1042-SMI01-1'"); }
     static debtors::NoteEntry note(double amount, bool isCredit = true)
     {
-        return {1, "SMI01", "1042", isCredit, amount, amount * 3 / 23, QDate(2026, 2, 28), "Returned part"};
+        return {1, "SMI01", "1042", isCredit, m(amount), m(amount * 3 / 23), QDate(2026, 2, 28), "Returned part"};
     }
     std::unique_ptr<debtors::TClientCrDrForm> open()
     {
@@ -37,7 +37,7 @@ protected:
         f->sInvoiceNo = "1042";
         f->sInvCliCoy = "1042-SMI01-1";
         f->bGSTEnabled = true;
-        f->dGSTPercent = 15;
+        f->dGSTPercent = sys::Percent::whole(15);
         f->runShow();
         return f;
     }

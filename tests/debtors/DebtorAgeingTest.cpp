@@ -65,10 +65,10 @@ TEST_F(DebtorAgeing, AgesByCalendarMonthOfTheEndDate)
             continue;
         }
         ASSERT_EQ(rows.size(), 1) << qPrintable(what);
-        const double buckets[] = {rows[0].current, rows[0].mthOne, rows[0].mthTwo, rows[0].mthThree};
+        const sys::Money buckets[] = {rows[0].current, rows[0].mthOne, rows[0].mthTwo, rows[0].mthThree};
         for (int b = 0; b < 4; ++b)
-            EXPECT_EQ(buckets[b], b == c.bucket ? 100.25 : 0.0) << qPrintable(what) << " bucket " << b;
-        EXPECT_EQ(rows[0].amountDue, 100.25) << qPrintable(what);
+            EXPECT_EQ(buckets[b], m(b == c.bucket ? 100.25 : 0.0)) << qPrintable(what) << " bucket " << b;
+        EXPECT_EQ(rows[0].amountDue, m(100.25)) << qPrintable(what);
         EXPECT_EQ(debtors::monthsBack(c.due, c.end) >= 3 ? 3 : debtors::monthsBack(c.due, c.end), c.bucket)
             << qPrintable(what);
     }
@@ -107,15 +107,15 @@ TEST_F(DebtorAgeing, NetsNotesWriteOffsRefundsAndAgesReceiptsByTheirOwnMonth)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].cliCode, "ALD02");
     EXPECT_EQ(rows[0].clientDesc, "ALD02 Mary Alder");
-    EXPECT_EQ(rows[0].mthOne, 130.00);  // 200 - 20 + 15 - 10 - 5 - 50
-    EXPECT_EQ(rows[0].current, 0.0);
-    EXPECT_EQ(rows[0].amountDue, 130.00);
+    EXPECT_EQ(rows[0].mthOne, m(130.00));  // 200 - 20 + 15 - 10 - 5 - 50
+    EXPECT_EQ(rows[0].current, m(0.0));
+    EXPECT_EQ(rows[0].amountDue, m(130.00));
     EXPECT_EQ(rows[1].clientDesc, "BRO03");  // no name: the code alone, no trailing blank
-    EXPECT_EQ(rows[1].current, -30.00);
-    EXPECT_EQ(rows[1].amountDue, -30.00);
+    EXPECT_EQ(rows[1].current, m(-30.00));
+    EXPECT_EQ(rows[1].amountDue, m(-30.00));
     EXPECT_EQ(rows[2].clientDesc, "DUN05 Ann Dunn");
-    EXPECT_EQ(rows[2].current, 123.45);
-    EXPECT_EQ(rows[2].amountDue, 123.45);
+    EXPECT_EQ(rows[2].current, m(123.45));
+    EXPECT_EQ(rows[2].amountDue, m(123.45));
 }
 
 TEST_F(DebtorAgeing, RunsLiveUnderTheirOwnKeys)

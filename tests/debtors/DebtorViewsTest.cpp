@@ -57,14 +57,6 @@ protected:
         insert("DEBTORS", row);
     }
 
-    static QStringList column(ui::DataGrid* grid, const QString& field)
-    {
-        QStringList values;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            values << grid->value(row, field).toString().trimmed();
-        return values;
-    }
-
     sys::FixedClock clock{QDate(2026, 3, 15)};
 };
 

@@ -4,15 +4,26 @@
 // supplier whose code equals the customer's, with one charge.
 #pragma once
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QDate>
 
+#include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/ReceiptPosting.h"
+#include "platform/system/Money.h"
+#include "platform/ui/DataGrid.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 
 namespace debtors_tests {
+
+// An amount written as the tests write it: 230.00 is m(230.00).
+inline sys::Money m(double amount)
+{
+    return sys::Money::fromDouble(amount);
+}
 
 class DebtorsTest : public testing_support::DataFixture {
 protected:
@@ -71,11 +82,32 @@ protected:
         e.account = account;
         e.narrative = "Payment for  test";
         e.payDate = QDate(2026, 2, 28);
-        e.amount = amount;
-        e.tax = tax >= 0 ? tax : amount * 3 / 23;
+        e.amount = sys::Money::fromDouble(amount);
+        e.tax = sys::Money::fromDouble(tax >= 0 ? tax : amount * 3 / 23);
         e.payMethod = 3;
         e.jobNo = invoiceNo == "1042" ? "SMI01-3" : "";
         return e;
+    }
+
+    // The invoice payment dialog of the billing form for SMI01's invoice, shown.
+    static std::unique_ptr<debtors::TBillInvoicePaymentForm> openPaymentDialog(const QString& invoiceNo)
+    {
+        auto f = std::make_unique<debtors::TBillInvoicePaymentForm>();
+        f->iCoyCode = 1;
+        f->sInvoiceNo = invoiceNo;
+        f->sClientCode = "SMI01";
+        f->sClientName = "John Smith";
+        f->runShow();
+        return f;
+    }
+
+    // The values of one field down a grid, trimmed.
+    static QStringList column(ui::DataGrid* grid, const QString& field)
+    {
+        QStringList values;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            values << grid->value(row, field).toString().trimmed();
+        return values;
     }
 
     debtors::ReceiptPosted post(const debtors::ReceiptEntry& e)

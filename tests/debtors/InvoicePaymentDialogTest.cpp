@@ -14,15 +14,9 @@ namespace {
 
 class InvoicePaymentDialog : public DebtorsTest {
 protected:
-    std::unique_ptr<debtors::TBillInvoicePaymentForm> open(const QString& invoiceNo)
+    static std::unique_ptr<debtors::TBillInvoicePaymentForm> open(const QString& invoiceNo)
     {
-        auto f = std::make_unique<debtors::TBillInvoicePaymentForm>();
-        f->iCoyCode = 1;
-        f->sInvoiceNo = invoiceNo;
-        f->sClientCode = "SMI01";
-        f->sClientName = "John Smith";
-        f->runShow();
-        return f;
+        return openPaymentDialog(invoiceNo);
     }
 };
 

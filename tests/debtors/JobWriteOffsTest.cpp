@@ -181,7 +181,7 @@ TEST_F(JobWriteOffs, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
 
 TEST_F(JobWriteOffs, ACountedWriteOffIsNeitherEditedNorDeleted)
 {
-    auto entry = debtors::WriteOffEntry{1, "SMI01", "1042", 50, QDate(2028, 2, 1), "Bad debt", "SMI01-3"};
+    auto entry = debtors::WriteOffEntry{1, "SMI01", "1042", m(50), QDate(2028, 2, 1), "Bad debt", "SMI01-3"};
     ASSERT_EQ(debtors::addWriteOff(*connection, entry).result, debtors::WriteOffSave::Saved);
     connection->exec("UPDATE WRITEOFF SET GSTCALC = 1");
     auto f = open();
@@ -203,11 +203,11 @@ TEST_F(JobWriteOffs, OnlyTheShownCustomersJobWriteOffsAreListedAndSummed)
 {
     addCustomer("ZZ9", "Zed Zane");
     addInvoice("ZZ9", "1044", 80.00, "Hull clean");
-    ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1043", 40, QDate(2028, 2, 1), "Direct", {}}).result,
+    ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1043", m(40), QDate(2028, 2, 1), "Direct", {}}).result,
               debtors::WriteOffSave::Saved);
-    ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1042", 25, QDate(2028, 2, 1), "Job", "SMI01-3"}).result,
+    ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1042", m(25), QDate(2028, 2, 1), "Job", "SMI01-3"}).result,
               debtors::WriteOffSave::Saved);
-    ASSERT_EQ(debtors::addWriteOff(*connection, {1, "ZZ9", "1044", 80, QDate(2028, 2, 1), "Other", {}}).result,
+    ASSERT_EQ(debtors::addWriteOff(*connection, {1, "ZZ9", "1044", m(80), QDate(2028, 2, 1), "Other", {}}).result,
               debtors::WriteOffSave::Saved);
     auto f = open();
     EXPECT_EQ(f->WriteOffsGrid->rowCount(), 1);
@@ -234,7 +234,7 @@ TEST_F(JobWriteOffs, OnlyTheShownCustomersJobWriteOffsAreListedAndSummed)
 
 TEST_F(JobWriteOffs, TheScreenAndItsDialogFitTheScreen)
 {
-    ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1042", 25, QDate(2028, 2, 1), "Job", "SMI01-3"}).result,
+    ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1042", m(25), QDate(2028, 2, 1), "Job", "SMI01-3"}).result,
               debtors::WriteOffSave::Saved);
     auto f = open();
     f->resize(1024, 768);

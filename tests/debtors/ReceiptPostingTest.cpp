@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "customers/CompanySettings.h"
 #include "customers/CustomerRecords.h"
 #include "debtors/ReceiptPosting.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Error.h"
 #include "support/TestFolders.h"
 #include "tests/debtors/DebtorsFixture.h"
@@ -21,11 +23,11 @@ TEST_F(ReceiptPosting, BalancesOfTheReceiptFormsAndOfTheDebtorViews)
 {
     connection->exec("UPDATE DEBTORS SET AMOUNT = 100, TOTDEBIT = 10, AMTPAID = 50, TOTCREDIT = 20, WROFF = 5, "
                      "REFUND = 5 WHERE INVCLILNK = '1043-SMI01-1'");
-    const auto b = debtors::readBalance(*connection, 1, "SMI01", "1043");
+    const auto b = invoicing::readReceivable(*connection, 1, "SMI01", "1043");
     ASSERT_TRUE(b);
-    EXPECT_DOUBLE_EQ(b->due(), 35.00);
-    EXPECT_DOUBLE_EQ(b->outstanding(), 30.00);
-    EXPECT_FALSE(debtors::readBalance(*connection, 1, "SMI01", "999"));
+    EXPECT_EQ(b->due(), m(35.00));
+    EXPECT_EQ(b->outstanding(), m(30.00));
+    EXPECT_FALSE(invoicing::readReceivable(*connection, 1, "SMI01", "999"));
 }
 
 // The tax that the receipts form proposes and what each row stores, by account and GST setting.
@@ -51,12 +53,12 @@ TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTTYPE = ? WHERE COYCODE = 1", {c.gstEnabled, c.gstType});
-        const auto tax = debtors::companyTax(*connection, 1);
+        const auto company = customers::companySettings(*connection, 1);
         const auto account = debtors::accountFacts(*connection, 1, c.account);
         ASSERT_TRUE(account);
-        const double proposal = debtors::taxProposal(115.00, *account, tax, c.zeroRated);
-        EXPECT_DOUBLE_EQ(proposal, c.proposal);
-        auto e = receipt("1043", 115.00, c.account, proposal);
+        const sys::Money proposal = debtors::taxProposal(m(115.00), *account, company, c.zeroRated);
+        EXPECT_EQ(proposal, m(c.proposal));
+        auto e = receipt("1043", 115.00, c.account, proposal.toDouble());
         e.zeroRated = c.zeroRated;
         const auto r = post(e);
         EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM TRANJOU WHERE REF = ?", {r.ref}), c.receiptGst);
@@ -140,10 +142,7 @@ TEST_F(ReceiptPosting, AnEntryThatIsNotWhollyValidWritesNothing)
         {"unknown customer", [](auto& e) { e.payerCode = "NOBODY"; }, ReceiptSave::UnknownPayer},
         {"another customer's invoice", [](auto& e) { e.invoiceNo = "999"; }, ReceiptSave::UnknownInvoice},
         {"unknown account", [](auto& e) { e.account = "9999"; }, ReceiptSave::UnknownAccount},
-        {"zero amount", [](auto& e) { e.amount = 0.001; }, ReceiptSave::NoAmount},
-        // AMTPAID and YTDPAID became infinite.
-        {"infinite amount", [](auto& e) { e.amount = HUGE_VAL; }, ReceiptSave::NoAmount},
-        {"amount that is no number", [](auto& e) { e.amount = std::nan(""); }, ReceiptSave::NoAmount},
+        {"zero amount", [](auto& e) { e.amount = sys::Money(); }, ReceiptSave::NoAmount},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -117,15 +117,15 @@ TEST_F(StatementsTest, TotalsAreTheSumsOfTheAccountOnEachSideOfTheDate)
     };
     for (const Case& c : cases) {
         const debtors::StatementTotals t = debtors::statementTotals(*connection, 1, "LEE01", c.rule, QDate(2024, 2, 29));
-        EXPECT_NEAR(t.billed, c.billed, 0.001);
-        EXPECT_NEAR(t.billedTax, c.billedTax, 0.001);
-        EXPECT_NEAR(t.paid, c.paid, 0.001);
-        EXPECT_NEAR(t.paidTax, c.paidTax, 0.001);
-        EXPECT_NEAR(t.writtenOff, c.writtenOff, 0.001);
-        EXPECT_NEAR(t.credits, c.credits, 0.001);
-        EXPECT_NEAR(t.debits, c.debits, 0.001);
-        EXPECT_NEAR(t.due(true), c.due, 0.001);
-        EXPECT_NEAR(t.tax(true), c.tax, 0.001);
+        EXPECT_EQ(t.billed, m(c.billed));
+        EXPECT_EQ(t.billedTax, m(c.billedTax));
+        EXPECT_EQ(t.paid, m(c.paid));
+        EXPECT_EQ(t.paidTax, m(c.paidTax));
+        EXPECT_EQ(t.writtenOff, m(c.writtenOff));
+        EXPECT_EQ(t.credits, m(c.credits));
+        EXPECT_EQ(t.debits, m(c.debits));
+        EXPECT_EQ(t.due(true), m(c.due));
+        EXPECT_EQ(t.tax(true), m(c.tax));
     }
     // A supplier refund of a supplier with the customer's code is no payment of the customer.
     insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "LEE01"}, {"CLIENTCOY", "LEE01-1"}, {"PAYEE", "S"},
@@ -133,7 +133,7 @@ TEST_F(StatementsTest, TotalsAreTheSumsOfTheAccountOnEachSideOfTheDate)
     // Nor is another company's receipt.
     insert("TRANJOU", {{"COYCODE", "2"}, {"CLICODE", "LEE01"}, {"CLIENTCOY", "LEE01-2"}, {"PAYEE", "C"},
                        {"INVOICENO", "7"}, {"REF", "X1"}, {"AMOUNT", 77.0}, {"PAY_DATE", QDate(2024, 2, 1)}});
-    EXPECT_NEAR(debtors::statementTotals(*connection, 1, "LEE01", DateRule::UpTo, QDate(2024, 2, 29)).paid, 50.00, 0.001);
+    EXPECT_EQ(debtors::statementTotals(*connection, 1, "LEE01", DateRule::UpTo, QDate(2024, 2, 29)).paid, m(50.00));
 }
 
 TEST_F(StatementsTest, StatementToTheDateListsEverySectionWithItsTotal)

@@ -36,7 +36,7 @@ protected:
     }
     static debtors::WriteOffEntry entry(const QString& inv, double amount, const QString& jobNo = {})
     {
-        return {1, "SMI01", inv, amount, QDate(2026, 2, 28), "Bad debt", jobNo};
+        return {1, "SMI01", inv, m(amount), QDate(2026, 2, 28), "Bad debt", jobNo};
     }
     sys::FixedClock clock{QDate(2026, 2, 28)};
 };
@@ -54,7 +54,7 @@ TEST_F(WriteOffLedger, OpenedFromTheHubItWritesOffTheWholeInvoiceAndNoMore)
     QTest::keyClick(f.get(), Qt::Key_F4);
     ASSERT_TRUE(f->browsing());
     EXPECT_DOUBLE_EQ(wrOff("1043"), 100.00);
-    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM WRITEOFF"), 100.0 * 3 / 23);
+    EXPECT_EQ(m(number("SELECT GSTAMT FROM WRITEOFF")), m(13.04));  // the GST inside 100.00, in whole cents
     EXPECT_EQ(f->GstLabel->text(), "G.S.T. imputation has not been run.");
 
     // A second write-off on the settled invoice is over the limit.
@@ -146,11 +146,11 @@ TEST_F(WriteOffLedger, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
 
 TEST_F(WriteOffLedger, GstOfAWriteOffByTheCompanysPricing)
 {
-    EXPECT_DOUBLE_EQ(debtors::writeOffGst(*connection, 1, 115.00), 15.00);
+    EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(15.00));
     connection->exec("UPDATE CBCNTRL SET GSTEXCL = 1 WHERE COYCODE = 1");
-    EXPECT_DOUBLE_EQ(debtors::writeOffGst(*connection, 1, 115.00), 17.25);
+    EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(17.25));
     connection->exec("UPDATE CBCNTRL SET GSTENABLED = 0 WHERE COYCODE = 1");
-    EXPECT_DOUBLE_EQ(debtors::writeOffGst(*connection, 1, 115.00), 0);
+    EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(0));
 }
 
 } // namespace

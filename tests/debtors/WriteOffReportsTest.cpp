@@ -36,7 +36,7 @@ protected:
                  {"SMI01", "1042", 25.00, QDate(2028, 2, 29), "Outboard anode", "SMI01-3"},
                  {"SMI01", "1042", 11.00, QDate(2027, 2, 28), "Older one", "SMI01-3"},
                  {"ZZ9", "1044", 80.00, QDate(2028, 1, 31), "Bad debt", ""}})
-            ASSERT_EQ(debtors::addWriteOff(*connection, {1, cli, inv, amount, date, text, job}).result,
+            ASSERT_EQ(debtors::addWriteOff(*connection, {1, cli, inv, m(amount), date, text, job}).result,
                       debtors::WriteOffSave::Saved);
         // Company 2 has a customer of the same code; its write-off is never company 1's.
         insert("CLIENTS", {{"COYCODE", "2"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-2"}, {"FULLNAME", "Other Smith"}});

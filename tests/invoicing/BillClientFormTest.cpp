@@ -78,7 +78,7 @@ protected:
         i.dueDate = QDate(2026, 4, 20);
         i.description = "Invoice " + number;
         i.lines = lines;
-        i.totals = std::make_pair(amount, 0.0);
+        i.totals = std::make_pair(sys::Money::fromDouble(amount), sys::Money());
         i.moveStock = false;
         invoicing::createInvoice(*connection, i);
     }
@@ -86,7 +86,8 @@ protected:
     void payment(const QString& customer, const QString& number, double amount, const QString& method)
     {
         addRow("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", customer}, {"CLIENTCOY", customer + "-1"}, {"INVOICENO", number},
-                           {"PAY_DATE", QDate(2026, 3, 10)}, {"AMOUNT", amount}, {"GSTAMT", amount * 3 / 23},
+                           {"PAY_DATE", QDate(2026, 3, 10)}, {"AMOUNT", amount},
+                           {"GSTAMT", sys::Money::fromDouble(amount * 3 / 23).toDouble()},
                            {"PAYMETHOD", method}});
     }
 

@@ -350,12 +350,13 @@ TEST_F(BillingFormTest, TaxExclusiveAndZeroRatedInvoices)
     form->EditBtnClick();
     form->CheckBox1->setChecked(true);
     form->SaveBtnClick();
+    // A zero-rated invoice charges no GST, and a stock price that holds GST goes without it.
     addLine(*form, [](TCBInvoiceDetailsForm& editor) {
         typeCode(editor, "B");
         EXPECT_EQ(editor.TaxEdit->text(), "0.00");
-        EXPECT_EQ(editor.ChargeEdit->text(), "5.00");
+        EXPECT_EQ(editor.ChargeEdit->text(), "4.35");
     });
-    EXPECT_EQ(form->TotalEdit->text(), "166.00");
+    EXPECT_EQ(form->TotalEdit->text(), "165.35");
     EXPECT_EQ(form->GSTEdit->text(), "21.00");
 }
 

@@ -67,8 +67,8 @@ TEST_F(BookingInvoices, AmountsForEachWayOfCharging)
             connection->exec(QString("DELETE FROM ") + table);
         connection->exec("UPDATE CBCNTRL SET GSTEXCL = ? WHERE COYCODE = 1", {c.gstExcl});
         const auto totals = invoicing::generateBookingInvoice(*connection, invoice(c.exempt));
-        EXPECT_NEAR(totals.amount, 161, 1e-9) << c.name;
-        EXPECT_NEAR(totals.gst, 21, 1e-9) << c.name;
+        EXPECT_EQ(totals.amount, sys::Money::fromDouble(c.header)) << c.name;
+        EXPECT_EQ(totals.gst, sys::Money::fromDouble(c.headerGst)) << c.name;
         EXPECT_NEAR(value("SELECT INVAMOUNT FROM CBINVOICE"), c.header, 1e-9) << c.name;
         EXPECT_NEAR(value("SELECT INVGST FROM CBINVOICE"), c.headerGst, 1e-9) << c.name;
         EXPECT_NEAR(value("SELECT LINEAMT FROM INVDETAIL WHERE INVLINENUM = 1"), c.line1, 1e-9) << c.name;

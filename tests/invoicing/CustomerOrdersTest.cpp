@@ -38,11 +38,11 @@ protected:
         OrderLineEntry l;
         l.stockNo = code;
         l.description = code + " ordered";
-        l.ordered = ordered;
-        l.unitPrice = price;
-        l.total = ordered * price;
-        l.providedNow = providedNow;
-        l.totalProvided = totalProvided;
+        l.ordered = sys::Quantity::fromDouble(ordered);
+        l.unitPrice = sys::Money::fromDouble(price);
+        l.total = l.unitPrice.times(l.ordered);
+        l.providedNow = sys::Quantity::fromDouble(providedNow);
+        l.totalProvided = sys::Quantity::fromDouble(totalProvided);
         return l;
     }
 
@@ -118,9 +118,12 @@ TEST_F(CustomerOrdersTest, OrderToInvoiceByTaxSettings)
     };
     const Case cases[] = {
         {"inclusive", 0, 0, false, 115.00, 57.50, 15.00, 115.00, 15.00},
-        {"exclusive", 1, 0, false, 100.00, 42.50, 15.00, 115.00, 15.00},
-        {"exclusive, prices exclude tax", 1, 1, false, 100.00, 57.50, 15.00, 115.00, 15.00},
-        {"tax exempt", 0, 0, true, 115.00, 57.50, 0.00, 115.00, 0.00},
+        // The unit price without its GST: 57.50 less 7.50.
+        {"exclusive", 1, 0, false, 100.00, 50.00, 15.00, 115.00, 15.00},
+        // A price without GST gains it: 2 x 57.50 is 115.00 + 17.25.
+        {"exclusive, prices exclude tax", 1, 1, false, 115.00, 57.50, 17.25, 132.25, 17.25},
+        // No GST is charged, and none is left in the price.
+        {"tax exempt", 0, 0, true, 100.00, 50.00, 0.00, 100.00, 0.00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,7 +44,7 @@ protected:
         i.dueDate = billed.addDays(30);
         i.description = description;
         i.orderNo = "J" + number;
-        i.totals = std::make_pair(amount, 0.0);
+        i.totals = std::make_pair(sys::Money::fromDouble(amount), sys::Money());
         i.writeReceivable = receivable;
         invoicing::createInvoice(*connection, i);
     }

@@ -113,10 +113,10 @@ protected:
         invoicing::LineEntry l;
         l.description = desc;
         l.stockNo = stockNo;
-        l.units = units;
-        l.amount = amount;
-        l.gst = gst;
-        l.unitPrice = units != 0 ? amount / units : 0;
+        l.units = sys::Quantity::fromDouble(units);
+        l.amount = sys::Money::fromDouble(amount);
+        l.gst = sys::Money::fromDouble(gst);
+        l.unitPrice = l.amount.per(l.units);
         return l;
     }
 

@@ -184,10 +184,10 @@ TEST_F(JobBillingForms, DialogAdjustmentsSurviveTheDetailsAndADecreaseIsBilledOn
         f.BitBtn3->click();  // Details, and back
         EXPECT_EQ(f.BillToDatePicker->date(), QDate(2028, 1, 31));
         EXPECT_TRUE(f.bDecrease);
-        EXPECT_DOUBLE_EQ(f.WithHeldAmt, 20.00);
+        EXPECT_EQ(f.WithHeldAmt, sys::Money::whole(20));
         f.OkBitBtnClick();
         EXPECT_TRUE(f.bUpDated);
-        EXPECT_DOUBLE_EQ(f.WithHeldAmt, -20.00);
+        EXPECT_EQ(f.WithHeldAmt, sys::Money::whole(-20));
     });
     dialogs.answer(ui::Answer::Ok);
     dialogs.answer(ui::Answer::No);

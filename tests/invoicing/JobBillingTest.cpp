@@ -63,7 +63,7 @@ protected:
         r.billTo = QDate(2026, 2, 28);
         r.dueDate = QDate(2026, 3, 30);
         r.itemised = itemised;
-        r.adjustment = adjustment;
+        r.adjustment = sys::Money::fromDouble(adjustment);
         return r;
     }
 

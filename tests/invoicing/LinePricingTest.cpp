@@ -1,5 +1,5 @@
-// Invoice line arithmetic: charges and tax in each tax mode, zero rating, the stored and shown
-// unit price and amount, the chain charge and the discount limit.
+// Invoice line arithmetic of the line editors: the charge and tax boxes in each tax mode, zero
+// rating, the stored and shown unit price and amount, and the discount limit.
 #include <gtest/gtest.h>
 
 #include "invoicing/LinePricing.h"
@@ -8,12 +8,19 @@
 namespace invoicing_tests {
 namespace {
 
-invoicing::LinePricing pricing(bool inclusive, bool addTax = false, bool zeroRated = false, bool gstOn = true)
+using stock::PriceBasis;
+using sys::Money;
+
+invoicing::LinePricing pricing(bool inclusive, bool pricesExcludeTax = false, bool zeroRated = false,
+                               bool gstOn = true)
 {
-    invoicing::LinePricing p;
-    p.tax = {gstOn, inclusive, gstOn ? 15.0 : 0.0, addTax, false};
-    p.zeroRated = zeroRated;
-    return p;
+    return invoicing::LinePricing(stock::StockPricing(gstOn ? sys::Percent::whole(15) : sys::Percent(), !inclusive,
+                                                      pricesExcludeTax, zeroRated));
+}
+
+Money m(double amount)
+{
+    return Money::fromDouble(amount);
 }
 
 TEST(LinePricing, ChargeAndTaxOfALine)
@@ -21,35 +28,36 @@ TEST(LinePricing, ChargeAndTaxOfALine)
     struct Case {
         const char* name;
         invoicing::LinePricing p;
-        bool stock;
+        PriceBasis basis;
         double unitPrice, units, discount;
         double charge, tax;
     };
     const Case cases[] = {
-        {"inclusive stock, 10 % off", pricing(true), true, 23.00, 2, 10, 41.40, 5.40},
-        {"stock prices exclude tax", pricing(true, true), true, 20.00, 2, 0, 46.00, 6.00},
-        {"exclusive stock", pricing(false), true, 23.00, 2, 0, 46.00, 6.00},
-        {"exclusive free line", pricing(false), false, 50.00, 2, 0, 100.00, 15.00},
-        {"inclusive free line", pricing(true), false, 57.50, 2, 0, 115.00, 15.00},
-        {"credit", pricing(true), true, 23.00, -2, 0, -46.00, -6.00},
-        {"GST off", pricing(true, false, false, false), true, 23.00, 2, 0, 46.00, 0.00},
-        {"100 % off", pricing(true), true, 23.00, 2, 100, 0.00, 0.00},
+        {"inclusive stock, 10 % off", pricing(true), PriceBasis::Stock, 23.00, 2, 10, 41.40, 5.40},
+        {"stock prices exclude tax", pricing(true, true), PriceBasis::Stock, 20.00, 2, 0, 46.00, 6.00},
+        {"exclusive stock", pricing(false), PriceBasis::Stock, 23.00, 2, 0, 46.00, 6.00},
+        {"exclusive, prices exclude tax", pricing(false, true), PriceBasis::Stock, 9.90, 4, 0, 45.54, 5.94},
+        {"exclusive free line", pricing(false), PriceBasis::Company, 50.00, 2, 0, 100.00, 15.00},
+        {"inclusive free line", pricing(true), PriceBasis::Company, 57.50, 2, 0, 115.00, 15.00},
+        {"free line, stock prices exclude tax", pricing(true, true), PriceBasis::Company, 57.50, 2, 0, 115.00, 15.00},
+        {"credit", pricing(true), PriceBasis::Stock, 23.00, -2, 0, -46.00, -6.00},
+        {"GST off", pricing(true, false, false, false), PriceBasis::Stock, 23.00, 2, 0, 46.00, 0.00},
+        {"100 % off", pricing(true), PriceBasis::Stock, 23.00, 2, 100, 0.00, 0.00},
+        {"zero rated", pricing(true, false, true), PriceBasis::Stock, 23.00, 2, 0, 40.00, 0.00},
     };
     for (const Case& c : cases) {
-        const auto charge = c.p.plainCharge(c.unitPrice, c.units, c.discount, c.stock);
-        ASSERT_TRUE(charge.has_value()) << c.name;
-        EXPECT_NEAR(*charge, c.charge, 1e-9) << c.name;
-        EXPECT_NEAR(c.p.lineTax(sys::roundCents(*charge), c.stock).value_or(-1), c.tax, 0.005) << c.name;
+        const auto line = c.p.priced(m(c.unitPrice), sys::Quantity::fromDouble(c.units), sys::Percent::fromDouble(c.discount),
+                                     c.basis);
+        ASSERT_TRUE(line.has_value()) << c.name;
+        const Money charge = c.p.chargeOf(*line, c.basis);
+        EXPECT_EQ(charge, m(c.charge)) << c.name;
+        EXPECT_EQ(line->gst, m(c.tax)) << c.name;
+        // The tax box follows the charge box alike whether the charge was priced or typed.
+        EXPECT_EQ(c.p.taxOfCharge(charge, c.basis, line), m(c.tax)) << c.name;
+        EXPECT_EQ(c.p.taxOfCharge(charge, c.basis, std::nullopt), m(c.tax)) << c.name;
     }
-}
-
-TEST(LinePricing, ZeroRatingAndMissingPrices)
-{
-    const auto zero = pricing(true, false, true);
-    EXPECT_FALSE(zero.lineTax(46.00, true).has_value());  // the tax box keeps its "0.00"
-    EXPECT_NEAR(*zero.plainCharge(23.00, 2, 0, true), 46.00, 1e-9);
-    EXPECT_FALSE(pricing(true).plainCharge(0, 2, 0, true).has_value());
-    EXPECT_FALSE(pricing(false).plainCharge(0, 2, 0, false).has_value());
+    EXPECT_FALSE(pricing(true).priced({}, sys::Quantity::whole(2), {}, PriceBasis::Stock).has_value());
+    EXPECT_FALSE(pricing(false).priced({}, sys::Quantity::whole(2), {}, PriceBasis::Company).has_value());
 }
 
 TEST(LinePricing, StoredAndShownValuesByMode)
@@ -57,34 +65,42 @@ TEST(LinePricing, StoredAndShownValuesByMode)
     struct Case {
         const char* name;
         invoicing::LinePricing p;
-        bool stock;
+        PriceBasis basis;
         double unitBox, chargeBox, taxBox;
         double unitChar, lineAmt;
     };
     const Case cases[] = {
-        {"inclusive stock", pricing(true), true, 23.00, 46.00, 6.00, 23.00, 46.00},
-        {"inclusive free", pricing(true), false, 50.00, 100.00, 13.04, 50.00, 100.00},
-        {"exclusive stock, prices exclude tax", pricing(false, true), true, 20.00, 46.00, 6.00, 20.00, 40.00},
-        {"exclusive stock", pricing(false), true, 23.00, 46.00, 6.00, 20.00, 40.00},
-        {"exclusive free", pricing(false), false, 50.00, 100.00, 15.00, 50.00, 100.00},
+        {"inclusive stock", pricing(true), PriceBasis::Stock, 23.00, 46.00, 6.00, 23.00, 46.00},
+        {"inclusive free", pricing(true), PriceBasis::Company, 50.00, 100.00, 13.04, 50.00, 100.00},
+        // The unit price is stored as the company keeps its amounts, so that it prints
+        // beside the line's total.
+        {"inclusive, prices exclude tax", pricing(true, true), PriceBasis::Stock, 20.00, 46.00, 6.00, 23.00, 46.00},
+        {"exclusive stock, prices exclude tax", pricing(false, true), PriceBasis::Stock, 20.00, 46.00, 6.00, 20.00, 40.00},
+        {"exclusive stock", pricing(false), PriceBasis::Stock, 23.00, 46.00, 6.00, 20.00, 40.00},
+        {"exclusive free", pricing(false), PriceBasis::Company, 50.00, 100.00, 15.00, 50.00, 100.00},
+        {"exclusive chain item", pricing(false, true), PriceBasis::Chain, 23.00, 46.00, 6.00, 20.00, 40.00},
     };
     for (const Case& c : cases) {
-        const auto stored = c.p.stored(c.unitBox, c.chargeBox, c.taxBox, c.stock);
-        EXPECT_NEAR(stored.unitPrice, c.unitChar, 1e-9) << c.name;
-        EXPECT_NEAR(stored.amount, c.lineAmt, 1e-9) << c.name;
-        const auto shown = c.p.shown(stored.unitPrice, stored.amount, c.taxBox, c.stock);
-        EXPECT_NEAR(shown.unitPrice, c.unitBox, 1e-9) << c.name;
-        EXPECT_NEAR(shown.charge, c.chargeBox, 1e-9) << c.name;
+        const auto stored = c.p.stored(m(c.unitBox), m(c.chargeBox), m(c.taxBox), c.basis);
+        EXPECT_EQ(stored.unitPrice, m(c.unitChar)) << c.name;
+        EXPECT_EQ(stored.amount, m(c.lineAmt)) << c.name;
+        EXPECT_EQ(stored.gst, m(c.taxBox)) << c.name;
+        const auto shown = c.p.shown(stored.unitPrice, stored.amount, m(c.taxBox), c.basis);
+        EXPECT_EQ(shown.unitPrice, m(c.unitBox)) << c.name;
+        EXPECT_EQ(shown.charge, m(c.chargeBox)) << c.name;
     }
 }
 
-TEST(LinePricing, ChainChargeAndDiscountLimit)
+TEST(LinePricing, BasisDiscountLimitAndQuantities)
 {
-    EXPECT_NEAR(invoicing::chainCharge(5, 9.00, 0), 45.00, 1e-9);
-    EXPECT_NEAR(invoicing::chainCharge(5, 9.00, 1), 44.55, 1e-9);
-    EXPECT_TRUE(invoicing::exceedsDiscountLimit(100.00, 89.99, 10));
-    EXPECT_FALSE(invoicing::exceedsDiscountLimit(100.00, 90.00, 10));
-    EXPECT_FALSE(invoicing::exceedsDiscountLimit(100.00, 1.00, 0));
+    EXPECT_EQ(invoicing::lineBasis(false, true), PriceBasis::Company);
+    EXPECT_EQ(invoicing::lineBasis(true, true), PriceBasis::Chain);
+    EXPECT_EQ(invoicing::lineBasis(true, false), PriceBasis::Stock);
+    EXPECT_TRUE(invoicing::exceedsDiscountLimit(m(100.00), m(89.99), m(10)));
+    EXPECT_FALSE(invoicing::exceedsDiscountLimit(m(100.00), m(90.00), m(10)));
+    EXPECT_FALSE(invoicing::exceedsDiscountLimit(m(100.00), m(1.00), {}));
+    EXPECT_EQ(invoicing::quantityText(sys::Quantity::whole(1)), "1.00");
+    EXPECT_EQ(invoicing::quantityText(sys::Quantity::fromThousandths(125)), "0.125");
 }
 
 } // namespace

@@ -175,11 +175,12 @@ TEST_F(QuickEntryForm, StockChargesPriceTheItemAndMoveStock)
     open();
     addStock("OIL", "2");
     ASSERT_TRUE(form->bBrowsing) << dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(count("MATLEDG", "MATCODE = 'OIL' AND MATUNITS = 2 AND MATCHARGE = 220 AND CALCTYPE = 'R' "
+    // The company's amounts include GST: the charge keeps it, as an invoice line would.
+    EXPECT_EQ(count("MATLEDG", "MATCODE = 'OIL' AND MATUNITS = 2 AND MATCHARGE = 253 AND CALCTYPE = 'R' "
                                "AND UNITPRICE = 115 AND MARKUP = 10"), 1);
     EXPECT_DOUBLE_EQ(scalar("SELECT MATCOST FROM MATLEDG").toDouble(), 40);
     EXPECT_DOUBLE_EQ(onHand("OIL"), 48);
-    EXPECT_EQ(form->StockToBillLabel->text(), "220.00");
+    EXPECT_EQ(form->StockToBillLabel->text(), "253.00");
 
     // Edit 2 -> 5, then change the item: the first item gets all of its stock back.
     form->EditBtnClick();

@@ -26,11 +26,11 @@ protected:
         MaterialsEntry e;
         e.matCode = code;
         e.matDate = QDate(2026, 12, 10);
-        e.units = units;
-        e.charge = 10 * units;
-        e.unitPrice = 11.5;
+        e.units = sys::Quantity::fromDouble(units);
+        e.charge = sys::Money::whole(10).times(e.units);
+        e.unitPrice = sys::Money::fromCents(1150);
         e.calcType = QStringLiteral("R");
-        e.unitCost = 20;
+        e.unitCost = sys::Money::whole(20);
         return e;
     }
     qint64 lastRow(const QString& table)
@@ -39,23 +39,34 @@ protected:
     }
 };
 
-TEST(StockCharge, PricesWithMarkupDiscountAndGst)
+TEST(StockCharge, PricesWithMarkupDiscountAndTheCompanysPricingRule)
 {
+    const stock::StockPricing amountsNetPricesGross(sys::Percent::whole(15), true, false);
+    const stock::StockPricing amountsAndPricesNet(sys::Percent::whole(15), true, true);
+    const stock::StockPricing amountsAndPricesGross(sys::Percent::whole(15), false, false);
+    const stock::StockPricing noGst;
     struct Case {
+        const stock::StockPricing* pricing;
         double price, qty, markup, discount;
-        bool gst;
         double expected;
     } cases[] = {
-        {115.00, 2, 10, 0, true, 220.00},   // 230 + 10 % = 253, less GST content 33
-        {100.00, 1, 0.5, 0.5, false, 100.00},  // below 1 % is ignored
-        {100.00, 1, 1, 0, false, 101.00},
-        {100.00, 2, 0, 10, false, 180.00},
-        {100.00, 1, 10, 10, false, 99.00},    // markup first, then discount
+        {&amountsNetPricesGross, 115.00, 2, 10, 0, 220.00},  // 100.00 without GST, + 10 %, twice
+        {&amountsAndPricesGross, 115.00, 2, 10, 0, 253.00},  // kept with its GST, as invoices keep it
+        {&amountsAndPricesNet, 24.50, 1, 0, 0, 24.50},       // a price without GST stays so
+        {&noGst, 100.00, 1, 0.5, 0.5, 100.00},              // below 1 % is ignored
+        {&noGst, 100.00, 1, 1, 0, 101.00},
+        {&noGst, 100.00, 2, 0, 10, 180.00},
+        {&noGst, 100.00, 1, 10, 10, 99.00},                 // markup first, then discount
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(jobs::stockCharge(c.price, c.qty, c.markup, c.discount, c.gst, 15), c.expected, 1e-9)
+        EXPECT_EQ(jobs::stockCharge(*c.pricing, sys::Money::fromDouble(c.price), stock::PriceBasis::Stock,
+                                    sys::Quantity::fromDouble(c.qty), sys::Percent::fromDouble(c.markup),
+                                    sys::Percent::fromDouble(c.discount)),
+                  sys::Money::fromDouble(c.expected))
             << c.price << " x " << c.qty << " markup " << c.markup << " discount " << c.discount;
-    EXPECT_NEAR(3 * (23.0 - sys::gstContent(23.0, 15)), 60.00, 1e-9);  // buy price less GST, 3 units
+    // The buy price without its GST, 3 units.
+    EXPECT_EQ(amountsNetPricesGross.withoutTax(sys::Money::whole(23), stock::PriceBasis::Stock).times(sys::Quantity::whole(3)),
+              sys::Money::whole(60));
 }
 
 TEST_F(QuickEntryPosting, FindsCardByJobNumberOrBarCodeWithinTheCompany)
@@ -123,13 +134,10 @@ TEST_F(QuickEntryPosting, MaterialsMoveStockOnHandAndBackOnDelete)
     EXPECT_DOUBLE_EQ(onHand("OIL"), 50);
     EXPECT_DOUBLE_EQ(onHand("FILTER"), 36);
 
-    // A quantity or charge that is no number is refused whole: no ledger row, no stock moved.
-    for (const double bad : {std::nan(""), HUGE_VAL}) {
-        EXPECT_THROW(jobs::postMaterialsEntry(*connection, card(), materials("OIL", bad)), db::Error);
-        auto charged = materials("OIL", 1);
-        charged.charge = bad;
-        EXPECT_THROW(jobs::postMaterialsEntry(*connection, card(), charged, row), db::Error);
-    }
+    // A quantity or charge that is no number cannot reach the posting: typed text is read into
+    // whole cents and thousandths, and "nan" or "inf" is no number to the reader.
+    EXPECT_FALSE(sys::parseQuantity(QStringLiteral("nan")));
+    EXPECT_FALSE(sys::parseMoney(QStringLiteral("inf")));
     EXPECT_DOUBLE_EQ(onHand("OIL"), 50);
     EXPECT_DOUBLE_EQ(onHand("FILTER"), 36);
     EXPECT_EQ(count("MATLEDG"), 1);

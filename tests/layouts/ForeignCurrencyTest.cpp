@@ -54,7 +54,7 @@ TEST_F(ForeignCurrency, AmountsConvertedWithTheRate)
                                  "PAID", "Invoice Number :", "Order No./Job Card :", "Date :", "Payment due by : "})
         EXPECT_TRUE(texts.contains(expected)) << expected;
     EXPECT_EQ(after(doc.texts(report::BandKind::GroupFooter), "Total amount due  (USD):"), "25.00");
-    EXPECT_DOUBLE_EQ(layout.dInvTot, 25.0);
+    EXPECT_EQ(layout.dInvTot, sys::Money::whole(25));
     for (const char* absent : {"G.S.T. Number :", "98-765-432", "Includes Sales Tax of :", "1.30", "Tax Invoice."})
         EXPECT_FALSE(texts.contains(absent)) << absent;
     // The blank strip under the lines of a taxed invoice, with its rule and no text.
@@ -65,24 +65,26 @@ TEST_F(ForeignCurrency, AmountsConvertedWithTheRate)
     EXPECT_TRUE(strip);
 }
 
-TEST_F(ForeignCurrency, TotalIsTheSumOfTheUnroundedLinesAndNoGstTakesNetAmounts)
+TEST_F(ForeignCurrency, TotalIsTheSumOfThePrintedLinesAndNoGstTakesNetAmounts)
 {
-    addInvoice("701", "SMITH", 1, 1.00, 0, "Thirds");
+    // Each line is converted and rounded to the currency's cents once: three lines of 0.33 at
+    // 1.5 print 0.50 each (0.495) and a total of 1.50, not the 1.49 of the unrounded sum.
+    addInvoice("701", "SMITH", 1, 0.99, 0, "Thirds");
     for (int i = 1; i <= 3; ++i)
-        addLine("701", 1, i, "", "A third", 1, "", 0.333, 0, 0.333);
-    connection->exec("UPDATE CBINVOICE SET FORCURR = 'FIJI', FCEXRATE = 1 WHERE INVOICENO = '701'");
+        addLine("701", 1, i, "", "A third", 1, "", 0.33, 0, 0.33);
+    connection->exec("UPDATE CBINVOICE SET FORCURR = 'FIJI', FCEXRATE = 1.5 WHERE INVOICENO = '701'");
     connection->exec("UPDATE INVDETAIL SET NETAMT = 0.5 WHERE INVNUM = '701'");
     layouts::TFCInvoiceNoDiscount layout;
     setUp(layout, "701");
     report::Document doc = layout.build();
-    EXPECT_EQ(doc.texts(report::BandKind::Detail).count("0.33"), 6);  // rate and total of each line
-    EXPECT_EQ(after(doc.texts(report::BandKind::GroupFooter), "Total amount due  (FIJI):"), "1.00");
+    EXPECT_EQ(doc.texts(report::BandKind::Detail).count("0.50"), 6);  // rate and total of each line
+    EXPECT_EQ(after(doc.texts(report::BandKind::GroupFooter), "Total amount due  (FIJI):"), "1.50");
     EXPECT_FALSE(doc.texts().contains("Discount"));
     // A company without GST: line totals from the net amounts, "INVOICE", no blank strip.
     connection->exec("UPDATE CBCNTRL SET GSTENABLED = 0");
     doc = layout.build();
-    EXPECT_EQ(doc.texts(report::BandKind::Detail).count("0.50"), 3);
-    EXPECT_EQ(after(doc.texts(report::BandKind::GroupFooter), "Total amount due  (FIJI):"), "1.50");
+    EXPECT_EQ(doc.texts(report::BandKind::Detail).count("0.75"), 3);
+    EXPECT_EQ(after(doc.texts(report::BandKind::GroupFooter), "Total amount due  (FIJI):"), "2.25");
     EXPECT_TRUE(doc.texts().contains("INVOICE"));
     int footerLines = 0;
     for (const auto& item : doc.pages[0].items)

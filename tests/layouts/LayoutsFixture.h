@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/Money.h"
 #include "platform/report/Document.h"
 #include "platform/ui/Dialogs.h"
 #include "support/DataFixture.h"
@@ -81,7 +82,7 @@ protected:
         addRow("INVDETAIL", {{"INVNUM", number}, {"COYCODE", coy}, {"CLICODE", "SMITH"}, {"INVLINENUM", lineNo},
                              {"STOCKNO", stock}, {"LINEDESC", desc}, {"LINEUNITS", units}, {"LINEITEM", unit},
                              {"UNITCHAR", rate}, {"LINEDISC", disc}, {"LINEAMT", amount}, {"NETAMT", amount},
-                             {"LINEGST", amount * 3 / 23}});
+                             {"LINEGST", sys::Money::fromDouble(amount * 3 / 23).toDouble()}});
     }
 
     // Invoice 512: a stock line with a discount, a non-stock line, a credit line and a text line.

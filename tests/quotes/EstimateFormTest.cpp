@@ -101,7 +101,7 @@ TEST_F(EstimateForm, AnEstimatePricedFromRatesAndPricesSetsTheBudgetAndPostsOnce
         f.DiscountEdit->setText("10");
         f.UnitsEdit->setText("2");
         EXPECT_EQ(f.ChargeEdit->text(), "180.00");
-        EXPECT_DOUBLE_EQ(f.dMatCost, 100.00);
+        EXPECT_EQ(f.dMatCost, sys::Money::whole(100));
         f.SaveBtnClick();
         EXPECT_FALSE(f.InputPanel->isEnabled());
         f.ExitBtnClick();
@@ -160,7 +160,7 @@ TEST_F(EstimateForm, TheNavigatorAndTheJobCardChooseTheActiveEstimate)
 {
     const QString first = addFullEstimate();
     const QString second = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Smaller job", today());
-    quotes::saveLabourLine(*connection, {1, second, "SMITH-3", "SMITH"}, {"BOB", "REP", "Check", "NT", 1, 30, 60});
+    quotes::saveLabourLine(*connection, {1, second, "SMITH-3", "SMITH"}, labourLine("BOB", "REP", "Check", "NT", 1, 30, 60));
 
     form->runShow();
     EXPECT_EQ(form->quoteNumbers(), (QStringList{first, second}));
@@ -273,7 +273,7 @@ TEST_F(EstimateForm, CopyAndTransferToAnotherCustomersJobCard)
     transferTo("JONES");
     form->CopyBtnClick();
     EXPECT_EQ(caption, "Copying from:  Quote :SMITH-3-1-0/1 for  SMITH-3");
-    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, "JONES-1-1-0/1").total(), 700);
+    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, "JONES-1-1-0/1").total().toDouble(), 700);
     EXPECT_EQ(form->activeQuoteNo(), source);
 
     // A code that names no customer is no destination.
@@ -299,7 +299,7 @@ TEST_F(EstimateForm, CopyAndTransferToAnotherCustomersJobCard)
     EXPECT_TRUE(form->activeQuoteNo().isEmpty());
     EXPECT_EQ(count("ZRQUOTES", "QUOTENO = ?", {source}), 0);
     EXPECT_EQ(count("TSQUOTE", "QUOTENO = ?", {source}), 0);
-    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, "JONES-1-1-0/2").total(), 700);
+    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, "JONES-1-1-0/2").total().toDouble(), 700);
 }
 
 TEST_F(EstimateForm, TheLabourEditorPricesAtTheRateInForceForTheTimeType)
@@ -430,7 +430,7 @@ TEST_F(EstimateForm, TheMaterialsEditorsPricesChecksAndEdits)
     plain.MatCodeEdit->setText("FILTER");
     plain.UnitsEdit->setText("3");
     EXPECT_EQ(plain.ChargeEdit->text(), "69.00");
-    EXPECT_DOUBLE_EQ(plain.dMatCost, 34.5);
+    EXPECT_EQ(plain.dMatCost, sys::Money::fromCents(3450));
 }
 
 TEST_F(EstimateForm, TheHubsOpenTheEstimateForm)

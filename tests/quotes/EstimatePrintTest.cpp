@@ -25,9 +25,9 @@ protected:
         EstimatesTest::SetUp();
         quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Repower the workboat", today());
         const quotes::LineOwner owner{1, quoteNo, "SMITH-3", "SMITH"};
-        quotes::saveLabourLine(*connection, owner, {"BOB", "REP", "Fit new outboard", "NT", 4, 50, 100});
+        quotes::saveLabourLine(*connection, owner, labourLine("BOB", "REP", "Fit new outboard", "NT", 4, 50, 100));
         // Material charges are held without GST, as the materials editor prices them.
-        quotes::saveMaterialLine(*connection, owner, {"OIL", "R", 1, 115, 0, 100, 50});
+        quotes::saveMaterialLine(*connection, owner, materialLine("OIL", "R", 1, 115, 0, 100, 50));
         dialog = std::make_unique<quotes::TQuoteDiaForm>();
         dialog->iCoyCode = 1;
         dialog->sCliCode = "SMITH";
@@ -88,7 +88,11 @@ TEST_F(EstimatePrint, AmountsExcludingGstAddItOnceToEveryKindOfLine)
 
 TEST_F(EstimatePrint, AmountsIncludingGstShowEachLineWithItsGst)
 {
+    // A company whose amounts include GST keeps its charges with their GST, as its invoices do:
+    // the print shows them as they are and the GST inside them.
     connection->exec("UPDATE CBCNTRL SET GSTEXCL = 0");
+    connection->exec("UPDATE TSQUOTE SET CHARAMT = 115");
+    connection->exec("UPDATE MATQUOTE SET MATCHAR = 115");
     dialog->SummaryCheck->setChecked(false);
     dialog->QuoteRadio->setChecked(true);
     const QString flat = printed().simplified();

@@ -27,6 +27,25 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace quotes_tests {
 
+// Estimate lines from plain numbers.
+inline quotes::LabourLine labourLine(const QString& emp, const QString& job, const QString& descr, const QString& type,
+                                     double units, double cost, double charge)
+{
+    return {emp, job, descr, type, sys::Quantity::fromDouble(units), sys::Money::fromDouble(cost),
+            sys::Money::fromDouble(charge)};
+}
+inline quotes::MaterialLine materialLine(const QString& code, const QString& calc, double quantity, double unitPrice,
+                                         double markup, double charge, double cost)
+{
+    return {code, calc, sys::Quantity::fromDouble(quantity), sys::Money::fromDouble(unitPrice),
+            sys::Percent::fromDouble(markup), sys::Money::fromDouble(charge), sys::Money::fromDouble(cost)};
+}
+inline quotes::PlantLine plantLine(const QString& plt, const QString& job, const QString& descr, double units,
+                                   double cost, double charge)
+{
+    return {plt, job, descr, sys::Quantity::fromDouble(units), sys::Money::fromDouble(cost), sys::Money::fromDouble(charge)};
+}
+
 class EstimatesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -110,10 +129,10 @@ protected:
     {
         const QString quoteNo = quotes::addEstimate(*connection, job(cliCode, jobNo), "Service and reseal", today());
         const quotes::LineOwner owner{1, quoteNo, jobNo, cliCode};
-        quotes::saveLabourLine(*connection, owner, {"BOB", "REP", "Strip and service", "OT", 4, 180, 360});
-        quotes::saveMaterialLine(*connection, owner, {"OIL", "R", 2, 115, 5, 200, 100});
-        quotes::saveMaterialLine(*connection, owner, {"FILTER", "B", 3, 11.5, 0, 30, 30});
-        quotes::savePlantLine(*connection, owner, {"CRANE", "HAUL", "Lift out", 2, 60, 110});
+        quotes::saveLabourLine(*connection, owner, labourLine("BOB", "REP", "Strip and service", "OT", 4, 180, 360));
+        quotes::saveMaterialLine(*connection, owner, materialLine("OIL", "R", 2, 115, 5, 200, 100));
+        quotes::saveMaterialLine(*connection, owner, materialLine("FILTER", "B", 3, 11.5, 0, 30, 30));
+        quotes::savePlantLine(*connection, owner, plantLine("CRANE", "HAUL", "Lift out", 2, 60, 110));
         return quoteNo;
     }
 

@@ -62,43 +62,55 @@ TEST_F(JobEstimates, TotalsAddEachKindOfLineOfOneEstimateOnly)
     const QString first = addFullEstimate();
     const QString empty = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Nothing yet", today());
     const EstimateTotals totals = quotes::estimateTotals(*connection, 1, first);
-    EXPECT_DOUBLE_EQ(totals.labour, 360);
-    EXPECT_DOUBLE_EQ(totals.materials, 230);
-    EXPECT_DOUBLE_EQ(totals.plant, 110);
-    EXPECT_DOUBLE_EQ(totals.total(), 700);
-    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, empty).total(), 0);
+    EXPECT_EQ(totals.labour, sys::Money::whole(360));
+    EXPECT_EQ(totals.materials, sys::Money::whole(230));
+    EXPECT_EQ(totals.plant, sys::Money::whole(110));
+    EXPECT_EQ(totals.total(), sys::Money::whole(700));
+    EXPECT_TRUE(quotes::estimateTotals(*connection, 1, empty).total().isZero());
     EXPECT_EQ(scalar("SELECT SUPPCODE FROM MATQUOTE WHERE MATCODE = 'OIL'").toString(), "ACME");
 
     // A failing line delete leaves the whole estimate.
     failWrites("PLTQOTE", "DELETE");
     EXPECT_THROW(quotes::deleteEstimate(*connection, 1, first), db::Error);
     healWrites("PLTQOTE", "DELETE");
-    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, first).total(), 700);
+    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, first).total().toDouble(), 700);
     EXPECT_EQ(count("ZRQUOTES", "QUOTENO = ?", {first}), 1);
     quotes::deleteEstimate(*connection, 1, first);
     EXPECT_EQ(count("TSQUOTE") + count("MATQUOTE") + count("PLTQOTE"), 0);
     EXPECT_EQ(count("ZRQUOTES"), 1);
 }
 
-TEST(MaterialLineCharge, TakesDiscountMarkupAndTheGstContent)
+TEST(MaterialLineCharge, TakesDiscountMarkupAndTheCompanysPricingRule)
 {
+    // The company adds GST on top of its amounts; its stock prices hold GST, or do not.
+    const stock::StockPricing grossPrices(sys::Percent::whole(15), true, false);
+    const stock::StockPricing netPrices(sys::Percent::whole(15), true, true);
+    const stock::StockPricing noGst;
     struct Case {
+        const stock::StockPricing* pricing;
         double price, units, discount, markup;
-        bool gst;
         double charge;
     } cases[] = {
-        {115.00, 2, 10, 0, true, 180.00},  // 230, less 10 % = 207, less its GST 27
-        {100.00, 1, 1, 0, false, 99.00},   // a discount of 1 is 1 %
-        {100.00, 1, 0.5, 0, false, 99.50}, // any discount but 0 counts
-        {100.00, 2, 0, 10, false, 220.00},
-        {100.00, 1, 10, 10, false, 99.00},
-        {100.00, 3, 0, 0, false, 300.00},
+        {&grossPrices, 115.00, 2, 10, 0, 180.00},  // 100.00 without GST, less 10 %, twice
+        {&netPrices, 68.00, 1, 0, 0, 68.00},       // a price without GST stays so
+        {&noGst, 100.00, 1, 1, 0, 99.00},          // a discount of 1 is 1 %
+        {&noGst, 100.00, 1, 0.5, 0, 99.50},        // any discount but 0 counts
+        {&noGst, 100.00, 2, 0, 10, 220.00},
+        {&noGst, 100.00, 1, 10, 10, 99.00},
+        {&noGst, 100.00, 3, 0, 0, 300.00},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(quotes::materialLineCharge(c.price, c.units, c.discount, c.markup, c.gst, 15), c.charge, 1e-9)
+        EXPECT_EQ(quotes::materialLineCharge(*c.pricing, sys::Money::fromDouble(c.price), stock::PriceBasis::Stock,
+                                             sys::Quantity::fromDouble(c.units), sys::Percent::fromDouble(c.discount),
+                                             sys::Percent::fromDouble(c.markup)),
+                  sys::Money::fromDouble(c.charge))
             << c.price << " x " << c.units << " less " << c.discount << " plus " << c.markup;
-    EXPECT_NEAR(quotes::materialLineCost(2, 57.50, true, 15), 100.00, 1e-9);
-    EXPECT_NEAR(quotes::materialLineCost(2, 57.50, false, 15), 115.00, 1e-9);
+    EXPECT_EQ(quotes::materialLineCost(grossPrices, sys::Quantity::whole(2), sys::Money::fromCents(5750)),
+              sys::Money::whole(100));
+    EXPECT_EQ(quotes::materialLineCost(noGst, sys::Quantity::whole(2), sys::Money::fromCents(5750)),
+              sys::Money::whole(115));
+    EXPECT_EQ(quotes::materialLineCost(netPrices, sys::Quantity::whole(2), sys::Money::fromCents(5750)),
+              sys::Money::whole(115));
 }
 
 TEST_F(JobEstimates, PostingCopiesEveryLineIntoTheLedgersOnceAndMovesNoStock)
@@ -153,8 +165,8 @@ TEST_F(JobEstimates, ASingleBilledRowRefusesThePostingAndAFailedWriteLeavesNothi
 TEST_F(JobEstimates, OneOpenSupplierOrderPerSupplierNumberedFromTheStockOrderCounter)
 {
     const QString quoteNo = addFullEstimate();
-    quotes::saveMaterialLine(*connection, {1, quoteNo, "SMITH-3", "SMITH"}, {"SEAL", "R", 1, 46, 0, 40, 20});
-    quotes::saveMaterialLine(*connection, {1, quoteNo, "SMITH-3", "SMITH"}, {"RAG", "R", 5, 11.5, 0, 50, 25});
+    quotes::saveMaterialLine(*connection, {1, quoteNo, "SMITH-3", "SMITH"}, materialLine("SEAL", "R", 1, 46, 0, 40, 20));
+    quotes::saveMaterialLine(*connection, {1, quoteNo, "SMITH-3", "SMITH"}, materialLine("RAG", "R", 5, 11.5, 0, 50, 25));
 
     const QList<quotes::RaisedOrder> orders =
         quotes::buildSupplierOrders(*connection, job("SMITH", "SMITH-3"), quoteNo, today());
@@ -207,11 +219,11 @@ TEST_F(JobEstimates, ACopyIsNumberedOnItsJobCardAndCarriesTheLinesButNotTimeType
     const quotes::CopiedEstimate copy =
         quotes::copyEstimate(*connection, 1, source, "SMITH", job("JONES", "JONES-1"), today());
     EXPECT_EQ(copy.quoteNo, "JONES-1-1-0/3");
-    EXPECT_DOUBLE_EQ(copy.charges, 700);
+    EXPECT_EQ(copy.charges, sys::Money::whole(700));
     EXPECT_EQ(fields("SELECT QUDESC, CLIQUOTECO, CLICODE, CLIENTCOY, JOBNO "
                      "FROM ZRQUOTES WHERE QUOTENO = ?", {copy.quoteNo}),
               "Copied from SMITH to JONES|JONES-JONES-1-1-0/3|JONES|JONES-1|JONES-1");
-    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, copy.quoteNo).total(), 700);
+    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, copy.quoteNo).total().toDouble(), 700);
     EXPECT_EQ(fields("SELECT COALESCE(TTYPE, ''), COSTAMT, CLIENTCOY, JOBNO FROM TSQUOTE "
                      "WHERE QUOTENO = ?", {copy.quoteNo}),
               "|180|JONES-1|JONES-1");
@@ -219,7 +231,7 @@ TEST_F(JobEstimates, ACopyIsNumberedOnItsJobCardAndCarriesTheLinesButNotTimeType
                      {copy.quoteNo}),
               "0|200|ACME");
     // The source is untouched.
-    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, source).total(), 700);
+    EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, source).total().toDouble(), 700);
 
     // A copy onto the same job card is a new estimate there.
     EXPECT_EQ(quotes::copyEstimate(*connection, 1, source, "SMITH", job("SMITH", "SMITH-3"), today()).quoteNo,

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Money.h"
@@ -78,7 +79,7 @@ TEST_F(QuoteRecords, TheTotalMovesByEachLinesAmountIncludingGst)
         quotes::addQuoteLine(*connection, q, line("", 1, 20.00, c.exclusive ? 3.00 : 2.61));
         const double before = quoteTotal(q);
         const quotes::QuoteLinePosting posted = quotes::addQuoteLine(*connection, q, line("", 1, c.amount, c.gst));
-        EXPECT_DOUBLE_EQ(posted.total, before + c.added) << c.amount;
+        EXPECT_DOUBLE_EQ(posted.total.toDouble(), before + c.added) << c.amount;
         EXPECT_DOUBLE_EQ(quoteTotal(q), before + c.added);
         // Changing it takes its old amount off; deleting it takes off what it holds.
         quotes::changeQuoteLine(*connection, q, posted.lineNo, line("", 2, c.amount * 2, c.gst * 2));
@@ -90,15 +91,15 @@ TEST_F(QuoteRecords, TheTotalMovesByEachLinesAmountIncludingGst)
 
 TEST_F(QuoteRecords, TotalsShownFromTheStoredTotal)
 {
-    invoicing::TaxSettings tax;
-    tax.gstEnabled = true;
-    tax.rate = 15;
-    const quotes::QuoteTotals t = quotes::quoteTotals(115.00, tax);
-    EXPECT_DOUBLE_EQ(sys::roundCents(t.gst), 15.00);
-    EXPECT_DOUBLE_EQ(sys::roundCents(t.excluding), 100.00);
-    tax.gstEnabled = false;
-    tax.rate = 0;
-    EXPECT_EQ(quotes::quoteTotals(115.00, tax).gst, 0);
+    customers::CompanySettings company;
+    company.gstEnabled = true;
+    company.rate = sys::Percent::whole(15);
+    const quotes::QuoteTotals t = quotes::quoteTotals(sys::Money::whole(115), company);
+    EXPECT_EQ(t.gst, sys::Money::whole(15));
+    EXPECT_EQ(t.excluding, sys::Money::whole(100));
+    company.gstEnabled = false;
+    company.rate = {};
+    EXPECT_TRUE(quotes::quoteTotals(sys::Money::whole(115), company).gst.isZero());
 }
 
 TEST_F(QuoteRecords, LineNumbersFollowTheLastRemainingLine)

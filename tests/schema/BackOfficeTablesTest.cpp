@@ -19,7 +19,7 @@ struct Expected {
     const char* name;
     const char* fileName;
     const char* fields;  // in stored order
-    const char* tags;    // in any order
+    const char* tags;    // in any order; a tag of several fields as NAME=FIELD+FIELD
     const char* module = "";
 };
 
@@ -61,7 +61,8 @@ const Expected kTables[] = {
      "INVSUPCOY C35, DESC C250, ENTRYDATE D, DUEDATE D, AMOUNT B, GSTAMOUNT B, BUSAMT B, "
      "MINUSGST B, TOTCREDIT B, TOTDEBIT B, AMTPAID B, GSTCALC I, HASNOTES I, HASGST I, "
      "LINKCODE C10",
-     "COYCODE DUEDATE ENTRYDATE INVOICENO INVSUPCOY INVSUPLNK SUPPCODE SUPPCOY"},
+     "COYCODE DUEDATE ENTRYDATE INVOICENO INVSUPCOY INVSUPLNK SUPPCODE SUPPCOY SUPPINV=SUPPCOY+INVOICENO "
+     "SUPPDUE=SUPPCOY+DUEDATE"},
     {"CBCRDET", "CBCrDet.DBF",
      "COYCODE I, SUPPCODE C10, SUPPCOY C20, ACCTNO C20, LINKCODE C9, INVOICENO C15, "
      "INVSUPCOY C35, INVSUPLINE C35, NARRATIVE C250, STATUS C1, CHAR_AMT B, TOT_AMT B, "
@@ -268,6 +269,15 @@ QStringList sortedTags(const QString& tags)
     return sortedUpper(tags.split(' ', Qt::SkipEmptyParts));
 }
 
+// The tag names alone, as a data folder lists its indexes.
+QStringList sortedTagNames(const QString& tags)
+{
+    QStringList names;
+    for (const QString& tag : tags.split(' ', Qt::SkipEmptyParts))
+        names << tag.section('=', 0, 0);
+    return sortedUpper(names);
+}
+
 class BackOfficeTables : public ::testing::Test {
 protected:
     testing_support::TempFolders folders;
@@ -288,8 +298,7 @@ TEST_F(BackOfficeTables, DeclarationsMatchTheTableLayouts)
         EXPECT_EQ(described.join(", ").toStdString(), e.fields);
         QStringList tags;
         for (const db::IndexTag& t : def->tags) {
-            tags << t.name;
-            EXPECT_TRUE(t.keys.isEmpty()) << t.name.toStdString();
+            tags << (t.keys.isEmpty() ? t.name : t.name + '=' + t.keys.join('+'));
             EXPECT_FALSE(t.unique) << t.name.toStdString();
         }
         EXPECT_EQ(sortedUpper(tags).join(' ').toStdString(), sortedTags(e.tags).join(' ').toStdString());
@@ -311,7 +320,7 @@ TEST_F(BackOfficeTables, NewDataFolderHoldsEveryTableButTheCompanionOnes)
         EXPECT_EQ(connection->fieldNames(e.name).join(", ").toStdString(),
                   names(e.fields).join(", ").toStdString());
         EXPECT_EQ(sortedUpper(connection->indexTags(e.name)).join(' ').toStdString(),
-                  sortedTags(e.tags).join(' ').toStdString());
+                  sortedTagNames(e.tags).join(' ').toStdString());
     }
 }
 

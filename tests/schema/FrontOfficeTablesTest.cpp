@@ -232,8 +232,8 @@ const Expected expectations[] = {
      "INVCLICOY CLICODE CLIJOBCOY CLIJOBNO COYCODE INVNUM STOCKNO"},
     {"DEBTORS", "Debtors.DBF", Core,
      "COYCODE C3, INVOICENO N10.0, CLICODE C10, CLIJOBNO C10, CLIENTCOY C22, INVCLILNK C35, "
-     "ACCTNO C25, ENTRYDATE D, DUEDATE D, AMOUNT F, GSTAMOUNT F, MINUSGST F, TOTCREDIT F, "
-     "TOTDEBIT F, WROFF F, AMTPAID F, DEPOSITED I, DEPDATE D, REFUND F, HASNOTES I, "
+     "ACCTNO C25, ENTRYDATE D, DUEDATE D, AMOUNT $, GSTAMOUNT $, MINUSGST $, TOTCREDIT $, "
+     "TOTDEBIT $, WROFF $, AMTPAID $, DEPOSITED I, DEPDATE D, REFUND $, HASNOTES I, "
      "CLIJOBLINK C22, LINKCODE C10",
      "CLIENTCOY LINKCODE CLIJOBLINK CLIJOBNO COYCODE CLICODE INVOICENO ENTRYDATE DUEDATE INVCLILNK"},
     {"CBINVCON", "CBInvCon.DBF", Core,
@@ -250,22 +250,22 @@ const Expected expectations[] = {
     {"TRANJOU", "Tranjou.DBF", Core,
      "COYCODE C3, CLICODE C10, CLIENTCOY C22, SUPPCOY C30, PAYEE C1, INVOICENO C20, REF C40, "
      "ACCTCODE C25, LINKCODE C5, CLIJOBNO C10, CLIJOBLINK C45, NARRATIVE C100, PAY_DATE D, "
-     "AMOUNT F, GSTAMT F, ZERORATED I, PAYMETHOD C4, DEPOSITED I, BANKLINK C50, BNKTRNLNK C50, "
+     "AMOUNT $, GSTAMT $, ZERORATED I, PAYMETHOD C4, DEPOSITED I, BANKLINK C50, BNKTRNLNK C50, "
      "GSTCALC I, TRANNO F, FORCURR C4, FRCURAMT F, FCEXRATE F",
      "COYCODE CLIENTCOY SUPPCOY ACCTCODE CLIJOBLINK CLIJOBNO BANKLINK BNKTRNLNK CLICODE INVOICENO "
      "LINKCODE REF TRANNO"},
     {"WRITEOFF", "Writeoff.DBF", Core,
      "CLICODE C20, CLIJOBNO C25, CLIJOBLINK C45, INVCLICOY C45, LINKCODE C10, COYCODE C3, "
-     "CLIENTCOY C25, NARRATIVE C50, AMOUNT F, GSTAMT F, ENT_DATE D, INVOICENO C20, GSTCALC I",
+     "CLIENTCOY C25, NARRATIVE C50, AMOUNT $, GSTAMT $, ENT_DATE D, INVOICENO C20, GSTCALC I",
      "CLIENTCOY CLIJOBLINK CLIJOBNO COYCODE INVCLICOY INVOICENO LINKCODE CLICODE"},
     {"CBNOTES", "CBNotes.DBF", Core,
      "SUPPCODE C50, SUPPCOY C75, CLICODE C25, CLIENTCOY C75, CLIJOBNO C25, CLIJOBLNK C30, "
-     "INVCODECOY C100, SUPPTYPE C4, INVCODLINE C60, COYCODE C3, CRDR C2, CRDRAMOUNT F, BUSAMT F, "
-     "GSTAMT F, CRDR_DATE D, GSTCALC I, GSTDATE D, TRANNUM F, DESC C240, LINKCODE C10",
+     "INVCODECOY C100, SUPPTYPE C4, INVCODLINE C60, COYCODE C3, CRDR C2, CRDRAMOUNT $, BUSAMT $, "
+     "GSTAMT $, CRDR_DATE D, GSTCALC I, GSTDATE D, TRANNUM F, DESC C240, LINKCODE C10",
      "CLICODE CLIENTCOY COYCODE CLIJOBNO CLIJOBLNK INVCODECOY INVCODLINE SUPPCODE SUPPCOY"},
     {"QORDEBT", "QORdebt.DBF", Core,
-     "COYCODE I, KEYCODE C12, LINENO I, CLICODE C25, CLIENTDESC C150, CURRENT F, MTHONE F, "
-     "MTHTWO F, MTHTHREE F, AMOUNTDUE F",
+     "COYCODE I, KEYCODE C12, LINENO I, CLICODE C25, CLIENTDESC C150, CURRENT $, MTHONE $, "
+     "MTHTWO $, MTHTHREE $, AMOUNTDUE $",
      "KEYCODE COYCODE"},
 };
 
@@ -352,8 +352,11 @@ void checkTable(const Expected& e, db::Connection& connection)
     for (int i = 0; i < fields.size(); ++i) {
         const db::Field& declared = def->fields.at(i);
         const FieldSpec& want = fields.at(i);
-        const bool same = declared.name == want.name && declared.type == want.type
-                          && declared.width == want.width && declared.decimals == want.decimals;
+        // A money column is a floating-point column of the data folder that holds whole cents.
+        const bool sameType =
+            declared.type == want.type || (declared.type == db::Money && want.type == db::Double);
+        const bool same = declared.name == want.name && sameType && declared.width == want.width
+                          && declared.decimals == want.decimals;
         EXPECT_TRUE(same) << "declared " << describe(declared).toStdString() << ", expected "
                           << describe({want.name, want.type, want.width, want.decimals}).toStdString();
     }

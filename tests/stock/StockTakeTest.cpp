@@ -455,20 +455,28 @@ TEST_F(StockTakeReports, StockValueWithAndWithoutGst)
     addItem("BUOY", {{"NOITEMS", -1}, {"MATBUY", 30}});
     addItem("SERVICE", {{"NOITEMS", 1}, {"MATBUY", 46}, {"NONSTOCK", 1}});
     addItem("ZERO", {{"NOITEMS", 0}, {"MATBUY", 5}});
+    // Buy prices hold GST unless the company's stock prices exclude it; with GST off the rate
+    // is not used.
     struct Case {
+        int gstOn;
         double gst;
+        int pricesExcludeTax;
         QStringList summary;
+        QString anchorWith, anchorWithout;
     };
     const Case cases[] = {
-        {15, {"Total value :", "69.00", "60.00"}},
-        {0, {"Total value :", "69.00", "69.00"}},
+        {1, 15, 0, {"Total value :", "69.00", "60.00"}, "23.00", "20.00"},
+        {1, 15, 1, {"Total value :", "79.35", "69.00"}, "26.45", "23.00"},
+        {1, 0, 0, {"Total value :", "69.00", "69.00"}, "23.00", "23.00"},
+        {0, 15, 0, {"Total value :", "69.00", "69.00"}, "23.00", "23.00"},
     };
     for (const Case& c : cases) {
-        connection->exec("UPDATE CBCNTRL SET GSTPERCENT = ? WHERE COYCODE = 1", {c.gst});
+        connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTPERCENT = ?, USETABLE1 = ? WHERE COYCODE = 1",
+                         {c.gstOn, c.gst, c.pricesExcludeTax});
         const report::Document doc = stockValueDocument(*connection, coy, QDate(2024, 2, 29));
         EXPECT_EQ(doc.texts(report::BandKind::Summary), c.summary) << c.gst;
         const QStringList detail = doc.texts(report::BandKind::Detail);
-        EXPECT_EQ(detail.mid(0, 5), QStringList({"ANCHOR", "Item ANCHOR", "2.00", "23.00", c.gst ? "20.00" : "23.00"}));
+        EXPECT_EQ(detail.mid(0, 5), QStringList({"ANCHOR", "Item ANCHOR", "2.00", c.anchorWith, c.anchorWithout}));
         EXPECT_TRUE(detail.contains("SERVICE"));
         EXPECT_FALSE(detail.contains("BUOY"));
         EXPECT_FALSE(detail.contains("ZERO"));

@@ -2,6 +2,9 @@
 #include "support/DataFixture.h"
 
 #include <QProcess>
+
+#include "platform/db/Error.h"
+#include "platform/db/Schema.h"
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -61,6 +64,32 @@ QString pdfText(const QString& pdf, bool layout)
         return QString();
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void DataFixture::expectWholeCents()
+{
+    if (!connection)
+        return;
+    try {
+        for (const db::TableDef* table : db::Schema::instance().tables()) {
+            if (!connection->hasTable(table->name))
+                continue;
+            QStringList untidy;
+            for (const db::Field& field : table->fields) {
+                if (field.type == db::FieldType::Money && connection->hasField(table->name, field.name))
+                    untidy.append(QStringLiteral("%1 <> ROUND(%1, 2)").arg(field.name));
+            }
+            if (untidy.isEmpty())
+                continue;
+            const int rows = connection
+                                 ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                              .arg(table->name, untidy.join(QStringLiteral(" OR "))))
+                                 .toInt();
+            EXPECT_EQ(rows, 0) << table->name.toStdString() << " holds amounts with a fraction of a cent";
+        }
+    } catch (const db::Error&) {
+        // A test that took its data folder away (a broken or closed database) leaves nothing to check.
+    }
 }
 
 } // namespace testing_support

@@ -39,6 +39,9 @@ inline const QDateTime kFixtureMoment{QDate(2028, 2, 29), QTime(10, 0)};
 class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override { makeFolder(); }
+    // Whatever a test posted, no money column of its data folder holds a fraction of a cent.
+    ~DataFixture() override { expectWholeCents(); }
+    void expectWholeCents();
 
     // A fresh data folder (replacing the test's earlier one as the "ZRC" alias) and a
     // connection on it.

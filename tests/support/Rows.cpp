@@ -1,6 +1,7 @@
 // The row builders of the tests, on the product's own routines.
 #include "support/Rows.h"
 
+#include "customers/CompanySettings.h"
 #include "customers/JobNumbers.h"
 #include "customers/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
@@ -242,10 +243,10 @@ InvoiceRow& InvoiceRow::line(const QString& description, double amount, double g
 {
     invoicing::LineEntry entry;
     entry.description = description;
-    entry.units = 1;
-    entry.unitPrice = amount;
-    entry.amount = amount;
-    entry.gst = gst;
+    entry.units = sys::Quantity::whole(1);
+    entry.unitPrice = sys::Money::fromDouble(amount);
+    entry.amount = sys::Money::fromDouble(amount);
+    entry.gst = sys::Money::fromDouble(gst);
     return line(entry);
 }
 
@@ -296,7 +297,7 @@ QString ReceiptRow::add()
         e.account = connection_.scalar(QStringLiteral("SELECT MIN(ACCTCODE) FROM CBACCDET WHERE COYCODE = ?"),
                                        {QString::number(coyCode_)}).toString();
     e.payDate = paid_;
-    e.amount = amount_;
+    e.amount = sys::Money::fromDouble(amount_);
     e.payMethod = method_;
     const std::optional<debtors::InvoiceFacts> invoice =
         debtors::invoiceFacts(connection_, coyCode_, cliCode_, invoiceNo_);
@@ -308,9 +309,9 @@ QString ReceiptRow::add()
     e.narrative = narrative_ ? *narrative_
                              : QStringLiteral("Payment for  ") + (invoice ? invoice->description : QString());
     if (tax_) {
-        e.tax = *tax_;
+        e.tax = sys::Money::fromDouble(*tax_);
     } else if (const auto account = debtors::accountFacts(connection_, coyCode_, e.account)) {
-        e.tax = debtors::taxProposal(e.amount, *account, debtors::companyTax(connection_, coyCode_), e.zeroRated);
+        e.tax = debtors::taxProposal(e.amount, *account, customers::companySettings(connection_, coyCode_), e.zeroRated);
     }
     db::Transaction transaction(connection_);
     const debtors::ReceiptPosted posted = debtors::recordReceipt(connection_, e);

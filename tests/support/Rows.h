@@ -212,7 +212,10 @@ public:
         return *this;
     }
     // The header's totals when they are not the lines' (an invoice kept without lines).
-    InvoiceRow& total(double amount, double gst) { return assign(invoice_.totals, std::make_pair(amount, gst)); }
+    InvoiceRow& total(double amount, double gst)
+    {
+        return assign(invoice_.totals, std::make_pair(sys::Money::fromDouble(amount), sys::Money::fromDouble(gst)));
+    }
     InvoiceRow& status(const QString& status) { return assign(invoice_.status, status); }
     // ENTRYDATE of the receivable.
     InvoiceRow& entered(const QDate& day) { return assign(invoice_.entryDate, day); }

@@ -22,8 +22,8 @@ ZRC_TEST_WORKER(payInvoice)
         e.jobNo = "SMI01-3";
         e.account = "4000";
         e.payDate = QDate(2026, 2, 28);
-        e.amount = 1.25;
-        e.tax = 0.16;
+        e.amount = sys::Money::fromCents(125);
+        e.tax = sys::Money::fromCents(16);
         try {
             const auto posted = debtors::recordReceipt(*connection, e);
             std::printf("REF %s\n", qPrintable(posted.ref));

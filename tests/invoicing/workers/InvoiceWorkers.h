@@ -21,9 +21,9 @@ inline void postOneInvoice(db::Connection& connection, const QString& number)
         invoicing::LineEntry l;
         l.description = QString("Part %1").arg(i + 1);
         l.stockNo = "A";
-        l.units = 1;
-        l.amount = 3.00;
-        l.gst = 0.39;
+        l.units = sys::Quantity::whole(1);
+        l.amount = sys::Money::whole(3);
+        l.gst = sys::Money::fromCents(39);
         made.lines.append(l);
     }
     invoicing::createInvoice(connection, made);

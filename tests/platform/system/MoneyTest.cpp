@@ -9,6 +9,7 @@
 
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
+#include "support/LocaleScope.h"
 
 namespace {
 
@@ -20,15 +21,7 @@ Money cents(qint64 c) { return Money::fromCents(c); }
 Percent rate(double r) { return Percent::fromDouble(r); }
 Quantity qty(double q) { return Quantity::fromDouble(q); }
 
-// Switches the workstation's locale for one test.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
+using testing_support::LocaleScope;
 
 // n / d rounded halves away from zero, written out apart from the money type.
 qint64 exactRound(qint64 n, qint64 d)

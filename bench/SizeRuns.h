@@ -1,0 +1,35 @@
+// Benchmarks that measure the same work at several sizes run each size in a process of its own
+// (this program again, with the size as an option), so that each size's peak memory is its own.
+// The child prints its figures one to a line as "key value".
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+
+namespace bench {
+
+// Runs this program with `option` and each of `sizes`; the figures each run printed.
+inline QList<QMap<QString, double>> runSizes(const QString& option, const QList<int>& sizes)
+{
+    QList<QMap<QString, double>> results;
+    for (const int size : sizes) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(), {option, QString::number(size)});
+        run.waitForFinished(-1);
+        QMap<QString, double> values;
+        for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                values.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
+        }
+        results.append(values);
+    }
+    return results;
+}
+
+} // namespace bench

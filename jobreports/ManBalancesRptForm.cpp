@@ -1,0 +1,56 @@
+// The manager's job balances dialog.
+#include "jobreports/ManBalancesRptForm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+
+#include "jobs/JobCodeChoices.h"
+#include "platform/ui/Dialogs.h"
+
+namespace jobreports {
+
+TManBalancesRptForm::TManBalancesRptForm(QWidget* parent)
+    : JobReportDialog(parent, QStringLiteral("TManBalancesRptForm"))
+{
+    Staff = addLookUp(jobs::staffCodes(), bValidEmployee);
+    addDates();
+    auto* contents = new QGroupBox(QStringLiteral(" Contents "), this);
+    auto* line = new QHBoxLayout(contents);
+    SummaryRadio = new QRadioButton(QStringLiteral("Summary"), contents);
+    DetailedRadio = new QRadioButton(QStringLiteral("Detailed"), contents);
+    line->addWidget(SummaryRadio);
+    line->addWidget(DetailedRadio);
+    line->addStretch();
+    addRow(contents);
+    SummaryRadio->setChecked(true);
+    resize(520, 300);
+}
+
+bool TManBalancesRptForm::detailed() const
+{
+    return DetailedRadio->isChecked();
+}
+
+bool TManBalancesRptForm::mayRun(Run)
+{
+    return bValidEmployee || ui::refuse(StaffCodeRequiredText);
+}
+
+void TManBalancesRptForm::resetOptions()
+{
+    SummaryRadio->setChecked(true);
+}
+
+report::Document TManBalancesRptForm::build()
+{
+    return detailed() ? TManIncomeForm1::build(connection(), choice())
+                      : TManAllClientBalanceForm::build(connection(), choice());
+}
+
+report::PreviewOptions TManBalancesRptForm::previewOptions() const
+{
+    return exportsOf(detailed() ? QStringLiteral("TManIncomeForm1") : QStringLiteral("TManAllClientBalanceForm"));
+}
+
+} // namespace jobreports

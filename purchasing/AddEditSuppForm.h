@@ -1,0 +1,104 @@
+// TAddEditSuppForm: the suppliers of one company, one at a time: added, edited, found by code or
+// name, stepped through and deleted (the rules are purchasing/Payables.h's).
+//
+// Use:
+//     purchasing::TAddEditSuppForm suppliers(this);
+//     suppliers.iCoyCode = coy;
+//     suppliers.sSuppCoy = key;          // the supplier shown first; empty: the first supplier
+//     ui::showModal(suppliers);
+//     if (suppliers.bUpDated) ...        // a supplier was saved: read the list again
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/DataForm.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class RecordMode;
+class RecordNavigator;
+}
+
+namespace purchasing {
+
+class TAddEditSuppForm : public ui::DataForm {
+public:
+    explicit TAddEditSuppForm(QWidget* parent = nullptr);
+
+    int iCoyCode = 0;
+    QString sSuppCoy;
+    bool bUpDated = false;
+    bool bValidSupp = false;
+
+    bool bBrowsing() const;
+    bool bAdding() const;
+    bool bEditing() const;
+
+    void FormActivate() override;
+    void FormClose() override;
+    bool FormCloseQuery() override;
+    bool isEditing() const override;
+
+    void AddBtnClick();
+    void EditBtnClick();
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void DeleteBtnClick();
+    void ExitBtnClick();
+    void SuppCodeEditChange();
+    void SearchCodeEditChange();
+    void SearchNameEditChange();
+    void moveSupplier(int step);  // the navigator's steps (ui::RecordNavigator::Steps)
+
+    // The supplier shown (0 when the company has none).
+    qint64 currentId() const { return current_; }
+
+    QLineEdit* SuppCodeEdit = nullptr;
+    QLineEdit* FirstNameEdit = nullptr;
+    QLineEdit* InitialEdit = nullptr;
+    QLineEdit* LastNameEdit = nullptr;
+    QLineEdit* BusNameEdit = nullptr;
+    QCheckBox* GstRegCheck = nullptr;
+    QLineEdit* PhoneEdit = nullptr;
+    QLineEdit* MobileEdit = nullptr;
+    QLineEdit* FaxEdit = nullptr;
+    QLineEdit* EmailEdit = nullptr;
+    QLineEdit* PhyAddr1Edit = nullptr;
+    QLineEdit* PhyAddr2Edit = nullptr;
+    QLineEdit* PhyAddr3Edit = nullptr;
+    QLineEdit* PostAddr1Edit = nullptr;
+    QLineEdit* PostAddr2Edit = nullptr;
+    QLineEdit* PostAddr3Edit = nullptr;
+    QLineEdit* PostCodeEdit = nullptr;
+    QPlainTextEdit* NotesMemo = nullptr;
+    QLineEdit* BankAcctEdit = nullptr;
+    QGroupBox* SearchGroup = nullptr;
+    QLineEdit* SearchCodeEdit = nullptr;
+    QLineEdit* SearchNameEdit = nullptr;
+    ui::RecordNavigator* Navigator = nullptr;
+    QPushButton* ExitBtn = nullptr;
+    QPushButton* AddBtn = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showSupplier(qint64 id);
+    void clearBoxes();
+    void search(const QString& field, const QString& text);
+
+    ui::RecordMode* mode_ = nullptr;
+    qint64 current_ = 0;
+    bool bTablesOpen = false;
+};
+
+} // namespace purchasing

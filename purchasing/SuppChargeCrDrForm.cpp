@@ -1,0 +1,572 @@
+// The notes maintenance of a supplier's charges.
+#include "purchasing/SuppChargeCrDrForm.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "customers/CompanySettings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateBox.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
+#include "purchasing/InvoiceListForm.h"
+#include "purchasing/Payables.h"
+#include "purchasing/RowSteps.h"
+#include "purchasing/SuppCrDrForm.h"
+
+namespace purchasing {
+
+namespace {
+
+const QString kGstCalculated = QStringLiteral("G.S.T. calculated");
+const QString kGstNotCalculated = QStringLiteral("G.S.T. not calculated");
+const QString kNoAmount = QStringLiteral("Please enter a credit/debit amount!");
+const QString kNotPositive = QStringLiteral("There must be a credit/debit amount greater than zero!");
+const QString kSaveFailed = QStringLiteral("Save did not succeed! Try again.");
+const QString kCannotDelete = QStringLiteral("Cannot delete this note.  G.S.T. has been calculated.");
+const QColor kMoneyGreen(192, 220, 192);
+
+void doubleBeep()
+{
+    ui::beep();
+    ui::beep();
+}
+
+} // namespace
+
+TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("SuppChargeCrDrForm"))
+{
+    setHelpContext(570);
+    setCloseWarning(QStringLiteral("Save or cancel to exit."));
+
+    // The charge, read-only.
+    auto readOnly = [this](bool amount = false) {
+        auto* e = new QLineEdit(this);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        if (amount)
+            e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    ChargeDateEdit = readOnly();
+    InvoiceNoEdit = readOnly();
+    NarrativeEdit = readOnly();
+    TotalEdit = readOnly(true);
+    ChargeTaxEdit = readOnly(true);
+    PaidEdit = readOnly(true);
+    ChargeNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) { moveCharge(step); }));
+    auto* chargeBox = new QGroupBox(this);
+    auto* cg = new QGridLayout(chargeBox);
+    cg->addWidget(new QLabel(QStringLiteral("Charge Date :"), chargeBox), 0, 0);
+    cg->addWidget(ChargeDateEdit, 0, 1);
+    cg->addWidget(new QLabel(QStringLiteral("Invoice No. :"), chargeBox), 0, 2);
+    cg->addWidget(InvoiceNoEdit, 0, 3);
+    cg->addWidget(ChargeNavigator, 0, 4, 1, 2);
+    cg->addWidget(new QLabel(QStringLiteral("Narrative : "), chargeBox), 1, 0);
+    cg->addWidget(NarrativeEdit, 1, 1, 1, 5);
+    cg->addWidget(new QLabel(QStringLiteral("Total  Charge: "), chargeBox), 2, 0);
+    cg->addWidget(TotalEdit, 2, 1);
+    cg->addWidget(new QLabel(QStringLiteral("Tax :"), chargeBox), 2, 2);
+    cg->addWidget(ChargeTaxEdit, 2, 3);
+    cg->addWidget(new QLabel(QStringLiteral("Paid :"), chargeBox), 2, 4);
+    cg->addWidget(PaidEdit, 2, 5);
+    cg->setColumnStretch(1, 1);
+    cg->setColumnStretch(3, 1);
+
+    LinesGrid = new ui::DataGrid(this);
+    LinesGrid->setColumns({
+        {QStringLiteral("LINENO"), QStringLiteral("Line No."), 60},
+        {QStringLiteral("ACCTNO"), QStringLiteral("Ledger Account"), 100, 65},
+        {QStringLiteral("NARRATIVE"), QStringLiteral("Narrative"), 250, 250},
+        ui::GridColumn::money(QStringLiteral("TOT_AMT"), QStringLiteral("Amount"), 90),
+    });
+    LinesGrid->setRowColour([](const QVariantMap&) -> std::optional<QColor> { return kMoneyGreen; });
+    LinesGrid->setRowChanged([this](int) {
+        if (mode_ && mode_->browsing()) {
+            takeLineAccount();
+            moveNote(0);
+        }
+    });
+    LinesGrid->setMinimumHeight(110);
+
+    // The note.
+    NotePanel = new QGroupBox(QStringLiteral(" Credits/debits."), this);
+    const NoteBoxes boxes = noteBoxes(NotePanel);
+    auto* kind = boxes.kind;
+    CreditRadio = boxes.credit;
+    DebitRadio = boxes.debit;
+    DatePicker = boxes.date;
+    AmountEdit = boxes.amount;
+    TaxEdit = boxes.tax;
+    DescEdit = boxes.description;
+    GstLabel = new QLabel(NotePanel);
+    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    NoteNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
+        .count = [this] { return noteCount(); },
+        .current = [this] { return note_; },
+        .moveTo = [this](int index) { moveNote(index); }});
+    auto button = [this](const QString& text, void (TSuppChargeCrDrForm::*handler)()) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    SaveBtn = button(QStringLiteral("Save F4"), &TSuppChargeCrDrForm::SaveBtnClick);
+    CancelBtn = button(QStringLiteral("Cancel F5"), &TSuppChargeCrDrForm::CancelBtnClick);
+    auto* ng = new QGridLayout(NotePanel);
+    ng->addWidget(kind, 0, 0, 1, 2);
+    ng->addWidget(GstLabel, 0, 2, 1, 2);
+    ng->addWidget(new QLabel(QStringLiteral("Date :"), NotePanel), 1, 0);
+    ng->addWidget(DatePicker, 1, 1);
+    ng->addWidget(new QLabel(QStringLiteral("Amount :"), NotePanel), 1, 2);
+    ng->addWidget(AmountEdit, 1, 3);
+    ng->addWidget(new QLabel(QStringLiteral("Description :"), NotePanel), 2, 0);
+    ng->addWidget(DescEdit, 2, 1);
+    ng->addWidget(new QLabel(QStringLiteral("Tax :"), NotePanel), 2, 2);
+    ng->addWidget(TaxEdit, 2, 3);
+    auto* noteButtons = new QHBoxLayout;
+    noteButtons->addWidget(NoteNavigator);
+    noteButtons->addStretch();
+    noteButtons->addWidget(SaveBtn);
+    noteButtons->addWidget(CancelBtn);
+    ng->addLayout(noteButtons, 3, 0, 1, 4);
+    ng->setColumnStretch(1, 1);
+
+    // Buttons, searches and the status bar.
+    AddBtn = button(QStringLiteral("Add F2"), &TSuppChargeCrDrForm::AddBtnClick);
+    EditBtn = button(QStringLiteral("Edit F3"), &TSuppChargeCrDrForm::EditBtnClick);
+    DeleteBtn = button(QStringLiteral("Delete F6"), &TSuppChargeCrDrForm::DeleteBtnClick);
+    ExitBtn = button(QStringLiteral("Exit"), &TSuppChargeCrDrForm::ExitBtnClick);
+    auto* invSearch = new QGroupBox(QStringLiteral("  Search for Invoice Number  "), this);
+    InvSearchEdit = new QLineEdit(invSearch);
+    ui::fitToColumn(InvSearchEdit, QStringLiteral("CREDITORS"), QStringLiteral("INVOICENO"));
+    InvListBtn = new QToolButton(invSearch);
+    InvListBtn->setText(QStringLiteral("..."));
+    InvListBtn->setToolTip(QStringLiteral("List the supplier's invoices"));
+    InvSearchBtn = new QPushButton(QStringLiteral("Search"), invSearch);
+    InvSearchBtn->setAutoDefault(false);
+    InvSearchLabel = new QLabel(invSearch);
+    connect(InvListBtn, &QToolButton::clicked, this, [this] { InvListBtnClick(); });
+    connect(InvSearchBtn, &QPushButton::clicked, this, [this] { InvSearchBtnClick(); });
+    auto* ig = new QGridLayout(invSearch);
+    ig->addWidget(new QLabel(QStringLiteral("Invoice No. :"), invSearch), 0, 0);
+    ig->addWidget(InvSearchEdit, 0, 1);
+    ig->addWidget(InvListBtn, 0, 2);
+    ig->addWidget(InvSearchBtn, 0, 3);
+    ig->addWidget(InvSearchLabel, 1, 0, 1, 4);
+    auto* dateSearch = new QGroupBox(QStringLiteral("  Search by Invoice Date  "), this);
+    SearchDatePicker = ui::longDateEdit(dateSearch);
+    DateSearchBtn = new QPushButton(QStringLiteral("Search"), dateSearch);
+    DateSearchBtn->setAutoDefault(false);
+    DateSearchLabel = new QLabel(dateSearch);
+    connect(DateSearchBtn, &QPushButton::clicked, this, [this] { DateSearchBtnClick(); });
+    auto* dg = new QGridLayout(dateSearch);
+    dg->addWidget(new QLabel(QStringLiteral("Date :"), dateSearch), 0, 0);
+    dg->addWidget(SearchDatePicker, 0, 1);
+    dg->addWidget(DateSearchBtn, 0, 2);
+    dg->addWidget(DateSearchLabel, 1, 0, 1, 3);
+    auto* searches = new QHBoxLayout;
+    searches->addWidget(invSearch, 1);
+    searches->addWidget(dateSearch, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ExitBtn);
+    StatusPanel = new QLabel(this);
+    StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(chargeBox);
+    layout->addWidget(LinesGrid, 1);
+    layout->addWidget(NotePanel);
+    layout->addLayout(buttons);
+    layout->addLayout(searches);
+    layout->addWidget(StatusPanel);
+
+    mode_ = new ui::RecordMode(this);
+    mode_->setButtons({.add = AddBtn, .save = SaveBtn, .cancel = CancelBtn, .exit = ExitBtn});
+    mode_->setButton(ui::RecordMode::EditButton, EditBtn,
+                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && note_ >= 0; });
+    mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn,
+                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && note_ >= 0; });
+    mode_->setRule(AddBtn, [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && chargeId_ != 0; });
+    mode_->setBrowseWidgets({ChargeNavigator, LinesGrid, NoteNavigator, InvSearchBtn, SearchDatePicker, DateSearchBtn,
+                             InvSearchEdit});
+    mode_->setEntryWidgets({CreditRadio, DebitRadio, DatePicker, AmountEdit, TaxEdit, DescEdit});
+    mode_->setFocusTargets(LinesGrid, DatePicker);
+    mode_->setChanged([this](ui::RecordMode::State s) {
+        StatusPanel->setText(s == ui::RecordMode::Add    ? QStringLiteral("Adding Cr/Dr Note.")
+                             : s == ui::RecordMode::Edit ? QStringLiteral("Editing Cr/Dr Note.")
+                                                         : QStringLiteral("Browsing Cr/Dr Notes."));
+        NotePanel->setTitle(s == ui::RecordMode::Add    ? QStringLiteral(" Adding credits/debits.")
+                            : s == ui::RecordMode::Edit ? QStringLiteral(" Editing credits/debits.")
+                                                        : QStringLiteral(" Credits/debits."));
+    });
+    resize(820, 640);
+}
+
+TSuppChargeCrDrForm::~TSuppChargeCrDrForm()
+{
+    LinesGrid->clearSource();
+}
+
+bool TSuppChargeCrDrForm::bBrowsing() const
+{
+    return mode_->browsing();
+}
+
+bool TSuppChargeCrDrForm::bAdding() const
+{
+    return mode_->adding();
+}
+
+bool TSuppChargeCrDrForm::bEditing() const
+{
+    return mode_->editing();
+}
+
+bool TSuppChargeCrDrForm::isEditing() const
+{
+    return mode_->changing();
+}
+
+void TSuppChargeCrDrForm::FormActivate()
+{
+    if (bTablesOpen)
+        return;
+    try {
+        const auto company = customers::companySettings(connection(), iCoyCode);
+        bGSTEnabled = company.gstEnabled;
+        dGSTPercent = company.rate.toDouble();
+        bTablesOpen = true;
+        mode_->setMode(ui::RecordMode::Browse);
+        SearchDatePicker->setDate(sys::today());
+        showCharge(supplierCharges(connection(), sSuppCoy)
+                       .first());
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TSuppChargeCrDrForm::FormClose()
+{
+    LinesGrid->clearSource();
+    lines_.reset();
+    closeConnection();
+    bTablesOpen = false;
+}
+
+void TSuppChargeCrDrForm::showCharge(qint64 id)
+{
+    chargeId_ = 0;
+    chargeKey_.clear();
+    for (QLineEdit* e : {ChargeDateEdit, InvoiceNoEdit, NarrativeEdit, TotalEdit, ChargeTaxEdit, PaidEdit})
+        e->clear();
+    LinesGrid->clearSource();
+    lines_.reset();
+    if (id != 0) {
+        db::Query q(connection());
+        db::openRow(q, QStringLiteral("CREDITORS"), id);
+        if (!q.eof()) {
+            chargeId_ = id;
+            chargeKey_ = q.asString(QStringLiteral("INVSUPCOY")).trimmed();
+            const auto charge = readCharge(connection(), chargeKey_);
+            if (charge) {
+                ChargeDateEdit->setText(QLocale().toString(charge->entryDate, QStringLiteral("d MMMM yyyy")));
+                InvoiceNoEdit->setText(charge->invoiceNo);
+                NarrativeEdit->setText(charge->description);
+                TotalEdit->setText(charge->amount.text());
+                ChargeTaxEdit->setText(charge->gst.text());
+                PaidEdit->setText(charge->paid.text());
+            }
+            lines_ = std::make_unique<db::Query>(connection());
+            lines_->setSql(QStringLiteral("SELECT * FROM CBCRDET WHERE INVSUPCOY = :sKey ORDER BY LINENO"));
+            lines_->bind(QStringLiteral("sKey"), chargeKey_);
+            lines_->open();
+            LinesGrid->setSource(lines_.get());
+            LinesGrid->selectFirst();
+        }
+    }
+    takeLineAccount();
+    readNotes();
+    moveNote(0);
+}
+
+void TSuppChargeCrDrForm::takeLineAccount()
+{
+    sAcctCode = LinesGrid->currentValue(QStringLiteral("ACCTNO")).toString().trimmed();
+    LineAccount account;
+    if (!sAcctCode.isEmpty() && hasConnection())
+        account = lineAccount(connection(), iCoyCode, sAcctCode);
+    bHasDomestic = account.privateShare;
+    dBusPercent = account.businessPercent.toDouble();
+    bGSTApplies = account.gstApplies;
+}
+
+void TSuppChargeCrDrForm::readNotes()
+{
+    notes_.clear();
+    if (chargeKey_.isEmpty())
+        return;
+    db::Query q(connection());
+    q.setSql(QStringLiteral("SELECT CRDR, %1 FROM CBNOTES WHERE INVCODECOY = :sKey AND SUPPCOY = :sSuppCoy ORDER BY %1")
+                 .arg(db::identity()));
+    q.bind(QStringLiteral("sKey"), chargeKey_);
+    q.bind(QStringLiteral("sSuppCoy"), sSuppCoy.trimmed());
+    q.open();
+    for (; !q.eof(); q.next())
+        notes_.append(q.recordId());
+}
+
+void TSuppChargeCrDrForm::moveCharge(int step)
+{
+    if (!mode_->browsing() || !bTablesOpen)
+        return;
+    try {
+        showCharge(supplierCharges(connection(), sSuppCoy)
+                       .step(chargeId_, step));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TSuppChargeCrDrForm::moveNote(int index)
+{
+    note_ = notes_.isEmpty() ? -1 : std::clamp(index, 0, noteCount() - 1);
+    showNote();
+    mode_->refresh();
+}
+
+void TSuppChargeCrDrForm::resetNoteBoxes()
+{
+    filling_ = true;
+    CreditRadio->setChecked(true);
+    DatePicker->setDate(sys::today());
+    AmountEdit->setText(QStringLiteral("00.00"));
+    TaxEdit->setText(QStringLiteral("00.00"));
+    DescEdit->clear();
+    GstLabel->clear();
+    filling_ = false;
+}
+
+void TSuppChargeCrDrForm::showNote()
+{
+    TaxEdit->setVisible(bGSTEnabled && bSuppReg);
+    if (note_ < 0 || !hasConnection())
+        return resetNoteBoxes();
+    try {
+        db::Query q(connection());
+        db::openRow(q, QStringLiteral("CBNOTES"), notes_.at(note_));
+        if (q.eof())
+            return resetNoteBoxes();
+        filling_ = true;
+        (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? CreditRadio : DebitRadio)->setChecked(true);
+        AmountEdit->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
+        DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
+        TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
+        DescEdit->setText(q.asString(QStringLiteral("DESC")));
+        GstLabel->setText(q.asInt(QStringLiteral("GSTCALC")) == 1 ? kGstCalculated : kGstNotCalculated);
+        filling_ = false;
+    } catch (const db::Error& e) {
+        filling_ = false;
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TSuppChargeCrDrForm::AddBtnClick()
+{
+    if (!mode_->browsing() || chargeId_ == 0)
+        return;
+    takeLineAccount();
+    mode_->setMode(ui::RecordMode::Add);
+    resetNoteBoxes();
+    DatePicker->setFocus();
+}
+
+void TSuppChargeCrDrForm::EditBtnClick()
+{
+    if (!mode_->browsing())
+        return;
+    if (note_ < 0) {
+        doubleBeep();
+        ui::showMessage(QStringLiteral("No credits/debits to edit. Click 'Add' to create one."));
+        return;
+    }
+    if (GstLabel->text() == kGstCalculated)
+        return;
+    takeLineAccount();
+    mode_->setMode(ui::RecordMode::Edit);
+    DatePicker->setFocus();
+}
+
+void TSuppChargeCrDrForm::AmountEditChange()
+{
+    if (filling_ || !mode_->changing())
+        return;
+    const auto amount = AmountEdit->money();
+    if (AmountEdit->text().trimmed().isEmpty() || !amount || amount->isZero())
+        return;
+    const sys::Money business = bHasDomestic ? amount->percent(sys::Percent::fromDouble(dBusPercent)) : *amount;
+    dBusAmt = business.toDouble();
+    if (!bGSTEnabled || !bSuppReg)
+        TaxEdit->setMoney({});
+    else if (business.isPositive())
+        TaxEdit->setMoney(noteTax(business, bGSTEnabled, bSuppReg, sys::Percent::fromDouble(dGSTPercent)));
+}
+
+void TSuppChargeCrDrForm::SaveBtnClick()
+{
+    if (mode_->browsing())
+        return;
+    const auto amount = AmountEdit->money();
+    if (AmountEdit->text().trimmed().isEmpty() || (amount && amount->isZero()))
+        return void(ui::refuse(kNoAmount));
+    if (!amount)
+        return void(ui::refuse(ui::NotANumberPartText));
+    // Amounts are kept positive; the kind alone says credit or debit.
+    if (amount->isNegative())
+        return void(ui::refuse(kNotPositive));
+    const auto tax = TaxEdit->money();
+    if (!tax)
+        return void(ui::refuse(ui::NotANumberPartText));
+    SupplierNoteEntry e;
+    e.chargeKey = chargeKey_;
+    e.credit = !DebitRadio->isChecked();
+    e.amount = *amount;
+    e.business = bHasDomestic ? amount->percent(sys::Percent::fromDouble(dBusPercent)) : *amount;
+    e.tax = *tax;
+    e.date = DatePicker->date();
+    e.description = DescEdit->text();
+    NotePosted posted;
+    try {
+        posted = mode_->adding() ? addSupplierNote(connection(), e) : saveSupplierNote(connection(), notes_.at(note_), e);
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, kSaveFailed);
+        return;
+    }
+    if (posted.result != NoteSave::Saved)
+        return void(ui::refuse(kSaveFailed));
+    mode_->setMode(ui::RecordMode::Browse);
+    const qint64 charge = chargeId_;
+    showCharge(charge);
+    moveNote(int(notes_.indexOf(posted.id)));
+}
+
+void TSuppChargeCrDrForm::CancelBtnClick()
+{
+    if (mode_->browsing())
+        return;
+    mode_->setMode(ui::RecordMode::Browse);
+    showNote();
+}
+
+void TSuppChargeCrDrForm::DeleteBtnClick()
+{
+    if (!mode_->browsing() || note_ < 0)
+        return;
+    if (GstLabel->text() == kGstCalculated) {
+        doubleBeep();
+        ui::showMessage(kCannotDelete);
+        return;
+    }
+    if (ui::confirm(QStringLiteral("Confirm you wish to delete this note?"), ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    const int was = note_;
+    try {
+        if (deleteSupplierNote(connection(), notes_.at(note_)) == NoteDeletion::Counted) {
+            doubleBeep();
+            ui::showMessage(kCannotDelete);
+            return;
+        }
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, QStringLiteral("The note could not be deleted.  Please try again."));
+        return;
+    }
+    showCharge(chargeId_);
+    moveNote(was);
+}
+
+void TSuppChargeCrDrForm::ExitBtnClick()
+{
+    close();
+}
+
+void TSuppChargeCrDrForm::InvSearchBtnClick()
+{
+    const QString number = InvSearchEdit->text().trimmed();
+    if (number.isEmpty())
+        return void(ui::refuse(QStringLiteral("There is no invoice number to search for!")));
+    try {
+        const auto charge = findCharge(connection(), sSuppCoy, number);
+        if (!charge) {
+            InvSearchLabel->setText(QStringLiteral("Invoice not found!"));
+            return void(ui::refuse(QStringLiteral("Invoice not found!")));
+        }
+        InvSearchLabel->clear();
+        showCharge(charge->id);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TSuppChargeCrDrForm::InvListBtnClick()
+{
+    TInvoiceListForm invoices(this);
+    invoices.sSuppCoy = sSuppCoy;
+    invoices.SelectButton->setEnabled(mode_->changing());
+    ui::showModal(invoices);
+    if (invoices.bSelected)
+        InvSearchEdit->setText(invoices.CodeHolder);
+}
+
+void TSuppChargeCrDrForm::DateSearchBtnClick()
+{
+    const QDate wanted = SearchDatePicker->date();
+    try {
+        for (int i = 0; i < notes_.size(); ++i) {
+            db::Query q(connection());
+            db::openRow(q, QStringLiteral("CBNOTES"), notes_.at(i));
+            if (!q.eof() && q.asDate(QStringLiteral("CRDR_DATE")) == wanted) {
+                DateSearchLabel->clear();
+                return moveNote(i);
+            }
+        }
+    } catch (const db::Error& e) {
+        return void(ui::refuse(e.message(), ui::MessageKind::Error));
+    }
+    DateSearchLabel->setText(QStringLiteral("No Invoice with this date!"));
+    ui::refuse(QStringLiteral("No Invoice with this date!"));
+}
+
+void TSuppChargeCrDrForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels the note being entered.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (mode_->changing())
+            CancelBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
+}
+
+} // namespace purchasing

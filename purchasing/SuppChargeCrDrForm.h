@@ -1,0 +1,139 @@
+// TSuppChargeCrDrForm: the credit and debit notes of one supplier's charges: the charges are
+// stepped through or found by invoice number or note date, and their notes added, edited and
+// deleted, each with the charge's totals in the same transaction (purchasing/Payables.h).
+//
+// Use:
+//     purchasing::TSuppChargeCrDrForm notes(this);
+//     notes.iCoyCode = coy;
+//     notes.sSuppCoy = supplier.key;
+//     notes.bSuppReg = supplier.gstRegistered;
+//     notes.setWindowTitle("Maintain credits and debits from : " + supplier.name);
+//     ui::showModal(notes);                // then read the notes again
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+
+#include "platform/ui/DataForm.h"
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class DataGrid;
+class NumberBox;
+class RecordMode;
+class RecordNavigator;
+}
+
+namespace purchasing {
+
+class TSuppChargeCrDrForm : public ui::DataForm {
+public:
+    explicit TSuppChargeCrDrForm(QWidget* parent = nullptr);
+    ~TSuppChargeCrDrForm() override;
+
+    int iCoyCode = 0;
+    QString sSuppCoy;
+    bool bSuppReg = false;
+    // Internal.
+    bool bTablesOpen = false;
+    bool bGSTEnabled = false;
+    double dGSTPercent = 0;
+    QString sAcctCode;
+    bool bHasDomestic = false;
+    double dBusPercent = 100;
+    bool bGSTApplies = false;
+    double dBusAmt = 0;
+
+    bool bBrowsing() const;
+    bool bAdding() const;
+    bool bEditing() const;
+
+    void FormActivate() override;
+    void FormClose() override;
+    bool isEditing() const override;
+
+    void moveCharge(int step);  // the charge navigator (ui::RecordNavigator::Steps)
+    void moveNote(int index);
+    void AddBtnClick();
+    void EditBtnClick();
+    void SaveBtnClick();
+    void CancelBtnClick();
+    void DeleteBtnClick();
+    void ExitBtnClick();
+    void AmountEditChange();
+    void InvSearchBtnClick();
+    void InvListBtnClick();
+    void DateSearchBtnClick();
+
+    // What is shown: the charge's key (empty for none) and the note (-1 for none).
+    QString currentChargeKey() const { return chargeKey_; }
+    int currentNote() const { return note_; }
+    int noteCount() const { return int(notes_.size()); }
+
+    // Charge panel.
+    QLineEdit* ChargeDateEdit = nullptr;
+    QLineEdit* InvoiceNoEdit = nullptr;
+    QLineEdit* NarrativeEdit = nullptr;
+    QLineEdit* TotalEdit = nullptr;
+    QLineEdit* ChargeTaxEdit = nullptr;
+    QLineEdit* PaidEdit = nullptr;
+    ui::RecordNavigator* ChargeNavigator = nullptr;
+    ui::DataGrid* LinesGrid = nullptr;
+    // Note panel.
+    QGroupBox* NotePanel = nullptr;
+    QRadioButton* CreditRadio = nullptr;
+    QRadioButton* DebitRadio = nullptr;
+    QDateEdit* DatePicker = nullptr;
+    ui::NumberBox* AmountEdit = nullptr;
+    ui::NumberBox* TaxEdit = nullptr;
+    QLineEdit* DescEdit = nullptr;
+    QLabel* GstLabel = nullptr;
+    ui::RecordNavigator* NoteNavigator = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    // Buttons and searches.
+    QPushButton* AddBtn = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QPushButton* ExitBtn = nullptr;
+    QLineEdit* InvSearchEdit = nullptr;
+    QToolButton* InvListBtn = nullptr;
+    QPushButton* InvSearchBtn = nullptr;
+    QLabel* InvSearchLabel = nullptr;
+    QDateEdit* SearchDatePicker = nullptr;
+    QPushButton* DateSearchBtn = nullptr;
+    QLabel* DateSearchLabel = nullptr;
+    QLabel* StatusPanel = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showCharge(qint64 id);
+    void showNote();
+    void resetNoteBoxes();
+    void takeLineAccount();
+    void readNotes();
+
+    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<db::Query> lines_;
+    qint64 chargeId_ = 0;
+    QString chargeKey_;
+    QList<qint64> notes_;
+    int note_ = -1;
+    bool filling_ = false;
+};
+
+} // namespace purchasing

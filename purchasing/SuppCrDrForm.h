@@ -1,0 +1,90 @@
+// TSuppCrDrForm: one credit or debit note against the charge shown on the charges screen. The
+// note and the charge's TOTCREDIT or TOTDEBIT are written together (purchasing/Payables.h), so
+// the opener only shows the charge again.
+//
+// Use:
+//     purchasing::TSuppCrDrForm note(this);
+//     note.iCoyCode = coy;
+//     note.sSuppCoy = supplier.key;
+//     note.sInvSupCoy = charge.key;
+//     note.sLinkCode = lineLinkCode;      // the department of the line shown, or the company code
+//     note.dSuppCharge = charge.amount.toDouble();
+//     if (ui::showModal(note) == QDialog::Accepted && note.dCreditAmt != 0)
+//         showCharge();                   // sTranType says "CR" or "DR"
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/DataForm.h"
+
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class NumberBox;
+}
+
+namespace purchasing {
+
+class TSuppCrDrForm : public ui::DataForm {
+public:
+    explicit TSuppCrDrForm(QWidget* parent = nullptr);
+
+    int iCoyCode = 0;
+    QString sSuppCoy;
+    QString sInvSupCoy;
+    QString sLinkCode;
+    double dSuppCharge = 0;
+    QString sSupTrNo;   // the supplier's counter: notes carry their charge's number instead
+    QString sAcctCode;  // not used here
+    // Read back.
+    QString sTranType;
+    double dCreditAmt = 0;
+    // Internal.
+    bool bGSTEnabled = false;
+    double dGSTPercent = 0;
+    bool bSuppReg = false;
+    double dBusAmt = 0;
+
+    void FormActivate() override;
+    void FormClose() override;
+    void CreditRadioClick();
+    void DebitRadioClick();
+    void AmountEditChange();
+    void SaveBtnClick();
+    void CancelBtnClick();
+
+    QRadioButton* CreditRadio = nullptr;
+    QRadioButton* DebitRadio = nullptr;
+    QDateEdit* DatePicker = nullptr;
+    ui::NumberBox* AmountEdit = nullptr;
+    ui::NumberBox* TaxEdit = nullptr;
+    QLineEdit* DescEdit = nullptr;
+    QLineEdit* ChargeEdit = nullptr;  // "Supplier Charge: "
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool bTablesOpen = false;
+};
+
+// The boxes of a note on the two note screens: the group " Credit/Debit " ("Credit" chosen,
+// "Debit"), the date, the amount and tax (right-aligned) and the description.
+struct NoteBoxes {
+    QGroupBox* kind = nullptr;
+    QRadioButton* credit = nullptr;
+    QRadioButton* debit = nullptr;
+    QDateEdit* date = nullptr;
+    ui::NumberBox* amount = nullptr;
+    ui::NumberBox* tax = nullptr;
+    QLineEdit* description = nullptr;
+};
+NoteBoxes noteBoxes(QWidget* parent);
+
+} // namespace purchasing

@@ -1,0 +1,131 @@
+// The one rule by which every priced line of the business is worked out: invoice and quote
+// lines, job estimate and quick entry materials, customer orders and their invoices, invoices
+// from bookings and job billing, and the stock value report.
+//
+// - A stock item's price (retail, buy, trade, distributor, a volume-discount price) includes GST
+//   unless the company says its stock prices exclude tax. The chain supplier's price-list prices
+//   always include GST. An amount typed on a free line, and a labour or plant charge, is kept as
+//   the company keeps its amounts: with GST when they include it, without when they exclude it.
+// - A line stores and prints its unit price in the company's terms, to the cent; its amount is
+//   that unit price times the units less the discount, rounded once. So a printed unit rate times
+//   its quantity gives the line's total, and the amount is what the line adds to the total when
+//   the company's amounts include GST, and what it adds before GST when they exclude it.
+// - The line's GST is the GST inside its amount when the company's amounts include GST, and the
+//   GST added on top of it when they exclude it. With GST off, or on a zero-rated invoice, a
+//   line carries none: a price that holds GST is then charged without it.
+//
+// Use:
+//     const stock::StockPricing pricing(customers::companySettings(connection, coy));
+//     const auto line = pricing.line(sys::Money::fromDouble(item.retail), stock::PriceBasis::Stock,
+//                                    units, discount);
+//     // line.unitPrice -> UNITCHAR, line.amount -> LINEAMT, line.gst -> LINEGST, line.total -> INVAMOUNT
+#pragma once
+
+#include <QString>
+
+#include "platform/system/Money.h"
+
+namespace customers {
+struct CompanySettings;
+}
+
+namespace stock {
+
+struct PriceBreaks;
+struct StockItem;
+
+// The supplier code of the retail chain whose price list comes with volume discounts; its items'
+// prices hold GST.
+inline const QString kChainSupplierCode = QStringLiteral("FERROWICK");
+
+// Whether `item` is one of the chain supplier's items.
+bool isChainItem(const StockItem& item);
+
+// How a price is to be read.
+enum class PriceBasis {
+    Stock,    // a stock item's price: with GST unless the company's stock prices exclude it
+    Chain,    // the chain supplier's price: with GST
+    Company,  // an amount as the company keeps its amounts (free lines, labour, plant)
+};
+
+// How the prices of `item` are read: the chain supplier's as holding GST, any other's by the
+// company's stock-price setting.
+PriceBasis basisOf(const StockItem& item);
+
+class StockPricing {
+public:
+    // A company without GST.
+    StockPricing() = default;
+    explicit StockPricing(const customers::CompanySettings& company, bool zeroRated = false);
+    StockPricing(sys::Percent rate, bool exclusive, bool stockPricesExcludeTax, bool zeroRated = false);
+
+    // The company's GST rate (0 with GST off), whether its amounts exclude GST, whether its stock
+    // prices do, and whether the document is zero rated.
+    sys::Percent rate() const { return rate_; }
+    bool exclusive() const { return exclusive_; }
+    bool stockPricesExcludeTax() const { return stockPricesExcludeTax_; }
+    bool zeroRated() const { return zeroRated_; }
+    // Whether lines carry GST: GST on and the document not zero rated.
+    bool taxed() const { return !rate_.isZero() && !zeroRated_; }
+    // The same rules for a zero-rated document, or not.
+    StockPricing withZeroRating(bool zeroRated) const;
+
+    // Whether a price read by `basis` holds GST.
+    bool includesTax(PriceBasis basis) const;
+    // A price read by `basis` without its GST, and with it, at the company's rate.
+    sys::Money withoutTax(sys::Money price, PriceBasis basis) const;
+    sys::Money withTax(sys::Money price, PriceBasis basis) const;
+
+    // The unit price a line stores and prints for a price read by `basis`: in the company's
+    // terms, without GST on a zero-rated document (an amount typed in the company's terms
+    // stands as typed).
+    sys::Money unitPrice(sys::Money price, PriceBasis basis) const;
+    // The price as `basis` reads it, from a stored unit price (what a line editor shows again).
+    sys::Money priceOfUnit(sys::Money unitPrice, PriceBasis basis) const;
+
+    // The GST of a line amount (0 untaxed), and what the line adds to its document's total
+    // (which always includes GST): the amount, plus its GST when the company's amounts exclude it.
+    sys::Money gstOf(sys::Money amount) const;
+    sys::Money totalOf(sys::Money amount, sys::Money gst) const;
+
+    struct Line {
+        sys::Money unitPrice;  // UNITCHAR
+        sys::Money amount;     // LINEAMT: unit price x units less the discount
+        sys::Money gst;        // LINEGST
+        sys::Money total;      // what the line adds to its document's total
+        sys::Money net() const { return total - gst; }
+        bool operator==(const Line&) const = default;
+    };
+    // `units` at a price read by `basis`, less `discount` percent.
+    Line line(sys::Money price, PriceBasis basis, sys::Quantity units, sys::Percent discount = {}) const;
+    // `units` at a price read by `basis`, marked up by `markup` percent and less `discount`
+    // percent on each unit (the way job materials are charged): the unit price carries both, so
+    // the line has no discount of its own.
+    Line markedUpLine(sys::Money price, PriceBasis basis, sys::Quantity units, sys::Percent markup,
+                      sys::Percent discount) const;
+    // A line of one amount in the company's terms (a ledger charge, an adjustment).
+    Line amountLine(sys::Money amount) const;
+    // A line from a total that includes GST (a charge typed over a stock line's): its GST is the
+    // GST inside it.
+    Line grossLine(sys::Money total) const;
+
+private:
+    sys::Percent rate_;
+    bool exclusive_ = false;
+    bool stockPricesExcludeTax_ = false;
+    bool zeroRated_ = false;
+};
+
+// The unit price volume discounts give for `units`, from `retail` for one unit (PriceBreaks.h,
+// breakPrice), exactly in cents.
+sys::Money volumePrice(const PriceBreaks& breaks, sys::Quantity units, sys::Money retail);
+
+// The value of `onHand` units of a stock item at `price` (its buy price), without GST and with
+// it, by the company's stock-price rule.
+struct StockValue {
+    sys::Money excludingTax;
+    sys::Money includingTax;
+};
+StockValue stockValue(const StockPricing& pricing, sys::Money price, sys::Quantity onHand);
+
+} // namespace stock

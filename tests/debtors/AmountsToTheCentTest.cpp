@@ -1,0 +1,194 @@
+// Amounts to the cent on the debtor screens: settlements that meet the invoice exactly, a
+// supplier charge with every cent, half cents typed, a workstation with a decimal comma, and no
+// "-0.00" where sums of cents meet.
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "debtors/ClientCrDrForm.h"
+#include "debtors/ClientWriteOffsForm.h"
+#include "debtors/DebtorsMainForm.h"
+#include "debtors/InvoicesMainForm.h"
+#include "debtors/PaymentsForm.h"
+#include "debtors/WriteOffLedgerForm.h"
+#include "debtors/WriteOffPosting.h"
+#include "invoicing/Receivables.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "support/LocaleScope.h"
+#include "tests/debtors/DebtorsFixture.h"
+
+namespace debtors_tests {
+namespace {
+
+using testing_support::LocaleScope;
+
+class AmountsToTheCent : public DebtorsTest {
+protected:
+    sys::FixedClock clock{QDate(2026, 3, 15)};
+};
+
+TEST_F(AmountsToTheCent, AnInvoiceWrittenOffInPartsThatMeetItIsWrittenOffNotPaid)
+{
+    addInvoice("SMI01", "1044", 20.30, "Anodes");
+    for (const double part : {10.10, 10.20})
+        ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1044", m(part), QDate(2026, 3, 1), "Bad debt", {}}).result,
+                  debtors::WriteOffSave::Saved);
+    const auto receivable = invoicing::readReceivable(*connection, 1, "SMI01", "1044");
+    ASSERT_TRUE(receivable);
+    EXPECT_TRUE(receivable->writtenOffInFull());
+    EXPECT_EQ(invoicing::paymentState(receivable).text, "Paid");
+    // Nothing is left to write off.
+    EXPECT_EQ(debtors::writeOffLimit(*connection, 1, "SMI01", "1044"), m(0));
+    EXPECT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1044", m(0.01), QDate(2026, 3, 1), "More", {}}).result,
+              debtors::WriteOffSave::OverLimit);
+
+    debtors::TInvoicesMainForm view;
+    view.iCoyCode = 1;
+    view.runShow();
+    const struct {
+        int status;
+        bool listed;
+    } cases[] = {{debtors::TInvoicesMainForm::Unpaid, false},
+                 {debtors::TInvoicesMainForm::Paid, false},
+                 {debtors::TInvoicesMainForm::WrittenOff, true}};
+    for (const auto& c : cases) {
+        view.StatusRadio[c.status]->setChecked(true);
+        view.StatusClick(c.status);
+        EXPECT_EQ(column(view.DBGrid1, "INVOICENO").contains("1044"), c.listed) << c.status;
+    }
+
+    debtors::TDebtorsMainForm outstanding;
+    outstanding.iCoyCode = 1;
+    outstanding.runShow();
+    EXPECT_EQ(column(outstanding.DBGrid1, "INVOICENO"), QStringList({"1042", "1043"}));
+}
+
+TEST_F(AmountsToTheCent, ASupplierChargeIsShownProposedAndPaidToTheCent)
+{
+    insert("CREDITORS", {{"COYCODE", "1"}, {"INVOICENO", "C78"}, {"SUPPCODE", "SMI01"}, {"INVSUPCOY", "C78-SMI01-1"},
+                         {"DESC", "Outboard motor"}, {"AMOUNT", 12345.67}});
+    debtors::TPaymentsForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    const struct {
+        const char* charge;
+        const char* shown;
+    } cases[] = {{"C78", "12345.67"}, {"C77", "80"}};
+    for (const auto& c : cases) {
+        f.AddBtnClick();
+        f.SupplierRadio->setChecked(true);
+        f.PayerEdit->setText("SMI01");
+        f.PayerEditExit();
+        f.InvoiceEdit->setText(c.charge);
+        f.InvoiceEditExit();
+        f.AccountEdit->setText("4300");
+        f.AccountEditExit();
+        EXPECT_EQ(f.AmountDueEdit->text(), c.shown) << c.charge;
+        EXPECT_EQ(f.AmountEdit->text(), c.shown) << c.charge;
+        f.SaveBtnClick();
+        ASSERT_TRUE(f.browsing()) << qPrintable(dialogs.texts().join('\n'));
+    }
+    EXPECT_EQ(m(number("SELECT AMOUNT FROM TRANJOU WHERE INVOICENO = 'C78'")), m(12345.67));
+    EXPECT_EQ(m(number("SELECT AMOUNT FROM CBACTTR WHERE SRCHCODE LIKE 'SMI01-4300-C78-%'")), m(12345.67));
+    EXPECT_EQ(m(number("SELECT AMOUNT FROM TRANJOU WHERE INVOICENO = 'C77'")), m(80.00));
+    f.runClose();
+}
+
+TEST_F(AmountsToTheCent, TypedAmountsAreReadToTheCentInAPointOrACommaLocale)
+{
+    struct Case {
+        QLocale::Language language;
+        const char* typed;
+        double stored;
+        const char* due;   // the amount due of 1043 as the dialog shows it
+        const char* tax;   // the tax it proposes for the typed amount
+    };
+    const Case cases[] = {
+        {QLocale::English, "10.005", 10.01, "100.00", "1.31"},  // half a cent rounds away from zero
+        {QLocale::English, "2.675", 2.68, "100.00", "0.35"},
+        {QLocale::English, "-0.005", -0.01, "100.00", "0.00"},
+        {QLocale::German, "4,95", 4.95, "100,00", "0,65"},
+        {QLocale::German, "1,005", 1.01, "100,00", "0,13"},
+        {QLocale::German, "6.70", 6.70, "100,00", "0,87"},      // the point is read in a comma locale too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        connection->exec("DELETE FROM TRANJOU");
+        connection->exec("DELETE FROM CBACTTR");
+        connection->exec("UPDATE DEBTORS SET AMTPAID = 0");
+        LocaleScope locale{QLocale(c.language)};
+        auto f = openPaymentDialog("1043");
+        f->AccountEdit->setText("4000");
+        EXPECT_EQ(f->AmountDueEdit->text(), c.due);
+        f->AmountEdit->setText(c.typed);
+        EXPECT_EQ(f->TaxEdit->text(), c.tax);
+        f->SaveBtnClick();
+        ASSERT_TRUE(f->bUpdated) << qPrintable(dialogs.texts().join('\n'));
+        EXPECT_EQ(m(amtPaid("1043")), m(c.stored));
+        EXPECT_EQ(m(number("SELECT AMOUNT FROM TRANJOU")), m(c.stored));
+        EXPECT_EQ(m(number("SELECT AMOUNT FROM CBACTTR")), m(c.stored));
+    }
+}
+
+TEST_F(AmountsToTheCent, TheWriteOffAndNoteScreensReadADecimalComma)
+{
+    LocaleScope locale{QLocale(QLocale::German)};
+    debtors::TWriteOffLedgerForm w;
+    w.iCoyCode = 1;
+    w.sClientCode = "SMI01";
+    w.runShow();
+    w.AddBtnClick();
+    w.CustomerEdit->setText("SMI01");
+    w.InvoiceEdit->setText("1043");
+    EXPECT_EQ(w.AmountEdit->text(), "100,00");
+    EXPECT_EQ(w.InvDescLabel->text(), "Counter sale. Total billed : 100,00");
+    w.AmountEdit->setText("12,50");
+    w.SaveBtnClick();
+    ASSERT_TRUE(w.browsing()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(m(number("SELECT WROFF FROM DEBTORS WHERE INVCLILNK = '1043-SMI01-1'")), m(12.50));
+    EXPECT_EQ(m(number("SELECT GSTAMT FROM WRITEOFF")), m(1.63));
+    w.runClose();
+
+    debtors::TClientCrDrForm n;
+    n.iCoyCode = 1;
+    n.sCliCode = "SMI01";
+    n.sInvoiceNo = "1042";
+    n.sInvCliCoy = "1042-SMI01-1";
+    n.bGSTEnabled = true;
+    n.dGSTPercent = sys::Percent::whole(15);
+    n.runShow();
+    n.NewBtnClick();
+    n.AmountEdit->setText("11,50");
+    EXPECT_EQ(n.TaxEdit->text(), "1,50");
+    n.SaveBtnClick();
+    EXPECT_EQ(m(number("SELECT TOTCREDIT FROM DEBTORS WHERE INVCLILNK = '1042-SMI01-1'")), m(11.50));
+    EXPECT_EQ(m(number("SELECT GSTAMT FROM CBNOTES")), m(1.50));
+}
+
+TEST_F(AmountsToTheCent, SumsOfCentsThatMeetShowNoMinusZero)
+{
+    // A customer paid 0.10 and 0.20 on an invoice of 0.30: as doubles the sums miss by a trace.
+    addCustomer("AAA01", "Ann Able");
+    addInvoice("AAA01", "1050", 0.30, "Washer");
+    for (const double part : {0.10, 0.20}) {
+        auto e = receipt("1050", part);
+        e.payerCode = "AAA01";
+        e.jobNo.clear();
+        post(e);
+    }
+    debtors::TClientWriteOffsForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    f.runActivate();
+    ASSERT_EQ(f.shownCustomer(), "AAA01");
+    EXPECT_FALSE(f.BalanceLabel->text().contains('-')) << qPrintable(f.BalanceLabel->text());
+    EXPECT_TRUE(f.BalanceLabel->text().contains("0.00")) << qPrintable(f.BalanceLabel->text());
+    EXPECT_EQ(invoicing::paymentState(*connection, 1, "AAA01", "1050").text, "Paid");
+}
+
+} // namespace
+} // namespace debtors_tests
