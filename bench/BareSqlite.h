@@ -68,6 +68,12 @@ inline void step(sqlite3_stmt* s)
     sqlite3_reset(s);
 }
 
+// Binds `value` to parameter `index` as UTF-8 text (copied: the text may go at once).
+inline void bindText(sqlite3_stmt* s, int index, const QString& value)
+{
+    sqlite3_bind_text(s, index, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+}
+
 // Steps through the result reading every column as text, as a list that shows all rows must;
 // returns the number of rows.
 inline int readAll(sqlite3_stmt* s)

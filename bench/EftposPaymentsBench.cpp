@@ -124,14 +124,8 @@ void prepare(const QString& f)
     sqlite3_stmt* debtor = bare.prepare(
         "INSERT INTO DEBTORS (COYCODE, INVOICENO, CLICODE, CLIENTCOY, INVCLILNK, ENTRYDATE, DUEDATE, AMOUNT, TOTCREDIT, "
         "TOTDEBIT, WROFF, REFUND, AMTPAID) VALUES ('1', ?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, 0, 0, 0, ?8)");
-    auto text = [](sqlite3_stmt* s, int i, const QString& v) {
-        sqlite3_bind_text(s, i, v.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    };
-    auto run = [](sqlite3_stmt* s) {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            std::abort();
-        sqlite3_reset(s);
-    };
+    const auto text = bench::bindText;
+    const auto run = bench::step;
     for (int i = 0; i < 100000; ++i) {
         const QString code = QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
         text(client, 1, code);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/CustomerRecords.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -22,20 +23,6 @@ namespace debtors {
 namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-// A customer of the company whose `field` contains `text`; empty when none.
-QString firstCustomer(db::Connection& connection, int coyCode, const QString& field, const QString& text)
-{
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT CLICODE FROM CLIENTS"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:sLName) ESCAPE '\\'").arg(field));
-    q.add(QStringLiteral("ORDER BY CLICODE"));
-    q.bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
-    q.bind(QStringLiteral("sLName"), db::containsPattern(text));
-    q.open();
-    return q.eof() ? QString() : q.asString(QStringLiteral("CLICODE")).trimmed();
-}
 
 } // namespace
 
@@ -165,7 +152,7 @@ void TCoyUnpaidInvoiceListForm::CodeEditChange()
     if (text.isEmpty())
         return listAll();
     try {
-        if (firstCustomer(connection(), companyCode(connection()), QStringLiteral("CLICODE"), text).isEmpty())
+        if (customers::firstCustomerContaining(connection(), companyCode(connection()), customers::CustomerSearch::Code, text).isEmpty())
             return listAll();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -182,7 +169,7 @@ void TCoyUnpaidInvoiceListForm::NameEditChange()
         return listAll();
     QString code;
     try {
-        code = firstCustomer(connection(), companyCode(connection()), QStringLiteral("LNAME"), text);
+        code = customers::firstCustomerContaining(connection(), companyCode(connection()), customers::CustomerSearch::LastName, text);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;

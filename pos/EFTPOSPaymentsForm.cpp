@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
+#include "customers/CustomerRecords.h"
 #include "customers/CompanySettings.h"
 #include "debtors/DebtorGridColours.h"
 #include "invoicing/BillingForm.h"
@@ -33,20 +34,6 @@ namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const QString kCodeLike = QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'");
-
-// The first customer of the company whose `field` contains `text`; empty when none.
-QString firstCustomer(db::Connection& connection, int coyCode, const QString& field, const QString& text)
-{
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT CLICODE FROM CLIENTS"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:sLName) ESCAPE '\\'").arg(field));
-    q.add(QStringLiteral("ORDER BY CLICODE"));
-    q.bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
-    q.bind(QStringLiteral("sLName"), db::containsPattern(text));
-    q.open();
-    return q.eof() ? QString() : q.asString(QStringLiteral("CLICODE")).trimmed();
-}
 
 } // namespace
 
@@ -227,7 +214,7 @@ void TEFTPOSPaymentsForm::CliCodeEditChange()
     if (text.isEmpty())
         return listByDueDate();
     try {
-        if (firstCustomer(connection(), companyCode(connection()), QStringLiteral("CLICODE"), text).isEmpty())
+        if (customers::firstCustomerContaining(connection(), companyCode(connection()), customers::CustomerSearch::Code, text).isEmpty())
             return listByDueDate();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -243,7 +230,7 @@ void TEFTPOSPaymentsForm::CliNameEditChange()
         return listByDueDate();
     QString code;
     try {
-        code = firstCustomer(connection(), companyCode(connection()), QStringLiteral("LNAME"), text);
+        code = customers::firstCustomerContaining(connection(), companyCode(connection()), customers::CustomerSearch::LastName, text);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
