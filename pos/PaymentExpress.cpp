@@ -296,22 +296,16 @@ void PaymentExpressTransport::poll(Tender& tender)
         return;
     }
     tender.setLine2({});
-    if (link() != Link::Up) {
-        // The client went away with a request in flight: no reply can come.
-        tender.stopTimer();
-        tender.setLine2(QStringLiteral("DPS is not on line!"));
-        tender.enable(TenderButton::Cancel);
-        tender.hide(TenderButton::ToManual);
-        return;
-    }
-    link_.gather(10);
+    const bool up = link() == Link::Up;
+    if (up)
+        link_.gather(10);
     // Every complete reply, in the order it came: an approval followed by a display update in
-    // one read is an approval all the same.
+    // one read is an approval all the same, and so is one the client sent before it went.
     for (;;) {
         bool ended = false;
         const std::optional<DpsReply> reply = takeReply(&ended);
         if (!reply)
-            return;
+            break;
         if (checkingLast_) {
             checkingLast_ = false;
             if (reply->responseText == kAccepted) {
@@ -323,6 +317,13 @@ void PaymentExpressTransport::poll(Tender& tender)
         handle(tender, *reply);
         if (tender.screen().closeRequested)
             return;
+    }
+    if (!up && tender.timerOn()) {
+        // The client went away with a request in flight: no reply can come.
+        tender.stopTimer();
+        tender.setLine2(QStringLiteral("DPS is not on line!"));
+        tender.enable(TenderButton::Cancel);
+        tender.hide(TenderButton::ToManual);
     }
 }
 
@@ -532,9 +533,12 @@ void PaymentExpressTransport::startOffline(StartOfDay& day)
 
 bool PaymentExpressTransport::connectForStart(StartOfDay& day)
 {
-    (void)day;
-    if (link() == Link::Up || endpoint_.host.isEmpty())
+    if (link() == Link::Up)
         return false;
+    if (endpoint_.host.isEmpty()) {
+        day.status = ConnectionNotPossibleText;
+        return false;
+    }
     link_.open(endpoint_.host, endpoint_.port, std::chrono::milliseconds(5000));
     return true;
 }

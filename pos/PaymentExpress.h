@@ -69,6 +69,9 @@ std::optional<DpsReply> parseDpsReply(const QByteArray& message);
 
 // ---- The transport
 
+// What a start-of-day screen says when the configuration file names no client to connect to.
+inline const QString ConnectionNotPossibleText = QStringLiteral("Connection not possible.  Check connections.");
+
 class PaymentExpressTransport : public EftposTransport {
 public:
     PaymentExpressTransport();

@@ -48,7 +48,6 @@ TcpLink::State TcpLink::state()
             lost(QStringLiteral("The connection timed out."));
         }
     } else if (state_ == Connected && now != QAbstractSocket::ConnectedState) {
-        takeArrived();
         lost(socket_->errorString());
     }
     return state_;
@@ -86,6 +85,8 @@ void TcpLink::takeArrived()
 
 void TcpLink::lost(const QString& why)
 {
+    // What came before the connection went stays to be read.
+    takeArrived();
     error_ = why;
     state_ = Failed;
 }

@@ -47,7 +47,7 @@ public:
     // Moves what has arrived into the buffer; when nothing is waiting, waits at most `waitMs`
     // milliseconds for something to arrive.
     void gather(int waitMs = 0);
-    // The bytes gathered and not yet taken.
+    // The bytes gathered and not yet taken (kept when the connection goes, until close()).
     QByteArray& buffer() { return buffer_; }
 
     // Closes the connection and empties the buffer.

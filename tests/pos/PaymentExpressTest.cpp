@@ -345,6 +345,60 @@ TEST_F(PaymentExpress, ARefusedConnectionLeavesCashOnly)
     EXPECT_TRUE(cash.bAccept);
 }
 
+TEST_F(PaymentExpress, ALinkThatNeverComesUpOrGoesDownIsGivenUp)
+{
+    // A client that never answers the connection (a documentation-only address): given up once
+    // ten seconds have passed on the clock, whatever the network does meanwhile.
+    QFile config(folders.path("silent_cfg.txt"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<C><Address>192.0.2.1</Address><XifPort>4000</XifPort></C>");
+    config.close();
+    setEftpos("Payment Express", config.fileName());
+    {
+        pos::TTSPayForm form;
+        form.iCoyCode = 1;
+        form.dTotal = money("15.00");
+        form.sPayType = form.sRefType = "EFTPOS";
+        form.dCurrSlipNo = 1234;
+        form.runShow();
+        clock.advance(11);
+        form.DPSTimerTimer();
+        EXPECT_FALSE(form.tender()->bEFTPOSOn);
+        EXPECT_FALSE(form.DPSTimer->isActive());
+        EXPECT_TRUE(form.ToPinpadBtn->isHidden());
+        form.CancelBtnClick();
+    }
+    // The client goes away with a request in flight: no reply can come, and the screen says so.
+    setEftpos("Payment Express", dps().configFile());
+    pos::TTSPayForm form;
+    open(form, "EFTPOS", money("15.00"));
+    toPinpad(form);
+    dps().disconnectClient();
+    for (int n = 0; n < 200 && form.DPSTimer->isActive(); ++n) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        form.DPSTimerTimer();
+    }
+    EXPECT_FALSE(form.DPSTimer->isActive());
+    EXPECT_EQ(form.edMessage2->text(), QStringLiteral("DPS is not on line!"));
+    EXPECT_TRUE(form.CancelBtn->isEnabled());
+    form.CancelBtnClick();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_FALSE(form.bAccept);
+
+    // An approval the client sent just before it went still counts.
+    pos::TTSPayForm last;
+    open(last, "EFTPOS", money("15.00"));
+    toPinpad(last);
+    dps().send(SimulatedDps::reply(accepted()));
+    dps().disconnectClient();
+    for (int n = 0; n < 200 && last.result() == 0 && last.DPSTimer->isActive(); ++n) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        last.DPSTimerTimer();
+    }
+    EXPECT_EQ(last.result(), QDialog::Accepted);
+    EXPECT_EQ(last.dAmtPaid, money("15.00"));
+}
+
 TEST_F(PaymentExpress, CancelWhileARequestIsInFlightReversesWhatWasPaid)
 {
     pos::TTSPayForm form;
@@ -403,6 +457,13 @@ TEST_F(PaymentExpress, CancelAfterAPartPaymentAsksWhetherToRefundIt)
 
 TEST_F(PaymentExpress, TheStartOfDayLogsOnSettlesAndAsksForBalances)
 {
+    // A configuration without the client's address cannot connect.
+    pos::PaymentExpressTransport unusable;
+    EXPECT_FALSE(unusable.loadSettings(pos::EftposSettings{}));
+    pos::StartOfDay none;
+    EXPECT_FALSE(unusable.connectForStart(none));
+    EXPECT_EQ(none.status, pos::ConnectionNotPossibleText);
+
     pos::EftposSettings settings = pos::companyEftposSettings(*connection, 1);
     pos::PaymentExpressTransport transport;
     ASSERT_TRUE(transport.loadSettings(settings));
