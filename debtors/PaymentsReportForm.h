@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "debtors/PaymentReceipt.h"  // PaymentsCaption
 #include "debtors/PaymentsReports.h"
 #include "platform/ui/ReportDialog.h"
 
@@ -16,7 +17,6 @@ class QLineEdit;
 namespace debtors {
 
 inline const QString NotFoundText = QStringLiteral("Not found.");
-inline const QString PaymentsCaption = QStringLiteral("Payments");
 inline const QString PaymentsPreviewStillActiveText = QStringLiteral("The payments preview is still active.  Close it.");
 
 // The choices both payments dialogs name: the dates with the "From" tick and the customer

@@ -259,11 +259,6 @@ sys::Money withJobGst(sys::Money charge, const stock::StockPricing& pricing)
     return pricing.amountLine(charge).total;
 }
 
-double cents(double amount)
-{
-    return sys::Money::fromDouble(amount).toDouble();
-}
-
 void moveJobCard(db::Connection& connection, const JobCard& card, sys::Money total, sys::Money difference,
                  const QDate& billingDate, bool creating, bool jobBilled,
                  const std::optional<LedgerBilling>& billing, const stock::StockPricing& pricing)

@@ -5,7 +5,8 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
-#include "jobs/JobCodeChoices.h"
+#include "jobs/EmpListForm.h"
+#include "jobs/WorkTypeForm.h"
 #include "platform/ui/Dialogs.h"
 
 namespace jobreports {

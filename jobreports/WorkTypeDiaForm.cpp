@@ -1,7 +1,8 @@
 // The work-type report dialog.
 #include "jobreports/WorkTypeDiaForm.h"
 
-#include "jobs/JobCodeChoices.h"
+#include "jobs/EmpListForm.h"
+#include "jobs/WorkTypeForm.h"
 
 namespace jobreports {
 

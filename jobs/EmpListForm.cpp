@@ -1,6 +1,10 @@
 // The staff pick list.
 #include "jobs/EmpListForm.h"
 
+#include <QPushButton>
+
+#include "platform/ui/Dialogs.h"
+
 namespace jobs {
 
 TEmpListForm::TEmpListForm(QWidget* parent)
@@ -23,6 +27,18 @@ QString TEmpListForm::captionFor(const QString& busName) const
 QString TEmpListForm::tableName() const
 {
     return QStringLiteral("TIMCODE");
+}
+
+ui::CodeTable staffCodes()
+{
+    const auto pick = [](QWidget* owner, int coyCode) {
+        TEmpListForm list(owner);
+        list.iCoyCode = coyCode;
+        list.SelectButton->setEnabled(true);
+        return ui::showModal(list) == QDialog::Accepted ? list.CodeHolder : QString();
+    };
+    return {QStringLiteral("TIMCODE"), QStringLiteral("EMPCODE"), QStringLiteral("EMPFULLNA"), QStringLiteral("COYCODE"),
+            QStringLiteral("Staff code :"), pick};
 }
 
 } // namespace jobs

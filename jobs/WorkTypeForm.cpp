@@ -1,6 +1,10 @@
 // The work-type pick list.
 #include "jobs/WorkTypeForm.h"
 
+#include <QPushButton>
+
+#include "platform/ui/Dialogs.h"
+
 namespace jobs {
 
 TWorkTypeForm::TWorkTypeForm(QWidget* parent)
@@ -23,6 +27,18 @@ QString TWorkTypeForm::captionFor(const QString&) const
 QString TWorkTypeForm::tableName() const
 {
     return QStringLiteral("JOBTYPE");
+}
+
+ui::CodeTable workTypeCodes()
+{
+    const auto pick = [](QWidget* owner, int coyCode) {
+        TWorkTypeForm list(owner);
+        list.iCoyCode = coyCode;
+        list.SelectButton->setEnabled(true);
+        return ui::showModal(list) == QDialog::Accepted ? list.CodeHolder : QString();
+    };
+    return {QStringLiteral("JOBTYPE"), QStringLiteral("TYPECODE"), QStringLiteral("TYPEDESC"), QStringLiteral("COYCODE"),
+            QStringLiteral("&Work Type"), pick};
 }
 
 } // namespace jobs

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "jobs/CodePickList.h"
+#include "platform/ui/CodeChoice.h"
 
 namespace jobs {
 
@@ -17,5 +18,9 @@ protected:
     QString captionFor(const QString& busName) const override;
     QString tableName() const override;
 };
+
+// The company's work types (JOBTYPE: TYPECODE with TYPEDESC) as a dialog's code choice shows
+// them, picked from this list.
+ui::CodeTable workTypeCodes();
 
 } // namespace jobs

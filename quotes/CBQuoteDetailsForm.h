@@ -11,6 +11,7 @@
 
 #include "invoicing/LinePricing.h"
 #include "platform/ui/Form.h"
+#include "quotes/LineMessages.h"
 #include "stock/PriceBreaks.h"
 
 class QCheckBox;
@@ -32,7 +33,6 @@ inline const QString kEditLine = QStringLiteral("ED");
 inline const QString kEnterLineAmount = QStringLiteral("You must enter a line amount.");
 inline const QString kLineNotSaved = QStringLiteral("Save not successful, try again.");
 inline const QString kUnitPriceNeeded = QStringLiteral("If you enter'No of Units' you must enter a unit price.");
-inline const QString kItemDiscontinued = QStringLiteral("This item has been discontinued!");
 inline const QString kNonStockItem = QStringLiteral("Non-stock item!");
 
 class TCBQuoteDetailsForm : public ui::Form {

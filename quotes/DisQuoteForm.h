@@ -9,6 +9,7 @@
 
 #include "quotes/EstimateLineEditor.h"
 #include "stock/StockPricing.h"
+#include "quotes/LineMessages.h"
 #include "stock/StockItems.h"
 
 class QButtonGroup;
@@ -28,7 +29,6 @@ namespace quotes {
 inline const QString kMustEnterValidItem = QStringLiteral("Must enter a valid item Code!");
 inline const QString kMustEnterCostAmount = QStringLiteral("Must enter a cost amount!");
 inline const QString kAmountCannotBeZero = QStringLiteral("Amount cannot be zero!");
-inline const QString kItemDiscontinued = QStringLiteral("This item has been discontinued!");
 inline const QString kEnterUnitPrice = QStringLiteral("You must enter a unit price.");
 
 class TDisQuoteForm : public EstimateLineEditor {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/ui/ReportDialog.h"
+#include "quotes/QuoteLayout.h"  // kQuotePreviewCaption, the estimate preview's running marker
 
 class QButtonGroup;
 class QCheckBox;
@@ -31,8 +32,6 @@ class EstimateLayout;
 inline const QString kNoQuotesForJob = QStringLiteral("No quotes/estimates for this job.");
 inline const QString kQuoteNotFound = QStringLiteral("Quote not found.");
 inline const QString kClientCodeNotFound = QStringLiteral("Client code not found.");
-// The running marker of the estimate preview.
-inline const QString kQuotePreviewCaption = QStringLiteral("Quote");
 
 class TQuoteDiaForm : public ui::ReportDialog {
 public:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless. Fails when any test fails.
+# Installs what is missing, builds with warnings as errors, and runs every test headless. Fails
+# when the build warns or any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh -DZRC_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -146,7 +146,7 @@ TMatAuditRptForm::TMatAuditRptForm(QWidget* parent)
                                     .titlePrefix = QStringLiteral("Stock report by supplier for :  "),
                                     .caption = kStockAuditCaption,
                                     .alreadyRunning = kReportAlreadyRunning,
-                                    .stillRunning = kAuditStillRunning})
+                                    .stillRunning = kStockAuditStillRunning})
 {
 }
 

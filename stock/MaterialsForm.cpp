@@ -14,7 +14,7 @@
 
 #include "customers/CompanySettings.h"
 #include "invoicing/ClientOrderForm.h"
-#include "labels/LabelOpeners.h"
+#include "labels/LabelChooser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"

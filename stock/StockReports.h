@@ -30,7 +30,7 @@ inline const QString kReportAlreadyRunning = QStringLiteral("The report is alrea
 inline const QString kPreviewAlreadyActive = QStringLiteral("The preview is already active.  Reselect it.");
 inline const QString kPreviewStillActive = QStringLiteral("The preview is still active.  Close it.");
 inline const QString kStockReportStillRunning = QStringLiteral("The stock report is still running.  Close it.");
-inline const QString kAuditStillRunning = QStringLiteral("The stock audit report is still running.  Close it.");
+inline const QString kStockAuditStillRunning = QStringLiteral("The stock audit report is still running.  Close it.");
 inline const QString kNoSupplierStock = QStringLiteral("No stock entries for this supplier.");
 
 // Called once per listed row; false stops the build with report::Cancelled (nothing was written).

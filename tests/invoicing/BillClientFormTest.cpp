@@ -404,8 +404,9 @@ TEST_F(BillClientFormTest, TheHubIsReadableAt1024By768)
     EXPECT_LE(hub->minimumSizeHint().height(), 740);
     // Every button shows its whole caption.
     for (QPushButton* b : hub->findChildren<QPushButton*>()) {
-        if (b->isVisible())
+        if (b->isVisible()) {
             EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8) << b->text().toStdString();
+        }
     }
     const QString folder = qEnvironmentVariable("HUB_SCREENSHOTS");
     if (!folder.isEmpty()) {

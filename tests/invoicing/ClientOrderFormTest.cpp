@@ -287,9 +287,11 @@ TEST_F(ClientOrderFormTest, TheScreensAreReadableAt1024By768)
         screen->resize(std::min(screen->width(), 1024), std::min(screen->height(), 740));
         screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(screen));
-        for (QPushButton* b : screen->findChildren<QPushButton*>())
-            if (b->isVisible())
+        for (QPushButton* b : screen->findChildren<QPushButton*>()) {
+            if (b->isVisible()) {
                 EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8) << b->text().toStdString();
+            }
+        }
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
             screen->grab().save(QDir(folder).filePath(QLatin1String(file)));

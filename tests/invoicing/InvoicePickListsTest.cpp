@@ -18,19 +18,19 @@
 namespace invoicing_tests {
 namespace {
 
-const QString kWide = QStringLiteral("WHARFSIDE1");  // a customer code of the column's full width
+const QString kWideCode = QStringLiteral("WHARFSIDE1");  // a customer code of the column's full width
 
 class InvoicePickListsTest : public InvoicingTest {
 protected:
     void SetUp() override
     {
         InvoicingTest::SetUp();
-        addCustomer(kWide, "Wharfside Boats");
+        addCustomer(kWideCode, "Wharfside Boats");
         add("SMI01", "1042", {2026, 3, 2}, "Annual service", 115.00);
         add("SMI01", "999", {2025, 11, 28}, "Hull clean", 57.50);
         add("SMI01", "10000", {2026, 2, 28}, "Trailer bearings", 80.00);
         add("SMI01", "1050", {2026, 3, 9}, "Not yet billed", 0, false);
-        add(kWide, "1043", {2026, 3, 3}, "Mooring", 200.00);
+        add(kWideCode, "1043", {2026, 3, 3}, "Mooring", 200.00);
         connection->exec("UPDATE DEBTORS SET AMTPAID = 20 WHERE INVOICENO = '1042'");
     }
 
@@ -122,7 +122,7 @@ TEST_F(InvoicePickListsTest, TheSearchListKeepsToItsCustomerAndListsTheCompanyWi
         QStringList numbers;
     };
     const Case cases[] = {
-        {kWide, {"1043"}},
+        {kWideCode, {"1043"}},
         {"SMI", {}},  // the start of a code is another customer
         {"", {"10000", "1042", "1043", "1050", "999"}},
     };
@@ -183,14 +183,14 @@ TEST_F(InvoicePickListsTest, TheReceivablesListShowsPaidInvoicesNewestFirstAndSo
 TEST_F(InvoicePickListsTest, TheReceivablesListOfACustomerWithoutInvoicesRefusesToSelect)
 {
     addCustomer("NEW01", "New Customer");
-    for (const QString& customer : {QStringLiteral("NEW01"), kWide}) {
+    for (const QString& customer : {QStringLiteral("NEW01"), kWideCode}) {
         SCOPED_TRACE(customer.toStdString());
         invoicing::TClientInvoiceListForm list;
         list.iCoyCode = 1;
         list.sCliCode = customer;
         list.runShow();
         dialogs.clear();
-        if (customer == kWide) {
+        if (customer == kWideCode) {
             EXPECT_EQ(shown(*list.DBGrid1, 0, 0), "Wharfside Boats");
             list.SelectButtonClick();
             EXPECT_EQ(list.CodeHolder, "1043");

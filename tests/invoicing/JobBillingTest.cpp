@@ -18,7 +18,7 @@ namespace {
 using invoicing::JobBillingRequest;
 using invoicing::JobBillingResult;
 
-const QString kLink = "SMI01-3-1-0";
+const QString kJobCardLink = "SMI01-3-1-0";
 
 class JobBillingTest : public InvoicingTest {
 protected:
@@ -32,27 +32,27 @@ protected:
     void labour(const QString& emp, const QDate& date, double units, double charge, double cost = 0,
                 const QString& desc = "Service")
     {
-        addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMI01-3"}, {"LNKCLIJOB", kLink}, {"CLICODE", "SMI01"},
+        addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMI01-3"}, {"LNKCLIJOB", kJobCardLink}, {"CLICODE", "SMI01"},
                             {"CLIENTCOY", "SMI01-1"}, {"EMPCODE", emp}, {"ENTRYDATE", date}, {"UNITS", units},
                             {"CHARAMT", charge}, {"COSTAMT", cost}, {"DESCR", desc}, {"BILLED", 0}});
     }
     void material(const QString& code, const QDate& date, double units, double charge, double cost = 0)
     {
-        addRow("MATLEDG", {{"COYCODE", "1"}, {"CLIJOBNO", "SMI01-3"}, {"LNKCLIJOB", kLink}, {"CLICODE", "SMI01"},
+        addRow("MATLEDG", {{"COYCODE", "1"}, {"CLIJOBNO", "SMI01-3"}, {"LNKCLIJOB", kJobCardLink}, {"CLICODE", "SMI01"},
                            {"MATCODE", code}, {"MATDATE", date}, {"MATUNITS", units}, {"MATCHARGE", charge},
                            {"MATCOST", cost}, {"UNITPRICE", units != 0 ? charge / units : 0}, {"MATBILLED", 0}});
     }
     void plant(const QString& code, const QDate& date, double units, double charge, double cost = 0)
     {
-        addRow("PLTLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMI01-3"}, {"LNKCLIJOB", kLink}, {"CLICODE", "SMI01"},
+        addRow("PLTLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMI01-3"}, {"LNKCLIJOB", kJobCardLink}, {"CLICODE", "SMI01"},
                              {"PLTCODE", code}, {"ENTRYDATE", date}, {"UNITS", units}, {"CHARAMT", charge},
                              {"COSTAMT", cost}, {"DESCR", "Lift"}, {"BILLED", 0}});
     }
     void setJob(const QString& field, double value)
     {
-        connection->exec("UPDATE CLIJOBS SET " + field + " = ? WHERE CLIJOBLINK = ?", {value, kLink});
+        connection->exec("UPDATE CLIJOBS SET " + field + " = ? WHERE CLIJOBLINK = ?", {value, kJobCardLink});
     }
-    double job(const QString& field) { return number("SELECT " + field + " FROM CLIJOBS WHERE CLIJOBLINK = ?", {kLink}); }
+    double job(const QString& field) { return number("SELECT " + field + " FROM CLIJOBS WHERE CLIJOBLINK = ?", {kJobCardLink}); }
 
     JobBillingRequest request(bool itemised, double adjustment = 0)
     {
@@ -118,7 +118,7 @@ TEST_F(JobBillingTest, SummaryBillsUpToTheDateWithNumberedLinesReceivableAndJobT
     EXPECT_EQ(scalar("SELECT DESC FROM CBINVOICE WHERE INVOICENO = '1042'").toString(), "For  Outboard service");
     EXPECT_EQ(count("DEBTORS"), 1);
     EXPECT_NEAR(number("SELECT AMOUNT FROM DEBTORS WHERE INVOICENO = 1042"), 235.00, 0.001);
-    EXPECT_EQ(scalar("SELECT CLIJOBLINK FROM DEBTORS").toString(), kLink);
+    EXPECT_EQ(scalar("SELECT CLIJOBLINK FROM DEBTORS").toString(), kJobCardLink);
     EXPECT_EQ(number("SELECT LASTINV FROM CBCNTRL"), 1042);
 
     EXPECT_EQ(count("TSLEDGER", "BILLED = 1"), 2);

@@ -16,7 +16,7 @@ namespace {
 
 using sys::Money;
 
-Money m(double amount)
+Money amt(double amount)
 {
     return Money::fromDouble(amount);
 }
@@ -42,21 +42,21 @@ TEST_F(Receivables, BalancesByTheirNames)
     };
     const Case cases[] = {
         // Refunds count in the outstanding balance, not in the receipt forms' amount due.
-        {{m(100), m(10), m(50), m(20), m(5), m(0)}, 110, 75, 35, 35, 85, true, false, false},
-        {{m(100), m(10), m(50), m(20), m(5), m(5)}, 110, 80, 35, 30, 80, true, false, false},
-        {{m(20.30), {}, {}, {}, m(20.30), {}}, 20.30, 20.30, 0, 0, 0, true, false, true},
-        {{m(230), {}, m(230), {}, {}, {}}, 230, 230, 0, 0, 230, true, true, false},
-        {{m(50), {}, m(60), {}, {}, {}}, 50, 60, -10, -10, 50, true, true, false},
-        {{m(-46), {}, {}, {}, {}, {}}, -46, 0, -46, -46, -46, false, true, false},
+        {{amt(100), amt(10), amt(50), amt(20), amt(5), amt(0)}, 110, 75, 35, 35, 85, true, false, false},
+        {{amt(100), amt(10), amt(50), amt(20), amt(5), amt(5)}, 110, 80, 35, 30, 80, true, false, false},
+        {{amt(20.30), {}, {}, {}, amt(20.30), {}}, 20.30, 20.30, 0, 0, 0, true, false, true},
+        {{amt(230), {}, amt(230), {}, {}, {}}, 230, 230, 0, 0, 230, true, true, false},
+        {{amt(50), {}, amt(60), {}, {}, {}}, 50, 60, -10, -10, 50, true, true, false},
+        {{amt(-46), {}, {}, {}, {}, {}}, -46, 0, -46, -46, -46, false, true, false},
         {{}, 0, 0, 0, 0, 0, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << qPrintable(c.r.amount.plainText()) << " " << qPrintable(c.r.refund.plainText()));
-        EXPECT_EQ(c.r.owed(), m(c.owed));
-        EXPECT_EQ(c.r.settled(), m(c.settled));
-        EXPECT_EQ(c.r.due(), m(c.due));
-        EXPECT_EQ(c.r.outstanding(), m(c.outstanding));
-        EXPECT_EQ(c.r.aged(), m(c.aged));
+        EXPECT_EQ(c.r.owed(), amt(c.owed));
+        EXPECT_EQ(c.r.settled(), amt(c.settled));
+        EXPECT_EQ(c.r.due(), amt(c.due));
+        EXPECT_EQ(c.r.outstanding(), amt(c.outstanding));
+        EXPECT_EQ(c.r.aged(), amt(c.aged));
         EXPECT_EQ(c.r.hasPayments(), c.hasPayments);
         EXPECT_EQ(c.r.paidInFull(), c.paidInFull);
         EXPECT_EQ(c.r.writtenOffInFull(), c.writtenOffInFull);
@@ -72,14 +72,14 @@ TEST_F(Receivables, PaymentStates)
     };
     const Case cases[] = {
         {{}, "Nothing paid", false, false},
-        {{m(50), {}, m(60), {}, {}, {}}, "Over paid by :  -10.00", false, true},
-        {{m(50), {}, m(20), {}, {}, {}}, "To pay:  30.00", false, true},
-        {{m(50), {}, {}, {}, {}, {}}, "To pay:  50.00", false, false},
-        {{m(50), m(10), m(20), m(15), m(5), m(20)}, "Paid", true, true},
-        {{m(50), {}, {}, {}, m(50), {}}, "Paid", true, true},
+        {{amt(50), {}, amt(60), {}, {}, {}}, "Over paid by :  -10.00", false, true},
+        {{amt(50), {}, amt(20), {}, {}, {}}, "To pay:  30.00", false, true},
+        {{amt(50), {}, {}, {}, {}, {}}, "To pay:  50.00", false, false},
+        {{amt(50), amt(10), amt(20), amt(15), amt(5), amt(20)}, "Paid", true, true},
+        {{amt(50), {}, {}, {}, amt(50), {}}, "Paid", true, true},
         // Written off in two parts: whole cents meet exactly.
-        {{m(20.30), {}, {}, {}, m(10.10) + m(10.20), {}}, "Paid", true, true},
-        {{m(20.30), {}, m(20.29), {}, {}, {}}, "To pay:  0.01", false, true},
+        {{amt(20.30), {}, {}, {}, amt(10.10) + amt(10.20), {}}, "Paid", true, true},
+        {{amt(20.30), {}, amt(20.29), {}, {}, {}}, "To pay:  0.01", false, true},
     };
     for (const Case& c : cases) {
         const auto state = invoicing::paymentState(c.r);
@@ -94,22 +94,22 @@ TEST_F(Receivables, PaymentStates)
 
     // The screen's decimal comma.
     testing_support::LocaleScope comma(QLocale(QLocale::German));
-    EXPECT_EQ(invoicing::paymentState(invoicing::Receivable{m(50), {}, m(20.5), {}, {}, {}}).text, "To pay:  29,50");
+    EXPECT_EQ(invoicing::paymentState(invoicing::Receivable{amt(50), {}, amt(20.5), {}, {}, {}}).text, "To pay:  29,50");
 }
 
 TEST_F(Receivables, TheRowIsFoundByTheInvoicesLinkKey)
 {
-    addReceivable("1042", {m(230), m(10), m(100), m(20), m(5), m(3)});
-    addReceivable("1042", {m(99)}, "SMI02");  // another customer's invoice of the same number
+    addReceivable("1042", {amt(230), amt(10), amt(100), amt(20), amt(5), amt(3)});
+    addReceivable("1042", {amt(99)}, "SMI02");  // another customer's invoice of the same number
     const auto r = invoicing::readReceivable(*connection, 1, "SMI01", " 1042 ");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->amount, m(230));
-    EXPECT_EQ(r->totDebit, m(10));
-    EXPECT_EQ(r->amtPaid, m(100));
-    EXPECT_EQ(r->totCredit, m(20));
-    EXPECT_EQ(r->wrOff, m(5));
-    EXPECT_EQ(r->refund, m(3));
-    EXPECT_EQ(invoicing::readReceivable(*connection, "1042-SMI02-1")->amount, m(99));
+    EXPECT_EQ(r->amount, amt(230));
+    EXPECT_EQ(r->totDebit, amt(10));
+    EXPECT_EQ(r->amtPaid, amt(100));
+    EXPECT_EQ(r->totCredit, amt(20));
+    EXPECT_EQ(r->wrOff, amt(5));
+    EXPECT_EQ(r->refund, amt(3));
+    EXPECT_EQ(invoicing::readReceivable(*connection, "1042-SMI02-1")->amount, amt(99));
     EXPECT_FALSE(invoicing::readReceivable(*connection, 1, "SMI01", "1043"));
     EXPECT_FALSE(invoicing::readReceivable(*connection, 2, "SMI01", "1042"));
     EXPECT_EQ(invoicing::paymentState(*connection, 1, "SMI01", "1042").text, "To pay:  112.00");
@@ -119,13 +119,13 @@ TEST_F(Receivables, TheRowIsFoundByTheInvoicesLinkKey)
 TEST_F(Receivables, TheListsSqlAgreesWithTheBalances)
 {
     const invoicing::Receivable rows[] = {
-        {m(100), m(10), m(50), m(20), m(5), m(5)},   // outstanding 30.00
-        {m(100), {}, m(80), {}, m(20), {}},          // settled exactly
-        {m(50), {}, m(60), {}, {}, {}},              // over paid
-        {m(20.30), {}, {}, {}, m(20.30), {}},        // written off in full
-        {m(20.30), {}, m(0.01), {}, m(20.29), {}},   // settled to the cent, not written off in full
-        {m(0.01), {}, {}, {}, {}, {}},               // one cent still owed
-        {m(100), {}, {}, m(100), {}, m(-0.01)},      // a cent refunded back the other way
+        {amt(100), amt(10), amt(50), amt(20), amt(5), amt(5)},   // outstanding 30.00
+        {amt(100), {}, amt(80), {}, amt(20), {}},          // settled exactly
+        {amt(50), {}, amt(60), {}, {}, {}},              // over paid
+        {amt(20.30), {}, {}, {}, amt(20.30), {}},        // written off in full
+        {amt(20.30), {}, amt(0.01), {}, amt(20.29), {}},   // settled to the cent, not written off in full
+        {amt(0.01), {}, {}, {}, {}, {}},               // one cent still owed
+        {amt(100), {}, {}, amt(100), {}, amt(-0.01)},      // a cent refunded back the other way
     };
     int number = 2000;
     for (const auto& r : rows)

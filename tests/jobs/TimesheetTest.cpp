@@ -316,9 +316,11 @@ TEST_F(Timesheets, TitlesAndLabelsAreShownWhole)
     }
 
     jobs::TTSLedgerAuditForm audit;
-    for (QLabel* label : audit.findChildren<QLabel*>())
-        if (label->text().startsWith('&'))
+    for (QLabel* label : audit.findChildren<QLabel*>()) {
+        if (label->text().startsWith('&')) {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        }
+    }
 }
 
 } // namespace

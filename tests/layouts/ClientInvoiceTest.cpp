@@ -128,8 +128,9 @@ TEST_F(ClientInvoice, ElementTextsFollowTheTaxSettings)
         EXPECT_TRUE(texts.contains(c.totalHeading));
         const QStringList taxBand = doc.texts(report::BandKind::GroupFooter);
         EXPECT_EQ(taxBand.contains("48.00"), c.taxRow != nullptr) << taxBand.join("|").toStdString();
-        if (c.taxRow)
+        if (c.taxRow) {
             EXPECT_TRUE(taxBand.contains(c.taxRow));
+        }
         EXPECT_EQ(doc.texts(report::BandKind::Detail).mid(0, 7).last(), c.firstTotal);
         EXPECT_TRUE(taxBand.contains("368.00"));
     }

@@ -92,9 +92,11 @@ TEST_F(InvoicePrinting, LayoutChoiceTable)
         EXPECT_EQ(choice.setPrinter, printer && !QString(c.member).isEmpty());
     }
     // Every member of the table prints its own design.
-    for (const Case& c : cases)
-        if (!QString(c.member).isEmpty())
+    for (const Case& c : cases) {
+        if (!QString(c.member).isEmpty()) {
             EXPECT_TRUE(layouts::invoiceLayoutBuilt(c.member)) << c.member;
+        }
+    }
 }
 
 TEST_F(InvoicePrinting, FieldsOfTheChosenGroupsOnly)

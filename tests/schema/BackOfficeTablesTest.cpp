@@ -15,7 +15,7 @@ namespace {
 
 // One table as the system describes it. Fields: "NAME C10" text of width 10, "NAME N10.2"
 // numeric, "NAME I" integer, "NAME B" double, "NAME D" date, "NAME +" autoincrement.
-struct Expected {
+struct BackOfficeTable {
     const char* name;
     const char* fileName;
     const char* fields;  // in stored order
@@ -23,7 +23,7 @@ struct Expected {
     const char* module = "";
 };
 
-const Expected kTables[] = {
+const BackOfficeTable kTables[] = {
     // Point of sale
     {"QJGLOBAL", "QJGlobal.dbf",
      "COYCODE I, EFTPOSON I, EFTPROV C50, OCXLOC C250, MERCHID C50, RECEIPTPRN C250, "
@@ -220,7 +220,7 @@ const Expected kTables[] = {
     {"XTAB3MTH", "XTab3mth.dbf", "KEYCODE C5", ""},
 };
 
-QString describe(const db::Field& f)
+QString fieldText(const db::Field& f)
 {
     switch (f.type) {
     case db::FieldType::Text:
@@ -248,7 +248,7 @@ QString describe(const db::Field& f)
     return f.name + " ?";
 }
 
-QStringList names(const QString& fields)
+QStringList listedNames(const QString& fields)
 {
     QStringList list;
     for (const QString& field : fields.split(", ", Qt::SkipEmptyParts))
@@ -285,7 +285,7 @@ protected:
 
 TEST_F(BackOfficeTables, DeclarationsMatchTheTableLayouts)
 {
-    for (const Expected& e : kTables) {
+    for (const BackOfficeTable& e : kTables) {
         SCOPED_TRACE(e.name);
         const db::TableDef* def = db::Schema::instance().find(e.name);
         ASSERT_NE(def, nullptr);
@@ -294,7 +294,7 @@ TEST_F(BackOfficeTables, DeclarationsMatchTheTableLayouts)
         EXPECT_EQ(def->module.toStdString(), e.module);
         QStringList described;
         for (const db::Field& f : def->fields)
-            described << describe(f);
+            described << fieldText(f);
         EXPECT_EQ(described.join(", ").toStdString(), e.fields);
         QStringList tags;
         for (const db::IndexTag& t : def->tags) {
@@ -311,14 +311,14 @@ TEST_F(BackOfficeTables, NewDataFolderHoldsEveryTableButTheCompanionOnes)
 {
     const QString folder = folders.makeDataFolder();
     auto connection = db::Connection::openFolder(folder);
-    for (const Expected& e : kTables) {
+    for (const BackOfficeTable& e : kTables) {
         SCOPED_TRACE(e.name);
         const bool companion = QString::fromLatin1(e.module) == db::module::Companion;
         ASSERT_EQ(connection->hasTable(e.fileName), !companion);
         if (companion)
             connection->createTable(db::Schema::instance().get(e.name));
         EXPECT_EQ(connection->fieldNames(e.name).join(", ").toStdString(),
-                  names(e.fields).join(", ").toStdString());
+                  listedNames(e.fields).join(", ").toStdString());
         EXPECT_EQ(sortedUpper(connection->indexTags(e.name)).join(' ').toStdString(),
                   sortedTagNames(e.tags).join(' ').toStdString());
     }
@@ -330,7 +330,7 @@ TEST_F(BackOfficeTables, OldDataFolderLacksTheOrderBatchColumns)
     auto connection = db::Connection::openFolder(folder);
     const QStringList batch{"BATCHID", "MANDATE", "EXPDATE"};
     EXPECT_EQ(db::Schema::instance().get("ORDDETAIL").upgradeColumns, batch);
-    const QStringList expected = names(
+    const QStringList expected = listedNames(
         "COYCODE, SUPPCODE, ORDNOCOY, ORDNUM, STOCKNO, LINEDESC, LINEUNITS, ORDPROV, UNITCHAR, "
         "LINEAMT, NETAMT, LINEITEM, ORDLINENUM, LINEDISC, LINEGST");
     EXPECT_EQ(connection->fieldNames("ORDDETAIL").join(", ").toStdString(),
@@ -338,7 +338,7 @@ TEST_F(BackOfficeTables, OldDataFolderLacksTheOrderBatchColumns)
     for (const QString& column : batch)
         EXPECT_FALSE(connection->hasField("OrdDetail.dbf", column)) << column.toStdString();
     // No other table of these subsystems is touched by the start-up upgrades.
-    for (const Expected& e : kTables) {
+    for (const BackOfficeTable& e : kTables) {
         if (QString::fromLatin1(e.name) != "ORDDETAIL") {
             SCOPED_TRACE(e.name);
             EXPECT_TRUE(db::Schema::instance().get(e.name).upgradeColumns.isEmpty());

@@ -39,8 +39,9 @@ protected:
     {
         if (!hub)
             openHub();
-        if (!code.isEmpty())
+        if (!code.isEmpty()) {
             EXPECT_TRUE(hub->moveToItem(code));
+        }
         auto form = std::make_unique<TStockMainForm>(hub.get());
         form->iCoyCode = coy;
         form->bAppending = mode == 0;

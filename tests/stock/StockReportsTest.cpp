@@ -22,6 +22,7 @@
 #include "stock/MatAuditRptForm.h"
 #include "stock/ReOrderStockForm.h"
 #include "stock/StockReports.h"
+#include "stock/StkTakeAuditForm.h"
 #include "stock/StockRptsForm.h"
 #include "support/ReportFit.h"
 
@@ -179,6 +180,33 @@ TEST_F(StockReports, ASecondStockReportWaitsForTheFirstPreview)
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", "The report is already running.  Reselect it."}));
     EXPECT_TRUE(stock_tests::takePreview("Stock report"));
     form.runClose();
+}
+
+// Each audit dialog refuses to close while its report is open, in its own words (the stock
+// take audit and the supplier audit once had one name for their two texts, and the link order
+// chose which one both showed).
+TEST_F(StockReports, AuditDialogsRefuseToCloseInTheirOwnWords)
+{
+    const auto exitWhileOpen = [this](ui::Form& form, QPushButton* exit, const QString& caption) {
+        form.runShow();
+        QDialog running;
+        running.setWindowTitle(caption);
+        running.show();
+        dialogs.clear();
+        exit->click();
+        const QStringList log = dialogs.log();
+        running.close();
+        form.runClose();
+        return log;
+    };
+    TStkTakeAuditForm stockTake;
+    stockTake.iCoyCode = coy;
+    EXPECT_EQ(exitWhileOpen(stockTake, stockTake.ExitBtn, "Stock take audit"),
+              QStringList({"<beep>", "<beep>", "The report is still running.  Reselect it."}));
+    TMatAuditRptForm supplier;
+    supplier.iCoyCode = coy;
+    EXPECT_EQ(exitWhileOpen(supplier, supplier.ExitBtn, "Stock audit report"),
+              QStringList({"<beep>", "<beep>", "The stock audit report is still running.  Close it."}));
 }
 
 TEST_F(StockReports, SupplierReportsListBySelectionAndLayout)

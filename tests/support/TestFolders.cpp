@@ -146,9 +146,32 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
-// One SQLite template per set of options for the life of the test program, built from the
-// schema once; each test gets a copy. The template's connection is closed, so the copy is one
-// whole database file.
+// The SQLite template of the test run (CTest names the run's folder in ZRC_TEST_TEMPLATES),
+// shared by every test program of the run; empty outside such a run. It is built aside and
+// renamed into place, so no program copies a template that another is still building: the first
+// rename wins and the others take its template.
+QString runSqliteTemplate(const db::CreateOptions& options)
+{
+    const QString run = qEnvironmentVariable("ZRC_TEST_TEMPLATES");
+    if (run.isEmpty() || !QFileInfo(run).isDir())
+        return QString();
+    const QString made = QDir(run).filePath(QStringLiteral("sqlite-") + schemaSignature(options));
+    if (QFileInfo::exists(made))
+        return made;
+    const QString building = made + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    QDir(building).removeRecursively();
+    db::Connection::createDataFolder(building, options);
+    if (!QDir().rename(building, made)) {
+        QDir(building).removeRecursively();
+        if (!QFileInfo::exists(made))
+            throw db::Error(QStringLiteral("The test template %1 cannot be made.").arg(made));
+    }
+    return made;
+}
+
+// One SQLite template per set of options, built from the schema once per test run (or, outside
+// CTest, once per test program); each test gets a copy. The template's connection is closed, so
+// the copy is one whole database file.
 void copyOfSqliteTemplate(const QString& folder, const db::CreateOptions& options)
 {
     static QTemporaryDir templates;
@@ -158,8 +181,11 @@ void copyOfSqliteTemplate(const QString& folder, const db::CreateOptions& option
     const QString key = modules.join(QLatin1Char(',')).toUpper() + (options.withoutUpgradeColumns ? "|old" : "|new");
     QString templateFolder = made.value(key);
     if (templateFolder.isEmpty()) {
-        templateFolder = templates.filePath(QStringLiteral("template%1").arg(made.size()));
-        db::Connection::createDataFolder(templateFolder, options);
+        templateFolder = runSqliteTemplate(options);
+        if (templateFolder.isEmpty()) {
+            templateFolder = templates.filePath(QStringLiteral("template%1").arg(made.size()));
+            db::Connection::createDataFolder(templateFolder, options);
+        }
         made.insert(key, templateFolder);
     }
     copyFolder(templateFolder, folder);

@@ -25,8 +25,8 @@ bool onServer();
 
 // Makes `folder` a new data folder with every table of the schema (less the options' modules),
 // as a new business's folder is. How it is made is this function's affair: a copy of a template
-// built once per test program (SQLite), or of a template database made once per test run (on
-// the server). Returns the server database's name (empty for SQLite), for the caller to drop
+// built once per test run (SQLite: in the folder ZRC_TEST_TEMPLATES names, else once per test
+// program), or of a template database made once per test run (on the server). Returns the server database's name (empty for SQLite), for the caller to drop
 // when done.
 QString freshDataFolder(const QString& folder, const db::CreateOptions& options = {});
 

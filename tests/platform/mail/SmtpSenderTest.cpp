@@ -16,8 +16,8 @@ namespace {
 using mail_tests::SmtpTestServer;
 using Mode = SmtpTestServer::Mode;
 
-const QString kUser = QStringLiteral("counter@shop.test");
-const QString kPassword = QStringLiteral("s3cret-Pa55");
+const QString kLoginUser = QStringLiteral("counter@shop.test");
+const QString kLoginPassword = QStringLiteral("s3cret-Pa55");
 
 class SmtpSenderTest : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
 
     void startServer(Mode mode, const mail_tests::TestCertificates& certs)
     {
-        const QString error = server_.start(mode, dir_.filePath("received"), certs, kUser, kPassword);
+        const QString error = server_.start(mode, dir_.filePath("received"), certs, kLoginUser, kLoginPassword);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
@@ -52,7 +52,7 @@ protected:
         s.port = server_.port();
         s.security = mode == Mode::Plain ? mail::Security::None
                    : mode == Mode::StartTls ? mail::Security::StartTls : mail::Security::ImplicitTls;
-        s.userName = kUser;
+        s.userName = kLoginUser;
         s.caFile = trusted_.caCert;
         s.connectTimeoutMs = 10000;
         return s;
@@ -69,7 +69,7 @@ protected:
     mail::Message simpleMessage() const
     {
         mail::Message m;
-        m.from = kUser;
+        m.from = kLoginUser;
         m.to = {QStringLiteral("customer@example.test")};
         m.subject = QStringLiteral("Invoice.");
         m.body = QStringLiteral("Hello");
@@ -108,13 +108,13 @@ TEST_F(SmtpSenderTest, MessageArrivesWhole)
         SCOPED_TRACE(static_cast<int>(mode));
         SmtpTestServer server;
         const QString received = dir_.filePath(QStringLiteral("received%1").arg(static_cast<int>(mode)));
-        ASSERT_EQ(server.start(mode, received, trusted_, kUser, kPassword), QString());
+        ASSERT_EQ(server.start(mode, received, trusted_, kLoginUser, kLoginPassword), QString());
         server_.stop();
         mail::Server target = serverFor(mode);
         target.port = server.port();
 
         mail::Message m;
-        m.from = kUser;
+        m.from = kLoginUser;
         m.to = mail::parseAddressList(QStringLiteral("customer@example.test; Second Person <second@example.test>"));
         m.cc = {QStringLiteral("office@shop.test")};
         m.bcc = {QStringLiteral("archive@shop.test")};
@@ -123,24 +123,24 @@ TEST_F(SmtpSenderTest, MessageArrivesWhole)
         m.attachments = {pdf, text};
         m.requestReceipt = true;
 
-        const mail::SendResult result = mail::SmtpSender(target).send(m, kPassword);
+        const mail::SendResult result = mail::SmtpSender(target).send(m, kLoginPassword);
         ASSERT_TRUE(result.sent) << result.error.toStdString();
         EXPECT_EQ(result.failure, mail::Failure::None);
 
         const QList<QJsonObject> messages = server.messages();
         ASSERT_EQ(messages.size(), 1);
         const QJsonObject got = messages.first();
-        EXPECT_EQ(got.value("mailFrom").toString(), kUser);
+        EXPECT_EQ(got.value("mailFrom").toString(), kLoginUser);
         EXPECT_EQ(strings(got.value("rcptTos")),
                   QStringList({"customer@example.test", "second@example.test", "office@shop.test", "archive@shop.test"}));
-        EXPECT_EQ(got.value("login").toString(), kUser);
+        EXPECT_EQ(got.value("login").toString(), kLoginUser);
         EXPECT_EQ(got.value("tls").toBool(), mode != Mode::Plain);
         const QJsonObject headers = got.value("headers").toObject();
-        EXPECT_EQ(headers.value("From").toString(), kUser);
+        EXPECT_EQ(headers.value("From").toString(), kLoginUser);
         EXPECT_EQ(headers.value("To").toString(), "customer@example.test, Second Person <second@example.test>");
         EXPECT_EQ(headers.value("Cc").toString(), "office@shop.test");
         EXPECT_FALSE(headers.contains("Bcc"));
-        EXPECT_EQ(headers.value("Disposition-Notification-To").toString(), "<" + kUser + ">");
+        EXPECT_EQ(headers.value("Disposition-Notification-To").toString(), "<" + kLoginUser + ">");
         EXPECT_EQ(got.value("subject").toString(), m.subject);
         EXPECT_EQ(got.value("body").toString().replace("\r\n", "\n"), m.body);
         const QJsonArray attachments = got.value("attachments").toArray();
@@ -194,12 +194,12 @@ TEST_F(SmtpSenderTest, RefusalsSendNothing)
         SCOPED_TRACE(c.name);
         SmtpTestServer server;
         const QString received = dir_.filePath(QString::fromUtf8(c.name).replace(' ', '_'));
-        ASSERT_EQ(server.start(c.serverMode, received, c.otherCa ? other_ : trusted_, kUser, kPassword), QString());
+        ASSERT_EQ(server.start(c.serverMode, received, c.otherCa ? other_ : trusted_, kLoginUser, kLoginPassword), QString());
         mail::Server target = serverFor(c.serverMode);
         target.port = server.port();
         mail::Message message = simpleMessage();
         c.change(target, message, dir_.path());
-        const QString password = QString::fromUtf8(c.name) == "wrong password" ? QStringLiteral("not-it-42") : kPassword;
+        const QString password = QString::fromUtf8(c.name) == "wrong password" ? QStringLiteral("not-it-42") : kLoginPassword;
 
         const mail::SendResult result = mail::SmtpSender(target).send(message, password);
         EXPECT_FALSE(result.sent);
@@ -222,9 +222,9 @@ TEST_F(SmtpSenderTest, NobodyListeningIsNoConnection)
     target.host = "127.0.0.1";
     target.port = port;
     target.security = mail::Security::ImplicitTls;
-    target.userName = kUser;
+    target.userName = kLoginUser;
     target.connectTimeoutMs = 10000;
-    const mail::SendResult result = mail::SmtpSender(target).send(simpleMessage(), kPassword);
+    const mail::SendResult result = mail::SmtpSender(target).send(simpleMessage(), kLoginPassword);
     EXPECT_FALSE(result.sent);
     EXPECT_EQ(result.failure, mail::Failure::NoConnection);
     EXPECT_TRUE(result.error.contains(QString::number(port))) << result.error.toStdString();

@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""The layering rules of the tree, checked over the sources in seconds, without a build.
+
+Run from anywhere:  python3 scripts/check-layers.py [--root TREE] [--graph]
+It prints every breach as "file:line: what" and exits 1 when there is one (0 when the tree
+keeps every rule; --graph also prints the folder include graph). The rules:
+
+  platform    A unit of platform/ includes no header of an area (shell, customers, ...).
+  routine     A routine unit includes none of the dialogs of platform/ui (ui/Dialogs.h and
+              the headers that declare a form): rules never show a dialog or beep; the form
+              that calls them does. A unit (X.h with X.cpp) is a routine unit unless it
+              declares a widget, defines members of one (a form's second .cpp), takes one
+              (its header names a widget class: an opener or a helper of forms), or is a
+              program's main.cpp.
+  two-way     Two folders include each other only as forms opening forms: of each such
+              pair, one direction includes nothing but headers that declare a form (a
+              "form edge"). The other edges ("routine edges") make no cycle at all.
+  connection  A form reads the data folder through the connection of ui::DataForm, never
+              one it opens itself (CONNECTION_EXCEPTIONS below names the justified ones).
+  constants   An inline constant is defined once in its namespace: two definitions of one
+              name are one object at link time, and which text wins depends on link order.
+
+A widget is a class that derives, directly or through the tree's own classes (templates such
+as ui::OrderedListForm<ui::DataForm> included), from a Qt widget; a form is a widget that is a
+window: it derives from QDialog or QMainWindow (ui::Form and ui::DataForm are QDialogs).
+tests/ and bench/ are not checked. Units that broke a rule before the check existed are listed
+below (SPEAKING_ROUTINES, OWN_CONNECTIONS); the lists only shrink. tests/scripts/SourceChecksTest.py
+shows that each rule fails on a small tree that breaks it (CTest runs it).
+"""
+
+import argparse
+import os
+import re
+import sys
+from collections import defaultdict
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sourcetree import QT_WIDGETS, QT_WINDOWS, derived_classes, folder_of, line_of, load_tree, namespace_constants  # noqa: E402
+
+# The areas of the system; platform/ is below all of them.
+AREAS = {
+    "shell", "customers", "jobs", "stock", "quotes", "invoicing", "layouts", "debtors", "pos",
+    "labels", "purchasing", "pricelists", "jobreports", "cashbook", "ledger", "finreports",
+    "maintenance", "workstation",
+}
+
+# The dialogs of platform/ui besides the headers that declare a form.
+DIALOG_HEADERS = {"platform/ui/Dialogs.h"}
+
+# Routine units that still show messages of their own, from before this check. Each leaves the
+# list when its forms speak for it; the check fails on a listed unit that no longer includes the
+# dialogs, so the list only shrinks and no unit joins it.
+SPEAKING_ROUTINES = {
+    "layouts/DocumentHeader": "a logo that cannot be loaded beeps and says so while the letterhead is built",
+    "shell/DataFolderStart": "the start-up asks about the data folder before any window is open",
+}
+
+# Pairs of folders that may include each other's routines, and why. Within the platform only.
+TWO_WAY_EXCEPTIONS = {
+    ("platform/report", "platform/ui"): "the report dialog of platform/ui prints and exports through the "
+    "report output, and the report preview, a window of platform/report, speaks through ui's dialogs",
+}
+
+# Where a form may open a connection of its own, and why.
+CONNECTION_EXCEPTIONS = {
+    "platform/ui/DataForm.cpp": "the data-form base itself: the one place a form's connection is opened",
+}
+
+# Form units that still open their own connection, from before this check. Each leaves the list
+# when its form stands on ui::DataForm; as above, the list only shrinks.
+OWN_CONNECTIONS = {
+    "customers/CustomerImageForm.cpp", "customers/ReminderEmailForm.cpp",
+    "invoicing/ClientBillingForm.cpp", "invoicing/CustomerDocumentForm.cpp",
+    "invoicing/InvoiceNotesForm.cpp", "invoicing/ItemsPromptForm.cpp", "invoicing/SetBillingForm.cpp",
+    "layouts/InvoiceFormatForm.cpp", "platform/mail/EmailOrderForm.cpp",
+    "quotes/ClientQuoteForm.cpp", "quotes/ClientQuoteSrchForm.cpp", "quotes/EstimateLineEditor.cpp",
+    "quotes/TransQuoteForm.cpp",
+}
+
+CONNECTION_OPENED = re.compile(
+    r"\bdb::Connection\s+\w+\s*[;({]"            # db::Connection connection;  / (alias) / {alias}
+    r"|make_unique\s*<\s*db::Connection\s*>"       # std::make_unique<db::Connection>(...)
+    r"|\bnew\s+db::Connection\b"
+    r"|\bdb::Connection::openFolder\s*\(")
+
+
+def resolve(sources, src, written):
+    """The tree path of an include as written, or None for a header outside the tree."""
+    if written in sources:
+        return written
+    beside = os.path.normpath(os.path.join(os.path.dirname(src.path), written)).replace(os.sep, "/")
+    return beside if beside in sources else None
+
+
+def check(root, show_graph=False, speaking_routines=None, own_connections=None):
+    """The breaches of the rules in the tree at `root`, as lines to print. The lists of today's
+    exceptions are this tree's; a test passes its own."""
+    speaking_routines = SPEAKING_ROUTINES if speaking_routines is None else speaking_routines
+    own_connections = OWN_CONNECTIONS if own_connections is None else own_connections
+    sources = load_tree(root)
+    widgets = derived_classes(sources, QT_WIDGETS)
+    forms = derived_classes(sources, QT_WINDOWS)
+    widget_words = widgets | QT_WIDGETS
+    units = defaultdict(list)
+    for src in sources.values():
+        units[src.unit].append(src)
+
+    def declares(files, kinds):
+        return any(c in kinds for f in files for c in f.classes) or any(f.defines_members_of & kinds for f in files)
+
+    form_units = {u for u, files in units.items() if declares(files, forms)}
+    ui_units = {u for u, files in units.items()
+                if declares(files, widgets) or os.path.basename(u) == "main"
+                or any(f.path.endswith(".h") and f.words & widget_words for f in files)}
+    form_headers = {p for p, s in sources.items() if p.endswith(".h") and any(c in forms for c in s.classes)}
+    dialogs = DIALOG_HEADERS | {p for p in form_headers if p.startswith("platform/ui/")}
+    problems = []
+    speaking = set()
+
+    # The folder graph: folder -> folder -> included headers, with one place each is included.
+    edges = defaultdict(lambda: defaultdict(dict))
+    for src in sources.values():
+        for written, line in src.includes:
+            target = resolve(sources, src, written)
+            if not target:
+                continue
+            to = folder_of(target)
+            if src.folder is None or to is None:
+                continue
+            if src.folder.startswith("platform/") and to in AREAS:
+                problems.append(f"{src.path}:{line}: the platform includes {target} of the area {to}")
+            if src.unit not in ui_units and target in dialogs and not src.folder == "platform/ui":
+                if src.unit in speaking_routines:
+                    speaking.add(src.unit)
+                else:
+                    problems.append(f"{src.path}:{line}: the routine unit {src.unit} includes the dialogs of "
+                                    f"{target}; a rule returns its result and the form that calls it speaks")
+            if to != src.folder:
+                edges[src.folder][to].setdefault(target, f"{src.path}:{line}")
+
+    def form_edge(a, b):
+        return all(h in form_headers for h in edges[a][b])
+
+    folders = sorted(set(edges) | {b for a in edges for b in edges[a]})
+    pairs = []
+    for a in folders:
+        for b in sorted(edges[a]):
+            if a < b and a in edges[b]:
+                pairs.append((a, b))
+                if not form_edge(a, b) and not form_edge(b, a) and (a, b) not in TWO_WAY_EXCEPTIONS:
+                    ab = next(h for h in edges[a][b] if h not in form_headers)
+                    ba = next(h for h in edges[b][a] if h not in form_headers)
+                    problems.append(f"{edges[a][b][ab]}: {a} and {b} include each other's routines "
+                                    f"({a} includes {ab}, {b} includes {ba} at {edges[b][a][ba]}); only forms may "
+                                    f"open each other both ways")
+    # Longer cycles of routine edges.
+    routine = {a: sorted(b for b in edges[a] if not form_edge(a, b) and tuple(sorted((a, b))) not in TWO_WAY_EXCEPTIONS)
+               for a in folders}
+    state, trail = {}, []
+
+    def visit(a):
+        state[a] = 1
+        trail.append(a)
+        for b in routine.get(a, []):
+            if state.get(b) == 1:
+                cycle = trail[trail.index(b):]
+                if len(cycle) > 2:
+                    problems.append("routine includes go round in a cycle: " + " -> ".join(cycle + [b]) +
+                                    " (" + ", ".join(edges[x][y][next(iter(h for h in edges[x][y] if h not in form_headers))]
+                                                     for x, y in zip(cycle, cycle[1:] + [b])) + ")")
+            elif b not in state:
+                visit(b)
+        trail.pop()
+        state[a] = 2
+
+    for a in folders:
+        if a not in state:
+            visit(a)
+
+    for unit in sorted(set(speaking_routines) - speaking):
+        problems.append(f"scripts/check-layers.py: {unit} no longer shows dialogs of its own: take it off "
+                        f"SPEAKING_ROUTINES")
+
+    # Connections opened by forms.
+    opening = set()
+    for unit in sorted(form_units):
+        for src in units[unit]:
+            if src.path in CONNECTION_EXCEPTIONS:
+                continue
+            for m in CONNECTION_OPENED.finditer(src.code):
+                opening.add(src.path)
+                if src.path not in own_connections:
+                    problems.append(f"{src.path}:{line_of(src.code, m.start())}: a form unit opens a connection of "
+                                    f"its own; the form takes the one of ui::DataForm (connection())")
+    for path in sorted(set(own_connections) - opening):
+        problems.append(f"scripts/check-layers.py: {path} no longer opens a connection of its own: take it off "
+                        f"OWN_CONNECTIONS")
+
+    # Inline constants defined twice in one namespace.
+    defined = defaultdict(list)
+    for src in sources.values():
+        if src.path.endswith(".h"):
+            for scope, name, line in namespace_constants(src):
+                defined[(scope, name)].append(f"{src.path}:{line}")
+    for (scope, name), places in sorted(defined.items()):
+        if len(places) > 1:
+            problems.append(f"{places[1]}: the inline constant {scope + '::' if scope else ''}{name} is also defined at "
+                            f"{', '.join(p for p in places if p != places[1])}; define it once, in one header")
+
+    if show_graph:
+        for a in folders:
+            if edges[a]:
+                print(f"{a} -> " + ", ".join(b + (" (forms only)" if form_edge(a, b) else "") for b in sorted(edges[a])))
+        print("two-way pairs: " + ", ".join(f"{a}-{b}" for a, b in pairs))
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
+                        help="the tree to check (default: this one)")
+    parser.add_argument("--graph", action="store_true", help="also print the folder include graph")
+    args = parser.parse_args()
+    problems = check(os.path.abspath(args.root), args.graph)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"check-layers: {len(problems)} breach(es) of the layering rules (see scripts/check-layers.py)",
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

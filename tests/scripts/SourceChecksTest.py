@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""The tree's source checks on small trees written for each case: the layering check fails on each
+kind of breach it is there to stop and passes the same tree without it, and the screen index
+finds a form's caption and the button that opens it. Run by CTest (tests/CMakeLists.txt)."""
+
+import importlib.util
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+
+
+def load(name):
+    spec = importlib.util.spec_from_file_location(name.replace("-", "_"), os.path.join(SCRIPTS, name + ".py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+check_layers = load("check-layers")
+screen_index = load("screen-index")
+
+# The least of the platform a tree needs: the form bases, the dialogs and the connection.
+PLATFORM = {
+    "platform/ui/Form.h": "namespace ui { class Form : public QDialog { }; }",
+    "platform/ui/DataForm.h": '#include "platform/ui/Form.h"\n'
+                              "namespace ui { class DataForm : public Form { db::Connection& connection(); }; }",
+    "platform/ui/Dialogs.h": "namespace ui { void showError(const QString& text); }",
+    "platform/db/Connection.h": "namespace db { class Connection { }; }",
+}
+
+
+class Tree:
+    def __init__(self, files):
+        self.root = tempfile.mkdtemp(prefix="zrc-source-checks-")
+        for path, text in {**PLATFORM, **files}.items():
+            full = os.path.join(self.root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(textwrap.dedent(text))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        shutil.rmtree(self.root)
+
+    def breaches(self):
+        return check_layers.check(self.root, speaking_routines=set(), own_connections=set())
+
+
+# A sound tree: customers' routines, a customers form opening a jobs form, jobs using customers.
+SOUND = {
+    "customers/CustomerRecords.h": "namespace customers { int nextNumber(db::Connection& c); }",
+    "customers/CustomerRecords.cpp": '#include "customers/CustomerRecords.h"\n#include "platform/db/Connection.h"\n',
+    "customers/CustomerForm.h": '#include "platform/ui/DataForm.h"\n'
+                                "namespace customers { class TCustomerForm : public ui::DataForm { }; }",
+    "customers/CustomerForm.cpp": '#include "customers/CustomerForm.h"\n#include "jobs/JobForm.h"\n'
+                                  '#include "platform/ui/Dialogs.h"\n',
+    "jobs/JobNumbers.h": '#include "customers/CustomerRecords.h"\nnamespace jobs { int next(); }',
+    "jobs/JobForm.h": '#include "platform/ui/DataForm.h"\n#include "jobs/JobNumbers.h"\n'
+                      "namespace jobs {\ninline const QString kCaption = QStringLiteral(\"Jobs\");\n"
+                      "class TJobForm : public ui::DataForm { }; }",
+}
+
+
+class LayeringCheck(unittest.TestCase):
+    def test_a_sound_tree_passes(self):
+        with Tree(SOUND) as tree:
+            self.assertEqual(tree.breaches(), [])
+
+    def test_each_breach_fails_where_it_is(self):
+        cases = [
+            ("the platform including an area",
+             {"platform/ui/Form.h": '#include "customers/CustomerRecords.h"\n' + PLATFORM["platform/ui/Form.h"]},
+             "platform/ui/Form.h:1: the platform includes customers/CustomerRecords.h"),
+            ("a routine unit including the dialogs",
+             {"customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + '#include "platform/ui/Dialogs.h"\n'},
+             "customers/CustomerRecords.cpp:3: the routine unit customers/CustomerRecords includes the dialogs"),
+            ("a routine unit including a form header",
+             {"customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + '#include "platform/ui/DataForm.h"\n'},
+             "includes the dialogs of platform/ui/DataForm.h"),
+            ("two folders including each other's routines",
+             {"customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + '#include "jobs/JobNumbers.h"\n'},
+             "customers and jobs include each other's routines"),
+            ("a cycle of routine includes through three folders",
+             {"stock/StockItems.h": '#include "jobs/JobNumbers.h"\n',
+              "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + '#include "stock/StockItems.h"\n'},
+             "routine includes go round in a cycle: customers -> stock -> jobs -> customers"),
+            ("a form opening its own connection",
+             {"customers/CustomerForm.cpp": SOUND["customers/CustomerForm.cpp"]
+              + "void customers::TCustomerForm::FormActivate() { db::Connection connection; }\n"},
+             "customers/CustomerForm.cpp:4: a form unit opens a connection of its own"),
+            ("a form making its connection by hand",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n'
+                                  "void jobs::TJobForm::open() { c_ = std::make_unique<db::Connection>(); }\n"},
+             "jobs/JobForm.cpp:2: a form unit opens a connection of its own"),
+            ("one inline constant defined in two headers of a namespace",
+             {"jobs/JobNumbers.h": SOUND["jobs/JobNumbers.h"]
+              + '\nnamespace jobs {\ninline const QString kCaption = QStringLiteral("Job cards");\n}\n'},
+             "the inline constant jobs::kCaption is also defined at"),
+        ]
+        for name, changes, expected in cases:
+            with self.subTest(name), Tree({**SOUND, **changes}) as tree:
+                breaches = tree.breaches()
+                self.assertTrue(any(expected in b for b in breaches), f"{expected!r} not in {breaches}")
+
+    def test_what_the_rules_allow(self):
+        cases = [
+            ("a form including the dialogs and a form of another folder", {}),
+            ("a helper of forms that takes a window",
+             {"customers/CustomerLists.h": "class QWidget;\nnamespace customers { void preview(QWidget* parent); }",
+              "customers/CustomerLists.cpp": '#include "customers/CustomerLists.h"\n#include "platform/ui/Dialogs.h"\n'}),
+            ("a form's second unit",
+             {"customers/CustomerFormParts.cpp": '#include "customers/CustomerForm.h"\n#include "platform/ui/Dialogs.h"\n'
+                                                 "void customers::TCustomerForm::buildTabs() { }\n"}),
+            ("forms of two folders opening each other",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n#include "customers/CustomerForm.h"\n'}),
+            ("a form on the data-form base using its connection",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::open() { db::Query q(connection()); }\n'}),
+            ("one constant name in two namespaces",
+             {"customers/CustomerRecords.h": SOUND["customers/CustomerRecords.h"]
+              + '\nnamespace customers {\ninline const QString kCaption = QStringLiteral("Customers");\n}\n'}),
+            ("a commented-out include", {"platform/ui/Form.h": '// #include "customers/CustomerRecords.h"\n'
+                                                               + PLATFORM["platform/ui/Form.h"]}),
+        ]
+        for name, changes, in cases:
+            with self.subTest(name), Tree({**SOUND, **changes}) as tree:
+                self.assertEqual(tree.breaches(), [])
+
+    def test_the_lists_of_old_exceptions_only_shrink(self):
+        speaking = {**SOUND, "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"]
+                    + '#include "platform/ui/Dialogs.h"\n'}
+        with Tree(speaking) as tree:
+            self.assertEqual(check_layers.check(tree.root, speaking_routines={"customers/CustomerRecords": ""},
+                                                own_connections=set()), [])
+        with Tree(SOUND) as tree:
+            breaches = check_layers.check(tree.root, speaking_routines={"customers/CustomerRecords": ""},
+                                          own_connections={"jobs/JobForm.cpp"})
+            self.assertEqual(len(breaches), 2, breaches)
+            self.assertTrue(all("take it off" in b for b in breaches), breaches)
+
+    def test_the_script_fails_on_a_bad_include(self):
+        bad = {**SOUND, "platform/db/Connection.h": '#include "jobs/JobNumbers.h"\n' + PLATFORM["platform/db/Connection.h"]}
+        with Tree(bad) as tree:
+            run = subprocess.run([sys.executable, os.path.join(SCRIPTS, "check-layers.py"), "--root", tree.root],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+            self.assertIn("platform/db/Connection.h:1: the platform includes jobs/JobNumbers.h", run.stdout)
+
+
+class ScreenIndex(unittest.TestCase):
+    FILES = {
+        **SOUND,
+        "jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n'
+                            "namespace jobs {\n"
+                            "TJobForm::TJobForm(QWidget* parent) : ui::DataForm(parent) {\n"
+                            '    setWindowTitle(QStringLiteral("Job card for : ") + name_);\n}\n}\n',
+        "customers/CustomerForm.cpp": '#include "customers/CustomerForm.h"\n#include "jobs/JobForm.h"\n'
+                                      "namespace customers {\n"
+                                      "TCustomerForm::TCustomerForm(QWidget* parent) : ui::DataForm(parent) {\n"
+                                      '    JobsBtn = new QPushButton(QStringLiteral("&Jobs"), this);\n'
+                                      "    connect(JobsBtn, &QPushButton::clicked, this, [this] { JobsBtnClick(); });\n"
+                                      "    setWindowTitle(bAdding ? QStringLiteral(\"Adding customer\") : jobs::kCaption);\n}\n"
+                                      "void TCustomerForm::JobsBtnClick() {\n    jobs::TJobForm form(this);\n"
+                                      "    ui::showModal(form);\n}\n}\n",
+    }
+
+    def test_captions_forms_files_and_openers(self):
+        with Tree(self.FILES) as tree:
+            rows = screen_index.build_index(tree.root)
+        self.assertEqual(rows, [
+            ("Adding customer", "customers::TCustomerForm", "customers/CustomerForm.h", []),
+            ("Job card for : …", "jobs::TJobForm", "jobs/JobForm.h",
+             ['TCustomerForm::JobsBtnClick ("Jobs") in customers/CustomerForm.cpp']),
+            ("Jobs", "customers::TCustomerForm", "customers/CustomerForm.h", []),
+        ])
+
+    def test_check_fails_until_the_index_is_written_again(self):
+        script = os.path.join(SCRIPTS, "screen-index.py")
+        with Tree(self.FILES) as tree:
+            check = [sys.executable, script, "--root", tree.root, "--check"]
+            self.assertEqual(subprocess.run(check, capture_output=True).returncode, 1)
+            subprocess.run([sys.executable, script, "--root", tree.root], check=True)
+            self.assertEqual(subprocess.run(check, capture_output=True).returncode, 0)
+            with open(os.path.join(tree.root, "jobs/JobForm.cpp"), "a", encoding="utf-8") as f:
+                f.write('void jobs::TJobForm::rename() { setWindowTitle(QStringLiteral("Job sheet")); }\n')
+            stale = subprocess.run(check, capture_output=True, text=True)
+            self.assertEqual(stale.returncode, 1)
+            self.assertIn("+| `Job sheet` | `jobs::TJobForm`", stale.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
