@@ -142,8 +142,9 @@ TEST_F(EftposPayments, SearchesSortsAndDueDates)
     };
     for (const Case& c : cases) {
         c.act();
-        if (!c.listed.isEmpty())
+        if (!c.listed.isEmpty()) {
             EXPECT_EQ(invoices(form), c.listed) << c.what;
+        }
     }
     const QStringList all = invoices(form).split(',');
     EXPECT_EQ(all.size(), 4);

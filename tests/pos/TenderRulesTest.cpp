@@ -51,10 +51,11 @@ TEST(TouchPad, TypesIntoABoxAsTheTenderScreenDoes)
     };
     for (const auto& c : cases) {
         const std::optional<QString> typed = pos::typedIntoBox(QString::fromLatin1(c.box), QString::fromLatin1(c.key));
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(typed, QString::fromLatin1(c.after)) << c.box << " + " << c.key;
-        else
+        } else {
             EXPECT_FALSE(typed) << c.box << " + " << c.key;
+        }
     }
     // A workstation with a decimal comma: a box that holds one takes no point.
     QLocale::setDefault(QLocale(QLocale::German));
