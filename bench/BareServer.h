@@ -74,4 +74,13 @@ struct BareServer {
     }
 };
 
+// Reads every column of a server result row from `from` on, as text (what libpq gives).
+inline void readRow(PGresult* r, int row, int from)
+{
+    for (int c = from; c < PQnfields(r); ++c) {
+        benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+        benchmark::DoNotOptimize(PQgetlength(r, row, c));
+    }
+}
+
 } // namespace bench

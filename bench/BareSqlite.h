@@ -74,6 +74,26 @@ inline void bindText(sqlite3_stmt* s, int index, const QString& value)
     sqlite3_bind_text(s, index, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
 }
 
+// Reads every column of the current row from `from` on as the data layer does
+// (numbers and text), each in the form it is stored in.
+inline void readRow(sqlite3_stmt* s, int from)
+{
+    const int n = sqlite3_column_count(s);
+    for (int c = from; c < n; ++c) {
+        switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER:
+            benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+            break;
+        case SQLITE_FLOAT:
+            benchmark::DoNotOptimize(sqlite3_column_double(s, c));
+            break;
+        default:
+            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(s, c));
+        }
+    }
+}
+
 // Steps through the result reading every column as text, as a list that shows all rows must;
 // returns the number of rows.
 inline int readAll(sqlite3_stmt* s)

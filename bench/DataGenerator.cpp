@@ -65,6 +65,13 @@ QVariant valueFor(const db::Field& field, const Context& c, std::mt19937& random
         return QStringLiteral("M%1-%2").arg(c.item, 6, 10, QLatin1Char('0')).arg(c.company);
     if (name == QLatin1String("INVOICENO") || name == QLatin1String("INVNUM"))
         return QString::number(100000 + c.job);
+    if (name == QLatin1String("INVCLICOY") || name == QLatin1String("INVCLILNK"))
+        // An invoice's link key as invoicing makes it: number, customer, company.
+        return QStringLiteral("%1-%2").arg(100000 + c.job).arg(clientCoy(c));
+    if (name == QLatin1String("PAYEE"))
+        return QStringLiteral("C");  // receipts from customers
+    if (name == QLatin1String("REF"))
+        return QStringLiteral("R%1").arg(c.row, 7, 10, QLatin1Char('0'));
     if (name == QLatin1String("EMAILID") || name == QLatin1String("EMAIL"))
         return QStringLiteral("%1@example.invalid").arg(customerCode(c.customer).toLower());
     switch (field.type) {
@@ -104,6 +111,7 @@ Result generate(db::Connection& connection, const Options& options, const std::f
     const int companies = qMax(1, options.companies);
     const int customers = qMax(1, options.customers);
     const int jobs = qMax(1, options.jobs);
+    const int lines = qMax(1, options.invoiceLines);
     auto byCustomer = [=](int i) { return Context{i, i % companies + 1, i, 0, 0}; };
     auto byJob = [=](int i) { return Context{i, i % customers % companies + 1, i % customers, i, 0}; };
     auto byLine = [=](int i) {
@@ -122,7 +130,7 @@ Result generate(db::Connection& connection, const Options& options, const std::f
         {"PLTLEDGER", options.plantLines, byLine},
         {"CBINVOICE", options.invoices, byJob},
         {"DEBTORS", options.invoices, byJob},
-        {"INVDETAIL", options.invoices * 3, [=](int i) { return byJob(i / 3); }},
+        {"INVDETAIL", options.invoices * lines, [=](int i) { return byJob(i / lines); }},
         {"CBACTTR", options.cashLines, byLine},
         {"TRANJOU", options.cashLines, byLine},
         {"MATERIALS", options.stockItems, byItem},
@@ -162,6 +170,7 @@ Result generate(db::Connection& connection, const Options& options, const std::f
             connection.exec(sql, values);
         }
         transaction.commit();
+        connection.refreshStatistics({table});
         result.filled.append(QStringLiteral("%1 %2").arg(table).arg(plan.rows));
         if (progress)
             progress(QStringLiteral("%1: %2 rows in %3 s").arg(table).arg(plan.rows).arg(timer.elapsed() / 1000.0, 0, 'f', 1));

@@ -21,7 +21,8 @@ struct Options {
     int timesheetLines = 3000;  // TSLEDGER
     int materialLines = 3000;   // MATLEDG
     int plantLines = 1000;      // PLTLEDGER
-    int invoices = 1000;        // CBINVOICE, DEBTORS; three INVDETAIL lines each
+    int invoices = 1000;        // CBINVOICE, DEBTORS; `invoiceLines` INVDETAIL lines each
+    int invoiceLines = 3;
     int cashLines = 2000;       // CBACTTR, TRANJOU
     int stockItems = 1000;      // MATERIALS
     unsigned seed = 1;

@@ -31,6 +31,8 @@
 
 namespace {
 
+using bench::readRow;
+
 const int kLedgerRows = 1000000;
 const int kCustomers = 100000;
 const int kJobs = 100000;
@@ -44,25 +46,6 @@ struct Bare : bench::BareSqlite {
     explicit Bare(const QString& folder) : BareSqlite(folder, "PRAGMA journal_mode = WAL") {}
 };
 
-// Reads every column of the current row as the data layer does (numbers and text).
-void readRow(sqlite3_stmt* s, int from)
-{
-    const int n = sqlite3_column_count(s);
-    for (int c = from; c < n; ++c) {
-        switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER:
-            benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
-            break;
-        case SQLITE_FLOAT:
-            benchmark::DoNotOptimize(sqlite3_column_double(s, c));
-            break;
-        default:
-            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-            benchmark::DoNotOptimize(sqlite3_column_bytes(s, c));
-        }
-    }
-}
-
 // The server stores names in lower case.
 std::string ledgerColumns(bool server = false)
 {
@@ -71,15 +54,6 @@ std::string ledgerColumns(bool server = false)
     for (const QString& field : connection->fieldNames("TSLEDGER"))
         list += (list.empty() ? "" : ", ") + ('"' + (server ? field.toLower() : field).toStdString() + '"');
     return list;
-}
-
-// Reads every column of a server result row from `from` on, as text (what libpq gives).
-void readRow(PGresult* r, int row, int from)
-{
-    for (int c = from; c < PQnfields(r); ++c) {
-        benchmark::DoNotOptimize(PQgetvalue(r, row, c));
-        benchmark::DoNotOptimize(PQgetlength(r, row, c));
-    }
 }
 
 // --- Navigation: first, then next over kSteps rows in JOBNO order.

@@ -26,11 +26,11 @@ QString folder;
 
 // The list as the screen asks for it.
 const std::string kList =
-    "SELECT D.*, C.FULLNAME AS FULLNAME, I.DESC AS NARRATIVE, (D.AMOUNT + D.TOTDEBIT) AS DAMOUNTDUE,"
-    " (D.AMTPAID + D.TOTCREDIT + D.WROFF + D.REFUND) AS DAMTPAID FROM DEBTORS D"
+    "SELECT D.*, C.FULLNAME, I.DESC AS INVDESC, (D.AMOUNT + D.TOTDEBIT) AS OWED,"
+    " (D.AMTPAID + D.TOTCREDIT + D.WROFF + D.REFUND) AS SETTLED FROM DEBTORS D"
     " LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"
-    " WHERE D.COYCODE = ?1"
-    " AND ROUND(((D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.TOTCREDIT - D.WROFF - D.REFUND)) * 100) <> 0";
+    " WHERE (D.COYCODE = ?1"
+    " AND ROUND(((D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.TOTCREDIT - D.WROFF - D.REFUND)) * 100) <> 0)";
 
 void Open_Form(benchmark::State& state)
 {
@@ -50,7 +50,7 @@ void Open_BareSqlite(benchmark::State& state)
 {
     bench::BareSqlite bare(folder);
     sqlite3_stmt* s = bare.prepare(
-        (kList + " AND (D.DUEDATE BETWEEN ?2 AND ?3) ORDER BY D.CLICODE DESC LIMIT 100").c_str());
+        (kList + " AND ((D.DUEDATE BETWEEN ?2 AND ?3)) ORDER BY D.CLICODE DESC, D.ROW_ID DESC LIMIT 100").c_str());
     const std::string from = kToday.addDays(-1).toString(Qt::ISODate).toStdString();
     const std::string to = kToday.addDays(7).toString(Qt::ISODate).toStdString();
     int rows = 0;
@@ -88,9 +88,11 @@ void Search_BareSqlite(benchmark::State& state)
 {
     bench::BareSqlite bare(folder);
     sqlite3_stmt* customer = bare.prepare(
-        "SELECT CLICODE FROM CLIENTS WHERE COYCODE = ?1 AND UPPER(CLICODE) LIKE UPPER(?2) ESCAPE '\\' ORDER BY CLICODE");
+        "SELECT CLICODE FROM CLIENTS WHERE COYCODE = ?1 AND UPPER(CLICODE) LIKE UPPER(?2) ESCAPE '\\' ORDER BY CLICODE "
+        "LIMIT 1");
     sqlite3_stmt* list = bare.prepare(
-        (kList + " AND UPPER(D.CLICODE) LIKE UPPER(?2) ESCAPE '\\' ORDER BY D.DUEDATE DESC LIMIT 100").c_str());
+        (kList + " AND (UPPER(D.CLICODE) LIKE UPPER(?2) ESCAPE '\\') ORDER BY D.DUEDATE DESC, D.ROW_ID DESC LIMIT 100")
+            .c_str());
     int rows = 0;
     for (auto _ : state) {
         sqlite3_bind_text(customer, 1, "1", -1, SQLITE_STATIC);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,63 @@ struct EngineRun {
     std::string engine;  // "SQLite" or "PostgreSQL"
     QString folder;
     bool server = false;
+};
+
+// A PostgreSQL server of a benchmark run's own, started as the tests start theirs
+// (scripts/test-server.sh) in `temporary` and stopped with this object; folder() makes an empty
+// database on it and a data folder that names it.
+class ThrowAwayServer {
+public:
+    explicit ThrowAwayServer(const QString& temporary) : temporary_(temporary)
+    {
+        state_ = QDir(temporary_).filePath(QStringLiteral("server.state"));
+        if (QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZRC_SOURCE_DIR "/scripts/test-server.sh"),
+                                                      QStringLiteral("start"), state_})
+            != 0) {
+            state_.clear();
+            throw db::Error(QStringLiteral("The benchmark's PostgreSQL server did not start."));
+        }
+        QFile stateFile(state_);
+        stateFile.open(QIODevice::ReadOnly);
+        settings_.host = QString::fromUtf8(stateFile.readAll()).trimmed();
+        QFile portFile(QDir(settings_.host).filePath(QStringLiteral("port")));
+        portFile.open(QIODevice::ReadOnly);
+        settings_.port = QString::fromUtf8(portFile.readAll()).trimmed().toInt();
+        settings_.user = QStringLiteral("postgres");
+    }
+    ~ThrowAwayServer()
+    {
+        if (!state_.isEmpty())
+            QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZRC_SOURCE_DIR "/scripts/test-server.sh"),
+                                                      QStringLiteral("stop"), state_});
+    }
+    ThrowAwayServer(const ThrowAwayServer&) = delete;
+    ThrowAwayServer& operator=(const ThrowAwayServer&) = delete;
+
+    // An empty database `database` on the server, named by a new folder of the same name.
+    QString folder(const QString& database)
+    {
+        db::detail::ServerSettings settings = settings_;
+        settings.database = QStringLiteral("postgres");
+        PGconn* conn = PQconnectdb(settings.connectionString().toUtf8().constData());
+        PGresult* made = PQexec(conn, ("CREATE DATABASE " + database.toUtf8()).constData());
+        const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
+        const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQclear(made);
+        PQfinish(conn);
+        if (!ok)
+            throw db::Error(QStringLiteral("The benchmark's database could not be made: ") + reason);
+        settings.database = database;
+        const QString folder = QDir(temporary_).filePath(database);
+        QDir().mkpath(folder);
+        db::detail::writeServerSettings(folder, settings);
+        return folder;
+    }
+
+private:
+    QString temporary_;
+    QString state_;  // the server's state file, empty when it did not start
+    db::detail::ServerSettings settings_;
 };
 
 class Engines {
@@ -58,13 +116,6 @@ public:
             serverFolder = throwAwayServerFolder();
         if (!serverFolder.isEmpty())
             add(serverFolder);
-    }
-
-    ~Engines()
-    {
-        if (!state_.isEmpty())
-            QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZRC_SOURCE_DIR "/scripts/test-server.sh"),
-                                                      QStringLiteral("stop"), state_});
     }
 
     Engines(const Engines&) = delete;
@@ -114,39 +165,12 @@ private:
     // An empty database on a server of this run's own, named by a folder's settings.
     QString throwAwayServerFolder()
     {
-        state_ = QDir(temporary_).filePath(QStringLiteral("server.state"));
-        if (QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZRC_SOURCE_DIR "/scripts/test-server.sh"),
-                                                      QStringLiteral("start"), state_})
-            != 0) {
-            state_.clear();
-            throw db::Error(QStringLiteral("The benchmark's PostgreSQL server did not start."));
-        }
-        QFile stateFile(state_);
-        stateFile.open(QIODevice::ReadOnly);
-        db::detail::ServerSettings settings;
-        settings.host = QString::fromUtf8(stateFile.readAll()).trimmed();
-        QFile portFile(QDir(settings.host).filePath(QStringLiteral("port")));
-        portFile.open(QIODevice::ReadOnly);
-        settings.port = QString::fromUtf8(portFile.readAll()).trimmed().toInt();
-        settings.user = QStringLiteral("postgres");
-        settings.database = QStringLiteral("postgres");
-        PGconn* conn = PQconnectdb(settings.connectionString().toUtf8().constData());
-        PGresult* made = PQexec(conn, "CREATE DATABASE zrc_bench");
-        const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
-        const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQclear(made);
-        PQfinish(conn);
-        if (!ok)
-            throw db::Error(QStringLiteral("The benchmark's database could not be made: ") + reason);
-        settings.database = QStringLiteral("zrc_bench");
-        const QString folder = QDir(temporary_).filePath(QStringLiteral("server"));
-        QDir().mkpath(folder);
-        db::detail::writeServerSettings(folder, settings);
-        return folder;
+        server_ = std::make_unique<ThrowAwayServer>(temporary_);
+        return server_->folder(QStringLiteral("zrc_bench"));
     }
 
     QString temporary_;
-    QString state_;  // the throw-away server's state file, empty when none was started
+    std::unique_ptr<ThrowAwayServer> server_;  // none unless "--server" started one
 };
 
 } // namespace bench

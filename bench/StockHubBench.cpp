@@ -19,6 +19,7 @@
 #include "bench/BareSqlite.h"
 #include "bench/FormBenchMain.h"
 #include "bench/RatioReporter.h"
+#include "bench/ShownHub.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/MaterialsForm.h"
@@ -44,20 +45,7 @@ const char* kReportTotalsSql = "SELECT SUM(NOITEMS), SUM(NOITEMS * COALESCE(MATB
                                "AND COALESCE(NONSTOCK, 0) = 0 AND NOITEMS > 0";
 const char* kCodeSearchSql = "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATCODE) = ?2 LIMIT 1";
 
-struct Hub {
-    stock::TMaterialsForm form;
-    Hub()
-    {
-        stock::MaterialsForm = &form;
-        form.iCoyCode = 1;
-        form.runShow();
-    }
-    ~Hub()
-    {
-        form.runClose();
-        stock::MaterialsForm = nullptr;
-    }
-};
+using Hub = bench::ShownHub;
 
 // Opening the hub: the first screen of the grid and the stock totals (and closing it again).
 void HubOpen_Form(benchmark::State& state)

@@ -255,6 +255,7 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
         wip.close();
         ledger.close();
         transaction.commit();
+        connection.refreshStatistics({QStringLiteral("CLIENTS"), QStringLiteral("CLIWIP"), QStringLiteral("CLILEDG")});
     } catch (const db::Error& e) {
         result.imported = 0;
         result.message = kImportFailed + QStringLiteral("\nLine %1: %2").arg(currentLine).arg(e.message())

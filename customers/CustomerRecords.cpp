@@ -289,7 +289,7 @@ QString firstCustomerContaining(db::Connection& connection, int coyCode, Custome
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(search == CustomerSearch::Code ? QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sLName) ESCAPE '\\'")
                                          : QStringLiteral("AND UPPER(LNAME) LIKE UPPER(:sLName) ESCAPE '\\'"));
-    q.add(QStringLiteral("ORDER BY CLICODE"));
+    q.add(QStringLiteral("ORDER BY CLICODE LIMIT 1"));
     q.bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
     q.bind(QStringLiteral("sLName"), db::containsPattern(text));
     q.open();

@@ -18,7 +18,8 @@
 #include "debtors/StatementOpeners.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
+#include "platform/db/KeysetList.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Table.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
@@ -133,12 +134,11 @@ void TAgedDebtorsListForm::FormActivate()
 void TAgedDebtorsListForm::openRows()
 {
     DBGrid1->clearSource();
-    rows_ = std::make_unique<db::Query>(connection());
-    rows_->add(QStringLiteral("SELECT * FROM QORDEBT"));
-    rows_->add(QStringLiteral("WHERE KEYCODE =:sKeyCode"));
-    rows_->add(QStringLiteral("ORDER BY CLIENTDESC"));
+    // The run's customers a window at a time, by the run's own index of names.
+    rows_ = std::make_unique<db::KeysetList>(connection(), QStringLiteral("SELECT * FROM QORDEBT"),
+                                             QStringLiteral("KEYCODE =:sKeyCode"), QStringLiteral("CLIENTDESC"),
+                                             db::identity(QStringLiteral("QORDEBT")), false);
     rows_->bind(QStringLiteral("sKeyCode"), sKeyCode);
-    rows_->open();
     DBGrid1->setSource(rows_.get());
     if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(0);

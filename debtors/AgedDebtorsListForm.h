@@ -17,7 +17,7 @@ class QLabel;
 class QPushButton;
 
 namespace db {
-class Query;
+class KeysetList;
 class Table;
 }
 namespace ui {
@@ -66,7 +66,7 @@ private:
     void openRows();
 
     std::unique_ptr<db::Table> work_;  // held open: another workstation's emptying waits for it
-    std::unique_ptr<db::Query> rows_;
+    std::unique_ptr<db::KeysetList> rows_;
 };
 
 // Opens the list for the company, modally, beside `parent`.

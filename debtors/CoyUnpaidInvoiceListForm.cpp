@@ -11,7 +11,7 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/CustomerRecords.h"
-#include "invoicing/Receivables.h"
+#include "debtors/UnpaidInvoiceRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -102,34 +102,21 @@ void TCoyUnpaidInvoiceListForm::FormActivate()
 {
     bSelected = false;
     startOrder(QStringLiteral("DESC"));
-    runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE DESC"));
+    runRows({}, {}, QStringLiteral("D.CLICODE"), true);
     DBGrid1->setFocus();
 }
 
-void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& value, const QString& order)
+void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& value, const QString& keyField,
+                                        bool descending)
 {
-    openRows([&](db::Query& q) {
-        q.add(QStringLiteral("SELECT D.*, C.FULLNAME, I.DESC AS INVDESC,"));
-        q.add(invoicing::owedSql(QStringLiteral("D")) + QStringLiteral(" AS OWED, ") + invoicing::settledSql(QStringLiteral("D"))
-              + QStringLiteral(" AS SETTLED"));
-        q.add(QStringLiteral("FROM DEBTORS D"));
-        // The name and narrative of the picker's own company: CLIENTCOY and INVCLICOY carry it.
-        q.add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY"));
-        q.add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
-        q.add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
-        q.add(QStringLiteral("AND ") + invoicing::outstandingNotZeroSql(QStringLiteral("D")));
-        if (!search.isEmpty())
-            q.add(search);
-        q.add(order);
-        q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
-        if (!search.isEmpty())
-            q.bind(q.parameterNames().last(), value);
-    });
+    openRows(unpaidInvoiceRows(companyCode(connection()), keyField, descending, search,
+                               search.isEmpty() ? QList<std::pair<QString, QVariant>>{}
+                                                : QList<std::pair<QString, QVariant>>{{QStringLiteral("search"), value}}));
 }
 
 void TCoyUnpaidInvoiceListForm::listAll()
 {
-    runRows({}, {}, orderBy(QStringLiteral("D.CLICODE")));
+    runRows({}, {}, QStringLiteral("D.CLICODE"), descending());
 }
 
 void TCoyUnpaidInvoiceListForm::InvSrchEditChange()
@@ -143,7 +130,7 @@ void TCoyUnpaidInvoiceListForm::InvSrchEditChange()
         ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvSrchEdit->text()), ui::MessageKind::Error);
         return;
     }
-    runRows(QStringLiteral("AND D.INVOICENO =:iInvNo"), number, orderBy(QStringLiteral("D.DUEDATE")));
+    runRows(QStringLiteral("D.INVOICENO =:search"), number, QStringLiteral("D.DUEDATE"), descending());
 }
 
 void TCoyUnpaidInvoiceListForm::CodeEditChange()
@@ -158,8 +145,8 @@ void TCoyUnpaidInvoiceListForm::CodeEditChange()
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
-    runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"), db::containsPattern(text),
-            orderBy(QStringLiteral("D.DUEDATE")));
+    runRows(QStringLiteral("UPPER(D.CLICODE) LIKE UPPER(:search) ESCAPE '\\'"), db::containsPattern(text),
+            QStringLiteral("D.DUEDATE"), descending());
 }
 
 void TCoyUnpaidInvoiceListForm::NameEditChange()
@@ -176,7 +163,7 @@ void TCoyUnpaidInvoiceListForm::NameEditChange()
     }
     if (code.isEmpty())
         return listAll();
-    runRows(QStringLiteral("AND UPPER(D.CLICODE) = UPPER(:sCliCode)"), code, QStringLiteral("ORDER BY D.DUEDATE"));
+    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:search)"), code, QStringLiteral("D.DUEDATE"), false);
 }
 
 void TCoyUnpaidInvoiceListForm::ClientListBtnClick()
@@ -193,15 +180,15 @@ void TCoyUnpaidInvoiceListForm::listByTitle(const QString& orderField)
 {
     const QString code = CodeEdit->text().trimmed();
     if (orderField.endsWith(QLatin1String("DATE")) && !code.isEmpty())
-        runRows(QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"), db::containsPattern(code),
-                orderBy(orderField));
+        runRows(QStringLiteral("UPPER(D.CLICODE) LIKE UPPER(:search) ESCAPE '\\'"), db::containsPattern(code),
+                orderField, descending());
     else
-        runRows({}, {}, orderBy(orderField));
+        runRows({}, {}, orderField, descending());
 }
 
 void TCoyUnpaidInvoiceListForm::DisplayAllBtnClick()
 {
-    runRows({}, {}, QStringLiteral("ORDER BY D.CLICODE"));
+    runRows({}, {}, QStringLiteral("D.CLICODE"), false);
 }
 
 void TCoyUnpaidInvoiceListForm::SelectButtonClick()

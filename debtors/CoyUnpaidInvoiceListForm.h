@@ -43,8 +43,9 @@ protected:
     void listByTitle(const QString& orderField) override;
 
 private:
-    // Lists the unpaid invoices: `search` is an extra condition with its value (none: all).
-    void runRows(const QString& search, const QVariant& value, const QString& order);
+    // Lists the unpaid invoices in the order of `keyField`: `search` is an extra condition on the
+    // parameter :search with its value (none: all).
+    void runRows(const QString& search, const QVariant& value, const QString& keyField, bool descending);
     void listAll();
 };
 

@@ -15,7 +15,8 @@
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
+#include "platform/db/KeysetList.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
@@ -85,24 +86,22 @@ void TDebtorsMainForm::FormActivate()
                        + customers::businessName(connection(), iCoyCode));
         const qint64 keep = DBGrid1->currentRecordId();
         DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(connection());
-        rows_->add(QStringLiteral("SELECT D.*, C.FULLNAME FROM DEBTORS D"));
-        // The name of this company's customer: two companies may use one code.
-        rows_->add(QStringLiteral("LEFT JOIN CLIENTS C ON C.COYCODE = D.COYCODE AND C.CLICODE = D.CLICODE"));
-        rows_->add(QStringLiteral("WHERE D.COYCODE =:sCoyCode"));
-        rows_->add(QStringLiteral("AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D")));
-        rows_->add(QStringLiteral("AND ") + invoicing::outstandingAboveZeroSql(QStringLiteral("D")));
-        rows_->add(QStringLiteral("ORDER BY D.DUEDATE, D.INVOICENO"));
+        // Read a window at a time by due date and number, so that showing the view again after
+        // a receipt costs the same with a hundred thousand receivables as with a hundred.
+        rows_ = std::make_unique<db::KeysetList>(
+            connection(),
+            // The name of this company's customer: two companies may use one code.
+            QStringLiteral("SELECT D.*, C.FULLNAME FROM DEBTORS D\n"
+                           "LEFT JOIN CLIENTS C ON C.COYCODE = D.COYCODE AND C.CLICODE = D.CLICODE"),
+            QStringLiteral("D.COYCODE =:sCoyCode AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D"))
+                + QStringLiteral(" AND ") + invoicing::outstandingAboveZeroSql(QStringLiteral("D")),
+            QStringList{QStringLiteral("D.DUEDATE"), QStringLiteral("D.INVOICENO")}, db::identity(QStringLiteral("D")),
+            false);
         rows_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
-        rows_->open();
         DBGrid1->setSource(rows_.get());
-        if (!DBGrid1->isEmpty())
+        // Back at the receivable shown before, when it is still owed.
+        if (!DBGrid1->isEmpty() && (keep == 0 || DBGrid1->findRecordId(keep) < 0))
             DBGrid1->setCurrentRow(0);
-        for (int row = 0; keep && row < DBGrid1->rowCount(); ++row)
-            if (DBGrid1->recordId(row) == keep) {
-                DBGrid1->setCurrentRow(row);
-                break;
-            }
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();

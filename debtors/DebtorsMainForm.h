@@ -10,7 +10,7 @@
 class QPushButton;
 
 namespace db {
-class Query;
+class KeysetList;
 }
 namespace ui {
 class DataGrid;
@@ -40,11 +40,12 @@ public:
     void OverDueBtnClick();
     void ExitBtnClick();
 
+    // The list as shown: its rows (all of them read: for short lists and tests) and a move to one.
     int rowCount() const;
     void moveTo(int row);
 
 private:
-    std::unique_ptr<db::Query> rows_;
+    std::unique_ptr<db::KeysetList> rows_;
 };
 
 // Opens the view for the company, modally, beside `parent`.

@@ -109,34 +109,34 @@ void TInvoicesMainForm::FormActivate()
 
 void TInvoicesMainForm::listByTitle(const QString& orderField)
 {
-    openRows([&](db::Query& q) {
-        q.add(QStringLiteral("SELECT I.*, D.AMTPAID, D.WROFF, D.AMOUNT,"));
-        q.add(QStringLiteral(" (SELECT MAX(C.FULLNAME) FROM CLIENTS C WHERE C.COYCODE = I.COYCODE AND C.CLICODE = I.CLICODE)"
-                             " AS FULLNAME"));
-        q.add(QStringLiteral("FROM CBINVOICE I, DEBTORS D"));
-        q.add(QStringLiteral("WHERE I.COYCODE =:sCoyCode"));
-        q.add(QStringLiteral("AND D.COYCODE =:sCoyCode"));
-        q.add(QStringLiteral("AND D.INVCLILNK = I.INVCLICOY"));
-        switch (status()) {
-        case All:
-            break;
-        case Unpaid:
-            q.add(QStringLiteral("AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D")));
-            q.add(QStringLiteral("AND ") + invoicing::outstandingAboveZeroSql(QStringLiteral("D")));
-            break;
-        case Paid:
-            q.add(QStringLiteral("AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D")));
-            q.add(QStringLiteral("AND ") + invoicing::outstandingZeroSql(QStringLiteral("D")));
-            break;
-        case WrittenOff:
-            q.add(QStringLiteral("AND ") + invoicing::writtenOffInFullSql(QStringLiteral("D")));
-            break;
-        }
-        // Invoices equal in the order (due on one day) keep the order they were entered in, on
-        // every reading and on both engines.
-        q.add(orderBy(orderField) + QStringLiteral(", I.") + db::identity());
-        q.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
-    });
+    QString condition = QStringLiteral("I.COYCODE =:sCoyCode AND D.COYCODE =:sCoyCode");
+    switch (status()) {
+    case All:
+        break;
+    case Unpaid:
+        condition += QStringLiteral(" AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D"))
+            + QStringLiteral(" AND ") + invoicing::outstandingAboveZeroSql(QStringLiteral("D"));
+        break;
+    case Paid:
+        condition += QStringLiteral(" AND ") + invoicing::notWrittenOffInFullSql(QStringLiteral("D"))
+            + QStringLiteral(" AND ") + invoicing::outstandingZeroSql(QStringLiteral("D"));
+        break;
+    case WrittenOff:
+        condition += QStringLiteral(" AND ") + invoicing::writtenOffInFullSql(QStringLiteral("D"));
+        break;
+    }
+    // The customer's name by a join on its key, so the rows are read in the order of the
+    // company's invoice index whatever the planner knows of the tables. Invoices equal in the
+    // order (due on one day) keep the order they were entered in (the other way round in a
+    // descending list), on every reading and on both engines.
+    openRows({.select = QStringLiteral("SELECT I.*, D.AMTPAID, D.WROFF, D.AMOUNT, C.FULLNAME FROM CBINVOICE I\n"
+                                       "JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY\n"
+                                       "LEFT JOIN CLIENTS C ON C.COYCODE = I.COYCODE AND C.CLICODE = I.CLICODE"),
+              .condition = condition,
+              .values = {{QStringLiteral("sCoyCode"), QString::number(iCoyCode)}},
+              .keys = {orderField},
+              .identity = db::identity(QStringLiteral("I")),
+              .descending = descending()});
 }
 
 void TInvoicesMainForm::StatusClick(int)

@@ -30,7 +30,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
@@ -377,6 +379,7 @@ void TPaymentsForm::FormActivate()
     }
     setWindowTitle(QStringLiteral("Customer payments for :  ") + sBusCode + QLatin1Char(' ') + sBusName);
     readRows(currentRef());
+    recomputeTotal();
     StatusPanel2->setText(sys::today().toString(kLongDate));
     mode_->setMode(ui::RecordMode::Browse);
     setEntryEnabled(false);
@@ -422,17 +425,19 @@ void TPaymentsForm::readRows(const QString& keepRef)
     filling_ = true;
     try {
         DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(connection());
-        // A supplier refund shows its supplier's name, never that of a customer with the same code.
-        rows_->add(QStringLiteral("SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T"));
-        rows_->add(QStringLiteral("LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY"));
-        rows_->add(QStringLiteral("LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE"));
-        rows_->add(QStringLiteral("LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"));
-        rows_->add(QStringLiteral("WHERE T.COYCODE = :iCoyCode"));
-        rows_->add(QStringLiteral("ORDER BY T.PAY_DATE, T.REF"));
+        // The company's receipts by date and reference, read a window at a time: showing them
+        // again after a save, at the receipt saved, costs the same at any number of receipts.
+        rows_ = std::make_unique<db::KeysetList>(
+            connection(),
+            // A supplier refund shows its supplier's name, never that of a customer with the same code.
+            QStringLiteral("SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T\n"
+                           "LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY\n"
+                           "LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE\n"
+                           "LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"),
+            QStringLiteral("T.COYCODE = :iCoyCode"), QStringList{QStringLiteral("T.PAY_DATE"), QStringLiteral("T.REF")},
+            db::identity(QStringLiteral("T")), false);
         rows_->bind(QStringLiteral("iCoyNo"), iCoyCode);
         rows_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        rows_->open();
         DBGrid1->setSource(rows_.get());
         if (!DBGrid1->isEmpty()) {
             if (keepRef.isEmpty() || DBGrid1->findRow(QStringLiteral("REF"), keepRef) < 0)
@@ -444,21 +449,37 @@ void TPaymentsForm::readRows(const QString& keepRef)
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
     filling_ = false;
-    recomputeTotal();
+}
+
+sys::Money TPaymentsForm::storedAmount(const QString& ref)
+{
+    return sys::Money::fromDouble(
+        connection()
+            .scalar(QStringLiteral("SELECT AMOUNT FROM TRANJOU WHERE COYCODE = ? AND REF = ?"), {QString::number(iCoyCode), ref})
+            .toDouble());
+}
+
+void TPaymentsForm::moveTotal(sys::Money change)
+{
+    // As the sum read again would show it; the label is left as it is when no receipt is left.
+    if (DBGrid1->isEmpty()) {
+        fGrandTotal = sys::Money();
+        return;
+    }
+    fGrandTotal += change;
+    TotalLabel->setText(fGrandTotal.text());
 }
 
 void TPaymentsForm::recomputeTotal()
 {
     try {
-        const QVariant n = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TRANJOU WHERE COYCODE = ?"),
-                                               {QString::number(iCoyCode)});
-        if (n.toInt() == 0)
+        db::Query sum(connection());
+        sum.setSql(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = :iCoyCode"));
+        sum.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+        sum.open();
+        if (sum.value(0).toInt() == 0)
             return;
-        fGrandTotal = sys::Money::fromDouble(
-            connection()
-                .scalar(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?"),
-                        {QString::number(iCoyCode)})
-                .toDouble());
+        fGrandTotal = sys::Money::fromDouble(sum.value(1).toDouble());
         TotalLabel->setText(fGrandTotal.text());
     } catch (const db::Error&) {
     }
@@ -877,7 +898,9 @@ void TPaymentsForm::SaveBtnClick()
 
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
+    sys::Money before;
     try {
+        before = adding() ? sys::Money() : storedAmount(sOldSrchCode);
         posted = adding() ? recordReceiptOnce(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kSaveFailed);
@@ -904,6 +927,11 @@ void TPaymentsForm::SaveBtnClick()
     mode_->setMode(ui::RecordMode::Browse);
     setEntryEnabled(false);
     readRows(posted.ref);
+    try {
+        moveTotal(storedAmount(posted.ref) - before);
+    } catch (const db::Error&) {
+        recomputeTotal();
+    }
     showReceipt();
 }
 
@@ -932,8 +960,11 @@ void TPaymentsForm::DeleteBtnClick()
         return;
     if (ui::confirm(QStringLiteral("Delete this entry?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    int row = DBGrid1->currentRow();
+    // The receipt after it is shown next; the one before when it was the last.
+    const QString next = DBGrid1->value(DBGrid1->currentRow() + 1, QStringLiteral("REF")).toString().trimmed();
+    sys::Money amount;
     try {
+        amount = storedAmount(ref);
         switch (deleteReceipt(connection(), iCoyCode, ref)) {
         case ReceiptDeletion::Deleted:
         case ReceiptDeletion::Missing:
@@ -949,9 +980,10 @@ void TPaymentsForm::DeleteBtnClick()
         ui::showWriteFailure(e, QStringLiteral("The payment could not be deleted.  Please try again."));
         return;
     }
-    readRows();
-    if (!DBGrid1->isEmpty())
-        DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
+    readRows(next);
+    if (next.isEmpty())
+        DBGrid1->selectLast();
+    moveTotal(-amount);
     showReceipt();
 }
 
@@ -1140,7 +1172,8 @@ void TPaymentsForm::SearchEditChange()
         q.add(QStringLiteral("SELECT INVOICENO FROM TRANJOU"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         q.add(QStringLiteral("AND UPPER(INVOICENO) LIKE UPPER(:sInvoiceNo) ESCAPE '\\'"));
-        q.add(QStringLiteral("ORDER BY PAY_DATE, REF"));
+        // The first match alone: the server then stops at it instead of reading a screenful.
+        q.add(QStringLiteral("ORDER BY PAY_DATE, REF, ") + db::identity() + QStringLiteral(" LIMIT 1"));
         q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         q.bind(QStringLiteral("sInvoiceNo"), db::containsPattern(text));
         q.open();
@@ -1149,8 +1182,8 @@ void TPaymentsForm::SearchEditChange()
             return;
         }
         SearchResultLabel->clear();
-        const QString number = q.asString(QStringLiteral("INVOICENO")).trimmed();
-        if (DBGrid1->findRow(QStringLiteral("INVOICENO"), number) >= 0)
+        // The first receipt of that invoice in the list's order is the one the search found.
+        if (DBGrid1->findRecordId(q.recordId()) >= 0)
             showReceipt();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

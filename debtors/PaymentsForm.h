@@ -24,7 +24,7 @@ class QStatusBar;
 class QToolButton;
 
 namespace db {
-class Query;
+class KeysetList;
 }
 namespace ui {
 class CodeBox;
@@ -133,7 +133,7 @@ public:
     bool adding() const;
     bool validEntry() const;
     QString currentRef() const;  // REF of the shown receipt; empty when none
-    int rowCount() const;
+    int rowCount() const;  // reads every receipt: for short lists and tests
     void moveTo(int row);
     sys::Money grandTotal() const { return fGrandTotal; }
 
@@ -148,6 +148,10 @@ private:
     void setEntryEnabled(bool enabled);
     void refreshButtons();
     void recomputeTotal();
+    // The stored AMOUNT of the company's receipt `ref` (0 when there is none).
+    sys::Money storedAmount(const QString& ref);
+    // The total moved by what one save or deletion changed, as reading the sum again would show it.
+    void moveTotal(sys::Money change);
     void setCreditRedemptionView(bool on);
     bool payerLookup(bool quiet);
     bool invoiceLookup(bool quiet);
@@ -158,7 +162,7 @@ private:
     QString busName() const;
 
     ui::RecordMode* mode_ = nullptr;
-    std::unique_ptr<db::Query> rows_;
+    std::unique_ptr<db::KeysetList> rows_;
     bool bTablesOpen = false;
     bool bCanEdit = true;
     bool bCanEditRec = true;

@@ -14,6 +14,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Dialogs.h"
 
 namespace debtors {
@@ -79,17 +80,18 @@ void TPaymentsListForm::FormActivate()
 
 void TPaymentsListForm::listBy(const QString& field, const QString& customerFilter)
 {
-    openRows([&](db::Query& q) {
-        q.add(QStringLiteral("SELECT * FROM TRANJOU"));
-        q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        if (!customerFilter.isEmpty())
-            q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"));
-        // The order is one of three fixed fields, never typed text.
-        q.add(orderBy(field));
-        q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
-        if (!customerFilter.isEmpty())
-            q.bind(QStringLiteral("sCliCode"), db::containsPattern(customerFilter));
-    });
+    ui::ListRows rows{.select = QStringLiteral("SELECT * FROM TRANJOU"),
+                      .condition = QStringLiteral("COYCODE =:iCoyCode"),
+                      .values = {{QStringLiteral("iCoyCode"), QString::number(companyCode(connection()))}},
+                      // The order is one of three fixed fields, never typed text.
+                      .keys = {field},
+                      .identity = db::identity(QStringLiteral("TRANJOU")),
+                      .descending = descending()};
+    if (!customerFilter.isEmpty()) {
+        rows.condition += QStringLiteral(" AND UPPER(CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'");
+        rows.values.append({QStringLiteral("sCliCode"), db::containsPattern(customerFilter)});
+    }
+    openRows(rows);
 }
 
 void TPaymentsListForm::CodeEditChange()
@@ -104,7 +106,7 @@ void TPaymentsListForm::CodeEditChange()
         q.add(QStringLiteral("SELECT * FROM CLIENTS"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         q.add(QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'"));
-        q.add(orderBy(QStringLiteral("CLICODE")));
+        q.add(QStringLiteral("ORDER BY CLICODE ") + direction());
         q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
         q.bind(QStringLiteral("sCliCode"), db::containsPattern(text));
         q.open();

@@ -5,7 +5,8 @@ namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {
     // INVOICENO also holds a supplier's charge number on a supplier refund; CLIJOBLINK is as
-    // wide as the job link of the job ledgers.
+    // wide as the job link of the job ledgers. The receipt lists show a company's receipts by
+    // date and reference, customer or invoice number.
     s.add({.name = "TRANJOU", .fileName = "Tranjou.DBF",
            .fields = {{"COYCODE", db::Text, 3}, {"CLICODE", db::Text, 10}, {"CLIENTCOY", db::Text, 22},
                       {"SUPPCOY", db::Text, 30}, {"PAYEE", db::Text, 1}, {"INVOICENO", db::Text, 20},
@@ -18,7 +19,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"FCEXRATE", db::Double}},
            .tags = {{"COYCODE"}, {"CLIENTCOY"}, {"SUPPCOY"}, {"ACCTCODE"}, {"CLIJOBLINK"}, {"CLIJOBNO"},
                     {"BANKLINK"}, {"BNKTRNLNK"}, {"CLICODE"}, {"INVOICENO"}, {"LINKCODE"}, {"REF"},
-                    {"TRANNO"}}});
+                    {"TRANNO"},
+                    {"COYPAYDATE", {"COYCODE", "PAY_DATE", "REF"}},
+                    {"COYCLICODE", {"COYCODE", "CLICODE"}},
+                    {"COYINVNO", {"COYCODE", "INVOICENO"}}}});
 
     s.add({.name = "WRITEOFF", .fileName = "Writeoff.DBF",
            .fields = {{"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 25}, {"CLIJOBLINK", db::Text, 45},
@@ -48,7 +52,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"CLICODE", db::Text, 25}, {"CLIENTDESC", db::Text, 150}, {"CURRENT", db::Money},
                       {"MTHONE", db::Money}, {"MTHTWO", db::Money}, {"MTHTHREE", db::Money},
                       {"AMOUNTDUE", db::Money}},
-           .tags = {{"KEYCODE"}, {"COYCODE"}}});
+           // The aged debtors list shows one run by customer.
+           .tags = {{"KEYCODE"}, {"COYCODE"}, {"KEYDESC", {"KEYCODE", "CLIENTDESC"}}}});
 });
 
 } // namespace

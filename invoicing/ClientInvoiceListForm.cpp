@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "customers/LinkKeys.h"
-#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 
@@ -70,16 +70,15 @@ void TClientInvoiceListForm::FormActivate()
 
 void TClientInvoiceListForm::listByTitle(const QString& orderField)
 {
-    openRows([&](db::Query& q) {
-        q.add(QStringLiteral("SELECT I.*, D.AMTPAID, C.FULLNAME FROM CBINVOICE I"));
-        q.add(QStringLiteral("JOIN DEBTORS D ON D.CLIENTCOY = I.CLIENTCOY AND D.INVCLILNK = I.INVCLICOY"));
-        q.add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = I.CLIENTCOY"));
-        q.add(QStringLiteral("WHERE I.COYCODE =:iCoyCode"));
-        q.add(QStringLiteral("AND I.CLIENTCOY =:sClientCoy"));
-        q.add(orderBy(orderField));
-        q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        q.bind(QStringLiteral("sClientCoy"), customers::linkKey(sCliCode, iCoyCode));
-    });
+    openRows({.select = QStringLiteral("SELECT I.*, D.AMTPAID, C.FULLNAME FROM CBINVOICE I\n"
+                                       "JOIN DEBTORS D ON D.CLIENTCOY = I.CLIENTCOY AND D.INVCLILNK = I.INVCLICOY\n"
+                                       "LEFT JOIN CLIENTS C ON C.CLIENTCOY = I.CLIENTCOY"),
+              .condition = QStringLiteral("I.COYCODE =:iCoyCode AND I.CLIENTCOY =:sClientCoy"),
+              .values = {{QStringLiteral("iCoyCode"), QString::number(iCoyCode)},
+                         {QStringLiteral("sClientCoy"), customers::linkKey(sCliCode, iCoyCode)}},
+              .keys = {orderField},
+              .identity = db::identity(QStringLiteral("I")),
+              .descending = descending()});
 }
 
 void TClientInvoiceListForm::SelectButtonClick()

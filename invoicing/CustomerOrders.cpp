@@ -241,8 +241,7 @@ OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const
         db::Transaction transaction(connection);
         if (orderInvoiced(connection, coyCode, entry.orderNo))
             throw db::Error(QStringLiteral("Order %1 has already been invoiced.").arg(entry.orderNo));
-        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
-                              {coyText(coyCode), result.invoiceNo}).toInt() > 0)
+        if (invoiceNumberTaken(connection, coyCode, result.invoiceNo))
             throw db::Error(QStringLiteral("Invoice number %1 is already on file.").arg(result.invoiceNo));
         const stock::StockPricing pricing(customers::companySettings(connection, coyCode), entry.taxExempt);
 

@@ -89,8 +89,7 @@ CloneResult cloneInvoice(db::Connection& connection, const InvoiceRef& source, c
         db::Transaction transaction(connection);
         const Source s = readSource(connection, source);
         const QString number = takeInvoiceNumber(connection, source.coyCode);
-        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
-                              {QString::number(source.coyCode), number}).toInt() > 0)
+        if (invoiceNumberTaken(connection, source.coyCode, number))
             throw db::Error(QStringLiteral("Invoice number %1 is already on file.").arg(number));
 
         NewInvoice clone;

@@ -594,9 +594,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     headers.setIndexName(QStringLiteral("INVCLICOY"));
     headers.open();
     if (adding) {
-        const int taken = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
-                                            {coy, invoice.invoiceNo.trimmed()}).toInt();
-        if (taken > 0)
+        if (invoiceNumberTaken(connection, invoice.coyCode, invoice.invoiceNo))
             return HeaderSave::DuplicateNumber;
         headers.append();
         headers.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());

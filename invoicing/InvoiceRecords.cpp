@@ -56,6 +56,14 @@ QString takeInvoiceNumber(db::Connection& connection, int coyCode)
     return QString::number(next);
 }
 
+bool invoiceNumberTaken(db::Connection& connection, int coyCode, const QString& invoiceNo)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT 1 FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ? LIMIT 1"),
+                {QString::number(coyCode), invoiceNo.trimmed()})
+        .isValid();
+}
+
 QString retainedComment(const QString& dataFolder, const QString& number)
 {
     return ini::IniFile(commentsPath(dataFolder)).readString(number.trimmed(), kCommentKey);

@@ -58,6 +58,9 @@ sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers:
 // transaction, so two workstations never take one number. A number taken is never given back.
 // Throws db::Error when the counter cannot be read or written.
 QString takeInvoiceNumber(db::Connection& connection, int coyCode);
+// Whether the company already has an invoice numbered `invoiceNo`: one seek on the company's
+// index of numbers, whatever the number of invoices.
+bool invoiceNumberTaken(db::Connection& connection, int coyCode, const QString& invoiceNo);
 
 // The retained comment of an invoice (or quick quote) in "InvComments.ini" of the data folder:
 // section = number, key "Comment". An empty value counts as none.

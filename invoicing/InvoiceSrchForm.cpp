@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "customers/LinkKeys.h"
-#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
@@ -105,17 +105,14 @@ void TInvoiceSrchForm::FormActivate()
 
 void TInvoiceSrchForm::listByTitle(const QString& orderField)
 {
-    openRows([&](db::Query& q) {
-        q.add(QStringLiteral("SELECT * FROM CBINVOICE"));
-        if (sCliCode.trimmed().isEmpty()) {
-            q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-            q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        } else {
-            q.add(QStringLiteral("WHERE CLIENTCOY =:sClientCoy"));
-            q.bind(QStringLiteral("sClientCoy"), customers::linkKey(sCliCode, iCoyCode));
-        }
-        q.add(orderBy(orderField));
-    });
+    const bool company = sCliCode.trimmed().isEmpty();
+    openRows({.select = QStringLiteral("SELECT * FROM CBINVOICE"),
+              .condition = company ? QStringLiteral("COYCODE =:iCoyCode") : QStringLiteral("CLIENTCOY =:sClientCoy"),
+              .values = {company ? std::pair{QStringLiteral("iCoyCode"), QVariant(QString::number(iCoyCode))}
+                                 : std::pair{QStringLiteral("sClientCoy"), QVariant(customers::linkKey(sCliCode, iCoyCode))}},
+              .keys = {orderField},
+              .identity = db::identity(QStringLiteral("CBINVOICE")),
+              .descending = descending()});
 }
 
 void TInvoiceSrchForm::NumberBtnClick()

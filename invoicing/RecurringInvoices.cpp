@@ -129,18 +129,18 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
 {
     RecurringRun run;
     try {
-        run.invoiceNo = takeInvoiceNumber(connection, coyCode);
         db::Transaction transaction(connection);
+        run.invoiceNo = takeInvoiceNumber(connection, coyCode);
         const RecurringDefinition d = readRecurringDefinition(connection, id);
         if (d.id == 0 || !d.active || !d.nextRun.isValid() || d.coyNo != coyCode || d.nextRun != shownNextRun || d.nextRun > today)
             throw db::Error(QStringLiteral("The recurring invoice is no longer due; it may have been run elsewhere."));
-        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
-                              {QString::number(coyCode), run.invoiceNo}).toInt() > 0)
+        if (invoiceNumberTaken(connection, coyCode, run.invoiceNo))
             throw db::Error(QStringLiteral("Invoice number %1 is already on file.").arg(run.invoiceNo));
 
         NewInvoice invoice;
         invoice.lines = templateLines(connection, coyCode, d.lastInvNo);
         if (invoice.lines.isEmpty()) {
+            transaction.commit();  // the number alone: it is used up
             run.outcome = RecurringOutcome::NoTemplate;
             return run;
         }
@@ -168,6 +168,13 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
     } catch (const db::Error& e) {
         run.outcome = RecurringOutcome::Failed;
         run.error = e.message();
+        // Nothing of the run is on file; its number is used up all the same.
+        if (!run.invoiceNo.isEmpty()) {
+            try {
+                run.invoiceNo = takeInvoiceNumber(connection, coyCode);
+            } catch (const db::Error&) {
+            }
+        }
     }
     return run;
 }

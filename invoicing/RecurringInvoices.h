@@ -1,10 +1,10 @@
 // Recurring invoices (CBINVRECTR): the schedule arithmetic and the run that turns one due
 // definition into the next invoice, a copy of the lines of the invoice it last made.
 //
-// A run takes its invoice number first, in a transaction of its own, so the number is used up
-// whatever happens next. The invoice (header, lines, stock, receivable) and the definition's move
-// to its next date are then written in one transaction: either both are on file or neither is,
-// so a failed run leaves its definition due and a run repeated after a failure never bills twice.
+// A run writes its invoice number, the invoice (header, lines, stock, receivable) and the
+// definition's move to its next date in one transaction: either all are on file or none is, so a
+// failed run leaves its definition due and a run repeated after a failure never bills twice. A
+// failed run's number is taken again on its own afterwards: every run uses up a number.
 #pragma once
 
 #include <QDate>
@@ -97,12 +97,13 @@ struct RecurringRun {
     QString error;      // the data layer's reason of a failure
 };
 
-// Runs definition `id` once on `today`: takes the next invoice number, then in one transaction
+// Runs definition `id` once on `today`, in one transaction: takes the next invoice number,
 // checks that the definition is still active with the NEXTRUN `shownNextRun` the user saw (so
 // that two workstations running it at once bill it once), copies the lines of its LASTINVNO
 // (their stock is sold as on any invoice line), writes the header with the definition's amount,
 // GST, description and purchase order, billed today and due at the next due date, its receivable
-// row, and moves the definition on. Throws nothing.
+// row, and moves the definition on. A run that fails writes nothing but a number used up.
+// Throws nothing.
 RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64 id, const QDate& shownNextRun,
                                  const QDate& today);
 

@@ -5,7 +5,10 @@
 namespace {
 
 const db::SchemaRegistration tables([](db::Schema& s) {
-    // FORCURR holds a currency code such as "AUD" or "FIJI".
+    // FORCURR holds a currency code such as "AUD" or "FIJI". The invoice lists show a company's
+    // invoices by number, due date, billing date or customer, and a new invoice's number is
+    // checked against the company's: the company tags let each find its rows without sorting
+    // or reading the whole file.
     s.add({.name = "CBINVOICE", .fileName = "CBInvoice.DBF",
            .fields = {{"CLICODE", db::Text, 10}, {"LINKCODE", db::Text, 10}, {"COYCODE", db::Text, 3},
                       {"CLIJOBNO", db::Text, 10}, {"CLIJOBCOY", db::Text, 33}, {"CLIENTCOY", db::Text, 22},
@@ -16,7 +19,11 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"CRAMT", db::Money}, {"DRAMT", db::Money}, {"ZERORATED", db::Integer},
                       {"FORCURR", db::Text, 4}, {"FCURAMT", db::Money}, {"FCEXRATE", db::Double}},
            .tags = {{"CLIENTCOY"}, {"INVCLICOY"}, {"COYCODE"}, {"CLICODE"}, {"CLIJOBNO"}, {"CLIJOBCOY"},
-                    {"DUEDATE"}, {"INVDATE"}, {"LINKCODE"}}});
+                    {"DUEDATE"}, {"INVDATE"}, {"LINKCODE"},
+                    {"COYINVNO", {"COYCODE", "INVOICENO"}},
+                    {"COYDUEDATE", {"COYCODE", "DUEDATE"}},
+                    {"COYINVDATE", {"COYCODE", "INVDATE"}},
+                    {"COYCLICODE", {"COYCODE", "CLICODE"}}}});
 
     // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header.
     s.add({.name = "INVDETAIL", .fileName = "InvDetail.DBF",
@@ -30,6 +37,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .tags = {{"INVCLICOY"}, {"CLICODE"}, {"CLIJOBCOY"}, {"CLIJOBNO"}, {"COYCODE"}, {"INVNUM"},
                     {"STOCKNO"}}});
 
+    // The debtor lists show a company's receivables by due date and number, customer, number or
+    // entry date; a posting finds a customer's latest receivable.
     s.add({.name = "DEBTORS", .fileName = "Debtors.DBF",
            .fields = {{"COYCODE", db::Text, 3}, {"INVOICENO", db::Numeric, 10, 0}, {"CLICODE", db::Text, 10},
                       {"CLIJOBNO", db::Text, 10}, {"CLIENTCOY", db::Text, 22}, {"INVCLILNK", db::Text, 35},
@@ -40,7 +49,12 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"REFUND", db::Money}, {"HASNOTES", db::Integer}, {"CLIJOBLINK", db::Text, 22},
                       {"LINKCODE", db::Text, 10}},
            .tags = {{"CLIENTCOY"}, {"LINKCODE"}, {"CLIJOBLINK"}, {"CLIJOBNO"}, {"COYCODE"}, {"CLICODE"},
-                    {"INVOICENO"}, {"ENTRYDATE"}, {"DUEDATE"}, {"INVCLILNK"}}});
+                    {"INVOICENO"}, {"ENTRYDATE"}, {"DUEDATE"}, {"INVCLILNK"},
+                    {"COYDUEDATE", {"COYCODE", "DUEDATE", "INVOICENO"}},
+                    {"COYCLICODE", {"COYCODE", "CLICODE"}},
+                    {"COYINVNO", {"COYCODE", "INVOICENO"}},
+                    {"COYENTDATE", {"COYCODE", "ENTRYDATE"}},
+                    {"CLIINVNO", {"CLIENTCOY", "INVOICENO"}}}});
 
     s.add({.name = "CBINVCON", .fileName = "CBInvCon.DBF",
            .fields = {{"COYCODE", db::Integer}, {"CLICODE", db::Text, 20}, {"CONCODE", db::Text, 10},

@@ -15,6 +15,7 @@
 #include "customers/CustomerRecords.h"
 #include "customers/CompanySettings.h"
 #include "debtors/DebtorGridColours.h"
+#include "debtors/UnpaidInvoiceRows.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
@@ -33,7 +34,7 @@ namespace pos {
 namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-const QString kCodeLike = QStringLiteral("AND UPPER(D.CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'");
+const QString kCodeLike = QStringLiteral("UPPER(D.CLICODE) LIKE UPPER(:sCliCode) ESCAPE '\\'");
 
 } // namespace
 
@@ -68,11 +69,11 @@ TEFTPOSPaymentsForm::TEFTPOSPaymentsForm(QWidget* parent)
     DBGrid1->setColumns({
         {QStringLiteral("FULLNAME"), QStringLiteral("Name"), 200, 100},
         {QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 100, 80},
-        {QStringLiteral("NARRATIVE"), QStringLiteral("Narrative"), 250, 200},
+        {QStringLiteral("INVDESC"), QStringLiteral("Narrative"), 250, 200},
         {QStringLiteral("ENTRYDATE"), QStringLiteral("Invoice Date"), 140, 0, kRight},
         {QStringLiteral("DUEDATE"), QStringLiteral("Date Due"), 140, 80, kRight},
-        ui::GridColumn::money(QStringLiteral("DAMOUNTDUE"), QStringLiteral(" Amount Due"), 100),
-        ui::GridColumn::money(QStringLiteral("DAMTPAID"), QStringLiteral("Paid/Written off"), 100),
+        ui::GridColumn::money(QStringLiteral("OWED"), QStringLiteral(" Amount Due"), 100),
+        ui::GridColumn::money(QStringLiteral("SETTLED"), QStringLiteral("Paid/Written off"), 100),
     });
     debtors::colourColumns(DBGrid1, {debtors::MoneyGreen, debtors::MoneyGreen, debtors::MoneyGreen, debtors::MoneyGreen,
                                      debtors::MoneyGreen, debtors::HighlightCell, debtors::HighlightCell});
@@ -155,33 +156,16 @@ void TEFTPOSPaymentsForm::setDueDates(const QDate& from, const QDate& to)
 }
 
 void TEFTPOSPaymentsForm::runRows(const QString& condition, const QList<std::pair<QString, QVariant>>& values,
-                                  const QString& order)
+                                  const QString& keyField, bool descending)
 {
-    openRows([&](db::Query& q) {
-        q.add(QStringLiteral("SELECT D.*, C.FULLNAME AS FULLNAME, I.DESC AS NARRATIVE,"));
-        q.add(invoicing::owedSql() + QStringLiteral(" AS DAMOUNTDUE,"));
-        q.add(invoicing::settledSql() + QStringLiteral(" AS DAMTPAID"));
-        q.add(QStringLiteral("FROM DEBTORS D"));
-        // The company's own customer and invoice: CLIENTCOY and INVCLICOY carry the company.
-        q.add(QStringLiteral("LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY"));
-        q.add(QStringLiteral("LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"));
-        q.add(QStringLiteral("WHERE D.COYCODE =:iCoyCode"));
-        // Still owing, to the cent: sums of money held as doubles rarely meet exactly.
-        q.add(QStringLiteral("AND ") + invoicing::outstandingNotZeroSql());
-        if (!condition.isEmpty())
-            q.add(condition);
-        q.add(order);
-        q.bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection())));
-        for (const auto& [name, value] : values)
-            q.bind(name, value);
-    });
+    openRows(debtors::unpaidInvoiceRows(companyCode(connection()), keyField, descending, condition, values));
 }
 
 void TEFTPOSPaymentsForm::listByDueDate()
 {
-    runRows(QStringLiteral("AND (D.DUEDATE BETWEEN :StartDate AND :EndDate)"),
+    runRows(QStringLiteral("(D.DUEDATE BETWEEN :StartDate AND :EndDate)"),
             {{QStringLiteral("StartDate"), DateEdit1->date()}, {QStringLiteral("EndDate"), DateEdit2->date()}},
-            orderBy(QStringLiteral("D.CLICODE")));
+            QStringLiteral("D.CLICODE"), descending());
 }
 
 void TEFTPOSPaymentsForm::listByTitle(const QString& orderField)
@@ -190,9 +174,9 @@ void TEFTPOSPaymentsForm::listByTitle(const QString& orderField)
         return listByDueDate();
     const QString code = CliCodeEdit->text().trimmed();
     if (orderField.endsWith(QLatin1String("DATE")) && !code.isEmpty())
-        runRows(kCodeLike, {{QStringLiteral("sCliCode"), db::containsPattern(code)}}, orderBy(orderField));
+        runRows(kCodeLike, {{QStringLiteral("sCliCode"), db::containsPattern(code)}}, orderField, descending());
     else
-        runRows({}, {}, orderBy(orderField));
+        runRows({}, {}, orderField, descending());
 }
 
 void TEFTPOSPaymentsForm::DateEdit1Change()
@@ -220,7 +204,7 @@ void TEFTPOSPaymentsForm::CliCodeEditChange()
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
-    runRows(kCodeLike, {{QStringLiteral("sCliCode"), db::containsPattern(text)}}, orderBy(QStringLiteral("D.DUEDATE")));
+    runRows(kCodeLike, {{QStringLiteral("sCliCode"), db::containsPattern(text)}}, QStringLiteral("D.DUEDATE"), descending());
 }
 
 void TEFTPOSPaymentsForm::CliNameEditChange()
@@ -237,8 +221,8 @@ void TEFTPOSPaymentsForm::CliNameEditChange()
     }
     if (code.isEmpty())
         return listByDueDate();
-    runRows(QStringLiteral("AND UPPER(D.CLICODE) = UPPER(:sCliCode)"), {{QStringLiteral("sCliCode"), code}},
-            QStringLiteral("ORDER BY D.DUEDATE"));
+    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:sCliCode)"), {{QStringLiteral("sCliCode"), code}},
+            QStringLiteral("D.DUEDATE"), false);
 }
 
 void TEFTPOSPaymentsForm::InvNoEditChange()
@@ -252,8 +236,8 @@ void TEFTPOSPaymentsForm::InvNoEditChange()
         ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvNoEdit->text()), ui::MessageKind::Error);
         return;
     }
-    runRows(QStringLiteral("AND D.INVOICENO =:iInvNo"), {{QStringLiteral("iInvNo"), number}},
-            orderBy(QStringLiteral("D.DUEDATE")));
+    runRows(QStringLiteral("D.INVOICENO =:iInvNo"), {{QStringLiteral("iInvNo"), number}}, QStringLiteral("D.DUEDATE"),
+            descending());
 }
 
 void TEFTPOSPaymentsForm::ClientListBtnClick()
@@ -268,7 +252,7 @@ void TEFTPOSPaymentsForm::ClientListBtnClick()
 
 void TEFTPOSPaymentsForm::DisplayAllBtnClick()
 {
-    runRows({}, {}, QStringLiteral("order by D.CLICODE"));
+    runRows({}, {}, QStringLiteral("D.CLICODE"), false);
 }
 
 void TEFTPOSPaymentsForm::InvoicesBtnClick()

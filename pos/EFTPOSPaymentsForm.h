@@ -83,7 +83,8 @@ private:
     };
     void payWith(const QString& payType);
     void listByDueDate();
-    void runRows(const QString& condition, const QList<std::pair<QString, QVariant>>& values, const QString& order);
+    void runRows(const QString& condition, const QList<std::pair<QString, QVariant>>& values, const QString& keyField,
+                 bool descending);
     void setDueDates(const QDate& from, const QDate& to);
 
     Selected selected_;

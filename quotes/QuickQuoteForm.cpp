@@ -17,6 +17,7 @@
 
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/InvoicePrinting.h"
+#include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -752,9 +753,7 @@ void TQuickQuoteForm::CreateInvoiceBtnClick()
     }
     const QString invoiceNo = invoiceNumberOf(quoteId);
     try {
-        const int invoiced = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
-                                                 {QString::number(iCoyCode), invoiceNo}).toInt();
-        if (invoiced > 0) {
+        if (invoicing::invoiceNumberTaken(*connection_, iCoyCode, invoiceNo)) {
             ui::showMessage(kAlreadyCloned);
             return;
         }

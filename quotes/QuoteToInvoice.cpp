@@ -2,6 +2,7 @@
 #include "quotes/QuoteToInvoice.h"
 
 #include "invoicing/InvoicePosting.h"
+#include "invoicing/InvoiceRecords.h"
 #include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -29,9 +30,7 @@ QuoteInvoicing createInvoiceFromQuote(db::Connection& connection, const QuoteRef
 
         // Checked inside the transaction that writes the invoice: a second press, or a second
         // workstation, finds the invoice the first one wrote.
-        const int invoiced = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
-                                               {QString::number(quote.coyCode), invoiceNo}).toInt();
-        if (invoiced > 0)
+        if (invoicing::invoiceNumberTaken(connection, quote.coyCode, invoiceNo))
             return QuoteInvoicing::AlreadyInvoiced;
 
         invoicing::NewInvoice invoice;

@@ -234,6 +234,7 @@ void TCBCoyOpsForm::startUp()
         // A check that failed is told, and the start goes on.
         for (const QString& failure : runStartupUpgrades(connection()).failures)
             ui::refuse(failure, ui::MessageKind::Error);
+        connection().prepareFolder();
         // The table components are made after the upgrades so that they see the added columns.
         if (!ControlTable) {
             ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));

@@ -18,7 +18,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Table.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
@@ -409,12 +411,14 @@ void TMaterialsForm::listItems(const QString& orderBy)
         MaterialsTable->first();
         StockGrid->setSource(MaterialsTable.get());
     } else {
-        MaterialsQu = std::make_unique<db::Query>(connection());
-        MaterialsQu->add(QStringLiteral("SELECT * FROM MATERIALS"));
-        MaterialsQu->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        MaterialsQu->add(QStringLiteral("ORDER BY ") + orderBy);
+        // "FIELD ASC|DESC", one of the titles' fields: read a window at a time by the company's
+        // index of that field, so a title click costs the same on any number of items.
+        MaterialsQu = std::make_unique<db::KeysetList>(
+            connection(), QStringLiteral("SELECT * FROM MATERIALS"), QStringLiteral("COYCODE =:iCoyCode"),
+            orderBy.section(QLatin1Char(' '), 0, 0), db::identity(QStringLiteral("MATERIALS")),
+            orderBy.section(QLatin1Char(' '), 1, 1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        MaterialsQu->keepEntryOrderOfTies();  // items of one price in the order they were added
         MaterialsQu->bind(QStringLiteral("iCoyCode"), iCoyCode);
-        MaterialsQu->open();
         StockGrid->setSource(MaterialsQu.get());
     }
     orderBy_ = orderBy;
@@ -882,6 +886,7 @@ bool TMaterialsForm::findAndMove(const QString& condition, const QString& parame
     q.add(QStringLiteral("SELECT MATCODE FROM MATERIALS"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(condition);
+    q.add(QStringLiteral("LIMIT 1"));  // the first match: the server stops at it
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
     q.bind(parameter, value);
     q.open();

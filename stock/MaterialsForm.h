@@ -24,7 +24,7 @@ class QPushButton;
 
 namespace db {
 class Connection;
-class Query;
+class KeysetList;
 class Table;
 }
 namespace ui {
@@ -162,9 +162,9 @@ private:
 
     // The grid's source: the company's items in the order they were added (a cursor that moves
     // by row identity, so a search far down a large list costs no more than one near the top),
-    // or, after a title click, a query in the chosen order.
+    // or, after a title click, a list in the chosen order read a window at a time.
     std::unique_ptr<db::Table> MaterialsTable;
-    std::unique_ptr<db::Query> MaterialsQu;
+    std::unique_ptr<db::KeysetList> MaterialsQu;
     QHash<QString, QPushButton*> buttons_;
     StockModes modes_;
     QString orderBy_;

@@ -23,7 +23,11 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"LAST_SOLD", db::Date}, {"NO_SOLD", db::Double}, {"IMAGELOC", db::Text, 100},
                       {"DISCLIMIT", db::Double, 10, 2}, {"NONSTOCK", db::Integer}, {"PROMPT", db::Integer},
                       {"NOLOYALTY", db::Integer}},
-           .tags = {{"COYCODE"}, {"MATCODE"}, {"MATCODECOY"}, {"BARCODE"}},
+           // The stock hub lists a company's items by code, description or price.
+           .tags = {{"COYCODE"}, {"MATCODE"}, {"MATCODECOY"}, {"BARCODE"},
+                    {"COYMATCODE", {"COYCODE", "MATCODE"}},
+                    {"COYMATDESC", {"COYCODE", "MATDESC"}},
+                    {"COYPRICE", {"COYCODE", "MATPRICE"}}},
            .upgradeColumns = {"PROMPT", "NOLOYALTY", "DISCLIMIT", "NONSTOCK"}});
 
     s.add({.name = "FERROWICKPL", .fileName = "ferrowickpl.DBF",

@@ -84,14 +84,15 @@ report::Document stockValueDocument(db::Connection& connection, int coyCode, con
     const QString busName = businessName(connection, coyCode);
     // The buy price is a stock price: with or without GST as the company's stock prices are.
     const StockPricing pricing(company);
-    db::Query rows(connection);
-    rows.add(QStringLiteral("SELECT * FROM MATERIALS"));
-    rows.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    rows.add(QStringLiteral("AND NOITEMS >:dNoItems"));
-    rows.add(QStringLiteral("ORDER BY MATCODE"));
-    rows.bind(QStringLiteral("iCoyCode"), coyCode);
-    rows.bind(QStringLiteral("dNoItems"), 0);
-    rows.open();
+    // The report owns its rows: it reads them once, a few at a time.
+    auto rows = std::make_unique<db::Query>(connection);
+    rows->add(QStringLiteral("SELECT * FROM MATERIALS"));
+    rows->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    rows->add(QStringLiteral("AND NOITEMS >:dNoItems"));
+    rows->add(QStringLiteral("ORDER BY MATCODE"));
+    rows->bind(QStringLiteral("iCoyCode"), coyCode);
+    rows->bind(QStringLiteral("dNoItems"), 0);
+    rows->open();
 
     // The value of the row being printed, with and without GST, and their running totals.
     StockValue value;
@@ -101,7 +102,7 @@ report::Document stockValueDocument(db::Connection& connection, int coyCode, con
     const QString title = QStringLiteral("Stock value report. For:  ") + busName;
     r.setTitle(title);
     r.setPrintDate(printedOn);
-    r.setSource(rows);
+    r.setSource(std::move(rows));
 
     constexpr double width = 267;
     r.title().setHeight(10);

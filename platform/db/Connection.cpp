@@ -25,10 +25,16 @@ using namespace detail;
 
 namespace {
 
-QString keyExpression(Engine& engine, const QString& key)
+// A tag's key that is a field's name, not an expression over fields.
+bool keyIsField(const QString& key)
 {
     static const QRegularExpression plain(QStringLiteral("^\\w+$"));
-    return plain.match(key.trimmed()).hasMatch() ? engine.quoted(key.trimmed().toUpper()) : key.trimmed();
+    return plain.match(key.trimmed()).hasMatch();
+}
+
+QString keyExpression(Engine& engine, const QString& key)
+{
+    return keyIsField(key) ? engine.quoted(key.trimmed().toUpper()) : key.trimmed();
 }
 
 } // namespace
@@ -360,6 +366,42 @@ QStringList Connection::indexTags(const QString& table) const
         if (name.startsWith(prefix))
             tags.append(name.mid(prefix.size()));
     return tags;
+}
+
+void Connection::prepareFolder()
+{
+    if (inTransaction())
+        return;
+    for (const TableDef* declared : Schema::instance().tables()) {
+        if (!hasTable(declared->name))
+            continue;
+        const QStringList present = indexTags(declared->name);
+        for (const IndexTag& tag : declared->tags) {
+            if (present.contains(tag.name.toUpper()))
+                continue;
+            // A tag on a column the folder does not have yet (added by a start-up upgrade) waits
+            // for the next start.
+            bool columns = true;
+            for (const QString& key : tag.keyFields())
+                columns = columns && (!keyIsField(key) || hasField(declared->name, key));
+            if (columns)
+                addIndex(declared->name, tag);
+        }
+    }
+    suspendReads();
+    d->engine->refreshStatistics({});
+}
+
+void Connection::refreshStatistics(const QStringList& tables)
+{
+    if (tables.isEmpty() || inTransaction())
+        return;
+    QStringList names;
+    for (const QString& table : tables)
+        if (hasTable(table))
+            names.append(tableInfo(table)->name);
+    suspendReads();
+    d->engine->refreshStatistics(names);
 }
 
 void Connection::reindex(const QString& table)

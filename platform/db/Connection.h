@@ -86,6 +86,15 @@ public:
     void reindex(const QString& table);  // empty: every table
     void compact();                      // after a pack run
 
+    // What the program does when it opens a data folder: the index tags declared since the
+    // folder was made are added to its tables, and the planner statistics of the tables that
+    // have none, or have changed much since, are made from a bounded sample. Without them a
+    // list's first screen may be read by sorting the whole company's rows.
+    void prepareFolder();
+    // After a bulk write (an import, a run, data generation), outside its transaction: fresh
+    // planner statistics of `tables` (names or file names), from a bounded sample.
+    void refreshStatistics(const QStringList& tables);
+
     // Runs SQL that returns no rows, with values bound to `?` or `:name` parameters (one value
     // per distinct parameter, in order of first appearance).
     void exec(const QString& sql, const QVariantList& values = {});

@@ -86,6 +86,11 @@ public:
     virtual void structureChanged() = 0;  // after DDL run through other paths
     virtual void reindex(const QString& table) = 0;  // empty: every table
     virtual void compact() = 0;
+    // Planner statistics of `tables` (upper case), or with none of the tables that have rows
+    // but no statistics, or have changed much since theirs were made; from a bounded sample, so
+    // a table of any size costs a few milliseconds. Outside a transaction only; a database
+    // another connection holds busy is left as it is (statistics only make plans better).
+    virtual void refreshStatistics(const QStringList& tables) = 0;
 
     // An INSERT statement (prepared text) run with `values`; returns the new row's identity.
     virtual qint64 insert(const QString& sql, const QVariantList& values) = 0;

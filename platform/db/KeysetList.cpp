@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
@@ -32,21 +33,71 @@ struct KeysetList::Impl {
     Connection& connection;
     QString select;
     QString condition;
-    QString key;
+    QStringList keys;
     QString identity;
     bool descending = false;
+    bool tiesDescending = false;  // rows equal in every key: by identity the other way
     Values bound;
     bool fieldsKnown = false;
     QStringList fields;
-    int keyColumn = -1;
+    QList<int> keyColumns;  // each key's place in `fields`
 
     Impl(Connection& c) : connection(c) {}
 
-    // The key (when `withKey`) and the identity, ascending (`up`) or descending.
-    QString order(bool up, bool withKey) const
+    // Towards higher keys, and towards higher identities among rows of equal keys, when reading
+    // on in the list's order (`after`) or back.
+    bool keysUp(bool after) const { return after != descending; }
+    bool identityUp(bool after) const { return after != tiesDescending; }
+
+    // The keys from the `from`-th on, then the identity, in the order of reading on (`after`)
+    // or back.
+    QString order(bool after, qsizetype from = 0) const
     {
-        const QString direction = up ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-        return (withKey ? key + direction + QStringLiteral(", ") : QString()) + identity + direction;
+        const auto direction = [](bool up) { return up ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); };
+        QStringList items;
+        for (qsizetype k = from; k < keys.size(); ++k)
+            items.append(keys[k] + direction(keysUp(after)));
+        items.append(identity + direction(identityUp(after)));
+        return items.join(QLatin1String(", "));
+    }
+
+    // `field` as the list's SQL must name it: a key as the list names it; another field of the
+    // list's own table (the one the identity belongs to) qualified as the identity is, since
+    // a table joined to it may have a field of that name too.
+    QString sqlName(const QString& field) const
+    {
+        for (const QString& key : keys)
+            if (field.compare(key.section(QLatin1Char('.'), -1), Qt::CaseInsensitive) == 0)
+                return key;
+        if (field.contains(QLatin1Char('.')) || !identity.contains(QLatin1Char('.')))
+            return field;
+        const QString qualifier = identity.section(QLatin1Char('.'), 0, 0);
+        // The qualifier is the table's name, or its alias in "FROM TABLE Q" / "JOIN TABLE AS Q".
+        QString table = qualifier;
+        const QRegularExpression named(QStringLiteral("\\b(\\w+)\\s+(?:AS\\s+)?") + QRegularExpression::escape(qualifier)
+                                           + QStringLiteral("\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+        for (auto it = named.globalMatch(select); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (connection.hasTable(m.captured(1))) {
+                table = m.captured(1);
+                break;
+            }
+        }
+        return connection.hasField(table, field) ? qualifier + QLatin1Char('.') + field : field;
+    }
+
+    // The place of `field` (a plain name, perhaps qualified) among the SELECT's fields; -1 when none.
+    int fieldColumn(const QString& field) const
+    {
+        const QString plain = field.section(QLatin1Char('.'), -1);
+        const int exact = int(fields.indexOf(plain));
+        if (exact >= 0)
+            return exact;
+        for (int c = 0; c < fields.size(); ++c)
+            if (fields[c].compare(plain, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
     }
 
     // Up to `count` rows of the list that also meet `extra`, in `orderBy`.
@@ -73,12 +124,13 @@ struct KeysetList::Impl {
         query.open();
         if (!fieldsKnown) {
             fields = query.fieldNames();
-            keyColumn = int(fields.indexOf(key.section(QLatin1Char('.'), -1), 0));
-            for (int c = 0; keyColumn < 0 && c < fields.size(); ++c)
-                if (fields[c].compare(key.section(QLatin1Char('.'), -1), Qt::CaseInsensitive) == 0)
-                    keyColumn = c;
-            if (keyColumn < 0)
-                throw Error(QStringLiteral("The list has no field %1.").arg(key), ErrorKind::Missing);
+            keyColumns.clear();
+            for (const QString& key : std::as_const(keys)) {
+                const int column = fieldColumn(key);
+                if (column < 0)
+                    throw Error(QStringLiteral("The list has no field %1.").arg(key), ErrorKind::Missing);
+                keyColumns.append(column);
+            }
             fieldsKnown = true;
         }
         for (; !query.eof() && rows.size() < count; query.next()) {
@@ -94,16 +146,20 @@ struct KeysetList::Impl {
 };
 
 KeysetList::KeysetList(Connection& connection, const QString& select, const QString& condition,
-                       const QString& keyField, const QString& identity, bool descending)
+                       const QStringList& keyFields, const QString& identity, bool descending)
     : d(std::make_unique<Impl>(connection))
 {
-    if (!plainName(keyField) || !plainName(identity))
-        throw Error(QStringLiteral("A list is ordered by a plain field name, not \"%1\".").arg(keyField), ErrorKind::BadParameter);
+    if (keyFields.isEmpty())
+        throw Error(QStringLiteral("A list is ordered by at least one field."), ErrorKind::BadParameter);
+    for (const QString& key : keyFields + QStringList{identity})
+        if (!plainName(key))
+            throw Error(QStringLiteral("A list is ordered by a plain field name, not \"%1\".").arg(key), ErrorKind::BadParameter);
     d->select = select;
     d->condition = condition;
-    d->key = keyField;
+    d->keys = keyFields;
     d->identity = identity;
     d->descending = descending;
+    d->tiesDescending = descending;
 }
 
 KeysetList::~KeysetList() = default;
@@ -124,7 +180,12 @@ void KeysetList::bind(const QString& name, const QVariant& value)
 
 QString KeysetList::keyField() const
 {
-    return d->key;
+    return d->keys.first();
+}
+
+QStringList KeysetList::keyFields() const
+{
+    return d->keys;
 }
 
 bool KeysetList::descending() const
@@ -135,31 +196,47 @@ bool KeysetList::descending() const
 QStringList KeysetList::fieldNames()
 {
     if (!d->fieldsKnown)
-        d->read({}, {}, d->order(!d->descending, true), 1);
+        d->read({}, {}, d->order(true), 1);
     return d->fields;
 }
 
 int KeysetList::keyColumn()
 {
     fieldNames();
-    return d->keyColumn;
+    return d->keyColumns.first();
 }
 
-// Beside a row, one seek per key level: first the rows of the same key beyond the row's
-// identity, then those whose key lies beyond. A single row-value comparison
-// "(key, identity) > (?, ?)" means the same, but both engines seek on the key only and then walk
-// every row of the condition (all of a company's customers) to the end of the list.
+// Beside a row, one seek per key level: first the rows of the same keys beyond the row's
+// identity, then those whose last key lies beyond with the keys before it equal, and so on to
+// the first key. A single row-value comparison "(key, identity) > (?, ?)" means the same, but
+// both engines seek on the first key only and then walk every row of the condition (all of a
+// company's customers) to the end of the list.
 QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, bool after)
 {
-    const bool up = after != d->descending;  // towards higher keys
     if (!row)
-        return d->read({}, {}, d->order(up, true), count);
-    const QVariant key = row->value(keyColumn());
-    const QVariant id = row->value(d->fields.size());
-    const QString beyond = up ? QStringLiteral(" > :") : QStringLiteral(" < :");
-    QList<QVariantList> rows = d->read(d->key + QStringLiteral(" = :") + kKey + QStringLiteral(" AND ") + d->identity + beyond + kId,
-                                       {{kKey, key}, {kId, id}}, d->order(up, false), count);
-    rows += d->read(d->key + beyond + kKey, {{kKey, key}}, d->order(up, true), count - int(rows.size()));
+        return d->read({}, {}, d->order(after), count);
+    fieldNames();
+    const qsizetype n = d->keys.size();
+    const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
+    QList<QVariantList> rows;
+    for (qsizetype level = n; level >= 0 && rows.size() < count; --level) {
+        QStringList terms;
+        Values values;
+        for (qsizetype k = 0; k < level; ++k) {
+            const QString name = kKey + QString::number(k);
+            terms.append(d->keys[k] + QStringLiteral(" = :") + name);
+            values.append({name, row->value(d->keyColumns[k])});
+        }
+        if (level == n) {
+            terms.append(d->identity + beyondOf(d->identityUp(after)) + kId);
+            values.append({kId, row->value(d->fields.size())});
+        } else {
+            const QString name = kKey + QString::number(level);
+            terms.append(d->keys[level] + beyondOf(d->keysUp(after)) + name);
+            values.append({name, row->value(d->keyColumns[level])});
+        }
+        rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(after, level), count - int(rows.size()));
+    }
     return rows;
 }
 
@@ -167,10 +244,19 @@ QVariantList KeysetList::findRow(const QString& field, const QVariant& value)
 {
     if (!plainName(field))
         throw Error(QStringLiteral("A list row is found by a plain field name, not \"%1\".").arg(field), ErrorKind::BadParameter);
-    const bool byKey = field.compare(d->key.section(QLatin1Char('.'), -1), Qt::CaseInsensitive) == 0;
-    const QList<QVariantList> rows = d->read((byKey ? d->key : field) + QStringLiteral(" = :") + kValue, {{kValue, value}},
-                                             d->order(!d->descending, !byKey), 1);
+    const QList<QVariantList> rows = d->read(d->sqlName(field) + QStringLiteral(" = :") + kValue, {{kValue, value}},
+                                             d->order(true), 1);
     return rows.value(0);
+}
+
+QVariantList KeysetList::findRecordId(qint64 id)
+{
+    return d->read(d->identity + QStringLiteral(" = :") + kValue, {{kValue, id}}, d->order(true), 1).value(0);
+}
+
+void KeysetList::keepEntryOrderOfTies()
+{
+    d->tiesDescending = false;
 }
 
 bool KeysetList::isEmpty()

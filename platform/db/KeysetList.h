@@ -1,8 +1,9 @@
-// A list read a window at a time: the rows of one SELECT in the order of one key field, rows of
-// equal key in the order of their identity, read beside a row by seeks on the key instead of
-// from the top. Opening a list at its last row, finding a row by its key and the next screenful
+// A list read a window at a time: the rows of one SELECT in the order of its key fields (one or
+// more, all one way), rows of equal keys in the order of their identity, read beside a row by
+// seeks on the keys instead of from the top. Opening a list at its last row, finding a row by its key and the next screenful
 // cost the same on a list of a hundred rows as on a list of a hundred thousand, as long as an
-// index leads with the condition's equalities and the key (a company's customers by code).
+// index leads with the condition's equalities and the keys (a company's customers by code, its
+// receivables by due date and number).
 // For grids that show a window of a long list (ui::DataGrid) without keeping its rows.
 //
 //     db::KeysetList list(connection, "SELECT * FROM CLIENTS", "COYCODE = :coy",
@@ -29,22 +30,32 @@ class Connection;
 class KeysetList {
 public:
     // `select`: "SELECT ... FROM ..." without WHERE or ORDER BY, selecting the row identity (as
-    // "SELECT *" does); `condition`: what its WHERE would hold (may be empty); `keyField`: the
-    // column the list is ordered by, as the condition would name it; `identity`: the row
-    // identity as SQL names it there (db::identity("CLIENTS")).
-    KeysetList(Connection& connection, const QString& select, const QString& condition, const QString& keyField,
+    // "SELECT *" does); `condition`: what its WHERE would hold (may be empty); `keyFields`: the
+    // columns the list is ordered by, as the condition would name them (stored columns of the
+    // list's own table, which are never null); `identity`: the row identity as SQL names it
+    // there (db::identity("CLIENTS")).
+    KeysetList(Connection& connection, const QString& select, const QString& condition, const QStringList& keyFields,
                const QString& identity, bool descending);
+    KeysetList(Connection& connection, const QString& select, const QString& condition, const QString& keyField,
+               const QString& identity, bool descending)
+        : KeysetList(connection, select, condition, QStringList{keyField}, identity, descending)
+    {
+    }
     ~KeysetList();
     KeysetList(const KeysetList&) = delete;
     KeysetList& operator=(const KeysetList&) = delete;
 
     // A `:name` parameter of the condition.
     void bind(const QString& name, const QVariant& value);
+    // Rows equal in every key field stay in the order they were entered in a descending list
+    // too (rather than the other way round, as the keys go).
+    void keepEntryOrderOfTies();
 
-    QString keyField() const;
+    QString keyField() const;  // the first key field
+    QStringList keyFields() const;
     bool descending() const;
     QStringList fieldNames();   // the fields of the SELECT, in order
-    int keyColumn();            // the key's place in fieldNames()
+    int keyColumn();            // the first key's place in fieldNames()
 
     // A row holds the values of fieldNames() in order, as db::Query presents them, then the
     // row's identity.
@@ -53,9 +64,12 @@ public:
     // row, from the list's start (after) or from its end (before).
     QList<QVariantList> rowsBeside(const QVariantList* row, int count, bool after);
     QList<QVariantList> rowsBeside(const QVariantList& row, int count, bool after) { return rowsBeside(&row, count, after); }
-    // The first row, in the list's order, whose `field` (a plain column name) equals `value`;
-    // empty when none.
+    // The first row, in the list's order, whose `field` (a plain column name; a field of the
+    // list's own table even when a joined table has one of that name) equals `value`; empty
+    // when none.
     QVariantList findRow(const QString& field, const QVariant& value);
+    // The row with identity `id`; empty when the list does not hold it.
+    QVariantList findRecordId(qint64 id);
     bool isEmpty();
 
 private:

@@ -14,12 +14,14 @@
 //    SQLite's BEGIN IMMEDIATE), waiting a few seconds (then Busy).
 //  - Per-table locks are session advisory locks, held by one session per process and database,
 //    so they vanish with the process.
-//  - Lists are read in batches through a cursor (as SQLite reads rows as the cursor moves), so
-//    opening a list costs the same at any size. The cursors live in a read transaction of the
-//    session that ends when the last of them is closed, and before anything else than a read
-//    runs on the session (a write, a transaction, a change of structure). A list stopped there
-//    reads on with the data as it is then, as on SQLite. Inside a write transaction, and for a
-//    statement with a LIMIT, the rows come whole.
+//  - A list's first screen is read with a LIMIT, so the server plans it to stop after those rows
+//    (down the index that fits its order) rather than for the whole sorted list; the rest is
+//    read in batches through a cursor (as SQLite reads rows as the cursor moves), so opening a
+//    list costs the same at any size. The cursors live in a read transaction of the session that
+//    ends when the last of them is closed, and before anything else than a read runs on the
+//    session (a write, a transaction, a change of structure). A list stopped there, or read on
+//    past its first screen, reads on with the data as it is then, as on SQLite after a write.
+//    Inside a write transaction, and for a statement with a LIMIT, the rows come whole.
 #include <cerrno>
 #include <cmath>
 #include <functional>
@@ -862,6 +864,8 @@ public:
         PQclear(result_);
         if (!name_.isEmpty())
             session_->release(QString::fromLatin1(name_), generation_);
+        if (!firstScreenName_.isEmpty())
+            session_->release(QString::fromLatin1(firstScreenName_), firstScreenGeneration_);
     }
 
     void bind(int index, const QVariant& value) override
@@ -938,13 +942,20 @@ public:
             ++delivered_;
             return true;
         }
-        if (open_) {
+        if (moreAfterFirstScreen_) {
+            // Past the first screen: the rest through a cursor that passes the rows handed out.
+            moreAfterFirstScreen_ = false;
+            declare(delivered_, what);
+        } else if (open_) {
             fetchNext(what);
-            if (rows_ > 0) {
-                row_ = 0;
-                ++delivered_;
-                return true;
-            }
+        } else {
+            row_ = rows_;
+            return false;
+        }
+        if (rows_ > 0) {
+            row_ = 0;
+            ++delivered_;
+            return true;
         }
         row_ = rows_;
         return false;
@@ -959,6 +970,7 @@ public:
         rows_ = 0;
         row_ = -1;
         delivered_ = 0;
+        moreAfterFirstScreen_ = false;
         for (int i = 0; i < nulls_.size(); ++i) {
             nulls_[i] = true;
             values_[i].clear();
@@ -1074,10 +1086,13 @@ private:
             reprepare_ = false;
             session_->release(QString::fromLatin1(name_), generation_);
             name_.clear();
+            if (!firstScreenName_.isEmpty())
+                session_->release(QString::fromLatin1(firstScreenName_), firstScreenGeneration_);
+            firstScreenName_.clear();
             prepare();
         }
         if (batches_ && !session_->writing()) {
-            declare(0, what);
+            readFirstScreen(what);
             return;
         }
         const bool ownTransaction = !session_->writing() && writes();
@@ -1094,19 +1109,24 @@ private:
             session_->commit(what);
     }
 
-    // A read outside a write transaction whose session is found ended runs again on a new one.
-    void run(const QString& what)
+    // Runs the statement, or with `firstScreen` its first screen (see readFirstScreen()). A read
+    // outside a write transaction whose session is found ended runs again on a new one.
+    void run(const QString& what, bool firstScreen = false)
     {
         for (int attempt = 0;; ++attempt) {
             PGconn* conn = session_->ready();
             if (generation_ != session_->generation) {
+                firstScreenName_.clear();  // gone with the session it was prepared on
                 prepare();
                 conn = session_->conn;
             }
+            if (firstScreen)
+                prepareFirstScreen(what);
+            const QByteArray& name = firstScreen ? firstScreenName_ : name_;
             const std::vector<const char*> values = parameterValues();
             PQclear(result_);
-            result_ = request(conn, [this, &values](PGconn* c) {
-                          return PQsendQueryPrepared(c, name_.constData(), parameters_, values.data(), nullptr, nullptr, 0);
+            result_ = request(conn, [this, &name, &values](PGconn* c) {
+                          return PQsendQueryPrepared(c, name.constData(), parameters_, values.data(), nullptr, nullptr, 0);
                       }).release();
             const ExecStatusType status = PQresultStatus(result_);
             if (result_ && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
@@ -1126,9 +1146,14 @@ private:
             if (attempt == 0 && state && qstrcmp(state, "0A000") == 0) {
                 session_->recover();
                 if (PQtransactionStatus(conn) != PQTRANS_INERROR) {
-                    session_->release(QString::fromLatin1(name_), generation_);
-                    name_.clear();
-                    prepare();
+                    if (firstScreen) {
+                        session_->release(QString::fromLatin1(firstScreenName_), firstScreenGeneration_);
+                        firstScreenName_.clear();
+                    } else {
+                        session_->release(QString::fromLatin1(name_), generation_);
+                        name_.clear();
+                        prepare();
+                    }
                     continue;
                 }
             }
@@ -1158,6 +1183,34 @@ private:
         row_ = -1;
         if (rows_ < asked)
             closeCursor();  // read to its end: the read transaction need not wait for it
+    }
+
+    // A list's first screen: the statement with a LIMIT of one screen, prepared once beside it.
+    // A full screen may have more rows after it, read through a cursor when they are wanted.
+    void readFirstScreen(const QString& what)
+    {
+        run(what, true);
+        moreAfterFirstScreen_ = rows_ == kFirstBatch;
+    }
+
+    void prepareFirstScreen(const QString& what)
+    {
+        if (!firstScreenName_.isEmpty())
+            return;
+        PGconn* conn = session_->ready();
+        const QByteArray name = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
+        const QByteArray sql = (text_ + QStringLiteral("\nLIMIT ") + QString::number(kFirstBatch)).toUtf8();
+        Result prepared = request(conn, [this, &name, &sql](PGconn* c) {
+            return PQsendPrepare(c, name.constData(), sql.constData(), int(forced_.size()),
+                                 forced_.isEmpty() ? nullptr : forced_.constData());
+        });
+        if (!prepared.ok()) {
+            const Error error = serverError(conn, prepared.r, what);
+            session_->recover();
+            throw error;
+        }
+        firstScreenName_ = name;
+        firstScreenGeneration_ = session_->generation;
     }
 
     // Opens the list's cursor (in the session's read transaction, begun when none is open),
@@ -1288,6 +1341,9 @@ private:
     std::shared_ptr<Session> session_;
     QString text_;
     QByteArray name_;
+    QByteArray firstScreenName_;  // the statement with the LIMIT of a list's first screen
+    quint64 firstScreenGeneration_ = 0;  // the session it was prepared on
+    bool moreAfterFirstScreen_ = false;
     bool batches_ = false;
     QByteArray cursor_;
     bool open_ = false;         // the cursor holds rows not yet read
@@ -1625,6 +1681,51 @@ public:
     {
         statements_.clear();
         session_->run(QStringLiteral("VACUUM"));
+    }
+
+    void refreshStatistics(const QStringList& tables) override
+    {
+        if (session_->writing())
+            return;
+        QStringList wanted;
+        for (const QString& table : tables)
+            wanted.append(quoted(table));
+        if (tables.isEmpty()) {
+            // Tables with rows and no statistics yet (the server's own round of statistics may be
+            // a minute away, and its counts of rows lag behind the writes that made them)...
+            Result never = session_->exec(QStringLiteral(
+                "SELECT c.relname FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+                "AND NOT EXISTS (SELECT 1 FROM pg_stats s WHERE s.schemaname = current_schema() AND s.tablename = c.relname)"));
+            QStringList probes;
+            for (int row = 0; never.ok() && row < PQntuples(never.r); ++row) {
+                const QString table = quoted(QString::fromUtf8(PQgetvalue(never.r, row, 0)));
+                probes.append(QStringLiteral("SELECT '%1' WHERE EXISTS (SELECT 1 FROM %1)").arg(table));
+            }
+            if (!probes.isEmpty()) {
+                Result filled = session_->exec(probes.join(QLatin1String(" UNION ALL ")));
+                for (int row = 0; filled.ok() && row < PQntuples(filled.r); ++row)
+                    wanted.append(QString::fromUtf8(PQgetvalue(filled.r, row, 0)));
+            }
+            // ... and those changed by more than a fifth since theirs were made.
+            Result changed = session_->exec(QStringLiteral(
+                "SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() "
+                "AND (last_analyze IS NOT NULL OR last_autoanalyze IS NOT NULL) AND n_mod_since_analyze > 50 + n_live_tup / 5"));
+            for (int row = 0; changed.ok() && row < PQntuples(changed.r); ++row)
+                wanted.append(quoted(QString::fromUtf8(PQgetvalue(changed.r, row, 0))));
+            wanted.removeDuplicates();
+        }
+        if (wanted.isEmpty())
+            return;
+        // The server samples a bounded number of rows of each table; a table another session
+        // holds locked is not waited for.
+        try {
+            session_->run(QStringLiteral("BEGIN"));
+            session_->run(QStringLiteral("SET LOCAL lock_timeout = '50ms'"));
+            session_->run(QStringLiteral("ANALYZE ") + wanted.join(QLatin1String(", ")));
+            session_->run(QStringLiteral("COMMIT"));
+        } catch (const Error&) {
+            session_->exec(QStringLiteral("ROLLBACK"));
+        }
     }
 
     qint64 insert(const QString& sql, const QVariantList& values) override

@@ -31,6 +31,7 @@ struct ColumnShape {
 struct LiveShape {
     bool live = false;
     QString table;
+    QString identity;  // the row identity as the statement names it
     QString sql;  // with the rowid selected first
     QString entryOrderSql;  // the same, read in the order the rows were entered (no ORDER BY written)
 };
@@ -47,13 +48,17 @@ LiveShape liveShape(const QString& sql)
     const QRegularExpressionMatch m = shape.match(sql);
     if (!m.hasMatch() || aggregate.match(sql).hasMatch() || (m.captured(1).contains(QLatin1Char(',')) && m.captured(1).contains(QLatin1Char('('))))
         return result;
-    if (m.captured(4).contains(QRegularExpression(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption)))
+    // Compiled once: every query of the program passes here.
+    static const QRegularExpression subSelect(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression selectWord(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    if (m.captured(4).contains(subSelect))
         return result;
     result.live = true;
     result.table = m.captured(2);
     // As written: the table's own name is stored in whatever case the engine folds names to.
     const QString qualifier = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
-    const qsizetype select = sql.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption));
+    result.identity = qualifier + QStringLiteral(".ROW_ID");
+    const qsizetype select = sql.indexOf(selectWord);
     result.sql = sql.left(select) + QStringLiteral("SELECT ") + qualifier + QStringLiteral(".ROW_ID AS ") + kRowidColumn
                + QStringLiteral(", ") + sql.mid(select + 6).trimmed();
     static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -68,6 +73,143 @@ LiveShape liveShape(const QString& sql)
     return result;
 }
 
+// `sql` with everything inside quotes, brackets and parentheses blanked out (same length), so
+// that the clauses of the statement itself can be found by position.
+QString topLevel(const QString& sql)
+{
+    QString out = sql;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out[i] = QLatin1Char(' ');
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out[i] = QLatin1Char(' ');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+            out[i] = QLatin1Char(' ');
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+            out[i] = QLatin1Char(' ');
+        } else if (depth > 0) {
+            out[i] = QLatin1Char(' ');
+        }
+    }
+    return out;
+}
+
+// How a list read past a write goes on from its last row by a seek instead of reading again
+// every row before it: the statement's ORDER BY is plain columns of its result ending with the
+// row identity, so the rows after a row are those beyond its values in that order.
+struct ResumeShape {
+    bool byKey = false;
+    QString head;     // the statement before its ORDER BY
+    QString orderBy;  // " ORDER BY ..." (with the identity added to break ties)
+    qsizetype where = -1;  // where the statement's own WHERE starts in `head`, -1 when none
+    QStringList terms;     // the order's columns as the statement names them
+    QList<bool> descending;
+    QStringList columns;   // the same columns as the result names them
+
+    QList<int> raw;  // the place of each column in the result rows
+
+    // Finds each column of the order in the result (`names`, upper case; the identity at
+    // `identity`); false when one is not there once.
+    bool findColumns(const QStringList& names, int identity)
+    {
+        raw.clear();
+        for (const QString& column : std::as_const(columns)) {
+            if (column == RecordIdField.toUpper() && identity >= 0)
+                raw.append(identity);
+            else if (names.count(column) == 1)
+                raw.append(int(names.indexOf(column)));
+            else
+                return false;
+        }
+        return true;
+    }
+
+    // The statement that reads the rows beyond one row: its condition on named parameters
+    // :zrcAfter0, :zrcAfter1 ... (the row's values of `columns`, in order).
+    QString sqlAfter() const
+    {
+        // "t1 >= :a0 AND (t1 > :a0 OR (t2 > :a1 OR ...)))" with "t2 ..." under "t1 = :a0": the
+        // first bound lets the engine start its index scan at the row.
+        const auto name = [](qsizetype i) { return QStringLiteral(":zrcAfter") + QString::number(i); };
+        QString condition;
+        for (qsizetype i = terms.size() - 1; i >= 0; --i) {
+            const QString beyond = terms[i] + (descending[i] ? QStringLiteral(" < ") : QStringLiteral(" > ")) + name(i);
+            condition = condition.isEmpty()
+                            ? beyond
+                            : QStringLiteral("%1 OR (%2 = %3 AND (%4))").arg(beyond, terms[i], name(i), condition);
+        }
+        condition = terms.first() + (descending.first() ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) + name(0)
+                  + QStringLiteral(" AND (") + condition + QLatin1Char(')');
+        if (where < 0)
+            return head + QStringLiteral(" WHERE ") + condition + orderBy;
+        return head.left(where) + QStringLiteral("WHERE (") + head.mid(where + 5) + QStringLiteral(") AND (") + condition
+             + QLatin1Char(')') + orderBy;
+    }
+};
+
+// `sql` (what runs) with the identity `identitySql` (empty: not known) added to its order when
+// it ends otherwise, and how it resumes. No resume by key for a statement that groups, combines
+// or limits its rows, or whose order is not plain columns; findColumns() finds them in the result.
+ResumeShape resumeShape(QString& sql, const QString& identitySql)
+{
+    ResumeShape shape;
+    const QString top = topLevel(sql);
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression refused(
+        QStringLiteral("\\b(UNION|INTERSECT|EXCEPT|GROUP\\s+BY|HAVING|LIMIT|OFFSET|FOR|DISTINCT)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression parameter(QStringLiteral("[?:]"));
+    static const QRegularExpression term(QStringLiteral("^((?:[A-Za-z_]\\w*\\.)?([A-Za-z_]\\w*))(?:\\s+(ASC|DESC))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+    const qsizetype at = top.lastIndexOf(orderBy);
+    if (at < 0)
+        return shape;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString tail = sql.mid(at).section(blanks, 2);  // after "ORDER BY"
+    if (top.left(at).contains(refused) || topLevel(tail).contains(refused) || tail.contains(parameter))
+        return shape;
+    for (const QString& item : splitTopLevel(tail)) {
+        const QRegularExpressionMatch m = term.match(item.trimmed());
+        if (!m.hasMatch())
+            return shape;
+        shape.terms.append(m.captured(1));
+        shape.columns.append(m.captured(2).toUpper());
+        shape.descending.append(m.captured(3).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+    }
+    if (shape.terms.isEmpty())
+        return shape;
+    const QString identityName = RecordIdField.toUpper();
+    if (shape.columns.last() != identityName) {
+        if (identitySql.isEmpty())
+            return shape;
+        // Rows equal in the order come by their identity, so that the order has no ties: the
+        // same way as the order's last column, as an index of the order gives them.
+        const bool down = shape.descending.last();
+        sql += QStringLiteral(", ") + identitySql + (down ? QStringLiteral(" DESC") : QString());
+        shape.terms.append(identitySql);
+        shape.columns.append(identityName);
+        shape.descending.append(down);
+    }
+    shape.head = sql.left(at).trimmed();
+    shape.orderBy = QLatin1Char(' ') + sql.mid(at);
+    const QString topHead = top.left(shape.head.size());
+    qsizetype w = -1;
+    for (auto it = where.globalMatch(topHead); it.hasNext();)
+        w = it.next().capturedStart();
+    shape.where = w;
+    shape.byKey = true;
+    return shape;
+}
+
 } // namespace
 
 struct Query::Impl {
@@ -80,6 +222,10 @@ struct Query::Impl {
     bool done = true;
     bool suspended = false;    // stopped for a write; resume() reads on past the rows read
     QString preparedSql;       // what resume() runs again
+    QString statementSql;      // what the statement held now runs (preparedSql, or a resume of it)
+    ResumeShape resumeAt;      // how a read resumes by the key of its last row
+    QVariantList lastRead;     // the last row read from the statement
+    bool onePass = false;      // rows well behind the current one are let go
     QVariantList boundValues;
     qsizetype fetched = 0;     // rows read from the statement (rows added through append() are not)
     QSet<qint64> appended;     // identities of rows added through append()
@@ -112,7 +258,7 @@ struct Query::Impl {
     {
         if (statement) {
             connection.removeReader(this);
-            connection.returnStatement(preparedSql, std::move(statement));
+            connection.returnStatement(statementSql, std::move(statement));
         }
         done = true;
         suspended = false;
@@ -130,16 +276,36 @@ struct Query::Impl {
             return false;
         if (!statement->holdsRead())
             return true;
-        connection.returnStatement(preparedSql, std::move(statement));
+        connection.returnStatement(statementSql, std::move(statement));
         suspended = true;
         return false;
     }
 
+    // The read goes on after the last row read: by a seek beyond that row's values of the order
+    // when the statement allows it (see ResumeShape), otherwise by running it again and passing
+    // the rows read.
     void resume()
     {
         suspended = false;
         try {
+            QVariantList after;
+            if (resumeAt.byKey && !lastRead.isEmpty())
+                for (const int column : std::as_const(resumeAt.raw))
+                    after.append(lastRead.value(column));
+            for (const QVariant& v : std::as_const(after))
+                if (v.isNull())
+                    after.clear();  // NULLs have no place in the order that both engines share
+            if (!after.isEmpty() && after.size() == resumeAt.raw.size()) {
+                const PreparedText text = prepareText(resumeAt.sqlAfter());
+                statement = connection.borrowStatement(text.sql);
+                statementSql = text.sql;
+                bindAll(*statement, boundValues + after);
+                Impl* impl = this;
+                connection.addReader(impl, [impl] { return impl->suspend(); }, [impl] { impl->abandon(); });
+                return;
+            }
             statement = connection.borrowStatement(preparedSql);
+            statementSql = preparedSql;
             bindAll(*statement, boundValues);
             Impl* impl = this;
             connection.addReader(impl, [impl] { return impl->suspend(); }, [impl] { impl->abandon(); });
@@ -229,7 +395,10 @@ struct Query::Impl {
             values.reserve(n);
             for (int c = 0; c < n; ++c)
                 values.append(statement->value(c));
+            lastRead = values;
             rows.append(values);
+            if (onePass && rows.size() > 3)
+                rows[rows.size() - 4] = QVariantList();
             return true;
         }
         finish();  // ends the statement's read so that the connection sees later changes
@@ -353,9 +522,12 @@ void Query::open()
         else
             sql = shape.sql;
     }
+    d->resumeAt = resumeShape(sql, table ? shape.identity : QString());
     const PreparedText text = prepareText(sql);
     const QVariantList values = d->parameterValues(text);
     d->preparedSql = text.sql;
+    d->statementSql = text.sql;
+    d->lastRead.clear();
     try {
         d->statement = d->connection.borrowStatement(text.sql);
         d->bindAll(*d->statement, values);
@@ -381,6 +553,9 @@ void Query::open()
     QHash<QString, int> seen;
     const int n = d->statement->columnCount();
     d->rawCount = n;
+    QStringList rawNames;
+    for (int c = 0; c < n; ++c)
+        rawNames.append(d->statement->columnName(c).toUpper());
     for (int c = d->hidden; c < n; ++c) {
         ColumnShape column;
         column.raw = c;
@@ -403,6 +578,8 @@ void Query::open()
         d->byName.insert(column.name.toUpper(), int(d->columns.size()));
         d->columns.append(column);
     }
+    if (d->resumeAt.byKey)
+        d->resumeAt.byKey = d->resumeAt.findColumns(rawNames, d->identity);
     d->active = true;
     d->state = State::Browse;
     first();
@@ -584,16 +761,21 @@ QVariant Query::valueAt(int index, int column) const
         return value(column);
     if (column < 0 || column >= d->columns.size())
         throw Error(QStringLiteral("The query has no column %1.").arg(column + 1), ErrorKind::Missing);
-    if (index < 0 || index >= d->rows.size())
+    if (index < 0 || index >= d->rows.size() || d->rows[index].isEmpty())
         return {};
     return d->present(column, d->rows[index][d->columns[column].raw]);
 }
 
 qint64 Query::recordIdAt(int index) const
 {
-    if (!d->active || d->identity < 0 || index < 0 || index >= d->rows.size())
+    if (!d->active || d->identity < 0 || index < 0 || index >= d->rows.size() || d->rows[index].isEmpty())
         return 0;
     return d->rows[index][d->identity].toLongLong();
+}
+
+void Query::readOnce()
+{
+    d->onePass = true;
 }
 
 int Query::rowsRead() const
@@ -603,7 +785,7 @@ int Query::rowsRead() const
 
 qint64 Query::recordId() const
 {
-    if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert)
+    if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert || d->rows[d->current].isEmpty())
         return 0;
     return d->rows[d->current][d->identity].toLongLong();
 }
@@ -619,7 +801,7 @@ QVariant Query::value(int column) const
         return presentedValue(d->table->columns[shape.tableColumn].field, d->buffer[shape.tableColumn]);
     if (d->state == State::Insert)
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
-    if (d->current < 0)
+    if (d->current < 0 || d->rows[d->current].isEmpty())
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
     return d->present(column, d->rows[d->current][shape.raw]);
 }

@@ -230,6 +230,39 @@ public:
 
     Kind kind() const override { return Kind::Sqlite; }
 
+    void refreshStatistics(const QStringList& tables) override
+    {
+        if (sqlite3_get_autocommit(db_) == 0)
+            return;
+        QStringList wanted = tables;
+        if (wanted.isEmpty()) {
+            // Tables with rows and no statistics yet (a folder loaded or converted elsewhere).
+            const bool anyStatistics = exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'"));
+            auto& s = statement(anyStatistics ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                               "AND name NOT LIKE 'sqlite%' AND name NOT IN "
+                                                               "(SELECT tbl FROM sqlite_stat1)")
+                                              : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                               "AND name NOT LIKE 'sqlite%'"));
+            QStringList missing;
+            while (s.step())
+                missing.append(s.value(0).toString());
+            s.reset();
+            for (const QString& table : std::as_const(missing))
+                if (exists(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(detail::quoted(table))))
+                    wanted.append(table);
+        }
+        // A few hundred rows of each index are sampled; another workstation's write is not
+        // waited for.
+        sqlite3_busy_timeout(db_, 50);
+        QString sql = QStringLiteral("PRAGMA analysis_limit = 400;");
+        for (const QString& table : std::as_const(wanted))
+            sql += QStringLiteral(" ANALYZE %1;").arg(detail::quoted(table));
+        if (tables.isEmpty())
+            sql += QStringLiteral(" PRAGMA optimize(0x10002);");
+        sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    }
+
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
         sqlite3_stmt* s = nullptr;
@@ -387,6 +420,16 @@ private:
         if (!s)
             s = prepare(sql);
         return *s;
+    }
+
+    // Whether `sql` returns a row (false when it cannot run).
+    bool exists(const QString& sql)
+    {
+        try {
+            return prepare(sql)->step();
+        } catch (const Error&) {
+            return false;
+        }
     }
 
     QString folder_;

@@ -91,9 +91,32 @@ struct Table::Impl {
     State state = State::Inactive;
     QVariantList buffer;
 
+    // Lent by the connection, which keeps them for the next cursor of this table: a posting that
+    // opens a cursor on each of its tables prepares their statements once, not once a posting.
+    // The cursor is known to the connection meanwhile, so that a connection closed first takes
+    // them back (they never hold a read: each is reset after use).
     std::map<QString, std::unique_ptr<Statement>> statements;
+    bool known = false;
 
     Impl(Table* t, Connection& c, const QString& name) : self(t), connection(c), requestedName(name) {}
+    ~Impl()
+    {
+        if (!known)
+            return;
+        connection.removeReader(this);
+        for (auto& [sql, s] : statements)
+            connection.returnStatement(sql, std::move(s));
+    }
+
+    // The connection closes before this cursor: its statements go with the connection.
+    void abandon()
+    {
+        kindStatement.fill(nullptr);
+        findStatement.clear();
+        beyondStatement.clear();
+        statements.clear();
+        known = false;
+    }
 
     Engine& engine() const { return connection.engine(); }
     QString rowidName() const { return engine().quoted(RecordIdField); }
@@ -117,7 +140,11 @@ struct Table::Impl {
         auto& s = statements[sql];
         if (!s) {
             try {
-                s = engine().prepare(sql);
+                s = connection.borrowStatement(sql);
+                if (!known) {
+                    connection.addReader(this, [] { return true; }, [this] { abandon(); });
+                    known = true;
+                }
             } catch (const Error& e) {
                 statements.erase(sql);
                 throw Error(QStringLiteral("Reading the table %1 failed: %2").arg(name(), e.message()), e.kind());
@@ -250,19 +277,37 @@ struct Table::Impl {
         return text + rowValue(items) + QLatin1Char(' ') + op + QLatin1Char(' ') + placeholders(items.size());
     }
 
+    // How many leading keys the range or the master link holds to one value: no row lies
+    // beyond a position in any of them.
+    int pinnedKeys() const
+    {
+        int pinned = 0;
+        if (hasRange) {
+            const qsizetype n = qMin(keys.size(), qMin(rangeStart.size(), rangeEnd.size()));
+            while (pinned < n && keyValue(pinned, rangeStart[pinned]) == keyValue(pinned, rangeEnd[pinned]))
+                ++pinned;
+        }
+        if (master)
+            pinned = qMax(pinned, int(qMin(keys.size(), masterValues.size())));
+        return pinned;
+    }
+
     // The rows beyond a position in index order, one index seek per key level: first the rows
     // of the same key values with a higher (lower) identity, then those whose last key is beyond
-    // it with the keys before it equal, and so on to the first key. A single row-value
-    // comparison "(k1, rowid) > (?, ?)" means the same, but the engines seek on its first key
-    // only and then walk every row of that key value (all the items of a company), so moving
-    // at either end of a long list cost as much as reading it.
+    // it with the keys before it equal, and so on to the first key that the range or master
+    // link leaves free. A single row-value comparison "(k1, rowid) > (?, ?)" means the same, but
+    // the engines seek on its first key only and then walk every row of that key value (all the
+    // items of a company), so moving at either end of a long list cost as much as reading it;
+    // and a step beyond a key the range holds to one value would walk the range to its end,
+    // since an engine bounds its scan by one of "k1 > ?" and "k1 <= ?" only.
     // `take` receives each row's statement in turn and returns false to stop.
     template <class Take>
     void rowsBeyond(const QVariantList& keyVals, qint64 id, bool after, int count, bool oneRow, Take take)
     {
         const int n = int(keys.size());
+        const int pinned = pinnedKeys();
         int got = 0;
-        for (int level = n; level >= 0 && got < count; --level) {
+        for (int level = n; level >= pinned && got < count; --level) {
             const int shape = level * 4 + (after ? 2 : 0) + (oneRow ? 1 : 0);
             Statement* s = beyondStatement.value(shape);
             if (!s) {

@@ -2,6 +2,10 @@
 #include "platform/report/Format.h"
 
 #include <cmath>
+#include <array>
+#include <charconv>
+#include <map>
+#include <string>
 
 #include <QLocale>
 #include <QStringList>
@@ -41,44 +45,53 @@ QStringList sections(const QString& mask)
 
 // The decimal digits of |value| rounded half away from zero to `decimals` places, as
 // integer digits and fraction digits. Works on the 15 significant digits a double holds, so
-// that 2.675 shows as 2.68 and not as its binary neighbour 2.67.
+// that 2.675 shows as 2.68 and not as its binary neighbour 2.67. The digits are made in a
+// character buffer: a report formats a number or three on each of a hundred thousand rows.
 void roundedDigits(double value, int decimals, QString& whole, QString& fraction)
 {
     value = std::fabs(value);
     const int intDigits = value >= 1 ? int(std::floor(std::log10(value))) + 1 : 1;
-    const int precision = std::max(decimals + 1, 15 - intDigits);
-    QString text = QString::number(value, 'f', std::min(precision, 20));
-    int point = text.indexOf(QLatin1Char('.'));
-    if (point < 0) {
-        text += QLatin1Char('.');
-        point = text.size() - 1;
+    const int precision = std::min(std::max(decimals + 1, 15 - intDigits), 20);
+    char text[400];  // a double's whole digits (at most 309), the point and 20 decimals
+    const std::to_chars_result made = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    const int length = int(made.ptr - text);
+    std::string digits;
+    digits.reserve(size_t(length) + size_t(decimals) + 2);
+    int point = -1;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '.')
+            point = int(digits.size());
+        else
+            digits += text[i];
     }
-    QString digits = text.left(point) + text.mid(point + 1);
+    if (point < 0)
+        point = int(digits.size());
     const int keep = point + decimals;
-    while (digits.size() <= keep)
-        digits += QLatin1Char('0');
-    const bool roundUp = digits.at(keep) >= QLatin1Char('5');
-    digits.truncate(keep);
+    while (int(digits.size()) <= keep)
+        digits += '0';
+    const bool roundUp = digits[size_t(keep)] >= '5';
+    digits.resize(size_t(keep));
     int intLength = point;
     if (roundUp) {
-        int i = digits.size() - 1;
+        int i = int(digits.size()) - 1;
         for (; i >= 0; --i) {
-            if (digits.at(i) == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
+            if (digits[size_t(i)] == '9') {
+                digits[size_t(i)] = '0';
             } else {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
+                ++digits[size_t(i)];
                 break;
             }
         }
         if (i < 0) {
-            digits.prepend(QLatin1Char('1'));
+            digits.insert(digits.begin(), '1');
             ++intLength;
         }
     }
-    whole = digits.left(intLength);
-    fraction = digits.mid(intLength);
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
+    int first = 0;
+    while (first < intLength - 1 && digits[size_t(first)] == '0')
+        ++first;
+    whole = QString::fromLatin1(digits.data() + first, intLength - first);
+    fraction = QString::fromLatin1(digits.data() + intLength, int(digits.size()) - intLength);
 }
 
 // The literal text of part of a mask: quoted text without its quotes, other characters as they
@@ -102,14 +115,22 @@ QString literal(const QString& part)
     return out;
 }
 
-QString applySection(double value, const QString& section)
-{
-    // Read the digit pattern: placeholders before and after the point, grouping.
-    int point = -1;
-    int intZeros = 0;  // '0' placeholders before the point, counted from the first '0'
+// One section of a mask as it prints a number: the placeholders before and after the point,
+// grouping, and the literal texts around the digits.
+struct Section {
+    bool literalOnly = false;  // no placeholder: prints `prefix` alone
+    int intZeros = 0;          // '0' placeholders before the point, counted from the first '0'
     int fracMin = 0;
     int fracMax = 0;
     bool grouping = false;
+    QString prefix;
+    QString suffix;
+};
+
+Section readSection(const QString& section)
+{
+    Section s;
+    int point = -1;
     bool seenZero = false;
     int firstPlaceholder = -1;
     int lastPlaceholder = -1;
@@ -131,11 +152,11 @@ QString applySection(double value, const QString& section)
                 if (c == QLatin1Char('0'))
                     seenZero = true;
                 if (seenZero)
-                    ++intZeros;
+                    ++s.intZeros;
             } else {
-                ++fracMax;
+                ++s.fracMax;
                 if (c == QLatin1Char('0'))
-                    fracMin = fracMax;
+                    s.fracMin = s.fracMax;
             }
         } else if (c == QLatin1Char('.') && point < 0) {
             point = i;
@@ -143,31 +164,91 @@ QString applySection(double value, const QString& section)
                 firstPlaceholder = i;
             lastPlaceholder = i;
         } else if (c == QLatin1Char(',') && point < 0 && firstPlaceholder >= 0) {
-            grouping = true;
+            s.grouping = true;
             lastPlaceholder = i;
         }
     }
-    if (firstPlaceholder < 0)
-        return literal(section);  // a section of literal text only
+    if (firstPlaceholder < 0) {
+        s.literalOnly = true;
+        s.prefix = literal(section);
+        return s;
+    }
+    s.prefix = literal(section.left(firstPlaceholder));
+    s.suffix = literal(section.mid(lastPlaceholder + 1));
+    return s;
+}
 
+// `digits`: the whole and fraction digits of the value already rounded to s.fracMax places, when
+// the caller has them.
+QString applySection(double value, const Section& s, const std::pair<QString, QString>* digits = nullptr)
+{
+    if (s.literalOnly)
+        return s.prefix;
     QString whole;
     QString fraction;
-    roundedDigits(value, fracMax, whole, fraction);
-    while (fraction.size() > fracMin && fraction.endsWith(QLatin1Char('0')))
+    if (digits) {
+        whole = digits->first;
+        fraction = digits->second;
+    } else {
+        roundedDigits(value, s.fracMax, whole, fraction);
+    }
+    while (fraction.size() > s.fracMin && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    if (whole == QLatin1String("0") && intZeros == 0)
+    if (whole == QLatin1String("0") && s.intZeros == 0)
         whole.clear();
-    while (whole.size() < intZeros)
+    while (whole.size() < s.intZeros)
         whole.prepend(QLatin1Char('0'));
-    if (grouping) {
-        for (int i = whole.size() - 3; i > 0; i -= 3)
+    if (s.grouping) {
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
             whole.insert(i, QLatin1Char(','));
     }
-    QString number = whole;
+    QString number = s.prefix + whole;
     if (!fraction.isEmpty())
         number += QLatin1Char('.') + fraction;
+    return number + s.suffix;
+}
 
-    return literal(section.left(firstPlaceholder)) + number + literal(section.mid(lastPlaceholder + 1));
+// A mask read into its sections (positive, negative, zero; those it has) and the decimals the
+// positive one shows, once per mask: reports print few masks many times.
+struct Mask {
+    QList<Section> sections;
+    QList<bool> given;  // a section written and not empty
+    int decimals = 0;
+};
+
+const Mask& readMask(const QString& mask)
+{
+    thread_local std::map<QString, Mask> known;  // its entries stay where they are as it grows
+    // The masks of the last few calls, compared before any hashing: a report's band repeats them.
+    thread_local std::array<std::pair<QString, const Mask*>, 4> recent;
+    thread_local size_t next = 0;
+    for (const auto& [text, read] : recent)
+        if (read && text == mask)
+            return *read;
+    const auto found = known.find(mask);
+    if (found != known.end()) {
+        recent[next++ % recent.size()] = {mask, &found->second};
+        return found->second;
+    }
+    if (known.size() > 256) {
+        known.clear();
+        recent.fill({});
+    }
+    Mask m;
+    const QStringList parts = sections(mask);
+    for (const QString& part : parts) {
+        m.sections.append(readSection(part));
+        m.given.append(!part.isEmpty());
+    }
+    const QString& positive = parts.first();
+    const int point = int(positive.indexOf(QLatin1Char('.')));
+    if (point >= 0)
+        for (int i = point + 1; i < positive.size(); ++i)
+            if (positive.at(i) == QLatin1Char('0') || positive.at(i) == QLatin1Char('#'))
+                ++m.decimals;
+    const Mask* read = &known.emplace(mask, m).first->second;
+    recent[next++ % recent.size()] = {mask, read};
+    return *read;
 }
 
 } // namespace
@@ -178,29 +259,24 @@ QString formatNumber(double value, const QString& mask)
         return QString();
     if (mask.isEmpty())
         return QString::number(value, 'g', 15);
-    const QStringList parts = sections(mask);
+    const Mask& m = readMask(mask);
     // Decide on the section by the value as it will show, so -0.001 under "0.00" is zero.
-    const QString positive = parts.value(0);
     QString whole;
     QString fraction;
-    int decimals = 0;
-    {
-        const int point = positive.indexOf(QLatin1Char('.'));
-        if (point >= 0)
-            for (int i = point + 1; i < positive.size(); ++i)
-                if (positive.at(i) == QLatin1Char('0') || positive.at(i) == QLatin1Char('#'))
-                    ++decimals;
-    }
-    roundedDigits(value, decimals, whole, fraction);
+    roundedDigits(value, m.decimals, whole, fraction);
     const bool shownZero = QString(whole + fraction).count(QLatin1Char('0')) == whole.size() + fraction.size();
-    if (shownZero && parts.size() >= 3 && !parts.at(2).isEmpty())
-        return applySection(0, parts.at(2));
+    if (shownZero && m.sections.size() >= 3 && m.given.at(2))
+        return applySection(0, m.sections.at(2));
+    // The positive section shows the digits just rounded (it has the mask's decimals).
+    const std::pair<QString, QString> digits{whole, fraction};
+    const Section& positive = m.sections.first();
+    const auto* shown = positive.fracMax == m.decimals ? &digits : nullptr;
     if (value < 0 && !shownZero) {
-        if (parts.size() >= 2 && !parts.at(1).isEmpty())
-            return applySection(value, parts.at(1));
-        return QLatin1Char('-') + applySection(value, positive);
+        if (m.sections.size() >= 2 && m.given.at(1))
+            return applySection(value, m.sections.at(1));
+        return QLatin1Char('-') + applySection(value, positive, shown);
     }
-    return applySection(value, positive);
+    return applySection(value, positive, shown);
 }
 
 QString formatDate(const QDate& date, const QString& pattern)

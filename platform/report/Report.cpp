@@ -1,7 +1,9 @@
 // The report engine: runs the bands over the rows, paginates, and places items on pages.
 #include "platform/report/Report.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -42,7 +44,9 @@ double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
 double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
 
 // A row as it was when read: the engine keeps the previous row for group footers while the
-// source has moved on.
+// source has moved on. A row of a query is read from the query's own copy of it, field by field
+// as the bands ask (a report prints a few of a table's many fields); rows built in code are
+// copied.
 class RecordRow : public db::Row {
 public:
     void setFields(const QStringList& fields)
@@ -52,28 +56,49 @@ public:
         for (int i = 0; i < fields.size(); ++i)
             index_.insert(fields.at(i).toUpper(), i);
         values_ = QVariantList(fields.size());
+        query_ = nullptr;
+    }
+    // The row at `index` of `query`, whose fields are fieldNames() in order.
+    void readFrom(const db::Query* query, int index)
+    {
+        query_ = query;
+        queryIndex_ = index;
     }
     QVariant value(const QString& field) const override
     {
-        const auto it = index_.constFind(field.toUpper());
+        // Reports name fields as they are stored, in capitals: looked up as written first.
+        auto it = index_.constFind(field);
+        if (it == index_.constEnd())
+            it = index_.constFind(field.toUpper());
         if (it == index_.constEnd())
             throw db::Error(QStringLiteral("Unknown field \"%1\".").arg(field));
-        return values_.at(*it);
+        return query_ ? query_->valueAt(queryIndex_, *it) : values_.at(*it);
     }
     void setValue(const QString& field, const QVariant& value) override
     {
         const auto it = index_.constFind(field.toUpper());
         if (it == index_.constEnd())
             throw db::Error(QStringLiteral("Unknown field \"%1\".").arg(field));
+        if (query_) {
+            for (int i = 0; i < values_.size(); ++i)
+                values_[i] = query_->valueAt(queryIndex_, i);
+            query_ = nullptr;
+        }
         values_[*it] = value;
     }
     QStringList fieldNames() const override { return fields_; }
-    QVariantList& values() { return values_; }
+    QVariantList& values()
+    {
+        query_ = nullptr;
+        return values_;
+    }
 
 private:
     QStringList fields_;
     QHash<QString, int> index_;
     QVariantList values_;
+    const db::Query* query_ = nullptr;
+    int queryIndex_ = -1;
 };
 
 } // namespace
@@ -89,7 +114,12 @@ namespace {
 
 class QueryReader : public Source::Reader {
 public:
-    QueryReader(db::Query* query, std::unique_ptr<db::Query> owned) : query_(query), owned_(std::move(owned)) {}
+    // A query the report owns is read once, holding a few rows at a time.
+    QueryReader(db::Query* query, std::unique_ptr<db::Query> owned) : query_(query), owned_(std::move(owned))
+    {
+        if (owned_)
+            owned_->readOnce();
+    }
     QStringList fields() override
     {
         start();
@@ -102,9 +132,8 @@ public:
             return false;
         if (row.fieldNames() != fields_)
             row.setFields(fields_);
-        QVariantList& values = row.values();
-        for (int i = 0; i < fields_.size(); ++i)
-            values[i] = query_->value(fields_.at(i));
+        // The query keeps the rows it read: the row reads its fields there, as they are asked.
+        row.readFrom(query_, query_->recNo() - 1);
         query_->next();
         return true;
     }
@@ -213,6 +242,60 @@ struct TextItem::Def {
     bool autoWidth = false;
     bool clip = false;
     int rotation = 0;
+
+    // The measures of `font` on the measuring device, made once: a report measures the texts of
+    // every row with the same few fonts.
+    const QFontMetricsF& metrics() const
+    {
+        if (!measured || measuredFont != font) {
+            measured.emplace(font, measureDevice());
+            measuredFont = font;
+            lineWidthPx = -1;
+            letterWidths.fill(-1);
+        }
+        return *measured;
+    }
+    // The height of one line of wrapped plain text in a box `widthPx` wide.
+    double lineHeightPx(double widthPx, int flags) const
+    {
+        metrics();
+        if (lineWidthPx != widthPx || lineFlags != flags) {
+            lineHeight = metrics().boundingRect(QRectF(0, 0, widthPx, 1e7), flags, QStringLiteral("X")).height();
+            lineWidthPx = widthPx;
+            lineFlags = flags;
+        }
+        return lineHeight;
+    }
+    // Whether `text` surely fits `roomPx` on one line, told from the widths of its letters
+    // without laying it out: for plain Latin text clearly shorter than the room (shaping never
+    // widens such a text by a twentieth). False means "measure it".
+    bool surelyFits(const QString& text, double roomPx) const
+    {
+        const QFontMetricsF& m = metrics();
+        double sum = 0;
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code >= letterWidths.size() || code == u'\n')
+                return false;
+            double& width = letterWidths[code];
+            if (width < 0)
+                width = m.horizontalAdvance(c);
+            sum += width;
+            if (sum > 0.95 * roomPx)
+                return false;
+        }
+        return true;
+    }
+    mutable std::optional<QFontMetricsF> measured;
+    mutable QFont measuredFont;
+    mutable std::array<double, 256> letterWidths = []() {
+        std::array<double, 256> none;
+        none.fill(-1);
+        return none;
+    }();
+    mutable double lineWidthPx = -1;
+    mutable int lineFlags = 0;
+    mutable double lineHeight = 0;
 };
 
 struct ShapeItem::Def {
@@ -667,6 +750,7 @@ private:
             band.onPrintEvent()(row);
         Placed placed;
         placed.height = band.height();
+        placed.items.reserve(qsizetype(band.items().size()) + 1);
         for (const auto& def : band.items()) {
             if (def->text)
                 layoutText(*def->text, kind, row, placed);
@@ -734,22 +818,27 @@ private:
             item.numberFormat = def.mask;
         if (def.clip && !def.wrap && !item.text.isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
-            const QFontMetricsF metrics(item.font, measureDevice());
+            const QFontMetricsF& metrics = def.metrics();
             const double room = mmToPx(item.rect.width());
-            while (!item.text.isEmpty() && metrics.horizontalAdvance(item.text) > room)
+            while (!item.text.isEmpty() && !def.surelyFits(item.text, room) && metrics.horizontalAdvance(item.text) > room)
                 item.text.chop(1);
         }
         if ((def.autoWidth || def.wrap) && !item.text.isEmpty() && def.rotation == 0) {
-            const QFontMetricsF metrics(item.font, measureDevice());
+            const QFontMetricsF& metrics = def.metrics();
             if (def.autoWidth) {
                 const double width = pxToMm(metrics.horizontalAdvance(item.text));
                 if (width > item.rect.width())
                     item.rect.setWidth(width);
             }
             if (def.wrap && def.grow) {
-                const QRectF bounds = metrics.boundingRect(QRectF(0, 0, mmToPx(item.rect.width()), 1e7),
-                                                           int(item.alignment) | Qt::TextWordWrap, item.text);
-                const double height = pxToMm(bounds.height());
+                // A plain text that surely fits on one line is one line of the font high: laid out
+                // only when it may wrap (or holds letters another font may draw, taller).
+                const double room = mmToPx(item.rect.width());
+                const int flags = int(item.alignment) | Qt::TextWordWrap;
+                const bool oneLine = def.surelyFits(item.text, room);
+                const double height =
+                    pxToMm(oneLine ? def.lineHeightPx(room, flags)
+                                   : metrics.boundingRect(QRectF(0, 0, room, 1e7), flags, item.text).height());
                 if (height > item.rect.height())
                     item.rect.setHeight(height);
             }
@@ -801,6 +890,8 @@ private:
     {
         const int line = ++line_;
         Page& target = doc_.pages.last();
+        if (target.items.capacity() < target.items.size() + placed.items.size())
+            target.items.reserve(std::max<qsizetype>(2 * target.items.size(), pageItems_));
         for (Item& item : placed.items) {
             item.rect.translate(r_.margins_.left, top);
             item.line = line;
@@ -842,6 +933,8 @@ private:
 
     void startPage(const db::Row& row)
     {
+        if (!doc_.pages.isEmpty())
+            pageItems_ = std::max(pageItems_, doc_.pages.last().items.size());
         doc_.pages.append(Page());
         y_ = r_.margins_.top;
         double footer = 0;
@@ -879,6 +972,7 @@ private:
     double limit_ = 0;
     double bodyTop_ = 0;
     int line_ = 0;
+    qsizetype pageItems_ = 64;  // the most items a page has had: room made at once on the next
     std::vector<int> groupCounts_;
 };
 

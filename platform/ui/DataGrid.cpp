@@ -60,6 +60,8 @@ int compareValues(const QVariant& a, const QVariant& b)
 class GridModel : public QAbstractTableModel {
 public:
     static constexpr int kBatch = 100;  // rows read per batch: a few screenfuls
+    // A window grown past this many rows by moving through it lets go of the rows far behind.
+    static constexpr int kMaxWindow = 5 * kBatch;
 
     QList<GridColumn> columns;
     std::function<std::optional<QColor>(const QVariantMap&)> rowColour;
@@ -160,6 +162,28 @@ public:
             window.prepend(row);
         endInsertRows();
         return int(more.size());
+    }
+
+    // Lets go of the window's rows before `from` and after `to` (places in the window), so a
+    // grid moved far through a long list keeps only what it shows and a margin; the rows let
+    // go of are read again when the grid comes back to them. Returns how many went before.
+    int trimWindow(int from, int to)
+    {
+        int before = 0;
+        if (to + 1 < window.size()) {
+            beginRemoveRows({}, to + 1, int(window.size()) - 1);
+            window.erase(window.begin() + to + 1, window.end());
+            moreAfter = true;
+            endRemoveRows();
+        }
+        if (from > 0) {
+            beginRemoveRows({}, 0, from - 1);
+            window.erase(window.begin(), window.begin() + from);
+            moreBefore = true;
+            before = from;
+            endRemoveRows();
+        }
+        return before;
     }
 
     // Shows the window around `row` (a row of the source): some rows before it, it, and some
@@ -311,6 +335,13 @@ public:
 };
 
 // Whether a shown value is the value looked for: text as stored (without trailing blanks).
+// The rows a page of the grid shows (at least one).
+int pageRows(const QTableView* view)
+{
+    const int height = view->rowHeight(0) > 0 ? view->rowHeight(0) : view->verticalHeader()->defaultSectionSize();
+    return std::max(1, view->viewport()->height() / std::max(1, height));
+}
+
 bool sameValue(const QVariant& shown, const QVariant& wanted)
 {
     if (shown.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString) {
@@ -376,6 +407,7 @@ DataGrid::DataGrid(QWidget* parent)
             verticalScrollBar()->setValue(verticalScrollBar()->value() + added);
             if (current >= 0)
                 setCurrentIndex(d->model.index(current + added, 0));
+            trimWindow();
         }
     });
     QPalette pal = palette();
@@ -447,6 +479,8 @@ void DataGrid::reload()
     QList<GridColumn> columns = d->model.columns;
     int startRow = 0;
     // Read before the reset, so that a failure leaves the grid as it was.
+    // A list's first batch, which also tells its fields.
+    const QList<QVariantList> listRows = d->list ? d->list->rowsBeside(nullptr, GridModel::kBatch, true) : QList<QVariantList>();
     const QStringList listFields = d->list ? d->list->fieldNames() : QStringList();
     d->model.resetWith([&] {
         d->model.clearSource();
@@ -492,7 +526,8 @@ void DataGrid::reload()
             d->model.tableFields = listFields;
             for (int c = 0; c < listFields.size(); ++c)
                 d->model.tableColumn.insert(listFields[c].toUpper(), c);
-            d->model.moreAfter = true;
+            d->model.window = listRows;
+            d->model.moreAfter = listRows.size() == GridModel::kBatch;
         }
         if (!d->explicitColumns) {
             columns.clear();
@@ -501,7 +536,8 @@ void DataGrid::reload()
         }
         d->model.columns = columns;
     });
-    d->model.fetchRows(GridModel::kBatch);
+    if (!d->model.list)
+        d->model.fetchRows(GridModel::kBatch);
     if (d->model.rowCount() > 0) {
         setCurrentIndex(d->model.index(startRow, 0));
         moveSourceTo(startRow);
@@ -579,6 +615,51 @@ int DataGrid::findRow(const QString& field, const QVariant& value)
     return -1;
 }
 
+int DataGrid::findRecordId(qint64 id)
+{
+    GridModel& m = d->model;
+    if (id == 0)
+        return -1;
+    const auto place = [&] {
+        for (int r = 0; r < m.window.size(); ++r)
+            if (m.windowId(r) == id)
+                return r;
+        return -1;
+    };
+    if (m.list) {
+        int row = place();
+        if (row < 0) {
+            const QVariantList found = m.list->findRecordId(id);
+            if (found.isEmpty())
+                return -1;
+            m.anchorAt(found);
+            row = place();
+        }
+        setCurrentRow(row);
+        return row;
+    }
+    if (m.table) {
+        int row = place();
+        if (row < 0) {
+            if (!d->table->findRecordId(id))
+                return -1;
+            reload();
+            row = currentRow();
+        }
+        setCurrentRow(row);
+        return row;
+    }
+    for (int row = 0;; ++row) {
+        d->fetchUntil(row);
+        if (row >= m.rowCount())
+            return -1;
+        if (m.recordId(row) == id) {
+            setCurrentRow(row);
+            return row;
+        }
+    }
+}
+
 void DataGrid::selectFirst()
 {
     if (d->model.windowed() && d->model.moreBefore)
@@ -594,6 +675,16 @@ void DataGrid::selectPrior()
         current += d->model.fetchRowsBefore(GridModel::kBatch);
     if (current > 0)
         setCurrentRow(current - 1);
+}
+
+void DataGrid::selectNext()
+{
+    const int current = currentRow();
+    d->fetchUntil(current + 1);
+    if (current + 1 < d->model.rowCount()) {
+        setCurrentRow(current + 1);
+        trimWindow();
+    }
 }
 
 void DataGrid::selectLast()
@@ -694,26 +785,48 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     GridModel& m = d->model;
-    if (!m.windowed())
-        return QTableView::moveCursor(action, modifiers);
     const bool control = modifiers & Qt::ControlModifier;
     const int column = std::max(0, currentIndex().column());
     if ((action == MoveHome || action == MoveEnd) && control) {
         const bool end = action == MoveEnd;
-        if (end ? m.moreAfter : m.moreBefore)
+        if (m.windowed() && (end ? m.moreAfter : m.moreBefore))
             m.anchorAtEnd(end);
+        else if (end)
+            d->fetchAll();  // a query's last row, not the last one read so far
         return m.rowCount() == 0 ? QModelIndex() : m.index(end ? m.rowCount() - 1 : 0, column);
     }
+    if (!m.windowed())
+        return QTableView::moveCursor(action, modifiers);
     // A move that would pass either end of the window reads the next rows first (a page or
     // one row, whichever the key asks), so the keys never stop at the window's edge.
-    const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0) > 0 ? rowHeight(0) : 1));
+    const int page = pageRows(this);
     const int current = currentRow();
     if ((action == MoveUp || action == MovePrevious || action == MovePageUp) && m.moreBefore && current <= page)
         m.fetchRowsBefore(std::max(GridModel::kBatch, page));
     else if ((action == MoveDown || action == MoveNext || action == MovePageDown) && m.moreAfter
              && current + page + 1 >= m.rowCount())
         m.fetchRows(std::max(GridModel::kBatch, page));
+    trimWindow();
     return QTableView::moveCursor(action, modifiers);
+}
+
+void DataGrid::trimWindow()
+{
+    GridModel& m = d->model;
+    if (!m.windowed() || m.window.size() <= GridModel::kMaxWindow)
+        return;
+    // The rows shown, the selected row, and a batch and a page either side of them.
+    const int margin = GridModel::kBatch + pageRows(this);
+    const int current = std::max(0, currentRow());
+    const int top = rowAt(0) >= 0 ? rowAt(0) : current;  // none shown yet: the selected row
+    const int first = std::max(0, std::min(top, current) - margin);
+    const int last = std::max(top + pageRows(this), current) + margin;
+    if (first == 0 && last + 1 >= m.window.size())
+        return;
+    const int scrolled = verticalScrollBar()->value();
+    const int gone = m.trimWindow(first, std::min(last, int(m.window.size()) - 1));
+    if (gone > 0)
+        verticalScrollBar()->setValue(std::max(0, scrolled - gone));
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)

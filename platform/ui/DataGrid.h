@@ -6,13 +6,16 @@
 // cursor of its source to the same row.
 //
 // The grid keeps no copy of a query's rows: it shows the query's own, read a few screenfuls at
-// a time as it scrolls (rowCount(), sorting and the last row read them all; isEmpty() and
-// findRow() read only as far as they must). Over a table it shows a window of rows around the
+// a time as it scrolls (rowCount(), sorting, the last row and Ctrl+End read them all; isEmpty()
+// and findRow() read only as far as they must). Over a table it shows a window of rows around the
 // table's current row, read beside it as the grid scrolls, and moves the table's cursor by the
 // row's identity, so neither opening nor an arrow key costs more on a larger table. Over a keyset
-// list (db::KeysetList) it shows a window of the list the same way, and findRow() by the list's
-// key, selectLast(), Ctrl+Home and Ctrl+End move the window by a seek instead of reading up to
-// the row: opening a list of any length at any row costs the same.
+// list (db::KeysetList) it shows a window of the list the same way, and findRow() by any field,
+// findRecordId(), selectLast(), Ctrl+Home and Ctrl+End move the window by a seek instead of
+// reading up to the row: opening a list of any length at any row costs the same. A window moved
+// far by the keys or the navigator lets go of the rows it left behind, so it holds the rows shown,
+// the selected row and a margin, however far the user goes. Row numbers (currentRow(), value())
+// are places in the rows the grid holds, not in the whole list.
 //
 //     if (Grid->isEmpty()) ...                       // never rowCount() == 0
 //     Grid->findRow("CLICODE", code);                // select a row by a field's value
@@ -83,9 +86,12 @@ public:
     // Selects the first row whose `field` equals `value` (text compared as stored, without
     // trailing blanks) and returns it; -1 (selection unchanged) when none.
     int findRow(const QString& field, const QVariant& value);
+    // Selects the row with identity `id` (see recordId()) and returns it; -1 when none.
+    int findRecordId(qint64 id);
     void selectFirst();              // selects the first row
     void selectLast();               // selects the last row
     void selectPrior();              // the row before the selected one, read on past the window's start
+    void selectNext();               // the row after the selected one, read on past the window's end
     int currentRow() const;          // -1 when there is none
     void setCurrentRow(int row);     // also moves the source's cursor
     QVariant value(int row, const QString& field) const;
@@ -120,6 +126,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     void moveSourceTo(int row);
+    // Lets go of a window's rows further than a margin from the rows shown and the selected row.
+    void trimWindow();
 };
 
 } // namespace ui

@@ -3,7 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
+#include "platform/db/KeysetList.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
@@ -26,13 +26,15 @@ OrderedRows::~OrderedRows()
         grid_->clearSource();
 }
 
-bool OrderedRows::open(db::Connection& connection, const std::function<void(db::Query&)>& build)
+bool OrderedRows::open(db::Connection& connection, const ListRows& rows)
 {
     try {
         grid_->clearSource();
-        rows_ = std::make_unique<db::Query>(connection);
-        build(*rows_);
-        rows_->open();
+        rows_ = std::make_unique<db::KeysetList>(connection, rows.select, rows.condition, rows.keys, rows.identity,
+                                                 rows.descending);
+        rows_->keepEntryOrderOfTies();
+        for (const auto& [name, value] : rows.values)
+            rows_->bind(name, value);
         grid_->setSource(rows_.get());
         if (!grid_->isEmpty())
             grid_->setCurrentRow(0);

@@ -1,30 +1,35 @@
-// Lists read from the database in the order of a clicked title: the grid over one query, its
-// title row with the title of the current order drawn bold, and the direction that each click
-// turns. A form says what each title lists by and builds its own query; the list opens it into
-// the grid at the first row, shows a failed read as an error with the grid left empty, and lets
-// go of the rows when the form closes.
+// Lists read from the database in the order of a clicked title: the grid over one list read a
+// window at a time (db::KeysetList), its title row with the title of the current order drawn
+// bold, and the direction that each click turns. A form says what each title lists by and what
+// its list selects; the list opens it into the grid at the first row, shows a failed read as an
+// error with the grid left empty, and lets go of the rows when the form closes. Opening, the
+// last row and a row found by its key cost the same on a list of any length, given an index
+// that leads with the condition's equalities and the order's fields.
 //
 //     class TMyList : public ui::OrderedListForm<ui::PickListForm> {
 //         TMyList(QWidget* p) : OrderedListForm(p, "MyList", {{"CLICODE"}, {"", false}}) {}
 //         void listByTitle(const QString& field) override {
-//             openRows([&](db::Query& q) { q.add("SELECT ..."); q.add(orderBy(field)); });
+//             openRows({.select = "SELECT * FROM CLIENTS", .condition = "COYCODE = :coy",
+//                       .values = {{"coy", 1}}, .keys = {field}, .identity = db::identity("CLIENTS")});
 //         }
 //     };
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <utility>
 
 #include <QHeaderView>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 
 namespace db {
 class Connection;
-class Query;
+class KeysetList;
 }
 
 namespace ui {
@@ -39,6 +44,20 @@ struct OrderTitle {
 // "ASC" or "DESC" as the order's direction: anything but "DESC" reads ascending.
 QString orderDirection(const QString& sortOrder);
 
+// What an ordered list reads (see db::KeysetList): "SELECT ... FROM ..." without WHERE or ORDER
+// BY; the condition with its `:name` values; the fields it is ordered by (the title's field,
+// then any that order rows equal in it), all one way; the identity of its rows as the select
+// names it (db::identity("I")): rows equal in every field keep the order they were entered in,
+// whichever way the list goes.
+struct ListRows {
+    QString select;
+    QString condition;
+    QList<std::pair<QString, QVariant>> values;
+    QStringList keys;
+    QString identity;
+    bool descending = false;
+};
+
 // The working part of an ordered list, apart from the form it sits in.
 class OrderedRows {
 public:
@@ -50,9 +69,9 @@ public:
 
     BoldTitleHeader* titleRow() const { return titleRow_; }
 
-    // Builds a query on `connection` with `build`, opens it and shows it at its first row; a
-    // database error is shown and leaves no rows (false).
-    bool open(db::Connection& connection, const std::function<void(db::Query&)>& build);
+    // Shows `rows` of `connection` at their first row; a database error is shown and leaves no
+    // rows (false).
+    bool open(db::Connection& connection, const ListRows& rows);
     void close();
     bool isOpen() const { return rows_ != nullptr; }
 
@@ -64,7 +83,7 @@ private:
     DataGrid* grid_;
     BoldTitleHeader* titleRow_;
     QList<OrderTitle> titles_;
-    std::unique_ptr<db::Query> rows_;
+    std::unique_ptr<db::KeysetList> rows_;
 };
 
 // An ordered list on a form base (a DataForm or a pick list).
@@ -89,7 +108,8 @@ public:
             listByTitle(field);
     }
 
-    // The list as shown: its rows, the current one (0-based, -1 when none), and a move to a row.
+    // The list as shown: its rows (all of them read: for short lists and tests), the current
+    // one (0-based, -1 when none), and a move to a row.
     int rowCount() const { return DBGrid1->rowCount(); }
     int currentRow() const { return DBGrid1->currentRow(); }
     void moveTo(int row)
@@ -116,9 +136,9 @@ protected:
         TitleRow->setBoldSection(-1);
     }
     QString direction() const { return orderDirection(sSortOrder); }
-    QString orderBy(const QString& field) const { return QStringLiteral("ORDER BY ") + field + QLatin1Char(' ') + direction(); }
+    bool descending() const { return direction() == QLatin1String("DESC"); }
 
-    bool openRows(const std::function<void(db::Query&)>& build) { return list_.open(this->connection(), build); }
+    bool openRows(const ListRows& rows) { return list_.open(this->connection(), rows); }
     // Rows are open and at least one is shown.
     bool hasRows() const { return list_.isOpen() && !DBGrid1->isEmpty(); }
 

@@ -15,7 +15,6 @@ namespace ui {
 RecordNavigator::RecordNavigator(QWidget* parent, DataGrid* grid, const QString& hint)
     : RecordNavigator(parent,
                       Step([grid](int step) {
-                          const int current = grid->currentRow();
                           switch (step) {
                           case FirstStep:
                               grid->selectFirst();
@@ -24,7 +23,7 @@ RecordNavigator::RecordNavigator(QWidget* parent, DataGrid* grid, const QString&
                               grid->selectPrior();
                               break;
                           case NextStep:
-                              grid->setCurrentRow(current + 1);  // stays put past the last row
+                              grid->selectNext();  // stays put past the last row
                               break;
                           case LastStep:
                               grid->selectLast();

@@ -94,7 +94,7 @@ TEST_F(EftposPayments, TheUnpaidListShowsWhatIsOwedAndOffersTheRest)
     EXPECT_EQ(invoices(form), QString("1234,2001"));  // by customer code, descending
     pick(form, "2001");
     EXPECT_EQ(form.DBGrid1->currentValue("FULLNAME").toString(), QStringLiteral("Mary Brown"));
-    EXPECT_EQ(form.DBGrid1->currentValue("NARRATIVE").toString(), QStringLiteral("Trailer lights"));
+    EXPECT_EQ(form.DBGrid1->currentValue("INVDESC").toString(), QStringLiteral("Trailer lights"));
     const QModelIndex due = form.DBGrid1->model()->index(form.DBGrid1->currentRow(), 5);
     EXPECT_EQ(form.DBGrid1->model()->data(due).toString(), QStringLiteral("110.00"));
     EXPECT_EQ(form.DBGrid1->model()->data(due.siblingAtColumn(6)).toString(), QStringLiteral("40.00"));

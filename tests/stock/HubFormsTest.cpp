@@ -1,15 +1,18 @@
 // The stock hub as a user works it: the list, its colours and order, searches, totals, modes,
 // deleting under the guards, and the item, styles, price-break and picture screens it opens.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "StockFixture.h"
+#include "platform/db/Query.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -93,6 +96,54 @@ TEST_F(StockHub, ListsTotalsSortsAndSearches)
     EXPECT_EQ(hub->currentCode(), "ANCHOR");
     hub->ClrBtnClick();
     EXPECT_TRUE(hub->DescSearchEdit->text().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// More than two windows of items with runs of equal prices: Ctrl+End reaches the list's last
+// item in the order of entry and in a title's order, and a search moves to its item, far down
+// or near the top, in either order.
+TEST_F(StockHub, ALongListEndsAndFindsItsItemsInEveryOrder)
+{
+    {
+        db::Transaction transaction(*connection);
+        for (int i = 0; i < 260; ++i)
+            addItem(QStringLiteral("P%1").arg((i * 37) % 260, 3, 10, QLatin1Char('0')),
+                    {{"MATDESC", QStringLiteral("Part %1").arg(i)}, {"MATPRICE", double(i / 10)}});
+        transaction.commit();
+    }
+    const auto plain = [&](const QString& order) {
+        QStringList got;
+        db::Query q(*connection);
+        q.setSql("SELECT MATCODE FROM MATERIALS WHERE COYCODE = 1 ORDER BY " + order);
+        q.open();
+        for (; !q.eof(); q.next())
+            got << q.asString("MATCODE");
+        return got;
+    };
+    const auto ctrlEnd = [](TMaterialsForm& hub) {
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(hub.StockGrid, &end);
+    };
+    auto hub = openHub();
+    ctrlEnd(*hub);
+    EXPECT_EQ(hub->currentCode(), plain("ROW_ID").last());
+    EXPECT_TRUE(hub->moveToItem("P001"));  // entered near the end
+    EXPECT_EQ(hub->currentCode(), "P001");
+    EXPECT_TRUE(hub->moveToItem("P037"));  // the second item entered
+    EXPECT_EQ(hub->currentCode(), "P037");
+    hub->DescSearchEdit->setText("Part 205");
+    EXPECT_EQ(hub->currentCode(), QStringLiteral("P%1").arg(205 * 37 % 260, 3, 10, QLatin1Char('0')));
+
+    hub->StockGridTitleClick(2);  // "Price": descending, equal prices in the order entered
+    const QStringList byPrice = plain("MATPRICE DESC, ROW_ID");
+    EXPECT_EQ(hub->currentCode(), byPrice.first());
+    ctrlEnd(*hub);
+    EXPECT_EQ(hub->currentCode(), byPrice.last());
+    hub->CodeSearchEdit->setText("P130");
+    hub->CodeGoBtnClick();
+    EXPECT_EQ(hub->currentCode(), "P130");
+    EXPECT_FALSE(hub->moveToItem("NOSUCH"));
+    EXPECT_EQ(hub->currentCode(), "P130");
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 

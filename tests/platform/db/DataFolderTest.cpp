@@ -27,7 +27,19 @@ const db::SchemaRegistration testTables([](db::Schema& s) {
            .fields = {{"CODE", db::Text, 4}, {"AMOUNT", db::Numeric, 8, 2}, {"LATER", db::Text, 10}},
            .upgradeColumns = {"LATER"},
            .initialRows = {{{"CODE", "ONE  "}, {"AMOUNT", 1.234}}, {{"CODE", "TWO"}}}});
+    s.add({.name = "ZTLISTED", .fileName = "ZtListed.dbf", .fields = {{"COYCODE", db::Integer}, {"CODE", db::Text, 8}},
+           .tags = {{"CODE"}, {"COYLIST", {"COYCODE", "CODE"}}}});
 });
+
+// Whether the engine holds planner statistics of `table`.
+bool hasStatistics(db::Connection& connection, const QString& table)
+{
+    if (db::Connection::onServer(connection.path()))
+        return connection.scalar("SELECT COUNT(*) FROM pg_stat_user_tables WHERE relname = ? AND "
+                                 "(last_analyze IS NOT NULL OR last_autoanalyze IS NOT NULL)", {table.toLower()}).toInt() > 0;
+    return connection.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'").toInt() > 0
+           && connection.scalar("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = ?", {table}).toInt() > 0;
+}
 
 TEST(DataFolderCreation, NewFolderHoldsEveryModuleButTheCompanionTables)
 {
@@ -74,6 +86,33 @@ TEST(DataFolderCreation, TableNamesAsTheSystemWritesThem)
     table.open();
     EXPECT_EQ(table.recordCount(), 2);
     EXPECT_THROW(db::Table(connection, "NOSUCH").open(), db::Error);
+}
+
+// A folder made before a tag was declared gets it when the program opens it, with planner
+// statistics of the tables that have rows; a bulk write's tables get theirs at once.
+TEST(DataFolderCreation, OpeningAFolderAddsTheTagsDeclaredSinceAndMakesStatistics)
+{
+    testing_support::TempFolders temp;
+    temp.makeDataFolder();
+    db::Connection connection;
+    connection.dropIndex("ZTLISTED", "COYLIST");
+    {
+        db::Transaction transaction(connection);
+        for (int i = 0; i < 500; ++i)
+            connection.exec("INSERT INTO ZTLISTED (COYCODE, CODE) VALUES (?, ?)", {i % 3, QStringLiteral("C%1").arg(i)});
+        transaction.commit();
+    }
+    ASSERT_FALSE(connection.indexTags("ZTLISTED").contains("COYLIST"));
+    connection.prepareFolder();
+    EXPECT_TRUE(connection.indexTags("ZTLISTED").contains("COYLIST"));
+    EXPECT_TRUE(hasStatistics(connection, "ZTLISTED"));
+    EXPECT_FALSE(hasStatistics(connection, "ZTMODULEMARK")) << "an empty table has none to make";
+    connection.prepareFolder();  // nothing left to do
+    EXPECT_EQ(connection.indexTags("ZTLISTED").count("COYLIST"), 1);
+
+    connection.exec("INSERT INTO ZTMODULEMARK (COYCODE) VALUES (1), (2), (3)");
+    connection.refreshStatistics({"ZtModuleMark.dbf"});
+    EXPECT_TRUE(hasStatistics(connection, "ZTMODULEMARK"));
 }
 
 TEST(BadDataFolder, GivesAClearErrorNotACrash)

@@ -405,6 +405,50 @@ TEST_F(LongLists, WritesWhileAListIsOpenAreSeenAsItReadsOn)
     EXPECT_EQ(later, expectedLater);
 }
 
+// A list stopped by a write goes on from its last row by that row's values of its order, not by
+// passing as many rows again: rows another workstation deleted or added before that row, and
+// runs of equal values, neither lose a row of the rest nor show one twice. A join and a live
+// list alike, ascending and descending.
+TEST_F(LongLists, AListStoppedByAWriteGoesOnFromItsLastRowByItsOrder)
+{
+    addLines(1500);
+    connection->exec("UPDATE LINES SET AMOUNT = LINENO / 10 WHERE COYCODE = '9'");  // runs of ten equal amounts
+    const QString lines = QStringLiteral("SELECT * FROM LINES WHERE COYCODE = '9' ORDER BY AMOUNT");
+    const QString joined = QStringLiteral("SELECT L.ROW_ID, L.LINENO, L.AMOUNT, I.NAME FROM LINES L LEFT JOIN ITEMS I "
+                                          "ON I.CODE = L.CODE WHERE L.COYCODE = '9' ORDER BY L.AMOUNT, L.LINENO, L.ROW_ID");
+    for (const QString& sql : {lines + " DESC", lines, joined}) {
+        SCOPED_TRACE(sql.toStdString());
+        // The rows after the 700th as they stand before the writes: the rest must be these.
+        db::Query before(*connection);
+        before.setSql(sql == joined ? sql : sql + (sql.endsWith("DESC") ? ", ROW_ID DESC" : ", ROW_ID"));
+        before.open();
+        QList<int> rest;
+        for (before.moveTo(701); !before.eof(); before.next())
+            rest.append(before.asInt("LINENO"));
+        before.close();
+
+        db::Query q(*connection);
+        q.setSql(sql);
+        q.open();
+        q.moveTo(700);
+        const int at = q.asInt("LINENO");
+        // Another workstation deletes and adds rows that come before the 700th row.
+        auto other = connect();
+        const bool down = sql.endsWith("DESC");
+        other->exec("DELETE FROM LINES WHERE COYCODE = '9' AND LINENO BETWEEN ? AND ?",
+                    {down ? at + 20 : at - 45, down ? at + 45 : at - 20});
+        for (int i = 0; i < 5; ++i)
+            other->exec("INSERT INTO LINES (COYCODE, CODE, LINENO, AMOUNT) VALUES ('9', 'N', ?, ?)",
+                        {2000 + i, down ? 9999.0 : -1.0});
+        connection->exec("UPDATE ITEMS SET NAME = NAME");  // this connection writes: the list stops
+        QList<int> got;
+        for (q.next(); !q.eof(); q.next())
+            got.append(q.asInt("LINENO"));
+        EXPECT_EQ(got, rest);
+        connection->remove("LINES", "COYCODE = '9' AND LINENO >= 2000");
+    }
+}
+
 // Statements are kept per connection for the next query of the same text: never one that
 // another query is still reading, and never one prepared before a table's columns changed.
 TEST_F(Queries, QueriesOfOneTextReadTheirOwnRows)

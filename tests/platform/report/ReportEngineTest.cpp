@@ -315,6 +315,38 @@ TEST(ReportEngine, WrappedTextStretchesItsBandAndRules)
     EXPECT_DOUBLE_EQ(find("At the foot").rect.top(), 200.0 - 5 - 10);
 }
 
+// A wrapped text that fits on one line is one line high, whether its height is known from its
+// letters (plain text, surely short enough) or from laying it out (a letter another font may
+// draw, or a text near the box's width); a text cut to its box keeps what fits.
+TEST(ReportEngine, OneLineOfWrappedTextIsOneLineHighHoweverItIsMeasured)
+{
+    report::RowSet rows({"NOTE"});
+    rows.add({"Anchor chain"});
+    rows.add({QString::fromUtf8("Anchor chain \u03a9")});
+    rows.add({"Anchor chain, galvanised, 8 mm, per metre"});
+    report::Report r;
+    r.setCustomPage(150, 200, {5, 5, 5, 5});
+    r.detail().setHeight(1).field("NOTE", 0, 0, 60, 1).wrap();
+    r.detail().field("NOTE", 70, 0, 20, 1).clip();
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    ASSERT_EQ(doc.pageCount(), 1);
+    QList<report::Item> wrapped;
+    QStringList cut;
+    for (const auto& item : doc.pages[0].items) {
+        if (item.rect.left() < 50)
+            wrapped << item;
+        else
+            cut << item.text;
+    }
+    ASSERT_EQ(wrapped.size(), 3);
+    EXPECT_GT(wrapped[0].rect.height(), 1.0);
+    EXPECT_DOUBLE_EQ(wrapped[1].rect.height(), wrapped[0].rect.height());
+    EXPECT_GT(wrapped[2].rect.height(), 1.5 * wrapped[0].rect.height()) << "two lines";
+    EXPECT_EQ(cut.value(0), cut.value(2).left(cut.value(0).size()));
+    EXPECT_LT(cut.value(2).size(), rows.row(2).at(0).toString().size());
+}
+
 TEST(ReportEngine, PageFooterGrowsWithItsTextAndTheBodyStopsAboveIt)
 {
     report::RowSet rows({"NAME"});

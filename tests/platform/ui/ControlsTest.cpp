@@ -196,6 +196,22 @@ TEST_F(GridTest, LargeQueryIsReadAsTheGridScrollsAndKeepsTheQueryOnTheSelectedRo
     grid.model()->fetchMore({});
     EXPECT_EQ(query.asInt("COYCODE"), 103);
 
+    // Ctrl+End goes to the query's last row, not the last one read so far; Ctrl+Home back.
+    {
+        db::Query keyed(*connection);
+        keyed.add("SELECT COYCODE, BUSNAME FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY COYCODE DESC");
+        keyed.open();
+        ui::DataGrid shown;
+        shown.setSource(&keyed);
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(&shown, &end);
+        EXPECT_EQ(shown.currentValue("COYCODE").toInt(), 100);
+        EXPECT_EQ(keyed.asInt("COYCODE"), 100);
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QApplication::sendEvent(&shown, &home);
+        EXPECT_EQ(shown.currentValue("COYCODE").toInt(), 1099);
+    }
+
     // A row far down, the count and the last row are all there when asked for.
     EXPECT_EQ(grid.value(850, "COYCODE").toInt(), 950);
     EXPECT_EQ(grid.rowCount(), 1000);

@@ -181,6 +181,103 @@ TEST_F(KeysetGridTest, KeysMovePastTheWindowsEdgesAndToTheListsEnds)
     }
 }
 
+// A list by two keys with runs of equal values in both, ascending, descending, and descending
+// with equal rows kept in entry order (as the ordered lists keep them): from any anchor, reading
+// on both ways gives exactly the plain ORDER BY, and a row is found again by its identity.
+TEST_F(KeysetGridTest, TwoKeysWithRunsInBothReadInOrderFromAnyAnchor)
+{
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = 'N' || (COYCODE % 7) WHERE COYCODE >= 100");
+    struct Way {
+        const char* name;
+        bool descending;
+        bool entryOrderTies;
+    } ways[] = {{"ascending", false, false}, {"descending", true, false}, {"descending, ties in entry order", true, true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString keys = way.descending ? " DESC" : " ASC";
+        const QString ties = way.descending && !way.entryOrderTies ? " DESC" : " ASC";
+        db::Query plain(*connection);
+        plain.setSql("SELECT COYCODE FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY BUSNAME" + keys + ", BUSCODE" + keys
+                     + ", ROW_ID" + ties);
+        plain.open();
+        QList<int> all;
+        for (; !plain.eof(); plain.next())
+            all.append(plain.asInt("COYCODE"));
+        db::KeysetList l(*connection, "SELECT * FROM CBCNTRL", "COYCODE >= :low", QStringList{"BUSNAME", "BUSCODE"},
+                         "CBCNTRL.ROW_ID", way.descending);
+        l.bind("low", 100);
+        if (way.entryOrderTies)
+            l.keepEntryOrderOfTies();
+        for (const int at : {0, 57, 161, 200, int(all.size()) - 1}) {
+            SCOPED_TRACE(at);
+            ui::DataGrid grid;
+            grid.setSource(&l);
+            const qint64 id = connection->scalar("SELECT ROW_ID FROM CBCNTRL WHERE COYCODE = ?", {all[at]}).toLongLong();
+            ASSERT_GE(grid.findRecordId(id), 0);
+            EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all[at]);
+            EXPECT_EQ(codesOf(grid), all);
+        }
+        ui::DataGrid grid;
+        grid.setSource(&l);
+        grid.selectLast();
+        EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.last());
+    }
+}
+
+// Moved from one end of a long list to the other, row by row, a page at a time or by the
+// navigator, the grid lets go of the rows it left behind: it never holds much more than a few
+// windows, and every row still comes once, in order, both ways.
+TEST_F(KeysetGridTest, AWindowMovedFarHoldsOnlyWhatItShowsAndAMargin)
+{
+    {
+        db::Transaction transaction(*connection);
+        for (int i = 0; i < 1000; ++i)
+            connection->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME, BUSCODE) VALUES (?, 'M', ?)",
+                             {1000 + i, QStringLiteral("M%1").arg(i / 3, 4, 10, QLatin1Char('0'))});
+        transaction.commit();
+    }
+    const QList<int> all = expected(false);
+    ASSERT_EQ(all.size(), 1325);
+    const auto l = list(false);
+    ui::DataGrid grid;
+    grid.resize(400, 300);
+    grid.setSource(l.get());
+    grid.show();
+    ui::RecordNavigator navigator(nullptr, &grid);
+    const int most = 700;  // far below the list's length
+    const std::pair<const char*, std::function<void(bool)>> moves[] = {
+        {"arrow keys", [&](bool down) { press(grid, down ? Qt::Key_Down : Qt::Key_Up); }},
+        {"navigator", [&](bool down) { (down ? navigator.NextButton : navigator.PriorButton)->click(); }},
+    };
+    for (const auto& [how, move] : moves) {
+        SCOPED_TRACE(how);
+        grid.selectFirst();
+        QList<int> seen{grid.currentValue("COYCODE").toInt()};
+        for (int step = 1; step < all.size(); ++step) {
+            move(true);
+            seen.append(grid.currentValue("COYCODE").toInt());
+            ASSERT_LE(grid.model()->rowCount(), most) << "after " << step << " rows";
+        }
+        EXPECT_EQ(seen, all);
+        QList<int> back{grid.currentValue("COYCODE").toInt()};
+        for (int step = 1; step < all.size(); ++step) {
+            move(false);
+            back.prepend(grid.currentValue("COYCODE").toInt());
+            ASSERT_LE(grid.model()->rowCount(), most) << "after " << step << " rows back";
+        }
+        EXPECT_EQ(back, all);
+    }
+    int before = -1;
+    for (int pages = 0; pages < 500 && grid.currentValue("COYCODE").toInt() != all.last(); ++pages) {
+        press(grid, Qt::Key_PageDown);
+        const int place = int(all.indexOf(grid.currentValue("COYCODE").toInt()));
+        ASSERT_GT(place, before);
+        ASSERT_LE(grid.model()->rowCount(), most);
+        before = place;
+    }
+    EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.last());
+}
+
 // An empty list and a key past the last: nothing selected, nothing found, no move fails.
 TEST_F(KeysetGridTest, AnEmptyListAndAKeyPastTheLast)
 {

@@ -1,0 +1,777 @@
+// The money road at two sizes: the debtors and invoices views, the unpaid invoice picker, the
+// company invoice list, the receipts form, the invoice form's "Add", the aged debtors list, the
+// stock hub and the customer pick list, each opened, searched, moved to its last row and written
+// to with its list open, through the forms themselves, on a data folder of 1 000 and one of
+// 100 000 invoices (receipts, stock items; a tenth as many customers), beside the bare SQL of the
+// same list work on the same engine. Also the recurring run beside the same invoices written by
+// hand, and the stock value report's layout beside its read. Each figure is the median of
+// several runs; each size runs in a process of its own so its peak memory is its own.
+//
+//   zrc-bench-money-road [--server] [--runs N]     (both sizes, SQLite and with --server also
+//                                                    a throw-away PostgreSQL server; the tables)
+//   zrc-bench-money-road --measure screens|recurring|report --folder DIR --rows N [--runs N]
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "bench/BareServer.h"
+#include "bench/BareSqlite.h"
+#include "bench/DataGenerator.h"
+#include "bench/Engines.h"
+#include "bench/ShownHub.h"
+#include "customers/ClientListForm.h"
+#include "debtors/AgedDebtorsListForm.h"
+#include "debtors/CoyUnpaidInvoiceListForm.h"
+#include "debtors/DebtorsMainForm.h"
+#include "debtors/InvoicesMainForm.h"
+#include "debtors/PaymentsForm.h"
+#include "invoicing/BillingForm.h"
+#include "invoicing/InvoiceSrchForm.h"
+#include "invoicing/RecurringInvoices.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Engine.h"
+#include "platform/db/Error.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "stock/MaterialsForm.h"
+#include "stock/StockTakeReports.h"
+
+namespace {
+
+int runs = 5;
+const QDate kToday(2026, 3, 31);
+
+// ---- Timing
+
+double medianOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// The processor time of this thread in milliseconds: on a machine busy with other work it
+// varies less than the clock on the wall (it leaves out waits for the disk and the server).
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double lastCpuMedian = 0;  // of the last medianMs()
+
+// The median time in milliseconds of `work`, run `runs` times, each after `before` (untimed);
+// the median of its processor time goes to lastCpuMedian.
+double medianMs(const std::function<void()>& work, const std::function<void()>& before = {}, int times = runs)
+{
+    std::vector<double> all;
+    std::vector<double> cpu;
+    for (int i = 0; i < times; ++i) {
+        if (before)
+            before();
+        QElapsedTimer timer;
+        const double cpuStart = cpuMs();
+        timer.start();
+        work();
+        all.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - cpuStart);
+    }
+    lastCpuMedian = medianOf(cpu);
+    return medianOf(all);
+}
+
+long peakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// ---- The bare engine of the folder: the same SQL, prepared once, every column of every row read.
+
+class Bare {
+public:
+    explicit Bare(const QString& folder)
+    {
+        server_ = db::Connection::onServer(folder);
+        if (server_) {
+            db::detail::ServerSettings settings;
+            db::detail::readServerSettings(folder, settings);
+            pg_ = PQconnectdb(settings.connectionString().toUtf8().constData());
+        } else {
+            sqlite3_open_v2(QFile::encodeName(db::Connection::databaseFile(folder)).constData(), &lite_,
+                            SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(lite_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000", nullptr,
+                         nullptr, nullptr);
+        }
+    }
+    ~Bare()
+    {
+        for (auto& [sql, s] : statements_)
+            sqlite3_finalize(s);
+        if (lite_)
+            sqlite3_close_v2(lite_);
+        if (pg_)
+            PQfinish(pg_);
+    }
+    Bare(const Bare&) = delete;
+    Bare& operator=(const Bare&) = delete;
+
+    // Runs `sql` (parameters ?1, ?2 ...) with text values and reads every column of every row;
+    // returns the rows, the first column of the last row in `last` when asked.
+    int rows(const std::string& sql, const std::vector<std::string>& values, std::string* last = nullptr)
+    {
+        int n = 0;
+        if (server_) {
+            auto& name = names_[sql];
+            if (name.empty()) {
+                name = "bare" + std::to_string(names_.size());
+                const std::string text =
+                    QString::fromStdString(sql).replace(QRegularExpression(QStringLiteral("\\?(\\d+)")), QStringLiteral("$\\1")).toStdString();
+                PGresult* r = PQprepare(pg_, name.c_str(), text.c_str(), 0, nullptr);
+                check(PQresultStatus(r) == PGRES_COMMAND_OK, sql, PQerrorMessage(pg_));
+                PQclear(r);
+            }
+            std::vector<const char*> raw;
+            for (const std::string& v : values)
+                raw.push_back(v.c_str());
+            PGresult* r = PQexecPrepared(pg_, name.c_str(), int(raw.size()), raw.data(), nullptr, nullptr, 0);
+            check(PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK, sql, PQerrorMessage(pg_));
+            n = PQntuples(r);
+            for (int row = 0; row < n; ++row)
+                bench::readRow(r, row, 0);
+            if (last && n > 0)
+                *last = PQgetvalue(r, n - 1, 0);
+            PQclear(r);
+            return n;
+        }
+        sqlite3_stmt*& s = statements_[sql];
+        if (!s)
+            check(sqlite3_prepare_v3(lite_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK, sql,
+                  sqlite3_errmsg(lite_));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(s, int(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            ++n;
+            bench::readRow(s, 0);
+            if (last)
+                *last = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }
+        check(rc == SQLITE_DONE, sql, sqlite3_errmsg(lite_));
+        sqlite3_reset(s);
+        return n;
+    }
+    void exec(const std::string& sql) { rows(sql, {}); }
+
+private:
+    static void check(bool ok, const std::string& sql, const char* why)
+    {
+        if (!ok) {
+            std::fprintf(stderr, "%s\n%s\n", sql.c_str(), why);
+            std::abort();
+        }
+    }
+    bool server_ = false;
+    sqlite3* lite_ = nullptr;
+    PGconn* pg_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements_;
+    std::map<std::string, std::string> names_;
+};
+
+// ---- The data
+
+QString invoiceNumber(int i) { return QString::number(100000 + i); }
+// The customer paying the receipts of the save test, and the invoice they pay.
+const QString kPayer = QStringLiteral("C000001");
+const QString kPaidInvoice = QStringLiteral("900001");
+// The customer the invoice form adds invoices for.
+const QString kBilled = QStringLiteral("C000002");
+const QString kFarStockDesc = QStringLiteral("Zinc anode, shaft");
+
+void generate(const QString& folder, int rows)
+{
+    std::fprintf(stderr, "Generating %d invoices in %s ...\n", rows, qPrintable(folder));
+    db::Connection::createDataFolder(folder);
+    auto c = db::Connection::openFolder(folder);
+    datagen::Options options;
+    options.customers = std::max(100, rows / 10);
+    options.jobs = std::max(100, rows / 100);
+    options.timesheetLines = options.materialLines = options.plantLines = 100;
+    options.invoices = rows;
+    options.invoiceLines = 1;
+    options.cashLines = rows;
+    options.stockItems = rows;
+    datagen::generate(*c, options);
+    db::Transaction t(*c);
+    c->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', BUSCODE = 'HM', GSTENABLED = 1, GSTPERCENT = 15, "
+            "GSTEXCL = 0, GSTTYPE = 'P', LASTINV = 500000 WHERE COYCODE = 1");
+    // Nine in ten invoices paid, none written off or credited.
+    c->exec("UPDATE DEBTORS SET TOTCREDIT = 0, TOTDEBIT = 0, WROFF = 0, REFUND = 0, "
+            "AMTPAID = CASE WHEN ROW_ID % 10 = 0 THEN 0 ELSE AMOUNT END");
+    c->exec("UPDATE CLIENTS SET CANBILL = 1");
+    c->exec("UPDATE MATERIALS SET MATDESC = ? WHERE MATCODE = ?",
+            {kFarStockDesc, QStringLiteral("M%1").arg(rows * 9 / 10, 6, 10, QLatin1Char('0'))});
+    c->insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "4000"}, {"LINKCODE", "1-0"}, {"BRANCH", "2"},
+                           {"FULLCODE", "1-0-4000"}, {"DESCR", "Sales"}, {"GSTAPPLIES", 1}});
+    const QString key = kPaidInvoice + "-" + kPayer + "-1";
+    c->insert("CBINVOICE", {{"COYCODE", "1"}, {"INVOICENO", kPaidInvoice}, {"CLICODE", kPayer}, {"CLIENTCOY", kPayer + "-1"},
+                            {"INVCLICOY", key}, {"DESC", "Mooring for the year"}, {"INVDATE", QDate(2026, 1, 5)},
+                            {"DUEDATE", QDate(2026, 2, 20)}, {"INVAMOUNT", 1e6}, {"INVGST", 130434.78}});
+    c->insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", kPaidInvoice.toInt()}, {"CLICODE", kPayer},
+                          {"CLIENTCOY", kPayer + "-1"}, {"INVCLILNK", key}, {"AMOUNT", 1e6},
+                          {"ENTRYDATE", QDate(2026, 1, 5)}, {"DUEDATE", QDate(2026, 2, 20)}});
+    // Recurring definitions copying a one-line invoice of its own.
+    c->insert("INVDETAIL", {{"COYCODE", 1}, {"CLICODE", kBilled}, {"INVCLICOY", "900-" + kBilled + "-1"}, {"INVNUM", "900"},
+                            {"INVLINENUM", 1}, {"LINEAMT", 23.0}, {"NETAMT", 23.0}, {"LINEGST", 3.0}, {"LINEUNITS", 1.0},
+                            {"LINEDESC", "Mooring"}, {"UNITCHAR", 23.0}});
+    t.commit();
+}
+
+// ---- The screens
+
+struct Figure {
+    QString key;
+    double value = 0;
+};
+std::vector<Figure> figures;
+// A figure: a median of medianMs() (with its processor time beside it), or another value.
+void put(const QString& key, double value)
+{
+    figures.push_back({key, value});
+    figures.push_back({key + QStringLiteral(".cpu"), lastCpuMedian});
+    lastCpuMedian = 0;
+}
+
+// The first column of the list's last row as the bare SQL reads it in `sql`'s order reversed.
+struct ListWork {
+    std::string firstScreen;  // the first screen of the list, LIMIT 100
+    std::string lastScreen;   // the last screen, LIMIT 100
+};
+
+template <class Form>
+struct Shown {
+    Form form;
+    explicit Shown(const std::function<void(Form&)>& set)
+    {
+        set(form);
+        form.runShow();
+    }
+    ~Shown() { form.runClose(); }
+};
+
+// Opening a form (constructed and shown, closing not timed), and the same first screen bare.
+template <class Form>
+double openTime(const std::function<void(Form&)>& set)
+{
+    std::unique_ptr<Shown<Form>> keep;
+    return medianMs([&] { keep = std::make_unique<Shown<Form>>(set); }, [&] { keep.reset(); });
+}
+
+// Ctrl+End in `grid`, from its first row (Ctrl+Home, untimed); warns when it did not reach the
+// row `lastKey` of `field`.
+double lastTime(ui::DataGrid* grid, const QString& field, const QString& lastKey)
+{
+    const double t = medianMs([&] { press(grid, Qt::Key_End, Qt::ControlModifier); },
+                              [&] { press(grid, Qt::Key_Home, Qt::ControlModifier); });
+    const QString reached = grid->currentValue(field).toString().trimmed();
+    if (!lastKey.isEmpty() && reached != lastKey)
+        std::fprintf(stderr, "Ctrl+End reached %s = %s, not %s\n", qPrintable(field), qPrintable(reached), qPrintable(lastKey));
+    return t;
+}
+
+void measureScreens(const QString& folder, int rows)
+{
+    Bare bare(folder);
+    const std::vector<std::string> coy{"1"};
+    std::string last;
+
+    // The debtors view: the company's receivables still owed, by due date and number.
+    {
+        const std::string select =
+            "SELECT D.*, C.FULLNAME FROM DEBTORS D LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY "
+            "WHERE D.COYCODE = ?1 AND D.AMOUNT <> D.WROFF "
+            "AND (D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 ";
+        put("debtors.open.bare", medianMs([&] { bare.rows(select + "ORDER BY D.DUEDATE, D.INVOICENO, D.ROW_ID LIMIT 100", coy); }));
+        put("debtors.last.bare", medianMs([&] {
+                bare.rows("SELECT INVOICENO FROM (" + select + "ORDER BY D.DUEDATE DESC, D.INVOICENO DESC, D.ROW_ID DESC LIMIT 100) X",
+                          coy, &last);
+            }));
+        bare.rows("SELECT D.INVOICENO FROM DEBTORS D WHERE D.COYCODE = ?1 AND D.AMOUNT <> D.WROFF AND "
+                  "(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 "
+                  "ORDER BY D.DUEDATE DESC, D.INVOICENO DESC, D.ROW_ID DESC LIMIT 1", coy, &last);
+        const auto set = [](debtors::TDebtorsMainForm& f) { f.iCoyCode = 1; };
+        put("debtors.open", openTime<debtors::TDebtorsMainForm>(set));
+        Shown<debtors::TDebtorsMainForm> view(set);
+        put("debtors.last", lastTime(view.form.DBGrid1, "INVOICENO", QString::fromStdString(last)));
+        put("debtors.again", medianMs([&] { view.form.FormActivate(); }));
+    }
+
+    // The unpaid invoice picker: by customer code, descending; a search by invoice number.
+    {
+        const std::string select =
+            "SELECT D.*, C.FULLNAME, I.DESC AS INVDESC FROM DEBTORS D LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY "
+            "LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = ?1 "
+            "AND ABS(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 ";
+        put("unpaid.open.bare", medianMs([&] { bare.rows(select + "ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100", coy); }));
+        put("unpaid.last.bare", medianMs([&] { bare.rows(select + "ORDER BY D.CLICODE ASC, D.ROW_ID DESC LIMIT 100", coy); }));
+        // An unpaid one: every tenth row is.
+        const std::string number = invoiceNumber(rows / 2 / 10 * 10 + 9).toStdString();
+        put("unpaid.search.bare",
+            medianMs([&] { bare.rows(select + "AND D.INVOICENO = ?2 ORDER BY D.DUEDATE, D.ROW_ID LIMIT 100", {"1", number}); }));
+        bare.rows("SELECT D.CLICODE FROM DEBTORS D WHERE D.COYCODE = ?1 AND "
+                  "ABS(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 "
+                  "ORDER BY D.CLICODE ASC, D.ROW_ID DESC LIMIT 1", coy, &last);
+        const auto set = [](debtors::TCoyUnpaidInvoiceListForm& f) { f.iCoyCode = 1; };
+        put("unpaid.open", openTime<debtors::TCoyUnpaidInvoiceListForm>(set));
+        Shown<debtors::TCoyUnpaidInvoiceListForm> picker(set);
+        put("unpaid.last", lastTime(picker.form.DBGrid1, "CLICODE", QString::fromStdString(last)));
+        put("unpaid.search", medianMs([&] {
+                picker.form.InvSrchEdit->setText(QString::fromStdString(number));
+                picker.form.InvSrchEditChange();
+            }, [&] { picker.form.InvSrchEdit->clear(); }));
+        if (picker.form.DBGrid1->currentValue("INVOICENO").toLongLong() != std::stoll(number))
+            std::fprintf(stderr, "the picker's search did not find invoice %s\n", number.c_str());
+    }
+
+    // The invoices view: every invoice with its receivable, newest due first; the number title.
+    {
+        const std::string select =
+            "SELECT I.*, D.AMTPAID, D.WROFF, D.AMOUNT, C.FULLNAME FROM CBINVOICE I JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY "
+            "LEFT JOIN CLIENTS C ON C.CLIENTCOY = I.CLIENTCOY WHERE I.COYCODE = ?1 AND D.COYCODE = ?1 ";
+        put("invoices.open.bare", medianMs([&] { bare.rows(select + "ORDER BY I.DUEDATE DESC, I.ROW_ID ASC LIMIT 100", coy); }));
+        put("invoices.last.bare", medianMs([&] { bare.rows(select + "ORDER BY I.DUEDATE ASC, I.ROW_ID DESC LIMIT 100", coy); }));
+        put("invoices.title.bare", medianMs([&] { bare.rows(select + "ORDER BY I.INVOICENO ASC, I.ROW_ID ASC LIMIT 100", coy); }));
+        bare.rows("SELECT I.INVOICENO FROM CBINVOICE I JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY WHERE I.COYCODE = ?1 "
+                  "AND D.COYCODE = ?1 ORDER BY I.DUEDATE ASC, I.ROW_ID DESC LIMIT 1", coy, &last);
+        const auto set = [](debtors::TInvoicesMainForm& f) { f.iCoyCode = 1; };
+        put("invoices.open", openTime<debtors::TInvoicesMainForm>(set));
+        Shown<debtors::TInvoicesMainForm> view(set);
+        put("invoices.last", lastTime(view.form.DBGrid1, "INVOICENO", QString::fromStdString(last)));
+        put("invoices.title", medianMs([&] { view.form.DBGrid1TitleClick(0); }));
+    }
+
+    // The company invoice list: by number; "Number" finds one far down, ">|" the last.
+    {
+        const std::string select = "SELECT * FROM CBINVOICE WHERE COYCODE = ?1 ";
+        put("list.open.bare", medianMs([&] { bare.rows(select + "ORDER BY INVOICENO ASC, ROW_ID ASC LIMIT 100", coy); }));
+        put("list.last.bare", medianMs([&] { bare.rows(select + "ORDER BY INVOICENO DESC, ROW_ID DESC LIMIT 100", coy); }));
+        const QString far = invoiceNumber(rows * 9 / 10);
+        put("list.number.bare", medianMs([&] {
+                bare.rows(select + "AND INVOICENO = ?2 ORDER BY INVOICENO, ROW_ID LIMIT 1", {"1", far.toStdString()});
+            }));
+        bare.rows("SELECT INVOICENO FROM CBINVOICE WHERE COYCODE = ?1 ORDER BY INVOICENO DESC, ROW_ID DESC LIMIT 1", coy, &last);
+        const auto set = [](invoicing::TInvoiceSrchForm& f) { f.iCoyCode = 1; };
+        put("list.open", openTime<invoicing::TInvoiceSrchForm>(set));
+        Shown<invoicing::TInvoiceSrchForm> list(set);
+        list.form.NumberEdit->setText(far);
+        put("list.number", medianMs([&] { list.form.NumberBtnClick(); }, [&] { list.form.DBGrid1->selectFirst(); }));
+        if (list.form.DBGrid1->currentValue("INVOICENO").toString().trimmed() != far)
+            std::fprintf(stderr, "\"Number\" did not find invoice %s\n", qPrintable(far));
+        put("list.last", medianMs([&] { list.form.DBGrid1->selectLast(); }, [&] { list.form.DBGrid1->selectFirst(); }));
+        if (list.form.DBGrid1->currentValue("INVOICENO").toString().trimmed() != QString::fromStdString(last))
+            std::fprintf(stderr, "\">|\" did not reach invoice %s\n", last.c_str());
+    }
+
+    // The receipts form: the company's receipts by date and reference; one receipt saved with the
+    // list open; the search for an invoice; Ctrl+End.
+    {
+        const std::string select =
+            "SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T "
+            "LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY "
+            "LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = 1 AND S.SUPPCODE = T.CLICODE "
+            "LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY WHERE T.COYCODE = ?1 ";
+        put("receipts.open.bare", medianMs([&] { bare.rows(select + "ORDER BY T.PAY_DATE, T.REF, T.ROW_ID LIMIT 100", coy); }));
+        put("receipts.last.bare",
+            medianMs([&] { bare.rows(select + "ORDER BY T.PAY_DATE DESC, T.REF DESC, T.ROW_ID DESC LIMIT 100", coy); }));
+        bare.rows("SELECT REF FROM TRANJOU WHERE COYCODE = ?1 ORDER BY PAY_DATE DESC, REF DESC, ROW_ID DESC LIMIT 1", coy, &last);
+        const auto set = [](debtors::TPaymentsForm& f) { f.iCoyCode = 1; };
+        put("receipts.open", openTime<debtors::TPaymentsForm>(set));
+        Shown<debtors::TPaymentsForm> form(set);
+        debtors::TPaymentsForm& f = form.form;
+        put("receipts.last", lastTime(f.DBGrid1, "REF", QString::fromStdString(last)));
+        const QString searched = invoiceNumber(std::max(100, rows / 100) / 2);
+        put("receipts.search", medianMs([&] {
+                f.SearchEdit->setText(searched);
+                f.SearchEditChange();
+            }, [&] { f.SearchEdit->clear(); }));
+        put("receipts.save", medianMs([&] {
+                f.AddBtnClick();
+                f.PayerEdit->setText(kPayer);
+                f.PayerEditExit();
+                f.InvoiceEdit->setText(kPaidInvoice);
+                f.InvoiceEditExit();
+                f.AccountEdit->setText("4000");
+                f.AccountEditExit();
+                f.AmountEdit->setText("1.00");
+                f.SaveBtnClick();
+            }));
+        if (!f.browsing())
+            std::fprintf(stderr, "the receipt was not saved\n");
+    }
+
+    // The invoice form: "Add" and save of a new invoice for one customer.
+    {
+        const auto set = [](invoicing::TBillingForm& f) {
+            f.iCoyCode = 1;
+            f.sClientCode = kBilled;
+        };
+        Shown<invoicing::TBillingForm> form(set);
+        invoicing::TBillingForm& f = form.form;
+        put("invoice.add", medianMs([&] {
+                f.AddBtnClick();
+                f.ChargesDescrEdit->setText("Annual service");
+                f.SaveBtnClick();
+            }));
+        if (!f.bBrowsing)
+            std::fprintf(stderr, "the invoice was not saved\n");
+    }
+
+    // The aged debtors list: opened (the ageing run of every customer), then Ctrl+End.
+    {
+        const auto set = [](debtors::TAgedDebtorsListForm& f) { f.iCoyCode = 1; };
+        put("aged.open", openTime<debtors::TAgedDebtorsListForm>(set));
+        Shown<debtors::TAgedDebtorsListForm> list(set);
+        put("aged.last", lastTime(list.form.DBGrid1, "CLICODE", {}));
+    }
+
+    // The stock hub: opened, one keystroke of the description search, the code title, Ctrl+End.
+    {
+        const std::string select = "SELECT * FROM MATERIALS WHERE COYCODE = ?1 ";
+        put("stock.open.bare", medianMs([&] { bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy); }));
+        put("stock.search.bare", medianMs([&] {
+                bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATDESC) LIKE UPPER(?2) LIMIT 1",
+                          {"1", "%zinc a%"});
+            }));
+        put("stock.title.bare", medianMs([&] { bare.rows(select + "ORDER BY MATCODE DESC, ROW_ID DESC LIMIT 100", coy); }));
+        put("stock.last.bare", medianMs([&] { bare.rows(select + "ORDER BY ROW_ID DESC LIMIT 100", coy); }));
+        bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 ORDER BY ROW_ID DESC LIMIT 1", coy, &last);
+        using Hub = bench::ShownHub;
+        std::unique_ptr<Hub> keep;
+        put("stock.open", medianMs([&] { keep = std::make_unique<Hub>(); }, [&] { keep.reset(); }));
+        keep.reset();
+        Hub hub;
+        put("stock.last", lastTime(hub.form.StockGrid, "MATCODE", QString::fromStdString(last)));
+        put("stock.search", medianMs([&] { hub.form.DescSearchEdit->setText("zinc a"); },
+                                     [&] {
+                                         hub.form.DescSearchEdit->setText("zinc ");
+                                         hub.form.StockGrid->selectFirst();
+                                     }));
+        if (hub.form.currentItem().value_or(stock::StockItem{}).desc != kFarStockDesc)
+            std::fprintf(stderr, "the description search did not find the item\n");
+        // An item near the top found by its code: the grid is read again around it.
+        const QString near = QStringLiteral("M%1").arg(3, 6, 10, QLatin1Char('0'));
+        put("stock.top", medianMs([&] { hub.form.moveToItem(near); }, [&] { hub.form.StockGrid->selectLast(); }));
+        if (hub.form.currentCode() != near)
+            std::fprintf(stderr, "the hub did not move to %s\n", qPrintable(near));
+        put("stock.top.bare", medianMs([&] {
+                bare.rows("SELECT * FROM MATERIALS WHERE COYCODE = ?1 AND MATCODE = ?2", {"1", near.toStdString()});
+                bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy);
+            }));
+        put("stock.title", medianMs([&] { hub.form.StockGridTitleClick(0); }));
+    }
+
+    // The customer pick list: its first screen.
+    {
+        put("customers.open.bare", medianMs([&] {
+                bare.rows("SELECT * FROM CLIENTS C, CLIWIP W WHERE C.COYCODE = ?1 AND W.CLIENTCOY = C.CLIENTCOY "
+                          "ORDER BY C.LNAME DESC LIMIT 100", coy);
+            }));
+        const auto set = [](customers::TClientListForm& f) { f.iCoyCode = 1; };
+        put("customers.open", openTime<customers::TClientListForm>(set));
+    }
+    put("peak", double(peakKb()) / 1024.0);
+}
+
+// ---- The recurring run
+
+void measureRecurring(const QString& folder, int count)
+{
+    auto c = db::Connection::openFolder(folder);
+    {
+        db::Transaction t(*c);
+        c->exec("DELETE FROM CBINVRECTR");
+        for (int i = 0; i < count; ++i)
+            c->insert("CBINVRECTR", {{"TRANCODE", "900"}, {"COYNO", 1}, {"LASTINVNO", "900"}, {"CLIENTCOY", kBilled + "-1"},
+                                     {"WHO", kBilled}, {"DESCR", "Monthly mooring"}, {"AMOUNT", 23.0}, {"GSTAMT", 3.0},
+                                     {"TRACTIVE", 1}, {"TYPE", "CONT"}, {"RUNDAY", 1}, {"RUNMTH", 1},
+                                     {"NEXTRUN", QDate(2026, 3, 1)}, {"RUNDATE", QDate(2026, 3, 20)}});
+        t.commit();
+    }
+    const auto makeDue = [&] {
+        c->exec("UPDATE CBINVRECTR SET NEXTRUN = ?, LASTINVNO = '900', TRACTIVE = 1", {QDate(2026, 3, 1)});
+    };
+    put("recurring.run", medianMs([&] {
+            for (const invoicing::RecurringDefinition& d : invoicing::dueRecurringDefinitions(*c, 1, kToday)) {
+                const invoicing::RecurringRun run = invoicing::runRecurringInvoice(*c, 1, d.id, d.nextRun, kToday);
+                if (run.outcome != invoicing::RecurringOutcome::Made) {
+                    std::fprintf(stderr, "%s\n", qPrintable(run.error));
+                    std::abort();
+                }
+            }
+        }, makeDue, 3));
+    // The same invoices by hand: counter, header, line with its stock, receivable, ledger and the
+    // definition moved on; in one transaction per invoice, and all in one.
+    Bare bare(folder);
+    const auto byHand = [&](bool eachOwn) {
+        std::string ids;
+        std::vector<std::string> due;
+        {
+            auto q = db::Connection::openFolder(folder);
+            for (const invoicing::RecurringDefinition& d : invoicing::dueRecurringDefinitions(*q, 1, kToday))
+                due.push_back(std::to_string(d.id));
+        }
+        if (!eachOwn)
+            bare.exec("BEGIN");
+        for (const std::string& id : due) {
+            if (eachOwn)
+                bare.exec("BEGIN");
+            bare.exec("UPDATE CBCNTRL SET LASTINV = LASTINV + 1 WHERE COYCODE = 1");
+            std::string no;
+            bare.rows("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1", {}, &no);
+            const std::string key = no + "-" + kBilled.toStdString() + "-1";
+            bare.rows("INSERT INTO CBINVOICE (CLICODE, COYCODE, CLIENTCOY, INVOICENO, INVCLICOY, INVDATE, DUEDATE, "
+                      "INVAMOUNT, INVGST, \"desc\", HASDETAILS) VALUES ('C000002', '1', 'C000002-1', ?1, ?2, '2026-03-31', "
+                      "'2026-04-20', 23, 3, 'Monthly mooring', 1)", {no, key});
+            bare.rows("INSERT INTO INVDETAIL (COYCODE, CLICODE, INVCLICOY, INVNUM, INVLINENUM, LINEAMT, NETAMT, LINEGST, "
+                      "LINEUNITS, LINEDESC, UNITCHAR) VALUES (1, 'C000002', ?1, ?2, 1, 23, 23, 3, 1, 'Mooring', 23)",
+                      {key, no});
+            bare.rows("INSERT INTO DEBTORS (COYCODE, INVOICENO, CLICODE, CLIENTCOY, INVCLILNK, ENTRYDATE, DUEDATE, AMOUNT, "
+                      "GSTAMOUNT, MINUSGST) VALUES ('1', ?1, 'C000002', 'C000002-1', ?2, '2026-03-31', '2026-04-20', 23, "
+                      "3, 20)", {no, key});
+            bare.exec("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + 23 WHERE CLIENTCOY = 'C000002-1'");
+            bare.rows("UPDATE CBINVRECTR SET LASTINVNO = ?1, TRANSNO = TRANSNO + 1, RUNDATE = '2026-04-20', "
+                      "NEXTRUN = '2026-04-01' WHERE ROW_ID = ?2", {no, id});
+            if (eachOwn)
+                bare.exec("COMMIT");
+        }
+        if (!eachOwn)
+            bare.exec("COMMIT");
+    };
+    put("recurring.bare.each", medianMs([&] { byHand(true); }, makeDue, 3));
+    put("recurring.bare.one", medianMs([&] { byHand(false); }, makeDue, 3));
+}
+
+// ---- The stock value report: its layout beside its read
+
+void measureReport(const QString& folder)
+{
+    auto c = db::Connection::openFolder(folder);
+    Bare bare(folder);
+    // Its read: the report's own SQL on the bare engine, every row's every value read; and the
+    // fields it prints alone.
+    put("report.read", medianMs([&] {
+            bare.rows("SELECT * FROM MATERIALS WHERE COYCODE = ?1 AND NOITEMS > 0 ORDER BY MATCODE", {"1"});
+        }, {}, 3));
+    put("report.readfields", medianMs([&] {
+            bare.rows("SELECT MATCODE, MATDESC, NOITEMS, MATBUY FROM (SELECT * FROM MATERIALS WHERE COYCODE = ?1 "
+                      "AND NOITEMS > 0 ORDER BY MATCODE) X", {"1"});
+        }, {}, 3));
+    put("report.build", medianMs([&] { stock::stockValueDocument(*c, 1, kToday); }, {}, 3));
+}
+
+int measure(const QString& what, const QString& folder, int rows)
+{
+    QTemporaryDir temporary;
+    sys::setUserRootForTests(temporary.path());
+    sys::setDataFolderOverride(folder);
+    sys::FixedClock clock(kToday);
+    ui::ScriptedDialogs dialogs;  // nothing is shown; what the forms would say is told on stderr
+    if (what == QLatin1String("generate"))
+        generate(folder, rows);
+    else  // as the program readies a folder when it opens it
+        db::Connection::openFolder(folder)->prepareFolder();
+    if (what == QLatin1String("screens"))
+        measureScreens(folder, rows);
+    else if (what == QLatin1String("recurring"))
+        measureRecurring(folder, std::min(rows, 1000));
+    else if (what == QLatin1String("report"))
+        measureReport(folder);
+    for (const Figure& f : figures)
+        std::printf("%s %.4f\n", qPrintable(f.key), f.value);
+    QStringList said = dialogs.texts();
+    said.removeDuplicates();
+    for (const QString& text : said)
+        std::fprintf(stderr, "the forms said: %s\n", qPrintable(text));
+    return 0;
+}
+
+// ---- The tables
+
+using Results = std::map<QString, double>;
+
+Results runChild(const QStringList& arguments)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(), arguments);
+    run.waitForFinished(-1);
+    Results values;
+    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            values[QString::fromLatin1(parts[0])] = parts[1].toDouble();
+    }
+    return values;
+}
+
+void printTable(const char* engine, const Results& small, const Results& large)
+{
+    struct Row {
+        const char* title;
+        const char* key;
+    };
+    const Row rows[] = {
+        {"debtors view: opening", "debtors.open"},
+        {"debtors view: Ctrl+End", "debtors.last"},
+        {"debtors view: shown again", "debtors.again"},
+        {"unpaid picker: opening", "unpaid.open"},
+        {"unpaid picker: Ctrl+End", "unpaid.last"},
+        {"unpaid picker: number search", "unpaid.search"},
+        {"invoices view: opening", "invoices.open"},
+        {"invoices view: Ctrl+End", "invoices.last"},
+        {"invoices view: number title", "invoices.title"},
+        {"company invoice list: opening", "list.open"},
+        {"company invoice list: \"Number\"", "list.number"},
+        {"company invoice list: \">|\"", "list.last"},
+        {"receipts: opening", "receipts.open"},
+        {"receipts: Ctrl+End", "receipts.last"},
+        {"receipts: invoice search", "receipts.search"},
+        {"receipts: saving one receipt", "receipts.save"},
+        {"invoice form: \"Add\" and save", "invoice.add"},
+        {"aged debtors list: opening (the run)", "aged.open"},
+        {"aged debtors list: Ctrl+End", "aged.last"},
+        {"stock hub: opening", "stock.open"},
+        {"stock hub: Ctrl+End", "stock.last"},
+        {"stock hub: description keystroke", "stock.search"},
+        {"stock hub: an item near the top", "stock.top"},
+        {"stock hub: code title", "stock.title"},
+        {"customer pick list: opening", "customers.open"},
+    };
+    std::printf("\n%s (ms on the clock; medians of %d; the ratios of processor time in brackets)\n", engine, runs);
+    std::printf("| %-40s | %9s | %9s | %17s | %9s | %17s |\n", "screen", "1 000", "100 000", "ratio", "bare",
+                "÷ bare");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(11, '-').c_str(), std::string(19, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(19, '-').c_str());
+    const auto value = [](const Results& r, const QString& key) {
+        const auto it = r.find(key);
+        return it == r.end() ? -1.0 : it->second;
+    };
+    const auto ratio = [](double a, double b) { return a > 0 ? b / a : 0.0; };
+    for (const Row& row : rows) {
+        const QString key = QLatin1String(row.key);
+        const double a = value(small, key);
+        const double b = value(large, key);
+        const double bare = value(large, key + QStringLiteral(".bare"));
+        std::printf("| %-40s | %9.3f | %9.3f | %6.2fx (%6.2fx) |", row.title, a, b, ratio(a, b),
+                    ratio(value(small, key + QStringLiteral(".cpu")), value(large, key + QStringLiteral(".cpu"))));
+        if (bare > 0)
+            std::printf(" %9.3f | %6.2fx (%6.2fx) |\n", bare, ratio(bare, b),
+                        ratio(value(large, key + QStringLiteral(".bare.cpu")), value(large, key + QStringLiteral(".cpu"))));
+        else
+            std::printf(" %9s | %17s |\n", "", "");
+    }
+    std::printf("| %-40s | %6.0f MB | %6.0f MB | %6.2fx            |           |                   |\n", "peak memory",
+                value(small, "peak"), value(large, "peak"), ratio(value(small, "peak"), value(large, "peak")));
+    const double run = value(small, "recurring.run");
+    std::printf("recurring run of %d invoices: %.1f ms; by hand, a transaction each: %.1f ms (%.2fx); all in one: %.1f ms "
+                "(%.2fx)\n",
+                1000, run, value(small, "recurring.bare.each"), run / value(small, "recurring.bare.each"),
+                value(small, "recurring.bare.one"), run / value(small, "recurring.bare.one"));
+    std::printf("stock value report at 100 000 items: built in %.1f ms; its SQL read bare in %.1f ms (%.2fx), "
+                "the fields it prints alone in %.1f ms (%.2fx)\n",
+                value(large, "report.build"), value(large, "report.read"),
+                value(large, "report.build") / value(large, "report.read"), value(large, "report.readfields"),
+                value(large, "report.build") / value(large, "report.readfields"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString what;
+    QString folder;
+    int rows = 0;
+    bool server = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--measure" && i + 1 < argc)
+            what = QString::fromLatin1(argv[++i]);
+        else if (arg == "--folder" && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--rows" && i + 1 < argc)
+            rows = std::atoi(argv[++i]);
+        else if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--server")
+            server = true;
+    }
+    try {
+        if (!what.isEmpty())
+            return measure(what, folder, rows);
+        QTemporaryDir temporary;
+        std::unique_ptr<bench::ThrowAwayServer> pg;
+        struct Engine {
+            const char* name;
+            QString small;
+            QString large;
+        };
+        std::vector<Engine> engines{{"SQLite", temporary.filePath("sqlite-1000"), temporary.filePath("sqlite-100000")}};
+        if (server) {
+            pg = std::make_unique<bench::ThrowAwayServer>(temporary.path());
+            engines.push_back({"PostgreSQL", pg->folder("zrc_road_1000"), pg->folder("zrc_road_100000")});
+        }
+        const QString runsText = QString::number(runs);
+        for (const Engine& engine : engines) {
+            Results small;
+            Results large;
+            for (const auto& [size, out] : {std::pair{1000, &small}, std::pair{100000, &large}}) {
+                const QString at = size == 1000 ? engine.small : engine.large;
+                const QStringList base{"--folder", at, "--rows", QString::number(size), "--runs", runsText};
+                runChild(QStringList{"--measure", "generate"} + base);
+                for (const char* part : {"screens", "recurring", "report"}) {
+                    if (QLatin1String(part) == QLatin1String("recurring") && size != 1000)
+                        continue;
+                    const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + base);
+                    out->insert(got.begin(), got.end());
+                }
+            }
+            printTable(engine.name, small, large);
+        }
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

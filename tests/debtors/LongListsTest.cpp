@@ -1,0 +1,276 @@
+// The money road's long lists over more than two windows of rows with runs of equal keys: the
+// debtors and invoices views, the unpaid invoice picker, the company invoice list, the receipts
+// form and the aged debtors list. Ctrl+End, ">|" and every search land on the row that the
+// plain SQL of the list puts there; a row shown again after a write is the one shown before.
+#include <QDate>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "debtors/AgedDebtorsListForm.h"
+#include "debtors/CoyUnpaidInvoiceListForm.h"
+#include "debtors/DebtorsMainForm.h"
+#include "debtors/InvoicesMainForm.h"
+#include "debtors/PaymentsForm.h"
+#include "invoicing/InvoiceSrchForm.h"
+#include "platform/db/Query.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordNavigator.h"
+#include "tests/debtors/DebtorsFixture.h"
+
+namespace debtors_tests {
+namespace {
+
+constexpr int kInvoices = 260;  // more than two windows of 100
+
+class LongLists : public DebtorsTest {
+protected:
+    void SetUp() override
+    {
+        DebtorsTest::SetUp();
+        db::Transaction transaction(*connection);
+        for (int c = 0; c < 30; ++c)
+            addCustomer(customer(c), QStringLiteral("Customer %1").arg(c, 2, 10, QLatin1Char('0')));
+        // Invoices 2000..2259 of 30 customers, due in runs of ten on one day, every third one
+        // owed; their numbers out of entry order within a day. One receipt each, paid in runs
+        // of ten on one day, with references out of entry order.
+        for (int i = 0; i < kInvoices; ++i) {
+            const QString number = QString::number(2000 + (i * 7) % kInvoices);
+            const QString cli = customer(i % 30);
+            const QString key = number + "-" + cli + "-1";
+            const QDate due = QDate(2026, 1, 1).addDays(i / 10);
+            const double amount = 100 + i;
+            insert("CBINVOICE", {{"COYCODE", "1"}, {"INVOICENO", number}, {"CLICODE", cli}, {"CLIENTCOY", cli + "-1"},
+                                 {"INVCLICOY", key}, {"DESC", "Invoice " + number}, {"INVDATE", due.addDays(-30)},
+                                 {"DUEDATE", due}, {"INVAMOUNT", amount}});
+            insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", number.toInt()}, {"CLICODE", cli},
+                               {"CLIENTCOY", cli + "-1"}, {"INVCLILNK", key}, {"AMOUNT", amount},
+                               {"AMTPAID", i % 3 == 0 ? 0.0 : amount}, {"ENTRYDATE", due.addDays(-30)}, {"DUEDATE", due}});
+            insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", cli}, {"CLIENTCOY", cli + "-1"}, {"PAYEE", "C"},
+                               {"INVOICENO", number}, {"REF", QStringLiteral("R%1").arg((i * 37) % kInvoices, 4, 10, QLatin1Char('0'))},
+                               {"ACCTCODE", "4000"}, {"PAY_DATE", QDate(2026, 2, 1).addDays(i / 10)}, {"AMOUNT", 5.0 + i}});
+        }
+        transaction.commit();
+    }
+
+    static QString customer(int c) { return QStringLiteral("C%1").arg(c, 2, 10, QLatin1Char('0')); }
+
+    // The first column of `sql`, in its order.
+    QStringList plain(const QString& sql, const QVariantList& values = {})
+    {
+        db::Query q(*connection);
+        q.setSql(sql);
+        for (int i = 0; i < values.size(); ++i)
+            q.bind(i + 1, values[i]);
+        q.open();
+        QStringList got;
+        for (; !q.eof(); q.next())
+            got.append(q.value(0).toString().trimmed());
+        return got;
+    }
+
+    static QString shown(ui::DataGrid* grid, const QString& field) { return grid->currentValue(field).toString().trimmed(); }
+    static void ctrlEnd(ui::DataGrid* grid) { QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); }
+    static void ctrlHome(ui::DataGrid* grid) { QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); }
+
+    sys::FixedClock clock{QDate(2026, 3, 31)};
+};
+
+const QString kOwed = QStringLiteral("(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF)");
+
+// The debtors view: Ctrl+End reaches the last receivable owed; shown again after another
+// workstation's receipt, it stays at the receivable selected deep in the list, or goes back to
+// the first when that one is paid.
+TEST_F(LongLists, DebtorsViewEndsAndComesBackToItsRow)
+{
+    const QStringList order = plain("SELECT D.INVOICENO FROM DEBTORS D WHERE D.COYCODE = '1' AND D.AMOUNT <> D.WROFF AND "
+                                    + kOwed + " >= 0.005 ORDER BY D.DUEDATE, D.INVOICENO, D.ROW_ID");
+    ASSERT_GT(order.size(), 80);
+    debtors::TDebtorsMainForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), order.first());
+    ctrlEnd(f.DBGrid1);
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), order.last());
+    ctrlHome(f.DBGrid1);
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), order.first());
+
+    const QString deep = order.at(70);
+    ASSERT_GE(f.DBGrid1->findRow("INVOICENO", deep.toInt()), 0);
+    connection->exec("UPDATE DEBTORS SET AMTPAID = AMOUNT WHERE INVOICENO = ?", {order.at(69).toInt()});
+    f.runActivate();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), deep);
+    connection->exec("UPDATE DEBTORS SET AMTPAID = AMOUNT WHERE INVOICENO = ?", {deep.toInt()});
+    f.runActivate();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), order.first());
+    f.runClose();
+}
+
+// The unpaid invoice picker: Ctrl+End by customer code, then each search lands on the row its
+// list puts first.
+TEST_F(LongLists, UnpaidPickerEndsAndEverySearchLandsOnTheRightRow)
+{
+    const QString owed = QStringLiteral("SELECT D.INVOICENO FROM DEBTORS D WHERE D.COYCODE = '1' AND ABS") + kOwed
+                       + QStringLiteral(" >= 0.005 ");
+    debtors::TCoyUnpaidInvoiceListForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    // By customer code, last first; equal codes in the order they were entered.
+    const QStringList byCode = plain(owed + "ORDER BY D.CLICODE DESC, D.ROW_ID");
+    ASSERT_GT(byCode.size(), 80);
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byCode.first());
+    ctrlEnd(f.DBGrid1);
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byCode.last());
+
+    const QString far = byCode.at(byCode.size() / 2);
+    f.InvSrchEdit->setText(far);
+    f.InvSrchEditChange();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), far);
+    EXPECT_EQ(f.DBGrid1->rowCount(), 1);
+
+    f.InvSrchEdit->clear();
+    f.CodeEdit->setText("C2");  // C02, C12, C20 ... C29: by due date, latest first
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"),
+              plain(owed + "AND UPPER(D.CLICODE) LIKE '%C2%' ORDER BY D.DUEDATE DESC, D.ROW_ID").first());
+    ctrlEnd(f.DBGrid1);
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"),
+              plain(owed + "AND UPPER(D.CLICODE) LIKE '%C2%' ORDER BY D.DUEDATE DESC, D.ROW_ID").last());
+
+    f.CodeEdit->clear();
+    f.NameEdit->setText("Customer 06");
+    f.NameEditChange();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), plain(owed + "AND D.CLICODE = 'C06' ORDER BY D.DUEDATE, D.ROW_ID").first());
+    f.runClose();
+}
+
+// The invoices view: Ctrl+End in the first order and after a title click, and a status list.
+TEST_F(LongLists, InvoicesViewEndsInEveryOrder)
+{
+    const QString all = QStringLiteral("SELECT I.INVOICENO FROM CBINVOICE I JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY "
+                                       "WHERE I.COYCODE = '1' AND D.COYCODE = '1' ");
+    debtors::TInvoicesMainForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    const QStringList byDue = plain(all + "ORDER BY I.DUEDATE DESC, I.ROW_ID");
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byDue.first());
+    ctrlEnd(f.DBGrid1);
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byDue.last());
+
+    f.DBGrid1TitleClick(0);  // by number, the other way: ascending
+    const QStringList byNumber = plain(all + "ORDER BY I.INVOICENO, I.ROW_ID");
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byNumber.first());
+    ctrlEnd(f.DBGrid1);
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byNumber.last());
+    EXPECT_EQ(f.DBGrid1->currentValue("FULLNAME").toString(),
+              plain("SELECT C.FULLNAME FROM CBINVOICE I JOIN CLIENTS C ON C.COYCODE = I.COYCODE AND C.CLICODE = I.CLICODE "
+                    "WHERE I.INVOICENO = ?", {byNumber.last()})
+                  .value(0));
+
+    // The status keeps the direction the title turned (ascending).
+    f.StatusRadio[debtors::TInvoicesMainForm::Unpaid]->setChecked(true);
+    f.StatusClick(debtors::TInvoicesMainForm::Unpaid);
+    ctrlEnd(f.DBGrid1);
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"),
+              plain(all + "AND D.WROFF <> D.AMOUNT AND " + kOwed + " >= 0.005 ORDER BY I.DUEDATE, I.ROW_ID").last());
+    f.runClose();
+}
+
+// The company invoice list: "Number" and "Date" find their invoice however far down it is,
+// and ">|" reaches the last.
+TEST_F(LongLists, CompanyInvoiceListFindsByNumberAndDateAndReachesItsEnd)
+{
+    invoicing::TInvoiceSrchForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    const QStringList byNumber = plain("SELECT INVOICENO FROM CBINVOICE WHERE COYCODE = '1' ORDER BY INVOICENO, ROW_ID");
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byNumber.first());
+    ui::RecordNavigator* navigator = nullptr;
+    for (QWidget* child : f.findChildren<QWidget*>())
+        navigator = navigator ? navigator : dynamic_cast<ui::RecordNavigator*>(child);
+    ASSERT_NE(navigator, nullptr);
+    navigator->LastButton->click();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byNumber.last());
+    navigator->FirstButton->click();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), byNumber.first());
+
+    f.NumberEdit->setText("2213");
+    f.NumberBtnClick();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), "2213");
+    const QDate billed = QDate(2026, 1, 1).addDays(20).addDays(-30);  // ten invoices that day
+    f.DatePicker->setDate(billed);
+    f.DateBtnClick();
+    EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"),
+              plain("SELECT INVOICENO FROM CBINVOICE WHERE COYCODE = '1' AND INVDATE = ? ORDER BY INVOICENO, ROW_ID", {billed})
+                  .first());
+    f.runClose();
+}
+
+// The receipts form: Ctrl+End by date and reference, the invoice search, a receipt saved deep
+// in the list selected where it sorts, its deletion showing the receipt after it, and the total
+// as the sum of the receipts on file.
+TEST_F(LongLists, ReceiptsFormEndsSearchesAndKeepsItsRowAcrossASave)
+{
+    const QString receipts = QStringLiteral("SELECT REF FROM TRANJOU WHERE COYCODE = '1' ORDER BY PAY_DATE, REF, ROW_ID");
+    debtors::TPaymentsForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    EXPECT_EQ(f.currentRef(), plain(receipts).first());
+    ctrlEnd(f.DBGrid1);
+    EXPECT_EQ(f.currentRef(), plain(receipts).last());
+
+    f.SearchEdit->setText("2159");
+    f.SearchEditChange();
+    EXPECT_EQ(f.currentRef(), plain("SELECT REF FROM TRANJOU WHERE COYCODE = '1' AND UPPER(INVOICENO) LIKE '%2159%' "
+                                    "ORDER BY PAY_DATE, REF, ROW_ID").first());
+
+    // A receipt dated in the middle of the list.
+    f.AddBtnClick();
+    f.PayerEdit->setText("SMI01");
+    f.PayerEditExit();
+    f.InvoiceEdit->setText("1043");
+    f.InvoiceEditExit();
+    f.AccountEdit->setText("4000");
+    f.AccountEditExit();
+    f.DateEdit->setDate(QDate(2026, 2, 15));
+    f.AmountEdit->setText("12.34");
+    f.SaveBtnClick();
+    ASSERT_TRUE(f.browsing());
+    const QStringList after = plain(receipts);
+    const QString saved = f.currentRef();
+    EXPECT_EQ(scalar("SELECT INVOICENO FROM TRANJOU WHERE REF = ?", {saved}).toString(), "1043");
+    const qsizetype place = after.indexOf(saved);
+    ASSERT_GT(place, 100);
+    const auto total = [&] { return QString::number(scalar("SELECT SUM(AMOUNT) FROM TRANJOU WHERE COYCODE = '1'").toDouble(), 'f', 2); };
+    EXPECT_EQ(f.TotalLabel->text(), total());
+
+    dialogs.answer(ui::Answer::Yes);
+    f.DeleteBtnClick();
+    EXPECT_EQ(f.currentRef(), after.at(place + 1));
+    EXPECT_EQ(f.TotalLabel->text(), total());
+    // The last receipt deleted: the one before it is shown.
+    ctrlEnd(f.DBGrid1);
+    const QStringList now = plain(receipts);
+    dialogs.answer(ui::Answer::Yes);
+    f.DeleteBtnClick();
+    EXPECT_EQ(f.currentRef(), now.at(now.size() - 2));
+    EXPECT_EQ(f.TotalLabel->text(), total());
+    f.runClose();
+}
+
+// The aged debtors list of the 30 customers and SMI01: Ctrl+End reaches the last by name.
+TEST_F(LongLists, AgedDebtorsListEnds)
+{
+    debtors::TAgedDebtorsListForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    const QStringList byName = plain("SELECT CLICODE FROM QORDEBT WHERE KEYCODE = ? ORDER BY CLIENTDESC, ROW_ID", {f.sKeyCode});
+    ASSERT_GT(byName.size(), 20);
+    ctrlEnd(f.DBGrid1);
+    EXPECT_EQ(shown(f.DBGrid1, "CLICODE"), byName.last());
+    f.ExitBtnClick();
+}
+
+} // namespace
+} // namespace debtors_tests
