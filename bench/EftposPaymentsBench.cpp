@@ -1,6 +1,7 @@
 // The counter payments screen on 200 000 receivables of 100 000 customers: opening it on its
-// list of invoices falling due this week, and one keystroke of a customer-code search, through
-// the screen (queries, grid and all), each beside the same SQL on bare SQLite reading the same
+// list of invoices falling due this week (made and shown, with its own connection to the data
+// folder), and one keystroke of a customer-code search, through the screen (queries, grid and
+// all), each beside the same SQL on bare SQLite, on a connection already open, reading the same
 // first rows. The ratios are printed at the end.
 //
 //   zrc-bench-eftpos [google benchmark options]
@@ -32,6 +33,8 @@ const std::string kList =
     " WHERE (D.COYCODE = ?1"
     " AND ROUND(((D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.TOTCREDIT - D.WROFF - D.REFUND)) * 100) <> 0)";
 
+// Opening: the screen made and shown on its list, then let go (without the window placement
+// that a close writes).
 void Open_Form(benchmark::State& state)
 {
     int rows = 0;
@@ -40,7 +43,6 @@ void Open_Form(benchmark::State& state)
         form.iCoyCode = 1;
         form.runShow();
         rows = form.DBGrid1->model()->rowCount();
-        form.runClose();
     }
     state.counters["rows"] = rows;
 }
@@ -50,7 +52,7 @@ void Open_BareSqlite(benchmark::State& state)
 {
     bench::BareSqlite bare(folder);
     sqlite3_stmt* s = bare.prepare(
-        (kList + " AND ((D.DUEDATE BETWEEN ?2 AND ?3)) ORDER BY D.CLICODE DESC, D.ROW_ID DESC LIMIT 100").c_str());
+        (kList + " AND ((D.DUEDATE BETWEEN ?2 AND ?3)) ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100").c_str());
     const std::string from = kToday.addDays(-1).toString(Qt::ISODate).toStdString();
     const std::string to = kToday.addDays(7).toString(Qt::ISODate).toStdString();
     int rows = 0;
@@ -91,7 +93,7 @@ void Search_BareSqlite(benchmark::State& state)
         "SELECT CLICODE FROM CLIENTS WHERE COYCODE = ?1 AND UPPER(CLICODE) LIKE UPPER(?2) ESCAPE '\\' ORDER BY CLICODE "
         "LIMIT 1");
     sqlite3_stmt* list = bare.prepare(
-        (kList + " AND (UPPER(D.CLICODE) LIKE UPPER(?2) ESCAPE '\\') ORDER BY D.DUEDATE DESC, D.ROW_ID DESC LIMIT 100")
+        (kList + " AND (UPPER(D.CLICODE) LIKE UPPER(?2) ESCAPE '\\') ORDER BY D.DUEDATE DESC, D.ROW_ID ASC LIMIT 100")
             .c_str());
     int rows = 0;
     for (auto _ : state) {
