@@ -30,6 +30,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
+#include "pricelists/LoadpricesForm.h"
+#include "pricelists/MaterialsPriceUpdateForm.h"
+#include "pricelists/UpdatePricesForm.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
@@ -84,7 +87,7 @@ const QStringList kLaterButtons = {
     "Multi-item discounts",
     "Batch details", "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
     "Supplier orders", "Process orders", "Requisitions", "Replenish stock",
-    "Load from file", "Update from file", "Update prices", "Items on layby",
+    "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -260,6 +263,9 @@ void TMaterialsForm::buildLayout()
         {"Long Description", &TMaterialsForm::LongDescriptionBtnClick},
         {"Options buttons", &TMaterialsForm::OptionsButtonsBtnClick},
         {"Stock take", &TMaterialsForm::StockTakeBtnClick},
+        {"Load from file", &TMaterialsForm::LoadFromFileBtnClick},
+        {"Update from file", &TMaterialsForm::UpdateFromFileBtnClick},
+        {"Update prices", &TMaterialsForm::UpdatePricesBtnClick},
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
@@ -831,6 +837,43 @@ void TMaterialsForm::StockTakeBtnClick()
         TStockTakeForm stockTake(this);
         stockTake.iCoyCode = iCoyCode;
         ui::showModal(stockTake);
+    });
+}
+
+void TMaterialsForm::LoadFromFileBtnClick()
+{
+    try {
+        if (connection().scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ?"), {iCoyCode}).toLongLong() > 0) {
+            ui::refuse(kNoLoadOverItems, ui::MessageKind::Warning);
+            return;
+        }
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
+    pricelists::TLoadpricesForm load(this);
+    load.iCoyCode = iCoyCode;
+    load.bFrmCash = bfrmCash;
+    ui::showModal(load);
+    if (load.bLoaded)
+        requery();
+}
+
+void TMaterialsForm::UpdateFromFileBtnClick()
+{
+    keepingItem([&] {
+        pricelists::TMaterialsPriceUpdateForm update(this);
+        update.iCoyCode = iCoyCode;
+        update.bFrmCash = bfrmCash;
+        ui::showModal(update);
+    });
+}
+
+void TMaterialsForm::UpdatePricesBtnClick()
+{
+    keepingItem([&] {
+        pricelists::TUpdatePricesForm change(this);
+        ui::showModal(change);
     });
 }
 

@@ -94,6 +94,9 @@ public:
     void LongDescriptionBtnClick();
     void OptionsButtonsBtnClick();
     void StockTakeBtnClick();
+    void LoadFromFileBtnClick();
+    void UpdateFromFileBtnClick();
+    void UpdatePricesBtnClick();
     void CustomerOrdersBtnClick();
     // The label choosers for the current item.
     void NoBarCodeBtnClick();

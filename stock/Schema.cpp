@@ -23,11 +23,13 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"LAST_SOLD", db::Date}, {"NO_SOLD", db::Double}, {"IMAGELOC", db::Text, 100},
                       {"DISCLIMIT", db::Double, 10, 2}, {"NONSTOCK", db::Integer}, {"PROMPT", db::Integer},
                       {"NOLOYALTY", db::Integer}},
-           // The stock hub lists a company's items by code, description or price.
+           // The stock hub lists a company's items by code, description or price; the price-list
+           // updates find a company's items by their supplier-list code.
            .tags = {{"COYCODE"}, {"MATCODE"}, {"MATCODECOY"}, {"BARCODE"},
                     {"COYMATCODE", {"COYCODE", "MATCODE"}},
                     {"COYMATDESC", {"COYCODE", "MATDESC"}},
-                    {"COYPRICE", {"COYCODE", "MATPRICE"}}},
+                    {"COYPRICE", {"COYCODE", "MATPRICE"}},
+                    {"STOCKCODE", {"COYCODE", "STOCKCODE"}}},
            .upgradeColumns = {"PROMPT", "NOLOYALTY", "DISCLIMIT", "NONSTOCK"}});
 
     s.add({.name = "FERROWICKPL", .fileName = "ferrowickpl.DBF",

@@ -81,25 +81,40 @@ QString detail::indexName(const QString& table, const QString& tag)
 
 qint64 detail::insertRow(Engine& engine, const TableInfo& table, const QList<QVariant>& values)
 {
-    QStringList names;
-    QStringList marks;
-    QVariantList bound;
+    QVariantList stored;
+    bool handsOut = false;  // an auto-increment column is handed out by the insert itself
     for (int i = 0; i < table.columns.size(); ++i) {
         const ColumnInfo& column = table.columns[i];
-        const QVariant value = i < values.size() && values[i].isValid() ? storedValue(column.field, values[i])
-                                                                        : emptyValue(column.field);
-        names.append(engine.quoted(column.name));
-        if (column.field.type == FieldType::AutoInc && value.toLongLong() == 0) {
-            // Handed out within the insert itself, which runs under the database's write lock.
-            marks.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
-                             .arg(engine.quoted(column.name), engine.quoted(table.name)));
-            continue;
-        }
-        bound.append(value);
-        marks.append(QStringLiteral("?%1").arg(bound.size()));
+        stored.append(i < values.size() && values[i].isValid() ? storedValue(column.field, values[i])
+                                                               : emptyValue(column.field));
+        handsOut = handsOut || (column.field.type == FieldType::AutoInc && stored.last().toLongLong() == 0);
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(engine.quoted(table.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    // With every value bound the text is the same each time: it is made once per table, as a
+    // load of many rows would otherwise spend most of its time writing it.
+    QVariantList bound;
+    if (!handsOut && !table.insertSql.isEmpty())
+        bound = stored;
+    QString sql = handsOut ? QString() : table.insertSql;
+    if (sql.isEmpty()) {
+        QStringList names;
+        QStringList marks;
+        for (int i = 0; i < table.columns.size(); ++i) {
+            const ColumnInfo& column = table.columns[i];
+            names.append(engine.quoted(column.name));
+            if (column.field.type == FieldType::AutoInc && stored[i].toLongLong() == 0) {
+                // Handed out within the insert itself, which runs under the database's write lock.
+                marks.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
+                                 .arg(engine.quoted(column.name), engine.quoted(table.name)));
+                continue;
+            }
+            bound.append(stored[i]);
+            marks.append(QStringLiteral("?%1").arg(bound.size()));
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(engine.quoted(table.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        if (!handsOut)
+            table.insertSql = sql;
+    }
     try {
         return engine.insert(sql, bound);
     } catch (const Error& e) {

@@ -33,7 +33,14 @@ struct TableInfo {
     QList<ColumnInfo> columns;
     QHash<QString, int> byUpperName;
     bool identity = true;  // has the row identity column (live queries and cursors need it)
-    int indexOf(const QString& column) const { return byUpperName.value(column.toUpper(), -1); }
+    // The INSERT of a row with every value bound, made on the first such insert.
+    mutable QString insertSql;
+    int indexOf(const QString& column) const
+    {
+        // Callers mostly name columns in capitals already: found without making a copy.
+        const auto found = byUpperName.constFind(column);
+        return found != byUpperName.cend() ? *found : byUpperName.value(column.toUpper(), -1);
+    }
     const ColumnInfo* column(const QString& name) const
     {
         const int i = indexOf(name);

@@ -1,0 +1,49 @@
+// Rows written through statements made once: the stored forms of every write path, the fields
+// left out, an auto-increment handed out, a money fraction refused, and updates by identity or
+// by a condition.
+#include "platform/db/Error.h"
+#include "platform/db/RowWriter.h"
+#include "tests/platform/db/DbFixture.h"
+
+namespace {
+
+class RowWriter : public dbtest::DataFolder {};
+
+TEST_F(RowWriter, InsertsStoreEachRowAsEveryWritePathDoes)
+{
+    db::RowInserter items(*connection, "ITEMS", {"COYCODE", "CODE", "PRICE", "DUEDATE"});
+    const qint64 first = items.insert({1, "ROPE10MM", 12.345, QDate(2024, 2, 29)});
+    items.insert({2, "ANCHOR", QVariant(), QVariant()});
+    EXPECT_GT(first, 0);
+    // Text cut to its width, a numeric rounded to its decimals, the others their empty values,
+    // the auto-increment handed out.
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT ID, COYCODE, CODE, NAME, QTY, PRICE, DUEDATE FROM ITEMS ORDER BY ID")
+                  .toStdString(),
+              "1:1:ROPE10::0:12.35:2024-02-29,2:2:ANCHOR::0:0:");
+    EXPECT_THROW(db::RowInserter(*connection, "ITEMS", {"NOSUCH"}), db::Error);
+
+    connection->createTable(db::TableDef{.name = "BILLS", .fileName = "Bills.dbf",
+                                         .fields = {{"NO", db::Integer}, {"AMOUNT", db::Money}}});
+    db::RowInserter bills(*connection, "BILLS", {"NO", "AMOUNT"});
+    bills.insert({1, 19.99});
+    EXPECT_THROW(bills.insert({2, 1.005}), db::Error);
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT NO, AMOUNT FROM BILLS").toStdString(), "1:19.99");
+}
+
+TEST_F(RowWriter, UpdatesByIdentityOrByCondition)
+{
+    addItem(1, "A", "Alpha");
+    addItem(1, "B", "Beta");
+    addItem(2, "A", "Other company");
+    const qint64 beta = connection->scalar("SELECT ROW_ID FROM ITEMS WHERE CODE = 'B'").toLongLong();
+    db::RowUpdater byId(*connection, "ITEMS", {"NAME", "PRICE"});
+    EXPECT_TRUE(byId.updateRow(beta, {"Beta, a long name cut", 1.005}));  // NAME holds 20
+    EXPECT_FALSE(byId.updateRow(999999, {"x", 1}));
+    db::RowUpdater byCode(*connection, "ITEMS", {"QTY"}, "COYCODE = ? AND CODE = ?");
+    EXPECT_EQ(byCode.update({7}, {1, "A"}), 1);
+    EXPECT_EQ(byCode.update({7}, {1, "Z"}), 0);
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT COYCODE, CODE, NAME, QTY, PRICE FROM ITEMS ORDER BY ID").toStdString(),
+              "1:A:Alpha:7:0,1:B:Beta, a long name cu:0:1.01,2:A:Other company:0:0");
+}
+
+} // namespace
