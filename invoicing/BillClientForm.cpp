@@ -46,6 +46,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
+#include "purchasing/StockOrderForm.h"
 #include "quotes/ClientQuoteForm.h"
 #include "quotes/QuickQuoteForm.h"
 
@@ -237,6 +238,7 @@ void TBillClientForm::buildLayout()
                        {QStringLiteral("ORDDATE"), QStringLiteral("Date"), 120},
                        {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier Code"), 105}});
     ui::showLongDates(OrdersGrid, 2);
+    connect(OrdersGrid, &QAbstractItemView::doubleClicked, this, [this] { OrdersGridDblClick(); });
     InvoicesGrid->setRowChanged([this](int) { InvoiceRowChanged(); });
 
     auto* invoiceNav = new QHBoxLayout;
@@ -699,6 +701,16 @@ void TBillClientForm::CustomerOrdersBtnClick()
     TClientOrderForm form(this);
     form.iCoyCode = iCoyCode;
     form.sCliCode = CodeEdit->text().trimmed();
+    ui::showModal(form);
+}
+
+void TBillClientForm::OrdersGridDblClick()
+{
+    purchasing::TStockOrderForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sStkOrder = orders_ && !OrdersGrid->isEmpty()
+        ? OrdersGrid->currentValue(QStringLiteral("ORDERNO")).toString().trimmed()
+        : QString();
     ui::showModal(form);
 }
 

@@ -154,6 +154,7 @@ public:
     void CreditsDebitsBtnClick();
     void QuotesBtnClick();
     void CustomerOrdersBtnClick();
+    void OrdersGridDblClick();  // the stock order screen on the order selected
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();
     void ImportCustomersBtnClick();

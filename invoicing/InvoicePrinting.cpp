@@ -177,11 +177,8 @@ bool printInvoice(QWidget* owner, PrintButton button, const InvoicePrintRequest&
 
 bool storeTypedAddress(db::Connection& connection, int coyCode, const QString& cliCode, const QString& typed)
 {
-    const QStringList entries = mail::parseAddressList(typed);
-    if (entries.size() != 1)
-        return false;
-    const QString address = entries.first().trimmed();
-    if (address.size() > kEmailWidth || !mail::isValidAddress(mail::bareAddress(address)))
+    const QString address = mail::storableAddress(typed, kEmailWidth);
+    if (address.isEmpty())
         return false;
     connection.exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"),
                     {address, cliCode + QStringLiteral("-") + QString::number(coyCode)});

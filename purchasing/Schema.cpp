@@ -55,17 +55,19 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     s.add({.name = "STKORDER", .fileName = "StkOrder.dbf",
            .fields = {{"COYCODE", Text, 3}, {"ORDERNO", Text, 20}, {"ORDCOYNO", Text, 25},
                       {"ORDSUPNO", Text, 25}, {"SUPPCODE", Text, 10}, {"DESC", Text, 200},
-                      {"ORDDATE", Date}, {"DUEDATE", Date}, {"ORDAMOUNT", Double},
+                      {"ORDDATE", Date}, {"DUEDATE", Date}, {"ORDAMOUNT", db::Money},
                       {"SENT", Integer}, {"STATUS", Integer}, {"CLICODE", Text, 20},
                       {"CLIENTCOY", Text, 35}, {"ORDGST", Double}, {"HASDETAILS", Integer},
                       {"LINKCODE", Text, 10}},
-           .tags = {{"ORDCOYNO"}, {"CLIENTCOY"}}});
+           // The order screen steps through a company's orders, or one supplier's, in the order
+           // they were entered, a seek at a time however many orders there are.
+           .tags = {{"ORDCOYNO"}, {"CLIENTCOY"}, {"COYSUPP", {"COYCODE", "SUPPCODE"}}}});
 
     s.add({.name = "ORDDETAIL", .fileName = "OrdDetail.dbf",
            .fields = {{"COYCODE", Numeric, 10, 0}, {"SUPPCODE", Text, 25}, {"ORDNOCOY", Text, 22},
                       {"ORDNUM", Text, 20}, {"STOCKNO", Text, 25}, {"LINEDESC", Text, 50},
                       {"LINEUNITS", Double}, {"ORDPROV", Double}, {"UNITCHAR", Double},
-                      {"LINEAMT", Double}, {"NETAMT", Double}, {"LINEITEM", Text, 10},
+                      {"LINEAMT", db::Money}, {"NETAMT", db::Money}, {"LINEITEM", Text, 10},
                       {"BATCHID", Text, 25}, {"MANDATE", Date}, {"EXPDATE", Date},
                       {"ORDLINENUM", Numeric, 10, 0}, {"LINEDISC", Double}, {"LINEGST", Double}},
            .tags = {{"ORDNOCOY"}},

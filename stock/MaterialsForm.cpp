@@ -34,6 +34,8 @@
 #include "pricelists/MaterialsPriceUpdateForm.h"
 #include "pricelists/UpdatePricesForm.h"
 #include "purchasing/AddEditSuppForm.h"
+#include "purchasing/BatchDetailsForm.h"
+#include "purchasing/StockOrderForm.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/LongDescForm.h"
@@ -85,8 +87,8 @@ const QList<ButtonGroup> kButtonGroups = {
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
     "Multi-item discounts",
-    "Batch details", "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Supplier orders", "Process orders", "Requisitions", "Replenish stock",
+    "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
+    "Process orders", "Requisitions", "Replenish stock",
     "Items on layby",
 };
 
@@ -267,6 +269,8 @@ void TMaterialsForm::buildLayout()
         {"Update from file", &TMaterialsForm::UpdateFromFileBtnClick},
         {"Update prices", &TMaterialsForm::UpdatePricesBtnClick},
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
+        {"Supplier orders", &TMaterialsForm::SupplierOrdersBtnClick},
+        {"Batch details", &TMaterialsForm::BatchDetailsBtnClick},
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
         {"Bar codes (no prices)", &TMaterialsForm::BarCodesNoPricesBtnClick},
@@ -886,6 +890,29 @@ void TMaterialsForm::CustomerOrdersBtnClick()
         orders.bFromStockHub = true;
         ui::showModal(orders);
     });
+}
+
+void TMaterialsForm::SupplierOrdersBtnClick()
+{
+    keepingItem([&] {
+        purchasing::TStockOrderForm orders(this);
+        orders.iCoyCode = iCoyCode;
+        orders.sSuppCode.clear();
+        orders.bFromStockHub = true;
+        ui::showModal(orders);
+    });
+}
+
+void TMaterialsForm::BatchDetailsBtnClick()
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    purchasing::TBatchDetailsForm batches(this);
+    batches.iCoyCode = iCoyCode;
+    batches.sStockNo = item->matCode;
+    batches.setWindowTitle(QStringLiteral("Batch details for ") + item->desc);
+    ui::showModal(batches);
 }
 
 void TMaterialsForm::NoBarCodeBtnClick()

@@ -98,6 +98,8 @@ public:
     void UpdateFromFileBtnClick();
     void UpdatePricesBtnClick();
     void CustomerOrdersBtnClick();
+    void SupplierOrdersBtnClick();
+    void BatchDetailsBtnClick();
     // The label choosers for the current item.
     void NoBarCodeBtnClick();
     void BarCodesBtnClick();

@@ -205,6 +205,17 @@ QString bareAddress(const QString& entry)
     return entry.trimmed();
 }
 
+QString storableAddress(const QString& typed, int width)
+{
+    const QStringList entries = parseAddressList(typed);
+    if (entries.size() != 1)
+        return {};
+    const QString address = entries.first().trimmed();
+    if (address.size() > width || !isValidAddress(bareAddress(address)))
+        return {};
+    return address;
+}
+
 SmtpSender::SmtpSender(Server server) : server_(std::move(server)) {}
 
 void SmtpSender::redirectForTests(const QString& host, int port, const QString& toHost, int toPort)

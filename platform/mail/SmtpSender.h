@@ -62,6 +62,9 @@ QStringList parseAddressList(const QString& text);
 bool isValidAddress(const QString& address);
 // The bare address of one list entry: "Bob <b@y.nz>" -> "b@y.nz".
 QString bareAddress(const QString& entry);
+// An address typed in the sender, as a record keeps it: the one entry typed (trimmed) when it
+// is a single valid address of at most `width` characters; empty otherwise.
+QString storableAddress(const QString& typed, int width);
 
 class SmtpSender {
 public:

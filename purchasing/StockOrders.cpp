@@ -1,0 +1,851 @@
+// Supplier stock orders: numbers, headers, lines, receipts, batches, lines from sales and the
+// supplier invoice of an order.
+#include "purchasing/StockOrders.h"
+
+#include <algorithm>
+
+#include <QHash>
+
+#include "customers/CompanySettings.h"
+#include "customers/LinkKeys.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/mail/SmtpSender.h"
+#include "purchasing/Payables.h"
+#include "purchasing/RowSteps.h"
+#include "stock/StockItems.h"
+#include "stock/StockSettings.h"
+
+namespace purchasing {
+
+namespace {
+
+const QString kStockOrders = QStringLiteral("STKORDER");
+const QString kOrderLines = QStringLiteral("ORDDETAIL");
+const QString kItems = QStringLiteral("MATERIALS");
+const QString kSupplierOrder = QStringLiteral("SUPPCODE <> ''");
+// What a line made on the order-line screen carries in LINEITEM.
+const QString kEnteredLine = QStringLiteral("S");
+const int kEmailWidth = 40;  // CBSUPP.EMAIL
+
+QVariant money(sys::Money amount)
+{
+    return QVariant::fromValue(amount);
+}
+
+QString coyText(int coyCode)
+{
+    return QString::number(coyCode);
+}
+
+StockOrder orderFrom(const db::Query& q)
+{
+    StockOrder o;
+    o.id = q.recordId();
+    o.coyCode = q.asString(QStringLiteral("COYCODE")).trimmed().toInt();
+    o.orderNo = q.asString(QStringLiteral("ORDERNO")).trimmed();
+    o.key = q.asString(QStringLiteral("ORDCOYNO")).trimmed();
+    o.suppCode = q.asString(QStringLiteral("SUPPCODE")).trimmed();
+    o.description = q.asString(QStringLiteral("DESC"));
+    o.orderDate = q.asDate(QStringLiteral("ORDDATE"));
+    o.dueDate = q.asDate(QStringLiteral("DUEDATE"));
+    o.amount = q.asMoney(QStringLiteral("ORDAMOUNT"));
+    o.placed = q.asInt(QStringLiteral("SENT")) == 1;
+    o.closed = q.asInt(QStringLiteral("STATUS")) == 1;
+    o.cliCode = q.asString(QStringLiteral("CLICODE")).trimmed();
+    return o;
+}
+
+// The supplier order whose ORDCOYNO is `key`.
+std::optional<StockOrder> orderByKey(db::Connection& connection, const QString& key)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT * FROM STKORDER WHERE ORDCOYNO = :sKey AND %1 ORDER BY %2")
+                 .arg(kSupplierOrder, db::identity()));
+    q.bind(QStringLiteral("sKey"), key);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return orderFrom(q);
+}
+
+OrderItem itemFrom(const db::Query& q)
+{
+    OrderItem item;
+    item.id = q.recordId();
+    item.matCode = q.asString(QStringLiteral("MATCODE")).trimmed();
+    item.suppCode = q.asString(QStringLiteral("SUPPCODE")).trimmed();
+    item.desc = q.asString(QStringLiteral("MATDESC"));
+    item.busCode = q.asString(QStringLiteral("BUSCODE")).trimmed();
+    item.buy = q.asMoney(QStringLiteral("MATBUY"));
+    item.retail = q.asMoney(QStringLiteral("MATPRICE"));
+    item.onHand = q.asQuantity(QStringLiteral("NOITEMS"));
+    item.onOrder = q.asQuantity(QStringLiteral("ITEMSTOCK"));
+    item.active = q.asInt(QStringLiteral("MATACTIVE")) != 0;
+    item.hasItems = q.asInt(QStringLiteral("HASITEMS")) == 1;
+    return item;
+}
+
+void storeQuantities(db::Connection& connection, qint64 itemId, sys::Quantity onHand, sys::Quantity onOrder)
+{
+    db::updateRow(connection, kItems, itemId,
+                  {{QStringLiteral("NOITEMS"), onHand.toDouble()}, {QStringLiteral("ITEMSTOCK"), onOrder.toDouble()}});
+}
+
+struct StoredLine {
+    qint64 id = 0;
+    QString orderKey;
+    QString stockNo;
+    sys::Quantity ordered;   // LINEUNITS
+    sys::Quantity provided;  // ORDPROV
+    sys::Money amount;       // LINEAMT
+};
+
+std::optional<StoredLine> readLine(db::Connection& connection, qint64 lineId)
+{
+    db::Query q(connection);
+    db::openRow(q, kOrderLines, lineId);
+    if (q.eof())
+        return std::nullopt;
+    return StoredLine{lineId, q.asString(QStringLiteral("ORDNOCOY")).trimmed(), q.asString(QStringLiteral("STOCKNO")).trimmed(),
+                      q.asQuantity(QStringLiteral("LINEUNITS")), q.asQuantity(QStringLiteral("ORDPROV")),
+                      q.asMoney(QStringLiteral("LINEAMT"))};
+}
+
+QList<StoredLine> orderLines(db::Connection& connection, const QString& orderKey)
+{
+    QList<StoredLine> lines;
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY = :sOrdNoCoy ORDER BY %1").arg(db::identity()));
+    q.bind(QStringLiteral("sOrdNoCoy"), orderKey);
+    q.open();
+    for (; !q.eof(); q.next())
+        lines.append({q.recordId(), orderKey, q.asString(QStringLiteral("STOCKNO")).trimmed(),
+                      q.asQuantity(QStringLiteral("LINEUNITS")), q.asQuantity(QStringLiteral("ORDPROV")),
+                      q.asMoney(QStringLiteral("LINEAMT"))});
+    return lines;
+}
+
+void storeOrderValue(db::Connection& connection, qint64 orderId, sys::Money value)
+{
+    db::updateRow(connection, kStockOrders, orderId, {{QStringLiteral("ORDAMOUNT"), money(value)}});
+}
+
+// The items an order's lines name and their stock quantities as the lines move them. One item
+// may be named by several codes (its stock code on one line, its bar code on another).
+struct LineItems {
+    struct Stock {
+        sys::Quantity onHand;
+        sys::Quantity onOrder;
+        bool moved = false;
+    };
+    QHash<QString, qint64> itemOf;  // a line's code -> the item's identity
+    QHash<qint64, Stock> stock;
+
+    void add(const QString& code, qint64 id, sys::Quantity onHand, sys::Quantity onOrder)
+    {
+        if (itemOf.contains(code))
+            return;
+        itemOf.insert(code, id);
+        if (!stock.contains(id))
+            stock.insert(id, {onHand, onOrder});
+    }
+    // The item `code` names; nullptr when it names none.
+    Stock* find(const QString& code)
+    {
+        const auto id = itemOf.constFind(code);
+        return id == itemOf.constEnd() ? nullptr : &stock[*id];
+    }
+};
+
+// The items the lines name, found as findOrderItem finds them: by stock code, else bar code
+// (each in one read for the whole order), else the supplier's own code.
+LineItems itemsOfLines(db::Connection& connection, int coyCode, const QString& orderKey, const QList<StoredLine>& lines)
+{
+    LineItems items;
+    for (const char* field : {"MATCODE", "BARCODE"}) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT %1 AS ITEMID, %2 AS CODE, NOITEMS, ITEMSTOCK FROM MATERIALS "
+                                "WHERE COYCODE = :iCoyCode AND %2 IN (SELECT STOCKNO FROM ORDDETAIL WHERE ORDNOCOY = :sKey) "
+                                "ORDER BY %1")
+                     .arg(db::identity(), QLatin1String(field)));
+        q.bind(QStringLiteral("iCoyCode"), coyCode);
+        q.bind(QStringLiteral("sKey"), orderKey);
+        q.open();
+        for (; !q.eof(); q.next())
+            items.add(q.asString(QStringLiteral("CODE")).trimmed(), q.asInt(QStringLiteral("ITEMID")),
+                      q.asQuantity(QStringLiteral("NOITEMS")), q.asQuantity(QStringLiteral("ITEMSTOCK")));
+    }
+    for (const StoredLine& line : lines) {
+        if (items.itemOf.contains(line.stockNo))
+            continue;
+        if (const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line.stockNo))
+            items.add(line.stockNo, item->id, item->onHand, item->onOrder);
+    }
+    return items;
+}
+
+// Writes the quantities of the items that moved, each once.
+void storeMovedItems(db::Connection& connection, const LineItems& items)
+{
+    for (auto it = items.stock.constBegin(); it != items.stock.constEnd(); ++it)
+        if (it->moved)
+            storeQuantities(connection, it.key(), it->onHand, it->onOrder);
+}
+
+// What a line still has on order is taken back from its item: ordered less provided off the
+// stock on order (not below 0 when that is more than the item has on order); the outstanding
+// number of a line of a negative number is given back. Stock on hand stays as it is whatever its
+// sign: goods received stay received. An item no longer on file is passed over.
+void takeBackFromOrder(LineItems& items, const StoredLine& line)
+{
+    const sys::Quantity outstanding = line.ordered - line.provided;
+    LineItems::Stock* item = items.find(line.stockNo);
+    if (outstanding.isZero() || !item)
+        return;
+    item->onOrder -= outstanding;
+    if (!outstanding.isNegative() && item->onOrder.isNegative())
+        item->onOrder = {};
+    item->moved = true;
+}
+
+void removeLine(db::Connection& connection, const StoredLine& line)
+{
+    if (db::removeRow(connection, kOrderLines, line.id) != 1)
+        throw db::Error(QStringLiteral("The order line could not be deleted."));
+}
+
+// The outstanding number of a line to receive: what is still to come, never a give-back of
+// goods already received beyond the number ordered.
+sys::Quantity outstandingOf(const StoredLine& line)
+{
+    const sys::Quantity rest = line.ordered - line.provided;
+    if (line.ordered.isNegative())
+        return rest.isNegative() ? rest : sys::Quantity();
+    return rest.isNegative() ? sys::Quantity() : rest;
+}
+
+} // namespace
+
+// ---- Keys and numbers
+
+QString orderKey(const QString& orderNo, int coyCode)
+{
+    return orderNo.trimmed() + QLatin1Char('-') + coyText(coyCode);
+}
+
+QString orderSupplierKey(const QString& orderNo, const QString& suppCode)
+{
+    return orderNo.trimmed() + QLatin1Char('-') + suppCode.trimmed();
+}
+
+QString takeStockOrderNo(db::Connection& connection, int coyCode)
+{
+    db::Transaction transaction(connection);
+    const QString number = stock::stockOrderNumberText(stock::takeStockOrderNumber(connection, coyCode));
+    transaction.commit();
+    return number;
+}
+
+// ---- Orders
+
+std::optional<StockOrder> readStockOrder(db::Connection& connection, int coyCode, const QString& orderNo)
+{
+    if (orderNo.trimmed().isEmpty())
+        return std::nullopt;
+    return orderByKey(connection, orderKey(orderNo, coyCode));
+}
+
+std::optional<StockOrder> stockOrderById(db::Connection& connection, qint64 id)
+{
+    db::Query q(connection);
+    db::openRow(q, kStockOrders, id);
+    if (q.eof())
+        return std::nullopt;
+    return orderFrom(q);
+}
+
+RowSteps supplierOrders(db::Connection& connection, int coyCode, const QString& suppCode)
+{
+    if (suppCode.trimmed().isEmpty())
+        return RowSteps(connection, kStockOrders, QStringLiteral("COYCODE = ? AND ") + kSupplierOrder, {coyText(coyCode)});
+    return RowSteps(connection, kStockOrders, QStringLiteral("COYCODE = ? AND SUPPCODE = ?"),
+                    {coyText(coyCode), suppCode.trimmed()});
+}
+
+qint64 supplierOrderRow(db::Connection& connection, int coyCode, const QString& suppCode, const QString& orderNo)
+{
+    const std::optional<StockOrder> order = readStockOrder(connection, coyCode, orderNo);
+    if (!order || order->coyCode != coyCode)
+        return 0;
+    if (!suppCode.trimmed().isEmpty() && order->suppCode != suppCode.trimmed())
+        return 0;
+    return order->id;
+}
+
+QString editOrderRefusal(const StockOrder& order)
+{
+    return order.closed ? kOrderClosedEditText : QString();
+}
+
+QString addLineRefusal(const StockOrder& order)
+{
+    if (order.closed)
+        return kAddLineClosedText;
+    return order.placed ? kAddLinePlacedText : QString();
+}
+
+QString deleteLineRefusal(const StockOrder& order)
+{
+    return order.placed ? kDeleteLinePlacedText : QString();
+}
+
+bool mayReceive(const StockOrder& order)
+{
+    return !order.closed;
+}
+
+bool orderHasInvoice(db::Connection& connection, int coyCode, const QString& orderNo)
+{
+    if (orderNo.trimmed().isEmpty())
+        return false;
+    // Every company numbers its own orders from 1: the charge must be one of the order's company.
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CREDITORS WHERE INVSUPLNK = ? AND COYCODE = ?"),
+                             {orderNo.trimmed(), coyText(coyCode)})
+               .toInt()
+        > 0;
+}
+
+OrderSave saveStockOrder(db::Connection& connection, int coyCode, const QString& orderNo, const OrderHeaderEntry& entry,
+                         bool adding)
+{
+    if (entry.suppCode.trimmed().isEmpty())
+        return OrderSave::NoSupplier;
+    db::Transaction transaction(connection);
+    const std::optional<Supplier> supplier = findSupplier(connection, coyCode, entry.suppCode.trimmed());
+    if (!supplier)
+        return OrderSave::UnknownSupplier;
+    const QString number = orderNo.trimmed();
+    const QString cliCode = entry.clientOrder ? entry.cliCode.trimmed() : QString();
+    QVariantMap values{{QStringLiteral("COYCODE"), coyText(coyCode)},
+                       {QStringLiteral("DESC"), entry.description},
+                       {QStringLiteral("SUPPCODE"), supplier->code},
+                       {QStringLiteral("ORDCOYNO"), orderKey(number, coyCode)},
+                       {QStringLiteral("ORDSUPNO"), orderSupplierKey(number, supplier->code)},
+                       {QStringLiteral("ORDDATE"), entry.orderDate},
+                       {QStringLiteral("SENT"), entry.placed ? 1 : 0},
+                       {QStringLiteral("STATUS"), entry.closed ? 1 : 0},
+                       {QStringLiteral("CLICODE"), cliCode},
+                       {QStringLiteral("CLIENTCOY"), cliCode.isEmpty() ? QString() : customers::linkKey(cliCode, coyCode)}};
+    if (adding) {
+        // Customer orders share the numbers: no order of any kind may already hold this one.
+        if (number.isEmpty()
+            || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKORDER WHERE ORDCOYNO = ?"), {orderKey(number, coyCode)})
+                       .toInt()
+                > 0)
+            return OrderSave::Duplicate;
+        values.insert(QStringLiteral("ORDERNO"), number);
+        values.insert(QStringLiteral("ORDAMOUNT"), money({}));
+        connection.insert(kStockOrders, values);
+    } else {
+        const std::optional<StockOrder> order = readStockOrder(connection, coyCode, number);
+        if (!order)
+            return OrderSave::Missing;
+        if (order->closed)
+            return OrderSave::Closed;
+        db::updateRow(connection, kStockOrders, order->id, values);
+    }
+    transaction.commit();
+    return OrderSave::Saved;
+}
+
+bool deleteStockOrder(db::Connection& connection, int coyCode, const QString& orderNo)
+{
+    db::Transaction transaction(connection);
+    const std::optional<StockOrder> order = readStockOrder(connection, coyCode, orderNo);
+    if (!order)
+        return false;
+    const QList<StoredLine> lines = orderLines(connection, order->key);
+    LineItems items = itemsOfLines(connection, coyCode, order->key, lines);
+    for (const StoredLine& line : lines) {
+        takeBackFromOrder(items, line);
+        removeLine(connection, line);
+    }
+    storeMovedItems(connection, items);
+    if (db::removeRow(connection, kStockOrders, order->id) != 1)
+        throw db::Error(QStringLiteral("The order could not be deleted."));
+    transaction.commit();
+    return true;
+}
+
+// ---- Items
+
+std::optional<OrderItem> findOrderItem(db::Connection& connection, int coyCode, const QString& code)
+{
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    for (const char* field : {"MATCODE", "BARCODE", "BUSCODE"}) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE = :iCoyCode AND %1 = :sCode ORDER BY %2 LIMIT 1")
+                     .arg(QLatin1String(field), db::identity()));
+        q.bind(QStringLiteral("iCoyCode"), coyCode);
+        q.bind(QStringLiteral("sCode"), typed);
+        q.open();
+        if (!q.eof())
+            return itemFrom(q);
+    }
+    return std::nullopt;
+}
+
+// ---- Lines
+
+sys::Money buyPriceTax(sys::Money amount, bool supplierRegistered, sys::Percent rate)
+{
+    return supplierRegistered ? amount.addedTax(rate) : sys::Money();
+}
+
+sys::Money orderLineTotal(sys::Quantity ordered, sys::Money buyPrice, bool addTax, bool supplierRegistered,
+                          sys::Percent rate)
+{
+    if (!buyPrice.isPositive())
+        return {};
+    const sys::Money total = buyPrice.times(ordered);
+    return addTax ? total + buyPriceTax(total, supplierRegistered, rate) : total;
+}
+
+namespace {
+
+struct LinePosting {
+    int coyCode = 0;
+    QString code;                // the line's code in capitals
+    QString suppCode;            // the order's supplier
+    OrderLineEntry entry;
+    sys::Money unitCost;         // the buy price the line keeps (tax added when ticked)
+    sys::Quantity oldOrdered;    // the number ordered before an edit
+    bool adding = true;
+    bool pricesIncludeTax = false;
+};
+
+// The line's item takes what was provided now onto stock on hand and the number ordered onto
+// stock on order; an item of a company whose stock prices include tax takes the line's prices.
+void postToItem(db::Connection& connection, const OrderItem& item, const LinePosting& p)
+{
+    const sys::Quantity ordered = p.entry.ordered;
+    const sys::Quantity now = p.entry.providedNow;
+    sys::Quantity onHand = item.onHand;
+    if (!onHand.isNegative())
+        onHand += now;
+    else if (p.entry.zeroNegative)
+        onHand = (onHand + now).isNegative() ? sys::Quantity() : onHand + now;
+    else
+        onHand = now;
+    sys::Quantity onOrder = item.onOrder;
+    const bool positive = ordered > sys::Quantity();
+    if (p.adding) {
+        onOrder += positive ? ordered - now : ordered;
+    } else if (positive) {
+        onOrder = onOrder - p.oldOrdered + ordered - now;
+        if (onOrder.isNegative())
+            onOrder = {};
+    } else {
+        onHand = onHand - p.oldOrdered + ordered;
+    }
+    QVariantMap values{{QStringLiteral("NOITEMS"), onHand.toDouble()}, {QStringLiteral("ITEMSTOCK"), onOrder.toDouble()}};
+    if (p.pricesIncludeTax) {
+        values.insert(QStringLiteral("MATBUY"), p.unitCost.toDouble());
+        if (p.entry.retailPrice.isPositive())
+            values.insert(QStringLiteral("MATPRICE"), money(p.entry.retailPrice));
+    }
+    db::updateRow(connection, kItems, item.id, values);
+}
+
+// A code that names no item becomes a new item of the order's supplier.
+void makeItem(db::Connection& connection, const LinePosting& p)
+{
+    const QString typed = p.entry.code.trimmed();
+    const sys::Quantity ordered = p.entry.ordered;
+    const bool positive = ordered > sys::Quantity();
+    QVariantMap values{{QStringLiteral("MATCODE"), p.code},
+                       {QStringLiteral("MATDESC"), p.entry.description},
+                       {QStringLiteral("COYCODE"), p.coyCode},
+                       {QStringLiteral("MATCODECOY"), stock::itemLinkKey(p.code, p.coyCode)},
+                       {QStringLiteral("MATACTIVE"), 1},
+                       {QStringLiteral("SUPPCODE"), p.suppCode},
+                       {QStringLiteral("STOCKCODE"), p.code + QLatin1Char('-') + p.suppCode},
+                       {QStringLiteral("MATPRICE"), money(p.entry.retailPrice)},
+                       {QStringLiteral("BARCODE"), typed},
+                       {QStringLiteral("MATNUM"), 0},
+                       {QStringLiteral("MATBUY"), p.entry.buyPrice.toDouble()},
+                       {QStringLiteral("UNITS"), QStringLiteral("EA")},
+                       {QStringLiteral("AUTOLOAD"), 1},
+                       {QStringLiteral("HASITEMS"), 0},
+                       {QStringLiteral("LINENO"), 4},
+                       {QStringLiteral("ITEMSTOCK"), positive ? ordered.toDouble() : 0.0},
+                       {QStringLiteral("NOITEMS"), (ordered.isNegative() ? ordered : p.entry.providedNow).toDouble()}};
+    if (!p.entry.busCode.trimmed().isEmpty())
+        values.insert(QStringLiteral("BUSCODE"), p.entry.busCode.trimmed());
+    connection.insert(kItems, values);
+}
+
+} // namespace
+
+OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId,
+                                  const OrderLineEntry& entry)
+{
+    OrderLineSaved saved;
+    db::Transaction transaction(connection);
+    const std::optional<StockOrder> order = readStockOrder(connection, coyCode, orderNo);
+    if (!order) {
+        saved.result = LineResult::OrderMissing;
+        return saved;
+    }
+    const QString typed = entry.code.trimmed();
+    if (typed.isEmpty()) {
+        saved.result = LineResult::NoCode;
+        return saved;
+    }
+    const bool adding = lineId == 0;
+    if (adding && !addLineRefusal(*order).isEmpty()) {
+        saved.result = order->closed ? LineResult::Closed : LineResult::Placed;
+        return saved;
+    }
+    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+    const std::optional<Supplier> supplier = findSupplier(connection, coyCode, order->suppCode);
+    const bool registered = supplier && supplier->gstRegistered;
+    saved.total = orderLineTotal(entry.ordered, entry.buyPrice, entry.addTax, registered, company.rate);
+    if (saved.total.isZero()) {
+        saved.result = LineResult::NoTotal;
+        return saved;
+    }
+    const QString code = typed.toUpper();
+    std::optional<OrderItem> item = findOrderItem(connection, coyCode, typed);
+    if (!item && code != typed)
+        item = findOrderItem(connection, coyCode, code);
+    if (item && item->suppCode != order->suppCode) {
+        saved.result = LineResult::NotForSupplier;
+        return saved;
+    }
+    StoredLine old;
+    if (!adding) {
+        const std::optional<StoredLine> stored = readLine(connection, lineId);
+        if (!stored || stored->orderKey != order->key) {
+            saved.result = LineResult::LineMissing;
+            return saved;
+        }
+        old = *stored;
+    }
+
+    LinePosting posting;
+    posting.coyCode = coyCode;
+    posting.code = code;
+    posting.suppCode = order->suppCode;
+    posting.entry = entry;
+    posting.unitCost = entry.addTax ? entry.buyPrice + buyPriceTax(entry.buyPrice, registered, company.rate) : entry.buyPrice;
+    posting.oldOrdered = old.ordered;
+    posting.adding = adding;
+    posting.pricesIncludeTax = !company.stockPricesExcludeTax;
+
+    const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
+                             {QStringLiteral("SUPPCODE"), order->suppCode},
+                             {QStringLiteral("ORDNOCOY"), order->key},
+                             {QStringLiteral("ORDNUM"), order->orderNo},
+                             {QStringLiteral("STOCKNO"), code},
+                             {QStringLiteral("LINEDESC"), entry.description},
+                             {QStringLiteral("LINEUNITS"), entry.ordered.toDouble()},
+                             {QStringLiteral("UNITCHAR"), posting.unitCost.toDouble()},
+                             {QStringLiteral("LINEAMT"), money(saved.total)},
+                             {QStringLiteral("ORDPROV"), (old.provided + entry.providedNow).toDouble()},
+                             {QStringLiteral("NETAMT"), money(entry.retailPrice)},
+                             {QStringLiteral("LINEITEM"), kEnteredLine}};
+    if (adding)
+        saved.id = connection.insert(kOrderLines, values);
+    else if (db::updateRow(connection, kOrderLines, lineId, values) == 1)
+        saved.id = lineId;
+    else
+        throw db::Error(QStringLiteral("The order line is no longer on file."));
+    saved.orderValue = order->amount - old.amount + saved.total;
+    storeOrderValue(connection, order->id, saved.orderValue);
+    if (item) {
+        postToItem(connection, *item, posting);
+    } else {
+        makeItem(connection, posting);
+        saved.newItem = true;
+    }
+    transaction.commit();
+    return saved;
+}
+
+OrderLineDeletion deleteStockOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId)
+{
+    db::Transaction transaction(connection);
+    const std::optional<StockOrder> order = readStockOrder(connection, coyCode, orderNo);
+    if (!order)
+        return OrderLineDeletion::OrderMissing;
+    if (!deleteLineRefusal(*order).isEmpty())
+        return OrderLineDeletion::Placed;
+    const std::optional<StoredLine> line = readLine(connection, lineId);
+    if (!line || line->orderKey != order->key)
+        return OrderLineDeletion::LineMissing;
+    storeOrderValue(connection, order->id, order->amount - line->amount);
+    LineItems items;
+    if (const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line->stockNo))
+        items.add(line->stockNo, item->id, item->onHand, item->onOrder);
+    takeBackFromOrder(items, *line);
+    storeMovedItems(connection, items);
+    removeLine(connection, *line);
+    transaction.commit();
+    return OrderLineDeletion::Deleted;
+}
+
+// ---- Receiving goods
+
+WholeReceipt receiveWholeOrder(db::Connection& connection, int coyCode, const QString& orderNo)
+{
+    WholeReceipt receipt;
+    db::Transaction transaction(connection);
+    const std::optional<StockOrder> order = readStockOrder(connection, coyCode, orderNo);
+    if (!order) {
+        receipt.result = Receipt::OrderMissing;
+        return receipt;
+    }
+    if (!mayReceive(*order)) {
+        receipt.result = Receipt::Closed;
+        return receipt;
+    }
+    const QList<StoredLine> lines = orderLines(connection, order->key);
+    LineItems items = itemsOfLines(connection, coyCode, order->key, lines);
+    for (const StoredLine& line : lines) {
+        const sys::Quantity outstanding = outstandingOf(line);
+        if (outstanding.isZero())
+            continue;
+        LineItems::Stock* item = items.find(line.stockNo);
+        if (!item) {
+            receipt.result = Receipt::ItemMissing;
+            receipt.stockNo = line.stockNo;
+            return receipt;
+        }
+        item->onHand += outstanding;
+        item->onOrder -= outstanding;
+        item->moved = true;
+    }
+    storeMovedItems(connection, items);
+    // Every line with something outstanding is now received in full (outstandingOf, in SQL).
+    connection.exec(QStringLiteral("UPDATE ORDDETAIL SET ORDPROV = LINEUNITS WHERE ORDNOCOY = ? AND "
+                                   "((LINEUNITS >= 0 AND ORDPROV < LINEUNITS) OR (LINEUNITS < 0 AND ORDPROV > LINEUNITS))"),
+                    {order->key});
+    db::updateRow(connection, kStockOrders, order->id, {{QStringLiteral("SENT"), 1}, {QStringLiteral("STATUS"), 1}});
+    transaction.commit();
+    return receipt;
+}
+
+LineReceipt receiveOrderLine(db::Connection& connection, int coyCode, qint64 lineId, sys::Quantity provided)
+{
+    LineReceipt receipt;
+    db::Transaction transaction(connection);
+    const std::optional<StoredLine> line = readLine(connection, lineId);
+    if (!line)
+        return receipt;
+    const std::optional<StockOrder> order = orderByKey(connection, line->orderKey);
+    if (!order || order->coyCode != coyCode || !mayReceive(*order))
+        return receipt;
+    db::updateRow(connection, kOrderLines, lineId, {{QStringLiteral("ORDPROV"), provided.toDouble()}});
+    receipt.saved = true;
+    const sys::Quantity change = provided - line->provided;
+    if (!change.isZero()) {
+        if (const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line->stockNo)) {
+            const sys::Quantity onOrder = item->onOrder > sys::Quantity() ? item->onOrder - change : item->onOrder;
+            storeQuantities(connection, item->id, item->onHand + change, onOrder);
+            receipt.moved = true;
+        }
+    }
+    transaction.commit();
+    return receipt;
+}
+
+// ---- Batches
+
+bool saveLineBatch(db::Connection& connection, qint64 lineId, const QString& batchId, const QDate& made,
+                   const QDate& expires)
+{
+    db::Transaction transaction(connection);
+    const int changed = db::updateRow(connection, kOrderLines, lineId,
+                                      {{QStringLiteral("BATCHID"), batchId},
+                                       {QStringLiteral("MANDATE"), made},
+                                       {QStringLiteral("EXPDATE"), expires}});
+    transaction.commit();
+    return changed == 1;
+}
+
+void openItemBatches(db::Query& rows, int coyCode, const QString& stockNo)
+{
+    rows.clear();
+    rows.add(QStringLiteral("SELECT ORDNUM, BATCHID, EXPDATE, MANDATE FROM ORDDETAIL"));
+    rows.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    rows.add(QStringLiteral("AND STOCKNO =:sStockNo"));
+    rows.add(QStringLiteral("AND BATCHID<>:sId"));
+    rows.add(QStringLiteral("ORDER BY ") + db::identity());
+    rows.bind(QStringLiteral("iCoyCode"), coyCode);
+    rows.bind(QStringLiteral("sStockNo"), stockNo.trimmed());
+    rows.bind(QStringLiteral("sId"), QString());
+    rows.open();
+}
+
+// ---- Orders from counter sales
+
+void openSupplierSales(db::Query& rows, int coyCode, const QString& suppCode, const QDate& from, const QDate& to)
+{
+    rows.clear();
+    rows.add(QStringLiteral("SELECT S.MATCODE, M.MATDESC, M.MATPRICE, S.SALEDATE FROM SALESDET S, MATERIALS M"));
+    rows.add(QStringLiteral("WHERE S.COYCODE =:iCoyCode"));
+    rows.add(QStringLiteral("AND M.COYCODE =:iCoyCode"));
+    rows.add(QStringLiteral("AND M.SUPPCODE =:sSuppCode"));
+    rows.add(QStringLiteral("AND M.MATCODE = S.MATCODE"));
+    if (from.isValid() && to.isValid())
+        rows.add(QStringLiteral("AND (S.SALEDATE BETWEEN :StartDate AND :EndDate)"));
+    rows.add(QStringLiteral("ORDER BY S.MATCODE, ") + db::identity(QStringLiteral("S")));
+    rows.bind(QStringLiteral("iCoyCode"), coyCode);
+    rows.bind(QStringLiteral("sSuppCode"), suppCode.trimmed());
+    if (from.isValid() && to.isValid()) {
+        rows.bind(QStringLiteral("StartDate"), from);
+        rows.bind(QStringLiteral("EndDate"), to);
+    }
+    rows.open();
+}
+
+int addSalesLines(db::Connection& connection, int coyCode, const QString& orderNo, const QStringList& codes)
+{
+    db::Transaction transaction(connection);
+    const std::optional<StockOrder> order = readStockOrder(connection, coyCode, orderNo);
+    if (!order || !addLineRefusal(*order).isEmpty())
+        return 0;
+    int added = 0;
+    for (const QString& code : codes) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT MATDESC, MATPRICE FROM MATERIALS WHERE COYCODE = :iCoyCode AND MATCODE = :sCode "
+                                "ORDER BY %1 LIMIT 1")
+                     .arg(db::identity()));
+        q.bind(QStringLiteral("iCoyCode"), coyCode);
+        q.bind(QStringLiteral("sCode"), code.trimmed());
+        q.open();
+        if (q.eof())
+            continue;
+        const sys::Money retail = q.asMoney(QStringLiteral("MATPRICE"));
+        connection.insert(kOrderLines, {{QStringLiteral("COYCODE"), coyCode},
+                                        {QStringLiteral("SUPPCODE"), order->suppCode},
+                                        {QStringLiteral("ORDNOCOY"), order->key},
+                                        {QStringLiteral("ORDNUM"), order->orderNo},
+                                        {QStringLiteral("STOCKNO"), code.trimmed()},
+                                        {QStringLiteral("LINEDESC"), q.asString(QStringLiteral("MATDESC"))},
+                                        {QStringLiteral("LINEUNITS"), 1},
+                                        {QStringLiteral("UNITCHAR"), retail.toDouble()},
+                                        {QStringLiteral("LINEAMT"), money(retail)},
+                                        {QStringLiteral("NETAMT"), money(retail)},
+                                        {QStringLiteral("ORDPROV"), 0}});
+        ++added;
+    }
+    const sys::Money value = sys::Money::fromDouble(
+        connection.scalar(QStringLiteral("SELECT SUM(LINEAMT) FROM ORDDETAIL WHERE ORDNOCOY = ?"), {order->key}).toDouble());
+    storeOrderValue(connection, order->id, value);
+    transaction.commit();
+    return added;
+}
+
+// ---- The supplier invoice of an order
+
+bool invoiceNumberUsed(db::Connection& connection, const QString& invoiceNo)
+{
+    if (invoiceNo.trimmed().isEmpty())
+        return false;
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CREDITORS WHERE INVOICENO = ?"), {invoiceNo.trimmed()}).toInt()
+        > 0;
+}
+
+QString accountShareText(const LineAccount& account)
+{
+    if (!account.privateShare)
+        return account.description;
+    if (account.privatePercent == sys::Percent::whole(100))
+        return account.description + QStringLiteral(" ") + QStringLiteral("is a domestic account.");
+    return account.description + QStringLiteral(" ") + account.privatePercent.text() + QStringLiteral(" percent is domestic.");
+}
+
+OrderInvoice createOrderInvoice(db::Connection& connection, const OrderInvoiceEntry& entry)
+{
+    OrderInvoice invoice;
+    auto refused = [&invoice](OrderInvoiceResult result) {
+        invoice.result = result;
+        return invoice;
+    };
+    db::Transaction transaction(connection);
+    const std::optional<StockOrder> order = readStockOrder(connection, entry.coyCode, entry.orderNo);
+    if (!order)
+        return refused(OrderInvoiceResult::OrderMissing);
+    const QString invoiceNo = entry.invoiceNo.trimmed();
+    if (invoiceNo.isEmpty())
+        return refused(OrderInvoiceResult::NoInvoiceNo);
+    if (orderHasInvoice(connection, entry.coyCode, order->orderNo))
+        return refused(OrderInvoiceResult::Invoiced);
+    if (invoiceNumberUsed(connection, invoiceNo))
+        return refused(OrderInvoiceResult::InvoiceUsed);
+    const LineAccount account = lineAccount(connection, entry.coyCode, entry.account);
+    if (!account.found)
+        return refused(OrderInvoiceResult::NoAccount);
+    if (!account.expense)
+        return refused(OrderInvoiceResult::IncomeAccount);
+    if (!order->amount.isPositive())
+        return refused(OrderInvoiceResult::NotPositive);
+
+    const customers::CompanySettings company = customers::companySettings(connection, entry.coyCode);
+    const std::optional<Supplier> supplier = findSupplier(connection, entry.coyCode, order->suppCode);
+    const bool registered = supplier && supplier->gstRegistered;
+    ChargeHeader header;
+    header.coyCode = entry.coyCode;
+    header.suppCode = order->suppCode;
+    header.invoiceNo = invoiceNo;
+    header.description = QStringLiteral("Invoice for order:  ") + order->orderNo;
+    header.entryDate = entry.received;
+    header.dueDate = entry.due;
+    header.deptLink = account.companyLevel() ? QString() : account.linkCode;
+    const ChargeSaved charge = addCharge(connection, header);
+    if (charge.result == ChargeSave::Duplicate)
+        return refused(OrderInvoiceResult::InvoiceUsed);
+    if (charge.result != ChargeSave::Saved)
+        return refused(OrderInvoiceResult::OrderMissing);
+
+    ChargeLineEntry line;
+    line.account = account.code;
+    line.narrative = QStringLiteral("Stock purchases.");
+    line.lineCharge = line.business = order->amount;
+    line.tax = company.gstEnabled && registered ? order->amount.gstContent(company.rate) : sys::Money();
+    const LineSaved saved = addChargeLine(connection, charge.key, line);
+    if (saved.result != LineSave::Saved)
+        return refused(OrderInvoiceResult::NotPositive);
+    const std::optional<Charge> written = readCharge(connection, charge.key);
+    if (!written)
+        throw db::Error(QStringLiteral("The supplier invoice is no longer on file."));
+    db::updateRow(connection, QStringLiteral("CREDITORS"), written->id,
+                  {{QStringLiteral("INVSUPLNK"), order->orderNo}, {QStringLiteral("MINUSGST"), money(written->amount - written->gst)}});
+    transaction.commit();
+    invoice.key = charge.key;
+    invoice.transactionNo = charge.transactionNo;
+    invoice.amount = written->amount;
+    invoice.gst = written->gst;
+    return invoice;
+}
+
+// ---- E-mail
+
+bool storeSupplierEmail(db::Connection& connection, int coyCode, const QString& suppCode, const QString& typed)
+{
+    const QString address = mail::storableAddress(typed, kEmailWidth);
+    if (address.isEmpty())
+        return false;
+    return connection.update(QStringLiteral("CBSUPP"), {{QStringLiteral("EMAIL"), address}}, QStringLiteral("SUPPCOY = ?"),
+                             {supplierKey(coyCode, suppCode)})
+        > 0;
+}
+
+} // namespace purchasing

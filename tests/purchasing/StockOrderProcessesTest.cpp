@@ -1,0 +1,99 @@
+// Two workstations on one data folder: one adding supplier orders on the order screen and one
+// adding customer orders never take one number twice, and a workstation killed in the middle of
+// receiving orders in whole leaves each order received with all its lines and closed, or as it
+// was.
+//
+// The other workstations are workers/StockOrderWorkers.cpp.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSet>
+
+#include "support/Rows.h"
+#include "support/Workers.h"
+#include "tests/purchasing/StockOrdersFixture.h"
+
+namespace purchasing_tests {
+namespace {
+
+class StockOrderProcesses : public StockOrdersTest {
+protected:
+    static QStringList printed(QProcess& p)
+    {
+        QStringList lines;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines << QString::fromLatin1(line.trimmed());
+        return lines;
+    }
+};
+
+TEST_F(StockOrderProcesses, TwoWorkstationsNeverTakeOneNumber)
+{
+    constexpr int kEach = 25;
+    testing_support::Rows(*connection).customer("SMI01").add();
+    QProcess screen;
+    QProcess customers;
+    testing_support::startWorker(screen, "addStockOrders", {folder, QString::number(kEach)});
+    testing_support::startWorker(customers, "addCustomerOrders", {folder, QString::number(kEach)});
+    // This workstation takes numbers meanwhile too.
+    QStringList numbers;
+    for (int i = 0; i < kEach; ++i)
+        numbers << newOrder("BOLTS");
+    for (QProcess* p : {&screen, &customers}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+        numbers += printed(*p);
+    }
+    EXPECT_FALSE(numbers.contains("-")) << "every order saved";
+    EXPECT_EQ(numbers.size(), 3 * kEach);
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
+    EXPECT_EQ(count("STKORDER"), 3 * kEach);
+    EXPECT_EQ(number("SELECT LASTSTKORD FROM STKCNTRL WHERE COYCODE = 1"), 41 + 3 * kEach);
+}
+
+TEST_F(StockOrderProcesses, AWorkstationKilledWhileReceivingLeavesNoOrderHalfReceived)
+{
+    constexpr int kOrders = 30;
+    constexpr int kLines = 150;
+    {
+        db::Transaction t(*connection);
+        for (int n = 1; n <= kOrders; ++n) {
+            const QString order = QString::number(n);
+            insert("STKORDER", {{"COYCODE", "1"}, {"ORDERNO", order}, {"ORDCOYNO", order + "-1"}, {"SUPPCODE", "ACME"},
+                                {"SENT", 1}, {"STATUS", 0}});
+            for (int i = 0; i < kLines; ++i)
+                insert("ORDDETAIL", {{"COYCODE", 1}, {"SUPPCODE", "ACME"}, {"ORDNOCOY", order + "-1"}, {"ORDNUM", order},
+                                     {"STOCKNO", i % 2 ? "PUMP" : "ROPE"}, {"LINEUNITS", 1}, {"ORDPROV", 0}});
+        }
+        t.commit();
+    }
+    setStock("PUMP", 0, kOrders * kLines / 2);
+    setStock("ROPE", 0, kOrders * kLines / 2);
+
+    QProcess worker;
+    testing_support::startWorker(worker, "receiveOrders", {folder, "1", QString::number(kOrders)});
+    int received = 0;
+    while (received < 3 && worker.waitForReadyRead(60000))
+        received += printed(worker).size();
+    ASSERT_GE(received, 3);
+    worker.kill();
+    worker.waitForFinished();
+
+    const int closed = count("STKORDER", "STATUS = 1");
+    EXPECT_GE(closed, 3);
+    EXPECT_LT(closed, kOrders) << "killed before the end";
+    // Every closed order has all its lines received, every open one none.
+    EXPECT_EQ(count("ORDDETAIL", "ORDPROV = 1"), closed * kLines);
+    EXPECT_EQ(count("STKORDER O", "STATUS = 1 AND EXISTS (SELECT 1 FROM ORDDETAIL D WHERE D.ORDNOCOY = O.ORDCOYNO "
+                                  "AND D.ORDPROV = 0)"),
+              0);
+    EXPECT_DOUBLE_EQ(onHand("PUMP") + onHand("ROPE"), closed * kLines);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP") + onOrder("ROPE"), (kOrders - closed) * kLines);
+    // The data folder is not left locked: this workstation receives the next order at once.
+    const QString next = QString::number(closed + 1);
+    EXPECT_EQ(purchasing::receiveWholeOrder(*connection, 1, next).result, purchasing::Receipt::Received);
+}
+
+} // namespace
+} // namespace purchasing_tests

@@ -1,0 +1,79 @@
+// The other workstations of the stock-order tests: one that adds supplier orders on the order
+// screen, one that adds customer orders, and one that receives orders in whole.
+#include <cstdio>
+
+#include <QLineEdit>
+
+#include "invoicing/CustomerOrders.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/Dialogs.h"
+#include "purchasing/StockOrderForm.h"
+#include "purchasing/StockOrders.h"
+#include "support/Workers.h"
+
+namespace {
+
+void printLine(const QString& text)
+{
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// addStockOrders FOLDER COUNT: "Add", supplier ACME, "Save" on the order screen of company 1,
+// COUNT times, printing each order number saved ("-" for a save that did not succeed).
+ZRC_TEST_WORKER(addStockOrders)
+{
+    if (arguments.size() != 2)
+        return 2;
+    sys::setDataFolderOverride(arguments.at(0));
+    ui::ScriptedDialogs dialogs;  // a message never waits for a hand that is not there
+    purchasing::TStockOrderForm screen;
+    screen.iCoyCode = 1;
+    screen.runShow();
+    for (int i = 0; i < arguments.at(1).toInt(); ++i) {
+        screen.AddBtnClick();
+        const QString number = screen.OrdNoEdit->text();
+        screen.SuppCodeEdit->setText(QStringLiteral("ACME"));
+        screen.SaveBtnClick();
+        printLine(screen.bBrowsing ? number : QStringLiteral("-"));
+        if (!screen.bBrowsing)
+            screen.CancelBtnClick();
+    }
+    screen.runClose();
+    return 0;
+}
+
+// addCustomerOrders FOLDER COUNT: COUNT customer orders of SMI01, company 1, printing each number.
+ZRC_TEST_WORKER(addCustomerOrders)
+{
+    if (arguments.size() != 2)
+        return 2;
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    for (int i = 0; i < arguments.at(1).toInt(); ++i) {
+        const QString number = invoicing::takeCustomerOrderNumber(*connection, 1);
+        invoicing::OrderHeader header;
+        header.cliCode = QStringLiteral("SMI01");
+        header.orderDate = header.dueDate = QDate(2028, 2, 29);
+        invoicing::saveCustomerOrder(*connection, 1, number, header, true);
+        printLine(number);
+    }
+    return 0;
+}
+
+// receiveOrders FOLDER FIRST LAST: receives the orders FIRST to LAST of company 1 in whole, one
+// after the other, printing each number once received.
+ZRC_TEST_WORKER(receiveOrders)
+{
+    if (arguments.size() != 3)
+        return 2;
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    for (int n = arguments.at(1).toInt(); n <= arguments.at(2).toInt(); ++n) {
+        const auto receipt = purchasing::receiveWholeOrder(*connection, 1, QString::number(n));
+        printLine(receipt.result == purchasing::Receipt::Received ? QString::number(n) : QStringLiteral("-"));
+    }
+    return 0;
+}
