@@ -55,7 +55,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"GSTDATE", Date}, {"TRANTYPE", Text, 25}, {"REASON", Text, 5},
                       {"HASBNKACCT", Integer}, {"BNKLINKNO", Text, 50}, {"BNKTRNLNK", Text, 50},
                       {"BANKACCT", Text, 30}, {"SUPPCODE", Text, 20}, {"CLIENTCODE", Text, 20},
-                      {"CLIJOBNO", Text, 25}, {"SPLITDEST", Text, 30}, {"SPLITSOURC", Text, 30},
+                      {"CLIJOBNO", Text, 32}, {"SPLITDEST", Text, 30}, {"SPLITSOURC", Text, 30},
                       {"SPLITLINK", Text, 33}, {"SPLITNO", Double}, {"PERIODNO", Integer}},
            .tags = {{"ACCTCODE"}, {"BANKACCT"}, {"BNKLINKNO"}, {"BNKTRNLNK"}, {"BRANCH"},
                     {"CLIENTCODE"}, {"CLIJOBNO"}, {"COYCODE"}, {"FULLCODE"}, {"LINKCODE"},
@@ -84,7 +84,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"HASGST", Integer}, {"INVOICENO", Text, 25}, {"INVSUPLINE", Text, 35},
                       {"INVSUPCOY", Text, 55}, {"SUPPCODE", Text, 10}, {"SUPPCOY", Text, 20},
                       {"CHQSUPLNK", Text, 55}, {"CLICODE", Text, 20}, {"CHQDATE", Date},
-                      {"STATUS", Text, 1}, {"GSTCALC", Integer}, {"JOBNO", Text, 10},
+                      {"STATUS", Text, 1}, {"GSTCALC", Integer}, {"JOBNO", Text, 20},
                       {"SUPTRNO", Text, 10}, {"SUPTRNCOY", Text, 55}, {"CHARDATE", Date},
                       // Kept in the table; payment entry does not use them.
                       {"CHAR_AMT", Double}, {"UNITS", Double}, {"DUE_DATE", Date},

@@ -30,7 +30,7 @@ ClientEntryForm::ClientEntryForm(QWidget* parent, const ClientEntryVariant& vari
 
     // Each box takes one character more than its column holds; the table cuts the rest.
     ClientCodeEdit = new ui::CodeBox;
-    ClientCodeEdit->setMaxLength(11);
+    ui::fitToColumn(ClientCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     FirstNameEdit = entryBox(16);
     MiddleEdit = entryBox(6);
     LastNameEdit = entryBox(26);

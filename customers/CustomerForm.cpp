@@ -96,7 +96,7 @@ TCustomerForm::TCustomerForm(QWidget* parent)
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { DBGrid2DblClick(); });
 
     CodeSrchEdit = new QLineEdit;
-    CodeSrchEdit->setMaxLength(11);
+    ui::fitToColumn(CodeSrchEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     NameSrchEdit = new QLineEdit;
     connect(CodeSrchEdit, &QLineEdit::textChanged, this, [this] { CodeSrchEditChange(); });
     connect(NameSrchEdit, &QLineEdit::textChanged, this, [this] { NameSrchEditChange(); });

@@ -22,6 +22,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
 
@@ -43,7 +44,7 @@ TItemsForm::TItemsForm(QWidget* parent)
     setBackgroundColour(ui::HubColour);
     ItemGroup = new QGroupBox(QStringLiteral("  Maintain customer items  "), this);
     edCliCode = new QLineEdit(ItemGroup);
-    edCliCode->setMaxLength(11);
+    ui::fitToColumn(edCliCode, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CliPickBtn = new QPushButton(QStringLiteral("..."), ItemGroup);
     CliNameLabel = new QLabel(ItemGroup);
     edRegio = new QLineEdit(ItemGroup);

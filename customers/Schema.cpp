@@ -21,8 +21,9 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"COYLNAME", {"COYCODE", "LNAME"}}},
            .upgradeColumns = {"PHOTOLOC"}});
 
-    // CLICODE holds the whole customer code, as CLIENTS and CLILEDG do (a new data folder; an
-    // older folder keeps 10 there, and nothing reads a customer by it: the link key is the key).
+    // CLICODE holds the whole customer code, as CLIENTS and CLILEDG do (an older folder's
+    // narrower column is widened at start-up; nothing reads a customer by it: the link key is
+    // the key).
     s.add({.name = "CLIWIP", .fileName = "Cliwip.DBF",
            .fields = {{"CLICODE", db::Text, 11}, {"COYCODE", db::Text, 3}, {"CLIENTCOY", db::Text, 22},
                       {"ADDRESS1", db::Text, 25}, {"ADDRESS2", db::Text, 25}, {"ADDRESS3", db::Text, 25},

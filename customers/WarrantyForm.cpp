@@ -20,6 +20,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
@@ -36,7 +37,7 @@ TWarrantyForm::TWarrantyForm(QWidget* parent)
     setHelpContext(1740);
     setWindowTitle(QStringLiteral("Registrations for: "));
     CodeEdit = new QLineEdit(this);
-    CodeEdit->setMaxLength(11);
+    ui::fitToColumn(CodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     NameLabel = new QLabel(this);
     PickBtn = new QPushButton(QStringLiteral("..."), this);
     SearchNameBtn = new QPushButton(QStringLiteral("Search by name"), this);

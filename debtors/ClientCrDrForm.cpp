@@ -57,10 +57,26 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     note.add(QStringLiteral("AND CLICODE =:sCliCode"));
     note.bind(QStringLiteral("sCoyCode"), coy);
     note.bind(QStringLiteral("sInvoiceNo"), sInvNum);
+    note.add(QStringLiteral("ORDER BY CRDR_DATE"));
     note.bind(QStringLiteral("sCr"), QStringLiteral("CR"));
     note.bind(QStringLiteral("sCliCode"), sCliCode);
     note.open();
-    const QVariantMap n = firstRowValues(note);
+    // Every credit note of the invoice, in the order they were given.
+    struct Note {
+        sys::Money amount;
+        sys::Money gst;
+        QString reason;
+    };
+    QList<Note> notes;
+    sys::Money noteAmount;
+    sys::Money noteGst;
+    for (; !note.eof(); note.next()) {
+        notes.append({note.asMoney(QStringLiteral("CRDRAMOUNT")), note.asMoney(QStringLiteral("GSTAMT")),
+                      note.asString(QStringLiteral("DESC")).trimmed()});
+        noteAmount += notes.last().amount;
+        noteGst += notes.last().gst;
+    }
+    note.close();
 
     db::Query invoice(connection);
     invoice.add(QStringLiteral("SELECT * FROM DEBTORS "));
@@ -75,9 +91,8 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     const auto amountOf = [](const QVariantMap& row, const char* field) {
         return sys::Money::fromDouble(row.value(QString::fromLatin1(field)).toDouble());
     };
-    const sys::Money noteAmount = amountOf(n, "CRDRAMOUNT");
     const sys::Money dAmount = amountOf(d, "AMOUNT") - noteAmount;
-    const sys::Money dGSTAmt = amountOf(d, "GSTAMOUNT") - amountOf(n, "GSTAMT");
+    const sys::Money dGSTAmt = amountOf(d, "GSTAMOUNT") - noteGst;
 
     auto customer = std::make_unique<db::Query>(connection);
     customer->add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP L"));
@@ -111,21 +126,29 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
     detail.label(QStringLiteral("Date printed :  ") + sys::today().toString(QStringLiteral("d MMMM yyyy")), 100, 0, 80, 5).right();
     detail.label(QStringLiteral("For invoice : ") + sInvNum, 100, 5, 80, 5).right();
     detail.label(QString(60, QLatin1Char('_')), 0, 22, 180, 5);
-    const struct {
-        const char* caption;
-        sys::Money value;
-    } lines[] = {{"Invoice value  (including G.S.T.);", amountOf(d, "AMOUNT")},
-                 {"Credit note value (including G.S.T.)", noteAmount},
-                 {"Revised taxable value :", dAmount},
-                 {"Total G.S.T.", dGSTAmt}};
+    // One line per credit note (none for an invoice with debit notes only), then the value the
+    // invoice is left at by all of them.
+    QList<std::pair<QString, sys::Money>> lines{{QStringLiteral("Invoice value  (including G.S.T.);"), amountOf(d, "AMOUNT")}};
+    for (const Note& n : notes)
+        lines.append({QStringLiteral("Credit note value (including G.S.T.)"), n.amount});
+    if (notes.isEmpty())
+        lines.append({QStringLiteral("Credit note value (including G.S.T.)"), sys::Money()});
+    lines.append({QStringLiteral("Revised taxable value :"), dAmount});
+    lines.append({QStringLiteral("Total G.S.T."), dGSTAmt});
     y = 30;
-    for (const auto& line : lines) {
-        detail.label(QLatin1String(line.caption), 0, y, 100, 5);
-        detail.label(report::formatNumber(line.value.toDouble(), QStringLiteral("0.00")), 110, y, 40, 5).right();
+    for (const auto& [caption, value] : lines) {
+        detail.label(caption, 0, y, 100, 5);
+        detail.label(report::formatNumber(value.toDouble(), QStringLiteral("0.00")), 110, y, 40, 5).right();
         y += 7;
     }
-    detail.label(QStringLiteral("Reason : ") + fieldText(n, "DESC"), 0, y, 180, 5).wrap();
-    detail.label(QString(60, QLatin1Char('_')), 0, y + 8, 180, 5);
+    QStringList reasons;
+    for (const Note& n : notes)
+        reasons << QStringLiteral("Reason : ") + n.reason;
+    if (reasons.isEmpty())
+        reasons << QStringLiteral("Reason : ");
+    detail.label(reasons.join(QLatin1Char('\n')), 0, y, 180, 5).wrap();
+    // The closing rule goes under the reasons however many lines they take.
+    r.summary().setHeight(7).label(QString(60, QLatin1Char('_')), 0, 1, 180, 5);
     return r.build();
 }
 

@@ -26,7 +26,8 @@ class RecordMode;
 
 namespace debtors {
 
-// The printed credit note of an invoice: its first credit note against the invoice's value.
+// The printed credit note of an invoice: each of its credit notes with its reason, against the
+// invoice's value, and the value they leave it at.
 class TCreditNoteForm {
 public:
     int iCoyCode = 0;

@@ -185,7 +185,7 @@ void TPaymentsForm::buildLayout()
 
     PayerCaption = new QLabel(QStringLiteral("Paid by :"), EntryPanel);
     PayerEdit = new ui::CodeBox(EntryPanel);
-    PayerEdit->setMaxLength(11);
+    ui::fitToColumn(PayerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     FindPayerBtn = new QToolButton(EntryPanel);
     FindPayerBtn->setText(QStringLiteral("..."));
     FindPayerBtn->setToolTip(QStringLiteral("Find payee - client or supplier"));

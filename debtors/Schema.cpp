@@ -8,10 +8,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // wide as the job link of the job ledgers. The receipt lists show a company's receipts by
     // date and reference, customer or invoice number.
     s.add({.name = "TRANJOU", .fileName = "Tranjou.DBF",
-           .fields = {{"COYCODE", db::Text, 3}, {"CLICODE", db::Text, 10}, {"CLIENTCOY", db::Text, 22},
+           .fields = {{"COYCODE", db::Text, 3}, {"CLICODE", db::Text, 11}, {"CLIENTCOY", db::Text, 22},
                       {"SUPPCOY", db::Text, 30}, {"PAYEE", db::Text, 1}, {"INVOICENO", db::Text, 20},
-                      {"REF", db::Text, 40}, {"ACCTCODE", db::Text, 25}, {"LINKCODE", db::Text, 5},
-                      {"CLIJOBNO", db::Text, 10}, {"CLIJOBLINK", db::Text, 45}, {"NARRATIVE", db::Text, 100},
+                      {"REF", db::Text, 50}, {"ACCTCODE", db::Text, 25}, {"LINKCODE", db::Text, 5},
+                      {"CLIJOBNO", db::Text, 20}, {"CLIJOBLINK", db::Text, 45}, {"NARRATIVE", db::Text, 100},
                       {"PAY_DATE", db::Date}, {"AMOUNT", db::Money}, {"GSTAMT", db::Money},
                       {"ZERORATED", db::Integer}, {"PAYMETHOD", db::Text, 4}, {"DEPOSITED", db::Integer},
                       {"BANKLINK", db::Text, 50}, {"BNKTRNLNK", db::Text, 50}, {"GSTCALC", db::Integer},

@@ -44,12 +44,12 @@ TWriteOffLedgerForm::TWriteOffLedgerForm(QWidget* parent)
 
     auto* group = new QGroupBox(QStringLiteral("  Current Write off "), this);
     CustomerEdit = new ui::CodeBox(group);
-    CustomerEdit->setMaxLength(20);
+    ui::fitToColumn(CustomerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CustPickBtn = new QToolButton(group);
     CustPickBtn->setText(QStringLiteral("..."));
     CustNameLabel = new QLabel(group);
     InvoiceEdit = new QLineEdit(group);
-    InvoiceEdit->setMaxLength(11);
+    ui::fitToColumn(InvoiceEdit, QStringLiteral("CBINVOICE"), QStringLiteral("INVOICENO"));
     InvPickBtn = new QToolButton(group);
     InvPickBtn->setText(QStringLiteral("..."));
     InvDescLabel = new QLabel(group);

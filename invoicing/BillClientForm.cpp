@@ -42,6 +42,7 @@
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Report.h"
 #include "platform/system/Display.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
@@ -144,7 +145,7 @@ void TBillClientForm::buildLayout()
     // " Current customer  "
     auto* current = new QGroupBox(QStringLiteral(" Current customer  "), this);
     CodeEdit = new QLineEdit(current);
-    CodeEdit->setMaxLength(10);  // CLICODE
+    ui::fitToColumn(CodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CodeEdit->setMaximumWidth(110);
     PickBtn = button(QStringLiteral("..."), &TBillClientForm::PickBtnClick);
     PickBtn->setToolTip(QStringLiteral("Select from client list"));
@@ -176,7 +177,7 @@ void TBillClientForm::buildLayout()
     // "  Search for Customer  "
     auto* search = new QGroupBox(QStringLiteral("  Search for Customer  "), this);
     CodeSearchEdit = new QLineEdit(search);
-    CodeSearchEdit->setMaxLength(10);
+    ui::fitToColumn(CodeSearchEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     LNameSearchEdit = new QLineEdit(search);
     SearchLabel = new QLabel(search);
     auto* searchLayout = new QGridLayout(search);

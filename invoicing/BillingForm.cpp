@@ -118,7 +118,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     OrderLabel = new QLabel(kOrderNumberCaption, InvoiceGroup);
     Edit2 = new QLineEdit(InvoiceGroup);
     // Long enough for a job number or a job's bar code; the header keeps ten characters.
-    Edit2->setMaxLength(20);
+    ui::fitToColumn(Edit2, QStringLiteral("CBINVOICE"), QStringLiteral("CLIJOBNO"));
     Edit2->setMinimumWidth(Edit2->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
     JobPickBtn = button(QStringLiteral("..."), [this] { JobPickBtnClick(); }, QStringLiteral("Select a job card"));
     JobPickBtn->setMaximumWidth(30);
@@ -311,7 +311,9 @@ TBillingForm::TBillingForm(QWidget* parent)
         areaGrid->addWidget(areas[i], i / 5, i % 5);
     areaGrid->addWidget(ExitBtn, 2, 4);
 
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
+    // The job is looked up once the box is left (or the invoice saved), never while it is typed
+    // in: a job whose number begins what is being typed would otherwise take the box.
+    connect(Edit2, &QLineEdit::editingFinished, this, [this] { Edit2Change(); });
     connect(ContactEdit, &QLineEdit::textChanged, this, [this] { ContactEditChange(); });
 
     bindFunctionKeys();
@@ -364,7 +366,8 @@ QDate TBillingForm::proposedDueDate(const QDate& day)
 
 void TBillingForm::FormActivate()
 {
-    hasPayments_ = false;
+    // The payment state is read again whenever the invoice is shown: an activation after a
+    // print, e-mail or search returns early and must not forget it.
     setBackgroundColour(ui::SeaGreenColour);
     if (firstActivation_) {
         firstActivation_ = false;
@@ -800,6 +803,8 @@ void TBillingForm::SaveBtnClick()
 {
     if (bBrowsing)
         return;
+    // A new invoice takes the job of the order number as it stands.
+    Edit2Change();
     HeaderEntry entry;
     entry.billingDate = BillDatePicker->date();
     entry.dueDate = DueDatePicker->date();
@@ -872,7 +877,7 @@ void TBillingForm::DeleteBtnClick()
         ui::refuse(kCouponNotDeleted, ui::MessageKind::Error);
         return;
     }
-    if (hasPayments_) {
+    if (settled()) {
         ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
         return;
     }
@@ -935,8 +940,7 @@ void TBillingForm::Edit2Change()
 {
     if (showing_ || !adding_)
         return;
-    const QString text = Edit2->text().trimmed();
-    if (text.isEmpty() || !connection_->hasTable(QStringLiteral("CLIJOBS")))
+    if (!connection_->hasTable(QStringLiteral("CLIJOBS")))
         return;
     lookUpJob();
 }
@@ -944,6 +948,12 @@ void TBillingForm::Edit2Change()
 void TBillingForm::lookUpJob()
 {
     const QString text = Edit2->text().trimmed();
+    if (text.isEmpty()) {
+        bIsJob = false;
+        OrderLabel->setText(kOrderNoCaption);
+        LabourBtn->hide();
+        return;
+    }
     try {
         if (connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ?"), {clientCoy_}).toInt() == 0)
             return;
@@ -993,8 +1003,10 @@ void TBillingForm::JobPickBtnClick()
     list.sClientCoy = clientCoy_;
     list.NewJobButton->setEnabled(false);
     list.SelectButton->setEnabled(true);
-    if (ui::showModal(list) == QDialog::Accepted)
+    if (ui::showModal(list) == QDialog::Accepted) {
         Edit2->setText(list.sCliJobNo);
+        Edit2Change();
+    }
 }
 
 void TBillingForm::ContactPickBtnClick()
@@ -1081,7 +1093,7 @@ void TBillingForm::AddLineBtnClick()
         ui::refuse(kJobLinesNoAdd, ui::MessageKind::Error);
         return;
     }
-    if (hasPayments_) {
+    if (settled()) {
         ui::refuse(kPaymentsNoAdd, ui::MessageKind::Error);
         return;
     }
@@ -1109,12 +1121,22 @@ void TBillingForm::openLineEditor(const QString& action)
                                                    : QString();
         if (!adding)
             editor.sJobNo = Edit2->text().trimmed();
-        run(editor, false);
+        run(editor, !adding && settled());
     } else {
         // An invoice with payments only takes changes of a line's description.
         TCBInvoiceDetailsForm editor(this);
-        run(editor, !adding && hasPayments_);
+        run(editor, !adding && settled());
     }
+}
+
+bool TBillingForm::settled()
+{
+    try {
+        hasPayments_ = hasSettlement(*connection_, invoiceRef());
+    } catch (const db::Error&) {
+        // Unreadable: the state last shown stands.
+    }
+    return hasPayments_;
 }
 
 bool TBillingForm::jobCardLines() const
@@ -1216,7 +1238,7 @@ void TBillingForm::removeLineTexts(const QList<int>& lineNos)
     try {
         const QString file = layouts::lineTextFile(connection_->path(), iCoyCode);
         for (int lineNo : lineNos)
-            layouts::removeSingleLineText(file, invoiceRef().invoiceNo, lineNo);
+            layouts::removeLineText(file, invoiceRef().invoiceNo, lineNo);
     } catch (const std::exception&) {
         ui::beep();
     }

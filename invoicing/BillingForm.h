@@ -70,6 +70,9 @@ public:
     InvoiceRef invoiceRef() const;
     bool hasInvoice() const { return !shownKey_.isEmpty(); }
     bool hasPayments() const { return hasPayments_; }
+    // Whether the shown invoice has payments, read from its receivable now (the routine the
+    // postings ask), so that no earlier reading can let lines be added to a paid invoice.
+    bool settled();
     bool isFullyPaid() const { return fullyPaid_; }
     bool isCreditCoupon() const { return creditCoupon_; }
     QString customerLabelText() const;

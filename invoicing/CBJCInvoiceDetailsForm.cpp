@@ -33,7 +33,6 @@ const QString kStaff = QStringLiteral("EMP");
 const QString kPlant = QStringLiteral("PLT");
 const QStringList kTimeTypes = {QStringLiteral("NT"), QStringLiteral("OT"), QStringLiteral("DT")};
 const QString kHours = QStringLiteral("Hr");
-constexpr int kStockNoWidth = 25;  // STOCKNO of INVDETAIL
 
 enum Tab { GeneralTab = 0, StaffTab = 1, PlantTabIndex = 2 };
 
@@ -102,11 +101,6 @@ QString inactiveEmployeeText(const QString& fullName)
 QString inactivePlantText(const QString& description)
 {
     return QStringLiteral("Plant item:  ") + description + QStringLiteral(" is inactive.");
-}
-
-QString plantCodeTooLongText(int width)
-{
-    return QStringLiteral("The plant code is longer than an invoice line keeps (%1 characters).").arg(width);
 }
 
 TCBJCInvoiceDetailsForm::TCBJCInvoiceDetailsForm(QWidget* parent)
@@ -596,8 +590,6 @@ bool TCBJCInvoiceDetailsForm::savePlantLine()
         return ui::refuse(kPlantNotFound);
     if (adding() && !item.active)
         return ui::refuse(inactivePlantText(item.name));
-    if (code.size() > kStockNoWidth)
-        return ui::refuse(plantCodeTooLongText(kStockNoWidth));
 
     LineEntry line = jobLineFields();
     line.detType = kPlantLine;
@@ -618,7 +610,7 @@ bool TCBJCInvoiceDetailsForm::postLine(const LineEntry& line)
         if (adding())
             addLine(BillingForm->connection(), BillingForm->invoiceRef(), line);
         else
-            changeLine(BillingForm->connection(), BillingForm->invoiceRef(), editedLineNo_, line);
+            changeLine(BillingForm->connection(), BillingForm->invoiceRef(), editedLineNo_, line, bBilled);
     } catch (const db::Error&) {
         return ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
     }

@@ -24,8 +24,6 @@ inline const QString kPlantChargeZero = QStringLiteral("There must be a charge a
 // "Employee  " + name + " is inactive." and "Plant item:  " + description + " is inactive."
 QString inactiveEmployeeText(const QString& fullName);
 QString inactivePlantText(const QString& description);
-// A plant code longer than an invoice line's code column would be stored cut short.
-QString plantCodeTooLongText(int width);
 
 class TCBJCInvoiceDetailsForm : public InvoiceLineEditor {
 public:

@@ -306,6 +306,9 @@ void TCBRecInvoiceForm::ClientEditChange()
         bValidClient = false;
         ClientNameLabel->setText(e.message());
     }
+    // The invoice chosen must be the customer's now shown.
+    if (!InvoiceEdit->text().trimmed().isEmpty())
+        InvoiceEditChange();
 }
 
 void TCBRecInvoiceForm::InvoiceEditChange()
@@ -369,6 +372,14 @@ void TCBRecInvoiceForm::SaveBtnClick()
 {
     if (!bAdding && !bEditing)
         return;
+    // The invoice is checked again against the customer as the boxes stand now.
+    if (bAdding && bValidInvoice) {
+        try {
+            bValidInvoice = isCustomersInvoice(connection(), iCoyCode, ClientEdit->text(), InvoiceEdit->text());
+        } catch (const db::Error&) {
+            bValidInvoice = false;
+        }
+    }
     if (!bValidClient || !bValidInvoice) {
         ui::beep();
         if (!bValidClient)

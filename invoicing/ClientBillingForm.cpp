@@ -29,6 +29,7 @@
 #include "platform/report/Format.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -88,7 +89,7 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::Form(parent, QStri
     auto* customer = new QGroupBox(QStringLiteral("Customer"), this);
     auto* cg = new QGridLayout(customer);
     ClientCodeEdit = new QLineEdit(customer);
-    ClientCodeEdit->setMaxLength(11);
+    ui::fitToColumn(ClientCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     ClientCodeEdit->setFixedWidth(ClientCodeEdit->fontMetrics().horizontalAdvance(QString(12, u'W')));
     SpeedButton1 = new QToolButton(customer);
     SpeedButton1->setText(QStringLiteral("..."));

@@ -670,19 +670,14 @@ void TClientOrderForm::ItemCodeEditChange()
         return;
     }
     try {
-        db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE =:iCoyCode AND MATCODE = :sCode"));
-        q.bind(QStringLiteral("iCoyCode"), coy());
-        q.bind(QStringLiteral("sCode"), code);
-        q.open();
-        if (q.eof()) {
-            LineDescEdit->setText(kOrderNewStockItem);
-        } else {
-            LineDescEdit->setText(q.asString(QStringLiteral("MATDESC")));
-            UnitPriceEdit->setText(q.asMoney(QStringLiteral("MATPRICE")).text());
-            dBuyAmt = q.asMoney(QStringLiteral("MATBUY"));
-            if (q.asInt(QStringLiteral("MATACTIVE")) == 0)
+        if (const std::optional<stock::StockItem> item = orderedItem(connection(), coy(), code)) {
+            LineDescEdit->setText(item->desc);
+            UnitPriceEdit->setText(sys::Money::fromDouble(item->retail).text());
+            dBuyAmt = sys::Money::fromDouble(item->buy);
+            if (!item->active)
                 ui::refuse(kOrderDiscontinued);
+        } else {
+            LineDescEdit->setText(kOrderNewStockItem);
         }
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

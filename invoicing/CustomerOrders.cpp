@@ -33,22 +33,6 @@ void moveOrderValue(db::Connection& connection, int coyCode, const QString& orde
                     {by.toDouble(), coyText(coyCode), orderNo});
 }
 
-// The company's item whose stock code is exactly `code` (trimmed): the order screen matches
-// codes exactly, so a code typed in lower case names a new item.
-std::optional<stock::StockItem> exactItem(db::Connection& connection, int coyCode, const QString& code)
-{
-    if (!stock::stockCodeExists(connection, coyCode, code.trimmed()))
-        return std::nullopt;
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE = :iCoy AND MATCODE = :sCode"));
-    q.bind(QStringLiteral("iCoy"), coyCode);
-    q.bind(QStringLiteral("sCode"), code.trimmed());
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    return stock::stockItemFromRow(q);
-}
-
 struct StoredOrderLine {
     QString stockNo;
     double units = 0;
@@ -68,7 +52,7 @@ StoredOrderLine readOrderLine(db::Connection& connection, const QString& ordNoCo
 // A deleted line's quantity comes off the item's quantity on order, never below 0.
 void takeOffOrder(db::Connection& connection, int coyCode, const QString& stockNo, double units)
 {
-    const std::optional<stock::StockItem> item = exactItem(connection, coyCode, stockNo);
+    const std::optional<stock::StockItem> item = orderedItem(connection, coyCode, stockNo);
     if (!item)
         return;
     const double onOrder = item->onOrder > 0 && item->onOrder - units >= 0 ? item->onOrder - units : 0;
@@ -85,6 +69,25 @@ void removeLine(db::Connection& connection, int coyCode, const QString& ordNoCoy
 }
 
 } // namespace
+
+std::optional<stock::StockItem> orderedItem(db::Connection& connection, int coyCode, const QString& code)
+{
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    for (const char* sql : {"SELECT * FROM MATERIALS WHERE COYCODE = :iCoy AND MATCODE = :sCode",
+                            "SELECT * FROM MATERIALS WHERE COYCODE = :iCoy AND UPPER(MATCODE) = UPPER(:sCode) "
+                            "ORDER BY MATCODE"}) {
+        db::Query q(connection);
+        q.setSql(QString::fromLatin1(sql));
+        q.bind(QStringLiteral("iCoy"), coyCode);
+        q.bind(QStringLiteral("sCode"), typed);
+        q.open();
+        if (!q.eof())
+            return stock::stockItemFromRow(q);
+    }
+    return std::nullopt;
+}
 
 QString orderLinkKey(const QString& orderNo, int coyCode)
 {
@@ -140,10 +143,10 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
     const QString number = orderNo.trimmed();
     const QString ordNoCoy = orderLinkKey(number, coyCode);
     const QString typed = line.stockNo.trimmed();
-    const std::optional<stock::StockItem> item = exactItem(connection, coyCode, typed);
-    // A new item is made under the code in capitals; the line carries that code so that the
-    // order's stock effects and its invoice find the item again.
-    const QString code = item ? typed : typed.toUpper();
+    const std::optional<stock::StockItem> item = orderedItem(connection, coyCode, typed);
+    // The line carries the item's own code (a new item is made under the code in capitals), so
+    // that the order's stock effects and its invoice find the item again.
+    const QString code = item ? item->matCode : typed.toUpper();
 
     const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
                              {QStringLiteral("SUPPCODE"), item ? item->suppCode : QString()},

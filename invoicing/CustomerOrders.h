@@ -9,10 +9,13 @@
 // Every routine is one write transaction and throws db::Error, writing nothing, on failure.
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QString>
 
 #include "platform/system/Money.h"
+#include "stock/StockItems.h"
 
 namespace db {
 class Connection;
@@ -44,6 +47,11 @@ inline const QString kOrderEnterBoth = QStringLiteral("Please enter both the num
 inline const QString kOrderInvoiceFailed = QStringLiteral("Whoops, something went wrong. Try again.");
 // The caption of the order prints, by which a second preview is refused.
 inline const QString kOrderCaption = QStringLiteral("Order");
+
+// The company's stock item that an order line's code names: the item of exactly that code, else
+// the one whose code differs from it only in case (a code typed in lower case is that item, not
+// a new one). Nothing for a code of no item.
+std::optional<stock::StockItem> orderedItem(db::Connection& connection, int coyCode, const QString& code);
 
 // ORDCOYNO of an order: number + "-" + company.
 QString orderLinkKey(const QString& orderNo, int coyCode);

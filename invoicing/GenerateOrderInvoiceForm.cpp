@@ -12,6 +12,7 @@
 
 #include "invoicing/CustomerOrders.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
 namespace invoicing {
@@ -30,7 +31,7 @@ TGenerateOrderInvoiceForm::TGenerateOrderInvoiceForm(QWidget* parent)
     DescEdit = new QLineEdit(this);
     DescEdit->setMaxLength(100);
     OrderEdit = new QLineEdit(this);
-    OrderEdit->setMaxLength(25);
+    ui::fitToColumn(OrderEdit, QStringLiteral("CBINVOICE"), QStringLiteral("CLIJOBNO"));
     ExemptCheck = new QCheckBox(QStringLiteral("Tax exempt"), this);
     GenerateBtn = new QPushButton(QStringLiteral("Generate F2"), this);
     CancelBtn = new QPushButton(QStringLiteral("Cancel F5"), this);

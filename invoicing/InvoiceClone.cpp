@@ -56,9 +56,8 @@ Source readSource(db::Connection& connection, const InvoiceRef& source)
     lines.bind(QStringLiteral("sKey"), source.linkKey());
     lines.open();
     for (; !lines.eof(); lines.next()) {
-        LineEntry line = lineEntryFromRow(lines);
-        line.detType.clear();  // a clone's lines are plain lines, as they always were
-        s.lines.append(line);
+        // Each line keeps its kind, so staff time and plant lines sell no stock.
+        s.lines.append(lineEntryFromRow(lines));
         s.lineNumbers.append(lines.asInt(QStringLiteral("INVLINENUM")));
     }
     return s;

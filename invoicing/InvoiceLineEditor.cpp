@@ -62,7 +62,7 @@ InvoiceLineEditor::InvoiceLineEditor(QWidget* parent, const QString& section, bo
 
     ContentGroup = new QGroupBox(QStringLiteral("  Line Content"), DetailsGroup);
     CodeEdit = new QLineEdit(ContentGroup);
-    CodeEdit->setMaxLength(25);
+    ui::fitToColumn(CodeEdit, QStringLiteral("MATERIALS"), QStringLiteral("MATCODE"));
     SpeedButton5 = new QPushButton(QStringLiteral("..."), ContentGroup);
     SpeedButton5->setToolTip(QStringLiteral("List stock items"));
     SpeedButton5->setMaximumWidth(30);

@@ -40,12 +40,13 @@ struct Header {
     QString jobLink;  // CLIJOBCOY
     QDate invDate;
     QDate dueDate;
+    bool zeroRated = false;
 };
 
 Header readHeader(db::Connection& connection, const InvoiceRef& invoice)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT INVAMOUNT, INVGST, LINKCODE, STATUS, CLIJOBNO, CLIJOBCOY, INVDATE, DUEDATE "
+    q.setSql(QStringLiteral("SELECT INVAMOUNT, INVGST, LINKCODE, STATUS, CLIJOBNO, CLIJOBCOY, INVDATE, DUEDATE, ZERORATED "
                             "FROM CBINVOICE WHERE INVCLICOY = :sKey AND COYCODE = :sCoy"));
     q.bind(QStringLiteral("sKey"), invoice.linkKey());
     q.bind(QStringLiteral("sCoy"), QString::number(invoice.coyCode));
@@ -62,6 +63,7 @@ Header readHeader(db::Connection& connection, const InvoiceRef& invoice)
     h.jobLink = q.asString(QStringLiteral("CLIJOBCOY")).trimmed();
     h.invDate = q.asDate(QStringLiteral("INVDATE"));
     h.dueDate = q.asDate(QStringLiteral("DUEDATE"));
+    h.zeroRated = q.asInt(QStringLiteral("ZERORATED")) == 1;
     return h;
 }
 
@@ -380,13 +382,31 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
     connection.exec(QStringLiteral("DELETE FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"), {clientCoy, number});
 }
 
-bool settlementRecorded(db::Connection& connection, const InvoiceRef& invoice)
+// The labour rows of job `jobNo` that "Update labour" billed onto the invoice become unbilled
+// again (a "Labour" line, or the whole invoice, removed).
+void unbillPulledLabour(db::Connection& connection, const InvoiceRef& invoice, const QString& jobNo)
+{
+    if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("TSLEDGER")))
+        return;
+    connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 0, BUSCODE = '' "
+                                   "WHERE COYCODE = ? AND JOBNO = ? AND BUSCODE = ? AND BILLED = 1"),
+                    {invoice.coyCode, jobNo, invoice.invoiceNo.trimmed()});
+}
+
+void refuseSettled(db::Connection& connection, const InvoiceRef& invoice)
+{
+    if (hasSettlement(connection, invoice))
+        throw db::Error(QStringLiteral("Invoice %1 has payments: its lines cannot be added to or changed.").arg(invoice.invoiceNo),
+                        db::ErrorKind::Constraint);
+}
+
+} // namespace
+
+bool hasSettlement(db::Connection& connection, const InvoiceRef& invoice)
 {
     const auto receivable = readReceivable(connection, invoice.linkKey());
     return receivable && receivable->hasPayments();
 }
-
-} // namespace
 
 void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
 {
@@ -496,6 +516,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
 {
     db::Transaction transaction(connection);
     const Header header = requireHeader(connection, invoice);
+    refuseSettled(connection, invoice);
     const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
                                          {invoice.linkKey()}).toInt() + 1;
@@ -541,6 +562,8 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
 {
     db::Transaction transaction(connection);
     const Header header = requireHeader(connection, invoice);
+    if (!descriptionOnly)
+        refuseSettled(connection, invoice);
     const StoredLine old = readLine(connection, invoice, lineNo);
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
@@ -577,6 +600,9 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
     const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const bool moved =
         linesSellStock(old.detType) && moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
+    // A job-billed invoice's lines stand for the billing run as a whole, which keeps its rows.
+    if (old.detType == kJobLedgerLine && header.linkCode != kMadeByJobBilling)
+        unbillPulledLabour(connection, invoice, old.jobNo);
     moveHeaderTotals(connection, invoice, header.amount - lineTotal(old.amount, old.gst, company), header.gst - old.gst);
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
@@ -590,6 +616,12 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
 {
     db::Transaction transaction(connection);
     const QString coy = QString::number(invoice.coyCode);
+    // An edited job invoice keeps its job card: the card is found by the header's whole job link,
+    // never rebuilt from the job number (which older versions kept cut short).
+    const Header stored = adding ? Header() : readHeader(connection, invoice);
+    const JobCard keptCard = !adding && entry.jobCosting && entry.jobInvoice && !stored.jobLink.isEmpty()
+                                 ? findJobCard(connection, invoice, stored)
+                                 : JobCard();
     db::Table headers(connection, QStringLiteral("CBINVOICE"));
     headers.setIndexName(QStringLiteral("INVCLICOY"));
     headers.open();
@@ -612,9 +644,15 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
             throw db::Error(QStringLiteral("Invoice %1 is not on file.").arg(invoice.invoiceNo));
         headers.edit();
     }
-    headers.set(QStringLiteral("CLIJOBNO"), entry.orderNo);
+    headers.set(QStringLiteral("CLIJOBNO"), keptCard.found ? keptCard.jobNo : entry.orderNo);
     if (!entry.jobCosting) {
         headers.set(QStringLiteral("CLIJOBCOY"), QString());
+    } else if (keptCard.found) {
+        headers.set(QStringLiteral("ACCTNO"),
+                    connection.scalar(QStringLiteral("SELECT ITEMID FROM CLIJOBS WHERE CLIJOBLINK = ?"), {keptCard.cliJobLink})
+                        .toString());
+    } else if (!adding && entry.jobInvoice && !stored.jobLink.isEmpty()) {
+        // The card has gone: the invoice keeps the link it was made with.
     } else if (entry.jobInvoice) {
         headers.set(QStringLiteral("CLIJOBCOY"), entry.orderNo + QLatin1Char('-') + coy);
         headers.set(QStringLiteral("ACCTNO"),
@@ -706,19 +744,16 @@ InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invo
         return InvoiceDeletion::NoInvoice;
     if (header.status == kStatusCreditCoupon)
         return InvoiceDeletion::CreditCoupon;
-    if (settlementRecorded(connection, invoice))
+    if (hasSettlement(connection, invoice))
         return InvoiceDeletion::HasPayments;
     if (header.linkCode == kMadeByJobBilling)
         return InvoiceDeletion::JobBilled;
 
-    const bool jobCosting = connection.hasTable(QStringLiteral("TSLEDGER"));
     for (const StoredLine& line : readLines(connection, invoice)) {
         if (linesSellStock(line.detType))
             moveSoldStock(connection, invoice.coyCode, line.stockNo, -line.units);
-        if (jobCosting && line.detType == kJobLedgerLine && !line.jobNo.isEmpty())
-            connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 0, BUSCODE = '' "
-                                           "WHERE COYCODE = ? AND JOBNO = ? AND BUSCODE = ? AND BILLED = 1"),
-                            {invoice.coyCode, line.jobNo, invoice.invoiceNo.trimmed()});
+        if (line.detType == kJobLedgerLine)
+            unbillPulledLabour(connection, invoice, line.jobNo);
     }
     connection.exec(QStringLiteral("DELETE FROM INVDETAIL WHERE INVCLICOY = ?"), {invoice.linkKey()});
     removeReceivable(connection, invoice, header);
@@ -752,8 +787,10 @@ LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invo
         return pull;
     const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const Header header = requireHeader(connection, invoice);
+    refuseSettled(connection, invoice);
     const sys::Money sum = unbilledLabour(connection, invoice.coyCode, jobNo);
-    const sys::Money gst = stock::StockPricing(company).gstOf(sum);
+    // A zero-rated invoice carries no GST on any line.
+    const sys::Money gst = stock::StockPricing(company, header.zeroRated).gstOf(sum);
     const JobCard card = findJobCard(connection, invoice, jobNo);
     const double units = connection.scalar(QStringLiteral("SELECT SUM(UNITS) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
                                            {invoice.coyCode, jobNo}).toDouble();

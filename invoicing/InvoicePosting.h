@@ -52,6 +52,12 @@ bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code,
 
 // ---- Lines
 
+// Whether a receipt, credit note, write-off or refund is recorded against the invoice: such an
+// invoice takes no new line and no change to a line's amounts, and is not deleted. The line
+// routines below refuse those changes (db::ErrorKind::Constraint, writing nothing); the screens
+// ask this before they offer them.
+bool hasSettlement(db::Connection& connection, const InvoiceRef& invoice);
+
 struct LineEntry {
     QString description;      // LINEDESC
     QString stockNo;          // STOCKNO: a stock code or bar code; empty for a free line
@@ -88,7 +94,8 @@ struct LinePosting {
 };
 
 // Appends a line numbered one above the invoice's last line, sells its stock, adds it to the
-// header's totals (HASDETAILS := 1) and brings the receivable up to date.
+// header's totals (HASDETAILS := 1) and brings the receivable up to date. Refused for an invoice
+// with a settlement (hasSettlement).
 LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const LineEntry& line);
 
 // addLine for a screen that may be asked to post again: when the server did not confirm the
@@ -100,11 +107,13 @@ LinePosting addLineOnce(db::Connection& connection, const InvoiceRef& invoice, c
 
 // Rewrites line `lineNo` (its number, invoice and customer stay): the old line's stock is given
 // back and the new one's taken, the header moves by the difference. With `descriptionOnly` (the
-// invoice has payments) only LINEDESC changes: no stock, no totals.
+// invoice has payments) only LINEDESC changes: no stock, no totals; without it the change is
+// refused for an invoice with a settlement.
 LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo,
                        const LineEntry& line, bool descriptionOnly = false);
 
-// Removes line `lineNo`: its stock back, its total off the header, the receivable up to date.
+// Removes line `lineNo`: its stock back, its total off the header, the receivable up to date; a
+// "Labour" line that "Update labour" made gives its labour rows back unbilled.
 LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo);
 
 // ---- Header

@@ -197,7 +197,8 @@ void readSummary(db::Connection& connection, const JobBillingRequest& request, c
             writeOff -= taken;
             plan.writeOffApplied += taken;
         }
-        if (amount.isPositive())
+        // A ledger below zero (parts returned) is billed too: its rows are marked billed.
+        if (!amount.isZero())
             plan.lines.append(jobLine(plan, request.jobNo, text, amount, pricing));
     }
 }

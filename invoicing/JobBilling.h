@@ -3,8 +3,8 @@
 // marked billed and the job card's totals move, all in one write transaction: afterwards the
 // invoice exists whole with its rows marked, or nothing changed.
 //
-// Summary billing writes one line per ledger (labour, materials, plant) with the job's current
-// write-off taken off them in that order; itemised billing writes one line per row and leaves
+// Summary billing writes one line per ledger (labour, materials, plant) that is not 0, below 0
+// too, with the job's current write-off taken off those above 0 in that order; itemised billing writes one line per row and leaves
 // the write-off on the card for a later summary billing. An adjustment (the job's withheld
 // amount, or an increase or decrease chosen at billing) is one more line. Lines are numbered
 // 1, 2, 3 ... in that order.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "customers/LinkKeys.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
@@ -179,10 +180,22 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
     return run;
 }
 
+bool isCustomersInvoice(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo)
+{
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE CLIENTCOY = ? AND INVOICENO = ?"),
+                             {customers::linkKey(cliCode.trimmed(), coyCode), invoiceNo.trimmed()})
+               .toInt()
+           > 0;
+}
+
 qint64 addRecurringDefinition(db::Connection& connection, int coyCode, const RecurringEntry& entry)
 {
     const QString cliCode = entry.cliCode.trimmed();
-    return connection.insert(QStringLiteral("CBINVRECTR"),
+    db::Transaction transaction(connection);
+    if (!isCustomersInvoice(connection, coyCode, cliCode, entry.invoiceNo))
+        throw db::Error(QStringLiteral("Invoice %1 is not an invoice of customer %2.").arg(entry.invoiceNo, cliCode),
+                        db::ErrorKind::Constraint);
+    const qint64 id = connection.insert(QStringLiteral("CBINVRECTR"),
                              {{QStringLiteral("WHO"), cliCode},
                               {QStringLiteral("COYNO"), coyCode},
                               {QStringLiteral("TRANCODE"), entry.invoiceNo.trimmed()},
@@ -196,6 +209,8 @@ qint64 addRecurringDefinition(db::Connection& connection, int coyCode, const Rec
                               {QStringLiteral("GSTAMT"), entry.gst.toDouble()},
                               {QStringLiteral("NEXTRUN"), entry.nextRun},
                               {QStringLiteral("RUNDATE"), entry.runDate}});
+    transaction.commit();
+    return id;
 }
 
 void changeRecurringDefinition(db::Connection& connection, qint64 id, const RecurringEntry& entry)

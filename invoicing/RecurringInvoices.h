@@ -134,8 +134,12 @@ struct RecurringEntry {
     QString tranLink;
 };
 
+// Whether `invoiceNo` is an invoice of customer `cliCode`: a definition bills its customer with
+// copies of one of his own invoices.
+bool isCustomersInvoice(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo);
+
 // Adds an active definition of customer `entry.cliCode` with no schedule yet; its identity.
-// Throws db::Error, writing nothing, on failure.
+// Throws db::Error, writing nothing, on failure, and when the invoice is not the customer's.
 qint64 addRecurringDefinition(db::Connection& connection, int coyCode, const RecurringEntry& entry);
 // Rewrites the entered fields of definition `id`; its customer and first template stay.
 void changeRecurringDefinition(db::Connection& connection, qint64 id, const RecurringEntry& entry);

@@ -10,8 +10,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // checked against the company's: the company tags let each find its rows without sorting
     // or reading the whole file.
     s.add({.name = "CBINVOICE", .fileName = "CBInvoice.DBF",
-           .fields = {{"CLICODE", db::Text, 10}, {"LINKCODE", db::Text, 10}, {"COYCODE", db::Text, 3},
-                      {"CLIJOBNO", db::Text, 10}, {"CLIJOBCOY", db::Text, 33}, {"CLIENTCOY", db::Text, 22},
+           .fields = {{"CLICODE", db::Text, 11}, {"LINKCODE", db::Text, 10}, {"COYCODE", db::Text, 3},
+                      {"CLIJOBNO", db::Text, 20}, {"CLIJOBCOY", db::Text, 33}, {"CLIENTCOY", db::Text, 22},
                       {"ACCTNO", db::Text, 25}, {"INVDATE", db::Date}, {"INVOICENO", db::Text, 10},
                       {"INVAMOUNT", db::Money}, {"INVGST", db::Money}, {"DESC", db::Text, 200},
                       {"DUEDATE", db::Date}, {"HASDETAILS", db::Integer}, {"STATUS", db::Text, 1},
@@ -25,28 +25,29 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"COYINVDATE", {"COYCODE", "INVDATE"}},
                     {"COYCLICODE", {"COYCODE", "CLICODE"}}}});
 
-    // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header.
+    // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header; STOCKNO a stock code, or
+    // the staff or plant code of a job card's staff time or plant line.
     s.add({.name = "INVDETAIL", .fileName = "InvDetail.DBF",
-           .fields = {{"COYCODE", db::Numeric, 3, 0}, {"CLICODE", db::Text, 10}, {"CLIJOBNO", db::Text, 10},
+           .fields = {{"COYCODE", db::Numeric, 3, 0}, {"CLICODE", db::Text, 11}, {"CLIJOBNO", db::Text, 20},
                       {"CLIJOBCOY", db::Text, 33}, {"INVCLICOY", db::Text, 33}, {"INVNUM", db::Text, 10},
                       {"INVLINENUM", db::Double}, {"LINEITEM", db::Text, 10}, {"NETAMT", db::Money},
                       {"LINEAMT", db::Money}, {"LINEDISC", db::Double}, {"LINEUNITS", db::Double},
                       {"LINEGST", db::Money}, {"LINEDESC", db::Text, 200}, {"UNITCHAR", db::Money},
                       {"DETTYPE", db::Text, 3}, {"CRAMT", db::Money}, {"DRAMT", db::Money},
-                      {"STOCKNO", db::Text, 25}},
+                      {"STOCKNO", db::Text, 30}},
            .tags = {{"INVCLICOY"}, {"CLICODE"}, {"CLIJOBCOY"}, {"CLIJOBNO"}, {"COYCODE"}, {"INVNUM"},
                     {"STOCKNO"}}});
 
     // The debtor lists show a company's receivables by due date and number, customer, number or
     // entry date; a posting finds a customer's latest receivable.
     s.add({.name = "DEBTORS", .fileName = "Debtors.DBF",
-           .fields = {{"COYCODE", db::Text, 3}, {"INVOICENO", db::Numeric, 10, 0}, {"CLICODE", db::Text, 10},
-                      {"CLIJOBNO", db::Text, 10}, {"CLIENTCOY", db::Text, 22}, {"INVCLILNK", db::Text, 35},
+           .fields = {{"COYCODE", db::Text, 3}, {"INVOICENO", db::Numeric, 10, 0}, {"CLICODE", db::Text, 11},
+                      {"CLIJOBNO", db::Text, 20}, {"CLIENTCOY", db::Text, 22}, {"INVCLILNK", db::Text, 35},
                       {"ACCTNO", db::Text, 25}, {"ENTRYDATE", db::Date}, {"DUEDATE", db::Date},
                       {"AMOUNT", db::Money}, {"GSTAMOUNT", db::Money}, {"MINUSGST", db::Money},
                       {"TOTCREDIT", db::Money}, {"TOTDEBIT", db::Money}, {"WROFF", db::Money},
                       {"AMTPAID", db::Money}, {"DEPOSITED", db::Integer}, {"DEPDATE", db::Date},
-                      {"REFUND", db::Money}, {"HASNOTES", db::Integer}, {"CLIJOBLINK", db::Text, 22},
+                      {"REFUND", db::Money}, {"HASNOTES", db::Integer}, {"CLIJOBLINK", db::Text, 25},
                       {"LINKCODE", db::Text, 10}},
            .tags = {{"CLIENTCOY"}, {"LINKCODE"}, {"CLIJOBLINK"}, {"CLIJOBNO"}, {"COYCODE"}, {"CLICODE"},
                     {"INVOICENO"}, {"ENTRYDATE"}, {"DUEDATE"}, {"INVCLILNK"},

@@ -213,8 +213,10 @@ void TSetBillingForm::FormActivate()
 void TSetBillingForm::FormClose()
 {
     // The billing run wrote the invoice, the billed marks and the job card's totals itself;
-    // without an invoice an increase or decrease chosen stays on the card for its next billing.
-    if (connection_ && !jobLink_.isEmpty() && !bUpDated && !WithHeldAmt.isZero() && (bIncrease || bDecrease)) {
+    // without an invoice an increase or decrease typed stays on the card for its next billing.
+    // A choice clicked without an amount typed leaves the card as it was.
+    if (connection_ && !jobLink_.isEmpty() && !bUpDated && typedAdjustment_ && !WithHeldAmt.isZero()
+        && (bIncrease || bDecrease)) {
         try {
             keepWithheld(*connection_, jobLink_, adjustmentToKeep());
         } catch (const db::Error& e) {
@@ -236,6 +238,7 @@ void TSetBillingForm::ResetBillingRun()
     bSubtract = false;
     bCurrent = true;
     bInvCreated = false;
+    typedAdjustment_ = false;
     sInvoiceNo.clear();
     showAmount(Total, sys::Money::fromDouble(dToBill));
     BillToDatePicker->setDate(sys::today());
@@ -262,23 +265,35 @@ void TSetBillingForm::ResetBillingRun()
     }
     showAmount(Label2, WithHeldAmt);
     showAmount(CurrentWriteOffAmt, CurrentWriteOff);
-    TotalChargeable = OpenerChargeable() + WithHeldAmt - CurrentWriteOff;
+    TotalChargeable = chargeShown();
     showAmount(AmountLabel, TotalChargeable);
     recalculating_ = false;
 }
 
-sys::Money TSetBillingForm::OpenerChargeable()
+JobBillingRequest TSetBillingForm::billingRequest() const
+{
+    JobBillingRequest r;
+    r.coyCode = iCoyCode;
+    r.clientCoy = sClientCoy;
+    r.jobNo = sJobNo;
+    r.billTo = BillToDatePicker->date();
+    r.dueDate = DueDatePicker->date();
+    r.itemised = CheckBox1->isChecked();
+    // "No change" chosen after another choice bills no adjustment and leaves the withheld amount
+    // on the job card; otherwise the withheld amount (or the increase or decrease) is billed once.
+    const bool adjusting = bIncrease || bDecrease;
+    r.adjustment = adjusting ? adjustmentToKeep() : sys::Money();
+    r.settlesWithheld = adjusting;
+    r.status = bFrmQEnt ? QStringLiteral("B") : QString();
+    return r;
+}
+
+sys::Money TSetBillingForm::chargeShown()
 {
     if (!connection_ || jobLink_.isEmpty())
         return {};
     try {
-        JobBillingRequest r;
-        r.coyCode = iCoyCode;
-        r.clientCoy = sClientCoy;
-        r.jobNo = sJobNo;
-        r.billTo = BillToDatePicker->date();
-        r.itemised = false;
-        return planJobBilling(*connection_, r).chargeable();
+        return planJobBilling(*connection_, billingRequest()).net;
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return {};
@@ -381,6 +396,7 @@ void TSetBillingForm::ToChargeEditChange()
 {
     if (recalculating_ || ToChargeEdit->text().trimmed().isEmpty() || !valueOf(ToChargeEdit).isPositive())
         return;
+    typedAdjustment_ = true;
     WithHeldAmt = RecalcWithheld();
     Edit2->setText(WithHeldAmt.text());
 }
@@ -389,6 +405,7 @@ void TSetBillingForm::AdjWithHeldAmtEditChange()
 {
     if (recalculating_ || AdjWithHeldAmtEdit->text().trimmed().isEmpty() || valueOf(AdjWithHeldAmtEdit).isZero())
         return;
+    typedAdjustment_ = true;
     WithHeldAmt = RecalcWithheld();
     Edit2->setText(WithHeldAmt.text());
 }
@@ -404,17 +421,12 @@ void TSetBillingForm::BitBtn2Click()
     }
     showAmount(CurrentWriteOffAmt, CurrentWriteOff);
     showAmount(Label2, WithHeldAmt);
-    TotalChargeable = OpenerChargeable();
-    if (bNoChange) {
-        if (WithHeldAmt.isPositive())
-            TotalChargeable += WithHeldAmt - CurrentWriteOff;
-    } else if (bIncrease) {
+    if (!bNoChange && bIncrease)
         Label1->setText(QStringLiteral("Plus"));
-        TotalChargeable += WithHeldAmt - CurrentWriteOff;
-    } else if (bDecrease) {
+    else if (!bNoChange && bDecrease)
         Label1->setText(QStringLiteral("Minus"));
-        TotalChargeable -= WithHeldAmt + CurrentWriteOff;
-    }
+    // What "Generate invoice" would bill now, with the adjustment and write-off as it applies them.
+    TotalChargeable = chargeShown();
     showAmount(AmountLabel, TotalChargeable);
 }
 
@@ -423,8 +435,6 @@ void TSetBillingForm::BitBtn1Click()
     RadioGroup2Click(0);
     Edit2->setText(QStringLiteral("00.0"));
     BitBtn2Click();
-    TotalChargeable = OpenerChargeable() + WithHeldAmt - CurrentWriteOff;
-    showAmount(AmountLabel, TotalChargeable);
 }
 
 void TSetBillingForm::BitBtn3Click()
@@ -472,19 +482,7 @@ void TSetBillingForm::OkBitBtnClick()
         return;
     }
     const bool itemised = CheckBox1->isChecked();
-    JobBillingRequest r;
-    r.coyCode = iCoyCode;
-    r.clientCoy = sClientCoy;
-    r.jobNo = sJobNo;
-    r.billTo = BillToDatePicker->date();
-    r.dueDate = DueDatePicker->date();
-    r.itemised = itemised;
-    // "No change" chosen after another choice bills no adjustment and leaves the withheld amount
-    // on the job card; otherwise the withheld amount (or the increase or decrease) is billed once.
-    const bool adjusting = bIncrease || bDecrease;
-    r.adjustment = adjusting ? adjustmentToKeep() : sys::Money();
-    r.settlesWithheld = adjusting;
-    r.status = bFrmQEnt ? QStringLiteral("B") : QString();
+    const JobBillingRequest r = billingRequest();
     JobBillingResult result;
     try {
         result = billJob(*connection_, r);

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 
+#include "invoicing/JobBilling.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Form.h"
 
@@ -113,6 +114,9 @@ public:
     // The adjustment kept on the job card when the dialog closes without an invoice: the
     // withheld amount chosen, negative for a decrease.
     sys::Money adjustmentToKeep() const;
+    // What "Generate invoice" bills as the dialog stands; what it shows to charge is the same
+    // billing's amount.
+    JobBillingRequest billingRequest() const;
     // The job card's link (CLIJOBLINK), found on activation.
     QString jobLink() const { return jobLink_; }
 
@@ -120,7 +124,8 @@ private:
     void ResetBillingRun();
     void ApplyAdjustChoice(int index);
     sys::Money RecalcWithheld();
-    sys::Money OpenerChargeable();
+    // The amount the billing as it stands charges (excluding GST), as "Generate invoice" bills it.
+    sys::Money chargeShown();
     void showAmount(QLabel* label, sys::Money amount);
     void showWithheldControls();
 
@@ -130,6 +135,7 @@ private:
     QString cliCode_;
     bool started_ = false;
     bool recalculating_ = false;
+    bool typedAdjustment_ = false;  // an amount typed since activation: only that is kept on Cancel
     QButtonGroup* adjustGroup_ = nullptr;
     QButtonGroup* withheldGroup_ = nullptr;
 };

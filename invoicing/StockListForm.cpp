@@ -13,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
 
@@ -49,9 +50,9 @@ TStockListForm::TStockListForm(QWidget* parent)
         connect(r, &QRadioButton::clicked, this, [this] { SetOrderClick(); });
     }
     ClientSrchEdit = new QLineEdit(this);
-    ClientSrchEdit->setMaxLength(20);
+    ui::fitToColumn(ClientSrchEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     SuppSrchEdit = new QLineEdit(this);
-    SuppSrchEdit->setMaxLength(10);
+    ui::fitToColumn(SuppSrchEdit, QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"));
     connect(ClientSrchEdit, &QLineEdit::textEdited, this, [this] { ClientSrchEditChange(); });
     connect(SuppSrchEdit, &QLineEdit::textEdited, this, [this] { SuppSrchEditChange(); });
     auto* search = new QHBoxLayout;
@@ -89,6 +90,9 @@ std::unique_ptr<db::Query> TStockListForm::openRows(db::Connection& connection)
     const QString client = ClientSrchEdit->text().trimmed();
     const QString supplier = SuppSrchEdit->text().trimmed();
     switch (listing_) {
+    case Listing::Everything:
+        q->add(QStringLiteral("ORDER BY SUPPCODE,ORDDATE"));
+        break;
     case Listing::BySupplier:
         if (!supplier.isEmpty()) {
             q->add(QStringLiteral("AND SUPPCODE =:sKeyCode"));
@@ -133,7 +137,7 @@ void TStockListForm::SetOrderClick()
 
 void TStockListForm::ClientSrchEditChange()
 {
-    listing_ = ClientSrchEdit->text().trimmed().isEmpty() ? Listing::BySupplier : Listing::ClientSearch;
+    listing_ = ClientSrchEdit->text().trimmed().isEmpty() ? Listing::Everything : Listing::ClientSearch;
     try {
         readRows();
     } catch (const db::Error& e) {
@@ -143,7 +147,7 @@ void TStockListForm::ClientSrchEditChange()
 
 void TStockListForm::SuppSrchEditChange()
 {
-    listing_ = SuppSrchEdit->text().trimmed().isEmpty() ? Listing::BySupplier : Listing::SupplierSearch;
+    listing_ = SuppSrchEdit->text().trimmed().isEmpty() ? Listing::Everything : Listing::SupplierSearch;
     try {
         readRows();
     } catch (const db::Error& e) {

@@ -34,7 +34,8 @@ protected:
     std::unique_ptr<db::Query> openRows(db::Connection& connection) override;
 
 private:
-    enum class Listing { BySupplier, ByDate, ByCustomer, ClientSearch, SupplierSearch };
+    // Everything: the whole list by supplier and date, as at activation, whatever the boxes hold.
+    enum class Listing { Everything, BySupplier, ByDate, ByCustomer, ClientSearch, SupplierSearch };
     Listing listing_ = Listing::BySupplier;
     bool activating_ = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 
@@ -28,7 +29,7 @@ TYUXGenerateInvoiceForm::TYUXGenerateInvoiceForm(QWidget* parent)
     DescEdit = new QLineEdit(this);
     DescEdit->setMaxLength(200);
     OrderEdit = new QLineEdit(this);
-    OrderEdit->setMaxLength(10);
+    ui::fitToColumn(OrderEdit, QStringLiteral("CBINVOICE"), QStringLiteral("CLIJOBNO"));
     ExemptCheck = new QCheckBox(QStringLiteral("Tax exempt"), this);
     GenerateBtn = new QPushButton(QStringLiteral("Generate (F2)"), this);
     CancelBtn = new QPushButton(QStringLiteral("Cancel (F5)"), this);

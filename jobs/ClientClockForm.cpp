@@ -81,8 +81,7 @@ TClientClockForm::TClientClockForm(QWidget* parent)
 
     auto* descGroup = new QGroupBox(QStringLiteral("Description"), this);
     ClientCodeEdit = new ui::CodeBox(descGroup);
-    // Wide enough for a whole job number.
-    ClientCodeEdit->setMaxLength(20);
+    ui::fitToColumn(ClientCodeEdit, QStringLiteral("CLIJOBS"), QStringLiteral("JOBNO"));
     JobDescLabel = new QLabel(descGroup);
     JobCodeEdit = new ui::CodeBox(descGroup);
     ui::fitToColumn(JobCodeEdit, QStringLiteral("JOBCODE"), QStringLiteral("JOBCODE"));

@@ -75,7 +75,7 @@ QWidget* TYUXQuickEntryForm::buildStockTab()
     StockPanel = new QGroupBox(QStringLiteral("   Maintain stock entries"), page);
     auto* active = new QGroupBox(QStringLiteral("  Active Entry  "), StockPanel);
     MatCodeEdit = new QLineEdit(active);
-    MatCodeEdit->setMaxLength(25);
+    ui::fitToColumn(MatCodeEdit, QStringLiteral("MATERIALS"), QStringLiteral("MATCODE"));
     MatPickBtn = new QPushButton(QStringLiteral("..."), active);
     MatDescLabel = new QLabel(active);
     RetailLabel = new QLabel(QStringLiteral("0.00"), active);

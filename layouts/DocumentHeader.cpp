@@ -212,6 +212,10 @@ void DocumentHeader::LoadLogo(LogoRule rule)
     if (preprinted_ || rule == LogoRule::None)
         return;
     const QDir images(QDir(dataPath_).filePath(kImages));
+    const QString picture = images.filePath(kLogoFile);
+    // Every document asks for images/logo.bmp first, as the letterhead's rule says.
+    if (!QFileInfo::exists(picture))
+        return;
     if (rule == LogoRule::NamedFile) {
         // The picture the company's entry names; an entry naming a picture that is gone is
         // reported, and the document prints without one.
@@ -230,9 +234,6 @@ void DocumentHeader::LoadLogo(LogoRule rule)
         logo = loaded;
         return;
     }
-    const QString picture = images.filePath(kLogoFile);
-    if (!QFileInfo::exists(picture))
-        return;
     logoVisible = true;
     if (rule == LogoRule::Switch) {
         const ini::IniFile locations(images.filePath(QStringLiteral("Imageloc.ini")));

@@ -61,7 +61,8 @@ enum class TaxCaptionKey { None, TaxType, Label };
 enum class LogoRule {
     Switch,    // images/logo.bmp, when Imageloc.ini holds the company's Logo entry
     FileOnly,  // images/logo.bmp whenever it exists
-    NamedFile, // the picture that the company's Logo entry of Imageloc.ini names
+    NamedFile, // the picture that the company's Logo entry of Imageloc.ini names, when
+               // images/logo.bmp is there
     None,      // never
 };
 

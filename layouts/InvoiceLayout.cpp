@@ -545,6 +545,8 @@ report::Document InvoiceLayout::build()
         if (readStillDue)
             if (const std::optional<double> due = readStillDue(c, iCoyCode, sCliCode, sInvoiceNo))
                 stillDue = sys::Money::fromDouble(*due);
+        // An overpaid invoice asks for nothing more, never for a negative payment.
+        stillDue = std::max(stillDue, sys::Money());
         auto& slip = r.pageFooter();
         slip.setHeight(kSlipHeight);
         slip.printWhen([this](const db::Row&) { return bPrintFooter && !bFooterPrinted; });

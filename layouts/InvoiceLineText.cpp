@@ -24,6 +24,29 @@ QString oldItemKey(int lineNo, int item)
     return QString::number(lineNo) + QStringLiteral("0") + QString::number(item);
 }
 
+// Deletes the keys of line `lineNo`'s text: its count, the items it counts (under the key form
+// it was written in) and the single key. Whether anything was there.
+bool deleteLineKeys(ini::IniFile& ini, const QString& invoiceNo, int lineNo)
+{
+    bool removed = false;
+    const auto drop = [&](const QString& key) {
+        if (ini.valueExists(invoiceNo, key)) {
+            ini.deleteKey(invoiceNo, key);
+            removed = true;
+        }
+    };
+    const int count = ini.readString(invoiceNo, countKey(lineNo)).trimmed().toInt();
+    const bool newKeys = ini.valueExists(invoiceNo, itemKey(lineNo, 0));
+    for (int i = 0; i < count; ++i)
+        drop(newKeys ? itemKey(lineNo, i) : oldItemKey(lineNo, i));
+    // New keys beyond the count, left by a longer text before this was tidied.
+    for (int i = count; ini.valueExists(invoiceNo, itemKey(lineNo, i)); ++i)
+        drop(itemKey(lineNo, i));
+    drop(countKey(lineNo));
+    drop(QString::number(lineNo));
+    return removed;
+}
+
 } // namespace
 
 QString lineTextFile(const QString& dataFolder, int coyCode)
@@ -55,6 +78,7 @@ QStringList readLineText(const ini::IniFile& ini, const QString& invoiceNo, int 
 void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, const QStringList& lines)
 {
     ini::IniFile ini(file);
+    deleteLineKeys(ini, invoiceNo, lineNo);
     ini.writeInteger(invoiceNo, countKey(lineNo), int(lines.size()));
     for (int i = 0; i < lines.size(); ++i)
         ini.writeString(invoiceNo, itemKey(lineNo, i), lines.at(i));
@@ -69,14 +93,11 @@ void writeSingleLineTexts(const QString& file, const QString& invoiceNo, const Q
     ini.save();
 }
 
-void removeSingleLineText(const QString& file, const QString& invoiceNo, int lineNo)
+void removeLineText(const QString& file, const QString& invoiceNo, int lineNo)
 {
     ini::IniFile ini(file);
-    const QString key = QString::number(lineNo);
-    if (ini.readString(invoiceNo, key).isEmpty())
-        return;
-    ini.deleteKey(invoiceNo, key);
-    ini.save();
+    if (deleteLineKeys(ini, invoiceNo, lineNo))
+        ini.save();
 }
 
 } // namespace layouts

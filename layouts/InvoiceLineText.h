@@ -28,8 +28,9 @@ QStringList readLineText(const QString& file, const QString& invoiceNo, int line
 // The same from a file already read (a print reads the file once for all its lines).
 QStringList readLineText(const ini::IniFile& file, const QString& invoiceNo, int lineNo);
 
-// Writes the numbered form: the count and one key per line. Keys of a longer earlier text stay
-// in the file unread. Throws std::runtime_error when the file cannot be written.
+// Writes the numbered form: the count and one key per line, in place of every key the line had
+// (a shorter or cleared text never prints the lines it no longer has). Throws
+// std::runtime_error when the file cannot be written.
 void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, const QStringList& lines);
 
 // Writes the single-line form of several lines' texts (line number -> text), as a quote
@@ -37,7 +38,8 @@ void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, co
 // cannot be written.
 void writeSingleLineTexts(const QString& file, const QString& invoiceNo, const QMap<int, QString>& texts);
 
-// Removes the single-line form of a line's text (when a line or its invoice is deleted).
-void removeSingleLineText(const QString& file, const QString& invoiceNo, int lineNo);
+// Removes every key of a line's text (when the line or its invoice is deleted), so that a line
+// added later under its number starts without text.
+void removeLineText(const QString& file, const QString& invoiceNo, int lineNo);
 
 } // namespace layouts

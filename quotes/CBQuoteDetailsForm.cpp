@@ -37,7 +37,7 @@ TCBQuoteDetailsForm::TCBQuoteDetailsForm(QWidget* parent) : ui::Form(parent, QSt
     DescEdit = new QLineEdit(DetailsGroup);
     DescEdit->setMaxLength(200);
     CodeEdit = new QLineEdit(DetailsGroup);
-    CodeEdit->setMaxLength(25);
+    ui::fitToColumn(CodeEdit, QStringLiteral("MATERIALS"), QStringLiteral("MATCODE"));
     CodePickBtn = new QPushButton(QStringLiteral("..."), DetailsGroup);
     CodePickBtn->setToolTip(QStringLiteral("List stock items"));
     CodePickBtn->setMaximumWidth(30);

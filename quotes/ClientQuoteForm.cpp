@@ -83,7 +83,7 @@ void TClientQuoteForm::buildLayout()
 {
     CustomerGroup = new QGroupBox(QStringLiteral("  Active customer and job card   "), this);
     CustCodeEdit = new ui::CodeBox(CustomerGroup);
-    CustCodeEdit->setMaxLength(11);
+    ui::fitToColumn(CustCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CustCodeEdit->setMaximumWidth(120);
     CustPickBtn = navButton(CustomerGroup, QStringLiteral("..."), QStringLiteral("Choose a customer"));
     CustNameLabel = new QLabel(CustomerGroup);

@@ -48,7 +48,7 @@ TDisQuoteForm::TDisQuoteForm(QWidget* parent)
 {
     InputPanel = new QWidget(this);
     MatCodeEdit = new ui::CodeBox(InputPanel);
-    MatCodeEdit->setMaxLength(25);
+    ui::fitToColumn(MatCodeEdit, QStringLiteral("MATERIALS"), QStringLiteral("MATCODE"));
     MatCodeEdit->setMaximumWidth(200);
     MatPickBtn = new QToolButton(InputPanel);
     MatPickBtn->setText(QStringLiteral("..."));

@@ -33,7 +33,8 @@ const WorkLineEditor::Texts& plantTexts()
 } // namespace
 
 TPltQuoteForm::TPltQuoteForm(QWidget* parent)
-    : WorkLineEditor(parent, QStringLiteral("PltQuoteForm"), ui::WheatColour, plantTexts(), 20)
+    : WorkLineEditor(parent, QStringLiteral("PltQuoteForm"), ui::WheatColour, plantTexts(), QStringLiteral("YUXPLANT"),
+                     QStringLiteral("PLTCODE"))
 {
     setWindowTitle(QStringLiteral("Add/Edit plant items"));
 }

@@ -26,6 +26,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/CBQuoteDetailsForm.h"
@@ -37,13 +38,6 @@
 namespace quotes {
 
 TQuickQuoteForm* QuickQuoteForm = nullptr;
-
-namespace {
-
-// The order number goes to the invoice's order number, which holds ten characters.
-constexpr int kOrderNoWidth = 10;
-
-} // namespace
 
 TQuickQuoteForm::TQuickQuoteForm(QWidget* parent)
     : CustomerDocumentForm(parent, {.section = QStringLiteral("QuickQuoteForm"),
@@ -88,7 +82,7 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent)
 
     FindGroup = new QGroupBox(QStringLiteral("  Find Customer     "), this);
     CodeSearchEdit = new QLineEdit(FindGroup);
-    CodeSearchEdit->setMaxLength(10);
+    ui::fitToColumn(CodeSearchEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     NameSearchEdit = new QLineEdit(FindGroup);
     NameSearchEdit->setMaxLength(25);
     FindResultLabel = new QLabel(FindGroup);
@@ -112,7 +106,7 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent)
                             QStringLiteral("View/Search/select quotes for this client."));
     QuoteSearchBtn->setMaximumWidth(30);
     OrderNoEdit = new QLineEdit(QuoteGroup);
-    OrderNoEdit->setMaxLength(kOrderNoWidth);
+    ui::fitToColumn(OrderNoEdit, QStringLiteral("CBQUOTES"), QStringLiteral("JOBNO"));
     OrderNoEdit->setMaximumWidth(130);
     ValidToPicker = new QDateEdit(QuoteGroup);
     ValidToPicker->setCalendarPopup(true);

@@ -8,7 +8,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // and company) is as wide as its lines' copy, so that every quote's key is stored whole.
     s.add({.name = "CBQUOTES", .fileName = "CBQuotes.dbf",
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"CLICODE", db::Text, 20},
-                      {"JOBNO", db::Text, 15}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 20},
+                      {"JOBNO", db::Text, 20}, {"CLIJOBLINK", db::Text, 30}, {"QUOTENO", db::Text, 20},
                       {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 60}, {"QUDESC", db::Text, 200},
                       {"QUDATE", db::Date}, {"QUAMOUNT", db::Money}, {"CURRTO", db::Date},
                       {"PERSON", db::Text, 40}},
@@ -37,7 +37,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
 
     s.add({.name = "TSQUOTE", .fileName = "TsQuote.DBF",
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 30},
-                      {"CLICODE", db::Text, 10}, {"CLIENTCOY", db::Text, 20}, {"CLIQUOTECO", db::Text, 25},
+                      {"CLICODE", db::Text, 11}, {"CLIENTCOY", db::Text, 22}, {"CLIQUOTECO", db::Text, 25},
                       {"JOBNO", db::Text, 20}, {"EMPCODE", db::Text, 20}, {"JOBCODE", db::Text, 5},
                       {"UNITS", db::Double}, {"COSTAMT", db::Money}, {"CHARAMT", db::Money},
                       {"DESCR", db::Text, 200}, {"TTYPE", db::Text, 3}},
@@ -48,8 +48,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // MATCODE is as wide as a stock code, so that every stock item can be estimated.
     s.add({.name = "MATQUOTE", .fileName = "MatQuote.DBF",
            .fields = {{"COYCODE", db::Integer}, {"JOBNO", db::Text, 20}, {"LINKCODE", db::Text, 30},
-                      {"QUOTENO", db::Text, 30}, {"MATCODE", db::Text, 25}, {"CLICODE", db::Text, 10},
-                      {"CLIENTCOY", db::Text, 15}, {"SUPPCODE", db::Text, 20}, {"MATQUAT", db::Double},
+                      {"QUOTENO", db::Text, 30}, {"MATCODE", db::Text, 25}, {"CLICODE", db::Text, 11},
+                      {"CLIENTCOY", db::Text, 22}, {"SUPPCODE", db::Text, 20}, {"MATQUAT", db::Double},
                       {"MATCHAR", db::Money}, {"MATCOST", db::Money}, {"MATDISC", db::Double},
                       {"CALCTYPE", db::Text, 1}, {"UNITPRICE", db::Money}, {"MARKUP", db::Double}},
            .tags = {{"COYCODE"}, {"JOBNO"}, {"LINKCODE"}, {"CLICODE"}, {"CLIENTCOY"}, {"QUOTENO"},
@@ -59,7 +59,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     s.add({.name = "PLTQOTE", .fileName = "PltQote.dbf",
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 15}, {"QUOTENO", db::Text, 30},
                       {"CLICODE", db::Text, 20}, {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 45},
-                      {"JOBNO", db::Text, 20}, {"PLTCODE", db::Text, 20}, {"JOBCODE", db::Text, 25},
+                      {"JOBNO", db::Text, 20}, {"PLTCODE", db::Text, 30}, {"JOBCODE", db::Text, 25},
                       {"UNITS", db::Double}, {"COSTAMT", db::Money}, {"CHARAMT", db::Money},
                       {"DESCR", db::Text, 200}, {"TTYPE", db::Text, 3}},
            .tags = {{"COYCODE"}, {"PLTCODE"}, {"JOBNO"}, {"QUOTENO"}},

@@ -50,7 +50,8 @@ QString noRateText(const QString& type)
 } // namespace
 
 TTSQuoteForm::TTSQuoteForm(QWidget* parent)
-    : WorkLineEditor(parent, QStringLiteral("TSQuoteForm"), ui::HubColour, labourTexts(), 20)
+    : WorkLineEditor(parent, QStringLiteral("TSQuoteForm"), ui::HubColour, labourTexts(), QStringLiteral("TIMCODE"),
+                     QStringLiteral("EMPCODE"))
 {
     setWindowTitle(QStringLiteral("Add/Edit Timesheet entries"));
     TimeTypeList = new QComboBox(this);

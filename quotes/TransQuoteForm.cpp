@@ -41,7 +41,7 @@ TTransQuoteForm::TTransQuoteForm(QWidget* parent)
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     HeadingLabel = new QLabel(QStringLiteral("Destination customer and job :"), this);
     CustCodeEdit = new ui::CodeBox(this);
-    CustCodeEdit->setMaxLength(11);
+    ui::fitToColumn(CustCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
     CustCodeEdit->setMaximumWidth(120);
     CustPickBtn = navButton(this, QStringLiteral("..."));
     CustNameLabel = new QLabel(this);

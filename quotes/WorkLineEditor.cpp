@@ -45,11 +45,11 @@ private:
 } // namespace
 
 WorkLineEditor::WorkLineEditor(QWidget* parent, const QString& section, const QColor& colour, const Texts& texts,
-                               int codeWidth)
+                               const QString& codeTable, const QString& codeField)
     : EstimateLineEditor(parent, section, colour), texts_(texts)
 {
     CodeEdit = new ui::CodeBox(this);
-    CodeEdit->setMaxLength(codeWidth);
+    ui::fitToColumn(CodeEdit, codeTable, codeField);
     CodePickBtn = new QToolButton(this);
     CodePickBtn->setText(QStringLiteral("..."));
     CodeNameLabel = new QLabel(this);

@@ -62,8 +62,9 @@ public:
     };
 
 protected:
+    // The code box takes the width of `codeField` of `codeTable`, where the codes are kept.
     WorkLineEditor(QWidget* parent, const QString& section, const QColor& colour, const Texts& texts,
-                   int codeWidth);
+                   const QString& codeTable, const QString& codeField);
 
     void initialise() override;
     // The rows of the layout below the buttons' own: editors add theirs (the time type).

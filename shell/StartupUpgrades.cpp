@@ -6,6 +6,7 @@
 #include "platform/db/MoneyColumns.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TextWidths.h"
 
 namespace shell {
 
@@ -81,7 +82,9 @@ UpgradeRun runStartupUpgrades(db::Connection& connection)
             run.failures << check.failureMessage;
         }
     }
-    // Amounts that older versions stored with fractions of a cent are rounded once.
+    // Keys that older versions kept in narrower columns are given their whole width, and
+    // amounts that they stored with fractions of a cent are rounded, once.
+    db::widenTextColumns(connection);
     db::roundStoredMoney(connection);
     return run;
 }

@@ -28,8 +28,9 @@ struct UpgradeRun {
     QStringList failures;    // the messages of the checks that failed, in the order they ran
 };
 
-// Runs the checks on `connection`, then rounds to cents the amounts that older versions stored
-// with fractions of a cent. A table that is not in the data folder (the activity log, or a table
+// Runs the checks on `connection`, then widens the text columns that older versions declared
+// narrower (db::widenTextColumns) and rounds to cents the amounts that they stored with
+// fractions of a cent. A table that is not in the data folder (the activity log, or a table
 // of an optional module) is skipped. An error while a table is opened for its check is thrown as
 // db::Error and ends the run. Shows nothing.
 UpgradeRun runStartupUpgrades(db::Connection& connection);

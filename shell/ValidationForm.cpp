@@ -222,7 +222,7 @@ void TValidationForm::buildPages()
     {
         auto* page = new QWidget;
         EdPltCode = new ui::CodeBox(page);
-        EdPltCode->setMaxLength(30);
+        ui::fitToColumn(EdPltCode, QStringLiteral("YUXPLANT"), QStringLiteral("PLTCODE"));
         EdPltDesc = new QLineEdit(page);
         EdPltDesc->setMaxLength(250);
         EdCostRate = new ui::NumberBox(page);

@@ -33,7 +33,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .upgradeColumns = {"PROMPT", "NOLOYALTY", "DISCLIMIT", "NONSTOCK"}});
 
     s.add({.name = "FERROWICKPL", .fileName = "ferrowickpl.DBF",
-           .fields = {{"COYCODE", db::Integer}, {"PRODCODE", db::Text, 20}, {"RRP", db::Money},
+           .fields = {{"COYCODE", db::Integer}, {"PRODCODE", db::Text, 25}, {"RRP", db::Money},
                       {"PRICE1", db::Money}, {"BREAK1", db::Double}, {"PRICE2", db::Money},
                       {"BREAK2", db::Double}, {"PRICE3", db::Money}, {"MINSTOCK", db::Double},
                       {"MAXSTOCK", db::Double}, {"AUTOORDER", db::Integer}},
@@ -52,7 +52,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .tags = {{"CNTRLCODE"}, {"STKCOY"}}});
 
     s.add({.name = "STKITEMS", .fileName = "StkItems.dbf",
-           .fields = {{"ITEMCODE", db::Text, 20}, {"ITEMCOY", db::Text, 30}, {"COYCODE", db::Integer},
+           .fields = {{"ITEMCODE", db::Text, 25}, {"ITEMCOY", db::Text, 30}, {"COYCODE", db::Integer},
                       {"STKCODE", db::Text, 25}, {"MATCODECOY", db::Text, 30}, {"ITEMDESC", db::Text, 200},
                       {"ITEMPRICE", db::Money}, {"ITEMSTKD", db::Double}, {"PICLOC", db::Text, 250},
                       {"BARCODE", db::Text, 50}, {"ITEMIN", db::Date}, {"ITEMOUT", db::Date},

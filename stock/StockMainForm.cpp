@@ -162,7 +162,7 @@ QWidget* TStockMainForm::buildDetailsPage()
 {
     auto* page = new QWidget;
     CodeEdit = new QLineEdit;
-    CodeEdit->setMaxLength(25);
+    ui::fitToColumn(CodeEdit, QStringLiteral("MATERIALS"), QStringLiteral("MATCODE"));
     BusCodeEdit = new QLineEdit;
     BusCodeEdit->setMaxLength(10);
     DescEdit = new QLineEdit;

@@ -351,6 +351,19 @@ void Connection::dropTable(const QString& table)
     schemaChanged();
 }
 
+void Connection::widenColumns(const QString& table, const QList<Field>& fields)
+{
+    if (fields.isEmpty())
+        return;
+    suspendReads();
+    forgetStatements();
+    const QString name = tableInfo(table)->name;
+    Transaction transaction(*this);
+    d->engine->widenColumns(name, fields);
+    transaction.commit();
+    schemaChanged();
+}
+
 void Connection::addIndex(const QString& table, const IndexTag& tag)
 {
     suspendReads();

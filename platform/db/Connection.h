@@ -78,6 +78,9 @@ public:
     // Creates one table from its declaration (with its index tags).
     void createTable(const TableDef& table, bool withUpgradeColumns = true);
     void dropTable(const QString& table);
+    // Declares text columns of `table` wider: each field names a stored column and the width it
+    // takes from now on. Rows, their identities and the table's indexes stay. One transaction.
+    void widenColumns(const QString& table, const QList<Field>& fields);
 
     // Index tags: an index named TABLE_TAG per tag.
     void addIndex(const QString& table, const IndexTag& tag);

@@ -83,6 +83,10 @@ public:
     virtual void createTable(const QString& table, const QList<Field>& fields) = 0;
     virtual void createIndex(const QString& table, const QString& index, const QStringList& keys, bool unique) = 0;
     virtual void addColumn(const QString& table, const Field& field) = 0;
+    // Declares existing text columns of `table` wider (each field names a column and its new
+    // width), keeping every row, row identity, index and trigger. Runs inside the caller's
+    // write transaction.
+    virtual void widenColumns(const QString& table, const QList<Field>& fields) = 0;
     virtual void structureChanged() = 0;  // after DDL run through other paths
     virtual void reindex(const QString& table) = 0;  // empty: every table
     virtual void compact() = 0;

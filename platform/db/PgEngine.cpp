@@ -1660,6 +1660,18 @@ public:
         structureChanged();
     }
 
+    // The server keeps text as text of any length: the width is the declared type in the
+    // column's comment, which is all that changes.
+    void widenColumns(const QString& table, const QList<Field>& fields) override
+    {
+        QString comments;
+        for (const Field& field : fields)
+            comments += QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3;")
+                            .arg(quoted(table), quoted(field.name), literal(declaredType(field)));
+        session_->run(comments);
+        structureChanged();
+    }
+
     void structureChanged() override
     {
         statements_.clear();

@@ -1,6 +1,7 @@
 // The SQLite engine: the database file of a data folder (WAL with full syncs, a busy time-out,
 // LIKE heeding case), the SQL functions the system's queries need beyond SQLite's own, and
 // per-table locks in the folder's lock file.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -382,6 +383,61 @@ public:
     {
         run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4")
                 .arg(quoted(table), quoted(field.name.toUpper()), declaredType(field), emptyLiteral(field)));
+    }
+
+    // SQLite keeps a column's declared type (and so its width) only in the table's CREATE
+    // statement: the table is made again under the wider declaration and its rows copied with
+    // their identities; its indexes and triggers are made again after it.
+    void widenColumns(const QString& table, const QList<Field>& fields) override
+    {
+        QHash<QString, QString> wider;
+        for (const Field& field : fields)
+            wider.insert(field.name.toUpper(), declaredType(field));
+        statements_.clear();
+        const auto info = prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1) "
+                                                 "ORDER BY cid"));
+        info->bind(1, table);
+        QStringList definitions;
+        QStringList names;
+        QList<std::pair<int, QString>> keys;
+        while (info->step()) {
+            const QString name = info->value(0).toString();
+            QString definition = quoted(name) + QLatin1Char(' ') + wider.value(name.toUpper(), info->value(1).toString());
+            if (info->int64(2) != 0)
+                definition += QStringLiteral(" NOT NULL");
+            if (const QVariant fallback = info->value(3); !fallback.isNull())
+                definition += QStringLiteral(" DEFAULT ") + fallback.toString();
+            if (info->int64(4) > 0)
+                keys.append({int(info->int64(4)), quoted(name)});
+            definitions.append(definition);
+            names.append(quoted(name));
+        }
+        info->reset();
+        if (keys.size() == 1) {
+            const int column = int(names.indexOf(keys.first().second));
+            definitions[column] += QStringLiteral(" PRIMARY KEY");
+        } else if (!keys.isEmpty()) {
+            std::sort(keys.begin(), keys.end());
+            QStringList keyNames;
+            for (const auto& key : keys)
+                keyNames.append(key.second);
+            definitions.append(QStringLiteral("PRIMARY KEY (%1)").arg(keyNames.join(QLatin1String(", "))));
+        }
+        const auto dependants = prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                                       "AND upper(tbl_name) = upper(?1) AND sql IS NOT NULL ORDER BY rowid"));
+        dependants->bind(1, table);
+        QStringList recreate;
+        while (dependants->step())
+            recreate.append(dependants->value(0).toString());
+        dependants->reset();
+        const QString work = quoted(table.toUpper() + QStringLiteral("_WIDENED"));
+        const QString columns = names.join(QLatin1String(", "));
+        run(QStringLiteral("CREATE TABLE %1 (%2)").arg(work, definitions.join(QLatin1String(", "))));
+        run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(work, columns, quoted(table)));
+        run(QStringLiteral("DROP TABLE %1").arg(quoted(table)));
+        run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(work, quoted(table)));
+        for (const QString& sql : recreate)
+            run(sql);
     }
 
     void structureChanged() override { statements_.clear(); }

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QTextLayout>
 
 #include "platform/barcode/Ean13.h"
 #include "platform/db/Error.h"
@@ -42,6 +43,69 @@ const QPaintDevice* measureDevice()
 
 double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
 double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
+
+constexpr double kEpsilon = 1e-6;
+
+// The height in mm that `text` takes wrapped in a box `widthMm` wide.
+double wrappedHeight(const QFont& font, Qt::Alignment alignment, double widthMm, const QString& text)
+{
+    const QFontMetricsF metrics(font, measureDevice());
+    return pxToMm(metrics.boundingRect(QRectF(0, 0, mmToPx(widthMm), 1e7), int(alignment) | Qt::TextWordWrap, text).height());
+}
+
+// Where the lines of a wrapped text begin, as the painter breaks it in a box `widthMm` wide.
+QList<int> lineStarts(const QFont& font, double widthMm, const QString& text)
+{
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font, const_cast<QPaintDevice*>(measureDevice()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(mmToPx(widthMm));
+        starts.append(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}
+
+bool straddles(const QRectF& rect, double cut)
+{
+    return rect.top() < cut - kEpsilon && rect.bottom() > cut + kEpsilon;
+}
+
+// Whether a wrapped text can be cut between its lines.
+bool divisibleText(const Item& item)
+{
+    return item.kind == ItemKind::Text && item.rotation == 0 && (item.wordWrap || item.text.contains(QLatin1Char('\n')));
+}
+
+// Whether a box or a rule running down the band can be cut at any height.
+bool divisibleShape(const Item& item)
+{
+    return item.kind == ItemKind::Box || (item.kind == ItemKind::Line && item.rect.left() == item.rect.right());
+}
+
+// The part of a wrapped text that fits above `cut` (band coordinates): the first lines whose
+// height keeps within it; nothing when not even its first line does.
+int linesFitting(const Item& item, double cut, const QList<int>& starts)
+{
+    const double room = cut - item.rect.top();
+    int low = 0;
+    int high = int(starts.size()) - 1;  // the last line always goes whole into one part
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        const QString head = item.text.left(starts.at(middle));
+        if (wrappedHeight(item.font, item.alignment, item.rect.width(), head) <= room + kEpsilon)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
 
 // A row as it was when read: the engine keeps the previous row for group footers while the
 // source has moved on. A row of a query is read from the query's own copy of it, field by field
@@ -913,10 +977,131 @@ private:
         }
         if (band.bottomAligned())
             y_ = std::max(y_, limit_ - placed.height);
-        put(placed, y_);
-        y_ += placed.height;
+        place(placed, row);
         if (band.afterPrintEvent())
             band.afterPrintEvent()(row);
+    }
+
+    // Puts a laid-out band at the current position. A band taller than the room left on the page
+    // (a long text, many note lines) is cut there and continues on the following pages, so no
+    // line is lost below the page's foot.
+    void place(Placed& placed, const db::Row& row)
+    {
+        while (y_ + placed.height > limit_ + 1e-9) {
+            Placed rest = splitAt(placed, limit_ - y_);
+            if (rest.items.isEmpty()) {
+                // Only empty space reaches past the page: the band ends at the page's foot.
+                placed.height = std::min(placed.height, std::max(limit_ - y_, 0.0));
+                break;
+            }
+            put(placed, y_);
+            y_ += placed.height;
+            newPage(row);
+            placed = std::move(rest);
+        }
+        put(placed, y_);
+        y_ += placed.height;
+    }
+
+    // Takes out of `placed` what does not fit above `room` (band coordinates) and returns it,
+    // moved up to start at 0: the items below the cut, the lines of wrapped texts below it, and
+    // the lower part of boxes, shading and rules running down across it. An item that cannot be
+    // divided (a picture, a bar code, a text of one line) goes whole to the next part and the
+    // cut rises to its top, unless it starts the band: then it stays, as nothing else could
+    // make room for it. Nothing is returned when the cut cannot be made.
+    Placed splitAt(Placed& placed, double room)
+    {
+        double cut = room;
+        QHash<int, QList<int>> starts;  // of the wrapped texts across the cut
+        for (bool moved = true; moved && cut > kEpsilon;) {
+            moved = false;
+            for (int i = 0; i < placed.items.size() && !moved; ++i) {
+                const Item& item = placed.items.at(i);
+                if (!straddles(item.rect, cut) || divisibleShape(item))
+                    continue;
+                if (divisibleText(item)) {
+                    if (!starts.contains(i))
+                        starts.insert(i, lineStarts(item.font, item.rect.width(), item.text));
+                    const QList<int>& lines = starts.value(i);
+                    if (lines.size() > 1 && linesFitting(item, cut, lines) > 0)
+                        continue;
+                }
+                if (item.rect.top() > kEpsilon) {
+                    cut = item.rect.top();
+                    moved = true;
+                }
+            }
+        }
+        if (cut <= kEpsilon)
+            return {};
+
+        Placed rest;
+        rest.height = placed.height - cut;
+        QList<Item> kept;
+        QList<int> keptNumbers;
+        const auto keep = [&](Item item, int index) {
+            if (placed.pageNumbers.contains(index))
+                keptNumbers.append(int(kept.size()));
+            kept.append(std::move(item));
+        };
+        const auto carry = [&](Item item, int index) {
+            item.rect.translate(0, -cut);
+            if (placed.pageNumbers.contains(index))
+                rest.pageNumbers.append(int(rest.items.size()));
+            rest.items.append(std::move(item));
+        };
+        for (int i = 0; i < placed.items.size(); ++i) {
+            Item& item = placed.items[i];
+            const double top = std::min(item.rect.top(), item.rect.bottom());
+            const double bottom = std::max(item.rect.top(), item.rect.bottom());
+            if (bottom <= cut + kEpsilon) {
+                keep(item, i);
+            } else if (top >= cut - kEpsilon) {
+                carry(item, i);
+            } else if (divisibleShape(item)) {
+                Item lower = item;
+                item.rect.setBottom(cut);
+                lower.rect.setTop(cut);
+                keep(item, i);
+                carry(lower, i);
+            } else if (divisibleText(item) && starts.value(i).size() > 1) {
+                const QList<int>& lines = starts.value(i);
+                const int fitting = linesFitting(item, cut, lines);
+                Item lower = item;
+                const int split = lines.at(fitting);
+                item.text = item.text.left(split);
+                while (!item.text.isEmpty() && item.text.back().isSpace())
+                    item.text.chop(1);
+                lower.text = lower.text.mid(split);
+                const double headHeight = wrappedHeight(item.font, item.alignment, item.rect.width(), item.text);
+                lower.rect.setTop(item.rect.top() + headHeight);
+                lower.rect.setHeight(std::max(item.rect.height() - headHeight,
+                                              wrappedHeight(lower.font, lower.alignment, lower.rect.width(), lower.text)));
+                item.rect.setHeight(headHeight);
+                keep(item, i);
+                // The continued lines start at the top of the next part.
+                lower.rect.moveTop(cut);
+                carry(lower, i);
+            } else {
+                keep(item, i);  // an undividable item that starts the band
+            }
+        }
+        // Continued lines start at the part's top, so the part may need more than what was left
+        // of the band: it grows to them, and the rules and boxes reaching its foot grow with it.
+        double needed = rest.height;
+        for (const Item& item : rest.items)
+            needed = std::max(needed, item.rect.bottom());
+        if (needed > rest.height + kEpsilon) {
+            for (Item& item : rest.items)
+                if (divisibleShape(item) && std::abs(item.rect.bottom() - rest.height) <= kEpsilon)
+                    item.rect.setBottom(needed);
+            rest.height = needed;
+        }
+        placed.items = kept;
+        placed.pageNumbers = keptNumbers;
+        placed.stretched.clear();
+        placed.height = cut;
+        return rest;
     }
 
     // Prints a band at the current position without a page-break check (page furniture).
@@ -942,8 +1127,20 @@ private:
             footer = layout(r_.pageFooter_, BandKind::PageFooter, row, false).height;
         limit_ = r_.pageSize_.height() - r_.margins_.bottom - footer;
         printFixed(r_.pageHeader_, BandKind::PageHeader, row);
-        if (doc_.pages.size() == 1)
-            printFixed(r_.title_band_, BandKind::Title, row);
+        if (!titlePrinted_) {
+            titlePrinted_ = true;
+            const qsizetype page = doc_.pages.size();
+            bodyTop_ = y_;
+            if (shouldPrint(r_.title_band_, row)) {
+                Placed placed = layout(r_.title_band_, BandKind::Title, row, true);
+                place(placed, row);
+                if (r_.title_band_.afterPrintEvent())
+                    r_.title_band_.afterPrintEvent()(row);
+            }
+            // A title longer than the page went on to the next, which has its column header.
+            if (doc_.pages.size() != page)
+                return;
+        }
         printFixed(r_.columnHeader_, BandKind::ColumnHeader, row);
         bodyTop_ = y_;
     }
@@ -971,6 +1168,7 @@ private:
     double y_ = 0;
     double limit_ = 0;
     double bodyTop_ = 0;
+    bool titlePrinted_ = false;
     int line_ = 0;
     qsizetype pageItems_ = 64;  // the most items a page has had: room made at once on the next
     std::vector<int> groupCounts_;

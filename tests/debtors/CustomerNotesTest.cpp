@@ -44,6 +44,37 @@ protected:
     sys::FixedClock clock{QDate(2026, 2, 28)};
 };
 
+// The printed credit note shows every credit note of the invoice and the value they leave it at.
+TEST_F(CustomerNotes, ThePrintShowsEveryCreditNoteAndTheTrueRevisedValue)
+{
+    connection->exec("UPDATE DEBTORS SET AMOUNT = 115, GSTAMOUNT = 15 WHERE INVCLILNK = '1042-SMI01-1'");
+    auto first = note(20);
+    first.description = "Returned impeller";
+    debtors::addNote(*connection, first);
+    auto second = note(30);
+    second.description = "Labour overcharged";
+    second.date = QDate(2026, 3, 2);
+    debtors::addNote(*connection, second);
+    debtors::addNote(*connection, note(5, false));  // a debit note is no credit
+    debtors::TCreditNoteForm print;
+    print.iCoyCode = 1;
+    print.sInvNum = "1042";
+    print.sCliCode = "SMI01";
+    const QStringList texts = print.build(*connection).texts();
+    const auto valueAfter = [&texts](const QString& caption, int nth = 0) {
+        qsizetype at = -1;
+        for (int i = 0; i <= nth; ++i)
+            at = texts.indexOf(caption, at + 1);
+        return at < 0 ? QStringLiteral("<none>") : texts.value(at + 1);
+    };
+    EXPECT_EQ(valueAfter("Invoice value  (including G.S.T.);"), "115.00");
+    EXPECT_EQ(valueAfter("Credit note value (including G.S.T.)"), "20.00");
+    EXPECT_EQ(valueAfter("Credit note value (including G.S.T.)", 1), "30.00");
+    EXPECT_EQ(valueAfter("Revised taxable value :"), "65.00");
+    EXPECT_EQ(valueAfter("Total G.S.T."), "8.48");
+    EXPECT_TRUE(texts.contains("Reason : Returned impeller\nReason : Labour overcharged")) << qPrintable(texts.join("|"));
+}
+
 TEST_F(CustomerNotes, TotalsFollowTheNotesAndTheirKind)
 {
     const auto first = debtors::addNote(*connection, note(20));

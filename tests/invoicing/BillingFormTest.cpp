@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "customers/ContactListForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
 #include "invoicing/CBJCInvoiceDetailsForm.h"
+#include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
 #include "layouts/InvoiceLineText.h"
@@ -177,6 +179,7 @@ TEST_F(BillingFormTest, AJobNumberOrItsBarCodeMakesAJobInvoice)
     auto form = open();
     form->AddBtnClick();
     form->Edit2->setText("2000000000018");
+    form->Edit2Change();  // the box is left
     EXPECT_EQ(form->Edit2->text(), "SMI01-3");
     EXPECT_EQ(form->ChargesDescrEdit->text(), "Outboard service");
     EXPECT_EQ(form->OrderLabel->text(), "Job card :");
@@ -187,8 +190,67 @@ TEST_F(BillingFormTest, AJobNumberOrItsBarCodeMakesAJobInvoice)
 
     form->AddBtnClick();
     form->Edit2->setText("PO-1");
+    form->Edit2Change();
     EXPECT_EQ(form->OrderLabel->text(), "Order No. :");
     EXPECT_FALSE(form->bIsJob);
+}
+
+// A job whose number begins what is typed does not take the order-number box while it is typed
+// in: the job is matched when the box is left or the invoice saved.
+TEST_F(BillingFormTest, TheOrderNumberBoxNeverLocksWhileItIsTypedIn)
+{
+    rows().jobCard("SMI01").number("SMI01-30").barCode("2000000000032").description("Hull survey").add();
+    const struct {
+        const char* typed;
+        const char* jobLink;  // CLIJOBCOY: empty for an order number
+    } cases[] = {
+        {"SMI01-30", "SMI01-30-1"},
+        {"SMI01-31", ""},
+    };
+    auto form = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->AddBtnClick();
+        QTest::keyClicks(form->Edit2, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(form->Edit2->isEnabled());
+        EXPECT_EQ(form->Edit2->text(), c.typed);
+        form->SaveBtnClick();
+        const QString number = form->InvNoEdit->text();
+        EXPECT_EQ(scalar("SELECT CLIJOBNO FROM CBINVOICE WHERE INVOICENO = ?", {number}).toString(), c.typed);
+        EXPECT_EQ(scalar("SELECT CLIJOBCOY FROM CBINVOICE WHERE INVOICENO = ?", {number}).toString(), c.jobLink);
+    }
+}
+
+// "Edit F3" and "Save F4" on a job invoice keep its job card, found by the whole job link, also
+// when an older version kept the job number cut short on the header.
+TEST_F(BillingFormTest, AHeaderEditKeepsTheJobInvoicesJobCard)
+{
+    addCustomer("HARBOURMAR", "Harbour Marina");
+    rows().jobCard("HARBOURMAR").number("HARBOURMAR-12").barCode("2000000000025").description("Pontoon repairs")
+        .set("ITEMID", "88").add();
+    for (const bool cutByOlderVersion : {false, true}) {
+        SCOPED_TRACE(cutByOlderVersion ? "job number cut" : "job number whole");
+        auto form = open("HARBOURMAR");
+        form->AddBtnClick();
+        form->Edit2->setText("HARBOURMAR-12");
+        form->Edit2Change();
+        form->SaveBtnClick();
+        const invoicing::InvoiceRef ref = form->invoiceRef();
+        if (cutByOlderVersion)
+            connection->exec("UPDATE CBINVOICE SET CLIJOBNO = 'HARBOURMAR' WHERE INVCLICOY = ?", {ref.linkKey()});
+        form->showInvoiceNo(ref.invoiceNo);
+        form->EditBtnClick();
+        form->ChargesDescrEdit->setText("Pontoon repairs, stage 1");
+        form->SaveBtnClick();
+        EXPECT_EQ(scalar("SELECT CLIJOBNO FROM CBINVOICE WHERE INVCLICOY = ?", {ref.linkKey()}).toString(), "HARBOURMAR-12");
+        EXPECT_EQ(scalar("SELECT CLIJOBCOY FROM CBINVOICE WHERE INVCLICOY = ?", {ref.linkKey()}).toString(), "HARBOURMAR-12-1");
+        EXPECT_EQ(scalar("SELECT ACCTNO FROM CBINVOICE WHERE INVCLICOY = ?", {ref.linkKey()}).toString(), "88");
+        EXPECT_EQ(scalar("SELECT CLIJOBNO FROM DEBTORS WHERE INVCLILNK = ?", {ref.linkKey()}).toString(), "HARBOURMAR-12");
+        EXPECT_EQ(scalar("SELECT CLIJOBLINK FROM DEBTORS WHERE INVCLILNK = ?", {ref.linkKey()}).toString(),
+                  "HARBOURMAR-12-1-0");
+        EXPECT_TRUE(form->bIsJob);
+        EXPECT_EQ(form->Edit2->text(), "HARBOURMAR-12");
+    }
 }
 
 TEST_F(BillingFormTest, TheContactAndJobListsWhileAddingKeepTheNewInvoice)
@@ -511,6 +573,75 @@ TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
     EXPECT_EQ(number("SELECT LINEUNITS FROM INVDETAIL"), 1);
     EXPECT_EQ(form->TotalEdit->text(), "3.00");
     EXPECT_EQ(onHand("A"), 99);
+}
+
+// A line added after a deletion takes the deleted line's number, never its text.
+TEST_F(BillingFormTest, ANewLineNeverPrintsADeletedLinesText)
+{
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "A"); });
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "B"); });
+    const QString file = layouts::lineTextFile(folder, 1);
+    layouts::writeLineText(file, form->invoiceRef().invoiceNo, 2, {"Fitted with the old seal", "Seal kept aside"});
+    form->DBGrid1->setCurrentRow(1);
+    form->DeleteLineBtnClick();
+    ASSERT_EQ(count("INVDETAIL"), 1);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "SCAN"); });
+    EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE INVLINENUM = 2").toString(), "SCAN");
+    EXPECT_EQ(layouts::readLineText(file, form->invoiceRef().invoiceNo, 2), QStringList({""}));
+}
+
+// A print preview, "Email" or the invoice search closed without a choice activates the form
+// again: the invoice still has its payment, so it takes no new line and its lines stay locked.
+TEST_F(BillingFormTest, ThePaymentGuardHoldsAfterEveryChildWindow)
+{
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "SCAN"); });
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 10");
+    connection->exec("UPDATE CLIWIP SET EMAILID = 'john@smith.test' WHERE CLIENTCOY = 'SMI01-1'");
+    form->moveInvoice(-2);
+    ASSERT_EQ(form->PaymentLabel->text(), "To pay:  13.00");
+    dialogs.onForm<report::PreviewWindow>([](report::PreviewWindow&) { return int(QDialog::Rejected); });
+    dialogs.onForm<mail::TEmailOrderForm>([](mail::TEmailOrderForm& sender) {
+        sender.runShow();
+        return int(QDialog::Rejected);
+    });
+    dialogs.onForm<invoicing::TInvoiceSrchForm>([](invoicing::TInvoiceSrchForm& list) {
+        list.runShow();
+        return int(QDialog::Rejected);
+    });
+    const std::pair<const char*, std::function<void()>> children[] = {
+        {"print preview", [&form] { form->PrintBtn->click(); }},
+        {"Email", [&form] { form->EmailBtn->click(); }},
+        {"invoice search closed without a choice", [&form] { form->InvSearchBtnClick(); }},
+    };
+    for (const auto& [child, run] : children) {
+        SCOPED_TRACE(child);
+        run();
+        dialogs.clear();
+        editorScript = [](TCBInvoiceDetailsForm& editor) {
+            editor.runShow();
+            typeCode(editor, "B");
+            editor.SaveDetBitBtnClick();
+            return editor.result();
+        };
+        form->AddLineBtnClick();
+        EXPECT_TRUE(dialogs.saw("You cannot add to this invoice. Payments have already been made!"));
+        editorScript = [](TCBInvoiceDetailsForm& editor) {
+            editor.runShow();
+            EXPECT_FALSE(editor.ContentGroup->isEnabled());
+            editor.UnitsEdit->setText("5");
+            editor.SaveDetBitBtnClick();
+            return editor.result();
+        };
+        form->EditLineBtnClick();
+        EXPECT_EQ(count("INVDETAIL"), 1);
+        EXPECT_EQ(number("SELECT LINEUNITS FROM INVDETAIL"), 1);
+        EXPECT_EQ(invAmount(form->invoiceRef()), 23.00);
+        EXPECT_EQ(form->TotalEdit->text(), "23.00");
+    }
 }
 
 // The invoice form fits a 1024 x 768 screen (less the window frame and a task bar), with every

@@ -193,6 +193,34 @@ TEST_F(ClientOrderFormTest, OrderLinesPrintsAndOneInvoice)
     again->runClose();
 }
 
+// An item code typed in another case than the item's is that item: its stock moves, the line
+// carries its code, and the order's invoice sells it.
+TEST_F(ClientOrderFormTest, AnItemCodeTypedInAnotherCaseIsThatItem)
+{
+    addItem("AB12", 4.00, 2, {{"ITEMSTOCK", 3}});
+    connection->exec("UPDATE MATERIALS SET MATDESC = 'Anchor shackle' WHERE MATCODE = 'AB12'");
+    auto form = open();
+    form->AddBtnClick();
+    form->SaveBtnClick();
+    form->AddLineBtnClick();
+    form->ItemCodeEdit->setText("ab12");
+    EXPECT_EQ(form->LineDescEdit->text(), "Anchor shackle");
+    EXPECT_EQ(form->UnitPriceEdit->text(), "4.00");
+    form->QtyOrderedEdit->setText("3");
+    form->QtyProvidedEdit->setText("2");
+    form->LineSaveBtnClick();
+    EXPECT_EQ(count("MATERIALS", "UPPER(MATCODE) = 'AB12'"), 1);
+    EXPECT_EQ(scalar("SELECT STOCKNO FROM ORDDETAIL").toString(), "AB12");
+    EXPECT_DOUBLE_EQ(onHand("AB12"), 4);
+    EXPECT_DOUBLE_EQ(number("SELECT ITEMSTOCK FROM MATERIALS WHERE MATCODE = 'AB12'"), 1);
+
+    const invoicing::OrderInvoice made = invoicing::invoiceCustomerOrder(
+        *connection, 1, {"SMI01", form->shownOrder(), QDate(2024, 3, 1), QDate(2024, 3, 31), "Order", "", false});
+    ASSERT_TRUE(made.made) << made.error.toStdString();
+    EXPECT_EQ(scalar("SELECT LINEDESC FROM INVDETAIL").toString(), "Anchor shackle");
+    EXPECT_DOUBLE_EQ(onHand("AB12"), 1);
+}
+
 TEST_F(ClientOrderFormTest, RefusalsAndTheOrderPickList)
 {
     sys::FixedClock clock(QDateTime(QDate(2025, 12, 31), QTime(10, 0)));
@@ -234,11 +262,19 @@ TEST_F(ClientOrderFormTest, RefusalsAndTheOrderPickList)
         list.runShow();
         EXPECT_EQ(list.windowTitle(), "View/select stock order for : Harbour Marine");
         EXPECT_EQ(list.rowCount(), 2);
-        list.ClientSrchEdit->setText("MI0");
-        list.ClientSrchEditChange();
-        EXPECT_EQ(list.rowCount(), 1);
-        list.ClientSrchEdit->clear();
-        list.ClientSrchEditChange();
+        // Typed into the client (or supplier) search box: the rows listed.
+        const auto search = [&list](bool client, const QString& typed, int rows) {
+            (client ? list.ClientSrchEdit : list.SuppSrchEdit)->setText(typed);
+            client ? list.ClientSrchEditChange() : list.SuppSrchEditChange();
+            EXPECT_EQ(list.rowCount(), rows) << (client ? "client " : "supplier ") << typed.toStdString();
+        };
+        search(true, "MI0", 1);
+        search(true, "", 2);
+        // Emptying either search box lists every order again, whatever the other box holds.
+        search(false, "ACM", 1);
+        search(true, "MI0", 1);
+        search(true, "", 2);
+        search(false, "", 2);
         list.moveTo(0);  // by supplier: the customer order (no supplier) first
         EXPECT_EQ(list.codeAt(1), "90");
         list.moveTo(1);

@@ -114,22 +114,25 @@ TEST_F(CustomerOrdersTest, OrderToInvoiceByTaxSettings)
         int gstExcl;
         int useTable1;
         bool exempt;
+        double ordered, price;  // of the order's line
         double netAmt, unitChar, lineGst, invAmount, invGst;
     };
     const Case cases[] = {
-        {"inclusive", 0, 0, false, 115.00, 57.50, 15.00, 115.00, 15.00},
+        {"inclusive", 0, 0, false, 2, 57.50, 115.00, 57.50, 15.00, 115.00, 15.00},
         // The unit price without its GST: 57.50 less 7.50.
-        {"exclusive", 1, 0, false, 100.00, 50.00, 15.00, 115.00, 15.00},
+        {"exclusive", 1, 0, false, 2, 57.50, 100.00, 50.00, 15.00, 115.00, 15.00},
         // A price without GST gains it: 2 x 57.50 is 115.00 + 17.25.
-        {"exclusive, prices exclude tax", 1, 1, false, 115.00, 57.50, 17.25, 132.25, 17.25},
+        {"exclusive, prices exclude tax", 1, 1, false, 2, 57.50, 115.00, 57.50, 17.25, 132.25, 17.25},
         // No GST is charged, and none is left in the price.
-        {"tax exempt", 0, 0, true, 100.00, 50.00, 0.00, 100.00, 0.00},
+        {"tax exempt", 0, 0, true, 2, 57.50, 100.00, 50.00, 0.00, 100.00, 0.00},
+        // The GST inside 10.00 is 1.3043...: every amount is stored in whole cents.
+        {"inclusive, 1 x 10.00", 0, 0, false, 1, 10.00, 10.00, 10.00, 1.30, 10.00, 1.30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         connection->exec("UPDATE CBCNTRL SET GSTEXCL = ?, USETABLE1 = ? WHERE COYCODE = 1", {c.gstExcl, c.useTable1});
         const QString order = newOrder();
-        invoicing::OrderLineEntry l = orderLine("PUMP", 2, 57.50, 2, 2);
+        invoicing::OrderLineEntry l = orderLine("PUMP", c.ordered, c.price, c.ordered, c.ordered);
         invoicing::saveOrderLine(*connection, 1, order, 0, l);
         const double stocked = onHand("PUMP");
 
@@ -152,7 +155,7 @@ TEST_F(CustomerOrdersTest, OrderToInvoiceByTaxSettings)
                          c.invAmount - c.invGst);
         EXPECT_EQ(scalar("SELECT ACCTNO FROM DEBTORS WHERE INVCLILNK = ?", {ref.linkKey()}).toString(), order);
         // The goods provided came into stock with the line; they leave it once, with the invoice.
-        EXPECT_DOUBLE_EQ(onHand("PUMP"), stocked - 2);
+        EXPECT_DOUBLE_EQ(onHand("PUMP"), stocked - c.ordered);
         EXPECT_TRUE(invoicing::orderInvoiced(*connection, 1, order));
     }
 }

@@ -76,6 +76,16 @@ protected:
 
 TEST_F(InvoiceCloneTest, TheCloneIsANewInvoiceWithItsLinesReceivableAndStock)
 {
+    // Staff time and plant lines whose staff and plant codes are also stock codes.
+    addItem("ANNA", 9.00, 10);
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 0");
+    invoicing::LineEntry staff = line("ANNA", 2, 40.00, 5.22, "Two hours");
+    staff.detType = invoicing::kStaffTimeLine;
+    invoicing::addLine(*connection, source, staff);
+    invoicing::LineEntry plant = line("B", 1, 10.00, 1.30, "Trailer");
+    plant.detType = invoicing::kPlantLine;
+    invoicing::addLine(*connection, source, plant);
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 10");
     const double amount = invAmount(source);
     const double gst = invGst(source);
     const double billedBefore = number("SELECT YTDBILLED FROM CLILEDG WHERE CLICODE = 'SMI01'");
@@ -100,7 +110,7 @@ TEST_F(InvoiceCloneTest, TheCloneIsANewInvoiceWithItsLinesReceivableAndStock)
     EXPECT_DOUBLE_EQ(invAmount(clone), amount);
     EXPECT_DOUBLE_EQ(invGst(clone), gst);
 
-    // The lines, under their own numbers, without the job marks.
+    // The lines, under their own numbers and of their own kinds, without the job marks.
     db::Query q(*connection);
     q.setSql("SELECT * FROM INVDETAIL WHERE INVCLICOY = :sKey ORDER BY INVLINENUM");
     q.bind("sKey", clone.linkKey());
@@ -111,7 +121,8 @@ TEST_F(InvoiceCloneTest, TheCloneIsANewInvoiceWithItsLinesReceivableAndStock)
                               QString::number(q.asDouble("LINEUNITS")), QString::number(q.asDouble("LINEAMT")),
                               QString::number(q.asDouble("LINEGST")), q.asString("DETTYPE").trimmed(),
                               q.asString("CLIJOBNO").trimmed()}.join(':');
-    EXPECT_EQ(copied, (QStringList{"1:Filters:A:2:6:0.78::", "2:Service pack:PACK:1:11:1.43::", "5:Labour::1:40:5.22::"}));
+    EXPECT_EQ(copied, (QStringList{"1:Filters:A:2:6:0.78::", "2:Service pack:PACK:1:11:1.43::", "5:Labour::1:40:5.22:J:",
+                                   "6:Two hours:ANNA:2:40:5.22:E:", "7:Trailer:B:1:10:1.3:P:"}));
 
     // Its receivable, the customer's total and the stock it sells, like every invoice.
     EXPECT_DOUBLE_EQ(number("SELECT AMOUNT FROM DEBTORS WHERE INVCLILNK = ?", {clone.linkKey()}), amount);
@@ -120,6 +131,7 @@ TEST_F(InvoiceCloneTest, TheCloneIsANewInvoiceWithItsLinesReceivableAndStock)
     EXPECT_DOUBLE_EQ(onHand("A"), aBefore - 2 - 2);  // the line and the package's two
     EXPECT_DOUBLE_EQ(onHand("B"), bBefore - 1);
     EXPECT_DOUBLE_EQ(onHand("PACK"), packBefore - 1);
+    EXPECT_DOUBLE_EQ(onHand("ANNA"), 10) << "staff time sells no stock";
 
     // Deleting the clone gives back exactly what it took.
     EXPECT_EQ(invoicing::deleteInvoice(*connection, clone), invoicing::InvoiceDeletion::Deleted);

@@ -96,16 +96,29 @@ TEST_F(LineText, EditorOpensOldTextsAndSavesTheNewKeys)
     write("3", "From the quote");
     EXPECT_EQ(edit(3, "First\nSecond\nThird\nFourth\nFifth"), QStringList({"From the quote"}));
     EXPECT_EQ(edit(3, "Short\nText"), QStringList({"First", "Second", "Third", "Fourth", "Fifth"}));
-    const ini::IniFile ini(file);
-    EXPECT_EQ(ini.readString("512", "3Lines"), "2");
-    EXPECT_EQ(ini.readString("512", "3.0"), "Short");
-    EXPECT_EQ(ini.readString("512", "3.4"), "Fifth") << "keys of a longer earlier text stay, unread";
+    {
+        const ini::IniFile ini(file);
+        EXPECT_EQ(ini.readString("512", "3Lines"), "2");
+        EXPECT_EQ(ini.readString("512", "3.0"), "Short");
+        EXPECT_FALSE(ini.valueExists("512", "3.4")) << "a shorter text replaces every key of the longer one";
+        EXPECT_FALSE(ini.valueExists("512", "3")) << "and the quote's single-line text";
+    }
     EXPECT_EQ(layouts::readLineText(file, "512", 3), QStringList({"Short", "Text"}));
-    // An empty text writes a count of 0, and the single-line text shows again.
+    // A text cleared prints nothing, whatever the line had before.
     edit(3, "");
-    EXPECT_EQ(layouts::readLineText(file, "512", 3), QStringList({"From the quote"}));
-    layouts::removeSingleLineText(file, "512", 3);
     EXPECT_EQ(layouts::readLineText(file, "512", 3), QStringList({""}));
+    // An older file's numbered keys go too, and deleting the line removes every key it has.
+    write("4Lines", "2");
+    write("400", "Old first");
+    write("401", "Old second");
+    write("4", "Old single");
+    edit(4, "New");
+    EXPECT_EQ(layouts::readLineText(file, "512", 4), QStringList({"New"}));
+    EXPECT_FALSE(ini::IniFile(file).valueExists("512", "401"));
+    layouts::removeLineText(file, "512", 4);
+    layouts::removeLineText(file, "512", 3);
+    for (const char* key : {"3Lines", "3.0", "3.1", "4Lines", "4.0", "400", "4"})
+        EXPECT_FALSE(ini::IniFile(file).valueExists("512", key)) << key;
     // Cancel writes nothing.
     invoicing::TInvTextForm form;
     form.sCoyCode = "1";

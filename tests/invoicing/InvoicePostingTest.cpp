@@ -185,6 +185,13 @@ TEST_F(InvoicePosting, TheReceivableAndTheCustomerAndJobTotalsCarryTheRealTotal)
         connection->exec(QString("UPDATE DEBTORS SET %1 = 100 WHERE INVOICENO = 1042").arg(settlement));
         EXPECT_EQ(invoicing::paymentState(*connection, 1, "SMI01", "1042").text, expected) << settlement;
         EXPECT_EQ(invoicing::deleteInvoice(*connection, r), invoicing::InvoiceDeletion::HasPayments) << settlement;
+        // Nor does it take a new line or a line's new amount: nothing is written.
+        EXPECT_THROW(invoicing::addLine(*connection, r, line("A", 1, 23.00, 3.00)), db::Error) << settlement;
+        EXPECT_THROW(invoicing::changeLine(*connection, r, 1, line("", 1, 999.00, 130.30)), db::Error) << settlement;
+        EXPECT_NEAR(number("SELECT INVAMOUNT FROM CBINVOICE WHERE INVOICENO = '1042'"), 171.00, 0.001) << settlement;
+        EXPECT_EQ(onHand("A"), 98) << settlement;
+        invoicing::changeLine(*connection, r, 1, line("", 1, 999.00, 130.30, "Renamed"), true);
+        EXPECT_EQ(scalar("SELECT LINEDESC FROM INVDETAIL WHERE INVNUM = '1042' AND INVLINENUM = 1").toString(), "Renamed");
         connection->exec(QString("UPDATE DEBTORS SET %1 = 0 WHERE INVOICENO = 1042").arg(settlement));
     }
 
@@ -265,7 +272,9 @@ TEST_F(InvoicePosting, AFailedLineLeavesNothingHalfWritten)
     EXPECT_NEAR(number("SELECT YTDBILLED FROM CLILEDG"), 23.00, 0.001);
 }
 
-TEST_F(InvoicePosting, UpdateLabourBillsTheJobsLabourOntoOneLineAndDeletingTheInvoiceUnbillsIt)
+// "Update labour" bills the job's unbilled labour onto one line, with no GST on a zero-rated
+// invoice; taking the "Labour" line off, or deleting the invoice, gives the labour back unbilled.
+TEST_F(InvoicePosting, UpdateLabourBillsTheJobsLabourOntoOneLineAndRemovingItUnbillsIt)
 {
     setExclusive(true);
     addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMI01-3"}, {"LNKCLIJOB", "SMI01-3-1-0"}, {"UNITS", 4.0},
@@ -274,29 +283,53 @@ TEST_F(InvoicePosting, UpdateLabourBillsTheJobsLabourOntoOneLineAndDeletingTheIn
                         {"CHARAMT", 80.0}, {"BILLED", 0}});
     addRow("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "SMI01-3"}, {"LNKCLIJOB", "SMI01-3-1-0"}, {"UNITS", 1.0},
                         {"CHARAMT", 99.0}, {"BILLED", 1}});
-    const InvoiceRef r = newInvoice("SMI01-3", true);
-    invoicing::addLine(*connection, r, line("", 1, 10.00, 1.50));
-    EXPECT_EQ(invoicing::unbilledLabour(*connection, 1, "SMI01-3"), sys::Money::whole(200));
-    const auto pull = invoicing::pullUnbilledLabour(*connection, r, "SMI01-3");
-    EXPECT_TRUE(pull.pulled);
-    EXPECT_EQ(pull.lineNo, 2);
-    EXPECT_EQ(scalar("SELECT LINEDESC FROM INVDETAIL WHERE INVLINENUM = 2").toString(), "Labour");
-    EXPECT_EQ(scalar("SELECT DETTYPE FROM INVDETAIL WHERE INVLINENUM = 2").toString(), "J");
-    EXPECT_NEAR(number("SELECT LINEAMT FROM INVDETAIL WHERE INVLINENUM = 2"), 200.00, 0.001);
-    EXPECT_NEAR(number("SELECT LINEGST FROM INVDETAIL WHERE INVLINENUM = 2"), 30.00, 0.001);
-    EXPECT_NEAR(number("SELECT NETAMT FROM INVDETAIL WHERE INVLINENUM = 2"), 200.00, 0.001);
-    EXPECT_EQ(scalar("SELECT CLIJOBCOY FROM INVDETAIL WHERE INVLINENUM = 2").toString(), "SMI01-3-1-0");
-    EXPECT_NEAR(invAmount(r), 11.50 + 230.00, 0.001);
-    EXPECT_NEAR(invGst(r), 1.50 + 30.00, 0.001);
-    EXPECT_EQ(count("TSLEDGER", "BILLED = 1"), 3);
+    const struct {
+        const char* name;
+        bool zeroRated;
+        bool wholeInvoice;  // deleted, else only its "Labour" line
+        double labourGst;
+    } cases[] = {
+        {"the invoice deleted", false, true, 30.00},
+        {"the Labour line deleted", false, false, 30.00},
+        {"zero rated, the Labour line deleted", true, false, 0.00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InvoiceRef r = newInvoice("SMI01-3", true);
+        connection->exec("UPDATE CBINVOICE SET ZERORATED = ? WHERE INVCLICOY = ?", {c.zeroRated ? 1 : 0, r.linkKey()});
+        const double firstGst = c.zeroRated ? 0.00 : 1.50;
+        invoicing::addLine(*connection, r, line("", 1, 10.00, firstGst));
+        EXPECT_EQ(invoicing::unbilledLabour(*connection, 1, "SMI01-3"), sys::Money::whole(200));
+        const auto pull = invoicing::pullUnbilledLabour(*connection, r, "SMI01-3");
+        EXPECT_TRUE(pull.pulled);
+        EXPECT_EQ(pull.lineNo, 2);
+        const QString labourLine = "INVCLICOY = ? AND INVLINENUM = 2";
+        const auto field = [&](const char* name) {
+            return scalar(QString("SELECT %1 FROM INVDETAIL WHERE ").arg(name) + labourLine, {r.linkKey()});
+        };
+        EXPECT_EQ(field("LINEDESC").toString(), "Labour");
+        EXPECT_EQ(field("DETTYPE").toString(), "J");
+        EXPECT_NEAR(field("LINEAMT").toDouble(), 200.00, 0.001);
+        EXPECT_NEAR(field("LINEGST").toDouble(), c.labourGst, 0.001);
+        EXPECT_NEAR(field("NETAMT").toDouble(), 200.00, 0.001);
+        EXPECT_EQ(field("CLIJOBCOY").toString(), "SMI01-3-1-0");
+        EXPECT_NEAR(invAmount(r), 10.00 + firstGst + 200.00 + c.labourGst, 0.001);
+        EXPECT_NEAR(invGst(r), firstGst + c.labourGst, 0.001);
+        EXPECT_EQ(count("TSLEDGER", "BILLED = 1"), 3);
 
-    EXPECT_FALSE(invoicing::pullUnbilledLabour(*connection, r, "SMI01-3").pulled);
-    EXPECT_EQ(count("INVDETAIL"), 2);
+        EXPECT_FALSE(invoicing::pullUnbilledLabour(*connection, r, "SMI01-3").pulled);
+        EXPECT_EQ(count("INVDETAIL", "INVCLICOY = ?", {r.linkKey()}), 2);
 
-    // The row billed by someone else stays billed.
-    EXPECT_EQ(invoicing::deleteInvoice(*connection, r), invoicing::InvoiceDeletion::Deleted);
-    EXPECT_EQ(count("TSLEDGER", "BILLED = 0"), 2);
-    EXPECT_EQ(count("TSLEDGER", "CHARAMT = 99 AND BILLED = 1"), 1);
+        // The row billed by someone else stays billed.
+        if (c.wholeInvoice) {
+            EXPECT_EQ(invoicing::deleteInvoice(*connection, r), invoicing::InvoiceDeletion::Deleted);
+        } else {
+            invoicing::deleteLine(*connection, r, 2);
+            EXPECT_NEAR(invAmount(r), 10.00 + firstGst, 0.001);
+        }
+        EXPECT_EQ(count("TSLEDGER", "BILLED = 0"), 2);
+        EXPECT_EQ(count("TSLEDGER", "CHARAMT = 99 AND BILLED = 1"), 1);
+    }
 }
 
 TEST_F(InvoicePosting, AWholeInvoiceIsWrittenInOnePiece)

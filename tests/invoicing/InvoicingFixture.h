@@ -18,6 +18,12 @@
 
 namespace invoicing_tests {
 
+// An amount written as the tests write it: 68.00 is m(68.00).
+inline sys::Money m(double amount)
+{
+    return sys::Money::fromDouble(amount);
+}
+
 class InvoicingTest : public testing_support::DataFixture {
 protected:
     void SetUp() override

@@ -218,6 +218,105 @@ TEST_F(JobBillingForms, ACancelledBillingKeepsTheChosenAdjustmentOnTheCard)
     EXPECT_NEAR(job("WITHHELD"), -15.00, 0.001) << "a decrease kept for later stays a decrease";
 }
 
+// A choice clicked and the dialog cancelled leave the job's withheld amount as it was: only an
+// amount typed is kept, and a click never turns the carried amount into a decrease.
+TEST_F(JobBillingForms, ACancelledBillingKeepsOnlyAnAmountTyped)
+{
+    labour("BOB", QDate(2026, 12, 10), 4, 100.00);
+    connection->exec("UPDATE CLIJOBS SET WITHHELD = 30 WHERE CLIJOBLINK = ?", {kLink});
+    auto form = std::make_unique<jobs::TYUXQuickEntryForm>();
+    form->iCoyCode = 1;
+    form->runShow();
+    const std::pair<const char*, std::function<void(TSetBillingForm&)>> choices[] = {
+        {"Decrease", [](TSetBillingForm& f) { f.DecreaseRadio->click(); }},
+        {"Increase", [](TSetBillingForm& f) { f.IncreaseRadio->click(); }},
+        {"Decrease, then No change", [](TSetBillingForm& f) {
+             f.DecreaseRadio->click();
+             f.NoChangeRadio->click();
+         }},
+    };
+    std::function<void(TSetBillingForm&)> script;
+    dialogs.onForm<TSetBillingForm>([&script](TSetBillingForm& f) {
+        f.runShow();
+        script(f);
+        return f.result();
+    });
+    for (const auto& [name, click] : choices) {
+        SCOPED_TRACE(name);
+        script = [&click = click](TSetBillingForm& f) {
+            click(f);
+            f.CancelBitBtnClick();
+        };
+        form->BillBtn->click();
+        EXPECT_NEAR(job("WITHHELD"), 30.00, 0.001);
+    }
+    // The next billing adds the amount withheld.
+    script = [](TSetBillingForm& f) {
+        f.CheckBox1->setChecked(false);
+        f.OkBitBtnClick();
+    };
+    dialogs.answer(ui::Answer::Ok);
+    dialogs.answer(ui::Answer::No);
+    form->BillBtn->click();
+    EXPECT_NEAR(number("SELECT INVAMOUNT FROM CBINVOICE"), 130.00, 0.001);
+}
+
+// The amount the dialog shows to charge, after any choice, Calculate or Clear, is the amount
+// "Generate invoice" then bills.
+TEST_F(JobBillingForms, WhatTheDialogShowsToChargeIsWhatItBills)
+{
+    auto form = std::make_unique<jobs::TYUXQuickEntryForm>();
+    form->iCoyCode = 1;
+    form->runShow();
+    const std::pair<const char*, std::function<void(TSetBillingForm&)>> cases[] = {
+        {"as opened", [](TSetBillingForm&) {}},
+        {"No change, then Calculate", [](TSetBillingForm& f) {
+             f.NoChangeRadio->click();
+             f.BitBtn2->click();
+         }},
+        {"No change, then Clear", [](TSetBillingForm& f) {
+             f.NoChangeRadio->click();
+             f.BitBtn1->click();
+         }},
+        {"Decrease, then Calculate", [](TSetBillingForm& f) {
+             f.DecreaseRadio->click();
+             f.BitBtn2->click();
+         }},
+        {"Increase, then Calculate", [](TSetBillingForm& f) {
+             f.IncreaseRadio->click();
+             f.BitBtn2->click();
+         }},
+        {"summary billing, then Calculate", [](TSetBillingForm& f) {
+             f.CheckBox1->setChecked(false);
+             f.BitBtn2->click();
+         }},
+    };
+    std::function<void(TSetBillingForm&)> act;
+    QString shown;
+    QString invoiceNo;
+    dialogs.onForm<TSetBillingForm>([&](TSetBillingForm& f) {
+        f.runShow();
+        act(f);
+        shown = f.AmountLabel->text();
+        f.OkBitBtnClick();
+        invoiceNo = f.sInvoiceNo;
+        return f.result();
+    });
+    for (const auto& [name, choice] : cases) {
+        SCOPED_TRACE(name);
+        labour("BOB", QDate(2026, 12, 10), 4, 100.00);
+        connection->exec("UPDATE CLIJOBS SET WITHHELD = 30, C_WROFF = 10 WHERE CLIJOBLINK = ?", {kLink});
+        act = choice;
+        invoiceNo.clear();
+        dialogs.answer(ui::Answer::Ok);
+        dialogs.answer(ui::Answer::No);
+        form->BillBtn->click();
+        ASSERT_FALSE(invoiceNo.isEmpty()) << dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(shown, sys::Money::fromDouble(number("SELECT SUM(LINEAMT) FROM INVDETAIL WHERE INVNUM = ?", {invoiceNo}))
+                             .text());
+    }
+}
+
 TEST_F(JobBillingForms, ManualBillingFormShowsTheJobAndBillsIt)
 {
     connection->exec("UPDATE CBCNTRL SET WARNON = 1, WARNLEVEL = 80 WHERE COYCODE = 1");

@@ -199,6 +199,22 @@ TEST_F(JobBillingTest, TheWriteOffComesOffTheSummaryLinesAndTheJobTotalsAlike)
     EXPECT_NEAR(job("C_WROFF"), 0, 0.001);
 }
 
+// Returned parts leave a ledger below zero: summary billing bills it as itemised billing does,
+// so what is invoiced plus what stays unbilled is what was charged.
+TEST_F(JobBillingTest, ALedgerBelowZeroIsBilledNotLost)
+{
+    for (const bool itemised : {false, true}) {
+        SCOPED_TRACE(itemised ? "itemised" : "summary");
+        labour("ANN", QDate(2026, 2, 3), 4, 100.00);
+        material("A", QDate(2026, 2, 10), -2, -20.00);
+        const JobBillingResult r = invoicing::billJob(*connection, request(itemised));
+        ASSERT_EQ(r.status, JobBillingResult::Status::Billed);
+        EXPECT_NEAR(number("SELECT INVAMOUNT FROM CBINVOICE WHERE INVOICENO = ?", {r.invoiceNo}), 80.00, 0.001);
+        EXPECT_NEAR(number("SELECT SUM(LINEAMT) FROM INVDETAIL WHERE INVNUM = ?", {r.invoiceNo}), 80.00, 0.001);
+        EXPECT_EQ(unbilled(), 0);
+    }
+}
+
 TEST_F(JobBillingTest, GstOfTheInvoiceByTheCompanysSetting)
 {
     struct Case {

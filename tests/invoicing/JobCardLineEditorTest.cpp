@@ -231,7 +231,6 @@ TEST_F(JobCardLineEditorTest, CodesNotOfTheCompanyOrNotInUseAreRefusedAndNothing
         {true, "GONE", "Employee  Gone Person is inactive."},
         {false, "NOPLANT", "Could not find the selected plant item!"},
         {false, "OLD", "Plant item:  Old crane is inactive."},
-        {false, fullWidth, "The plant code is longer than an invoice line keeps (25 characters)."},
     };
     sys::FixedClock clock(QDate(2026, 3, 2));
     auto form = openJobInvoice();
@@ -294,6 +293,15 @@ TEST_F(JobCardLineEditorTest, CodesNotOfTheCompanyOrNotInUseAreRefusedAndNothing
                             }),
               QDialog::Accepted);
     EXPECT_EQ(lineField(1, "LINEDESC").toString(), "Callout");
+
+    // A plant code of the whole width plant codes take goes onto its line whole.
+    EXPECT_EQ(throughEditor([&form] { form->AddLineBtnClick(); },
+                            [&fullWidth](TCBJCInvoiceDetailsForm& editor) {
+                                typePlant(editor, fullWidth);
+                                editor.PltUnitsEdit->setText("1");
+                            }),
+              QDialog::Accepted);
+    EXPECT_EQ(lineField(2, "STOCKNO").toString(), fullWidth);
 }
 
 // The rate in force is the latest row started on or before today; hours at other time types

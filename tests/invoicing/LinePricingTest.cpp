@@ -4,6 +4,7 @@
 
 #include "invoicing/LinePricing.h"
 #include "platform/system/Money.h"
+#include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
 namespace {
@@ -16,11 +17,6 @@ invoicing::LinePricing pricing(bool inclusive, bool pricesExcludeTax = false, bo
 {
     return invoicing::LinePricing(stock::StockPricing(gstOn ? sys::Percent::whole(15) : sys::Percent(), !inclusive,
                                                       pricesExcludeTax, zeroRated));
-}
-
-Money m(double amount)
-{
-    return Money::fromDouble(amount);
 }
 
 TEST(LinePricing, ChargeAndTaxOfALine)

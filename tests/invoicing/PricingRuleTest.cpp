@@ -1,5 +1,6 @@
 // One table of priced lines through every writer of a line, on a company that adds GST on top of
-// stock prices without it and on one whose amounts and prices include GST: a plain item, an item
+// stock prices without it, on one whose amounts and prices include GST, and on one whose amounts
+// include GST while its stock prices exclude it: a plain item, an item
 // with volume discounts, a chain supplier's item, a free line, labour, plant and a zero-rated
 // invoice give the same charge and GST through the invoice line editors, a quote and its
 // invoice, quick entry and its job invoice, an estimate posted and billed, a customer order and
@@ -28,6 +29,7 @@
 #include "quotes/JobEstimates.h"
 #include "quotes/QuickQuoteForm.h"
 #include "quotes/QuickQuotes.h"
+#include "quotes/QuoteLayout.h"
 #include "quotes/QuoteToInvoice.h"
 #include "platform/ui/Controls.h"
 #include "stock/StockItems.h"
@@ -40,11 +42,6 @@ namespace {
 using sys::Money;
 using sys::Quantity;
 
-Money m(double amount)
-{
-    return Money::fromDouble(amount);
-}
-
 // A line as it was stored.
 struct Stored {
     Money unitPrice, amount, gst;
@@ -53,23 +50,27 @@ struct Stored {
 
 enum class Kind { Plain, Volume, Chain, Free, Labour, Plant, ZeroRated };
 
+// The companies: GST added on top of net amounts and stock prices; amounts and stock prices
+// with GST; amounts with GST but stock prices without it ("Stock prices exclude tax").
+enum class Company { AddsGst, IncludesGst, IncludesGstStockExcludes };
+
 struct Case {
     const char* name;
     Kind kind;
-    // The expected amount (LINEAMT) and GST, in the company adding GST on top of net prices and
-    // in the company whose amounts and prices include GST.
+    // The expected amount (LINEAMT) and GST in each company, in the order above.
     double netAmount, netGst;
     double grossAmount, grossGst;
+    double mixedAmount, mixedGst;
 };
 
 const Case kCases[] = {
-    {"plain item 68.00", Kind::Plain, 68.00, 10.20, 68.00, 8.87},
-    {"4 at the 9.90 volume price", Kind::Volume, 39.60, 5.94, 39.60, 5.17},
-    {"3 chain items at 10.00 with GST", Kind::Chain, 26.10, 3.92, 30.00, 3.91},
-    {"free line 2 x 50.00", Kind::Free, 100.00, 15.00, 100.00, 13.04},
-    {"2.5 hours at 20.00 a quarter hour", Kind::Labour, 200.00, 30.00, 200.00, 26.09},
-    {"3 units of plant at 45.00", Kind::Plant, 135.00, 20.25, 135.00, 17.61},
-    {"plain item on a zero-rated invoice", Kind::ZeroRated, 68.00, 0.00, 59.13, 0.00},
+    {"plain item 68.00", Kind::Plain, 68.00, 10.20, 68.00, 8.87, 78.20, 10.20},
+    {"4 at the 9.90 volume price", Kind::Volume, 39.60, 5.94, 39.60, 5.17, 45.56, 5.94},
+    {"3 chain items at 10.00 with GST", Kind::Chain, 26.10, 3.92, 30.00, 3.91, 30.00, 3.91},
+    {"free line 2 x 50.00", Kind::Free, 100.00, 15.00, 100.00, 13.04, 100.00, 13.04},
+    {"2.5 hours at 20.00 a quarter hour", Kind::Labour, 200.00, 30.00, 200.00, 26.09, 200.00, 26.09},
+    {"3 units of plant at 45.00", Kind::Plant, 135.00, 20.25, 135.00, 17.61, 135.00, 17.61},
+    {"plain item on a zero-rated invoice", Kind::ZeroRated, 68.00, 0.00, 59.13, 0.00, 68.00, 0.00},
 };
 
 class PricingRule : public InvoicingTest {
@@ -114,11 +115,10 @@ protected:
         return editor.result();
     }
 
-    // The company: GST added on top of stock prices without it, or amounts and prices with GST.
-    void setCompany(bool addsGst)
+    void setCompany(Company company)
     {
         connection->exec("UPDATE CBCNTRL SET GSTEXCL = ?, USETABLE1 = ? WHERE COYCODE = 1",
-                         {addsGst ? 1 : 0, addsGst ? 1 : 0});
+                         {company == Company::AddsGst ? 1 : 0, company == Company::IncludesGst ? 0 : 1});
     }
 
     Stored read(const QString& table, const QString& keyField, const QString& key, const QString& lineField, int lineNo)
@@ -230,9 +230,22 @@ protected:
         };
         form.AddLineBtnClick();
         const Stored quoted = read("QUOTEDET", "QUOCLICOY", quote.linkKey(), "QUOLINENUM", 1);
+        // The quote's print shows the GST its screen stored.
+        quotes::TPrintQuickQuoteForm print(*connection);
+        print.iCoyCode = 1;
+        print.sQuoteNo = quote.quoteNo;
+        print.sClientCoy = "SMI01-1";
+        const QStringList printed = print.build().texts();
+        const qsizetype gstCaption = printed.indexOf("Total G.S.T. :");
+        EXPECT_TRUE(gstCaption >= 0 && printed.value(gstCaption + 1) == quoted.gst.text()) << qPrintable(printed.join("|"));
         EXPECT_EQ(quotes::createInvoiceFromQuote(*connection, quote, {QDate(2026, 3, 2), QDate(2026, 4, 20), c.name}),
                   quotes::QuoteInvoicing::Created);
-        return {quoted, invoiceLine({1, "SMI01", quotes::invoiceNumberOf(quote.quoteNo)})};
+        // The quote's invoice and its receivable carry that GST too.
+        const invoicing::InvoiceRef invoiced{1, "SMI01", quotes::invoiceNumberOf(quote.quoteNo)};
+        EXPECT_EQ(m(invGst(invoiced)), quoted.gst);
+        EXPECT_EQ(m(number("SELECT MINUSGST FROM DEBTORS WHERE INVCLILNK = ?", {invoiced.linkKey()})),
+                  m(invAmount(invoiced)) - quoted.gst);
+        return {quoted, invoiceLine(invoiced)};
     }
 
     // The stock price a job's materials are charged from: the item's retail price, or the
@@ -380,13 +393,20 @@ protected:
 TEST_F(PricingRule, EveryWriterGivesTheSameChargeAndGst)
 {
     sys::FixedClock clock(QDate(2026, 3, 2));
-    for (const bool addsGst : {true, false}) {
-        setCompany(addsGst);
+    for (const Company company : {Company::AddsGst, Company::IncludesGst, Company::IncludesGstStockExcludes}) {
+        setCompany(company);
         const stock::StockPricing pricing(customers::companySettings(*connection, 1));
         for (const Case& c : kCases) {
-            const Money amount = m(addsGst ? c.netAmount : c.grossAmount);
-            const Money gst = m(addsGst ? c.netGst : c.grossGst);
-            const std::string where = std::string(addsGst ? "GST added: " : "GST included: ") + c.name;
+            const Money amount = m(company == Company::AddsGst       ? c.netAmount
+                                   : company == Company::IncludesGst ? c.grossAmount
+                                                                     : c.mixedAmount);
+            const Money gst = m(company == Company::AddsGst       ? c.netGst
+                                : company == Company::IncludesGst ? c.grossGst
+                                                                  : c.mixedGst);
+            const std::string where = std::string(company == Company::AddsGst       ? "GST added: "
+                                                  : company == Company::IncludesGst ? "GST included: "
+                                                                                    : "GST included, stock without: ")
+                                      + c.name;
             const auto check = [&](const Stored& line, const char* path) {
                 EXPECT_EQ(line.amount, amount) << where << " through " << path;
                 EXPECT_EQ(line.gst, gst) << where << " through " << path;

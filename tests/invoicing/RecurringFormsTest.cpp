@@ -80,6 +80,15 @@ TEST_F(RecurringFormsTest, SetUpScheduleAndRunAcrossALeapFebruary)
         EXPECT_EQ(setup.AmountEdit->text(), "46.00");
         EXPECT_EQ(setup.TaxEdit->text(), "6.00");
         EXPECT_EQ(setup.OrderEdit->text(), "PO-1");  // not a job invoice: its order number
+        // Another customer chosen afterwards: the invoice is checked again, and is not his.
+        setup.ClientEdit->setText("JON02");
+        EXPECT_EQ(setup.DescEdit->text(), "Invoice could not be found.");
+        dialogs.clear();
+        setup.SaveBtnClick();
+        EXPECT_EQ(dialogs.texts(), QStringList{"Invoice number selected is not valid.  Please reselect."});
+        EXPECT_EQ(count("CBINVRECTR"), 0);
+        setup.ClientEdit->setText("SMI01");
+        EXPECT_EQ(setup.DescEdit->text(), "Outboard service");
         setup.DescEdit->setText("Monthly mooring");
         setup.NextRunPicker->setDate(QDate(2024, 1, 31));
         setup.DuePicker->setDate(QDate(2024, 1, 31));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "invoicing/RecurringInvoices.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
@@ -88,6 +89,22 @@ protected:
 
     invoicing::InvoiceRef source;
 };
+
+TEST_F(RecurringRunTest, ADefinitionBillsItsCustomerWithHisOwnInvoice)
+{
+    addCustomer("JON02", "Mary Jones");
+    invoicing::RecurringEntry entry;
+    entry.cliCode = "JON02";
+    entry.invoiceNo = source.invoiceNo;
+    entry.descr = "Monthly";
+    entry.nextRun = QDate(2025, 3, 1);
+    entry.runDate = QDate(2025, 3, 20);
+    EXPECT_THROW(invoicing::addRecurringDefinition(*connection, 1, entry), db::Error);
+    EXPECT_EQ(count("CBINVRECTR"), 0);
+    entry.cliCode = "SMI01";
+    const qint64 id = invoicing::addRecurringDefinition(*connection, 1, entry);
+    EXPECT_EQ(def(id).lastInvNo, source.invoiceNo);
+}
 
 TEST_F(RecurringRunTest, CopiesTheLastInvoiceAndMovesTheScheduleOn)
 {

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 
 #include "layouts/ClientInvoice.h"
+#include "layouts/ClientProjInvoice.h"
 #include "layouts/DocumentHeader.h"
 #include "tests/layouts/LayoutsFixture.h"
 
@@ -17,6 +18,10 @@ protected:
     QList<report::Item> letterhead(bool preprinted = false)
     {
         layouts::TClientInvoice layout;
+        return letterheadOf(layout, preprinted);
+    }
+    static QList<report::Item> letterheadOf(layouts::InvoiceLayout& layout, bool preprinted = false)
+    {
         layout.iCoyCode = 1;
         layout.sInvoiceNo = "512";
         layout.sCliCode = "SMITH";
@@ -160,6 +165,47 @@ TEST_F(Letterhead, LogoNeedsThePictureAndTheCompanysSwitch)
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(dialogs.texts().first(),
               "Could not find logo  " + QDir::toNativeSeparators(dataFile("images/logo.bmp")) + ". You need to reload!");
+}
+
+// The project invoice prints the picture its company's entry names, under the letterhead's rule:
+// only when images/logo.bmp is there and the company has its entry.
+TEST_F(Letterhead, TheProjectInvoicesLogoFollowsTheLetterheadsRule)
+{
+    QDir(folder).mkpath("images");
+    QImage named(80, 40, QImage::Format_RGB32);
+    named.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(named.save(dataFile("images/company.png"), "PNG"));
+    struct Case {
+        const char* name;
+        bool logoFile;        // images/logo.bmp is there
+        const char* entry;    // the company's Logo entry in images/Imageloc.ini
+        bool printed;
+        bool message;
+    };
+    const Case cases[] = {
+        {"no logo.bmp, the entry names a picture", false, "images/company.png", false, false},
+        {"logo.bmp and the entry", true, "images/company.png", true, false},
+        {"logo.bmp without an entry", true, "", false, false},
+        {"logo.bmp, the entry names a picture that is gone", true, "images/gone.png", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dataFile("images/logo.bmp"));
+        QFile::remove(dataFile("images/Imageloc.ini"));
+        if (c.logoFile)
+            addLogo(false);
+        if (*c.entry)
+            writeIni(dataFile("images/Imageloc.ini"), "1", "Logo", dataFile(QLatin1String(c.entry)));
+        dialogs.clear();
+        layouts::TClientProjInvoice layout;
+        const auto items = letterheadOf(layout);
+        const report::Item* logo = image(items);
+        EXPECT_EQ(logo != nullptr, c.printed);
+        if (logo) {
+            EXPECT_EQ(logo->image.pixelColor(0, 0), QColor(200, 40, 40)) << "the picture the entry names";
+        }
+        EXPECT_EQ(!dialogs.texts().isEmpty(), c.message) << qPrintable(dialogs.texts().join("|"));
+    }
 }
 
 TEST_F(Letterhead, PhoneAndSignatureLines)

@@ -114,6 +114,31 @@ TEST_F(LineText, NewKeysLongTextsAndTheOldKeyOverlap)
     EXPECT_TRUE(QFile::exists(dataFile("InvTxt12.ini")));
 }
 
+// A line's text and the standard notes, each longer than a page, continue on the next pages:
+// the last of their lines print, in the preview's document and in the PDF alike.
+TEST_F(LineText, TextsLongerThanAPageContinueOnTheNextPages)
+{
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("Text line %1").arg(i);
+    layouts::writeLineText(textFile(), "512", 2, lines);
+    for (int i = 1; i <= 70; ++i)
+        addRow("INVNOTES", {{"COYCODE", 1}, {"DEPTCODE", ""}, {"NOTE", QStringLiteral("Note line %1").arg(i)}});
+    layouts::TClientInvoiceText layout;
+    setUp(layout);
+    layout.bIncNotes = true;
+    const report::Document doc = layout.build();
+    EXPECT_GT(doc.pageCount(), 2);
+    for (const report::Page& page : doc.pages)
+        for (const report::Item& item : page.items)
+            EXPECT_LE(item.rect.bottom(), doc.pageSize.height()) << item.text.left(30).toStdString();
+    const QString pdf = folders.path("long.pdf");
+    ASSERT_TRUE(layout.exportPdf(pdf));
+    const QString text = pdfText(pdf);
+    for (const char* last : {"Text line 1\n", "Text line 120", "Note line 1\n", "Note line 70"})
+        EXPECT_TRUE(text.contains(QLatin1String(last))) << last;
+}
+
 TEST_F(LineText, DescriptionCutAtItsColumnInEveryTextMember)
 {
     const QString longText = "Labour: carburettor strip and clean, float needle replaced, idle mixture set and tested "

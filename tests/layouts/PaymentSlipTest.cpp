@@ -94,6 +94,9 @@ TEST_F(PaymentSlip, SlipAsksForWhatIsStillDue)
     // Paid in full: nothing is asked for.
     connection->exec("UPDATE DEBTORS SET AMTPAID = 115");
     EXPECT_EQ(after(layout.build().texts(report::BandKind::PageFooter), "Total due : "), "0.00");
+    // Overpaid: a slip never asks for less than nothing.
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 135");
+    EXPECT_EQ(after(layout.build().texts(report::BandKind::PageFooter), "Total due : "), "0.00");
     // A layout told nothing of receivables asks for the invoice's amount.
     connection->exec("UPDATE DEBTORS SET AMTPAID = 40");
     layouts::TClientRAInvoice plain;

@@ -61,8 +61,8 @@ TEST_F(QuickQuoteFormTest, ANewQuoteIsSavedByKeyAndShown)
     EXPECT_FALSE(form->DBGrid1->isVisibleTo(form.get())) << "a customer without quotes shows no lines";
     EXPECT_FALSE(form->DetailsGroup->isEnabled());
     form->AddBtnClick();
-    form->OrderNoEdit->setText("PO-12345678901");
-    EXPECT_EQ(form->OrderNoEdit->text(), "PO-1234567") << "as long as the invoice's order number";
+    form->OrderNoEdit->setText("PO-123456789012345678901");
+    EXPECT_EQ(form->OrderNoEdit->text(), "PO-12345678901234567") << "as long as the invoice's order number";
     form->DescEdit->setText("Repower: 90 hp four-stroke");
     form->ValidToPicker->setDate(QDate(2026, 2, 28));
     QTest::keyClick(form->DescEdit, Qt::Key_F4);
@@ -70,7 +70,7 @@ TEST_F(QuickQuoteFormTest, ANewQuoteIsSavedByKeyAndShown)
     EXPECT_EQ(form->QuoteIdEdit->text(), "QUO-1043");
     const QString key = "QUO-1043-SMI01-1";
     EXPECT_EQ(text("SELECT QUDESC FROM CBQUOTES WHERE CLIQUOTECO = ?", {key}), "Repower: 90 hp four-stroke");
-    EXPECT_EQ(text("SELECT JOBNO FROM CBQUOTES WHERE CLIQUOTECO = ?", {key}), "PO-1234567");
+    EXPECT_EQ(text("SELECT JOBNO FROM CBQUOTES WHERE CLIQUOTECO = ?", {key}), "PO-12345678901234567");
     EXPECT_EQ(text("SELECT CURRTO FROM CBQUOTES WHERE CLIQUOTECO = ?", {key}), "2026-02-28");
     EXPECT_EQ(number("SELECT QUAMOUNT FROM CBQUOTES WHERE CLIQUOTECO = ?", {key}), 0);
     EXPECT_TRUE(form->DetailsGroup->isEnabled());

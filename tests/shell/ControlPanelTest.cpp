@@ -518,6 +518,30 @@ TEST_F(StartupUpgradesTest, OldFolderGetsEveryColumnOnceAndThenNothingIsRun)
     EXPECT_TRUE(dialogs.log().isEmpty());
 }
 
+TEST_F(StartupUpgradesTest, AnOlderFoldersReceivablesTakeWholeCustomerCodesAndJobLinks)
+{
+    // The receivables table as an older version laid it out: customer code 10, job link 22.
+    db::TableDef old = db::Schema::instance().get("DEBTORS");
+    for (db::Field& f : old.fields) {
+        if (f.name == "CLICODE" || f.name == "CLIJOBNO")
+            f.width = 10;
+        else if (f.name == "CLIJOBLINK")
+            f.width = 22;
+    }
+    connection->dropTable("DEBTORS");
+    connection->createTable(old);
+    connection->insert("DEBTORS", {{"INVOICENO", 7}, {"CLICODE", "HARBOURMAR"}, {"AMOUNT", 20.0}});
+    connection->exec("UPDATE DEBTORS SET CLICODE = ?, CLIJOBLINK = ?", {"HARBOURMARI", "HARBOURMARI-12-1-0"});
+    EXPECT_EQ(scalar("SELECT CLICODE FROM DEBTORS").toString(), "HARBOURMAR");
+
+    shell::runStartupUpgrades(*connection);
+    connection->exec("UPDATE DEBTORS SET CLICODE = ?, CLIJOBNO = ?, CLIJOBLINK = ?",
+                     {"HARBOURMARI", "HARBOURMARI-12", "HARBOURMARI-12-1-0-123"});
+    EXPECT_EQ(scalar("SELECT CLICODE || ' ' || CLIJOBNO || ' ' || CLIJOBLINK FROM DEBTORS WHERE INVOICENO = 7").toString(),
+              "HARBOURMARI HARBOURMARI-12 HARBOURMARI-12-1-0-123");
+    EXPECT_EQ(scalar("SELECT AMOUNT FROM DEBTORS").toDouble(), 20.0);
+}
+
 TEST_F(StartupUpgradesTest, OrderBatchFieldsAreDecidedByBatchIdAlone)
 {
     connection->exec("ALTER TABLE ORDDETAIL ADD BATCHID CHAR(25)");

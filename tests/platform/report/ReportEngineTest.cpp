@@ -382,6 +382,84 @@ TEST(ReportEngine, PageFooterGrowsWithItsTextAndTheBodyStopsAboveIt)
     EXPECT_EQ(printed, 60);
 }
 
+// A band taller than the page body (seventy note lines, the long text of one line) continues on
+// the following pages, whichever kind of band grows: every line prints once and in order, its
+// frame continues with it, and nothing reaches into the page footer or below the page.
+TEST(ReportEngine, ABandTallerThanThePageContinuesOnTheNextPages)
+{
+    QStringList noteLines;
+    for (int i = 1; i <= 70; ++i)
+        noteLines << QStringLiteral("Note line %1").arg(i);
+    QStringList words;
+    for (int i = 1; i <= 900; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    const QString texts[] = {noteLines.join(QLatin1Char('\n')), words.join(QLatin1Char(' '))};
+    const BandKind kinds[] = {BandKind::Title,           BandKind::GroupHeader, BandKind::Detail,
+                              BandKind::SubDetailHeader, BandKind::SubDetail,   BandKind::SubDetailFooter,
+                              BandKind::GroupFooter,     BandKind::Summary};
+    const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const BandKind kind : kinds) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(std::to_string(int(kind)) + (text.contains(QLatin1Char('\n')) ? " note lines" : " one long text"));
+            report::RowSet rows({"G", "NO"});
+            rows.add({"A", 1});
+            report::Report r;
+            r.setPage(report::PageSize::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+            r.pageHeader().setHeight(10).label(QStringLiteral("Header"), 0, 0, 100, 6);
+            r.pageFooter().setHeight(8).pageNumber(150, 0, 40, 5, QStringLiteral("Page %1"));
+            auto& group = r.group(QStringLiteral("G"));
+            auto& section = r.subDetail([](const db::Row&) {
+                report::RowSet one({"X"});
+                one.add({1});
+                return report::Source(one);
+            });
+            section.detail().setHeight(5);
+            r.detail().setHeight(6).field(QStringLiteral("NO"), 0, 0, 20, 5);
+            r.summary().setHeight(6);
+            r.setSource(rows);
+            report::Band& band = kind == BandKind::Title             ? r.title()
+                                 : kind == BandKind::GroupHeader     ? group.header()
+                                 : kind == BandKind::Detail          ? r.detail()
+                                 : kind == BandKind::SubDetailHeader ? section.header()
+                                 : kind == BandKind::SubDetail       ? section.detail()
+                                 : kind == BandKind::SubDetailFooter ? section.footer()
+                                 : kind == BandKind::GroupFooter     ? group.footer()
+                                                                     : r.summary();
+            band.setHeight(6).label(text, 0, 1, 180, 5).wrap();
+            band.box(0, 0, 190, 6).stretch();
+
+            const report::Document doc = r.build();
+            EXPECT_GT(doc.pageCount(), 1);
+            QStringList printed;
+            int frames = 0;
+            const report::Item* last = nullptr;
+            int lastPage = 0;
+            for (int p = 0; p < doc.pageCount(); ++p) {
+                for (const auto& item : doc.pages[p].items) {
+                    const double foot = item.band == BandKind::PageFooter ? 297.0 - 10 : 297.0 - 10 - 8;
+                    EXPECT_LE(item.rect.bottom(), foot + 1e-6) << item.text.left(20).toStdString();
+                    if (item.band == kind && item.wordWrap) {
+                        printed << item.text;
+                        last = &item;
+                        lastPage = p;
+                    }
+                    if (item.band == kind && item.kind == report::ItemKind::Box)
+                        ++frames;
+                }
+            }
+            // What prints after the band starts below its last lines.
+            ASSERT_TRUE(last);
+            for (const auto& item : doc.pages[lastPage].items) {
+                if (item.line > last->line) {
+                    EXPECT_GE(item.rect.top(), last->rect.bottom() - 1e-6) << item.text.toStdString();
+                }
+            }
+            EXPECT_EQ(printed.join(QLatin1Char(' ')).split(blanks, Qt::SkipEmptyParts), text.split(blanks, Qt::SkipEmptyParts));
+            EXPECT_EQ(frames, printed.size()) << "the frame continues with the text";
+        }
+    }
+}
+
 TEST(ReportEngine, UnknownFieldIsAPlainError)
 {
     report::RowSet rows({"NAME"});
