@@ -24,6 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
 #include "pos/CounterPayment.h"
@@ -61,6 +62,8 @@ TEFTPOSPaymentsForm::TEFTPOSPaymentsForm(QWidget* parent)
     ClientListBtn->setToolTip(QStringLiteral("List/Select clients"));
     CliNameEdit = new QLineEdit(this);
     InvNoEdit = new QLineEdit(this);
+    ui::fitToColumn(CliCodeEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
+    ui::fitToColumn(InvNoEdit, QStringLiteral("DEBTORS"), QStringLiteral("INVOICENO"));
     connect(CliCodeEdit, &QLineEdit::textChanged, this, [this] { CliCodeEditChange(); });
     connect(CliNameEdit, &QLineEdit::textEdited, this, [this] { CliNameEditChange(); });
     connect(InvNoEdit, &QLineEdit::textEdited, this, [this] { InvNoEditChange(); });
