@@ -2,7 +2,8 @@
 // list of invoices falling due this week (made and shown, with its own connection to the data
 // folder), and one keystroke of a customer-code search, through the screen (queries, grid and
 // all), each beside the same SQL on bare SQLite, on a connection already open, reading the same
-// first rows. The ratios are printed at the end.
+// first rows; the opening also beside bare SQLite opening a connection of its own for the query.
+// The ratios are printed at the end.
 //
 //   zrc-bench-eftpos [google benchmark options]
 #include <string>
@@ -37,6 +38,12 @@ const std::string kList =
 // that a close writes).
 void Open_Form(benchmark::State& state)
 {
+    // The program's first window loads the style and fonts once; that is no part of an opening.
+    {
+        pos::TEFTPOSPaymentsForm first;
+        first.iCoyCode = 1;
+        first.runShow();
+    }
     int rows = 0;
     for (auto _ : state) {
         pos::TEFTPOSPaymentsForm form;
@@ -63,6 +70,26 @@ void Open_BareSqlite(benchmark::State& state)
         rows = bench::readAll(s);
     }
     sqlite3_finalize(s);
+    state.counters["rows"] = rows;
+}
+
+// The same first rows on a bare connection opened for them with the system's settings, as the
+// screen opens its own: what opening costs beside the query.
+void Open_BareSqliteConnecting(benchmark::State& state)
+{
+    const std::string from = kToday.addDays(-1).toString(Qt::ISODate).toStdString();
+    const std::string to = kToday.addDays(7).toString(Qt::ISODate).toStdString();
+    int rows = 0;
+    for (auto _ : state) {
+        bench::PostingBare bare(folder);
+        sqlite3_stmt* s = bare.prepare(
+            (kList + " AND ((D.DUEDATE BETWEEN ?2 AND ?3)) ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100").c_str());
+        sqlite3_bind_text(s, 1, "1", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, from.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 3, to.c_str(), -1, SQLITE_STATIC);
+        rows = bench::readAll(s);
+        sqlite3_finalize(s);
+    }
     state.counters["rows"] = rows;
 }
 
@@ -166,6 +193,7 @@ void prepare(const QString& f)
 
 BENCHMARK(Open_Form)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(Open_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(Open_BareSqliteConnecting)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(Search_Form)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(Search_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -183,5 +211,7 @@ int main(int argc, char** argv)
         },
         "\nRatio to the same SQL on bare SQLite:\n",
         {{"Open on the due-date list", "Open_Form/iterations:10", "Open_BareSqlite/iterations:10"},
+         {"Open, the bare SQL on a new connection", "Open_Form/iterations:10",
+          "Open_BareSqliteConnecting/iterations:10"},
          {"One customer-code keystroke", "Search_Form/iterations:10", "Search_BareSqlite/iterations:10"}});
 }
