@@ -1,26 +1,12 @@
 // Banking one receipt: the bank row, the account's counter and balance, the receipt's marks.
 #include "cashbook/ReceiptBanking.h"
 
+#include "cashbook/CashBook.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/system/Money.h"
 
 namespace cashbook {
-
-QList<BankAccount> bankAccounts(db::Connection& connection, int coyCode)
-{
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT BANKCODE, ACCTNO, BANKLINK, DESC FROM CBBNKACT WHERE COYCODE = :sCoy "
-                            "ORDER BY BANKCODE, ACCTNO"));
-    q.bind(QStringLiteral("sCoy"), QString::number(coyCode));
-    q.open();
-    QList<BankAccount> accounts;
-    for (; !q.eof(); q.next())
-        accounts.append({q.asString(QStringLiteral("BANKCODE")).trimmed(), q.asString(QStringLiteral("ACCTNO")).trimmed(),
-                         q.asString(QStringLiteral("BANKLINK")).trimmed(), q.asString(QStringLiteral("DESC")).trimmed()});
-    return accounts;
-}
 
 QString depositNarrative(const QString& payMethod, const QString& invoiceNo)
 {
@@ -51,32 +37,26 @@ ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString
     const QDate payDate = receipt.asDate(QStringLiteral("PAY_DATE"));
     receipt.close();
 
-    db::Query account(connection);
-    account.setSql(QStringLiteral("SELECT BANKCODE, ACCTNO FROM CBBNKACT WHERE COYCODE = :sCoy AND BANKLINK = :sLink"));
-    account.bind(QStringLiteral("sCoy"), coy);
-    account.bind(QStringLiteral("sLink"), bankLink);
-    account.open();
-    if (account.eof()) {
+    const std::optional<BankAccountRow> account = bankAccountByKey(connection, bankLink);
+    if (!account || account->coyCode != coy) {
         banked.result = ReceiptBanking::NoAccount;
         return banked;
     }
-    const QString bankCode = account.asString(QStringLiteral("BANKCODE")).trimmed();
-    const QString acctNo = account.asString(QStringLiteral("ACCTNO")).trimmed();
-    account.close();
+    const QString bankCode = account->bankCode;
+    const QString acctNo = account->acctNo;
 
-    banked.tranNum = db::nextNumber(connection, {QStringLiteral("CBBNKACT"), QStringLiteral("LASTREFNO"),
-                                                 QStringLiteral("COYCODE = ? AND BANKLINK = ?"), {coy, bankLink}});
-    const QString bankRowLink = bankCode + QLatin1Char('-') + acctNo + QLatin1Char('-') + QString::number(banked.tranNum);
-    banked.bnkTrnLnk = bankRowLink + QLatin1Char('-') + coy;
+    banked.tranNum = takeTransactionNumber(connection, bankLink);
+    const QString bankRowLink = entryLink(bankCode, acctNo, banked.tranNum);
+    banked.bnkTrnLnk = lineLink(bankRowLink, coyCode);
 
     connection.update(QStringLiteral("TRANJOU"),
                       {{QStringLiteral("BANKLINK"), bankLink}, {QStringLiteral("BNKTRNLNK"), banked.bnkTrnLnk},
                        {QStringLiteral("DEPOSITED"), 1}},
                       QStringLiteral("COYCODE = ? AND REF = ?"), {coy, ref});
-    const QVariant lineLink = connection.scalar(QStringLiteral("SELECT LINKCODE FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
-                                                {coy, ref});
-    const QString linkCode = lineLink.isValid() ? lineLink.toString().trimmed() : QString();
-    if (lineLink.isValid())
+    const QVariant lineLinkCode = connection.scalar(
+        QStringLiteral("SELECT LINKCODE FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"), {coy, ref});
+    const QString linkCode = lineLinkCode.isValid() ? lineLinkCode.toString().trimmed() : QString();
+    if (lineLinkCode.isValid())
         connection.update(QStringLiteral("CBACTTR"),
                           {{QStringLiteral("BNKLINKNO"), bankRowLink}, {QStringLiteral("BNKTRNLNK"), banked.bnkTrnLnk},
                            {QStringLiteral("HASBNKACCT"), 1}, {QStringLiteral("BANKACCT"), acctNo},
@@ -85,16 +65,15 @@ ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString
     connection.insert(QStringLiteral("CBBNKTR"),
                       {{QStringLiteral("BANKCODE"), bankCode}, {QStringLiteral("COYCODE"), coyCode},
                        {QStringLiteral("BRANCH"), 1}, {QStringLiteral("BANKACCT"), acctNo},
-                       {QStringLiteral("LINKCODE"), linkCode}, {QStringLiteral("TRANTYPE"), QStringLiteral("DEP")},
+                       {QStringLiteral("LINKCODE"), linkCode}, {QStringLiteral("TRANTYPE"), bankType::Deposit},
                        {QStringLiteral("AMOUNT"), amount.toDouble()}, {QStringLiteral("CSHACCDET"), 1},
                        {QStringLiteral("FULLCODE"), QStringLiteral(" ")}, {QStringLiteral("BANKLINK"), bankLink},
                        {QStringLiteral("BNKTRNLNK"), bankRowLink}, {QStringLiteral("PURPOSE"), QString()},
-                       {QStringLiteral("FULLLINK"), bankCode + QLatin1Char('-') + acctNo + QLatin1Char('-') + linkCode},
+                       {QStringLiteral("FULLLINK"), fullLink(bankCode, acctNo, linkCode)},
                        {QStringLiteral("TRANNUM"), banked.tranNum}, {QStringLiteral("TRANDATE"), payDate},
                        {QStringLiteral("REASON"), narrative}, {QStringLiteral("CONFIRMED"), 0},
-                       {QStringLiteral("RECONCILED"), 0}, {QStringLiteral("SOURCE"), QStringLiteral("DETAILS")}});
-    connection.exec(QStringLiteral("UPDATE CBBNKACT SET CURRBAL = COALESCE(CURRBAL, 0) + ? WHERE COYCODE = ? AND BANKLINK = ?"),
-                    {amount.toDouble(), coy, bankLink});
+                       {QStringLiteral("RECONCILED"), 0}, {QStringLiteral("SOURCE"), source::Details}});
+    moveBalance(connection, bankLink, amount);
     transaction.commit();
     return banked;
 }

@@ -5,24 +5,15 @@
 // transaction: a failure leaves the receipt not banked and the account untouched.
 #pragma once
 
-#include <QList>
 #include <QString>
+
+#include "cashbook/BankRecords.h"
 
 namespace db {
 class Connection;
 }
 
 namespace cashbook {
-
-// A bank account of a company (CBBNKACT).
-struct BankAccount {
-    QString bankCode;
-    QString acctNo;
-    QString bankLink;  // company-bank-acctno
-    QString description;
-};
-// The company's bank accounts in bank and account order.
-QList<BankAccount> bankAccounts(db::Connection& connection, int coyCode);
 
 enum class ReceiptBanking { Banked, NoReceipt, AlreadyBanked, NoAccount };
 

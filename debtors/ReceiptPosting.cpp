@@ -2,11 +2,13 @@
 #include "debtors/ReceiptPosting.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "cashbook/CashBook.h"
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
@@ -20,7 +22,7 @@ namespace debtors {
 
 namespace {
 
-const QString kNotBanked = QStringLiteral("0-0-0");
+const QString& kNotBanked = cashbook::NotBanked;
 
 std::unique_ptr<db::Query> openQuery(db::Connection& connection, const QString& sql, const QVariantList& values)
 {
@@ -125,6 +127,29 @@ bool refTaken(db::Connection& connection, int coyCode, const QString& ref)
                   {coyText(coyCode), ref});
 }
 
+// The payer's next receipt number: a customer's PAYREF + 1, advanced inside the caller's
+// transaction; a supplier refund the first number whose reference is new. A number whose
+// reference `refOf` gives is already on file is passed over.
+qint64 takeReceiptNumber(db::Connection& connection, const ReceiptEntry& entry,
+                         const std::function<QString(qint64)>& refOf)
+{
+    if (entry.payer == Payer::Customer)
+        return db::advanceCounter(connection,
+                                  {QStringLiteral("CLIENTS"), QStringLiteral("PAYREF"), QStringLiteral("CLIENTCOY = ?"),
+                                   {customers::linkKey(entry.payerCode.trimmed(), entry.coyCode)}},
+                                  [&](const QVariant& last) {
+                                      qint64 n = static_cast<qint64>(last.toDouble()) + 1;
+                                      while (refTaken(connection, entry.coyCode, refOf(n)))
+                                          ++n;
+                                      return QVariant(n);
+                                  })
+            .toLongLong();
+    qint64 n = 1;
+    while (refTaken(connection, entry.coyCode, refOf(n)))
+        ++n;
+    return n;
+}
+
 // What an entry writes, worked out once for the receipt row and its line.
 struct Posting {
     AccountFacts account;
@@ -137,6 +162,21 @@ struct Posting {
     int lineGstCalc = 0;
 };
 
+// The account as the cash book's amount rules take it.
+cashbook::LedgerAccount ledgerOf(const AccountFacts& a)
+{
+    cashbook::LedgerAccount l;
+    l.found = true;
+    l.code = a.code;
+    l.linkCode = a.linkCode;
+    l.branch = a.branch;
+    l.gstApplies = a.gstApplies;
+    l.deptGst = a.deptGst;
+    l.domestic = a.domestic;
+    l.allocPer = a.allocPer;
+    return l;
+}
+
 Posting workOut(db::Connection& connection, const ReceiptEntry& e, const AccountFacts& account)
 {
     Posting p;
@@ -146,18 +186,20 @@ Posting workOut(db::Connection& connection, const ReceiptEntry& e, const Account
     if (e.rule == TaxRule::PaymentDialog) {
         p.receiptGst = p.lineGst = company.gstEnabled ? e.tax : sys::Money();
         p.busAmt = e.amount;
-    } else {
-        const int share = account.businessPercent();
-        p.receiptGst = e.zeroRated || !account.gstApplies ? sys::Money() : e.tax;
-        p.lineGst = e.zeroRated || !account.gstApplies || share <= 0 ? sys::Money() : e.tax;
-        p.busAmt = share == 100 ? e.amount : sys::Money();
+        if (company.gstEnabled) {
+            p.hasGst = 1;
+            p.lineGstCalc = company.paymentsBasis() ? 0 : 1;
+        }
+        return p;
     }
-    const bool zero = e.rule == TaxRule::ReceiptsForm && e.zeroRated;
-    p.zeroRated = zero ? 1 : 0;
-    if (!zero && company.gstEnabled) {
-        p.hasGst = 1;
-        p.lineGstCalc = company.paymentsBasis() ? 0 : 1;
-    }
+    const cashbook::LedgerAccount ledger = ledgerOf(account);
+    const cashbook::LineTax line = cashbook::receiptLineTax(e.amount, e.tax, ledger, company, e.zeroRated);
+    p.receiptGst = cashbook::receiptRowTax(e.tax, ledger, company, e.zeroRated);
+    p.lineGst = line.gstAmt;
+    p.busAmt = line.busAmt;
+    p.zeroRated = line.zeroRated;
+    p.hasGst = line.hasGst;
+    p.lineGstCalc = line.gstCalc;
     return p;
 }
 
@@ -199,7 +241,7 @@ QVariantMap lineFields(const ReceiptEntry& e, const Posting& p, const QString& r
             {QStringLiteral("REASON"), QStringLiteral("PAY")},
             {QStringLiteral("BRANCH"), p.account.branch},
             {QStringLiteral("LINKCODE"), p.account.linkCode},
-            {QStringLiteral("FULLCODE"), p.account.linkCode + QLatin1Char('-') + p.account.code},
+            {QStringLiteral("FULLCODE"), cashbook::fullCode(p.account.linkCode, p.account.code)},
             {QStringLiteral("ACCTCODE"), p.account.code},
             {QStringLiteral("DESC"), e.lineDescription.isEmpty()
                                          ? QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative
@@ -285,9 +327,7 @@ int payMethodPosition(const QString& code)
 
 int AccountFacts::businessPercent() const
 {
-    if (!domestic)
-        return 100;
-    return allocPer >= 100 ? 0 : 100 - allocPer;
+    return ledgerOf(*this).businessPercent();
 }
 
 QString AccountFacts::note() const
@@ -301,34 +341,25 @@ QString AccountFacts::note() const
 
 std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code)
 {
-    const QString c = code.trimmed();
-    if (c.isEmpty())
-        return std::nullopt;
-    auto q = openQuery(connection,
-                       QStringLiteral("SELECT ACCTCODE, LINKCODE, BRANCH, DESCR, GSTAPPLIES, DOMESTIC, ALLOCPER "
-                                      "FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
-                       {coyText(coyCode), c});
-    if (q->eof())
+    const cashbook::LedgerAccount l = cashbook::ledgerAccount(connection, coyCode, code);
+    if (!l.found)
         return std::nullopt;
     AccountFacts a;
-    a.code = q->asString(QStringLiteral("ACCTCODE")).trimmed();
-    a.linkCode = q->asString(QStringLiteral("LINKCODE")).trimmed();
-    a.branch = q->asString(QStringLiteral("BRANCH")).trimmed().toInt();
-    a.description = q->asString(QStringLiteral("DESCR")).trimmed();
-    a.gstApplies = q->asInt(QStringLiteral("GSTAPPLIES")) == 1;
-    a.domestic = q->asInt(QStringLiteral("DOMESTIC")) == 1;
-    a.allocPer = static_cast<int>(q->asInt(QStringLiteral("ALLOCPER")));
+    a.code = l.code;
+    a.linkCode = l.linkCode;
+    a.branch = l.branch;
+    a.description = l.description;
+    a.gstApplies = l.gstApplies;
+    a.deptGst = l.deptGst;
+    a.domestic = l.domestic;
+    a.allocPer = l.allocPer;
     return a;
 }
 
 sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const customers::CompanySettings& company,
                        bool zeroRated)
 {
-    if (zeroRated || !account.gstApplies || !company.gstEnabled)
-        return {};
-    // The GST inside the business share, amount x share / 100 x rate / (100 + rate), rounded once.
-    const qint64 rate = company.rate.tenThousandths();
-    return amount.scaled(qint64(account.businessPercent()) * rate, 100 * (1000000 + rate));
+    return cashbook::receiptTaxProposal(amount, ledgerOf(account), company, zeroRated);
 }
 
 sys::Money dialogTaxProposal(sys::Money amount, const customers::CompanySettings& company)
@@ -370,9 +401,11 @@ std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode
 
 QString receiptReference(const QString& payerCode, const QString& account, const QString& invoiceNo, qint64 n)
 {
+    const QString whole = cashbook::receiptSearchCode(payerCode, account, invoiceNo, n);
+    if (whole.size() <= ReceiptReferenceWidth)
+        return whole;
     const QString number = QLatin1Char('-') + QString::number(n);
-    const QString lead = payerCode.trimmed() + QLatin1Char('-') + account.trimmed() + QLatin1Char('-') + invoiceNo.trimmed();
-    return lead.left(ReceiptReferenceWidth - number.size()) + number;
+    return whole.left(ReceiptReferenceWidth - number.size()) + number;
 }
 
 ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entry)
@@ -387,28 +420,13 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     const QString code = entry.payerCode.trimmed();
     auto refOf = [&](qint64 n) { return receiptReference(code, account->code, entry.invoiceNo, n); };
 
-    if (entry.payer == Payer::Customer) {
-        posted.number = db::advanceCounter(connection,
-                                           {QStringLiteral("CLIENTS"), QStringLiteral("PAYREF"),
-                                            QStringLiteral("CLIENTCOY = ?"), {customers::linkKey(code, entry.coyCode)}},
-                                           [&](const QVariant& last) {
-                                               qint64 n = static_cast<qint64>(last.toDouble()) + 1;
-                                               while (refTaken(connection, entry.coyCode, refOf(n)))
-                                                   ++n;
-                                               return QVariant(n);
-                                           })
-                            .toLongLong();
-    } else {
-        qint64 n = 1;
-        while (refTaken(connection, entry.coyCode, refOf(n)))
-            ++n;
-        posted.number = n;
-    }
+    posted.number = takeReceiptNumber(connection, entry, refOf);
     posted.ref = refOf(posted.number);
 
     QVariantMap row = receiptFields(entry, p, posted.ref);
     row.insert(QStringLiteral("COYCODE"), coyText(entry.coyCode));
     row.insert(QStringLiteral("CLICODE"), code);
+    row.insert(QStringLiteral("TRANNO"), posted.number);
     row.insert(QStringLiteral("BANKLINK"), kNotBanked);
     row.insert(QStringLiteral("BNKTRNLNK"), kNotBanked);
     row.insert(QStringLiteral("DEPOSITED"), 0);
@@ -454,7 +472,8 @@ ReceiptPosted recordReceiptOnce(db::Connection& connection, const ReceiptEntry& 
     }
 }
 
-ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString& ref, const ReceiptEntry& edited)
+ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString& ref, const ReceiptEntry& edited,
+                          EditNumbering numbering)
 {
     db::Transaction transaction(connection);
     ReceiptPosted posted;
@@ -481,13 +500,23 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     if (locked)
         p.receiptGst = old.gstAmt;  // a banked or counted receipt keeps its tax
 
-    // The number stays: it is the last part of the old reference.
-    posted.number = ref.section(QLatin1Char('-'), -1).toLongLong();
-    posted.ref = receiptReference(e.payerCode, account->code, e.invoiceNo, posted.number);
-    if (posted.ref != ref && refTaken(connection, coyCode, posted.ref))
-        throw db::Error(QStringLiteral("Receipt %1 is already on file.").arg(posted.ref), db::ErrorKind::Constraint);
+    const bool renumber = numbering == EditNumbering::Renumber;
+    if (renumber) {
+        posted.number = takeReceiptNumber(connection, e, [&](qint64 n) {
+            return receiptReference(e.payerCode, account->code, e.invoiceNo, n);
+        });
+        posted.ref = receiptReference(e.payerCode, account->code, e.invoiceNo, posted.number);
+    } else {
+        // The number stays: it is the last part of the old reference.
+        posted.number = ref.section(QLatin1Char('-'), -1).toLongLong();
+        posted.ref = receiptReference(e.payerCode, account->code, e.invoiceNo, posted.number);
+        if (posted.ref != ref && refTaken(connection, coyCode, posted.ref))
+            throw db::Error(QStringLiteral("Receipt %1 is already on file.").arg(posted.ref), db::ErrorKind::Constraint);
+    }
 
     QVariantMap row = receiptFields(e, p, posted.ref);
+    if (renumber)
+        row.insert(QStringLiteral("TRANNO"), posted.number);
     if (old.payMethod == payMethods().at(CreditRedemption).code)
         row.remove(QStringLiteral("PAYMETHOD"));
     connection.update(QStringLiteral("TRANJOU"), row, QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(coyCode), ref});
@@ -498,7 +527,8 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
                            e.amount);
     }
 
-    auto line = openQuery(connection, QStringLiteral("SELECT GSTCALC, GSTAMT FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
+    auto line = openQuery(connection,
+                          QStringLiteral("SELECT GSTCALC, GSTAMT, HASBNKACCT FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
                           {coyText(coyCode), ref});
     if (line->eof()) {
         insertLine(connection, e, p, posted.ref, posted.number);
@@ -506,8 +536,15 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         // A line counted by a GST return stays counted and keeps its tax.
         const bool lineCounted = line->asInt(QStringLiteral("GSTCALC")) == 1;
         const sys::Money lineGst = line->asMoney(QStringLiteral("GSTAMT"));
+        const bool lineBanked = line->asInt(QStringLiteral("HASBNKACCT")) == 1;
         line.reset();
         QVariantMap fields = lineFields(e, p, posted.ref);
+        if (renumber) {
+            // A line not yet banked shows its receipt's number; a banked one its bank entry's.
+            fields.insert(QStringLiteral("TRANNUM"), posted.number);
+            if (!lineBanked)
+                fields.insert(QStringLiteral("REF"), QString::number(posted.number));
+        }
         if (lineCounted) {
             fields.insert(QStringLiteral("GSTCALC"), 1);
             fields.insert(QStringLiteral("GSTAMT"), lineGst.toDouble());

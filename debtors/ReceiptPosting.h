@@ -53,6 +53,7 @@ struct AccountFacts {
     int branch = 0;
     QString description;
     bool gstApplies = false;  // GSTAPPLIES = 1
+    bool deptGst = true;      // its department records GST (always at company level)
     bool domestic = false;    // DOMESTIC = 1
     int allocPer = 0;         // private share in percent of a domestic account
     // The business share in percent: 100, or for a domestic account 100 - ALLOCPER.
@@ -60,11 +61,13 @@ struct AccountFacts {
     // The note beside the account box: the description, and how much is domestic.
     QString note() const;
 };
+// The company's income account `code`; the link code and branch its lines carry follow the
+// cash book's department rule (cashbook/CashBook.h): its department's, or the company code and 0.
 std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code);
 
 // The tax proposed for an amount in the receipts form: the GST inside the business share of
 // it, rounded once; 0 when zero-rated, when GST does not apply to the account or the company
-// charges none.
+// (or the account's department) charges none.
 sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const customers::CompanySettings& company,
                        bool zeroRated);
 // The tax proposed by the invoice payment dialogs: the GST inside the amount (0 with GST off).
@@ -135,10 +138,15 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
 // saved (db::ErrorKind::ServerAway); when the data cannot be read the outcome stays unknown.
 ReceiptPosted recordReceiptOnce(db::Connection& connection, const ReceiptEntry& entry);
 
+// How an edit numbers the receipt: it keeps its number (the receipts form), or it takes the
+// payer's next number as a new receipt does, PAYREF advancing (the bank deposit's receipts).
+enum class EditNumbering { Keep, Renumber };
+
 // Saves an edit of the receipt with reference `ref` (payer and payer kind stay as stored). The
 // totals move off the invoice and job card the receipt was for and onto those it is for now;
-// the reference keeps its number; PAYREF stays.
-ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString& ref, const ReceiptEntry& entry);
+// with EditNumbering::Keep the reference keeps its number and PAYREF stays.
+ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString& ref, const ReceiptEntry& entry,
+                          EditNumbering numbering = EditNumbering::Keep);
 
 enum class ReceiptDeletion { Deleted, Missing, Deposited, Counted };
 // Deletes the receipt with its line, taking its amount off the totals it raised.

@@ -22,7 +22,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"TRANNO"},
                     {"COYPAYDATE", {"COYCODE", "PAY_DATE", "REF"}},
                     {"COYCLICODE", {"COYCODE", "CLICODE"}},
-                    {"COYINVNO", {"COYCODE", "INVOICENO"}}}});
+                    {"COYINVNO", {"COYCODE", "INVOICENO"}},
+                    // The receipts waiting for banking in date order, read a window at a time
+                    // without a sort however many receipts the company has (the bank deposit).
+                    {"BANKWAIT", {"COYCODE", "BANKLINK", "PAY_DATE"}}}});
 
     s.add({.name = "WRITEOFF", .fileName = "Writeoff.DBF",
            .fields = {{"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 25}, {"CLIJOBLINK", db::Text, 45},

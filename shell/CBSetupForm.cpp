@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "cashbook/BankMainForm.h"
 #include "jobs/POSServiceForm.h"
 #include "jobs/SetServiceForm.h"
 #include "layouts/InvoiceFormatForm.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBValidationForm.h"
+#include "shell/CBWizardForm.h"
 #include "shell/QORControlForm.h"
 #include "shell/ValidationForm.h"
 
@@ -40,7 +42,7 @@ TCBSetupForm::TCBSetupForm(QWidget* parent)
     const QList<Def> defs = {
         {QStringLiteral("Company Control"), &TCBSetupForm::CompanyControlBtnClick},
         {QStringLiteral("Divisions / Accounts"), &TCBSetupForm::DivisionsBtnClick},
-        {QStringLiteral("Bank settings"), nullptr},
+        {QStringLiteral("Bank settings"), &TCBSetupForm::BankSettingsBtnClick},
         {QStringLiteral("Format invoices and statements"), &TCBSetupForm::FormatInvoicesBtnClick},
         {QStringLiteral("Job settings"), &TCBSetupForm::JobSettingsBtnClick},
         {QStringLiteral("Booking reasons"), &TCBSetupForm::BookingReasonsBtnClick},
@@ -91,6 +93,15 @@ void TCBSetupForm::CompanyControlBtnClick()
 void TCBSetupForm::DivisionsBtnClick()
 {
     TCBValidationForm form(this);
+    ui::showModal(form);
+}
+
+void TCBSetupForm::BankSettingsBtnClick()
+{
+    cashbook::TBankMainForm form(this);
+    form.setWindowTitle(BankSetupCaption);
+    form.bLinkActive = true;
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
 

@@ -29,6 +29,7 @@ public:
 
     void CompanyControlBtnClick();
     void DivisionsBtnClick();
+    void BankSettingsBtnClick();
     void FormatInvoicesBtnClick();
     void JobSettingsBtnClick();
     void BookingReasonsBtnClick();

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "cashbook/BankMainForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
@@ -97,14 +98,13 @@ void TCBWizardForm::buildLayout()
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     outer->addWidget(CancelBtn, 0, Qt::AlignRight);
 
-    // Bank maintenance belongs to the cash book, which this program does not have yet.
-    BankBtn->setEnabled(false);
     for (QPushButton* b : {CompanyBtn, DeptBtn, BankBtn, FinishBtn, AgreeBtn, CancelBtn})
         b->setAutoDefault(false);
 
     connect(AgreeBtn, &QPushButton::clicked, this, [this] { AgreeBtnClick(); });
     connect(CompanyBtn, &QPushButton::clicked, this, [this] { CompanyBtnClick(); });
     connect(DeptBtn, &QPushButton::clicked, this, [this] { DeptBtnClick(); });
+    connect(BankBtn, &QPushButton::clicked, this, [this] { BankBtnClick(); });
     connect(FinishBtn, &QPushButton::clicked, this, [this] { FinishBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 }
@@ -198,6 +198,13 @@ void TCBWizardForm::CompanyBtnClick()
 void TCBWizardForm::DeptBtnClick()
 {
     runStep();
+}
+
+void TCBWizardForm::BankBtnClick()
+{
+    cashbook::TBankMainForm form(this);
+    form.setWindowTitle(BankSetupCaption);
+    ui::showModal(form);
 }
 
 void TCBWizardForm::FinishBtnClick()

@@ -17,6 +17,8 @@ class Connection;
 
 namespace shell {
 
+// The caption of bank maintenance opened for setting up.
+inline const QString BankSetupCaption = QStringLiteral("Setting up bank(s) and bank account(s).");
 inline const QString NoCompanyCreatedText = QStringLiteral("No Company created!");
 inline const QString NoAccountsCreatedText = QStringLiteral("No ledger accounts created!");
 inline const QString LicenseMissingText =
@@ -38,6 +40,7 @@ public:
     void AgreeBtnClick();
     void CompanyBtnClick();
     void DeptBtnClick();
+    void BankBtnClick();
     void FinishBtnClick();
     void CancelBtnClick();
 

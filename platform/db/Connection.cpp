@@ -137,6 +137,15 @@ struct Connection::Impl {
     int savepoints = 0;
     qint64 schemaVersion = -1;  // of the tables known above
 
+    // Another connection may have changed a table (the start-up upgrades add columns).
+    void forgetChangedTables()
+    {
+        if (const qint64 current = engine->structureVersion(); current != schemaVersion) {
+            tables.clear();
+            schemaVersion = current;
+        }
+    }
+
     ~Impl()
     {
         const auto pending = readers.values();
@@ -269,17 +278,17 @@ QString Connection::path() const
 
 bool Connection::hasTable(const QString& nameOrFile) const
 {
-    return d->engine->hasTable(Schema::normalName(nameOrFile));
+    // Every query asks this before it opens: a table already described is there without
+    // another look through the engine's catalogue.
+    const QString name = Schema::normalName(nameOrFile);
+    d->forgetChangedTables();
+    return d->tables.contains(name) || d->engine->hasTable(name);
 }
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
 {
     const QString name = Schema::normalName(table);
-    // Another connection may have changed a table (the start-up upgrades add columns).
-    if (const qint64 current = d->engine->structureVersion(); current != d->schemaVersion) {
-        d->tables.clear();
-        d->schemaVersion = current;
-    }
+    d->forgetChangedTables();
     if (auto found = d->tables.value(name))
         return found;
     if (!d->engine->hasTable(name))

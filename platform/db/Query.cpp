@@ -36,7 +36,20 @@ struct LiveShape {
     QString entryOrderSql;  // the same, read in the order the rows were entered (no ORDER BY written)
 };
 
+LiveShape readLiveShape(const QString& sql);
+
+// Forms open the same few statements again and again: each text is taken apart once.
 LiveShape liveShape(const QString& sql)
+{
+    thread_local QHash<QString, LiveShape> known;
+    if (const auto found = known.constFind(sql); found != known.constEnd())
+        return *found;
+    if (known.size() >= 2048)
+        known.clear();
+    return *known.insert(sql, readLiveShape(sql));
+}
+
+LiveShape readLiveShape(const QString& sql)
 {
     static const QRegularExpression shape(
         QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)(.+?)\\s+FROM\\s+\"?(\\w+)\"?(?:\\s+(?:AS\\s+)?(?!WHERE\\b|ORDER\\b|GROUP\\b|LIMIT\\b)(\\w+))?\\s*(WHERE\\b.*|ORDER\\b.*)?$"),

@@ -53,13 +53,15 @@ bool isEditBox(QObject* object)
         || qobject_cast<QTextEdit*>(object) || qobject_cast<QPlainTextEdit*>(object);
 }
 
-// The help topic of a context: "<n>.html" in a help folder, else that folder's index.
-QString helpTopic(int context)
+// The help topic of a context: "<n>.html" in a help folder (or in its subfolder of the named
+// help file), else that folder's index.
+QString helpTopic(const QString& helpFile, int context)
 {
+    const QString sub = helpFile.isEmpty() ? QString() : QFileInfo(helpFile).completeBaseName();
     const QStringList folders = {QDir(sys::zrlFolder()).filePath(QStringLiteral("help")),
                                  QDir(sys::programFilesFolder()).filePath(QStringLiteral("help"))};
     for (const QString& folder : folders) {
-        const QDir dir(folder);
+        const QDir dir(sub.isEmpty() ? folder : QDir(folder).filePath(sub));
         if (!dir.exists())
             continue;
         const QString topic = dir.filePath(QString::number(context) + QStringLiteral(".html"));
@@ -190,9 +192,14 @@ QRect placementOnScreen(const QRect& place)
     return fitted;
 }
 
+QString Form::helpTopicPath() const
+{
+    return helpTopic(helpFile_, helpContext_);
+}
+
 void Form::showHelp()
 {
-    const QString topic = helpTopic(helpContext_);
+    const QString topic = helpTopicPath();
     if (topic.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(topic)))
         showMessage(noHelpText());
 }

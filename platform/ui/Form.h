@@ -71,9 +71,15 @@ public:
     void savePlacement();
 
     // F1 help: opens the topic of the form's context from the installed help folder, or says
-    // that no help is installed.
+    // that no help is installed. Forms whose topics come from a help file of their own (the
+    // accounting forms' "REZoda60.riz") name it: its topics are installed in the help folder's
+    // subfolder named after the file ("help/REZoda60").
     void setHelpContext(int context) { helpContext_ = context; }
     int helpContext() const { return helpContext_; }
+    void setHelpFile(const QString& file) { helpFile_ = file; }
+    QString helpFile() const { return helpFile_; }
+    // The page F1 opens; empty when no help is installed.
+    QString helpTopicPath() const;
     void showHelp();
 
     // Shared function keys (Qt::Key_F2 add, F3 edit, F4 save, F5 cancel, F6 delete, F10 to F12
@@ -104,6 +110,7 @@ private:
     Placement placement_;
     QString closeWarning_;
     int helpContext_ = 0;
+    QString helpFile_;
     bool shown_ = false;
     bool closing_ = false;
     struct FunctionKeyButton {

@@ -30,7 +30,8 @@ TEST_F(ReceiptPosting, BalancesOfTheReceiptFormsAndOfTheDebtorViews)
     EXPECT_FALSE(invoicing::readReceivable(*connection, 1, "SMI01", "999"));
 }
 
-// The tax that the receipts form proposes and what each row stores, by account and GST setting.
+// The tax that the receipts form proposes and what each row stores, by account and GST setting:
+// the cash journal's business share of a receipt and its GST marks are the cash book's rules.
 TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
 {
     struct Case {
@@ -43,11 +44,11 @@ TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
         int lineZero, hasGst, lineGstCalc;
     } cases[] = {
         {"plain account", "4000", false, 1, "P", 15.00, 15.00, 15.00, 115.00, 0, 1, 0},
-        {"40 percent domestic", "4100", false, 1, "P", 9.00, 9.00, 9.00, 0, 0, 1, 0},
+        {"40 percent domestic", "4100", false, 1, "P", 9.00, 9.00, 9.00, 69.00, 0, 1, 0},
         {"wholly domestic", "4200", false, 1, "P", 0, 0, 0, 0, 0, 1, 0},
         {"zero rated", "4000", true, 1, "P", 0, 0, 0, 115.00, 1, 0, 0},
         {"invoice basis", "4000", false, 1, "I", 15.00, 15.00, 15.00, 115.00, 0, 1, 1},
-        {"no GST on the account", "4300", false, 1, "P", 0, 0, 0, 115.00, 0, 1, 0},
+        {"no GST on the account", "4300", false, 1, "P", 0, 0, 0, 115.00, 0, 0, 0},
         {"GST switched off", "4000", false, 0, "P", 0, 0, 0, 115.00, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "cashbook/BankMainForm.h"
 #include "ShellFixture.h"
 #include "jobs/POSServiceForm.h"
 #include "jobs/SetServiceForm.h"
@@ -165,7 +166,7 @@ TEST_F(CompanyChoiceTest, LogoIsChosenShownAndRemoved)
     EXPECT_TRUE(QFile::exists(images() + "/logo.bmp"));
 }
 
-TEST_F(CompanyChoiceTest, SettingsHubTakesItsOwnCaptionAndKeepsUnbuiltAreasDisabled)
+TEST_F(CompanyChoiceTest, SettingsHubTakesItsOwnCaptionAndOpensEachArea)
 {
     TCBSetupForm hub;
     hub.setWindowTitle("Anything");
@@ -175,10 +176,20 @@ TEST_F(CompanyChoiceTest, SettingsHubTakesItsOwnCaptionAndKeepsUnbuiltAreasDisab
     EXPECT_EQ(hub.buttonCaptions(),
               (QStringList{"Company Control", "Divisions / Accounts", "Bank settings", "Format invoices and statements",
                            "Job settings", "Booking reasons", "Standard services", "Back"}));
-    EXPECT_FALSE(hub.button("Bank settings")->isHidden());
-    EXPECT_FALSE(hub.button("Bank settings")->isEnabled());
-    for (const QString caption : {"Divisions / Accounts", "Booking reasons", "Standard services", "Format invoices and statements"})
+    for (const QString caption :
+         {"Divisions / Accounts", "Bank settings", "Booking reasons", "Standard services", "Format invoices and statements"})
         EXPECT_TRUE(hub.button(caption)->isEnabled()) << caption.toStdString();
+
+    // Bank maintenance opens for the hub's company, with the company active.
+    int bankCompany = 0;
+    dialogs.onForm<cashbook::TBankMainForm>([&](cashbook::TBankMainForm& f) {
+        EXPECT_EQ(f.windowTitle(), "Setting up bank(s) and bank account(s).");
+        EXPECT_TRUE(f.bLinkActive);
+        bankCompany = f.iCoyCode;
+        return 0;
+    });
+    hub.button("Bank settings")->click();
+    EXPECT_EQ(bankCompany, 1);
 
     // The job-costing buttons open their forms for the hub's company.
     int reasonsCompany = 0;

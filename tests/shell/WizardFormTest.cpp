@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "cashbook/BankMainForm.h"
 #include "shell/AccountBoxes.h"
 #include "shell/AcctDetForm.h"
 #include "shell/CBCompanyForm.h"
@@ -109,14 +110,21 @@ TEST_F(WizardFormTest, NewDataFolderBecomesAWorkingCompany)
               QStringLiteral("0-200"));
     EXPECT_EQ(wizard.PageControl->currentIndex(), TCBWizardForm::BankPage);
     EXPECT_EQ(wizard.iPageNum, TCBWizardForm::BankPage);
-    // Bank maintenance is not part of the program yet; Finish is there at once.
-    EXPECT_FALSE(wizard.BankBtn->isEnabled());
+    // "Bank" opens bank maintenance with its caption and nothing else set; Finish is there at once.
+    dialogs.onForm<cashbook::TBankMainForm>([](cashbook::TBankMainForm& f) {
+        EXPECT_EQ(f.windowTitle(), "Setting up bank(s) and bank account(s).");
+        EXPECT_FALSE(f.bLinkActive);
+        EXPECT_EQ(f.iCoyCode, -1);
+        return 0;
+    });
+    EXPECT_TRUE(wizard.BankBtn->isEnabled());
+    wizard.BankBtn->click();
     EXPECT_TRUE(wizard.FinishBtn->isEnabled());
 
     wizard.FinishBtnClick();
     EXPECT_TRUE(wizard.bAgree);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(dialogs.formsShown(), (QStringList{"TCBCompanyForm", "TCBValidationForm", "TAcctDetForm"}));
+    EXPECT_EQ(dialogs.formsShown(), (QStringList{"TCBCompanyForm", "TCBValidationForm", "TAcctDetForm", "TBankMainForm"}));
 }
 
 TEST_F(WizardFormTest, AStepWithoutRowsStaysOnItsPage)

@@ -1,0 +1,830 @@
+// Bank and account maintenance: the bank and account tabs, their modes, checks and saves.
+#include "cashbook/BankMainForm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "cashbook/BankRecords.h"
+#include "cashbook/BankVuForm.h"
+#include "cashbook/CashBook.h"
+#include "cashbook/FormLook.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
+
+namespace cashbook {
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("Save did not succeed - make sure you have entered all the key fields!");
+const QString kCannotExit = QStringLiteral("Cannot exit.  Save or cancel first!");
+const QString kNoBankToEdit = QStringLiteral("You cannot edit.  Please click New to create a bank record.");
+const QString kNoAccountToEdit = QStringLiteral("You cannot edit. No account exists.  Please click New to create one.");
+const QString kCannotOpen = QStringLiteral("Unable to open all tables!");
+
+const int kTabHelp[] = {310, 320, 340, 250};
+
+QLineEdit* box(QWidget* parent, const QString& field = {})
+{
+    auto* edit = new QLineEdit(parent);
+    if (!field.isEmpty())
+        ui::fitToColumn(edit, QStringLiteral("CBBKHDR"), field);
+    return edit;
+}
+
+} // namespace
+
+TBankMainForm::TBankMainForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("BankMainForm"))
+{
+    setWindowTitle(QStringLiteral("Maintain Bank"));
+    setAccountingHelp(this, 300);
+    buildLayout();
+}
+
+TBankMainForm::~TBankMainForm()
+{
+    AccountGrid->clearSource();
+}
+
+QWidget* TBankMainForm::buildBankPage()
+{
+    auto* page = new QWidget;
+    paintTabPage(page);
+    BankCodeEdit = new ui::CodeBox(page);
+    ui::fitToColumn(BankCodeEdit, QStringLiteral("CBBKHDR"), QStringLiteral("BANKCODE"));
+    BankCodeEdit->setToolTip(QStringLiteral("Enter first 5 - 7 numbers of account no"));
+    BankCodeLabel = new QLabel(page);
+    BankCodeLabel->setStyleSheet(QStringLiteral("color: red"));
+    BankNameEdit = box(page, QStringLiteral("NAME"));
+    BranchEdit = box(page, QStringLiteral("BRANCH"));
+    PostAddr1Edit = box(page, QStringLiteral("POST_ADDR1"));
+    PostAddr2Edit = box(page, QStringLiteral("POST_ADDR2"));
+    PostAddr3Edit = box(page, QStringLiteral("POST_ADDR3"));
+    PostCodeEdit = box(page, QStringLiteral("POSTCODE"));
+    PhyAddr1Edit = box(page, QStringLiteral("PHY_ADDR1"));
+    PhyAddr2Edit = box(page, QStringLiteral("PHY_ADDR2"));
+    PhyAddr3Edit = box(page, QStringLiteral("PHY_ADDR3"));
+    PhoneEdit = box(page, QStringLiteral("PHONENO"));
+    FaxEdit = box(page, QStringLiteral("FAXNO"));
+    EmailEdit = box(page, QStringLiteral("EMAIL"));
+    ContactEdit = box(page, QStringLiteral("CONTACT"));
+    DefaultAccCaption = new QLabel(QStringLiteral("Default account number :"), page);
+    DefaultAccLabel = new QLabel(page);
+    BankNavigator = new ui::RecordNavigator(
+        page,
+        ui::RecordNavigator::Cursor{.count = [this] { return bankCount(); },
+                                    .current = [this] { return bankRow_; },
+                                    .moveTo = [this](int row) { moveToBank(row); }},
+        QStringLiteral("Move through the banks"));
+    connect(BankCodeEdit, &QLineEdit::textChanged, this, [this] { BankCodeEditChange(); });
+
+    auto* grid = new QGridLayout(page);
+    auto label = [page](const QString& text) { return new QLabel(text, page); };
+    int r = 0;
+    auto* code = new QHBoxLayout;
+    code->addWidget(BankCodeEdit);
+    code->addWidget(BankCodeLabel, 1);
+    grid->addWidget(label(QStringLiteral("Bank code :")), r, 0);
+    grid->addLayout(code, r++, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Bank name :")), r, 0);
+    grid->addWidget(BankNameEdit, r++, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Branch :")), r, 0);
+    grid->addWidget(BranchEdit, r++, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Postal address :")), r, 0);
+    grid->addWidget(PostAddr1Edit, r, 1);
+    grid->addWidget(label(QStringLiteral("Physical address :")), r, 2);
+    grid->addWidget(PhyAddr1Edit, r++, 3);
+    grid->addWidget(PostAddr2Edit, r, 1);
+    grid->addWidget(PhyAddr2Edit, r++, 3);
+    grid->addWidget(PostAddr3Edit, r, 1);
+    grid->addWidget(PhyAddr3Edit, r++, 3);
+    grid->addWidget(label(QStringLiteral("Post code :")), r, 0);
+    grid->addWidget(PostCodeEdit, r++, 1);
+    grid->addWidget(label(QStringLiteral("Phone :")), r, 0);
+    grid->addWidget(PhoneEdit, r, 1);
+    grid->addWidget(label(QStringLiteral("Fax :")), r, 2);
+    grid->addWidget(FaxEdit, r++, 3);
+    grid->addWidget(label(QStringLiteral("E-mail :")), r, 0);
+    grid->addWidget(EmailEdit, r, 1);
+    grid->addWidget(label(QStringLiteral("Contact :")), r, 2);
+    grid->addWidget(ContactEdit, r++, 3);
+    grid->addWidget(DefaultAccCaption, r, 0);
+    grid->addWidget(DefaultAccLabel, r++, 1, 1, 3);
+    grid->addWidget(BankNavigator, r++, 0, 1, 4, Qt::AlignLeft);
+    grid->setRowStretch(r, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* TBankMainForm::buildAccountPage()
+{
+    auto* page = new QWidget;
+    paintTabPage(page);
+    AccountGrid = new ui::DataGrid(page);
+    AccountGrid->setColumns({{QStringLiteral("BANKCODE"), QStringLiteral("Bank"), 70},
+                             {QStringLiteral("ACCTNO"), QStringLiteral("Account No."), 150},
+                             {QStringLiteral("DESC"), QStringLiteral("Description"), 200, 150},
+                             {QStringLiteral("SETDEFAULT"), QStringLiteral("Default"), 60},
+                             {QStringLiteral("ODALLOWED"), QStringLiteral("O.D. Allowed"), 85},
+                             ui::GridColumn::money(QStringLiteral("ODAMOUNT"), QStringLiteral("O. D. Amount"), 95)});
+    AccountGrid->setRowChanged([this](int) {
+        if (bBrowsing && !filling_)
+            showAccount();
+    });
+    AccountNavigator = new ui::RecordNavigator(page, AccountGrid, QStringLiteral("Move through the accounts"));
+    AcctBankEdit = new ui::CodeBox(page);
+    ui::fitToColumn(AcctBankEdit, QStringLiteral("CBBNKACT"), QStringLiteral("BANKCODE"));
+    AcctBankEdit->setToolTip(QStringLiteral("Enter an existing bank code"));
+    AcctBankNameLabel = new QLabel(page);
+    fitLookupLabels({AcctBankNameLabel});
+    BankListBtn = new QToolButton(page);
+    BankListBtn->setText(QStringLiteral("..."));
+    BankListBtn->setToolTip(QStringLiteral("View/Select Banks"));
+    AcctNoEdit = new QLineEdit(page);
+    ui::fitToColumn(AcctNoEdit, QStringLiteral("CBBNKACT"), QStringLiteral("ACCTNO"));
+    AcctNoEdit->setToolTip(QStringLiteral("Enter the acct no in the form 9999999-99"));
+    AcctDescEdit = new QLineEdit(page);
+    ui::fitToColumn(AcctDescEdit, QStringLiteral("CBBNKACT"), QStringLiteral("DESC"));
+    LastChequeEdit = new ui::NumberBox(page);
+    LastRefEdit = new ui::NumberBox(page);
+    DefaultCheck = new QCheckBox(QStringLiteral("Use as default account"), page);
+    OverdraftCheck = new QCheckBox(QStringLiteral("Overdraft provision"), page);
+    OverdraftCaption = new QLabel(QStringLiteral("Overdraft amount : "), page);
+    OverdraftEdit = new ui::NumberBox(page);
+    OverdraftEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(AcctBankEdit, &QLineEdit::textChanged, this, [this] { AcctBankEditChange(); });
+    connect(AcctNoEdit, &QLineEdit::textChanged, this, [this] { AcctNoEditChange(); });
+    connect(BankListBtn, &QToolButton::clicked, this, [this] { BankListBtnClick(); });
+    connect(DefaultCheck, &QCheckBox::clicked, this, [this] { DefaultCheckClick(); });
+    connect(OverdraftCheck, &QCheckBox::clicked, this, [this] { OverdraftCheckClick(); });
+
+    auto* boxes = new QGridLayout;
+    auto label = [page](const QString& text) { return new QLabel(text, page); };
+    auto* bank = new QHBoxLayout;
+    bank->addWidget(AcctBankEdit);
+    bank->addWidget(BankListBtn);
+    bank->addWidget(AcctBankNameLabel, 1);
+    boxes->addWidget(label(QStringLiteral("Bank Code No.:")), 0, 0);
+    boxes->addLayout(bank, 0, 1, 1, 3);
+    boxes->addWidget(label(QStringLiteral("Account Number :")), 1, 0);
+    boxes->addWidget(AcctNoEdit, 1, 1);
+    boxes->addWidget(label(QStringLiteral("Description :")), 2, 0);
+    boxes->addWidget(AcctDescEdit, 2, 1, 1, 3);
+    boxes->addWidget(label(QStringLiteral("Last Cheque No. :")), 3, 0);
+    boxes->addWidget(LastChequeEdit, 3, 1);
+    boxes->addWidget(DefaultCheck, 3, 2, 1, 2);
+    boxes->addWidget(label(QStringLiteral("Last Transaction No. : ")), 4, 0);
+    boxes->addWidget(LastRefEdit, 4, 1);
+    boxes->addWidget(OverdraftCheck, 4, 2, 1, 2);
+    boxes->addWidget(OverdraftCaption, 5, 2);
+    boxes->addWidget(OverdraftEdit, 5, 3);
+    boxes->setColumnStretch(1, 1);
+    boxes->setColumnStretch(3, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(AccountGrid, 1);
+    layout->addWidget(AccountNavigator, 0, Qt::AlignLeft);
+    layout->addLayout(boxes);
+    return page;
+}
+
+void TBankMainForm::buildLayout()
+{
+    PageControl = new QTabWidget(this);
+    PageControl->addTab(buildBankPage(), QStringLiteral("Bank Information"));
+    PageControl->addTab(buildAccountPage(), QStringLiteral("Bank Account(s)"));
+    // The opening balances and the recurring entries are maintained elsewhere for now.
+    auto* opening = new QWidget;
+    paintTabPage(opening);
+    auto* recurring = new QWidget;
+    paintTabPage(recurring);
+    PageControl->addTab(opening, QStringLiteral("Opening balances"));
+    PageControl->addTab(recurring, QStringLiteral("Recurring Transactions"));
+    PageControl->setTabEnabled(OpeningTab, false);
+    PageControl->setTabEnabled(RecurringTab, false);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+
+    auto button = [this](const QString& text, void (TBankMainForm::*handler)()) { return formButton(this, text, handler); };
+    EditBtn = button(QStringLiteral("Edit"), &TBankMainForm::EditBtnClick);
+    NewBtn = button(QStringLiteral("New"), &TBankMainForm::NewBtnClick);
+    CancelBtn = button(QStringLiteral("Cancel"), &TBankMainForm::CancelBtnClick);
+    DeleteBtn = button(QStringLiteral("Delete"), &TBankMainForm::DeleteBtnClick);
+    SaveBtn = button(QStringLiteral("Save"), &TBankMainForm::SaveBtnClick);
+    ExitBtn = button(QStringLiteral("Exit"), &TBankMainForm::ExitBtnClick);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {EditBtn, NewBtn, CancelBtn, DeleteBtn, SaveBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
+    help->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    buttons->addWidget(help);
+    buttons->addWidget(ExitBtn);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusBar1->addWidget(StatusPanel1, 1);
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(StatusBar1);
+
+    mode_ = new ui::RecordMode(this);
+    auto onRecordTab = [this] { return PageControl->currentIndex() == BankTab || PageControl->currentIndex() == AccountTab; };
+    auto browse = [onRecordTab](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && onRecordTab(); };
+    mode_->setButton(ui::RecordMode::EditButton, EditBtn, browse);
+    mode_->setButton(ui::RecordMode::AddButton, NewBtn, browse);
+    mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn, browse);
+    mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
+                     [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bValidEntry; });
+    mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
+    mode_->setButton(ui::RecordMode::ExitButton, ExitBtn);
+    mode_->setBrowseWidgets({BankNavigator, AccountGrid, AccountNavigator});
+    mode_->setChanged([this](ui::RecordMode::State s) {
+        const bool bank = PageControl->currentIndex() == BankTab;
+        QString status = QStringLiteral("Browsing.");
+        if (s == ui::RecordMode::Add)
+            status = bank ? QStringLiteral("Adding Bank details.") : QStringLiteral("Adding Bank account(s).");
+        else if (s == ui::RecordMode::Edit)
+            status = bank ? QStringLiteral("Editing Bank details.") : QStringLiteral("Editing Bank account(s).");
+        StatusPanel1->setText(status);
+        // While a bank or an account is entered, the other tabs wait.
+        for (int tab : {BankTab, AccountTab})
+            PageControl->setTabEnabled(tab, s == ui::RecordMode::Browse || tab == PageControl->currentIndex());
+        PageControl->setTabEnabled(OpeningTab, false);
+        PageControl->setTabEnabled(RecurringTab, false);
+    });
+    setBankBoxes(false, false);
+    setAccountBoxes(false, false);
+    resize(860, 600);
+}
+
+// ---- Life cycle
+
+void TBankMainForm::FormActivate()
+{
+    // Once per showing: coming back from a pick list keeps the mode and the entry.
+    if (activated_)
+        return;
+    activated_ = true;
+    try {
+        const QVariant coy = connection().scalar(QStringLiteral("SELECT COYCODE FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode});
+        iCoyNo = coy.isValid() ? coy.toInt() : ui::firstCompanyCode(connection());
+        readBanks();
+        readAccounts();
+        bTablesOpen = true;
+    } catch (const db::Error& e) {
+        bTablesOpen = false;
+        ui::refuse(kCannotOpen + QLatin1Char(' ') + e.message(), ui::MessageKind::Error);
+        return;
+    }
+    PageControl->setCurrentIndex(BankTab);
+    setMode(false, false);
+    showBank();
+    showAccount();
+}
+
+void TBankMainForm::FormClose()
+{
+    AccountGrid->clearSource();
+    accounts_.reset();
+    banks_.reset();
+    closeConnection();
+    activated_ = false;
+    bTablesOpen = false;
+}
+
+bool TBankMainForm::FormCloseQuery()
+{
+    if (!bBrowsing)
+        return ui::refuse(kCannotExit, ui::MessageKind::Warning);
+    return true;
+}
+
+void TBankMainForm::setMode(bool adding, bool editing)
+{
+    bAdding = adding;
+    bEditing = editing;
+    bBrowsing = !adding && !editing;
+    const ui::RecordMode::State state = adding ? ui::RecordMode::Add : editing ? ui::RecordMode::Edit : ui::RecordMode::Browse;
+    if (bBrowsing) {
+        setBankBoxes(false, false);
+        setAccountBoxes(false, false);
+    }
+    mode_->setMode(state);
+}
+
+void TBankMainForm::refreshButtons()
+{
+    mode_->refresh();
+}
+
+void TBankMainForm::PageControlChange()
+{
+    setHelpContext(kTabHelp[std::clamp(PageControl->currentIndex(), 0, 3)]);
+    if (bBrowsing)
+        mode_->setMode(ui::RecordMode::Browse);
+    else
+        refreshButtons();
+}
+
+// ---- Banks
+
+void TBankMainForm::readBanks(const QString& keepCode)
+{
+    banks_ = std::make_unique<db::Query>(connection());
+    banks_->setSql(QStringLiteral("SELECT * FROM CBBKHDR ORDER BY BANKCODE"));
+    banks_->open();
+    bankRow_ = banks_->isEmpty() ? -1 : 0;
+    if (!keepCode.isEmpty() && bankRow_ >= 0) {
+        // Its place in code order: the number of banks before it.
+        const int before = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBBKHDR WHERE BANKCODE < ?"),
+                                               {keepCode.trimmed()}).toInt();
+        bankRow_ = std::min(before, bankCount() - 1);
+    }
+    if (bankRow_ >= 0)
+        banks_->moveTo(bankRow_ + 1);
+}
+
+int TBankMainForm::bankCount() const
+{
+    return banks_ ? banks_->recordCount() : 0;
+}
+
+void TBankMainForm::moveToBank(int row)
+{
+    if (!bBrowsing || !banks_ || row < 0 || row >= bankCount())
+        return;
+    bankRow_ = row;
+    banks_->moveTo(row + 1);
+    showBank();
+}
+
+void TBankMainForm::showBank()
+{
+    filling_ = true;
+    if (bankRow_ < 0 || !banks_) {
+        clearBank();
+    } else {
+        auto v = [this](const char* field) { return banks_->asString(QLatin1String(field)); };
+        BankCodeEdit->setText(v("BANKCODE").trimmed());
+        BankNameEdit->setText(v("NAME"));
+        BranchEdit->setText(v("BRANCH"));
+        PostAddr1Edit->setText(v("POST_ADDR1"));
+        PostAddr2Edit->setText(v("POST_ADDR2"));
+        PostAddr3Edit->setText(v("POST_ADDR3"));
+        PostCodeEdit->setText(v("POSTCODE"));
+        PhyAddr1Edit->setText(v("PHY_ADDR1"));
+        PhyAddr2Edit->setText(v("PHY_ADDR2"));
+        PhyAddr3Edit->setText(v("PHY_ADDR3"));
+        PhoneEdit->setText(v("PHONENO"));
+        FaxEdit->setText(v("FAXNO"));
+        EmailEdit->setText(v("EMAIL"));
+        ContactEdit->setText(v("CONTACT"));
+        const QString defaultAcc = v("DEFAULTACC").trimmed();
+        DefaultAccLabel->setText(defaultAcc);
+        DefaultAccCaption->setVisible(!defaultAcc.isEmpty());
+        DefaultAccLabel->setVisible(!defaultAcc.isEmpty());
+    }
+    BankCodeLabel->clear();
+    filling_ = false;
+}
+
+void TBankMainForm::clearBank()
+{
+    for (QLineEdit* e : {static_cast<QLineEdit*>(BankCodeEdit), BankNameEdit, BranchEdit, PostAddr1Edit, PostAddr2Edit,
+                         PostAddr3Edit, PostCodeEdit, PhyAddr1Edit, PhyAddr2Edit, PhyAddr3Edit, PhoneEdit, FaxEdit,
+                         EmailEdit, ContactEdit})
+        e->clear();
+    DefaultAccLabel->clear();
+    DefaultAccCaption->setVisible(false);
+    DefaultAccLabel->setVisible(false);
+    BankCodeLabel->clear();
+}
+
+void TBankMainForm::setBankBoxes(bool enabled, bool withCode)
+{
+    BankCodeEdit->setEnabled(enabled && withCode);
+    for (QLineEdit* e : {BankNameEdit, BranchEdit, PostAddr1Edit, PostAddr2Edit, PostAddr3Edit, PostCodeEdit, PhyAddr1Edit,
+                         PhyAddr2Edit, PhyAddr3Edit, PhoneEdit, FaxEdit, EmailEdit, ContactEdit})
+        e->setEnabled(enabled);
+}
+
+void TBankMainForm::BankCodeEditChange()
+{
+    if (filling_ || bBrowsing || PageControl->currentIndex() != BankTab)
+        return;
+    const QString code = BankCodeEdit->text().trimmed();
+    BankCodeLabel->clear();
+    try {
+        if (code.isEmpty()) {
+            bValidEntry = false;
+        } else if (bankExists(connection(), code)) {
+            bValidEntry = false;
+            BankCodeLabel->setText(DuplicateBankText);
+        } else {
+            bValidEntry = true;
+        }
+    } catch (const db::Error& e) {
+        bValidEntry = false;
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    refreshButtons();
+}
+
+bool TBankMainForm::saveBank()
+{
+    if (BankCodeEdit->text().trimmed().isEmpty()) {
+        ui::refuse(NoBankCodeText);
+        return false;
+    }
+    Bank b;
+    b.code = BankCodeEdit->text().trimmed();
+    b.name = BankNameEdit->text();
+    b.branch = BranchEdit->text();
+    b.postAddr1 = PostAddr1Edit->text();
+    b.postAddr2 = PostAddr2Edit->text();
+    b.postAddr3 = PostAddr3Edit->text();
+    b.postCode = PostCodeEdit->text();
+    b.phyAddr1 = PhyAddr1Edit->text();
+    b.phyAddr2 = PhyAddr2Edit->text();
+    b.phyAddr3 = PhyAddr3Edit->text();
+    b.phone = PhoneEdit->text();
+    b.fax = FaxEdit->text();
+    b.email = EmailEdit->text();
+    b.contact = ContactEdit->text();
+    const BankSave result = bAdding ? addBank(connection(), b) : updateBank(connection(), b);
+    if (result == BankSave::Duplicate)
+        BankCodeLabel->setText(DuplicateBankText);
+    if (result != BankSave::Saved)
+        return false;
+    const bool added = bAdding;
+    setMode(false, false);
+    readBanks(b.code);
+    if (added)
+        readAccounts(currentAcctNo());
+    showBank();
+    return true;
+}
+
+// ---- Accounts
+
+void TBankMainForm::readAccounts(const QString& keepAcctNo)
+{
+    filling_ = true;
+    AccountGrid->clearSource();
+    accounts_ = std::make_unique<db::Query>(connection());
+    accounts_->add(QStringLiteral("SELECT *,"));
+    accounts_->add(QStringLiteral("CASE WHEN \"DEFAULT\" = 1 THEN 'Yes' ELSE 'No' END AS SETDEFAULT,"));
+    accounts_->add(QStringLiteral("CASE WHEN ALLOWOD = 1 THEN 'Yes' ELSE 'No' END AS ODALLOWED"));
+    accounts_->add(QStringLiteral("FROM CBBNKACT WHERE COYCODE = :sCoy"));
+    accounts_->add(QStringLiteral("ORDER BY ") + db::identity());
+    accounts_->bind(QStringLiteral("sCoy"), coyText(iCoyNo));
+    accounts_->open();
+    AccountGrid->setSource(accounts_.get());
+    if (!AccountGrid->isEmpty() && (keepAcctNo.isEmpty() || AccountGrid->findRow(QStringLiteral("ACCTNO"), keepAcctNo) < 0))
+        AccountGrid->setCurrentRow(0);
+    filling_ = false;
+}
+
+QString TBankMainForm::currentAcctNo() const
+{
+    if (!accounts_ || AccountGrid->isEmpty() || AccountGrid->currentRow() < 0)
+        return {};
+    return AccountGrid->currentValue(QStringLiteral("ACCTNO")).toString().trimmed();
+}
+
+void TBankMainForm::showAccount()
+{
+    filling_ = true;
+    if (currentAcctNo().isEmpty()) {
+        clearAccount();
+    } else {
+        auto v = [this](const char* field) { return AccountGrid->currentValue(QLatin1String(field)); };
+        AcctBankEdit->setText(v("BANKCODE").toString().trimmed());
+        AcctNoEdit->setText(v("ACCTNO").toString().trimmed());
+        AcctDescEdit->setText(v("DESC").toString());
+        LastChequeEdit->setText(QString::number(qint64(v("LASTCHQ").toDouble())));
+        LastRefEdit->setText(QString::number(qint64(v("LASTREFNO").toDouble())));
+        DefaultCheck->setChecked(v("DEFAULT").toInt() == 1);
+        OverdraftCheck->setChecked(v("ALLOWOD").toInt() == 1);
+        OverdraftEdit->setMoney(sys::Money::fromDouble(v("ODAMOUNT").toDouble()));
+        try {
+            AcctBankNameLabel->setText(bankName(connection(), AcctBankEdit->text()));
+        } catch (const db::Error&) {
+            AcctBankNameLabel->clear();
+        }
+    }
+    OverdraftCaption->setVisible(OverdraftCheck->isChecked());
+    OverdraftEdit->setVisible(OverdraftCheck->isChecked());
+    filling_ = false;
+}
+
+void TBankMainForm::clearAccount()
+{
+    AcctBankEdit->clear();
+    AcctBankNameLabel->clear();
+    AcctNoEdit->clear();
+    AcctDescEdit->clear();
+    LastRefEdit->setText(QString::number(FirstLastRef));
+    LastChequeEdit->setText(QString::number(FirstLastCheque));
+    OverdraftEdit->setText(QStringLiteral("0.00"));
+    DefaultCheck->setChecked(false);
+    OverdraftCheck->setChecked(false);
+    OverdraftCaption->setVisible(false);
+    OverdraftEdit->setVisible(false);
+}
+
+void TBankMainForm::setAccountBoxes(bool enabled, bool withNumber)
+{
+    AcctNoEdit->setEnabled(enabled && withNumber);
+    for (QWidget* w : std::initializer_list<QWidget*>{AcctBankEdit, AcctDescEdit, LastChequeEdit, LastRefEdit, DefaultCheck,
+                                                      OverdraftCheck, OverdraftEdit})
+        w->setEnabled(enabled);
+    // The bank list is there to look at while browsing; it chooses only while adding.
+    BankListBtn->setEnabled(true);
+}
+
+void TBankMainForm::AcctBankEditChange()
+{
+    if (filling_ || bBrowsing || PageControl->currentIndex() != AccountTab)
+        return;
+    const QString code = AcctBankEdit->text().trimmed();
+    AcctBankNameLabel->clear();
+    try {
+        if (code.isEmpty()) {
+            bValidEntry = true;
+        } else if (const QString name = bankName(connection(), code); bankExists(connection(), code)) {
+            AcctBankNameLabel->setText(name);
+            bValidEntry = !(bAdding && accountNumberTaken(connection(), AcctNoEdit->text()));
+        } else {
+            AcctBankNameLabel->setText(BankNotFoundText);
+            bValidEntry = false;
+        }
+    } catch (const db::Error& e) {
+        bValidEntry = false;
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    refreshButtons();
+}
+
+void TBankMainForm::AcctNoEditChange()
+{
+    if (filling_ || !bAdding || PageControl->currentIndex() != AccountTab)
+        return;
+    const QString acct = AcctNoEdit->text().trimmed();
+    if (acct.isEmpty())
+        return;
+    try {
+        if (accountNumberTaken(connection(), acct)) {
+            bValidEntry = false;
+            AcctDescEdit->setText(DuplicateAccountText);
+        } else {
+            if (AcctDescEdit->text() == DuplicateAccountText)
+                AcctDescEdit->clear();
+            const QString bank = AcctBankEdit->text().trimmed();
+            bValidEntry = bank.isEmpty() || bankExists(connection(), bank);
+        }
+    } catch (const db::Error& e) {
+        bValidEntry = false;
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    refreshButtons();
+}
+
+void TBankMainForm::DefaultCheckClick()
+{
+    if (bBrowsing || !DefaultCheck->isChecked())
+        return;
+    try {
+        if (otherDefaultAccount(connection(), iCoyNo, AcctNoEdit->text())) {
+            ui::showWarning(DefaultAlreadySetText);
+            DefaultCheck->setChecked(false);
+        }
+    } catch (const db::Error& e) {
+        DefaultCheck->setChecked(false);
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TBankMainForm::OverdraftCheckClick()
+{
+    OverdraftCaption->setVisible(OverdraftCheck->isChecked());
+    OverdraftEdit->setVisible(OverdraftCheck->isChecked());
+}
+
+void TBankMainForm::BankListBtnClick()
+{
+    TBankVuForm list(this);
+    list.SelectButton->setEnabled(bAdding && PageControl->currentIndex() == AccountTab);
+    ui::showModal(list);
+    if (list.bSelected && bAdding && PageControl->currentIndex() == AccountTab)
+        AcctBankEdit->setText(list.CodeHolder);
+}
+
+bool TBankMainForm::saveAccount()
+{
+    if (AcctBankEdit->text().trimmed().isEmpty()) {
+        ui::refuse(NoBankOrAccountText);
+        return false;
+    }
+    if (AcctNoEdit->text().trimmed().isEmpty())
+        return false;
+    if (LastRefEdit->text().trimmed() == LastChequeEdit->text().trimmed()) {
+        ui::refuse(SameCountersText, ui::MessageKind::Warning);
+        return false;
+    }
+    BankAccountEntry e;
+    e.bankCode = AcctBankEdit->text();
+    e.acctNo = AcctNoEdit->text();
+    e.description = AcctDescEdit->text();
+    e.lastCheque = LastChequeEdit->text();
+    e.lastRef = LastRefEdit->text();
+    e.isDefault = DefaultCheck->isChecked();
+    e.overdraft = OverdraftCheck->isChecked();
+    if (e.overdraft) {
+        const std::optional<sys::Money> limit = OverdraftEdit->money();
+        if (!limit)
+            return false;
+        e.overdraftAmount = *limit;
+    }
+    const AccountSaved saved = bAdding ? addBankAccount(connection(), iCoyNo, e) : updateBankAccount(connection(), iCoyNo, e);
+    switch (saved.result) {
+    case AccountSave::Saved:
+        break;
+    case AccountSave::NoBankCode:
+        ui::refuse(NoBankOrAccountText);
+        return false;
+    case AccountSave::UnknownBank:
+        AcctBankNameLabel->setText(BankNotFoundText);
+        return false;
+    case AccountSave::Duplicate:
+        AcctDescEdit->setText(DuplicateAccountText);
+        return false;
+    case AccountSave::SameCounters:
+        ui::refuse(SameCountersText, ui::MessageKind::Warning);
+        return false;
+    case AccountSave::BadCounter:
+        ui::refuse(BadCounterText, ui::MessageKind::Warning);
+        return false;
+    case AccountSave::SecondDefault:
+        ui::refuse(DefaultAlreadySetText, ui::MessageKind::Warning);
+        return false;
+    case AccountSave::BankCodeInUse:
+        ui::refuse(bankCodeInUseText(e.acctNo), ui::MessageKind::Warning);
+        return false;
+    case AccountSave::KeyTooLong:
+        ui::refuse(AccountKeyTooLongText, ui::MessageKind::Warning);
+        return false;
+    case AccountSave::NoAcctNo:
+    case AccountSave::Missing:
+        return false;
+    }
+    setMode(false, false);
+    readAccounts(e.acctNo.trimmed());
+    showAccount();
+    return true;
+}
+
+// ---- Buttons
+
+void TBankMainForm::EditBtnClick()
+{
+    if (!bBrowsing || !bTablesOpen)
+        return;
+    if (PageControl->currentIndex() == BankTab) {
+        if (bankRow_ < 0) {
+            ui::refuse(kNoBankToEdit);
+            return;
+        }
+        bValidEntry = true;
+        setMode(false, true);
+        setBankBoxes(true, false);
+        BankNameEdit->setFocus();
+    } else if (PageControl->currentIndex() == AccountTab) {
+        if (currentAcctNo().isEmpty()) {
+            ui::refuse(kNoAccountToEdit);
+            return;
+        }
+        bValidEntry = true;
+        setMode(false, true);
+        setAccountBoxes(true, false);
+        AcctDescEdit->setFocus();
+    }
+}
+
+void TBankMainForm::NewBtnClick()
+{
+    if (!bBrowsing || !bTablesOpen)
+        return;
+    if (PageControl->currentIndex() == BankTab) {
+        filling_ = true;
+        clearBank();
+        filling_ = false;
+        bValidEntry = false;
+        setMode(true, false);
+        setBankBoxes(true, true);
+        BankCodeEdit->setFocus();
+    } else if (PageControl->currentIndex() == AccountTab) {
+        filling_ = true;
+        clearAccount();
+        filling_ = false;
+        bValidEntry = true;
+        setMode(true, false);
+        setAccountBoxes(true, true);
+        AcctBankEdit->setFocus();
+    }
+}
+
+void TBankMainForm::CancelBtnClick()
+{
+    if (bBrowsing)
+        return;
+    setMode(false, false);
+    showBank();
+    showAccount();
+}
+
+void TBankMainForm::SaveBtnClick()
+{
+    if (bBrowsing || !bValidEntry)
+        return;
+    bool saved = false;
+    try {
+        saved = PageControl->currentIndex() == BankTab ? saveBank() : saveAccount();
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, kSaveFailed);
+        return;
+    }
+    if (!saved)
+        ui::refuse(kSaveFailed);
+}
+
+void TBankMainForm::DeleteBtnClick()
+{
+    if (!bBrowsing || !bTablesOpen)
+        return;
+    try {
+        if (PageControl->currentIndex() == BankTab) {
+            if (bankRow_ < 0)
+                return;
+            const QString code = banks_->asString(QStringLiteral("BANKCODE")).trimmed();
+            if (!ui::askYesNo(QStringLiteral("Confirm deletion of Bank ") + banks_->asString(QStringLiteral("NAME")).trimmed()))
+                return;
+            if (deleteBank(connection(), code) == BankDeletion::HasAccounts) {
+                ui::showWarning(BankHasAccountsText);
+                return;
+            }
+            const int row = bankRow_;
+            readBanks();
+            if (bankRow_ >= 0) {
+                bankRow_ = std::min(row, bankCount() - 1);
+                banks_->moveTo(bankRow_ + 1);
+            }
+            showBank();
+        } else if (PageControl->currentIndex() == AccountTab) {
+            const QString acct = currentAcctNo();
+            if (acct.isEmpty())
+                return;
+            if (!ui::askYesNo(QStringLiteral("Confirm deletion of Bank account ") + acct))
+                return;
+            if (deleteBankAccount(connection(), iCoyNo, acct) == AccountDeletion::InUse) {
+                ui::showWarning(accountInUseText(acct));
+                return;
+            }
+            const int row = AccountGrid->currentRow();
+            readAccounts();
+            if (!AccountGrid->isEmpty())
+                AccountGrid->setCurrentRow(std::min(row, AccountGrid->rowCount() - 1));
+            showAccount();
+        }
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, QStringLiteral("Could not delete.  Please try again."));
+    }
+}
+
+void TBankMainForm::ExitBtnClick()
+{
+    close();
+}
+
+} // namespace cashbook

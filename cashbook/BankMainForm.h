@@ -1,0 +1,154 @@
+// TBankMainForm, "Maintain Bank": the banks (shared by every company) and a company's bank
+// accounts with their counters, default account and overdraft, on two tabs; the tabs of the
+// opening balances and the recurring entries are shown disabled. The buttons act on the tab
+// shown. Every write is a routine of cashbook/BankRecords.h.
+//
+// Use:
+//     cashbook::TBankMainForm banks(this);
+//     banks.setWindowTitle(QStringLiteral("Setting up bank(s) and bank account(s)."));
+//     banks.iCoyCode = iCoyCode;    // none (the wizard): the first company
+//     banks.bLinkActive = true;
+//     ui::showModal(banks);         // the opener re-reads CBBNKACT afterwards
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/ui/DataForm.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace db {
+class Query;
+}
+namespace ui {
+class CodeBox;
+class DataGrid;
+class NumberBox;
+class RecordMode;
+class RecordNavigator;
+}
+
+namespace cashbook {
+
+class TBankMainForm : public ui::DataForm {
+public:
+    explicit TBankMainForm(QWidget* parent = nullptr);
+    ~TBankMainForm() override;
+
+    // Set by the opener.
+    int iCoyCode = -1;
+    bool bLinkActive = false;
+    // Working state.
+    bool bBrowsing = true;
+    bool bAdding = false;
+    bool bEditing = false;
+    bool bValidEntry = false;
+    bool bTablesOpen = false;
+    int iCoyNo = 0;  // the company in use
+
+    enum Tab { BankTab = 0, AccountTab = 1, OpeningTab = 2, RecurringTab = 3 };
+    QTabWidget* PageControl = nullptr;
+    QPushButton* EditBtn = nullptr;
+    QPushButton* NewBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* ExitBtn = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+
+    // Bank tab
+    ui::CodeBox* BankCodeEdit = nullptr;
+    QLabel* BankCodeLabel = nullptr;  // "Duplicate bank Code."
+    QLineEdit* BankNameEdit = nullptr;
+    QLineEdit* BranchEdit = nullptr;
+    QLineEdit* PostAddr1Edit = nullptr;
+    QLineEdit* PostAddr2Edit = nullptr;
+    QLineEdit* PostAddr3Edit = nullptr;
+    QLineEdit* PostCodeEdit = nullptr;
+    QLineEdit* PhyAddr1Edit = nullptr;
+    QLineEdit* PhyAddr2Edit = nullptr;
+    QLineEdit* PhyAddr3Edit = nullptr;
+    QLineEdit* PhoneEdit = nullptr;
+    QLineEdit* FaxEdit = nullptr;
+    QLineEdit* EmailEdit = nullptr;
+    QLineEdit* ContactEdit = nullptr;
+    QLabel* DefaultAccCaption = nullptr;
+    QLabel* DefaultAccLabel = nullptr;
+    ui::RecordNavigator* BankNavigator = nullptr;
+
+    // Account tab
+    ui::DataGrid* AccountGrid = nullptr;
+    ui::RecordNavigator* AccountNavigator = nullptr;
+    ui::CodeBox* AcctBankEdit = nullptr;
+    QLabel* AcctBankNameLabel = nullptr;
+    QToolButton* BankListBtn = nullptr;
+    QLineEdit* AcctNoEdit = nullptr;
+    QLineEdit* AcctDescEdit = nullptr;
+    ui::NumberBox* LastChequeEdit = nullptr;
+    ui::NumberBox* LastRefEdit = nullptr;
+    QCheckBox* DefaultCheck = nullptr;
+    QCheckBox* OverdraftCheck = nullptr;
+    QLabel* OverdraftCaption = nullptr;
+    ui::NumberBox* OverdraftEdit = nullptr;
+
+    void FormActivate() override;
+    void FormClose() override;
+    bool FormCloseQuery() override;
+    bool isEditing() const override { return !bBrowsing; }
+
+    void EditBtnClick();
+    void NewBtnClick();
+    void CancelBtnClick();
+    void DeleteBtnClick();
+    void SaveBtnClick();
+    void ExitBtnClick();
+    void BankListBtnClick();
+    void BankCodeEditChange();
+    void AcctBankEditChange();
+    void AcctNoEditChange();
+    void DefaultCheckClick();
+    void OverdraftCheckClick();
+    void PageControlChange();
+
+    // The banks in code order, and the one shown (-1: none).
+    int bankCount() const;
+    int currentBank() const { return bankRow_; }
+    void moveToBank(int row);
+    QString currentAcctNo() const;
+
+private:
+    void buildLayout();
+    QWidget* buildBankPage();
+    QWidget* buildAccountPage();
+    void readBanks(const QString& keepCode = {});
+    void readAccounts(const QString& keepAcctNo = {});
+    void showBank();
+    void showAccount();
+    void clearBank();
+    void clearAccount();
+    void setMode(bool adding, bool editing);
+    void setBankBoxes(bool enabled, bool withCode);
+    void setAccountBoxes(bool enabled, bool withNumber);
+    void refreshButtons();
+    bool saveBank();
+    bool saveAccount();
+
+    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<db::Query> banks_;
+    std::unique_ptr<db::Query> accounts_;
+    int bankRow_ = -1;
+    bool filling_ = false;
+    bool activated_ = false;
+};
+
+} // namespace cashbook

@@ -1,0 +1,821 @@
+// The details of a bank entry: cash lines listed, entered, and chosen into the entry.
+#include "cashbook/CBCshTrnForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "cashbook/AcctsListForm.h"
+#include "cashbook/CashBook.h"
+#include "cashbook/CashLines.h"
+#include "cashbook/FormLook.h"
+#include "customers/CompanySettings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/ColumnColours.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
+#include "purchasing/Payables.h"
+#include "purchasing/SelectSuppCharges.h"
+#include "purchasing/SupplierViewForm.h"
+
+namespace cashbook {
+
+namespace {
+
+const QString kNoLineToEdit = QStringLiteral("No record to edit... click Add.");
+const QString kCannotEditLocked = QStringLiteral("Cannot edit... G.S.T. has been calculated.");
+const QString kCannotDeleteLocked = QStringLiteral("Cannot delete, G.S.T. has been calculated.");
+const QString kConfirmDelete = QStringLiteral("Confirm deletion of this entry?");
+const QString kSaveFailed = QStringLiteral("Unable to save... try again.");
+const QString kDeleteFailed = QStringLiteral("Unable to delete this entry!");
+const QString kNoAccount = QStringLiteral("Cannot find account!");
+const QString kNoSupplier = QStringLiteral("Could not find that supplier.");
+const QString kSelectSupplier = QStringLiteral("Please select a supplier.");
+const QString kInvoiceNotFound = QStringLiteral("Invoice not found.");
+const QString kNoSuchInvoice = QStringLiteral("Could not find this invoice.");
+const QString kSaveOrCancel = QStringLiteral("Cannot exit, save or cancel first!");
+const QString kMustSaveOrCancel = QStringLiteral("Must save or cancel before exiting!");
+const QString kWithdrawalPositive =
+    QStringLiteral("You cannot exit. The value of the transation is positive. It is a withdrawal.");
+const QString kDepositNegative = QStringLiteral("You cannot exit. The value of the transaction is negative. It is a deposit.");
+const QString kGstCalculated = QStringLiteral("G.S.T. calculated.");
+const QString kGstNotCalculated = QStringLiteral("G.S.T. not calculated.");
+const QString kLongDate = QStringLiteral("d MMMM yyyy");
+
+} // namespace
+
+TCBCshTrnForm::TCBCshTrnForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("CBCshTrnForm"))
+    , account_(std::make_unique<LedgerAccount>())
+{
+    setAccountingHelp(this, 490);
+    buildLayout();
+}
+
+TCBCshTrnForm::~TCBCshTrnForm()
+{
+    DBGrid1->clearSource();
+}
+
+void TCBCshTrnForm::buildLayout()
+{
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({{QStringLiteral("ACCTCODE"), QStringLiteral("Purpose"), 90, 50},
+                         {QStringLiteral("DESC"), QStringLiteral("Narrative"), 300, 250},
+                         ui::GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 90),
+                         {QStringLiteral("TRANDATE"), QStringLiteral("Entry Date"), 130}});
+    ui::colourColumns(DBGrid1, {MoneyGreen, MoneyGreen, SkyBlue, MoneyGreen}, {3});
+    DBGrid1->setRowChanged([this](int) {
+        if (browsing() && !filling_)
+            showLine();
+    });
+    Navigator = new ui::RecordNavigator(this, DBGrid1, QStringLiteral("Move through the transactions"));
+    TotalLabel = new QLabel(this);
+    SelectedLabel = new QLabel(QStringLiteral("0.00"), this);
+
+    auto button = [this](const QString& text, void (TCBCshTrnForm::*handler)()) { return formButton(this, text, handler); };
+    AddBtn = button(QStringLiteral("Add F2"), &TCBCshTrnForm::AddBtnClick);
+    EditBtn = button(QStringLiteral("Edit F3"), &TCBCshTrnForm::EditBtnClick);
+    DeleteBtn = button(QStringLiteral("Delete F6"), &TCBCshTrnForm::DeleteBtnClick);
+    SelectBtn = button(QStringLiteral("Select Alt + F2"), &TCBCshTrnForm::SelectBtnClick);
+    SaveBtn = button(QStringLiteral("Save F4"), &TCBCshTrnForm::SaveBtnClick);
+    CancelBtn = button(QStringLiteral("Cancel F5"), &TCBCshTrnForm::CancelBtnClick);
+    ExitBtn = button(QStringLiteral("Exit"), &TCBCshTrnForm::ExitBtnClick);
+
+    LinePanel = new QGroupBox(QStringLiteral("  Maintain cash transactions"), this);
+    PurposeEdit = new ui::CodeBox(LinePanel);
+    ui::fitToColumn(PurposeEdit, QStringLiteral("CBACCDET"), QStringLiteral("ACCTCODE"));
+    PurposeListBtn = new QToolButton(LinePanel);
+    PurposeListBtn->setText(QStringLiteral("..."));
+    PurposeListBtn->setToolTip(QStringLiteral("View/select from account list"));
+    PurposeDescLabel = new QLabel(LinePanel);
+    DeptLabel = new QLabel(LinePanel);
+    AmountEdit = new ui::NumberBox(LinePanel);
+    AmountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TaxEdit = new ui::NumberBox(LinePanel);
+    TaxEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NarrativeEdit = new QLineEdit(LinePanel);
+    ui::fitToColumn(NarrativeEdit, QStringLiteral("CBACTTR"), QStringLiteral("DESC"));
+    DateEdit = new QDateEdit(LinePanel);
+    DateEdit->setDisplayFormat(kLongDate);
+    DateEdit->setCalendarPopup(true);
+    LineNoLabel = new QLabel(LinePanel);
+    GstLabel = new QLabel(LinePanel);
+    ZeroRatedCheck = new QCheckBox(QStringLiteral("Zero rated"), LinePanel);
+    TypeGroup = new QGroupBox(QStringLiteral("  Type"), LinePanel);
+    MiscRadio = new QRadioButton(QStringLiteral("Miscellaneous"), TypeGroup);
+    SupplierRadio = new QRadioButton(QStringLiteral("Supplier payment"), TypeGroup);
+    MiscRadio->setChecked(true);
+    auto* types = new QButtonGroup(TypeGroup);
+    types->addButton(MiscRadio);
+    types->addButton(SupplierRadio);
+    auto* typeLayout = new QHBoxLayout(TypeGroup);
+    typeLayout->addWidget(MiscRadio);
+    typeLayout->addWidget(SupplierRadio);
+    SupplierCaption = new QLabel(QStringLiteral("Supplier :"), LinePanel);
+    SupplierEdit = new ui::CodeBox(LinePanel);
+    ui::fitToColumn(SupplierEdit, QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"));
+    SupplierListBtn = new QToolButton(LinePanel);
+    SupplierListBtn->setText(QStringLiteral("..."));
+    SupplierNameLabel = new QLabel(LinePanel);
+    InvoiceCaption = new QLabel(QStringLiteral("Invoice :"), LinePanel);
+    InvoiceEdit = new QLineEdit(LinePanel);
+    ui::fitToColumn(InvoiceEdit, QStringLiteral("CREDITORS"), QStringLiteral("INVOICENO"));
+    InvoiceListBtn = new QToolButton(LinePanel);
+    InvoiceListBtn->setText(QStringLiteral("..."));
+    InvoiceDescLabel = new QLabel(LinePanel);
+    fitLookupLabels({PurposeDescLabel, DeptLabel, SupplierNameLabel, InvoiceDescLabel});
+
+    connect(types, &QButtonGroup::buttonClicked, this, [this] { TypeGroupClick(); });
+    connect(PurposeEdit, &QLineEdit::textChanged, this, [this] { PurposeEditChange(); });
+    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    connect(ZeroRatedCheck, &QCheckBox::clicked, this, [this] { ZeroRatedCheckClick(); });
+    connect(SupplierEdit, &QLineEdit::textChanged, this, [this] { SupplierEditChange(); });
+    connect(InvoiceEdit, &QLineEdit::textChanged, this, [this] { InvoiceEditChange(); });
+    connect(PurposeListBtn, &QToolButton::clicked, this, [this] { PurposeListBtnClick(); });
+    connect(SupplierListBtn, &QToolButton::clicked, this, [this] { SupplierListBtnClick(); });
+    connect(InvoiceListBtn, &QToolButton::clicked, this, [this] { InvoiceListBtnClick(); });
+
+    auto* panel = new QGridLayout(LinePanel);
+    auto label = [this](const QString& text) { return new QLabel(text, LinePanel); };
+    int r = 0;
+    auto* purpose = new QHBoxLayout;
+    purpose->addWidget(PurposeEdit);
+    purpose->addWidget(PurposeListBtn);
+    purpose->addWidget(PurposeDescLabel, 1);
+    panel->addWidget(label(QStringLiteral("Purpose :")), r, 0);
+    panel->addLayout(purpose, r, 1, 1, 3);
+    panel->addWidget(TypeGroup, r, 4, 2, 2);
+    ++r;
+    panel->addWidget(label(QStringLiteral("Dept :")), r, 0);
+    panel->addWidget(DeptLabel, r, 1, 1, 3);
+    ++r;
+    panel->addWidget(label(QStringLiteral("Amount : ")), r, 0);
+    panel->addWidget(AmountEdit, r, 1);
+    panel->addWidget(label(QStringLiteral("Tax :")), r, 2);
+    panel->addWidget(TaxEdit, r, 3);
+    panel->addWidget(SupplierCaption, r, 4);
+    auto* supplier = new QHBoxLayout;
+    supplier->addWidget(SupplierEdit);
+    supplier->addWidget(SupplierListBtn);
+    panel->addLayout(supplier, r, 5);
+    ++r;
+    panel->addWidget(label(QStringLiteral("Narrative :")), r, 0);
+    panel->addWidget(NarrativeEdit, r, 1, 1, 3);
+    panel->addWidget(SupplierNameLabel, r, 4, 1, 2);
+    ++r;
+    panel->addWidget(label(QStringLiteral("Date :")), r, 0);
+    panel->addWidget(DateEdit, r, 1);
+    panel->addWidget(ZeroRatedCheck, r, 2, 1, 2);
+    panel->addWidget(InvoiceCaption, r, 4);
+    auto* invoice = new QHBoxLayout;
+    invoice->addWidget(InvoiceEdit);
+    invoice->addWidget(InvoiceListBtn);
+    panel->addLayout(invoice, r, 5);
+    ++r;
+    panel->addWidget(label(QStringLiteral("Line No. : ")), r, 0);
+    panel->addWidget(LineNoLabel, r, 1);
+    panel->addWidget(GstLabel, r, 2, 1, 2);
+    panel->addWidget(InvoiceDescLabel, r, 4, 1, 2);
+    ++r;
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(SaveBtn);
+    saveRow->addWidget(CancelBtn);
+    panel->addLayout(saveRow, r, 0, 1, 6);
+    panel->setColumnStretch(1, 1);
+    panel->setColumnStretch(5, 1);
+
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(Navigator);
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Amount selected :"), this));
+    totals->addWidget(SelectedLabel);
+    totals->addSpacing(20);
+    totals->addWidget(new QLabel(QStringLiteral("Total amount : "), this));
+    totals->addWidget(TotalLabel);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn, SelectBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ExitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(totals);
+    layout->addLayout(buttons);
+    layout->addWidget(LinePanel);
+
+    mode_ = new ui::RecordMode(this);
+    auto browseUnlocked = [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Browse && !gstLockedLine();
+    };
+    mode_->setButton(ui::RecordMode::AddButton, AddBtn);
+    mode_->setButton(ui::RecordMode::EditButton, EditBtn, browseUnlocked);
+    mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn, browseUnlocked);
+    mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
+                     [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bValidEntry; });
+    mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
+    mode_->setButton(ui::RecordMode::ExitButton, ExitBtn);
+    mode_->setRule(SelectBtn, [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; });
+    mode_->setBrowseWidgets({DBGrid1, Navigator});
+    mode_->setEntryWidgets({LinePanel});
+    mode_->setFocusTargets(DBGrid1, PurposeEdit);
+    showSupplierControls(false);
+    resize(900, 640);
+}
+
+// ---- Life cycle
+
+void TCBCshTrnForm::FormActivate()
+{
+    if (activated_)
+        return;  // back from a pick list: the line in progress stays
+    activated_ = true;
+    bSelected = false;
+    bHasCharge = false;
+    bSupplierRegistered = true;
+    dIncAmt = dExpAmt = sys::Money();
+    SelectedLines.clear();
+    try {
+        sBusName = customers::companySettings(connection(), sActCoy.toInt()).name;
+        readLines();
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
+    mode_->setMode(ui::RecordMode::Browse);
+    showSelected();
+    showLine();
+}
+
+void TCBCshTrnForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    closeConnection();
+    activated_ = false;
+}
+
+bool TCBCshTrnForm::isEditing() const
+{
+    return mode_->changing();
+}
+
+bool TCBCshTrnForm::browsing() const
+{
+    return mode_->browsing();
+}
+
+bool TCBCshTrnForm::FormCloseQuery()
+{
+    if (mode_->changing())
+        return ui::refuse(kMustSaveOrCancel, ui::MessageKind::Error);
+    // The entry keeps the sign of its kind: a deposit above 0, a withdrawal below.
+    if (!dCurrTot.isZero()) {
+        if (sTranType == bankType::Withdrawal && !dCurrTot.isNegative())
+            return ui::refuse(kWithdrawalPositive, ui::MessageKind::Warning);
+        if (sTranType != bankType::Withdrawal && !dCurrTot.isPositive())
+            return ui::refuse(kDepositNegative, ui::MessageKind::Warning);
+    }
+    return true;
+}
+
+// ---- Lines
+
+namespace {
+
+// The lines the dialog lists: the company's not-banked lines but receipts, less those chosen.
+void listCondition(db::Query& q, const QString& coy, const QList<qint64>& chosen)
+{
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(QStringLiteral("AND BNKLINKNO =:sBnkLinkNo"));
+    q.add(QStringLiteral("AND REASON <>:sPay"));
+    QStringList marks;
+    for (int i = 0; i < chosen.size(); ++i)
+        marks << QStringLiteral(":chosen%1").arg(i);
+    if (!marks.isEmpty())
+        q.add(QStringLiteral("AND %1 NOT IN (%2)").arg(db::identity(), marks.join(QLatin1String(", "))));
+    q.bind(QStringLiteral("iCoyCode"), coy.trimmed());
+    q.bind(QStringLiteral("sBnkLinkNo"), NotBanked);
+    q.bind(QStringLiteral("sPay"), reason::Receipt);
+    for (int i = 0; i < chosen.size(); ++i)
+        q.bind(QStringLiteral("chosen%1").arg(i), chosen.at(i));
+}
+
+} // namespace
+
+void TCBCshTrnForm::readLines(qint64 keepId)
+{
+    filling_ = true;
+    DBGrid1->clearSource();
+    rows_ = std::make_unique<db::Query>(connection());
+    rows_->add(QStringLiteral("SELECT *, %1 AS LINEID FROM CBACTTR").arg(db::identity()));
+    listCondition(*rows_, sActCoy, SelectedLines);
+    rows_->add(QStringLiteral("ORDER BY ") + db::identity());
+    rows_->open();
+    DBGrid1->setSource(rows_.get());
+    if (!DBGrid1->isEmpty() && (keepId == 0 || DBGrid1->findRow(QStringLiteral("LINEID"), keepId) < 0))
+        DBGrid1->selectLast();
+    filling_ = false;
+    recomputeTotal();
+}
+
+int TCBCshTrnForm::rowCount() const
+{
+    return DBGrid1->rowCount();
+}
+
+void TCBCshTrnForm::moveTo(int row)
+{
+    if (row >= 0 && row < rowCount())
+        DBGrid1->setCurrentRow(row);
+}
+
+qint64 TCBCshTrnForm::currentLineId() const
+{
+    if (!rows_ || DBGrid1->isEmpty() || DBGrid1->currentRow() < 0)
+        return 0;
+    return DBGrid1->currentValue(QStringLiteral("LINEID")).toLongLong();
+}
+
+bool TCBCshTrnForm::gstLockedLine() const
+{
+    return currentLineId() != 0 && gstLocked(DBGrid1->currentValue(QStringLiteral("GSTCALC")).toInt());
+}
+
+void TCBCshTrnForm::recomputeTotal()
+{
+    if (!rows_ || DBGrid1->isEmpty())
+        return;  // an empty list leaves the total as it was
+    db::Query q(connection());
+    q.add(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN TRANTYPE = 'E' THEN -AMOUNT ELSE AMOUNT END), 0) AS TOTAL FROM CBACTTR"));
+    listCondition(q, sActCoy, SelectedLines);
+    q.open();
+    TotalLabel->setText(q.asMoney(QStringLiteral("TOTAL")).text());
+}
+
+void TCBCshTrnForm::showSelected()
+{
+    SelectedLabel->setText((dIncAmt - dExpAmt).text());
+}
+
+void TCBCshTrnForm::showLine()
+{
+    const qint64 id = currentLineId();
+    filling_ = true;
+    if (id == 0) {
+        for (QLineEdit* e : {static_cast<QLineEdit*>(PurposeEdit), NarrativeEdit, static_cast<QLineEdit*>(SupplierEdit), InvoiceEdit})
+            e->clear();
+        for (QLabel* l : {PurposeDescLabel, DeptLabel, LineNoLabel, GstLabel, SupplierNameLabel, InvoiceDescLabel})
+            l->clear();
+        AmountEdit->setText(QStringLiteral("0.00"));
+        TaxEdit->setText(QStringLiteral("0.00"));
+        MiscRadio->setChecked(true);
+        showSupplierControls(false);
+        filling_ = false;
+        mode_->refresh();
+        return;
+    }
+    std::optional<CashLine> line;
+    try {
+        line = readCashLine(connection(), sActCoy.toInt(), id);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    if (line) {
+        PurposeEdit->setText(line->account);
+        purposeLookup();
+        LineNoLabel->setText(QString::number(line->lineNo));
+        DateEdit->setDate(line->date);
+        ZeroRatedCheck->setChecked(line->zeroRated);
+        NarrativeEdit->setText(line->narrative);
+        AmountEdit->setMoney(line->amount);
+        TaxEdit->setMoney(line->gst);
+        const bool supplier = !line->suppCode.isEmpty();
+        (supplier ? SupplierRadio : MiscRadio)->setChecked(true);
+        showSupplierControls(supplier);
+        SupplierEdit->setText(line->suppCode);
+        InvoiceEdit->setText(line->invoiceNo());
+        GstLabel->setText(line->gstLocked ? kGstCalculated : kGstNotCalculated);
+    }
+    filling_ = false;
+    if (line && !line->suppCode.isEmpty()) {
+        SupplierEditChange();
+        InvoiceEditChange();
+    }
+    mode_->refresh();
+}
+
+void TCBCshTrnForm::showSupplierControls(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{SupplierCaption, SupplierEdit, SupplierListBtn, SupplierNameLabel,
+                                                      InvoiceCaption, InvoiceEdit, InvoiceListBtn, InvoiceDescLabel})
+        w->setVisible(shown);
+}
+
+bool TCBCshTrnForm::purposeLookup()
+{
+    const QString code = PurposeEdit->text().trimmed();
+    if (code.isEmpty())
+        return false;
+    try {
+        *account_ = ledgerAccount(connection(), sActCoy.toInt(), code);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return false;
+    }
+    if (!account_->found) {
+        PurposeDescLabel->setText(kNoAccount);
+        DeptLabel->clear();
+        bValidEntry = false;
+        return false;
+    }
+    sLinkCode = account_->linkCode;
+    iBranch = account_->branch;
+    DeptLabel->setText(account_->companyLevel() ? QStringLiteral("Company level account")
+                                                : account_->deptCode + QLatin1Char(' ') + account_->deptName);
+    ZeroRatedCheck->setVisible(!account_->income());
+    if (!browsing())
+        NarrativeEdit->setText(account_->description);
+    PurposeDescLabel->setText(account_->description);
+    bValidEntry = true;
+    return true;
+}
+
+void TCBCshTrnForm::proposeTax()
+{
+    if (browsing() || !bGSTEnabled || !bSupplierRegistered)
+        return;
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (!amount)
+        return;
+    const bool applies = account_->found && cashLineGstApplies(bGSTEnabled, *account_);
+    TaxEdit->setMoney(cashTaxProposal(*amount, applies, dGSTPercent));
+}
+
+void TCBCshTrnForm::PurposeEditChange()
+{
+    if (filling_)
+        return;
+    purposeLookup();
+    proposeTax();
+    mode_->refresh();
+}
+
+void TCBCshTrnForm::AmountEditChange()
+{
+    if (filling_)
+        return;
+    proposeTax();
+}
+
+void TCBCshTrnForm::ZeroRatedCheckClick()
+{
+    if (!browsing() && ZeroRatedCheck->isChecked())
+        TaxEdit->setText(QStringLiteral("00.00"));
+}
+
+void TCBCshTrnForm::TypeGroupClick()
+{
+    const bool supplier = SupplierRadio->isChecked();
+    showSupplierControls(supplier);
+    if (!supplier) {
+        // A miscellaneous line pays no charge.
+        bHasCharge = false;
+        bSupplierRegistered = true;
+        sInvSupLine.clear();
+        SupplierEdit->clear();
+        InvoiceEdit->clear();
+        SupplierNameLabel->clear();
+        InvoiceDescLabel->clear();
+    }
+}
+
+void TCBCshTrnForm::SupplierEditChange()
+{
+    const QString code = SupplierEdit->text().trimmed();
+    if (filling_ || code.isEmpty())
+        return;
+    try {
+        const std::optional<purchasing::Supplier> supplier = purchasing::findSupplier(connection(), sActCoy.toInt(), code);
+        if (!supplier) {
+            SupplierNameLabel->setText(kNoSupplier);
+            bHasCharge = false;
+            sSuppCode.clear();
+            sSuppCoy.clear();
+            return;
+        }
+        sSuppCode = supplier->code;
+        sSuppCoy = supplier->key;
+        bSupplierRegistered = supplier->gstRegistered;
+        SupplierNameLabel->setText(bSupplierRegistered ? supplier->name
+                                                       : supplier->name + QLatin1Char(' ') + QStringLiteral("is not G.S.T. registered."));
+        if (!bSupplierRegistered && !browsing())
+            TaxEdit->setText(QStringLiteral("0.00"));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+void TCBCshTrnForm::InvoiceEditChange()
+{
+    const QString invoice = InvoiceEdit->text().trimmed();
+    if (filling_ || invoice.isEmpty() || sSuppCode.isEmpty())
+        return;
+    try {
+        const auto charge = purchasing::readCharge(connection(), chargeKeyOf(invoice, sSuppCode, sActCoy.toInt()));
+        if (!charge) {
+            InvoiceDescLabel->setText(browsing() ? kNoSuchInvoice : kInvoiceNotFound);
+            bHasCharge = false;
+            return;
+        }
+        bHasCharge = true;
+        InvoiceDescLabel->setText(charge->description + QStringLiteral("  Total due : ") + charge->due().text());
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+// ---- Pick lists
+
+QString TCBCshTrnForm::companyName()
+{
+    return sBusName;
+}
+
+void TCBCshTrnForm::PurposeListBtnClick()
+{
+    TAcctsListForm list(this);
+    list.iCoyCode = sActCoy.toInt();
+    list.sTranType = QStringLiteral("BOTH");
+    list.SelectBtn->setEnabled(!browsing());
+    ui::showModal(list);
+    if (list.result() == QDialog::Accepted && list.bSelected && !browsing())
+        PurposeEdit->setText(list.CodeHolder);
+}
+
+void TCBCshTrnForm::SupplierListBtnClick()
+{
+    purchasing::TSupplierViewForm list(this);
+    list.iCoyNo = sActCoy.toInt();
+    list.BitBtn3->setVisible(true);
+    list.setWindowTitle(QStringLiteral("View/select Suppliers for : ") + companyName());
+    if (ui::showModal(list) == QDialog::Accepted && !browsing()) {
+        SupplierEdit->clear();  // so that the lookup runs for the same code too
+        SupplierEdit->setText(list.sSelCode);
+    }
+}
+
+void TCBCshTrnForm::InvoiceListBtnClick()
+{
+    if (sSuppCoy.isEmpty()) {
+        ui::refuse(kSelectSupplier);
+        return;
+    }
+    purchasing::TSelectSuppCharges charges(this);
+    charges.iCoyNo = sActCoy.toInt();
+    charges.sSuppCoy = sSuppCoy;
+    charges.setWindowTitle(QStringLiteral("Select Supplier charges for payment"));
+    if (ui::showModal(charges) != QDialog::Accepted || browsing() || charges.sInvoiceNo.isEmpty())
+        return;
+    filling_ = true;
+    InvoiceEdit->setText(charges.sInvoiceNo);
+    filling_ = false;
+    PurposeEdit->setText(charges.sAcctNo);
+    sInvSupLine = charges.sInvSupLine;
+    try {
+        const auto charge = purchasing::readCharge(connection(), chargeKeyOf(charges.sInvoiceNo, sSuppCode, sActCoy.toInt()));
+        const QVariant lineAmount = connection().scalar(QStringLiteral("SELECT CHAR_AMT FROM CBCRDET WHERE INVSUPLINE = ?"),
+                                                        {sInvSupLine});
+        if (!charge || !lineAmount.isValid()) {
+            bHasCharge = false;
+            InvoiceDescLabel->setText(kInvoiceNotFound);
+            ui::refuse(QStringLiteral("Could not find ") + charges.sInvoiceNo);
+            return;
+        }
+        bHasCharge = true;
+        InvoiceDescLabel->setText(charge->description + QStringLiteral("  Total due : ") + charge->due().text());
+        AmountEdit->setMoney(sys::Money::fromDouble(lineAmount.toDouble()));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+// ---- Buttons
+
+void TCBCshTrnForm::AddBtnClick()
+{
+    if (!browsing())
+        return;
+    const bool empty = DBGrid1->isEmpty();
+    mode_->setMode(ui::RecordMode::Add);
+    filling_ = true;
+    try {
+        LineNoLabel->setText(QString::number(nextCashLineNumber(connection(), sActCoy.toInt())));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    if (empty)
+        DateEdit->setDate(sys::today());
+    for (QLineEdit* e : {static_cast<QLineEdit*>(PurposeEdit), NarrativeEdit, static_cast<QLineEdit*>(SupplierEdit), InvoiceEdit})
+        e->clear();
+    for (QLabel* l : {PurposeDescLabel, GstLabel, DeptLabel, SupplierNameLabel, InvoiceDescLabel})
+        l->clear();
+    AmountEdit->setText(QStringLiteral("00.00"));
+    TaxEdit->setText(QStringLiteral("00.00"));
+    ZeroRatedCheck->setChecked(false);
+    MiscRadio->setChecked(true);
+    showSupplierControls(false);
+    filling_ = false;
+    *account_ = LedgerAccount();
+    bValidEntry = false;
+    bHasCharge = false;
+    bSupplierRegistered = true;
+    sSuppCode.clear();
+    sSuppCoy.clear();
+    sInvSupLine.clear();
+    mode_->refresh();
+    PurposeEdit->setFocus();
+}
+
+void TCBCshTrnForm::EditBtnClick()
+{
+    if (!browsing())
+        return;
+    if (currentLineId() == 0) {
+        ui::refuse(kNoLineToEdit);
+        return;
+    }
+    if (gstLockedLine()) {
+        ui::refuse(kCannotEditLocked);
+        return;
+    }
+    mode_->setMode(ui::RecordMode::Edit);
+    mode_->refresh();
+}
+
+void TCBCshTrnForm::SaveBtnClick()
+{
+    if (browsing() || !bValidEntry)
+        return;
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (!amount || !amount->isPositive()) {
+        ui::refuse(NoAmountText, ui::MessageKind::Warning);
+        return;
+    }
+    CashLineEntry e;
+    e.coyCode = sActCoy.toInt();
+    e.account = PurposeEdit->text().trimmed();
+    e.date = DateEdit->date();
+    e.narrative = NarrativeEdit->text();
+    e.amount = *amount;
+    e.tax = TaxEdit->money().value_or(sys::Money());
+    e.zeroRated = !ZeroRatedCheck->isHidden() && ZeroRatedCheck->isChecked();
+    e.gstEnabled = bGSTEnabled;
+    if (SupplierRadio->isChecked()) {
+        e.suppCode = SupplierEdit->text().trimmed();
+        e.invoiceNo = InvoiceEdit->text().trimmed();
+    }
+    CashLineSaved saved;
+    try {
+        saved = mode_->adding() ? addCashLine(connection(), e) : saveCashLine(connection(), currentLineId(), e);
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, kSaveFailed);
+        return;
+    }
+    switch (saved.result) {
+    case CashLineSave::Saved:
+        break;
+    case CashLineSave::UnknownAccount:
+        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
+    case CashLineSave::NoAmount:
+        return void(ui::refuse(NoAmountText, ui::MessageKind::Warning));
+    case CashLineSave::UnknownSupplier:
+        return void(ui::refuse(kNoSupplier, ui::MessageKind::Warning));
+    case CashLineSave::UnknownCharge:
+        return void(ui::refuse(QStringLiteral("Could not find ") + e.invoiceNo, ui::MessageKind::Warning));
+    case CashLineSave::Locked:
+        return void(ui::refuse(kCannotEditLocked, ui::MessageKind::Warning));
+    case CashLineSave::NotCash:
+    case CashLineSave::Banked:
+    case CashLineSave::Missing:
+        return void(ui::refuse(kSaveFailed, ui::MessageKind::Warning));
+    }
+    mode_->setMode(ui::RecordMode::Browse);
+    try {
+        readLines(saved.id);
+    } catch (const db::Error& error) {
+        ui::refuse(error.message(), ui::MessageKind::Error);
+    }
+    showLine();
+}
+
+void TCBCshTrnForm::CancelBtnClick()
+{
+    if (browsing())
+        return;
+    mode_->setMode(ui::RecordMode::Browse);
+    showLine();
+}
+
+void TCBCshTrnForm::DeleteBtnClick()
+{
+    const qint64 id = currentLineId();
+    if (!browsing() || id == 0)
+        return;
+    if (gstLockedLine()) {
+        ui::refuse(kCannotDeleteLocked);
+        return;
+    }
+    if (!ui::askYesNo(kConfirmDelete))
+        return;
+    const int row = DBGrid1->currentRow();
+    try {
+        if (deleteCashLine(connection(), sActCoy.toInt(), id) != CashLineDeletion::Deleted) {
+            ui::refuse(kDeleteFailed, ui::MessageKind::Warning);
+            return;
+        }
+        readLines();
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, kDeleteFailed);
+        return;
+    }
+    if (!DBGrid1->isEmpty())
+        DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
+    showLine();
+}
+
+void TCBCshTrnForm::SelectBtnClick()
+{
+    const qint64 id = currentLineId();
+    if (!browsing() || id == 0)
+        return;
+    const sys::Money amount = sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("AMOUNT")).toDouble());
+    LedgerAccount account;
+    try {
+        account = ledgerAccount(connection(), sActCoy.toInt(), DBGrid1->currentValue(QStringLiteral("ACCTCODE")).toString());
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
+    const LineSelection pick = selectLine(sTranType != bankType::Withdrawal, account.typeCode, dCurrTot, amount);
+    if (!pick.accepted) {
+        ui::refuse(pick.refusal, ui::MessageKind::Warning);
+        return;
+    }
+    dCurrTot = pick.total;
+    if (account.expense())
+        dExpAmt += amount;
+    else if (account.income())
+        dIncAmt += amount;
+    SelectedLines.append(id);
+    bSelected = true;
+    showSelected();
+    try {
+        readLines();
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    showLine();
+}
+
+void TCBCshTrnForm::ExitBtnClick()
+{
+    if (!browsing()) {
+        ui::refuse(kSaveOrCancel);
+        return;
+    }
+    done(bSelected ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TCBCshTrnForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2 && (event->modifiers() & Qt::AltModifier)) {
+        // Alt+F2 chooses the shown line; F2 alone adds one.
+        if (SelectBtn->isEnabled())
+            SelectBtnClick();
+        event->accept();
+        return;
+    }
+    ui::DataForm::keyPressEvent(event);
+}
+
+} // namespace cashbook

@@ -1,0 +1,280 @@
+// The rules of the cash book that every writer of its tables keeps, in one place: the link keys
+// that tie banks, bank rows, journal lines, receipts and payments together; the link values and
+// reason codes; the department link and branch of a ledger account; the business share and the
+// GST of an amount; the locks; the number counters of a bank account and its balance. Forms and
+// postings of the cash book, and the receipts of the debtors, build keys and amounts here only.
+//
+// Use:
+//     using namespace cashbook;
+//     const QString account = accountKey(1, "020100", "1234567-00");      // 1-020100-1234567-00
+//     db::Transaction transaction(connection);
+//     const qint64 ref = takeTransactionNumber(connection, account);      // LASTREFNO + 1
+//     const QString entry = entryLink("020100", "1234567-00", ref);       // 020100-1234567-00-1000001
+//     const LedgerAccount income = ledgerAccount(connection, 1, "400");
+//     line["BNKTRNLNK"] = lineLink(entry, 1);                             // ...-1000001-1
+//     line["SRCHCODE"] = entrySearchCode(income.linkCode, income.code, ref);  // 1-400-1000001
+//     moveBalance(connection, account, amount);                           // CURRBAL += amount
+//     transaction.commit();
+// The counters and the balance need the caller's write transaction (db::Transaction), so that
+// two workstations never take one number or lose a change of a balance.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "platform/system/Money.h"
+
+namespace db {
+class Connection;
+}
+
+namespace customers {
+struct CompanySettings;
+}
+
+namespace cashbook {
+
+// ---- Link values
+
+// BNKLINKNO / BNKTRNLNK / BANKLINK of a line or receipt that no bank transaction holds yet.
+inline const QString NotBanked = QStringLiteral("0-0-0");
+// BNKLINKNO / BNKTRNLNK of a journal adjustment, which never enters a bank.
+inline const QString JournalLink = QStringLiteral("1-1-1");
+
+// REASON of a cash-journal line: what wrote it.
+namespace reason {
+inline const QString Cheque = QStringLiteral("CHQ");
+inline const QString Deposit = QStringLiteral("DEP");
+inline const QString Withdrawal = QStringLiteral("WD");
+inline const QString Transfer = QStringLiteral("TRAN");
+inline const QString Interest = QStringLiteral("INT");
+inline const QString Fees = QStringLiteral("FEES");
+inline const QString Cash = QStringLiteral("CSH");
+inline const QString Recurring = QStringLiteral("AP");
+inline const QString Receipt = QStringLiteral("PAY");
+inline const QString Journal = QStringLiteral("JNL");
+} // namespace reason
+
+// TRANTYPE of a bank row.
+namespace bankType {
+inline const QString Deposit = QStringLiteral("DEP");
+inline const QString Withdrawal = QStringLiteral("WD");
+inline const QString Transfer = QStringLiteral("TR");
+inline const QString Interest = QStringLiteral("INT");
+inline const QString Fees = QStringLiteral("FEES");
+inline const QString Cheque = QStringLiteral("CHQ");
+} // namespace bankType
+
+// SOURCE of a bank row: how the money moved.
+namespace source {
+inline const QString Eftpos = QStringLiteral("EFTPOS");
+inline const QString CreditCard = QStringLiteral("Credit Card");
+inline const QString Cash = QStringLiteral("Cash");
+inline const QString Transfer = QStringLiteral("Transfer");
+inline const QString Cheque = QStringLiteral("CHEQUE");
+inline const QString Misc = QStringLiteral("Misc");
+inline const QString Atm = QStringLiteral("ATM");
+inline const QString Fees = QStringLiteral("FEES");
+inline const QString Interest = QStringLiteral("INT");
+inline const QString Recurring = QStringLiteral("AP");
+inline const QString Details = QStringLiteral("DETAILS");     // separate lines, banked receipts
+inline const QString TransferPair = QStringLiteral("TRNFR");  // the two rows of a transfer
+inline const QString Electronic = QStringLiteral("EDI");      // payment rows
+inline const QString CashPayment = QStringLiteral("CASH");
+} // namespace source
+
+// REASON of a payment's bank row: one of these and the payment's number.
+inline const QString ChequeNarrative = QStringLiteral("Cheque No : ");
+inline const QString ElectronicNarrative = QStringLiteral("Electronic Transfer : ");
+inline const QString CashNarrative = QStringLiteral("Cash transaction : ");
+// REF of a journal adjustment line: this and the journal number.
+inline const QString JournalRefPrefix = QStringLiteral("JNL-");
+// DESC of the line of a recurring run: this and the entry's description.
+inline const QString RecurringNarrativePrefix = QStringLiteral("AP - ");
+// SUPPCODE of a payment to no registered supplier.
+inline const QString MiscPayee = QStringLiteral("MISC");
+
+// TRANTYPE of a journal line: "I" on an income account, "E" on an expense account.
+inline const QString IncomeLine = QStringLiteral("I");
+inline const QString ExpenseLine = QStringLiteral("E");
+
+// ---- Link keys. Parts are joined with "-" as given (codes trimmed), never padded.
+
+// The company code as the text columns hold it ("1").
+QString coyText(int coyCode);
+// BANKLINK of a bank account: coy-bank-acctno (1-020100-1234567-00).
+QString accountKey(int coyCode, const QString& bankCode, const QString& acctNo);
+// The bank row's own link, bank-acctno-ref (020100-1234567-00-1000001): BNKTRNLNK of the bank
+// row of an entry, BNKLINKNO of its journal lines; with a cheque number, BNKLINKNO of a payment's
+// lines.
+QString entryLink(const QString& bankCode, const QString& acctNo, const QString& ref);
+QString entryLink(const QString& bankCode, const QString& acctNo, qint64 ref);
+// BNKTRNLNK of the lines and receipts of a bank row: its entryLink, "-", coy.
+QString lineLink(const QString& entryLink, int coyCode);
+// FULLLINK of a bank row: bank-acctno-link (bank-acctno-coy for a transfer).
+QString fullLink(const QString& bankCode, const QString& acctNo, const QString& linkCode);
+// FULLCODE of a journal line: link-acct.
+QString fullCode(const QString& linkCode, const QString& account);
+// SRCHCODE of the single line of a bank entry and of a recurring run: link-acct-ref.
+QString entrySearchCode(const QString& linkCode, const QString& account, qint64 ref);
+// SRCHCODE of a payment line: link-acct-chq-lineno (domlink-acct-chq-lineno on its domestic line).
+QString paymentSearchCode(const QString& linkCode, const QString& account, const QString& chequeNo, int lineNo);
+// SRCHCODE of a cash line: acct-number-coy (the number: its line number, entry number, or the
+// supplier invoice it pays).
+QString cashSearchCode(const QString& account, const QString& number, int coyCode);
+// SRCHCODE of a receipt's line, and REF of the receipt: payer-acct-invoice-n.
+QString receiptSearchCode(const QString& payerCode, const QString& account, const QString& invoiceNo, qint64 n);
+// SRCHCODE of a journal adjustment line: link-acct-journal number.
+QString journalSearchCode(const QString& linkCode, const QString& account, qint64 journalNo);
+// SPLITLINK of the domestic line of a payment: link-domacct-ref.
+QString splitLink(const QString& linkCode, const QString& domesticAccount, const QString& ref);
+// CHQBNKCOY of a payment: chq-acctno-coy.
+QString chequeKey(const QString& chequeNo, const QString& acctNo, int coyCode);
+// CHQSUPLNK of a payment: chq-payee-coy.
+QString chequePayeeKey(const QString& chequeNo, const QString& payee, int coyCode);
+
+// ---- Ledger accounts
+
+// A ledger account (CBACCDET) as a journal line on it needs it.
+struct LedgerAccount {
+    bool found = false;
+    QString code;          // ACCTCODE
+    QString description;   // DESCR
+    QString typeCode;      // TYPECODE: "INC" or "EXP"
+    QString accountLink;   // LINKCODE of the account: "0" for the company as a whole
+    // What its lines carry: the department's LINKCODE and BRANCH, or the company code and 0.
+    QString linkCode;
+    int branch = 0;
+    QString deptCode;      // the department's DEPTCODE and name; empty at company level
+    QString deptName;
+    bool deptGst = true;   // the department records GST (GSTENABLED); true at company level
+    bool gstApplies = false;  // GSTAPPLIES = 1
+    bool domestic = false;    // DOMESTIC = 1
+    int allocPer = 0;         // ALLOCPER: the private share of a domestic account
+    QString domLink, domAcct, domDept, domFullCode;  // the domestic split, when it has one
+
+    bool companyLevel() const { return accountLink == QLatin1String("0"); }
+    bool income() const { return typeCode == QLatin1String("INC"); }
+    bool expense() const { return typeCode == QLatin1String("EXP"); }
+    bool hasSplit() const { return !domLink.isEmpty(); }
+    // 100; for a domestic account 100 - ALLOCPER (0 for a wholly domestic one).
+    int businessPercent() const;
+    // TRANTYPE of a line on it: "I", "E", or empty for another type.
+    QString lineType() const;
+};
+// The company's account `code` (trimmed); found false when there is none.
+LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QString& code);
+
+// ---- Amounts of a journal line
+
+// `amount` x `percent` / 100, rounded once (the amount itself at 100, 0 at 0).
+sys::Money businessShare(sys::Money amount, int percent);
+// The GST inside a GST-inclusive amount: amount / (100 / rate + 1), rounded once as the entry
+// screens show it; 0 at a rate of 0 (a company without GST has rate 0).
+sys::Money gstInside(sys::Money amount, sys::Percent rate);
+
+// What a journal line stores besides its amount.
+struct LineTax {
+    sys::Money busAmt;    // BUSAMT
+    sys::Money gstAmt;    // GSTAMT
+    int hasGst = 0;       // HASGST
+    int zeroRated = 0;    // ZERORATED
+    int gstCalc = 0;      // GSTCALC as written
+};
+
+// GST is on for a line on `account` when the company records GST and, for a department account,
+// the department does too.
+bool lineGstOn(const customers::CompanySettings& company, const LedgerAccount& account);
+
+// A customer receipt or supplier refund: the tax box proposes the GST inside the business share
+// (0 when zero-rated or when GST does not apply to the account).
+sys::Money receiptTaxProposal(sys::Money amount, const LedgerAccount& account,
+                              const customers::CompanySettings& company, bool zeroRated);
+// The receipt's line: BUSAMT the business share; GSTAMT the tax box when GST applies to the
+// account and the share is above 0; HASGST 1 when GST applies; GSTCALC 1 from the start when GST
+// is on and the company is not on the payments basis; a zero-rated receipt carries no GST.
+LineTax receiptLineTax(sys::Money amount, sys::Money tax, const LedgerAccount& account,
+                       const customers::CompanySettings& company, bool zeroRated);
+// The receipt row's GSTAMT: the tax box unless zero-rated or GST does not apply to the account.
+sys::Money receiptRowTax(sys::Money tax, const LedgerAccount& account, const customers::CompanySettings& company,
+                         bool zeroRated);
+
+// A cash line: GST applies when GST is on for the line, the account takes GST and the payee (a
+// supplier being paid) is registered for GST.
+bool cashLineGstApplies(bool gstOn, const LedgerAccount& account, bool payeeRegistered = true);
+// The tax box of a cash line: the GST inside the whole amount when GST applies and the amount is
+// above 0, else 0.
+sys::Money cashTaxProposal(sys::Money amount, bool gstApplies, sys::Percent rate);
+// The cash line's amounts: BUSAMT the amount; GSTAMT the tax box and HASGST 1 when GST applies
+// and it is not zero-rated; GSTCALC 0.
+LineTax cashLineTax(sys::Money amount, sys::Money tax, bool gstApplies, bool zeroRated);
+
+// ---- Locks
+
+// GSTCALC not 0: a finalised GST return counted the row; it keeps its amounts.
+inline bool gstLocked(int gstCalc)
+{
+    return gstCalc != 0;
+}
+// What the entry forms say of a reconciled bank row or a presented payment they keep.
+inline const QString ReconciledText = QStringLiteral("Reconciled or presented.");
+// RECONCILED 1 on a bank row: reconciled with a bank statement; its lines stay.
+inline bool reconciled(int reconciledFlag)
+{
+    return reconciledFlag == 1;
+}
+// CONFIRMED 1 on a payment header: presented; it cannot be deleted.
+inline bool presented(int confirmedFlag)
+{
+    return confirmedFlag == 1;
+}
+
+// ---- Bank accounts: counters and balance
+
+// A bank account of a company (CBBNKACT) as the postings read it.
+struct BankAccountRow {
+    QString coyCode;
+    QString bankCode;
+    QString acctNo;
+    QString bankLink;
+    QString description;
+    bool isDefault = false;
+    bool overdraftAllowed = false;   // ALLOWOD
+    sys::Money overdraftLimit;       // ODAMOUNT: the lowest balance the account may reach
+    sys::Money currentBalance;       // CURRBAL
+    qint64 lastRef = 0;              // LASTREFNO
+    qint64 lastCheque = 0;           // LASTCHQ
+};
+// The account whose BANKLINK is `bankLink`; nullopt when none.
+std::optional<BankAccountRow> bankAccountByKey(db::Connection& connection, const QString& bankLink);
+
+// A new account's counters: the last transaction and cheque numbers it starts from.
+inline constexpr qint64 FirstLastRef = 1000000;
+inline constexpr qint64 FirstLastCheque = 0;
+
+// LASTREFNO + 1 of the account, written back; needs a write transaction. Throws db::Error
+// (ErrorKind::Missing) when the account is not on file.
+qint64 takeTransactionNumber(db::Connection& connection, const QString& bankLink);
+// A number the user typed over the one proposed has been used: LASTREFNO becomes the higher of
+// itself and `used`, so the counter never moves back.
+void settleTransactionNumber(db::Connection& connection, const QString& bankLink, qint64 used);
+// Gives back the number just reserved: LASTREFNO becomes `reserved` - 1 only while it still
+// holds `reserved` (nobody took a number since); returns whether it did.
+bool handBackTransactionNumber(db::Connection& connection, const QString& bankLink, qint64 reserved);
+// The same three for the cheque counter LASTCHQ.
+qint64 takeChequeNumber(db::Connection& connection, const QString& bankLink);
+void settleChequeNumber(db::Connection& connection, const QString& bankLink, qint64 used);
+bool handBackChequeNumber(db::Connection& connection, const QString& bankLink, qint64 reserved);
+
+// CURRBAL += `change`, by increment so that two workstations never lose one's change.
+void moveBalance(db::Connection& connection, const QString& bankLink, sys::Money change);
+
+// The questions asked before a bank row moves the balance of an account.
+inline const QString OverdraftNotPermittedText = QStringLiteral("Overdraft not permitted...proceed anyway?");
+inline const QString OverdraftLimitText = QStringLiteral("Transaction exceeds overdraft limit...proceed?");
+// The question a movement to `newBalance` must ask first (empty: none). Deposits never ask; any
+// other movement asks when the balance goes below 0 without an overdraft, or below the limit.
+QString overdraftQuestion(const BankAccountRow& account, sys::Money newBalance, bool deposit);
+
+} // namespace cashbook

@@ -1,0 +1,266 @@
+// Cash lines with the supplier charges they pay, and the rule that chooses lines into an entry.
+#include "cashbook/CashLines.h"
+
+#include <QVariantMap>
+
+#include "cashbook/CashBook.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+
+namespace cashbook {
+
+namespace {
+
+// What a line of the entry writes, worked out and checked once for an add and an edit.
+struct CashPosting {
+    CashLineSave result = CashLineSave::Saved;
+    LedgerAccount account;
+    QString suppCode;
+    QString invoiceNo;
+    LineTax tax;
+};
+
+CashPosting workOut(db::Connection& connection, const CashLineEntry& e)
+{
+    CashPosting p;
+    p.account = ledgerAccount(connection, e.coyCode, e.account);
+    if (!p.account.found) {
+        p.result = CashLineSave::UnknownAccount;
+        return p;
+    }
+    if (!e.amount.isPositive()) {
+        p.result = CashLineSave::NoAmount;
+        return p;
+    }
+    bool registered = true;
+    if (e.supplierPayment()) {
+        p.suppCode = e.suppCode.trimmed();
+        p.invoiceNo = e.invoiceNo.trimmed();
+        const QVariant gstReg = connection.scalar(QStringLiteral("SELECT GSTREG FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
+                                                  {e.coyCode, p.suppCode});
+        if (!gstReg.isValid()) {
+            p.result = CashLineSave::UnknownSupplier;
+            return p;
+        }
+        registered = gstReg.toInt() == 1;
+        if (!connection.scalar(QStringLiteral("SELECT INVOICENO FROM CREDITORS WHERE INVSUPCOY = ?"),
+                               {chargeKeyOf(p.invoiceNo, p.suppCode, e.coyCode)})
+                 .isValid()) {
+            p.result = CashLineSave::UnknownCharge;
+            return p;
+        }
+    }
+    p.tax = cashLineTax(e.amount, e.tax, cashLineGstApplies(e.gstEnabled, p.account, registered), e.zeroRated);
+    return p;
+}
+
+// The fields an add and an edit both write; `number` is the line's number as text.
+QVariantMap lineFields(const CashLineEntry& e, const CashPosting& p, const QString& number)
+{
+    const bool supplier = !p.suppCode.isEmpty();
+    const QString key = supplier ? p.invoiceNo : number;
+    return {{QStringLiteral("BRANCH"), p.account.branch},
+            {QStringLiteral("LINKCODE"), p.account.linkCode},
+            {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
+            {QStringLiteral("ACCTCODE"), p.account.code},
+            {QStringLiteral("FULLCODE"), fullCode(p.account.linkCode, p.account.code)},
+            {QStringLiteral("TRANDATE"), e.date},
+            {QStringLiteral("DESC"), e.narrative},
+            {QStringLiteral("GSTCALC"), 0},
+            {QStringLiteral("REASON"), reason::Cash},
+            {QStringLiteral("TRANTYPE"), p.account.lineType()},
+            {QStringLiteral("SUPPCODE"), p.suppCode},
+            {QStringLiteral("REF"), key},
+            {QStringLiteral("SRCHCODE"), cashSearchCode(p.account.code, key, e.coyCode)},
+            {QStringLiteral("ZERORATED"), p.tax.zeroRated},
+            {QStringLiteral("AMOUNT"), e.amount.toDouble()},
+            {QStringLiteral("BUSAMT"), p.tax.busAmt.toDouble()},
+            {QStringLiteral("GSTAMT"), p.tax.gstAmt.toDouble()},
+            {QStringLiteral("HASGST"), p.tax.hasGst}};
+}
+
+} // namespace
+
+bool CashLine::notBanked() const
+{
+    return entryLinkNo == NotBanked;
+}
+
+QString CashLine::searchNumber() const
+{
+    const QString suffix = QLatin1Char('-') + coyText(coyCode);
+    const QString prefix = account + QLatin1Char('-');
+    if (searchCode.endsWith(suffix) && searchCode.startsWith(prefix) && searchCode.size() > prefix.size() + suffix.size())
+        return searchCode.mid(prefix.size(), searchCode.size() - prefix.size() - suffix.size());
+    return {};
+}
+
+QString CashLine::invoiceNo() const
+{
+    if (suppCode.isEmpty())
+        return {};
+    const QString number = searchNumber();
+    if (!number.isEmpty())
+        return number;
+    return banked ? QString() : ref;
+}
+
+std::optional<CashLine> readCashLine(db::Connection& connection, int coyCode, qint64 id)
+{
+    db::Query q(connection);
+    db::openRow(q, QStringLiteral("CBACTTR"), id);
+    if (q.eof() || q.asString(QStringLiteral("COYCODE")).trimmed() != coyText(coyCode))
+        return std::nullopt;
+    CashLine l;
+    l.id = id;
+    l.coyCode = coyCode;
+    l.account = q.asString(QStringLiteral("ACCTCODE")).trimmed();
+    l.linkCode = q.asString(QStringLiteral("LINKCODE")).trimmed();
+    l.fullCode = q.asString(QStringLiteral("FULLCODE")).trimmed();
+    l.searchCode = q.asString(QStringLiteral("SRCHCODE")).trimmed();
+    l.ref = q.asString(QStringLiteral("REF")).trimmed();
+    l.lineNo = int(q.asInt(QStringLiteral("LINENO")));
+    l.date = q.asDate(QStringLiteral("TRANDATE"));
+    l.narrative = q.asString(QStringLiteral("DESC"));
+    l.amount = q.asMoney(QStringLiteral("AMOUNT"));
+    l.gst = q.asMoney(QStringLiteral("GSTAMT"));
+    l.zeroRated = q.asInt(QStringLiteral("ZERORATED")) == 1;
+    l.gstLocked = gstLocked(int(q.asInt(QStringLiteral("GSTCALC"))));
+    l.banked = q.asInt(QStringLiteral("HASBNKACCT")) == 1;
+    l.reason = q.asString(QStringLiteral("REASON")).trimmed();
+    l.tranType = q.asString(QStringLiteral("TRANTYPE")).trimmed();
+    l.suppCode = q.asString(QStringLiteral("SUPPCODE")).trimmed();
+    l.clientCode = q.asString(QStringLiteral("CLIENTCODE")).trimmed();
+    l.bankLink = q.asString(QStringLiteral("BNKTRNLNK")).trimmed();
+    l.entryLinkNo = q.asString(QStringLiteral("BNKLINKNO")).trimmed();
+    return l;
+}
+
+QString chargeKeyOf(const QString& invoiceNo, const QString& suppCode, int coyCode)
+{
+    return invoiceNo.trimmed() + QLatin1Char('-') + suppCode.trimmed() + QLatin1Char('-') + coyText(coyCode);
+}
+
+void moveChargePaid(db::Connection& connection, const QString& chargeKey, sys::Money change)
+{
+    if (change.isZero())
+        return;
+    connection.exec(QStringLiteral("UPDATE CREDITORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVSUPCOY = ?"),
+                    {change.toDouble(), chargeKey});
+}
+
+int nextCashLineNumber(db::Connection& connection, int coyCode)
+{
+    const QVariant last = connection.scalar(
+        QStringLiteral("SELECT LINENO FROM CBACTTR WHERE COYCODE = ? AND BNKLINKNO = ? AND REASON <> ? ORDER BY %1 DESC LIMIT 1")
+            .arg(db::identity()),
+        {coyText(coyCode), NotBanked, reason::Receipt});
+    return last.isValid() ? last.toInt() + 1 : 1;
+}
+
+CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry)
+{
+    db::Transaction transaction(connection);
+    CashLineSaved saved;
+    const CashPosting p = workOut(connection, entry);
+    saved.result = p.result;
+    if (p.result != CashLineSave::Saved)
+        return saved;
+    saved.lineNo = nextCashLineNumber(connection, entry.coyCode);
+    QVariantMap fields = lineFields(entry, p, QString::number(saved.lineNo));
+    fields.insert(QStringLiteral("COYCODE"), coyText(entry.coyCode));
+    fields.insert(QStringLiteral("HASBNKACCT"), 0);
+    fields.insert(QStringLiteral("BNKTRNLNK"), NotBanked);
+    fields.insert(QStringLiteral("BNKLINKNO"), NotBanked);
+    fields.insert(QStringLiteral("LINENO"), saved.lineNo);
+    saved.id = connection.insert(QStringLiteral("CBACTTR"), fields);
+    if (!p.suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(p.invoiceNo, p.suppCode, entry.coyCode), entry.amount);
+    transaction.commit();
+    return saved;
+}
+
+CashLineSaved saveCashLine(db::Connection& connection, qint64 id, const CashLineEntry& entry)
+{
+    db::Transaction transaction(connection);
+    CashLineSaved saved;
+    saved.id = id;
+    const std::optional<CashLine> old = readCashLine(connection, entry.coyCode, id);
+    if (!old) {
+        saved.result = CashLineSave::Missing;
+        return saved;
+    }
+    saved.lineNo = old->lineNo;
+    if (old->reason != reason::Cash)
+        saved.result = CashLineSave::NotCash;
+    else if (old->gstLocked)
+        saved.result = CashLineSave::Locked;
+    else if (old->banked || !old->notBanked())
+        saved.result = CashLineSave::Banked;
+    if (saved.result != CashLineSave::Saved)
+        return saved;
+    const CashPosting p = workOut(connection, entry);
+    saved.result = p.result;
+    if (p.result != CashLineSave::Saved)
+        return saved;
+    db::updateRow(connection, QStringLiteral("CBACTTR"), id, lineFields(entry, p, QString::number(old->lineNo)));
+    // The old charge gives back what the line paid, the charge it pays now takes the new amount.
+    if (!old->suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(old->invoiceNo(), old->suppCode, entry.coyCode), -old->amount);
+    if (!p.suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(p.invoiceNo, p.suppCode, entry.coyCode), entry.amount);
+    transaction.commit();
+    return saved;
+}
+
+CashLineDeletion deleteCashLine(db::Connection& connection, int coyCode, qint64 id)
+{
+    db::Transaction transaction(connection);
+    const std::optional<CashLine> line = readCashLine(connection, coyCode, id);
+    if (!line)
+        return CashLineDeletion::Missing;
+    if (line->reason != reason::Cash)
+        return CashLineDeletion::NotCash;
+    if (line->gstLocked)
+        return CashLineDeletion::Locked;
+    if (line->banked || !line->notBanked())
+        return CashLineDeletion::Banked;
+    if (!line->suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(line->invoiceNo(), line->suppCode, coyCode), -line->amount);
+    db::removeRow(connection, QStringLiteral("CBACTTR"), id);
+    transaction.commit();
+    return CashLineDeletion::Deleted;
+}
+
+LineSelection selectLine(bool deposit, const QString& accountType, sys::Money total, sys::Money amount)
+{
+    LineSelection s;
+    const QString type = accountType.trimmed();
+    if (deposit) {
+        if (type == QLatin1String("EXP")) {
+            s.total = total - amount;
+            s.accepted = total.isZero() || s.total.isPositive();
+            if (!s.accepted)
+                s.refusal = NegativeDepositText;
+        } else {
+            s.total = total + amount;
+            s.accepted = true;
+        }
+    } else {
+        if (type == QLatin1String("INC")) {
+            s.total = total + amount;
+            s.accepted = total.isZero() || s.total.isNegative();
+            if (!s.accepted)
+                s.refusal = PositiveWithdrawalText;
+        } else {
+            s.total = total - amount;
+            s.accepted = true;
+        }
+    }
+    if (!s.accepted)
+        s.total = total;
+    return s;
+}
+
+} // namespace cashbook

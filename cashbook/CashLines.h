@@ -1,0 +1,132 @@
+// Cash lines: cash-journal lines (REASON "CSH") entered through the details of a bank entry,
+// miscellaneous or paying a supplier charge, written not banked until a bank entry takes them
+// in. A line that pays a charge and the charge's AMTPAID always change together, in one write
+// transaction: a new line adds its amount, an edit moves the difference (or the whole amount
+// to another charge, or off the charge when the line stops paying one), a deletion takes it off.
+// A refusal writes nothing; a routine that throws db::Error has written nothing.
+//
+// Use:
+//     using namespace cashbook;
+//     CashLineEntry line{.coyCode = 1, .account = "6100", .date = today, .narrative = "Fuel",
+//                        .amount = sys::Money::whole(50), .gstEnabled = true};
+//     line.tax = cashTaxProposal(line.amount, true, company.rate);   // 6.52 at 15 %
+//     line.suppCode = "ACME"; line.invoiceNo = "A77";                  // pays charge A77-ACME-1
+//     const CashLineSaved saved = addCashLine(connection, line);     // AMTPAID of A77 += 50.00
+//     const LineSelection pick = selectLine(true, account.typeCode, dCurrTot, line.amount);
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QString>
+
+#include "platform/system/Money.h"
+
+namespace db {
+class Connection;
+}
+
+namespace cashbook {
+
+// What the line panel holds when "Save" is pressed.
+struct CashLineEntry {
+    int coyCode = 0;
+    QString account;      // "Purpose :"
+    QDate date;
+    QString narrative;
+    sys::Money amount;
+    sys::Money tax;       // "Tax :"
+    bool zeroRated = false;
+    bool gstEnabled = false;  // the opener's GST switch
+    // A supplier payment names the supplier and the invoice of the charge it pays; a
+    // miscellaneous line leaves both empty.
+    QString suppCode;
+    QString invoiceNo;
+    bool supplierPayment() const { return !suppCode.trimmed().isEmpty(); }
+};
+
+// A cash line as stored.
+struct CashLine {
+    qint64 id = 0;
+    int coyCode = 0;
+    QString account;
+    QString linkCode;
+    QString fullCode;
+    QString searchCode;   // SRCHCODE
+    QString ref;          // REF
+    int lineNo = 0;
+    QDate date;
+    QString narrative;
+    sys::Money amount;
+    sys::Money gst;
+    bool zeroRated = false;
+    bool gstLocked = false;  // GSTCALC not 0
+    bool banked = false;     // HASBNKACCT 1
+    QString reason;
+    QString tranType;     // "I" or "E"
+    QString suppCode;
+    QString clientCode;
+    QString bankLink;     // BNKTRNLNK
+    QString entryLinkNo;  // BNKLINKNO
+    bool notBanked() const;
+    // The middle of the search key account-number-coy of a cash line: its line number, or the
+    // invoice of the charge a supplier payment pays.
+    QString searchNumber() const;
+    // The invoice of the charge a supplier payment pays (REF holds it only while the line is
+    // not banked; the search key keeps it).
+    QString invoiceNo() const;
+};
+std::optional<CashLine> readCashLine(db::Connection& connection, int coyCode, qint64 id);
+
+// The key of the charge a supplier payment of `suppCode` pays: invoice-supplier-coy.
+QString chargeKeyOf(const QString& invoiceNo, const QString& suppCode, int coyCode);
+// AMTPAID of the charge += `change` (a charge that is not on file is left alone).
+void moveChargePaid(db::Connection& connection, const QString& chargeKey, sys::Money change);
+
+inline const QString NoAmountText = QStringLiteral("You must enter a transaction amount greater than zero.");
+
+enum class CashLineSave {
+    Saved,
+    UnknownAccount,   // no such ledger account
+    NoAmount,         // an amount of 0 or less
+    UnknownSupplier,  // no such supplier
+    UnknownCharge,    // the supplier has no charge with that invoice number
+    Locked,           // GSTCALC not 0: a GST return counted the line
+    NotCash,          // a customer receipt, a journal or another kind of line
+    Banked,           // a bank entry took the line in meanwhile: its details change it now
+    Missing,          // the line is no longer on file
+};
+struct CashLineSaved {
+    CashLineSave result = CashLineSave::Saved;
+    qint64 id = 0;
+    int lineNo = 0;
+};
+// A new line, not banked, numbered after the last not-banked line of the company.
+CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry);
+// Writes the panel into line `id`; its link, number and bank links stay.
+CashLineSaved saveCashLine(db::Connection& connection, qint64 id, const CashLineEntry& entry);
+
+enum class CashLineDeletion { Deleted, Missing, Locked, NotCash, Banked };
+CashLineDeletion deleteCashLine(db::Connection& connection, int coyCode, qint64 id);
+
+// The number a new line takes: the LINENO of the company's last not-banked line other than a
+// receipt, + 1 (1 when there is none).
+int nextCashLineNumber(db::Connection& connection, int coyCode);
+
+// ---- Choosing lines into a bank entry
+
+inline const QString NegativeDepositText =
+    QStringLiteral("This transaction will result in a negative amount.  Select an income transaction.");
+inline const QString PositiveWithdrawalText =
+    QStringLiteral("This transaction will result in a positive amount.  Select an expense transaction.");
+
+struct LineSelection {
+    bool accepted = false;
+    sys::Money total;   // the entry's signed amount with the line
+    QString refusal;    // why it was refused
+};
+// Whether a line on an account of type `accountType` ("INC", "EXP") of `amount` may join a
+// deposit (else a withdrawal) whose signed amount so far is `total`, and the amount it makes.
+LineSelection selectLine(bool deposit, const QString& accountType, sys::Money total, sys::Money amount);
+
+} // namespace cashbook

@@ -1,0 +1,57 @@
+// The cash-book screens' shared look.
+#include "cashbook/FormLook.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Form.h"
+
+namespace cashbook {
+
+void setAccountingHelp(ui::Form* form, int context)
+{
+    form->setHelpFile(AccountingHelpFile);
+    form->setHelpContext(context);
+}
+
+void stripeRows(ui::DataGrid* grid)
+{
+    grid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
+        if (row.value(QStringLiteral("RECNO")).toInt() % 2 == 1)
+            return SkyBlue;
+        return std::nullopt;
+    });
+}
+
+QString recordNumberSql(const QString& order)
+{
+    return QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1) AS RECNO").arg(order);
+}
+
+QColor tabPageColour()
+{
+    const QColor title = QApplication::palette().color(QPalette::Inactive, QPalette::Highlight);
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    // A quarter of the title colour over the window colour: a tint that dark text reads on.
+    return QColor((title.red() + 3 * window.red()) / 4, (title.green() + 3 * window.green()) / 4,
+                  (title.blue() + 3 * window.blue()) / 4);
+}
+
+void paintTabPage(QWidget* page)
+{
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, tabPageColour());
+    page->setPalette(pal);
+    page->setAutoFillBackground(true);
+}
+
+void fitLookupLabels(std::initializer_list<QLabel*> labels)
+{
+    for (QLabel* label : labels)
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+} // namespace cashbook

@@ -1,0 +1,210 @@
+// The cash-book tests' data: company 1 "Harbour Marine" charging GST at 15 percent on the
+// payments basis, with the workshop department WS (link 1-1, branch 1); income accounts 400
+// (company level, GST), 410 (of WS), 420 (25 percent domestic), 430 (wholly domestic) and 440
+// (no GST), expense accounts 6100 (GST) and 6200 (no GST); bank 020100 with the company's
+// account 1234567-00 holding 1000.00; customer SMI01 (last receipt 7) with job card SMI01-3 and
+// invoices 1042 (230.00, for the job card), 1043 (100.00) and 1044 (115.00); suppliers ACME
+// (registered for GST) with charge A77 of 80.00 and NOGST (not registered) with charge N1.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QDate>
+
+#include "cashbook/BankRecords.h"
+#include "cashbook/CashBook.h"
+#include "cashbook/CashLines.h"
+#include "cashbook/EntryDetails.h"
+#include "customers/CompanySettings.h"
+#include "debtors/ReceiptPosting.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/system/Money.h"
+#include "purchasing/Payables.h"
+#include "support/DataFixture.h"
+#include "support/Rows.h"
+
+// QString in the failures of these tests.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace cashbook_tests {
+
+// An amount as the tests write it: 230.00 is m(230.00).
+inline sys::Money m(double amount)
+{
+    return sys::Money::fromDouble(amount);
+}
+
+inline const QString kAccount = QStringLiteral("1-020100-1234567-00");
+
+class CashBookTest : public testing_support::DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        rows().company().name("Harbour Marine").code("HM").gst(15).set("GSTTYPE", "P").lastInvoice(1044).add();
+        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-1"}, {"DEPTCODE", "WS"}, {"BUSNAME", "Workshop"},
+                         {"GSTENABLED", 1}, {"BRANCH", 1}});
+        addAccount("400", "Sales", "INC");
+        addAccount("410", "Workshop sales", "INC", 1, 0, "1-1");
+        addAccount("420", "Boat hire", "INC", 1, 25);
+        addAccount("430", "Own use", "INC", 1, 100);
+        addAccount("440", "Interest", "INC", 0);
+        addAccount("6100", "Parts", "EXP");
+        addAccount("6200", "Bank fees", "EXP", 0);
+        rows().customer("SMI01").fullName("John Smith").payRef(7).add();
+        rows().jobCard("SMI01").number("SMI01-3").description("Outboard service").add();
+        addInvoice("1042", 230.00, "Outboard service", "SMI01-3");
+        addInvoice("1043", 100.00, "Counter sale");
+        addInvoice("1044", 115.00, "Hull clean");
+        addSupplier("ACME", "Acme Marine Supplies", true);
+        addSupplier("NOGST", "Hobby Welding", false);
+        addCharge("ACME", "A77", 80.00);
+        addCharge("NOGST", "N1", 40.00);
+        EXPECT_EQ(cashbook::addBank(*connection, {.code = "020100", .name = "Harbour Bank", .branch = "Quay St"}),
+                  cashbook::BankSave::Saved);
+        EXPECT_EQ(cashbook::addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = "1234567-00",
+                                                            .description = "Cheque account"})
+                      .result,
+                  cashbook::AccountSave::Saved);
+        connection->exec("UPDATE CBBNKACT SET CURRBAL = 1000");
+    }
+
+    testing_support::Rows rows() { return testing_support::Rows(*connection); }
+
+    void addAccount(const QString& code, const QString& desc, const QString& type, int gst = 1, int allocPer = 0,
+                    const QString& link = "0")
+    {
+        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", desc},
+                            {"LINKCODE", link}, {"BRANCH", link == "0" ? "0" : "1"}, {"FULLCODE", link + "-" + code},
+                            {"GSTAPPLIES", gst}, {"DOMESTIC", allocPer > 0 ? 1 : 0}, {"ALLOCPER", allocPer},
+                            {"ACTACTIVE", 1}});
+    }
+
+    void addInvoice(const QString& number, double amount, const QString& desc, const QString& jobNo = {})
+    {
+        rows().invoice("SMI01").number(number).dated(QDate(2028, 2, 1)).due(QDate(2028, 3, 20)).description(desc)
+            .total(amount, amount * 3 / 23).job(jobNo).add();
+    }
+
+    void addSupplier(const QString& code, const QString& name, bool registered)
+    {
+        insert("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", code}, {"SUPPCOY", "1-" + code}, {"BUSNAME", name},
+                          {"GSTREG", registered ? 1 : 0}, {"SUPTRNO", "0"}});
+    }
+
+    // A supplier charge with one line of its whole amount on account 6100.
+    void addCharge(const QString& supplier, const QString& invoice, double amount)
+    {
+        purchasing::ChargeHeader h;
+        h.coyCode = 1;
+        h.suppCode = supplier;
+        h.invoiceNo = invoice;
+        h.description = "Parts for " + invoice;
+        h.entryDate = QDate(2028, 2, 10);
+        h.dueDate = QDate(2028, 3, 20);
+        const auto saved = purchasing::addCharge(*connection, h);
+        ASSERT_EQ(saved.result, purchasing::ChargeSave::Saved);
+        purchasing::ChargeLineEntry line;
+        line.account = "6100";
+        line.narrative = "Parts";
+        line.units = sys::Quantity::whole(1);
+        line.lineCharge = line.business = m(amount);
+        line.tax = m(amount).gstContent(sys::Percent::whole(15));
+        ASSERT_EQ(purchasing::addChargeLine(*connection, saved.key, line).result, purchasing::LineSave::Saved);
+    }
+
+    // A customer receipt of SMI01 as the receipts screens enter it, its tax proposed.
+    debtors::ReceiptEntry receipt(const QString& invoiceNo, double amount, const QString& account = "400")
+    {
+        debtors::ReceiptEntry e;
+        e.coyCode = 1;
+        e.payerCode = "SMI01";
+        e.invoiceNo = invoiceNo;
+        e.account = account;
+        e.narrative = "Payment for  test";
+        e.payDate = QDate(2028, 2, 28);
+        e.amount = m(amount);
+        e.tax = debtors::taxProposal(e.amount, *debtors::accountFacts(*connection, 1, account),
+                                     customers::companySettings(*connection, 1), false);
+        e.payMethod = 3;
+        e.jobNo = invoiceNo == "1042" ? "SMI01-3" : "";
+        return e;
+    }
+    QString post(const debtors::ReceiptEntry& e)
+    {
+        const debtors::ReceiptPosted r = debtors::recordReceipt(*connection, e);
+        EXPECT_EQ(r.result, debtors::ReceiptSave::Saved);
+        return r.ref;
+    }
+
+    // A cash line not yet banked; its row identity.
+    qint64 cashLine(const QString& account, double amount, const QString& supplier = {}, const QString& invoice = {})
+    {
+        cashbook::CashLineEntry e;
+        e.coyCode = 1;
+        e.account = account;
+        e.date = QDate(2028, 2, 28);
+        e.narrative = "Cash " + account;
+        e.amount = m(amount);
+        e.gstEnabled = true;
+        e.tax = cashbook::cashTaxProposal(e.amount, true, sys::Percent::whole(15));
+        e.suppCode = supplier;
+        e.invoiceNo = invoice;
+        const auto saved = cashbook::addCashLine(*connection, e);
+        EXPECT_EQ(saved.result, cashbook::CashLineSave::Saved);
+        return saved.id;
+    }
+
+    // The entry `ref` of the company's account.
+    static cashbook::EntryKey entry(qint64 ref) { return {1, kAccount, ref}; }
+    static cashbook::NewEntry deposit(bool isDeposit = true)
+    {
+        return {.deposit = isDeposit, .date = QDate(2028, 2, 29), .narrative = "Banking", .linkCode = "1"};
+    }
+    // Posts `change` to entry `ref`, saying Yes to any overdraft question.
+    cashbook::EntryPosted post(qint64 ref, const cashbook::EntryChange& change, bool isNew = false, bool isDeposit = true)
+    {
+        const std::optional<cashbook::NewEntry> fresh = isNew ? std::optional(deposit(isDeposit)) : std::nullopt;
+        auto posted = cashbook::postEntryChange(*connection, entry(ref), change, fresh);
+        if (posted.result == cashbook::EntryPosting::Question)
+            posted = cashbook::postEntryChange(*connection, entry(ref), change, fresh, true);
+        return posted;
+    }
+
+    double number(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toDouble(); }
+    QString text(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toString(); }
+    double balance() { return number("SELECT CURRBAL FROM CBBNKACT WHERE BANKLINK = ?", {kAccount}); }
+    double paid(const QString& chargeKey) { return number("SELECT AMTPAID FROM CREDITORS WHERE INVSUPCOY = ?", {chargeKey}); }
+    double amtPaid(const QString& invoiceNo)
+    {
+        return number("SELECT AMTPAID FROM DEBTORS WHERE INVCLILNK = ?", {invoiceNo + "-SMI01-1"});
+    }
+    double customerPaid() { return number("SELECT YTDPAID FROM CLILEDG WHERE CLIENTCOY = 'SMI01-1'"); }
+    double jobPaid() { return number("SELECT YTDPAID FROM CLIJOBS WHERE JOBNO = 'SMI01-3'"); }
+    double payRef() { return number("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = 'SMI01-1'"); }
+    QVariant line(qint64 id, const QString& field)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM CBACTTR WHERE %2 = ?").arg(field, db::identity()), {id});
+    }
+    QVariant receiptField(const QString& ref, const QString& field)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM TRANJOU WHERE REF = ?").arg(field), {ref});
+    }
+    QVariant lineOf(const QString& ref, const QString& field)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM CBACTTR WHERE SRCHCODE = ?").arg(field), {ref});
+    }
+    QVariant bankRow(qint64 ref, const QString& field)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM CBBNKTR WHERE BNKTRNLNK = ?").arg(field),
+                      {"020100-1234567-00-" + QString::number(ref)});
+    }
+};
+
+} // namespace cashbook_tests

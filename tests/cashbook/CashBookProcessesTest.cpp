@@ -1,0 +1,147 @@
+// Two workstations on one data folder, and workstations killed half-way: receipt numbers are
+// never taken twice, a receipt is deposited into one deposit only, and a receipt, a deposit or a
+// removal leaves all of its rows or none.
+//
+// The workstations are workers/CashBookWorkers.cpp.
+#include <QProcess>
+#include <QSet>
+
+#include "support/Workers.h"
+#include "tests/cashbook/CashBookFixture.h"
+
+namespace cashbook_tests {
+namespace {
+
+class CashBookProcesses : public CashBookTest {
+protected:
+    std::unique_ptr<QProcess> start(const QString& worker, const QStringList& arguments)
+    {
+        auto p = std::make_unique<QProcess>();
+        testing_support::startWorker(*p, worker, QStringList{folder} + arguments);
+        return p;
+    }
+    static QStringList printed(const QByteArray& output, const QByteArray& tag)
+    {
+        QStringList values;
+        for (const QByteArray& text : output.split('\n'))
+            if (text.startsWith(tag + ' '))
+                values.append(QString::fromLatin1(text.mid(tag.size() + 1).trimmed()));
+        return values;
+    }
+    // Kills `worker` once it has printed `tag` `times` times.
+    static void killAfter(QProcess& worker, const QByteArray& tag, int times)
+    {
+        int seen = 0;
+        while (seen < times && worker.waitForReadyRead(120000))
+            seen += printed(worker.readAllStandardOutput(), tag).size();
+        ASSERT_GE(seen, times);
+        worker.kill();
+        worker.waitForFinished();
+    }
+    // Every receipt has its one line, the invoice's and the customer's totals are the sums of
+    // the receipts, and the counter is at the highest number.
+    void expectReceiptsWhole()
+    {
+        EXPECT_EQ(count("TRANJOU T", "(SELECT COUNT(*) FROM CBACTTR L WHERE L.SRCHCODE = T.REF) <> 1"), 0);
+        EXPECT_EQ(count("CBACTTR", "REASON = 'PAY'"), count("TRANJOU"));
+        EXPECT_NEAR(amtPaid("1043"), number("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE INVOICENO = '1043'"), 0.001);
+        EXPECT_NEAR(customerPaid(), number("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU"), 0.001);
+        EXPECT_EQ(payRef(), number("SELECT MAX(TRANNO) FROM TRANJOU"));
+    }
+    // Every bank row amounts to its lines, the balance moved by exactly the bank rows, and a
+    // receipt is deposited exactly when its line is banked, in the same deposit.
+    void expectDepositsWhole()
+    {
+        EXPECT_EQ(count("CBBNKTR B", "ABS(B.AMOUNT - (SELECT COALESCE(SUM(L.AMOUNT), 0) FROM CBACTTR L "
+                                     "WHERE L.BNKTRNLNK = B.BNKTRNLNK || '-1')) > 0.001"),
+                  0);
+        EXPECT_NEAR(balance(), 1000.00 + number("SELECT COALESCE(SUM(AMOUNT), 0) FROM CBBNKTR"), 0.001);
+        EXPECT_EQ(count("TRANJOU T", "T.DEPOSITED <> (SELECT L.HASBNKACCT FROM CBACTTR L WHERE L.SRCHCODE = T.REF) "
+                                     "OR T.BNKTRNLNK <> (SELECT L.BNKTRNLNK FROM CBACTTR L WHERE L.SRCHCODE = T.REF)"),
+                  0);
+    }
+};
+
+TEST_F(CashBookProcesses, TwoWorkstationsRecordingReceiptsForOneCustomerNeverShareANumber)
+{
+    constexpr int kEach = 30;
+    auto first = start("receipts", {QString::number(kEach)});
+    auto second = start("receipts", {QString::number(kEach)});
+    QStringList refs;
+    for (QProcess* p : {first.get(), second.get()}) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+        refs += printed(p->readAllStandardOutput(), "REF");
+    }
+    EXPECT_EQ(refs.size(), 2 * kEach);
+    EXPECT_EQ(QSet<QString>(refs.begin(), refs.end()).size(), refs.size());
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT REF) FROM TRANJOU").toInt(), 2 * kEach);
+    EXPECT_EQ(payRef(), 7 + 2 * kEach);
+    expectReceiptsWhole();
+}
+
+TEST_F(CashBookProcesses, TwoWorkstationsDepositingTheSameReceiptsBankThemOnce)
+{
+    for (double amount : {10.00, 20.00, 30.00})
+        post(receipt("1043", amount));
+    auto first = start("deposit", {"1000001"});
+    auto second = start("deposit", {"1000002"});
+    QStringList deposited;
+    QStringList refused;
+    for (QProcess* p : {first.get(), second.get()}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+        const QByteArray output = p->readAllStandardOutput();
+        deposited += printed(output, "DEPOSITED");
+        refused += printed(output, "REFUSED");
+    }
+    // One banked all three; the other found them banked (or found none waiting) and wrote nothing.
+    EXPECT_TRUE(deposited.contains("3"));
+    EXPECT_EQ(deposited.size() + refused.size(), 2);
+    EXPECT_EQ(count("CBBNKTR"), 1);
+    EXPECT_EQ(count("TRANJOU", "DEPOSITED = 1"), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT BNKTRNLNK) FROM TRANJOU").toInt(), 1);
+    EXPECT_DOUBLE_EQ(number("SELECT AMOUNT FROM CBBNKTR"), 60.00);
+    EXPECT_DOUBLE_EQ(balance(), 1060.00);
+    expectDepositsWhole();
+}
+
+TEST_F(CashBookProcesses, AWorkstationKilledWhileRecordingReceiptsLeavesThemWhole)
+{
+    for (int round = 0; round < 2; ++round) {
+        auto worker = start("receipts", {"0"});
+        killAfter(*worker, "REF", 4 + 3 * round);
+    }
+    EXPECT_GE(count("TRANJOU"), 10);
+    expectReceiptsWhole();
+    // Nothing is left locked: this workstation records one at once.
+    post(receipt("1043", 1.00));
+    expectReceiptsWhole();
+}
+
+TEST_F(CashBookProcesses, AWorkstationKilledWhileDepositingAndTakingOutLeavesEachPostingWhole)
+{
+    for (int i = 0; i < 6; ++i)
+        post(receipt("1043", 5.00 + i));
+    for (int round = 0; round < 2; ++round) {
+        auto worker = start("bankAndTakeOut", {});
+        killAfter(*worker, "ROUND", 2 + round);
+    }
+    expectDepositsWhole();
+    // Whatever the kill left deposited is deposited whole; the rest waits and banks at once.
+    cashbook::EntryChange change;
+    db::Query waiting(*connection);
+    waiting.setSql("SELECT REF FROM TRANJOU WHERE BANKLINK = '0-0-0'");
+    waiting.open();
+    for (; !waiting.eof(); waiting.next())
+        change.receipts << waiting.asString("REF").trimmed();
+    waiting.close();
+    if (!change.receipts.isEmpty()) {
+        EXPECT_EQ(post(3000000, change, true).result, cashbook::EntryPosting::Posted);
+    }
+    EXPECT_EQ(count("TRANJOU", "DEPOSITED = 0"), 0);
+    expectDepositsWhole();
+}
+
+} // namespace
+} // namespace cashbook_tests

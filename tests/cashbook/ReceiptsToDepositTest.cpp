@@ -1,0 +1,318 @@
+// Customer receipts to deposit as the office uses the dialog: receipts recorded, changed and
+// deleted on the spot with the totals they move, receipts chosen into a deposit and posted with
+// it, supplier refunds that leave the charge alone, and the search.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "debtors/CBClientPaytoDepositForm.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "support/LocaleScope.h"
+#include "tests/cashbook/CashBookFixture.h"
+#include "tests/cashbook/LineAmountCases.h"
+
+namespace cashbook_tests {
+namespace {
+
+using debtors::TCBClientPaytoDepositForm;
+
+class ReceiptsToDeposit : public CashBookTest {
+protected:
+    std::unique_ptr<TCBClientPaytoDepositForm> open()
+    {
+        auto f = std::make_unique<TCBClientPaytoDepositForm>();
+        f->setWindowTitle("Adding payments to deposit for : 020100-1234567-00");
+        f->iCoyCode = 1;
+        f->sTranNum = "1000001";
+        f->sAcctNo = "1234567-00";
+        f->sBnkLinkNo = kAccount;
+        f->sBnkTrnLnk = "020100-1234567-00-1000001-1";
+        f->runShow();
+        return f;
+    }
+    // Types a receipt of SMI01 into the panel, as a user would, and saves it.
+    void enter(TCBClientPaytoDepositForm& f, const QString& invoice, const QString& amount, const QString& account = "400",
+               bool supplier = false, const QString& payer = "SMI01")
+    {
+        f.AddBtnClick();
+        if (supplier)
+            f.SupplierRadio->click();
+        f.PayerEdit->setText(payer);
+        f.InvoiceEdit->setText(invoice);
+        f.InvoiceEditExit();
+        f.AccountEdit->setText(account);
+        f.AmountEdit->setText(amount);
+    }
+};
+
+// The shared table of cases: a receipt of 115.00 typed into the dialog.
+TEST_F(ReceiptsToDeposit, TheBusinessShareAndGstOfAReceipt)
+{
+    for (const LineAmountCase& c : kLineAmountCases) {
+        SCOPED_TRACE(c.what);
+        applyCase(*connection, c);
+        auto f = open();
+        enter(*f, "1044", "115.00", c.account);
+        if (c.zeroRated)
+            f->ZeroRatedCheck->click();
+        EXPECT_EQ(f->TaxEdit->money(), m(c.receiptTax));
+        QTest::keyClick(f.get(), Qt::Key_F4);
+        ASSERT_TRUE(f->browsing());
+        const QString ref = f->currentRef();
+        EXPECT_DOUBLE_EQ(receiptField(ref, "GSTAMT").toDouble(), c.receiptTax);
+        EXPECT_EQ(receiptField(ref, "ZERORATED").toInt(), c.zeroRated ? 1 : 0);
+        EXPECT_EQ(receiptField(ref, "GSTCALC").toInt(), 0);
+        EXPECT_DOUBLE_EQ(lineOf(ref, "GSTAMT").toDouble(), c.receiptTax);
+        EXPECT_DOUBLE_EQ(lineOf(ref, "BUSAMT").toDouble(), c.receiptBusAmt);
+        EXPECT_EQ(lineOf(ref, "HASGST").toInt(), c.receiptHasGst);
+        EXPECT_EQ(lineOf(ref, "GSTCALC").toInt(), c.receiptGstCalc);
+        EXPECT_EQ(lineOf(ref, "ZERORATED").toInt(), c.zeroRated ? 1 : 0);
+        f->runClose();
+    }
+}
+
+TEST_F(ReceiptsToDeposit, AReceiptAddedEditedAndDeletedMovesTheTotalsItRaised)
+{
+    auto f = open();
+    enter(*f, "1042", "80.00");
+    EXPECT_TRUE(f->JobGroup->isVisibleTo(f.get()));
+    EXPECT_EQ(f->NotesEdit->text(), "Payment for  Outboard service");
+    EXPECT_EQ(f->PayableEdit->text(), "230.00");
+    f->AmountEdit->setText("80.00");
+    f->SaveBtnClick();
+    const QString added = f->currentRef();
+    EXPECT_EQ(added, "SMI01-400-1042-8");
+    EXPECT_EQ(lineOf(added, "TRANNUM").toInt(), 8);
+    EXPECT_EQ(lineOf(added, "DESC").toString(), "Invoice No. 1042 Payment for  Outboard service");
+    // The receipt finds its job card by the card's own link, as the job reports do.
+    EXPECT_EQ(receiptField(added, "CLIJOBLINK").toString(), text("SELECT CLIJOBLINK FROM CLIJOBS WHERE JOBNO = 'SMI01-3'"));
+    EXPECT_EQ(lineOf(added, "CLIJOBNO").toString(), "SMI01-SMI01-3");
+    EXPECT_EQ(payRef(), 8);
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 80.00);
+    EXPECT_DOUBLE_EQ(customerPaid(), 80.00);
+    EXPECT_DOUBLE_EQ(jobPaid(), 80.00);
+    EXPECT_EQ(f->TotalPaymentsLabel->text(), "80.00");
+
+    // Every save takes a new number, in the receipt and its line.
+    QTest::keyClick(f.get(), Qt::Key_F3);
+    ASSERT_FALSE(f->browsing());
+    EXPECT_FALSE(f->PayerEdit->isEnabled());
+    f->AmountEdit->setText("60.00");
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    const QString edited = f->currentRef();
+    EXPECT_EQ(edited, "SMI01-400-1042-9");
+    EXPECT_EQ(count("TRANJOU"), 1);
+    EXPECT_EQ(lineOf(edited, "TRANNUM").toInt(), 9);
+    EXPECT_EQ(lineOf(edited, "REF").toString(), "9");
+    EXPECT_EQ(receiptField(edited, "TRANNO").toInt(), 9);
+    EXPECT_EQ(payRef(), 9);
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 60.00);
+    EXPECT_DOUBLE_EQ(customerPaid(), 60.00);
+    EXPECT_DOUBLE_EQ(jobPaid(), 60.00);
+
+    // Deleting takes exactly its own rows and totals away.
+    const QString other = post(receipt("1043", 30.00));
+    f->runClose();
+    f = open();
+    ASSERT_TRUE(f->DBGrid1->findRow("REF", edited) >= 0);
+    dialogs.clear();
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Delete this payment?"});
+    EXPECT_EQ(count("TRANJOU", "REF = ?", {edited}), 0);
+    EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {edited}), 0);
+    EXPECT_EQ(count("TRANJOU", "REF = ?", {other}), 1);
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 0);
+    EXPECT_DOUBLE_EQ(customerPaid(), 30.00);
+    EXPECT_DOUBLE_EQ(jobPaid(), 0);
+}
+
+TEST_F(ReceiptsToDeposit, TwoReceiptsDepositedAndPostedWithTheDeposit)
+{
+    const QString hundred = post(receipt("1043", 100.00));
+    const QString fifty = post(receipt("1042", 50.00));
+    auto f = open();
+    EXPECT_EQ(f->currentRef(), fifty);  // opened on the last receipt
+    EXPECT_EQ(f->TotalDepositLabel->text(), "0.00");
+    QTest::keyClick(f.get(), Qt::Key_F2, Qt::AltModifier);
+    QTest::keyClick(f.get(), Qt::Key_F2, Qt::AltModifier);  // once only
+    f->moveTo(0);
+    f->DepositBtnClick();
+    EXPECT_TRUE(f->browsing());
+    EXPECT_EQ(f->TotalDepositLabel->text(), "150");
+    EXPECT_EQ(f->dTotalGST, m(19.56));
+    EXPECT_EQ(f->sDepositRefs, (QStringList{fifty, hundred}));
+    // A receipt chosen for the deposit is not deleted; nothing is written until the deposit posts.
+    dialogs.clear();
+    f->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot delete...has been deposited!"});
+    EXPECT_EQ(receiptField(hundred, "DEPOSITED").toInt(), 0);
+    f->FinishedBtnClick();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+
+    cashbook::EntryChange change;
+    change.receipts = f->sDepositRefs;
+    const auto posted = post(1000001, change, true);
+    ASSERT_EQ(posted.result, cashbook::EntryPosting::Posted);
+    EXPECT_EQ(posted.after, m(150.00));
+    for (const QString& ref : {hundred, fifty}) {
+        EXPECT_EQ(receiptField(ref, "DEPOSITED").toInt(), 1);
+        EXPECT_EQ(receiptField(ref, "BANKLINK").toString(), kAccount);
+        EXPECT_EQ(receiptField(ref, "BNKTRNLNK").toString(), "020100-1234567-00-1000001-1");
+        EXPECT_EQ(lineOf(ref, "BNKLINKNO").toString(), kAccount);
+        EXPECT_EQ(lineOf(ref, "BNKTRNLNK").toString(), "020100-1234567-00-1000001-1");
+        EXPECT_EQ(lineOf(ref, "HASBNKACCT").toInt(), 1);
+        EXPECT_EQ(lineOf(ref, "REF").toString(), "1000001");
+        EXPECT_EQ(lineOf(ref, "BANKACCT").toString(), "1234567-00");
+    }
+    EXPECT_EQ(lineOf(hundred, "TRANNUM").toInt(), 8);  // the receipt keeps its number
+    EXPECT_DOUBLE_EQ(bankRow(1000001, "AMOUNT").toDouble(), 150.00);
+    EXPECT_EQ(bankRow(1000001, "CSHACCDET").toInt(), 1);
+    EXPECT_EQ(bankRow(1000001, "SOURCE").toString(), "DETAILS");
+    EXPECT_EQ(bankRow(1000001, "TRANTYPE").toString(), "DEP");
+    EXPECT_EQ(bankRow(1000001, "FULLLINK").toString(), "020100-1234567-00-1");
+    EXPECT_DOUBLE_EQ(balance(), 1150.00);
+    EXPECT_EQ(number("SELECT LASTREFNO FROM CBBNKACT"), 1000001);
+
+    // A second deposit of the same receipts is refused whole.
+    EXPECT_EQ(post(1000002, change, true).result, cashbook::EntryPosting::ReceiptGone);
+    EXPECT_EQ(count("CBBNKTR"), 1);
+    EXPECT_DOUBLE_EQ(balance(), 1150.00);
+
+    // Closing without a deposit gives Cancel.
+    auto none = open();
+    none->FinishedBtnClick();
+    EXPECT_EQ(none->result(), QDialog::Rejected);
+    EXPECT_TRUE(none->sDepositRefs.isEmpty());
+}
+
+TEST_F(ReceiptsToDeposit, AFullyPaidInvoiceAsksAndNoClearsTheEntry)
+{
+    post(receipt("1043", 100.00));
+    auto f = open();
+    dialogs.answer(ui::Answer::No);
+    enter(*f, "1043", "10.00");
+    EXPECT_TRUE(dialogs.saw("Invoice 1043 is fully paid. Continue?"));
+    EXPECT_TRUE(f->InvoiceEdit->text().isEmpty());
+    EXPECT_TRUE(f->PayerEdit->text().isEmpty());
+    // An unknown invoice and a missing code.
+    f->AmountEdit->clear();
+    f->PayerEdit->setText("SMI01");
+    f->InvoiceEdit->setText("999");
+    f->InvoiceEditExit();
+    EXPECT_EQ(f->InvoiceDescLabel->text(), "Cannot find this invoice!");
+    dialogs.clear();
+    f->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Must enter a payment amount!"});
+    f->AmountEdit->setText("0");
+    dialogs.clear();
+    f->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Payment amount cannot be 0!"});
+    f->InvoiceEdit->clear();
+    dialogs.clear();
+    f->SaveBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "An invoice number is required."}));
+    f->PayerEdit->setText("NOBODY");
+    EXPECT_EQ(f->PayerNameLabel->text(), "Not found!");
+    EXPECT_FALSE(f->SaveBtn->isEnabled());
+    dialogs.clear();
+    EXPECT_FALSE(f->runClose());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Complete edits, or Cancel!"});
+    f->CancelBtnClick();
+}
+
+TEST_F(ReceiptsToDeposit, ASupplierRefundSavedEditedAndDeletedLeavesTheChargeAsItWas)
+{
+    auto f = open();
+    enter(*f, "A77", "20.00", "400", true, "ACME");
+    EXPECT_EQ(f->PayerNameLabel->text(), "Acme Marine Supplies");
+    EXPECT_EQ(f->InvoiceDescLabel->text(), "Parts for A77");
+    EXPECT_EQ(f->PayableEdit->text(), "80.00");
+    f->AmountEdit->setText("20.00");
+    f->SaveBtnClick();
+    const QString ref = f->currentRef();
+    ASSERT_FALSE(ref.isEmpty());
+    EXPECT_EQ(receiptField(ref, "PAYEE").toString(), "S");
+    EXPECT_EQ(lineOf(ref, "SUPPCODE").toString(), "ACME");
+    EXPECT_EQ(lineOf(ref, "CLIENTCODE").toString(), "");
+    EXPECT_DOUBLE_EQ(paid("A77-ACME-1"), 0);
+    EXPECT_EQ(payRef(), 7);  // no customer's counter moves
+    f->EditBtnClick();
+    f->AmountEdit->setText("30.00");
+    f->SaveBtnClick();
+    EXPECT_DOUBLE_EQ(paid("A77-ACME-1"), 0);
+    f->DeleteBtnClick();
+    EXPECT_EQ(count("TRANJOU"), 0);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'PAY'"), 0);
+    EXPECT_DOUBLE_EQ(paid("A77-ACME-1"), 0);
+}
+
+TEST_F(ReceiptsToDeposit, AReceiptWhoseLineFailsLeavesNothingAndNoNumberTaken)
+{
+    auto f = open();
+    testing_support::failWrites(*connection, "CBACTTR", "INSERT");
+    enter(*f, "1043", "40.00");
+    f->AmountEdit->setText("40.00");
+    f->SaveBtnClick();
+    testing_support::allowWrites(*connection, "CBACTTR", "INSERT");
+    EXPECT_FALSE(f->browsing());
+    EXPECT_EQ(count("TRANJOU"), 0);
+    EXPECT_EQ(payRef(), 7);
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), 0);
+    EXPECT_DOUBLE_EQ(customerPaid(), 0);
+    f->SaveBtnClick();
+    EXPECT_EQ(f->currentRef(), "SMI01-400-1043-8");
+}
+
+TEST_F(ReceiptsToDeposit, SearchLocksKeysAndCreditNoteRedemptions)
+{
+    post(receipt("1042", 10.00));
+    const QString counted = post(receipt("1043", 20.00));
+    connection->exec("UPDATE CBACTTR SET GSTCALC = 1 WHERE SRCHCODE = ?", {counted});
+    const QString redemption = post(receipt("1044", 5.00));
+    connection->exec("UPDATE TRANJOU SET PAYMETHOD = 'CRDD' WHERE REF = ?", {redemption});
+    auto f = open();
+    // The search shows the first receipt listed for a matching invoice.
+    QTest::keyClicks(f->SearchEdit, "043");
+    EXPECT_EQ(f->currentRef(), counted);
+    EXPECT_TRUE(f->SearchResultLabel->text().isEmpty());
+    f->SearchEdit->clear();
+    QTest::keyClicks(f->SearchEdit, "zz%");
+    EXPECT_EQ(f->SearchResultLabel->text(), "No payment for an invoice matching the entry.");
+    // A line counted by a GST return: Delete is off, and F6 says why.
+    EXPECT_FALSE(f->DeleteBtn->isEnabled());
+    dialogs.clear();
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Cannot delete. G.S.T. has been calculated."}));
+    EXPECT_EQ(count("TRANJOU", "REF = ?", {counted}), 1);
+    // A credit-note redemption is shown, never changed, deleted or deposited here.
+    f->DBGrid1->findRow("REF", redemption);
+    EXPECT_EQ(f->InvoiceCaption->text(), "Credit note:");
+    EXPECT_EQ(f->AmountCaption->text(), "Redemption value :");
+    EXPECT_FALSE(f->EditBtn->isEnabled());
+    EXPECT_FALSE(f->FinishedBtn->isEnabled());
+    QTest::keyClick(f.get(), Qt::Key_F3);
+    QTest::keyClick(f.get(), Qt::Key_F2, Qt::AltModifier);
+    EXPECT_TRUE(f->browsing());
+    EXPECT_TRUE(f->sDepositRefs.isEmpty());
+}
+
+TEST_F(ReceiptsToDeposit, AmountsTypedWithADecimalComma)
+{
+    testing_support::LocaleScope comma(QLocale(QLocale::German));
+    auto f = open();
+    enter(*f, "1043", "0");
+    f->AmountEdit->setText("57,50");
+    EXPECT_EQ(f->TaxEdit->text(), "7,50");
+    f->SaveBtnClick();
+    EXPECT_DOUBLE_EQ(receiptField(f->currentRef(), "AMOUNT").toDouble(), 57.50);
+    EXPECT_DOUBLE_EQ(receiptField(f->currentRef(), "GSTAMT").toDouble(), 7.50);
+    f->DepositBtnClick();
+    EXPECT_EQ(f->TotalDepositLabel->text(), "57,5");
+}
+
+} // namespace
+} // namespace cashbook_tests

@@ -1,0 +1,116 @@
+// The other workstations of the cash-book tests, and the processes that are killed half-way.
+#include <cstdio>
+
+#include <QDate>
+
+#include "cashbook/EntryDetails.h"
+#include "debtors/ReceiptPosting.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "support/Workers.h"
+
+namespace {
+
+// Runs `write` again while another workstation holds the data past the time-out.
+template <class Write>
+auto retried(Write write)
+{
+    for (;;) {
+        try {
+            return write();
+        } catch (const db::Error& error) {
+            if (!error.isBusy())
+                throw;
+        }
+    }
+}
+
+debtors::ReceiptEntry receiptOf(const QString& invoice, qint64 cents)
+{
+    debtors::ReceiptEntry e;
+    e.coyCode = 1;
+    e.payerCode = "SMI01";
+    e.invoiceNo = invoice;
+    e.account = "400";
+    e.payDate = QDate(2028, 2, 28);
+    e.amount = sys::Money::fromCents(cents);
+    e.tax = e.amount.gstContent(sys::Percent::whole(15));
+    return e;
+}
+
+QStringList waitingReceipts(db::Connection& connection)
+{
+    db::Query q(connection);
+    q.setSql("SELECT REF FROM TRANJOU WHERE COYCODE = '1' AND BANKLINK = '0-0-0' ORDER BY REF");
+    q.open();
+    QStringList refs;
+    for (; !q.eof(); q.next())
+        refs << q.asString("REF").trimmed();
+    return refs;
+}
+
+} // namespace
+
+// receipts FOLDER COUNT: records COUNT receipts of 1.00 for invoice 1043 of SMI01 (0: until
+// killed), printing "REF " and each reference.
+ZRC_TEST_WORKER(receipts)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const int count = arguments.at(1).toInt();
+    for (int i = 0; count == 0 || i < count; ++i) {
+        const auto posted = retried([&] { return debtors::recordReceipt(*connection, receiptOf("1043", 100)); });
+        std::printf("REF %s\n", qPrintable(posted.ref));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// deposit FOLDER NUMBER: deposits every receipt waiting into a new deposit NUMBER of account
+// 1-020100-1234567-00, printing "DEPOSITED n" (the receipts it banked) or "REFUSED n" (the receipts it was refused).
+ZRC_TEST_WORKER(deposit)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    cashbook::EntryChange change;
+    change.receipts = waitingReceipts(*connection);
+    const cashbook::EntryKey entry{1, "1-020100-1234567-00", arguments.at(1).toLongLong()};
+    const cashbook::NewEntry fresh{.deposit = true, .date = QDate(2028, 2, 29), .narrative = "Banking", .linkCode = "1"};
+    const auto posted = retried([&] { return cashbook::postEntryChange(*connection, entry, change, fresh); });
+    if (posted.result == cashbook::EntryPosting::Posted)
+        std::printf("DEPOSITED %lld\n", static_cast<long long>(change.receipts.size()));
+    else
+        std::printf("REFUSED %lld\n", static_cast<long long>(change.receipts.size()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// bankAndTakeOut FOLDER: until killed, deposits the receipts waiting into the next deposit and
+// takes them out again one by one, printing "ROUND n" after each round.
+ZRC_TEST_WORKER(bankAndTakeOut)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const cashbook::NewEntry fresh{.deposit = true, .date = QDate(2028, 2, 29), .narrative = "Banking", .linkCode = "1"};
+    for (qint64 round = 1;; ++round) {
+        const cashbook::EntryKey entry{1, "1-020100-1234567-00", 2000000 + round};
+        cashbook::EntryChange change;
+        change.receipts = waitingReceipts(*connection);
+        retried([&] { return cashbook::postEntryChange(*connection, entry, change, fresh); });
+        db::Query lines(*connection);
+        lines.setSql("SELECT " + db::identity() + " AS ID FROM CBACTTR WHERE BNKTRNLNK = ?");
+        lines.bind(1, "020100-1234567-00-" + QString::number(entry.ref) + "-1");
+        lines.open();
+        QList<qint64> ids;
+        for (; !lines.eof(); lines.next())
+            ids << lines.asInt("ID");
+        lines.close();
+        for (qint64 id : ids) {
+            cashbook::EntryChange out;
+            out.removed = {id};
+            retried([&] { return cashbook::postEntryChange(*connection, entry, out); });
+        }
+        std::printf("ROUND %lld\n", static_cast<long long>(round));
+        std::fflush(stdout);
+    }
+    return 0;
+}
