@@ -13,7 +13,6 @@
 #include "customers/CustomerRecords.h"
 #include "debtors/UnpaidInvoiceRows.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -138,13 +137,12 @@ void TCoyUnpaidInvoiceListForm::CodeEditChange()
     const QString text = CodeEdit->text().trimmed();
     if (text.isEmpty())
         return listAll();
-    try {
-        if (customers::firstCustomerContaining(connection(), companyCode(connection()), customers::CustomerSearch::Code, text).isEmpty())
-            return listAll();
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+    const auto found =
+        debtors::searchedCustomer(connection(), companyCode(connection()), customers::CustomerSearch::Code, text);
+    if (!found)
         return;
-    }
+    if (found->isEmpty())
+        return listAll();
     runRows(QStringLiteral("UPPER(D.CLICODE) LIKE UPPER(:search) ESCAPE '\\'"), db::containsPattern(text),
             QStringLiteral("D.DUEDATE"), descending());
 }
@@ -154,16 +152,13 @@ void TCoyUnpaidInvoiceListForm::NameEditChange()
     const QString text = NameEdit->text().trimmed();
     if (text.isEmpty())
         return listAll();
-    QString code;
-    try {
-        code = customers::firstCustomerContaining(connection(), companyCode(connection()), customers::CustomerSearch::LastName, text);
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+    const auto code =
+        debtors::searchedCustomer(connection(), companyCode(connection()), customers::CustomerSearch::LastName, text);
+    if (!code)
         return;
-    }
-    if (code.isEmpty())
+    if (code->isEmpty())
         return listAll();
-    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:search)"), code, QStringLiteral("D.DUEDATE"), false);
+    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:search)"), *code, QStringLiteral("D.DUEDATE"), false);
 }
 
 void TCoyUnpaidInvoiceListForm::ClientListBtnClick()

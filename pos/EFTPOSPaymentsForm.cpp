@@ -200,13 +200,12 @@ void TEFTPOSPaymentsForm::CliCodeEditChange()
     const QString text = CliCodeEdit->text().trimmed();
     if (text.isEmpty())
         return listByDueDate();
-    try {
-        if (customers::firstCustomerContaining(connection(), companyCode(connection()), customers::CustomerSearch::Code, text).isEmpty())
-            return listByDueDate();
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+    const auto found =
+        debtors::searchedCustomer(connection(), companyCode(connection()), customers::CustomerSearch::Code, text);
+    if (!found)
         return;
-    }
+    if (found->isEmpty())
+        return listByDueDate();
     runRows(kCodeLike, {{QStringLiteral("sCliCode"), db::containsPattern(text)}}, QStringLiteral("D.DUEDATE"), descending());
 }
 
@@ -215,16 +214,13 @@ void TEFTPOSPaymentsForm::CliNameEditChange()
     const QString text = CliNameEdit->text().trimmed();
     if (text.isEmpty())
         return listByDueDate();
-    QString code;
-    try {
-        code = customers::firstCustomerContaining(connection(), companyCode(connection()), customers::CustomerSearch::LastName, text);
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+    const auto code =
+        debtors::searchedCustomer(connection(), companyCode(connection()), customers::CustomerSearch::LastName, text);
+    if (!code)
         return;
-    }
-    if (code.isEmpty())
+    if (code->isEmpty())
         return listByDueDate();
-    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:sCliCode)"), {{QStringLiteral("sCliCode"), code}},
+    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:sCliCode)"), {{QStringLiteral("sCliCode"), *code}},
             QStringLiteral("D.DUEDATE"), false);
 }
 
