@@ -54,21 +54,32 @@ void Open_Form(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
-// The first rows of the same list (one batch of the grid).
+// The list's first rows (one batch of the grid) as the screen opens on them: the statement
+// prepared on `bare`, and run with the company and the due dates of the week.
+sqlite3_stmt* prepareDueWeek(bench::BareSqlite& bare)
+{
+    return bare.prepare(
+        (kList + " AND ((D.DUEDATE BETWEEN ?2 AND ?3)) ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100").c_str());
+}
+
+int readDueWeek(sqlite3_stmt* s)
+{
+    static const std::string from = kToday.addDays(-1).toString(Qt::ISODate).toStdString();
+    static const std::string to = kToday.addDays(7).toString(Qt::ISODate).toStdString();
+    sqlite3_bind_text(s, 1, "1", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, from.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 3, to.c_str(), -1, SQLITE_STATIC);
+    return bench::readAll(s);
+}
+
+// The same first rows on a connection already open.
 void Open_BareSqlite(benchmark::State& state)
 {
     bench::BareSqlite bare(folder);
-    sqlite3_stmt* s = bare.prepare(
-        (kList + " AND ((D.DUEDATE BETWEEN ?2 AND ?3)) ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100").c_str());
-    const std::string from = kToday.addDays(-1).toString(Qt::ISODate).toStdString();
-    const std::string to = kToday.addDays(7).toString(Qt::ISODate).toStdString();
+    sqlite3_stmt* s = prepareDueWeek(bare);
     int rows = 0;
-    for (auto _ : state) {
-        sqlite3_bind_text(s, 1, "1", -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, from.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 3, to.c_str(), -1, SQLITE_STATIC);
-        rows = bench::readAll(s);
-    }
+    for (auto _ : state)
+        rows = readDueWeek(s);
     sqlite3_finalize(s);
     state.counters["rows"] = rows;
 }
@@ -77,17 +88,11 @@ void Open_BareSqlite(benchmark::State& state)
 // screen opens its own: what opening costs beside the query.
 void Open_BareSqliteConnecting(benchmark::State& state)
 {
-    const std::string from = kToday.addDays(-1).toString(Qt::ISODate).toStdString();
-    const std::string to = kToday.addDays(7).toString(Qt::ISODate).toStdString();
     int rows = 0;
     for (auto _ : state) {
         bench::PostingBare bare(folder);
-        sqlite3_stmt* s = bare.prepare(
-            (kList + " AND ((D.DUEDATE BETWEEN ?2 AND ?3)) ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100").c_str());
-        sqlite3_bind_text(s, 1, "1", -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, from.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 3, to.c_str(), -1, SQLITE_STATIC);
-        rows = bench::readAll(s);
+        sqlite3_stmt* s = prepareDueWeek(bare);
+        rows = readDueWeek(s);
         sqlite3_finalize(s);
     }
     state.counters["rows"] = rows;
