@@ -672,7 +672,7 @@ void TClientOrderForm::ItemCodeEditChange()
     try {
         if (const std::optional<stock::StockItem> item = orderedItem(connection(), coy(), code)) {
             LineDescEdit->setText(item->desc);
-            UnitPriceEdit->setText(sys::Money::fromDouble(item->retail).text());
+            UnitPriceEdit->setText(item->retail.text());
             dBuyAmt = sys::Money::fromDouble(item->buy);
             if (!item->active)
                 ui::refuse(kOrderDiscontinued);

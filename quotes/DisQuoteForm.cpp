@@ -186,10 +186,10 @@ void TDisQuoteForm::MatCodeEditChange()
         bValidCode = true;
         item_ = found;
         MatDescLabel->setText(found->desc);
-        RetailLabel->setText(amountText(sys::Money::fromDouble(found->retail)));
-        BuyLabel->setText(amountText(sys::Money::fromDouble(found->buy)));
-        TradeLabel->setText(amountText(sys::Money::fromDouble(found->trade)));
-        UnitPriceEdit->setText(amountText(sys::Money::fromDouble(found->retail)));
+        RetailLabel->setText(found->retail.text());
+        BuyLabel->setText(sys::Money::fromDouble(found->buy).text());
+        TradeLabel->setText(found->trade.text());
+        UnitPriceEdit->setText(found->retail.text());
     }
     CalcGroupClick();
     updateButtons();
@@ -209,14 +209,14 @@ void TDisQuoteForm::MatPickBtnClick()
 
 void TDisQuoteForm::CalcGroupClick()
 {
-    double price = 0;
+    sys::Money price;
     if (item_) {
         switch (calculation()) {
         case Retail:
             price = item_->retail;
             break;
         case Buy:
-            price = item_->buy;
+            price = sys::Money::fromDouble(item_->buy);
             break;
         case Trade:
             price = item_->trade;
@@ -225,7 +225,7 @@ void TDisQuoteForm::CalcGroupClick()
             break;
         }
     }
-    UnitPriceEdit->setText(amountText(sys::Money::fromDouble(price)));
+    UnitPriceEdit->setText(price.text());
     if (hasValue(UnitsEdit) && hasValue(UnitPriceEdit))
         computeCharge();
 }
@@ -260,7 +260,7 @@ void TDisQuoteForm::computeCharge()
         materialLineCharge(pricing, price, basis, units, sys::parsePercent(DiscountEdit->text()).value_or(sys::Percent()),
                            sys::parsePercent(MarkupEdit->text()).value_or(sys::Percent()));
     dMatCost = materialLineCost(pricing, units, item_ ? sys::Money::fromDouble(item_->buy) : sys::Money());
-    ChargeEdit->setText(amountText(charge));
+    ChargeEdit->setText(charge.text());
 }
 
 void TDisQuoteForm::loadLine()
@@ -282,8 +282,8 @@ void TDisQuoteForm::loadLine()
     // Each box reacts as when typed: the charge follows the stock prices of today.
     MatCodeEdit->setText(code);
     UnitsEdit->setText(units.text());
-    ChargeEdit->setText(amountText(charge));
-    UnitPriceEdit->setText(amountText(unitPrice));
+    ChargeEdit->setText(charge.text());
+    UnitPriceEdit->setText(unitPrice.text());
     MarkupEdit->setText(markup.text());
     if (calc >= 0)
         setCalculation(Calculation(calc));

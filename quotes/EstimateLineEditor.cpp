@@ -9,11 +9,6 @@
 
 namespace quotes {
 
-QString amountText(sys::Money value)
-{
-    return value.text();
-}
-
 QString generalText(sys::Money value)
 {
     return sys::Quantity::fromThousandths(value.cents() * 10).text();

@@ -23,9 +23,7 @@ class Connection;
 
 namespace quotes {
 
-// An amount as the estimate screens show it: "0.00", the workstation's decimal point.
-QString amountText(sys::Money value);
-// The same digits without trailing zeros ("24", "24.5").
+// An amount as Money::text() shows it, without trailing zeros ("24", "24.5").
 QString generalText(sys::Money value);
 
 // The message of a line that could not be written; the entry stays on screen.

@@ -204,8 +204,8 @@ void WorkLineEditor::loadLine()
     DescrMemo->setPlainText(q.asString(QStringLiteral("DESCR")));
     UnitsEdit->setText(q.asQuantity(QStringLiteral("UNITS")).text(2));
     // Setting the units priced them again; the line keeps what it was saved with.
-    CostEdit->setText(amountText(cost));
-    ChargeEdit->setText(amountText(charge));
+    CostEdit->setText(cost.text());
+    ChargeEdit->setText(charge.text());
     loadOwn(q);
 }
 

@@ -30,11 +30,6 @@ void setComboMark(db::Connection& connection, int coyCode, const QString& compon
                         {mark, coyCode, *item});
 }
 
-sys::Money amount(double price)
-{
-    return sys::Money::fromDouble(price);
-}
-
 // The package's prices move by whole cents, so they stay the sums of their component lines.
 void movePackagePrices(db::Connection& connection, int coyCode, const QString& parentCode, sys::Money retail,
                        sys::Money trade)
@@ -99,16 +94,16 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
     db::Transaction transaction(connection);
     try {
         double units = entry.units;
-        sys::Money retail = amount(entry.retail);
-        sys::Money trade = amount(entry.trade);
+        sys::Money retail = entry.retail;
+        sys::Money trade = entry.trade;
         if (adding) {
             components.append();
             components.setValue(QStringLiteral("SOLD"), lineNo);
         } else {
             components.edit();
             units += components.asDouble(QStringLiteral("ITEMSTKD")) - shown.units;
-            retail += amount(components.asDouble(QStringLiteral("ITEMPRICE"))) - amount(shown.retail);
-            trade += amount(components.asDouble(QStringLiteral("ITEMBUY"))) - amount(shown.trade);
+            retail += components.asMoney(QStringLiteral("ITEMPRICE")) - shown.retail;
+            trade += components.asMoney(QStringLiteral("ITEMBUY")) - shown.trade;
         }
         components.setValue(QStringLiteral("COYCODE"), coyCode);
         components.setValue(QStringLiteral("ITEMCOY"), componentItemCoy(kind));
@@ -122,10 +117,9 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
         components.post();
         if (kind == ComponentKind::Package) {
             if (adding)
-                movePackagePrices(connection, coyCode, parentCode, amount(entry.retail), amount(entry.trade));
+                movePackagePrices(connection, coyCode, parentCode, entry.retail, entry.trade);
             else
-                movePackagePrices(connection, coyCode, parentCode, amount(entry.retail) - amount(shown.retail),
-                                  amount(entry.trade) - amount(shown.trade));
+                movePackagePrices(connection, coyCode, parentCode, entry.retail - shown.retail, entry.trade - shown.trade);
         } else {
             setComboMark(connection, coyCode, entry.code, kCombo);
         }
@@ -142,8 +136,8 @@ bool deleteComponent(db::Connection& connection, db::Query& components, int coyC
 {
     db::Transaction transaction(connection);
     if (kind == ComponentKind::Package)
-        movePackagePrices(connection, coyCode, parentCode, -amount(components.asDouble(QStringLiteral("ITEMPRICE"))),
-                          -amount(components.asDouble(QStringLiteral("ITEMBUY"))));
+        movePackagePrices(connection, coyCode, parentCode, -components.asMoney(QStringLiteral("ITEMPRICE")),
+                          -components.asMoney(QStringLiteral("ITEMBUY")));
     else
         setComboMark(connection, coyCode, components.asString(QStringLiteral("ITEMCODE")), QString());
     components.deleteRow();

@@ -54,8 +54,8 @@ struct ComponentEntry {
     QString code;      // ITEMCODE, as typed
     QString desc;      // ITEMDESC
     double units = 0;  // ITEMSTKD
-    double retail = 0; // ITEMPRICE
-    double trade = 0;  // ITEMBUY: trade price of a package line, combo price of a combo line
+    sys::Money retail; // ITEMPRICE
+    sys::Money trade;  // ITEMBUY: trade price of a package line, combo price of a combo line
 };
 
 // Adds a component row (SOLD = `lineNo`) through `components`, or rewrites its current row

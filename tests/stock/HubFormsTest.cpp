@@ -261,7 +261,7 @@ TEST_F(StockHub, VolumeDiscountsOpenTheRightForm)
     dialogs.onForm<TNewPriceBreaksForm>([](TNewPriceBreaksForm& form) {
         form.runShow();
         EXPECT_EQ(form.windowTitle(), "Creating new price breaks/volume discounts for:  ROPE10 : Rope");
-        EXPECT_DOUBLE_EQ(form.dRRP, 5.5);
+        EXPECT_EQ(form.dRRP, sys::Money::fromCents(550));
         form.LevelsSpin->setValue(2);
         EXPECT_EQ(form.FirstBreakSpin->value(), 2);
         form.FirstBreakSpin->setValue(10);
@@ -290,11 +290,11 @@ TEST_F(StockHub, VolumeDiscountsOpenTheRightForm)
     EXPECT_TRUE(dialogs.saw(kFirstPriceNotPositive));
     const PriceBreaks breaks = readPriceBreaks(*connection, coy, "ROPE10");
     ASSERT_TRUE(breaks.found);
-    EXPECT_DOUBLE_EQ(breaks.price1, 5.00);
+    EXPECT_EQ(breaks.price1, sys::Money::whole(5));
     EXPECT_EQ(breaks.break1, 10);
-    EXPECT_DOUBLE_EQ(breaks.price2, 4.50);
+    EXPECT_EQ(breaks.price2, sys::Money::fromCents(450));
     EXPECT_EQ(breaks.break2, 0);
-    EXPECT_DOUBLE_EQ(breaks.rrp, 5.5);
+    EXPECT_EQ(breaks.rrp, sys::Money::fromCents(550));
 
     dialogs.onForm<TPriceBreaksForm>([](TPriceBreaksForm& form) {
         form.runShow();
@@ -306,7 +306,7 @@ TEST_F(StockHub, VolumeDiscountsOpenTheRightForm)
         return int(QDialog::Accepted);
     });
     hub->VolumeDiscountsBtnClick();
-    EXPECT_DOUBLE_EQ(readPriceBreaks(*connection, coy, "ROPE10").price2, 4.25);
+    EXPECT_EQ(readPriceBreaks(*connection, coy, "ROPE10").price2, sys::Money::fromCents(425));
 }
 
 TEST(ChainBarCodePrompt, SavesOnlyFromFourCharacters)
