@@ -74,12 +74,6 @@ inline void step(sqlite3_stmt* s)
     sqlite3_reset(s);
 }
 
-// Binds `value` to parameter `index` as UTF-8 text (copied: the text may go at once).
-inline void bindText(sqlite3_stmt* s, int index, const QString& value)
-{
-    sqlite3_bind_text(s, index, value.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-}
-
 // Reads every column of the current row from `from` on as the data layer does
 // (numbers and text), each in the form it is stored in.
 inline void readRow(sqlite3_stmt* s, int from)
