@@ -13,6 +13,7 @@
 #include "customers/CustomerRecords.h"
 #include "debtors/UnpaidInvoiceRows.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -200,6 +201,17 @@ void TCoyUnpaidInvoiceListForm::SelectButtonClick()
 void TCoyUnpaidInvoiceListForm::CloseBtnClick()
 {
     cancelPick();
+}
+
+std::optional<QString> searchedCustomer(db::Connection& connection, int coyCode, customers::CustomerSearch search,
+                                        const QString& text)
+{
+    try {
+        return customers::firstCustomerContaining(connection, coyCode, search, text);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return std::nullopt;
+    }
 }
 
 } // namespace debtors

@@ -3,14 +3,21 @@
 // from it, or only shows it.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
+#include "customers/CustomerRecords.h"
 #include "platform/ui/OrderedList.h"
 #include "platform/ui/PickList.h"
 
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+namespace db {
+class Connection;
+}
 
 namespace debtors {
 
@@ -48,5 +55,11 @@ private:
     void runRows(const QString& search, const QVariant& value, const QString& keyField, bool descending);
     void listAll();
 };
+
+// The customer a search box of these lists finds: the code of the company's first customer whose
+// code or last name (`search`) holds `text`; empty when none does. Nothing when the customers
+// could not be read, which the user has been told.
+std::optional<QString> searchedCustomer(db::Connection& connection, int coyCode, customers::CustomerSearch search,
+                                        const QString& text);
 
 } // namespace debtors

@@ -2,9 +2,7 @@
 #include "debtors/UnpaidInvoiceRows.h"
 
 #include "invoicing/Receivables.h"
-#include "platform/db/Error.h"
 #include "platform/db/RowById.h"
-#include "platform/ui/Dialogs.h"
 
 namespace debtors {
 
@@ -29,17 +27,6 @@ ui::ListRows unpaidInvoiceRows(int coyCode, const QString& keyField, bool descen
         rows.values += values;
     }
     return rows;
-}
-
-std::optional<QString> searchedCustomer(db::Connection& connection, int coyCode, customers::CustomerSearch search,
-                                        const QString& text)
-{
-    try {
-        return customers::firstCustomerContaining(connection, coyCode, search, text);
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-        return std::nullopt;
-    }
 }
 
 } // namespace debtors

@@ -4,19 +4,13 @@
 // receipts, credit notes, write-offs and refunds), in the order of one key field.
 #pragma once
 
-#include <optional>
 #include <utility>
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
-#include "customers/CustomerRecords.h"
 #include "platform/ui/OrderedList.h"
-
-namespace db {
-class Connection;
-}
 
 namespace debtors {
 
@@ -25,10 +19,5 @@ namespace debtors {
 ui::ListRows unpaidInvoiceRows(int coyCode, const QString& keyField, bool descending, const QString& search = {},
                                const QList<std::pair<QString, QVariant>>& values = {});
 
-// The customer a search box of these lists finds: the code of the company's first customer whose
-// code or last name (`search`) holds `text`; empty when none does. Nothing when the customers
-// could not be read, which the user has been told.
-std::optional<QString> searchedCustomer(db::Connection& connection, int coyCode, customers::CustomerSearch search,
-                                        const QString& text);
 
 } // namespace debtors

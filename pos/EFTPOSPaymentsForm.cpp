@@ -14,6 +14,7 @@
 #include "customers/ClientListForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/CompanySettings.h"
+#include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/DebtorGridColours.h"
 #include "debtors/UnpaidInvoiceRows.h"
 #include "invoicing/BillingForm.h"
