@@ -1,12 +1,20 @@
 // What payments print: the cheque on its stationery, the cheque report with and without lines,
 // and the refund note of a customer refund.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "cashbook/ChequePrintForm.h"
 #include "cashbook/ChequeReportForm.h"
+#include "cashbook/ChequeRptDiaForm.h"
 #include "cashbook/PaymentPosting.h"
 #include "cashbook/RefundNoteForm.h"
 #include "platform/report/Output.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/CodeChoice.h"
+#include "platform/ui/DateRange.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -185,6 +193,76 @@ TEST_F(PaymentPrints, RefundNote)
     EXPECT_TRUE(texts.contains("190.00"));
     EXPECT_FALSE(texts.contains("-5.00"));
     EXPECT_TRUE(texts.contains("0.00"));
+}
+
+// The dialog: one payment by number, printed as a cheque when its lines are not wanted; a
+// supplier without payments refuses both runs; leaving is refused while the preview is open.
+TEST_F(PaymentPrints, ChequeReportDialog)
+{
+    TChequeRptDiaForm empty;
+    empty.iCoyCode = 1;
+    empty.runShow();
+    EXPECT_EQ(empty.windowTitle(), "Cheque reports for : Harbour Marine");
+    empty.PreviewBtnClick();
+    empty.PrintBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "There are no cheques.", "<beep>", "This Company has no cheques."}));
+    empty.ExitBtnClick();
+
+    pay(101, paymentKind::Cheque, "ACME", false, QDate(2028, 2, 29), {{"6100", 100, 13.04, ""}});
+    pay(41, paymentKind::Electronic, "", false, QDate(2028, 2, 28), {{"6200", 30, 0, ""}});
+    TChequeRptDiaForm dia;
+    dia.iCoyCode = 1;
+    dia.runShow();
+    EXPECT_TRUE(dia.DetailsCheck->isChecked());
+    EXPECT_FALSE(dia.ChequeNoEdit->isVisibleTo(&dia));
+    EXPECT_EQ(dia.Dates->to(), QDate(2028, 2, 29));
+    dia.SpecificCheck->click();
+    EXPECT_TRUE(dia.bHasCheques);
+    EXPECT_TRUE(dia.SpecificCheck->isChecked());
+    EXPECT_TRUE(dia.ChequeNoEdit->isVisibleTo(&dia));
+    EXPECT_FALSE(dia.Dates->ToPicker->isVisibleTo(&dia));
+    // Typed digit by digit, the number is found once it is whole.
+    dia.ChequeNoEdit->clear();
+    for (const char* typed : {"1", "10", "101"})
+        dia.ChequeNoEdit->setText(typed);
+    EXPECT_TRUE(dia.bSingleCheque);
+    EXPECT_EQ(dia.ChequeDescLabel->text(), "Supplier : ACME Amount 100.00  On : 29/02/2028");
+    dia.DetailsCheck->setChecked(false);
+    report::Document cheque = dia.build();
+    EXPECT_EQ(cheque.pageSize, QSizeF(180, 70));
+    EXPECT_TRUE(cheque.texts().contains("One Hundred dollars and zero cents."));
+
+    // Print goes to the default printer and closes the dialog.
+    {
+        report::TestPrinters office({"Office laser"});
+        dia.PrintBtnClick();
+        ASSERT_EQ(office.printed.size(), 1);
+        EXPECT_EQ(office.printed.first().doc.pageSize, QSizeF(180, 70));
+    }
+
+    TChequeRptDiaForm bySupplier;
+    bySupplier.iCoyCode = 1;
+    bySupplier.runShow();
+    bySupplier.Supplier->SelectCheck->click();
+    bySupplier.Supplier->setCode("NOGST");
+    EXPECT_FALSE(bySupplier.bHasCheques);
+    dialogs.clear();
+    bySupplier.PreviewBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "There are no cheques."}));
+    bySupplier.Supplier->setCode("ACME");
+    EXPECT_TRUE(bySupplier.bHasCheques);
+    EXPECT_EQ(bySupplier.ChequeNoEdit->text(), "101");
+    EXPECT_EQ(bySupplier.build().texts(report::BandKind::Summary), QStringList({"Total Paid : ", "100.00", "13.04"}));
+
+    // The preview's layouts read the dialog: it stays while the preview is open.
+    auto* preview = report::Preview::show(bySupplier.build(), ChequeReportCaption, {}, nullptr);
+    dialogs.clear();
+    bySupplier.ExitBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "<beep>", "The preview is still active.  Reselect it."}));
+    preview->close();
+    dialogs.clear();
+    bySupplier.ExitBtnClick();
+    EXPECT_TRUE(dialogs.log().isEmpty());
 }
 
 } // namespace
