@@ -60,6 +60,8 @@ TChequeRptDiaForm::TChequeRptDiaForm(QWidget* parent)
         else
             Supplier->CodeBox->clear();
     };
+    // The captions keep their room while the cheque number's caption is hidden.
+    choices()->setColumnMinimumWidth(0, ChequeNoLabel->sizeHint().width() + 12);
     connect(SpecificCheck, &QCheckBox::clicked, this, [this] { SpecificCheckClick(); });
     connect(ChequeNoEdit, &QLineEdit::textChanged, this, [this] { ChequeNoEditChange(); });
     connect(ChequeListButton, &QToolButton::clicked, this, [this] { ChequeListButtonClick(); });
