@@ -255,15 +255,13 @@ void TChqEntryForm::FormActivate()
     ExitBtn->setVisible(!bExportTotal);
     UpdateBalanceBtn->setVisible(bExportTotal);
     CancelOpeningBtn->setVisible(bExportTotal);
-    qint64 first = sRefNo.trimmed().toLongLong();
-    if (!first || !readPayment(connection(), {sActCoy.toInt(), first})) {
-        first = shown_;
-        if (!first || !readPayment(connection(), {sActCoy.toInt(), first}))
-            first = connection()
-                        .scalar(QStringLiteral("SELECT TRANNUM FROM CBCHHDR WHERE COYCODE = ? ORDER BY TRANNUM LIMIT 1"), {sActCoy})
-                        .toLongLong();
+    for (const qint64 wanted : {sRefNo.trimmed().toLongLong(), shown_}) {
+        if (wanted && showsPayment(wanted))
+            return setButtons();
     }
-    showPayment(first);
+    showPayment(connection()
+                    .scalar(QStringLiteral("SELECT TRANNUM FROM CBCHHDR WHERE COYCODE = ? ORDER BY TRANNUM LIMIT 1"), {sActCoy})
+                    .toLongLong());
 }
 
 void TChqEntryForm::stepHeader(int step)
@@ -293,12 +291,19 @@ void TChqEntryForm::stepHeader(int step)
         showPayment(next.toLongLong());
 }
 
+bool TChqEntryForm::showsPayment(qint64 number)
+{
+    showPayment(number);
+    return shown_ == number;
+}
+
 void TChqEntryForm::showPayment(qint64 number)
 {
     const std::optional<Payment> p = number ? readPayment(connection(), {sActCoy.toInt(), number}) : std::nullopt;
     filling_ = true;
     if (!p) {
         shown_ = 0;
+        chqBnkCoy_.clear();
         clearForNew();
         filling_ = false;
         showLines();
@@ -306,9 +311,12 @@ void TChqEntryForm::showPayment(qint64 number)
         return;
     }
     shown_ = p->tranNum;
+    chqBnkCoy_ = p->chqBnkCoy;
+    // The boxes are filled quietly and each looked up once.
+    for (QObject* box : std::initializer_list<QObject*>{AcctNoEdit, SupplierEdit, CheckBox2, ChequeNoEdit})
+        box->blockSignals(true);
     BankCodeEdit->setText(p->bankCode);
     AcctNoEdit->setText(p->acctNo);
-    AcctNoEditChange();
     if (p->payType == paymentKind::Cheque)
         ChequeRadio->setChecked(true);
     else if (p->payType == paymentKind::Electronic)
@@ -318,7 +326,11 @@ void TChqEntryForm::showPayment(qint64 number)
     ChequeNoEdit->setText(p->number());
     NumberNote->clear();
     CheckBox2->setChecked(p->refund);
+    SupplierCaption->setText(p->refund ? QStringLiteral("Client : ") : QStringLiteral("Supplier :"));
     SupplierEdit->setText(p->refund ? p->cliCode : p->supplier);
+    for (QObject* box : std::initializer_list<QObject*>{AcctNoEdit, SupplierEdit, CheckBox2, ChequeNoEdit})
+        box->blockSignals(false);
+    AcctNoEditChange();
     SupplierEditChange();
     if (!p->refund && p->suppType == MiscPayee)
         SupplierLabel->setText(kMisc);
@@ -339,8 +351,7 @@ void TChqEntryForm::showLines()
     lines_ = std::make_unique<db::Query>(connection());
     lines_->add(QStringLiteral("SELECT *, %1 AS LINEID FROM CBCHQDET WHERE CHQBNKCOY = :key ORDER BY LINENO")
                     .arg(db::identity()));
-    const std::optional<Payment> p = shown_ ? readPayment(connection(), {sActCoy.toInt(), shown_}) : std::nullopt;
-    lines_->bind(QStringLiteral("key"), p ? p->chqBnkCoy : QString());
+    lines_->bind(QStringLiteral("key"), chqBnkCoy_);
     lines_->open();
     DBGrid1->setSource(lines_.get());
 }

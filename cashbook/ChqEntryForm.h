@@ -124,6 +124,8 @@ public:
     // The payment shown (0: none).
     qint64 shownNumber() const { return shown_; }
     void showPayment(qint64 number);
+    // Shows payment `number` when it is on file; whether it is.
+    bool showsPayment(qint64 number);
 
 private:
     void buildLayout();
@@ -138,6 +140,7 @@ private:
     void showRefused(PaymentPosting result);
 
     qint64 shown_ = 0;
+    QString chqBnkCoy_;
     std::optional<PaymentNumbers> reserved_;
     std::unique_ptr<db::Query> lines_;
     bool filling_ = false;

@@ -60,7 +60,7 @@ std::unique_ptr<db::Query> TCoyChequeListForm::openRows(db::Connection& connecti
         q->add(QStringLiteral("AND ACCTCODE =:sAcctno"));
     else if (!sSuppCode.trimmed().isEmpty())
         q->add(QStringLiteral("AND SUPPLIER =:sSuppCode"));
-    q->add(QStringLiteral("ORDER BY CHQDATE, TRANNUM"));
+    q->add(QStringLiteral("ORDER BY CHQDATE"));
     q->bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection)));
     if (!sAcctNo.trimmed().isEmpty())
         q->bind(QStringLiteral("sAcctno"), sAcctNo.trimmed());
