@@ -171,7 +171,7 @@ void Bill5000RowsItemised_BareSqlite(benchmark::State& state)
         int lineNo = 0;
         double total = 0, gst = 0, labour = 0, labourCost = 0, materials = 0, plant = 0, matCost = 0;
         const auto addLine = [&](const char* unit, double amount, double units, const char* desc, double rate) {
-            const double g = sys::gstContent(amount, 15);
+            const double g = sys::Money::fromDouble(amount).gstContent(sys::Percent::whole(15)).toDouble();
             sqlite3_bind_text(line, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(line, 2, no.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(line, 3, ++lineNo);

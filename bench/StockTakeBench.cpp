@@ -115,15 +115,16 @@ void StockValueReport_BareSqlite(benchmark::State& state)
     Bare bare(benchFolder);
     sqlite3_stmt* s = bare.prepare(kValueSql);
     for (auto _ : state) {
-        double inc = 0;
-        double exc = 0;
+        sys::Money inc;
+        sys::Money exc;
         sqlite3_bind_int(s, 1, 1);
         while (sqlite3_step(s) == SQLITE_ROW) {
             benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
             benchmark::DoNotOptimize(sqlite3_column_text(s, 1));
-            const double v = sqlite3_column_double(s, 2) * sqlite3_column_double(s, 3);
+            const sys::Money v = sys::Money::fromDouble(sqlite3_column_double(s, 3))
+                                     .times(sys::Quantity::fromDouble(sqlite3_column_double(s, 2)));
             inc += v;
-            exc += v - sys::gstContent(v, 15);
+            exc += v.withoutTax(sys::Percent::whole(15));
         }
         sqlite3_reset(s);
         benchmark::DoNotOptimize(inc);

@@ -28,15 +28,6 @@
 
 namespace customers {
 
-namespace {
-
-QString twoDecimals(double value)
-{
-    return sys::moneyText(value);
-}
-
-} // namespace
-
 TClientLoyaltyForm::TClientLoyaltyForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("ClientLoyaltyForm"), ui::Placement::Position)
 {
@@ -157,7 +148,7 @@ void TClientLoyaltyForm::load()
     if (!q.isEmpty()) {
         q.first();
         bNew = false;
-        DiscountEdit->setText(twoDecimals(q.asDouble(QStringLiteral("DISCOUNT"))));
+        DiscountEdit->setText(sys::fixedText(q.asDouble(QStringLiteral("DISCOUNT")), 2));
         if (q.asString(QStringLiteral("CUSTTYPE")) == QLatin1String("CASH"))
             CashRadio->setChecked(true);
         else
@@ -175,7 +166,7 @@ void TClientLoyaltyForm::load()
             sOldCard = QString::number(q.asInt(QStringLiteral("CARDNUM")));
             CardNumEdit->setText(sOldCard);
             points_ = q.asDouble(QStringLiteral("POINTS"));
-            PointsLabel->setText(QStringLiteral("Accumulated points : ") + twoDecimals(points_));
+            PointsLabel->setText(QStringLiteral("Accumulated points : ") + sys::fixedText(points_, 2));
             const double value = typeInForce_ ? typeInForce_->pointValue : 0;
             DollarLabel->setText(QStringLiteral("Accumulated dollar value :") + sys::Money::fromDouble(points_ * value).text());
         }
@@ -223,7 +214,7 @@ void TClientLoyaltyForm::TypeEditChange()
         if (found) {
             typeInForce_ = found;
             RedeemLabel->setText(QStringLiteral("Mimimum points required for redemption : ")
-                                 + twoDecimals(found->minimumPoints));
+                                 + sys::fixedText(found->minimumPoints, 2));
         } else {
             RedeemLabel->clear();
             ui::refuse(kCardTypeNotFound);

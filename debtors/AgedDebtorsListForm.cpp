@@ -46,8 +46,9 @@ TAgedDebtorsListForm::TAgedDebtorsListForm(QWidget* parent)
         {QStringLiteral("MTHTWO"), QStringLiteral("60 days"), 100, 0, kRight, 2},
         {QStringLiteral("MTHONE"), QStringLiteral("30 days"), 100, 0, kRight, 2},
         {QStringLiteral("CURRENT"), QStringLiteral("Current"), 100, 0, kRight, 2},
+        {QStringLiteral("AMOUNTDUE"), QStringLiteral("Total"), 100, 0, kRight, 2},
     });
-    colourColumns(DBGrid1, {MoneyGreen, CellRed, CellYellow, HighlightCell, MoneyGreen});
+    colourColumns(DBGrid1, {MoneyGreen, CellRed, CellYellow, HighlightCell, MoneyGreen, MoneyGreen});
 
     DateLabel = new QLabel(QStringLiteral("Payment due to"), this);
     DatePicker = new QDateEdit(this);
@@ -95,7 +96,7 @@ TAgedDebtorsListForm::TAgedDebtorsListForm(QWidget* parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(options);
     layout->addLayout(buttons);
-    resize(720, 560);
+    resize(820, 560);
 }
 
 TAgedDebtorsListForm::~TAgedDebtorsListForm() = default;

@@ -140,25 +140,10 @@ void TBillInvoicePaymentForm::FormActivate()
         const auto invoice = invoiceFacts(connection(), iCoyCode, sClientCode, sInvoiceNo);
         if (invoice)
             NotesEdit->setText(QStringLiteral("Payment for  ") + invoice->description);
-        db::Query debtor(connection());
-        debtor.setSql(QStringLiteral("SELECT CLIJOBNO FROM DEBTORS WHERE COYCODE =:sCoyCode AND INVOICENO =:iInvoiceNo"));
-        debtor.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
-        debtor.bind(QStringLiteral("iInvoiceNo"), sInvoiceNo.toLongLong());
-        debtor.open();
-        sCliJobNo = debtor.eof() ? QString() : debtor.asString(QStringLiteral("CLIJOBNO")).trimmed();
-        if (!sCliJobNo.isEmpty() && connection().hasTable(QStringLiteral("CLIJOBS"))) {
-            db::Query job(connection());
-            job.setSql(QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE COYCODE = :sCoy AND JOBNO = :sJob"));
-            job.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
-            job.bind(QStringLiteral("sJob"), sCliJobNo);
-            job.open();
-            bForJob = !job.eof();
-            if (bForJob)
-                ForLabel->setText(QStringLiteral("Invoice is for job : ") + job.asString(QStringLiteral("JOBNO")).trimmed()
-                                  + QLatin1Char(' ') + job.asString(QStringLiteral("DESC")).trimmed());
-        } else {
-            ForLabel->setText(sClientName);
-        }
+        sCliJobNo = invoice ? invoice->jobNo : QString();
+        bForJob = !sCliJobNo.isEmpty();
+        ForLabel->setText(bForJob ? QStringLiteral("Invoice is for job : ") + sCliJobNo + QLatin1Char(' ') + invoice->jobDesc
+                                  : sClientName);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include "customers/CustomerLists.h"
+#include "customers/LinkKeys.h"
 #include "debtors/DebtorBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -19,32 +20,36 @@ namespace {
 
 const QString kMoney = QStringLiteral("0.00");
 
-// The rows of one section kind, by customer code.
+// The rows of one section kind, by the customer's link key. A selection whose first column is
+// CLIENTCOY is the customer's by it; one that keeps only the customer code (CLICODE: refunds
+// paid out of the cash book) is keyed by the link key of that code.
 using RowsByCustomer = QHash<QString, report::RowSet>;
 
 RowsByCustomer rowsByCustomer(db::Connection& connection, const QString& sql, const QStringList& fields,
                               int coyCode, const BalancePeriodChoice& period, const QString& cliCode)
 {
+    const bool byLink = fields.first() == QLatin1String("CLIENTCOY");
     db::Query q(connection);
     q.add(sql);
     if (!cliCode.isEmpty())
-        q.add(QStringLiteral("AND X.CLICODE =:sCliCode"));
-    q.add(QStringLiteral("ORDER BY X.CLICODE, 3"));  // the date is each selection's third column
+        q.add(byLink ? QStringLiteral("AND X.CLIENTCOY =:sCustomer") : QStringLiteral("AND X.CLICODE =:sCustomer"));
+    q.add(byLink ? QStringLiteral("ORDER BY X.CLIENTCOY, 3") : QStringLiteral("ORDER BY X.CLICODE, 3"));  // the date is each selection's third column
     q.bind(QStringLiteral("sCoyCode"), QString::number(coyCode));
     q.bind(QStringLiteral("StartDate"), period.fromGiven ? period.from : NoFromDate);
     q.bind(QStringLiteral("EndDate"), period.to);
     if (!cliCode.isEmpty())
-        q.bind(QStringLiteral("sCliCode"), cliCode);
+        q.bind(QStringLiteral("sCustomer"), byLink ? customers::linkKey(cliCode, coyCode) : cliCode);
     q.open();
     RowsByCustomer result;
     for (; !q.eof(); q.next()) {
         QVariantList values;
         for (int i = 0; i < fields.size(); ++i)
             values << q.value(i);
-        const QString code = q.value(0).toString().trimmed();
-        auto found = result.find(code);
+        const QString first = q.value(0).toString().trimmed();
+        const QString key = byLink ? first : customers::linkKey(first, coyCode);
+        auto found = result.find(key);
         if (found == result.end())
-            found = result.insert(code, report::RowSet(fields));
+            found = result.insert(key, report::RowSet(fields));
         found->add(values);
     }
     return result;
@@ -62,29 +67,29 @@ Sections readSections(db::Connection& connection, int coyCode, const BalancePeri
     const QString date = invoiceDate == InvoiceDate::Due ? QStringLiteral("DUEDATE") : QStringLiteral("ENTRYDATE");
     s.invoices = rowsByCustomer(
         connection,
-        QStringLiteral("SELECT X.CLICODE, X.INVOICENO, X.%1 AS INVDATE, X.AMOUNT, X.DUEDATE,"
+        QStringLiteral("SELECT X.CLIENTCOY, X.INVOICENO, X.%1 AS INVDATE, X.AMOUNT, X.DUEDATE,"
                        " (SELECT MAX(I.DESC) FROM CBINVOICE I WHERE I.INVCLICOY = X.INVCLILNK) AS INVDESC"
                        " FROM DEBTORS X WHERE X.COYCODE =:sCoyCode AND (X.%1 BETWEEN :StartDate AND :EndDate)")
             .arg(date),
-        {"CLICODE", "INVOICENO", "INVDATE", "AMOUNT", "DUEDATE", "INVDESC"}, coyCode, period, cliCode);
+        {"CLIENTCOY", "INVOICENO", "INVDATE", "AMOUNT", "DUEDATE", "INVDESC"}, coyCode, period, cliCode);
     // Customer receipts only: a supplier refund of the same code is none of the customer's.
     s.receipts = rowsByCustomer(
         connection,
-        QStringLiteral("SELECT X.CLICODE, X.AMOUNT, X.PAY_DATE, X.INVOICENO,"
+        QStringLiteral("SELECT X.CLIENTCOY, X.AMOUNT, X.PAY_DATE, X.INVOICENO,"
                        " (SELECT MAX(I.DESC) FROM CBINVOICE I WHERE I.INVOICENO = X.INVOICENO AND I.CLIENTCOY = X.CLIENTCOY)"
                        " AS INVDESC FROM TRANJOU X WHERE X.COYCODE =:sCoyCode AND X.PAYEE <> 'S'"
                        " AND (X.PAY_DATE BETWEEN :StartDate AND :EndDate)"),
-        {"CLICODE", "AMOUNT", "PAY_DATE", "INVOICENO", "INVDESC"}, coyCode, period, cliCode);
+        {"CLIENTCOY", "AMOUNT", "PAY_DATE", "INVOICENO", "INVDESC"}, coyCode, period, cliCode);
     s.writeOffs = rowsByCustomer(connection,
-                                 QStringLiteral("SELECT X.CLICODE, X.AMOUNT, X.ENT_DATE, X.NARRATIVE, X.INVOICENO"
+                                 QStringLiteral("SELECT X.CLIENTCOY, X.AMOUNT, X.ENT_DATE, X.NARRATIVE, X.INVOICENO"
                                                 " FROM WRITEOFF X WHERE X.COYCODE =:sCoyCode"
                                                 " AND (X.ENT_DATE BETWEEN :StartDate AND :EndDate)"),
-                                 {"CLICODE", "AMOUNT", "ENT_DATE", "NARRATIVE", "INVOICENO"}, coyCode, period, cliCode);
+                                 {"CLIENTCOY", "AMOUNT", "ENT_DATE", "NARRATIVE", "INVOICENO"}, coyCode, period, cliCode);
     const QString notes = QStringLiteral(
-        "SELECT X.CLICODE, X.INVCODLINE, X.CRDR_DATE, X.DESC, X.CRDRAMOUNT,"
+        "SELECT X.CLIENTCOY, X.INVCODLINE, X.CRDR_DATE, X.DESC, X.CRDRAMOUNT,"
         " CASE WHEN X.CRDR = 'DR' THEN 0 - X.CRDRAMOUNT ELSE X.CRDRAMOUNT END AS SIGNED"
         " FROM CBNOTES X WHERE X.COYCODE =:sCoyCode AND (X.CRDR_DATE BETWEEN :StartDate AND :EndDate)");
-    const QStringList noteFields{"CLICODE", "INVCODLINE", "CRDR_DATE", "DESC", "CRDRAMOUNT", "SIGNED"};
+    const QStringList noteFields{"CLIENTCOY", "INVCODLINE", "CRDR_DATE", "DESC", "CRDRAMOUNT", "SIGNED"};
     if (oneCustomer) {
         s.notes = rowsByCustomer(connection, notes + QStringLiteral(" AND X.CRDR IN ('CR', 'DR')"), noteFields, coyCode,
                                  period, cliCode);
@@ -136,9 +141,9 @@ report::Document buildBalances(const QString& busName, const QString& title, con
                                std::function<bool(const CustomerBalance&)> showCustomer, bool codeFirst,
                                const QString& balanceText, const QString& summaryText, sys::Money summary)
 {
-    report::RowSet master({"CLICODE", "INDEX"});
+    report::RowSet master({"CLICODE", "CLIENTCOY", "INDEX"});
     for (int i = 0; i < customers.size(); ++i)
-        master.add({customers[i].cliCode, i});
+        master.add({customers[i].cliCode, customers[i].clientCoy, i});
     auto current = std::make_shared<int>(0);
     auto customer = [customers, current]() -> const CustomerBalance& { return customers.at(*current); };
 
@@ -171,8 +176,8 @@ report::Document buildBalances(const QString& busName, const QString& title, con
     for (const SectionLayout& l : layouts) {
         RowsByCustomer* rows = l.rows;
         auto& s = r.subDetail([rows](const db::Row& masterRow) -> report::Source {
-            const QString code = masterRow.asString(QStringLiteral("CLICODE")).trimmed();
-            return rows->value(code, report::RowSet(rows->isEmpty() ? QStringList() : rows->begin()->fields()));
+            const QString key = masterRow.asString(QStringLiteral("CLIENTCOY")).trimmed();
+            return rows->value(key, report::RowSet(rows->isEmpty() ? QStringList() : rows->begin()->fields()));
         });
         s.header().setHeight(7);
         for (const Heading& h : l.headings) {

@@ -355,7 +355,13 @@ void TClientWriteOffsForm::NewBtnClick()
     dialog.CustCodeLabel->setText(cliCode_);
     dialog.NameLabel->setText(fullName_ + QStringLiteral(".  Writing off Invoice ") + invoiceNo);
     dialog.EntryDatePicker->setDate(sys::today());
-    dialog.WriteOffEdit->setMoney(sys::Money::fromDouble(DebtorsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
+    // The proposal is what the invoice still owes: the most a write-off may take.
+    try {
+        dialog.WriteOffEdit->setMoney(writeOffLimit(connection(), iCoyCode, cliCode_, invoiceNo).value_or(sys::Money()));
+    } catch (const db::Error& err) {
+        ui::refuse(err.message(), ui::MessageKind::Error);
+        return;
+    }
     dialog.NarrativeEdit->setText(QStringLiteral("Writing off : ") + invoiceNo);
     if (ui::showModal(dialog) != QDialog::Accepted)
         return;

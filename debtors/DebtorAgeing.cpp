@@ -58,15 +58,15 @@ QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDat
     q.add(QStringLiteral(" SUM(CASE WHEN X.AGEDATE >= :dMonth2 AND X.AGEDATE < :dMonth1 THEN X.AMT ELSE 0 END) AS B2,"));
     q.add(QStringLiteral(" SUM(CASE WHEN X.AGEDATE < :dMonth2 THEN X.AMT ELSE 0 END) AS B3"));
     q.add(QStringLiteral("FROM CLIENTS C JOIN ("));
-    q.add(QStringLiteral(" SELECT D.CLICODE AS CLICODE, D.DUEDATE AS AGEDATE,"));
+    q.add(QStringLiteral(" SELECT D.CLIENTCOY AS CLIENTCOY, D.DUEDATE AS AGEDATE,"));
     q.add(QStringLiteral("  ") + invoicing::agedSql(QStringLiteral("D")) + QStringLiteral(" AS AMT"));
-    q.add(QStringLiteral(" FROM DEBTORS D WHERE D.COYCODE = :sCoyCode AND D.DUEDATE <= :dEndDate"));
+    q.add(QStringLiteral(" FROM DEBTORS D WHERE D.COYCODE = :sCoyCode AND COALESCE(NULLIF(D.ENTRYDATE, ''), D.DUEDATE) <= :dEndDate"));
     q.add(QStringLiteral(" UNION ALL"));
     // A supplier refund (PAYEE "S") is money paid out to a supplier whose code may equal a
     // customer's: it is no receipt of that customer.
-    q.add(QStringLiteral(" SELECT T.CLICODE AS CLICODE, T.PAY_DATE AS AGEDATE, 0 - T.AMOUNT AS AMT"));
+    q.add(QStringLiteral(" SELECT T.CLIENTCOY AS CLIENTCOY, T.PAY_DATE AS AGEDATE, 0 - T.AMOUNT AS AMT"));
     q.add(QStringLiteral(" FROM TRANJOU T WHERE T.COYCODE = :sCoyCode AND T.PAY_DATE <= :dEndDate AND T.PAYEE <> 'S'"));
-    q.add(QStringLiteral(") X ON X.CLICODE = C.CLICODE"));
+    q.add(QStringLiteral(") X ON X.CLIENTCOY = C.CLIENTCOY"));
     q.add(QStringLiteral("WHERE C.COYCODE = :sCoyCode"));
     q.add(QStringLiteral("GROUP BY C.CLICODE, C.FULLNAME"));
     q.add(QStringLiteral("ORDER BY C.CLICODE"));

@@ -1,9 +1,12 @@
 // The debtor ageing: what each customer of a company owes at an end date, split into four
 // calendar-month buckets, written into the shared work table QORDEBT under a run key.
 //
-// Buckets. A receivable ages by its due date, a receipt by its pay date; only dates on or before
-// the end date take part. The months back of a date are counted in calendar months from the end
-// month: 0 "Current", 1 "30 days", 2 "60 days", 3 and more "90 Days +". A receivable counts
+// Buckets. A receivable takes part when it was entered on or before the end date (one without an
+// entry date: when it falls due by then) and ages by its due date (one not yet due is current); a receipt takes part when it was paid on or before the
+// end date and ages by its pay date; so the buckets add up to what the customer owes at the end
+// date. Receivables and receipts are the customer's by its link key (CLIENTCOY). The months back
+// of a date are counted in calendar months from the end month: 0 "Current", 1 "30 days",
+// 2 "60 days", 3 and more "90 Days +"; a date after the end month counts as 0. A receivable counts
 // its aged balance (invoicing/Receivables.h: AMOUNT + TOTDEBIT - (WROFF + TOTCREDIT + REFUND));
 // every customer receipt up to the end date counts against the bucket of its own month,
 // whichever invoice it paid. A customer gets a row when the four buckets together are not zero.

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -10,29 +11,33 @@ namespace debtors {
 
 namespace {
 
-// Sums `amountSql` of `table` by customer code within the period (and for one customer when
-// asked); adds each sum to `field` of the customer's entry.
+// Sums `amountSql` of `table` by customer within the period (and for one customer when asked);
+// adds each sum to `field` of the customer's entry, kept by its link key. A table that keeps the
+// link key (CLIENTCOY) is summed by it; one that keeps only the customer code (the cash book's
+// refunds) by that code.
 void sumInto(db::Connection& connection, const BalanceQuery& query, std::map<QString, CustomerBalance>& into,
              const QString& table, const QString& amountSql, const QString& dateField, const QString& extra,
-             sys::Money CustomerBalance::*field)
+             sys::Money CustomerBalance::*field, bool byLink = true)
 {
+    const QString key = byLink ? QStringLiteral("X.CLIENTCOY") : QStringLiteral("X.CLICODE");
     db::Query q(connection);
-    q.add(QStringLiteral("SELECT X.CLICODE, SUM(%1) FROM %2 X").arg(amountSql, table));
+    q.add(QStringLiteral("SELECT %1, SUM(%2) FROM %3 X").arg(key, amountSql, table));
     q.add(QStringLiteral("WHERE X.COYCODE =:sCoyCode"));
     q.add(QStringLiteral("AND (X.%1 BETWEEN :StartDate AND :EndDate)").arg(dateField));
     if (!extra.isEmpty())
         q.add(extra);
     if (!query.cliCode.isEmpty())
-        q.add(QStringLiteral("AND X.CLICODE =:sCliCode"));
-    q.add(QStringLiteral("GROUP BY X.CLICODE"));
+        q.add(QStringLiteral("AND %1 =:sCustomer").arg(key));
+    q.add(QStringLiteral("GROUP BY %1").arg(key));
     q.bind(QStringLiteral("sCoyCode"), QString::number(query.coyCode));
     q.bind(QStringLiteral("StartDate"), query.from);
     q.bind(QStringLiteral("EndDate"), query.to);
     if (!query.cliCode.isEmpty())
-        q.bind(QStringLiteral("sCliCode"), query.cliCode);
+        q.bind(QStringLiteral("sCustomer"), byLink ? customers::linkKey(query.cliCode, query.coyCode) : query.cliCode);
     q.open();
     for (; !q.eof(); q.next()) {
-        CustomerBalance& c = into[q.value(0).toString().trimmed()];
+        const QString found = q.value(0).toString().trimmed();
+        CustomerBalance& c = into[byLink ? found : customers::linkKey(found, query.coyCode)];
         c.*field += sys::Money::fromDouble(q.value(1).toDouble());
         if (field == &CustomerBalance::invoiced)
             c.hasInvoices = true;
@@ -57,7 +62,7 @@ QList<CustomerBalance> customerBalances(db::Connection& connection, const Balanc
             QStringLiteral("AND X.CRDR = 'DR'"), &CustomerBalance::debits);
     if (query.refunds)
         sumInto(connection, query, sums, QStringLiteral("CBCHHDR"), QStringLiteral("X.AMOUNT"), QStringLiteral("CHQDATE"),
-                QStringLiteral("AND X.CLICODE <> ''"), &CustomerBalance::refunds);
+                QStringLiteral("AND X.CLICODE <> ''"), &CustomerBalance::refunds, false);
 
     // Only the company's customers, with their names.
     db::Query customers(connection);
@@ -73,7 +78,7 @@ QList<CustomerBalance> customerBalances(db::Connection& connection, const Balanc
     QList<CustomerBalance> result;
     for (; !customers.eof(); customers.next()) {
         const QString code = customers.value(0).toString().trimmed();
-        const auto found = sums.find(code);
+        const auto found = sums.find(customers.value(2).toString().trimmed());
         if (found == sums.end())
             continue;
         CustomerBalance c = found->second;

@@ -36,16 +36,11 @@ void TInvoicePaymentForm::FormActivate()
     if (sCliJobCoy.trimmed().isEmpty())
         return;
     try {
-        db::Query job(connection());
-        job.setSql(QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE COYCODE = :sCoy AND JOBNO = :sJob"));
-        job.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
-        job.bind(QStringLiteral("sJob"), sInvJobNo.trimmed());
-        job.open();
-        bForJob = !job.eof();
-        if (bForJob) {
-            sCliJobNo = sInvJobNo.trimmed();
-            ForLabel->setText(QStringLiteral("Invoice is for job : ") + job.asString(QStringLiteral("JOBNO")).trimmed()
-                              + QLatin1Char(' ') + job.asString(QStringLiteral("DESC")).trimmed());
+        const auto invoice = invoiceFacts(connection(), iCoyCode, sClientCode, sInvoiceNo);
+        if (invoice && !invoice->jobNo.isEmpty()) {
+            bForJob = true;
+            sCliJobNo = invoice->jobNo;
+            ForLabel->setText(QStringLiteral("Invoice is for job : ") + sCliJobNo + QLatin1Char(' ') + invoice->jobDesc);
         }
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

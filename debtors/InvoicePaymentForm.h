@@ -13,7 +13,6 @@ public:
     // The view's current row.
     QString sDesc;       // the invoice's description
     QString sCliJobCoy;  // the invoice's job link; blank: not for a job card
-    QString sInvJobNo;   // the invoice's job card
 
     void FormActivate() override;
 

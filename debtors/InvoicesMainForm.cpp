@@ -161,7 +161,6 @@ void TInvoicesMainForm::QuickPayBtnClick()
     pay.sClientCode = DBGrid1->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
     pay.sDesc = DBGrid1->currentValue(QStringLiteral("DESC")).toString().trimmed();
     pay.sCliJobCoy = DBGrid1->currentValue(QStringLiteral("CLIJOBCOY")).toString().trimmed();
-    pay.sInvJobNo = DBGrid1->currentValue(QStringLiteral("CLIJOBNO")).toString().trimmed();
     ui::showModal(pay);
     // showModal ran FormActivate (all invoices); the payer looks at the unpaid ones again.
     StatusRadio[Unpaid]->setChecked(true);

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+#include "customers/LinkKeys.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -40,9 +41,9 @@ bool TOverdueStatementDia::isClosed(const QVariantMap& customer) const
 bool TOverdueStatementDia::countInvoices()
 {
     return connection()
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS D WHERE D.COYCODE = ? AND D.CLICODE = ? AND ")
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS D WHERE D.COYCODE = ? AND D.CLIENTCOY = ? AND ")
                            + invoicing::outstandingNotZeroSql(QStringLiteral("D")) + QStringLiteral(" AND D.ENTRYDATE <= ?"),
-                       {QString::number(iCoyCode), ClientCodeEdit->text().trimmed(), DatePicker->date()})
+                       {QString::number(iCoyCode), customers::linkKey(ClientCodeEdit->text(), iCoyCode), DatePicker->date()})
                .toInt()
            > 0;
 }

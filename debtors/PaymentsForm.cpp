@@ -75,6 +75,9 @@ const QString kZeroAmount = QStringLiteral("Payment amount cannot be 0!");
 const QString kNothingToEdit = QStringLiteral("No payments to edit!");
 const QString kNothingToDelete = QStringLiteral("Nothing to delete.");
 const QString kDeposited = QStringLiteral("Cannot delete this record. It has been deposited.");
+// Off the payments basis a receipt's cash-journal line is marked for G.S.T. when it is recorded,
+// so its receipt is never deleted: the user is told so rather than met by a key that does nothing.
+const QString kGstAccounted = QStringLiteral("Cannot delete this record. Its G.S.T. has been accounted for.");
 const QString kSelectPayer = QStringLiteral("Please select a valid client or supplier code.");
 const QString kRedemption = QStringLiteral("Redemption drawn down must be done in Tillbrook.");
 const QString kCompleteEdits = QStringLiteral("Complete edits, or Cancel!");
@@ -240,6 +243,10 @@ void TPaymentsForm::buildLayout()
     connect(InvoiceListBtn, &QToolButton::clicked, this, [this] { InvoiceListBtnClick(); });
     connect(AccountListBtn, &QToolButton::clicked, this, [this] { AccountListBtnClick(); });
     connect(PayMethodCombo, &QComboBox::activated, this, [this] { PayMethodComboChange(); });
+    // The pay-method list and the date box keep F4 (and the other keys) for their own pop-ups;
+    // here the form's keys act as its buttons whichever box has the focus.
+    PayMethodCombo->installEventFilter(this);
+    DateEdit->installEventFilter(this);
 
     auto* entry = new QGridLayout(EntryPanel);
     int r = 0;
@@ -521,6 +528,7 @@ void TPaymentsForm::showReceipt()
     }
     auto v = [this](const char* field) { return DBGrid1->currentValue(QLatin1String(field)); };
     filling_ = true;
+    account_.reset();
     (v("PAYEE").toString().trimmed() == QLatin1String("C") ? CustomerRadio : SupplierRadio)->setChecked(true);
     PayerEdit->setText(v("CLICODE").toString().trimmed());
     payerLookup(true);
@@ -577,6 +585,7 @@ void TPaymentsForm::clearEntry()
     bForJob = false;
     sJobNo.clear();
     account_.reset();
+    showTaxBox();
     filling_ = false;
 }
 
@@ -587,9 +596,21 @@ void TPaymentsForm::setCreditRedemptionView(bool on)
     PayerCaption->setText(on ? QStringLiteral("Customer:") : QStringLiteral("Paid by :"));
     AmountCaption->setText(on ? QStringLiteral("Redemption value :") : QStringLiteral("Amount  :"));
     AmountDueCaption->setText(on ? QStringLiteral("Balance to redeem:") : QStringLiteral("Amount due :"));
-    for (QWidget* w : std::initializer_list<QWidget*>{GstLabel, AccountNoteLabel, AccountListBtn, DepositLabel, TaxCaption,
-                                                      TaxEdit, TypeGroup, ZeroRatedCheck})
+    for (QWidget* w : std::initializer_list<QWidget*>{GstLabel, AccountNoteLabel, AccountListBtn, DepositLabel, TypeGroup,
+                                                      ZeroRatedCheck})
         w->setVisible(!on);
+    showTaxBox();
+}
+
+bool TPaymentsForm::taxApplies() const
+{
+    return !bCrRed && account_ && account_->gstApplies && account_->businessPercent() > 0;
+}
+
+void TPaymentsForm::showTaxBox()
+{
+    TaxCaption->setVisible(taxApplies());
+    TaxEdit->setVisible(taxApplies());
 }
 
 void TPaymentsForm::setEntryEnabled(bool enabled)
@@ -603,6 +624,7 @@ void TPaymentsForm::setEntryEnabled(bool enabled)
 void TPaymentsForm::refreshButtons()
 {
     mode_->refresh();
+    DeleteBtn->setToolTip(browsing() && !bCanDelete && !currentRef().isEmpty() ? kGstAccounted : QString());
     JobGroup->setVisible(isCustomerKind() && bForJob);
 }
 
@@ -772,9 +794,7 @@ bool TPaymentsForm::accountLookup(bool quiet)
         account_ = facts;
         bAccountValid = true;
         AccountNoteLabel->setText(facts->note());
-        const bool taxed = facts->gstApplies && facts->businessPercent() > 0;
-        TaxCaption->setVisible(taxed && !bCrRed);
-        TaxEdit->setVisible(taxed && !bCrRed);
+        showTaxBox();
         if (!quiet && !browsing())
             proposeTax();
     } catch (const db::Error& e) {
@@ -800,6 +820,7 @@ void TPaymentsForm::PayerEditExit()
 {
     if (filling_ || browsing())
         return;
+    PayerEdit->setModified(false);
     payerLookup(false);
     refreshButtons();
 }
@@ -808,6 +829,7 @@ void TPaymentsForm::InvoiceEditExit()
 {
     if (filling_ || browsing())
         return;
+    InvoiceEdit->setModified(false);
     invoiceLookup(false);
 }
 
@@ -815,7 +837,19 @@ void TPaymentsForm::AccountEditExit()
 {
     if (filling_ || browsing())
         return;
+    AccountEdit->setModified(false);
     accountLookup(false);
+}
+
+void TPaymentsForm::runPendingLookups()
+{
+    // A box typed into and not left yet has not been looked up: it is, as leaving it would.
+    if (PayerEdit->isModified())
+        PayerEditExit();
+    if (InvoiceEdit->isModified())
+        InvoiceEditExit();
+    if (AccountEdit->isModified())
+        AccountEditExit();
 }
 
 void TPaymentsForm::AmountEditChange()
@@ -871,7 +905,7 @@ ReceiptEntry TPaymentsForm::gatherEntry() const
     e.narrative = NarrativeEdit->text();
     e.payDate = DateEdit->date();
     e.amount = AmountEdit->money().value_or(sys::Money());
-    e.tax = TaxEdit->isVisible() || !account_ ? TaxEdit->money().value_or(sys::Money()) : sys::Money();
+    e.tax = taxApplies() ? TaxEdit->money().value_or(sys::Money()) : sys::Money();
     e.zeroRated = ZeroRatedCheck->isChecked();
     e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = bForJob && isCustomerKind() ? sJobNo : QString();
@@ -883,6 +917,7 @@ void TPaymentsForm::SaveBtnClick()
 {
     if (browsing())
         return;
+    runPendingLookups();
     // Every part of the entry is checked, not only the one looked up last.
     if (!bPayerValid)
         return void(ui::refuse(kNeedClient, ui::MessageKind::Warning));
@@ -956,8 +991,10 @@ void TPaymentsForm::DeleteBtnClick()
         ui::refuse(kDeposited, ui::MessageKind::Warning);
         return;
     }
-    if (!bCanDelete || bCrRed)
+    if (bCrRed)
         return;
+    if (!bCanDelete)
+        return void(ui::refuse(kGstAccounted, ui::MessageKind::Warning));
     if (ui::confirm(QStringLiteral("Delete this entry?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     // The receipt after it is shown next; the one before when it was the last.
@@ -973,7 +1010,7 @@ void TPaymentsForm::DeleteBtnClick()
             ui::refuse(kDeposited, ui::MessageKind::Warning);
             return;
         case ReceiptDeletion::Counted:
-            ui::beep();
+            ui::refuse(kGstAccounted, ui::MessageKind::Warning);
             return;
         }
     } catch (const db::Error& e) {
@@ -1199,7 +1236,34 @@ void TPaymentsForm::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->modifiers() == Qt::NoModifier) {
+        // F4 saves with the box being typed in looked up first, and says why when it cannot.
+        if (event->key() == Qt::Key_F4 && !browsing()) {
+            event->accept();
+            SaveBtnClick();
+            return;
+        }
+        // F6 on a receipt that cannot be deleted says why.
+        if (event->key() == Qt::Key_F6 && browsing() && bTablesOpen && bCanEdit && !bCrRed && !bCanDelete
+            && !currentRef().isEmpty()) {
+            event->accept();
+            ui::refuse(kGstAccounted, ui::MessageKind::Warning);
+            return;
+        }
+    }
     ui::DataForm::keyPressEvent(event);
+}
+
+bool TPaymentsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == PayMethodCombo || watched == DateEdit)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && hasFunctionKey(key->key())) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return ui::DataForm::eventFilter(watched, event);
 }
 
 } // namespace debtors

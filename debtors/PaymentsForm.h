@@ -139,6 +139,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -157,6 +158,11 @@ private:
     bool invoiceLookup(bool quiet);
     bool accountLookup(bool quiet);
     void proposeTax();
+    // Runs the lookup of every box typed into and not yet left.
+    void runPendingLookups();
+    // The tax box counts only for an account that carries GST on a business share.
+    bool taxApplies() const;
+    void showTaxBox();
     ReceiptEntry gatherEntry() const;
     bool isCustomerKind() const;
     QString busName() const;

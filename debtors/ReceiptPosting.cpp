@@ -11,6 +11,7 @@
 #include "cashbook/CashBook.h"
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
+#include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -52,7 +53,7 @@ struct StoredReceipt {
     QString cliCode;
     QString clientCoy;
     QString invoiceNo;
-    QString jobNo;
+    QString jobLink;
     sys::Money amount;
     sys::Money gstAmt;
     QDate payDate;
@@ -64,7 +65,7 @@ struct StoredReceipt {
 StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString& ref)
 {
     auto q = openQuery(connection,
-                       QStringLiteral("SELECT PAYEE, CLICODE, CLIENTCOY, INVOICENO, CLIJOBNO, AMOUNT, GSTAMT, "
+                       QStringLiteral("SELECT PAYEE, CLICODE, CLIENTCOY, INVOICENO, CLIJOBLINK, AMOUNT, GSTAMT, "
                                       "PAY_DATE, DEPOSITED, GSTCALC, PAYMETHOD FROM TRANJOU "
                                       "WHERE COYCODE = ? AND REF = ?"),
                        {coyText(coyCode), ref});
@@ -76,7 +77,7 @@ StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString
     r.cliCode = q->asString(QStringLiteral("CLICODE")).trimmed();
     r.clientCoy = q->asString(QStringLiteral("CLIENTCOY")).trimmed();
     r.invoiceNo = q->asString(QStringLiteral("INVOICENO")).trimmed();
-    r.jobNo = q->asString(QStringLiteral("CLIJOBNO")).trimmed();
+    r.jobLink = q->asString(QStringLiteral("CLIJOBLINK")).trimmed();
     r.amount = q->asMoney(QStringLiteral("AMOUNT"));
     r.gstAmt = q->asMoney(QStringLiteral("GSTAMT"));
     r.payDate = q->asDate(QStringLiteral("PAY_DATE"));
@@ -91,28 +92,18 @@ bool hasJobCards(db::Connection& connection)
     return connection.hasTable(QStringLiteral("CLIJOBS"));
 }
 
-// CLIJOBLINK of the company's job card `jobNo`; empty when there is none.
-QString jobLink(db::Connection& connection, int coyCode, const QString& jobNo)
-{
-    if (jobNo.isEmpty() || !hasJobCards(connection))
-        return {};
-    const QVariant v = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ?"),
-                                         {coyText(coyCode), jobNo});
-    return v.isValid() ? v.toString().trimmed() : QString();
-}
-
 // Moves the totals that a customer receipt of `amount` raises: the invoice's AMTPAID, the
-// customer's YTDPAID and, for a job card, the job's YTDPAID. Rows that are missing are skipped.
+// customer's YTDPAID and, for a job card (by its CLIJOBLINK), the job's YTDPAID. Rows that are
+// missing are skipped.
 void moveCustomerTotals(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo,
-                        const QString& jobNo, sys::Money amount)
+                        const QString& jobLink, sys::Money amount)
 {
     if (amount.isZero())
         return;
     const double value = amount.toDouble();
-    if (!jobNo.isEmpty() && hasJobCards(connection))
-        connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDPAID = COALESCE(YTDPAID, 0) + ? "
-                                       "WHERE COYCODE = ? AND JOBNO = ?"),
-                        {value, coyText(coyCode), jobNo});
+    if (!jobLink.isEmpty() && hasJobCards(connection))
+        connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDPAID = COALESCE(YTDPAID, 0) + ? WHERE CLIJOBLINK = ?"),
+                        {value, jobLink});
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDPAID = COALESCE(YTDPAID, 0) + ? WHERE CLIENTCOY = ?"),
                     {value, customers::linkKey(cliCode, coyCode)});
     connection.exec(QStringLiteral("UPDATE DEBTORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVCLILNK = ?"),
@@ -153,6 +144,7 @@ qint64 takeReceiptNumber(db::Connection& connection, const ReceiptEntry& entry,
 // What an entry writes, worked out once for the receipt row and its line.
 struct Posting {
     AccountFacts account;
+    QString jobNo;    // the invoice's job card, when the receipt is for it
     QString jobLink;
     sys::Money receiptGst;  // TRANJOU.GSTAMT
     sys::Money lineGst;     // CBACTTR.GSTAMT
@@ -182,7 +174,12 @@ Posting workOut(db::Connection& connection, const ReceiptEntry& e, const Account
     Posting p;
     p.account = account;
     const customers::CompanySettings company = customers::companySettings(connection, e.coyCode);
-    p.jobLink = e.payer == Payer::Customer ? jobLink(connection, e.coyCode, e.jobNo) : QString();
+    if (e.payer == Payer::Customer && !e.jobNo.trimmed().isEmpty()) {
+        if (const auto invoice = invoiceFacts(connection, e.coyCode, e.payerCode.trimmed(), e.invoiceNo)) {
+            p.jobNo = invoice->jobNo;
+            p.jobLink = invoice->jobLink;
+        }
+    }
     if (e.rule == TaxRule::PaymentDialog) {
         p.receiptGst = p.lineGst = company.gstEnabled ? e.tax : sys::Money();
         p.busAmt = e.amount;
@@ -211,7 +208,7 @@ QVariantMap receiptFields(const ReceiptEntry& e, const Posting& p, const QString
     QVariantMap f{{QStringLiteral("PAYEE"), customer ? QStringLiteral("C") : QStringLiteral("S")},
                   {QStringLiteral("CLIENTCOY"), customers::linkKey(code, e.coyCode)},
                   {QStringLiteral("SUPPCOY"), customer ? QString() : coyText(e.coyCode) + QLatin1Char('-') + code},
-                  {QStringLiteral("CLIJOBNO"), p.jobLink.isEmpty() ? QString() : e.jobNo},
+                  {QStringLiteral("CLIJOBNO"), p.jobNo},
                   {QStringLiteral("CLIJOBLINK"), p.jobLink},
                   {QStringLiteral("REF"), ref},
                   {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
@@ -235,7 +232,7 @@ QVariantMap lineFields(const ReceiptEntry& e, const Posting& p, const QString& r
     return {{QStringLiteral("SRCHCODE"), ref},
             {QStringLiteral("CLIENTCODE"), customer ? code : QString()},
             {QStringLiteral("SUPPCODE"), customer ? QString() : code},
-            {QStringLiteral("CLIJOBNO"), p.jobLink.isEmpty() ? QString() : code + QLatin1Char('-') + e.jobNo},
+            {QStringLiteral("CLIJOBNO"), p.jobLink.isEmpty() ? QString() : code + QLatin1Char('-') + p.jobNo},
             {QStringLiteral("TRANTYPE"), QStringLiteral("I")},
             {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
             {QStringLiteral("REASON"), QStringLiteral("PAY")},
@@ -382,14 +379,13 @@ std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode
     f.description = q->asString(QStringLiteral("DESC")).trimmed();
     f.zeroRated = q->asInt(QStringLiteral("ZERORATED")) == 1;
     if (!q->asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty() && hasJobCards(connection)) {
-        const QString jobNo = q->asString(QStringLiteral("CLIJOBNO")).trimmed();
-        auto job = openQuery(connection,
-                             QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE COYCODE = ? AND CLIENTCOY = ? "
-                                            "AND JOBNO = ?"),
-                             {coyText(coyCode), customers::linkKey(cliCode, coyCode), jobNo});
-        if (!job->eof()) {
-            f.jobNo = job->asString(QStringLiteral("JOBNO")).trimmed();
-            f.jobDesc = job->asString(QStringLiteral("DESC")).trimmed();
+        q.reset();
+        if (const auto card = invoicing::invoiceJobCard(connection, {coyCode, cliCode.trimmed(), invoiceNo.trimmed()})) {
+            f.jobNo = card->jobNo;
+            f.jobLink = card->cliJobLink;
+            f.jobDesc = connection.scalar(QStringLiteral("SELECT DESC FROM CLIJOBS WHERE CLIJOBLINK = ?"), {card->cliJobLink})
+                            .toString()
+                            .trimmed();
         }
     }
     return f;
@@ -427,8 +423,7 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     row.insert(QStringLiteral("GSTCALC"), 0);
     connection.insert(QStringLiteral("TRANJOU"), row);
     if (entry.payer == Payer::Customer)
-        moveCustomerTotals(connection, entry.coyCode, code, entry.invoiceNo, p.jobLink.isEmpty() ? QString() : entry.jobNo,
-                           entry.amount);
+        moveCustomerTotals(connection, entry.coyCode, code, entry.invoiceNo, p.jobLink, entry.amount);
     insertLine(connection, entry, p, posted.ref, posted.number);
     transaction.commit();
     return posted;
@@ -516,9 +511,8 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     connection.update(QStringLiteral("TRANJOU"), row, QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(coyCode), ref});
 
     if (e.payer == Payer::Customer) {
-        moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobNo, -old.amount);
-        moveCustomerTotals(connection, coyCode, e.payerCode, e.invoiceNo, p.jobLink.isEmpty() ? QString() : e.jobNo,
-                           e.amount);
+        moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);
+        moveCustomerTotals(connection, coyCode, e.payerCode, e.invoiceNo, p.jobLink, e.amount);
     }
 
     auto line = openQuery(connection,
@@ -527,7 +521,9 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     if (line->eof()) {
         insertLine(connection, e, p, posted.ref, posted.number);
     } else {
-        // A line counted by a GST return stays counted and keeps its tax.
+        // A marked line stays marked. Off the payments basis every line is marked when it is
+        // recorded, so the mark alone does not say a GST return counted it: the line keeps its
+        // tax only when the receipt itself is counted (or banked), as the receipt keeps its own.
         const bool lineCounted = line->asInt(QStringLiteral("GSTCALC")) == 1;
         const sys::Money lineGst = line->asMoney(QStringLiteral("GSTAMT"));
         const bool lineBanked = line->asInt(QStringLiteral("HASBNKACCT")) == 1;
@@ -539,12 +535,10 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
             if (!lineBanked)
                 fields.insert(QStringLiteral("REF"), QString::number(posted.number));
         }
-        if (lineCounted) {
+        if (lineCounted)
             fields.insert(QStringLiteral("GSTCALC"), 1);
+        if (locked)
             fields.insert(QStringLiteral("GSTAMT"), lineGst.toDouble());
-        } else if (locked) {
-            fields.insert(QStringLiteral("GSTAMT"), lineGst.toDouble());
-        }
         connection.update(QStringLiteral("CBACTTR"), fields, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
                           {coyText(coyCode), ref});
     }
@@ -565,7 +559,7 @@ ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QSt
     const StoredReceipt old = readReceipt(connection, coyCode, ref);
     connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coyText(coyCode), ref});
     if (old.payer == Payer::Customer)
-        moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobNo, -old.amount);
+        moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);
     connection.remove(QStringLiteral("TRANJOU"), QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(coyCode), ref});
     transaction.commit();
     return ReceiptDeletion::Deleted;

@@ -79,9 +79,12 @@ struct InvoiceFacts {
     QString description;  // DESC
     bool zeroRated = false;
     QString jobNo;        // JOBNO of its job card (empty: not for a job card)
+    QString jobLink;      // CLIJOBLINK of that card
     QString jobDesc;
 };
 // The customer's invoice (CBINVOICE by INVCLICOY); nothing when the customer has no such invoice.
+// Its job card is found by the job link that invoicing keeps with it, never by a copy of the job
+// number.
 std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode, const QString& cliCode,
                                          const QString& invoiceNo);
 
@@ -102,7 +105,7 @@ struct ReceiptEntry {
     sys::Money tax;      // the tax box
     bool zeroRated = false;
     int payMethod = 0;   // position in payMethods()
-    QString jobNo;       // the invoice's job card; empty when none
+    QString jobNo;       // set when the receipt is for the invoice's job card; empty when not
     TaxRule rule = TaxRule::ReceiptsForm;
 };
 

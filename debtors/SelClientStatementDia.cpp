@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
@@ -45,8 +46,8 @@ void TSelClientStatementDia::resetOwnChoices()
 bool TSelClientStatementDia::countInvoices()
 {
     return connection()
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS WHERE COYCODE = ? AND CLICODE = ?"),
-                       {QString::number(iCoyCode), ClientCodeEdit->text().trimmed()})
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS WHERE COYCODE = ? AND CLIENTCOY = ?"),
+                       {QString::number(iCoyCode), customers::linkKey(ClientCodeEdit->text(), iCoyCode)})
                .toInt()
            > 0;
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include "customers/CompanySettings.h"
+#include "customers/LinkKeys.h"
 #include "invoicing/Receivables.h"
 #include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
@@ -45,11 +46,22 @@ QString dateTest(const QString& column, DateRule rule)
     return column + (rule == DateRule::After ? QStringLiteral(" > :dDate") : QStringLiteral(" <= :dDate"));
 }
 
+// The invoices a statement takes. Up to a date: those entered up to it, due or not, so that the
+// statement owes what the customer owed that day (its receipts, notes and write-offs up to the
+// date are taken too); a receivable without an entry date stands on its due date. Since a date:
+// those falling due after it.
+QString invoiceDateTest(const QString& row, DateRule rule)
+{
+    if (rule == DateRule::After)
+        return dateTest(row + QStringLiteral("DUEDATE"), rule);
+    return dateTest(QStringLiteral("COALESCE(NULLIF(%1ENTRYDATE, ''), %1DUEDATE)").arg(row), rule);
+}
+
 // Supplier refunds are kept in the same journal; they are never a customer's payments.
 const QString kCustomerReceipt = QStringLiteral("COALESCE(PAYEE, '') <> 'S'");
 
 // The overdue rows: not settled to the cent and due strictly before the statement date.
-const QString kOverdueRows = QStringLiteral("WHERE D.COYCODE = :sCoy AND D.CLICODE = :sCliCode AND D.DUEDATE < :dDate AND ")
+const QString kOverdueRows = QStringLiteral("WHERE D.COYCODE = :sCoy AND D.CLIENTCOY = :sClientCoy AND D.DUEDATE < :dDate AND ")
                              + invoicing::outstandingNotZeroSql(QStringLiteral("D"));
 
 // Which statement of the family a layout draws.
@@ -226,7 +238,7 @@ std::unique_ptr<db::Query> StatementLayout::rows(const QString& sql, const QStri
     auto q = std::make_unique<db::Query>(c_);
     q->setSql(sql);
     q->bind(QStringLiteral("sCoy"), QString::number(o_.coyCode));
-    q->bind(QStringLiteral("sCliCode"), cliCode);
+    q->bind(QStringLiteral("sClientCoy"), customers::linkKey(cliCode, o_.coyCode));
     if (dated)
         q->bind(QStringLiteral("dDate"), o_.date);
     return q;
@@ -251,20 +263,21 @@ void StatementLayout::sections(report::Report& r)
     const QString invoices = QStringLiteral(
         "SELECT D.INVOICENO AS NUM, (SELECT MAX(I.DESC) FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK) AS DESCR, "
         "D.AMOUNT AS AMT, D.GSTAMOUNT AS TAX, D.DUEDATE AS DAY FROM DEBTORS D "
-        "WHERE D.COYCODE = :sCoy AND D.CLICODE = :sCliCode AND D.DUEDATE %1 :dDate ORDER BY D.DUEDATE, D.INVOICENO").arg(op);
+        "WHERE D.COYCODE = :sCoy AND D.CLIENTCOY = :sClientCoy AND %1 ORDER BY D.DUEDATE, D.INVOICENO")
+                                 .arg(invoiceDateTest(QStringLiteral("D."), o_.rule));
     const QString receipts = QStringLiteral(
         "SELECT INVOICENO AS NUM, NARRATIVE AS DESCR, AMOUNT AS AMT, GSTAMT AS TAX, PAY_DATE AS DAY FROM TRANJOU "
-        "WHERE COYCODE = :sCoy AND CLICODE = :sCliCode AND %1 AND PAY_DATE %2 :dDate ORDER BY PAY_DATE, REF")
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND %1 AND PAY_DATE %2 :dDate ORDER BY PAY_DATE, REF")
                                  .arg(kCustomerReceipt, op);
     const QString writeOffs = QStringLiteral(
         "SELECT INVOICENO AS NUM, NARRATIVE AS DESCR, AMOUNT AS AMT, GSTAMT AS TAX, ENT_DATE AS DAY FROM WRITEOFF "
-        "WHERE COYCODE = :sCoy AND CLICODE = :sCliCode AND ENT_DATE %1 :dDate ORDER BY ENT_DATE, INVOICENO").arg(op);
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ENT_DATE %1 :dDate ORDER BY ENT_DATE, INVOICENO").arg(op);
     // A debit note adds to what is owed: it prints negated, as the credits' opposite.
     const QString notes = QStringLiteral(
         "SELECT CRDR AS NUM, DESC AS DESCR, "
         "CASE WHEN CRDR = 'DR' THEN -CRDRAMOUNT ELSE CRDRAMOUNT END AS AMT, "
         "CASE WHEN CRDR = 'DR' THEN -GSTAMT ELSE GSTAMT END AS TAX, CRDR_DATE AS DAY FROM CBNOTES "
-        "WHERE COYCODE = :sCoy AND CLICODE = :sCliCode AND CRDR_DATE %1 :dDate ORDER BY CRDR_DATE, CRDR").arg(op);
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND CRDR_DATE %1 :dDate ORDER BY CRDR_DATE, CRDR").arg(op);
 
     const SectionDef defs[] = {
         {invoices, o_.kind == Kind::AgeingRun ? QStringLiteral("Invoices") : QStringLiteral("Invoice"),
@@ -444,11 +457,11 @@ sys::Money StatementTotals::tax(bool withSettlements) const
 StatementTotals statementTotals(db::Connection& connection, int coyCode, const QString& cliCode, DateRule rule,
                                 const QDate& date)
 {
-    const QString account = QStringLiteral("WHERE COYCODE = :sCoy AND CLICODE = :sCliCode AND ");
+    const QString account = QStringLiteral("WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ");
     db::Query q(connection);
     q.add(QStringLiteral("SELECT"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS ") + account + dateTest(QStringLiteral("DUEDATE"), rule) + QStringLiteral("),"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMOUNT), 0) FROM DEBTORS ") + account + dateTest(QStringLiteral("DUEDATE"), rule) + QStringLiteral("),"));
+    q.add(QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS ") + account + invoiceDateTest(QString(), rule) + QStringLiteral("),"));
+    q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMOUNT), 0) FROM DEBTORS ") + account + invoiceDateTest(QString(), rule) + QStringLiteral("),"));
     const QString receipts = account + kCustomerReceipt + QStringLiteral(" AND ") + dateTest(QStringLiteral("PAY_DATE"), rule);
     q.add(QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU ") + receipts + QStringLiteral("),"));
     q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM TRANJOU ") + receipts + QStringLiteral("),"));
@@ -461,7 +474,7 @@ StatementTotals statementTotals(db::Connection& connection, int coyCode, const Q
     q.add(QStringLiteral("(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES ") + notes + QStringLiteral(" AND CRDR = 'DR'),"));
     q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES ") + notes + QStringLiteral(" AND CRDR = 'DR')"));
     q.bind(QStringLiteral("sCoy"), QString::number(coyCode));
-    q.bind(QStringLiteral("sCliCode"), cliCode);
+    q.bind(QStringLiteral("sClientCoy"), customers::linkKey(cliCode, coyCode));
     q.bind(QStringLiteral("dDate"), date);
     q.open();
     StatementTotals t;

@@ -33,7 +33,7 @@ enum class DateRule {
 
 // The sums of one customer's account on one side of a date, each one SQL aggregate.
 struct StatementTotals {
-    sys::Money billed, billedTax;          // DEBTORS AMOUNT / GSTAMOUNT by DUEDATE
+    sys::Money billed, billedTax;          // DEBTORS AMOUNT / GSTAMOUNT: entered up to, or due since
     sys::Money paid, paidTax;              // customer receipts by PAY_DATE
     sys::Money writtenOff, writeOffTax;    // WRITEOFF by ENT_DATE
     sys::Money credits, creditTax;         // CBNOTES "CR" by CRDR_DATE

@@ -308,10 +308,11 @@ void TWriteOffLedgerForm::InvoiceEditChange()
             const sys::Money billed = q.asMoney(QStringLiteral("INVAMOUNT"));
             InvDescLabel->setText(q.asString(QStringLiteral("DESC")).trimmed() + QStringLiteral(". ")
                                   + QStringLiteral("Total billed :") + QLatin1Char(' ') + billed.text());
-            if (mode_->adding())
-                AmountEdit->setMoney(billed);
             const QString customer = q.asString(QStringLiteral("CLICODE")).trimmed();
             const auto receivable = invoicing::readReceivable(connection(), iCoyCode, customer, number);
+            // The proposal is what the invoice still owes: the most a write-off may take.
+            if (mode_->adding())
+                AmountEdit->setMoney(receivable ? receivable->due() : billed);
             WrittenOffLabel->setText(receivable ? QStringLiteral("Written off so far:  ") + receivable->wrOff.text()
                                                 : QStringLiteral("Invoice has not been billed."));
         }

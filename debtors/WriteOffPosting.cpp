@@ -23,6 +23,7 @@ struct StoredWriteOff {
     QString cliCode;
     QString invoiceNo;
     QString jobNo;
+    QString jobLink;
     sys::Money amount;
     bool counted = false;
 };
@@ -38,31 +39,24 @@ StoredWriteOff readWriteOff(db::Connection& connection, int coyCode, qint64 id)
     w.cliCode = q.asString(QStringLiteral("CLICODE")).trimmed();
     w.invoiceNo = q.asString(QStringLiteral("INVOICENO")).trimmed();
     w.jobNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
+    w.jobLink = q.asString(QStringLiteral("CLIJOBLINK")).trimmed();
     w.amount = q.asMoney(QStringLiteral("AMOUNT"));
     w.counted = q.asInt(QStringLiteral("GSTCALC")) != 0;
     return w;
 }
 
-// Moves the written-off totals of an invoice and, for a job write-off, its job card.
+// Moves the written-off totals of an invoice and, for a job write-off, its job card (by its
+// CLIJOBLINK).
 void moveTotals(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo,
-                const QString& jobNo, sys::Money amount)
+                const QString& jobLink, sys::Money amount)
 {
     const double value = amount.toDouble();
     connection.exec(QStringLiteral("UPDATE DEBTORS SET WROFF = COALESCE(WROFF, 0) + ? WHERE INVCLILNK = ?"),
                     {value, invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode)});
-    if (!jobNo.isEmpty() && connection.hasTable(QStringLiteral("CLIJOBS")))
+    if (!jobLink.isEmpty() && connection.hasTable(QStringLiteral("CLIJOBS")))
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDWROFF = COALESCE(YTDWROFF, 0) + ?, "
-                                       "TOTALWROFF = COALESCE(TOTALWROFF, 0) + ? WHERE COYCODE = ? AND JOBNO = ?"),
-                        {value, value, QString::number(coyCode), jobNo});
-}
-
-QString jobLinkOf(db::Connection& connection, int coyCode, const QString& jobNo)
-{
-    if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
-        return {};
-    const QVariant v = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ?"),
-                                         {QString::number(coyCode), jobNo});
-    return v.isValid() ? v.toString().trimmed() : QString();
+                                       "TOTALWROFF = COALESCE(TOTALWROFF, 0) + ? WHERE CLIJOBLINK = ?"),
+                        {value, value, jobLink});
 }
 
 WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 editedId)
@@ -85,10 +79,19 @@ WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 ed
 
 QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e)
 {
-    const QString jobLink = jobLinkOf(connection, e.coyCode, e.jobNo);
+    // A job write-off is for the invoice's own job card, found by the invoice's job link.
+    QString jobNo = e.jobNo.trimmed();
+    QString jobLink;
+    if (!jobNo.isEmpty()) {
+        if (const auto invoice = invoiceFacts(connection, e.coyCode, e.cliCode, e.invoiceNo);
+            invoice && !invoice->jobNo.isEmpty()) {
+            jobNo = invoice->jobNo;
+            jobLink = invoice->jobLink;
+        }
+    }
     return {{QStringLiteral("COYCODE"), QString::number(e.coyCode)},
             {QStringLiteral("CLICODE"), e.cliCode.trimmed()},
-            {QStringLiteral("CLIJOBNO"), e.jobNo.trimmed()},
+            {QStringLiteral("CLIJOBNO"), jobNo},
             {QStringLiteral("CLIJOBLINK"), jobLink},
             {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
             {QStringLiteral("CLIENTCOY"), customers::linkKey(e.cliCode, e.coyCode)},
@@ -130,7 +133,7 @@ WriteOffPosted addWriteOff(db::Connection& connection, const WriteOffEntry& entr
     QVariantMap row = rowFields(connection, entry);
     row.insert(QStringLiteral("GSTCALC"), 0);
     posted.id = connection.insert(QStringLiteral("WRITEOFF"), row);
-    moveTotals(connection, entry.coyCode, entry.cliCode, entry.invoiceNo, row.value(QStringLiteral("CLIJOBNO")).toString(),
+    moveTotals(connection, entry.coyCode, entry.cliCode, entry.invoiceNo, row.value(QStringLiteral("CLIJOBLINK")).toString(),
                entry.amount);
     transaction.commit();
     return posted;
@@ -154,8 +157,8 @@ WriteOffPosted saveWriteOff(db::Connection& connection, qint64 id, const WriteOf
         return posted;
     const QVariantMap row = rowFields(connection, entry);
     db::updateRow(connection, QStringLiteral("WRITEOFF"), id, row);
-    moveTotals(connection, entry.coyCode, old.cliCode, old.invoiceNo, old.jobNo, -old.amount);
-    moveTotals(connection, entry.coyCode, entry.cliCode, entry.invoiceNo, row.value(QStringLiteral("CLIJOBNO")).toString(),
+    moveTotals(connection, entry.coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);
+    moveTotals(connection, entry.coyCode, entry.cliCode, entry.invoiceNo, row.value(QStringLiteral("CLIJOBLINK")).toString(),
                entry.amount);
     transaction.commit();
     return posted;
@@ -169,7 +172,7 @@ WriteOffDeletion deleteWriteOff(db::Connection& connection, int coyCode, qint64 
         return WriteOffDeletion::Missing;
     if (old.counted)
         return WriteOffDeletion::Counted;
-    moveTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobNo, -old.amount);
+    moveTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);
     db::removeRow(connection, QStringLiteral("WRITEOFF"), id);
     transaction.commit();
     return WriteOffDeletion::Deleted;

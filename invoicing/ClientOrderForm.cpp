@@ -672,7 +672,7 @@ void TClientOrderForm::ItemCodeEditChange()
     try {
         if (const std::optional<stock::StockItem> item = orderedItem(connection(), coy(), code)) {
             LineDescEdit->setText(item->desc);
-            UnitPriceEdit->setText(sys::Money::fromDouble(item->retail).text());
+            UnitPriceEdit->setText(item->retail.text());
             dBuyAmt = sys::Money::fromDouble(item->buy);
             if (!item->active)
                 ui::refuse(kOrderDiscontinued);
@@ -888,10 +888,9 @@ void TClientOrderForm::EmailBtnClick()
 
 void TClientOrderForm::InventoryBtnClick()
 {
-    stock::TMaterialsForm hub(this);
-    hub.iCoyCode = coy();
-    hub.sGroup.clear();
-    ui::showModal(hub);
+    // Through the opener every caller uses, so that the hub's satellites find it; from customer
+    // orders the hub shows its sales options.
+    stock::openStockHub(this, coy(), false);
     if (!shownOrder().isEmpty())
         showOrder(shownOrder());
 }

@@ -351,11 +351,11 @@ void InvoiceLineEditor::lookUp()
     BackOrderCheck->setChecked(false);
     BackOrderCheck->setVisible(item->onOrder != 0);
     bIsStock = jobCard_ || !item->nonStock;
-    dRetail = sys::Money::fromDouble(item->retail);
+    dRetail = item->retail;
     RetailLabel->setText(dRetail.text());
     BuyLabel->setText(sys::Money::fromDouble(item->buy).text());
-    TradeLabel->setText(sys::Money::fromDouble(item->trade).text());
-    DistLabel->setText(sys::Money::fromDouble(item->distributor).text());
+    TradeLabel->setText(item->trade.text());
+    DistLabel->setText(item->distributor.text());
     // The job-card line has no discount limit.
     dDiscLimit = jobCard_ ? sys::Money() : sys::Money::fromDouble(item->discountLimit);
     UnitTextEdit->setText(item->units);
@@ -367,7 +367,7 @@ void InvoiceLineEditor::lookUp()
         breaks_ = stock::readPriceBreaks(connection, coy, item->matCode);
         bFerrowick = breaks_.found && !breaks_.multiItemLink;
         if (bFerrowick) {
-            Break1Label->setText(breaks_.price1 != 0 ? stock::breakLevelText(1, breaks_.price1) : QString());
+            Break1Label->setText(!breaks_.price1.isZero() ? stock::breakLevelText(1, breaks_.price1) : QString());
             Break2Label->setText(breaks_.break1 != 0 ? stock::breakLevelText(breaks_.break1, breaks_.price2) : QString());
             Break3Label->setText(breaks_.break2 != 0 ? stock::breakLevelText(breaks_.break2, breaks_.price3) : QString());
             if (item->barCode.trimmed().isEmpty() && !bDisplaying)
@@ -486,7 +486,7 @@ void InvoiceLineEditor::UnitsEditChange()
         return;
     if (bFerrowick) {
         if (!bDisplaying && !OverRideCheck->isChecked()) {
-            dWQRRP = stock::volumePrice(breaks_, quantity(UnitsEdit), dRetail);
+            dWQRRP = stock::breakPrice(breaks_, quantity(UnitsEdit), dRetail);
             UnitPriceEdit->setMoney(dWQRRP);
         }
         chainCharge();

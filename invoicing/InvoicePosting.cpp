@@ -408,6 +408,17 @@ bool hasSettlement(db::Connection& connection, const InvoiceRef& invoice)
     return receivable && receivable->hasPayments();
 }
 
+std::optional<InvoiceJobCard> invoiceJobCard(db::Connection& connection, const InvoiceRef& invoice)
+{
+    const Header header = readHeader(connection, invoice);
+    if (!header.exists || header.jobLink.isEmpty())
+        return std::nullopt;
+    const JobCard card = findJobCard(connection, invoice, header);
+    if (!card.found)
+        return std::nullopt;
+    return InvoiceJobCard{card.jobNo, card.cliJobLink};
+}
+
 void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
 {
     db::Transaction transaction(connection);

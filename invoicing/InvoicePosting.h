@@ -58,6 +58,15 @@ bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code,
 // ask this before they offer them.
 bool hasSettlement(db::Connection& connection, const InvoiceRef& invoice);
 
+// The job card an invoice is for, found as the postings find it: through the invoice's job link
+// (CLIJOBCOY), so that a job number longer than the invoice's copy of it is still found; nothing
+// when the invoice is for no job card or its card is gone.
+struct InvoiceJobCard {
+    QString jobNo;       // JOBNO
+    QString cliJobLink;  // CLIJOBLINK
+};
+std::optional<InvoiceJobCard> invoiceJobCard(db::Connection& connection, const InvoiceRef& invoice);
+
 struct LineEntry {
     QString description;      // LINEDESC
     QString stockNo;          // STOCKNO: a stock code or bar code; empty for a free line

@@ -37,11 +37,6 @@ QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
     return invoiceNo.trimmed() + QLatin1Char('-') + cliCode.trimmed();
 }
 
-QString money(double amount)
-{
-    return sys::Money::fromDouble(amount).plainText();
-}
-
 sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers::CompanySettings& company)
 {
     return company.exclusive ? lineAmount + lineGst : lineAmount;

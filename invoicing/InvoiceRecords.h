@@ -46,10 +46,6 @@ QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coy
 // Invoice contact key (INVCLIENT): number + "-" + customer code.
 QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode);
 
-// A stored amount as "0.00" with a decimal point, for the callers that still hold amounts as
-// doubles (the invoicing screens show sys::Money::text()).
-QString money(double amount);
-
 // What a line adds to the invoice total (INVAMOUNT always includes GST): its amount in a
 // GST-inclusive company, its amount plus its GST in a GST-exclusive one, whatever the sign.
 sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers::CompanySettings& company);

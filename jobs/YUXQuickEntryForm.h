@@ -70,7 +70,7 @@ public:
     bool bCustClosed = false;
     bool bCardClosed = false;
     TEmployeeRec EmpRec;
-    double dMatCost = 0;
+    sys::Money dMatCost;
     bool bHasPackage = false;
     double dOldItemCnt = 0;
     double dPltCost = 0;
@@ -244,7 +244,8 @@ private:
     bool matValid_ = false;
     bool pltValid_ = false;
     bool pltActivityValid_ = false;
-    double retail_ = 0, buy_ = 0, trade_ = 0, chargeRate_ = 0;
+    sys::Money retail_, trade_;
+    double buy_ = 0, chargeRate_ = 0;
     QButtonGroup* calcGroup_ = nullptr;
 };
 

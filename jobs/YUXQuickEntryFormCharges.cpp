@@ -254,7 +254,8 @@ void TYUXQuickEntryForm::matCodeChange()
     bHasPackage = false;
     bool inactive = false;
     bool package = false;
-    retail_ = buy_ = trade_ = 0;
+    retail_ = trade_ = sys::Money();
+    buy_ = 0;
     try {
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT MATDESC, MATPRICE, MATBUY, MATCOST, MATACTIVE, SUBGROUP, MATCODE "
@@ -265,9 +266,9 @@ void TYUXQuickEntryForm::matCodeChange()
         if (!q.eof()) {
             matValid_ = true;
             MatDescLabel->setText(q.asString(QStringLiteral("MATDESC")));
-            retail_ = q.asDouble(QStringLiteral("MATPRICE"));
+            retail_ = q.asMoney(QStringLiteral("MATPRICE"));
             buy_ = q.asDouble(QStringLiteral("MATBUY"));
-            trade_ = q.asDouble(QStringLiteral("MATCOST"));
+            trade_ = q.asMoney(QStringLiteral("MATCOST"));
             inactive = q.asInt(QStringLiteral("MATACTIVE")) == 0;
             package = q.asString(QStringLiteral("SUBGROUP")) == QLatin1String("PACKAGE");
         } else {
@@ -276,11 +277,11 @@ void TYUXQuickEntryForm::matCodeChange()
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
-    RetailLabel->setText(sys::Money::fromDouble(retail_).text());
+    RetailLabel->setText(retail_.text());
     BuyLabel->setText(sys::Money::fromDouble(buy_).text());
-    TradeLabel->setText(sys::Money::fromDouble(trade_).text());
+    TradeLabel->setText(trade_.text());
     // The buy price without GST, by the company's stock-price setting.
-    dMatCost = materialsPricing(connection(), iCoyCode).withoutTax(sys::Money::fromDouble(buy_), stock::PriceBasis::Stock).toDouble();
+    dMatCost = materialsPricing(connection(), iCoyCode).withoutTax(sys::Money::fromDouble(buy_), stock::PriceBasis::Stock);
     if (matValid_ && !bBrowsing)
         setUnitPriceByType();
     if (matValid_ && !showing_ && !bBrowsing) {
@@ -303,9 +304,9 @@ void TYUXQuickEntryForm::matCodeChange()
 void TYUXQuickEntryForm::setUnitPriceByType()
 {
     switch (calcGroup_->checkedId()) {
-    case 0: UnitPriceEdit->setText(sys::Money::fromDouble(retail_).text()); break;
-    case 1: UnitPriceEdit->setText(sys::Money::fromDouble(buy_).text()); break;
-    case 2: UnitPriceEdit->setText(sys::Money::fromDouble(trade_).text()); break;
+    case 0: UnitPriceEdit->setMoney(retail_); break;
+    case 1: UnitPriceEdit->setMoney(sys::Money::fromDouble(buy_)); break;
+    case 2: UnitPriceEdit->setMoney(trade_); break;
     default: UnitPriceEdit->setText(sys::Money().text()); break;
     }
     if (bEditing && !boxQuantity(QuantityEdit).isZero() && !boxMoney(UnitPriceEdit).isZero())
@@ -372,7 +373,7 @@ bool TYUXQuickEntryForm::saveStock()
     entry.unitPrice = boxMoney(UnitPriceEdit);
     entry.markup = sys::parsePercent(MarkupEdit->text()).value_or(sys::Percent());
     entry.calcType = calcType();
-    entry.unitCost = sys::Money::fromDouble(dMatCost);
+    entry.unitCost = dMatCost;
     try {
         postMaterialsEntry(connection(), card_, entry, bEditing ? currentEntryId() : 0);
         return true;

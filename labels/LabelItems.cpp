@@ -1,10 +1,10 @@
 // Stock items and detail rows found for a label, and the price texts labels print.
 #include "labels/LabelItems.h"
 
-#include "customers/CompanySettings.h"
 #include "platform/db/Query.h"
 #include "platform/system/Display.h"
 #include "stock/StockItems.h"
+#include "stock/StockPricing.h"
 
 namespace labels {
 
@@ -60,9 +60,14 @@ std::unique_ptr<db::Query> detailRows(db::Connection& connection, int coyCode, c
     return query;
 }
 
-sys::Money ticketPrice(sys::Money stored, const customers::CompanySettings& company)
+sys::Money ticketPrice(const stock::StockPricing& pricing, const db::Row& row, sys::Money stored)
 {
-    return company.stockPricesExcludeTax ? stored + company.gstOnTop(stored) : stored;
+    // A detail row carries no supplier: its prices are read as the company's stock prices.
+    const QString supplier = QStringLiteral("SUPPCODE");
+    const stock::PriceBasis basis = row.hasField(supplier) && stock::isChainSupplier(row.asString(supplier))
+                                        ? stock::PriceBasis::Chain
+                                        : stock::PriceBasis::Stock;
+    return pricing.withTax(stored, basis);
 }
 
 std::optional<sys::Money> specialOn(const db::Row& item, const QDate& day)

@@ -11,13 +11,14 @@
 
 #include "platform/system/Money.h"
 
-namespace customers {
-struct CompanySettings;
-}
 namespace db {
 class Connection;
 class Query;
 class Row;
+}
+
+namespace stock {
+class StockPricing;
 }
 
 namespace labels {
@@ -38,9 +39,10 @@ std::unique_ptr<db::Query> stockItemRows(db::Connection& connection, int coyCode
 // in code order, as an open query; an empty code finds nothing. Throws db::Error.
 std::unique_ptr<db::Query> detailRows(db::Connection& connection, int coyCode, const QString& barCode);
 
-// The price a ticket shows for a stored price: as stored where the company keeps its stock
-// prices with GST, with GST added where it keeps them without.
-sys::Money ticketPrice(sys::Money stored, const customers::CompanySettings& company);
+// The price a ticket shows for a price stored in `row` (a MATERIALS or detail row): what the
+// counter charges for it by the one pricing rule, so with GST added where the company keeps its
+// stock prices without it, and as stored for the chain supplier's items, whose prices hold GST.
+sys::Money ticketPrice(const stock::StockPricing& pricing, const db::Row& row, sys::Money stored);
 
 // The special price of a MATERIALS row on `day` (before ticketPrice): set while WARNPER is 1 and
 // the day lies within ITEMDATE to LAST_ORD; nullopt otherwise.

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "stock/StockPricing.h"
 
 namespace labels {
 
@@ -31,16 +32,16 @@ Qt::Alignment justification(unsigned style)
 // Values of one row as its label prints them.
 class RowTexts {
 public:
-    RowTexts(const customers::CompanySettings& company, const QDate& today) : company_(company), today_(today) {}
+    RowTexts(const stock::StockPricing& pricing, const QDate& today) : pricing_(pricing), today_(today) {}
 
     sys::Money price(const db::Row& row, const char* field) const
     {
-        return ticketPrice(row.asMoney(QLatin1String(field)), company_);
+        return ticketPrice(pricing_, row, row.asMoney(QLatin1String(field)));
     }
     std::optional<sys::Money> special(const db::Row& row) const
     {
         const std::optional<sys::Money> price = specialOn(row, today_);
-        return price ? std::optional(ticketPrice(*price, company_)) : std::nullopt;
+        return price ? std::optional(ticketPrice(pricing_, row, *price)) : std::nullopt;
     }
     QVariant text(const Control& control, const db::Row& row) const
     {
@@ -62,7 +63,7 @@ public:
     }
 
 private:
-    const customers::CompanySettings& company_;
+    stock::StockPricing pricing_;
     QDate today_;
 };
 
@@ -89,8 +90,7 @@ const LayoutDef& LayoutChoice::at(Family family, int size) const
 
 report::Document LabelLayout::build(db::Connection& connection) const
 {
-    const customers::CompanySettings company = customers::companySettings(connection, iCoyCode);
-    const RowTexts texts(company, sys::today());
+    const RowTexts texts(stock::StockPricing(customers::companySettings(connection, iCoyCode)), sys::today());
 
     report::Report label;
     label.setCustomPage(def_.width, def_.length, def_.margins);

@@ -88,18 +88,14 @@ std::optional<Multiplier> readMultiplier(const QString& text)
 
 sys::Money LineContext::gst(sys::Money price) const
 {
-    return options.addGst ? price.withTax(gstRate) : price;
+    return options.addGst ? pricing.withTax(price, stock::PriceBasis::Listed) : price;
 }
 
 sys::Money LineContext::converted(sys::Money price, bool withGst) const
 {
-    qint64 numerator = multiplier.numerator;
-    qint64 denominator = multiplier.denominator;
-    if (withGst && options.addGst) {
-        numerator *= 1000000 + gstRate.tenThousandths();
-        denominator *= 1000000;
-    }
-    return price.scaled(numerator, denominator);
+    if (!withGst || !options.addGst)
+        return price.scaled(multiplier.numerator, multiplier.denominator);
+    return pricing.convertedWithTax(price, stock::PriceBasis::Listed, multiplier.numerator, multiplier.denominator);
 }
 
 QString itemCode(const QString& read, bool trim)

@@ -13,6 +13,7 @@
 
 #include "platform/system/Money.h"
 #include "pricelists/PriceListSources.h"
+#include "stock/StockPricing.h"
 
 namespace pricelists {
 
@@ -146,13 +147,13 @@ struct Multiplier {
 // anything else, an empty box included.
 std::optional<Multiplier> readMultiplier(const QString& text);
 
-// What a layout needs to know beyond the line: the run's mode and options and the company's rate.
+// What a layout needs to know beyond the line: the run's mode and options and the company's GST.
 struct LineContext {
     Mode mode = Mode::Load;
     int coyCode = 0;
     RunOptions options;
-    sys::Percent gstRate;   // the company's rate when its GST is on, else 0
-    Multiplier multiplier;  // chain full list
+    stock::StockPricing pricing;  // the company's GST, by which GST-able prices gain it
+    Multiplier multiplier;        // chain full list
     QString tag;            // the source's tag
 
     bool updating() const { return mode == Mode::Update; }

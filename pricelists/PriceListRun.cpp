@@ -301,7 +301,7 @@ RunResult Run::run()
     std::unique_ptr<db::Transaction> transaction;
     try {
         if (settings_.takesGst)
-            context_.gstRate = customers::companySettings(connection_, request_.coyCode).rate;
+            context_.pricing = stock::StockPricing(customers::companySettings(connection_, request_.coyCode));
         const QString refusal = refusalBeforeReading();
         if (!refusal.isEmpty()) {
             result_.outcome = RunResult::Refused;

@@ -1175,11 +1175,11 @@ void TSuppChargesForm::CrDrBtnClick()
     note.sLinkCode = sLinkCode.isEmpty() ? QString::number(iCoyCode) : sLinkCode;
     note.iCoyCode = iCoyCode;
     note.sAcctCode = AccountEdit->text().trimmed();
-    note.dSuppCharge = ToPayEdit->text().isEmpty() ? 0 : sys::parseMoney(ToPayEdit->text()).value_or(sys::Money()).toDouble();
+    note.dSuppCharge = sys::parseMoney(ToPayEdit->text()).value_or(sys::Money());
     note.sInvSupCoy = chargeKey_;
     note.setWindowTitle(QStringLiteral("Enter credit/debit note from : ") + SuppNameLabel->text());
     setTimerRunning(false);
-    const bool saved = ui::showModal(note) == QDialog::Accepted && note.dCreditAmt != 0;
+    const bool saved = ui::showModal(note) == QDialog::Accepted && !note.dCreditAmt.isZero();
     setTimerRunning(true);
     // The note moved the charge's totals as it was saved: show them.
     if (saved)

@@ -133,8 +133,8 @@ void TSuppCrDrForm::FormActivate()
     AmountEdit->setText(QStringLiteral("00.00"));
     TaxEdit->setText(QStringLiteral("00.00"));
     DescEdit->clear();
-    dCreditAmt = 0;
-    ChargeEdit->setText(sys::Money::fromDouble(dSuppCharge).text());
+    dCreditAmt = sys::Money();
+    ChargeEdit->setText(dSuppCharge.text());
     AmountEdit->setFocus();
 }
 
@@ -195,13 +195,13 @@ void TSuppCrDrForm::SaveBtnClick()
     if (posted.result != NoteSave::Saved)
         return void(ui::refuse(kSaveFailed));
     sTranType = e.credit ? QStringLiteral("CR") : QStringLiteral("DR");
-    dCreditAmt = amount->toDouble();
+    dCreditAmt = *amount;
     accept();
 }
 
 void TSuppCrDrForm::CancelBtnClick()
 {
-    dCreditAmt = 0;
+    dCreditAmt = sys::Money();
     reject();
 }
 

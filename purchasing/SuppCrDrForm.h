@@ -9,12 +9,13 @@
 //     note.sInvSupCoy = charge.key;
 //     note.sLinkCode = lineLinkCode;      // the department of the line shown, or the company code
 //     note.dSuppCharge = charge.amount.toDouble();
-//     if (ui::showModal(note) == QDialog::Accepted && note.dCreditAmt != 0)
+//     if (ui::showModal(note) == QDialog::Accepted && !note.dCreditAmt.isZero())
 //         showCharge();                   // sTranType says "CR" or "DR"
 #pragma once
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QDateEdit;
@@ -37,12 +38,12 @@ public:
     QString sSuppCoy;
     QString sInvSupCoy;
     QString sLinkCode;
-    double dSuppCharge = 0;
+    sys::Money dSuppCharge;
     QString sSupTrNo;   // the supplier's counter: notes carry their charge's number instead
     QString sAcctCode;  // not used here
     // Read back.
     QString sTranType;
-    double dCreditAmt = 0;
+    sys::Money dCreditAmt;
     // Internal.
     bool bGSTEnabled = false;
     double dGSTPercent = 0;

@@ -309,17 +309,17 @@ void TCBQuoteDetailsForm::lookUp()
     chainSupplier_ = stock::isChainItem(*item);
     if (adding)
         DescEdit->setText(item->desc);
-    retail_ = sys::Money::fromDouble(item->retail);
+    retail_ = item->retail;
     RetailLabel->setText(retail_.text());
     BuyLabel->setText(sys::Money::fromDouble(item->buy).text());
-    TradeLabel->setText(sys::Money::fromDouble(item->trade).text());
+    TradeLabel->setText(item->trade.text());
     UnitTextEdit->setText(item->units);
     discountLimit_ = sys::Money::fromDouble(item->discountLimit);
     if (chainInstalled_) {
         breaks_ = stock::readPriceBreaks(connection, coy, item->matCode);
         chainItem_ = breaks_.found && !breaks_.multiItemLink;
         if (chainItem_) {
-            Break1Label->setText(breaks_.price1 != 0 ? stock::breakLevelText(1, breaks_.price1) : QString());
+            Break1Label->setText(!breaks_.price1.isZero() ? stock::breakLevelText(1, breaks_.price1) : QString());
             Break2Label->setText(breaks_.break1 != 0 ? stock::breakLevelText(breaks_.break1, breaks_.price2) : QString());
             Break3Label->setText(breaks_.break2 != 0 ? stock::breakLevelText(breaks_.break2, breaks_.price3) : QString());
             if (item->barCode.trimmed().isEmpty() && !displaying_)
@@ -395,7 +395,7 @@ void TCBQuoteDetailsForm::UnitsEditChange()
         return;
     if (chainItem_) {
         if (!displaying_ && !OverRideCheck->isChecked()) {
-            breakPrice_ = stock::volumePrice(breaks_, quantity(UnitsEdit), retail_);
+            breakPrice_ = stock::breakPrice(breaks_, quantity(UnitsEdit), retail_);
             UnitPriceEdit->setMoney(breakPrice_);
         }
         chainCharge();

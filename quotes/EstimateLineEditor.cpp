@@ -6,12 +6,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "quotes/JobEstimates.h"
 
 namespace quotes {
 
-QString amountText(sys::Money value)
+QString saveFailureText(const db::Error& error)
 {
-    return value.text();
+    return error.message() == kEstimateGone ? kEstimateGone : kSaveFailed;
 }
 
 QString generalText(sys::Money value)

@@ -19,17 +19,18 @@ class QPushButton;
 
 namespace db {
 class Connection;
+class Error;
 }
 
 namespace quotes {
 
-// An amount as the estimate screens show it: "0.00", the workstation's decimal point.
-QString amountText(sys::Money value);
-// The same digits without trailing zeros ("24", "24.5").
+// An amount as Money::text() shows it, without trailing zeros ("24", "24.5").
 QString generalText(sys::Money value);
 
 // The message of a line that could not be written; the entry stays on screen.
 inline const QString kSaveFailed = QStringLiteral("Save did not succeed.  Try again.");
+// What a line editor says when a line save fails: that the estimate has gone, or to try again.
+QString saveFailureText(const db::Error& error);
 
 class EstimateLineEditor : public ui::Form {
 public:

@@ -69,8 +69,8 @@ void TPltQuoteForm::unitsChanged(sys::Quantity units, bool empty)
     }
     if (units.isZero())
         return;
-    CostEdit->setText(amountText(dCostRate.times(units)));
-    ChargeEdit->setText(amountText(dChargeRate.times(units)));
+    CostEdit->setText(dCostRate.times(units).text());
+    ChargeEdit->setText(dChargeRate.times(units).text());
 }
 
 void TPltQuoteForm::CodePickBtnClick()

@@ -116,8 +116,8 @@ void TTSQuoteForm::price(const QString& type, sys::Quantity units, bool fixed)
     case jobs::LabourCharge::Status::Accepted:
         break;
     }
-    CostEdit->setText(fixed ? amountText(charge.costAmount) : generalText(charge.costAmount));
-    ChargeEdit->setText(fixed ? amountText(charge.chargeAmount) : generalText(charge.chargeAmount));
+    CostEdit->setText(fixed ? charge.costAmount.text() : generalText(charge.costAmount));
+    ChargeEdit->setText(fixed ? charge.chargeAmount.text() : generalText(charge.chargeAmount));
 }
 
 void TTSQuoteForm::unitsChanged(sys::Quantity units, bool empty)

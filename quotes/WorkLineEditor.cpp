@@ -204,8 +204,8 @@ void WorkLineEditor::loadLine()
     DescrMemo->setPlainText(q.asString(QStringLiteral("DESCR")));
     UnitsEdit->setText(q.asQuantity(QStringLiteral("UNITS")).text(2));
     // Setting the units priced them again; the line keeps what it was saved with.
-    CostEdit->setText(amountText(cost));
-    ChargeEdit->setText(amountText(charge));
+    CostEdit->setText(cost.text());
+    ChargeEdit->setText(charge.text());
     loadOwn(q);
 }
 
@@ -270,9 +270,9 @@ void WorkLineEditor::SaveBtnClick()
         if (!unitsOk || !costOk || !chargeOk)
             throw db::Error(QStringLiteral("not a number"), db::ErrorKind::BadValue);
         writeLine(bEditing ? iLineId : 0);
-    } catch (const db::Error&) {
+    } catch (const db::Error& error) {
         // The entry stays on screen so that nothing typed is lost.
-        ui::showError(kSaveFailed);
+        ui::showError(saveFailureText(error));
         return;
     }
     bAdding = false;

@@ -32,7 +32,7 @@ ComponentItemsForm::ComponentItemsForm(QWidget* parent, ComponentKind kind, cons
     EditorBox = new QGroupBox(package ? QStringLiteral("  Package component  ") : QStringLiteral("  Combo component  "),
                               this);
     CodeEdit = new QLineEdit(EditorBox);
-    CodeEdit->setMaxLength(20);
+    ui::fitToColumn(CodeEdit, QStringLiteral("STKITEMS"), QStringLiteral("ITEMCODE"));
     CodePickBtn = new QPushButton(QStringLiteral("..."), EditorBox);
     CodePickBtn->setMaximumWidth(30);
     CodePickBtn->setToolTip(QStringLiteral("List stock items"));
@@ -130,11 +130,6 @@ int ComponentItemsForm::componentCount() const
     return DBGrid1->rowCount();
 }
 
-void ComponentItemsForm::setMoney(QLineEdit* box, double amount)
-{
-    box->setText(sys::Money::fromDouble(amount).text());
-}
-
 bool ComponentItemsForm::refuse(const QString& text, int beeps)
 {
     for (int i = 1; i < beeps; ++i)
@@ -148,8 +143,8 @@ void ComponentItemsForm::FormActivate()
     if (activated_ || !MaterialsForm)
         return;
     activated_ = true;
-    unitRetail_ = 1;
-    unitTrade_ = 1;
+    unitRetail_ = sys::Money::whole(1);
+    unitTrade_ = sys::Money::whole(1);
     shown_ = {};
     try {
         readRows();
@@ -182,9 +177,9 @@ void ComponentItemsForm::showRow()
     showing_ = true;
     CodeEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMCODE")).toString().trimmed());
     DescEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMDESC")).toString());
-    setMoney(TradeEdit, DBGrid1->currentValue(QStringLiteral("ITEMBUY")).toDouble());
+    TradeEdit->setMoney(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ITEMBUY")).toDouble()));
     UnitsEdit->setText(sys::fixedText(DBGrid1->currentValue(QStringLiteral("ITEMSTKD")).toDouble(), 2));
-    setMoney(RetailEdit, DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble());
+    RetailEdit->setMoney(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble()));
     showing_ = false;
 }
 
@@ -227,8 +222,8 @@ void ComponentItemsForm::CodeEditChange()
     unitTrade_ = lookup.item->trade;
     if (mode_->adding()) {
         DescEdit->setText(lookup.item->desc);
-        setMoney(RetailEdit, lookup.item->retail);
-        setMoney(TradeEdit, lookup.item->trade);
+        RetailEdit->setMoney(lookup.item->retail);
+        TradeEdit->setMoney(lookup.item->trade);
     }
 }
 
@@ -241,8 +236,8 @@ void ComponentItemsForm::UnitsEditChange()
     if (text.isEmpty() || !units || units->isZero())
         return;
     // Each price once, from the unit price and the units.
-    RetailEdit->setMoney(sys::Money::fromDouble(unitRetail_).times(*units));
-    TradeEdit->setMoney(sys::Money::fromDouble(unitTrade_).times(*units));
+    RetailEdit->setMoney(unitRetail_.times(*units));
+    TradeEdit->setMoney(unitTrade_.times(*units));
 }
 
 void ComponentItemsForm::CodePickBtnClick()
@@ -276,7 +271,8 @@ void ComponentItemsForm::EditBtnClick()
         return;
     }
     showRow();
-    shown_ = {CodeEdit->text(), DescEdit->text(), UnitsEdit->number(), RetailEdit->number(), TradeEdit->number()};
+    shown_ = {CodeEdit->text(), DescEdit->text(), UnitsEdit->number(), RetailEdit->money().value_or(sys::Money()),
+              TradeEdit->money().value_or(sys::Money())};
     // The unit prices that the units recompute from are those of the component's item.
     try {
         const ComponentLookup lookup =
@@ -311,12 +307,14 @@ void ComponentItemsForm::SaveBtnClick()
         refuse(kEnterComboPrice, beeps);
         return;
     }
-    bool retailOk = false;
-    bool tradeOk = false;
-    const ComponentEntry entry{CodeEdit->text().trimmed(), DescEdit->text(), units,
-                               sys::readNumber(RetailEdit->text(), &retailOk),
-                               sys::readNumber(TradeEdit->text(), &tradeOk)};
-    if (!package && tradeOk && sys::Money::fromDouble(entry.trade).isZero()) {
+    const std::optional<sys::Money> retail = RetailEdit->money();
+    const std::optional<sys::Money> trade = TradeEdit->money();
+    // An empty box holds no price.
+    const bool retailOk = retail && !RetailEdit->text().trimmed().isEmpty();
+    const bool tradeOk = trade && !TradeEdit->text().trimmed().isEmpty();
+    const ComponentEntry entry{CodeEdit->text().trimmed(), DescEdit->text(), units, retail.value_or(sys::Money()),
+                               trade.value_or(sys::Money())};
+    if (!package && tradeOk && entry.trade.isZero()) {
         refuse(kComboPriceZero, beeps);
         return;
     }

@@ -77,7 +77,6 @@ private:
     void acceptCode(bool accepted);
     void readRows();
     void showRow();
-    void setMoney(QLineEdit* box, double amount);
     bool refuse(const QString& text, int beeps);
 
     ComponentKind kind_;
@@ -85,8 +84,8 @@ private:
     bool codeAccepted_ = false;  // the typed code names an item that may be a component
     bool activated_ = false;
     bool showing_ = false;
-    double unitRetail_ = 1;
-    double unitTrade_ = 1;
+    sys::Money unitRetail_ = sys::Money::whole(1);
+    sys::Money unitTrade_ = sys::Money::whole(1);
     ComponentEntry shown_;
     std::unique_ptr<db::Query> rows_;
 };

@@ -257,7 +257,7 @@ bool TMatStatsForm::showItem(const QString& matCode)
         const double onHand = item.asDouble(QStringLiteral("NOITEMS"));
         InStockLabel->setText(QString::number(onHand, 'g', 15));
         // One rounding of the value, as every screen shows an amount.
-        StockValueLabel->setText(sys::Money::fromDouble(item.asDouble(QStringLiteral("MATPRICE")))
+        StockValueLabel->setText(item.asMoney(QStringLiteral("MATPRICE"))
                                      .times(sys::Quantity::fromDouble(onHand))
                                      .text());
         const QDate created = item.asDate(QStringLiteral("LAST_SOLD"));

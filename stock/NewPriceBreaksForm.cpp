@@ -142,17 +142,17 @@ void TNewPriceBreaksForm::SaveBtnClick()
     breaks.levels = levels_;
     breaks.break1 = FirstBreakSpin->value();
     breaks.break2 = SecondBreakSpin->value();
-    const std::pair<ui::NumberBox*, double*> prices[] = {
+    const std::pair<ui::NumberBox*, sys::Money*> prices[] = {
         {Price1Edit, &breaks.price1}, {Price2Edit, &breaks.price2}, {Price3Edit, &breaks.price3}};
     for (int level = 0; level < levels_; ++level) {
-        bool ok = false;
-        *prices[level].second = prices[level].first->number(&ok);
-        if (!ok) {
+        const std::optional<sys::Money> price = prices[level].first->money();
+        if (!price) {
             ui::refuse(invalidNumberText(prices[level].first->text()), ui::MessageKind::Warning);
             return;
         }
+        *prices[level].second = *price;
     }
-    if (breaks.price1 <= 0) {
+    if (!breaks.price1.isPositive()) {
         ui::refuse(kFirstPriceNotPositive, ui::MessageKind::Warning);
         return;
     }

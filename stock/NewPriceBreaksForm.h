@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -24,7 +25,7 @@ public:
     explicit TNewPriceBreaksForm(QWidget* parent = nullptr);
 
     QString sMatCode;
-    double dRRP = 0;
+    sys::Money dRRP;
 
     void FormActivate() override;
     void LevelsSpinChange();

@@ -34,20 +34,20 @@ void addOptionButton(db::Connection& connection, int coyCode, const QString& mat
                                                    {QStringLiteral("ITEMCOY"), kPackage},
                                                    {QStringLiteral("ITEMCODE"), entry.code.trimmed()},
                                                    {QStringLiteral("ITEMDESC"), entry.caption},
-                                                   {QStringLiteral("ITEMPRICE"), entry.price},
+                                                   {QStringLiteral("ITEMPRICE"), QVariant::fromValue(entry.price)},
                                                    {QStringLiteral("SOLD"), buttonNo}});
     transaction.commit();
 }
 
 void changeOptionButton(db::Connection& connection, qint64 recordId, int coyCode, const QString& matCode,
-                        const OptionEntry& entry, double shownPrice)
+                        const OptionEntry& entry, sys::Money shownPrice)
 {
     db::Transaction transaction(connection);
     db::Query row(connection);
     db::openRow(row, QStringLiteral("STKITEMS"), recordId);
     if (row.eof())
         throw db::Error(QStringLiteral("The option button is no longer there."), db::ErrorKind::Missing);
-    const double stored = row.asDouble(QStringLiteral("ITEMPRICE"));
+    const sys::Money stored = row.asMoney(QStringLiteral("ITEMPRICE"));
     row.close();
     db::updateRow(connection, QStringLiteral("STKITEMS"), recordId,
                   {{QStringLiteral("COYCODE"), coyCode},
@@ -56,8 +56,7 @@ void changeOptionButton(db::Connection& connection, qint64 recordId, int coyCode
                    {QStringLiteral("ITEMCODE"), entry.code.trimmed()},
                    {QStringLiteral("ITEMDESC"), entry.caption},
                    {QStringLiteral("ITEMPRICE"),
-                    QVariant::fromValue(sys::Money::fromDouble(entry.price)
-                                        + (sys::Money::fromDouble(stored) - sys::Money::fromDouble(shownPrice)))}});
+                    QVariant::fromValue(entry.price + (stored - shownPrice))}});
     transaction.commit();
 }
 

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 class Query;
@@ -26,7 +28,7 @@ void openOptionRows(db::Query& rows, int coyCode, const QString& matCode);
 struct OptionEntry {
     QString code;     // ITEMCODE as typed
     QString caption;  // ITEMDESC
-    double price = 0; // ITEMPRICE
+    sys::Money price; // ITEMPRICE
 };
 
 // Adds an option row numbered `buttonNo`. Throws db::Error and writes nothing on failure.
@@ -35,7 +37,7 @@ void addOptionButton(db::Connection& connection, int coyCode, const QString& mat
 // Rewrites option row `recordId`; its price moves by what was typed over `shownPrice`, so a change
 // made meanwhile elsewhere is kept. Throws db::Error (nothing written) when the row is gone.
 void changeOptionButton(db::Connection& connection, qint64 recordId, int coyCode, const QString& matCode,
-                        const OptionEntry& entry, double shownPrice);
+                        const OptionEntry& entry, sys::Money shownPrice);
 void deleteOptionButton(db::Connection& connection, qint64 recordId);
 
 // Sets or clears the item's "PACKAGE" marker by whether it has option rows (only a marker that

@@ -233,7 +233,7 @@ void TOptionItemsForm::showRow()
     showing_ = true;
     CodeEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMCODE")).toString().trimmed());
     CaptionEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMDESC")).toString());
-    PriceEdit->setText(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble()).text());
+    PriceEdit->setMoney(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble()));
     showing_ = false;
 }
 
@@ -267,7 +267,7 @@ void TOptionItemsForm::CodeEditChange()
     acceptCode(true);
     if (mode_->adding()) {
         CaptionEdit->setText(lookup.item->desc);
-        PriceEdit->setText(sys::Money::fromDouble(lookup.item->retail).text());
+        PriceEdit->setMoney(lookup.item->retail);
     }
 }
 
@@ -303,7 +303,7 @@ void TOptionItemsForm::EditBtnClick()
         return;
     }
     showRow();
-    oldPrice_ = PriceEdit->number();
+    oldPrice_ = PriceEdit->money().value_or(sys::Money());
     codeAccepted_ = true;
     mode_->setMode(ui::RecordMode::Edit);
     CaptionEdit->setFocus();
@@ -313,7 +313,7 @@ void TOptionItemsForm::SaveBtnClick()
 {
     if (mode_->browsing())
         return;
-    const OptionEntry entry{CodeEdit->text().trimmed(), CaptionEdit->text(), PriceEdit->number()};
+    const OptionEntry entry{CodeEdit->text().trimmed(), CaptionEdit->text(), PriceEdit->money().value_or(sys::Money())};
     if (entry.code.isEmpty()) {
         ui::refuse(kSelectOptionCode, ui::MessageKind::Warning);
         return;

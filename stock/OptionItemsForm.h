@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/Form.h"
 
 class QGroupBox;
@@ -82,7 +83,7 @@ private:
     bool activated_ = false;
     bool showing_ = false;
     int nextButton_ = 1;
-    double oldPrice_ = 0;
+    sys::Money oldPrice_;
     std::unique_ptr<db::Query> rows_;
     QList<QPushButton*> preview_;
 };

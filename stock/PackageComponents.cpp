@@ -30,9 +30,19 @@ void setComboMark(db::Connection& connection, int coyCode, const QString& compon
                         {mark, coyCode, *item});
 }
 
-sys::Money amount(double price)
+// Whether a combo of the company still has the company's item `matCode` among its components,
+// named by its code or by its bar code.
+bool inAnyCombo(db::Connection& connection, int coyCode, const QString& matCode)
 {
-    return sys::Money::fromDouble(price);
+    const std::optional<StockItem> item = findStockItem(connection, coyCode, matCode);
+    const QString barCode = item ? item->barCode.trimmed() : QString();
+    const QVariantList names{matCode, barCode.isEmpty() ? matCode : barCode};
+    return connection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? AND ITEMCOY = ? AND EDITION = ? "
+                                      "AND ITEMCODE IN (?, ?)"),
+                       QVariantList{coyCode, kCombo, kCombo} + names)
+               .toInt()
+           > 0;
 }
 
 // The package's prices move by whole cents, so they stay the sums of their component lines.
@@ -99,16 +109,16 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
     db::Transaction transaction(connection);
     try {
         double units = entry.units;
-        sys::Money retail = amount(entry.retail);
-        sys::Money trade = amount(entry.trade);
+        sys::Money retail = entry.retail;
+        sys::Money trade = entry.trade;
         if (adding) {
             components.append();
             components.setValue(QStringLiteral("SOLD"), lineNo);
         } else {
             components.edit();
             units += components.asDouble(QStringLiteral("ITEMSTKD")) - shown.units;
-            retail += amount(components.asDouble(QStringLiteral("ITEMPRICE"))) - amount(shown.retail);
-            trade += amount(components.asDouble(QStringLiteral("ITEMBUY"))) - amount(shown.trade);
+            retail += components.asMoney(QStringLiteral("ITEMPRICE")) - shown.retail;
+            trade += components.asMoney(QStringLiteral("ITEMBUY")) - shown.trade;
         }
         components.setValue(QStringLiteral("COYCODE"), coyCode);
         components.setValue(QStringLiteral("ITEMCOY"), componentItemCoy(kind));
@@ -122,10 +132,9 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
         components.post();
         if (kind == ComponentKind::Package) {
             if (adding)
-                movePackagePrices(connection, coyCode, parentCode, amount(entry.retail), amount(entry.trade));
+                movePackagePrices(connection, coyCode, parentCode, entry.retail, entry.trade);
             else
-                movePackagePrices(connection, coyCode, parentCode, amount(entry.retail) - amount(shown.retail),
-                                  amount(entry.trade) - amount(shown.trade));
+                movePackagePrices(connection, coyCode, parentCode, entry.retail - shown.retail, entry.trade - shown.trade);
         } else {
             setComboMark(connection, coyCode, entry.code, kCombo);
         }
@@ -141,12 +150,17 @@ bool deleteComponent(db::Connection& connection, db::Query& components, int coyC
                      ComponentKind kind)
 {
     db::Transaction transaction(connection);
+    const QString componentCode = components.asString(QStringLiteral("ITEMCODE"));
     if (kind == ComponentKind::Package)
-        movePackagePrices(connection, coyCode, parentCode, -amount(components.asDouble(QStringLiteral("ITEMPRICE"))),
-                          -amount(components.asDouble(QStringLiteral("ITEMBUY"))));
-    else
-        setComboMark(connection, coyCode, components.asString(QStringLiteral("ITEMCODE")), QString());
+        movePackagePrices(connection, coyCode, parentCode, -components.asMoney(QStringLiteral("ITEMPRICE")),
+                          -components.asMoney(QStringLiteral("ITEMBUY")));
     components.deleteRow();
+    // The mark goes only with the item's last combo: another deal may still sell it.
+    if (kind == ComponentKind::Combo) {
+        const std::optional<QString> item = componentItemCode(connection, coyCode, componentCode);
+        if (item && !inAnyCombo(connection, coyCode, *item))
+            setComboMark(connection, coyCode, componentCode, QString());
+    }
     const bool remain = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? AND STKCODE = ? "
                                                          "AND ITEMCOY = ? AND EDITION = ?"),
                                           {coyCode, parentCode, componentItemCoy(kind), componentEdition(kind)})

@@ -54,8 +54,8 @@ struct ComponentEntry {
     QString code;      // ITEMCODE, as typed
     QString desc;      // ITEMDESC
     double units = 0;  // ITEMSTKD
-    double retail = 0; // ITEMPRICE
-    double trade = 0;  // ITEMBUY: trade price of a package line, combo price of a combo line
+    sys::Money retail; // ITEMPRICE
+    sys::Money trade;  // ITEMBUY: trade price of a package line, combo price of a combo line
 };
 
 // Adds a component row (SOLD = `lineNo`) through `components`, or rewrites its current row
@@ -67,7 +67,8 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
                    const ComponentEntry& shown);
 
 // Removes the current row of `components`: the package's prices lose the row's retail and trade
-// price, or the combo's component loses its mark; when no component is left the parent's kind
+// price, or the combo's component loses its mark unless another combo of the company still has
+// it; when no component is left the parent's kind
 // (SUBGROUP) is cleared. Returns whether components remain. One transaction.
 bool deleteComponent(db::Connection& connection, db::Query& components, int coyCode, const QString& parentCode,
                      ComponentKind kind);

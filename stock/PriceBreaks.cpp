@@ -9,12 +9,6 @@ namespace stock {
 
 namespace {
 
-// A price as the price-break table keeps it: in whole cents.
-double cents(double price)
-{
-    return sys::Money::fromDouble(price).toDouble();
-}
-
 // Opens the item's row of the company as a live query (eof when it has none).
 void openBreakRow(db::Query& q, int coyCode, const QString& matCode)
 {
@@ -37,31 +31,32 @@ PriceBreaks readPriceBreaks(db::Connection& connection, int coyCode, const QStri
         return breaks;
     breaks.found = true;
     breaks.multiItemLink = q.asInt(QStringLiteral("AUTOORDER")) != 0;
-    breaks.rrp = q.asDouble(QStringLiteral("RRP"));
-    breaks.price1 = q.asDouble(QStringLiteral("PRICE1"));
+    breaks.rrp = q.asMoney(QStringLiteral("RRP"));
+    breaks.price1 = q.asMoney(QStringLiteral("PRICE1"));
     breaks.break1 = int(q.asInt(QStringLiteral("BREAK1")));
-    breaks.price2 = q.asDouble(QStringLiteral("PRICE2"));
+    breaks.price2 = q.asMoney(QStringLiteral("PRICE2"));
     breaks.break2 = int(q.asInt(QStringLiteral("BREAK2")));
-    breaks.price3 = q.asDouble(QStringLiteral("PRICE3"));
+    breaks.price3 = q.asMoney(QStringLiteral("PRICE3"));
     return breaks;
 }
 
-double breakPrice(const PriceBreaks& breaks, double quantity, double retail)
+sys::Money breakPrice(const PriceBreaks& breaks, sys::Quantity units, sys::Money retail)
 {
-    if (quantity == 1)
+    const sys::Quantity one = sys::Quantity::whole(1);
+    if (units == one)
         return retail;
-    if (quantity < 1)
-        return 0;
-    if (breaks.break1 == 0 || quantity < breaks.break1)
+    if (units < one)
+        return {};
+    if (breaks.break1 == 0 || units < sys::Quantity::whole(breaks.break1))
         return breaks.price1;
-    if (breaks.break2 == 0 || quantity < breaks.break2)
+    if (breaks.break2 == 0 || units < sys::Quantity::whole(breaks.break2))
         return breaks.price2;
     return breaks.price3;
 }
 
-QString breakLevelText(int fromQuantity, double price)
+QString breakLevelText(int fromQuantity, sys::Money price)
 {
-    return QString::number(fromQuantity) + QStringLiteral(" + : ") + QString::number(price, 'f', 2);
+    return QString::number(fromQuantity) + QStringLiteral(" + : ") + price.text();
 }
 
 bool chainPriceBreaksInstalled(db::Connection& connection)
@@ -84,14 +79,14 @@ bool createPriceBreaks(db::Connection& connection, int coyCode, const NewPriceBr
     row.append();
     row.set(QStringLiteral("COYCODE"), coyCode);
     row.set(QStringLiteral("PRODCODE"), breaks.matCode.trimmed());
-    row.set(QStringLiteral("PRICE1"), cents(breaks.price1));
-    row.set(QStringLiteral("RRP"), cents(breaks.rrp));
+    row.set(QStringLiteral("PRICE1"), QVariant::fromValue(breaks.price1));
+    row.set(QStringLiteral("RRP"), QVariant::fromValue(breaks.rrp));
     const bool second = breaks.levels >= 2;
     const bool third = breaks.levels >= 3;
     row.set(QStringLiteral("BREAK1"), second ? breaks.break1 : 0);
-    row.set(QStringLiteral("PRICE2"), second ? cents(breaks.price2) : 0.0);
+    row.set(QStringLiteral("PRICE2"), QVariant::fromValue(second ? breaks.price2 : sys::Money()));
     row.set(QStringLiteral("BREAK2"), third ? breaks.break2 : 0);
-    row.set(QStringLiteral("PRICE3"), third ? cents(breaks.price3) : 0.0);
+    row.set(QStringLiteral("PRICE3"), QVariant::fromValue(third ? breaks.price3 : sys::Money()));
     row.set(QStringLiteral("AUTOORDER"), 0);
     row.post();
     row.close();
@@ -100,23 +95,23 @@ bool createPriceBreaks(db::Connection& connection, int coyCode, const NewPriceBr
 }
 
 bool changePriceBreakPrices(db::Connection& connection, int coyCode, const QString& matCode,
-                            double price1, double price2, double price3)
+                            sys::Money price1, sys::Money price2, sys::Money price3)
 {
     db::Transaction transaction(connection);
     db::Query row(connection);
     openBreakRow(row, coyCode, matCode);
     if (row.eof())
         return false;
-    const bool first = row.asDouble(QStringLiteral("PRICE1")) != 0;
+    const bool first = !row.asMoney(QStringLiteral("PRICE1")).isZero();
     const bool second = row.asDouble(QStringLiteral("BREAK1")) != 0;
     const bool third = row.asDouble(QStringLiteral("BREAK2")) != 0;
     row.edit();
     if (first)
-        row.set(QStringLiteral("PRICE1"), cents(price1));
+        row.set(QStringLiteral("PRICE1"), QVariant::fromValue(price1));
     if (second)
-        row.set(QStringLiteral("PRICE2"), cents(price2));
+        row.set(QStringLiteral("PRICE2"), QVariant::fromValue(price2));
     if (third)
-        row.set(QStringLiteral("PRICE3"), cents(price3));
+        row.set(QStringLiteral("PRICE3"), QVariant::fromValue(price3));
     row.post();
     row.close();
     transaction.commit();

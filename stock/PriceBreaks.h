@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
+
 namespace db {
 class Connection;
 }
@@ -16,24 +18,25 @@ namespace stock {
 struct PriceBreaks {
     bool found = false;
     bool multiItemLink = false;  // AUTOORDER not 0: the row links the item to a multi-item discount set
-    double rrp = 0;     // RRP: the retail price when the breaks were made
-    double price1 = 0;  // PRICE1: from 1 unit; 0 = no first level
+    sys::Money rrp;     // RRP: the retail price when the breaks were made
+    sys::Money price1;  // PRICE1: from 1 unit; 0 = no first level
     int break1 = 0;     // BREAK1: quantity from which PRICE2 applies; 0 = no second level
-    double price2 = 0;
+    sys::Money price2;
     int break2 = 0;     // BREAK2: quantity from which PRICE3 applies; 0 = no third level
-    double price3 = 0;
+    sys::Money price3;
 };
 
 // The breaks of item `matCode` of company `coyCode`; found = false when it has none.
 PriceBreaks readPriceBreaks(db::Connection& connection, int coyCode, const QString& matCode);
 
-// The unit price for `quantity` units: one unit sells at `retail`; more than one at PRICE1 below
-// BREAK1 (or at every quantity when there is no BREAK1), at PRICE2 from BREAK1 (below BREAK2 when
-// there is one) and at PRICE3 from BREAK2. Any other quantity (below 1, negative) gives 0.
-double breakPrice(const PriceBreaks& breaks, double quantity, double retail);
+// The unit price for `units`: one unit sells at `retail`; more than one at PRICE1 below BREAK1
+// (or at every quantity when there is no BREAK1), at PRICE2 from BREAK1 (below BREAK2 when there
+// is one) and at PRICE3 from BREAK2. Any other quantity (below 1, negative) gives 0.
+sys::Money breakPrice(const PriceBreaks& breaks, sys::Quantity units, sys::Money retail);
 
-// The caption of one level: "5 + : 11.00" (quantity, " + :", a blank, the price "0.00").
-QString breakLevelText(int fromQuantity, double price);
+// The caption of one level: "5 + : 11.00" (quantity, " + :", a blank, the price as every screen
+// shows an amount).
+QString breakLevelText(int fromQuantity, sys::Money price);
 
 // The chain's price-break module counts as installed when the table exists and holds rows.
 bool chainPriceBreaksInstalled(db::Connection& connection);
@@ -52,13 +55,13 @@ inline const QString kBreakNotDeleted = QStringLiteral("Price break was not dele
 // quantities from which levels 2 and 3 apply.
 struct NewPriceBreaks {
     QString matCode;
-    double rrp = 0;
+    sys::Money rrp;
     int levels = 1;
-    double price1 = 0;
+    sys::Money price1;
     int break1 = 0;
-    double price2 = 0;
+    sys::Money price2;
     int break2 = 0;
-    double price3 = 0;
+    sys::Money price3;
 };
 
 // Inserts the item's volume-discount row (AUTOORDER = 0); levels above `levels` are written as 0.
@@ -70,7 +73,7 @@ bool createPriceBreaks(db::Connection& connection, int coyCode, const NewPriceBr
 // only when BREAK1 is not 0, PRICE3 only when BREAK2 is not 0; the quantities stay. Returns
 // false when the item has no row. Throws db::Error on a failed write.
 bool changePriceBreakPrices(db::Connection& connection, int coyCode, const QString& matCode,
-                            double price1, double price2, double price3);
+                            sys::Money price1, sys::Money price2, sys::Money price3);
 
 // Removes the item's row. Returns false when it has none.
 bool deletePriceBreaks(db::Connection& connection, int coyCode, const QString& matCode);

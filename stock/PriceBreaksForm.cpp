@@ -69,29 +69,29 @@ void TPriceBreaksForm::FormActivate()
             w->setVisible(false);
         return;
     }
-    const auto level = [](QLabel* label, ui::NumberBox* box, bool shown, int from, double price) {
+    const auto level = [](QLabel* label, ui::NumberBox* box, bool shown, int from, sys::Money price) {
         label->setText(shown ? QString::number(from) + QStringLiteral(" + :") : QString());
         box->setVisible(shown);
-        box->setMoney(sys::Money::fromDouble(price));
+        box->setMoney(price);
     };
-    level(Level1Label, Price1Edit, breaks.price1 != 0, 1, breaks.price1);
+    level(Level1Label, Price1Edit, !breaks.price1.isZero(), 1, breaks.price1);
     level(Level2Label, Price2Edit, breaks.break1 != 0, breaks.break1, breaks.price2);
     level(Level3Label, Price3Edit, breaks.break2 != 0, breaks.break2, breaks.price3);
 }
 
 void TPriceBreaksForm::SaveBtnClick()
 {
-    double prices[3] = {0, 0, 0};
+    sys::Money prices[3];
     const ui::NumberBox* boxes[3] = {Price1Edit, Price2Edit, Price3Edit};
     for (int i = 0; i < 3; ++i) {
         if (!boxes[i]->isVisibleTo(this))
             continue;
-        bool ok = false;
-        prices[i] = boxes[i]->number(&ok);
-        if (!ok || boxes[i]->text().trimmed().isEmpty()) {
+        const std::optional<sys::Money> price = boxes[i]->money();
+        if (!price || boxes[i]->text().trimmed().isEmpty()) {
             ui::refuse(kPricesNotSaved, ui::MessageKind::Warning);
             return;
         }
+        prices[i] = *price;
     }
     bool saved = false;
     try {

@@ -180,7 +180,7 @@ void storeItemBarCode(db::Connection& connection, int coyCode, const QString& ma
     editItem(connection, coyCode, matCode, [&](db::Row& row) { row.set(QStringLiteral("BARCODE"), barCode); });
 }
 
-PackageMembership packageOf(db::Connection& connection, int coyCode, const QString& matCode, double retail)
+PackageMembership packageOf(db::Connection& connection, int coyCode, const QString& matCode, sys::Money retail)
 {
     PackageMembership membership;
     db::Query q(connection);
@@ -188,8 +188,11 @@ PackageMembership packageOf(db::Connection& connection, int coyCode, const QStri
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND ITEMCODE =:sMatCode"));
     q.add(QStringLiteral("AND STKCODE <> ITEMCODE"));
+    // Packages and sets of options only: a combo keeps its own price whatever its items cost.
+    q.add(QStringLiteral("AND ITEMCOY =:sPackage"));
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.bind(QStringLiteral("sMatCode"), matCode.trimmed());
+    q.bind(QStringLiteral("sPackage"), kPackage);
     q.open();
     if (q.eof())
         return membership;
@@ -339,11 +342,11 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
             // The package's price moves by the component's units at the new price less at the old.
             const sys::Quantity units = sys::Quantity::fromDouble(package->units);
             const sys::Money shift = sys::Money::fromDouble(numbers[1].value).times(units)
-                                     - sys::Money::fromDouble(package->oldRetail).times(units);
+                                     - package->oldRetail.times(units);
             db::Query parent(connection);
             openItem(parent, coyCode, package->packageCode);
             if (!parent.eof() && !shift.isZero()) {
-                const sys::Money price = sys::Money::fromDouble(parent.asDouble(QStringLiteral("MATPRICE")));
+                const sys::Money price = parent.asMoney(QStringLiteral("MATPRICE"));
                 parent.edit();
                 parent.set(QStringLiteral("MATPRICE"), QVariant::fromValue(price + shift));
                 parent.post();

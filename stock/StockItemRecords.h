@@ -122,16 +122,17 @@ struct StockItemEntries {
 struct PackageLink {
     QString packageCode;   // STKCODE of the component row
     double units = 0;      // ITEMSTKD: units of the component in the package
-    double oldRetail = 0;  // the component's retail price when the form opened
+    sys::Money oldRetail;  // the component's retail price when the form opened
 };
 
 // The first package (or set of options) of the company that has `matCode` as component, with
-// `retail` as the component's price now: found is false when the item is no component.
+// `retail` as the component's price now: found is false when the item is no component of one
+// (a combo's components leave the combo's own price alone).
 struct PackageMembership {
     bool found = false;
     PackageLink link;
 };
-PackageMembership packageOf(db::Connection& connection, int coyCode, const QString& matCode, double retail);
+PackageMembership packageOf(db::Connection& connection, int coyCode, const QString& matCode, sys::Money retail);
 
 // Messages of the stock item form.
 inline const QString kCodeTooLong = QStringLiteral("The stock code is longer than 20 characters. Please shorten.");

@@ -71,10 +71,10 @@ StockItem stockItemFromRow(const db::Row& row)
     item.hasItems = row.asInt(QStringLiteral("HASITEMS")) == 1;
     item.noLoyalty = row.asInt(QStringLiteral("NOLOYALTY")) == 1;
     item.warnOnDiscount = row.asInt(QStringLiteral("NO_SOLD")) == 1;
-    item.trade = row.asDouble(QStringLiteral("MATCOST"));
-    item.retail = row.asDouble(QStringLiteral("MATPRICE"));
+    item.trade = row.asMoney(QStringLiteral("MATCOST"));
+    item.retail = row.asMoney(QStringLiteral("MATPRICE"));
     item.buy = row.asDouble(QStringLiteral("MATBUY"));
-    item.distributor = row.asDouble(QStringLiteral("RETURNED"));
+    item.distributor = row.asMoney(QStringLiteral("RETURNED"));
     item.onHand = row.asDouble(QStringLiteral("NOITEMS"));
     item.onOrder = row.asDouble(QStringLiteral("ITEMSTOCK"));
     item.sold = row.asDouble(QStringLiteral("ITEMSOLD"));
@@ -121,7 +121,7 @@ bool isOnSpecial(const StockItem& item, const QDate& day)
 
 sys::Money specialPrice(const StockItem& item)
 {
-    const sys::Money retail = sys::Money::fromDouble(item.retail);
+    const sys::Money retail = item.retail;
     const sys::Percent percent = sys::Percent::fromDouble(item.specialPercent);
     if (!percent.isZero())
         return retail.discounted(percent);
@@ -130,7 +130,7 @@ sys::Money specialPrice(const StockItem& item)
 
 sys::Money priceInForce(const StockItem& item, const QDate& day)
 {
-    return isOnSpecial(item, day) ? specialPrice(item) : sys::Money::fromDouble(item.retail);
+    return isOnSpecial(item, day) ? specialPrice(item) : item.retail;
 }
 
 bool needsReorder(double onHand, double minimumLevel)

@@ -52,10 +52,10 @@ struct StockItem {
     bool hasItems = false;     // HASITEMS = 1: extras prompt or style rows
     bool noLoyalty = false;    // NOLOYALTY = 1
     bool warnOnDiscount = false;  // NO_SOLD = 1
-    double trade = 0;        // MATCOST
-    double retail = 0;       // MATPRICE
-    double buy = 0;          // MATBUY
-    double distributor = 0;  // RETURNED
+    sys::Money trade;        // MATCOST
+    sys::Money retail;       // MATPRICE
+    double buy = 0;          // MATBUY: a buy price may carry more than two decimals
+    sys::Money distributor;  // RETURNED
     double onHand = 0;       // NOITEMS
     double onOrder = 0;      // ITEMSTOCK
     double sold = 0;         // ITEMSOLD

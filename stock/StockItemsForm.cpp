@@ -183,8 +183,8 @@ bool TStockItemsForm::runDialog(bool adding)
     if (adding) {
         dialog.setWindowTitle(QStringLiteral("Adding details/styles for stock item : ") + parentDesc);
         dialog.DescEdit->setText(parentDesc);
-        dialog.RetailEdit->setText(sys::Money::fromDouble(item ? item->retail : 0).text());
-        dialog.BuyEdit->setText(sys::Money::fromDouble(item ? item->trade : 0).text());
+        dialog.RetailEdit->setText((item ? item->retail : sys::Money()).text());
+        dialog.BuyEdit->setText((item ? item->trade : sys::Money()).text());
         dialog.BarCodeEdit->setText(sMatCode);
         dialog.PurchasedEdit->setDate(sys::today());
         dialog.LevelEdit->setText(QStringLiteral("1"));

@@ -39,11 +39,11 @@ report::Document stockListDocument(db::Query& rows, const QDate& printedOn)
     r.detail().field(QStringLiteral("MATPRICE"), 158, 0, 22, 5).mask(QStringLiteral("0.00")).right();
     r.detail().onPrint([&](const db::Row& row) {
         const double onHand = row.asDouble(QStringLiteral("NOITEMS"));
-        const double price = row.asDouble(QStringLiteral("MATPRICE"));
+        const sys::Money price = row.asMoney(QStringLiteral("MATPRICE"));
         if (onHand > 0)
             totalItems += onHand;
-        if (onHand > 0 && price != 0 && row.asInt(QStringLiteral("NONSTOCK")) == 0)
-            valueMilliCents += sys::Quantity::fromDouble(onHand).thousandths() * sys::Money::fromDouble(price).cents();
+        if (onHand > 0 && !price.isZero() && row.asInt(QStringLiteral("NONSTOCK")) == 0)
+            valueMilliCents += sys::Quantity::fromDouble(onHand).thousandths() * price.cents();
     });
 
     r.summary().setHeight(9);

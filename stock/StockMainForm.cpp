@@ -481,7 +481,7 @@ void TStockMainForm::FormActivate()
     OnHandEdit->setEnabled(false);
     PackageCheck->setEnabled(true);
     if (hub()->Button5->isVisibleTo(hub())) {
-        const PackageMembership member = packageOf(connection(), iCoyCode, item->matCode, RetailEdit->number());
+        const PackageMembership member = packageOf(connection(), iCoyCode, item->matCode, RetailEdit->money().value_or(sys::Money()));
         if (member.found) {
             package_ = member.link;
             NoPackagePriceCheck->setVisible(true);
@@ -576,10 +576,10 @@ void TStockMainForm::loadItem(const StockItem& item)
     AuthorEdit->setText(text("AUTHOR"));
     PublisherBox->setEditText(text("PUBLISHER"));
     EditionEdit->setText(text("EDITION"));
-    TradeEdit->setText(money(item.trade));
-    RetailEdit->setText(money(item.retail));
+    TradeEdit->setText(item.trade.text());
+    RetailEdit->setText(item.retail.text());
     BuyEdit->setText(money(item.buy));
-    DistEdit->setText(money(item.distributor));
+    DistEdit->setText(item.distributor.text());
     PercentEdit->setText(money(item.specialPercent));
     DollarEdit->setText(money(item.specialDollars));
     DiscLimitEdit->setText(money(item.discountLimit));
@@ -614,7 +614,7 @@ void TStockMainForm::loadItem(const StockItem& item)
     DiscLimitEdit->setVisible(!item.specialOn);
     DiscontinuedCheck->setChecked(!item.active);
     NonStockCheck->setChecked(item.nonStock);
-    ExtrasCheck->setChecked(false);
+    ExtrasCheck->setChecked(item.hasItems);
     WarnDiscountCheck->setChecked(item.warnOnDiscount);
     OptionalPricesCheck->setChecked(row.asDouble(QStringLiteral("TOTALSOLD")) == 1);
     NoLoyaltyCheck->setChecked(item.noLoyalty);

@@ -2,14 +2,18 @@
 #include "stock/StockPricing.h"
 
 #include "customers/CompanySettings.h"
-#include "stock/PriceBreaks.h"
 #include "stock/StockItems.h"
 
 namespace stock {
 
 bool isChainItem(const StockItem& item)
 {
-    return item.suppCode.trimmed().compare(kChainSupplierCode, Qt::CaseInsensitive) == 0;
+    return isChainSupplier(item.suppCode);
+}
+
+bool isChainSupplier(const QString& suppCode)
+{
+    return suppCode.trimmed().compare(kChainSupplierCode, Qt::CaseInsensitive) == 0;
 }
 
 PriceBasis basisOf(const StockItem& item)
@@ -44,6 +48,8 @@ bool StockPricing::includesTax(PriceBasis basis) const
         return true;
     case PriceBasis::Company:
         return !exclusive_;
+    case PriceBasis::Listed:
+        return false;
     }
     return true;
 }
@@ -56,6 +62,16 @@ sys::Money StockPricing::withoutTax(sys::Money price, PriceBasis basis) const
 sys::Money StockPricing::withTax(sys::Money price, PriceBasis basis) const
 {
     return includesTax(basis) ? price : price.withTax(rate_);
+}
+
+sys::Money StockPricing::convertedWithTax(sys::Money price, PriceBasis basis, qint64 numerator,
+                                          qint64 denominator) const
+{
+    if (!includesTax(basis)) {
+        numerator *= 1000000 + rate_.tenThousandths();
+        denominator *= 1000000;
+    }
+    return price.scaled(numerator, denominator);
 }
 
 sys::Money StockPricing::unitPrice(sys::Money price, PriceBasis basis) const
@@ -125,11 +141,6 @@ StockPricing::Line StockPricing::grossLine(sys::Money total) const
     l.amount = exclusive_ ? total - l.gst : total;
     l.total = total;
     return l;
-}
-
-sys::Money volumePrice(const PriceBreaks& breaks, sys::Quantity units, sys::Money retail)
-{
-    return sys::Money::fromDouble(breakPrice(breaks, units.toDouble(), retail.toDouble()));
 }
 
 StockValue stockValue(const StockPricing& pricing, sys::Money price, sys::Quantity onHand)

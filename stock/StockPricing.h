@@ -6,6 +6,7 @@
 //   unless the company says its stock prices exclude tax. The chain supplier's price-list prices
 //   always include GST. An amount typed on a free line, and a labour or plant charge, is kept as
 //   the company keeps its amounts: with GST when they include it, without when they exclude it.
+//   A supplier's listed price that a price list is asked to add GST to is read without it.
 // - A line stores and prints its unit price in the company's terms, to the cent; its amount is
 //   that unit price times the units less the discount, rounded once. So a printed unit rate times
 //   its quantity gives the line's total, and the amount is what the line adds to the total when
@@ -16,8 +17,7 @@
 //
 // Use:
 //     const stock::StockPricing pricing(customers::companySettings(connection, coy));
-//     const auto line = pricing.line(sys::Money::fromDouble(item.retail), stock::PriceBasis::Stock,
-//                                    units, discount);
+//     const auto line = pricing.line(item.retail, stock::PriceBasis::Stock, units, discount);
 //     // line.unitPrice -> UNITCHAR, line.amount -> LINEAMT, line.gst -> LINEGST, line.total -> INVAMOUNT
 #pragma once
 
@@ -31,21 +31,22 @@ struct CompanySettings;
 
 namespace stock {
 
-struct PriceBreaks;
 struct StockItem;
 
 // The supplier code of the retail chain whose price list comes with volume discounts; its items'
 // prices hold GST.
 inline const QString kChainSupplierCode = QStringLiteral("FERROWICK");
 
-// Whether `item` is one of the chain supplier's items.
+// Whether `item` is one of the chain supplier's items, and whether `suppCode` is the chain supplier.
 bool isChainItem(const StockItem& item);
+bool isChainSupplier(const QString& suppCode);
 
 // How a price is to be read.
 enum class PriceBasis {
     Stock,    // a stock item's price: with GST unless the company's stock prices exclude it
     Chain,    // the chain supplier's price: with GST
     Company,  // an amount as the company keeps its amounts (free lines, labour, plant)
+    Listed,   // a supplier's listed price that a price list adds GST to: without GST
 };
 
 // How the prices of `item` are read: the chain supplier's as holding GST, any other's by the
@@ -75,6 +76,9 @@ public:
     // A price read by `basis` without its GST, and with it, at the company's rate.
     sys::Money withoutTax(sys::Money price, PriceBasis basis) const;
     sys::Money withTax(sys::Money price, PriceBasis basis) const;
+    // `price` x numerator / denominator (a price list's price from another currency), with GST
+    // when a price read by `basis` has none: one rounding.
+    sys::Money convertedWithTax(sys::Money price, PriceBasis basis, qint64 numerator, qint64 denominator) const;
 
     // The unit price a line stores and prints for a price read by `basis`: in the company's
     // terms, without GST on a zero-rated document (an amount typed in the company's terms
@@ -115,10 +119,6 @@ private:
     bool stockPricesExcludeTax_ = false;
     bool zeroRated_ = false;
 };
-
-// The unit price volume discounts give for `units`, from `retail` for one unit (PriceBreaks.h,
-// breakPrice), exactly in cents.
-sys::Money volumePrice(const PriceBreaks& breaks, sys::Quantity units, sys::Money retail);
 
 // The value of `onHand` units of a stock item at `price` (its buy price), without GST and with
 // it, by the company's stock-price rule.

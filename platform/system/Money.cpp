@@ -354,21 +354,4 @@ Money sum(const std::vector<Money>& amounts)
     return total;
 }
 
-double roundCents(double amount)
-{
-    return Money::fromDouble(amount).toDouble();
-}
-
-double gstContent(double amount, double ratePercent)
-{
-    if (ratePercent == 0)
-        return 0;
-    return amount / (100.0 / ratePercent + 1.0);
-}
-
-double addedTax(double amount, double ratePercent)
-{
-    return amount * ratePercent / 100.0;
-}
-
 } // namespace sys

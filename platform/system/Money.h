@@ -164,14 +164,3 @@ Q_DECLARE_METATYPE(sys::Money)
 Q_DECLARE_METATYPE(sys::Quantity)
 Q_DECLARE_METATYPE(sys::Percent)
 
-namespace sys {
-
-// Double forms for callers that still hold amounts as doubles, until they move to Money.
-// `amount` rounded to cents, halves away from zero on its decimal value; never -0.00.
-double roundCents(double amount);
-// The GST inside a GST-inclusive amount, unrounded: amount / (100 / rate + 1); 0 for rate 0.
-double gstContent(double amount, double ratePercent);
-// The GST to add to a GST-exclusive amount, unrounded: amount x rate / 100.
-double addedTax(double amount, double ratePercent);
-
-} // namespace sys

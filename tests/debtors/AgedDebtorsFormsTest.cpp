@@ -48,12 +48,13 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < grid->rowCount(); ++r)
-            out << QStringLiteral("%1|%2|%3|%4|%5")
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
                        .arg(grid->value(r, "CLIENTDESC").toString().trimmed())
                        .arg(grid->value(r, "MTHTHREE").toDouble(), 0, 'f', 2)
                        .arg(grid->value(r, "MTHTWO").toDouble(), 0, 'f', 2)
                        .arg(grid->value(r, "MTHONE").toDouble(), 0, 'f', 2)
-                       .arg(grid->value(r, "CURRENT").toDouble(), 0, 'f', 2);
+                       .arg(grid->value(r, "CURRENT").toDouble(), 0, 'f', 2)
+                       .arg(grid->value(r, "AMOUNTDUE").toDouble(), 0, 'f', 2);
         return out;
     }
     sys::FixedClock clock{QDate(2026, 3, 10)};
@@ -104,15 +105,16 @@ TEST_F(AgedDebtorsForms, ListKeepsItsRunWhileOpenAndRemovesItOnExit)
     EXPECT_TRUE(f.bQuOpen);
     EXPECT_EQ(f.windowTitle(), "Customer statements for :  Harbour Marine");
     EXPECT_TRUE(f.StatusLabel->text().isEmpty());
-    EXPECT_EQ(rows(f.DBGrid1), QStringList({"ALD02 Mary Alder|0.00|0.00|45.25|60.00",
-                                            "SMI01 John Smith|80.50|0.00|0.00|120.00"}));
+    EXPECT_EQ(rows(f.DBGrid1), QStringList({"ALD02 Mary Alder|0.00|0.00|45.25|60.00|105.25",
+                                            "SMI01 John Smith|80.50|0.00|0.00|120.00|200.50"}));
+    EXPECT_EQ(f.DBGrid1->model()->headerData(5, Qt::Horizontal).toString(), "Total");
     EXPECT_EQ(f.DBGrid1->value(0, "CLICODE").toString(), "ALD02");
     const QString key = f.sKeyCode;
 
     // The 10th of last month: last month's rows are current, nothing due after the date counts.
     f.DatePicker->setDate(QDate(2026, 2, 10));
-    EXPECT_EQ(rows(f.DBGrid1), QStringList({"ALD02 Mary Alder|0.00|0.00|0.00|45.25",
-                                            "SMI01 John Smith|80.50|0.00|0.00|0.00"}));
+    EXPECT_EQ(rows(f.DBGrid1), QStringList({"ALD02 Mary Alder|0.00|0.00|0.00|45.25|45.25",
+                                            "SMI01 John Smith|80.50|0.00|0.00|0.00|80.50"}));
     // A leap-year February end, then back: only the last build's rows stay under the key.
     f.DatePicker->setDate(QDate(2028, 2, 29));
     f.DatePicker->setDate(QDate(2026, 3, 31));
@@ -137,6 +139,36 @@ TEST_F(AgedDebtorsForms, ListKeepsItsRunWhileOpenAndRemovesItOnExit)
     f.ExitBtnClick();
     EXPECT_EQ(count("QORDEBT", "KEYCODE = ?", {key}), 0);
     EXPECT_EQ(count("QORDEBT", "KEYCODE = '1-77'"), 1);
+}
+
+// At today's date a customer who paid early is not in credit: an invoice entered but not yet due
+// is current, so the buckets and the total are what the customer owes; and a customer whose
+// code older debtor rows keep cut short is aged by its link key.
+TEST_F(AgedDebtorsForms, TheListShowsWhatEachCustomerOwesToday)
+{
+    connection->exec("DELETE FROM DEBTORS");
+    connection->exec("DELETE FROM TRANJOU");
+    addCustomer("EARLY1", "Early Payer");
+    addCustomer("HARBOURMARI", "Harbour Marina");
+    const auto debt = [this](const QString& code, const QString& cliCode, int no, double amount, const QDate& entered,
+                             const QDate& due, const QVariantMap& more) {
+        QVariantMap row{{"COYCODE", "1"}, {"INVOICENO", no}, {"CLICODE", cliCode}, {"CLIENTCOY", code + "-1"},
+                        {"INVCLILNK", QString::number(no) + "-" + code + "-1"}, {"AMOUNT", amount},
+                        {"ENTRYDATE", entered}, {"DUEDATE", due}};
+        row.insert(more);
+        insert("DEBTORS", row);
+    };
+    debt("EARLY1", "EARLY1", 21, 130.18, {2026, 3, 1}, {2026, 4, 20}, {{"TOTCREDIT", 28.18}});
+    debt("EARLY1", "EARLY1", 22, 441.65, {2026, 3, 2}, {2026, 4, 20}, {{"AMTPAID", 441.65}});
+    insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "EARLY1"}, {"CLIENTCOY", "EARLY1-1"}, {"PAYEE", "C"},
+                       {"REF", "E1"}, {"INVOICENO", "22"}, {"PAY_DATE", QDate(2026, 3, 5)}, {"AMOUNT", 441.65}});
+    debt("HARBOURMARI", "HARBOURMAR", 23, 60.00, {2026, 1, 10}, {2026, 2, 9}, {});
+    debtors::TAgedDebtorsListForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    EXPECT_EQ(rows(f.DBGrid1), QStringList({"EARLY1 Early Payer|0.00|0.00|0.00|102.00|102.00",
+                                            "HARBOURMARI Harbour Marina|0.00|0.00|60.00|0.00|60.00"}));
+    f.ExitBtnClick();
 }
 
 TEST_F(AgedDebtorsForms, ListRefusesToLeaveWhileAStatementPreviewIsOpen)

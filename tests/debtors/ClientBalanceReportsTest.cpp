@@ -139,6 +139,32 @@ TEST_F(ClientBalanceReports, OneCustomerSectionsAndBalance)
     EXPECT_TRUE(part.contains(QRegularExpression("Total Net Debt Balance\\s+-68.00"))) << qPrintable(part);
 }
 
+// A customer whose code older debtor rows keep cut to ten characters is summed and reported by
+// its link key.
+TEST_F(ClientBalanceReports, ACustomerIsSummedByItsLinkKeyWhateverCodeItsRowsKeep)
+{
+    addCustomer("HARBOURMARI", "Harbour Marina");
+    insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", 901}, {"CLICODE", "HARBOURMAR"}, {"CLIENTCOY", "HARBOURMARI-1"},
+                       {"INVCLILNK", "901-HARBOURMARI-1"}, {"AMOUNT", 60.0}, {"ENTRYDATE", QDate(2026, 3, 1)},
+                       {"DUEDATE", QDate(2026, 3, 31)}});
+    insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "HARBOURMAR"}, {"CLIENTCOY", "HARBOURMARI-1"}, {"PAYEE", "C"},
+                       {"REF", "H1"}, {"INVOICENO", "901"}, {"PAY_DATE", QDate(2026, 3, 2)}, {"AMOUNT", 10.0}});
+    const auto sums = debtors::customerBalances(
+        *connection, {.coyCode = 1, .from = QDate(2026, 1, 1), .to = QDate(2026, 3, 31), .cliCode = "HARBOURMARI"});
+    ASSERT_EQ(sums.size(), 1);
+    EXPECT_EQ(sums[0].invoiced, m(60.00));
+    EXPECT_EQ(sums[0].paid, m(10.00));
+    EXPECT_EQ(sums[0].balance(), m(50.00));
+
+    debtors::TDebtorsBalanceForm rep;
+    rep.iCoyCode = "1";
+    rep.sCliCode = "HARBOURMARI";
+    rep.period = q1();
+    const QString text = pdf(rep.build(*connection));
+    EXPECT_TRUE(text.contains(QRegularExpression("Total billed :\\s+60.00"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QRegularExpression("Total Net Debt Balance\\s+50.00"))) << qPrintable(text);
+}
+
 TEST_F(ClientBalanceReports, DialogChoosesTheLayoutByTheCustomer)
 {
     debtors::TDebtReportDiaForm f;

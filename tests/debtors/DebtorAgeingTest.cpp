@@ -118,6 +118,40 @@ TEST_F(DebtorAgeing, NetsNotesWriteOffsRefundsAndAgesReceiptsByTheirOwnMonth)
     EXPECT_EQ(rows[2].amountDue, m(123.45));
 }
 
+// At any date the buckets add up to what the customer owes that day: an invoice is aged once it
+// is entered, current while it is not yet due, and a receipt ahead of the due date counts
+// against it; the rows are the customer's by its link key, whatever code older debtor rows keep.
+TEST_F(DebtorAgeing, TheBucketsAddUpToWhatIsOwedAtTheDate)
+{
+    addCustomer("EARLY1", "Early Payer");
+    // 130.18 less a 28.18 credit, and 441.65 paid in full before it fell due.
+    owe("EARLY1", 11, 130.18, {2026, 4, 20}, {{"ENTRYDATE", QDate(2026, 3, 1)}, {"TOTCREDIT", 28.18}});
+    owe("EARLY1", 12, 441.65, {2026, 4, 20}, {{"ENTRYDATE", QDate(2026, 3, 2)}, {"AMTPAID", 441.65}});
+    pay("EARLY1", 12, 441.65, {2026, 3, 10});
+    owe("EARLY1", 13, 99.00, {2026, 4, 30}, {{"ENTRYDATE", QDate(2026, 3, 16)}});
+    // An eleven-character code that the debtor rows keep cut to ten.
+    addCustomer("HARBOURMARI", "Harbour Marina");
+    owe("HARBOURMARI", 14, 60.00, {2026, 2, 20}, {{"ENTRYDATE", QDate(2026, 1, 21)}, {"CLICODE", "HARBOURMAR"}});
+    insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "HARBOURMAR"}, {"CLIENTCOY", "HARBOURMARI-1"}, {"PAYEE", "C"},
+                       {"INVOICENO", "14"}, {"REF", "H1"}, {"PAY_DATE", QDate(2026, 3, 1)}, {"AMOUNT", 5.0}});
+
+    const struct {
+        QDate end;
+        QStringList rows;  // code: current, 30 days, total
+    } cases[] = {
+        {{2026, 2, 28}, {"HARBOURMARI: 60.00, 0.00, 60.00"}},
+        {{2026, 3, 5}, {"EARLY1: 543.65, 0.00, 543.65", "HARBOURMARI: -5.00, 60.00, 55.00"}},
+        {{2026, 3, 15}, {"EARLY1: 102.00, 0.00, 102.00", "HARBOURMARI: -5.00, 60.00, 55.00"}},
+        {{2026, 3, 16}, {"EARLY1: 201.00, 0.00, 201.00", "HARBOURMARI: -5.00, 60.00, 55.00"}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (const debtors::AgedDebtor& d : age(c.end))
+            got << QStringLiteral("%1: %2, %3, %4").arg(d.cliCode, d.current.text(), d.mthOne.text(), d.amountDue.text());
+        EXPECT_EQ(got, c.rows) << qPrintable(c.end.toString(Qt::ISODate));
+    }
+}
+
 TEST_F(DebtorAgeing, RunsLiveUnderTheirOwnKeys)
 {
     owe("SMI01", 1, 55.50, {2026, 3, 1});

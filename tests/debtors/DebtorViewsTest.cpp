@@ -18,6 +18,7 @@
 #include "debtors/InvoicePaymentForm.h"
 #include "debtors/DebtReportDiaForm.h"
 #include "debtors/InvoicesMainForm.h"
+#include "debtors/WriteOffPosting.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
@@ -82,10 +83,15 @@ TEST_F(DebtorViews, InvoiceListStatusesAndOrders)
 {
     debtors::TInvoicesMainForm f;
     f.iCoyCode = 1;
+    // 1048 is written off in two parts whose sum as doubles is not 20.30 exactly.
+    invoice("1048", 20.30, QDate(2026, 1, 14), {});
+    for (const double part : {10.10, 10.20})
+        ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1048", m(part), QDate(2026, 2, 1), "Bad debt", {}}).result,
+                  debtors::WriteOffSave::Saved);
     f.runShow();
     EXPECT_EQ(f.windowTitle(), "Invoices list for : Harbour Marine");
     // "All", latest due first.
-    EXPECT_EQ(column(f.DBGrid1, "INVOICENO"), QStringList({"1042", "1043", "1047", "1046", "1045", "1044"}));
+    EXPECT_EQ(column(f.DBGrid1, "INVOICENO"), QStringList({"1042", "1043", "1048", "1047", "1046", "1045", "1044"}));
 
     struct Case {
         int status;
@@ -94,7 +100,7 @@ TEST_F(DebtorViews, InvoiceListStatusesAndOrders)
     const Case cases[] = {
         {debtors::TInvoicesMainForm::Unpaid, {"1042", "1043", "1046"}},
         {debtors::TInvoicesMainForm::Paid, {"1044"}},
-        {debtors::TInvoicesMainForm::WrittenOff, {"1045"}},
+        {debtors::TInvoicesMainForm::WrittenOff, {"1045", "1048"}},
     };
     for (const Case& c : cases) {
         f.StatusRadio[c.status]->setChecked(true);
@@ -266,7 +272,6 @@ TEST_F(DebtorViews, FormsFitTheScreen)
     pay.sClientCode = "SMI01";
     pay.sDesc = "Outboard service";
     pay.sCliJobCoy = "SMI01-3-1-0";
-    pay.sInvJobNo = "SMI01-3";
     pay.runShow();
     check(pay, "invoice-payment");
     list.ExitBtnClick();

@@ -64,6 +64,22 @@ protected:
             .total(amount, amount * 3 / 23).job(jobNo).add();
     }
 
+    // Invoice 1044 of 115.00 for job card SMI01-LONGJOB12, whose number the invoice and its
+    // receivable keep cut to 10 characters, as older data folders hold it: only the job link
+    // finds the card.
+    void addLongJobInvoice()
+    {
+        rows().jobCard("SMI01").number("SMI01-LONGJOB12").description("Hull repaint").add();
+        addInvoice("SMI01", "1044", 115.00, "Hull repaint", "SMI01-LONGJOB12");
+        connection->exec("UPDATE CBINVOICE SET CLIJOBNO = 'SMI01-LONG' WHERE INVOICENO = '1044'");
+        connection->exec("UPDATE DEBTORS SET CLIJOBNO = 'SMI01-LONG' WHERE INVCLILNK = '1044-SMI01-1'");
+    }
+    double longJob(const char* column)
+    {
+        return number(QStringLiteral("SELECT %1 FROM CLIJOBS WHERE JOBNO = 'SMI01-LONGJOB12'").arg(column));
+    }
+    QString longJobLink() { return scalar("SELECT CLIJOBLINK FROM CLIJOBS WHERE JOBNO = 'SMI01-LONGJOB12'").toString(); }
+
     void addAccount(const QString& code, const QString& desc, int gst, int domestic, int allocPer)
     {
         insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"LINKCODE", "1-0"}, {"BRANCH", "2"},

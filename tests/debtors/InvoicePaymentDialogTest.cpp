@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "debtors/BillInvoicePaymentForm.h"
+#include "debtors/InvoicePaymentForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Controls.h"
 #include "tests/debtors/DebtorsFixture.h"
@@ -55,6 +56,31 @@ TEST_F(InvoicePaymentDialog, ProposesTheAmountDueAndRemembersTheAccount)
     EXPECT_EQ(g->AccountDescLabel->text(), "Can not find this account!");
     EXPECT_FALSE(g->SaveBtn->isEnabled());
     EXPECT_EQ(g->ForLabel->text(), "John Smith");
+}
+
+// Both dialogs find the invoice's job card by its link, however long its number.
+TEST_F(InvoicePaymentDialog, BothDialogsFindALongNumberedJobCardByItsLink)
+{
+    addLongJobInvoice();
+    auto bill = open("1044");
+    auto view = std::make_unique<debtors::TInvoicePaymentForm>();
+    view->iCoyCode = 1;
+    view->sInvoiceNo = "1044";
+    view->sClientCode = "SMI01";
+    view->sDesc = "Hull repaint";
+    view->sCliJobCoy = longJobLink();
+    view->runShow();
+    double paid = 0;
+    for (debtors::TBillInvoicePaymentForm* f : {bill.get(), static_cast<debtors::TBillInvoicePaymentForm*>(view.get())}) {
+        EXPECT_EQ(f->ForLabel->text(), "Invoice is for job : SMI01-LONGJOB12 Hull repaint");
+        f->AccountEdit->setText("4000");
+        f->AmountEdit->setText("20.00");
+        f->SaveBtnClick();
+        ASSERT_TRUE(f->bUpdated);
+        paid += 20.00;
+        EXPECT_DOUBLE_EQ(longJob("YTDPAID"), paid);
+    }
+    EXPECT_EQ(count("TRANJOU", "CLIJOBLINK = ?", {longJobLink()}), 2);
 }
 
 TEST_F(InvoicePaymentDialog, WithGstSwitchedOffNothingIsTaxed)

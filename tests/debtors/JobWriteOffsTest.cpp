@@ -167,16 +167,39 @@ TEST_F(JobWriteOffs, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
     expectTotals(130.00, 130.00);
 
     // The job card has gone: deleting lowers the invoice's total only.
-    connection->exec("UPDATE CLIJOBS SET JOBNO = 'SMI01-9' WHERE JOBNO = 'SMI01-3'");
+    connection->exec("DELETE FROM CLIJOBS WHERE JOBNO = 'SMI01-3'");
     f->DeleteBtnClick();
     EXPECT_EQ(count("WRITEOFF"), 0);
     EXPECT_DOUBLE_EQ(wrOff("1042"), 0);
-    EXPECT_DOUBLE_EQ(number("SELECT TOTALWROFF FROM CLIJOBS WHERE JOBNO = 'SMI01-9'"), 130.00);
     dialogs.clear();
     f->DeleteBtnClick();
     f->EditBtnClick();
     EXPECT_EQ(dialogs.texts(), (QStringList{"No write offs to delete.",
                                             "Either there are no write offs to edit or there are no billed invoices.  Click add."}));
+}
+
+// A part-paid invoice of a job card whose number the invoice keeps cut short: the dialog proposes
+// what is still owed, saving it is accepted, and the card (found by the invoice's job link) takes
+// the write-off and gives it back on deletion.
+TEST_F(JobWriteOffs, APartPaidInvoiceOfALongNumberedJobIsWrittenOffAsProposed)
+{
+    addLongJobInvoice();
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 15 WHERE INVCLILNK = '1044-SMI01-1'");
+    auto f = open();
+    selectInvoice(*f, "1044");
+    answerDialog();
+    f->NewBtnClick();
+    EXPECT_EQ(shown.amount, "100.00");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_DOUBLE_EQ(wrOff("1044"), 100.00);
+    EXPECT_EQ(scalar("SELECT CLIJOBNO FROM WRITEOFF").toString(), "SMI01-LONGJOB12");
+    EXPECT_EQ(scalar("SELECT CLIJOBLINK FROM WRITEOFF").toString(), longJobLink());
+    EXPECT_DOUBLE_EQ(longJob("YTDWROFF"), 100.00);
+    EXPECT_DOUBLE_EQ(longJob("TOTALWROFF"), 100.00);
+    f->DeleteBtnClick();
+    EXPECT_DOUBLE_EQ(wrOff("1044"), 0);
+    EXPECT_DOUBLE_EQ(longJob("YTDWROFF"), 0);
+    EXPECT_DOUBLE_EQ(longJob("TOTALWROFF"), 0);
 }
 
 TEST_F(JobWriteOffs, ACountedWriteOffIsNeitherEditedNorDeleted)

@@ -95,6 +95,26 @@ TEST_F(OverdueTest, OutstandingInvoicesDueBeforeTheDate)
     EXPECT_EQ(after(untaxed.texts(report::BandKind::GroupFooter), "Amount (Excl tax) :"), "185.00");
 }
 
+// A customer whose code older debtor rows keep cut to ten characters is reminded of its debt.
+TEST_F(OverdueTest, ACustomerWhoseRowsKeepACutCodeIsReminded)
+{
+    rows().customer("HARBOURMARI").fullName("Harbour Marina").postal("1 Marina Way").add();
+    insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", 5101}, {"CLICODE", "HARBOURMAR"}, {"CLIENTCOY", "HARBOURMARI-1"},
+                       {"INVCLILNK", "5101-HARBOURMARI-1"}, {"AMOUNT", 60.0}, {"ENTRYDATE", QDate(2024, 1, 2)},
+                       {"DUEDATE", QDate(2024, 2, 1)}});
+    debtors::TOverdueStatementDia f;
+    f.iCoyCode = 1;
+    f.sClientCode = "HARBOURMARI";
+    f.runShow();
+    f.DatePicker->setDate(QDate(2024, 2, 29));
+    f.ClientCodeEdit->setText("");
+    f.ClientCodeEdit->setText("HARBOURMARI");
+    EXPECT_TRUE(f.bHasInvoices);
+    debtors::TOverDueInvStatement s = statement();
+    s.sCliCode = "HARBOURMARI";
+    EXPECT_EQ(after(s.build(*connection).texts(report::BandKind::GroupFooter), "Total due:"), "60.00");
+}
+
 TEST_F(OverdueTest, DialogCheckClosedCustomerAndMessages)
 {
     connection->exec("UPDATE CLIENTS SET OPEN = 0 WHERE CLICODE = 'ROB01'");

@@ -230,9 +230,12 @@ TEST_F(PaymentsFormTest, LockedClosedAndRedemptionReceiptsRefuseChanges)
     EXPECT_TRUE(f->NarrativeEdit->isEnabled());
     f->CancelBtnClick();
 
+    // A receipt whose line is marked for G.S.T.: Delete stays off, and F6 says why.
     f->moveTo(1);
     EXPECT_FALSE(f->DeleteBtn->isEnabled());
+    dialogs.clear();
     QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot delete this record. Its G.S.T. has been accounted for."});
     EXPECT_EQ(count("TRANJOU", "REF = ?", {counted.ref}), 1);
 
     f->moveTo(2);
@@ -249,6 +252,103 @@ TEST_F(PaymentsFormTest, LockedClosedAndRedemptionReceiptsRefuseChanges)
         EXPECT_FALSE(b->isEnabled());
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_TRUE(f->browsing());
+}
+
+// By keyboard alone: the boxes typed and never left are looked up before F4 saves, F4 saves
+// from the pay-method list and the date box too, and when it cannot save it says why.
+TEST_F(PaymentsFormTest, TheKeysSaveFromAnyBoxWithEveryBoxLookedUp)
+{
+    auto f = openForm();
+    const auto type = [](QLineEdit* box, const QString& text) {
+        box->clear();
+        QTest::keyClicks(box, text);
+    };
+    struct Case {
+        const char* what;
+        QWidget* focus;
+    } cases[] = {
+        {"the account box", f->AccountEdit},
+        {"the pay-method list", f->PayMethodCombo},
+        {"the date box", f->DateEdit},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::keyClick(f.get(), Qt::Key_F2);
+        ASSERT_TRUE(f->adding());
+        type(f->PayerEdit, "SMI01");
+        f->PayerEditExit();
+        type(f->InvoiceEdit, "1043");
+        f->InvoiceEditExit();
+        type(f->AmountEdit, "10.00");
+        type(f->AccountEdit, "4000");  // typed last, never left
+        QTest::keyClick(c.focus, Qt::Key_F4);
+        EXPECT_TRUE(f->browsing());
+        EXPECT_EQ(count("TRANJOU"), ++saved);
+    }
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), 30.00);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+
+    // An account typed last that is not on file: F4 says so and the entry stays.
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    type(f->PayerEdit, "SMI01");
+    f->PayerEditExit();
+    type(f->InvoiceEdit, "1043");
+    f->InvoiceEditExit();
+    type(f->AmountEdit, "10.00");
+    type(f->AccountEdit, "9999");
+    QTest::keyClick(f->AccountEdit, Qt::Key_F4);
+    EXPECT_TRUE(dialogs.saw("Can not find this account!"));
+    EXPECT_TRUE(f->adding());
+    QTest::keyClick(f->PayMethodCombo, Qt::Key_F5);
+    EXPECT_TRUE(f->browsing());
+    EXPECT_EQ(count("TRANJOU"), 3);
+}
+
+// The tax caption and box are there only for an account that carries GST on a business share;
+// for any other account the box's figure is never taken as the tax.
+TEST_F(PaymentsFormTest, TheTaxBoxIsShownOnlyForAnAccountCarryingGst)
+{
+    post(receipt("1043", 10.00, "4300", 0));
+    post(receipt("1043", 11.50, "4000"));
+    post(receipt("1043", 12.00, "4200", 0));
+    auto f = openForm();
+    ASSERT_EQ(f->rowCount(), 3);
+    int domestic = -1;
+    for (int row = 0; row < 3; ++row) {
+        f->moveTo(row);
+        const QString account = f->AccountEdit->text();
+        SCOPED_TRACE(account.toStdString());
+        EXPECT_EQ(f->TaxCaption->isVisibleTo(f->EntryPanel), account == "4000");
+        EXPECT_EQ(f->TaxEdit->isVisibleTo(f->EntryPanel), account == "4000");
+        if (account == "4200")
+            domestic = row;
+    }
+    // Edited, the wholly domestic account's receipt keeps no tax whatever the box holds.
+    ASSERT_GE(domestic, 0);
+    f->moveTo(domestic);
+    f->EditBtnClick();
+    f->TaxEdit->setText("5.00");
+    f->AmountEdit->setText("13.00");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM TRANJOU WHERE ACCTCODE = '4200'"), 0);
+    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBACTTR WHERE ACCTCODE = '4200'"), 0);
+}
+
+// On the invoice basis every receipt's line is marked for G.S.T. when it is recorded: Delete
+// stays off, and F6 says why instead of doing nothing.
+TEST_F(PaymentsFormTest, OnTheInvoiceBasisDeleteSaysWhyItIsOff)
+{
+    connection->exec("UPDATE CBCNTRL SET GSTTYPE = 'I' WHERE COYCODE = 1");
+    post(receipt("1043", 23.00));
+    auto f = openForm();
+    f->moveTo(0);
+    EXPECT_FALSE(f->DeleteBtn->isEnabled());
+    EXPECT_EQ(f->DeleteBtn->toolTip(), "Cannot delete this record. Its G.S.T. has been accounted for.");
+    QTest::keyClick(f->DBGrid1, Qt::Key_F6);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot delete this record. Its G.S.T. has been accounted for."});
+    EXPECT_EQ(count("TRANJOU"), 1);
 }
 
 TEST_F(PaymentsFormTest, SearchMovesToTheFirstReceiptOfAMatchingInvoice)

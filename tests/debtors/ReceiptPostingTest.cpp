@@ -211,6 +211,47 @@ TEST_F(ReceiptPosting, BankedAndCountedReceiptsKeepAmountTaxAndDate)
     expectTotalsMatchRows();
 }
 
+// The job card of an invoice is found by its link, however long its number: the receipt carries
+// the link, and adding, editing and deleting it move the card's received total.
+TEST_F(ReceiptPosting, AReceiptFindsItsJobCardByTheInvoicesJobLink)
+{
+    addLongJobInvoice();
+    const auto invoice = debtors::invoiceFacts(*connection, 1, "SMI01", "1044");
+    ASSERT_TRUE(invoice);
+    EXPECT_EQ(invoice->jobNo, "SMI01-LONGJOB12");
+    EXPECT_EQ(invoice->jobDesc, "Hull repaint");
+    auto e = receipt("1044", 50.00);
+    e.jobNo = invoice->jobNo;
+    const auto r = post(e);
+    EXPECT_EQ(scalar("SELECT CLIJOBLINK FROM TRANJOU WHERE REF = ?", {r.ref}).toString(), longJobLink());
+    EXPECT_EQ(scalar("SELECT CLIJOBNO FROM TRANJOU WHERE REF = ?", {r.ref}).toString(), "SMI01-LONGJOB12");
+    EXPECT_EQ(scalar("SELECT CLIJOBNO FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}).toString(), "SMI01-SMI01-LONGJOB12");
+    EXPECT_DOUBLE_EQ(longJob("YTDPAID"), 50.00);
+    e.amount = m(30.00);
+    ASSERT_EQ(debtors::saveReceipt(*connection, 1, r.ref, e).result, ReceiptSave::Saved);
+    EXPECT_DOUBLE_EQ(longJob("YTDPAID"), 30.00);
+    EXPECT_EQ(debtors::deleteReceipt(*connection, 1, r.ref), debtors::ReceiptDeletion::Deleted);
+    EXPECT_DOUBLE_EQ(longJob("YTDPAID"), 0);
+}
+
+// Off the payments basis every line is marked from the start: an edit still writes the new tax
+// on it until a GST return has counted the receipt itself.
+TEST_F(ReceiptPosting, AnEditWritesTheNewTaxOnALineMarkedFromTheStart)
+{
+    for (const char* basis : {"I", "H"}) {
+        SCOPED_TRACE(basis);
+        connection->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {basis});
+        const auto r = post(receipt("1042", 115.00));
+        ASSERT_EQ(number("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), 1);
+        ASSERT_EQ(debtors::saveReceipt(*connection, 1, r.ref, receipt("1042", 230.00, "4000", 30.00)).result,
+                  ReceiptSave::Saved);
+        EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM TRANJOU WHERE REF = ?", {r.ref}), 30.00);
+        EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), 30.00);
+        EXPECT_DOUBLE_EQ(number("SELECT AMOUNT FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), 230.00);
+        EXPECT_EQ(number("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), 1);
+    }
+}
+
 TEST_F(ReceiptPosting, ASupplierRefundIsNeverCountedAsTheSameCodedCustomersReceipt)
 {
     debtors::ReceiptEntry e = receipt("C77", 80.00);

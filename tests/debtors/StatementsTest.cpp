@@ -136,6 +136,36 @@ TEST_F(StatementsTest, TotalsAreTheSumsOfTheAccountOnEachSideOfTheDate)
     EXPECT_EQ(debtors::statementTotals(*connection, 1, "LEE01", DateRule::UpTo, QDate(2024, 2, 29)).paid, m(50.00));
 }
 
+// At any date the statement owes what the customer owed that day: an invoice entered but not
+// yet due counts with the receipts and notes up to the date; and the account is the customer's
+// by its link key, whatever code older debtor rows keep.
+TEST_F(StatementsTest, TheTotalDueIsWhatTheCustomerOwesAtTheDate)
+{
+    using report::BandKind;
+    rows().customer("EARLY1").fullName("Early Payer").postal("2 Quay Street").add();
+    // Entered on 2 and 3 February, due in March; the second paid in full before it fell due.
+    debt("EARLY1", 5001, 130.18, 16.98, QDate(2024, 3, 3), "Winter berth");
+    debt("EARLY1", 5002, 441.65, 57.61, QDate(2024, 3, 4), "Antifoul");
+    note("EARLY1", "CR", 28.18, 3.68, QDate(2024, 2, 10), "Berth credit");
+    pay("EARLY1", "5002", 441.65, 57.61, QDate(2024, 2, 20), "R51");
+    rows().customer("HARBOURMARI").fullName("Harbour Marina").postal("1 Marina Way").add();
+    debt("HARBOURMARI", 5003, 60.00, 7.83, QDate(2024, 2, 1), "Slip hire");
+    connection->exec("UPDATE DEBTORS SET CLICODE = 'HARBOURMAR' WHERE CLIENTCOY = 'HARBOURMARI-1'");
+
+    const struct {
+        const char* customer;
+        const char* due;
+    } cases[] = {{"EARLY1", "102.00"}, {"HARBOURMARI", "60.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.customer);
+        debtors::TClientInvStatement s = statement();
+        s.sCliCode = c.customer;
+        const report::Document doc = s.build(*connection);
+        EXPECT_EQ(valueOf(doc, BandKind::GroupFooter, "Total due:"), c.due);
+        EXPECT_EQ(valueOf(doc, BandKind::PageFooter, "Total due :"), c.due);
+    }
+}
+
 TEST_F(StatementsTest, StatementToTheDateListsEverySectionWithItsTotal)
 {
     const report::Document doc = statement().build(*connection);
@@ -388,6 +418,25 @@ TEST_F(StatementDialogTest, CustomerChecks)
     f->EmailBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList({"Cannot find this customer."}));
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    f->runClose();
+}
+
+// A customer whose code older debtor rows keep cut to ten characters has invoices and gets its
+// statement.
+TEST_F(StatementDialogTest, ACustomerWhoseRowsKeepACutCodeGetsItsStatement)
+{
+    rows().customer("HARBOURMARI").fullName("Harbour Marina").postal("1 Marina Way").add();
+    debt("HARBOURMARI", 5003, 60.00, 7.83, QDate(2024, 2, 1), "Slip hire");
+    connection->exec("UPDATE DEBTORS SET CLICODE = 'HARBOURMAR' WHERE CLIENTCOY = 'HARBOURMARI-1'");
+    auto f = open("HARBOURMARI");
+    QStringList shown;
+    dialogs.onForm<report::PreviewWindow>([&](report::PreviewWindow& w) {
+        shown = w.document().texts();
+        return int(QDialog::Accepted);
+    });
+    f->PreviewBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_TRUE(shown.contains("Slip hire")) << qPrintable(shown.join('|'));
     f->runClose();
 }
 

@@ -102,6 +102,19 @@ TEST_F(WriteOffLedger, TheLimitIsWhatIsStillDueAndAnEditCountsItsAmountOnce)
     EXPECT_DOUBLE_EQ(wrOff("1042"), rowsOf("1042"));
 }
 
+// On a part-paid invoice the proposal is what is still owed, so saving it is accepted.
+TEST_F(WriteOffLedger, TheProposalOnAPartPaidInvoiceIsWhatItStillOwes)
+{
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 80.5, TOTCREDIT = 4 WHERE INVCLILNK = '1043-SMI01-1'");
+    auto f = open("SMI01", "1043");
+    EXPECT_EQ(f->InvDescLabel->text(), "Counter sale. Total billed : 100.00");
+    EXPECT_EQ(f->AmountEdit->text(), "15.50");
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join('\n'));
+    ASSERT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(wrOff("1043"), 15.50);
+}
+
 TEST_F(WriteOffLedger, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
 {
     auto f = open();

@@ -229,7 +229,7 @@ TEST_F(Bookings, ReminderJobCardAndInvoiceFromABooking)
         EXPECT_EQ(billing.iCoyCode, 1);
         EXPECT_EQ(billing.sCliCode, "SMITH");
         EXPECT_EQ(billing.InvNoEdit->text(), "101");
-        EXPECT_EQ(billing.TotalEdit->text(), invoicing::money(scalar("SELECT INVAMOUNT FROM CBINVOICE").toDouble()));
+        EXPECT_EQ(billing.TotalEdit->text(), sys::Money::fromDouble(scalar("SELECT INVAMOUNT FROM CBINVOICE").toDouble()).text());
         EXPECT_TRUE(billing.runClose());
         return int(QDialog::Accepted);
     });

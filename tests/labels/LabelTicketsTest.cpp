@@ -11,7 +11,9 @@
 #include "labels/NoPriceBarTickets.h"
 #include "labels/PriceTickets.h"
 #include "labels/MatBarChangePrinterForm.h"
+#include "customers/CompanySettings.h"
 #include "platform/db/Query.h"
+#include "stock/StockPricing.h"
 #include "tests/labels/LabelsFixture.h"
 
 namespace labels_tests {
@@ -166,9 +168,44 @@ TEST_F(LabelTickets, TicketsAddGstWhereStockPricesAreKeptWithoutIt)
     EXPECT_EQ(priceOf("TMaterialsQL6230TicketForm", "CLEAT").text, "Was  $10.01 now $8.00");
     EXPECT_EQ(priceOf("TMaterialsTicketForm", "CLEAT").text, "$10.01");
     EXPECT_EQ(priceOf("TItemsQL6230TicketForm", "9400000000017").text, "$23.00");
+    // The chain supplier's prices hold GST: its items' tickets show what the counter charges.
+    addItem("CHAINHOOK", {{"MATPRICE", 8.70}, {"SUPPCODE", "FERROWICK"}});
+    EXPECT_EQ(priceOf("TMaterialsTicketForm", "CHAINHOOK").text, "$8.70");
 
     connection->exec("UPDATE CBCNTRL SET USETABLE1 = 0 WHERE COYCODE = ?", {coy});
     EXPECT_EQ(priceOf("TMaterialsTicketForm", "CLEAT").text, "$8.70");
+}
+
+TEST_F(LabelTickets, ATicketShowsThePriceWithGstByThePricingRuleInEveryCompany)
+{
+    // Whatever the company keeps with or without GST, a ticket's price is the item's price with
+    // GST by the one pricing rule: 8.70 without GST is 10.005, a half cent up.
+    addItem("CLEAT", {{"MATPRICE", 8.70}});
+    addItem("CHAINHOOK", {{"MATPRICE", 8.70}, {"SUPPCODE", "FERROWICK"}});
+    const struct {
+        int gstOn;
+        int exclusive;
+        int stockPricesExcludeTax;
+        const char* cleat;
+    } cases[] = {
+        {1, 1, 1, "$10.01"}, {1, 0, 1, "$10.01"}, {1, 1, 0, "$8.70"}, {1, 0, 0, "$8.70"}, {0, 1, 1, "$8.70"},
+    };
+    for (const auto& c : cases) {
+        connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTPERCENT = 15, GSTEXCL = ?, USETABLE1 = ? "
+                         "WHERE COYCODE = ?",
+                         {c.gstOn, c.exclusive, c.stockPricesExcludeTax, coy});
+        const stock::StockPricing pricing(customers::companySettings(*connection, coy));
+        const sys::Money price = sys::Money::fromDouble(8.70);
+        const QString context = QStringLiteral("GST %1, exclusive %2, stock prices without GST %3")
+                                    .arg(c.gstOn).arg(c.exclusive).arg(c.stockPricesExcludeTax);
+        EXPECT_EQ(priceOf("TMaterialsTicketForm", "CLEAT").text, c.cleat) << context.toStdString();
+        EXPECT_EQ(priceOf("TMaterialsTicketForm", "CLEAT").text,
+                  "$" + pricing.withTax(price, stock::PriceBasis::Stock).text()) << context.toStdString();
+        // The chain supplier's prices hold GST in every company.
+        EXPECT_EQ(priceOf("TMaterialsTicketForm", "CHAINHOOK").text, "$8.70") << context.toStdString();
+        EXPECT_EQ(priceOf("TMaterialsTicketForm", "CHAINHOOK").text,
+                  "$" + pricing.withTax(price, stock::PriceBasis::Chain).text()) << context.toStdString();
+    }
 }
 
 TEST_F(LabelTickets, TheStoredBarCodeIsDrawnAsStoredOrNotAtAll)

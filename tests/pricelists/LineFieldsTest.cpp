@@ -102,7 +102,7 @@ TEST(LineFields, KeysAndMultiplier)
     ASSERT_TRUE(m);
     LineContext context;
     context.multiplier = *m;
-    context.gstRate = sys::Percent::whole(15);
+    context.pricing = stock::StockPricing(sys::Percent::whole(15), false, false);
     context.options.addGst = true;
     // 10 x 1.1 with GST at 15 %: 12.65, one rounding whichever way round it is worked.
     EXPECT_EQ(context.converted(sys::Money::whole(10), true).cents(), 1265);

@@ -8,9 +8,11 @@
 #include <QRadioButton>
 
 #include "PriceListFixture.h"
+#include "customers/CompanySettings.h"
 #include "platform/ui/CodeChoice.h"
 #include "pricelists/LoadpricesForm.h"
 #include "pricelists/MaterialsPriceUpdateForm.h"
+#include "stock/StockPricing.h"
 
 using namespace pricelists;
 using pricelists_tests::PriceListTest;
@@ -138,6 +140,45 @@ TEST_F(SupplierLists, EachLayoutLoadsItsColumns)
         });
         EXPECT_TRUE(loaded) << c.what << ": " << dialogs.texts().join(" / ").toStdString();
         expectColumns(item(c.code), c.columns, c.what);
+    }
+}
+
+TEST_F(SupplierLists, GstAddedToAListIsThePricingRulesInEveryCompany)
+{
+    // A listed price is read without GST: ticking "add GST" gives the price the pricing rule
+    // gives it, however the company keeps its own amounts and stock prices. 24.50 at 15 % is
+    // 28.175 and 18.00 x 1.15 is 20.70; without GST nothing is added.
+    const struct {
+        int gstOn;
+        int exclusive;
+        int stockPricesExcludeTax;
+        double retail;
+        double trade;
+    } cases[] = {
+        {1, 1, 1, 28.18, 20.70}, {1, 0, 1, 28.18, 20.70}, {1, 1, 0, 28.18, 20.70},
+        {1, 0, 0, 28.18, 20.70}, {0, 0, 0, 24.50, 18.00},
+    };
+    for (const auto& c : cases) {
+        freshFolder();
+        dialogs.clear();
+        connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTEXCL = ?, USETABLE1 = ? WHERE COYCODE = 1",
+                         {c.gstOn, c.exclusive, c.stockPricesExcludeTax});
+        const QString context = QStringLiteral("GST %1, exclusive %2, stock prices without GST %3")
+                                    .arg(c.gstOn).arg(c.exclusive).arg(c.stockPricesExcludeTax);
+        ASSERT_TRUE(loadOnScreen(0, placemakers("1234", "Claw hammer", "HT", "24.50", "EA", "12.00", "18.00", ""),
+                                 [&](TLoadpricesForm& form) {
+                                     usePlace(form);
+                                     form.GstCheck->setChecked(true);
+                                 }))
+            << context.toStdString() << ": " << dialogs.texts().join(" / ").toStdString();
+        const stock::StockPricing pricing(customers::companySettings(*connection, 1));
+        const QVariantMap stored = item("1234");
+        const sys::Money retail = sys::Money::fromDouble(stored.value("MATPRICE").toDouble());
+        const sys::Money trade = sys::Money::fromDouble(stored.value("MATCOST").toDouble());
+        EXPECT_EQ(retail, sys::Money::fromDouble(c.retail)) << context.toStdString();
+        EXPECT_EQ(retail, pricing.withTax(sys::Money::fromDouble(24.50), stock::PriceBasis::Listed))
+            << context.toStdString();
+        EXPECT_EQ(trade, sys::Money::fromDouble(c.trade)) << context.toStdString();
     }
 }
 

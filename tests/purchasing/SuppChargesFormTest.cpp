@@ -488,7 +488,7 @@ TEST_F(SuppChargesFormTest, ANoteEnteredFromTheScreenMovesTheTotalsShown)
         EXPECT_EQ(note.sLinkCode, "1-1");
         EXPECT_EQ(note.sSupTrNo, "1");
         EXPECT_EQ(note.sAcctCode, "6600");
-        EXPECT_DOUBLE_EQ(note.dSuppCharge, 230.00);
+        EXPECT_EQ(note.dSuppCharge, sys::Money::whole(230));
         EXPECT_EQ(note.windowTitle(), "Enter credit/debit note from : Acme Marine Supplies");
         note.runShow();
         EXPECT_EQ(note.ChargeEdit->text(), "230.00");
@@ -497,7 +497,7 @@ TEST_F(SuppChargesFormTest, ANoteEnteredFromTheScreenMovesTheTotalsShown)
         EXPECT_EQ(note.TaxEdit->text(), "3.00");
         note.SaveBtnClick();
         EXPECT_EQ(note.sTranType, "DR");
-        EXPECT_DOUBLE_EQ(note.dCreditAmt, 23.00);
+        EXPECT_EQ(note.dCreditAmt, sys::Money::whole(23));
         note.runClose();
         return note.result();
     });

@@ -257,7 +257,7 @@ TEST_F(SupplierNotesTest, TheQuickEntryKeepsPositiveAmountsAndTaxesOnlyRegistere
         EXPECT_EQ(count("CBNOTES"), notes + (c.saved ? 1 : 0));
         EXPECT_EQ(f.result(), c.saved ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(dialogs.texts(), QString(c.refusal).isEmpty() ? QStringList() : QStringList({c.refusal}));
-        EXPECT_DOUBLE_EQ(f.dCreditAmt, c.saved ? 115.00 : 0);
+        EXPECT_EQ(f.dCreditAmt, c.saved ? sys::Money::whole(115) : sys::Money());
     }
     EXPECT_DOUBLE_EQ(chargeField("A77-ACME-1", "TOTCREDIT"), 115.00);
     EXPECT_DOUBLE_EQ(chargeField("H1-NOGST-1", "TOTCREDIT"), 115.00);

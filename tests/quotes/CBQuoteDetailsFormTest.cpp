@@ -110,7 +110,7 @@ TEST_F(QuoteLineEditor, LinesArePricedAsInvoiceLinesAre)
         EXPECT_NEAR(stored("UNITCHAR").toDouble(), c.unitChar, 0.005) << c.name;
         EXPECT_EQ(stored("STOCKNO").toString(), QString::fromLatin1(c.code)) << c.name;
         EXPECT_DOUBLE_EQ(quoteTotal(quote), c.total) << c.name;
-        EXPECT_EQ(form->TotalEdit->text(), invoicing::money(c.total)) << c.name;
+        EXPECT_EQ(form->TotalEdit->text(), sys::Money::fromDouble(c.total).text()) << c.name;
         EXPECT_TRUE(dialogs.texts().isEmpty()) << c.name << dialogs.texts().join("|").toStdString();
         dialogs.clear();
     }

@@ -22,6 +22,7 @@
 #include "stock/NewPriceBreaksForm.h"
 #include "stock/PriceBreaks.h"
 #include "stock/PriceBreaksForm.h"
+#include "stock/StockConfigForm.h"
 #include "stock/StockItemsForm.h"
 #include "stock/StockMainForm.h"
 
@@ -174,6 +175,35 @@ TEST_F(StockHub, ModesShapeTheButtons)
     EXPECT_EQ(hub->iPrinterId, -1);
 }
 
+// Book mode turned on and off again in the stock settings: the hub's buttons follow as soon as
+// the settings close.
+TEST_F(StockHub, TheButtonsFollowBookModeAsSoonAsTheSettingsClose)
+{
+    addRow("QJGLOBAL", {{"COYCODE", coy}, {"CLOTHING", 1}});
+    bool books = true;
+    dialogs.onForm<TStockConfigForm>([&books](TStockConfigForm& settings) {
+        settings.runShow();
+        settings.EditBtnClick();
+        settings.KeyEdit->setText("MAIN");
+        settings.BookCheck->setChecked(books);
+        settings.SaveBtnClick();
+        settings.runClose();
+        return int(QDialog::Rejected);
+    });
+    auto hub = openHub();
+    EXPECT_TRUE(hub->button("Item styles")->isVisibleTo(hub.get()));
+    hub->StockConfigBtnClick();
+    EXPECT_TRUE(hub->bHasBooks);
+    EXPECT_FALSE(hub->button("Item styles")->isVisibleTo(hub.get()));
+    EXPECT_FALSE(hub->button("Suppliers - details")->isVisibleTo(hub.get()));
+    books = false;
+    hub->StockConfigBtnClick();
+    EXPECT_FALSE(hub->bHasBooks);
+    EXPECT_TRUE(hub->button("Item styles")->isVisibleTo(hub.get()));
+    EXPECT_TRUE(hub->button("Suppliers - details")->isVisibleTo(hub.get()));
+    EXPECT_FALSE(hub->SalesOptionsBox->isVisibleTo(hub.get()));  // still opened from a control panel
+}
+
 TEST_F(StockHub, DeletingFollowsTheGuardsInOrder)
 {
     addItem("ORDERED");
@@ -261,7 +291,7 @@ TEST_F(StockHub, VolumeDiscountsOpenTheRightForm)
     dialogs.onForm<TNewPriceBreaksForm>([](TNewPriceBreaksForm& form) {
         form.runShow();
         EXPECT_EQ(form.windowTitle(), "Creating new price breaks/volume discounts for:  ROPE10 : Rope");
-        EXPECT_DOUBLE_EQ(form.dRRP, 5.5);
+        EXPECT_EQ(form.dRRP, sys::Money::fromCents(550));
         form.LevelsSpin->setValue(2);
         EXPECT_EQ(form.FirstBreakSpin->value(), 2);
         form.FirstBreakSpin->setValue(10);
@@ -290,11 +320,11 @@ TEST_F(StockHub, VolumeDiscountsOpenTheRightForm)
     EXPECT_TRUE(dialogs.saw(kFirstPriceNotPositive));
     const PriceBreaks breaks = readPriceBreaks(*connection, coy, "ROPE10");
     ASSERT_TRUE(breaks.found);
-    EXPECT_DOUBLE_EQ(breaks.price1, 5.00);
+    EXPECT_EQ(breaks.price1, sys::Money::whole(5));
     EXPECT_EQ(breaks.break1, 10);
-    EXPECT_DOUBLE_EQ(breaks.price2, 4.50);
+    EXPECT_EQ(breaks.price2, sys::Money::fromCents(450));
     EXPECT_EQ(breaks.break2, 0);
-    EXPECT_DOUBLE_EQ(breaks.rrp, 5.5);
+    EXPECT_EQ(breaks.rrp, sys::Money::fromCents(550));
 
     dialogs.onForm<TPriceBreaksForm>([](TPriceBreaksForm& form) {
         form.runShow();
@@ -306,7 +336,7 @@ TEST_F(StockHub, VolumeDiscountsOpenTheRightForm)
         return int(QDialog::Accepted);
     });
     hub->VolumeDiscountsBtnClick();
-    EXPECT_DOUBLE_EQ(readPriceBreaks(*connection, coy, "ROPE10").price2, 4.25);
+    EXPECT_EQ(readPriceBreaks(*connection, coy, "ROPE10").price2, sys::Money::fromCents(425));
 }
 
 TEST(ChainBarCodePrompt, SavesOnlyFromFourCharacters)

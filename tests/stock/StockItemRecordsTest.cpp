@@ -107,7 +107,7 @@ TEST_F(StockItemSaving, AComponentsNewRetailPriceRepricesItsPackageWithIt)
     addItem("ROPE10", {{"MATPRICE", 5.0}});
     addRow("STKITEMS", {{"COYCODE", coy}, {"STKCODE", "KIT1"}, {"ITEMCODE", "ROPE10"}, {"ITEMCOY", "PACKAGE"},
                         {"EDITION", "PACK"}, {"ITEMSTKD", 2}});
-    const PackageMembership member = packageOf(*connection, coy, "ROPE10", 5.0);
+    const PackageMembership member = packageOf(*connection, coy, "ROPE10", sys::Money::whole(5));
     ASSERT_TRUE(member.found);
     EXPECT_EQ(member.link.packageCode, "KIT1");
 
@@ -123,12 +123,62 @@ TEST_F(StockItemSaving, AComponentsNewRetailPriceRepricesItsPackageWithIt)
 
     // A package that cannot be repriced leaves the component unsaved as well.
     PackageLink link = member.link;
-    link.oldRetail = 7.0;
+    link.oldRetail = sys::Money::whole(7);
     e.retail = QStringLiteral("8.00");
     failWrites("MATERIALS", "UPDATE");
     EXPECT_EQ(saveStockItem(*connection, coy, false, e, kToday, &link).status, ItemSaveStatus::WriteFailed);
     EXPECT_DOUBLE_EQ(itemField("ROPE10", "MATPRICE").toDouble(), 7.0);
-    EXPECT_FALSE(packageOf(*connection, coy, "KIT1", 32.0).found);
+    EXPECT_FALSE(packageOf(*connection, coy, "KIT1", sys::Money::whole(32)).found);
+}
+
+TEST_F(StockItemSaving, TypedPricesAreKeptInWholeCentsAndMoveThePackageByWholeCents)
+{
+    // Half cents typed into the price boxes round once, halves away from zero, before the row
+    // and the package it belongs to are written: no price column ever holds a fraction.
+    struct Case {
+        const char* locale;
+        const char* retail;
+        const char* trade;
+        const char* distributor;
+        double storedRetail;
+        double storedTrade;
+        double storedDistributor;
+        double packagePrice;  // 30.00 moved by two units at the new retail less 5.00
+    } cases[] = {
+        {"C", "1.005", "2.675", "0.005", 1.01, 2.68, 0.01, 22.02},
+        {"C", "6.004", "-1.005", "1.015", 6.00, -1.01, 1.02, 32.00},
+        {"de_DE", "6,005", "2,675", "1,005", 6.01, 2.68, 1.01, 32.02},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // Each case has its own package and component.
+        const QString kit = QStringLiteral("KIT%1").arg(++n);
+        const QString rope = QStringLiteral("ROPE%1").arg(n);
+        addItem(kit, {{"MATPRICE", 30.0}, {"SUBGROUP", "PACKAGE"}});
+        addItem(rope, {{"MATPRICE", 5.0}});
+        addRow("STKITEMS", {{"COYCODE", coy}, {"STKCODE", kit}, {"ITEMCODE", rope}, {"ITEMCOY", "PACKAGE"},
+                            {"EDITION", "PACK"}, {"ITEMSTKD", 2}});
+        const PackageMembership member = packageOf(*connection, coy, rope, sys::Money::whole(5));
+        ASSERT_TRUE(member.found);
+        StockItemEntries e = ropeEntries(rope);
+        e.barCode.clear();
+        e.retail = QLatin1String(c.retail);
+        e.trade = QLatin1String(c.trade);
+        e.distributor = QLatin1String(c.distributor);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        const ItemSaveStatus status = saveStockItem(*connection, coy, false, e, kToday, &member.link).status;
+        QLocale::setDefault(before);
+        // The price columns refuse a fraction of a cent, so a save that rounded nothing fails.
+        ASSERT_EQ(status, ItemSaveStatus::Saved) << c.retail;
+        const auto stored = [&](const QString& code, const char* field) {
+            return sys::Money::fromDouble(itemField(code, QLatin1String(field)).toDouble());
+        };
+        EXPECT_EQ(stored(rope, "MATPRICE"), sys::Money::fromDouble(c.storedRetail)) << c.retail;
+        EXPECT_EQ(stored(rope, "MATCOST"), sys::Money::fromDouble(c.storedTrade)) << c.trade;
+        EXPECT_EQ(stored(rope, "RETURNED"), sys::Money::fromDouble(c.storedDistributor)) << c.distributor;
+        EXPECT_EQ(stored(kit, "MATPRICE"), sys::Money::fromDouble(c.packagePrice)) << c.retail;
+    }
 }
 
 TEST_F(StockItemSaving, BarCodesOfOtherItemsAreDuplicatesWhileAddingAndEditing)

@@ -13,7 +13,7 @@ namespace {
 StockItem specialItem(double retail, double percent, double dollars, bool on = true)
 {
     StockItem item;
-    item.retail = retail;
+    item.retail = sys::Money::fromDouble(retail);
     item.specialOn = on;
     item.specialPercent = percent;
     item.specialDollars = dollars;

@@ -103,6 +103,23 @@ TEST(StockPricingRule, TheCompanysSettingsDecide)
     EXPECT_FALSE(isChainItem(chain));
 }
 
+TEST(StockPricingRule, ListedPricesGainGstWhateverTheCompanyKeeps)
+{
+    // A supplier's listed price that a price list adds GST to: 8.70 at 15 % is 10.005, once up.
+    for (const StockPricing& pricing : {kAddsGstNetPrices, kIncludesGst, kAddsGstGrossPrices, kIncludesGstNetPrices})
+        EXPECT_EQ(pricing.withTax(m(870), PriceBasis::Listed), m(1001));
+    EXPECT_EQ(StockPricing().withTax(m(870), PriceBasis::Listed), m(870));
+    // Converted from another currency with GST in one rounding: 3.33 x 1.37 x 1.15 = 5.246415,
+    // where rounding the conversion first would give 4.56 + 0.68 = 5.24.
+    EXPECT_EQ(kIncludesGst.convertedWithTax(m(333), PriceBasis::Listed, 137, 100), m(525));
+    EXPECT_EQ(kIncludesGst.convertedWithTax(m(333), PriceBasis::Chain, 137, 100), m(456));
+    EXPECT_EQ(kIncludesGst.convertedWithTax(m(-333), PriceBasis::Listed, 137, 100), m(-525));
+    // With a conversion of one it is the price with GST, for every amount up to 100.00.
+    for (qint64 cents = 1; cents <= 10000; ++cents)
+        ASSERT_EQ(kIncludesGst.convertedWithTax(m(cents), PriceBasis::Listed, 1, 1),
+                  kIncludesGst.withTax(m(cents), PriceBasis::Listed)) << cents;
+}
+
 TEST(StockPricingRule, AStoredUnitPriceGivesThePriceBack)
 {
     // A price without GST turned into a unit price with it, and back, is the price again, for
@@ -151,21 +168,21 @@ TEST(StockPricingRule, VolumeDiscountsAndStockValues)
 {
     PriceBreaks breaks;
     breaks.found = true;
-    breaks.price1 = 10;
+    breaks.price1 = m(1000);
     breaks.break1 = 5;
-    breaks.price2 = 9;
+    breaks.price2 = m(900);
     breaks.break2 = 10;
-    breaks.price3 = 8.5;
+    breaks.price3 = m(850);
     const struct {
         double units;
         qint64 price;
     } cases[] = {{1, 1200}, {4, 1000}, {5, 900}, {10, 850}, {0.5, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(volumePrice(breaks, units(c.units), m(1200)), m(c.price)) << c.units;
+        EXPECT_EQ(breakPrice(breaks, units(c.units), m(1200)), m(c.price)) << c.units;
     // A volume-discount price follows the stock-price rule: 4 at 9.90 without GST is 39.60 + 5.94.
-    breaks.price1 = 9.90;
+    breaks.price1 = m(990);
     const StockPricing::Line line =
-        kAddsGstNetPrices.line(volumePrice(breaks, units(4), m(1200)), PriceBasis::Stock, units(4));
+        kAddsGstNetPrices.line(breakPrice(breaks, units(4), m(1200)), PriceBasis::Stock, units(4));
     EXPECT_EQ(line.amount, m(3960));
     EXPECT_EQ(line.gst, m(594));
 

@@ -96,8 +96,9 @@ TEST(MoneyTest, EveryAmountAtEveryRateGivesTheExactDecimalCent)
                 ++wrong;
                 ADD_FAILURE() << c << " cents at " << r.percent << " %";
             }
-            // The double form older callers use gives the same cent for the same decimal value.
-            const double addedAsDouble = sys::roundCents(double(c) * r.num / r.den / 100.0);
+            // A product worked out in doubles (a stored value, a chart's figure) reads as the same
+            // cent for the same decimal value.
+            const double addedAsDouble = double(c) * r.num / r.den / 100.0;
             if (Money::fromDouble(addedAsDouble).cents() != added && std::fmod(double(c * r.num), double(r.den)) * 2 != r.den) {
                 ++wrong;
                 ADD_FAILURE() << "double " << c << " cents at " << r.percent << " %";
@@ -191,14 +192,13 @@ TEST(MoneyTest, ScreensAndFilesShowTheSameDigitsAndNeverMinusZero)
     EXPECT_EQ(*sys::parseMoney(cents(-123450).text()), cents(-123450));
 }
 
-TEST(MoneyTest, DoubleFormsRoundToCentsAndKeepTheSignOfCredits)
+TEST(MoneyTest, CreditsKeepTheSignOfTheirTax)
 {
-    EXPECT_DOUBLE_EQ(sys::roundCents(1.005), 1.01);
-    EXPECT_DOUBLE_EQ(sys::roundCents(2.675), 2.68);
-    EXPECT_FALSE(std::signbit(sys::roundCents(-0.004)));
-    EXPECT_DOUBLE_EQ(sys::gstContent(-115, 15), -15);
-    EXPECT_DOUBLE_EQ(sys::addedTax(112.5, 12.5), 14.0625);
-    EXPECT_FALSE(std::signbit(sys::gstContent(-50, 0)));
+    EXPECT_EQ(cents(-11500).gstContent(rate(15)), cents(-1500));
+    EXPECT_EQ(cents(-11250).addedTax(rate(12.5)), cents(-1406));  // -14.0625
+    EXPECT_TRUE(cents(-5000).gstContent(rate(0)).isZero());
+    EXPECT_FALSE(std::signbit(cents(-5000).gstContent(rate(0)).toDouble()));
+    EXPECT_FALSE(std::signbit(Money::fromDouble(-0.004).toDouble()));
 }
 
 } // namespace
