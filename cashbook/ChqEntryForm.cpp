@@ -676,34 +676,7 @@ void TChqEntryForm::AddLineBtnClick()
         ui::refuse(QStringLiteral("Cheque header required!"), ui::MessageKind::Warning);
         return;
     }
-    const std::optional<Payment> p = readPayment(connection(), {sActCoy.toInt(), shown_});
-    TChqDetailsForm line(this);
-    line.tEditState = QStringLiteral("ADD");
-    line.iCoyCode = sActCoy.toInt();
-    line.iTranNum = shown_;
-    line.sStartAccount = DBGrid1->rowCount() > 0 ? DBGrid1->currentValue(QStringLiteral("ACCTNO")).toString().trimmed() : QString();
-    line.dOldTotal = p->amount;
-    line.bRefund = p->refund;
-    line.sPayee = SupplierEdit->text().trimmed();
-    line.sPayeeLabel = SupplierLabel->text();
-    line.sSuppCode = sSuppCode;
-    line.bSuppExists = bSuppExists;
-    line.bGSTEnabled = bGSTEnabled;
-    line.bHasGST = bHasGST;
-    line.dGSTPercent = dGSTPercent;
-    line.bReconciled = bReconciled;
-    line.bBankAlloc = bBankAlloc;
-    line.iBankBranch = iBranch;
-    line.sBankAcct = p->acctNo;
-    line.dPayDate = p->date;
-    line.bOpeningBalance = bExportTotal;
-    ui::showModal(line);
-    if (line.bSaved) {
-        const sys::Money after = readPayment(connection(), {sActCoy.toInt(), shown_})->amount;
-        if (bExportTotal && p->acctNo == sBankAcct)
-            fGrandTotal += after - p->amount;
-    }
-    showPayment(shown_);
+    openLine(false);
 }
 
 void TChqEntryForm::EditLineBtnClick()
@@ -712,12 +685,21 @@ void TChqEntryForm::EditLineBtnClick()
         ui::refuse(QStringLiteral("No details to edit!"), ui::MessageKind::Warning);
         return;
     }
+    openLine(true);
+}
+
+void TChqEntryForm::openLine(bool edit)
+{
     const std::optional<Payment> p = readPayment(connection(), {sActCoy.toInt(), shown_});
+    if (!p)
+        return;
+    const bool current = DBGrid1->rowCount() > 0 && DBGrid1->currentRow() >= 0;
     TChqDetailsForm line(this);
-    line.tEditState = QStringLiteral("EDIT");
+    line.tEditState = edit ? QStringLiteral("EDIT") : QStringLiteral("ADD");
     line.iCoyCode = sActCoy.toInt();
     line.iTranNum = shown_;
-    line.iLineId = DBGrid1->currentValue(QStringLiteral("LINEID")).toLongLong();
+    line.iLineId = edit ? DBGrid1->currentValue(QStringLiteral("LINEID")).toLongLong() : 0;
+    line.sStartAccount = current ? DBGrid1->currentValue(QStringLiteral("ACCTNO")).toString().trimmed() : QString();
     line.dOldTotal = p->amount;
     line.bRefund = p->refund;
     line.sPayee = SupplierEdit->text().trimmed();

@@ -138,6 +138,8 @@ private:
     QString bankLink() const;
     PostingOptions options() const;
     void showRefused(PaymentPosting result);
+    // The line dialog on the payment shown: a new line, or the line under the cursor.
+    void openLine(bool edit);
 
     qint64 shown_ = 0;
     QString chqBnkCoy_;
