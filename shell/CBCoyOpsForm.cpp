@@ -52,6 +52,8 @@ TCBCoyOpsForm::TCBCoyOpsForm(QWidget* parent)
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setBackgroundColour(ui::HubColour);
+    // The control panel is the program: a stray Escape never ends it.
+    setEscapeCloses(false);
     buildLayout();
     iAccessLevel = 1;
     bTablesOpen = false;
