@@ -35,6 +35,7 @@
 #include "pricelists/UpdatePricesForm.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/BatchDetailsForm.h"
+#include "purchasing/RequisitionForm.h"
 #include "purchasing/StockOrderForm.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
@@ -88,7 +89,7 @@ const QList<ButtonGroup> kButtonGroups = {
 const QStringList kLaterButtons = {
     "Multi-item discounts",
     "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Process orders", "Requisitions", "Replenish stock",
+    "Process orders", "Replenish stock",
     "Items on layby",
 };
 
@@ -270,6 +271,7 @@ void TMaterialsForm::buildLayout()
         {"Update prices", &TMaterialsForm::UpdatePricesBtnClick},
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
         {"Supplier orders", &TMaterialsForm::SupplierOrdersBtnClick},
+        {"Requisitions", &TMaterialsForm::RequisitionsBtnClick},
         {"Batch details", &TMaterialsForm::BatchDetailsBtnClick},
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
@@ -900,6 +902,15 @@ void TMaterialsForm::SupplierOrdersBtnClick()
         orders.sSuppCode.clear();
         orders.bFromStockHub = true;
         ui::showModal(orders);
+    });
+}
+
+void TMaterialsForm::RequisitionsBtnClick()
+{
+    keepingItem([&] {
+        purchasing::TRequisitionForm requisitions(this);
+        requisitions.iCoyCode = iCoyCode;
+        ui::showModal(requisitions);
     });
 }
 

@@ -99,6 +99,7 @@ public:
     void UpdatePricesBtnClick();
     void CustomerOrdersBtnClick();
     void SupplierOrdersBtnClick();
+    void RequisitionsBtnClick();
     void BatchDetailsBtnClick();
     // The label choosers for the current item.
     void NoBarCodeBtnClick();
