@@ -35,6 +35,7 @@
 #include "pricelists/UpdatePricesForm.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/BatchDetailsForm.h"
+#include "purchasing/ReplenishStockForm.h"
 #include "purchasing/RequisitionForm.h"
 #include "purchasing/StockOrderForm.h"
 #include "stock/ComboItemsForm.h"
@@ -89,7 +90,7 @@ const QList<ButtonGroup> kButtonGroups = {
 const QStringList kLaterButtons = {
     "Multi-item discounts",
     "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Process orders", "Replenish stock",
+    "Process orders",
     "Items on layby",
 };
 
@@ -272,6 +273,7 @@ void TMaterialsForm::buildLayout()
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
         {"Supplier orders", &TMaterialsForm::SupplierOrdersBtnClick},
         {"Requisitions", &TMaterialsForm::RequisitionsBtnClick},
+        {"Replenish stock", &TMaterialsForm::ReplenishStockBtnClick},
         {"Batch details", &TMaterialsForm::BatchDetailsBtnClick},
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
@@ -911,6 +913,15 @@ void TMaterialsForm::RequisitionsBtnClick()
         purchasing::TRequisitionForm requisitions(this);
         requisitions.iCoyCode = iCoyCode;
         ui::showModal(requisitions);
+    });
+}
+
+void TMaterialsForm::ReplenishStockBtnClick()
+{
+    keepingItem([&] {
+        purchasing::TReplenishStockForm replenish(this);
+        replenish.iCoyCode = iCoyCode;
+        ui::showModal(replenish);
     });
 }
 
