@@ -610,16 +610,16 @@ sys::Money appendOrderLines(db::Connection& connection, int coyCode, const QStri
     for (const PlainOrderLine& line : lines) {
         const sys::Money amount = line.buyPrice.times(line.units);
         connection.insert(kOrderLines, {{QStringLiteral("COYCODE"), coyCode},
-                                   {QStringLiteral("SUPPCODE"), suppCode},
-                                   {QStringLiteral("ORDNUM"), number},
-                                   {QStringLiteral("ORDNOCOY"), key},
-                                   {QStringLiteral("STOCKNO"), line.matCode},
-                                   {QStringLiteral("LINEDESC"), line.description},
-                                   {QStringLiteral("LINEUNITS"), line.units.toDouble()},
-                                   {QStringLiteral("UNITCHAR"), line.buyPrice.toDouble()},
-                                   {QStringLiteral("LINEAMT"), money(amount)},
-                                   {QStringLiteral("NETAMT"), money(line.retailPrice)},
-                                   {QStringLiteral("ORDPROV"), 0}});
+                                        {QStringLiteral("SUPPCODE"), suppCode},
+                                        {QStringLiteral("ORDNUM"), number},
+                                        {QStringLiteral("ORDNOCOY"), key},
+                                        {QStringLiteral("STOCKNO"), line.matCode},
+                                        {QStringLiteral("LINEDESC"), line.description},
+                                        {QStringLiteral("LINEUNITS"), line.units.toDouble()},
+                                        {QStringLiteral("UNITCHAR"), line.buyPrice.toDouble()},
+                                        {QStringLiteral("LINEAMT"), money(amount)},
+                                        {QStringLiteral("NETAMT"), money(line.retailPrice)},
+                                        {QStringLiteral("ORDPROV"), 0}});
         connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSTOCK = ITEMSTOCK + ? WHERE COYCODE = ? AND MATCODE = ?"),
                         {line.units.toDouble(), coyCode, line.matCode});
         total += amount;
