@@ -57,6 +57,12 @@ struct PostingBare : BareSqlite {
     }
 };
 
+// Binds text to parameter `i` of a kept statement (copied, so the text may go at once).
+inline void bindText(sqlite3_stmt* s, int i, const QString& text)
+{
+    sqlite3_bind_text(s, i, text.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+}
+
 // Runs a kept statement once and resets it for the next run; an error ends the program.
 inline void step(sqlite3_stmt* s)
 {

@@ -10,20 +10,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "bench/BareSqlite.h"
+#include "bench/ReportReplay.h"
 #include "bench/SizeRuns.h"
 #include "jobreports/JobBalancesReport.h"
 #include "jobreports/JobLayout.h"
@@ -35,24 +31,9 @@
 
 namespace {
 
+using namespace bench;
+
 const QDate kTo(2026, 6, 30);
-
-struct Statement {
-    QString sql;
-    QVariantMap parameters;
-};
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double msSince(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 // Company 1 with `jobs` job cards, five to a customer, twenty staff, five activities, ten plant
 // items, two hundred stock items; per job 50 labour, 30 materials and 20 plant rows over two
@@ -96,14 +77,8 @@ void prepare(const QString& folder, int jobs)
     sqlite3_stmt* note = statement(
         "INSERT INTO CBNOTES (COYCODE, CLICODE, CLIENTCOY, INVCODECOY, CRDR, CRDRAMOUNT, GSTAMT, CRDR_DATE, DESC) "
         "VALUES ('1', ?1, ?2, ?3, 'CR', 23, 3, ?4, 'Discount')");
-    const auto text = [](sqlite3_stmt* s, int i, const QString& v) {
-        sqlite3_bind_text(s, i, v.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    };
-    const auto run = [](sqlite3_stmt* s) {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            std::abort();
-        sqlite3_reset(s);
-    };
+    const auto text = bench::bindText;
+    const auto run = bench::step;
     for (int i = 0; i < 20; ++i) {
         const QString code = QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0'));
         text(staff, 1, code);
@@ -218,87 +193,6 @@ void prepare(const QString& folder, int jobs)
     bare.run("COMMIT");
 }
 
-// Makes a report, recording the statements it opens; returns its time in milliseconds.
-double makeReport(const std::function<report::Document()>& build, std::vector<Statement>& statements, int& pages)
-{
-    statements.clear();
-    jobreports::watchStatements([&statements](const QString& sql, const QVariantMap& parameters) {
-        statements.push_back({sql, parameters});
-    });
-    QElapsedTimer timer;
-    timer.start();
-    const report::Document doc = build();
-    const double ms = msSince(timer);
-    jobreports::watchStatements({});
-    pages = doc.pageCount();
-    return ms;
-}
-
-// The recorded statements again through the data layer, each read to its last row.
-double replayOurs(db::Connection& connection, const std::vector<Statement>& statements, qint64& values)
-{
-    std::map<QString, std::unique_ptr<db::Query>> queries;
-    values = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (const Statement& s : statements) {
-        std::unique_ptr<db::Query>& q = queries[s.sql];
-        if (!q) {
-            q = std::make_unique<db::Query>(connection);
-            q->setSql(s.sql);
-        }
-        q->close();
-        for (auto it = s.parameters.constBegin(); it != s.parameters.constEnd(); ++it)
-            q->bind(it.key(), it.value());
-        q->open();
-        const int columns = int(q->fieldNames().size());
-        for (q->first(); !q->eof(); q->next())
-            for (int c = 0; c < columns; ++c)
-                values += q->value(c).isValid() ? 1 : 0;
-    }
-    return msSince(timer);
-}
-
-// The same statements on bare SQLite, prepared once each, parameters bound by name.
-double replayBare(const QString& folder, const std::vector<Statement>& statements, qint64& values)
-{
-    bench::BareSqlite bare(folder);
-    std::map<QString, sqlite3_stmt*> prepared;
-    values = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (const Statement& s : statements) {
-        sqlite3_stmt*& st = prepared[s.sql];
-        if (!st)
-            st = bare.prepare(s.sql.toUtf8().constData());
-        sqlite3_reset(st);
-        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
-            const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(st, i)).mid(1);
-            QVariant value;
-            for (auto it = s.parameters.constBegin(); it != s.parameters.constEnd(); ++it)
-                if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                    value = it.value();
-            if (value.typeId() == QMetaType::Int)
-                sqlite3_bind_int64(st, i, value.toLongLong());
-            else if (value.typeId() == QMetaType::QDate)
-                sqlite3_bind_text(st, i, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1, SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_text(st, i, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        }
-        // Every column read as text, as a report that prints it must.
-        const int columns = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                values += sqlite3_column_bytes(st, c) >= 0 ? 1 : 0;
-            }
-    }
-    const double ms = msSince(timer);
-    for (auto& [sql, st] : prepared)
-        sqlite3_finalize(st);
-    return ms;
-}
-
 int measure(int jobs)
 {
     QTemporaryDir temporary;
@@ -306,33 +200,11 @@ int measure(int jobs)
     const QString folder = temporary.filePath("data");
     prepare(folder, jobs);
     auto connection = db::Connection::openFolder(folder);
-    const struct {
-        const char* key;
-        std::function<report::Document()> build;
-    } reports[] = {
+    const QList<ReportRun> reports = {
         {"wip", [&] { return jobreports::TAllWIPReportForm::build(*connection, {1, {}, {}, {{}, kTo}}); }},
         {"balances", [&] { return jobreports::TCliJobBalancesReport::build(*connection, {1, kTo}); }},
     };
-    for (const auto& r : reports) {
-        std::vector<Statement> statements;
-        int pages = 0;
-        const double whole = makeReport(r.build, statements, pages);
-        qint64 oursValues = 0;
-        qint64 bareValues = 0;
-        // The better of three runs each, read in the same order.
-        double ours = 1e18;
-        double bare = 1e18;
-        for (int run = 0; run < 3; ++run) {
-            ours = std::min(ours, replayOurs(*connection, statements, oursValues));
-            bare = std::min(bare, replayBare(folder, statements, bareValues));
-        }
-        if (oursValues != bareValues)
-            std::fprintf(stderr, "%s: %lld values read through the data layer, %lld bare\n", r.key,
-                         static_cast<long long>(oursValues), static_cast<long long>(bareValues));
-        std::printf("%s_report_ms %.1f\n%s_pages %d\n%s_statements %zu\n%s_queries_ms %.1f\n%s_bare_ms %.1f\n", r.key,
-                    whole, r.key, pages, r.key, statements.size(), r.key, ours, r.key, bare);
-    }
-    std::printf("peak_mb %.1f\n", double(peakKb()) / 1024.0);
+    measureReports(*connection, folder, reports, false);
     return 0;
 }
 
@@ -356,25 +228,7 @@ int main(int argc, char** argv)
 
     const QList<int> sizes{500, 5000};
     const QList<QMap<QString, double>> results = bench::runSizes(QStringLiteral("--jobs"), sizes);
-    std::printf("\n| %-40s | %12s | %12s | %7s |\n", "", "500 jobs", "5 000 jobs", "growth");
-    const auto row = [&](const char* title, const QString& key) {
-        const double small = results[0].value(key);
-        const double large = results[1].value(key);
-        std::printf("| %-40s | %12.1f | %12.1f | %6.2fx |\n", title, small, large, small > 0 ? large / small : 0.0);
-    };
-    for (const char* report : {"wip", "balances"}) {
-        const QString k = QLatin1String(report);
-        std::printf("| %-40s | %12s | %12s | %7s |\n", report, "", "", "");
-        row("  whole report (ms)", k + "_report_ms");
-        row("  pages", k + "_pages");
-        row("  statements", k + "_statements");
-        row("  its statements, data layer (ms)", k + "_queries_ms");
-        row("  the same statements, bare SQLite (ms)", k + "_bare_ms");
-        for (int i = 0; i < 2; ++i) {
-            const double bare = results[i].value(k + "_bare_ms");
-            std::printf("|   ratio at %-29d | %12.2f |\n", sizes[i], bare > 0 ? results[i].value(k + "_queries_ms") / bare : 0.0);
-        }
-    }
-    row("peak memory (MB)", "peak_mb");
+    printSizeTable(sizes, {QStringLiteral("500 jobs"), QStringLiteral("5 000 jobs")}, results,
+                   {QStringLiteral("wip"), QStringLiteral("balances")}, false);
     return 0;
 }

@@ -9,26 +9,32 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
+
+// Runs this program with `arguments`; the figures it printed.
+inline QMap<QString, double> runChild(const QStringList& arguments)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(), arguments);
+    run.waitForFinished(-1);
+    QMap<QString, double> values;
+    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            values.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
+    }
+    return values;
+}
 
 // Runs this program with `option` and each of `sizes`; the figures each run printed.
 inline QList<QMap<QString, double>> runSizes(const QString& option, const QList<int>& sizes)
 {
     QList<QMap<QString, double>> results;
-    for (const int size : sizes) {
-        QProcess run;
-        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(QCoreApplication::applicationFilePath(), {option, QString::number(size)});
-        run.waitForFinished(-1);
-        QMap<QString, double> values;
-        for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 2)
-                values.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
-        }
-        results.append(values);
-    }
+    for (const int size : sizes)
+        results.append(runChild({option, QString::number(size)}));
     return results;
 }
 

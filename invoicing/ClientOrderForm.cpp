@@ -888,10 +888,9 @@ void TClientOrderForm::EmailBtnClick()
 
 void TClientOrderForm::InventoryBtnClick()
 {
-    stock::TMaterialsForm hub(this);
-    hub.iCoyCode = coy();
-    hub.sGroup.clear();
-    ui::showModal(hub);
+    // Through the opener every caller uses, so that the hub's satellites find it; from customer
+    // orders the hub shows its sales options.
+    stock::openStockHub(this, coy(), false);
     if (!shownOrder().isEmpty())
         showOrder(shownOrder());
 }

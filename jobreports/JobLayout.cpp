@@ -34,6 +34,11 @@ QDate ReportPeriod::start() const
     return hasFrom() ? from : QDate(1900, 1, 1);
 }
 
+QVariantMap periodParameters(const ReportPeriod& period)
+{
+    return {{QStringLiteral("StartDate"), period.start()}, {QStringLiteral("EndDate"), period.to}};
+}
+
 QString billedText(const QVariant& flag)
 {
     return flag.toInt() != 0 ? QStringLiteral("Billed") : QStringLiteral("Not billed");

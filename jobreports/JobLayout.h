@@ -55,6 +55,9 @@ struct ReportPeriod {
     QDate start() const;
 };
 
+// ":StartDate" and ":EndDate" of a statement over `period`.
+QVariantMap periodParameters(const ReportPeriod& period);
+
 // "Billed" for a set billed flag, else "Not billed".
 QString billedText(const QVariant& flag);
 // "Credit" for a credit note ("CR"), else "Debit".

@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "customers/ClientListForm.h"
 #include "platform/db/Connection.h"
@@ -45,10 +48,13 @@ ui::ReportDialog::Setup setupOf(const DialogRow& row, const DialogLook& buttons)
 } // namespace
 
 JobReportDialog::JobReportDialog(QWidget* parent, const QString& form, const DialogLook& look)
-    : ui::ReportDialog(parent, setupOf(dialogRow(form), look)), dialog(dialogRow(form))
+    : ui::ReportDialog(parent, setupOf(dialogRow(form), look)), dialog(dialogRow(form)), look_(look)
 {
     // Enter runs the default button of the dialog's design.
     (look.previewIsDefault ? PreviewBtn : PrintBtn)->setDefault(true);
+    // After the print itself (its handler was connected first).
+    if (look.printAndExitClose)
+        connect(PrintBtn, &QPushButton::clicked, this, [this] { closeWhenPreviewShut(); });
 }
 
 JobReportDialog::~JobReportDialog()
@@ -59,7 +65,7 @@ JobReportDialog::~JobReportDialog()
         JobGrid->clearSource();
 }
 
-void JobReportDialog::addDates()
+void JobReportDialog::addDates(bool fromKeptOnTick)
 {
     switch (dialog.dates) {
     case DateDefaults::Common:
@@ -85,6 +91,15 @@ void JobReportDialog::addDates()
     FromPicker = Dates->FromPicker;
     ToLabel = Dates->ToLabel;
     ToPicker = Dates->ToPicker;
+    if (fromKeptOnTick && Dates->FromCheck) {
+        // The box only shows or hides the From date.
+        disconnect(Dates->FromCheck, &QCheckBox::toggled, this, nullptr);
+        connect(Dates->FromCheck, &QCheckBox::toggled, this, [this](bool on) {
+            FromLabel->setVisible(on);
+            FromPicker->setVisible(on);
+            FromPicker->setEnabled(on);
+        });
+    }
 }
 
 void JobReportDialog::addToDateOnly()
@@ -129,9 +144,29 @@ report::PreviewOptions JobReportDialog::exportsOf(const QString& layout)
     return options;
 }
 
-ui::CodeChoice* JobReportDialog::addLookUp(const ui::CodeTable& table, bool& valid)
+QGroupBox* JobReportDialog::addRadioPair(const QString& title, QRadioButton*& first, const QString& firstText,
+                                         QRadioButton*& second, const QString& secondText)
 {
-    ui::CodeChoice* choice = addCodeChoice(table);
+    auto* box = new QGroupBox(title, this);
+    auto* line = new QHBoxLayout(box);
+    first = new QRadioButton(firstText, box);
+    second = new QRadioButton(secondText, box);
+    line->addWidget(first);
+    line->addWidget(second);
+    line->addStretch();
+    addRow(box);
+    return box;
+}
+
+report::PreviewOptions JobReportDialog::previewOptions() const
+{
+    const QString layout = layoutName();
+    return layout.isEmpty() ? ui::ReportDialog::previewOptions() : exportsOf(layout);
+}
+
+ui::CodeChoice* JobReportDialog::addLookUp(const ui::CodeTable& table, bool& valid, const QString& tickText)
+{
+    ui::CodeChoice* choice = addCodeChoice(table, ui::CodeChoice::BoxKind::AsTyped, tickText);
     lookUps_.push_back({choice, &valid});
     choice->changed = [this, choice, &valid] {
         if (choice->code().isEmpty()) {
@@ -150,31 +185,49 @@ ui::CodeChoice* JobReportDialog::addLookUp(const ui::CodeTable& table, bool& val
     return choice;
 }
 
-ui::CodeChoice* JobReportDialog::addCustomerLookUp(bool& validClient, bool& canProceed, QCheckBox* jobOption)
+ui::CodeChoice* JobReportDialog::addCustomerLookUp(bool& validClient, bool& canProceed, QCheckBox* jobOption,
+                                                   const CustomerLookUp& style)
 {
+    if (jobOption)
+        addRow(jobOption);
     Customer = addCodeChoice(customers::customerCodes());
     validClient_ = &validClient;
     canProceed_ = &canProceed;
     jobOption_ = jobOption;
-    if (jobOption)
-        addRow(jobOption);
+    customerStyle_ = style;
     JobGrid = new ui::DataGrid(this);
-    JobGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job card"), 110},
-                         {QStringLiteral("DESC"), QStringLiteral("Description"), 200, 120},
-                         {QStringLiteral("SBILLING"), QStringLiteral("Billing"), 70}});
+    QList<ui::GridColumn> columns{{QStringLiteral("JOBNO"), QStringLiteral("Job card"), 110},
+                                  {QStringLiteral("DESC"), QStringLiteral("Description"), 200, 120}};
+    if (style.billingColumn)
+        columns << ui::GridColumn{QStringLiteral("SBILLING"), QStringLiteral("Billing Status"), 90};
+    JobGrid->setColumns(columns);
+    if (style.jobsColour.isValid())
+        JobGrid->setRowColour([colour = style.jobsColour](const QVariantMap&) { return std::optional<QColor>(colour); });
     addGrowingRow(JobGrid);
     JobNavigator = new ui::RecordNavigator(this, JobGrid);
     addRow(JobNavigator);
     Customer->changed = [this] { CustomerCodeChange(); };
     if (jobOption)
-        connect(jobOption, &QCheckBox::toggled, this, [this] { showJobs(); });
+        connect(jobOption, &QCheckBox::toggled, this, [this] { jobOptionClick(); });
     return Customer;
+}
+
+void JobReportDialog::jobOptionClick()
+{
+    if (jobOption_->isChecked()) {
+        // The current customer afresh, which runs its look-up.
+        const QString code = customerCode_.isEmpty() ? Customer->code() : customerCode_;
+        Customer->CodeBox->clear();
+        Customer->setCode(code);
+    }
+    showJobs();
 }
 
 void JobReportDialog::CustomerCodeChange()
 {
     if (Customer->code().isEmpty()) {
-        Customer->NameLabel->clear();
+        if (customerStyle_.emptyClearsName)
+            Customer->NameLabel->clear();
         return;
     }
     *validClient_ = false;
@@ -184,13 +237,14 @@ void JobReportDialog::CustomerCodeChange()
         const QVariantMap found = Customer->find(Customer->code());
         if (found.isEmpty()) {
             // The job cards stay those of the customer found last.
-            Customer->NameLabel->setText(NotFoundText);
+            Customer->NameLabel->setText(customerStyle_.notFoundText);
         } else {
             const QString name = found.value(QStringLiteral("FULLNAME")).toString().trimmed();
             const bool open = found.value(QStringLiteral("CANBILL")).toInt() == 1;
             Customer->NameLabel->setText(open ? name : name + ClosedCustomerText);
             *validClient_ = true;
             clientCoy_ = found.value(QStringLiteral("CLIENTCOY")).toString().trimmed();
+            customerCode_ = found.value(QStringLiteral("CLICODE")).toString().trimmed();
         }
         JobGrid->clearSource();
         jobs_ = std::make_unique<db::Query>(connection());
@@ -205,13 +259,17 @@ void JobReportDialog::CustomerCodeChange()
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
     showJobs();
+    customerLookedUp();
 }
 
 void JobReportDialog::showJobs()
 {
     if (!JobGrid)
         return;
-    const bool shown = *canProceed_ && (!jobOption_ || jobOption_->isChecked());
+    const bool option = !jobOption_ || jobOption_->isChecked();
+    if (jobOption_)
+        Customer->setVisible(option);
+    const bool shown = option && (*canProceed_ || customerStyle_.jobsAlwaysShown);
     JobGrid->setVisible(shown);
     JobNavigator->setVisible(shown);
 }
@@ -257,10 +315,33 @@ void JobReportDialog::runDone()
         preview->setProperty("jobReportWatched", true);
         connect(preview, &QObject::destroyed, this, [this, alive = std::weak_ptr<bool>(alive_)] {
             const auto living = alive.lock();
-            if (living && *living && hasBeenShown())
+            if (!living || !*living || !hasBeenShown())
+                return;
+            if (closePending_) {
+                closePending_ = false;
+                close();
+            } else {
                 runActivate();
+            }
         });
     }
+}
+
+bool JobReportDialog::FormCloseQuery()
+{
+    const bool leaves = ui::ReportDialog::FormCloseQuery();
+    // Exit refused while the preview is open takes effect once the preview has closed.
+    if (!leaves && look_.printAndExitClose && leftByExit())
+        closePending_ = true;
+    return leaves;
+}
+
+void JobReportDialog::closeWhenPreviewShut()
+{
+    if (report::Preview::isOpen(dialog.previewKey))
+        closePending_ = true;
+    else
+        close();
 }
 
 } // namespace jobreports

@@ -23,7 +23,9 @@
 
 class QCheckBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
+class QRadioButton;
 
 namespace db {
 class Query;
@@ -47,6 +49,18 @@ struct DialogLook {
     QString exit = QStringLiteral("E&xit");
     bool previewIsDefault = false;
     QColor colour;  // invalid: the default
+    // Print and Exit close the dialog once they have run, Print whether it printed or not (with
+    // the report's preview open, as soon as that preview closes).
+    bool printAndExitClose = false;
+};
+
+// How a dialog's customer look-up behaves where dialogs differ.
+struct CustomerLookUp {
+    QString notFoundText = NotFoundText;
+    bool emptyClearsName = true;  // an emptied box clears the name line (else it keeps its text)
+    bool billingColumn = true;    // the job grid's "Billing Status" column
+    bool jobsAlwaysShown = false;  // the job grid shows even for a customer without job cards
+    QColor jobsColour;             // the job grid's rows (invalid: the default)
 };
 
 class JobReportDialog : public ui::ReportDialog {
@@ -77,36 +91,54 @@ public:
     void CustomerCodeChange();
     // The customer whose job cards show (the last one found), empty when none.
     QString clientCoy() const { return clientCoy_; }
+    QString currentCustomerCode() const { return customerCode_; }
     // The job card selected in the job grid, empty when none.
     QString selectedJobNo() const;
 
 protected:
     JobReportDialog(QWidget* parent, const QString& form, const DialogLook& look = {});
 
-    // The dates as the dialog's row starts them, laid out at this place of the dialog.
-    void addDates();
+    // The dates as the dialog's row starts them, laid out at this place of the dialog. With
+    // `fromKeptOnTick` ticking "Enter 'From' &date" shows the From date as it stands instead of
+    // setting it afresh.
+    void addDates(bool fromKeptOnTick = false);
     // The preview's export formats: those of `layout`'s row of the table of layouts.
     static report::PreviewOptions exportsOf(const QString& layout);
 
-    // A code look-up of a company code table. On every change of the box: an empty box clears
-    // the name line and leaves `valid` as it was; otherwise `valid` is false until the trimmed
-    // code is found, the name line showing its name or "Not found!".
-    ui::CodeChoice* addLookUp(const ui::CodeTable& table, bool& valid);
-    // The customer look-up, with the customer's job cards shown while `jobOption` (when given) is
-    // ticked. `validClient`: the code was found (a closed customer too); `canProceed`: the
-    // customer has a job card.
-    ui::CodeChoice* addCustomerLookUp(bool& validClient, bool& canProceed, QCheckBox* jobOption = nullptr);
+    // A code look-up of a company code table, behind a tick box when `tickText` is given. On
+    // every change of the box: an empty box clears the name line and leaves `valid` as it was;
+    // otherwise `valid` is false until the trimmed code is found, the name line showing its name
+    // or "Not found!". Each activation puts the company's first code into the box.
+    ui::CodeChoice* addLookUp(const ui::CodeTable& table, bool& valid, const QString& tickText = {});
+    // The customer look-up with the customer's job cards. With `jobOption` the customer and its
+    // job cards show only while the option is ticked, and ticking it puts the current customer's
+    // code into the box afresh. `validClient`: the code was found (a closed customer too);
+    // `canProceed`: the customer has a job card.
+    ui::CodeChoice* addCustomerLookUp(bool& validClient, bool& canProceed, QCheckBox* jobOption = nullptr,
+                                      const CustomerLookUp& style = {});
+    // After every look-up of the customer code.
+    virtual void customerLookedUp() {}
+    // A radio group of two items on one line, laid out at this place of the dialog.
+    QGroupBox* addRadioPair(const QString& title, QRadioButton*& first, const QString& firstText,
+                            QRadioButton*& second, const QString& secondText);
 
     // The member's own option boxes and radio groups back to their defaults (after the dates
     // and codes).
     virtual void resetOptions() {}
+    // The layout the choices make now; the preview offers the exports of its row.
+    virtual QString layoutName() const { return {}; }
+    report::PreviewOptions previewOptions() const override;
 
     void resetChoices() final;
     void runDone() override;
+    bool FormCloseQuery() override;
 
 private:
     void addToDateOnly();
     void showJobs();
+    void jobOptionClick();
+    // Closes the dialog, or once the report's preview has closed when it is open.
+    void closeWhenPreviewShut();
 
     struct LookUp {
         ui::CodeChoice* choice;
@@ -116,7 +148,11 @@ private:
     bool* validClient_ = nullptr;
     bool* canProceed_ = nullptr;
     QCheckBox* jobOption_ = nullptr;
+    CustomerLookUp customerStyle_;
+    DialogLook look_;
+    bool closePending_ = false;
     QString clientCoy_;
+    QString customerCode_;
     std::unique_ptr<db::Query> jobs_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

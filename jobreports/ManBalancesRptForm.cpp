@@ -1,8 +1,6 @@
 // The manager's job balances dialog.
 #include "jobreports/ManBalancesRptForm.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 
 #include "jobs/EmpListForm.h"
@@ -16,14 +14,8 @@ TManBalancesRptForm::TManBalancesRptForm(QWidget* parent)
 {
     Staff = addLookUp(jobs::staffCodes(), bValidEmployee);
     addDates();
-    auto* contents = new QGroupBox(QStringLiteral(" Contents "), this);
-    auto* line = new QHBoxLayout(contents);
-    SummaryRadio = new QRadioButton(QStringLiteral("Summary"), contents);
-    DetailedRadio = new QRadioButton(QStringLiteral("Detailed"), contents);
-    line->addWidget(SummaryRadio);
-    line->addWidget(DetailedRadio);
-    line->addStretch();
-    addRow(contents);
+    addRadioPair(QStringLiteral(" Contents "), SummaryRadio, QStringLiteral("Summary"), DetailedRadio,
+                 QStringLiteral("Detailed"));
     SummaryRadio->setChecked(true);
     resize(520, 300);
 }

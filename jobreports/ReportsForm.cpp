@@ -11,8 +11,20 @@
 #include "debtors/DebtReportDiaForm.h"
 #include "debtors/PaymentsReportForm.h"
 #include "debtors/WRoffReportsDiaForm.h"
+#include "jobreports/AllDisbRptForm.h"
+#include "jobreports/AllOverheadForm.h"
+#include "jobreports/AllPltLedgerFm.h"
+#include "jobreports/AllTimeSheetFm.h"
 #include "jobreports/ClientJCBalancesForm.h"
+#include "jobreports/ClientTSRptDia.h"
+#include "jobreports/EmpJobCodeRptForm.h"
+#include "jobreports/JobsStartFinishDiaForm.h"
 #include "jobreports/ManBalancesRptForm.h"
+#include "jobreports/PltJobCodeRptForm.h"
+#include "jobreports/SelEmplRptForm.h"
+#include "jobreports/SelOverheadForm.h"
+#include "jobreports/SelPltRptForm.h"
+#include "jobreports/SelectDisbLedgerForm.h"
 #include "jobreports/WIPRptForm.h"
 #include "jobreports/WorkTypeDiaForm.h"
 #include "platform/db/Error.h"
@@ -31,25 +43,23 @@ struct ButtonDef {
     void (TReportsForm::*click)();
 };
 
-// The reports whose dialogs come with the timesheet, overhead, materials, plant and schedule
-// reports have no handler yet: their buttons show disabled.
 const ButtonDef kButtons[] = {
-    {2, "All timesheet entries", 1, 1, nullptr},
-    {3, "Selected timesheet entries", 1, 2, nullptr},
-    {4, "Timesheet entries by activity", 1, 3, nullptr},
-    {5, "Selected material items", 1, 5, nullptr},
-    {6, "Materials ledger", 1, 6, nullptr},
-    {7, "All plant ledger entries", 1, 7, nullptr},
-    {8, "Plant ledger - selected items", 2, 1, nullptr},
-    {9, "Selected plant item by activity", 2, 2, nullptr},
-    {10, "All overheads", 2, 3, nullptr},
-    {11, "Selected overheads", 2, 4, nullptr},
+    {2, "All timesheet entries", 1, 1, &TReportsForm::AdvSmoothButton2Click},
+    {3, "Selected timesheet entries", 1, 2, &TReportsForm::AdvSmoothButton3Click},
+    {4, "Timesheet entries by activity", 1, 3, &TReportsForm::AdvSmoothButton4Click},
+    {5, "Selected material items", 1, 5, &TReportsForm::AdvSmoothButton5Click},
+    {6, "Materials ledger", 1, 6, &TReportsForm::AdvSmoothButton6Click},
+    {7, "All plant ledger entries", 1, 7, &TReportsForm::AdvSmoothButton7Click},
+    {8, "Plant ledger - selected items", 2, 1, &TReportsForm::AdvSmoothButton8Click},
+    {9, "Selected plant item by activity", 2, 2, &TReportsForm::AdvSmoothButton9Click},
+    {10, "All overheads", 2, 3, &TReportsForm::AdvSmoothButton10Click},
+    {11, "Selected overheads", 2, 4, &TReportsForm::AdvSmoothButton11Click},
     {12, "Ledger balances", 2, 5, &TReportsForm::AdvSmoothButton12Click},
     {13, "Work in progress", 3, 2, &TReportsForm::AdvSmoothButton13Click},
     {14, "Aged debtors", 2, 7, &TReportsForm::AdvSmoothButton14Click},
     {15, "Debtor's balances", 2, 6, &TReportsForm::AdvSmoothButton15Click},
-    {16, "Timesheet entries", 1, 4, nullptr},
-    {17, "Jobs schedule", 3, 5, nullptr},
+    {16, "Timesheet entries", 1, 4, &TReportsForm::AdvSmoothButton16Click},
+    {17, "Jobs schedule", 3, 5, &TReportsForm::AdvSmoothButton17Click},
     {18, "Jobs management", 3, 3, &TReportsForm::AdvSmoothButton18Click},
     {19, "Jobs by work type", 3, 4, &TReportsForm::AdvSmoothButton19Click},
     {20, "Payments made", 3, 6, &TReportsForm::AdvSmoothButton20Click},
@@ -78,9 +88,7 @@ TReportsForm::TReportsForm(QWidget* parent) : ui::DataForm(parent, QStringLitera
     grid->setVerticalSpacing(6);
     for (const ButtonDef& def : kButtons) {
         auto* b = new ui::TouchButton(QString::fromLatin1(def.caption), this);
-        b->setEnabled(def.click != nullptr);
-        if (def.click)
-            connect(b, &QPushButton::clicked, this, [this, click = def.click] { (this->*click)(); });
+        connect(b, &QPushButton::clicked, this, [this, click = def.click] { (this->*click)(); });
         grid->addWidget(b, def.row - 1, def.column - 1);
         buttons_.insert(def.number, b);
     }
@@ -137,6 +145,56 @@ void TReportsForm::AdvSmoothButton1Click()
     close();
 }
 
+void TReportsForm::AdvSmoothButton2Click()
+{
+    open<TAllTimeSheetFm>();
+}
+
+void TReportsForm::AdvSmoothButton3Click()
+{
+    open<TSelEmplRptForm>();
+}
+
+void TReportsForm::AdvSmoothButton4Click()
+{
+    open<TEmpJobCodeRptForm>();
+}
+
+void TReportsForm::AdvSmoothButton5Click()
+{
+    open<TSelectDisbLedgerForm>();
+}
+
+void TReportsForm::AdvSmoothButton6Click()
+{
+    open<TAllDisbRptForm>();
+}
+
+void TReportsForm::AdvSmoothButton7Click()
+{
+    open<TAllPltLedgerFm>();
+}
+
+void TReportsForm::AdvSmoothButton8Click()
+{
+    open<TSelPltRptForm>();
+}
+
+void TReportsForm::AdvSmoothButton9Click()
+{
+    open<TPltJobCodeRptForm>();
+}
+
+void TReportsForm::AdvSmoothButton10Click()
+{
+    open<TAllOverheadForm>();
+}
+
+void TReportsForm::AdvSmoothButton11Click()
+{
+    open<TSelOverheadForm>();
+}
+
 void TReportsForm::AdvSmoothButton12Click()
 {
     open<TClientJCBalancesForm>();
@@ -155,6 +213,16 @@ void TReportsForm::AdvSmoothButton14Click()
 void TReportsForm::AdvSmoothButton15Click()
 {
     open<debtors::TDebtReportDiaForm>();
+}
+
+void TReportsForm::AdvSmoothButton16Click()
+{
+    open<TClientTSRptDia>();
+}
+
+void TReportsForm::AdvSmoothButton17Click()
+{
+    open<TJobsStartFinishDiaForm>();
 }
 
 void TReportsForm::AdvSmoothButton18Click()

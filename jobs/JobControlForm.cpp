@@ -18,6 +18,7 @@
 #include "customers/CustomerForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
+#include "jobreports/JobsStartFinishDiaForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -166,8 +167,7 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     NotesBtn = button("Job sheet notes");
     ScheduleBtn = button("Jobs schedule");
     LedgerBtn = button("Ledger entry");
-    // The jobs schedule belongs to an area not yet on this system; its button stays
-    // unavailable until that form exists.
+    // Until a list of job cards shows.
     ScheduleBtn->setEnabled(false);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
@@ -177,6 +177,7 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     connect(InvoicesBtn, &QPushButton::clicked, this, [this] { InvoicesBtnClick(); });
     connect(JobClockBtn, &QPushButton::clicked, this, [this] { JobClockBtnClick(); });
     connect(NotesBtn, &QPushButton::clicked, this, [this] { NotesBtnClick(); });
+    connect(ScheduleBtn, &QPushButton::clicked, this, [this] { ScheduleBtnClick(); });
     connect(LedgerBtn, &QPushButton::clicked, this, [this] { LedgerBtnClick(); });
 
     // The date range on one line and the three searches on the next, each search box as wide as
@@ -286,6 +287,8 @@ void TJobControlForm::readList()
     JobsGrid->setSource(jobs_.get());
     if (!JobsGrid->isEmpty())
         JobsGrid->setCurrentRow(0);
+    // The jobs schedule opens only over a list of job cards.
+    ScheduleBtn->setEnabled(!JobsGrid->isEmpty());
 }
 
 void TJobControlForm::SelectionClick()
@@ -440,6 +443,15 @@ void TJobControlForm::JobClockBtnClick()
     TClientClockForm form(this);
     form.iCoyCode = iCoyCode;
     form.sJobCard = currentField(QStringLiteral("JOBNO"));
+    ui::showModal(form);
+}
+
+void TJobControlForm::ScheduleBtnClick()
+{
+    if (JobsGrid->isEmpty())
+        return;
+    jobreports::TJobsStartFinishDiaForm form(this);
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
 

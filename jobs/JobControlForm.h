@@ -75,6 +75,7 @@ public:
     void InvoicesBtnClick();
     void JobClockBtnClick();
     void NotesBtnClick();
+    void ScheduleBtnClick();
     void LedgerBtnClick();
     void CloseBtnClick();
 

@@ -1,6 +1,10 @@
 // The overhead pick list.
 #include "jobs/OverheadListForm.h"
 
+#include <QPushButton>
+
+#include "platform/ui/Dialogs.h"
+
 namespace jobs {
 
 TOverheadListForm::TOverheadListForm(QWidget* parent)
@@ -23,6 +27,18 @@ QString TOverheadListForm::captionFor(const QString& busName) const
 QString TOverheadListForm::tableName() const
 {
     return QStringLiteral("OHCODE");
+}
+
+ui::CodeTable overheadCodes()
+{
+    const auto pick = [](QWidget* owner, int coyCode) {
+        TOverheadListForm list(owner);
+        list.iCoyCode = coyCode;
+        list.SelectButton->setEnabled(true);
+        return ui::showModal(list) == QDialog::Accepted ? list.CodeHolder : QString();
+    };
+    return {QStringLiteral("OHCODE"), QStringLiteral("OHCODE"), QStringLiteral("OHDESC"), QStringLiteral("COYCODE"),
+            QStringLiteral("Overhead Code :"), pick};
 }
 
 } // namespace jobs

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "jobs/CodePickList.h"
+#include "platform/ui/CodeChoice.h"
 
 namespace jobs {
 
@@ -13,5 +14,9 @@ protected:
     QString captionFor(const QString& busName) const override;
     QString tableName() const override;
 };
+
+// The company's overheads (OHCODE: OHCODE with OHDESC) as a dialog's code choice shows them,
+// picked from this list.
+ui::CodeTable overheadCodes();
 
 } // namespace jobs

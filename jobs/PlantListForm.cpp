@@ -1,6 +1,10 @@
 // The plant pick list.
 #include "jobs/PlantListForm.h"
 
+#include <QPushButton>
+
+#include "platform/ui/Dialogs.h"
+
 namespace jobs {
 
 TPlantListForm::TPlantListForm(QWidget* parent)
@@ -28,6 +32,18 @@ QString TPlantListForm::tableName() const
 QString TPlantListForm::orderBy() const
 {
     return QStringLiteral("PLTCODE");
+}
+
+ui::CodeTable plantCodes()
+{
+    const auto pick = [](QWidget* owner, int coyCode) {
+        TPlantListForm list(owner);
+        list.iCoyCode = coyCode;
+        list.SelectButton->setEnabled(true);
+        return ui::showModal(list) == QDialog::Accepted ? list.CodeHolder : QString();
+    };
+    return {QStringLiteral("YUXPLANT"), QStringLiteral("PLTCODE"), QStringLiteral("PLTDESC"), QStringLiteral("COYCODE"),
+            QStringLiteral("Plant item :"), pick};
 }
 
 } // namespace jobs

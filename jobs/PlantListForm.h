@@ -2,6 +2,7 @@
 #pragma once
 
 #include "jobs/CodePickList.h"
+#include "platform/ui/CodeChoice.h"
 
 namespace jobs {
 
@@ -14,5 +15,9 @@ protected:
     QString tableName() const override;
     QString orderBy() const override;
 };
+
+// The company's plant items (YUXPLANT: PLTCODE with PLTDESC) as a dialog's code choice shows them,
+// picked from this list.
+ui::CodeTable plantCodes();
 
 } // namespace jobs

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/db/Schema.h"
 #include "stock/StockItems.h"
 
 namespace pricelists {
@@ -11,11 +12,11 @@ namespace pricelists {
 namespace {
 
 const int kLineCodeWidth = 20;      // STKLINE.CNTRLCODE
-const int kProductCodeWidth = 20;   // FERROWICKPL.PRODCODE
-
+// A product code is cut as its column is, which is as wide as a stock code.
 QString productCode(const QString& code)
 {
-    return code.left(kProductCodeWidth);
+    static const int width = db::Schema::instance().get(QStringLiteral("FERROWICKPL")).field(QStringLiteral("PRODCODE"))->width;
+    return code.left(width);
 }
 
 } // namespace

@@ -950,11 +950,8 @@ void TStockOrderForm::InventoryBtnClick()
 {
     if (!InventoryBtn->isEnabled())
         return;
-    stock::TMaterialsForm hub(this);
-    hub.iCoyCode = iCoyCode;
-    hub.sGroup.clear();
-    hub.bfrmCash = true;
-    ui::showModal(hub);
+    // Through the opener every caller uses, so that the hub's satellites find it.
+    stock::openStockHub(this, iCoyCode, true);
     showOrderRow(orderId_);
 }
 

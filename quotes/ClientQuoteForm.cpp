@@ -321,6 +321,17 @@ void TClientQuoteForm::FormActivate()
     if (!openTables())
         return;
     try {
+        // A data folder without job costing has no job cards or estimates: the form says so and
+        // offers only "Exit".
+        if (!connection_->hasTable(QStringLiteral("ZRQUOTES"))) {
+            for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                child->setEnabled(child == ExitBtn);
+            if (!activated_) {
+                activated_ = true;
+                ui::refuse(kNoJobCosting, ui::MessageKind::Warning);
+            }
+            return;
+        }
         setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ")
                        + customers::companySettings(*connection_, iCoyCode).name);
         PageControl->setCurrentIndex(0);

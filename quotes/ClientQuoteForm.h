@@ -33,6 +33,8 @@ namespace quotes {
 class EstimateLineEditor;
 
 // Messages of the estimate form.
+inline const QString kNoJobCosting =
+    QStringLiteral("Quotes/estimates need the job costing module, which this data folder does not have.");
 inline const QString kNeedJobCard = QStringLiteral("You must create at least one job card.");
 inline const QString kCustomerClosedForQuote =
     QStringLiteral("This customer has been closed. You must reopen them to add a quote.");

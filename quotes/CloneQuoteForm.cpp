@@ -79,6 +79,11 @@ void TCloneQuoteForm::CloneBtnClick()
     QuoteInvoicing result = QuoteInvoicing::NoQuote;
     try {
         result = createInvoiceFromQuote(QuickQuoteForm->connection(), quote, entry);
+    } catch (const LineTextsNotWritten& failure) {
+        // The invoice is made: only the texts are missing from it.
+        ui::refuse(kClonedWithoutTexts.arg(failure.lineList()), ui::MessageKind::Warning);
+        done(QDialog::Accepted);
+        return;
     } catch (const std::exception&) {
         // Nothing was written: the user may try again.
         ui::refuse(kCloneFailed, ui::MessageKind::Error);

@@ -16,6 +16,8 @@ namespace quotes {
 // Messages of the clone form.
 inline const QString kQuoteCloned = QStringLiteral("Quote successfully cloned.");
 inline const QString kCloneFailed = QStringLiteral("Whoops, something went wrong. Try again.");
+inline const QString kClonedWithoutTexts =
+    QStringLiteral("Quote cloned: the invoice is made, but the extra text of quote line %1 could not be copied to it.");
 
 class TCloneQuoteForm : public ui::Form {
 public:

@@ -276,18 +276,22 @@ void TDisQuoteForm::loadLine()
     const sys::Money charge = q.asMoney(QStringLiteral("MATCHAR"));
     const sys::Money unitPrice = q.asMoney(QStringLiteral("UNITPRICE"));
     const sys::Percent markup = q.asPercent(QStringLiteral("MARKUP"));
+    const sys::Percent discount = q.asPercent(QStringLiteral("MATDISC"));
     const int calc = kCalcTypes.indexOf(q.asString(QStringLiteral("CALCTYPE")).left(1));
     const sys::Money cost = q.asMoney(QStringLiteral("MATCOST"));
     q.close();
-    // Each box reacts as when typed: the charge follows the stock prices of today.
+    // The line as it was saved: nothing is priced again until the user changes something, so a
+    // line opened and saved unchanged keeps its discount, its typed price and its charge.
     MatCodeEdit->setText(code);
+    loading_ = true;
+    if (calc >= 0)
+        CalcButtons->button(calc)->setChecked(true);
     UnitsEdit->setText(units.text());
-    ChargeEdit->setText(charge.text());
     UnitPriceEdit->setText(unitPrice.text());
     MarkupEdit->setText(markup.text());
-    if (calc >= 0)
-        setCalculation(Calculation(calc));
-    DiscountEdit->setText(QStringLiteral("0.00"));
+    DiscountEdit->setText(discount.text());
+    ChargeEdit->setText(charge.text());
+    loading_ = false;
     dMatCost = cost;
 }
 
@@ -318,7 +322,8 @@ void TDisQuoteForm::SaveBtnClick()
         const auto charge = moneyIn(ChargeEdit);
         const auto unitPrice = moneyIn(UnitPriceEdit);
         const auto markup = sys::parsePercent(MarkupEdit->text());
-        if (!quantity || !charge || !unitPrice || !markup)
+        const auto discount = sys::parsePercent(DiscountEdit->text());
+        if (!quantity || !charge || !unitPrice || !markup || !discount)
             throw db::Error(QStringLiteral("not a number"), db::ErrorKind::BadValue);
         MaterialLine line;
         line.matCode = MatCodeEdit->text();
@@ -326,12 +331,13 @@ void TDisQuoteForm::SaveBtnClick()
         line.quantity = *quantity;
         line.unitPrice = *unitPrice;
         line.markup = *markup;
+        line.discount = *discount;
         line.charge = *charge;
         line.cost = dMatCost;
         saveMaterialLine(connection(), {iCoyCode, sQuoteNum, sJobNo, ClientCode}, line, bEditing ? iLineId : 0);
-    } catch (const db::Error&) {
+    } catch (const db::Error& error) {
         // The entry stays on screen so that nothing typed is lost.
-        ui::showError(kSaveFailed);
+        ui::showError(saveFailureText(error));
         return;
     }
     bAdding = false;

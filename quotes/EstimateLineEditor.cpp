@@ -6,8 +6,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "quotes/JobEstimates.h"
 
 namespace quotes {
+
+QString saveFailureText(const db::Error& error)
+{
+    return error.message() == kEstimateGone ? kEstimateGone : kSaveFailed;
+}
 
 QString generalText(sys::Money value)
 {

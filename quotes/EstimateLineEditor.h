@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace db {
 class Connection;
+class Error;
 }
 
 namespace quotes {
@@ -28,6 +29,8 @@ QString generalText(sys::Money value);
 
 // The message of a line that could not be written; the entry stays on screen.
 inline const QString kSaveFailed = QStringLiteral("Save did not succeed.  Try again.");
+// What a line editor says when a line save fails: that the estimate has gone, or to try again.
+QString saveFailureText(const db::Error& error);
 
 class EstimateLineEditor : public ui::Form {
 public:

@@ -33,13 +33,24 @@ QString tableOf(LineKind kind)
     return kPlant;
 }
 
-// Inserts a row (recordId 0) or rewrites row `recordId` of `table`; returns the row's identity.
-qint64 writeLine(db::Connection& connection, const QString& table, const QVariantMap& values, qint64 recordId)
+// Inserts a row (recordId 0) or rewrites row `recordId` of `table` of the owner's estimate;
+// returns the row's identity. The estimate is checked in the same transaction: a line of an
+// estimate deleted elsewhere would otherwise turn up in the next estimate given its number.
+qint64 writeLine(db::Connection& connection, const LineOwner& owner, const QString& table, const QVariantMap& values,
+                 qint64 recordId)
 {
+    db::Transaction transaction(connection);
+    // Touching the header holds it until the line is in: a delete elsewhere waits for this
+    // write, or this write finds the header gone.
+    connection.exec(QStringLiteral("UPDATE ZRQUOTES SET COYCODE = COYCODE WHERE COYCODE = ? AND QUOTENO = ?"),
+                    {owner.coyCode, owner.quoteNo});
+    if (connection.changes() == 0)
+        throw db::Error(kEstimateGone, db::ErrorKind::Missing);
     if (recordId == 0)
-        return connection.insert(table, values);
-    if (db::updateRow(connection, table, recordId, values) == 0)
+        recordId = connection.insert(table, values);
+    else if (db::updateRow(connection, table, recordId, values) == 0)
         throw db::Error(QStringLiteral("The line is no longer in the estimate."), db::ErrorKind::Missing);
+    transaction.commit();
     return recordId;
 }
 
@@ -72,6 +83,14 @@ void openLines(db::Query& q, const QString& table, int coyCode, const QString& q
     q.open();
 }
 
+bool hasLines(db::Connection& connection, const QString& quoteNo)
+{
+    for (const QString& table : {kLabour, kMaterials, kPlant})
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE QUOTENO = ?").arg(table), {quoteNo}).toLongLong() > 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString nextEstimateNumber(db::Connection& connection, const QString& cliJobLink)
@@ -87,10 +106,16 @@ QString nextEstimateNumber(db::Connection& connection, const QString& cliJobLink
         if (!ok)
             throw db::Error(kCannotNumber, db::ErrorKind::BadValue);
     }
-    const QString number = stem + QLatin1Char('/') + QString::number(k);
-    if (number.size() > kEstimateNumberWidth)
-        throw db::Error(kCannotNumber, db::ErrorKind::BadValue);
-    return number;
+    // A number under which lines are still on file (left by an estimate deleted while one of its
+    // lines was being written, before lines checked their estimate) is never given again: the
+    // new estimate would open with those lines.
+    for (;; ++k) {
+        const QString number = stem + QLatin1Char('/') + QString::number(k);
+        if (number.size() > kEstimateNumberWidth)
+            throw db::Error(kCannotNumber, db::ErrorKind::BadValue);
+        if (!hasLines(connection, number))
+            return number;
+    }
 }
 
 QString addEstimate(db::Connection& connection, const EstimateJob& job, const QString& desc, const QDate& date)
@@ -123,7 +148,8 @@ void changeEstimate(db::Connection& connection, int coyCode, const QString& quot
 void deleteEstimate(db::Connection& connection, int coyCode, const QString& quoteNo)
 {
     db::Transaction transaction(connection);
-    for (const QString& table : {kLabour, kMaterials, kPlant, kHeaders})
+    // The header first: a line being written elsewhere holds it, and its line is then seen here.
+    for (const QString& table : {kHeaders, kLabour, kMaterials, kPlant})
         connection.remove(table, QStringLiteral("COYCODE = ? AND QUOTENO = ?"), {coyCode, quoteNo});
     transaction.commit();
 }
@@ -155,7 +181,7 @@ qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const 
                    {QStringLiteral("COSTAMT"), line.cost.toDouble()},
                    {QStringLiteral("CHARAMT"), line.charge.toDouble()},
                    {QStringLiteral("TTYPE"), line.timeType}});
-    return writeLine(connection, kLabour, values, recordId);
+    return writeLine(connection, owner, kLabour, values, recordId);
 }
 
 qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, const MaterialLine& line, qint64 recordId)
@@ -169,9 +195,10 @@ qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, cons
                    {QStringLiteral("MATCHAR"), line.charge.toDouble()},
                    {QStringLiteral("UNITPRICE"), line.unitPrice.toDouble()},
                    {QStringLiteral("MARKUP"), line.markup.toDouble()},
+                   {QStringLiteral("MATDISC"), line.discount.toDouble()},
                    {QStringLiteral("CALCTYPE"), line.calcType},
                    {QStringLiteral("MATCOST"), line.cost.toDouble()}});
-    return writeLine(connection, kMaterials, values, recordId);
+    return writeLine(connection, owner, kMaterials, values, recordId);
 }
 
 qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const PlantLine& line, qint64 recordId)
@@ -183,7 +210,7 @@ qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const P
                    {QStringLiteral("UNITS"), line.units.toDouble()},
                    {QStringLiteral("COSTAMT"), line.cost.toDouble()},
                    {QStringLiteral("CHARAMT"), line.charge.toDouble()}});
-    return writeLine(connection, kPlant, values, recordId);
+    return writeLine(connection, owner, kPlant, values, recordId);
 }
 
 void deleteLine(db::Connection& connection, LineKind kind, qint64 recordId)

@@ -26,6 +26,8 @@ namespace quotes {
 inline const QString kCannotNumber =
     QStringLiteral("An estimate number cannot be made for this job card: its last estimate number "
                    "is not in the usual form, or the job card's link is too long.");
+inline const QString kEstimateGone =
+    QStringLiteral("This estimate is no longer on file (deleted at another workstation?). The line was not saved.");
 inline const QString kLedgersHaveEntries =
     QStringLiteral("Cannot copy quote to ledgers ... there are already entries for this job.");
 
@@ -43,7 +45,8 @@ inline constexpr int kEstimateNumberWidth = 30;
 
 // The number the next estimate of job card `cliJobLink` takes: the link, "/", and one more than
 // the sequence number of the job's most recently added estimate (1 for its first). Deleting the
-// latest estimate frees its number again. Throws db::Error with kCannotNumber when the last
+// latest estimate frees its number again, unless lines of it are still on file: such a number is
+// passed over. Throws db::Error with kCannotNumber when the last
 // number's part after its first "/" is not a whole number, or the result would not fit in
 // kEstimateNumberWidth characters (a cut number would mix two estimates' lines).
 QString nextEstimateNumber(db::Connection& connection, const QString& cliJobLink);
@@ -98,6 +101,7 @@ struct MaterialLine {
     sys::Percent markup;
     sys::Money charge;     // the whole line, as the company keeps its amounts
     sys::Money cost;       // the whole line at the buy price, without GST
+    sys::Percent discount;
 };
 
 struct PlantLine {
@@ -113,7 +117,8 @@ enum class LineKind { Labour, Materials, Plant };
 
 // Insert a line (recordId 0) or rewrite line `recordId`; returns the line's row identity. A material
 // line takes the supplier of its stock item (SUPPCODE), which groups the supplier orders.
-// Throws db::Error when the row cannot be written.
+// Throws db::Error when the row cannot be written, or with kEstimateGone (nothing written) when
+// the owner's estimate is no longer on file, as when another workstation deleted it meanwhile.
 qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const LabourLine& line, qint64 recordId = 0);
 qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, const MaterialLine& line,
                         qint64 recordId = 0);

@@ -557,6 +557,10 @@ void TQuickQuoteForm::DeleteBtnClick()
         return;
     try {
         deleteQuote(*connection_, quoteRef());
+    } catch (const LineTextsNotWritten& failure) {
+        // The quote is gone; only its texts stay behind.
+        ui::refuse(failure.lineNumbers.isEmpty() ? kQuoteDeletedCommentKept : kQuoteDeletedTextsKept.arg(failure.lineList()),
+                   ui::MessageKind::Warning);
     } catch (const std::exception&) {
         ui::refuse(kQuoteLinesNotDeleted, ui::MessageKind::Error);
         return;
@@ -638,6 +642,8 @@ void TQuickQuoteForm::DeleteLineBtnClick()
     const int row = std::max(0, DBGrid1->currentRow());
     try {
         deleteQuoteLine(*connection_, quoteRef(), currentLineNo());
+    } catch (const LineTextsNotWritten& failure) {
+        ui::refuse(kLineDeletedTextKept.arg(failure.lineList()), ui::MessageKind::Warning);
     } catch (const std::exception&) {
         ui::refuse(kQuoteLinesNotDeleted, ui::MessageKind::Error);
         return;

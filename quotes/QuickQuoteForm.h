@@ -28,6 +28,12 @@ inline const QString kQuoteNotSaved = QStringLiteral("Save not successful, try a
 inline const QString kNumberNotTaken = QStringLiteral("Could not take a new quote number. Try again.");
 inline const QString kConfirmDeleteQuote = QStringLiteral("Confirm you wish to delete this quote.");
 inline const QString kQuoteLinesNotDeleted = QStringLiteral("Could not delete quote details!");
+inline const QString kQuoteDeletedTextsKept =
+    QStringLiteral("The quote was deleted, but the extra text of its line %1 could not be removed.");
+inline const QString kQuoteDeletedCommentKept =
+    QStringLiteral("The quote was deleted, but its retained comment could not be removed.");
+inline const QString kLineDeletedTextKept =
+    QStringLiteral("The line was deleted, but the extra text of line %1 could not be removed.");
 inline const QString kClosedNoLines = QStringLiteral("New entries may not be made. The customer is closed.");
 inline const QString kClickAddForLine = QStringLiteral("Please click Add to create a new line.");
 inline const QString kNoDetailsToDelete = QStringLiteral("No details to delete.");

@@ -79,6 +79,17 @@ void removeLineText(const QString& file, const QString& quoteNo, int lineNo)
 
 } // namespace
 
+QString LineTextsNotWritten::lineList() const
+{
+    QStringList numbers;
+    for (int lineNo : lineNumbers)
+        numbers.append(QString::number(lineNo));
+    if (numbers.size() < 2)
+        return numbers.join(QString());
+    const QString last = numbers.takeLast();
+    return numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 QString QuoteRef::linkKey() const
 {
     return quoteLinkKey(quoteNo, cliCode, coyCode);
@@ -201,7 +212,11 @@ QuoteLinePosting deleteQuoteLine(db::Connection& connection, const QuoteRef& quo
     connection.exec(QStringLiteral("DELETE FROM QUOTEDET WHERE QUOCLICOY = ? AND QUOLINENUM = ?"), {quote.linkKey(), lineNo});
     const sys::Money newTotal = setTotal(connection, quote, total - invoicing::lineTotal(old.amount, old.gst, company));
     transaction.commit();
-    removeLineText(quoteTextFile(connection.path(), quote.coyCode), quote.quoteNo.trimmed(), lineNo);
+    try {
+        removeLineText(quoteTextFile(connection.path(), quote.coyCode), quote.quoteNo.trimmed(), lineNo);
+    } catch (const std::runtime_error&) {
+        throw LineTextsNotWritten({lineNo});
+    }
     return {lineNo, newTotal};
 }
 
@@ -227,17 +242,22 @@ bool deleteQuote(db::Connection& connection, const QuoteRef& quote)
         transaction.commit();
     }
     // The files follow the rows: a quote whose rows could not go keeps its texts and comment.
-    ini::IniFile texts(quoteTextFile(connection.path(), quote.coyCode));
-    bool changed = false;
-    for (int lineNo : lineNumbers) {
-        if (texts.valueExists(quote.quoteNo.trimmed(), QString::number(lineNo))) {
-            texts.deleteKey(quote.quoteNo.trimmed(), QString::number(lineNo));
-            changed = true;
+    QList<int> withText;
+    try {
+        ini::IniFile texts(quoteTextFile(connection.path(), quote.coyCode));
+        for (int lineNo : lineNumbers) {
+            if (texts.valueExists(quote.quoteNo.trimmed(), QString::number(lineNo))) {
+                texts.deleteKey(quote.quoteNo.trimmed(), QString::number(lineNo));
+                withText.append(lineNo);
+            }
         }
+        if (!withText.isEmpty())
+            texts.save();
+        withText.clear();
+        invoicing::forgetComment(connection.path(), quote.quoteNo);
+    } catch (const std::runtime_error&) {
+        throw LineTextsNotWritten(withText);
     }
-    if (changed)
-        texts.save();
-    invoicing::forgetComment(connection.path(), quote.quoteNo);
     return true;
 }
 

@@ -11,7 +11,10 @@
 // adding lines to one quote never lose a line's amount.
 #pragma once
 
+#include <stdexcept>
+
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include "invoicing/InvoicePosting.h"
@@ -86,15 +89,30 @@ struct QuoteLinePosting {
     sys::Money total;    // QUAMOUNT afterwards
 };
 
+// Thrown once the rows are committed, when a text file could not follow them: the rows' change
+// stands (the invoice is made, the quote or line is gone); the extra texts of `lineNumbers`
+// were not copied or removed (none named: the quote's retained comment was not removed).
+class LineTextsNotWritten : public std::runtime_error {
+public:
+    explicit LineTextsNotWritten(QList<int> lines)
+        : std::runtime_error("line texts not written"), lineNumbers(std::move(lines))
+    {
+    }
+    QList<int> lineNumbers;
+    // "2, 5 and 7"
+    QString lineList() const;
+};
+
 // Appends a line numbered one above the quote's last line and adds it to the total.
 QuoteLinePosting addQuoteLine(db::Connection& connection, const QuoteRef& quote, const QuoteLine& line);
 // Rewrites line `lineNo`; the total moves by the difference.
 QuoteLinePosting changeQuoteLine(db::Connection& connection, const QuoteRef& quote, int lineNo, const QuoteLine& line);
-// Removes line `lineNo` and its amount from the total; its extra text goes after the rows.
+// Removes line `lineNo` and its amount from the total; its extra text goes after the rows
+// (LineTextsNotWritten when it cannot).
 QuoteLinePosting deleteQuoteLine(db::Connection& connection, const QuoteRef& quote, int lineNo);
 
 // Removes the quote's lines and header in one transaction, then its line texts and its retained
-// comment. Returns false when the quote is not on file.
+// comment (LineTextsNotWritten when they cannot). Returns false when the quote is not on file.
 bool deleteQuote(db::Connection& connection, const QuoteRef& quote);
 
 // ---- Extra line texts: "QuoteTxt" + company + ".ini" in the data folder, a section per quote

@@ -44,7 +44,9 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
                                             .exports = int(report::ExportFormat::Text) | int(report::ExportFormat::Csv)
                                                 | int(report::ExportFormat::Pdf)},
                                 .printText = QStringLiteral("Print"), .previewText = QStringLiteral("Preview"),
-                                .exitText = QStringLiteral("Exit")})
+                                .exitText = QStringLiteral("Exit"),
+                                // The preview closing activates the dialog again: the choices stay.
+                                .keepChoices = true})
 {
     CustCodeEdit = new QLineEdit(this);
     CustCodeEdit->setReadOnly(true);

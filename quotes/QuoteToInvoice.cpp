@@ -62,8 +62,14 @@ QuoteInvoicing createInvoiceFromQuote(db::Connection& connection, const QuoteRef
         transaction.commit();
     }
 
-    if (!texts.isEmpty())
-        layouts::writeSingleLineTexts(layouts::lineTextFile(connection.path(), quote.coyCode), invoiceNo, texts);
+    // After the commit: the invoice stands whatever becomes of its texts.
+    if (!texts.isEmpty()) {
+        try {
+            layouts::writeSingleLineTexts(layouts::lineTextFile(connection.path(), quote.coyCode), invoiceNo, texts);
+        } catch (const std::runtime_error&) {
+            throw LineTextsNotWritten(texts.keys());
+        }
+    }
     return QuoteInvoicing::Created;
 }
 

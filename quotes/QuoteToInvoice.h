@@ -33,7 +33,8 @@ enum class QuoteInvoicing {
 // without touching LASTINV. The invoice's origin (LINKCODE) and state (STATUS) stay empty, as
 // for every invoice made from another document. Its totals are its lines'. The lines' extra
 // texts are copied (single-line form of the invoice's text file) after the rows are written.
-// Throws db::Error when a row cannot be written; then nothing is written.
+// Throws db::Error when a row cannot be written; then nothing is written. Throws
+// LineTextsNotWritten when the texts cannot be copied: the invoice stands.
 QuoteInvoicing createInvoiceFromQuote(db::Connection& connection, const QuoteRef& quote, const QuoteInvoiceEntry& entry);
 
 } // namespace quotes

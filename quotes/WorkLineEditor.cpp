@@ -270,9 +270,9 @@ void WorkLineEditor::SaveBtnClick()
         if (!unitsOk || !costOk || !chargeOk)
             throw db::Error(QStringLiteral("not a number"), db::ErrorKind::BadValue);
         writeLine(bEditing ? iLineId : 0);
-    } catch (const db::Error&) {
+    } catch (const db::Error& error) {
         // The entry stays on screen so that nothing typed is lost.
-        ui::showError(kSaveFailed);
+        ui::showError(saveFailureText(error));
         return;
     }
     bAdding = false;

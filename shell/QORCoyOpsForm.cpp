@@ -19,6 +19,8 @@
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientBillingForm.h"
+#include "jobreports/EmplSchedForm.h"
+#include "jobreports/JobsStartFinishDiaForm.h"
 #include "jobreports/ReportsForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
@@ -175,8 +177,8 @@ void TQORCoyOpsForm::buildLayout()
                               {QStringLiteral("EMAILID"), QStringLiteral("Email"), 150}});
     customersLayout->addWidget(CustomerGrid);
     auto* customerButtons = new QHBoxLayout;
-    customerButtons->addWidget(makeButton(QStringLiteral("Jobs timetable"), nullptr));
-    customerButtons->addWidget(makeButton(QStringLiteral("Staff jobs"), nullptr));
+    customerButtons->addWidget(makeButton(QStringLiteral("Jobs timetable"), &TQORCoyOpsForm::JobsTimetableBtnClick));
+    customerButtons->addWidget(makeButton(QStringLiteral("Staff jobs"), &TQORCoyOpsForm::StaffJobsBtnClick));
     customerButtons->addStretch();
     customersLayout->addLayout(customerButtons);
     main->addWidget(customers, 3);
@@ -474,6 +476,16 @@ void TQORCoyOpsForm::JobSheetBtnClick()
 void TQORCoyOpsForm::JobReportsBtnClick()
 {
     openForCompany<jobreports::TReportsForm>();
+}
+
+void TQORCoyOpsForm::JobsTimetableBtnClick()
+{
+    openForCompany<jobreports::TJobsStartFinishDiaForm>();
+}
+
+void TQORCoyOpsForm::StaffJobsBtnClick()
+{
+    openForCompany<jobreports::TEmplSchedForm>();
 }
 
 void TQORCoyOpsForm::JobControlBtnClick()

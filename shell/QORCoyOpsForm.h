@@ -59,6 +59,8 @@ public:
     void StaffTimesheetsBtnClick();
     void JobSheetBtnClick();
     void JobReportsBtnClick();
+    void JobsTimetableBtnClick();
+    void StaffJobsBtnClick();
     void JobControlBtnClick();
     void CustomerItemsBtnClick();
     void WorkshopSettingsBtnClick();

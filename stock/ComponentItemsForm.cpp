@@ -32,7 +32,7 @@ ComponentItemsForm::ComponentItemsForm(QWidget* parent, ComponentKind kind, cons
     EditorBox = new QGroupBox(package ? QStringLiteral("  Package component  ") : QStringLiteral("  Combo component  "),
                               this);
     CodeEdit = new QLineEdit(EditorBox);
-    CodeEdit->setMaxLength(20);
+    ui::fitToColumn(CodeEdit, QStringLiteral("STKITEMS"), QStringLiteral("ITEMCODE"));
     CodePickBtn = new QPushButton(QStringLiteral("..."), EditorBox);
     CodePickBtn->setMaximumWidth(30);
     CodePickBtn->setToolTip(QStringLiteral("List stock items"));

@@ -1,6 +1,8 @@
 // Long descriptions in LongDesc.ini.
 #include "stock/LongDescriptions.h"
 
+#include <stdexcept>
+
 #include <QDir>
 
 #include "platform/ini/IniFile.h"
@@ -24,21 +26,43 @@ QString filePath(const QString& dataFolder)
     return QDir(dataFolder).filePath(kLongDescFile);
 }
 
-// Whether `section` holds company `coyCode`'s text of `matCode` (an older section without a
-// company is anyone's).
-bool belongsTo(const ini::IniFile& file, const QString& section, int coyCode, const QString& matCode)
+// Whether `section` holds company `coyCode`'s text of `matCode`. An older section without a
+// company is anyone's, but only under the plain code: under any other name it is the text of
+// another item whose code is that name.
+bool belongsTo(const ini::IniFile& file, const QString& section, int coyCode, const QString& matCode, bool plainCode)
 {
     if (!file.valueExists(section, kCoy))
-        return true;
+        return plainCode;
     return file.readInteger(section, kCoy) == coyCode
            && file.readString(section, kStockCode, matCode).compare(matCode, Qt::CaseInsensitive) == 0;
 }
 
+// The names an item's text may live under, in order: its code, then code + "-" + company, then
+// code + "-" + company + "-" + 2, 3 ...
+QString candidate(const QString& matCode, int coyCode, int k)
+{
+    if (k == 0)
+        return matCode;
+    const QString own = matCode + QLatin1Char('-') + QString::number(coyCode);
+    return k == 1 ? own : own + QLatin1Char('-') + QString::number(k);
+}
+
+// The first candidate that holds the company's text of the item, else the first free one: a
+// section that holds another item's text (whatever its name) is passed over, never taken.
 QString sectionIn(const ini::IniFile& file, int coyCode, const QString& matCode)
 {
-    if (!file.sectionExists(matCode) || belongsTo(file, matCode, coyCode, matCode))
-        return matCode;
-    return matCode + QLatin1Char('-') + QString::number(coyCode);
+    for (int k = 0;; ++k) {
+        const QString section = candidate(matCode, coyCode, k);
+        if (!file.sectionExists(section) || belongsTo(file, section, coyCode, matCode, k == 0))
+            return section;
+    }
+}
+
+void requireFolder(const QString& dataFolder)
+{
+    // Never the program's working folder.
+    if (dataFolder.isEmpty())
+        throw std::runtime_error("No data folder to keep long descriptions in.");
 }
 
 } // namespace
@@ -50,10 +74,12 @@ QString longDescSection(const QString& dataFolder, int coyCode, const QString& m
 
 QStringList readLongDescription(const QString& dataFolder, int coyCode, const QString& matCode)
 {
+    QStringList lines;
+    if (dataFolder.isEmpty())
+        return lines;
     const ini::IniFile file(filePath(dataFolder));
     const QString section = sectionIn(file, coyCode, matCode);
-    QStringList lines;
-    if (!file.sectionExists(section) || !belongsTo(file, section, coyCode, matCode))
+    if (!file.sectionExists(section))
         return lines;
     if (file.readInteger(section, kLineCount) != 0) {
         for (int n = 1; n <= kLongDescLines; ++n) {
@@ -73,6 +99,7 @@ bool writeLongDescription(const QString& dataFolder, int coyCode, const QString&
 {
     if (lines.isEmpty() || lines.first().isEmpty())
         return false;
+    requireFolder(dataFolder);
     ini::IniFile file(filePath(dataFolder));
     const QString section = sectionIn(file, coyCode, matCode);
     file.deleteKey(section, kOldDesc);
@@ -94,6 +121,7 @@ bool writeLongDescription(const QString& dataFolder, int coyCode, const QString&
 
 void clearOldLongDescription(const QString& dataFolder, int coyCode, const QString& matCode)
 {
+    requireFolder(dataFolder);
     ini::IniFile file(filePath(dataFolder));
     const QString section = sectionIn(file, coyCode, matCode);
     if (!file.valueExists(section, kOldDesc))

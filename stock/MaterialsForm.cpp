@@ -353,6 +353,12 @@ void TMaterialsForm::FormActivate()
 void TMaterialsForm::applyModes()
 {
     const auto show = [this](const char* caption, bool visible) { button(QLatin1String(caption))->setVisible(visible); };
+    // From every button shown: the settings may have changed the mode since the last time.
+    for (const char* caption : {"Item styles", "Suppliers - details", "Items on layby", "Invoiced sales",
+                                "Options buttons", "Package items"})
+        show(caption, true);
+    SalesOptionsBox->setVisible(true);
+    button(QStringLiteral("Stock lines"))->setText(QStringLiteral("Stock lines"));
     if (modes_.books) {
         show("Item styles", false);
         show("Suppliers - details", false);
@@ -797,9 +803,16 @@ void TMaterialsForm::StockConfigBtnClick()
     TStockConfigForm settings(this);
     settings.iCoyCode = iCoyCode;
     ui::showModal(settings);
-    modes_ = readStockModes(connection(), iCoyCode);
+    // Book mode may have been turned on or off: the buttons follow at once.
+    try {
+        modes_ = readStockModes(connection(), iCoyCode);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
     bHasBooks = modes_.books;
     bClothing = modes_.clothing;
+    applyModes();
 }
 
 void TMaterialsForm::StockLinesBtnClick()

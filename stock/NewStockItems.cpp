@@ -1,6 +1,8 @@
 // The stock receipt at the counter.
 #include "stock/NewStockItems.h"
 
+#include <utility>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,7 +35,15 @@ TNewStockItems::TNewStockItems(QWidget* parent)
     ClearBtn = new QPushButton(QStringLiteral("Clear"));
     for (QPushButton* b : {AcceptBtn, BackBtn, ClearBtn})
         b->setAutoDefault(false);
-    connect(ItemCodeEdit, &QLineEdit::textChanged, this, [this] { ItemCodeEditChange(); });
+    // The code is looked up when the box is left or Enter is pressed (a scanner ends with Enter),
+    // never at each keystroke: the first digits of a bar code may be another item's code.
+    connect(ItemCodeEdit, &QLineEdit::editingFinished, this, [this] { ItemCodeEditExit(); });
+    // The Enter that ends a code reaches the form too: it looks the code up and books nothing.
+    connect(ItemCodeEdit, &QLineEdit::returnPressed, this, [this] { enterEndedCode_ = true; });
+    connect(ItemCodeEdit, &QLineEdit::textEdited, this, [this] {
+        DescLabel->clear();
+        setChosen(false);
+    });
     connect(AcceptBtn, &QPushButton::clicked, this, [this] { AcceptBtnClick(); });
     connect(BackBtn, &QPushButton::clicked, this, [this] { BackBtnClick(); });
     connect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
@@ -80,7 +90,7 @@ void TNewStockItems::readyForNext()
     ItemCodeEdit->setFocus();
 }
 
-void TNewStockItems::ItemCodeEditChange()
+void TNewStockItems::ItemCodeEditExit()
 {
     const QString text = ItemCodeEdit->text().trimmed().toUpper();
     if (text.isEmpty()) {
@@ -145,7 +155,8 @@ void TNewStockItems::keyPressEvent(QKeyEvent* event)
 {
     // Enter anywhere on the form accepts while an item is chosen (a scanner ends with Enter).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (chosen_)
+        const bool endedCode = std::exchange(enterEndedCode_, false);
+        if (chosen_ && !endedCode)
             AcceptBtnClick();
         return;
     }

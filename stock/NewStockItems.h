@@ -1,6 +1,7 @@
 // TNewStockItems ("Change stock levels"): books newly arrived goods into stock at the counter.
-// The user scans or types an item's code or bar code, types the number received and presses
-// Enter; the hub's grid follows the item and its quantity on hand rises. It works on the hub
+// The user scans or types an item's code or bar code (looked up on Enter or on leaving the box),
+// types the number received and presses Enter; the hub's grid follows the item and its quantity
+// on hand rises. It works on the hub
 // (MaterialsForm) and exists only inside it.
 #pragma once
 
@@ -24,7 +25,7 @@ public:
     explicit TNewStockItems(QWidget* parent = nullptr);
 
     void FormActivate() override;
-    void ItemCodeEditChange();
+    void ItemCodeEditExit();  // the box left, or Enter pressed in it
     void AcceptBtnClick();
     void ClearBtnClick();
     void BackBtnClick();
@@ -45,6 +46,7 @@ private:
     void setChosen(bool chosen);
     void readyForNext();
     bool chosen_ = false;
+    bool enterEndedCode_ = false;  // the Enter being handled ended a code in the code box
 };
 
 } // namespace stock

@@ -30,6 +30,21 @@ void setComboMark(db::Connection& connection, int coyCode, const QString& compon
                         {mark, coyCode, *item});
 }
 
+// Whether a combo of the company still has the company's item `matCode` among its components,
+// named by its code or by its bar code.
+bool inAnyCombo(db::Connection& connection, int coyCode, const QString& matCode)
+{
+    const std::optional<StockItem> item = findStockItem(connection, coyCode, matCode);
+    const QString barCode = item ? item->barCode.trimmed() : QString();
+    const QVariantList names{matCode, barCode.isEmpty() ? matCode : barCode};
+    return connection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? AND ITEMCOY = ? AND EDITION = ? "
+                                      "AND ITEMCODE IN (?, ?)"),
+                       QVariantList{coyCode, kCombo, kCombo} + names)
+               .toInt()
+           > 0;
+}
+
 // The package's prices move by whole cents, so they stay the sums of their component lines.
 void movePackagePrices(db::Connection& connection, int coyCode, const QString& parentCode, sys::Money retail,
                        sys::Money trade)
@@ -135,12 +150,17 @@ bool deleteComponent(db::Connection& connection, db::Query& components, int coyC
                      ComponentKind kind)
 {
     db::Transaction transaction(connection);
+    const QString componentCode = components.asString(QStringLiteral("ITEMCODE"));
     if (kind == ComponentKind::Package)
         movePackagePrices(connection, coyCode, parentCode, -components.asMoney(QStringLiteral("ITEMPRICE")),
                           -components.asMoney(QStringLiteral("ITEMBUY")));
-    else
-        setComboMark(connection, coyCode, components.asString(QStringLiteral("ITEMCODE")), QString());
     components.deleteRow();
+    // The mark goes only with the item's last combo: another deal may still sell it.
+    if (kind == ComponentKind::Combo) {
+        const std::optional<QString> item = componentItemCode(connection, coyCode, componentCode);
+        if (item && !inAnyCombo(connection, coyCode, *item))
+            setComboMark(connection, coyCode, componentCode, QString());
+    }
     const bool remain = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? AND STKCODE = ? "
                                                          "AND ITEMCOY = ? AND EDITION = ?"),
                                           {coyCode, parentCode, componentItemCoy(kind), componentEdition(kind)})

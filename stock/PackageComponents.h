@@ -67,7 +67,8 @@ void saveComponent(db::Connection& connection, db::Query& components, int coyCod
                    const ComponentEntry& shown);
 
 // Removes the current row of `components`: the package's prices lose the row's retail and trade
-// price, or the combo's component loses its mark; when no component is left the parent's kind
+// price, or the combo's component loses its mark unless another combo of the company still has
+// it; when no component is left the parent's kind
 // (SUBGROUP) is cleared. Returns whether components remain. One transaction.
 bool deleteComponent(db::Connection& connection, db::Query& components, int coyCode, const QString& parentCode,
                      ComponentKind kind);

@@ -149,6 +149,11 @@ TStockConfigForm::~TStockConfigForm() = default;
 
 void TStockConfigForm::FormActivate()
 {
+    // Set up once: the supplier look-up activates the form again when it closes, and a second
+    // set-up would throw away the customer number being typed.
+    if (activated_)
+        return;
+    activated_ = true;
     setBackgroundColour(ui::WheatColour);
     try {
         busName_ = customers::companySettings(connection(), iCoyCode).name;

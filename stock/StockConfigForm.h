@@ -96,6 +96,7 @@ private:
     QString busName_;
     Mode mode_ = Mode::Browsing;
     int customerRow_ = 0;
+    bool activated_ = false;
 };
 
 } // namespace stock

@@ -188,8 +188,11 @@ PackageMembership packageOf(db::Connection& connection, int coyCode, const QStri
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND ITEMCODE =:sMatCode"));
     q.add(QStringLiteral("AND STKCODE <> ITEMCODE"));
+    // Packages and sets of options only: a combo keeps its own price whatever its items cost.
+    q.add(QStringLiteral("AND ITEMCOY =:sPackage"));
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.bind(QStringLiteral("sMatCode"), matCode.trimmed());
+    q.bind(QStringLiteral("sPackage"), kPackage);
     q.open();
     if (q.eof())
         return membership;

@@ -126,7 +126,8 @@ struct PackageLink {
 };
 
 // The first package (or set of options) of the company that has `matCode` as component, with
-// `retail` as the component's price now: found is false when the item is no component.
+// `retail` as the component's price now: found is false when the item is no component of one
+// (a combo's components leave the combo's own price alone).
 struct PackageMembership {
     bool found = false;
     PackageLink link;

@@ -614,7 +614,7 @@ void TStockMainForm::loadItem(const StockItem& item)
     DiscLimitEdit->setVisible(!item.specialOn);
     DiscontinuedCheck->setChecked(!item.active);
     NonStockCheck->setChecked(item.nonStock);
-    ExtrasCheck->setChecked(false);
+    ExtrasCheck->setChecked(item.hasItems);
     WarnDiscountCheck->setChecked(item.warnOnDiscount);
     OptionalPricesCheck->setChecked(row.asDouble(QStringLiteral("TOTALSOLD")) == 1);
     NoLoyaltyCheck->setChecked(item.noLoyalty);

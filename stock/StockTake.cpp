@@ -5,7 +5,6 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "stock/StockItems.h"
 
 namespace stock {
 
@@ -86,16 +85,23 @@ PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgr
     sheet.open();
     if (sheet.eof())
         return PostResult::NoSheet;
+    // A sheet none of whose items is on file any more posts nothing and is kept, counts and all.
+    if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKTAKE S, MATERIALS M WHERE S.COYCODE = ? "
+                                         "AND M.COYCODE = S.COYCODE AND M.MATCODE = S.MATCODE"),
+                          {coyCode})
+            .toLongLong()
+        == 0)
+        return PostResult::NoItemFound;
     const int total = progress ? sheet.recordCount() : 0;
     int done = 0;
     for (sheet.first(); !sheet.eof(); sheet.next()) {
         const QString code = sheet.asString(QStringLiteral("MATCODE"));
         const double counted = sheet.asDouble(QStringLiteral("STKAMOUNT"));
-        // An item that already holds the counted quantity is left unwritten. The item is found
-        // by its link key alone, whose index finds it at once on the largest stock file.
-        connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ? WHERE MATCODECOY = ? "
+        // The company's item of that code (whatever its link key holds); one that already holds
+        // the counted quantity is left unwritten.
+        connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ? WHERE COYCODE = ? AND MATCODE = ? "
                                        "AND (NOITEMS IS NULL OR NOITEMS <> ?)"),
-                        {counted, itemLinkKey(code, coyCode), counted});
+                        {counted, coyCode, code, counted});
         if (!goOn(progress, ++done, total))
             return PostResult::Cancelled;
     }
@@ -113,16 +119,17 @@ void clearStockTake(db::Connection& connection, int coyCode)
 double receiveStock(db::Connection& connection, int coyCode, const QString& matCode, double received)
 {
     db::Transaction transaction(connection);
-    const QVariantList key{itemLinkKey(matCode, coyCode)};
+    // The company's item of that code, whatever its link key holds.
+    const QVariantList key{coyCode, matCode.trimmed()};
     connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = CASE WHEN COALESCE(NOITEMS, 0) > 0 "
-                                   "THEN NOITEMS + ? ELSE ? END WHERE MATCODECOY = ?"),
+                                   "THEN NOITEMS + ? ELSE ? END WHERE COYCODE = ? AND MATCODE = ?"),
                     QVariantList{received, received} + key);
     if (connection.changes() != 1)
         throw db::Error(QStringLiteral("The stock item %1 is no longer in the stock file.").arg(matCode),
                         db::ErrorKind::Missing);
     const double onHand =
         connection
-            .scalar(QStringLiteral("SELECT NOITEMS FROM MATERIALS WHERE MATCODECOY = ?"), key)
+            .scalar(QStringLiteral("SELECT NOITEMS FROM MATERIALS WHERE COYCODE = ? AND MATCODE = ?"), key)
             .toDouble();
     transaction.commit();
     return onHand;

@@ -24,6 +24,8 @@ inline const QString kSheetCreated = QStringLiteral("Stock take table was succes
 inline const QString kSheetNotCreated = QStringLiteral("Stock take table was not created.");
 inline const QString kNoSheetToPost = QStringLiteral("No stock take records exist. Nothing to update from.");
 inline const QString kPostingIncomplete = QStringLiteral("Inventory update did not complete successfully.");
+inline const QString kNoCountedItemFound =
+    QStringLiteral("None of the counted items is in the stock file.  Nothing was updated and the counts are kept.");
 inline const QString kConfirmClearSheet =
     QStringLiteral("Clearing the stock take table means you need to load it again. Proceed?");
 inline const QString kSheetNotCleared =
@@ -61,17 +63,19 @@ bool companyHasSheet(db::Connection& connection, int coyCode);
 // db::Error on a failed write.
 bool saveStockCount(db::Connection& connection, qint64 recordId, double count);
 
-enum class PostResult { Posted, NoSheet, Cancelled };
+enum class PostResult { Posted, NoSheet, Cancelled, NoItemFound };
 
-// Puts every counted quantity of the company's sheet on its item (NOITEMS; an item already
-// holding that quantity is not written; a row whose item has gone is passed over) and empties
-// the sheet, all in one transaction. Throws db::Error on a failed write: nothing is posted then.
+// Puts every counted quantity of the company's sheet on the company's item of that code
+// (NOITEMS; an item already holding that quantity is not written; a row whose item has gone is
+// passed over) and empties the sheet, all in one transaction. A sheet none of whose items is on
+// file posts nothing and stays as it is (NoItemFound). Throws db::Error on a failed write:
+// nothing is posted then.
 PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress = {});
 
 // Empties the company's sheet; other companies' sheets stay. Throws db::Error on failure.
 void clearStockTake(db::Connection& connection, int coyCode);
 
-// The receipt of `received` units of the company's item `matCode`: an item with none or less
+// The receipt of `received` units of the company's item of code `matCode`: an item with none or less
 // on hand starts again from the quantity received, one with stock on hand adds it. Works on the
 // quantity stored at the time of the write, so a sale posted meanwhile elsewhere is kept.
 // Returns the new quantity; throws db::Error when the write fails or the item is gone.

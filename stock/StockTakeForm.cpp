@@ -356,9 +356,10 @@ void TStockTakeForm::UpdateBtnClick()
             result = PostResult::Cancelled;
         }
     }
-    if (result == PostResult::NoSheet) {
+    if (result == PostResult::NoSheet)
         ui::refuse(kNoSheetToPost, ui::MessageKind::Warning);
-    }
+    else if (result == PostResult::NoItemFound)
+        ui::refuse(kNoCountedItemFound, ui::MessageKind::Warning);
     try {
         openSheet(QString());
     } catch (const db::Error& error) {

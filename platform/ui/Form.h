@@ -24,6 +24,7 @@ inline const QColor HubColour(255, 228, 181);     // hubs and code-table forms
 inline const QColor WheatColour(245, 222, 179);
 inline const QColor SeaGreenColour(143, 188, 143);
 inline const QColor ThistleColour(216, 191, 216);
+inline const QColor MoneyGreenColour(192, 220, 192);
 // The focused edit box.
 inline const QColor FocusedEditColour(166, 202, 240);
 

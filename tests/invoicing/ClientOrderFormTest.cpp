@@ -24,6 +24,7 @@
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
+#include "stock/MaterialsForm.h"
 #include "support/DataFixture.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
@@ -219,6 +220,29 @@ TEST_F(ClientOrderFormTest, AnItemCodeTypedInAnotherCaseIsThatItem)
     ASSERT_TRUE(made.made) << made.error.toStdString();
     EXPECT_EQ(scalar("SELECT LINEDESC FROM INVDETAIL").toString(), "Anchor shackle");
     EXPECT_DOUBLE_EQ(onHand("AB12"), 1);
+}
+
+// "Inventory" opens the stock hub as every other opener does: its satellites find it (the item
+// form, long descriptions, package items, receipts and price breaks all work on the hub they
+// find), and from the orders screen it shows its sales options.
+TEST_F(ClientOrderFormTest, InventoryOpensTheStockHubItsSatellitesFind)
+{
+    auto form = open();
+    bool shown = false;
+    dialogs.onForm<stock::TMaterialsForm>([&shown](stock::TMaterialsForm& hub) {
+        hub.runShow();
+        EXPECT_EQ(stock::MaterialsForm, &hub);
+        EXPECT_EQ(hub.iCoyCode, 1);
+        EXPECT_FALSE(hub.bfrmCash);
+        EXPECT_TRUE(hub.SalesOptionsBox->isVisibleTo(&hub));
+        EXPECT_TRUE(hub.moveToItem("PUMP"));
+        shown = true;
+        hub.runClose();
+        return int(QDialog::Rejected);
+    });
+    form->InventoryBtnClick();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stock::MaterialsForm, nullptr);
 }
 
 TEST_F(ClientOrderFormTest, RefusalsAndTheOrderPickList)

@@ -36,8 +36,6 @@ struct FiguresCase {
     QStringList job;  // SMI01-3's five figures (and the summary layout's paid)
 };
 
-const ReportPeriod kToDate{{}, QDate(2028, 2, 29)};
-const ReportPeriod kYear{QDate(2027, 3, 1), QDate(2028, 2, 29)};
 const ReportPeriod kMarch{QDate(2028, 3, 1), QDate(2028, 3, 31)};
 
 class BalanceReports : public JobReportsTest {

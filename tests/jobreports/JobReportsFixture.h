@@ -8,15 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 
+#include "jobreports/JobLayout.h"
 #include "platform/report/Output.h"
+#include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "support/DataFixture.h"
 
 namespace jobreports_tests {
+
+// The periods of the reports' tests: up to the leap day, and the year ending on it.
+inline const jobreports::ReportPeriod kToDate{{}, QDate(2028, 2, 29)};
+inline const jobreports::ReportPeriod kYear{QDate(2027, 3, 1), QDate(2028, 2, 29)};
+inline const QString kAlreadyActive = QStringLiteral("The preview is already active.  Reselect it.");
 
 class JobReportsTest : public testing_support::DataFixture {
 protected:
@@ -165,6 +173,29 @@ protected:
         QFile::remove(pdf);
         report::exportPdf(doc, pdf);
         return testing_support::pdfText(pdf, true).replace(QChar(0xFB00), QStringLiteral("ff")).simplified();
+    }
+
+    void TearDown() override
+    {
+        closePreviews();
+        DataFixture::TearDown();
+    }
+
+    // The preview window open, if any.
+    static report::PreviewWindow* openPreview()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible())
+                return p;
+        return nullptr;
+    }
+    // Closes the open previews as the user does; their dialog becomes the active window again.
+    static void closePreviews()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<report::PreviewWindow*>(w) && w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     sys::FixedClock clock{QDate(2028, 2, 29)};

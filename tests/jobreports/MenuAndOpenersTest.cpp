@@ -11,9 +11,21 @@
 #include "debtors/PaymentsReportForm.h"
 #include "debtors/WRoffReportsDiaForm.h"
 #include "invoicing/ClientBillingForm.h"
+#include "jobreports/AllDisbRptForm.h"
+#include "jobreports/AllOverheadForm.h"
+#include "jobreports/AllPltLedgerFm.h"
+#include "jobreports/AllTimeSheetFm.h"
 #include "jobreports/ClientJCBalancesForm.h"
+#include "jobreports/ClientTSRptDia.h"
 #include "jobreports/ClientWIPRptForm.h"
+#include "jobreports/EmpJobCodeRptForm.h"
+#include "jobreports/JobsStartFinishDiaForm.h"
 #include "jobreports/ManBalancesRptForm.h"
+#include "jobreports/PltJobCodeRptForm.h"
+#include "jobreports/SelEmplRptForm.h"
+#include "jobreports/SelOverheadForm.h"
+#include "jobreports/SelPltRptForm.h"
+#include "jobreports/SelectDisbLedgerForm.h"
 #include "jobreports/ReportsForm.h"
 #include "jobreports/WIPRptForm.h"
 #include "jobreports/WorkTypeDiaForm.h"
@@ -59,24 +71,36 @@ TEST_F(MenuAndOpeners, MenuOpensEachDialogForItsCompany)
     record<jobreports::TWorkTypeDiaForm>("TWorkTypeDiaForm");
     record<debtors::TPaymentsReportForm>("TPaymentsReportForm");
     record<debtors::TWRoffReportsDiaForm>("TWRoffReportsDiaForm");
+    record<jobreports::TAllTimeSheetFm>("TAllTimeSheetFm");
+    record<jobreports::TSelEmplRptForm>("TSelEmplRptForm");
+    record<jobreports::TEmpJobCodeRptForm>("TEmpJobCodeRptForm");
+    record<jobreports::TSelectDisbLedgerForm>("TSelectDisbLedgerForm");
+    record<jobreports::TAllDisbRptForm>("TAllDisbRptForm");
+    record<jobreports::TAllPltLedgerFm>("TAllPltLedgerFm");
+    record<jobreports::TSelPltRptForm>("TSelPltRptForm");
+    record<jobreports::TPltJobCodeRptForm>("TPltJobCodeRptForm");
+    record<jobreports::TAllOverheadForm>("TAllOverheadForm");
+    record<jobreports::TSelOverheadForm>("TSelOverheadForm");
+    record<jobreports::TClientTSRptDia>("TClientTSRptDia");
+    record<jobreports::TJobsStartFinishDiaForm>("TJobsStartFinishDiaForm");
     const struct {
         int number;
-        const char* opens;  // empty: disabled until its report is built
+        const char* opens;
     } buttons[] = {
-        {2, ""},  {3, ""},  {4, ""},  {5, ""},  {6, ""},  {7, ""},  {8, ""},  {9, ""},  {10, ""}, {11, ""},
-        {12, "TClientJCBalancesForm"}, {13, "TWIPRptForm"}, {14, "TClientAgedDebtorsForm"},
-        {15, "TDebtReportDiaForm"}, {16, ""}, {17, ""}, {18, "TManBalancesRptForm"}, {19, "TWorkTypeDiaForm"},
+        {2, "TAllTimeSheetFm"}, {3, "TSelEmplRptForm"}, {4, "TEmpJobCodeRptForm"}, {5, "TSelectDisbLedgerForm"},
+        {6, "TAllDisbRptForm"}, {7, "TAllPltLedgerFm"}, {8, "TSelPltRptForm"}, {9, "TPltJobCodeRptForm"},
+        {10, "TAllOverheadForm"}, {11, "TSelOverheadForm"}, {12, "TClientJCBalancesForm"}, {13, "TWIPRptForm"},
+        {14, "TClientAgedDebtorsForm"}, {15, "TDebtReportDiaForm"}, {16, "TClientTSRptDia"},
+        {17, "TJobsStartFinishDiaForm"}, {18, "TManBalancesRptForm"}, {19, "TWorkTypeDiaForm"},
         {20, "TPaymentsReportForm"}, {21, "TWRoffReportsDiaForm"},
     };
     for (const auto& b : buttons) {
         QPushButton* button = menu.AdvSmoothButton(b.number);
         ASSERT_NE(button, nullptr) << b.number;
-        const bool opens = *b.opens != 0;
-        EXPECT_EQ(button->isEnabled(), opens) << qPrintable(button->text());
+        EXPECT_TRUE(button->isEnabled()) << qPrintable(button->text());
         shown.clear();
         button->click();
-        EXPECT_EQ(shown, opens ? QStringList{QStringLiteral("%1:1").arg(QLatin1String(b.opens))} : QStringList())
-            << qPrintable(button->text());
+        EXPECT_EQ(shown, QStringList{QStringLiteral("%1:1").arg(QLatin1String(b.opens))}) << qPrintable(button->text());
     }
     // Tab goes through the buttons in their numbers' order.
     for (int number = 1; number < 21; ++number) {

@@ -4,7 +4,6 @@
 // the preview guard on a second run and on Exit (and both working again once the preview
 // closes), printing on the default printer, window placement, a database error while the report
 // is made; and each layout's export formats from its preview.
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -32,8 +31,6 @@
 namespace jobreports_tests {
 namespace {
 
-const QString kAlreadyActive = QStringLiteral("The preview is already active.  Reselect it.");
-
 // A dialog of the frame with a customer and its job cards, as the timesheet and ledger report
 // dialogs have them.
 class CustomerDialog : public jobreports::JobReportDialog {
@@ -50,29 +47,7 @@ public:
     QCheckBox* SelectJob = nullptr;
 };
 
-class ReportFrame : public JobReportsTest {
-protected:
-    static report::PreviewWindow* openPreview()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible())
-                return p;
-        return nullptr;
-    }
-    // Closes the open previews as the user does; the dialog becomes the active window again.
-    static void closePreviews()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (dynamic_cast<report::PreviewWindow*>(w) && w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void TearDown() override
-    {
-        closePreviews();
-        JobReportsTest::TearDown();
-    }
-};
+class ReportFrame : public JobReportsTest {};
 
 TEST_F(ReportFrame, ManagersDialogLookUpsPickListAndPreviewGuard)
 {

@@ -1,8 +1,6 @@
 // Tickets as the printer receives them: each kind printed to the test printers' PDF files, read
 // back as text (pdftotext), and the bars rendered (pdftoppm) and read by a scanner (zbarimg).
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include "labels/ItemChangePrinterForm.h"
 #include "labels/MatBarChangePrinterForm.h"
@@ -15,35 +13,7 @@ namespace labels_tests {
 
 using namespace labels;
 
-namespace {
-
-// Runs `tool` (a Debian package's program) and returns its output; a missing tool or a failed
-// run is a test failure, never an empty answer a check might accept.
-QString run(const QString& tool, const QString& package, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is not installed (Debian package " << package.toStdString() << ")";
-        return {};
-    }
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The codes a bar-code scanner reads off the page of `pdf`, rendered at 300 dots per inch.
-QStringList scannedCodes(const QString& pdf)
-{
-    const QString png = pdf.chopped(4);
-    run("pdftoppm", "poppler-utils", {"-r", "300", "-png", "-singlefile", pdf, png});
-    return run("zbarimg", "zbar-tools", {"--quiet", "--raw", png + ".png"}).split('\n', Qt::SkipEmptyParts);
-}
-
-} // namespace
+using testing_support::scannedCodes;
 
 class LabelPdf : public LabelsTest {
 protected:

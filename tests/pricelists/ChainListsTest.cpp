@@ -66,6 +66,20 @@ TEST_F(ChainLists, TheFullListLoadsBreaksAndItemsConverted)
     EXPECT_TRUE(said.at(1).startsWith("Stock list load completed. 2 successfully loaded.\n\n"));
 }
 
+// A product code as wide as a stock code keeps its breaks under the whole code, where the
+// item's volume discounts look for them.
+TEST_F(ChainLists, AFullWidthProductCodeKeepsItsBreaks)
+{
+    const QString code = "F-MARINE-WINCH-2000-XYZW";
+    ASSERT_GT(code.size(), 20);
+    const QByteArray file = "Product,Old,Description,RRP,Price,Break1,Price2,Break2,Price3\r\n" + code.toUtf8()
+                            + ",x,Anchor winch,100,$80.00,5,75.00,10,70.00\r\n";
+    ASSERT_TRUE(loadFullList(file, "1.1", false));
+    expectColumns(breaks(code), {{"PRICE1", 88.00}, {"BREAK1", 5}}, "breaks");
+    EXPECT_EQ(count("FERROWICKPL", "PRODCODE = ?", {code}), 1);
+    EXPECT_FALSE(item(code).isEmpty());
+}
+
 TEST_F(ChainLists, TheFullListRefusesOrFailsAsAWhole)
 {
     struct Case {

@@ -581,6 +581,27 @@ TEST_F(StockOrderFormTest, TheSupplierInvoiceOfTheShownOrder)
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", purchasing::kInvoiceExistsText}));
 }
 
+// "Inventory" opens the stock hub through the one opener, so that its satellites find it.
+TEST_F(StockOrderFormTest, InventoryOpensTheStockHubItsSatellitesFind)
+{
+    newOrder();
+    auto f = openScreen();
+    ASSERT_TRUE(f->InventoryBtn->isEnabled());
+    bool shown = false;
+    dialogs.onForm<stock::TMaterialsForm>([&shown](stock::TMaterialsForm& hub) {
+        hub.runShow();
+        EXPECT_EQ(stock::MaterialsForm, &hub);
+        EXPECT_EQ(hub.iCoyCode, 1);
+        EXPECT_TRUE(hub.bfrmCash);
+        shown = true;
+        hub.runClose();
+        return int(QDialog::Rejected);
+    });
+    f->InventoryBtnClick();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stock::MaterialsForm, nullptr);
+}
+
 TEST_F(StockOrderFormTest, OpenedFromTheStockHubAndTheCustomerHub)
 {
     const QString order = newOrder();

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 
 #include "jobs/JobControlForm.h"
+#include "platform/db/RowById.h"
+#include "platform/db/Schema.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "quotes/AddEditQuotesForm.h"
@@ -20,6 +22,7 @@
 #include "quotes/TransQuoteForm.h"
 #include "shell/CBCoyOpsForm.h"
 #include "shell/QORCoyOpsForm.h"
+#include "support/LocaleScope.h"
 #include "tests/quotes/EstimatesFixture.h"
 
 namespace quotes_tests {
@@ -431,6 +434,130 @@ TEST_F(EstimateForm, TheMaterialsEditorsPricesChecksAndEdits)
     plain.UnitsEdit->setText("3");
     EXPECT_EQ(plain.ChargeEdit->text(), "69.00");
     EXPECT_EQ(plain.dMatCost, sys::Money::fromCents(3450));
+}
+
+// A line opened for edit and saved unchanged stays as it was saved: its discount, its typed
+// price and its charge (which the supplier order takes its price from).
+TEST_F(EstimateForm, AMaterialsLineOpenedAndSavedUnchangedStaysAsItWas)
+{
+    const QString quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Materials", today());
+    {
+        quotes::TDisQuoteForm f;
+        openEditor(f, quoteNo);
+        f.MatCodeEdit->setText("OIL");  // 115.00 with GST: 100.00 without
+        f.DiscountEdit->setText("10");
+        f.UnitsEdit->setText("2");
+        EXPECT_EQ(f.ChargeEdit->text(), "180.00");
+        f.SaveBtnClick();
+        f.AnotherBtnClick();
+        f.MatCodeEdit->setText("SEAL");
+        f.setCalculation(quotes::TDisQuoteForm::Manual);
+        f.UnitPriceEdit->setText("23");
+        f.UnitsEdit->setText("2");
+        EXPECT_EQ(f.ChargeEdit->text(), "40.00");
+        f.SaveBtnClick();
+    }
+    const QString sql = "SELECT MATCODE, CALCTYPE, MATQUAT, MATCHAR, UNITPRICE, MARKUP, MATDISC, MATCOST FROM MATQUOTE "
+                        "WHERE MATCODE = ?";
+    for (const auto& [code, saved] : {std::pair{"OIL", "OIL|R|2|180|115|0|10|100"}, {"SEAL", "SEAL|M|2|40|23|0|0|40"}}) {
+        ASSERT_EQ(fields(sql, {code}), saved);
+        quotes::TDisQuoteForm f;
+        f.bEditing = true;
+        f.iLineId = scalar("SELECT " + db::identity() + " FROM MATQUOTE WHERE MATCODE = ?", {code}).toLongLong();
+        openEditor(f, quoteNo);
+        EXPECT_EQ(f.ChargeEdit->text(), QString(saved).section('|', 3, 3) + ".00") << code;
+        f.SaveBtnClick();
+        EXPECT_EQ(fields(sql, {code}), saved) << code;
+    }
+}
+
+// An editor left open while another workstation deletes the estimate: the line is refused, and
+// the next estimate of the card is not given the number of lines left behind.
+TEST_F(EstimateForm, ALineOfAnEstimateDeletedElsewhereIsRefused)
+{
+    const QString quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Gone soon", today());
+    quotes::TDisQuoteForm materials;
+    openEditor(materials, quoteNo);
+    quotes::TTSQuoteForm labour;
+    openEditor(labour, quoteNo);
+    auto other = db::Connection::openFolder(folder);
+    quotes::deleteEstimate(*other, 1, quoteNo);
+
+    materials.MatCodeEdit->setText("OIL");
+    materials.UnitsEdit->setText("1");
+    dialogs.clear();
+    materials.SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{quotes::kEstimateGone});
+    EXPECT_EQ(materials.MatCodeEdit->text(), "OIL");
+    labour.CodeEdit->setText("BOB");
+    labour.ActivityEdit->setText("REP");
+    labour.UnitsEdit->setText("2");
+    dialogs.clear();
+    labour.SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{quotes::kEstimateGone});
+    EXPECT_EQ(count("MATQUOTE") + count("TSQUOTE"), 0);
+    EXPECT_EQ(quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Next", today()), quoteNo);
+    EXPECT_EQ(quotes::estimateTotals(*connection, 1, quoteNo).total(), sys::Money());
+}
+
+// A company whose stock prices are without GST: an estimate's material line charges what an
+// invoice line of the item does.
+TEST_F(EstimateForm, MaterialsArePricedByTheCompanysStockPriceSetting)
+{
+    const QString quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Net prices", today());
+    for (const auto& [exclude, charge] : {std::pair{0, "60.00"}, {1, "69.00"}}) {
+        connection->exec("UPDATE CBCNTRL SET USETABLE1 = ?", {exclude});
+        quotes::TDisQuoteForm f;
+        openEditor(f, quoteNo);
+        f.MatCodeEdit->setText("FILTER");  // 23.00
+        f.UnitsEdit->setText("3");
+        EXPECT_EQ(f.ChargeEdit->text(), charge) << exclude;
+    }
+}
+
+// A workstation whose decimal separator is a comma: units typed as "2,5" price the labour and
+// plant lines for two and a half units, and are saved so.
+TEST_F(EstimateForm, UnitsTypedWithADecimalCommaPriceLabourAndPlant)
+{
+    const testing_support::LocaleScope comma{QLocale(QLocale::German)};
+    const QString quoteNo = quotes::addEstimate(*connection, job("SMITH", "SMITH-3"), "Comma", today());
+    quotes::TTSQuoteForm labour;
+    quotes::TPltQuoteForm plant;
+    const struct {
+        quotes::WorkLineEditor* editor;
+        const char* code;
+        const char* activity;
+        const char* cost;
+        const char* charge;
+    } cases[] = {{&labour, "BOB", "REP", "75,00", "150,00"}, {&plant, "CRANE", "HAUL", "75,00", "137,50"}};
+    for (const auto& c : cases) {
+        openEditor(*c.editor, quoteNo);
+        c.editor->CodeEdit->setText(c.code);
+        c.editor->ActivityEdit->setText(c.activity);
+        c.editor->UnitsEdit->setText("2");
+        c.editor->UnitsEdit->setText("2,5");
+        EXPECT_EQ(c.editor->CostEdit->text(), c.cost) << c.code;
+        EXPECT_EQ(c.editor->ChargeEdit->text(), c.charge) << c.code;
+        c.editor->SaveBtnClick();
+    }
+    EXPECT_EQ(fields("SELECT UNITS, COSTAMT, CHARAMT FROM TSQUOTE"), "2.5|75|150");
+    EXPECT_EQ(fields("SELECT UNITS, COSTAMT, CHARAMT FROM PLTQOTE"), "2.5|75|137.5");
+}
+
+// Without the job costing module there are no job cards to estimate: the form says so once, in
+// its own words, and offers only "Exit".
+TEST_F(EstimateForm, WithoutJobCostingTheFormSaysSoAndOffersOnlyExit)
+{
+    connection.reset();
+    folder = temp.makeDataFolder({.withoutModules = {db::module::JobCosting}}, "nojobs");
+    form->runShow();
+    EXPECT_EQ(dialogs.texts(), QStringList{quotes::kNoJobCosting});
+    EXPECT_FALSE(form->NewQuoteBtn->isEnabled());
+    EXPECT_FALSE(form->CustCodeEdit->isEnabled());
+    EXPECT_TRUE(form->ExitBtn->isEnabled());
+    form->FormActivate();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    form->ExitBtnClick();
 }
 
 TEST_F(EstimateForm, TheHubsOpenTheEstimateForm)

@@ -126,6 +126,18 @@ TEST_F(EstimatePrint, SummaryLetterheadAndGstOff)
     EXPECT_TRUE(missing.contains("Total Estimate 0.00")) << missing.toStdString();
 }
 
+// The dialog is activated again each time a preview closes: "Summary" stays as the user left it,
+// so that the next Print prints the lines.
+TEST_F(EstimatePrint, TheChoicesStayWhenAPreviewCloses)
+{
+    dialog->SummaryCheck->setChecked(false);
+    dialog->QuantitiesCheck->setChecked(true);
+    dialog->FormActivate();
+    EXPECT_FALSE(dialog->SummaryCheck->isChecked());
+    EXPECT_TRUE(dialog->QuantitiesCheck->isChecked());
+    EXPECT_TRUE(printed().simplified().contains("Fit new outboard"));
+}
+
 TEST_F(EstimatePrint, ASecondPreviewIsRefusedWhileOneIsOpen)
 {
     QWidget open;

@@ -35,6 +35,11 @@ TEST_F(JobEstimates, NumbersFollowTheJobsLastEstimateAndReuseAFreedNumber)
     quotes::deleteEstimate(*connection, 1, "SMITH-3-1-0/1");
     EXPECT_EQ(quotes::nextEstimateNumber(*connection, "SMITH-3-1-0"), "SMITH-3-1-0/3");
 
+    // Lines left under a free number (written before lines checked their estimate) keep it
+    // taken: a new estimate would open with them.
+    add("MATQUOTE", {{"COYCODE", 1}, {"QUOTENO", "SMITH-4-1-0/2"}, {"MATCODE", "OIL"}, {"MATCHAR", 120.0}});
+    EXPECT_EQ(quotes::nextEstimateNumber(*connection, "SMITH-4-1-0"), "SMITH-4-1-0/3");
+
     EXPECT_EQ(fields("SELECT CLIQUOTECO, CLIENTCOY, JOBNO, QUAMOUNT FROM ZRQUOTES "
                      "WHERE QUOTENO = 'SMITH-4-1-0/1'"),
               "SMITH-SMITH-4-1-0/1-1|SMITH-1|SMITH-4|0");

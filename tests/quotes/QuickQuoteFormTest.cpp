@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QTest>
 
 #include "invoicing/InvoiceRecords.h"
@@ -209,6 +210,42 @@ TEST_F(QuickQuoteFormTest, LinesAreDeletedWithoutAskingAndTheTotalsFollow)
         r.press();
         EXPECT_EQ(dialogs.log(), r.log);
     }
+}
+
+// The texts file cannot be written (it is made immutable, which holds even for root): the line
+// and the quote are deleted all the same, and the form says which texts stayed behind.
+TEST_F(QuickQuoteFormTest, DeletesStandWhenTheTextsCannotFollow)
+{
+    const QuoteRef q = newQuote();
+    quotes::addQuoteLine(*connection, q, line("", 1, 115.00, 15.00));
+    quotes::addQuoteLine(*connection, q, line("", 1, 23.00, 3.00));
+    const QString file = quotes::quoteTextFile(folder, 1);
+    quotes::writeQuoteLineText(file, q.quoteNo, 1, "One");
+    quotes::writeQuoteLineText(file, q.quoteNo, 2, "Two");
+    auto form = openForm();
+    struct Immutable {
+        QString path;
+        bool set = QProcess::execute("chattr", {"+i", path}) == 0;
+        ~Immutable()
+        {
+            if (set)
+                QProcess::execute("chattr", {"-i", path});
+        }
+    } locked{file};
+    if (!locked.set)
+        GTEST_SKIP() << "no immutable files here";
+
+    form->setCurrentLine(0);
+    form->DeleteLineBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{quotes::kLineDeletedTextKept.arg("1")});
+    EXPECT_EQ(form->lineCount(), 1);
+    EXPECT_EQ(form->TotalEdit->text(), "23.00");
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    form->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{quotes::kConfirmDeleteQuote, quotes::kQuoteDeletedTextsKept.arg("2")}));
+    EXPECT_EQ(count("CBQUOTES"), 0);
+    EXPECT_EQ(count("QUOTEDET"), 0);
 }
 
 TEST_F(QuickQuoteFormTest, TheRetainedCommentFollowsTheTick)

@@ -1,7 +1,9 @@
 // A quick quote turned into its invoice: number, lines with the quote's numbers, the stock they
 // sell (packages and bar codes too), the receivable with the customer's totals, line texts, a
 // quote invoiced once, and nothing written when a row fails. Also through the quote form.
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 
 #include "layouts/InvoiceLineText.h"
@@ -138,6 +140,35 @@ TEST_F(QuoteToInvoice, LineTextsGoOnlyWhenTransferred)
         EXPECT_EQ(layouts::readLineText(layouts::lineTextFile(folder, 1), quotes::invoiceNumberOf(q.quoteNo), 1),
                   QStringList{""});
     }
+}
+
+// The invoice's texts file cannot be written (a folder stands in its place): the invoice stands,
+// and the form names the lines whose texts were not copied instead of asking to try again.
+TEST_F(QuoteToInvoice, TextsThatCannotBeCopiedAreNamedAndTheInvoiceStands)
+{
+    const QuoteRef q = newQuote();
+    for (int i = 0; i < 3; ++i)
+        quotes::addQuoteLine(*connection, q, line("", 1, 10, 1.3));
+    quotes::writeQuoteLineText(quotes::quoteTextFile(folder, 1), q.quoteNo, 1, "Fitted on the water");
+    quotes::writeQuoteLineText(quotes::quoteTextFile(folder, 1), q.quoteNo, 3, "Tested");
+    ASSERT_TRUE(QDir().mkpath(layouts::lineTextFile(folder, 1)));
+    EXPECT_THROW(quotes::createInvoiceFromQuote(*connection, q, entry(true)), quotes::LineTextsNotWritten);
+    EXPECT_EQ(count("CBINVOICE", "INVOICENO = ?", {quotes::invoiceNumberOf(q.quoteNo)}), 1);
+
+    const QuoteRef other = newQuote();
+    quotes::addQuoteLine(*connection, other, line("", 1, 10, 1.3));
+    quotes::addQuoteLine(*connection, other, line("", 1, 20, 2.61));
+    quotes::writeQuoteLineText(quotes::quoteTextFile(folder, 1), other.quoteNo, 2, "Two");
+    auto form = openForm("SMI01", other.quoteNo);
+    dialogs.onForm<quotes::TCloneQuoteForm>([](quotes::TCloneQuoteForm& clone) {
+        clone.runShow();
+        clone.TransferTextCheck->setChecked(true);
+        clone.CloneBtnClick();
+        return int(QDialog::Accepted);
+    });
+    form->CreateInvoiceBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{quotes::kClonedWithoutTexts.arg("2")});
+    EXPECT_EQ(count("CBINVOICE", "INVOICENO = ?", {quotes::invoiceNumberOf(other.quoteNo)}), 1);
 }
 
 TEST_F(QuoteToInvoice, FromTheQuoteForm)

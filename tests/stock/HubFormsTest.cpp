@@ -22,6 +22,7 @@
 #include "stock/NewPriceBreaksForm.h"
 #include "stock/PriceBreaks.h"
 #include "stock/PriceBreaksForm.h"
+#include "stock/StockConfigForm.h"
 #include "stock/StockItemsForm.h"
 #include "stock/StockMainForm.h"
 
@@ -172,6 +173,35 @@ TEST_F(StockHub, ModesShapeTheButtons)
     EXPECT_FALSE(hub->button("Item styles")->isVisibleTo(hub.get()));
     EXPECT_FALSE(hub->button("Suppliers - details")->isVisibleTo(hub.get()));
     EXPECT_EQ(hub->iPrinterId, -1);
+}
+
+// Book mode turned on and off again in the stock settings: the hub's buttons follow as soon as
+// the settings close.
+TEST_F(StockHub, TheButtonsFollowBookModeAsSoonAsTheSettingsClose)
+{
+    addRow("QJGLOBAL", {{"COYCODE", coy}, {"CLOTHING", 1}});
+    bool books = true;
+    dialogs.onForm<TStockConfigForm>([&books](TStockConfigForm& settings) {
+        settings.runShow();
+        settings.EditBtnClick();
+        settings.KeyEdit->setText("MAIN");
+        settings.BookCheck->setChecked(books);
+        settings.SaveBtnClick();
+        settings.runClose();
+        return int(QDialog::Rejected);
+    });
+    auto hub = openHub();
+    EXPECT_TRUE(hub->button("Item styles")->isVisibleTo(hub.get()));
+    hub->StockConfigBtnClick();
+    EXPECT_TRUE(hub->bHasBooks);
+    EXPECT_FALSE(hub->button("Item styles")->isVisibleTo(hub.get()));
+    EXPECT_FALSE(hub->button("Suppliers - details")->isVisibleTo(hub.get()));
+    books = false;
+    hub->StockConfigBtnClick();
+    EXPECT_FALSE(hub->bHasBooks);
+    EXPECT_TRUE(hub->button("Item styles")->isVisibleTo(hub.get()));
+    EXPECT_TRUE(hub->button("Suppliers - details")->isVisibleTo(hub.get()));
+    EXPECT_FALSE(hub->SalesOptionsBox->isVisibleTo(hub.get()));  // still opened from a control panel
 }
 
 TEST_F(StockHub, DeletingFollowsTheGuardsInOrder)

@@ -156,6 +156,37 @@ TEST_F(HubSatellites, EachCompanysTextStaysItsOwn)
     EXPECT_EQ(iniFile().readString("ANCHOR", "Coy"), "1");
 }
 
+// A code that reads like another company's second section: company 1's item "CHAIN-2" and
+// company 2's "CHAIN" keep their own texts, whichever is saved first.
+TEST_F(HubSatellites, AnotherItemsSectionIsNeverTaken)
+{
+    addItem("CHAIN", {{"MATDESC", "Their chain"}}, 2);
+    addItem("CHAIN-2", {{"MATDESC", "Chain 8 mm"}});
+    addItem("ANCHOR-2", {{"MATDESC", "Anchor 10 kg"}});
+    openHub(coy);
+    editText("CHAIN", "Ours, 6 mm");
+    editText("CHAIN-2", "Ours, 8 mm");
+    editText("ANCHOR", "Our anchor");
+    openHub(2);
+    editText("CHAIN", "Theirs");  // after company 1's "CHAIN-2"
+    editText("ANCHOR", "Their anchor");  // before company 1's "ANCHOR-2"
+    openHub(coy);
+    editText("ANCHOR-2", "Our big anchor");
+    for (const auto& [coyCode, code, text] : {std::tuple{1, "CHAIN", "Ours, 6 mm"}, {1, "CHAIN-2", "Ours, 8 mm"},
+                                              {2, "CHAIN", "Theirs"}, {2, "ANCHOR", "Their anchor"},
+                                              {1, "ANCHOR", "Our anchor"}, {1, "ANCHOR-2", "Our big anchor"}})
+        EXPECT_EQ(readLongDescription(folder, coyCode, code), QStringList({text})) << coyCode << " " << code;
+
+    // Without a data folder nothing is written, least of all in the program's working folder.
+    const auto stray = [] {
+        QFile file(QDir::current().filePath("LongDesc.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = stray();
+    EXPECT_THROW(writeLongDescription(QString(), coy, "CHAIN", {"Lost"}), std::runtime_error);
+    EXPECT_EQ(stray(), before);
+}
+
 TEST_F(HubSatellites, TwelveLinesWarnAndOnlyTenAreKept)
 {
     QStringList lines;

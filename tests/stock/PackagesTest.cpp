@@ -9,6 +9,9 @@
 #include "platform/ui/DataGrid.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/MaterialsForm.h"
+#include "stock/NewPriceBreaksForm.h"
+#include "stock/PriceBreaksForm.h"
+#include "stock/StockItemRecords.h"
 #include "stock/PackageItemsForm.h"
 #include "stock/PackagesListForm.h"
 
@@ -193,6 +196,93 @@ TEST_F(Packages, ACombosItemsCarryTheirComboPriceAndMark)
     hub->ComboDealBtnClick();
     EXPECT_EQ(itemField("A", "SUBGROUP").toString(), "");
     EXPECT_EQ(itemField("B", "SUBGROUP").toString(), "COMBO");
+}
+
+// Two deals sell A and B (B once by its bar code): taking them out of one deal keeps their mark
+// while the other still sells them; out of the last deal, the mark goes.
+TEST_F(Packages, AnItemKeepsItsComboMarkWhileAnotherDealSellsIt)
+{
+    addItem("DEAL2", {{"MATDESC", "Spring deal"}});
+    hub->requery();
+    QString second = "B";
+    editorScript = [&second](ComponentItemsForm& f) {
+        f.runShow();
+        add(f, "A", "1", "2.50");
+        add(f, second, "1", "4.00");
+        EXPECT_EQ(f.componentCount(), 2);
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(hub->moveToItem("DEAL"));
+    hub->ComboDealBtnClick();
+    second = "9400000000017";
+    ASSERT_TRUE(hub->moveToItem("DEAL2"));
+    hub->ComboDealBtnClick();
+
+    editorScript = [](ComponentItemsForm& f) {
+        f.runShow();
+        while (f.componentCount() > 0)
+            f.DeleteBtnClick();
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(hub->moveToItem("DEAL"));
+    hub->ComboDealBtnClick();
+    EXPECT_EQ(itemField("DEAL", "SUBGROUP").toString(), "");
+    EXPECT_EQ(itemField("A", "SUBGROUP").toString(), "COMBO");
+    EXPECT_EQ(itemField("B", "SUBGROUP").toString(), "COMBO");
+    ASSERT_TRUE(hub->moveToItem("DEAL2"));
+    hub->ComboDealBtnClick();
+    EXPECT_EQ(itemField("A", "SUBGROUP").toString(), "");
+    EXPECT_EQ(itemField("B", "SUBGROUP").toString(), "");
+}
+
+// A stock code of the full 25 characters (customer orders make them) keeps its price breaks and
+// its place in a package, and a package's component of that code cannot be deleted.
+TEST_F(Packages, AFullWidthCodeKeepsItsPriceBreaksAndItsPackage)
+{
+    const QString code = "GALVANISED-SHACKLE-16MM-X";
+    ASSERT_EQ(code.size(), 25);
+    addItem(code, {{"MATDESC", "Shackle"}, {"MATPRICE", 6.0}, {"MATCOST", 4.0}});
+    hub->requery();
+    dialogs.onForm<TNewPriceBreaksForm>([](TNewPriceBreaksForm& form) {
+        form.runShow();
+        form.Price1Edit->setText("5.00");
+        form.SaveBtnClick();
+        return int(QDialog::Accepted);
+    });
+    dialogs.onForm<TPriceBreaksForm>([](TPriceBreaksForm& form) {
+        form.runShow();
+        EXPECT_EQ(form.Level1Label->text(), "1 + :");
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(hub->moveToItem(code));
+    hub->VolumeDiscountsBtnClick();
+    hub->VolumeDiscountsBtnClick();  // the breaks are found again
+    EXPECT_EQ(dialogs.formsShown(), QStringList({"TNewPriceBreaksForm", "TPriceBreaksForm"}));
+    EXPECT_EQ(count("FERROWICKPL", "PRODCODE = ?", {code}), 1);
+
+    editorScript = [&code](ComponentItemsForm& f) {
+        f.runShow();
+        add(f, code, "2");
+        EXPECT_EQ(f.componentCount(), 1);
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(hub->moveToItem("KIT"));
+    hub->PackageItemsBtnClick();
+    editorScript = [](ComponentItemsForm& f) {
+        f.runShow();
+        EXPECT_EQ(f.componentCount(), 1);
+        return int(QDialog::Accepted);
+    };
+    hub->PackageItemsBtnClick();
+    EXPECT_EQ(itemField("KIT", "SUBGROUP").toString(), "PACKAGE");
+    EXPECT_NEAR(price("KIT"), 12.00, 1e-9);
+
+    ASSERT_TRUE(hub->moveToItem(code));
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    hub->DeleteBtnClick();
+    EXPECT_TRUE(dialogs.saw(kPartOfPackage));
+    EXPECT_EQ(count("MATERIALS", "MATCODE = ?", {code}), 1);
 }
 
 TEST_F(Packages, TheListOfPackagesMovesTheHubToTheChosenOne)

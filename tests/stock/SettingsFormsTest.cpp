@@ -11,6 +11,7 @@
 #include "StockFixture.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "purchasing/SupplierViewForm.h"
 #include "stock/StockConfigForm.h"
 #include "stock/StockControlForm.h"
 #include "stock/StockItemsForm.h"
@@ -52,6 +53,31 @@ TEST_F(StockSettingsForm, FirstEditAddsWithTheDefaultsAndTheKeyIsRequired)
     EXPECT_EQ(form.mode(), TStockConfigForm::Mode::Browsing);
     EXPECT_EQ(scalar("SELECT STKKEYCOY FROM STKCNTRL WHERE COYCODE = 1").toString(), "MAIN-1");
     EXPECT_EQ(takeStockOrderNumber(*connection, coy), 58);
+}
+
+// The supplier look-up closing activates the form again: the number being added stays, and the
+// chosen supplier goes into its box.
+TEST_F(StockSettingsForm, ChoosingASupplierKeepsTheNumberBeingAdded)
+{
+    ASSERT_EQ(saveStockSettings(*connection, coy, {"MAIN", "d", "", "41", "0", false}), SettingsResult::Saved);
+    addRow("CBSUPP", {{"COYNO", coy}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "ACME-1"}, {"BUSNAME", "Acme Marine"}});
+    dialogs.onForm<purchasing::TSupplierViewForm>([](purchasing::TSupplierViewForm& list) {
+        EXPECT_TRUE(list.BitBtn3->isEnabled());
+        list.sSelCode = "ACME";
+        return int(QDialog::Accepted);
+    });
+    TStockConfigForm form;
+    form.iCoyCode = coy;
+    form.runShow();
+    form.CustAddBtnClick();
+    form.CustNumEdit->setText("C-88");
+    form.SuppPickBtnClick();
+    EXPECT_EQ(form.mode(), TStockConfigForm::Mode::EditingCustomer);
+    EXPECT_EQ(form.SuppEdit->text(), "ACME");
+    EXPECT_EQ(form.SuppNameLabel->text(), "Acme Marine");
+    EXPECT_EQ(form.CustNumEdit->text(), "C-88");
+    form.CustSaveBtnClick();
+    EXPECT_EQ(customerNumberAt(*connection, coy, "ACME"), "C-88");
 }
 
 TEST_F(StockSettingsForm, CustomerNumbersCarryTheSettingsKey)

@@ -170,6 +170,23 @@ TEST_F(StockItemForm, AComponentsPriceMovesItsPackageUnlessTold)
     EXPECT_EQ(itemField("KIT1", "SUBGROUP").toString(), "PACKAGE");
 }
 
+// A deal of 2 x 5.00 sold at 20.00: the item going to 6.00 leaves the deal's own price, and the
+// form offers no package price to keep.
+TEST_F(StockItemForm, AComboKeepsItsOwnPriceWhenItsItemIsRepriced)
+{
+    addItem("DEAL", {{"MATPRICE", 20.0}, {"SUBGROUP", "COMBO"}});
+    addItem("ROPE10", {{"MATPRICE", 5.0}, {"SUBGROUP", "COMBO"}});
+    addRow("STKITEMS", {{"COYCODE", coy}, {"STKCODE", "DEAL"}, {"ITEMCODE", "ROPE10"}, {"ITEMCOY", "COMBO"},
+                        {"EDITION", "COMBO"}, {"ITEMSTKD", 2}, {"ITEMBUY", 10.0}});
+    auto form = openItem(1, "ROPE10");
+    EXPECT_FALSE(form->NoPackagePriceCheck->isVisibleTo(form.get()));
+    form->RetailEdit->setText("6.00");
+    form->SaveBtnClick();
+    EXPECT_TRUE(form->bUpDated);
+    EXPECT_DOUBLE_EQ(itemField("ROPE10", "MATPRICE").toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(itemField("DEAL", "MATPRICE").toDouble(), 20.0);
+}
+
 TEST_F(StockItemForm, SavesThatFailSaySoAndKeepTheRow)
 {
     addItem("ROPE10", {{"MATPRICE", 5.0}, {"MATDESC", "Rope"}});
@@ -189,8 +206,10 @@ TEST_F(StockItemForm, SavesThatFailSaySoAndKeepTheRow)
 
 TEST_F(StockItemForm, ViewingShowsWithoutSaving)
 {
-    addItem("ROPE10", {{"MATDESC", "Rope"}});
+    addItem("ROPE10", {{"MATDESC", "Rope"}, {"HASITEMS", 1}});
     auto form = openItem(2, "ROPE10");
+    EXPECT_TRUE(form->ExtrasCheck->isChecked());  // shown as it is, without opening its editor
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
     EXPECT_FALSE(form->SaveBtn->isVisibleTo(form.get()));
     EXPECT_FALSE(form->CloseBtn->isVisibleTo(form.get()));
     EXPECT_TRUE(form->CancelBtn->isVisibleTo(form.get()));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -70,9 +71,23 @@ protected:
         hub.reset();
         MaterialsForm = nullptr;
     }
+    static void press(QWidget* box, int key, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &event);
+    }
+    // Types `code` into the code box as a scanner does, key by key, ending with Enter.
+    void scan(const QString& code)
+    {
+        receipt->ItemCodeEdit->clear();
+        for (const QChar c : code)
+            press(receipt->ItemCodeEdit, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'),
+                  QString(c));
+        press(receipt->ItemCodeEdit, Qt::Key_Return);
+    }
     void receive(const QString& code, const QString& quantity)
     {
-        receipt->ItemCodeEdit->setText(code);
+        scan(code);
         receipt->NewItemsEdit->setText(quantity);
         receipt->AcceptBtnClick();
     }
@@ -106,14 +121,14 @@ TEST_F(StockReceipt, RaisesOnHandByTheReceiptRule)
 
 TEST_F(StockReceipt, ChoosesByCodeOrBarCodeWithinTheCompany)
 {
-    receipt->ItemCodeEdit->setText("9300675024228");
+    scan("9300675024228");
     EXPECT_TRUE(receipt->itemChosen());
     EXPECT_EQ(receipt->DescLabel->text(), "Item ROPE");
     EXPECT_EQ(hub->currentCode(), "ROPE");
-    receipt->ItemCodeEdit->setText("shackle");
+    scan("shackle");
     EXPECT_EQ(hub->currentCode(), "SHACKLE");
 
-    receipt->ItemCodeEdit->setText("WASHER");  // company 2's item
+    scan("WASHER");  // company 2's item
     EXPECT_EQ(receipt->DescLabel->text(), kItemNotFound);
     EXPECT_FALSE(receipt->AcceptBtn->isEnabled());
     receipt->NewItemsEdit->setText("5");
@@ -122,16 +137,60 @@ TEST_F(StockReceipt, ChoosesByCodeOrBarCodeWithinTheCompany)
     EXPECT_EQ(itemField("SHACKLE", "NOITEMS").toDouble(), 3);
 
     // A receipt of 0 writes nothing and keeps the item chosen.
-    receipt->ItemCodeEdit->setText("SHACKLE");
+    scan("SHACKLE");
     receipt->NewItemsEdit->setText("0");
     receipt->AcceptBtnClick();
     EXPECT_TRUE(receipt->itemChosen());
     EXPECT_EQ(itemField("SHACKLE", "NOITEMS").toDouble(), 3);
 }
 
+// A scanned bar code whose first digits are another item's code: nothing is chosen while the
+// digits come in, and Enter books the item of the whole code.
+TEST_F(StockReceipt, AScannedCodeIsLookedUpWhenItEnds)
+{
+    addItem("9300", {{"NOITEMS", 2}});
+    hub->requery();
+    const QString barCode = "9300675024228";
+    for (int n = 1; n <= barCode.size(); ++n) {
+        press(receipt->ItemCodeEdit, Qt::Key_0 + barCode.at(n - 1).digitValue(), barCode.mid(n - 1, 1));
+        EXPECT_FALSE(receipt->itemChosen()) << n;
+    }
+    EXPECT_EQ(receipt->ItemCodeEdit->text(), barCode);
+    EXPECT_TRUE(receipt->DescLabel->text().isEmpty());
+    press(receipt->ItemCodeEdit, Qt::Key_Return);
+    EXPECT_TRUE(receipt->itemChosen());
+    EXPECT_EQ(hub->currentCode(), "ROPE");
+    EXPECT_EQ(receipt->NewItemsEdit->text(), "0.00");
+    receipt->NewItemsEdit->setText("6");
+    press(receipt->NewItemsEdit, Qt::Key_Return);  // Enter accepts
+    EXPECT_EQ(itemField("ROPE", "NOITEMS").toDouble(), 6);
+    EXPECT_EQ(itemField("9300", "NOITEMS").toDouble(), 2);
+
+    // Typing over a chosen code chooses nothing until it is looked up again.
+    scan("SHACKLE");
+    press(receipt->ItemCodeEdit, Qt::Key_Backspace);
+    EXPECT_FALSE(receipt->itemChosen());
+    EXPECT_TRUE(receipt->DescLabel->text().isEmpty());
+}
+
+// The receipt and the stock take find the company's item by its code, whatever its link key
+// holds: an item whose link key is not in the usual form is still booked and counted.
+TEST_F(StockReceipt, AnItemWhoseLinkKeyIsNotInTheUsualFormIsStillFound)
+{
+    connection->exec("UPDATE MATERIALS SET MATCODECOY = 'SHACKLE - 1' WHERE COYCODE = 1 AND MATCODE = 'SHACKLE'");
+    receive("SHACKLE", "2");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(itemField("SHACKLE", "NOITEMS").toDouble(), 5);
+
+    ASSERT_EQ(createStockTakeSheet(*connection, coy, {}), SheetResult::Created);
+    connection->exec("UPDATE STKTAKE SET STKAMOUNT = 9 WHERE MATCODE = 'SHACKLE'");
+    EXPECT_EQ(postStockTake(*connection, coy), PostResult::Posted);
+    EXPECT_EQ(itemField("SHACKLE", "NOITEMS").toDouble(), 9);
+}
+
 TEST_F(StockReceipt, AFailedOrInvalidReceiptSaysSoAndKeepsTheScreen)
 {
-    receipt->ItemCodeEdit->setText("SHACKLE");
+    scan("SHACKLE");
     receipt->NewItemsEdit->setText("-");
     receipt->AcceptBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList({invalidNumberText("-")}));
@@ -347,6 +406,14 @@ TEST_F(StockTake, AFailedOrCancelledPostingChangesNothing)
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kPostingIncomplete}));
     EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
     EXPECT_EQ(itemField("CHAIN", "NOITEMS").toDouble(), 5);
+    EXPECT_EQ(counted("ROPE"), 8);
+    EXPECT_EQ(form->StockGrid->rowCount(), 3);
+
+    // None of the sheet's items on file any more: nothing to post, and the counts are kept.
+    connection->exec("DELETE FROM MATERIALS WHERE COYCODE = 1 AND STKLINE = 'DECK'");
+    dialogs.clear();
+    form->UpdateBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kNoCountedItemFound}));
     EXPECT_EQ(counted("ROPE"), 8);
     EXPECT_EQ(form->StockGrid->rowCount(), 3);
 }

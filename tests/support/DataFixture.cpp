@@ -2,11 +2,11 @@
 #include "support/DataFixture.h"
 
 #include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
 
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
-#include <QStandardPaths>
-#include <QStringList>
 
 namespace testing_support {
 
@@ -45,25 +45,51 @@ QVariant DataFixture::scalar(const QString& sql, const QVariantList& values)
     return connection->scalar(sql, values);
 }
 
+namespace {
+
+// Runs `tool` (a Debian package's program) and returns its output; a missing tool or a failed
+// run is a test failure, never an empty answer a check might accept.
+QString runTool(const QString& tool, const QString& package, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) {
+        ADD_FAILURE() << tool.toStdString() << " is not installed (Debian package " << package.toStdString() << ")";
+        return {};
+    }
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
 QString pdfText(const QString& pdf, bool layout)
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftotext is not installed (Debian package poppler-utils): the PDF cannot be read";
-        return QString();
-    }
     QStringList arguments;
     if (layout)
         arguments << QStringLiteral("-layout");
     arguments << pdf << QStringLiteral("-");
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext could not read " << pdf.toStdString() << ": "
-                      << process.readAllStandardError().toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return runTool(QStringLiteral("pdftotext"), QStringLiteral("poppler-utils"), arguments);
+}
+
+QString pageImage(const QString& pdf, int page)
+{
+    const QString png = pdf.chopped(4) + QStringLiteral("-page%1").arg(page);
+    runTool(QStringLiteral("pdftoppm"), QStringLiteral("poppler-utils"),
+            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, png});
+    return png + QStringLiteral(".png");
+}
+
+QStringList scannedCodes(const QString& pdf, int page)
+{
+    return runTool(QStringLiteral("zbarimg"), QStringLiteral("zbar-tools"),
+                   {QStringLiteral("--quiet"), QStringLiteral("--raw"), pageImage(pdf, page)})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void DataFixture::expectWholeCents()

@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -67,5 +68,9 @@ private:
 // The text of a PDF file (pdftotext; `layout` keeps the columns). A missing pdftotext is a
 // test failure that says what to install, never an empty text that a check might accept.
 QString pdfText(const QString& pdf, bool layout = false);
+// Page `page` (1 the first) of a PDF rendered at 300 dots per inch (pdftoppm): the PNG file.
+QString pageImage(const QString& pdf, int page = 1);
+// The codes a bar-code scanner (zbarimg) reads off that page, in the order it finds them.
+QStringList scannedCodes(const QString& pdf, int page = 1);
 
 } // namespace testing_support

@@ -140,6 +140,13 @@ void ServerRelay::run()
                     if (upTo > 0)
                         sendAll(line.server, buffer, upTo);
                     ::shutdown(line.server, SHUT_WR);
+                    if (passOn_) {
+                        // The server's answer is read and dropped before the workstation is cut,
+                        // so that the commit is done when the workstation learns of the cut.
+                        pollfd answer{line.server, POLLIN, 0};
+                        if (::poll(&answer, 1, 10000) > 0)
+                            (void)::recv(line.server, buffer, sizeof buffer, 0);
+                    }
                     armed_ = false;
                     cut_ = true;
                     drop(line);
