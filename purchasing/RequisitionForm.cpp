@@ -351,15 +351,8 @@ void TRequisitionForm::readLines(qint64 keepId)
         lines_->bind(2, requisitionKey(ReqNoEdit->text(), iCoyCode));
         lines_->open();
         LinesGrid->setSource(lines_.get());
-        if (!LinesGrid->isEmpty()) {
-            int row = 0;
-            for (int r = 0; keepId != 0 && LinesGrid->recordId(r) != 0; ++r)
-                if (LinesGrid->recordId(r) == keepId) {
-                    row = r;
-                    break;
-                }
-            LinesGrid->setCurrentRow(row);
-        }
+        if (!LinesGrid->isEmpty() && (keepId == 0 || LinesGrid->findRecordId(keepId) < 0))
+            LinesGrid->setCurrentRow(0);
     } catch (const db::Error& e) {
         LinesGrid->clearSource();
         lines_.reset();

@@ -117,15 +117,8 @@ void TSupplierReplenishForm::readItems(qint64 keepId)
         items_->bind(QStringLiteral("sSuppCode"), sSuppCode.trimmed());
         items_->open();
         ItemsGrid->setSource(items_.get());
-        if (!ItemsGrid->isEmpty()) {
-            int row = 0;
-            for (int r = 0; keepId != 0 && ItemsGrid->recordId(r) != 0; ++r)
-                if (ItemsGrid->recordId(r) == keepId) {
-                    row = r;
-                    break;
-                }
-            ItemsGrid->setCurrentRow(row);
-        }
+        if (!ItemsGrid->isEmpty() && (keepId == 0 || ItemsGrid->findRecordId(keepId) < 0))
+            ItemsGrid->setCurrentRow(0);
     } catch (const db::Error& e) {
         ItemsGrid->clearSource();
         items_.reset();
