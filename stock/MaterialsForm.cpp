@@ -35,6 +35,8 @@
 #include "pricelists/UpdatePricesForm.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/BatchDetailsForm.h"
+#include "purchasing/OrderConsolidation.h"
+#include "purchasing/OrderProcessForm.h"
 #include "purchasing/ReplenishStockForm.h"
 #include "purchasing/RequisitionForm.h"
 #include "purchasing/StockOrderForm.h"
@@ -90,7 +92,6 @@ const QList<ButtonGroup> kButtonGroups = {
 const QStringList kLaterButtons = {
     "Multi-item discounts",
     "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Process orders",
     "Items on layby",
 };
 
@@ -273,6 +274,7 @@ void TMaterialsForm::buildLayout()
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
         {"Supplier orders", &TMaterialsForm::SupplierOrdersBtnClick},
         {"Requisitions", &TMaterialsForm::RequisitionsBtnClick},
+        {"Process orders", &TMaterialsForm::ProcessOrdersBtnClick},
         {"Replenish stock", &TMaterialsForm::ReplenishStockBtnClick},
         {"Batch details", &TMaterialsForm::BatchDetailsBtnClick},
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
@@ -935,6 +937,16 @@ void TMaterialsForm::ReplenishStockBtnClick()
         purchasing::TReplenishStockForm replenish(this);
         replenish.iCoyCode = iCoyCode;
         ui::showModal(replenish);
+    });
+}
+
+void TMaterialsForm::ProcessOrdersBtnClick()
+{
+    keepingItem([&] {
+        purchasing::TOrderProcessForm process(this);
+        process.iCoyCode = iCoyCode;
+        process.setWindowTitle(purchasing::kProcessOrdersCaption);
+        ui::showModal(process);
     });
 }
 

@@ -100,6 +100,7 @@ public:
     void CustomerOrdersBtnClick();
     void SupplierOrdersBtnClick();
     void RequisitionsBtnClick();
+    void ProcessOrdersBtnClick();
     void ReplenishStockBtnClick();
     void BatchDetailsBtnClick();
     // The label choosers for the current item.

@@ -10,6 +10,7 @@
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/CrDrNotesListForm.h"
 #include "purchasing/InvoiceListForm.h"
+#include "purchasing/OrderProcessForm.h"
 #include "purchasing/ReplenishStockForm.h"
 #include "purchasing/RequisitionForm.h"
 #include "purchasing/RequisitionListForm.h"
@@ -60,6 +61,8 @@ TEST_F(ScreensFitTest, EachScreenFitsWithTheLongestNames)
     requisitionList.iCoyCode = 1;
     purchasing::TRequisitionsDiaForm requisitionReport;
     requisitionReport.iCoyCode = 1;
+    purchasing::TOrderProcessForm process;
+    process.iCoyCode = 1;
     purchasing::TReplenishStockForm replenish;
     replenish.iCoyCode = 1;
     purchasing::TSupplierReplenishForm rules;
@@ -72,7 +75,8 @@ TEST_F(ScreensFitTest, EachScreenFitsWithTheLongestNames)
         {&invoices, "supplier-invoices.png"},       {&note, "supplier-note.png"},
         {&notes, "supplier-notes-list.png"},        {&requisitions, "requisitions.png"},
         {&requisitionList, "requisition-list.png"}, {&requisitionReport, "requisitions-report.png"},
-        {&replenish, "replenish.png"},              {&rules, "replenish-rules.png"}};
+        {&replenish, "replenish.png"},              {&rules, "replenish-rules.png"},
+        {&process, "process-orders.png"}};
     const QString folder = qEnvironmentVariable("PAYABLES_SCREENSHOTS");
     for (const auto& [form, picture] : screens) {
         SCOPED_TRACE(picture);
