@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
@@ -279,6 +280,20 @@ DeleteOutcome DeleteCustomer(db::Connection& connection, const QString& code, in
         return DeleteOutcome::Failed;
     packAfterCustomerDelete(connection);
     return DeleteOutcome::Deleted;
+}
+
+QString firstCustomerContaining(db::Connection& connection, int coyCode, CustomerSearch search, const QString& text)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT CLICODE FROM CLIENTS"));
+    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    q.add(search == CustomerSearch::Code ? QStringLiteral("AND UPPER(CLICODE) LIKE UPPER(:sLName) ESCAPE '\\'")
+                                         : QStringLiteral("AND UPPER(LNAME) LIKE UPPER(:sLName) ESCAPE '\\'"));
+    q.add(QStringLiteral("ORDER BY CLICODE LIMIT 1"));
+    q.bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
+    q.bind(QStringLiteral("sLName"), db::containsPattern(text));
+    q.open();
+    return q.eof() ? QString() : q.asString(QStringLiteral("CLICODE")).trimmed();
 }
 
 } // namespace customers

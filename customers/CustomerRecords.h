@@ -77,6 +77,11 @@ enum class SaveResult { Saved, CodeRequired, LastNameRequired, DuplicateCode, Wr
 SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const CustomerEntries& entries,
                         int coyCode, DuplicateScope scope);
 
+// The first customer of the company, by code, whose code (or last name) holds `text` anywhere,
+// without regard to case; empty when none does. The unpaid-invoice lists search with it.
+enum class CustomerSearch { Code, LastName };
+QString firstCustomerContaining(db::Connection& connection, int coyCode, CustomerSearch search, const QString& text);
+
 // Whether the customer exists among the customers `scope` covers (exact code).
 bool customerCodeExists(db::Connection& connection, const QString& code, int coyCode,
                         DuplicateScope scope);

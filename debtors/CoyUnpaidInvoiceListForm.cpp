@@ -10,12 +10,11 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
-#include "invoicing/Receivables.h"
+#include "customers/CustomerRecords.h"
+#include "debtors/UnpaidInvoiceRows.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
-#include "platform/db/RowById.h"
 #include "platform/ui/Dialogs.h"
 
 namespace debtors {
@@ -23,20 +22,6 @@ namespace debtors {
 namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-// A customer of the company whose `field` contains `text`; empty when none.
-QString firstCustomer(db::Connection& connection, int coyCode, const QString& field, const QString& text)
-{
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT CLICODE FROM CLIENTS"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:sLName) ESCAPE '\\'").arg(field));
-    q.add(QStringLiteral("ORDER BY CLICODE LIMIT 1"));
-    q.bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
-    q.bind(QStringLiteral("sLName"), db::containsPattern(text));
-    q.open();
-    return q.eof() ? QString() : q.asString(QStringLiteral("CLICODE")).trimmed();
-}
 
 } // namespace
 
@@ -123,24 +108,9 @@ void TCoyUnpaidInvoiceListForm::FormActivate()
 void TCoyUnpaidInvoiceListForm::runRows(const QString& search, const QVariant& value, const QString& keyField,
                                         bool descending)
 {
-    ui::ListRows rows{.select = QStringLiteral("SELECT D.*, C.FULLNAME, I.DESC AS INVDESC, ")
-                          + invoicing::owedSql(QStringLiteral("D")) + QStringLiteral(" AS OWED, ")
-                          + invoicing::settledSql(QStringLiteral("D")) + QStringLiteral(" AS SETTLED\n"
-                                               "FROM DEBTORS D\n"
-                                               // The name and narrative of the picker's own company:
-                                               // CLIENTCOY and INVCLICOY carry it.
-                                               "LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY\n"
-                                               "LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK"),
-                      .condition = QStringLiteral("D.COYCODE =:iCoyCode AND ") + invoicing::outstandingNotZeroSql(QStringLiteral("D")),
-                      .values = {{QStringLiteral("iCoyCode"), QString::number(companyCode(connection()))}},
-                      .keys = {keyField},
-                      .identity = db::identity(QStringLiteral("D")),
-                      .descending = descending};
-    if (!search.isEmpty()) {
-        rows.condition += QStringLiteral(" AND ") + search;
-        rows.values.append({QStringLiteral("search"), value});
-    }
-    openRows(rows);
+    openRows(unpaidInvoiceRows(companyCode(connection()), keyField, descending, search,
+                               search.isEmpty() ? QList<std::pair<QString, QVariant>>{}
+                                                : QList<std::pair<QString, QVariant>>{{QStringLiteral("search"), value}}));
 }
 
 void TCoyUnpaidInvoiceListForm::listAll()
@@ -167,13 +137,12 @@ void TCoyUnpaidInvoiceListForm::CodeEditChange()
     const QString text = CodeEdit->text().trimmed();
     if (text.isEmpty())
         return listAll();
-    try {
-        if (firstCustomer(connection(), companyCode(connection()), QStringLiteral("CLICODE"), text).isEmpty())
-            return listAll();
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+    const auto found =
+        debtors::searchedCustomer(connection(), companyCode(connection()), customers::CustomerSearch::Code, text);
+    if (!found)
         return;
-    }
+    if (found->isEmpty())
+        return listAll();
     runRows(QStringLiteral("UPPER(D.CLICODE) LIKE UPPER(:search) ESCAPE '\\'"), db::containsPattern(text),
             QStringLiteral("D.DUEDATE"), descending());
 }
@@ -183,16 +152,13 @@ void TCoyUnpaidInvoiceListForm::NameEditChange()
     const QString text = NameEdit->text().trimmed();
     if (text.isEmpty())
         return listAll();
-    QString code;
-    try {
-        code = firstCustomer(connection(), companyCode(connection()), QStringLiteral("LNAME"), text);
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+    const auto code =
+        debtors::searchedCustomer(connection(), companyCode(connection()), customers::CustomerSearch::LastName, text);
+    if (!code)
         return;
-    }
-    if (code.isEmpty())
+    if (code->isEmpty())
         return listAll();
-    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:search)"), code, QStringLiteral("D.DUEDATE"), false);
+    runRows(QStringLiteral("UPPER(D.CLICODE) = UPPER(:search)"), *code, QStringLiteral("D.DUEDATE"), false);
 }
 
 void TCoyUnpaidInvoiceListForm::ClientListBtnClick()

@@ -124,11 +124,13 @@ void TPaymentsForm::buildLayout()
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setColumns({
         {QStringLiteral("PAYERNAME"), QStringLiteral("Name"), 180},
-        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice no."), 120, 120},
+        // The narrative and the invoice number give way first, so every column, "Pay Method"
+        // too, stays in view on a 1024 x 768 screen.
+        {QStringLiteral("INVOICENO"), QStringLiteral("Invoice no."), 100, 80},
         {QStringLiteral("PAY_DATE"), QStringLiteral("Payment Date"), 105, 80},
         {QStringLiteral("AMOUNT"), QStringLiteral("Amount paid"), 95, 0, kRight, 2},
         {QStringLiteral("INVAMOUNT"), QStringLiteral("Due amount"), 95, 0, kRight, 2},
-        {QStringLiteral("NARRATIVE"), QStringLiteral("Narrative"), 300, 300},
+        {QStringLiteral("NARRATIVE"), QStringLiteral("Narrative"), 200, 120},
         {QStringLiteral("PAYMETHOD"), QStringLiteral("Pay Method"), 90},
     });
     DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {

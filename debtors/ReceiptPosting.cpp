@@ -240,7 +240,9 @@ QVariantMap lineFields(const ReceiptEntry& e, const Posting& p, const QString& r
             {QStringLiteral("LINKCODE"), p.account.linkCode},
             {QStringLiteral("FULLCODE"), cashbook::fullCode(p.account.linkCode, p.account.code)},
             {QStringLiteral("ACCTCODE"), p.account.code},
-            {QStringLiteral("DESC"), QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative},
+            {QStringLiteral("DESC"), e.lineDescription.isEmpty()
+                                         ? QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative
+                                         : e.lineDescription},
             {QStringLiteral("TRANDATE"), e.payDate},
             {QStringLiteral("AMOUNT"), e.amount.toDouble()},
             {QStringLiteral("BUSAMT"), p.busAmt.toDouble()},
@@ -395,7 +397,11 @@ std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode
 
 QString receiptReference(const QString& payerCode, const QString& account, const QString& invoiceNo, qint64 n)
 {
-    return cashbook::receiptSearchCode(payerCode, account, invoiceNo, n);
+    const QString whole = cashbook::receiptSearchCode(payerCode, account, invoiceNo, n);
+    if (whole.size() <= ReceiptReferenceWidth)
+        return whole;
+    const QString number = QLatin1Char('-') + QString::number(n);
+    return whole.left(ReceiptReferenceWidth - number.size()) + number;
 }
 
 ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entry)

@@ -107,6 +107,7 @@ struct ReceiptEntry {
     int payMethod = 0;   // position in payMethods()
     QString jobNo;       // set when the receipt is for the invoice's job card; empty when not
     TaxRule rule = TaxRule::ReceiptsForm;
+    QString lineDescription;  // DESC of the cash-journal line; empty: "Invoice No. " + invoice + narrative
 };
 
 enum class ReceiptSave {
@@ -125,7 +126,10 @@ struct ReceiptPosted {
     qint64 number = 0;   // its receipt number
 };
 
-// The receipt reference: payer-account-invoice-n.
+// The receipt reference: payer-account-invoice-n. The receipt (REF) and its cash-journal line
+// (SRCHCODE) hold the same text, which banking follows from one to the other, so a reference
+// longer than the receipt's REF column keeps its number and loses the end of the part before it.
+inline constexpr int ReceiptReferenceWidth = 40;
 QString receiptReference(const QString& payerCode, const QString& account, const QString& invoiceNo, qint64 n);
 
 // Records a new receipt with its line and totals, and advances the customer's PAYREF.

@@ -227,7 +227,7 @@ void TBillClientForm::buildLayout()
                          {QStringLiteral("INVAMOUNT"), QStringLiteral("Amount"), 75, 0, kRight, 2},
                          {QStringLiteral("INVDATE"), QStringLiteral("Date"), 80}});
     LinesGrid = grid({{QStringLiteral("LINEDESC"), QStringLiteral("Item description"), 190, 120},
-                      {QStringLiteral("LINEITEM"), QStringLiteral("Item Code"), 80},
+                      {QStringLiteral("STOCKNO"), QStringLiteral("Item Code"), 80},
                       {QStringLiteral("NETAMT"), QStringLiteral("Amount"), 75, 0, kRight, 2},
                       {QStringLiteral("LINEDISC"), QStringLiteral("Discount"), 65, 0, kRight, 2}});
     WriteOffsGrid = grid({{QStringLiteral("INVOICENO"), QStringLiteral("Invoice No."), 95},
@@ -254,7 +254,8 @@ void TBillClientForm::buildLayout()
     invoiceNav->addStretch();
 
     auto* lists = new QGridLayout;
-    lists->addWidget(gridBox(QStringLiteral("Invoices"), DebtorsGrid, this), 0, 0);
+    // The receivables and the invoices themselves are two lists: each says which it is.
+    lists->addWidget(gridBox(QStringLiteral("Receivables"), DebtorsGrid, this), 0, 0);
     lists->addWidget(gridBox(QStringLiteral("Payments made"), PaymentsGrid, this), 0, 1);
     lists->addWidget(gridBox(QStringLiteral("Invoices"), InvoicesGrid, this, invoiceNav), 1, 0);
     lists->addWidget(gridBox(QStringLiteral("Selected invoice details"), LinesGrid, this), 1, 1);
@@ -328,12 +329,16 @@ void TBillClientForm::FormActivate()
     }
     bTablesOpen = true;
     readCompany();
-    // The customer list's current row is shown; an unchanged code leaves the screen as it is.
+    // The customer list's current row is shown. The hub is activated again whenever a form it
+    // opened closes: that form may have invoiced, paid, credited or ordered for the customer,
+    // so the same customer is read afresh, with the selected invoice kept.
     const QString code = customers_->isEmpty() ? QString() : customers_->asString(QStringLiteral("CLICODE")).trimmed();
     if (customers_->isEmpty())
         showCustomer();
     else if (CodeEdit->text() != code)
         CodeEdit->setText(code);
+    else
+        rereadCustomer();
     for (QWidget* w : std::initializer_list<QWidget*>{DebtorsGrid, PaymentsGrid, InvoicesGrid, LinesGrid, OrdersGrid,
                                                      SummaryGroup})
         w->setVisible(true);
@@ -462,6 +467,21 @@ void TBillClientForm::showCustomer()
     }
 }
 
+void TBillClientForm::rereadCustomer()
+{
+    const QString invoice = sInvCliCoy;
+    CodeEditChange();
+    if (invoice.isEmpty() || !invoices_)
+        return;
+    // Back on the invoice that was selected, when it is still there.
+    for (int row = 0; row < InvoicesGrid->rowCount(); ++row)
+        if (InvoicesGrid->value(row, QStringLiteral("INVCLICOY")).toString().trimmed() == invoice) {
+            InvoicesGrid->setCurrentRow(row);
+            InvoiceRowChanged();
+            break;
+        }
+}
+
 void TBillClientForm::openCustomerLists()
 {
     struct List {
@@ -543,19 +563,15 @@ void TBillClientForm::openInvoiceLines()
 
 void TBillClientForm::moveCustomer(int step)
 {
-    if (!hasCustomers())
+    if (!customers_ || !ui::RecordNavigator::stepTable(*customers_, step))
         return;
-    switch (step) {
-    case -2: customers_->first(); break;
-    case -1: customers_->prior(); break;
-    case 1:
-        customers_->next();
-        if (customers_->eof())
-            customers_->last();
-        break;
-    default: customers_->last(); break;
-    }
-    CodeEdit->setText(customers_->asString(QStringLiteral("CLICODE")).trimmed());
+    const QString code = customers_->asString(QStringLiteral("CLICODE")).trimmed();
+    // The same customer again is read afresh: the navigator is also the way to bring the
+    // lists up to date.
+    if (CodeEdit->text() == code)
+        CodeEditChange();
+    else
+        CodeEdit->setText(code);
 }
 
 void TBillClientForm::searchCustomers(const QString& condition, const QString& parameter, const QString& order,
@@ -629,7 +645,6 @@ void TBillClientForm::MaintainInvoicesBtnClick()
     form.sInvNum.clear();
     form.CustomerOpsBtn->hide();
     ui::showModal(form);
-    openCustomerLists();
 }
 
 void TBillClientForm::EnterPaymentsBtnClick()
@@ -637,7 +652,6 @@ void TBillClientForm::EnterPaymentsBtnClick()
     debtors::TPaymentsForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
-    openCustomerLists();
 }
 
 void TBillClientForm::PayInvoiceBtnClick()
@@ -650,7 +664,6 @@ void TBillClientForm::PayInvoiceBtnClick()
     form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
     form.sClientCode = CodeEdit->text().trimmed();
     ui::showModal(form);
-    openCustomerLists();
 }
 
 void TBillClientForm::WriteOffBtnClick()
@@ -662,7 +675,6 @@ void TBillClientForm::WriteOffBtnClick()
     form.sClientCode = CodeEdit->text().trimmed();
     form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
     ui::showModal(form);
-    openCustomerLists();
 }
 
 void TBillClientForm::CreditsDebitsBtnClick()
@@ -686,7 +698,6 @@ void TBillClientForm::CreditsDebitsBtnClick()
         return;
     }
     ui::showModal(form);
-    openCustomerLists();
 }
 
 void TBillClientForm::QuotesBtnClick()

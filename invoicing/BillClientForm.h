@@ -180,6 +180,8 @@ private:
     bool openTables();
     void readCompany();
     void showCustomer();
+    // The shown customer read again, its lists and summary, the selected invoice kept.
+    void rereadCustomer();
     void openCustomerLists();
     void openInvoiceLines();
     void computeSummary();

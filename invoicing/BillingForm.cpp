@@ -49,6 +49,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/WriteFailure.h"
 #include "stock/StockItems.h"
 
@@ -106,6 +107,8 @@ TBillingForm::TBillingForm(QWidget* parent)
     InvNoEdit = new QLineEdit(InvoiceGroup);
     InvNoEdit->setReadOnly(true);
     InvNoEdit->setToolTip(QStringLiteral("Invoice number is generated automatically"));
+    // The number is never typed: Tab passes it by.
+    InvNoEdit->setFocusPolicy(Qt::ClickFocus);
     InvNoEdit->setMaximumWidth(110);
     BillDateLabel = new QLabel(QStringLiteral("Billing Date :"), InvoiceGroup);
     BillDatePicker = new QDateEdit(InvoiceGroup);
@@ -337,6 +340,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     layout->addLayout(bottom);
     layout->addLayout(areaGrid);
     resize(1010, 730);
+    ui::tabInScreenOrder(this);
     controlStates();
 }
 
@@ -560,7 +564,7 @@ void TBillingForm::showInvoice()
     if (!bTablesOpen)
         return;
     documents_->refresh();
-    if (!hasCustomer_ || documents_->isEmpty() || documents_->eof()) {
+    if (!hasCustomer_ || documents_->isEmpty() || !documents_->hasRow()) {
         clearHeader();
         shownKey_.clear();
         shownNumber_.clear();
@@ -694,12 +698,14 @@ void TBillingForm::controlStates()
     CustomerGroup->setEnabled(!entering);
     FindGroup->setEnabled(!entering);
     DBGrid1->setEnabled(!entering);
-    DetailsGroup->setEnabled(!entering && !creditCoupon_);
+    // Without an invoice shown nothing that works on one is offered.
+    DetailsGroup->setEnabled(!entering && !creditCoupon_ && invoice);
     SaveBtn->setEnabled(entering);
     CancelBtn->setEnabled(entering);
-    for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, EditBtn, ExitBtn, IncNotesCheck, IncContactNoCheck,
+    for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, ExitBtn, IncNotesCheck, IncContactNoCheck,
                                                      MaintainCustBtn, NotesBtn, CustomerOpsBtn})
         w->setEnabled(!entering);
+    EditBtn->setEnabled(!entering && invoice);
     for (QToolButton* b : InvoiceNavigator)
         b->setEnabled(!entering);
     JobPickBtn->setEnabled(entering && bJCinst);
@@ -728,8 +734,9 @@ void TBillingForm::controlStates()
         DueDateLabel->setText(QStringLiteral("Expires on:"));
         InvNoLabel->setText(QStringLiteral("Coupon No.:"));
     }
-    for (QPushButton* b : {PrintBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn, AnalysisBtn, StatementsBtn,
-                           UnpaidBtn, InvoiceOpsBtn})
+    for (QPushButton* b : {PrintBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn})
+        b->setEnabled(!entering && invoice);
+    for (QPushButton* b : {AnalysisBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn})
         b->setEnabled(!entering);
     JobInvoiceBtn->setEnabled(!entering && invoice && (bIsJob || linkCode_ == kMadeByJobBilling));
     InvSearchBtn->setEnabled(!entering);
@@ -737,7 +744,7 @@ void TBillingForm::controlStates()
     // change, its currency included.
     CloneBtn->setEnabled(!entering && invoice && !creditCoupon_ && hasPayments_);
     ForeignCurrBtn->setEnabled(!entering && invoice && !creditCoupon_ && !hasPayments_);
-    PayBtn->setEnabled(!entering && !creditCoupon_);
+    PayBtn->setEnabled(!entering && !creditCoupon_ && invoice);
     for (QPushButton* b : awaiting_)
         b->setEnabled(false);
 }
@@ -779,7 +786,8 @@ void TBillingForm::AddBtnClick()
     DBGrid1->hide();
     InvNoEdit->setText(number);
     controlStates();
-    Edit2->setFocus();
+    // Tab runs down the header from its first box to "Save F4".
+    BillDatePicker->setFocus();
 }
 
 void TBillingForm::EditBtnClick()
@@ -917,7 +925,7 @@ void TBillingForm::DeleteBtnClick()
         break;
     }
     documents_->refresh();
-    if (documents_->eof())
+    if (!documents_->hasRow())
         documents_->last();
     showInvoice();
 }

@@ -35,6 +35,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
 #include "stock/MaterialsForm.h"
@@ -246,6 +247,10 @@ TClientOrderForm::TClientOrderForm(QWidget* parent) : ui::DataForm(parent, QStri
     otherButtons->addWidget(ExitBtn);
     StatusPanel = new QLabel(this);
     StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A new order has no lines to list yet: the grid's place stays, and with it the line
+    // buttons under it and the status bar at the foot.
+    ui::keepPlaceWhenHidden({LinesGrid});
 
     auto* middle = new QHBoxLayout;
     auto* linesColumn = new QVBoxLayout;

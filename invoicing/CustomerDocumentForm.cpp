@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/WriteFailure.h"
 #include "stock/PriceBreaks.h"
 
@@ -34,9 +35,12 @@ CustomerDocumentForm::CustomerDocumentForm(QWidget* parent, const Setup& setup)
     CustomerLabel->setFont(bold);
     AddressMemo = new QPlainTextEdit(this);
     AddressMemo->setReadOnly(true);
+    AddressMemo->setFocusPolicy(Qt::ClickFocus);  // shown, never typed: Tab passes it by
     SelectClientBtn = makeButton(QStringLiteral("Select from client list"), CustomerGroup, [this] { SelectClientBtnClick(); });
     NewClientBtn = makeButton(setup_.newClientText, CustomerGroup, [this] { NewClientBtnClick(); });
     DBGrid1 = new ui::DataGrid(this);
+    // A new document shows no lines yet: the grid's place stays, so the screen keeps its shape.
+    ui::keepPlaceWhenHidden({DBGrid1});
 }
 
 CustomerDocumentForm::~CustomerDocumentForm() = default;
@@ -68,19 +72,7 @@ void CustomerDocumentForm::bindFunctionKeys()
 
 bool CustomerDocumentForm::moveCursor(db::Table* cursor, int step)
 {
-    if (!cursor || cursor->isEmpty())
-        return false;
-    switch (step) {
-    case -2: cursor->first(); break;
-    case -1: cursor->prior(); break;
-    case 1:
-        cursor->next();
-        if (cursor->eof())
-            cursor->last();
-        break;
-    default: cursor->last(); break;
-    }
-    return true;
+    return cursor && ui::RecordNavigator::stepTable(*cursor, step);
 }
 
 int CustomerDocumentForm::lineCount() const
@@ -160,7 +152,7 @@ void CustomerDocumentForm::moveCustomer(int step)
 
 void CustomerDocumentForm::showCustomer()
 {
-    if (customers_ && !customers_->isEmpty() && customers_->eof())
+    if (customers_ && !customers_->isEmpty() && !customers_->hasRow())
         customers_->first();
     hasCustomer_ = customers_ && !customers_->isEmpty();
     if (!hasCustomer_) {

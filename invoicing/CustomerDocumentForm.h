@@ -129,7 +129,7 @@ protected:
     QHBoxLayout* navigatorRow(QWidget* parent, QList<QToolButton*>& buttons, std::function<void(int)> move);
     // F2 to F6 press the document's buttons, F10 to F12 the lines' (each only while enabled).
     void bindFunctionKeys();
-    // A navigator step on a cursor (the last row stays when there is no next); false when empty.
+    // A navigator step on a cursor (ui::RecordNavigator::stepTable); false when empty.
     static bool moveCursor(db::Table* cursor, int step);
 
     // Opens the connection, the customers of the company, the documents and the lines' query,

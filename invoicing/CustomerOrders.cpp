@@ -173,7 +173,7 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
     if (item) {
         const double onHand = item->onHand >= 0 ? item->onHand + provided : provided;
         connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ?, ITEMSTOCK = ? WHERE COYCODE = ? AND MATCODE = ?"),
-                        {onHand, item->onOrder - provided, coyCode, item->matCode});
+                        {onHand, std::max(0.0, item->onOrder - provided), coyCode, item->matCode});
     } else if (!code.isEmpty() && !stock::stockCodeExists(connection, coyCode, code)) {
         const QString upper = code;
         connection.insert(QStringLiteral("MATERIALS"),

@@ -86,7 +86,7 @@ struct OrderLineEntry {
 
 // Inserts (lineId 0) or rewrites line `lineId` of the order, moves the order value by the
 // line's change, and brings the goods provided with this save into stock on hand and off the
-// quantity on order. A code not in stock creates the item, priced at the line's unit price, on
+// quantity on order (never below 0: goods may come that were never counted as on order). A code not in stock creates the item, priced at the line's unit price, on
 // order by the quantity ordered and on hand by the quantity provided. An existing item's
 // retail price is never changed by an order line. Returns the line's identity.
 qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId,

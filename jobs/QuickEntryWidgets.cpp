@@ -2,6 +2,7 @@
 #include "jobs/QuickEntryWidgets.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -40,10 +41,23 @@ QDate dateOf(const QVariant& value)
 QString unitsText(int noMinutes)
 {
     // A company without minutes per unit would divide by zero: it shows no units per hour.
-    const QString perHour = noMinutes > 0 ? QString::number(60 / noMinutes) : QStringLiteral("0");
-    return QStringLiteral("There are  ") + QString::number(noMinutes) + QStringLiteral(" ")
-        + QStringLiteral("minutes in each charge unit.And") + QStringLiteral(" ") + perHour + QStringLiteral(" ")
-        + QStringLiteral("charge units in each hour.");
+    const int perHour = noMinutes > 0 ? 60 / noMinutes : 0;
+    const auto units = [](int n, const QString& one, const QString& many) {
+        return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+    };
+    return QStringLiteral("There are %1 in each charge unit and %2 in each hour.")
+        .arg(units(noMinutes, QStringLiteral("minute"), QStringLiteral("minutes")),
+             units(perHour, QStringLiteral("charge unit"), QStringLiteral("charge units")));
+}
+
+void fillDescription(QLineEdit* box, const QString& activityName)
+{
+    static const char* const filledProperty = "quickEntry_filledDescription";
+    const QString filled = box->property(filledProperty).toString();
+    if (!box->text().trimmed().isEmpty() && box->text() != filled)
+        return;
+    box->setText(activityName);
+    box->setProperty(filledProperty, activityName);
 }
 
 QString activityDescription(db::Connection* connection, int coyCode, const QString& code, bool* found)

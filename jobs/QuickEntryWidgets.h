@@ -10,6 +10,7 @@
 #include <QVariant>
 
 class QHBoxLayout;
+class QLineEdit;
 class QWidget;
 
 namespace db {
@@ -32,6 +33,10 @@ QDate dateOf(const QVariant& value);
 
 // The label above the tabs: minutes in each charge unit and charge units in each hour.
 QString unitsText(int noMinutes);
+
+// An activity's name put into a description box that is empty, or that still holds the name
+// an earlier activity put there: what the user typed is never overwritten nor added to.
+void fillDescription(QLineEdit* box, const QString& activityName);
 
 // JOBDESC of activity `code` of the company; `found` tells whether it exists.
 QString activityDescription(db::Connection* connection, int coyCode, const QString& code, bool* found);

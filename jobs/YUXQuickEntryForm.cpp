@@ -37,6 +37,7 @@
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace jobs {
 
@@ -61,6 +62,9 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
     JobInactiveLegend = new QLabel(QStringLiteral("Job inactive"), this);
     JobInactiveLegend->setAutoFillBackground(true);
     paintBackground(JobInactiveLegend, kClosedCardColour);
+    // Beside a closed card only: on an open one it would read as the card's state.
+    JobInactiveLegend->hide();
+    ui::keepPlaceWhenHidden({JobInactiveLegend});
     StaffBilledLabel = new QLabel(JobGroup);
     StaffToBillLabel = new QLabel(JobGroup);
     StockBilledLabel = new QLabel(JobGroup);
@@ -161,6 +165,8 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
     for (QPushButton* b : {ExitBtn, WIPBtn, BillBtn})
         buttons->addWidget(b);
     buttons->addStretch();
+    SaveHintLabel = new QLabel(this);
+    buttons->addWidget(SaveHintLabel);
     for (QPushButton* b : {AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn})
         buttons->addWidget(b);
 
@@ -219,10 +225,6 @@ QWidget* TYUXQuickEntryForm::buildStaffTab()
     StaffBilledStatus = new QLabel(StaffPanel);
     connect(EmpCodeEdit, &QLineEdit::textChanged, this, [this] { empCodeChange(); });
     connect(ActivityEdit, &QLineEdit::textChanged, this, [this] { activityChange(); });
-    connect(ActivityEdit, &QLineEdit::editingFinished, this, [this] {
-        if (bAdding && !ActivityEdit->text().trimmed().isEmpty())
-            StaffDescEdit->setText(ActivityLabel->text());
-    });
     connect(EmpPickBtn, &QPushButton::clicked, this, [this] { EmpPickBtnClick(); });
     connect(ActivityPickBtn, &QPushButton::clicked, this, [this] { ActivityPickBtnClick(); });
 
@@ -393,6 +395,7 @@ void TYUXQuickEntryForm::CardEditChange()
         bCardClosed = !lookup.open;
         CardStateLabel->setText(bCardClosed ? QStringLiteral("Card closed") : QStringLiteral("Card open"));
         paintBackground(JobGroup, bCardClosed ? kClosedCardColour : kOpenCardColour);
+        JobInactiveLegend->setVisible(bCardClosed);
     } else {
         // Nothing may be charged until a card is found: the ledgers show no card's rows.
         card_ = ChargedCard{};
@@ -404,6 +407,7 @@ void TYUXQuickEntryForm::CardEditChange()
         sLinkCode.clear();
         bCardClosed = false;
         paintBackground(JobGroup, kOpenCardColour);
+        JobInactiveLegend->hide();
     }
     openLedgers();
     showCurrentRow();
@@ -517,6 +521,7 @@ void TYUXQuickEntryForm::setButtons()
     mode_->setFocusTargets(gridOf(currentTab()), nullptr);
     // Moving between rows and tabs keeps the focus where it is.
     mode_->follow(state);
+    showSaveHint();
 }
 
 void TYUXQuickEntryForm::layoutPanels()
@@ -645,7 +650,7 @@ void TYUXQuickEntryForm::activityChange()
     const QString desc = activityDescription(&connection(), iCoyCode, code, &activityValid_);
     ActivityLabel->setText(activityValid_ ? desc : QStringLiteral("Not found!"));
     if (activityValid_ && bAdding && !showing_)
-        StaffDescEdit->setText(desc);
+        fillDescription(StaffDescEdit, desc);
     updateValid();
 }
 
@@ -659,6 +664,32 @@ void TYUXQuickEntryForm::updateValid()
     case PlantTab: bValidCode = pltValid_ && pltActivityValid_; break;
     }
     mode_->refresh();
+    showSaveHint();
+}
+
+void TYUXQuickEntryForm::showSaveHint()
+{
+    QStringList missing;
+    if (!bBrowsing && !bValidCode) {
+        switch (currentTab()) {
+        case StaffTab:
+            if (!empValid_)
+                missing << QStringLiteral("a staff member");
+            if (!activityValid_)
+                missing << QStringLiteral("an activity");
+            break;
+        case StockTab: missing << QStringLiteral("a stock item"); break;
+        case PlantTab:
+            if (!pltValid_)
+                missing << QStringLiteral("a plant item");
+            if (!pltActivityValid_)
+                missing << QStringLiteral("an activity");
+            break;
+        }
+    }
+    // "Save F4" stays grey until the entry names what it charges: the screen says what that is.
+    SaveHintLabel->setText(missing.isEmpty() ? QString()
+                                             : QStringLiteral("To save, enter ") + missing.join(QStringLiteral(" and ")) + u'.');
 }
 
 void TYUXQuickEntryForm::AddBtnClick()

@@ -91,6 +91,7 @@ public:
     QLabel* PlantToBillLabel = nullptr;
     QLabel* TotalChargeableLabel = nullptr;
     QLabel* UnitsInfoLabel = nullptr;
+    QLabel* SaveHintLabel = nullptr;    // what an entry still needs before "Save F4"
 
     QTabWidget* PageControl = nullptr;
     ui::DataGrid* StaffGrid = nullptr;
@@ -226,6 +227,7 @@ private:
     void setUnitPriceByType();
     QString calcType() const;
     void updateValid();
+    void showSaveHint();
     bool saveStaff();
     bool saveStock();
     bool savePlant();

@@ -460,7 +460,7 @@ void TYUXQuickEntryForm::pltActivityChange()
     const QString desc = activityDescription(&connection(), iCoyCode, code, &pltActivityValid_);
     PltActivityLabel->setText(pltActivityValid_ ? desc : QStringLiteral("Not found!"));
     if (pltActivityValid_)
-        PltDescEdit->setText(desc);
+        fillDescription(PltDescEdit, desc);
     updateValid();
 }
 

@@ -73,6 +73,40 @@ void InvoiceFormat::write(const QString& dataPath, bool withLogo) const
     file.save();
 }
 
+InvoiceFormat designFormat()
+{
+    InvoiceFormat f;
+    f.name = {QStringLiteral("Center"), 14, QStringLiteral("B")};
+    f.description = {QStringLiteral("Center"), 10, QStringLiteral("B")};
+    f.address = {QStringLiteral("Right"), 10, QString()};
+    return f;
+}
+
+InvoiceFormat effectiveFormat(const InvoiceFormat& stored)
+{
+    const InvoiceFormat design = designFormat();
+    // Printing applies no setting at all while the name has none (ApplyInvoiceFormat).
+    if (stored.name.pos.isEmpty()) {
+        InvoiceFormat f = design;
+        f.logoLoc = stored.logoLoc;
+        f.logoPos = stored.logoPos;
+        return f;
+    }
+    const auto element = [](const ElementFormat& s, const ElementFormat& d) {
+        QFont probe;
+        ElementFormat e;
+        e.pos = alignmentOf(s.pos) ? s.pos : d.pos;
+        e.size = s.size > 0 ? s.size : d.size;
+        e.style = applyStyleLetters(s.style, probe) ? s.style : d.style;
+        return e;
+    };
+    InvoiceFormat f = stored;
+    f.name = element(stored.name, design.name);
+    f.description = element(stored.description, design.description);
+    f.address = element(stored.address, design.address);
+    return f;
+}
+
 QString styleLetters(bool bold, bool italic, bool underline)
 {
     QString letters;
@@ -187,12 +221,17 @@ DocumentHeader::DocumentHeader(db::Connection& connection, int coyCode, bool pre
 
     // The design look; the texts are emptied on preprinted letterhead paper.
     const auto text = [this](const QString& s) { return preprinted_ ? QString() : s; };
-    name = {text(companyText("BUSNAME")), documentFont(14, true), Qt::AlignHCenter};
-    description = {text(companyText("COYDESC")), documentFont(10, true), Qt::AlignHCenter};
-    address1 = {text(companyText("ADDRESS1") + QStringLiteral(" ") + companyText("ADDRESS2")), documentFont(10, false), Qt::AlignRight};
-    address2 = {text(companyText("ADDRESS3")), documentFont(10, false), Qt::AlignRight};
-    phone = {text(phoneLine(companyText("PHONENO"), companyText("FAXNO"))), documentFont(10, false), Qt::AlignRight};
-    signature = {text(companyText("SIGNAME")), documentFont(10, false), Qt::AlignRight};
+    const InvoiceFormat design = designFormat();
+    const auto designed = [](const QString& shown, const ElementFormat& look) {
+        return LetterheadElement{shown, documentFont(look.size, look.style.contains(u'B')),
+                                 alignmentOf(look.pos).value_or(Qt::AlignLeft)};
+    };
+    name = designed(text(companyText("BUSNAME")), design.name);
+    description = designed(text(companyText("COYDESC")), design.description);
+    address1 = designed(text(companyText("ADDRESS1") + QStringLiteral(" ") + companyText("ADDRESS2")), design.address);
+    address2 = designed(text(companyText("ADDRESS3")), design.address);
+    phone = designed(text(phoneLine(companyText("PHONENO"), companyText("FAXNO"))), design.address);
+    signature = designed(text(companyText("SIGNAME")), design.address);
 }
 
 QString DocumentHeader::companyText(const char* field) const

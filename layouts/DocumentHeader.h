@@ -45,6 +45,13 @@ struct InvoiceFormat {
     void write(const QString& dataPath, bool withLogo) const;
 };
 
+// The letterhead as designed, before any settings: the name centred in 14 points bold, the
+// description centred in 10 points bold, the address lines to the right in 10 points.
+InvoiceFormat designFormat();
+// What documents print by: the stored settings, with the design wherever none holds (all of
+// them when the name has no position; a position not known, a size of 0, no style letters).
+InvoiceFormat effectiveFormat(const InvoiceFormat& stored);
+
 inline const QString InvoiceFormatFile = QStringLiteral("InvoiceFormat.ini");
 inline const QString IntSettingsFile = QStringLiteral("IntSettings.ini");
 

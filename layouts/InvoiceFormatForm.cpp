@@ -218,14 +218,9 @@ void TInvoiceFormatForm::FormShow()
             if (index < 0)
                 c.size->setEditText(QString::number(f.size));
         }
-        static const QStringList known = {QStringLiteral("B"), QStringLiteral("BI"), QStringLiteral("BIU"),
-                                          QStringLiteral("BU"), QStringLiteral("I"), QStringLiteral("IU"),
-                                          QStringLiteral("U")};
-        if (known.contains(f.style)) {
-            c.bold->setChecked(f.style.contains(u'B'));
-            c.italic->setChecked(f.style.contains(u'I'));
-            c.underline->setChecked(f.style.contains(u'U'));
-        }
+        c.bold->setChecked(f.style.contains(u'B'));
+        c.italic->setChecked(f.style.contains(u'I'));
+        c.underline->setChecked(f.style.contains(u'U'));
     };
     try {
         connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
@@ -244,7 +239,9 @@ void TInvoiceFormatForm::FormShow()
         ui::showError(QString::fromUtf8(e.what()));
         return;
     }
-    const InvoiceFormat format = InvoiceFormat::read(dataPath_);
+    // The choices show what documents print by: the stored settings, and the design wherever
+    // none is stored (a size of 0 is the design size), so "Accept" keeps what is shown.
+    const InvoiceFormat format = effectiveFormat(InvoiceFormat::read(dataPath_));
     if (!format.logoPos.isEmpty()) {
         moveLogo(format.logoPos.trimmed().toInt());
         const int place = kLogoPlaces.indexOf(format.logoLoc);
@@ -284,7 +281,7 @@ void TInvoiceFormatForm::AcceptBtnClick()
         ElementFormat f;
         const int position = c.position->checkedId();
         f.pos = position >= 0 ? kPositions.at(position) : QString();
-        f.size = c.size && c.size->currentIndex() >= 0 ? c.size->currentText().toInt() : 0;
+        f.size = c.size ? c.size->currentText().toInt() : 0;
         f.style = styleLetters(c.bold->isChecked(), c.italic->isChecked(), c.underline->isChecked());
         return f;
     };

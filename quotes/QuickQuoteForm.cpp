@@ -405,7 +405,7 @@ void TQuickQuoteForm::showTotals(sys::Money total)
 void TQuickQuoteForm::showQuote()
 {
     const bool any = hasCustomer_ && documents_ && !clientCoy_.isEmpty() && !documents_->isEmpty();
-    if (any && documents_->eof())
+    if (any && !documents_->hasRow())
         documents_->last();
     if (!any) {
         clearHeader();

@@ -27,6 +27,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/EFTPOSPaymentsForm.h"
 #include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
@@ -51,6 +52,8 @@ TCBCoyOpsForm::TCBCoyOpsForm(QWidget* parent)
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setBackgroundColour(ui::HubColour);
+    // The control panel is the program: a stray Escape never ends it.
+    setEscapeCloses(false);
     buildLayout();
     iAccessLevel = 1;
     bTablesOpen = false;
@@ -96,7 +99,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Customer operations", &F::CustomerOperationsBtn, &F::CustomerOperationsBtnClick},
         {"Jobs progress (from ledgers)", &F::JobsProgressBtn, &F::JobsProgressBtnClick},
         {"Invoice payments", &F::InvoicePaymentsBtn, &F::InvoicePaymentsBtnClick},
-        {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, nullptr},
+        {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, &F::EFTPOSPaymentsBtnClick},
         {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
         {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, nullptr},
@@ -425,12 +428,16 @@ bool TCBCoyOpsForm::OpenTables()
         bool eftposOn = false;
         // A data folder without the point-of-sale module has EFTPOS off.
         if (connection().hasTable(QStringLiteral("QJGLOBAL"))) {
-            if (!PosSettingsTable)
+            if (!PosSettingsTable) {
                 PosSettingsTable = std::make_unique<db::Table>(connection(), QStringLiteral("QJGLOBAL.dbf"));
+                PosSettingsTable->setIndexName(QStringLiteral("COYCODE"));
+            }
             if (!PosSettingsTable->active())
                 PosSettingsTable->open();
-            PosSettingsTable->first();
-            if (!PosSettingsTable->eof() && PosSettingsTable->asInt(QStringLiteral("EFTPOSON")) == 1) {
+            // The row of the panel's company (the first company's), not whichever row comes first.
+            const bool found = !ControlTable->eof()
+                               && PosSettingsTable->findKey({ControlTable->asInt(QStringLiteral("COYCODE"))});
+            if (found && PosSettingsTable->asInt(QStringLiteral("EFTPOSON")) == 1) {
                 eftposOn = true;
                 bEFTPOSActive = true;
                 if (PosSettingsTable->asString(QStringLiteral("EFTPROV")) == QStringLiteral("NZEFTPOS"))
@@ -470,10 +477,9 @@ void TCBCoyOpsForm::refreshFromRecord()
 
 void TCBCoyOpsForm::startEftpos()
 {
-    // The EFTPOS start forms belong to the point-of-sale area, which is not part of this
-    // program yet: EFTPOS is not reported as running.
-    if (!bEFTPOSOn)
-        EFTPOSPaymentsBtn->hide();
+    // The start-of-day forms that log on to the terminal (and hide the payments button when it
+    // does not answer) come with the terminal screens; until then the button stays as the
+    // company's settings left it.
 }
 
 void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()
@@ -483,6 +489,9 @@ void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()
         ui::refuse(QStringLiteral("Pleae set up the default income ledger account in Company Control."));
         return;
     }
+    pos::TEFTPOSPaymentsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
 }
 
 void TCBCoyOpsForm::ShutdownBtnClick()

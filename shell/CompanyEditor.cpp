@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenLayout.h"
 #include "shell/CompanyLogo.h"
 #include "shell/CompanyRecord.h"
 #include "shell/CoyLogoForm.h"
@@ -79,6 +80,8 @@ void CompanyEditor::setUpModes(const QList<QWidget*>& inputs)
     for (QWidget* w : inputs)
         mode_->addEntryWidget(w);
     mode_->setFocusTargets(EditBtn, BusNameEdit);
+    // The shared boxes were made before each editor's own: Tab follows the screen instead.
+    ui::tabInScreenOrder(this);
     mode_->setChanged([this](ui::RecordMode::State s) {
         bEditing = s != ui::RecordMode::Browse;
         modeChanged();

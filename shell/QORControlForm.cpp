@@ -18,6 +18,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/PMEFTPOSSettings.h"
 #include "shell/CompanyRecord.h"
 
 namespace shell {
@@ -150,8 +151,14 @@ void TQORControlForm::buildLayout()
                 GstPercentEdit, GstExclCheck, BasisGroup, GstPeriodSpin, PayDueDaySpin, LastInvEdit,
                 BudgetEnableCheck, MinBudgetSpin, MaxBudgetSpin, WarningsCheck, WarnLevelSpin, RecAutoCheck,
                 ItemTypeCombo});
-    // The EFTPOS settings form belongs to the point-of-sale area, not yet part of the program.
-    EftposBtn->setEnabled(false);
+    connect(EftposBtn, &QPushButton::clicked, this, [this] { EftposBtnClick(); });
+}
+
+void TQORControlForm::EftposBtnClick()
+{
+    pos::TPMEFTPOSSettings settings(this);
+    settings.iCoyCode = hasRecord() ? int(control()->asInt(QStringLiteral("COYCODE"))) : 0;
+    ui::showModal(settings);
 }
 
 void TQORControlForm::FormActivate()

@@ -23,6 +23,7 @@ public:
     void RegisteredClick();
     void BudgetEnableClick();
     void WarningsEnableClick();
+    void EftposBtnClick();  // "Activate EFTPOS": the company's EFTPOS settings
 
     void LoadControls() override;
 

@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 #include "stock/StockFormParts.h"
 #include "stock/StockLines.h"
 
@@ -161,20 +162,32 @@ TStockControlForm::TStockControlForm(QWidget* parent)
     layout->addWidget(GroupPanel);
     layout->addLayout(bottom);
     resize(720, 620);
+    // A new line has no groups to list: their list keeps its place, the line's boxes theirs.
+    ui::keepPlaceWhenHidden({GroupGrid, GroupNavigator});
 
     // The line and its groups are edited one at a time, each with its own buttons; the
     // function keys act on the groups while the focus is on their list or buttons.
     lineMode_ = std::make_unique<ui::RecordMode>(this);
-    lineMode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
-                           .exit = ExitBtn});
+    lineMode_->setButtons({.add = NewBtn, .save = SaveBtn, .cancel = CancelBtn, .exit = ExitBtn});
+    // Nothing is edited, deleted or given a group while the company has no line.
+    const auto browsingALine = [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Browse && !lineCodes_.isEmpty();
+    };
+    lineMode_->setButton(ui::RecordMode::EditButton, EditBtn, browsingALine);
+    lineMode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn, browsingALine);
     lineMode_->addBrowseWidget(lineNavigator);
     lineMode_->addEntryWidget(LineBox);
     // A line keeps its code once saved.
     lineMode_->setRule(LineCodeEdit, [](ui::RecordMode::State s) { return s == ui::RecordMode::Add; });
     lineMode_->setFocusTargets(NewBtn, nullptr);
     groupMode_ = std::make_unique<ui::RecordMode>(this, *lineMode_);
-    groupMode_->setButtons({.add = NewGroupBtn, .edit = EditGroupBtn, .save = SaveGroupBtn, .cancel = CancelGroupBtn,
-                            .remove = DeleteGroupBtn});
+    groupMode_->setButtons({.save = SaveGroupBtn, .cancel = CancelGroupBtn});
+    const auto browsingAGroup = [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Browse && !lineCodes_.isEmpty() && groupCount() > 0;
+    };
+    groupMode_->setButton(ui::RecordMode::AddButton, NewGroupBtn, browsingALine);
+    groupMode_->setButton(ui::RecordMode::EditButton, EditGroupBtn, browsingAGroup);
+    groupMode_->setButton(ui::RecordMode::DeleteButton, DeleteGroupBtn, browsingAGroup);
     groupMode_->setBrowseWidgets({GroupGrid, GroupNavigator});
     for (QWidget* box : std::initializer_list<QWidget*>{GroupDescEdit, TaxCheck, SaleOnCheck, PercentEdit,
                                                         SaleStartEdit, SaleEndEdit})
@@ -249,10 +262,12 @@ void TStockControlForm::showLine()
     const QString code = currentLine();
     LineCodeEdit->setText(code);
     LineDescEdit->setText(lineIndex_ >= 0 ? lineDescs_.at(lineIndex_) : QString());
-    if (!hasConnection())
-        return;
-    showLineGroups(GroupGrid, groups_, connection(), iCoyCode, code);
-    showGroup();
+    if (hasConnection()) {
+        showLineGroups(GroupGrid, groups_, connection(), iCoyCode, code);
+        showGroup();
+    }
+    lineMode_->refresh();
+    groupMode_->refresh();
 }
 
 void TStockControlForm::resetGroupEditor()

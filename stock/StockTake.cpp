@@ -75,8 +75,14 @@ bool saveStockCount(db::Connection& connection, qint64 recordId, double count)
     return db::updateRow(connection, QStringLiteral("STKTAKE"), recordId, {{QStringLiteral("STKAMOUNT"), count}}) == 1;
 }
 
-PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress)
+int sheetRowCount(db::Connection& connection, int coyCode)
 {
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKTAKE WHERE COYCODE = ?"), {coyCode}).toInt();
+}
+
+PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress, PostedCounts* posted)
+{
+    PostedCounts counts;
     db::Transaction transaction(connection);
     db::Query sheet(connection);
     sheet.add(QStringLiteral("SELECT MATCODE, STKAMOUNT FROM STKTAKE"));
@@ -102,12 +108,16 @@ PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgr
         connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ? WHERE COYCODE = ? AND MATCODE = ? "
                                        "AND (NOITEMS IS NULL OR NOITEMS <> ?)"),
                         {counted, coyCode, code, counted});
+        counts.itemsChanged += connection.changes();
+        ++counts.rows;
         if (!goOn(progress, ++done, total))
             return PostResult::Cancelled;
     }
     sheet.close();
     clearStockTake(connection, coyCode);
     transaction.commit();
+    if (posted)
+        *posted = counts;
     return PostResult::Posted;
 }
 

@@ -24,6 +24,14 @@ inline const QString kSheetCreated = QStringLiteral("Stock take table was succes
 inline const QString kSheetNotCreated = QStringLiteral("Stock take table was not created.");
 inline const QString kNoSheetToPost = QStringLiteral("No stock take records exist. Nothing to update from.");
 inline const QString kPostingIncomplete = QStringLiteral("Inventory update did not complete successfully.");
+// Asked before "Update stock" posts (%1: the rows on the sheet), and said after it (%1 the rows
+// posted, %2 the items whose quantity on hand changed).
+inline const QString kConfirmPostSheet =
+    QStringLiteral("Update the stock on hand from the %1 items on the stock take sheet and clear the sheet?\n"
+                   "An item not counted is set to 0 on hand.");
+inline const QString kSheetPosted =
+    QStringLiteral("Stock updated from the stock take: %1 items posted, %2 quantities on hand changed.\n"
+                   "The stock take sheet is now empty.");
 inline const QString kNoCountedItemFound =
     QStringLiteral("None of the counted items is in the stock file.  Nothing was updated and the counts are kept.");
 inline const QString kConfirmClearSheet =
@@ -65,12 +73,23 @@ bool saveStockCount(db::Connection& connection, qint64 recordId, double count);
 
 enum class PostResult { Posted, NoSheet, Cancelled, NoItemFound };
 
+// What a posting did: the rows of the sheet it posted and the items whose quantity on hand it
+// changed.
+struct PostedCounts {
+    int rows = 0;
+    int itemsChanged = 0;
+};
+
+// The rows on the company's sheet.
+int sheetRowCount(db::Connection& connection, int coyCode);
+
 // Puts every counted quantity of the company's sheet on the company's item of that code
 // (NOITEMS; an item already holding that quantity is not written; a row whose item has gone is
-// passed over) and empties the sheet, all in one transaction. A sheet none of whose items is on
-// file posts nothing and stays as it is (NoItemFound). Throws db::Error on a failed write:
-// nothing is posted then.
-PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress = {});
+// passed over) and empties the sheet, all in one transaction; `posted`, when given, says what it
+// did. A sheet none of whose items is on file posts nothing and stays as it is (NoItemFound).
+// Throws db::Error on a failed write: nothing is posted then.
+PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress = {},
+                         PostedCounts* posted = nullptr);
 
 // Empties the company's sheet; other companies' sheets stay. Throws db::Error on failure.
 void clearStockTake(db::Connection& connection, int coyCode);

@@ -74,7 +74,10 @@ TStockTakeForm::TStockTakeForm(QWidget* parent)
     StockGrid = new ui::DataGrid;
     StockGrid->setColumns({{QStringLiteral("MATCODE"), QStringLiteral("Code"), 130, 100},
                            {QStringLiteral("MATDESC"), QStringLiteral("Description"), 280, 200},
-                           {QStringLiteral("STKAMOUNT"), QStringLiteral("In stock"), 70, 0,
+                           // What the stock file held when the sheet was made, beside what was counted.
+                           {QStringLiteral("NOITEMS"), QStringLiteral("In stock"), 70, 0,
+                            Qt::AlignRight | Qt::AlignVCenter},
+                           {QStringLiteral("STKAMOUNT"), QStringLiteral("Counted"), 70, 0,
                             Qt::AlignRight | Qt::AlignVCenter}});
     StockGrid->setTitleClicked([](int) {});
     StockGrid->setRowChanged([this](int) {
@@ -342,7 +345,23 @@ void TStockTakeForm::AuditBtnClick()
 
 void TStockTakeForm::UpdateBtnClick()
 {
+    // Posting replaces the stock on hand of every item on the sheet and empties it: it is asked
+    // for, and what it did is said.
+    int rows = 0;
+    try {
+        rows = sheetRowCount(connection(), iCoyCode);
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
+    if (rows == 0) {
+        ui::refuse(kNoSheetToPost, ui::MessageKind::Warning);
+        return;
+    }
+    if (!ui::askYesNo(kConfirmPostSheet.arg(rows)))
+        return;
     PostResult result = PostResult::Posted;
+    PostedCounts posted;
     {
         // The grid's reads stand aside while the posting writes.
         StockGrid->clearSource();
@@ -350,7 +369,7 @@ void TStockTakeForm::UpdateBtnClick()
         ui::ProgressDialog progress(QStringLiteral("Updating stock levels..."), this);
         try {
             result = postStockTake(connection(), iCoyCode,
-                                   [&](int done, int total) { return progress.carryOn(done, total); });
+                                   [&](int done, int total) { return progress.carryOn(done, total); }, &posted);
         } catch (const db::Error& error) {
             ui::showWriteFailure(error, kPostingIncomplete);
             result = PostResult::Cancelled;
@@ -366,6 +385,8 @@ void TStockTakeForm::UpdateBtnClick()
         ui::showError(error.message());
     }
     showDetail();
+    if (result == PostResult::Posted)
+        ui::showMessage(kSheetPosted.arg(posted.rows).arg(posted.itemsChanged));
 }
 
 void TStockTakeForm::StockValueBtnClick()

@@ -55,16 +55,17 @@ report::Document stockTakeAuditDocument(db::Connection& connection, int coyCode,
     r.columnHeader().label(QStringLiteral("Printed on :"), 0, 0, 22, 5);
     r.columnHeader().printDate(22, 0, 40, 5, QStringLiteral("d mmmm yyyy"));
     r.columnHeader().label(QStringLiteral("Stock Code"), 0, 7, 38, 5).bold();
-    r.columnHeader().label(QStringLiteral("Description"), 40, 7, 82, 5).bold();
-    r.columnHeader().label(QStringLiteral("Inventory Total"), 122, 7, 28, 5).bold().right();
-    r.columnHeader().label(QStringLiteral("Stock Take Total"), 150, 7, 30, 5).bold().right();
+    // The two quantity columns are as wide as their bold titles, with a gap between them.
+    r.columnHeader().label(QStringLiteral("Description"), 40, 7, 70, 5).bold();
+    r.columnHeader().label(QStringLiteral("Inventory Total"), 112, 7, 32, 5).bold().right();
+    r.columnHeader().label(QStringLiteral("Stock Take Total"), 146, 7, 34, 5).bold().right();
     r.columnHeader().line(0, 13, 180, 13).pen(0.2);
 
     r.detail().setHeight(5);
     r.detail().field(QStringLiteral("MATCODE"), 0, 0, 38, 5).clip();
-    r.detail().field(QStringLiteral("MATDESC"), 40, 0, 82, 5).clip();
-    r.detail().field(QStringLiteral("NOITEMS"), 122, 0, 28, 5).mask(kMoney).right();
-    r.detail().field(QStringLiteral("STKAMOUNT"), 150, 0, 30, 5).mask(kMoney).right();
+    r.detail().field(QStringLiteral("MATDESC"), 40, 0, 70, 5).clip();
+    r.detail().field(QStringLiteral("NOITEMS"), 112, 0, 32, 5).mask(kMoney).right();
+    r.detail().field(QStringLiteral("STKAMOUNT"), 146, 0, 34, 5).mask(kMoney).right();
     r.detail().onPrint([&](const db::Row& row) {
         recorded += row.asDouble(QStringLiteral("NOITEMS"));
         counted += row.asDouble(QStringLiteral("STKAMOUNT"));
@@ -73,8 +74,8 @@ report::Document stockTakeAuditDocument(db::Connection& connection, int coyCode,
     r.summary().setHeight(9);
     r.summary().line(0, 1, 180, 1).pen(0.2);
     r.summary().label(QStringLiteral("Totals :"), 40, 3, 40, 5).bold();
-    r.summary().text([&](const db::Row&) { return recorded; }, 122, 3, 28, 5).mask(kMoney).right().bold();
-    r.summary().text([&](const db::Row&) { return counted; }, 150, 3, 30, 5).mask(kMoney).right().bold();
+    r.summary().text([&](const db::Row&) { return recorded; }, 112, 3, 32, 5).mask(kMoney).right().bold();
+    r.summary().text([&](const db::Row&) { return counted; }, 146, 3, 34, 5).mask(kMoney).right().bold();
     return r.build();
 }
 

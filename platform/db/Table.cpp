@@ -662,6 +662,11 @@ bool Table::bof() const
     return !d->active || d->bof;
 }
 
+bool Table::hasRow() const
+{
+    return d->active && d->hasRow;
+}
+
 bool Table::isEmpty()
 {
     d->requireActive();

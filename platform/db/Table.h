@@ -49,6 +49,9 @@ public:
     void prior();
     bool eof() const;
     bool bof() const;
+    // Whether the cursor stands on a row. A move past either end sets eof() or bof() and stays
+    // on the end row, so a form that shows "the current row" asks this, not eof().
+    bool hasRow() const;
     bool isEmpty();
     int recordCount();   // within the range and filter
     int recNo();         // 1-based position of the current row in tag order within the range

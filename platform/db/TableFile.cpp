@@ -117,4 +117,36 @@ void importTable(Connection& connection, const QString& table, const QString& fi
     transaction.commit();
 }
 
+QList<QVariantMap> readTableFile(const QString& file, const QString& table)
+{
+    if (!QFileInfo(file).isFile())
+        throw Error(QStringLiteral("The file %1 does not exist.").arg(file), ErrorKind::Missing);
+    QList<QVariantMap> rows;
+    try {
+        auto source = openSqlite(QFileInfo(file).absolutePath(), file, SqliteOpen::ReadOnly);
+        const QString name = table.toUpper();
+        if (!source->hasTable(name))
+            throw Error(QStringLiteral("The file %1 does not hold the table %2.").arg(file, name), ErrorKind::Missing);
+        QStringList columns;
+        for (const Engine::Column& column : source->columns(name))
+            columns.append(column.name.toUpper());
+        QStringList quoted;
+        for (const QString& column : columns)
+            quoted.append(source->quoted(column));
+        auto read = source->prepare(QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QLatin1String(", ")),
+                                                                             source->quoted(name)));
+        while (read->step(QStringLiteral("Reading the rows failed"))) {
+            QVariantMap row;
+            for (int c = 0; c < columns.size(); ++c)
+                row.insert(columns.at(c), read->value(c));
+            rows.append(row);
+        }
+    } catch (const Error& e) {
+        if (e.kind() == ErrorKind::Missing)
+            throw;
+        throw Error(QStringLiteral("The file %1 cannot be read: %2").arg(file, e.message()), e.kind());
+    }
+    return rows;
+}
+
 } // namespace db

@@ -2,7 +2,9 @@
 // and index tags. Restoring replaces the table's rows from such a file in one transaction.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 namespace db {
 
@@ -15,5 +17,11 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
 // the file lacks gets its empty value. Throws db::Error (and changes nothing) when the file is
 // not a table file of that table.
 void importTable(Connection& connection, const QString& table, const QString& file);
+
+// The rows of `table` in the table file `file`, read without a data folder (a workstation's own
+// copy of a small settings table): each row's columns by their upper-case names, in stored form
+// (text without trailing blanks, numbers, dates as ISO text). Throws db::Error when the file
+// cannot be read or does not hold the table.
+QList<QVariantMap> readTableFile(const QString& file, const QString& table);
 
 } // namespace db

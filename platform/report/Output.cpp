@@ -13,6 +13,7 @@
 
 #include "platform/barcode/Ean13.h"
 #include "platform/report/Preview.h"
+#include "platform/report/PrinterStates.h"
 #include "platform/report/Report.h"
 
 namespace report {
@@ -169,6 +170,7 @@ public:
         printer.setCopyCount(std::max(1, copies));
         paintDocument(printer, doc);
     }
+    PrinterState state(const QString& name) override { return systemPrinterState(name); }
 };
 
 Printers* installedPrinters = nullptr;
@@ -210,6 +212,15 @@ void TestPrinters::print(const Document& doc, const QString& printer, int copies
         exportPdf(doc, pdf);
     }
     printed.append({printer, copies, doc, pdf});
+}
+
+PrinterState TestPrinters::state(const QString& printer)
+{
+    if (states.contains(printer))
+        return states.value(printer);
+    PrinterState idle;
+    idle.known = names_.contains(printer);
+    return idle;
 }
 
 QStringList printerNames()

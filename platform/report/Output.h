@@ -26,6 +26,16 @@ void paintDocument(QPrinter& printer, const Document& doc);
 // Throws Error when the document has no page or the file cannot be written.
 void exportPdf(const Document& doc, const QString& path);
 
+// What the printing system says of one printer: whether it knows it, what it is doing and the
+// reasons it gives for its state (the system's keywords: "media-empty-error", "door-open-report",
+// "offline-report" ...; none when all is well).
+struct PrinterState {
+    enum class Activity { Idle, Printing, Stopped };
+    bool known = false;
+    Activity activity = Activity::Idle;
+    QStringList reasons;
+};
+
 // The printers documents go to: this computer's own, unless a test installed others
 // (TestPrinters). Everything that prints or lists printers asks the installed printers.
 class Printers {
@@ -42,6 +52,8 @@ public:
     virtual QString defaultName() = 0;
     // Prints the document on the printer named `printer`; throws Error when it cannot.
     virtual void print(const Document& doc, const QString& printer, int copies) = 0;
+    // The state of the printer named `printer` (not known when the system has no such printer).
+    virtual PrinterState state(const QString& printer) = 0;
 };
 
 // The printers a test sets up: `names` (none unless given), the one at `defaultIndex` the
@@ -67,10 +79,14 @@ public:
     void writePdfsTo(const QString& folder) { pdfFolder_ = folder; }
 
     QList<Printed> printed;
+    // The state each printer reports; a printer of `names` without one is idle, any other
+    // printer is not known.
+    QHash<QString, PrinterState> states;
 
     QStringList names() override { return names_; }
     QString defaultName() override { return names_.value(defaultIndex_); }
     void print(const Document& doc, const QString& printer, int copies) override;
+    PrinterState state(const QString& printer) override;
 
 private:
     Printers* previous_ = nullptr;

@@ -214,6 +214,9 @@ void PreviewWindow::SaveBtnClick()
     const QString path = ui::Dialogs::instance().saveFileName(tr("Save report"), proposed, saveFilter());
     if (!path.isEmpty())
         saveAs(path);
+    // The preview stays in front of its opener, so its "Close" is at hand.
+    raise();
+    activateWindow();
 }
 
 void PreviewWindow::PrintBtnClick()

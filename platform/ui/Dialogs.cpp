@@ -100,10 +100,14 @@ QString className(const std::type_info& type)
     return colon >= 0 ? name.mid(colon + 2) : name;
 }
 
+// The window a box or chooser belongs to: the one the user is working in. That is the modal
+// form, or a window of its own that stays usable beside it (a preview); a box parented to the
+// form would hand the focus back to the form when it closes, and the preview would drop behind.
 QWidget* activeParent()
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal ? modal : QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return QApplication::activeModalWidget();
 }
 
 } // namespace

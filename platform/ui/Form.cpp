@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
+#include "platform/ui/DateBoxes.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
@@ -214,6 +216,21 @@ void Form::addFunctionKeyButton(int key, QAbstractButton* button, std::function<
     functionKeys_[key].append({button, std::move(holdsFocus)});
 }
 
+void Form::setEscapeButton(QAbstractButton* button)
+{
+    setFunctionKeyButton(Qt::Key_Escape, button);
+}
+
+bool Form::pressEscape()
+{
+    if (pressFunctionKey(Qt::Key_Escape))
+        return true;
+    if (!escapeCloses_)
+        return false;
+    // As the window's cross: the close query refuses, with its warning, while a record is open.
+    return close();
+}
+
 bool Form::pressFunctionKey(int key)
 {
     QAbstractButton* chosen = nullptr;
@@ -284,12 +301,17 @@ void Form::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (key == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        pressEscape();
+        return;
+    }
     if (functionKeys_.contains(key) && event->modifiers() == Qt::NoModifier) {
         pressFunctionKey(key);
         event->accept();
         return;
     }
-    // Escape does not close a form: leaving goes through its own buttons and guards.
+    // Any other Escape (with a modifier) stays with the form rather than QDialog's reject.
     if (key == Qt::Key_Escape) {
         event->accept();
         return;
@@ -299,6 +321,10 @@ void Form::keyPressEvent(QKeyEvent* event)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* date = qobject_cast<QDateTimeEdit*>(watched); date && handleDateBoxEvent(date, event))
+        return true;
+    if (event->type() == QEvent::FocusIn)
+        selectOnEntry(watched, static_cast<QFocusEvent*>(event)->reason());
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && isEditBox(watched)) {
             QPalette pal = widget->palette();
@@ -316,6 +342,22 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Form::selectOnEntry(QObject* watched, Qt::FocusReason reason)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box)
+        return;
+    // A box entered by the keyboard or by the form (Tab selects by itself) takes what it holds
+    // as a whole, so typing replaces a prompt or a default instead of running on from it. A
+    // click places the cursor where it falls, and coming back to the window finds the box as it
+    // was left.
+    const bool returning = reason == Qt::ActiveWindowFocusReason && lastEntered_ == box;
+    const bool entering = reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason;
+    if (entering && !returning && !box->isReadOnly() && !box->text().isEmpty())
+        box->selectAll();
+    lastEntered_ = box;
 }
 
 void Form::watchEditBoxes()

@@ -1,8 +1,9 @@
 // The base of every form: a QDialog with the system's life cycle (construction is FormCreate,
 // then FormShow, FormActivate on the first show and again whenever a modal child closes,
 // FormCloseQuery/FormClose with the refusal while a record is being edited), the window
-// placement in ZRCCash.ini, F1 help by context, the shared function keys, the sky-blue focused
-// edit box and the background colours of the conventions.
+// placement in ZRCCash.ini, F1 help by context, the shared function keys, Escape as the way
+// out, the sky-blue focused edit box that selects what it holds on entry, date boxes that take
+// typing and the arrow keys, and the background colours of the conventions.
 #pragma once
 
 #include <functional>
@@ -93,6 +94,16 @@ public:
     bool pressFunctionKey(int key);  // true when the key clicked its button
     bool hasFunctionKey(int key) const { return functionKeys_.contains(key); }
 
+    // Escape does what the form's Cancel or Exit does. By default it closes the form as the
+    // window's cross does, with the same refusal while a record is being added or edited. A form
+    // whose way out is a button (Cancel of a prompt, Exit of a record form) names it: Escape then
+    // clicks it while it is enabled, and otherwise closes as the cross does, which says why it
+    // cannot. The program's main window sets no way out, so Escape never ends the program.
+    void setEscapeButton(QAbstractButton* button);
+    void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
+    // What Escape does: true when it clicked the button or closed the form.
+    bool pressEscape();
+
     void setBackgroundColour(const QColor& colour);
 
     // Closes through the life cycle; a refusal leaves the form open.
@@ -106,8 +117,11 @@ protected:
 
 private:
     void watchEditBoxes();
+    void selectOnEntry(QObject* watched, Qt::FocusReason reason);
 
     QString section_;
+    bool escapeCloses_ = true;
+    QPointer<QWidget> lastEntered_;  // the box that last had the focus: returning to it selects nothing
     Placement placement_;
     QString closeWarning_;
     int helpContext_ = 0;

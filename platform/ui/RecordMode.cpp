@@ -70,6 +70,9 @@ void RecordMode::setButton(Action action, QAbstractButton* button, Rule enabledW
         return;
     const bool deletes = action == DeleteAction || action == DeleteLineAction;
     entries_.append({button, enabledWhen ? std::move(enabledWhen) : defaultRule(action), deletes});
+    // Exit is the way out that Escape takes, unless the form named another.
+    if (action == ExitAction && form_ && !form_->hasFunctionKey(Qt::Key_Escape))
+        form_->setEscapeButton(button);
     const int key = functionKey(action);
     if (key != 0 && bindKeys_ && form_ && !keys_.contains(key)) {
         if (others_.isEmpty()) {

@@ -60,8 +60,9 @@ public:
 
     // `button` does `action`: it is enabled by `enabledWhen` (by default add, edit, delete and
     // exit while browsing; save, cancel and the line buttons while adding or editing) and its
-    // function key (none for exit) clicks it. The delete buttons never take the focus after a
-    // change of mode. Several buttons may share one action (only the first gets the key).
+    // function key clicks it (Escape for exit, see ui::Form::setEscapeButton). The delete
+    // buttons never take the focus after a change of mode. Several buttons may share one action
+    // (only the first gets the key).
     void setButton(Action action, QAbstractButton* button, Rule enabledWhen = {});
     // The usual six at once, each with its default rule (a nullptr is left out).
     struct Buttons {

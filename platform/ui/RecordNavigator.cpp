@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 
 namespace ui {
@@ -83,6 +84,23 @@ void RecordNavigator::first() { step_ ? stepBy(FirstStep) : moveTo(0); }
 void RecordNavigator::prior() { step_ ? stepBy(PriorStep) : moveTo(std::max(0, cursor_.current() - 1)); }
 void RecordNavigator::next() { step_ ? stepBy(NextStep) : moveTo(std::min(cursor_.count() - 1, cursor_.current() + 1)); }
 void RecordNavigator::last() { step_ ? stepBy(LastStep) : moveTo(cursor_.count() - 1); }
+
+bool RecordNavigator::stepTable(db::Table& table, int step)
+{
+    if (!table.active() || table.isEmpty())
+        return false;
+    switch (step) {
+    case FirstStep: table.first(); break;
+    case PriorStep: table.prior(); break;
+    case NextStep: table.next(); break;
+    case LastStep: table.last(); break;
+    default: break;
+    }
+    // A cursor that was on no row (its row deleted meanwhile) comes back to the nearest end.
+    if (!table.hasRow())
+        step < 0 ? table.first() : table.last();
+    return table.hasRow();
+}
 
 void RecordNavigator::stepBy(int step)
 {

@@ -21,6 +21,10 @@
 
 class QToolButton;
 
+namespace db {
+class Table;
+}
+
 namespace ui {
 
 class DataGrid;
@@ -57,6 +61,11 @@ public:
     void prior();
     void next();
     void last();
+
+    // A step of the buttons (FirstStep … LastStep) on a table cursor: prior stays on the first
+    // row and next on the last, so the navigator never moves past either end. Returns whether
+    // the cursor stands on a row afterwards (false on an empty table).
+    static bool stepTable(db::Table& table, int step);
 
 private:
     void build(const QString& hint);

@@ -46,7 +46,7 @@ ReportDialog::ReportDialog(QWidget* parent, Setup setup)
     if (!setup_.emailText.isEmpty())
         EmailBtn = button(setup_.emailText, &ReportDialog::EmailBtnClick);
     ExitBtn = button(setup_.exitText, &ReportDialog::ExitBtnClick);
-    setFunctionKeyButton(Qt::Key_Escape, ExitBtn);
+    setEscapeButton(ExitBtn);
 
     layout_ = new QVBoxLayout(this);
     layout_->addLayout(grid_);

@@ -1,10 +1,12 @@
 // The aged debtors report dialog and the aged debtors list as a user works them: the report of
 // one run (printed to PDF), the list's run kept under its own key while the date changes, and
 // the work table left with no row of either.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "debtors/AgedDebtReportForm.h"
 #include "debtors/AgedDebtorsListForm.h"
@@ -139,6 +141,31 @@ TEST_F(AgedDebtorsForms, ListKeepsItsRunWhileOpenAndRemovesItOnExit)
     f.ExitBtnClick();
     EXPECT_EQ(count("QORDEBT", "KEYCODE = ?", {key}), 0);
     EXPECT_EQ(count("QORDEBT", "KEYCODE = '1-77'"), 1);
+}
+
+// The date box takes a typed day and the arrow keys, not only its calendar; at rest it shows
+// the day's name again.
+TEST_F(AgedDebtorsForms, TheListsDateIsTypedAndSteppedByKeys)
+{
+    debtors::TAgedDebtorsListForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.DatePicker->setDate(QDate(2026, 3, 31));
+    f.DatePicker->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.DatePicker, "1");
+    f.DBGrid1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.DatePicker->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(f.DatePicker->text(), "Sunday, 1 March 2026");
+    f.DatePicker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.DatePicker, Qt::Key_Down);
+    EXPECT_EQ(f.DatePicker->date(), QDate(2026, 2, 28));
+    QTest::keyClick(f.DatePicker, Qt::Key_Up);
+    QTest::keyClick(f.DatePicker, Qt::Key_Up);
+    EXPECT_EQ(f.DatePicker->date(), QDate(2026, 3, 2));
+    EXPECT_EQ(count("QORDEBT", "KEYCODE = ?", {f.sKeyCode}), 2) << "each date rebuilt the one run";
+    f.ExitBtnClick();
 }
 
 // At today's date a customer who paid early is not in credit: an invoice entered but not yet due

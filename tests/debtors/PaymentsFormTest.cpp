@@ -6,6 +6,8 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QScrollBar>
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
@@ -19,6 +21,7 @@
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/PaymentsForm.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WriteFailure.h"
@@ -58,6 +61,21 @@ protected:
 
     sys::FixedClock clock{QDate(2026, 2, 28)};
 };
+
+// On a 1024 x 768 screen the receipts list shows every column whole, "Pay Method" the last.
+TEST_F(PaymentsFormTest, TheReceiptsListFitsTheScreenWithoutScrollingSideways)
+{
+    auto form = openForm();
+    form->resize(std::min(form->width(), 1024), std::min(form->height(), 740));
+    form->show();
+    QCoreApplication::processEvents();
+    const QAbstractItemModel* model = form->DBGrid1->model();
+    const int last = model->columnCount() - 1;
+    ASSERT_EQ(model->headerData(last, Qt::Horizontal).toString(), "Pay Method");
+    EXPECT_LE(form->DBGrid1->columnViewportPosition(last) + form->DBGrid1->columnWidth(last),
+              form->DBGrid1->viewport()->width());
+    EXPECT_EQ(form->DBGrid1->horizontalScrollBar()->maximum(), 0);
+}
 
 TEST_F(PaymentsFormTest, ReceiptsInFullAndInPartAreAddedEditedAndDeleted)
 {

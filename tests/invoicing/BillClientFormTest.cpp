@@ -368,6 +368,58 @@ TEST_F(BillClientFormTest, TheButtonsOpenTheirScreensOnTheCustomerShown)
     EXPECT_TRUE(hub->runClose());
 }
 
+// What a screen opened from the hub changed shows when it closes: an invoice made from a quote
+// or from a customer order is listed and counted at once. The navigator on the same customer
+// reads it afresh too.
+TEST_F(BillClientFormTest, TheHubShowsWhatTheScreensItOpenedChanged)
+{
+    fillAccount();
+    auto hub = open();
+    hub->CodeEdit->setText("SMI01");
+    hub->InvoiceNavigator.at(3)->click();
+    ASSERT_EQ(hub->sInvCliCoy, "1043-SMI01-1");
+    dialogs.onForm<quotes::TQuickQuoteForm>([&](quotes::TQuickQuoteForm&) {
+        invoice("SMI01", "1050", 20.00, {line("A", 1, 20.00, 2.61, "From the quote")});
+        return int(QDialog::Accepted);
+    });
+    dialogs.onForm<invoicing::TClientOrderForm>([&](invoicing::TClientOrderForm&) {
+        invoice("SMI01", "1051", 30.00, {line("B", 1, 30.00, 3.91, "From the order")});
+        return int(QDialog::Accepted);
+    });
+    hub->QuotesBtn->click();
+    EXPECT_EQ(column(*hub->InvoicesGrid, "INVOICENO"), (QStringList{"1042", "1043", "1050"}));
+    EXPECT_EQ(hub->InvoicedEdit->text(), "192.50");
+    EXPECT_EQ(hub->sInvCliCoy, "1043-SMI01-1") << "the selected invoice stays selected";
+    hub->CustomerOrdersBtn->click();
+    EXPECT_EQ(column(*hub->InvoicesGrid, "INVOICENO"), (QStringList{"1042", "1043", "1050", "1051"}));
+    EXPECT_EQ(hub->InvoicedEdit->text(), "222.50");
+
+    // The last customer, and ">|" on it again after an invoice was made elsewhere.
+    hub->CustomerNavigator.at(3)->click();
+    ASSERT_EQ(hub->CodeEdit->text(), kWide);
+    invoice(kWide, "1052", 100.00, {});
+    hub->CustomerNavigator.at(3)->click();
+    EXPECT_EQ(column(*hub->InvoicesGrid, "INVOICENO"), (QStringList{"1044", "1052"}));
+    EXPECT_EQ(hub->InvoicedEdit->text(), "1000.00");
+}
+
+// The lists say which is which, and the lines show the item's code, not its unit.
+TEST_F(BillClientFormTest, ListsAreTitledApartAndLinesShowTheItemCode)
+{
+    fillAccount();
+    auto hub = open();
+    hub->CodeEdit->setText("SMI01");
+    QStringList titles;
+    for (const QGroupBox* box : hub->findChildren<QGroupBox*>())
+        titles << box->title().trimmed();
+    EXPECT_EQ(titles.count("Invoices"), 1);
+    EXPECT_EQ(titles.count("Receivables"), 1);
+    ASSERT_EQ(hub->sInvCliCoy, "1042-SMI01-1");
+    const auto* model = hub->LinesGrid->model();
+    ASSERT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Item Code");
+    EXPECT_EQ(model->index(0, 1).data().toString().trimmed(), "A");
+}
+
 TEST_F(BillClientFormTest, OpenedFromTheInvoiceFormTheHubCannotOpenItBack)
 {
     bool hidden = false;

@@ -3,12 +3,15 @@
 // through the line editor with their stock, totals and payment state, and deletions.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +32,7 @@
 #include "platform/ui/DataGrid.h"
 #include "stock/FerrowickBarCodeForm.h"
 #include "support/DataFixture.h"
+#include "support/TabStops.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
@@ -668,6 +672,96 @@ TEST_F(BillingFormTest, TheFormFitsASmallScreenWithItsTotalsWhole)
         EXPECT_GE(box->contentsRect().width(), box->fontMetrics().horizontalAdvance(box->text()));
     }
     EXPECT_GE(form->Edit2->contentsRect().width(), form->Edit2->fontMetrics().horizontalAdvance("0000000000"));
+}
+
+// The navigator stops on the newest invoice: ">" from it and ">|" show that invoice, never an
+// empty header with buttons that work on an invoice.
+TEST_F(BillingFormTest, TheNavigatorStaysOnTheNewestInvoice)
+{
+    auto form = open();
+    for (const char* description : {"First", "Second", "Third", "Fourth"})
+        addInvoice(*form, description);
+    const auto shows = [&](const QString& number) {
+        EXPECT_EQ(form->InvNoEdit->text(), number);
+        for (QPushButton* b : {form->PrintBtn, form->EmailBtn, form->PayBtn, form->EditBtn})
+            EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    };
+    form->InvoiceNavigator.at(0)->click();
+    shows("1042");
+    form->InvoiceNavigator.at(3)->click();
+    shows("1045");
+    EXPECT_EQ(form->ChargesDescrEdit->text(), "Fourth");
+    for (int i = 0; i < 2; ++i) {
+        form->InvoiceNavigator.at(2)->click();
+        shows("1045");
+    }
+    form->InvoiceNavigator.at(1)->click();
+    shows("1044");
+    form->InvoiceNavigator.at(2)->click();
+    shows("1045");
+
+    // A customer without invoices: nothing that works on one is offered.
+    auto empty = open("SHUT");
+    empty->InvoiceNavigator.at(3)->click();
+    EXPECT_EQ(empty->PaymentLabel->text(), "No invoice.");
+    for (QPushButton* b : {empty->PrintBtn, empty->EmailBtn, empty->PayBtn, empty->EditBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+}
+
+// Escape in the line editor is its Cancel: the editor closes and no line is made.
+TEST_F(BillingFormTest, EscapeCancelsTheLineEditor)
+{
+    auto form = open();
+    addInvoice(*form);
+    bool closed = false;
+    editorScript = [&](TCBInvoiceDetailsForm& editor) {
+        editor.runShow();
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        typeCode(editor, "A");
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &editor;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focused, &escape);
+        closed = !editor.isVisible();
+        return editor.result();
+    };
+    form->AddLineBtnClick();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(count("INVDETAIL"), 0);
+    EXPECT_EQ(form->DBGrid1->rowCount(), 0);
+}
+
+// A new invoice's header at 1024 x 768: the hidden lines keep their place, so no button
+// stretches across the gap, and Tab runs down the header (dates, description, order number,
+// contact) before it reaches "Save F4".
+TEST_F(BillingFormTest, ANewHeaderKeepsItsShapeAndTabsDownToSave)
+{
+    auto form = open();
+    form->resize(1024, 740);
+    form->show();
+    QCoreApplication::processEvents();
+    QMap<QPushButton*, int> widths;
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        widths.insert(b, b->width());
+    form->AddBtnClick();
+    QCoreApplication::processEvents();
+    form->layout()->activate();
+    for (QPushButton* b : form->findChildren<QPushButton*>()) {
+        if (b->isVisible()) {
+            EXPECT_LE(b->width(), widths.value(b) * 5 / 4) << b->text().toStdString();
+        }
+    }
+    const QList<QWidget*> stops = testing_support::tabStops(form->BillDatePicker);
+    const auto at = [&](QWidget* w) { return stops.indexOf(w); };
+    EXPECT_EQ(at(form->BillDatePicker), 0);
+    EXPECT_EQ(at(form->DueDatePicker), 1);
+    EXPECT_EQ(at(form->ChargesDescrEdit), 2);
+    EXPECT_EQ(at(form->Edit2), 3);
+    EXPECT_GT(at(form->ContactEdit), at(form->Edit2));
+    EXPECT_GT(at(form->SaveBtn), at(form->ContactEdit));
+    EXPECT_EQ(at(form->CancelBtn), at(form->SaveBtn) + 1);
+    EXPECT_EQ(at(form->InvNoEdit), -1) << "the number is never typed";
+    form->CancelBtnClick();
 }
 
 TEST_F(BillingFormTest, PrintAndEmailTheShownInvoice)

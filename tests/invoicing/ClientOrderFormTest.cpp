@@ -3,6 +3,8 @@
 // into an invoice once, and stock on hand before and after; the order pick list.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -308,6 +310,26 @@ TEST_F(ClientOrderFormTest, RefusalsAndTheOrderPickList)
     all->SearchBtnClick();
     EXPECT_EQ(all->shownOrder(), "122");
     all->runClose();
+}
+
+// A new order has no lines to list, but its screen keeps its shape: the line buttons stay
+// under the grid's place and the status bar stays one line at the foot.
+TEST_F(ClientOrderFormTest, ANewOrderKeepsTheScreensShape)
+{
+    auto form = open();
+    form->resize(1024, 740);
+    form->show();
+    QCoreApplication::processEvents();
+    const auto place = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint()), w->size()); };
+    const QRect status = place(form->StatusPanel);
+    const QRect addLine = place(form->AddLineBtn);
+    form->AddBtnClick();
+    QCoreApplication::processEvents();
+    form->layout()->activate();
+    EXPECT_FALSE(form->LinesGrid->isVisible());
+    EXPECT_EQ(place(form->StatusPanel), status);
+    EXPECT_EQ(place(form->AddLineBtn), addLine);
+    form->CancelBtnClick();
 }
 
 // The order and recurring-invoice screens fit 1024 x 768 and show every caption whole; with

@@ -87,6 +87,11 @@ TEST_F(CustomerOrdersTest, NumbersValueAndStockOfTheLines)
     connection->exec("UPDATE MATERIALS SET NOITEMS = -3 WHERE MATCODE = 'PUMP'");
     invoicing::saveOrderLine(*connection, 1, order, line, orderLine("PUMP", 2, 12.50, 2, 4));
     EXPECT_DOUBLE_EQ(onHand("PUMP"), 2);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0);
+    // Goods provided beyond what was on order: on hand goes up, on order stays at 0.
+    invoicing::saveOrderLine(*connection, 1, order, line, orderLine("PUMP", 2, 12.50, 1, 5));
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), 3);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0);
 
     // A code not in stock makes the item.
     const qint64 fresh = invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("ab12", 5, 4.00, 1, 1));

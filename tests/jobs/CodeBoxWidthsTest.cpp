@@ -27,6 +27,7 @@
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Controls.h"
+#include "pos/EFTPOSPaymentsForm.h"
 #include "quotes/CBQuoteDetailsForm.h"
 #include "quotes/ClientQuoteForm.h"
 #include "quotes/PltQuoteForm.h"
@@ -89,6 +90,8 @@ TEST(CodeBoxWidths, EachCodeBoxTakesItsColumnsWidth)
         {"write-off ledger's customer", boxOf<debtors::TWriteOffLedgerForm>([](auto& f) { return f.CustomerEdit; }), "CLIENTS", "CLICODE"},
         {"write-off ledger's invoice", boxOf<debtors::TWriteOffLedgerForm>([](auto& f) { return f.InvoiceEdit; }), "CBINVOICE", "INVOICENO"},
         {"receipt's payer", boxOf<debtors::TPaymentsForm>([](auto& f) { return f.PayerEdit; }), "CLIENTS", "CLICODE"},
+        {"counter payments' customer", boxOf<pos::TEFTPOSPaymentsForm>([](auto& f) { return f.CliCodeEdit; }), "CLIENTS", "CLICODE"},
+        {"counter payments' invoice", boxOf<pos::TEFTPOSPaymentsForm>([](auto& f) { return f.InvNoEdit; }), "DEBTORS", "INVOICENO"},
     };
     for (const auto& c : cases) {
         const db::Field* column = db::Schema::instance().get(c.table).field(c.field);

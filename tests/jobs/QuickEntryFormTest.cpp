@@ -57,7 +57,7 @@ TEST_F(QuickEntryForm, OpensOnTheFirstCardWithCaptionUnitsAndTotals)
     open();
     EXPECT_EQ(form->windowTitle(), "Maintaining job ledger entries for:  Harbour Marine");
     EXPECT_EQ(form->UnitsInfoLabel->text(),
-              "There are  15 minutes in each charge unit.And 4 charge units in each hour.");
+              "There are 15 minutes in each charge unit and 4 charge units in each hour.");
     EXPECT_EQ(form->CardEdit->text(), "SMITH-3");
     EXPECT_EQ(form->CardDescLabel->text(), "Outboard service");
     EXPECT_EQ(form->CardStateLabel->text(), "Card open");
@@ -111,6 +111,37 @@ TEST_F(QuickEntryForm, ChargesLabourEditsAndDeletesIt)
     EXPECT_EQ(form->TotalChargeableLabel->text(), "0.00");
 }
 
+// "Save F4" stays grey until an entry names whom and what it charges: the screen says which is
+// missing. An activity's name goes into an empty description only (or replaces the name an
+// earlier activity put there), never onto what the user typed.
+TEST_F(QuickEntryForm, AnEntrySaysWhatItLacksAndAnActivityFillsOnlyAnEmptyDescription)
+{
+    addRow("JOBCODE", {{"COYCODE", 1}, {"JOBCODE", "SVC"}, {"JOBDESC", "Servicing"}});
+    open();
+    form->AddBtnClick();
+    EXPECT_FALSE(form->SaveBtn->isEnabled());
+    EXPECT_EQ(form->SaveHintLabel->text(), "To save, enter a staff member and an activity.");
+    form->EmpCodeEdit->setText("BOB");
+    EXPECT_EQ(form->SaveHintLabel->text(), "To save, enter an activity.");
+    form->StaffDescEdit->setText("Annual service labour");
+    form->ActivityEdit->setText("SVC");
+    EXPECT_EQ(form->StaffDescEdit->text(), "Annual service labour");
+    EXPECT_TRUE(form->SaveBtn->isEnabled());
+    EXPECT_EQ(form->SaveHintLabel->text(), "");
+    form->CancelBtnClick();
+    EXPECT_EQ(form->SaveHintLabel->text(), "") << "nothing is asked of a browsing screen";
+
+    form->AddBtnClick();
+    form->EmpCodeEdit->setText("BOB");
+    form->ActivityEdit->setText("SVC");
+    EXPECT_EQ(form->StaffDescEdit->text(), "Servicing");
+    form->ActivityEdit->setText("REP");
+    EXPECT_EQ(form->StaffDescEdit->text(), "Repairs") << "the earlier activity's name gives way";
+    form->UnitsEdit->setText("1");
+    form->SaveBtnClick();
+    EXPECT_EQ(count("TSLEDGER", "DESCR = 'Repairs'"), 1);
+}
+
 TEST_F(QuickEntryForm, RefusedLabourEntriesSayWhy)
 {
     struct Case {
@@ -152,8 +183,10 @@ TEST_F(QuickEntryForm, ClosedCardsCustomersAndBilledRowsLimitTheButtons)
     EXPECT_FALSE(form->FormKeyDown(Qt::Key_F6));
     EXPECT_EQ(count("TSLEDGER"), 2);
 
+    EXPECT_FALSE(form->JobInactiveLegend->isVisibleTo(form.get())) << "an open card";
     form->CardEdit->setText("SMITH-2");
     EXPECT_EQ(form->CardStateLabel->text(), "Card closed");
+    EXPECT_TRUE(form->JobInactiveLegend->isVisibleTo(form.get()));
     EXPECT_FALSE(form->AddBtn->isEnabled());
     EXPECT_FALSE(form->EditBtn->isEnabled());
     EXPECT_FALSE(form->FormKeyDown(Qt::Key_F2));

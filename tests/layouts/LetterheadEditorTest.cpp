@@ -24,7 +24,9 @@ protected:
     }
 };
 
-TEST_F(LetterheadEditor, FirstUseWritesEmptyChoicesAndTheDesignLogoPlace)
+// With nothing stored the editor shows the design the documents print by (not a size of 0
+// and no choice), and "Accept" writes what it shows.
+TEST_F(LetterheadEditor, FirstUseShowsAndWritesTheDesign)
 {
     layouts::TInvoiceFormatForm form;
     form.iCoyCode = 1;
@@ -32,18 +34,48 @@ TEST_F(LetterheadEditor, FirstUseWritesEmptyChoicesAndTheDesignLogoPlace)
     EXPECT_EQ(form.NameLabel->text(), "Harbour Marine Services");
     EXPECT_EQ(form.PhoneLabel->text(), "Phone : 03 472 1000 Fax :03 472 1001");
     EXPECT_EQ(form.SignatureLabel->text(), "accounts@harbour.test");
-    EXPECT_EQ(form.NameChoices.position->checkedId(), -1);
-    EXPECT_EQ(form.NameChoices.size->currentIndex(), -1);
-    EXPECT_EQ(form.NameChoices.size->currentText(), "0");
+    EXPECT_EQ(form.NameChoices.position->checkedId(), 0) << "Center";
+    EXPECT_EQ(form.NameChoices.size->currentText(), "14");
+    EXPECT_TRUE(form.NameChoices.bold->isChecked());
+    EXPECT_FALSE(form.NameChoices.italic->isChecked());
+    EXPECT_EQ(form.NameLabel->font().pointSize(), 14);
+    EXPECT_TRUE(form.NameLabel->font().bold());
+    EXPECT_EQ(form.DescChoices.size->currentText(), "10");
+    EXPECT_EQ(form.AddrChoices.position->checkedId(), 2) << "Right";
+    EXPECT_FALSE(form.AddrChoices.bold->isChecked());
     EXPECT_TRUE(form.LogoGroup->isHidden()) << "no images/logo.bmp: no logo choice";
     form.AcceptBtnClick();
-    EXPECT_EQ(key("COYNAME", "POS"), "");
-    EXPECT_EQ(key("COYNAME", "size"), "0");
-    EXPECT_EQ(key("COYNAME", "style"), "");
-    EXPECT_EQ(key("DESC", "size"), "0");
-    EXPECT_EQ(key("ADDR", "POS"), "");
+    EXPECT_EQ(key("COYNAME", "POS"), "Center");
+    EXPECT_EQ(key("COYNAME", "size"), "14");
+    EXPECT_EQ(key("COYNAME", "style"), "B");
+    EXPECT_EQ(key("DESC", "size"), "10");
+    EXPECT_EQ(key("ADDR", "POS"), "Right");
     EXPECT_EQ(key("LOGO", "LogoLoc"), "");
     EXPECT_EQ(key("LOGO", "LogoPos"), "510");
+}
+
+// A stored size of 0 is the design size, as printing reads it; a size that is no item of the
+// list stays what it is.
+TEST_F(LetterheadEditor, AStoredSizeOfNoughtShowsTheDesignSize)
+{
+    writeIni(dataFile("InvoiceFormat.ini"), "COYNAME", "POS", "Right");
+    writeIni(dataFile("InvoiceFormat.ini"), "COYNAME", "size", "0");
+    writeIni(dataFile("InvoiceFormat.ini"), "DESC", "size", "0");
+    writeIni(dataFile("InvoiceFormat.ini"), "DESC", "style", "I");
+    layouts::TInvoiceFormatForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    EXPECT_EQ(form.NameChoices.position->checkedId(), 2);
+    EXPECT_EQ(form.NameChoices.size->currentText(), "14");
+    EXPECT_EQ(form.DescChoices.size->currentText(), "10");
+    EXPECT_EQ(form.DescChoices.position->checkedId(), 0) << "no position stored: the design's";
+    EXPECT_FALSE(form.DescChoices.bold->isChecked());
+    EXPECT_TRUE(form.DescChoices.italic->isChecked());
+    EXPECT_FALSE(form.DescLabel->font().bold());
+    form.AcceptBtnClick();
+    EXPECT_EQ(key("COYNAME", "size"), "14");
+    EXPECT_EQ(key("DESC", "size"), "10");
+    EXPECT_EQ(key("DESC", "style"), "I");
 }
 
 TEST_F(LetterheadEditor, ChoicesAreShownAppliedAndWrittenBack)
@@ -82,7 +114,7 @@ TEST_F(LetterheadEditor, ChoicesAreShownAppliedAndWrittenBack)
         form.AcceptBtnClick();
     }
     EXPECT_EQ(key("COYNAME", "POS"), "Left");
-    EXPECT_EQ(key("COYNAME", "size"), "0");
+    EXPECT_EQ(key("COYNAME", "size"), "15");
     EXPECT_EQ(key("COYNAME", "style"), "BI");
     EXPECT_EQ(key("DESC", "size"), "12");
     EXPECT_EQ(key("ADDR", "POS"), "Center");

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QApplication>
+#include <QTest>
 
 #include "cashbook/AcctsListForm.h"
 #include "platform/db/Schema.h"
@@ -21,6 +23,7 @@
 #include "shell/CoyLogoForm.h"
 #include "shell/QORControlForm.h"
 #include "ShellFixture.h"
+#include "support/TabStops.h"
 
 namespace {
 
@@ -322,6 +325,34 @@ TEST_F(WizardCompanyFormTest, ModuleTablesDecideWhichOptionsAreShownAndSaved)
     EXPECT_EQ(bare->scalar("SELECT USEMAT1 FROM CBCNTRL").toInt(), 1);
     EXPECT_EQ(bare->scalar("SELECT USEMAT2 FROM CBCNTRL").toInt(), 1);
     EXPECT_EQ(bare->scalar("SELECT USETABLE1 FROM CBCNTRL").toInt(), 0);
+    ASSERT_TRUE(form.runClose());
+}
+
+// Editing starts on the name, which takes the typing as a whole (the wizard's "Name" is not run
+// on from); Tab goes down the left column, then the tax settings and the income account, and
+// only then to Save and Cancel.
+TEST_F(WizardCompanyFormTest, TheNameIsTypedOverAndTabFollowsTheScreenToSave)
+{
+    setCompany({{"BUSNAME", "Name"}});
+    TCBCompanyForm form;
+    form.runShow();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.EditBtnClick();
+    ASSERT_TRUE(form.BusNameEdit->hasFocus());
+    QTest::keyClicks(form.BusNameEdit, "Harbour Marine");
+    EXPECT_EQ(form.BusNameEdit->text(), "Harbour Marine");
+
+    const QList<QWidget*> stops = testing_support::tabStops(form.BusNameEdit);
+    const auto at = [&](QWidget* w) { return stops.indexOf(w); };
+    EXPECT_EQ(at(form.BusNameEdit), 0);
+    EXPECT_LT(at(form.LastInvEdit), at(form.RecAutoCheck));
+    EXPECT_LT(at(form.RecAutoCheck), at(form.GstNumberEdit));
+    EXPECT_LT(at(form.GstNumberEdit), at(form.GstExclCheck));
+    EXPECT_LT(at(form.GstExclCheck), at(form.IncDefaultEdit));
+    EXPECT_LT(at(form.IncDefaultEdit), at(form.SaveBtn));
+    EXPECT_EQ(at(form.CancelBtn), at(form.SaveBtn) + 1);
+    form.CancelBtnClick();
     ASSERT_TRUE(form.runClose());
 }
 

@@ -192,7 +192,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::CustomerOperationsBtn, "Customer operations", "TBillClientForm"},
         {&TCBCoyOpsForm::JobsProgressBtn, "Jobs progress (from ledgers)", "TClientBillingForm"},
         {&TCBCoyOpsForm::InvoicePaymentsBtn, "Invoice payments", "TPaymentsForm"},
-        {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", ""},
+        {&TCBCoyOpsForm::EFTPOSPaymentsBtn, "EFTPOS/ cash payments", "TEFTPOSPaymentsForm"},
         {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},
         {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", ""},
@@ -212,7 +212,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::GearwellBtn, "Gearwell", "TQORCoyOpsForm"},
         {&TCBCoyOpsForm::SystemSettingsBtn, "System settings", "TCBSetupForm"},
     };
-    setCompany({{"BUSNAME", "Harbour Marine"}});
+    setCompany({{"BUSNAME", "Harbour Marine"}, {"INCDEFAULT", "4000"}});
     TCBCoyOpsForm panel;
     panel.runShow();
     QStringList captions;
@@ -301,34 +301,39 @@ TEST_F(ControlPanelTest, CustomerJobAndStockButtonsOpenTheirFormsForThePanelsCom
     EXPECT_EQ(dialogs.formsShown().size(), 6);
 }
 
-TEST_F(ControlPanelTest, EftposStartDecidesThePaymentsButton)
+TEST_F(ControlPanelTest, TheCompanysEftposSettingsDecideThePaymentsButton)
 {
     struct Case {
-        QVariant eftposOn;  // invalid: no settings row
+        QVariant eftposOn;  // invalid: no settings row of the company
         QString provider;
         bool active;
         int providerId;
+        QVariant otherCompanyOn;  // the row of a company that sorts before the panel's
     };
     const QList<Case> cases = {
-        {1, "NZEFTPOS", true, 2},
-        {1, "DPS", true, 0},
-        {0, "NZEFTPOS", false, 0},
-        {QVariant(), "", false, 0},
+        {1, "NZEFTPOS", true, 2, {}},
+        {1, "DPS", true, 0, 0},
+        {0, "NZEFTPOS", false, 0, 1},
+        {QVariant(), "", false, 0, 1},
+        {QVariant(), "", false, 0, {}},
     };
     setCompany({{"BUSNAME", "Harbour Marine"}});
     for (const Case& c : cases) {
         connection->exec("DELETE FROM QJGLOBAL");
         if (c.eftposOn.isValid())
             connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (1, ?, ?)", {c.eftposOn, c.provider});
+        if (c.otherCompanyOn.isValid())
+            connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (0, ?, 'NZEFTPOS')",
+                             {c.otherCompanyOn});
         TCBCoyOpsForm panel;
         panel.runShow();
-        EXPECT_EQ(panel.bEFTPOSActive, c.active);
+        EXPECT_EQ(panel.bEFTPOSActive, c.active) << c.provider.toStdString();
         EXPECT_EQ(panel.iEFTPOSId, c.providerId);
-        // No start form reports EFTPOS as running, so the payments button goes and stays away.
+        // No start-of-day form runs yet: the button follows the company's EFTPOS switch.
         EXPECT_FALSE(panel.bEFTPOSOn);
-        EXPECT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
+        EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.active);
         panel.runActivate();
-        EXPECT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
+        EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.active);
         ASSERT_TRUE(panel.runClose());
     }
 }

@@ -51,6 +51,35 @@ protected:
     }
 };
 
+// Escape leaves the small dialogs of the stock screens as their Cancel does, from whichever box
+// holds the focus.
+TEST_F(StockHub, EscapeLeavesThePriceBreaksAndTheBarCodePrompt)
+{
+    addItem("ROPE10", {{"MATDESC", "Rope"}, {"MATPRICE", 5.5}});
+    addItem("CHAIN", {{"MATDESC", "Chain"}});
+    addRow("FERROWICKPL", {{"COYCODE", coy}, {"PRODCODE", "CHAIN"}, {"BREAK1", 3}, {"PRICE1", 2.0}});
+    auto hub = openHub();  // the price breaks read the item through the stock screen
+    TPriceBreaksForm breaks;
+    breaks.sMatCode = "CHAIN";
+    TNewPriceBreaksForm newBreaks;
+    newBreaks.sMatCode = "ROPE10";
+    TFerrowickBarCodeForm barCode;
+    for (ui::Form* form : std::initializer_list<ui::Form*>{&breaks, &newBreaks, &barCode}) {
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        dialogs.clear();
+        form->runShow();
+        form->show();
+        QApplication::setActiveWindow(form);
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focused, &escape);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(count("FERROWICKPL"), 1) << "nothing saved or deleted";
+}
+
 TEST_F(StockHub, AnEmptyCompanyHasNothingToEditOrView)
 {
     auto hub = openHub();

@@ -146,6 +146,33 @@ TEST_F(LineMaintenance, LinesAndGroupsThroughTheScreen)
     EXPECT_EQ(count("STCKGRP"), 1);
 }
 
+// A company without lines offers only "New"; a new line's boxes stay where they stand while
+// the group list, with nothing to show yet, keeps its place on the screen.
+TEST_F(LineMaintenance, AnEmptyTableOffersOnlyNewAndANewLineKeepsTheScreensShape)
+{
+    TStockControlForm form;
+    form.iCoyCode = coy;
+    form.runShow();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.NewBtn->isEnabled());
+    for (QPushButton* b : {form.EditBtn, form.DeleteBtn, form.NewGroupBtn, form.EditGroupBtn, form.DeleteGroupBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    const auto place = [&](QWidget* w) { return QRect(w->mapTo(&form, QPoint()), w->size()); };
+    const QRect code = place(form.LineCodeEdit);
+    const QRect desc = place(form.LineDescEdit);
+    form.NewBtnClick();
+    QCoreApplication::processEvents();
+    form.layout()->activate();
+    EXPECT_EQ(place(form.LineCodeEdit), code);
+    EXPECT_EQ(place(form.LineDescEdit), desc);
+    form.LineCodeEdit->setText("TOOLS");
+    form.SaveBtnClick();
+    EXPECT_TRUE(form.EditBtn->isEnabled());
+    EXPECT_TRUE(form.NewGroupBtn->isEnabled());
+    EXPECT_FALSE(form.EditGroupBtn->isEnabled()) << "the line has no group yet";
+}
+
 // The line and its groups share one screen and one set of function keys: a key clicks only an
 // enabled button, so while one record is edited the other's keys are dead, and while both are
 // browsed the record with the focus takes it.

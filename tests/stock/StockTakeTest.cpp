@@ -27,6 +27,7 @@
 #include "stock/StockTakeForm.h"
 #include "stock/StockTakeReports.h"
 #include "support/DataFixture.h"
+#include "support/ReportFit.h"
 
 using namespace stock;
 using stock_tests::StockTest;
@@ -351,8 +352,26 @@ TEST_F(StockTake, CountsIncludingZeroArePostedAndTheSheetEmptied)
     // MOORKIT is never counted.
     dialogs.clear();
 
+    // The sheet lists what the stock file holds beside what was counted.
+    ASSERT_TRUE(form->moveToCode("CHAIN"));
+    const auto title = [&](int column) { return form->StockGrid->model()->headerData(column, Qt::Horizontal).toString(); };
+    EXPECT_EQ(title(2), "In stock");
+    EXPECT_EQ(title(3), "Counted");
+    EXPECT_EQ(form->StockGrid->currentValue("NOITEMS").toDouble(), 5);
+    EXPECT_EQ(form->StockGrid->currentValue("STKAMOUNT").toDouble(), 0);
+    EXPECT_EQ(form->StockGrid->model()->index(form->StockGrid->currentRow(), 2).data().toString(), "5");
+
+    // Posting is asked for first; No posts nothing.
+    dialogs.answer(ui::Answer::No);
     form->UpdateBtnClick();
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmPostSheet.arg(4)}));
+    EXPECT_EQ(sheetCodes().size(), 4);
+    EXPECT_EQ(itemField("ROPE", "NOITEMS").toDouble(), 3);
+    dialogs.clear();
+
+    // Yes posts, and says what it did: four rows, three items changed (ANCHOR held 7 already).
+    form->UpdateBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmPostSheet.arg(4), kSheetPosted.arg(4).arg(3)}));
     EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
     EXPECT_EQ(itemField("CHAIN", "NOITEMS").toDouble(), 0);
     EXPECT_EQ(itemField("ROPE", "NOITEMS").toDouble(), 12.5);
@@ -363,6 +382,7 @@ TEST_F(StockTake, CountsIncludingZeroArePostedAndTheSheetEmptied)
     EXPECT_TRUE(form->StockGrid->isEmpty());
     EXPECT_EQ(form->CodeLabel->text(), "");
 
+    dialogs.clear();
     form->UpdateBtnClick();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kNoSheetToPost}));
 }
@@ -378,7 +398,7 @@ TEST_F(StockTake, AnUnchangedItemIsNotWritten)
     // Every item on the sheet holds its counted quantity: the posting writes no item at all.
     failWrites("MATERIALS", "UPDATE");
     form->UpdateBtnClick();
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmPostSheet.arg(3), kSheetPosted.arg(3).arg(0)}));
     EXPECT_TRUE(sheetCodes().isEmpty());
 }
 
@@ -403,7 +423,7 @@ TEST_F(StockTake, AFailedOrCancelledPostingChangesNothing)
     // A write refused on the last item: nothing posted (the earlier items too), the sheet kept.
     testing_support::failWrites(*connection, "MATERIALS", "UPDATE", "OLD.MATCODE = 'ROPE'");
     form->UpdateBtnClick();
-    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kPostingIncomplete}));
+    EXPECT_EQ(dialogs.log(), QStringList({kConfirmPostSheet.arg(3), "<beep>", kPostingIncomplete}));
     EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 7);
     EXPECT_EQ(itemField("CHAIN", "NOITEMS").toDouble(), 5);
     EXPECT_EQ(counted("ROPE"), 8);
@@ -413,7 +433,7 @@ TEST_F(StockTake, AFailedOrCancelledPostingChangesNothing)
     connection->exec("DELETE FROM MATERIALS WHERE COYCODE = 1 AND STKLINE = 'DECK'");
     dialogs.clear();
     form->UpdateBtnClick();
-    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kNoCountedItemFound}));
+    EXPECT_EQ(dialogs.log(), QStringList({kConfirmPostSheet.arg(3), "<beep>", kNoCountedItemFound}));
     EXPECT_EQ(counted("ROPE"), 8);
     EXPECT_EQ(form->StockGrid->rowCount(), 3);
 }
@@ -498,6 +518,10 @@ TEST_F(StockTakeReports, AuditTotalsAreThePlainSumsOfTheChosenRows)
     const report::Document differ = stockTakeAuditDocument(*connection, coy, AuditChoice::Differences, day);
     EXPECT_EQ(differ.texts(report::BandKind::Summary), QStringList({"Totals :", "5.00", "4.00"}));
     EXPECT_TRUE(differ.texts().contains("Stock take audit report where inventory does not equal stock."));
+    // Each heading and figure stays within its column, so none runs into the next.
+    EXPECT_EQ(testing_support::textsWiderThanTheirBox(
+                  all, {report::BandKind::ColumnHeader, report::BandKind::Detail, report::BandKind::Summary}),
+              QStringList());
 
     // To PDF, as the preview saves it.
     const QString pdf = folder + "/audit.pdf";

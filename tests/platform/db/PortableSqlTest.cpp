@@ -38,7 +38,9 @@ TEST(PortableSql, SubsystemCodeUsesNoEngineDialect)
         {R"(\bIFNULL\s*\()", "COALESCE"},
         {R"(\bGROUP_CONCAT\s*\(|\btypeof\s*\()", "the program's own joining and SUM"},
         {R"(\bTOTAL\s*\()", "SUM", false},
-        {R"(\bsqlite_\w+|\bPRAGMA\b|\bINSERT\s+OR\b|\bAUTOINCREMENT\b|\bGLOB\b)", "the data layer's own ways"},
+        // "INSERT OR" with its conflict clause: a terminal's prompt says "PRESENT/INSERT OR SWIPE CARD".
+        {R"(\bsqlite_\w+|\bPRAGMA\b|\bINSERT\s+OR\s+(REPLACE|IGNORE|ABORT|FAIL|ROLLBACK)\b|\bAUTOINCREMENT\b|\bGLOB\b)",
+         "the data layer's own ways"},
     };
     const QStringList skipped{"platform", "tests", "bench", "build", ".git", "scripts", "cmake"};
     QStringList found;

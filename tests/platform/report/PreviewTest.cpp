@@ -1,8 +1,10 @@
 // The preview window: caption, no minimise button, the open-preview guard, save and print.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include "platform/report/Output.h"
@@ -145,6 +147,52 @@ TEST(ReportPreview, SaveOffersTheLayoutsFormatsWithPdfFirst)
     QFile pdf(folders.path("c.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+}
+
+// A file chooser that closes hands the focus back to a window; the preview comes to the front
+// again after saving, so its "Close" is the one at hand and not hidden behind its opener.
+TEST(ReportPreview, ThePreviewStaysInFrontAfterSaving)
+{
+    struct ChooserThatHandsBack : ui::ScriptedDialogs {
+        QWidget* opener = nullptr;
+        QString saveFileName(const QString& caption, const QString& file, const QString& filter) override
+        {
+            opener->activateWindow();
+            QCoreApplication::processEvents();
+            return ScriptedDialogs::saveFileName(caption, file, filter);
+        }
+    };
+    testing_support::TempFolders folders;
+    ChooserThatHandsBack dialogs;
+    QWidget opener;
+    opener.show();
+    QCoreApplication::processEvents();
+    dialogs.opener = &opener;
+    report::PreviewWindow window(twoPages(), QStringLiteral("Stock take audit"), report::PreviewOptions());
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    dialogs.answerFile(folders.path("audit.pdf"));
+    window.SaveBtnClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(folders.path("audit.pdf")));
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+}
+
+// Escape closes the preview as its "Close" does.
+TEST(ReportPreview, EscapeClosesThePreview)
+{
+    ui::ScriptedDialogs dialogs;
+    report::PreviewWindow window(twoPages(), QStringLiteral("Stock value"), report::PreviewOptions());
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focused, &escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST(ReportPreview, PrintingOnAMissingPrinterShowsWhy)

@@ -72,10 +72,12 @@ TEST_F(FormTest, ClosingWhileEditingIsRefusedWithTheFormsWarning)
     EXPECT_EQ(dialogs.texts(), QStringList{"Complete edit, or Cancel!"});
     EXPECT_FALSE(form.events.contains(QStringLiteral("close")));
 
-    // Escape never closes a form.
+    // Escape is refused as the cross is, with the same words.
+    dialogs.clear();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&form, &escape);
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList{"Complete edit, or Cancel!"});
 
     form.editing = false;
     EXPECT_TRUE(form.close());

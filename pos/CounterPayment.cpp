@@ -1,0 +1,85 @@
+// Counter payments of invoices, posted as customer receipts.
+#include "pos/CounterPayment.h"
+
+#include "customers/CompanySettings.h"
+#include "debtors/ReceiptPosting.h"
+#include "platform/db/Connection.h"
+
+namespace pos {
+
+namespace {
+
+// Positions in the receipt forms' pay-method list.
+constexpr int kCashMethod = 2;      // "CSH"
+constexpr int kEftposMethod = 4;    // "EF"
+
+} // namespace
+
+PaymentPosted postCounterPayment(db::Connection& connection, const CounterPayment& payment)
+{
+    const QString invoiceNo = payment.invoiceNo.trimmed();
+    debtors::ReceiptEntry e;
+    e.coyCode = payment.coyCode;
+    e.payer = debtors::Payer::Customer;
+    e.payerCode = payment.cliCode.trimmed();
+    e.invoiceNo = invoiceNo;
+    e.account = payment.incomeAccount.trimmed();
+    e.narrative = QStringLiteral("Payment for Invoice ") + invoiceNo;
+    e.lineDescription = QStringLiteral("Payment for invoice No. ") + invoiceNo;
+    e.payDate = payment.payDate;
+    e.amount = payment.amount;
+    e.tax = customers::companySettings(connection, payment.coyCode).gstInside(payment.amount);
+    e.payMethod = payment.cash ? kCashMethod : kEftposMethod;
+    e.jobNo = payment.jobNo.trimmed();
+    e.rule = debtors::TaxRule::PaymentDialog;
+
+    const debtors::ReceiptPosted posted = debtors::recordReceiptOnce(connection, e);
+    PaymentPosted out;
+    out.ref = posted.ref;
+    out.number = posted.number;
+    switch (posted.result) {
+    case debtors::ReceiptSave::Saved:
+        out.result = PaymentResult::Posted;
+        break;
+    case debtors::ReceiptSave::UnknownPayer:
+        out.result = PaymentResult::UnknownCustomer;
+        break;
+    case debtors::ReceiptSave::UnknownAccount:
+        out.result = PaymentResult::UnknownAccount;
+        break;
+    case debtors::ReceiptSave::NoAmount:
+        out.result = PaymentResult::NoAmount;
+        break;
+    default:
+        out.result = PaymentResult::UnknownInvoice;
+        break;
+    }
+    return out;
+}
+
+QString paymentRefusalText(PaymentResult result)
+{
+    switch (result) {
+    case PaymentResult::Posted:
+        return {};
+    case PaymentResult::UnknownCustomer:
+        return QStringLiteral("The payment was not posted: the invoice's customer is no longer on file.");
+    case PaymentResult::UnknownInvoice:
+        return QStringLiteral("The payment was not posted: the invoice is no longer on file.");
+    case PaymentResult::UnknownAccount:
+        return QStringLiteral("The payment was not posted: the default income account of Company Control is not "
+                              "a ledger account.");
+    case PaymentResult::NoAmount:
+        return QStringLiteral("The payment was not posted: there is no amount to post.");
+    }
+    return {};
+}
+
+sys::Money amountSettled(bool cash, bool accepted, sys::Money amountDue, sys::Money approved)
+{
+    if (!accepted)
+        return {};
+    return cash ? amountDue : approved;
+}
+
+} // namespace pos

@@ -1,0 +1,51 @@
+// The posting of an invoice paid at the counter, in cash or by card: one customer receipt written
+// by the receipt posting of the debtors (the receipt row, its cash-journal line, the invoice's
+// amount paid, the customer's and the job card's totals, the customer's receipt counter), in one
+// write transaction with the counter read and advanced inside it. A payment that throws db::Error
+// has written nothing.
+//
+//     const pos::PaymentPosted r = pos::postCounterPayment(connection, payment);
+//     if (r.result != pos::PaymentResult::Posted) say(pos::paymentRefusalText(r.result));
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "platform/system/Money.h"
+
+namespace db {
+class Connection;
+}
+
+namespace pos {
+
+struct CounterPayment {
+    int coyCode = 0;
+    QString cliCode;        // the receivable's customer
+    QString invoiceNo;      // its invoice number, a whole number
+    QString jobNo;          // its job number; empty when it is for no job card
+    QString incomeAccount;  // the company's default income account
+    QDate payDate;
+    sys::Money amount;
+    bool cash = false;      // paid in cash ("CSH"), else by card ("EF")
+};
+
+enum class PaymentResult { Posted, UnknownCustomer, UnknownInvoice, UnknownAccount, NoAmount };
+
+struct PaymentPosted {
+    PaymentResult result = PaymentResult::Posted;
+    QString ref;          // REF of the receipt (and SRCHCODE of its line)
+    qint64 number = 0;    // the customer's receipt number it took
+};
+
+PaymentPosted postCounterPayment(db::Connection& connection, const CounterPayment& payment);
+
+// Why a payment was refused, for the screen to say.
+QString paymentRefusalText(PaymentResult result);
+
+// What a tender settles of an invoice: nothing unless it was accepted; a cash tender pays the
+// amount due (the change is the customer's, and cash rounding's cents stay with the invoice's
+// receipt); a card tender pays what the terminal approved.
+sys::Money amountSettled(bool cash, bool accepted, sys::Money amountDue, sys::Money approved);
+
+} // namespace pos

@@ -1,0 +1,259 @@
+// What every form does with the keyboard and its layout, driven by real key events: Escape as
+// the form's Cancel or Exit (and as the cross while a record is open), boxes that select their
+// prompt on entry, date boxes that take typing and the arrow keys in any display format, Tab in
+// screen order, and parts that keep their place while hidden.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/ui/DateBoxes.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/LongDateBox.h"
+#include "platform/ui/ScreenLayout.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+class KeysForm : public ui::Form {
+public:
+    KeysForm() : ui::Form(nullptr, QStringLiteral("KeysForm"))
+    {
+        setCloseWarning(QStringLiteral("Save or cancel to exit."));
+        Box = new QLineEdit(QStringLiteral("Name"), this);
+        Other = new QLineEdit(this);
+        Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        connect(Cancel, &QPushButton::clicked, this, [this] {
+            cancelled = true;
+            reject();
+        });
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Box);
+        layout->addWidget(Other);
+        layout->addWidget(Cancel);
+    }
+    bool isEditing() const override { return editing; }
+
+    QLineEdit* Box;
+    QLineEdit* Other;
+    QPushButton* Cancel;
+    bool cancelled = false;
+    bool editing = false;
+};
+
+class ScreenKeysTest : public ::testing::Test {
+protected:
+    // Shows `form` as the active window, as the user sees it.
+    static void showActive(QWidget& form)
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QCoreApplication::processEvents();
+    }
+
+    testing_support::TempFolders folders;
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_F(ScreenKeysTest, EscapeIsTheFormsWayOut)
+{
+    struct Case {
+        const char* name;
+        bool namedButton;   // Cancel is named as the way out
+        bool buttonOn;
+        bool editing;
+        bool escapeCloses;
+        bool closed;
+        bool cancelled;
+        QStringList said;
+    };
+    const QList<Case> cases = {
+        {"a prompt's Cancel", true, true, false, true, true, true, {}},
+        {"no button named: as the cross", false, true, false, true, true, false, {}},
+        {"the way out disabled while a record is open: refused as the cross is", true, false, true, true, false, false,
+         {"Save or cancel to exit."}},
+        {"a record open and no button named", false, true, true, true, false, false, {"Save or cancel to exit."}},
+        {"the program's main window", false, true, false, false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        KeysForm form;
+        if (c.namedButton)
+            form.setEscapeButton(form.Cancel);
+        form.Cancel->setEnabled(c.buttonOn);
+        form.editing = c.editing;
+        form.setEscapeCloses(c.escapeCloses);
+        showActive(form);
+        form.Other->setFocus();
+        // The key goes to the box that has the focus, as a user's does.
+        QTest::keyClick(form.Other, Qt::Key_Escape);
+        EXPECT_EQ(!form.isVisible(), c.closed);
+        EXPECT_EQ(form.cancelled, c.cancelled);
+        if (c.closed) {
+            EXPECT_EQ(form.result(), QDialog::Rejected);
+        }
+        EXPECT_EQ(dialogs.texts(), c.said);
+    }
+}
+
+TEST_F(ScreenKeysTest, ABoxHoldingAPromptSelectsItOnEntryButNotWhenComingBack)
+{
+    KeysForm form;
+    showActive(form);
+    // Entered by the form (as a record form focuses its first box): typing replaces "Name".
+    form.Box->setFocus();
+    QTest::keyClicks(form.Box, "Harbour Marine");
+    EXPECT_EQ(form.Box->text(), "Harbour Marine");
+    // Entered by Tab from the box before.
+    form.Other->setText(QStringLiteral("00"));
+    QTest::keyClick(form.Box, Qt::Key_Tab);
+    ASSERT_TRUE(form.Other->hasFocus());
+    QTest::keyClicks(form.Other, "12");
+    EXPECT_EQ(form.Other->text(), "12");
+    // The window coming back (after a message box) finds the box as it was left: the cursor
+    // where it was, nothing selected.
+    form.Other->setCursorPosition(1);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(form.Other, &back);
+    EXPECT_FALSE(form.Other->hasSelectedText());
+}
+
+TEST_F(ScreenKeysTest, DateBoxesTakeTypingAndTheArrowKeysInEveryFormat)
+{
+    struct Case {
+        QString format;
+        QDate start;
+        QString typed;
+        QDate afterTyping;
+        Qt::Key key;
+        QDate afterKey;
+    };
+    const QList<Case> cases = {
+        // The day's name first: typing and Up go to the day, not to the name.
+        {QStringLiteral("dddd, d MMMM yyyy"), QDate(2028, 2, 20), QStringLiteral("15"), QDate(2028, 2, 15), Qt::Key_Up,
+         QDate(2028, 2, 16)},
+        // Up on the last day of a month goes on to the next month, a leap day too.
+        {QStringLiteral("dddd, d MMMM yyyy"), QDate(2028, 2, 20), QStringLiteral("29"), QDate(2028, 2, 29), Qt::Key_Up,
+         QDate(2028, 3, 1)},
+        {QStringLiteral("d MMMM yyyy"), QDate(2028, 3, 1), QString(), QDate(2028, 3, 1), Qt::Key_Down,
+         QDate(2028, 2, 29)},
+        {QStringLiteral("dd/MM/yyyy"), QDate(2027, 12, 31), QString(), QDate(2027, 12, 31), Qt::Key_Up,
+         QDate(2028, 1, 1)},
+        {QStringLiteral("dd/MM/yyyy"), QDate(2028, 2, 3), QStringLiteral("2"), QDate(2028, 2, 2), Qt::Key_Up,
+         QDate(2028, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format.toStdString() + " " + c.typed.toStdString());
+        KeysForm form;
+        auto* date = new QDateEdit(&form);
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(c.format);
+        date->setDate(c.start);
+        static_cast<QVBoxLayout*>(form.layout())->insertWidget(2, date);
+        ui::tabInScreenOrder(&form);
+        form.runShow();
+        showActive(form);
+        form.Other->setFocus();
+        QTest::keyClick(form.Other, Qt::Key_Tab);
+        ASSERT_TRUE(date->hasFocus());
+        if (!c.typed.isEmpty())
+            QTest::keyClicks(date, c.typed);
+        // At rest the box shows its own format again, with what was typed kept.
+        form.Other->setFocus(Qt::BacktabFocusReason);
+        EXPECT_EQ(date->displayFormat(), c.format);
+        EXPECT_EQ(date->date(), c.afterTyping);
+        EXPECT_EQ(date->text(), c.afterTyping.toString(c.format));
+        // Tabbed into again, the box opens on the day and the arrow steps it.
+        QTest::keyClick(form.Other, Qt::Key_Tab);
+        ASSERT_TRUE(date->hasFocus());
+        QTest::keyClick(date, c.key);
+        EXPECT_EQ(date->date(), c.afterKey);
+    }
+    // The long date box of the reports takes the same keys.
+    KeysForm form;
+    QDateEdit* longBox = ui::longDateEdit(&form);
+    form.layout()->addWidget(longBox);
+    longBox->setDate(QDate(2028, 2, 29));
+    form.runShow();
+    showActive(form);
+    longBox->setFocus();
+    QTest::keyClick(longBox, Qt::Key_Up);
+    EXPECT_EQ(longBox->date(), QDate(2028, 3, 1));
+}
+
+TEST(DateBoxFormat, TheDaysNameGivesWayWhileTyping)
+{
+    EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("dddd, d MMMM yyyy")), "d MMMM yyyy");
+    EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("ddd d/MM/yy")), "d/MM/yy");
+    EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("dddd, MMMM d, yyyy")), "MMMM d, yyyy");
+    EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("dd/MM/yyyy")), "dd/MM/yyyy");
+}
+
+// Widgets made in one order and laid out in another: Tab follows the layout, row by row, a
+// group box as a whole, the buttons at the foot last.
+TEST_F(ScreenKeysTest, TabFollowsTheScreenNotTheOrderTheBoxesWereMade)
+{
+    ui::Form form(nullptr, QStringLiteral("TabForm"));
+    auto* save = new QPushButton(QStringLiteral("Save"), &form);
+    auto* right = new QLineEdit(&form);
+    auto* group = new QGroupBox(QStringLiteral("Tax"), &form);
+    auto* inGroup2 = new QLineEdit(group);
+    auto* inGroup1 = new QLineEdit(group);
+    auto* left = new QLineEdit(&form);
+    auto* below = new QLineEdit(&form);
+    auto* groupLayout = new QFormLayout(group);
+    groupLayout->addRow(QStringLiteral("Number"), inGroup1);
+    groupLayout->addRow(QStringLiteral("Percent"), inGroup2);
+    auto* grid = new QGridLayout;
+    grid->addWidget(below, 1, 0);
+    grid->addWidget(right, 0, 1);
+    grid->addWidget(left, 0, 0);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addLayout(grid);
+    layout->addWidget(group);
+    layout->addWidget(save);
+    ui::tabInScreenOrder(&form);
+    showActive(form);
+    left->setFocus();
+    QList<QWidget*> visited{left};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    EXPECT_EQ(visited, (QList<QWidget*>{left, right, below, inGroup1, inGroup2, save}));
+}
+
+TEST_F(ScreenKeysTest, APartThatKeepsItsPlaceLeavesTheRestWhereItWas)
+{
+    ui::Form form(nullptr, QStringLiteral("PlaceForm"));
+    auto* box = new QLineEdit(&form);
+    auto* list = new QListWidget(&form);
+    auto* button = new QPushButton(QStringLiteral("Add F10"), &form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(box);
+    layout->addWidget(list, 1);
+    layout->addWidget(button);
+    ui::keepPlaceWhenHidden({list});
+    form.resize(400, 300);
+    showActive(form);
+    const QRect boxPlace = box->geometry();
+    const QRect buttonPlace = button->geometry();
+    list->hide();
+    QCoreApplication::processEvents();
+    form.layout()->activate();
+    EXPECT_EQ(box->geometry(), boxPlace);
+    EXPECT_EQ(button->geometry(), buttonPlace);
+}
+
+} // namespace
