@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cashbook/ChqEntryForm.h"
 #include "customers/ClientListForm.h"
 #include "customers/CompanySettings.h"
 #include "invoicing/StockListForm.h"
@@ -91,9 +92,7 @@ TStockOrderForm::TStockOrderForm(QWidget* parent) : ui::DataForm(parent, QString
     mode_->setRule(DetailsGroup, browsingOrder);
     mode_->setRule(OperationsGroup, [this, browsingOrder](S s) { return browsingOrder(s) && !operationsOff_; });
     mode_->setRule(InvoiceBtn, [this](S) { return !noAccounts_; });
-    // Payments are entered in the cash book, which this program does not have yet; tickets for
-    // the lines received come with the label printing of stock orders.
-    mode_->setRule(PayBtn, [](S) { return false; });
+    // Tickets for the lines received come with the label printing of stock orders.
     mode_->setRule(LabelsBtn, [](S) { return false; });
     mode_->setRule(BarLabelsBtn, [](S) { return false; });
     mode_->setRule(InventoryBtn, [this](S) { return !bFromStockHub; });
@@ -919,7 +918,11 @@ void TStockOrderForm::ChargesBtnClick()
 
 void TStockOrderForm::PayBtnClick()
 {
-    // Supplier payments are entered in the cash book's cheque entry, not in this program yet.
+    cashbook::TChqEntryForm payments(this);
+    payments.sActCoy = QString::number(iCoyCode);
+    payments.sRefNo.clear();
+    payments.bExportTotal = false;
+    ui::showModal(payments);
 }
 
 void TStockOrderForm::InvoiceBtnClick()

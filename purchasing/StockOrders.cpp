@@ -600,6 +600,35 @@ OrderLineDeletion deleteStockOrderLine(db::Connection& connection, int coyCode, 
     return OrderLineDeletion::Deleted;
 }
 
+sys::Money appendOrderLines(db::Connection& connection, int coyCode, const QString& orderNo, const QString& suppCode,
+                            const QList<PlainOrderLine>& lines)
+{
+    db::Transaction transaction(connection);
+    const QString number = orderNo.trimmed();
+    const QString key = orderKey(number, coyCode);
+    sys::Money total;
+    for (const PlainOrderLine& line : lines) {
+        const sys::Money amount = line.buyPrice.times(line.units);
+        connection.insert(kOrderLines, {{QStringLiteral("COYCODE"), coyCode},
+                                        {QStringLiteral("SUPPCODE"), suppCode},
+                                        {QStringLiteral("ORDNUM"), number},
+                                        {QStringLiteral("ORDNOCOY"), key},
+                                        {QStringLiteral("STOCKNO"), line.matCode},
+                                        {QStringLiteral("LINEDESC"), line.description},
+                                        {QStringLiteral("LINEUNITS"), line.units.toDouble()},
+                                        {QStringLiteral("UNITCHAR"), line.buyPrice.toDouble()},
+                                        {QStringLiteral("LINEAMT"), money(amount)},
+                                        {QStringLiteral("NETAMT"), money(line.retailPrice)},
+                                        {QStringLiteral("ORDPROV"), 0}});
+        connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSTOCK = ITEMSTOCK + ? WHERE COYCODE = ? AND MATCODE = ?"),
+                        {line.units.toDouble(), coyCode, line.matCode});
+        total += amount;
+    }
+    connection.exec(QStringLiteral("UPDATE STKORDER SET ORDAMOUNT = ORDAMOUNT + ? WHERE ORDCOYNO = ?"), {money(total), key});
+    transaction.commit();
+    return total;
+}
+
 // ---- Receiving goods
 
 WholeReceipt receiveWholeOrder(db::Connection& connection, int coyCode, const QString& orderNo)

@@ -206,6 +206,20 @@ enum class OrderLineDeletion { Deleted, OrderMissing, LineMissing, Placed };
 // than the item has; a line of a negative number gives that number back).
 OrderLineDeletion deleteStockOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId);
 
+// A line written as it is, by the runs that order stock (replenishment, consolidation).
+struct PlainOrderLine {
+    QString matCode;         // STOCKNO
+    QString description;     // LINEDESC
+    sys::Quantity units;     // LINEUNITS
+    sys::Money buyPrice;     // UNITCHAR; LINEAMT = units x buy price
+    sys::Money retailPrice;  // NETAMT
+};
+// Adds the lines to order `orderNo` of supplier `suppCode`, nothing provided yet, raises each
+// line's item's stock on order (ITEMSTOCK) by its units and the order's value by the lines'
+// total, in one transaction. Returns that total. Throws db::Error, writing nothing.
+sys::Money appendOrderLines(db::Connection& connection, int coyCode, const QString& orderNo, const QString& suppCode,
+                            const QList<PlainOrderLine>& lines);
+
 // ---- Receiving goods
 
 enum class Receipt { Received, OrderMissing, Closed, ItemMissing };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "cashbook/ChqEntryForm.h"
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
 #include "debtors/PaymentsForm.h"
@@ -105,7 +106,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, &F::SupplierOperationsBtnClick},
         {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
-        {"Pay suppliers", &F::PaySuppliersBtn, nullptr},
+        {"Pay suppliers", &F::PaySuppliersBtn, &F::PaySuppliersBtnClick},
         {"Bank transactions", &F::BankTransactionsBtn, nullptr},
         {"Balance  sheet", &F::BalanceSheetBtn, nullptr},
         {"Financial reports", &F::FinancialReportsBtn, nullptr},
@@ -340,6 +341,14 @@ void TCBCoyOpsForm::CustomerInvoicesBtnClick()
     form.iCoyCode = iCoyCode;
     form.sClientCode.clear();
     form.sInvNum.clear();
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::PaySuppliersBtnClick()
+{
+    cashbook::TChqEntryForm form(this);
+    form.sActCoy = QString::number(iCoyCode);
+    form.bExportTotal = false;
     ui::showModal(form);
 }
 

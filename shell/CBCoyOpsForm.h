@@ -53,6 +53,7 @@ public:
     // Buttons
     void EFTPOSPaymentsBtnClick();
     void InvoicePaymentsBtnClick();
+    void PaySuppliersBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
     void JobQuotesBtnClick();

@@ -35,6 +35,10 @@
 #include "pricelists/UpdatePricesForm.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/BatchDetailsForm.h"
+#include "purchasing/OrderConsolidation.h"
+#include "purchasing/OrderProcessForm.h"
+#include "purchasing/ReplenishStockForm.h"
+#include "purchasing/RequisitionForm.h"
 #include "purchasing/StockOrderForm.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
@@ -88,7 +92,6 @@ const QList<ButtonGroup> kButtonGroups = {
 const QStringList kLaterButtons = {
     "Multi-item discounts",
     "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Process orders", "Requisitions", "Replenish stock",
     "Items on layby",
 };
 
@@ -270,6 +273,9 @@ void TMaterialsForm::buildLayout()
         {"Update prices", &TMaterialsForm::UpdatePricesBtnClick},
         {"Customer orders", &TMaterialsForm::CustomerOrdersBtnClick},
         {"Supplier orders", &TMaterialsForm::SupplierOrdersBtnClick},
+        {"Requisitions", &TMaterialsForm::RequisitionsBtnClick},
+        {"Process orders", &TMaterialsForm::ProcessOrdersBtnClick},
+        {"Replenish stock", &TMaterialsForm::ReplenishStockBtnClick},
         {"Batch details", &TMaterialsForm::BatchDetailsBtnClick},
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
@@ -913,6 +919,34 @@ void TMaterialsForm::SupplierOrdersBtnClick()
         orders.sSuppCode.clear();
         orders.bFromStockHub = true;
         ui::showModal(orders);
+    });
+}
+
+void TMaterialsForm::RequisitionsBtnClick()
+{
+    keepingItem([&] {
+        purchasing::TRequisitionForm requisitions(this);
+        requisitions.iCoyCode = iCoyCode;
+        ui::showModal(requisitions);
+    });
+}
+
+void TMaterialsForm::ReplenishStockBtnClick()
+{
+    keepingItem([&] {
+        purchasing::TReplenishStockForm replenish(this);
+        replenish.iCoyCode = iCoyCode;
+        ui::showModal(replenish);
+    });
+}
+
+void TMaterialsForm::ProcessOrdersBtnClick()
+{
+    keepingItem([&] {
+        purchasing::TOrderProcessForm process(this);
+        process.iCoyCode = iCoyCode;
+        process.setWindowTitle(purchasing::kProcessOrdersCaption);
+        ui::showModal(process);
     });
 }
 

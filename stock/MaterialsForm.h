@@ -99,6 +99,9 @@ public:
     void UpdatePricesBtnClick();
     void CustomerOrdersBtnClick();
     void SupplierOrdersBtnClick();
+    void RequisitionsBtnClick();
+    void ProcessOrdersBtnClick();
+    void ReplenishStockBtnClick();
     void BatchDetailsBtnClick();
     // The label choosers for the current item.
     void NoBarCodeBtnClick();

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSet>
 
+#include "cashbook/PaymentPosting.h"
 #include "support/Workers.h"
 #include "tests/cashbook/CashBookFixture.h"
 
@@ -141,6 +142,47 @@ TEST_F(CashBookProcesses, AWorkstationKilledWhileDepositingAndTakingOutLeavesEac
     }
     EXPECT_EQ(count("TRANJOU", "DEPOSITED = 0"), 0);
     expectDepositsWhole();
+}
+
+// Two workstations saving payments on one account at once: no number is used twice, no
+// counter falls behind a number used, and the balance falls by exactly the payments.
+TEST_F(CashBookProcesses, TwoWorkstationsSavePaymentsOnOneAccount)
+{
+    connection->exec("UPDATE CBBNKACT SET LASTCHQ = 100, LASTREFNO = 40");
+    auto a = start("payments", {"15"});
+    auto b = start("payments", {"15"});
+    for (QProcess* p : {a.get(), b.get()}) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    const QStringList numbers = printed(a->readAllStandardOutput(), "PAY") + printed(b->readAllStandardOutput(), "PAY");
+    EXPECT_EQ(numbers.size(), 30);
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 30);
+    EXPECT_EQ(count("CBCHHDR"), 30);
+    EXPECT_EQ(number("SELECT COUNT(DISTINCT TRANNUM) FROM CBBNKTR"), 30);
+    EXPECT_GE(number("SELECT LASTCHQ FROM CBBNKACT"), number("SELECT MAX(TRANNUM) FROM CBCHHDR WHERE PAYTYPE = 'CHQ'"));
+    EXPECT_GE(number("SELECT LASTREFNO FROM CBBNKACT"), number("SELECT MAX(TRANNUM) FROM CBCHHDR WHERE PAYTYPE = 'EDI'"));
+    EXPECT_NEAR(balance(), 1000.00 - 30.00, 0.001);
+    EXPECT_NEAR(number("SELECT SUM(AMOUNT) FROM CBBNKTR"), -30.00, 0.001);
+}
+
+// A workstation killed while it saves and deletes payment lines leaves every line with its
+// journal line, and the header, bank row and balance agreeing with the lines.
+TEST_F(CashBookProcesses, APaymentLineSaveKilledHalfWayLeavesAllOrNothing)
+{
+    const auto numbers = cashbook::reservePaymentNumbers(*connection, kAccount);
+    cashbook::PaymentEntry e{.coyCode = 1, .bankCode = "020100", .acctNo = "1234567-00",
+                             .payType = cashbook::paymentKind::Electronic, .number = numbers->transfer(),
+                             .date = QDate(2028, 2, 29), .payee = "ACME"};
+    ASSERT_EQ(cashbook::addPayment(*connection, e, *numbers), cashbook::PaymentSave::Saved);
+    auto worker = start("paymentLines", {QString::number(e.number)});
+    killAfter(*worker, "LINE", 25);
+    const double lines = number("SELECT COALESCE(SUM(TOT_AMT), 0) FROM CBCHQDET");
+    EXPECT_NEAR(number("SELECT AMOUNT FROM CBCHHDR"), lines, 0.001);
+    EXPECT_NEAR(number("SELECT AMOUNT FROM CBBNKTR WHERE TRANTYPE = 'CHQ'"), -lines, 0.001);
+    EXPECT_NEAR(balance(), 1000.00 - lines, 0.001);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'CHQ'"), count("CBCHQDET"));
+    EXPECT_EQ(number("SELECT NUMLINES FROM CBCHHDR"), count("CBCHQDET"));
 }
 
 } // namespace

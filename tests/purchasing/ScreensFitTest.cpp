@@ -10,8 +10,14 @@
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/CrDrNotesListForm.h"
 #include "purchasing/InvoiceListForm.h"
+#include "purchasing/OrderProcessForm.h"
+#include "purchasing/ReplenishStockForm.h"
+#include "purchasing/RequisitionForm.h"
+#include "purchasing/RequisitionListForm.h"
+#include "purchasing/RequisitionsDiaForm.h"
 #include "purchasing/SelectSuppCharges.h"
 #include "purchasing/SuppCrDrForm.h"
+#include "purchasing/SupplierReplenishForm.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
 #include "tests/purchasing/PayablesFixture.h"
@@ -49,11 +55,28 @@ TEST_F(ScreensFitTest, EachScreenFitsWithTheLongestNames)
     note.sInvSupCoy = key;
     purchasing::TCrDrNotesListForm notes;
     notes.iCoyCode = 1;
+    purchasing::TRequisitionForm requisitions;
+    requisitions.iCoyCode = 1;
+    purchasing::TRequisitionListForm requisitionList;
+    requisitionList.iCoyCode = 1;
+    purchasing::TRequisitionsDiaForm requisitionReport;
+    requisitionReport.iCoyCode = 1;
+    purchasing::TOrderProcessForm process;
+    process.iCoyCode = 1;
+    purchasing::TReplenishStockForm replenish;
+    replenish.iCoyCode = 1;
+    purchasing::TSupplierReplenishForm rules;
+    rules.iCoyNo = 1;
+    rules.sSuppCode = "ACME";
+    rules.sSuppName = QString(50, 'W');
     const std::pair<ui::Form*, const char*> screens[] = {
         {&maintenance, "supplier-maintenance.png"}, {&suppliers, "supplier-list.png"},
         {&charges, "supplier-charges-list.png"},    {&lines, "supplier-charge-lines.png"},
         {&invoices, "supplier-invoices.png"},       {&note, "supplier-note.png"},
-        {&notes, "supplier-notes-list.png"}};
+        {&notes, "supplier-notes-list.png"},        {&requisitions, "requisitions.png"},
+        {&requisitionList, "requisition-list.png"}, {&requisitionReport, "requisitions-report.png"},
+        {&replenish, "replenish.png"},              {&rules, "replenish-rules.png"},
+        {&process, "process-orders.png"}};
     const QString folder = qEnvironmentVariable("PAYABLES_SCREENSHOTS");
     for (const auto& [form, picture] : screens) {
         SCOPED_TRACE(picture);

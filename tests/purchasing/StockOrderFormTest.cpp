@@ -355,6 +355,16 @@ TEST_F(StockOrderFormTest, FullfilledReceivesTheWholeOrderAfterAQuestion)
     EXPECT_EQ(column(*f->DetailsGrid, "ORDPROV"), (QStringList{"10", "4"}));
 }
 
+// "Pay" opens payment entry on the order's company.
+TEST_F(StockOrderFormTest, PayOpensPaymentEntry)
+{
+    newOrder();
+    auto f = openScreen();
+    ASSERT_TRUE(f->PayBtn->isEnabled());
+    f->PayBtn->click();
+    EXPECT_EQ(dialogs.formsShown(), QStringList{"TChqEntryForm"});
+}
+
 TEST_F(StockOrderFormTest, LinesFromTheCountersSales)
 {
     const QString order = newOrder();

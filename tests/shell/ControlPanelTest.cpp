@@ -197,7 +197,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", "TCBSupplierForm"},
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
-        {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", ""},
+        {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", "TChqEntryForm"},
         {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", ""},
         {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", ""},
         {&TCBCoyOpsForm::FinancialReportsBtn, "Financial reports", ""},

@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include "cashbook/EntryDetails.h"
+#include "cashbook/PaymentPosting.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -110,6 +111,50 @@ ZRC_TEST_WORKER(bankAndTakeOut)
             retried([&] { return cashbook::postEntryChange(*connection, entry, out); });
         }
         std::printf("ROUND %lld\n", static_cast<long long>(round));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// payments FOLDER COUNT: saves COUNT payments to ACME from account 1-020100-1234567-00, cheques
+// and transfers by turns, each with one line of 1.00, printing "PAY n" with each number.
+ZRC_TEST_WORKER(payments)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const int count = arguments.at(1).toInt();
+    for (int i = 0; i < count; ++i) {
+        const bool cheque = i % 2 == 0;
+        const auto numbers = retried([&] { return cashbook::reservePaymentNumbers(*connection, "1-020100-1234567-00"); });
+        cashbook::PaymentEntry e{.coyCode = 1, .bankCode = "020100", .acctNo = "1234567-00",
+                                 .payType = cheque ? cashbook::paymentKind::Cheque : cashbook::paymentKind::Electronic,
+                                 .number = numbers->offered(cheque), .date = QDate(2028, 2, 29), .payee = "ACME"};
+        if (retried([&] { return cashbook::addPayment(*connection, e, *numbers); }) != cashbook::PaymentSave::Saved)
+            return 1;
+        cashbook::PaymentLineEntry line{.account = "6100", .narrative = "Parts", .amount = sys::Money::whole(1)};
+        const auto posted = retried([&] {
+            return cashbook::postPaymentLine(*connection, {1, e.number}, line, {.overdraftAccepted = true});
+        });
+        if (posted.result != cashbook::PaymentPosting::Posted)
+            return 2;
+        std::printf("PAY %lld\n", static_cast<long long>(e.number));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// paymentLines FOLDER NUMBER: until killed, adds a line of 1.00 to payment NUMBER and deletes
+// every other line it added, printing "LINE n" after each.
+ZRC_TEST_WORKER(paymentLines)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const cashbook::PaymentKey key{1, arguments.at(1).toLongLong()};
+    for (qint64 n = 1;; ++n) {
+        cashbook::PaymentLineEntry line{.account = "6100", .narrative = "Parts", .amount = sys::Money::whole(1)};
+        const auto posted =
+            retried([&] { return cashbook::postPaymentLine(*connection, key, line, {.overdraftAccepted = true}); });
+        if (n % 2 == 0)
+            retried([&] { return cashbook::deletePaymentLine(*connection, key, posted.lineId); });
+        std::printf("LINE %lld\n", static_cast<long long>(n));
         std::fflush(stdout);
     }
     return 0;

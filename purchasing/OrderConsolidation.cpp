@@ -1,0 +1,147 @@
+// Customer order lines consolidated into supplier orders.
+#include "purchasing/OrderConsolidation.h"
+
+#include <QHash>
+#include <QList>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/system/Clock.h"
+#include "purchasing/Payables.h"
+#include "purchasing/StockOrders.h"
+
+namespace purchasing {
+
+namespace {
+
+const QString kTakenLine = QStringLiteral("P");
+const QString kSupplierLine = QStringLiteral("S");
+
+// The supplier's own code of the company's item; empty when the item is not found or has none.
+QString supplierItemCode(db::Connection& connection, int coyCode, const QString& matCode)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT BUSCODE FROM MATERIALS WHERE COYCODE = ? AND MATCODE = ?"), {coyCode, matCode})
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
+bool hasOpenClientLines(db::Connection& connection, int coyCode, const QString& suppCode)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT D.STOCKNO FROM STKORDER O, ORDDETAIL D"));
+    q.add(QStringLiteral("WHERE O.COYCODE = ? AND O.SENT = 0 AND O.SUPPCODE = ''"));
+    q.add(QStringLiteral("AND D.ORDNOCOY = O.ORDCOYNO AND D.SUPPCODE = ? AND D.LINEITEM = ''"));
+    q.bind(1, QString::number(coyCode));
+    q.bind(2, suppCode.trimmed());
+    q.open();
+    return !q.eof();
+}
+
+Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode, const QString& suppCode)
+{
+    Consolidation run;
+    db::Transaction transaction(connection);
+    const std::optional<Supplier> supplier = findSupplier(connection, coyCode, suppCode.trimmed());
+    if (!supplier)
+        return run;
+    const QString number = takeStockOrderNo(connection, coyCode);
+    const QString key = orderKey(number, coyCode);
+    const QDate today = sys::today();
+    connection.insert(QStringLiteral("STKORDER"),
+                      {{QStringLiteral("ORDERNO"), number}, {QStringLiteral("SENT"), 0},
+                       {QStringLiteral("CLICODE"), QString()}, {QStringLiteral("CLIENTCOY"), QString()},
+                       {QStringLiteral("COYCODE"), QString::number(coyCode)}, {QStringLiteral("DESC"), kConsolidatedDescription},
+                       {QStringLiteral("SUPPCODE"), supplier->code}, {QStringLiteral("ORDCOYNO"), key},
+                       {QStringLiteral("ORDSUPNO"), orderSupplierKey(number, supplier->code)},
+                       {QStringLiteral("ORDDATE"), today}, {QStringLiteral("DUEDATE"), today.addDays(30)},
+                       {QStringLiteral("ORDAMOUNT"), 0.0}, {QStringLiteral("STATUS"), 0}});
+
+    QStringList clientOrders;
+    {
+        db::Query q(connection);
+        q.add(QStringLiteral("SELECT ORDCOYNO FROM STKORDER"));
+        q.add(QStringLiteral("WHERE COYCODE =:sCoyCode AND SENT =:iSent AND SUPPCODE =:sSuppCode"));
+        q.add(QStringLiteral("ORDER BY %1").arg(db::identity()));
+        q.bind(QStringLiteral("sCoyCode"), QString::number(coyCode));
+        q.bind(QStringLiteral("iSent"), 0);
+        q.bind(QStringLiteral("sSuppCode"), QString());
+        q.open();
+        for (; !q.eof(); q.next())
+            clientOrders << q.asString(QStringLiteral("ORDCOYNO")).trimmed();
+    }
+    QHash<QString, qint64> lineOfCode;  // the new order's line of each code
+    for (const QString& clientKey : clientOrders) {
+        struct OpenLine {
+            qint64 id;
+            QString stockNo, desc;
+            double units, provided, unitCharge;
+            sys::Money amount, net;
+        };
+        QList<OpenLine> open;
+        {
+            db::Query q(connection);
+            q.add(QStringLiteral("SELECT * FROM ORDDETAIL"));
+            q.add(QStringLiteral("WHERE ORDNOCOY =:sOrdNoCoy AND SUPPCODE =:sSuppCode AND LINEITEM =:sLineItem"));
+            q.add(QStringLiteral("ORDER BY %1").arg(db::identity()));
+            q.bind(QStringLiteral("sOrdNoCoy"), clientKey);
+            q.bind(QStringLiteral("sSuppCode"), supplier->code);
+            q.bind(QStringLiteral("sLineItem"), QString());
+            q.open();
+            for (; !q.eof(); q.next())
+                open.append({q.recordId(), q.asString(QStringLiteral("STOCKNO")).trimmed(),
+                             q.asString(QStringLiteral("LINEDESC")), q.asDouble(QStringLiteral("LINEUNITS")),
+                             q.asDouble(QStringLiteral("ORDPROV")), q.asDouble(QStringLiteral("UNITCHAR")),
+                             q.asMoney(QStringLiteral("LINEAMT")), q.asMoney(QStringLiteral("NETAMT"))});
+        }
+        if (open.isEmpty())
+            continue;
+        for (const OpenLine& line : open) {
+            QString code = supplierItemCode(connection, coyCode, line.stockNo);
+            if (code.isEmpty())
+                code = line.stockNo;
+            if (const auto found = lineOfCode.constFind(code); found != lineOfCode.cend()) {
+                // NETAMT is a price per unit: a merged line keeps it rather than adding it up.
+                connection.exec(QStringLiteral("UPDATE ORDDETAIL SET LINEUNITS = LINEUNITS + ?, LINEAMT = LINEAMT + ?, "
+                                               "ORDPROV = ORDPROV + ? WHERE %1 = ?")
+                                    .arg(db::identity()),
+                                {line.units, line.amount.toDouble(), line.provided, *found});
+            } else {
+                lineOfCode.insert(code, connection.insert(QStringLiteral("ORDDETAIL"),
+                                                          {{QStringLiteral("COYCODE"), coyCode},
+                                                           {QStringLiteral("SUPPCODE"), supplier->code},
+                                                           {QStringLiteral("ORDNOCOY"), key},
+                                                           {QStringLiteral("ORDNUM"), number},
+                                                           {QStringLiteral("STOCKNO"), code},
+                                                           {QStringLiteral("LINEDESC"), line.desc},
+                                                           {QStringLiteral("LINEUNITS"), line.units},
+                                                           {QStringLiteral("LINEAMT"), line.amount.toDouble()},
+                                                           {QStringLiteral("ORDPROV"), line.provided},
+                                                           {QStringLiteral("NETAMT"), line.net.toDouble()},
+                                                           {QStringLiteral("UNITCHAR"), line.unitCharge},
+                                                           {QStringLiteral("LINEITEM"), kSupplierLine}}));
+            }
+            db::updateRow(connection, QStringLiteral("ORDDETAIL"), line.id, {{QStringLiteral("LINEITEM"), kTakenLine}});
+            run.amount += line.amount;
+            ++run.linesTaken;
+        }
+        const int stillOpen = connection
+                                  .scalar(QStringLiteral("SELECT COUNT(*) FROM ORDDETAIL WHERE ORDNOCOY = ? AND LINEITEM = ?"),
+                                          {clientKey, QString()})
+                                  .toInt();
+        if (stillOpen == 0) {
+            connection.exec(QStringLiteral("UPDATE STKORDER SET SENT = 1 WHERE ORDCOYNO = ?"), {clientKey});
+            ++run.ordersPlaced;
+        }
+    }
+    connection.exec(QStringLiteral("UPDATE STKORDER SET ORDAMOUNT = ORDAMOUNT + ? WHERE ORDCOYNO = ?"),
+                    {run.amount.toDouble(), key});
+    run.orderNo = number;
+    transaction.commit();
+    return run;
+}
+
+} // namespace purchasing

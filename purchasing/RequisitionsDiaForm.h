@@ -1,0 +1,24 @@
+// TRequisitionsDiaForm ("Requisitions report for : " + business): the two dates of the report
+// of requisitions, previewed or printed.
+//
+// Use:
+//     purchasing::TRequisitionsDiaForm dialog(this);
+//     dialog.iCoyCode = coy;
+//     ui::showModal(dialog);
+#pragma once
+
+#include "platform/ui/ReportDialog.h"
+
+namespace purchasing {
+
+class TRequisitionsDiaForm : public ui::ReportDialog {
+public:
+    explicit TRequisitionsDiaForm(QWidget* parent = nullptr);
+
+    report::Document build() override;
+
+protected:
+    bool mayRun(Run) override;
+};
+
+} // namespace purchasing

@@ -1,0 +1,138 @@
+// The payment entry screen as the user meets it: the numbers reserved on Add and handed back on
+// Cancel, the payee labels, the number check, lines entered through the line dialog, the lock,
+// the refusal to leave while adding, and opening-balance mode.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "cashbook/ChqDetailsForm.h"
+#include "cashbook/ChqEntryForm.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/cashbook/CashBookFixture.h"
+
+namespace cashbook_tests {
+namespace {
+
+using namespace cashbook;
+
+class PaymentEntryScreen : public CashBookTest {
+protected:
+    void SetUp() override
+    {
+        CashBookTest::SetUp();
+        connection->exec("UPDATE CBBNKACT SET LASTCHQ = 100, LASTREFNO = 40");
+    }
+    std::unique_ptr<TChqEntryForm> open()
+    {
+        auto f = std::make_unique<TChqEntryForm>();
+        f->sActCoy = "1";
+        f->runShow();
+        return f;
+    }
+    std::pair<qint64, qint64> counters()
+    {
+        return {qint64(number("SELECT LASTCHQ FROM CBBNKACT")), qint64(number("SELECT LASTREFNO FROM CBBNKACT"))};
+    }
+    // The line dialog answered as the user would fill it: the next amount typed on `account`.
+    void answerLines(const QString& account, QStringList amounts)
+    {
+        auto left = std::make_shared<QStringList>(amounts);
+        dialogs.onForm<TChqDetailsForm>([account, left](TChqDetailsForm& line) {
+            line.PurposeEdit->setText(account);
+            line.DetAmtEdit->setText(left->takeFirst());
+            line.SaveDetBtnClick();
+            return line.result();
+        });
+    }
+};
+
+TEST_F(PaymentEntryScreen, AddCancelAndSaveFollowTheCounters)
+{
+    auto f = open();
+    EXPECT_EQ(f->windowTitle(), "Cheque/Payment entry for : Harbour Marine");
+    EXPECT_EQ(f->StatusLabel->text(), "Browsing cheques.");
+    f->AddBtnClick();
+    EXPECT_EQ(f->StatusLabel->text(), "Creating new cheque.");
+    EXPECT_EQ(counters(), std::pair(qint64(101), qint64(41)));
+    EXPECT_TRUE(f->TransferRadio->isChecked());
+    EXPECT_EQ(f->ChequeNoEdit->text(), "41");
+    EXPECT_FALSE(f->runClose());
+    EXPECT_TRUE(dialogs.saw("Must save or cancel before exiting!"));
+    f->CancelBtnClick();
+    EXPECT_EQ(counters(), std::pair(qint64(100), qint64(41)));
+
+    connection->exec("UPDATE CBBNKACT SET LASTREFNO = 40");
+    f->AddBtnClick();
+    f->ChequeRadio->click();
+    EXPECT_EQ(f->ChequeNoEdit->text(), "101");
+    f->SupplierEdit->setText("NOGST");
+    EXPECT_EQ(f->SupplierLabel->text(), "Hobby Welding is not G.S.T. registered.");
+    EXPECT_FALSE(f->bHasGST);
+    f->SupplierEdit->setText("ACME");
+    EXPECT_EQ(f->SupplierLabel->text(), "Acme Marine Supplies");
+    f->SaveBtnClick();
+    EXPECT_TRUE(f->bHdrSaved);
+    EXPECT_EQ(counters(), std::pair(qint64(101), qint64(40)));
+    EXPECT_EQ(f->shownNumber(), 101);
+    EXPECT_EQ(f->StatusLabel->text(), "Browsing cheques.");
+
+    answerLines("6100", {"100"});
+    f->AddLineBtnClick();
+    EXPECT_EQ(f->AmountEdit->text(), "100.00");
+    EXPECT_EQ(f->GSTEdit->text(), "13.04");
+    EXPECT_EQ(f->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(balance(), 900.00);
+
+    // A number any bank row carries is refused.
+    f->AddBtnClick();
+    f->ChequeNoEdit->setText("101");
+    EXPECT_EQ(f->NumberNote->text(), "This transaction number is in use.. enter another.");
+    EXPECT_FALSE(f->SaveBtn->isEnabled());
+    f->ChequeNoEdit->setText("150");
+    f->ChequeRadio->setChecked(true);
+    f->SupplierEdit->clear();
+    EXPECT_EQ(f->SupplierLabel->text(), "Miscellaneous supplier.");
+    f->SaveBtnClick();
+    EXPECT_EQ(counters().first, 150);
+    EXPECT_EQ(text("SELECT CHQSUPLNK FROM CBCHHDR WHERE TRANNUM = 150"), "150-MISC-1");
+
+    // A locked payment takes no line.
+    connection->exec("UPDATE CBCHHDR SET GSTCALC = 1 WHERE TRANNUM = 101");
+    f->showPayment(101);
+    EXPECT_EQ(f->Label18->text(), "G.S.T. calculated.");
+    EXPECT_FALSE(f->AddLineBtn->isEnabled());
+    EXPECT_FALSE(f->DeleteLineBtn->isEnabled());
+}
+
+TEST_F(PaymentEntryScreen, DeletingAPaymentAndOpeningBalanceMode)
+{
+    auto f = open();
+    f->bExportTotal = true;
+    f->sBankCode = "020100";
+    f->sBankAcct = "1234567-00";
+    f->runActivate();
+    f->AddBtnClick();
+    f->SupplierEdit->setText("ACME");
+    f->SaveBtnClick();
+    answerLines("6100", {"100", "20"});
+    f->AddLineBtnClick();
+    f->AddLineBtnClick();
+    EXPECT_EQ(f->fGrandTotal, m(120));
+    f->DeleteLineBtnClick();
+    EXPECT_EQ(f->fGrandTotal, m(20));
+    EXPECT_EQ(balance(), 1000.00);
+    f->UpdateBalanceBtnClick();
+    EXPECT_EQ(f->ChequeTotal, f->fGrandTotal);
+
+    auto g = open();
+    g->DeleteBtnClick();
+    EXPECT_EQ(count("CBCHHDR"), 0);
+    EXPECT_EQ(g->shownNumber(), 0);
+}
+
+} // namespace
+} // namespace cashbook_tests
