@@ -78,8 +78,8 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
         struct OpenLine {
             qint64 id;
             QString stockNo, desc;
-            double units, provided, unitCharge;
-            sys::Money amount, net;
+            double units, provided;
+            sys::Money unitCharge, amount, net;
         };
         QList<OpenLine> open;
         {
@@ -94,7 +94,7 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
             for (; !q.eof(); q.next())
                 open.append({q.recordId(), q.asString(QStringLiteral("STOCKNO")).trimmed(),
                              q.asString(QStringLiteral("LINEDESC")), q.asDouble(QStringLiteral("LINEUNITS")),
-                             q.asDouble(QStringLiteral("ORDPROV")), q.asDouble(QStringLiteral("UNITCHAR")),
+                             q.asDouble(QStringLiteral("ORDPROV")), q.asMoney(QStringLiteral("UNITCHAR")),
                              q.asMoney(QStringLiteral("LINEAMT")), q.asMoney(QStringLiteral("NETAMT"))});
         }
         if (open.isEmpty())
@@ -121,7 +121,7 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
                                                            {QStringLiteral("LINEAMT"), line.amount.toDouble()},
                                                            {QStringLiteral("ORDPROV"), line.provided},
                                                            {QStringLiteral("NETAMT"), line.net.toDouble()},
-                                                           {QStringLiteral("UNITCHAR"), line.unitCharge},
+                                                           {QStringLiteral("UNITCHAR"), line.unitCharge.toDouble()},
                                                            {QStringLiteral("LINEITEM"), kSupplierLine}}));
             }
             db::updateRow(connection, QStringLiteral("ORDDETAIL"), line.id, {{QStringLiteral("LINEITEM"), kTakenLine}});

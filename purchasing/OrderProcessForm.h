@@ -4,7 +4,6 @@
 // Use:
 //     purchasing::TOrderProcessForm process(this);
 //     process.iCoyCode = coy;
-//     process.setWindowTitle(purchasing::kProcessOrdersCaption);
 //     ui::showModal(process);
 #pragma once
 

@@ -35,7 +35,6 @@
 #include "pricelists/UpdatePricesForm.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/BatchDetailsForm.h"
-#include "purchasing/OrderConsolidation.h"
 #include "purchasing/OrderProcessForm.h"
 #include "purchasing/ReplenishStockForm.h"
 #include "purchasing/RequisitionForm.h"
@@ -945,7 +944,6 @@ void TMaterialsForm::ProcessOrdersBtnClick()
     keepingItem([&] {
         purchasing::TOrderProcessForm process(this);
         process.iCoyCode = iCoyCode;
-        process.setWindowTitle(purchasing::kProcessOrdersCaption);
         ui::showModal(process);
     });
 }
