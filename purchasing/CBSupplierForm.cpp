@@ -33,6 +33,7 @@
 #include "purchasing/SuppRptDiaForm.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierReportForm.h"
+#include "purchasing/SuppRefundForm.h"
 #include "purchasing/SupplierViewForm.h"
 
 namespace purchasing {
@@ -123,7 +124,7 @@ void TCBSupplierForm::buildLayout()
     PayBtn = button(QStringLiteral("Pay suppliers"), nullptr);
     InvoicesBtn = button(QStringLiteral("Invoices"), &F::InvoicesBtnClick);
     OrdersBtn = button(QStringLiteral("Orders"), &F::OrdersBtnClick);
-    RefundsBtn = button(QStringLiteral("Refunds"), nullptr);
+    RefundsBtn = button(QStringLiteral("Refunds"), &F::RefundsBtnClick);
     CrDrBtn = button(QStringLiteral("Credits/Debits"), &F::CrDrBtnClick);
     ListInvoicesBtn = button(QStringLiteral("List invoices"), &F::ListInvoicesBtnClick);
     ListSuppliersBtn = button(QStringLiteral("List suppliers"), &F::ListSuppliersBtnClick);
@@ -494,6 +495,14 @@ void TCBSupplierForm::OrdersBtnClick()
     TStockOrderForm orders(this);
     orders.iCoyCode = iCoyCode;
     ui::showModal(orders);
+}
+
+void TCBSupplierForm::RefundsBtnClick()
+{
+    TSuppRefundForm refunds(this);
+    refunds.iCoyCode = iCoyCode;
+    ui::showModal(refunds);
+    ComputeTotals();
 }
 
 void TCBSupplierForm::CrDrBtnClick()

@@ -72,6 +72,7 @@ public:
     void MaintainBtnClick();
     void InvoicesBtnClick();
     void OrdersBtnClick();
+    void RefundsBtnClick();
     void CrDrBtnClick();
     void ListInvoicesBtnClick();
     void ListSuppliersBtnClick();

@@ -19,6 +19,7 @@
 #include "purchasing/SuppChargesForm.h"
 #include "purchasing/SuppRptDiaForm.h"
 #include "purchasing/SupplierChargesForm.h"
+#include "purchasing/SuppRefundForm.h"
 #include "purchasing/SupplierReportForm.h"
 #include "purchasing/SupplierTotals.h"
 #include "purchasing/SupplierViewForm.h"
@@ -193,6 +194,10 @@ TEST_F(SupplierCentreTest, ButtonsOpenTheirScreensOnTheSelectedSupplier)
         seen << QString("reports %1").arg(r.iCoyCode);
         return 0;
     });
+    dialogs.onForm<purchasing::TSuppRefundForm>([&](purchasing::TSuppRefundForm& r) {
+        seen << QString("refunds %1").arg(r.iCoyCode);
+        return 0;
+    });
     dialogs.onForm<purchasing::TStockOrderForm>([&](purchasing::TStockOrderForm& o) {
         seen << "orders " + o.sSuppCode;
         return 0;
@@ -208,9 +213,11 @@ TEST_F(SupplierCentreTest, ButtonsOpenTheirScreensOnTheSelectedSupplier)
     f->OrdersBtn->click();
     f->InvReportsBtn->click();
     f->MaintainBtn->click();
+    f->RefundsBtn->click();
     EXPECT_EQ(seen, (QStringList{"notes 1-ACME 1 Maintain credits and debits from : Acme Marine Supplies",
                                  "invoices 1-ACME 0", "charges ACME ", "charges ACME A1",
-                                 "suppliers 1 View Suppliers for : Harbour Marine", "orders ", "reports 1", "maintain 1-ACME"}));
+                                 "suppliers 1 View Suppliers for : Harbour Marine", "orders ", "reports 1", "maintain 1-ACME",
+                                 "refunds 1"}));
     // After a save the list is reloaded by name in the current direction, its first row selected.
     EXPECT_EQ(f->SelectedEdit->text(), "Hobby Welding");
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
@@ -225,7 +232,7 @@ TEST_F(SupplierCentreTest, ButtonsOpenTheirScreensOnTheSelectedSupplier)
     // A double-click on an empty pane opens nothing; the screens not in the program are disabled.
     f->InvoiceGridDblClick();
     EXPECT_TRUE(seen.isEmpty());
-    for (QPushButton* b : {f->PayBtn, f->RefundsBtn, f->CourierBtn})
+    for (QPushButton* b : {f->PayBtn, f->CourierBtn})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 }
 
