@@ -190,6 +190,10 @@ TSuppRefundForm::TSuppRefundForm(QWidget* parent)
         buttons->addWidget(b);
     buttons->addWidget(new QLabel(QStringLiteral("F1 - Help"), this));
 
+    // Long names and descriptions are cut at the screen's edge rather than widening it.
+    for (QLabel* l : {SupplierLabel, SearchLabel, InvoiceLabel, AcctLabel, DeptLabel})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(supplierRow);
     layout->addWidget(search);

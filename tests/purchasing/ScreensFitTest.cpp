@@ -17,6 +17,8 @@
 #include "purchasing/RequisitionsDiaForm.h"
 #include "purchasing/SelectSuppCharges.h"
 #include "purchasing/SuppCrDrForm.h"
+#include "purchasing/SuppRefundForm.h"
+#include "purchasing/SupplierRefunds.h"
 #include "purchasing/SupplierReplenishForm.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
@@ -36,6 +38,10 @@ TEST_F(ScreensFitTest, EachScreenFitsWithTheLongestNames)
     addLine(key, "6200", 1234567.89);
     purchasing::addSupplierNote(*connection, {.chargeKey = key, .amount = sys::Money::whole(5), .business = sys::Money::whole(5),
                                               .description = QString(240, 'x')});
+
+    purchasing::addRefund(*connection, 1, "1-ACME",
+                          {.invoiceNo = "INV123456789012", .account = "6200", .amount = sys::Money::whole(1234567),
+                           .date = QDate(2024, 2, 29), .narrative = QString(100, 'r'), .payMethod = "EF"});
 
     purchasing::TAddEditSuppForm maintenance;
     maintenance.iCoyCode = 1;
@@ -69,6 +75,8 @@ TEST_F(ScreensFitTest, EachScreenFitsWithTheLongestNames)
     rules.iCoyNo = 1;
     rules.sSuppCode = "ACME";
     rules.sSuppName = QString(50, 'W');
+    purchasing::TSuppRefundForm refunds;
+    refunds.iCoyCode = 1;
     const std::pair<ui::Form*, const char*> screens[] = {
         {&maintenance, "supplier-maintenance.png"}, {&suppliers, "supplier-list.png"},
         {&charges, "supplier-charges-list.png"},    {&lines, "supplier-charge-lines.png"},
@@ -76,7 +84,7 @@ TEST_F(ScreensFitTest, EachScreenFitsWithTheLongestNames)
         {&notes, "supplier-notes-list.png"},        {&requisitions, "requisitions.png"},
         {&requisitionList, "requisition-list.png"}, {&requisitionReport, "requisitions-report.png"},
         {&replenish, "replenish.png"},              {&rules, "replenish-rules.png"},
-        {&process, "process-orders.png"}};
+        {&process, "process-orders.png"},           {&refunds, "supplier-refunds.png"}};
     const QString folder = qEnvironmentVariable("PAYABLES_SCREENSHOTS");
     for (const auto& [form, picture] : screens) {
         SCOPED_TRACE(picture);
