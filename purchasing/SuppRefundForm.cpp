@@ -149,6 +149,8 @@ TSuppRefundForm::TSuppRefundForm(QWidget* parent)
     eg->addWidget(new QLabel(QStringLiteral("Descr :"), entry), 5, 0);
     eg->addWidget(DescEdit, 5, 1, 1, 5);
     eg->setColumnStretch(5, 1);
+    // The box being typed in stands out.
+    entry->setStyleSheet(QStringLiteral("QLineEdit:focus { background: rgb(166, 202, 240); }"));
 
     // The supplier's refunds.
     RefundGrid = new ui::DataGrid(this);
@@ -166,6 +168,11 @@ TSuppRefundForm::TSuppRefundForm(QWidget* parent)
             ShowRefund();
     });
     RefundGrid->setMinimumHeight(140);
+    // Every other refund sky blue, so a long list reads across.
+    QPalette rows = RefundGrid->palette();
+    rows.setColor(QPalette::AlternateBase, kSkyBlue);
+    RefundGrid->setPalette(rows);
+    RefundGrid->setAlternatingRowColors(true);
     RefundNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) {
         if (!mode_->browsing())
             return;

@@ -43,6 +43,9 @@ TEST_F(ScreensFitTest, EachScreenFitsWithTheLongestNames)
                           {.invoiceNo = "INV123456789012", .account = "6200", .amount = sys::Money::whole(1234567),
                            .date = QDate(2024, 2, 29), .narrative = QString(100, 'r'), .payMethod = "EF"});
 
+    purchasing::addRefund(*connection, 1, "1-ACME", {.invoiceNo = "INV123456789012", .account = "4000",
+                                                     .amount = sys::Money::whole(12), .date = QDate(2024, 3, 1)});
+
     purchasing::TAddEditSuppForm maintenance;
     maintenance.iCoyCode = 1;
     purchasing::TSupplierViewForm suppliers;
