@@ -344,6 +344,22 @@ TEST_F(RequisitionsTest, AWriteThatFailsPartWayChangesNothing)
         EXPECT_EQ(onHand("PUMP"), 2);
         EXPECT_EQ(onHand("ROPE"), 0);
     }
+    // On the screen the staff are told, and the line stays theirs to save again.
+    auto f = openScreen();
+    ASSERT_EQ(f->ReqNoEdit->text(), req);
+    f->AddLineBtn->click();
+    testing_support::failWrites(*connection, "MATERIALS", "UPDATE");
+    dialogs.clear();
+    typeLine(*f, "ROPE", "2");
+    testing_support::allowWrites(*connection, "MATERIALS", "UPDATE");
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Save did not succeed.  Try again."}));
+    EXPECT_FALSE(f->LinePanel->isHidden());
+    EXPECT_EQ(count("CBREQDET"), 2);
+    f->SaveLineBtn->click();
+    EXPECT_EQ(count("CBREQDET"), 3);
+    EXPECT_EQ(onHand("ROPE"), -2);
+    f->runClose();
+
     // Nothing is left locked or half-open: the delete goes through once the tables allow it.
     EXPECT_TRUE(deleteRequisition(*connection, 1, req));
     EXPECT_EQ(onHand("TAPE"), 10);
