@@ -7,6 +7,8 @@
 // The other workstations are workers/StockOrderWorkers.cpp.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -32,6 +34,25 @@ protected:
                 lines << QString::fromLatin1(line.trimmed());
         return lines;
     }
+    // Waits for each worker to finish well and adds the numbers it printed to `numbers`.
+    static void addPrinted(std::initializer_list<QProcess*> workers, QStringList& numbers)
+    {
+        for (QProcess* p : workers) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+            numbers += printed(*p);
+        }
+    }
+    // Lets the worker finish `lines` pieces of work, then kills it in the middle of the next.
+    static bool killAfter(QProcess& worker, int lines)
+    {
+        int done = 0;
+        while (done < lines && worker.waitForReadyRead(60000))
+            done += printed(worker).size();
+        worker.kill();
+        worker.waitForFinished();
+        return done >= lines;
+    }
 };
 
 TEST_F(StockOrderProcesses, TwoWorkstationsNeverTakeOneNumber)
@@ -46,11 +67,7 @@ TEST_F(StockOrderProcesses, TwoWorkstationsNeverTakeOneNumber)
     QStringList numbers;
     for (int i = 0; i < kEach; ++i)
         numbers << newOrder("BOLTS");
-    for (QProcess* p : {&screen, &customers}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
-        numbers += printed(*p);
-    }
+    addPrinted({&screen, &customers}, numbers);
     EXPECT_FALSE(numbers.contains("-")) << "every order saved";
     EXPECT_EQ(numbers.size(), 3 * kEach);
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
@@ -79,12 +96,7 @@ TEST_F(StockOrderProcesses, AWorkstationKilledWhileReceivingLeavesNoOrderHalfRec
 
     QProcess worker;
     testing_support::startWorker(worker, "receiveOrders", {folder, "1", QString::number(kOrders)});
-    int received = 0;
-    while (received < 3 && worker.waitForReadyRead(60000))
-        received += printed(worker).size();
-    ASSERT_GE(received, 3);
-    worker.kill();
-    worker.waitForFinished();
+    ASSERT_TRUE(killAfter(worker, 3));
 
     const int closed = count("STKORDER", "STATUS = 1");
     EXPECT_GE(closed, 3);
@@ -126,11 +138,7 @@ TEST_F(StockOrderProcesses, OrdersRunsAndRequisitionsNeverTakeOneNumber)
             requisitions.CancelBtn->click();
     }
     requisitions.runClose();
-    for (QProcess* p : {&screen, &runs}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
-        numbers += printed(*p);
-    }
+    addPrinted({&screen, &runs}, numbers);
     EXPECT_FALSE(numbers.contains("-")) << "every order, run and requisition saved";
     EXPECT_EQ(numbers.size(), 5 * kEach);
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
@@ -153,12 +161,7 @@ TEST_F(StockOrderProcesses, AWorkstationKilledWhileReplenishingLeavesNoOrderHalf
     }
     QProcess worker;
     testing_support::startWorker(worker, "replenishUntilKilled", {folder});
-    int written = 0;
-    while (written < 3 && worker.waitForReadyRead(60000))
-        written += printed(worker).size();
-    ASSERT_GE(written, 3);
-    worker.kill();
-    worker.waitForFinished();
+    ASSERT_TRUE(killAfter(worker, 3));
 
     const int orders = count("STKORDER");
     EXPECT_GE(orders, 3);
