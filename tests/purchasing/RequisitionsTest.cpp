@@ -10,6 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+#include <vector>
+
+#include "platform/db/RowById.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
@@ -22,6 +26,7 @@
 #include "purchasing/Requisitions.h"
 #include "purchasing/RequisitionsDiaForm.h"
 #include "stock/MaterialsForm.h"
+#include "support/TestFolders.h"
 #include "tests/purchasing/StockOrdersFixture.h"
 
 namespace purchasing_tests {
@@ -287,6 +292,79 @@ TEST_F(RequisitionsTest, ThePrintedRequisitionAndTheReportBetweenTwoDates)
     dialog.PreviewBtnClick();
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "No requisitions between those dates."}));
     EXPECT_FALSE(report::Preview::isOpen("Requisitions"));
+}
+
+TEST_F(RequisitionsTest, AWriteThatFailsPartWayChangesNothing)
+{
+    using namespace purchasing;
+    const QString req = takeRequisitionNo(*connection, 1);
+    ASSERT_EQ(saveRequisition(*connection, 1, req, {"Sam Smith", "Workshop use", QDate(2028, 2, 29), true}, true),
+              RequisitionSave::Saved);
+    const qint64 tape = saveRequisitionLine(*connection, 1, req, 0, {"TAPE", sys::Quantity::whole(3)}).id;
+    const qint64 pump = saveRequisitionLine(*connection, 1, req, 0, {"PUMP", sys::Quantity::whole(1)}).id;
+    ASSERT_EQ(onHand("TAPE"), 7);
+    ASSERT_EQ(onHand("PUMP"), 2);
+
+    // Each write meets a table that refuses it after its first rows are written: the
+    // requisition, its lines and the stock on hand stay as they were.
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* op;
+        const char* when;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases{
+        {"a new line whose item cannot be drawn down", "MATERIALS", "UPDATE", "",
+         [&] { saveRequisitionLine(*connection, 1, req, 0, {"ROPE", sys::Quantity::whole(2)}); }},
+        {"a line moved to an item that cannot be drawn down", "MATERIALS", "UPDATE", "NEW.MATCODE = 'ROPE'",
+         [&] { saveRequisitionLine(*connection, 1, req, tape, {"ROPE", sys::Quantity::whole(4)}); }},
+        {"a line deleted whose stock cannot go back", "MATERIALS", "UPDATE", "",
+         [&] { deleteRequisitionLine(*connection, 1, req, pump); }},
+        {"a line that cannot be deleted", "CBREQDET", "DELETE", "",
+         [&] { deleteRequisitionLine(*connection, 1, req, pump); }},
+        {"a requisition whose second line cannot be deleted", "CBREQDET", "DELETE", "OLD.MATCODE = 'PUMP'",
+         [&] { deleteRequisition(*connection, 1, req); }},
+        {"a requisition that cannot be deleted after its lines", "CBREQUISITION", "DELETE", "",
+         [&] { deleteRequisition(*connection, 1, req); }},
+        {"draw-down unticked while stock cannot go back", "MATERIALS", "UPDATE", "NEW.MATCODE = 'PUMP'",
+         [&] { saveRequisition(*connection, 1, req, {"Sam Smith", "Workshop use", QDate(2028, 2, 29), false}, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::failWrites(*connection, c.table, c.op, c.when);
+        EXPECT_ANY_THROW(c.write());
+        testing_support::allowWrites(*connection, c.table, c.op);
+        EXPECT_EQ(count("CBREQUISITION"), 1);
+        EXPECT_EQ(number("SELECT DRAWDOWN FROM CBREQUISITION"), 1);
+        EXPECT_EQ(text("SELECT MATCODE FROM CBREQDET WHERE " + db::identity() + " = ?", {tape}), "TAPE");
+        EXPECT_EQ(number("SELECT QUANTITY FROM CBREQDET WHERE " + db::identity() + " = ?", {tape}), 3);
+        EXPECT_EQ(count("CBREQDET"), 2);
+        EXPECT_EQ(onHand("TAPE"), 7);
+        EXPECT_EQ(onHand("PUMP"), 2);
+        EXPECT_EQ(onHand("ROPE"), 0);
+    }
+    // On the screen the staff are told, and the line stays theirs to save again.
+    auto f = openScreen();
+    ASSERT_EQ(f->ReqNoEdit->text(), req);
+    f->AddLineBtn->click();
+    testing_support::failWrites(*connection, "MATERIALS", "UPDATE");
+    dialogs.clear();
+    typeLine(*f, "ROPE", "2");
+    testing_support::allowWrites(*connection, "MATERIALS", "UPDATE");
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Save did not succeed.  Try again."}));
+    EXPECT_FALSE(f->LinePanel->isHidden());
+    EXPECT_EQ(count("CBREQDET"), 2);
+    f->SaveLineBtn->click();
+    EXPECT_EQ(count("CBREQDET"), 3);
+    EXPECT_EQ(onHand("ROPE"), -2);
+    f->runClose();
+
+    // Nothing is left locked or half-open: the delete goes through once the tables allow it.
+    EXPECT_TRUE(deleteRequisition(*connection, 1, req));
+    EXPECT_EQ(onHand("TAPE"), 10);
+    EXPECT_EQ(onHand("PUMP"), 3);
+    EXPECT_EQ(count("CBREQDET"), 0);
 }
 
 TEST_F(RequisitionsTest, OpenedFromTheStockHub)
