@@ -30,7 +30,7 @@ report::Document TChequePrintForm::build(db::Connection& connection) const
     cheque->add(QStringLiteral("WHERE H.COYCODE =:sCoyCode"));
     cheque->add(QStringLiteral("AND H.TRANNUM =:sChequeNo"));
     cheque->bind(QStringLiteral("sCoyCode"), sCoyCode.trimmed());
-    cheque->bind(QStringLiteral("sChequeNo"), sChequeNo.trimmed().toDouble());
+    cheque->bind(QStringLiteral("sChequeNo"), sChequeNo.trimmed().toLongLong());
     cheque->open();
 
     const int coy = sCoyCode.trimmed().toInt();

@@ -21,7 +21,7 @@ report::Document TChequeReportForm::build(db::Connection& connection) const
     payments->add(QStringLiteral("WHERE H.COYCODE =:sCoyCode"));
     if (single) {
         payments->add(QStringLiteral("AND H.TRANNUM =:sChequeNo"));
-        payments->bind(QStringLiteral("sChequeNo"), sChequeNo.trimmed().toDouble());
+        payments->bind(QStringLiteral("sChequeNo"), sChequeNo.trimmed().toLongLong());
     } else {
         if (!sSupplier.trimmed().isEmpty()) {
             payments->add(QStringLiteral("AND H.SUPPLIER =:sSupplier"));

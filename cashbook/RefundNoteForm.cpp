@@ -56,7 +56,7 @@ report::Document TRefundNoteForm::build(db::Connection& connection) const
     refund.add(QStringLiteral("AND D.CHQBNKCOY = H.CHQBNKCOY AND D.INVOICENO =:sInvNum"));
     refund.bind(QStringLiteral("sCoyCode"), coy);
     refund.bind(QStringLiteral("sCliCode"), sCliCode.trimmed());
-    refund.bind(QStringLiteral("iTranNum"), sChequeNo.trimmed().toDouble());
+    refund.bind(QStringLiteral("iTranNum"), sChequeNo.trimmed().toLongLong());
     refund.bind(QStringLiteral("sInvNum"), sInvNum.trimmed());
     refund.open();
     const sys::Money refundAmount = refund.eof() ? sys::Money() : refund.asMoney(QStringLiteral("AMOUNT"));
