@@ -245,10 +245,6 @@ void TPaymentsForm::buildLayout()
     connect(InvoiceListBtn, &QToolButton::clicked, this, [this] { InvoiceListBtnClick(); });
     connect(AccountListBtn, &QToolButton::clicked, this, [this] { AccountListBtnClick(); });
     connect(PayMethodCombo, &QComboBox::activated, this, [this] { PayMethodComboChange(); });
-    // The pay-method list and the date box keep F4 (and the other keys) for their own pop-ups;
-    // here the form's keys act as its buttons whichever box has the focus.
-    PayMethodCombo->installEventFilter(this);
-    DateEdit->installEventFilter(this);
 
     auto* entry = new QGridLayout(EntryPanel);
     int r = 0;
@@ -1254,18 +1250,6 @@ void TPaymentsForm::keyPressEvent(QKeyEvent* event)
         }
     }
     ui::DataForm::keyPressEvent(event);
-}
-
-bool TPaymentsForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == PayMethodCombo || watched == DateEdit)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::NoModifier && hasFunctionKey(key->key())) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return ui::DataForm::eventFilter(watched, event);
 }
 
 } // namespace debtors

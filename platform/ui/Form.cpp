@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -323,6 +324,17 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (auto* date = qobject_cast<QDateTimeEdit*>(watched); date && handleDateBoxEvent(date, event))
         return true;
+    // A list or a date box keeps F4 for its own pop-up; a function key the form shows acts as
+    // its button whichever box has the focus.
+    if (event->type() == QEvent::KeyPress
+        && (qobject_cast<QComboBox*>(watched) || qobject_cast<QDateTimeEdit*>(watched))) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F35 && key->modifiers() == Qt::NoModifier
+            && hasFunctionKey(key->key())) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn)
         selectOnEntry(watched, static_cast<QFocusEvent*>(event)->reason());
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
@@ -364,7 +376,7 @@ void Form::watchEditBoxes()
 {
     const QList<QWidget*> widgets = findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
-        if (isEditBox(widget))
+        if (isEditBox(widget) || qobject_cast<QComboBox*>(widget))
             widget->installEventFilter(this);
     }
 }

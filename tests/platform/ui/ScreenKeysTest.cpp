@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -105,6 +106,41 @@ TEST_F(ScreenKeysTest, EscapeIsTheFormsWayOut)
         }
         EXPECT_EQ(dialogs.texts(), c.said);
     }
+}
+
+TEST_F(ScreenKeysTest, AFunctionKeyActsAsItsButtonFromAListOrADateBox)
+{
+    // A list and a date box keep F4 for their own pop-ups; the form's F4 still saves from them,
+    // and a key the form does not show stays with the box.
+    KeysForm form;
+    auto* list = new QComboBox(&form);
+    list->addItems({QStringLiteral("Cash"), QStringLiteral("Cheque")});
+    auto* date = new QDateEdit(&form);
+    date->setCalendarPopup(true);
+    auto* save = new QPushButton(QStringLiteral("Save F4"), &form);
+    int saved = 0;
+    QObject::connect(save, &QPushButton::clicked, &form, [&saved] { ++saved; });
+    form.layout()->addWidget(list);
+    form.layout()->addWidget(date);
+    form.layout()->addWidget(save);
+    form.setFunctionKeyButton(Qt::Key_F4, save);
+    showActive(form);
+    for (QWidget* box : {static_cast<QWidget*>(list), static_cast<QWidget*>(date), static_cast<QWidget*>(form.Box)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        box->setFocus();
+        const int before = saved;
+        QTest::keyClick(box, Qt::Key_F4);
+        EXPECT_EQ(saved, before + 1);
+        EXPECT_FALSE(list->view()->isVisible());
+    }
+    // A disabled Save: F4 does nothing, and the list does not open either.
+    save->setEnabled(false);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F4);
+    EXPECT_EQ(saved, 3);
+    // Keys the form does not show stay with the list.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), 1);
 }
 
 TEST_F(ScreenKeysTest, ABoxHoldingAPromptSelectsItOnEntryButNotWhenComingBack)
