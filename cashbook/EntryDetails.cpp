@@ -197,6 +197,22 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
         return posted;
     };
 
+    if (!change.replacesLine.isEmpty()) {
+        // The single line goes with its entry's change, or stays with it: a counted line stays.
+        const QString coy = coyText(entry.coyCode);
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ? "
+                                             "AND GSTCALC <> 0"),
+                              {coy, change.replacesLine})
+                .toInt()
+            > 0)
+            return refuse(EntryPosting::Locked);
+        if (!change.replacesSplit.isEmpty())
+            connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
+                              {coy, change.replacesSplit});
+        connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                          {coy, change.replacesLine});
+    }
+
     for (const QString& ref : change.receipts)
         if (!depositReceipt(connection, entry.coyCode, ref, *account, lines, entry.ref))
             return refuse(EntryPosting::ReceiptGone, ref);
@@ -252,9 +268,20 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
     }
 
     if (row) {
-        db::updateRow(connection, QStringLiteral("CBBNKTR"), row->id,
-                      {{QStringLiteral("AMOUNT"), posted.after.toDouble()},
-                       {QStringLiteral("CSHACCDET"), totals.lines > 0 ? 1 : 0}});
+        QVariantMap fields{{QStringLiteral("AMOUNT"), posted.after.toDouble()},
+                           {QStringLiteral("CSHACCDET"), totals.lines > 0 ? 1 : 0}};
+        if (newEntry) {
+            // Saved from the bank form: the boxes as they stand, the row now one with details.
+            fields.insert(QStringLiteral("TRANDATE"), newEntry->date);
+            fields.insert(QStringLiteral("REASON"), newEntry->narrative);
+            fields.insert(QStringLiteral("LINKCODE"), newEntry->linkCode);
+            fields.insert(QStringLiteral("PURPOSE"), QString());
+            fields.insert(QStringLiteral("FULLCODE"), fullCode(newEntry->linkCode, newEntry->purpose));
+            fields.insert(QStringLiteral("FULLLINK"), fullLink(account->bankCode, account->acctNo, newEntry->linkCode));
+            if (totals.lines > 0)
+                fields.insert(QStringLiteral("SOURCE"), source::Details);
+        }
+        db::updateRow(connection, QStringLiteral("CBBNKTR"), row->id, fields);
     } else {
         const NewEntry& e = *newEntry;
         connection.insert(QStringLiteral("CBBNKTR"),
