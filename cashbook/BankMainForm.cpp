@@ -915,8 +915,10 @@ QWidget* TBankMainForm::buildOpeningPage()
         return h;
     };
     grid->addWidget(caption(QStringLiteral("Bank"), OpenBankEdit), 0, 0);
-    grid->addLayout(row({OpenBankEdit, caption(QStringLiteral("Account No."), OpenAcctEdit), OpenAcctEdit,
-                         OpenAcctListBtn, OpenDescLabel}),
+    auto* accountRow = row({OpenBankEdit, caption(QStringLiteral("Account No."), OpenAcctEdit), OpenAcctEdit,
+                            OpenAcctListBtn, OpenDescLabel});
+    accountRow->setStretchFactor(OpenDescLabel, 1);
+    grid->addLayout(accountRow,
                     0, 1);
     grid->addWidget(caption(QStringLiteral("Startup Date  :"), StartDateEdit), 1, 0);
     grid->addLayout(row({StartDateEdit}), 1, 1);
@@ -929,6 +931,9 @@ QWidget* TBankMainForm::buildOpeningPage()
     grid->addWidget(OpeningCaption, 5, 0);
     grid->addLayout(row({OpeningEdit, UpdateOpeningBtn}), 5, 1);
     grid->setColumnStretch(1, 1);
+    fitLookupLabels({OpenDescLabel});
+    for (QLineEdit* box : {OpenBankEdit, OpenAcctEdit})
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::min(box->maxLength(), 16) + 12);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addWidget(OpeningNavigator, 0, Qt::AlignLeft);

@@ -131,7 +131,7 @@ void TCBBankTranForm::buildLayout()
     accountGrid->addWidget(caption(QStringLiteral("Bank :"), BankCodeEdit, accountGroup), 0, 0);
     accountGrid->addLayout(row({BankCodeEdit, AccountNavigator}), 0, 1);
     accountGrid->addWidget(caption(QStringLiteral("Bank Acct  :"), AcctNoEdit, accountGroup), 1, 0);
-    accountGrid->addLayout(row({AcctNoEdit, AcctListBtn, AcctDescLabel}), 1, 1);
+    accountGrid->addLayout(row({AcctNoEdit, AcctListBtn, AcctDescLabel}, false), 1, 1);
     accountGrid->addLayout(row({caption(QStringLiteral("Opening Balance :"), OpenBalEdit, accountGroup), OpenBalEdit,
                                 caption(QStringLiteral("Current Balance :"), CurrBalEdit, accountGroup), CurrBalEdit,
                                 caption(QStringLiteral("Overdraft :"), ODAmountEdit, accountGroup), ODAmountEdit}),
@@ -213,7 +213,7 @@ void TCBBankTranForm::buildLayout()
     auto* dest = new QGridLayout(DestPanel);
     dest->setContentsMargins(0, 0, 0, 0);
     dest->addWidget(DestCaption, 0, 0);
-    dest->addLayout(row({DestBankEdit, DestAcctEdit, DestListBtn, DestDescLabel}), 0, 1);
+    dest->addLayout(row({DestBankEdit, DestAcctEdit, DestListBtn, DestDescLabel}, false), 0, 1);
     dest->addLayout(row({caption(QStringLiteral("Opening balance :"), DestOpenEdit, DestPanel), DestOpenEdit,
                          caption(QStringLiteral("Current Balance :"), DestCurrEdit, DestPanel), DestCurrEdit,
                          caption(QStringLiteral("Overdraft :"), DestODEdit, DestPanel), DestODEdit}),
@@ -230,7 +230,7 @@ void TCBBankTranForm::buildLayout()
                           ReconciledCheck}),
                      0, 2);
     panel->addWidget(PurposeCaption, 1, 1);
-    panel->addLayout(row({PurposeEdit, PurposeListBtn, PurposeDescLabel}), 1, 2);
+    panel->addLayout(row({PurposeEdit, PurposeListBtn, PurposeDescLabel}, false), 1, 2);
     panel->addWidget(DeptLabel, 2, 2);
     panel->addWidget(caption(QStringLiteral("Amount : "), AmountEdit, EntryPanel), 3, 1);
     panel->addLayout(row({AmountEdit, TaxCaption, TaxEdit, ZeroRatedCheck, HasDetailsCheck}), 3, 2);
@@ -292,6 +292,10 @@ void TCBBankTranForm::buildLayout()
     layout->addWidget(EntryPanel);
     layout->addLayout(commands);
     layout->addLayout(status);
+    fitLookupLabels({AcctDescLabel, PurposeDescLabel, DeptLabel, DestDescLabel});
+    // Code boxes as wide as their codes.
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{BankCodeEdit, AcctNoEdit, DestBankEdit, DestAcctEdit, PurposeEdit})
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::min(box->maxLength(), 16) + 12);
     resize(1000, 720);
 
     connect(typeButtons, &QButtonGroup::idClicked, this, [this] { TypeGroupClick(); });
