@@ -20,6 +20,7 @@
 #include "cashbook/AcctSelForm.h"
 #include "cashbook/AcctsListForm.h"
 #include "cashbook/BankRecords.h"
+#include "cashbook/CBBnkTranListForm.h"
 #include "cashbook/CBCshTrnForm.h"
 #include "cashbook/ChqEntryForm.h"
 #include "cashbook/DepositDetailsForm.h"
@@ -1321,7 +1322,22 @@ void TCBBankTranForm::DetailsBtnClick()
 
 // ---- Lists and reports
 
-void TCBBankTranForm::ViewTransBtnClick() {}
+void TCBBankTranForm::ViewTransBtnClick()
+{
+    if (!account_)
+        return;
+    TCBBnkTranListForm list(this);
+    list.iCoyCode = sActCoy;
+    list.sBnkLink = account_->bankLink;
+    list.sAcctName = account_->description;
+    if (list.SelectButton)
+        list.SelectButton->setEnabled(bBrowsing);
+    if (ui::showModal(list) != QDialog::Accepted || !bBrowsing)
+        return;
+    const qint64 ref = list.sNoHolder.toLongLong();
+    if (ref)
+        showsTransaction(ref);
+}
 
 void TCBBankTranForm::TransactionsBtnClick() {}
 

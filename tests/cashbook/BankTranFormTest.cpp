@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "cashbook/CBBankTranForm.h"
+#include "cashbook/CBBnkTranListForm.h"
 #include "cashbook/CBCshTrnForm.h"
 #include "cashbook/ChqEntryForm.h"
 #include "cashbook/DepositDetailsForm.h"
@@ -326,6 +327,51 @@ TEST_F(BankTranForm, ListSortsByTheClickedTitleOnly)
     EXPECT_TRUE(f->sortDescending());
     f->moveTo(0);
     EXPECT_EQ(f->PurposeEdit->text(), "410");
+}
+
+} // namespace
+} // namespace cashbook_tests
+
+namespace cashbook_tests {
+namespace {
+
+TEST_F(BankTranForm, PickListGoesToANumberAndSelectsIt)
+{
+    auto f = open();
+    enter(*f, f->DepositRadio, "400", "100");
+    f->SaveBtnClick();
+    enter(*f, f->WithdrawalRadio, "6100", "100");
+    f->SaveBtnClick();
+    ASSERT_EQ(f->rowCount(), 2);
+    f->moveTo(0);
+    dialogs.onForm<cashbook::TCBBnkTranListForm>([](cashbook::TCBBnkTranListForm& list) {
+        list.runShow();
+        EXPECT_EQ(list.windowTitle(), "Bank transactions list for:  Harbour Marine Cheque account");
+        EXPECT_EQ(list.helpFile(), "VXHelp40.chm");
+        EXPECT_EQ(list.rowCount(), 2);
+        EXPECT_EQ(list.DBGrid1->value(1, "SRECONCILED").toString(), "No");
+        list.NumberEdit->setText("999");  // no such number: no move
+        list.GoToBtnClick();
+        EXPECT_EQ(list.currentRow(), 0);
+        list.NumberEdit->setText("1000002");
+        list.GoToBtnClick();
+        EXPECT_DOUBLE_EQ(list.DBGrid1->currentValue("AMOUNT").toDouble(), -100.00);
+        list.SelectButtonClick();
+        EXPECT_EQ(list.sNoHolder, "1000002");
+        return list.result();
+    });
+    f->moveTo(1);
+    f->ViewTransBtnClick();
+    EXPECT_EQ(f->shownRef(), 1000002);
+
+    // An account without transactions: "Select" hands back 0 and the screen does not move.
+    cashbook::TCBBnkTranListForm empty;
+    empty.iCoyCode = "1";
+    empty.sBnkLink = "1-020100-none";
+    empty.runShow();
+    EXPECT_EQ(empty.rowCount(), 0);
+    empty.SelectButtonClick();
+    EXPECT_EQ(empty.sNoHolder, "0");
 }
 
 } // namespace
