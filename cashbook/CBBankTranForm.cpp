@@ -20,6 +20,8 @@
 #include "cashbook/AcctSelForm.h"
 #include "cashbook/AcctsListForm.h"
 #include "cashbook/BankRecords.h"
+#include "cashbook/BankStatementDiaForm.h"
+#include "cashbook/CBDetailedTransAuditDiaForm.h"
 #include "cashbook/CBBnkTranListForm.h"
 #include "cashbook/CBCshTrnForm.h"
 #include "cashbook/ChqEntryForm.h"
@@ -1339,8 +1341,24 @@ void TCBBankTranForm::ViewTransBtnClick()
         showsTransaction(ref);
 }
 
-void TCBBankTranForm::TransactionsBtnClick() {}
+void TCBBankTranForm::TransactionsBtnClick()
+{
+    if (!account_ || !bBrowsing)
+        return;
+    TCBDetailedTransAuditDiaForm audit(this);
+    audit.sBankDesc = account_->bankCode + QLatin1Char('-') + account_->acctNo + QStringLiteral(" : ")
+        + AcctDescLabel->text();
+    audit.sBankLink = account_->bankLink;
+    audit.sBankAcct = account_->acctNo;
+    audit.iCoyCode = sActCoy.toInt();
+    ui::showModal(audit);
+}
 
-void TCBBankTranForm::StatementBtnClick() {}
+void TCBBankTranForm::StatementBtnClick()
+{
+    TBankStatementDiaForm statement(this);
+    statement.iCoyCode = sActCoy.toInt();
+    ui::showModal(statement);
+}
 
 } // namespace cashbook
