@@ -92,6 +92,8 @@ TEST_F(BankReports, StatementPrintsDebitsAndCreditsInTheirColumns)
     report.sAcctNo = "1234567-00";
     std::tie(report.dFrom, report.dTo) = cashbook::statementPeriod(QDate(2028, 4, 15));
     const QString text = pdf(report.build(*connection));
+    if (!qEnvironmentVariableIsEmpty("CASHBOOK_SCREENSHOTS"))
+        QFile::copy(lastPdf, QDir(qEnvironmentVariable("CASHBOOK_SCREENSHOTS")).filePath("bank-statement.pdf"));
     EXPECT_EQ(report.dTotDebits, m(250.00));
     EXPECT_EQ(report.dTotCredits, m(100.00));
     const QString flat = text.simplified();
@@ -139,6 +141,8 @@ TEST_F(BankReports, AuditTotalsAndLinesOfTheAccount)
     report.StartDate = QDate(1900, 1, 1);
     report.EndDate = QDate(2028, 2, 29);
     const QString text = pdf(report.build(*connection));
+    if (!qEnvironmentVariableIsEmpty("CASHBOOK_SCREENSHOTS"))
+        QFile::copy(lastPdf, QDir(qEnvironmentVariable("CASHBOOK_SCREENSHOTS")).filePath("transaction-audit.pdf"));
     EXPECT_TRUE(text.contains("Journal Audit Report")) << text.toStdString();
     EXPECT_TRUE(text.simplified().contains("Cash journal audit report for : Harbour Marine"));
     EXPECT_TRUE(text.contains("Transactions for : 020100-1234567-00 : Cheque account"));
