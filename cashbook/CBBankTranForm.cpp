@@ -510,7 +510,7 @@ void TCBBankTranForm::TitleClick(int column)
         return;
     descending_ = !descending_;
     sortField_ = fields[column];
-    readList(shownRef());
+    readList();
 }
 
 void TCBBankTranForm::showTransaction()
