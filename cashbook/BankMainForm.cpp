@@ -854,9 +854,7 @@ QWidget* TBankMainForm::buildOpeningPage()
     ui::fitToColumn(OpenBankEdit, QStringLiteral("CBBNKACT"), QStringLiteral("BANKCODE"));
     OpenAcctEdit = new QLineEdit(page);
     ui::fitToColumn(OpenAcctEdit, QStringLiteral("CBBNKACT"), QStringLiteral("ACCTNO"));
-    OpenAcctListBtn = new QToolButton(page);
-    OpenAcctListBtn->setText(QStringLiteral("..."));
-    OpenAcctListBtn->setToolTip(QStringLiteral("View/select from bank account list"));
+    OpenAcctListBtn = pickListButton(page, QStringLiteral("View/select from bank account list"));
     OpenDescLabel = new QLabel(page);
     StartDateEdit = new QLineEdit(page);
     StartDateEdit->setInputMask(QStringLiteral("99/99/9999"));
@@ -884,20 +882,10 @@ QWidget* TBankMainForm::buildOpeningPage()
     UpdateOpeningBtn = formButton(this, QStringLiteral("UpDate balance"), &TBankMainForm::UpdateOpeningBtnClick);
     OpeningNavigator = new ui::RecordNavigator(
         page, ui::RecordNavigator::Step([this](int step) {
-            const QList<BankAccount> accounts = bankAccounts(connection(), iCoyNo);
-            if (accounts.isEmpty() || !bLinkActive)
+            if (!bLinkActive)
                 return;
-            int at = 0;
-            for (int i = 0; i < accounts.size(); ++i)
-                if (accounts[i].bankLink == openingLink_)
-                    at = i;
-            if (step == ui::RecordNavigator::FirstStep)
-                at = 0;
-            else if (step == ui::RecordNavigator::LastStep)
-                at = int(accounts.size()) - 1;
-            else
-                at = std::clamp(at + step, 0, int(accounts.size()) - 1);
-            showOpening(accounts[at].bankLink);
+            if (const auto next = steppedAccount(bankAccounts(connection(), iCoyNo), openingLink_, step))
+                showOpening(next->bankLink);
         }),
         QStringLiteral("Move through the bank accounts"));
 

@@ -32,9 +32,7 @@ TBankStatementDiaForm::TBankStatementDiaForm(QWidget* parent)
     AcctNoEdit = new QLineEdit(this);
     ui::fitToColumn(AcctNoEdit, QStringLiteral("CBBNKACT"), QStringLiteral("ACCTNO"));
     AcctNoEdit->setFixedWidth(AcctNoEdit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16 + 12);
-    AcctListBtn = new QToolButton(this);
-    AcctListBtn->setText(QStringLiteral("..."));
-    AcctListBtn->setToolTip(QStringLiteral("View/select from bank account list"));
+    AcctListBtn = pickListButton(this, QStringLiteral("View/select from bank account list"));
     BankCodeEdit = new QLineEdit(this);
     BankCodeEdit->setReadOnly(true);
     BankCodeEdit->setFocusPolicy(Qt::NoFocus);
@@ -42,16 +40,11 @@ TBankStatementDiaForm::TBankStatementDiaForm(QWidget* parent)
     AcctDescLabel = new QLabel(this);
     fitLookupLabels({AcctDescLabel});
     AccountNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) {
-                                                   if (accounts_.isEmpty())
-                                                       return;
-                                                   int at = current_ < 0 ? 0 : current_;
-                                                   if (step == ui::RecordNavigator::FirstStep)
-                                                       at = 0;
-                                                   else if (step == ui::RecordNavigator::LastStep)
-                                                       at = int(accounts_.size()) - 1;
-                                                   else
-                                                       at = qBound(0, at + step, int(accounts_.size()) - 1);
-                                                   showAccount(at);
+                                                   const QString link = current_ >= 0 ? accounts_[current_].bankLink : QString();
+                                                   if (const auto next = steppedAccount(accounts_, link, step))
+                                                       for (int i = 0; i < accounts_.size(); ++i)
+                                                           if (accounts_[i].bankLink == next->bankLink)
+                                                               showAccount(i);
                                                }),
                                                QStringLiteral("Move through the bank accounts"));
     auto* account = new QWidget(this);

@@ -49,14 +49,6 @@ const QString kCreating = QStringLiteral("Creating new transaction.");
 const QString kEditing = QStringLiteral("Editing transaction.");
 const QString kEmptyAmount = QStringLiteral("00.00");
 
-QToolButton* listButton(QWidget* parent, const QString& hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(hint);
-    return b;
-}
-
 QLineEdit* balanceBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
@@ -105,7 +97,7 @@ void TCBBankTranForm::buildLayout()
     ui::fitToColumn(BankCodeEdit, QStringLiteral("CBBNKACT"), QStringLiteral("BANKCODE"));
     AcctNoEdit = new QLineEdit(accountGroup);
     ui::fitToColumn(AcctNoEdit, QStringLiteral("CBBNKACT"), QStringLiteral("ACCTNO"));
-    AcctListBtn = listButton(accountGroup, QStringLiteral("View/select from bank account list"));
+    AcctListBtn = pickListButton(accountGroup, QStringLiteral("View/select from bank account list"));
     AcctDescLabel = new QLabel(accountGroup);
     OpenBalEdit = balanceBox(accountGroup);
     CurrBalEdit = balanceBox(accountGroup);
@@ -114,20 +106,8 @@ void TCBBankTranForm::buildLayout()
         accountGroup, ui::RecordNavigator::Step([this](int step) {
             if (!bBrowsing || bExportTotal)
                 return;
-            const QList<BankAccount> accounts = bankAccounts(connection(), sActCoy.toInt());
-            if (accounts.isEmpty())
-                return;
-            int at = 0;
-            for (int i = 0; i < accounts.size(); ++i)
-                if (accounts[i].bankLink == bankLink())
-                    at = i;
-            if (step == ui::RecordNavigator::FirstStep)
-                at = 0;
-            else if (step == ui::RecordNavigator::LastStep)
-                at = int(accounts.size()) - 1;
-            else
-                at = qBound(0, at + step, int(accounts.size()) - 1);
-            chooseAccount(accounts[at].bankCode, accounts[at].acctNo);
+            if (const auto next = steppedAccount(bankAccounts(connection(), sActCoy.toInt()), bankLink(), step))
+                chooseAccount(next->bankCode, next->acctNo);
         }),
         QStringLiteral("Move through the bank accounts"));
     auto* accountGrid = new QGridLayout(accountGroup);
@@ -180,7 +160,7 @@ void TCBBankTranForm::buildLayout()
     DateEdit->setCalendarPopup(true);
     PurposeEdit = new ui::CodeBox(EntryPanel);
     ui::fitToColumn(PurposeEdit, QStringLiteral("CBACCDET"), QStringLiteral("ACCTCODE"));
-    PurposeListBtn = listButton(EntryPanel, QStringLiteral("View/select from account list"));
+    PurposeListBtn = pickListButton(EntryPanel, QStringLiteral("View/select from account list"));
     PurposeDescLabel = new QLabel(EntryPanel);
     DeptLabel = new QLabel(EntryPanel);
     AmountEdit = new ui::NumberBox(EntryPanel);
@@ -208,7 +188,7 @@ void TCBBankTranForm::buildLayout()
     DestAcctEdit = new QLineEdit(DestPanel);
     ui::fitToColumn(DestAcctEdit, QStringLiteral("CBBNKACT"), QStringLiteral("ACCTNO"));
     DestCaption->setBuddy(DestBankEdit);
-    DestListBtn = listButton(DestPanel, QStringLiteral("View/select from bank account list"));
+    DestListBtn = pickListButton(DestPanel, QStringLiteral("View/select from bank account list"));
     DestDescLabel = new QLabel(DestPanel);
     DestOpenEdit = balanceBox(DestPanel);
     DestCurrEdit = balanceBox(DestPanel);
