@@ -19,6 +19,7 @@
 #include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "support/LocaleScope.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -334,6 +335,22 @@ TEST_F(BankTranForm, ListSortsByTheClickedTitleOnly)
 
 namespace cashbook_tests {
 namespace {
+
+// A workstation with a decimal comma types and reads amounts with it; the rows hold the cents.
+TEST_F(BankTranForm, DecimalCommaWorkstation)
+{
+    testing_support::LocaleScope comma(QLocale(QLocale::German));
+    auto f = open();
+    EXPECT_EQ(f->CurrBalEdit->text(), "1000,00");
+    enter(*f, f->DepositRadio, "400", "115,05");
+    EXPECT_EQ(f->TaxEdit->text(), "15,01");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->bBrowsing);
+    EXPECT_DOUBLE_EQ(bankRow(1000001, "AMOUNT").toDouble(), 115.05);
+    EXPECT_DOUBLE_EQ(lineOf("1-400-1000001", "GSTAMT").toDouble(), 15.01);
+    EXPECT_EQ(f->CurrBalEdit->text(), "1115,05");
+    EXPECT_EQ(f->AmountEdit->text(), "115,05");
+}
 
 TEST_F(BankTranForm, PickListGoesToANumberAndSelectsIt)
 {
