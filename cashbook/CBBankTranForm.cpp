@@ -490,6 +490,7 @@ void TCBBankTranForm::TitleClick(int column)
         return;
     descending_ = !descending_;
     sortField_ = fields[column];
+    DBGrid1->setBoldTitle(column);
     readList();
 }
 

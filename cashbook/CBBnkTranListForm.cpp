@@ -24,7 +24,8 @@ TCBBnkTranListForm::TCBBnkTranListForm(QWidget* parent)
                                     .exitText = QStringLiteral("Exit"),
                                     .columns = {{QStringLiteral("TRANNUM"), QStringLiteral("Transaction No."), 110},
                                                 {QStringLiteral("REASON"), QStringLiteral("Description"), 260, 160},
-                                                {QStringLiteral("TRANDATE"), QStringLiteral("Date"), 110},
+                                                {.field = QStringLiteral("TRANDATE"), .title = QStringLiteral("Date"), .width = 130,
+                                                 .dateFormat = QStringLiteral("dd MMMM yyyy")},
                                                 ui::GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 100),
                                                 {QStringLiteral("SRECONCILED"), QStringLiteral("Reconciled"), 75}},
                                     .codeField = QStringLiteral("TRANNUM")})

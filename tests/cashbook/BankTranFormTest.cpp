@@ -4,6 +4,7 @@
 // payment entry, and opening-balance mode with its total.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,6 +321,8 @@ TEST_F(BankTranForm, ListSortsByTheClickedTitleOnly)
     f->TitleClick(2);
     EXPECT_EQ(f->sortField(), "PURPOSE");
     EXPECT_FALSE(f->sortDescending());
+    EXPECT_TRUE(f->DBGrid1->model()->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(f->DBGrid1->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     f->moveTo(0);
     EXPECT_EQ(f->PurposeEdit->text(), "400");
     f->TitleClick(3);  // the amount: nothing changes
@@ -367,6 +370,7 @@ TEST_F(BankTranForm, PickListGoesToANumberAndSelectsIt)
         EXPECT_EQ(list.helpFile(), "VXHelp40.chm");
         EXPECT_EQ(list.rowCount(), 2);
         EXPECT_EQ(list.DBGrid1->value(1, "SRECONCILED").toString(), "No");
+        EXPECT_EQ(list.DBGrid1->model()->data(list.DBGrid1->model()->index(0, 2)).toString(), "29 February 2028");
         list.NumberEdit->setText("999");  // no such number: no move
         list.GoToBtnClick();
         EXPECT_EQ(list.currentRow(), 0);
