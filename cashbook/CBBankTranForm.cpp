@@ -284,6 +284,11 @@ void TCBBankTranForm::buildLayout()
     connect(typeButtons, &QButtonGroup::idClicked, this, [this] { TypeGroupClick(); });
     connect(BankCodeEdit, &QLineEdit::textChanged, this, [this] { BankCodeEditChange(); });
     connect(AcctNoEdit, &QLineEdit::textChanged, this, [this] { AcctNoEditChange(); });
+    // A number left that names no account of the company puts the current account back.
+    connect(AcctNoEdit, &QLineEdit::editingFinished, this, [this] {
+        if (!filling_ && bBrowsing && account_ && AcctNoEdit->text().trimmed() != account_->acctNo)
+            chooseAccount(account_->bankCode, account_->acctNo);
+    });
     connect(AcctListBtn, &QToolButton::clicked, this, [this] { AcctListBtnClick(); });
     connect(PurposeListBtn, &QToolButton::clicked, this, [this] { PurposeListBtnClick(); });
     connect(DestListBtn, &QToolButton::clicked, this, [this] { DestListBtnClick(); });
@@ -414,10 +419,8 @@ void TCBBankTranForm::AcctNoEditChange()
         return;
     const QString link = accountKey(sActCoy.toInt(), BankCodeEdit->text().trimmed(), AcctNoEdit->text().trimmed());
     const auto found = bankAccountByKey(connection(), link);
-    if (!found || found->coyCode != coyText(sActCoy.toInt())) {
-        // Typing goes on; only a whole account number moves the form.
-        return;
-    }
+    if (!found || found->coyCode != coyText(sActCoy.toInt()))
+        return;  // typing goes on: only a whole account number moves the form
     chooseAccount(found->bankCode, found->acctNo);
 }
 

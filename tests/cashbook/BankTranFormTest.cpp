@@ -185,6 +185,11 @@ TEST_F(BankTranForm, TransferFromTheSendingAccountAndRefusedFromTheReceivingOne)
     EXPECT_TRUE(dialogs.saw(cashbook::DeleteFromSourceText));
     EXPECT_EQ(count("CBBNKTR"), 2);
 
+    // A number of no account of the company leaves the account current and puts its number back.
+    f->AcctNoEdit->setText("555-0");
+    emit f->AcctNoEdit->editingFinished();
+    EXPECT_EQ(f->AcctNoEdit->text(), "555-01");
+    EXPECT_EQ(f->bankLink(), "1-020100-555-01");
     f->AcctNoEdit->setText("1234567-00");
     ASSERT_TRUE(f->showsTransaction(1000001));
     f->DeleteBtnClick();
