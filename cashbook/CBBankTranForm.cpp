@@ -1181,10 +1181,11 @@ bool TCBBankTranForm::postDetails(EntryChange change)
         if (purpose_->found && purpose_->hasSplit())
             change.replacesSplit = splitLink(shown_->linkCode, purpose_->domAcct, QString::number(shown_->ref));
     }
+    change.openingBalance = bExportTotal;
     const EntryKey key{sActCoy.toInt(), account_->bankLink, refNumber()};
     const NewEntry header = detailsHeader();
     try {
-        EntryPosted posted = postEntryChange(connection(), key, change, header, bExportTotal);
+        EntryPosted posted = postEntryChange(connection(), key, change, header);
         if (posted.result == EntryPosting::Question) {
             ui::beep();
             if (!ui::askYesNo(posted.question)) {
@@ -1286,6 +1287,7 @@ void TCBBankTranForm::DetailsBtnClick()
     details.sBnkLinkNo = account_->bankLink;
     details.bReconciled = ReconciledCheck->isChecked();
     details.bGSTEnabled = bGSTEnabled;
+    details.bOpeningBalance = bExportTotal;
     ui::showModal(details);
     const qint64 ref = shown_->ref;
     if (!details.bReconciled && (details.bRemoved || details.bNewAmt) && details.dTranAmt.isZero()) {

@@ -258,10 +258,10 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
     posted.lines = totals.lines;
     // A reconciled entry keeps the amount the bank statement showed.
     posted.after = reconciledEntry ? posted.before : totals.amount;
-    posted.balance = account->currentBalance + posted.after - posted.before;
+    posted.balance = account->currentBalance + (change.openingBalance ? sys::Money() : posted.after - posted.before);
     if (!row && totals.lines == 0)
         return posted;  // nothing chosen for an entry not yet saved: nothing to write
-    if (posted.after != posted.before && !overdraftAccepted) {
+    if (posted.after != posted.before && !overdraftAccepted && !change.openingBalance) {
         posted.question = overdraftQuestion(*account, posted.balance, deposit);
         if (!posted.question.isEmpty())
             return refuse(EntryPosting::Question);
@@ -306,7 +306,8 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
                            {QStringLiteral("CONFIRMED"), 0}});
         settleTransactionNumber(connection, account->bankLink, entry.ref);
     }
-    moveBalance(connection, account->bankLink, posted.after - posted.before);
+    if (!change.openingBalance)
+        moveBalance(connection, account->bankLink, posted.after - posted.before);
     transaction.commit();
     return posted;
 }

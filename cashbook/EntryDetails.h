@@ -75,6 +75,8 @@ struct EntryChange {
     // journal line (SRCHCODE) and the split key of its domestic line, deleted with the change.
     QString replacesLine;
     QString replacesSplit;
+    // Opening-balance mode: the lines and the bank row change, the balance does not.
+    bool openingBalance = false;
     bool isEmpty() const { return receipts.isEmpty() && lines.isEmpty() && removed.isEmpty() && !edit; }
 };
 

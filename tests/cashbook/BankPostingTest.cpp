@@ -309,6 +309,22 @@ TEST_F(BankPostingTest, OpeningBalanceModeWritesRowsAndLinesButNoBalance)
     EXPECT_DOUBLE_EQ(balance(), 1000.00);
     EXPECT_EQ(count("CBACTTR"), 2);
     EXPECT_EQ(cashbook::transactionTotal(*connection, kAccount), m(150.00));
+    // An entry with details there, and a line taken out again: the rows change, the balance not.
+    const qint64 chosen = cashLine("400", 30.00);
+    cashbook::EntryChange change;
+    change.lines = {chosen};
+    change.openingBalance = true;
+    cashbook::NewEntry header{.deposit = true, .date = QDate(2028, 2, 29), .narrative = "Banked", .linkCode = "1"};
+    ASSERT_EQ(cashbook::postEntryChange(*connection, CashBookTest::entry(1000003), change, header).result,
+              cashbook::EntryPosting::Posted);
+    EXPECT_DOUBLE_EQ(bankRow(1000003, "AMOUNT").toDouble(), 30.00);
+    cashbook::EntryChange out;
+    out.removed = {chosen};
+    out.openingBalance = true;
+    ASSERT_EQ(cashbook::postEntryChange(*connection, CashBookTest::entry(1000003), out).result,
+              cashbook::EntryPosting::Posted);
+    EXPECT_DOUBLE_EQ(bankRow(1000003, "AMOUNT").toDouble(), 0.00);
+    EXPECT_DOUBLE_EQ(balance(), 1000.00);
 }
 
 // The new opening balance replaces the previous one and keeps the movements since.
