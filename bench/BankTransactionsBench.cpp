@@ -48,7 +48,8 @@ const char* const kAuditLinesSql = "SELECT C.*, S.BUSNAME AS SUPPNAME FROM CBACT
                                    "WHERE C.COYCODE = '1' AND C.BANKACCT = '1234567-00' "
                                    "AND (C.TRANDATE BETWEEN '1900-01-01' AND '2099-12-31') ORDER BY C.TRANDATE,C.TRANNUM";
 const char* const kStatementSql =
-    "select D.*, A.DESC AS ACCTDESC, A.BANKCODE AS ACCTBANK, A.ACCTNO from CBBNKTR D, CBBNKACT A "
+    "select D.TRANDATE, D.TRANNUM, D.REASON, D.SOURCE, D.AMOUNT, A.DESC AS ACCTDESC, A.BANKCODE AS ACCTBANK, "
+    "A.ACCTNO from CBBNKTR D, CBBNKACT A "
     "where A.COYCODE = '1' and A.ACCTNO = '1234567-00' and D.BANKACCT = A.ACCTNO "
     "and (D.TRANDATE between '1900-01-01' and '2099-12-31') order by D.TRANDATE, D.TRANNUM";
 

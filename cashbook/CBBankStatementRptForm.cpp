@@ -21,7 +21,9 @@ namespace {
 std::unique_ptr<db::Query> statementRows(db::Connection& connection, const TCBBankStatementRptForm& r)
 {
     auto q = std::make_unique<db::Query>(connection);
-    q->add(QStringLiteral("select D.*, A.DESC AS ACCTDESC, A.BANKCODE AS ACCTBANK, A.ACCTNO from CBBNKTR D, CBBNKACT A"));
+    // The fields the statement prints, not every field of both tables.
+    q->add(QStringLiteral("select D.TRANDATE, D.TRANNUM, D.REASON, D.SOURCE, D.AMOUNT, A.DESC AS ACCTDESC, "
+                          "A.BANKCODE AS ACCTBANK, A.ACCTNO from CBBNKTR D, CBBNKACT A"));
     q->add(QStringLiteral("where A.COYCODE =:iCoycode"));
     q->add(QStringLiteral("and A.ACCTNO =:sAcctNo"));
     q->add(QStringLiteral("and D.BANKACCT = A.ACCTNO"));
