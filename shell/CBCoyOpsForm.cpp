@@ -29,6 +29,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/EFTPOSPaymentsForm.h"
+#include "pos/QJNZSelectForm.h"
 #include "purchasing/CBSupplierForm.h"
 #include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
@@ -494,9 +495,17 @@ void TCBCoyOpsForm::refreshFromRecord()
 
 void TCBCoyOpsForm::startEftpos()
 {
-    // The start-of-day forms that log on to the terminal (and hide the payments button when it
-    // does not answer) come with the terminal screens; until then the button stays as the
-    // company's settings left it.
+    // The start-of-day form logs on to the terminal; the payments button stays only when the
+    // terminal answered. The other providers' start-of-day form comes with their transports;
+    // until then their button stays as the company's settings left it.
+    if (iEFTPOSId == 2) {
+        pos::TQJNZSelectForm form(this);
+        form.iCoyCode = iCoyCode;
+        ui::showModal(form);
+        bEFTPOSOn = form.bEftposOn;
+        if (!bEFTPOSOn)
+            EFTPOSPaymentsBtn->setVisible(false);
+    }
 }
 
 void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()

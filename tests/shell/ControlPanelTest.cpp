@@ -23,6 +23,7 @@
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
 #include "shell/QORCoyOpsForm.h"
+#include "pos/QJNZSelectForm.h"
 #include "shell/StartupUpgrades.h"
 #include "stock/MaterialsForm.h"
 #include "ShellFixture.h"
@@ -318,7 +319,15 @@ TEST_F(ControlPanelTest, TheCompanysEftposSettingsDecideThePaymentsButton)
         {QVariant(), "", false, 0, {}},
     };
     setCompany({{"BUSNAME", "Harbour Marine"}});
+    // The NZEFTPOS start-of-day form runs for its company and reports the terminal answered.
+    int startCompany = 0;
+    dialogs.onForm<pos::TQJNZSelectForm>([&](pos::TQJNZSelectForm& start) {
+        startCompany = start.iCoyCode;
+        start.bEftposOn = true;
+        return int(QDialog::Accepted);
+    });
     for (const Case& c : cases) {
+        startCompany = 0;
         connection->exec("DELETE FROM QJGLOBAL");
         if (c.eftposOn.isValid())
             connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (1, ?, ?)", {c.eftposOn, c.provider});
@@ -329,13 +338,31 @@ TEST_F(ControlPanelTest, TheCompanysEftposSettingsDecideThePaymentsButton)
         panel.runShow();
         EXPECT_EQ(panel.bEFTPOSActive, c.active) << c.provider.toStdString();
         EXPECT_EQ(panel.iEFTPOSId, c.providerId);
-        // No start-of-day form runs yet: the button follows the company's EFTPOS switch.
-        EXPECT_FALSE(panel.bEFTPOSOn);
+        // Only the NZEFTPOS start-of-day form runs yet; otherwise the button follows the
+        // company's EFTPOS switch.
+        EXPECT_EQ(panel.bEFTPOSOn, c.providerId == 2);
+        EXPECT_EQ(startCompany, c.providerId == 2 ? panel.iCoyCode : 0);
         EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.active);
         panel.runActivate();
         EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.active);
         ASSERT_TRUE(panel.runClose());
     }
+}
+
+TEST_F(ControlPanelTest, AnNzEftposTerminalThatDoesNotAnswerHidesThePaymentsButton)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (1, 1, 'NZEFTPOS')");
+    bool started = false;
+    dialogs.onForm<pos::TQJNZSelectForm>([&](pos::TQJNZSelectForm&) {
+        started = true;
+        return int(QDialog::Accepted);
+    });
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(panel.bEFTPOSOn);
+    EXPECT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
 }
 
 TEST_F(ControlPanelTest, EftposPaymentsWithoutADefaultIncomeAccountBeepTwiceAndRefuse)
