@@ -48,6 +48,8 @@ TBucketItemsLink::TBucketItemsLink(db::Connection& connection, QWidget* parent)
     buttons->addWidget(SaveBtn);
     buttons->addWidget(CancelBtn);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->setRowStretch(1, 1);
+    resize(480, 150);
 }
 
 void TBucketItemsLink::FormActivate()

@@ -35,6 +35,7 @@ TLayBysItemsListForm::TLayBysItemsListForm(QWidget* parent)
         {QStringLiteral("INSTR"), QStringLiteral("Instructions"), 160},
         {QStringLiteral("UNITS"), QStringLiteral("No. units"), 60, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
     });
+    DBGrid1->setTitleClicked([](int) {});  // the list keeps its order by stock code
     DBGrid1->setRowColour([](const QVariantMap&) { return std::optional<QColor>(ui::ClosedRowColour); });
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { color: black; selection-background-color: blue; "
                                           "selection-color: white; }"));

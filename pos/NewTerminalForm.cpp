@@ -42,6 +42,7 @@ TNewTerminalForm::TNewTerminalForm(db::Connection& connection, int coyCode, QWid
     buttons->addWidget(AcceptBtn);
     buttons->addWidget(CancelBtn);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    resize(460, 130);
 }
 
 void TNewTerminalForm::edNameExit()
