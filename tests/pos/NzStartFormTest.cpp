@@ -118,6 +118,10 @@ TEST_F(NzStartForm, TheLastTransactionOffersItsDuplicate)
         EXPECT_EQ(dialogs.texts(), QStringList{c.question});
         EXPECT_EQ(peer->read("TXN.INP"), c.requestAfter);
         EXPECT_EQ(form.DPSTimer->isActive(), !c.requestAfter.isEmpty());
+        // A status record starts the polling again.
+        peer->record("s001");
+        form.DPSTimerTimer();
+        EXPECT_TRUE(form.DPSTimer->isActive());
         form.AdvSmoothButton1Click();
     }
 }
