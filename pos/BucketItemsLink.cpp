@@ -101,11 +101,17 @@ void TBucketItemsLink::SaveBtnClick()
     LinkResult result = LinkResult::NotFound;
     try {
         result = AddItemLink(connection_, iCoyCode, set, item_);
-    } catch (const db::Error&) {
-        ui::refuse(PriceBreakNotCreatedText);
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
         return;
     }
     switch (result) {
+    case LinkResult::PriceBreakNotWritten:
+        ui::refuse(PriceBreakNotCreatedText);
+        break;
+    case LinkResult::LinkNotWritten:
+        ui::refuse(LinkNotCreatedText);
+        break;
     case LinkResult::Linked:
         accept();
         break;

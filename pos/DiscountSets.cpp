@@ -163,11 +163,20 @@ LinkResult AddItemLink(db::Connection& connection, int coyCode, const DiscountSe
     if (stock::readPriceBreaks(connection, coyCode, item.matCode).found)
         return LinkResult::HasPriceBreaks;
     // WritePriceBreakRow, then the member.
-    stock::writeMultiItemLink(connection, coyCode, {item.matCode, item.retail, set.price, wholeUnits(set.units), set.bucketCode});
-    connection.insert(QStringLiteral("QJBUCKCODE"), {{QStringLiteral("COYCODE"), coyCode},
-                                                    {QStringLiteral("BUCKETCODE"), set.bucketCode},
-                                                    {QStringLiteral("MATCODE"), item.matCode}});
-    transaction.commit();
+    try {
+        stock::writeMultiItemLink(connection, coyCode,
+                                  {item.matCode, item.retail, set.price, wholeUnits(set.units), set.bucketCode});
+    } catch (const db::Error&) {
+        return LinkResult::PriceBreakNotWritten;
+    }
+    try {
+        connection.insert(QStringLiteral("QJBUCKCODE"), {{QStringLiteral("COYCODE"), coyCode},
+                                                        {QStringLiteral("BUCKETCODE"), set.bucketCode},
+                                                        {QStringLiteral("MATCODE"), item.matCode}});
+        transaction.commit();
+    } catch (const db::Error&) {
+        return LinkResult::LinkNotWritten;
+    }
     return LinkResult::Linked;
 }
 

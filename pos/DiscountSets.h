@@ -68,8 +68,9 @@ struct LinkCandidate {
 };
 LinkCandidate CheckLinkItem(db::Connection& connection, int coyCode, const QString& typed);
 
-// AddItemLink with WritePriceBreakRow: the item joins the set with its price-break row.
-enum class LinkResult { Linked, AlreadyMember, HasPriceBreaks, NotFound };
+// AddItemLink with WritePriceBreakRow: the item joins the set with its price-break row, both or
+// neither (PriceBreakNotWritten, LinkNotWritten: the write that failed).
+enum class LinkResult { Linked, AlreadyMember, HasPriceBreaks, NotFound, PriceBreakNotWritten, LinkNotWritten };
 LinkResult AddItemLink(db::Connection& connection, int coyCode, const DiscountSet& set, const LinkCandidate& item);
 
 // ---- Texts

@@ -14,6 +14,7 @@
 #include "platform/db/RowById.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace pos {
@@ -35,6 +36,8 @@ TLayBysItemsListForm::TLayBysItemsListForm(QWidget* parent)
         {QStringLiteral("INSTR"), QStringLiteral("Instructions"), 160},
         {QStringLiteral("UNITS"), QStringLiteral("No. units"), 60, 0, Qt::AlignRight | Qt::AlignVCenter, 2},
     });
+    for (int column : {3, 6})
+        ui::showDates(DBGrid1, column, QStringLiteral("dd MM yyyy"));
     DBGrid1->setTitleClicked([](int) {});  // the list keeps its order by stock code
     DBGrid1->setRowColour([](const QVariantMap&) { return std::optional<QColor>(ui::ClosedRowColour); });
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { color: black; selection-background-color: blue; "

@@ -191,6 +191,24 @@ TEST_F(DiscountSets, TwoCompaniesWithOneItemCodeAreKeptApart)
     EXPECT_EQ(count("QJBUCKCODE", "COYCODE = 2"), 1);
 }
 
+TEST_F(DiscountSets, AMemberThatCannotBeWrittenLeavesTheSetAsItWas)
+{
+    pos::TBucketPricesForm form;
+    open(form);
+    newSet(form, "3", "9.50");
+    link(form, "BOLT-M8");
+    // The price-break table gone from under the screen: no member row can be written.
+    connection->dropTable("FERROWICKPL");
+    dialogs.clear();
+    form.EditBtnClick();
+    form.edNum->setText("6");
+    form.SaveBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Could not update item discount prices.  Make sure no one else is "
+                                                    "using stock management."}));
+    EXPECT_TRUE(form.isEditing());
+    EXPECT_EQ(number("SELECT QUANTITY FROM QJBUCKPR"), 3);
+}
+
 TEST_F(DiscountSets, APriceWithADecimalCommaIsReadAsTyped)
 {
     QLocale previous;

@@ -1,6 +1,7 @@
 // The lay-by item list: every line of the company, its search, the discontinued question, and
 // the stock screen that opens it and shows the chosen item; the stock screen's discount sets key.
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include "platform/ui/DataGrid.h"
 #include "pos/BucketPricesForm.h"
@@ -61,6 +62,9 @@ TEST_F(LayByList, TheCompanysLinesBySearchAndStockCodeDescending)
     EXPECT_EQ(shown(form, "FULLNAME"), (QStringList{"Ann Brown", "John Smith", "John Smith"}));
     EXPECT_EQ(form.DBGrid1->value(1, "UNITS").toDouble(), 2.5);
     EXPECT_EQ(form.DBGrid1->value(2, "AMTPAID").toDouble(), 20.0);
+    // Dates as the counter shows them: the leap day's pick-up of the closed lay-by.
+    const auto* dates = static_cast<QStyledItemDelegate*>(form.DBGrid1->itemDelegateForColumn(3));
+    EXPECT_EQ(dates->displayText(form.DBGrid1->model()->index(0, 3).data(), QLocale()), "29 02 2028");
 
     form.SearchEdit->setText(" galv ");
     EXPECT_EQ(shown(form), (QStringList{"CHAIN", "ANCHOR"}));
