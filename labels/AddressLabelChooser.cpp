@@ -27,6 +27,7 @@ AddressLabelChooser::AddressLabelChooser(QWidget* parent, Setup setup, bool this
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, TypeGroup);
     setTabOrder(Button1, TypeGroup);
     setTabOrder(TypeGroup, Button2);
+    layout()->activate();
     adjustSize();
 }
 

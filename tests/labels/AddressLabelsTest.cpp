@@ -2,7 +2,7 @@
 // label on the Brother and the Dymo stock, their texts line by line (the fourth line with and
 // without the third postal line, the attention line, the delivery address), pages and previews,
 // the choosers' own words and guards, and the courier label saved as a PDF from its preview.
-// With LABELS_PICTURES set to a folder, the courier label is rendered there for a look.
+// With LABELS_PICTURES set to a folder, the choosers and the courier label are pictured there.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -121,6 +121,11 @@ TEST_F(AddressLabels, EachChooserHasOneGroupOfTypesWithItsOwnWords)
             EXPECT_FALSE(familyOrSize->isVisibleTo(&chooser));
         EXPECT_EQ(chooser.Label1->text(), "Current default printer is : Brother QL-700");
         EXPECT_EQ(chooser.palette().color(QPalette::Window) == QColor(216, 191, 216), c.thistle);
+        const QString pictures = qEnvironmentVariable("LABELS_PICTURES");
+        if (!pictures.isEmpty()) {
+            QDir().mkpath(pictures);
+            chooser.grab().save(QDir(pictures).filePath(QString("%1.png").arg(c.thistle ? "courier-chooser" : "mailing-chooser")));
+        }
     }
 }
 
