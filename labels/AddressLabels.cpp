@@ -3,6 +3,8 @@
 // courier label's attention line starts half-way down, beside line 4.
 #include "labels/AddressLabels.h"
 
+#include <array>
+
 #include "platform/db/Query.h"
 
 namespace labels {
@@ -27,52 +29,52 @@ QString courier2(const db::Row& row) { return courierLine(row, 2); }
 QString courier3(const db::Row& row) { return courierLine(row, 3); }
 QString courier4(const db::Row& row) { return courierLine(row, 4); }
 
+using RowText = QString (*)(const db::Row&);
 constexpr unsigned kLine = Bold | Rotated;
+
+// The four lines of a Brother label (10 pt) and of a Dymo label (12 pt), line 1 first.
+QList<Control> brotherLines(const std::array<RowText, 4>& texts)
+{
+    return {{"QRLabel1", Shows::Composed, "", 25.4, 2.4, 16.7, 5.0, 10, kLine, texts[0]},
+            {"QRLabel2", Shows::Composed, "", 18.0, 2.4, 16.7, 4.5, 10, kLine, texts[1]},
+            {"QRLabel3", Shows::Composed, "", 12.7, 2.4, 16.7, 4.5, 10, kLine, texts[2]},
+            {"QRLabel4", Shows::Composed, "", 7.1, 2.4, 16.7, 4.5, 10, kLine, texts[3]}};
+}
+
+QList<Control> dymoLines(const std::array<RowText, 4>& texts)
+{
+    return {{"QRLabel1", Shows::Composed, "", 28.6, 3.7, 20.1, 5.3, 12, kLine, texts[0]},
+            {"QRLabel2", Shows::Composed, "", 19.3, 3.7, 20.1, 5.3, 12, kLine, texts[1]},
+            {"QRLabel3", Shows::Composed, "", 12.2, 3.7, 20.1, 5.3, 12, kLine, texts[2]},
+            {"QRLabel4", Shows::Composed, "", 5.6, 3.7, 20.1, 5.3, 12, kLine, texts[3]}};
+}
+
+const std::array<RowText, 4> kMailing = {&mailing1, &mailing2, &mailing3, &mailing4};
+const std::array<RowText, 4> kCourier = {&courier1, &courier2, &courier3, &courier4};
 
 const LayoutDef kClientsLabel = {
     .className = "TClientsLabelForm", .stock = Stock::QL9029, .width = 29.1, .length = 90.0,
     .margins = {0, 0, 0, 0}, .title = "Mailing Labels", .previewMaximised = false,
-    .controls = {
-        {"QRLabel1", Shows::Composed, "", 25.4, 2.4, 16.7, 5.0, 10, kLine, &mailing1},
-        {"QRLabel2", Shows::Composed, "", 18.0, 2.4, 16.7, 4.5, 10, kLine, &mailing2},
-        {"QRLabel3", Shows::Composed, "", 12.7, 2.4, 16.7, 4.5, 10, kLine, &mailing3},
-        {"QRLabel4", Shows::Composed, "", 7.1, 2.4, 16.7, 4.5, 10, kLine, &mailing4},
-    },
-    .source = &customerAddressRows, .exports = 0};
+    .controls = brotherLines(kMailing), .source = &customerAddressRows, .exports = 0};
 
 const LayoutDef kDymoClientsLabel = {
     .className = "TDymoClientsLabelForm", .stock = Stock::Dy8936, .width = 37.8, .length = 90.0,
     .margins = {1, 1, 1, 0}, .title = "Mailing Labels", .previewMaximised = true,
-    .controls = {
-        {"QRLabel1", Shows::Composed, "", 28.6, 3.7, 20.1, 5.3, 12, kLine, &mailing1},
-        {"QRLabel2", Shows::Composed, "", 19.3, 3.7, 20.1, 5.3, 12, kLine, &mailing2},
-        {"QRLabel3", Shows::Composed, "", 12.2, 3.7, 20.1, 5.3, 12, kLine, &mailing3},
-        {"QRLabel4", Shows::Composed, "", 5.6, 3.7, 20.1, 5.3, 12, kLine, &mailing4},
-    },
-    .source = &customerAddressRows, .exports = 0};
+    .controls = dymoLines(kMailing), .source = &customerAddressRows, .exports = 0};
 
 const LayoutDef kSupplierQLLabel = {
     .className = "TSupplierQLLabelForm", .stock = Stock::QL9029, .width = 29.1, .length = 90.0,
     .margins = {0, 0, 0, 0}, .title = "Mailing Labels", .previewMaximised = false,
-    .controls = {
-        {"QRLabel1", Shows::Composed, "", 25.4, 2.4, 16.7, 5.0, 10, kLine, &courier1},
-        {"QRLabel2", Shows::Composed, "", 18.0, 2.4, 16.7, 4.5, 10, kLine, &courier2},
-        {"QRLabel3", Shows::Composed, "", 12.7, 2.4, 16.7, 4.5, 10, kLine, &courier3},
-        {"QRLabel4", Shows::Composed, "", 7.1, 2.4, 16.7, 4.5, 10, kLine, &courier4},
-        {"QRLabel5", Shows::Composed, "", 7.1, 47.1, 15.3, 4.5, 10, Rotated, &attentionLine},
-    },
+    .controls = brotherLines(kCourier)
+                << Control{"QRLabel5", Shows::Composed, "", 7.1, 47.1, 15.3, 4.5, 10, Rotated, &attentionLine},
     .source = &supplierAddressRows, .exports = 0};
 
+// The one address label a preview saves, as a PDF.
 const LayoutDef kDymoSuppCourierLabel = {
     .className = "TDymoSuppCourierLabelForm", .stock = Stock::Dy8936, .width = 37.8, .length = 90.0,
     .margins = {1, 1, 1, 0}, .title = "Mailing Labels", .previewMaximised = true,
-    .controls = {
-        {"QRLabel1", Shows::Composed, "", 28.6, 3.7, 20.1, 5.3, 12, kLine, &courier1},
-        {"QRLabel2", Shows::Composed, "", 19.3, 3.7, 20.1, 5.3, 12, kLine, &courier2},
-        {"QRLabel3", Shows::Composed, "", 12.2, 3.7, 20.1, 5.3, 12, kLine, &courier3},
-        {"QRLabel4", Shows::Composed, "", 5.6, 3.7, 20.1, 5.3, 12, kLine, &courier4},
-        {"QRLabel5", Shows::Composed, "", 5.8, 47.6, 15.3, 4.5, 10, Rotated, &attentionLine},
-    },
+    .controls = dymoLines(kCourier)
+                << Control{"QRLabel5", Shows::Composed, "", 5.8, 47.6, 15.3, 4.5, 10, Rotated, &attentionLine},
     .source = &supplierAddressRows, .exports = int(report::ExportFormat::Pdf)};
 
 } // namespace

@@ -3,17 +3,7 @@
 // address and the contact who takes the parcel). Each kind has a layout for both stocks.
 #pragma once
 
-#include <memory>
-
-#include <QString>
-
 #include "labels/LabelLayout.h"
-
-namespace db {
-class Connection;
-class Query;
-class Row;
-}
 
 namespace labels {
 
