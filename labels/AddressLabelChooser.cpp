@@ -13,6 +13,7 @@ namespace labels {
 AddressLabelChooser::AddressLabelChooser(QWidget* parent, Setup setup, bool thistle)
     : LabelChooser(parent, std::move(setup)), thistle_(thistle)
 {
+    setHelpFile(QStringLiteral("REZoda60.riz"));
     const LayoutChoice& layouts = *this->setup().layouts;
     types_ = layouts.brother + layouts.zebra + layouts.dymo;
     QStringList captions;
@@ -25,8 +26,13 @@ AddressLabelChooser::AddressLabelChooser(QWidget* parent, Setup setup, bool this
         group->hide();
     // Below the printers, where the family group would be.
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, TypeGroup);
-    setTabOrder(Button1, TypeGroup);
-    setTabOrder(TypeGroup, Button2);
+    // Tab stops at the entries themselves: the group box takes no focus.
+    QWidget* before = Button1;
+    for (int i = 0; i < TypeGroup->count(); ++i) {
+        setTabOrder(before, TypeGroup->button(i));
+        before = TypeGroup->button(i);
+    }
+    setTabOrder(before, Button2);
     layout()->activate();
     adjustSize();
 }

@@ -14,6 +14,7 @@
 #include "labels/CourierSupplierLabelForm.h"
 #include "labels/MailChangePrinterForm.h"
 #include "labels/RadioGroup.h"
+#include "support/TabStops.h"
 #include "tests/labels/LabelsFixture.h"
 
 namespace labels_tests {
@@ -120,6 +121,16 @@ TEST_F(AddressLabels, EachChooserHasOneGroupOfTypesWithItsOwnWords)
         for (RadioGroup* familyOrSize : {chooser.RadioGroup2, chooser.RadioGroup1, chooser.RadioGroup3, chooser.RadioGroup4})
             EXPECT_FALSE(familyOrSize->isVisibleTo(&chooser));
         EXPECT_EQ(chooser.Label1->text(), "Current default printer is : Brother QL-700");
+        EXPECT_EQ(chooser.helpFile(), "REZoda60.riz");
+        EXPECT_EQ(chooser.helpContext(), 1890);
+        // Tab runs from the printers through the label types to the buttons.
+        chooser.show();
+        const QList<QWidget*> stops = testing_support::tabStops(chooser.ComboBox1);
+        ASSERT_GE(stops.size(), 5);
+        EXPECT_EQ(stops.at(1), chooser.Button1);
+        EXPECT_TRUE(chooser.TypeGroup->isAncestorOf(stops.at(2)));
+        EXPECT_EQ(stops.mid(stops.size() - 3), (QList<QWidget*>{chooser.Button2, chooser.Button3, chooser.BitBtn1}));
+        chooser.hide();
         EXPECT_EQ(chooser.palette().color(QPalette::Window) == QColor(216, 191, 216), c.thistle);
         const QString pictures = qEnvironmentVariable("LABELS_PICTURES");
         if (!pictures.isEmpty()) {
