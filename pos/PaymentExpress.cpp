@@ -331,13 +331,8 @@ void PaymentExpressTransport::approved(Tender& tender)
 {
     tender.stopTimer();
     if (tender.bReverseTran) {
-        // What was paid has been given back: the tender ends without a payment.
         reversalSent_ = false;
-        tender.bReverseTran = false;
-        tender.bReversed = true;
-        tender.bTranOk = false;
-        tender.bAccept = false;
-        tender.requestClose();
+        tender.ReversalApproved();
         return;
     }
     tender.hide(TenderButton::ToManual);
@@ -591,7 +586,8 @@ bool PaymentExpressTransport::dataWaiting()
 
 void PaymentExpressTransport::PollDPSLogon(StartOfDay& day)
 {
-    day.eftposOn = true;
+    // The connection counts as on only once a logon has been accepted: a tick without a reply
+    // says nothing of it.
     if (link() != Link::Up || !dataWaiting())
         return;
     bool ended = false;
