@@ -180,10 +180,7 @@ std::optional<QByteArray> NitroTransport::readRecord()
 {
     if (link_.state() == comms::TcpLink::Connected)
         link_.gather(10);
-    std::optional<QByteArray> body = takeNitroRecord(link_.buffer());
-    if (body)
-        log_.line(QStringLiteral("Received ") + QString::fromLatin1(*body));
-    return body;
+    return takeNitroRecord(link_.buffer());
 }
 
 void NitroTransport::PrintReceiptText(const QString& text)
@@ -219,10 +216,8 @@ void NitroTransport::PrintReceiptText(const QString& text)
 
 bool NitroTransport::sendFromTender(Tender& tender, const QByteArray& record)
 {
-    if (link_.write(record)) {
-        log_.line(QStringLiteral("Sent ") + QString::fromLatin1(record));
+    if (link_.write(record))
         return true;
-    }
     tender.stopTimer();
     tender.setLine2(kPaymarkOffline);
     return false;
