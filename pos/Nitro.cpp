@@ -7,6 +7,7 @@
 
 #include "platform/report/Document.h"
 #include "platform/report/Output.h"
+#include "pos/TcpLinkState.h"
 #include "pos/Tender.h"
 #include "pos/TerminalAmount.h"
 
@@ -160,14 +161,7 @@ void NitroTransport::connect()
 
 EftposTransport::Link NitroTransport::link()
 {
-    switch (link_.state()) {
-    case comms::TcpLink::Connected:
-        return Link::Up;
-    case comms::TcpLink::Connecting:
-        return Link::Connecting;
-    default:
-        return Link::Down;
-    }
+    return tcpLinkState(link_);
 }
 
 void NitroTransport::disconnect()

@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "pos/TcpLinkState.h"
 #include "pos/Tender.h"
 
 namespace pos {
@@ -203,14 +204,7 @@ void PaymentExpressTransport::connect()
 
 EftposTransport::Link PaymentExpressTransport::link()
 {
-    switch (link_.state()) {
-    case comms::TcpLink::Connected:
-        return Link::Up;
-    case comms::TcpLink::Connecting:
-        return Link::Connecting;
-    default:
-        return Link::Down;
-    }
+    return tcpLinkState(link_);
 }
 
 void PaymentExpressTransport::disconnect()

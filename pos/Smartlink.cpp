@@ -3,6 +3,7 @@
 
 #include <QRandomGenerator>
 
+#include "pos/TcpLinkState.h"
 #include "pos/Tender.h"
 #include "pos/TerminalAmount.h"
 
@@ -183,14 +184,7 @@ void SmartlinkTransport::connect()
 
 EftposTransport::Link SmartlinkTransport::link()
 {
-    switch (link_.state()) {
-    case comms::TcpLink::Connected:
-        return Link::Up;
-    case comms::TcpLink::Connecting:
-        return Link::Connecting;
-    default:
-        return Link::Down;
-    }
+    return tcpLinkState(link_);
 }
 
 void SmartlinkTransport::disconnect()
@@ -334,14 +328,22 @@ bool SmartlinkTransport::sendFromStart(StartOfDay& day, const QByteArray& comman
     return false;
 }
 
-bool SmartlinkTransport::sendLogon(StartOfDay& day)
+bool SmartlinkTransport::startRequest(StartOfDay& day, const QByteArray& command)
 {
+    // What an earlier request left unread is no answer to this one.
     link_.gather(0);
     link_.buffer().clear();
-    if (!sendFromStart(day, smartlinkLogon(newSmartlinkReference())))
+    if (!sendFromStart(day, command))
+        return false;
+    day.timerOn = true;
+    return true;
+}
+
+bool SmartlinkTransport::sendLogon(StartOfDay& day)
+{
+    if (!startRequest(day, smartlinkLogon(newSmartlinkReference())))
         return false;
     day.logonInProgress = true;
-    day.timerOn = true;
     day.status = QStringLiteral("Please wait. Connecting to Paymark.");
     return true;
 }
@@ -349,23 +351,15 @@ bool SmartlinkTransport::sendLogon(StartOfDay& day)
 bool SmartlinkTransport::sendEnquiry(StartOfDay& day, const QDate& settleDate)
 {
     (void)settleDate;
-    link_.gather(0);
-    link_.buffer().clear();
-    if (!sendFromStart(day, smartlinkEnquiry(newSmartlinkReference())))
+    if (!startRequest(day, smartlinkEnquiry(newSmartlinkReference())))
         return false;
     day.enquiryRunning = true;
-    day.timerOn = true;
     return true;
 }
 
 bool SmartlinkTransport::sendCutover(StartOfDay& day)
 {
-    link_.gather(0);
-    link_.buffer().clear();
-    if (!sendFromStart(day, smartlinkCutover(newSmartlinkReference())))
-        return false;
-    day.timerOn = true;
-    return true;
+    return startRequest(day, smartlinkCutover(newSmartlinkReference()));
 }
 
 void SmartlinkTransport::pollStart(StartOfDay& day)

@@ -94,6 +94,7 @@ private:
     bool SendSmartlinkCommand(const QByteArray& command);
     bool sendFromTender(Tender& tender, const QByteArray& command);
     bool sendFromStart(StartOfDay& day, const QByteArray& command);
+    bool startRequest(StartOfDay& day, const QByteArray& command);
     std::optional<SmartlinkReply> readReply(bool logEmpty);
     void timedReset(Tender& tender);
 

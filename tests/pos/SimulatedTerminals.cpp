@@ -59,6 +59,10 @@ void SimulatedSerialTerminal::send(const QByteArray& bytes)
 {
     ASSERT_GE(master_, 0);
     ASSERT_EQ(::write(master_, bytes.constData(), size_t(bytes.size())), bytes.size());
+    // The line passes what was written on a moment later: wait until the workstation's side can
+    // read it, so that its next tick sees it.
+    pollfd p{slave_, POLLIN, 0};
+    ::poll(&p, 1, kTerminalWaitMs);
 }
 
 bool SimulatedSerialTerminal::fill(int waitMs)

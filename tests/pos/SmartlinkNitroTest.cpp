@@ -14,6 +14,23 @@
 namespace pos_tests {
 namespace {
 
+// Opens a card tender of sale 1234 on the terminal behind `peer` and lets its connection come up.
+void openCardTender(pos::TTSPayForm& form, Money total, LoopbackPeer& peer)
+{
+    form.iCoyCode = 1;
+    form.dTotal = total;
+    form.sPayType = "EFTPOS";
+    form.sRefType = "EFTPOS";
+    form.dCurrSlipNo = 1234;
+    form.runShow();
+    ASSERT_TRUE(peer.accept());
+    for (int n = 0; n < 200 && !form.tender()->bEFTPOSOn; ++n) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        form.DPSTimerTimer();
+    }
+    ASSERT_TRUE(form.tender()->bEFTPOSOn);
+}
+
 // ---- Smartlink
 
 TEST(SmartlinkFrames, ReferencesCommandsAndReplies)
@@ -76,21 +93,7 @@ protected:
         setEftpos("Smartlink", "Smartlink agent", QString::number(agent.port()));
     }
 
-    void open(pos::TTSPayForm& form, Money total)
-    {
-        form.iCoyCode = 1;
-        form.dTotal = total;
-        form.sPayType = "EFTPOS";
-        form.sRefType = "EFTPOS";
-        form.dCurrSlipNo = 1234;
-        form.runShow();
-        ASSERT_TRUE(agent.accept());
-        for (int n = 0; n < 200 && !form.tender()->bEFTPOSOn; ++n) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            form.DPSTimerTimer();
-        }
-        ASSERT_TRUE(form.tender()->bEFTPOSOn);
-    }
+    void open(pos::TTSPayForm& form, Money total) { openCardTender(form, total, agent); }
 
     QByteArray request(pos::TTSPayForm& form)
     {
@@ -260,21 +263,7 @@ protected:
         setEftpos("NITRO", nitro->configFile(), QString::number(nitro->port()));
     }
 
-    void open(pos::TTSPayForm& form, Money total)
-    {
-        form.iCoyCode = 1;
-        form.dTotal = total;
-        form.sPayType = "EFTPOS";
-        form.sRefType = "EFTPOS";
-        form.dCurrSlipNo = 1234;
-        form.runShow();
-        ASSERT_TRUE(nitro->accept());
-        for (int n = 0; n < 200 && !form.tender()->bEFTPOSOn; ++n) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            form.DPSTimerTimer();
-        }
-        ASSERT_TRUE(form.tender()->bEFTPOSOn);
-    }
+    void open(pos::TTSPayForm& form, Money total) { openCardTender(form, total, *nitro); }
 
     QByteArray request(pos::TTSPayForm& form)
     {
