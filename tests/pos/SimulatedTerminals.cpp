@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -58,11 +59,19 @@ QByteArray SimulatedSerialTerminal::frame(const QByteArray& body)
 void SimulatedSerialTerminal::send(const QByteArray& bytes)
 {
     ASSERT_GE(master_, 0);
+    int waiting = 0;
+    ::ioctl(slave_, FIONREAD, &waiting);
     ASSERT_EQ(::write(master_, bytes.constData(), size_t(bytes.size())), bytes.size());
-    // The line passes what was written on a moment later: wait until the workstation's side can
-    // read it, so that its next tick sees it.
-    pollfd p{slave_, POLLIN, 0};
-    ::poll(&p, 1, kTerminalWaitMs);
+    // The line passes what was written on a moment later: wait until the workstation's side
+    // holds all of it, so that its next tick reads it whole.
+    for (int n = 0; n < kTerminalWaitMs; ++n) {
+        int now = 0;
+        ::ioctl(slave_, FIONREAD, &now);
+        if (now >= waiting + bytes.size())
+            break;
+        pollfd p{master_, 0, 0};
+        ::poll(&p, 1, 1);
+    }
 }
 
 bool SimulatedSerialTerminal::fill(int waitMs)
