@@ -68,14 +68,7 @@ CONNECTION_EXCEPTIONS = {
 
 # Form units that still open their own connection, from before this check. Each leaves the list
 # when its form stands on ui::DataForm; as above, the list only shrinks.
-OWN_CONNECTIONS = {
-    "customers/CustomerImageForm.cpp", "customers/ReminderEmailForm.cpp",
-    "invoicing/ClientBillingForm.cpp", "invoicing/CustomerDocumentForm.cpp",
-    "invoicing/InvoiceNotesForm.cpp", "invoicing/ItemsPromptForm.cpp", "invoicing/SetBillingForm.cpp",
-    "layouts/InvoiceFormatForm.cpp", "platform/mail/EmailOrderForm.cpp",
-    "quotes/ClientQuoteForm.cpp", "quotes/ClientQuoteSrchForm.cpp", "quotes/EstimateLineEditor.cpp",
-    "quotes/TransQuoteForm.cpp",
-}
+OWN_CONNECTIONS: set[str] = set()
 
 CONNECTION_OPENED = re.compile(
     r"\bdb::Connection\s+\w+\s*[;({]"            # db::Connection connection;  / (alias) / {alias}
