@@ -4,11 +4,14 @@
 #include <functional>
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
 #include "platform/db/TableFile.h"
 #include "platform/report/Output.h"
+#include "platform/system/Folders.h"
 #include "pos/DateConfirmForm.h"
 #include "pos/Nitro.h"
 #include "pos/PaymentExpress.h"
@@ -371,6 +374,16 @@ TEST_F(StartOfDay, ASerialTerminalThatNeverAnswersIsGivenUp)
     form.DPSTimerTimer();
     EXPECT_EQ(form.Label1->text(), QStringLiteral("Settlement - status -  APPROVED"));
     EXPECT_EQ(serial.next(), kSerialAck);
+    EXPECT_EQ(serial.next(), SimulatedSerialTerminal::frame("D00"));
+    dialogs.answer(ui::Answer::Yes);
+    form.Button1Click();
+    EXPECT_EQ(serial.nextBody(), QByteArray("S"));
+    // The log of the start of day: the logon sent, then what came back.
+    QFile log(QDir(sys::zrlFolder()).filePath("Twowaylog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.first(), QStringLiteral("Sent  \\02I\\03") + QChar::fromLatin1(pos::ComputeLRC("I")));
+    EXPECT_TRUE(lines.contains("Response SAPPROVED"));
     // The terminal going away: the screen says so and closes normally.
     serial.hangUp();
     form.DPSTimerTimer();
