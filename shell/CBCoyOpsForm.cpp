@@ -30,6 +30,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/EFTPOSPaymentsForm.h"
+#include "pos/QJNZSelectForm.h"
+#include "pos/QJSelectForm.h"
 #include "purchasing/CBSupplierForm.h"
 #include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
@@ -503,9 +505,21 @@ void TCBCoyOpsForm::refreshFromRecord()
 
 void TCBCoyOpsForm::startEftpos()
 {
-    // The start-of-day forms that log on to the terminal (and hide the payments button when it
-    // does not answer) come with the terminal screens; until then the button stays as the
-    // company's settings left it.
+    // The start-of-day form of the company's provider logs on to the terminal; the payments
+    // button stays only when the terminal answered.
+    if (iEFTPOSId == 2) {
+        pos::TQJNZSelectForm form(this);
+        form.iCoyCode = iCoyCode;
+        ui::showModal(form);
+        bEFTPOSOn = form.bEftposOn;
+    } else {
+        pos::TQJSelectForm form(this);
+        form.iCoyCode = iCoyCode;
+        ui::showModal(form);
+        bEFTPOSOn = form.bEftposOn;
+    }
+    if (!bEFTPOSOn)
+        EFTPOSPaymentsBtn->setVisible(false);
 }
 
 void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()

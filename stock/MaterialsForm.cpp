@@ -25,6 +25,8 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
+#include "pos/BucketPricesForm.h"
+#include "pos/LayBysItemsListForm.h"
 #include "platform/system/Money.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
@@ -89,9 +91,7 @@ const QList<ButtonGroup> kButtonGroups = {
 
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
-    "Multi-item discounts",
     "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -280,6 +280,8 @@ void TMaterialsForm::buildLayout()
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
         {"Bar codes (no prices)", &TMaterialsForm::BarCodesNoPricesBtnClick},
         {"Suppliers", &TMaterialsForm::SuppliersBtnClick},
+        {"Multi-item discounts", &TMaterialsForm::MultiItemDiscountsBtnClick},
+        {"Items on layby", &TMaterialsForm::Button13Click},
         {"Exit", &TMaterialsForm::ExitBtnClick},
     };
     for (const auto& [text, handler] : handlers)
@@ -984,6 +986,27 @@ void TMaterialsForm::SuppliersBtnClick()
     suppliers.iCoyCode = iCoyCode;
     suppliers.sSuppCoy.clear();
     ui::showModal(suppliers);
+}
+
+void TMaterialsForm::MultiItemDiscountsBtnClick()
+{
+    pos::TBucketPricesForm sets(this);
+    sets.iCoyCode = iCoyCode;
+    ui::showModal(sets);
+}
+
+void TMaterialsForm::Button13Click()
+{
+    pos::TLayBysItemsListForm laybys(this);
+    laybys.iCoyCode = iCoyCode;
+    ui::showModal(laybys);
+    if (laybys.bSelected && !laybys.CodeHolder.isEmpty()) {
+        try {
+            moveToItem(laybys.CodeHolder);
+        } catch (const db::Error& error) {
+            ui::showError(error.message());
+        }
+    }
 }
 
 void TMaterialsForm::ExitBtnClick()

@@ -108,6 +108,8 @@ public:
     void BarCodesBtnClick();
     void BarCodesNoPricesBtnClick();
     void SuppliersBtnClick();
+    void MultiItemDiscountsBtnClick();  // "Multi-item discounts"
+    void Button13Click();               // "Items on layby"
     void ExitBtnClick();
     // Searches
     void CodeGoBtnClick();
