@@ -73,6 +73,7 @@ struct Control {
 enum class Rows {
     StockItem,   // the stock item named by the code (MATERIALS)
     DetailRows,  // the detail rows whose bar code is the code (STKITEMS)
+    JobCard,     // the job card whose job number is the code (CLIJOBS)
 };
 
 struct LayoutDef {
@@ -84,6 +85,7 @@ struct LayoutDef {
     const char* title = "Horizontal Labels";  // the report's title
     bool previewMaximised = true;
     Rows rows = Rows::StockItem;
+    bool bottomAligned = false;  // the band sits at the foot of the page
     QList<Control> controls;
 };
 
