@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
 #include "invoicing/ClientOrderForm.h"
+#include "labels/BarCodesForm.h"
 #include "labels/LabelChooser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -90,7 +92,7 @@ const QList<ButtonGroup> kButtonGroups = {
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
     "Multi-item discounts",
-    "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
+    "Quantity labels", "Weight labels",
     "Items on layby",
 };
 
@@ -212,7 +214,10 @@ void TMaterialsForm::buildLayout()
         int i = 0;
         if (QLatin1String(group.title) == QLatin1String(" Labels ")) {
             PriceLabelsCheck = new QCheckBox(QStringLiteral("Set up price labels (A4)"));
-            PriceLabelsCheck->setEnabled(false);
+            connect(PriceLabelsCheck, &QCheckBox::toggled, this, [this](bool on) {
+                if (on)
+                    PriceLabelsCheckClick();
+            });
             grid->addWidget(PriceLabelsCheck, 0, 0, 1, 3);
             i = 3;
         }
@@ -244,6 +249,7 @@ void TMaterialsForm::buildLayout()
     right->addLayout(exitRow, groupIndex, 1);
     right->setRowStretch(groupIndex + 1, 1);
 
+    button(QStringLiteral("A4 sheet"))->setToolTip(QStringLiteral("Print price labels on Avery L7517 sheets"));
     Button5 = button(QStringLiteral("Package items"));
     Button13 = button(QStringLiteral("Items on layby"));
     for (const QString& later : kLaterButtons)
@@ -279,6 +285,8 @@ void TMaterialsForm::buildLayout()
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
         {"Bar codes (no prices)", &TMaterialsForm::BarCodesNoPricesBtnClick},
+        {"A4 sheet", &TMaterialsForm::A4SheetBtnClick},
+        {"A4 sheet no bar codes", &TMaterialsForm::A4SheetNoBarCodesBtnClick},
         {"Suppliers", &TMaterialsForm::SuppliersBtnClick},
         {"Exit", &TMaterialsForm::ExitBtnClick},
     };
@@ -976,6 +984,24 @@ void TMaterialsForm::BarCodesNoPricesBtnClick()
 {
     if (const std::optional<StockItem> item = currentItem())
         labels::openNoPriceBarTickets(this, iCoyCode, item->matCode, item->desc);
+}
+
+void TMaterialsForm::PriceLabelsCheckClick()
+{
+    if (const std::optional<StockItem> item = currentItem())
+        labels::openLabelQueue(this, iCoyCode, item->barCode, item->matCode);
+    const QSignalBlocker quiet(PriceLabelsCheck);
+    PriceLabelsCheck->setChecked(false);
+}
+
+void TMaterialsForm::A4SheetBtnClick()
+{
+    labels::previewA4Sheet(*this, iCoyCode, true);
+}
+
+void TMaterialsForm::A4SheetNoBarCodesBtnClick()
+{
+    labels::previewA4Sheet(*this, iCoyCode, false, iPrinterId);
 }
 
 void TMaterialsForm::SuppliersBtnClick()

@@ -105,6 +105,9 @@ public:
     void BatchDetailsBtnClick();
     // The label choosers for the current item.
     void NoBarCodeBtnClick();
+    void PriceLabelsCheckClick();
+    void A4SheetBtnClick();
+    void A4SheetNoBarCodesBtnClick();
     void BarCodesBtnClick();
     void BarCodesNoPricesBtnClick();
     void SuppliersBtnClick();
