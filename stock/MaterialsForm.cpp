@@ -17,6 +17,7 @@
 #include "invoicing/ClientOrderForm.h"
 #include "labels/BarCodesForm.h"
 #include "labels/LabelChooser.h"
+#include "labels/PrintQuantityLabelsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -92,7 +93,6 @@ const QList<ButtonGroup> kButtonGroups = {
 // Screens of other parts of the system that are not in the program yet.
 const QStringList kLaterButtons = {
     "Multi-item discounts",
-    "Quantity labels", "Weight labels",
     "Items on layby",
 };
 
@@ -286,6 +286,8 @@ void TMaterialsForm::buildLayout()
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
         {"Bar codes (no prices)", &TMaterialsForm::BarCodesNoPricesBtnClick},
         {"A4 sheet", &TMaterialsForm::A4SheetBtnClick},
+        {"Quantity labels", &TMaterialsForm::QuantityLabelsBtnClick},
+        {"Weight labels", &TMaterialsForm::WeightLabelsBtnClick},
         {"A4 sheet no bar codes", &TMaterialsForm::A4SheetNoBarCodesBtnClick},
         {"Suppliers", &TMaterialsForm::SuppliersBtnClick},
         {"Exit", &TMaterialsForm::ExitBtnClick},
@@ -1002,6 +1004,16 @@ void TMaterialsForm::A4SheetBtnClick()
 void TMaterialsForm::A4SheetNoBarCodesBtnClick()
 {
     labels::previewA4Sheet(*this, iCoyCode, false, iPrinterId);
+}
+
+void TMaterialsForm::QuantityLabelsBtnClick()
+{
+    labels::openQuantityLabels(this, iCoyCode);
+}
+
+void TMaterialsForm::WeightLabelsBtnClick()
+{
+    labels::openWeightLabels(this, iCoyCode);
 }
 
 void TMaterialsForm::SuppliersBtnClick()

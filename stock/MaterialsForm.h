@@ -108,6 +108,8 @@ public:
     void PriceLabelsCheckClick();
     void A4SheetBtnClick();
     void A4SheetNoBarCodesBtnClick();
+    void QuantityLabelsBtnClick();
+    void WeightLabelsBtnClick();
     void BarCodesBtnClick();
     void BarCodesNoPricesBtnClick();
     void SuppliersBtnClick();
