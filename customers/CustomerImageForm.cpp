@@ -150,7 +150,7 @@ bool editCustomerPhoto(QWidget* opener, const QString& clientCoy)
     TCustomerImageForm form(opener);
     QString imagesFolder;
     try {
-        db::Connection connection;
+        db::Connection& connection = form.connection();
         imagesFolder = QDir(connection.path()).filePath(QStringLiteral("images"));
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -162,7 +162,7 @@ bool editCustomerPhoto(QWidget* opener, const QString& clientCoy)
     if (!form.bImageAlloc)
         return false;
     try {
-        db::Connection connection;
+        db::Connection& connection = form.connection();
         connection.exec(QStringLiteral("UPDATE CLIENTS SET PHOTOLOC = ? WHERE CLIENTCOY = ?"), {form.sImageLoc, clientCoy});
     } catch (const db::Error& e) {
         ui::showError(e.message());

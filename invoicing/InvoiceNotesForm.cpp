@@ -25,7 +25,7 @@ constexpr int kNoteWidth = 250;
 
 } // namespace
 
-TInvoiceNotesForm::TInvoiceNotesForm(QWidget* parent) : ui::Form(parent, QStringLiteral("InvoiceNotesForm"))
+TInvoiceNotesForm::TInvoiceNotesForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("InvoiceNotesForm"))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setHelpContext(615);
@@ -94,8 +94,6 @@ void TInvoiceNotesForm::FormActivate()
         setWindowTitle(QStringLiteral("Notes for quotes/estimates."));
     }
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
         readNotes(DBGrid1->currentRow());
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
@@ -108,7 +106,7 @@ void TInvoiceNotesForm::readNotes(int row)
 {
     tablesOpen_ = false;
     DBGrid1->clearSource();
-    auto query = std::make_unique<db::Query>(*connection_);
+    auto query = std::make_unique<db::Query>(connection());
     query->add(QStringLiteral("SELECT * FROM INVNOTES"));
     query->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     query->add(QStringLiteral("AND DEPTCODE =:sCode"));
@@ -127,7 +125,7 @@ void TInvoiceNotesForm::FormClose()
     tablesOpen_ = false;
     DBGrid1->clearSource();
     notes_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TInvoiceNotesForm::showCurrentNote()

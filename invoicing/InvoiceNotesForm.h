@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -26,7 +26,7 @@ inline const QString NeedNoteText = QStringLiteral("You must enter a note.");
 inline const QString NoteSaveFailedText = QStringLiteral("Save did not succeed. Try again.");
 inline const QString NothingToDeleteText = QStringLiteral("Nothing to delete.");
 
-class TInvoiceNotesForm : public ui::Form {
+class TInvoiceNotesForm : public ui::DataForm {
 public:
     explicit TInvoiceNotesForm(QWidget* parent = nullptr);
     ~TInvoiceNotesForm() override;
@@ -65,7 +65,6 @@ private:
 
     Mode mode_ = Mode::Browsing;
     bool tablesOpen_ = false;
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> notes_;
 };
 

@@ -26,7 +26,7 @@ const QString kStyleRows = QStringLiteral("CLSH");
 } // namespace
 
 TItemsPromptForm::TItemsPromptForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ItemsPromptForm"), ui::Placement::None)
+    : ui::DataForm(parent, QStringLiteral("ItemsPromptForm"), ui::Placement::None)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setHelpContext(10);
@@ -92,10 +92,8 @@ void TItemsPromptForm::FormActivate()
         setWindowTitle(QStringLiteral("Fullfilling detail items of:  ") + sMatCode + QLatin1Char(' ') + sDesc);
 
     try {
-        if (!connection_)
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
         DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(*connection_);
+        rows_ = std::make_unique<db::Query>(connection());
         rows_->add(QStringLiteral("SELECT * FROM STKITEMS"));
         rows_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         rows_->add(QStringLiteral("AND STKCODE =:sMatCode"));
@@ -129,7 +127,7 @@ void TItemsPromptForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 void TItemsPromptForm::ActionBtnClick()
@@ -149,7 +147,7 @@ void TItemsPromptForm::ActionBtnClick()
     const QString description = rows_->asString(QStringLiteral("ITEMDESC"));
     bool sold = selling;
     try {
-        stock::moveDetailStock(*connection_, rows_->recordId(), quantity.toDouble(), selling, sys::today());
+        stock::moveDetailStock(connection(), rows_->recordId(), quantity.toDouble(), selling, sys::today());
     } catch (const db::Error&) {
         sold = false;
         ui::showError(kUpdateFailed);

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "platform/system/Money.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QPushButton;
@@ -32,7 +32,7 @@ inline const QString kInvoiceAction = QStringLiteral("INV");
 inline const QString kReturnAction = QStringLiteral("RETURN");
 inline const QString kUpdateFailed = QStringLiteral("Update failed. Try again");
 
-class TItemsPromptForm : public ui::Form {
+class TItemsPromptForm : public ui::DataForm {
 public:
     explicit TItemsPromptForm(QWidget* parent = nullptr);
     ~TItemsPromptForm() override;
@@ -59,7 +59,6 @@ public:
     void CloseBtnClick();
 
 private:
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
 };
 

@@ -50,7 +50,7 @@ QLabel* previewLine(QWidget* panel, int top, int height, double points, bool bol
 } // namespace
 
 TInvoiceFormatForm::TInvoiceFormatForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("InvoiceFormatForm"))
+    : ui::DataForm(parent, QStringLiteral("InvoiceFormatForm"))
 {
     setHelpContext(1720);
     PreviewPanel = new QFrame(this);
@@ -223,9 +223,8 @@ void TInvoiceFormatForm::FormShow()
         c.underline->setChecked(f.style.contains(u'U'));
     };
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        dataPath_ = QDir(connection_->path()).absolutePath() + QDir::separator();
-        DocumentHeader company(*connection_, iCoyCode, false);
+        dataPath_ = QDir(connection().path()).absolutePath() + QDir::separator();
+        DocumentHeader company(connection(), iCoyCode, false);
         NameLabel->setText(company.companyText("BUSNAME"));
         DescLabel->setText(company.companyText("COYDESC"));
         Addr1Label->setText(company.companyText("ADDRESS1") + QStringLiteral(" ") + company.companyText("ADDRESS2"));
@@ -306,7 +305,7 @@ void TInvoiceFormatForm::ExitBtnClick()
 
 void TInvoiceFormatForm::FormClose()
 {
-    connection_.reset();
+    closeConnection();
 }
 
 } // namespace layouts

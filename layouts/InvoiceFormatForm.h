@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,7 +23,7 @@ class Connection;
 
 namespace layouts {
 
-class TInvoiceFormatForm : public ui::Form {
+class TInvoiceFormatForm : public ui::DataForm {
 public:
     explicit TInvoiceFormatForm(QWidget* parent = nullptr);
     ~TInvoiceFormatForm() override;
@@ -74,7 +74,6 @@ private:
 
     int logoLeft_ = 510;
     QString dataPath_;
-    std::unique_ptr<db::Connection> connection_;
 };
 
 } // namespace layouts

@@ -100,9 +100,8 @@ void TClientQuoteSrchForm::FormActivate()
     sQuoteNo.clear();
     sCliCode.clear();
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        setWindowTitle(QStringLiteral("Listing quotes for :  ") + customers::companySettings(*connection_, iCoyCode).name);
-        rows_ = std::make_unique<db::Query>(*connection_);
+        setWindowTitle(QStringLiteral("Listing quotes for :  ") + customers::companySettings(connection(), iCoyCode).name);
+        rows_ = std::make_unique<db::Query>(connection());
         rows_->setSql(QStringLiteral("SELECT Q.*, ROW_NUMBER() OVER (ORDER BY %1) AS RECNO FROM CBQUOTES Q "
                                      "WHERE COYCODE = :iCoyCode ORDER BY %1").arg(db::identity()));
         rows_->bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -118,7 +117,7 @@ void TClientQuoteSrchForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
-    connection_.reset();
+    closeConnection();
 }
 
 int TClientQuoteSrchForm::rowCount() const

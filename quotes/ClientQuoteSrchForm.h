@@ -56,7 +56,6 @@ private:
     // Moves to the first row whose `field` equals `value`; nothing moves when none does.
     void moveToFirst(const QString& field, const QVariant& value);
 
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> rows_;
     bool activated_ = false;
 };

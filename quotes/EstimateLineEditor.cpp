@@ -21,7 +21,7 @@ QString generalText(sys::Money value)
 }
 
 EstimateLineEditor::EstimateLineEditor(QWidget* parent, const QString& section, const QColor& colour)
-    : ui::Form(parent, section)
+    : ui::DataForm(parent, section)
 {
     setBackgroundColour(colour);
     // Left only through "&Cancel" and "E&xit".
@@ -48,13 +48,6 @@ QHBoxLayout* EstimateLineEditor::buttonRow()
     return row;
 }
 
-db::Connection& EstimateLineEditor::connection()
-{
-    if (!connection_)
-        connection_ = std::make_unique<db::Connection>();
-    return *connection_;
-}
-
 void EstimateLineEditor::FormActivate()
 {
     // Activation repeats whenever a pick list or message closes; the entry in progress stays.
@@ -64,7 +57,7 @@ void EstimateLineEditor::FormActivate()
     try {
         connection();
     } catch (const db::Error&) {
-        connection_.reset();
+        // The editor opens all the same; its first read or write says what is wrong.
     }
     initialise();
 }
@@ -104,7 +97,7 @@ bool EstimateLineEditor::FormCloseQuery()
 void EstimateLineEditor::FormClose()
 {
     bRunning = false;
-    connection_.reset();
+    closeConnection();
 }
 
 } // namespace quotes

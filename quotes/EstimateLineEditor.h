@@ -12,7 +12,7 @@
 
 #include "platform/system/Money.h"
 
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -32,7 +32,7 @@ inline const QString kSaveFailed = QStringLiteral("Save did not succeed.  Try ag
 // What a line editor says when a line save fails: that the estimate has gone, or to try again.
 QString saveFailureText(const db::Error& error);
 
-class EstimateLineEditor : public ui::Form {
+class EstimateLineEditor : public ui::DataForm {
 public:
     ~EstimateLineEditor() override;
 
@@ -72,12 +72,9 @@ protected:
     void setButtons(bool canSave);
     // The row of the four buttons, for the editor's layout.
     QHBoxLayout* buttonRow();
-    db::Connection& connection();
-    bool hasConnection() const { return connection_ != nullptr; }
 
 private:
     void leave();
-    std::unique_ptr<db::Connection> connection_;
     bool initialised_ = false;
     bool leaving_ = false;
 };

@@ -35,7 +35,7 @@ QToolButton* navButton(QWidget* parent, const QString& text)
 } // namespace
 
 TTransQuoteForm::TTransQuoteForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("TransQuoteForm"))
+    : ui::DataForm(parent, QStringLiteral("TransQuoteForm"))
 {
     setBackgroundColour(ui::HubColour);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -95,16 +95,14 @@ void TTransQuoteForm::FormActivate()
 {
     bTablesOpen = false;
     try {
-        if (!connection_) {
-            connection_ = std::make_unique<db::Connection>();
-            jobs_ = std::make_unique<db::Query>(*connection_);
-        }
+        if (!hasConnection())
+            jobs_ = std::make_unique<db::Query>(connection());
         bTablesOpen = true;
         setRunning(false);
         if (customerId_ == 0)
             moveCustomer(-2);
         else
-            CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE %1 = ?").arg(db::identity()),
+            CustCodeEdit->setText(connection().scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE %1 = ?").arg(db::identity()),
                                                       {customerId_}).toString().trimmed());
         dCopiedTotal = {};
     } catch (const db::Error& e) {
@@ -122,17 +120,17 @@ void TTransQuoteForm::FormClose()
     if (JobGrid)
         JobGrid->clearSource();
     jobs_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
 void TTransQuoteForm::CustCodeEditChange()
 {
-    if (!connection_)
+    if (!hasConnection())
         return;
     const QString code = CustCodeEdit->text().trimmed();
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.add(QStringLiteral("SELECT FULLNAME, CLIENTCOY FROM CLIENTS WHERE COYCODE =:iCoyCode AND CLICODE =:sCliCode"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sCliCode"), code);
@@ -168,7 +166,7 @@ void TTransQuoteForm::CustPickBtnClick()
 
 void TTransQuoteForm::moveCustomer(int step)
 {
-    if (!connection_ || bRunning)
+    if (!hasConnection() || bRunning)
         return;
     // Customers in the order they were added.
     QString sql;
@@ -189,11 +187,11 @@ void TTransQuoteForm::moveCustomer(int step)
         sql = QStringLiteral("SELECT %1 FROM CLIENTS WHERE COYCODE = ? ORDER BY %1 DESC LIMIT 1");
         break;
     }
-    const QVariant row = connection_->scalar(sql.arg(db::identity()), values);
+    const QVariant row = connection().scalar(sql.arg(db::identity()), values);
     if (!row.isValid() || row.isNull())
         return;
     customerId_ = row.toLongLong();
-    CustCodeEdit->setText(connection_->scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE %1 = ?").arg(db::identity()),
+    CustCodeEdit->setText(connection().scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE %1 = ?").arg(db::identity()),
                                               {customerId_}).toString().trimmed());
 }
 
@@ -228,7 +226,7 @@ void TTransQuoteForm::setRunning(bool running)
 
 void TTransQuoteForm::TransferBtnClick()
 {
-    if (bRunning || !connection_)
+    if (bRunning || !hasConnection())
         return;
     DestClient = CustCodeEdit->text().trimmed();
     // A code that names no customer would give the copy another customer's job card.
@@ -253,7 +251,7 @@ void TTransQuoteForm::TransferBtnClick()
     CustNameLabel->setText(QStringLiteral("Transferring ... please wait."));
     try {
         const EstimateJob destination{iCoyCode, sJobNo, jobLink, DestClient, foundClientCoy_};
-        const CopiedEstimate copy = copyEstimate(*connection_, iCoyCode, sSourceQuoteNo, sSourceCliCode, destination,
+        const CopiedEstimate copy = copyEstimate(connection(), iCoyCode, sSourceQuoteNo, sSourceCliCode, destination,
                                                  sys::today());
         sQuoteNo = copy.quoteNo;
         dCopiedTotal = copy.charges;

@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "platform/system/Money.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QLabel;
 class QPushButton;
@@ -32,7 +32,7 @@ inline const QString kNeedDestinationJob = QStringLiteral("You must set up at le
 inline const QString kConfirmTransfer = QStringLiteral("Confirm transfering quote.");
 inline const QString kTransferNotCompleted = QStringLiteral("Transfer not completed!");
 
-class TTransQuoteForm : public ui::Form {
+class TTransQuoteForm : public ui::DataForm {
 public:
     explicit TTransQuoteForm(QWidget* parent = nullptr);
     ~TTransQuoteForm() override;
@@ -79,7 +79,6 @@ public:
 
 private:
     void setRunning(bool running);
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
     qint64 customerId_ = 0;  // the current customer of the navigator (its row identity)
     QString foundCode_;       // the customer last found

@@ -69,12 +69,10 @@ CONNECTION_EXCEPTIONS = {
 # Form units that still open their own connection, from before this check. Each leaves the list
 # when its form stands on ui::DataForm; as above, the list only shrinks.
 OWN_CONNECTIONS = {
-    "customers/CustomerImageForm.cpp", "customers/ReminderEmailForm.cpp",
-    "invoicing/ClientBillingForm.cpp", "invoicing/CustomerDocumentForm.cpp",
-    "invoicing/InvoiceNotesForm.cpp", "invoicing/ItemsPromptForm.cpp", "invoicing/SetBillingForm.cpp",
-    "layouts/InvoiceFormatForm.cpp", "platform/mail/EmailOrderForm.cpp",
-    "quotes/ClientQuoteForm.cpp", "quotes/ClientQuoteSrchForm.cpp", "quotes/EstimateLineEditor.cpp",
-    "quotes/TransQuoteForm.cpp",
+    "customers/ReminderEmailForm.cpp",
+    "invoicing/ClientBillingForm.cpp", "invoicing/CustomerDocumentForm.cpp", "invoicing/SetBillingForm.cpp",
+    "platform/mail/EmailOrderForm.cpp",
+    "quotes/ClientQuoteForm.cpp",
 }
 
 CONNECTION_OPENED = re.compile(

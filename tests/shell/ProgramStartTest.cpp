@@ -4,6 +4,7 @@
 // already running and ends without creating or opening anything.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
 
 #include "platform/ini/IniFile.h"
 
@@ -75,7 +79,13 @@ protected:
         QProcess tool;
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        // A busy machine starting the program takes its time: a search waits up to four minutes.
+        if (!tool.waitForFinished(WaitSeconds * 1000)) {
+            tool.kill();
+            tool.waitForFinished();
+            return {};
+        }
+        if (tool.exitCode() != 0)
             return {};
         return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
     }
@@ -84,10 +94,36 @@ protected:
     {
         return xdotool(QStringList{"search", "--sync", "--onlyvisible", "--limit", "1"} + criteria).section('\n', 0, 0);
     }
+    // Whether a visible window matches now, without waiting.
+    bool shown(const QStringList& criteria)
+    {
+        return !xdotool(QStringList{"search", "--onlyvisible", "--limit", "1"} + criteria).isEmpty();
+    }
+    // A key or click sent the moment a window appears can reach it before it takes input when
+    // the machine is busy: the step is done again until what it leads to is seen.
+    static bool repeatUntil(const std::function<void()>& step, const std::function<bool()>& done)
+    {
+        const QDeadlineTimer deadline(WaitSeconds * 1000);
+        while (!deadline.hasExpired()) {
+            step();
+            for (int tick = 0; tick < 30; ++tick) {
+                if (done())
+                    return true;
+                QThread::msleep(100);
+            }
+        }
+        return done();
+    }
+    static bool finished(QProcess& program) { return program.waitForFinished(0) || program.state() == QProcess::NotRunning; }
     // What a user does to a window: give it the focus and press a key.
+    // A window that is already gone gets no key: the key would reach whatever has the focus then.
     void press(const QString& window, const QString& key)
     {
-        xdotool({"windowfocus", "--sync", window});
+        QProcess focus;
+        focus.setProcessEnvironment(env);
+        focus.start(QStringLiteral("xdotool"), {"windowfocus", "--sync", window});
+        if (!focus.waitForFinished(WaitSeconds * 1000) || focus.exitCode() != 0)
+            return;
         xdotool({"key", "--clearmodifiers", key});
     }
     // A mouse click at a distance from the window's bottom-right corner.
@@ -111,6 +147,7 @@ protected:
         ASSERT_TRUE(program.waitForStarted(30000));
     }
 
+    static constexpr int WaitSeconds = 240;
     QTemporaryDir root;
     VirtualDisplay display;
     QProcessEnvironment env;
@@ -127,10 +164,11 @@ TEST_F(ProgramStartTest, StartsShowsThePanelRefusesASecondCopyAndKeepsItsPlaceme
     // A data folder named on the command line that holds no data is made only when the user
     // agrees (Yes is the default button).
     const QString question = findWindow({"--name", "^Quillfens Gearwell Version 8.0$"});
-    ASSERT_FALSE(question.isEmpty());
+    ASSERT_FALSE(question.isEmpty()) << "the question whether to make the data folder did not appear";
     EXPECT_FALSE(QFileInfo::exists(data));
-    press(question, "Return");
     // A new data folder is not set up: the set-up wizard comes first.
+    ASSERT_TRUE(repeatUntil([&] { press(question, "Return"); }, [&] { return shown({"--name", "set up Wizard"}); }))
+        << "the set-up wizard did not follow the answer Yes";
     const QString wizard = findWindow({"--name", "set up Wizard"});
     ASSERT_FALSE(wizard.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(data));
@@ -138,23 +176,27 @@ TEST_F(ProgramStartTest, StartsShowsThePanelRefusesASecondCopyAndKeepsItsPlaceme
     QProcess second;
     startProgram(second, otherData);
     const QString refusal = findWindow({"--pid", QString::number(second.processId())});
-    ASSERT_FALSE(refusal.isEmpty());
-    press(refusal, "Return");
-    ASSERT_TRUE(second.waitForFinished(60000));
+    ASSERT_FALSE(refusal.isEmpty()) << "the second copy showed no message";
+    ASSERT_TRUE(repeatUntil([&] { press(refusal, "Return"); }, [&] { return finished(second); }))
+        << "the second copy did not end";
     EXPECT_NE(second.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(otherData));
 
     // The user leaves the wizard with its "Cancel" button (bottom right), and is told that
     // the set-up is not complete.
-    clickNearBottomRight(wizard, 45, 25);
+    ASSERT_TRUE(repeatUntil([&] { clickNearBottomRight(wizard, 45, 25); },
+                            [&] { return shown({"--name", "^Quillfens Gearwell Version 8.0$"}); }))
+        << "Cancel on the wizard brought no notice";
     const QString notice = findWindow({"--name", "^Quillfens Gearwell Version 8.0$"});
     ASSERT_FALSE(notice.isEmpty());
-    press(notice, "Return");
+    ASSERT_TRUE(repeatUntil([&] { press(notice, "Return"); },
+                            [&] { return shown({"--name", "Quillfens Gearwell V8.0 control panel"}); }))
+        << "the control panel did not follow the notice";
     const QString panel = findWindow({"--name", "Quillfens Gearwell V8.0 control panel"});
     ASSERT_FALSE(panel.isEmpty());
     // "Shutdown workshop" is the panel's bottom-right button, just above the status line.
-    clickNearBottomRight(panel, 100, 75);
-    ASSERT_TRUE(first.waitForFinished(60000)) << "the panel did not close";
+    ASSERT_TRUE(repeatUntil([&] { clickNearBottomRight(panel, 100, 75); }, [&] { return finished(first); }))
+        << "the panel did not close";
     EXPECT_EQ(first.exitCode(), 0);
 
     const ini::IniFile file(cashIni);
