@@ -2,7 +2,6 @@
 #include "labels/JobChangePrinterForm.h"
 
 #include "labels/JobTickets.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportDialog.h"
 
 namespace labels {
@@ -28,10 +27,7 @@ void TJobChangePrinterForm::feed(LabelLayout& layout) const
 
 void openJobLabel(QWidget* opener, int coyCode, const QString& jobNo)
 {
-    TJobChangePrinterForm chooser(opener);
-    chooser.iCoyCode = coyCode;
-    chooser.sJobNo = jobNo;
-    ui::showModal(chooser);
+    openLabelForm<TJobChangePrinterForm>(opener, coyCode, [&](TJobChangePrinterForm& chooser) { chooser.sJobNo = jobNo; });
 }
 
 } // namespace labels

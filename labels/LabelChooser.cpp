@@ -97,19 +97,14 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
 
     // As the chooser is created: the printers in the system's order, the first selected; the
     // Brother family with each size group on its first size; the default printer current.
-    ComboBox1->addItems(report::printerNames());
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     RadioGroup2->setItemIndex(int(Family::BrotherQL));
     for (RadioGroup* group : {RadioGroup3, RadioGroup1, RadioGroup4})
         group->setItemIndex(0);
     adjustSize();  // while every size group counts, so the largest fits
     showFamilySizes();
     iSelPntr = 0;
-    report::useDefaultPrinter();
-    const QString defaultPrinter = report::currentPrinter();
     // Labels go where the status line says: the default printer until another is taken.
-    iCurrPrntIndx = defaultPrinter.isEmpty() ? -1 : int(report::printerNames().indexOf(defaultPrinter));
-    Label1->setText(defaultPrinter.isEmpty() ? kNoDefaultPrinterText : kDefaultPrinterText + defaultPrinter);
+    iCurrPrntIndx = openOnDefaultPrinter(ComboBox1, Label1);
 }
 
 LabelChooser::~LabelChooser() = default;
@@ -167,13 +162,10 @@ void LabelChooser::SizeClick(int index)
 
 void LabelChooser::Button1Click()
 {
-    if (ComboBox1->currentIndex() < 0)
-        return;
-    const QString name = ComboBox1->currentText();
-    iCurrPrntIndx = int(report::printerNames().indexOf(name));
-    report::setCurrentPrinter(name);
-    Label1->setText(kTakenPrinterText + name);
-    sNewPrinter = name;
+    if (const std::optional<int> taken = takeSelectedPrinter(ComboBox1, Label1)) {
+        iCurrPrntIndx = *taken;
+        sNewPrinter = ComboBox1->currentText();
+    }
 }
 
 void LabelChooser::showSelectedSize()
@@ -267,6 +259,26 @@ void LabelChooser::previewLabels()
     }
 }
 
+int openOnDefaultPrinter(QComboBox* list, QLabel* status)
+{
+    list->addItems(report::printerNames());
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+    report::useDefaultPrinter();
+    const QString defaultPrinter = report::currentPrinter();
+    status->setText(defaultPrinter.isEmpty() ? kNoDefaultPrinterText : kDefaultPrinterText + defaultPrinter);
+    return defaultPrinter.isEmpty() ? -1 : int(report::printerNames().indexOf(defaultPrinter));
+}
+
+std::optional<int> takeSelectedPrinter(QComboBox* list, QLabel* status)
+{
+    if (list->currentIndex() < 0)
+        return std::nullopt;
+    const QString name = list->currentText();
+    report::setCurrentPrinter(name);
+    status->setText(kTakenPrinterText + name);
+    return int(report::printerNames().indexOf(name));
+}
+
 // ---- The openers the stock screens call.
 namespace {
 
@@ -274,12 +286,11 @@ namespace {
 template <class Chooser>
 void openStockItemChooser(QWidget* opener, int coyCode, const QString& matCode, const QString& caption)
 {
-    Chooser chooser(opener);
-    chooser.iCoyCode = coyCode;
-    chooser.sMatCode = matCode;
-    chooser.codeKind = ItemCode::StockCode;
-    chooser.setWindowTitle(caption);
-    ui::showModal(chooser);
+    openLabelForm<Chooser>(opener, coyCode, [&](Chooser& chooser) {
+        chooser.sMatCode = matCode;
+        chooser.codeKind = ItemCode::StockCode;
+        chooser.setWindowTitle(caption);
+    });
 }
 
 } // namespace
@@ -304,10 +315,7 @@ void openNoPriceBarTickets(QWidget* opener, int coyCode, const QString& matCode,
 
 void openItemTickets(QWidget* opener, int coyCode, const QString& barCode)
 {
-    TItemChangePrinterForm chooser(opener);
-    chooser.iCoyCode = coyCode;
-    chooser.sMatCode = barCode;
-    ui::showModal(chooser);
+    openLabelForm<TItemChangePrinterForm>(opener, coyCode, [&](TItemChangePrinterForm& chooser) { chooser.sMatCode = barCode; });
 }
 
 } // namespace labels

@@ -167,13 +167,8 @@ PackLabelsForm::PackLabelsForm(QWidget* parent, PackKind kind, const Words& word
 
     // As the form is created: the printers, the first selected; label type 0; the default
     // printer current, and the labels going to it until another is taken.
-    ComboBox1->addItems(report::printerNames());
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    iCurrPrntIndx = openOnDefaultPrinter(ComboBox1, Label1);
     RadioGroup4->setItemIndex(0);
-    report::useDefaultPrinter();
-    const QString defaultPrinter = report::currentPrinter();
-    iCurrPrntIndx = defaultPrinter.isEmpty() ? -1 : int(report::printerNames().indexOf(defaultPrinter));
-    Label1->setText(defaultPrinter.isEmpty() ? kNoDefaultPrinterText : kDefaultPrinterText + defaultPrinter);
     bTablesOpen = false;
     resize(980, 640);
 }
@@ -326,13 +321,10 @@ void PackLabelsForm::CheckBox1Click()
 
 void PackLabelsForm::Button1Click()
 {
-    if (ComboBox1->currentIndex() < 0)
-        return;
-    const QString name = ComboBox1->currentText();
-    iCurrPrntIndx = int(report::printerNames().indexOf(name));
-    report::setCurrentPrinter(name);
-    Label1->setText(kTakenPrinterText + name);
-    sNewPrinter = name;
+    if (const std::optional<int> taken = takeSelectedPrinter(ComboBox1, Label1)) {
+        iCurrPrntIndx = *taken;
+        sNewPrinter = ComboBox1->currentText();
+    }
 }
 
 bool PackLabelsForm::FindLabelsWindow() const

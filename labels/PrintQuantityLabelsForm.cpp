@@ -2,7 +2,7 @@
 #include "labels/PrintQuantityLabelsForm.h"
 
 #include "labels/PrintWeightLabelsForm.h"
-#include "platform/ui/Dialogs.h"
+#include "labels/LabelChooser.h"
 
 namespace labels {
 
@@ -15,26 +15,14 @@ TPrintQuantityLabelsForm::TPrintQuantityLabelsForm(QWidget* parent)
 {
 }
 
-namespace {
-
-template <class Form>
-void openPackLabels(QWidget* opener, int coyCode)
-{
-    Form form(opener);
-    form.iCoyCode = coyCode;
-    ui::showModal(form);
-}
-
-} // namespace
-
 void openQuantityLabels(QWidget* opener, int coyCode)
 {
-    openPackLabels<TPrintQuantityLabelsForm>(opener, coyCode);
+    openLabelForm<TPrintQuantityLabelsForm>(opener, coyCode);
 }
 
 void openWeightLabels(QWidget* opener, int coyCode)
 {
-    openPackLabels<TPrintWeightLabelsForm>(opener, coyCode);
+    openLabelForm<TPrintWeightLabelsForm>(opener, coyCode);
 }
 
 } // namespace labels

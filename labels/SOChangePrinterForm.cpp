@@ -3,7 +3,6 @@
 
 #include "labels/PriceTickets.h"
 #include "labels/SOBarChangePrinterForm.h"
-#include "platform/ui/Dialogs.h"
 
 namespace labels {
 
@@ -13,26 +12,14 @@ TSOChangePrinterForm::TSOChangePrinterForm(QWidget* parent)
 {
 }
 
-namespace {
-
-template <class Chooser>
-void openOrderChooser(QWidget* opener, int coyCode)
-{
-    Chooser chooser(opener);
-    chooser.iCoyCode = coyCode;
-    ui::showModal(chooser);
-}
-
-} // namespace
-
 void openOrderPriceTickets(QWidget* opener, int coyCode)
 {
-    openOrderChooser<TSOChangePrinterForm>(opener, coyCode);
+    openLabelForm<TSOChangePrinterForm>(opener, coyCode);
 }
 
 void openOrderBarCodeTickets(QWidget* opener, int coyCode)
 {
-    openOrderChooser<TSOBarChangePrinterForm>(opener, coyCode);
+    openLabelForm<TSOBarChangePrinterForm>(opener, coyCode);
 }
 
 } // namespace labels
