@@ -66,6 +66,11 @@ void TBarCodesForm::BitBtn1Click()
 {
     if (!BitBtn1->isEnabled())
         return;
+    // An emptied box is no number: nothing is queued for it.
+    if (SpinEdit1->cleanText().trimmed().isEmpty()) {
+        ui::showMessage(kEnterLabelCount);
+        return;
+    }
     SpinEdit1->interpretText();
     const int count = SpinEdit1->value();
     if (count == 0) {

@@ -3,6 +3,7 @@
 // its own queue row, and the queue emptied of exactly the labels printed, once printed, while
 // another workstation queues and prints too.
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -144,6 +145,10 @@ TEST_F(A4Sheets, TheHubQueuesOneBatchPerOpening)
         EXPECT_EQ(form.SpinEdit1->singleStep(), 3);
         EXPECT_EQ(form.Label1->text(), "Number of labels to print for this item :");
         EXPECT_EQ(form.palette().color(QPalette::Window), QColor(245, 222, 179));
+        // An emptied box queues nothing.
+        form.SpinEdit1->findChild<QLineEdit*>()->clear();
+        form.BitBtn1->click();
+        EXPECT_TRUE(form.BitBtn1->isEnabled());
         form.SpinEdit1->setValue(counts.takeFirst());
         form.BitBtn1->click();
         if (form.BitBtn1->isEnabled()) {
@@ -160,13 +165,15 @@ TEST_F(A4Sheets, TheHubQueuesOneBatchPerOpening)
         EXPECT_FALSE(hub.PriceLabelsCheck->isChecked());
     }
     EXPECT_EQ(captions, QStringList(3, "Setting labels to print for : CLEAT"));
-    EXPECT_EQ(dialogs.texts(), QStringList({"Please enter the number of labels to print (multiples of 3)."}));
+    // One for each emptied box, one for the 0.
+    EXPECT_EQ(dialogs.texts(), QStringList(4, "Please enter the number of labels to print (multiples of 3)."));
     // 2 after the refused 0, then 4; the negative number queues nothing.
     EXPECT_EQ(count("BARCODES", "COYCODE = ? AND BARCODE = ?", {coy, "CLEAT"}), 6);
 
     // An item with a bar code is queued by it.
     ASSERT_TRUE(hub.moveToItem("ANCHOR"));
     counts = {1};
+    dialogs.clear();
     hub.PriceLabelsCheck->setChecked(true);
     EXPECT_EQ(captions.last(), "Setting labels to print for : 9300675024228");
     EXPECT_EQ(count("BARCODES", "BARCODE = ?", {"9300675024228"}), 1);
