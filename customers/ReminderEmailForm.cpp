@@ -48,15 +48,14 @@ void TReminderEmailForm::FormActivate()
     bSent = false;
     bMessageSent = false;
     try {
-        db::Connection connection(QStringLiteral("ZRC"));
-        const CompanySettings company = companySettings(connection, iCoyCode);
+        const CompanySettings company = companySettings(connection(), iCoyCode);
         const QString busName = company.name;
         const QString phone = company.phone;
         setWindowTitle(QStringLiteral("Sending emails for : ") + busName);
         if (!company.signatureName.isEmpty())
             FromEdit->setText(company.signatureName);
 
-        db::Query client(connection);
+        db::Query client(connection());
         client.setSql(QStringLiteral("SELECT C.FULLNAME, W.EMAILID FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"
                                      " WHERE C.COYCODE = :coy AND C.CLICODE = :code"));
         client.bind(QStringLiteral("coy"), QString::number(iCoyCode));

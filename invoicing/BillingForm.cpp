@@ -403,23 +403,23 @@ void TBillingForm::FormActivate()
 
 void TBillingForm::openFormTables()
 {
-    const bool jobCosting = connection_->hasTable(QStringLiteral("TimCode.dbf"));
+    const bool jobCosting = connection().hasTable(QStringLiteral("TimCode.dbf"));
     JobPickBtn->setVisible(jobCosting);
     if (!jobCosting)
         bJCinst = false;
     IncNotesCheck->setChecked(
-        connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CBNOTES WHERE COYCODE = ?"), {QString::number(iCoyCode)}).toInt()
+        connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBNOTES WHERE COYCODE = ?"), {QString::number(iCoyCode)}).toInt()
         > 0);
 }
 
 void TBillingForm::readSettings()
 {
-    RecurringBtn->setVisible(connection_->hasTable(QStringLiteral("CBInvRecTr.dbf")));
+    RecurringBtn->setVisible(connection().hasTable(QStringLiteral("CBInvRecTr.dbf")));
     if (!adding_)
         LabourBtn->hide();
     try {
-        if (connection_->hasTable(QStringLiteral("TimCode.dbf")) && connection_->hasTable(QStringLiteral("CLIJOBS"))) {
-            bJCinst = connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE COYCODE = ?"),
+        if (connection().hasTable(QStringLiteral("TimCode.dbf")) && connection().hasTable(QStringLiteral("CLIJOBS"))) {
+            bJCinst = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE COYCODE = ?"),
                                           {QString::number(iCoyCode)}).toInt() > 0;
         } else {
             bJCinst = false;
@@ -427,8 +427,8 @@ void TBillingForm::readSettings()
         }
         bClSh = false;
         iPrinterId = -1;
-        if (connection_->hasTable(QStringLiteral("QJGlobal.dbf"))) {
-            db::Query pos(*connection_);
+        if (connection().hasTable(QStringLiteral("QJGlobal.dbf"))) {
+            db::Query pos(connection());
             pos.setSql(QStringLiteral("SELECT CLOTHING, REPORTPRN FROM QJGLOBAL"));
             pos.open();
             if (!pos.eof()) {
@@ -439,7 +439,7 @@ void TBillingForm::readSettings()
                     iPrinterId = int(report::printerNames().indexOf(printer));
             }
         }
-        company_ = customers::companySettings(*connection_, iCoyCode);
+        company_ = customers::companySettings(connection(), iCoyCode);
         bAddTax = company_.stockPricesExcludeTax;
         bAutoNo = company_.autoCustomerCodes;
         setWindowTitle(QStringLiteral("Invoicing for: ") + company_.name);
@@ -468,7 +468,7 @@ void TBillingForm::findCustomer(const QString& column, const QString& typed)
     const QString text = typed.trimmed();
     if (!bTablesOpen || text.isEmpty())
         return;
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT * FROM CLIENTS C"));
     q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:sText) ESCAPE '\\'").arg(column));
     q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
@@ -617,7 +617,7 @@ void TBillingForm::showInvoice()
     }
 
     // Retained comment.
-    const QString comment = retainedComment(connection_->path(), shownNumber_);
+    const QString comment = retainedComment(connection().path(), shownNumber_);
     CommentMemo->setPlainText(comment);
     RetainCheck->setChecked(!comment.isEmpty());
     showing_ = false;
@@ -648,7 +648,7 @@ void TBillingForm::showPaymentState()
         PaymentLabel->clear();
         return;
     }
-    const PaymentState state = paymentState(*connection_, iCoyCode, sCliCode, shownNumber_);
+    const PaymentState state = paymentState(connection(), iCoyCode, sCliCode, shownNumber_);
     fullyPaid_ = state.fullyPaid;
     hasPayments_ = state.hasPayments;
     PaymentLabel->setText(DBGrid1->isEmpty() ? kIncomplete : state.text);
@@ -659,7 +659,7 @@ void TBillingForm::showContact()
     showing_ = true;
     ContactEdit->clear();
     sOldContact.clear();
-    db::Query con(*connection_);
+    db::Query con(connection());
     con.setSql(QStringLiteral("SELECT CONCODE FROM CBINVCON WHERE CLIENTCOY = :sClientCoy AND INVNUM = :sInvNum"));
     con.bind(QStringLiteral("sClientCoy"), clientCoy_);
     con.bind(QStringLiteral("sInvNum"), shownNumber_);
@@ -667,7 +667,7 @@ void TBillingForm::showContact()
     if (!con.eof()) {
         const QString code = con.asString(QStringLiteral("CONCODE")).trimmed();
         con.close();
-        db::Query person(*connection_);
+        db::Query person(connection());
         person.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CLIENTCOY = :sClientCoy "
                                      "AND CONTCODE = :sCode"));
         person.bind(QStringLiteral("sClientCoy"), clientCoy_);
@@ -680,7 +680,7 @@ void TBillingForm::showContact()
         } else {
             person.close();
             try {
-                writeInvoiceContact(*connection_, invoiceRef(), QString());
+                writeInvoiceContact(connection(), invoiceRef(), QString());
             } catch (const db::Error&) {
             }
         }
@@ -766,7 +766,7 @@ void TBillingForm::AddBtnClick()
     }
     QString number;
     try {
-        number = takeInvoiceNumber(*connection_, iCoyCode);
+        number = takeInvoiceNumber(connection(), iCoyCode);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
@@ -819,7 +819,7 @@ void TBillingForm::SaveBtnClick()
     entry.description = ChargesDescrEdit->text();
     entry.orderNo = Edit2->text().trimmed();
     entry.jobInvoice = bIsJob;
-    entry.jobCosting = connection_->hasTable(QStringLiteral("TimCode.dbf"));
+    entry.jobCosting = connection().hasTable(QStringLiteral("TimCode.dbf"));
     entry.itemId = sItemId;
     entry.zeroRated = CheckBox1->isChecked();
     if (ContactEdit->text().trimmed().isEmpty())
@@ -828,7 +828,7 @@ void TBillingForm::SaveBtnClick()
         entry.contact = sNewContact;
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
     try {
-        if (saveHeader(*connection_, ref, entry, adding_) == HeaderSave::DuplicateNumber) {
+        if (saveHeader(connection(), ref, entry, adding_) == HeaderSave::DuplicateNumber) {
             ui::refuse(kDuplicateInvoiceNumber, ui::MessageKind::Error);
             return;
         }
@@ -901,7 +901,7 @@ void TBillingForm::DeleteBtnClick()
         lineNos.append(DBGrid1->value(row, QStringLiteral("INVLINENUM")).toInt());
     InvoiceDeletion result = InvoiceDeletion::NoInvoice;
     try {
-        result = deleteInvoice(*connection_, ref);
+        result = deleteInvoice(connection(), ref);
     } catch (const db::Error&) {
         ui::refuse(QStringLiteral("Could not delete Invoice details!"), ui::MessageKind::Error);
         return;
@@ -909,7 +909,7 @@ void TBillingForm::DeleteBtnClick()
     switch (result) {
     case InvoiceDeletion::Deleted:
         removeLineTexts(lineNos);
-        forgetComment(connection_->path(), ref.invoiceNo);
+        forgetComment(connection().path(), ref.invoiceNo);
         break;
     case InvoiceDeletion::HasPayments:
         ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
@@ -935,7 +935,7 @@ void TBillingForm::LabourBtnClick()
     if (shownKey_.isEmpty())
         return;
     try {
-        pullUnbilledLabour(*connection_, invoiceRef(), Edit2->text().trimmed());
+        pullUnbilledLabour(connection(), invoiceRef(), Edit2->text().trimmed());
     } catch (const db::Error&) {
         return;
     }
@@ -948,7 +948,7 @@ void TBillingForm::Edit2Change()
 {
     if (showing_ || !adding_)
         return;
-    if (!connection_->hasTable(QStringLiteral("CLIJOBS")))
+    if (!connection().hasTable(QStringLiteral("CLIJOBS")))
         return;
     lookUpJob();
 }
@@ -963,9 +963,9 @@ void TBillingForm::lookUpJob()
         return;
     }
     try {
-        if (connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ?"), {clientCoy_}).toInt() == 0)
+        if (connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ?"), {clientCoy_}).toInt() == 0)
             return;
-        db::Query job(*connection_);
+        db::Query job(connection());
         job.setSql(QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy AND JOBNO = :sJob"));
         job.bind(QStringLiteral("sClientCoy"), clientCoy_);
         job.bind(QStringLiteral("sJob"), text);
@@ -993,8 +993,8 @@ void TBillingForm::lookUpJob()
         ChargesDescrEdit->setText(desc);
         bIsJob = true;
         OrderLabel->setText(kJobCardCaption);
-        const bool labour = connection_->hasTable(QStringLiteral("TSLEDGER"))
-                            && connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? "
+        const bool labour = connection().hasTable(QStringLiteral("TSLEDGER"))
+                            && connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? "
                                                                   "AND JOBNO = ? AND BILLED = 0"),
                                                    {iCoyCode, jobNo}).toInt() > 0;
         LabourBtn->setVisible(labour);
@@ -1028,7 +1028,7 @@ void TBillingForm::ContactPickBtnClick()
     ui::showModal(list);
     if (!list.bSelected)
         return;
-    db::Query person(*connection_);
+    db::Query person(connection());
     person.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CLIENTCOY = :sClientCoy AND CONTCODE = :sCode"));
     person.bind(QStringLiteral("sClientCoy"), clientCoy_);
     person.bind(QStringLiteral("sCode"), list.CodeHolder);
@@ -1048,7 +1048,7 @@ void TBillingForm::writeContactRow()
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
     try {
         if (sNewContact.isEmpty() || sNewContact != sOldContact)
-            writeInvoiceContact(*connection_, ref, sNewContact);
+            writeInvoiceContact(connection(), ref, sNewContact);
         sOldContact = sNewContact;
     } catch (const db::Error&) {
         ui::beep();
@@ -1074,9 +1074,9 @@ void TBillingForm::RetainCheckClick()
         return;
     try {
         if (RetainCheck->isChecked()) {
-            retainComment(connection_->path(), number, CommentMemo->toPlainText());
+            retainComment(connection().path(), number, CommentMemo->toPlainText());
         } else {
-            forgetComment(connection_->path(), number);
+            forgetComment(connection().path(), number);
             CommentMemo->clear();
         }
     } catch (const std::exception&) {
@@ -1140,7 +1140,7 @@ void TBillingForm::openLineEditor(const QString& action)
 bool TBillingForm::settled()
 {
     try {
-        hasPayments_ = hasSettlement(*connection_, invoiceRef());
+        hasPayments_ = hasSettlement(connection(), invoiceRef());
     } catch (const db::Error&) {
         // Unreadable: the state last shown stands.
     }
@@ -1195,7 +1195,7 @@ void TBillingForm::DeleteLineBtnClick()
     const sys::Quantity units = sys::Quantity::fromDouble(DBGrid1->currentValue(QStringLiteral("LINEUNITS")).toDouble());
     const bool sellsStock = linesSellStock(currentLineKind());
     try {
-        deleteLine(*connection_, invoiceRef(), lineNo);
+        deleteLine(connection(), invoiceRef(), lineNo);
     } catch (const db::Error&) {
         ui::refuse(kInventoryNotUpdated, ui::MessageKind::Error);
         return;
@@ -1203,7 +1203,7 @@ void TBillingForm::DeleteLineBtnClick()
     removeLineTexts({lineNo});
     // A style or serial item goes back to its rows: the user picks which.
     if (bClSh && sellsStock && !stockNo.isEmpty()) {
-        const std::optional<stock::StockItem> item = stock::findStockItem(*connection_, iCoyCode, stockNo);
+        const std::optional<stock::StockItem> item = stock::findStockItem(connection(), iCoyCode, stockNo);
         if (item && item->hasItems) {
             TItemsPromptForm prompt(this);
             prompt.iCoyCode = iCoyCode;
@@ -1244,7 +1244,7 @@ void TBillingForm::NotesBtnClick()
 void TBillingForm::removeLineTexts(const QList<int>& lineNos)
 {
     try {
-        const QString file = layouts::lineTextFile(connection_->path(), iCoyCode);
+        const QString file = layouts::lineTextFile(connection().path(), iCoyCode);
         for (int lineNo : lineNos)
             layouts::removeLineText(file, invoiceRef().invoiceNo, lineNo);
     } catch (const std::exception&) {
@@ -1304,7 +1304,7 @@ void TBillingForm::EmailBtnClick()
         return;
     const InvoicePrintRequest request = printRequest();
     bTablesOpen = false;
-    emailInvoice(this, *connection_, request);
+    emailInvoice(this, connection(), request);
     bTablesOpen = true;
 }
 
@@ -1360,7 +1360,7 @@ void TBillingForm::CloneBtnClick()
     }
     const InvoiceRef source = invoiceRef();
     const sys::Money due = sys::Money::fromDouble(
-        connection_->scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"), {source.linkKey()})
+        connection().scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"), {source.linkKey()})
             .toDouble());
     if (due.isZero()) {
         ui::refuse(kCloneNothingDueText);
@@ -1372,7 +1372,7 @@ void TBillingForm::CloneBtnClick()
     }
     if (ui::confirm(kCloneConfirmText, ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    const CloneResult result = cloneInvoice(*connection_, source, sys::today());
+    const CloneResult result = cloneInvoice(connection(), source, sys::today());
     if (result.outcome != CloneOutcome::Cloned) {
         ui::refuse(result.outcome == CloneOutcome::HeaderFailed ? kCloneHeaderFailedText : kCloneLinesFailedText,
                    ui::MessageKind::Error);

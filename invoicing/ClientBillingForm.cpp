@@ -78,7 +78,7 @@ QWidget* titled(const QString& title, QWidget* inner, QWidget* parent)
 
 } // namespace
 
-TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::Form(parent, QStringLiteral("ClientBillingForm"))
+TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("ClientBillingForm"))
 {
     setWindowTitle(QStringLiteral("Client's Manual Billing"));
     setHelpContext(560);
@@ -101,14 +101,14 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::Form(parent, QStri
     // The navigator walks the company's customers in code order; it keeps no query open, so
     // that what other forms and workstations write shows when the form reads again.
     const auto customerCount = [this] {
-        return connection_ ? connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ?"),
+        return hasConnection() ? connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ?"),
                                                  {QString::number(iCoyCode)}).toInt()
                            : 0;
     };
     const auto customerPlace = [this] {
-        if (!connection_ || !customerFound_)
+        if (!hasConnection() || !customerFound_)
             return -1;
-        return connection_->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ? AND CLICODE < ?"),
+        return connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ? AND CLICODE < ?"),
                                    {QString::number(iCoyCode), ClientCodeEdit->text().trimmed()}).toInt();
     };
     ClientDBNavigator = new ui::RecordNavigator(
@@ -238,14 +238,13 @@ TClientBillingForm::~TClientBillingForm()
 
 void TClientBillingForm::openTables()
 {
-    connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-    db::Query control(*connection_);
+    db::Query control(connection());
     control.setSql(QStringLiteral("SELECT WARNON, WARNLEVEL FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
     control.bind(QStringLiteral("iCoyCode"), iCoyCode);
     control.open();
     if (control.eof())
         throw db::Error(kUnableToOpen);
-    const customers::CompanySettings company = customers::companySettings(*connection_, iCoyCode);
+    const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
     setWindowTitle(QStringLiteral("Client jobs progress for ") + company.name);
     iBudgetPercent = control.asInt(QStringLiteral("WARNON")) == 1 ? control.asDouble(QStringLiteral("WARNLEVEL")) : 0;
     bGSTEnabled = company.gstEnabled;
@@ -257,7 +256,7 @@ void TClientBillingForm::FormActivate()
     ClientBillingForm = this;
     if (bTablesOpen)
         return;
-    if (!connection_) {
+    if (!hasConnection()) {
         try {
             openTables();
         } catch (const db::Error&) {
@@ -295,17 +294,17 @@ void TClientBillingForm::FormClose()
     labour_.reset();
     materials_.reset();
     plant_.reset();
-    connection_.reset();
+    closeConnection();
     if (ClientBillingForm == this)
         ClientBillingForm = nullptr;
 }
 
 QString TClientBillingForm::customerAt(int row)
 {
-    if (!connection_ || row < 0)
+    if (!hasConnection() || row < 0)
         return {};
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :sCoyCode ORDER BY CLICODE"));
         q.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
         q.open();
@@ -347,12 +346,12 @@ void TClientBillingForm::ClientCodeEditChange()
 void TClientBillingForm::SelectCustomer()
 {
     const QString code = ClientCodeEdit->text().trimmed();
-    if (code.isEmpty() || !connection_)
+    if (code.isEmpty() || !hasConnection())
         return;
     customerFound_ = false;
     clientCoy_.clear();
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL, CLIENTCOY FROM CLIENTS WHERE COYCODE = :sCoyCode AND CLICODE = :sCliCode"));
         q.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
         q.bind(QStringLiteral("sCliCode"), code);
@@ -385,10 +384,10 @@ void TClientBillingForm::openCustomerJobs()
 {
     DBGrid1->clearSource();
     jobs_.reset();
-    if (!connection_)
+    if (!hasConnection())
         return;
     try {
-        auto q = std::make_unique<db::Query>(*connection_);
+        auto q = std::make_unique<db::Query>(connection());
         q->setSql(QStringLiteral("SELECT JOBNO, DESC, CLIJOBLINK FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY JOBNO"));
         q->bind(QStringLiteral("sClientCoy"), customerFound_ ? clientCoy_ : QString());
         q->open();
@@ -450,7 +449,7 @@ void TClientBillingForm::openJobRows()
         g->clearSource();
         rows.reset();
         try {
-            auto q = std::make_unique<db::Query>(*connection_);
+            auto q = std::make_unique<db::Query>(connection());
             q->setSql(sql);
             q->bind(QStringLiteral("sLink"), cliJobLink_);
             if (sql.contains(QStringLiteral(":iCoy")))
@@ -488,10 +487,10 @@ void TClientBillingForm::openJobRows()
 
 void TClientBillingForm::RefreshJobSummary()
 {
-    if (!connection_ || cliJobLink_.isEmpty())
+    if (!hasConnection() || cliJobLink_.isEmpty())
         return;
     try {
-        db::Connection& c = *connection_;
+        db::Connection& c = connection();
         const auto sum = [&](const QString& sql, const QVariantList& values = {}) {
             return sys::Money::fromDouble(c.scalar(sql, values.isEmpty() ? QVariantList{cliJobLink_} : values).toDouble());
         };
@@ -627,13 +626,13 @@ void TClientBillingForm::BitBtn4Click()
 
 void TClientBillingForm::BillJob()
 {
-    if (!connection_ || cliJobLink_.isEmpty())
+    if (!hasConnection() || cliJobLink_.isEmpty())
         return;
     const QString jobNo = currentJobNo();
     try {
-        const jobs::JobLedgerTotals totals = jobs::jobLedgerTotals(*connection_, cliJobLink_);
+        const jobs::JobLedgerTotals totals = jobs::jobLedgerTotals(connection(), cliJobLink_);
         AmtWithHeld = sys::Money::fromDouble(
-            connection_->scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {cliJobLink_})
+            connection().scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {cliJobLink_})
                 .toDouble());
         ToBill = totals.chargeable() + AmtWithHeld;
     } catch (const db::Error& e) {

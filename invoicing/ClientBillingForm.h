@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "platform/system/Money.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QGroupBox;
 class QLabel;
@@ -29,7 +29,7 @@ class RecordNavigator;
 
 namespace invoicing {
 
-class TClientBillingForm : public ui::Form {
+class TClientBillingForm : public ui::DataForm {
 public:
     explicit TClientBillingForm(QWidget* parent = nullptr);
     ~TClientBillingForm() override;
@@ -123,8 +123,6 @@ private:
     void openCustomerJobs();
     void releaseRows();
     QString customerAt(int row);  // the company's customer code at `row` in code order
-
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
     std::unique_ptr<db::Query> debtors_, payments_, writeOffs_, labour_, materials_, plant_;
     QString clientCoy_;

@@ -26,7 +26,7 @@
 namespace invoicing {
 
 CustomerDocumentForm::CustomerDocumentForm(QWidget* parent, const Setup& setup)
-    : ui::Form(parent, setup.section), setup_(setup)
+    : ui::DataForm(parent, setup.section), setup_(setup)
 {
     CustomerGroup = new QGroupBox(QStringLiteral("  Customer  "), this);
     CustomerLabel = new QLabel(CustomerGroup);
@@ -105,16 +105,15 @@ int CustomerDocumentForm::lastLineNo() const
 void CustomerDocumentForm::openTables()
 {
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        customers_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CLIENTS"));
+        customers_ = std::make_unique<db::Table>(connection(), QStringLiteral("CLIENTS"));
         customers_->setIndexName(QStringLiteral("COYCLICODE"));
         customers_->open();
         customers_->setRange({QString::number(iCoyCode)}, {QString::number(iCoyCode)});
-        documents_ = std::make_unique<db::Table>(*connection_, setup_.documents);
+        documents_ = std::make_unique<db::Table>(connection(), setup_.documents);
         documents_->setIndexName(QStringLiteral("CLIENTCOY"));
         documents_->open();
-        lines_ = std::make_unique<db::Query>(*connection_);
-        chainInstalled_ = stock::chainPriceBreaksInstalled(*connection_);
+        lines_ = std::make_unique<db::Query>(connection());
+        chainInstalled_ = stock::chainPriceBreaksInstalled(connection());
         openFormTables();
         bTablesOpen = true;
     } catch (const db::Error& e) {
@@ -130,7 +129,7 @@ void CustomerDocumentForm::FormClose()
     lines_.reset();
     documents_.reset();
     customers_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
@@ -172,7 +171,7 @@ void CustomerDocumentForm::showCustomer()
     customerClosed_ = setup_.closedUnlessOne ? canBill != 1 : canBill == 0;
     CustomerLabel->setText(sCliCode + QLatin1Char(' ') + customerName_ + (customerClosed_ ? setup_.closedText : QString()));
 
-    db::Query address(*connection_);
+    db::Query address(connection());
     address.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE FROM CLIWIP WHERE CLIENTCOY = :sClientCoy"));
     address.bind(QStringLiteral("sClientCoy"), clientCoy_);
     address.open();

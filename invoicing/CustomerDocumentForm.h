@@ -13,7 +13,7 @@
 
 #include "customers/CompanySettings.h"
 #include "invoicing/InvoiceRecords.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -41,7 +41,7 @@ inline const QString kCannotExit = QStringLiteral("Cannot exit...cancel or save 
 inline const QString kNothingToDelete = QStringLiteral("Nothing to delete.");
 inline const QString kNoLineForText = QStringLiteral("Please create at least one detail line to associate text with.");
 
-class CustomerDocumentForm : public ui::Form {
+class CustomerDocumentForm : public ui::DataForm {
 public:
     ~CustomerDocumentForm() override;
 
@@ -52,7 +52,6 @@ public:
 
     // Read by the satellite forms.
     QString sCliCode;  // code of the shown customer
-    db::Connection& connection() { return *connection_; }
     const customers::CompanySettings& company() const { return company_; }
     bool chainPriceBreaks() const { return chainInstalled_; }
     // The lines of the shown document: how many, the current one and its line number.
@@ -142,8 +141,6 @@ protected:
     virtual void showDocument() = 0;
     // Reads the lines of the shown document (shownKey_) into the grid.
     void readLines();
-
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Table> customers_;
     std::unique_ptr<db::Table> documents_;
     std::unique_ptr<db::Query> lines_;

@@ -50,7 +50,7 @@ sys::Money storedAmount(const QVariant& value)
 
 } // namespace
 
-TSetBillingForm::TSetBillingForm(QWidget* parent) : ui::Form(parent, QStringLiteral("SetBillingForm"))
+TSetBillingForm::TSetBillingForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("SetBillingForm"))
 {
     setWindowTitle(QStringLiteral("Carry out client billing"));
     setHelpContext(560);
@@ -183,8 +183,7 @@ void TSetBillingForm::FormActivate()
         return;
     started_ = true;
     try {
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-        db::Query job(*connection_);
+        db::Query job(connection());
         job.setSql(QStringLiteral("SELECT CLICODE, CLIJOBLINK, DESC FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy "
                                   "AND JOBNO = :sJobNo"));
         job.bind(QStringLiteral("sClientCoy"), sClientCoy.trimmed());
@@ -198,7 +197,7 @@ void TSetBillingForm::FormActivate()
         for (QPushButton* b : {BitBtn2, OkBitBtn, PrintBtn})
             b->setEnabled(true);
     } catch (const db::Error&) {
-        connection_.reset();
+        closeConnection();
         ui::beep();
         ui::showError(kUnableToOpen);
         for (QPushButton* b : {BitBtn2, OkBitBtn, PrintBtn, BitBtn3})
@@ -215,15 +214,15 @@ void TSetBillingForm::FormClose()
     // The billing run wrote the invoice, the billed marks and the job card's totals itself;
     // without an invoice an increase or decrease typed stays on the card for its next billing.
     // A choice clicked without an amount typed leaves the card as it was.
-    if (connection_ && !jobLink_.isEmpty() && !bUpDated && typedAdjustment_ && !WithHeldAmt.isZero()
+    if (hasConnection() && !jobLink_.isEmpty() && !bUpDated && typedAdjustment_ && !WithHeldAmt.isZero()
         && (bIncrease || bDecrease)) {
         try {
-            keepWithheld(*connection_, jobLink_, adjustmentToKeep());
+            keepWithheld(connection(), jobLink_, adjustmentToKeep());
         } catch (const db::Error& e) {
             ui::showWriteFailure(e, e.message());
         }
     }
-    connection_.reset();
+    closeConnection();
 }
 
 void TSetBillingForm::ResetBillingRun()
@@ -249,12 +248,12 @@ void TSetBillingForm::ResetBillingRun()
     Panel1->hide();
 
     sys::Money withheld;
-    if (connection_ && !jobLink_.isEmpty()) {
+    if (hasConnection() && !jobLink_.isEmpty()) {
         try {
             withheld = storedAmount(
-                connection_->scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
+                connection().scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
             CurrentWriteOff = storedAmount(
-                connection_->scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
+                connection().scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
         } catch (const db::Error& e) {
             ui::showError(e.message());
         }
@@ -290,10 +289,10 @@ JobBillingRequest TSetBillingForm::billingRequest() const
 
 sys::Money TSetBillingForm::chargeShown()
 {
-    if (!connection_ || jobLink_.isEmpty())
+    if (!hasConnection() || jobLink_.isEmpty())
         return {};
     try {
-        return planJobBilling(*connection_, billingRequest()).net;
+        return planJobBilling(connection(), billingRequest()).net;
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return {};
@@ -413,9 +412,9 @@ void TSetBillingForm::AdjWithHeldAmtEditChange()
 void TSetBillingForm::BitBtn2Click()
 {
     try {
-        if (connection_)
+        if (hasConnection())
             CurrentWriteOff = storedAmount(
-                connection_->scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
+                connection().scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -477,7 +476,7 @@ void TSetBillingForm::OkBitBtnClick()
         accept();
         return;
     }
-    if (bInvCreated || !connection_) {
+    if (bInvCreated || !hasConnection()) {
         accept();
         return;
     }
@@ -485,7 +484,7 @@ void TSetBillingForm::OkBitBtnClick()
     const JobBillingRequest r = billingRequest();
     JobBillingResult result;
     try {
-        result = billJob(*connection_, r);
+        result = billJob(connection(), r);
     } catch (const db::Error& e) {
         bUpDated = false;
         ui::showWriteFailure(e, itemised ? kItemisedFailed : kSummaryFailed);

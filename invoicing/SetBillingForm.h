@@ -12,7 +12,7 @@
 
 #include "invoicing/JobBilling.h"
 #include "platform/system/Money.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -36,7 +36,7 @@ namespace invoicing {
 
 inline const QString BillingPreviewCaption = QStringLiteral("Billing");
 
-class TSetBillingForm : public ui::Form {
+class TSetBillingForm : public ui::DataForm {
 public:
     explicit TSetBillingForm(QWidget* parent = nullptr);
     ~TSetBillingForm() override;
@@ -128,8 +128,6 @@ private:
     sys::Money chargeShown();
     void showAmount(QLabel* label, sys::Money amount);
     void showWithheldControls();
-
-    std::unique_ptr<db::Connection> connection_;
     QString jobLink_;
     QString jobDesc_;
     QString cliCode_;

@@ -61,7 +61,7 @@ QPushButton* pushButton(QWidget* parent, const QString& caption, const QString& 
 } // namespace
 
 TClientQuoteForm::TClientQuoteForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("ClientQuoteForm"))
+    : ui::DataForm(parent, QStringLiteral("ClientQuoteForm"))
 {
     setWindowTitle(QStringLiteral("Client Estimates/Quote(s)"));
     setHelpContext(1110);
@@ -302,15 +302,14 @@ bool TClientQuoteForm::openTables()
     if (bTablesOpen)
         return true;
     try {
-        connection_ = std::make_unique<db::Connection>();
-        jobs_ = std::make_unique<db::Query>(*connection_);
-        labour_ = std::make_unique<db::Query>(*connection_);
-        materials_ = std::make_unique<db::Query>(*connection_);
-        plant_ = std::make_unique<db::Query>(*connection_);
+        jobs_ = std::make_unique<db::Query>(connection());
+        labour_ = std::make_unique<db::Query>(connection());
+        materials_ = std::make_unique<db::Query>(connection());
+        plant_ = std::make_unique<db::Query>(connection());
         bTablesOpen = true;
     } catch (const db::Error&) {
         // Without its tables the form shows nothing.
-        connection_.reset();
+        closeConnection();
         bTablesOpen = false;
     }
     return bTablesOpen;
@@ -323,7 +322,7 @@ void TClientQuoteForm::FormActivate()
     try {
         // A data folder without job costing has no job cards or estimates: the form says so and
         // offers only "Exit".
-        if (!connection_->hasTable(QStringLiteral("ZRQUOTES"))) {
+        if (!connection().hasTable(QStringLiteral("ZRQUOTES"))) {
             for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 child->setEnabled(child == ExitBtn);
             if (!activated_) {
@@ -333,16 +332,16 @@ void TClientQuoteForm::FormActivate()
             return;
         }
         setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ")
-                       + customers::companySettings(*connection_, iCoyCode).name);
+                       + customers::companySettings(connection(), iCoyCode).name);
         PageControl->setCurrentIndex(0);
         if (!activated_) {
             activated_ = true;
             // The customer of the first estimate in job-card order, else the company's first customer.
-            QVariant code = connection_->scalar(
+            QVariant code = connection().scalar(
                 QStringLiteral("SELECT CLICODE FROM ZRQUOTES WHERE COYCODE = ? ORDER BY CLIJOBLINK, %1 LIMIT 1").arg(db::identity()),
                 {iCoyCode});
             if (!code.isValid() || code.isNull())
-                code = connection_->scalar(
+                code = connection().scalar(
                     QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()), {iCoyCode});
             CustCodeEdit->setText(code.toString().trimmed());
         }
@@ -366,7 +365,7 @@ void TClientQuoteForm::FormClose()
     materials_.reset();
     plant_.reset();
     jobs_.reset();
-    connection_.reset();
+    closeConnection();
     bTablesOpen = false;
 }
 
@@ -384,7 +383,7 @@ void TClientQuoteForm::CustCodeEditChange()
     if (code.isEmpty() || !bTablesOpen)
         return;
     try {
-        db::Query q(*connection_);
+        db::Query q(connection());
         q.add(QStringLiteral("SELECT FULLNAME, CANBILL, CLIENTCOY FROM CLIENTS"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode AND CLICODE =:sCliCode"));
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -483,7 +482,7 @@ void TClientQuoteForm::readQuotes(const QString& keep)
     quoteIndex_ = -1;
     if (sCliJobLink.isEmpty() || !bTablesOpen)
         return;
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT QUOTENO FROM ZRQUOTES WHERE COYCODE =:iCoyCode AND CLIJOBLINK =:sCliJobLink"));
     q.add(QStringLiteral("ORDER BY ") + db::identity());
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
@@ -548,10 +547,10 @@ void TClientQuoteForm::refreshSummary()
         return;
     }
     QuoteBox->setText(QStringLiteral("Quote :") + quoteNo);
-    QuoteDescLabel->setText(connection_->scalar(QStringLiteral("SELECT QUDESC FROM ZRQUOTES WHERE COYCODE = ? AND QUOTENO = ?"),
+    QuoteDescLabel->setText(connection().scalar(QStringLiteral("SELECT QUDESC FROM ZRQUOTES WHERE COYCODE = ? AND QUOTENO = ?"),
                                                 {iCoyCode, quoteNo}).toString());
     openLines();
-    const EstimateTotals totals = estimateTotals(*connection_, iCoyCode, quoteNo);
+    const EstimateTotals totals = estimateTotals(connection(), iCoyCode, quoteNo);
     LabourTotalLabel->setText(totals.labour.text());
     MaterialsTotalLabel->setText(totals.materials.text());
     PlantTotalLabel->setText(totals.plant.text());
@@ -608,7 +607,7 @@ void TClientQuoteForm::NewQuoteBtnClick()
         return;
     }
     try {
-        nextEstimateNumber(*connection_, sCliJobLink);
+        nextEstimateNumber(connection(), sCliJobLink);
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;
@@ -623,7 +622,7 @@ void TClientQuoteForm::NewQuoteBtnClick()
     try {
         const EstimateJob job{iCoyCode, JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed(), sCliJobLink,
                               custCode_, sClientCoy};
-        const QString quoteNo = addEstimate(*connection_, job, dialog.description(), dialog.date());
+        const QString quoteNo = addEstimate(connection(), job, dialog.description(), dialog.date());
         readQuotes(quoteNo);
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -639,7 +638,7 @@ void TClientQuoteForm::EditQuoteBtnClick()
     TAddEditQuotesForm dialog(this);
     dialog.setWindowTitle(QStringLiteral("Editing quote/estimate  ") + estimateBoxText() + QStringLiteral(" ")
                           + QStringLiteral("for... ") + custName_);
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT QUDESC, QUDATE FROM ZRQUOTES WHERE COYCODE =:iCoyCode AND QUOTENO =:sQuoteNo"));
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
     q.bind(QStringLiteral("sQuoteNo"), quoteNo);
@@ -654,7 +653,7 @@ void TClientQuoteForm::EditQuoteBtnClick()
     if (!dialog.bSaved)
         return;
     try {
-        changeEstimate(*connection_, iCoyCode, quoteNo, dialog.description(), dialog.date());
+        changeEstimate(connection(), iCoyCode, quoteNo, dialog.description(), dialog.date());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -668,7 +667,7 @@ void TClientQuoteForm::DeleteQuoteBtnClick()
         return;
     const int index = quoteIndex_;
     try {
-        deleteEstimate(*connection_, iCoyCode, quoteNo);
+        deleteEstimate(connection(), iCoyCode, quoteNo);
     } catch (const db::Error&) {
         ui::refuse(kUnableToDeleteAll);
     }
@@ -687,7 +686,7 @@ void TClientQuoteForm::UpdateEstimateBtnClick()
         return;
     }
     try {
-        setJobBudget(*connection_, sCliJobLink, dQuoteTotal);
+        setJobBudget(connection(), sCliJobLink, dQuoteTotal);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -728,7 +727,7 @@ void TClientQuoteForm::openTransfer(bool transfer)
     if (!transfer || !dialog.bTran)
         return;
     try {
-        deleteEstimate(*connection_, iCoyCode, source);
+        deleteEstimate(connection(), iCoyCode, source);
     } catch (const db::Error&) {
         // The copy stands; say that the original is still here.
         ui::refuse(kUnableToDeleteAll);
@@ -743,7 +742,7 @@ void TClientQuoteForm::PostBtnClick()
         return;
     const QString jobNo = JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed();
     try {
-        if (jobHasLedgerEntries(*connection_, iCoyCode, jobNo)) {
+        if (jobHasLedgerEntries(connection(), iCoyCode, jobNo)) {
             ui::refuse(kLedgersHaveEntries);
             return;
         }
@@ -755,10 +754,10 @@ void TClientQuoteForm::PostBtnClick()
         return;
     PostBtn->setText(QStringLiteral("Copying....."));
     try {
-        const jobs::CardLookup card = jobs::findChargedCard(*connection_, iCoyCode, jobNo);
+        const jobs::CardLookup card = jobs::findChargedCard(connection(), iCoyCode, jobNo);
         if (!card.found)
             throw db::Error(QStringLiteral("The job card is no longer there."), db::ErrorKind::Missing);
-        if (postEstimateToLedgers(*connection_, card.card, custCode_, quoteNo, sys::today())
+        if (postEstimateToLedgers(connection(), card.card, custCode_, quoteNo, sys::today())
             == PostOutcome::JobHasEntries) {
             ui::refuse(kLedgersHaveEntries);
         } else {
@@ -784,7 +783,7 @@ void TClientQuoteForm::StockOrderBtnClick()
         const EstimateJob job{iCoyCode, JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed(), sCliJobLink,
                               JobGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed(),
                               JobGrid->currentValue(QStringLiteral("CLIENTCOY")).toString().trimmed()};
-        const QList<RaisedOrder> orders = buildSupplierOrders(*connection_, job, quoteNo, sys::today());
+        const QList<RaisedOrder> orders = buildSupplierOrders(connection(), job, quoteNo, sys::today());
         if (orders.isEmpty()) {
             ui::showMessage(kNoOrdersRaised);
         } else {
@@ -862,7 +861,7 @@ void TClientQuoteForm::DeleteLabourBtnClick()
     if (LabourGrid->currentRow() < 0 || LabourGrid->isHidden())
         return;
     try {
-        deleteLine(*connection_, LineKind::Labour, LabourGrid->currentRecordId());
+        deleteLine(connection(), LineKind::Labour, LabourGrid->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -899,7 +898,7 @@ void TClientQuoteForm::DeleteMaterialBtnClick()
     if (MaterialsGrid->currentRow() < 0 || MaterialsGrid->isHidden())
         return;
     try {
-        deleteLine(*connection_, LineKind::Materials,
+        deleteLine(connection(), LineKind::Materials,
                    MaterialsGrid->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
@@ -942,7 +941,7 @@ void TClientQuoteForm::DeletePlantBtnClick()
     if (PlantGrid->currentRow() < 0 || PlantGrid->isHidden())
         return;
     try {
-        deleteLine(*connection_, LineKind::Plant, PlantGrid->currentRecordId());
+        deleteLine(connection(), LineKind::Plant, PlantGrid->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

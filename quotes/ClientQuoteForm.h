@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "platform/system/Money.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QGroupBox;
 class QLabel;
@@ -59,7 +59,7 @@ inline const QString kNoOrdersRaised =
     QStringLiteral("No stock order was raised: no material line has a stock item of one of your suppliers.");
 inline const QString kCustomerNotFound = QStringLiteral("Not Found!");
 
-class TClientQuoteForm : public ui::Form {
+class TClientQuoteForm : public ui::DataForm {
 public:
     explicit TClientQuoteForm(QWidget* parent = nullptr);
     ~TClientQuoteForm() override;
@@ -175,8 +175,6 @@ private:
     void runEditor(EstimateLineEditor& editor, const QString& caption, qint64 recordId, ui::DataGrid* grid,
                    bool toLast);
     void openTransfer(bool transfer);
-
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Query> jobs_;
     std::unique_ptr<db::Query> labour_;
     std::unique_ptr<db::Query> materials_;

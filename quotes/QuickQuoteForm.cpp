@@ -297,8 +297,8 @@ void TQuickQuoteForm::FormActivate()
 void TQuickQuoteForm::readSettings()
 {
     try {
-        company_ = customers::companySettings(*connection_, iCoyCode);
-        db::Query company(*connection_);
+        company_ = customers::companySettings(connection(), iCoyCode);
+        db::Query company(connection());
         company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
         company.bind(QStringLiteral("iCoyCode"), iCoyCode);
         company.open();
@@ -329,7 +329,7 @@ void TQuickQuoteForm::findCustomer(const QString& field, const QString& paramete
 {
     if (!bTablesOpen || text.isEmpty() || !isBrowsing())
         return;
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT * FROM CLIENTS C"));
     q.add(QStringLiteral("WHERE UPPER(C.%1) LIKE UPPER(:%2) ESCAPE '\\'").arg(field, parameter));
     q.add(QStringLiteral("AND C.COYCODE =:iCoyCode"));
@@ -420,7 +420,7 @@ void TQuickQuoteForm::showQuote()
         ValidToPicker->setDate(documents_->asDate(QStringLiteral("CURRTO")));
         DatePicker->setDate(documents_->asDate(QStringLiteral("QUDATE")));
         OrderNoEdit->setText(documents_->asString(QStringLiteral("JOBNO")).trimmed());
-        const QString comment = invoicing::retainedComment(connection_->path(), shownNumber_);
+        const QString comment = invoicing::retainedComment(connection().path(), shownNumber_);
         CommentMemo->setPlainText(comment);
         RetainCheck->setChecked(!comment.isEmpty());
     }
@@ -433,7 +433,7 @@ void TQuickQuoteForm::refreshTotals()
 {
     if (!hasQuote())
         return;
-    const QVariant total = connection_->scalar(QStringLiteral("SELECT QUAMOUNT FROM CBQUOTES WHERE CLIQUOTECO = ? AND COYCODE = ?"),
+    const QVariant total = connection().scalar(QStringLiteral("SELECT QUAMOUNT FROM CBQUOTES WHERE CLIQUOTECO = ? AND COYCODE = ?"),
                                                {shownKey_, iCoyCode});
     showTotals(sys::Money::fromDouble(total.toDouble()));
 }
@@ -486,7 +486,7 @@ void TQuickQuoteForm::AddBtnClick()
     }
     QString number;
     try {
-        number = takeQuoteNumber(*connection_, iCoyCode);
+        number = takeQuoteNumber(connection(), iCoyCode);
     } catch (const db::Error&) {
         ui::refuse(kNumberNotTaken, ui::MessageKind::Error);
         return;
@@ -518,7 +518,7 @@ void TQuickQuoteForm::SaveBtnClick()
     header.date = DatePicker->date();
     header.description = DescEdit->text();
     try {
-        if (saveQuoteHeader(*connection_, ref, header, adding) == QuoteSave::DuplicateNumber) {
+        if (saveQuoteHeader(connection(), ref, header, adding) == QuoteSave::DuplicateNumber) {
             ui::refuse(kDuplicateQuoteNumber, ui::MessageKind::Warning);
             return;
         }
@@ -556,7 +556,7 @@ void TQuickQuoteForm::DeleteBtnClick()
     if (ui::confirm(kConfirmDeleteQuote, ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     try {
-        deleteQuote(*connection_, quoteRef());
+        deleteQuote(connection(), quoteRef());
     } catch (const LineTextsNotWritten& failure) {
         // The quote is gone; only its texts stay behind.
         ui::refuse(failure.lineNumbers.isEmpty() ? kQuoteDeletedCommentKept : kQuoteDeletedTextsKept.arg(failure.lineList()),
@@ -641,7 +641,7 @@ void TQuickQuoteForm::DeleteLineBtnClick()
     }
     const int row = std::max(0, DBGrid1->currentRow());
     try {
-        deleteQuoteLine(*connection_, quoteRef(), currentLineNo());
+        deleteQuoteLine(connection(), quoteRef(), currentLineNo());
     } catch (const LineTextsNotWritten& failure) {
         ui::refuse(kLineDeletedTextKept.arg(failure.lineList()), ui::MessageKind::Warning);
     } catch (const std::exception&) {
@@ -679,9 +679,9 @@ void TQuickQuoteForm::RetainCheckClick()
     try {
         if (RetainCheck->isChecked()) {
             if (!number.isEmpty())
-                invoicing::retainComment(connection_->path(), number, CommentMemo->toPlainText());
+                invoicing::retainComment(connection().path(), number, CommentMemo->toPlainText());
         } else if (!number.isEmpty()) {
-            invoicing::forgetComment(connection_->path(), number);
+            invoicing::forgetComment(connection().path(), number);
             CommentMemo->clear();
         }
     } catch (const std::exception& e) {
@@ -698,9 +698,9 @@ void TQuickQuoteForm::PrintBtnClick()
     try {
         std::unique_ptr<QuoteLayout> layout;
         if (IncTextCheck->isChecked())
-            layout = std::make_unique<TPrintQuickQuoteTextForm>(*connection_);
+            layout = std::make_unique<TPrintQuickQuoteTextForm>(connection());
         else
-            layout = std::make_unique<TPrintQuickQuoteForm>(*connection_);
+            layout = std::make_unique<TPrintQuickQuoteForm>(connection());
         layout->sComment = CommentMemo->toPlainText();
         layout->bIncNotes = IncNotesCheck->isChecked();
         layout->bLetterhead = LetterheadCheck->isChecked();
@@ -721,12 +721,12 @@ void TQuickQuoteForm::EmailBtnClick()
         return;
     const bool estimate = EstimateCheck->isChecked();
     invoicing::emailDocument(
-        this, *connection_,
+        this, connection(),
         {iCoyCode, sCliCode, estimate ? QStringLiteral("estimate.pdf") : QStringLiteral("quote.pdf"),
          QStringLiteral("Order confirmation"), QStringLiteral("QUOTE")},
         [&](const QString& pdf) {
             // The e-mailed quote is always the plain layout.
-            TPrintQuickQuoteForm layout(*connection_);
+            TPrintQuickQuoteForm layout(connection());
             layout.sComment = CommentMemo->toPlainText();
             layout.bIncNotes = IncNotesCheck->isChecked();
             layout.bLetterhead = LetterheadCheck->isChecked();
@@ -753,7 +753,7 @@ void TQuickQuoteForm::CreateInvoiceBtnClick()
     }
     const QString invoiceNo = invoiceNumberOf(quoteId);
     try {
-        if (invoicing::invoiceNumberTaken(*connection_, iCoyCode, invoiceNo)) {
+        if (invoicing::invoiceNumberTaken(connection(), iCoyCode, invoiceNo)) {
             ui::showMessage(kAlreadyCloned);
             return;
         }

@@ -68,12 +68,7 @@ CONNECTION_EXCEPTIONS = {
 
 # Form units that still open their own connection, from before this check. Each leaves the list
 # when its form stands on ui::DataForm; as above, the list only shrinks.
-OWN_CONNECTIONS = {
-    "customers/ReminderEmailForm.cpp",
-    "invoicing/ClientBillingForm.cpp", "invoicing/CustomerDocumentForm.cpp", "invoicing/SetBillingForm.cpp",
-    "platform/mail/EmailOrderForm.cpp",
-    "quotes/ClientQuoteForm.cpp",
-}
+OWN_CONNECTIONS: set[str] = set()
 
 CONNECTION_OPENED = re.compile(
     r"\bdb::Connection\s+\w+\s*[;({]"            # db::Connection connection;  / (alias) / {alias}

@@ -31,7 +31,7 @@ const QString kNameKey = QStringLiteral("Name");
 
 } // namespace
 
-EmailForm::EmailForm(QWidget* parent) : ui::Form(parent, kSection)
+EmailForm::EmailForm(QWidget* parent) : ui::DataForm(parent, kSection)
 {
     setHelpContext(1590);
     setWindowTitle(QStringLiteral("Sending emails for : "));

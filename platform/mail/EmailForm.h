@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "platform/mail/SmtpSender.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/DataForm.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -20,7 +20,7 @@ class QTreeWidget;
 
 namespace mail {
 
-class EmailForm : public ui::Form {
+class EmailForm : public ui::DataForm {
 public:
     explicit EmailForm(QWidget* parent = nullptr);
     ~EmailForm() override;

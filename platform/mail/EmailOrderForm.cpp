@@ -83,9 +83,8 @@ void TEmailOrderForm::FormActivate()
 {
     bMessageSent = false;
     try {
-        if (!connection_) {
-            connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
-            control_ = std::make_unique<db::Table>(*connection_, QStringLiteral("CBCNTRL"));
+        if (!control_) {
+            control_ = std::make_unique<db::Table>(connection(), QStringLiteral("CBCNTRL"));
             control_->open();
         }
         control_->setIndexName(QStringLiteral("COYCODE"));
@@ -186,7 +185,7 @@ void TEmailOrderForm::messageSent()
 void TEmailOrderForm::FormClose()
 {
     control_.reset();
-    connection_.reset();
+    closeConnection();
     if (!textFile_.isEmpty() && RetainCheck->isChecked() && !saveStandardText()) {
         ui::beep();
         ui::showMessage(QStringLiteral("Could not write standard message text!"));

@@ -72,7 +72,6 @@ private:
 
     QString domain_;
     QString textFile_;  // the type's standard text file name, empty when it has none
-    std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<db::Table> control_;
 };
 
