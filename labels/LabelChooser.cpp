@@ -42,13 +42,11 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setHelpContext(1890);
 
-    Label2 = new QLabel(setup_.listHeading);
-    ComboBox1 = new QComboBox;
-    ComboBox1->setMinimumContentsLength(28);
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Label2->setBuddy(ComboBox1);
-    Label1 = new QLabel;
-    Button1 = new QPushButton(setup_.takeText);
+    const PrinterRow printers = printerRow(setup_.listHeading, setup_.takeText);
+    Label2 = printers.heading;
+    ComboBox1 = printers.list;
+    Button1 = printers.take;
+    Label1 = printers.status;
     Button2 = new QPushButton(setup_.printText);
     Button3 = new QPushButton(setup_.previewText);
     BitBtn1 = new QPushButton(QStringLiteral("E&xit"));
@@ -60,12 +58,6 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
     RadioGroup1 = new RadioGroup(QStringLiteral(" Label size "), sizeCaptions(setup_.layouts->zebra));
     RadioGroup4 = new RadioGroup(QStringLiteral("  Label size  "), sizeCaptions(setup_.layouts->dymo));
 
-    auto* printers = new QGridLayout;
-    printers->addWidget(Label2, 0, 0, 1, 2);
-    printers->addWidget(ComboBox1, 1, 0);
-    printers->addWidget(Button1, 1, 1);
-    printers->addWidget(Label1, 2, 0, 1, 2);
-    printers->setColumnStretch(0, 1);
     // The three size groups share one place; only the chosen family's shows.
     auto* sizes = new QGridLayout;
     for (RadioGroup* group : {RadioGroup3, RadioGroup1, RadioGroup4})
@@ -76,7 +68,7 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(printers);
+    layout->addLayout(printers.layout);
     layout->addWidget(RadioGroup2);
     layout->addLayout(sizes);
     layout->addStretch();
@@ -257,6 +249,25 @@ void LabelChooser::previewLabels()
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
+}
+
+PrinterRow printerRow(const QString& heading, const QString& takeText)
+{
+    PrinterRow row;
+    row.heading = new QLabel(heading);
+    row.list = new QComboBox;
+    row.list->setMinimumContentsLength(28);
+    row.list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    row.heading->setBuddy(row.list);
+    row.take = new QPushButton(takeText);
+    row.status = new QLabel;
+    row.layout = new QGridLayout;
+    row.layout->addWidget(row.heading, 0, 0, 1, 2);
+    row.layout->addWidget(row.list, 1, 0);
+    row.layout->addWidget(row.take, 1, 1);
+    row.layout->addWidget(row.status, 2, 0, 1, 2);
+    row.layout->setColumnStretch(0, 1);
+    return row;
 }
 
 int openOnDefaultPrinter(QComboBox* list, QLabel* status)

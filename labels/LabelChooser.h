@@ -27,6 +27,7 @@
 #include "platform/ui/Dialogs.h"
 
 class QComboBox;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -119,6 +120,17 @@ private:
 
     Setup setup_;
 };
+
+// The printer row of every label screen: the list's heading, the list, the button that takes the
+// selected printer and the status line, laid out in `layout`.
+struct PrinterRow {
+    QLabel* heading = nullptr;
+    QComboBox* list = nullptr;
+    QPushButton* take = nullptr;
+    QLabel* status = nullptr;
+    QGridLayout* layout = nullptr;
+};
+PrinterRow printerRow(const QString& heading, const QString& takeText);
 
 // The printer list and status line as a label screen opens: the system's printers in their order,
 // the first selected, and the default printer made the application's current printer and named

@@ -40,13 +40,11 @@ PackLabelsForm::PackLabelsForm(QWidget* parent, PackKind kind, const Words& word
     setHelpContext(1890);
     setHelpFile(QStringLiteral("REZoda60.riz"));
 
-    Label2 = new QLabel(words_.listHeading);
-    ComboBox1 = new QComboBox;
-    ComboBox1->setMinimumContentsLength(28);
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Label2->setBuddy(ComboBox1);
-    Label1 = new QLabel;
-    Button1 = new QPushButton(QStringLiteral("Use printer"));
+    const PrinterRow printers = printerRow(words_.listHeading, QStringLiteral("Use printer"));
+    Label2 = printers.heading;
+    ComboBox1 = printers.list;
+    Button1 = printers.take;
+    Label1 = printers.status;
     RadioGroup4 = new RadioGroup(QStringLiteral("  Label type "),
                                  {QStringLiteral("DK-11240 (51mm * 102mm) - Brother QL"),
                                   QStringLiteral("99014 (54mm * 102mm) - Dymo 400-series")});
@@ -95,12 +93,6 @@ PackLabelsForm::PackLabelsForm(QWidget* parent, PackKind kind, const Words& word
     for (QPushButton* button : {Button1, Button2, Button3, BitBtn1})
         button->setAutoDefault(false);
 
-    auto* printers = new QGridLayout;
-    printers->addWidget(Label2, 0, 0, 1, 2);
-    printers->addWidget(ComboBox1, 1, 0);
-    printers->addWidget(Button1, 1, 1);
-    printers->addWidget(Label1, 2, 0, 1, 2);
-    printers->setColumnStretch(0, 1);
     auto* item = new QGridLayout;
     item->addWidget(Label5, 0, 0);
     auto* code = new QHBoxLayout;
@@ -117,7 +109,7 @@ PackLabelsForm::PackLabelsForm(QWidget* parent, PackKind kind, const Words& word
     dates->addWidget(DateTimePicker2, 1, 1);
     dates->setColumnStretch(2, 1);
     auto* left = new QVBoxLayout;
-    left->addLayout(printers);
+    left->addLayout(printers.layout);
     left->addWidget(RadioGroup4);
     left->addLayout(item);
     for (QCheckBox* box : {DatesCheck, NoPriceCheck, LongDescCheck})
