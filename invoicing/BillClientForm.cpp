@@ -45,6 +45,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "labels/MailChangePrinterForm.h"
 #include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
 #include "purchasing/StockOrderForm.h"
@@ -273,7 +274,7 @@ void TBillClientForm::buildLayout()
     CustomerOrdersBtn = button(QStringLiteral("Customer orders"), &TBillClientForm::CustomerOrdersBtnClick);
     CreditsDebitsBtn = button(QStringLiteral("Credits/debits"), &TBillClientForm::CreditsDebitsBtnClick);
     WriteOffBtn = button(QStringLiteral("Write off selected invoice"), &TBillClientForm::WriteOffBtnClick);
-    MailingLabelsBtn = button(QStringLiteral("Mailing labels"), nullptr);
+    MailingLabelsBtn = button(QStringLiteral("Mailing labels"), &TBillClientForm::MailingLabelsBtnClick);
     PrintInvoiceBtn = button(QStringLiteral("Print selected invoice"), &TBillClientForm::PrintInvoiceBtnClick);
     InvoiceNotesBtn = button(QStringLiteral("Invoice notes"), &TBillClientForm::InvoiceNotesBtnClick);
     ImportCustomersBtn = button(QStringLiteral("Import customers"), &TBillClientForm::ImportCustomersBtnClick);
@@ -281,8 +282,6 @@ void TBillClientForm::buildLayout()
     EmailCustomerBtn = button(QStringLiteral("Email customer"), &TBillClientForm::EmailCustomerBtnClick);
     MaintainJobsBtn = button(QStringLiteral("Maintain jobs"), &TBillClientForm::MaintainJobsBtnClick);
     JobQuotesBtn = button(QStringLiteral("Jobs quotes/estimates"), &TBillClientForm::JobQuotesBtnClick);
-    for (QPushButton* b : {MailingLabelsBtn})
-        b->setEnabled(false);
 
     auto* buttons = new QGridLayout;
     const QList<QPushButton*> order = {MaintainCustomersBtn, MaintainInvoicesBtn, QuotesBtn,       PrintInvoiceBtn,
@@ -714,6 +713,11 @@ void TBillClientForm::CustomerOrdersBtnClick()
     form.iCoyCode = iCoyCode;
     form.sCliCode = CodeEdit->text().trimmed();
     ui::showModal(form);
+}
+
+void TBillClientForm::MailingLabelsBtnClick()
+{
+    labels::openMailingLabels(this, iCoyCode, CodeEdit->text().trimmed(), NameLabel->text());
 }
 
 void TBillClientForm::OrdersGridDblClick()

@@ -155,6 +155,7 @@ public:
     void QuotesBtnClick();
     void CustomerOrdersBtnClick();
     void OrdersGridDblClick();  // the stock order screen on the order selected
+    void MailingLabelsBtnClick();
     void PrintInvoiceBtnClick();
     void InvoiceNotesBtnClick();
     void ImportCustomersBtnClick();

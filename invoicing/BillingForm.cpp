@@ -36,6 +36,7 @@
 #include "invoicing/ItemsPromptForm.h"
 #include "invoicing/Receivables.h"
 #include "jobs/ListJobsForm.h"
+#include "labels/MailChangePrinterForm.h"
 #include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -143,7 +144,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     LabourBtn = button(QStringLiteral("Update labour"), [this] { LabourBtnClick(); },
                        QStringLiteral("Get labour entries from time clock for this job"));
     LabourBtn->hide();
-    MailLabelBtn = button(QStringLiteral("Mail label"), [] {});
+    MailLabelBtn = button(QStringLiteral("Mail label"), [this] { MailLabelBtnClick(); });
 
     auto* invoiceGrid = new QGridLayout(InvoiceGroup);
     invoiceGrid->addWidget(InvNoLabel, 0, 0);
@@ -304,7 +305,6 @@ TBillingForm::TBillingForm(QWidget* parent)
     PayBtn = button(QStringLiteral("Pay"), [this] { PayBtnClick(); });
     CloneBtn = button(QStringLiteral("Clone"), [this] { CloneBtnClick(); });
     EmailBtn = button(QStringLiteral("Email"), [this] { EmailBtnClick(); });
-    awaiting_ = {MailLabelBtn};
     auto* areaGrid = new QGridLayout;
     const QList<QPushButton*> areas = {NotesBtn, AnalysisBtn, RecurringBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn,
                                        CustomerOpsBtn, MaintainCustBtn, ForeignCurrBtn, PayBtn, CloneBtn, EmailBtn};
@@ -745,8 +745,8 @@ void TBillingForm::controlStates()
     CloneBtn->setEnabled(!entering && invoice && !creditCoupon_ && hasPayments_);
     ForeignCurrBtn->setEnabled(!entering && invoice && !creditCoupon_ && !hasPayments_);
     PayBtn->setEnabled(!entering && !creditCoupon_ && invoice);
-    for (QPushButton* b : awaiting_)
-        b->setEnabled(false);
+    // A label needs an address to go on it.
+    MailLabelBtn->setEnabled(!entering && !AddressMemo->toPlainText().trimmed().isEmpty());
 }
 
 // ---- Header
@@ -942,6 +942,13 @@ void TBillingForm::LabourBtnClick()
     LabourBtn->hide();
     sInvNum = shownNumber_;
     showInvoice();
+}
+
+void TBillingForm::MailLabelBtnClick()
+{
+    if (!MailLabelBtn->isEnabled())
+        return;
+    labels::openMailingLabels(this, iCoyCode, sCliCode, CustomerLabel->text());
 }
 
 void TBillingForm::Edit2Change()

@@ -149,6 +149,7 @@ public:
     void DeleteBtnClick();
     void ExitBtnClick();
     void LabourBtnClick();
+    void MailLabelBtnClick();
     // Lines
     void AddLineBtnClick();
     void EditLineBtnClick();
@@ -221,7 +222,6 @@ private:
     QString sOldContact;
     QString sNewContact;
     bool showing_ = false;  // filling the boxes: their change reactions stay quiet
-    QList<QPushButton*> awaiting_;  // buttons of screens not built yet: always disabled
 };
 
 // The invoice form while it is shown, for its satellite forms.

@@ -100,7 +100,7 @@ public:
     Family family() const;
     RadioGroup* sizeGroup(Family family) const;
     // The layout that the family and the family's own size group choose now.
-    const LayoutDef& chosenLayout() const;
+    virtual const LayoutDef& chosenLayout() const;
     const Setup& setup() const { return setup_; }
 
 protected:

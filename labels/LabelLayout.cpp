@@ -56,6 +56,8 @@ public:
             return kPricePadding + sys::currencyText(price(row, control.field));
         case Shows::SpecialPrice:
             return specialPriceText(price(row, control.field), special(row));
+        case Shows::Composed:
+            return control.compose ? control.compose(row) : QString();
         case Shows::BarCode:
             break;
         }
@@ -95,7 +97,9 @@ report::Document LabelLayout::build(db::Connection& connection) const
     report::Report label;
     label.setCustomPage(def_.width, def_.length, def_.margins);
     label.setTitle(QLatin1String(def_.title));
-    if (def_.rows == Rows::DetailRows)
+    if (def_.source)
+        label.setSource(def_.source(connection, iCoyCode, sMatCode));
+    else if (def_.rows == Rows::DetailRows)
         label.setSource(detailRows(connection, iCoyCode, sMatCode));
     else if (def_.rows == Rows::JobCard)
         label.setSource(jobCardRows(connection, iCoyCode, sMatCode));
@@ -153,6 +157,7 @@ report::PreviewOptions LabelLayout::previewOptions() const
     options.zoom = def_.previewMaximised ? report::PreviewOptions::Zoom::MaximisedWholePage
                                          : report::PreviewOptions::Zoom::FitPage;
     options.printer = report::PrinterChoice::current();
+    options.exports = def_.exports;
     return options;
 }
 

@@ -15,17 +15,22 @@
 //       }};
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 
 #include "labels/LabelItems.h"
 #include "labels/LabelStocks.h"
 #include "platform/report/Document.h"
+#include "platform/report/Export.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
 namespace db {
 class Connection;
+class Query;
+class Row;
 }
 
 namespace labels {
@@ -46,6 +51,7 @@ enum class Shows {
     PaddedPrice,   // seven spaces, then the price field in the currency format
     SpecialPrice,  // the special-price text (12 pt while on special), else the price in the currency format
     BarCode,       // the EAN-13 picture of the field, as stored; none for an empty or unreadable code
+    Composed,      // a text the layout makes of the row's fields (Control::compose)
 };
 
 // How a control is drawn; combined with |.
@@ -67,6 +73,7 @@ struct Control {
     double left, top, width, height;  // mm from the detail band's top-left corner
     double points;       // font size (bar codes: of the digits)
     unsigned style = Plain;
+    QString (*compose)(const db::Row& row) = nullptr;  // what a Composed control prints
 };
 
 // Where a layout's rows come from.
@@ -87,6 +94,10 @@ struct LayoutDef {
     Rows rows = Rows::StockItem;
     bool bottomAligned = false;  // the band sits at the foot of the page
     QList<Control> controls;
+    // Where the rows come from when not a stock item's: an open query of the rows that the
+    // company's `code` names (a customer, a supplier ...).
+    std::unique_ptr<db::Query> (*source)(db::Connection& connection, int coyCode, const QString& code) = nullptr;
+    report::ExportFormats exports = report::kAllFormats;  // what its preview saves as
 };
 
 // The layouts of one label kind, by family and then by the place of the size in that family's

@@ -13,6 +13,7 @@ Family familyOf(Stock stock)
     switch (stock) {
     case Stock::QL2930:
     case Stock::QL6230:
+    case Stock::QL9029:
         return Family::BrotherQL;
     case Stock::PB2840:
     case Stock::PB6136:
@@ -20,6 +21,7 @@ Family familyOf(Stock stock)
     case Stock::Dy3257:
     case Stock::Dy3689:
     case Stock::Dy1950:
+    case Stock::Dy8936:
         break;
     }
     return Family::Dymo400;
@@ -40,6 +42,10 @@ QString sizeCaption(Stock stock)
         return QStringLiteral("# 11354 (32 * 57mm)");
     case Stock::Dy3689:
         return QStringLiteral("# 99012 (36 * 89mm)");
+    case Stock::QL9029:
+        return QStringLiteral("Brother QL-series (90mm * 29mm)");
+    case Stock::Dy8936:
+        return QStringLiteral("Dymo - 400 series  (89mm * 36mm)");
     case Stock::Dy1950:
         break;
     }

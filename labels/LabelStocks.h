@@ -22,6 +22,8 @@ enum class Stock {
     Dy3257,  // Dymo # 11354, 32 mm x 57 mm
     Dy3689,  // Dymo # 99012, 36 mm x 89 mm
     Dy1950,  // Dymo # 11355, 19 mm x 51 mm
+    QL9029,  // Brother continuous address labels, 90 mm x 29 mm
+    Dy8936,  // Dymo address labels, 89 mm x 36 mm
 };
 
 Family familyOf(Stock stock);

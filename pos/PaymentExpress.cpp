@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "pos/TcpLinkState.h"
 #include "pos/Tender.h"
 
 namespace pos {
@@ -203,14 +204,7 @@ void PaymentExpressTransport::connect()
 
 EftposTransport::Link PaymentExpressTransport::link()
 {
-    switch (link_.state()) {
-    case comms::TcpLink::Connected:
-        return Link::Up;
-    case comms::TcpLink::Connecting:
-        return Link::Connecting;
-    default:
-        return Link::Down;
-    }
+    return tcpLinkState(link_);
 }
 
 void PaymentExpressTransport::disconnect()
@@ -331,13 +325,8 @@ void PaymentExpressTransport::approved(Tender& tender)
 {
     tender.stopTimer();
     if (tender.bReverseTran) {
-        // What was paid has been given back: the tender ends without a payment.
         reversalSent_ = false;
-        tender.bReverseTran = false;
-        tender.bReversed = true;
-        tender.bTranOk = false;
-        tender.bAccept = false;
-        tender.requestClose();
+        tender.ReversalApproved();
         return;
     }
     tender.hide(TenderButton::ToManual);
@@ -591,7 +580,8 @@ bool PaymentExpressTransport::dataWaiting()
 
 void PaymentExpressTransport::PollDPSLogon(StartOfDay& day)
 {
-    day.eftposOn = true;
+    // The connection counts as on only once a logon has been accepted: a tick without a reply
+    // says nothing of it.
     if (link() != Link::Up || !dataWaiting())
         return;
     bool ended = false;

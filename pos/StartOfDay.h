@@ -22,6 +22,7 @@ struct StartOfDay {
     bool logonInProgress = false;
     bool enquiryRunning = false;  // a balance enquiry is being polled
     bool cutoverRunning = false;  // a settlement cutover is being polled
+    bool beep = false;            // the screen beeps with the status it shows next
     StartButton balances{false, QStringLiteral("EFTPOS balances")};
     StartButton cutover{false, QStringLiteral("Settlement cutover")};
 };

@@ -168,8 +168,8 @@ void Tender::open(const EftposSettings& settings)
     if (iEFTPOSProvNo != Provider::None) {
         transport_ = createTransport(iEFTPOSProvNo);
         if (transport_) {
-            screen_.timerInterval = transport_->pollInterval();
             bHasEFTPOS = transport_->loadSettings(settings);
+            screen_.timerInterval = transport_->pollInterval();
             if (bHasEFTPOS)
                 transport_->connect();
         }
@@ -704,6 +704,16 @@ void Tender::CancelTender()
         return;
     }
     reverse();
+}
+
+void Tender::ReversalApproved()
+{
+    stopTimer();
+    bReverseTran = false;
+    bReversed = true;
+    bTranOk = false;
+    bAccept = false;
+    requestClose();
 }
 
 void Tender::YesClick()

@@ -207,6 +207,8 @@ public:
     bool PostSlipTender();
     void MarkSlipSigned();
     void CancelTender();
+    // The terminal approved the reversal of what was paid: the tender ends without a payment.
+    void ReversalApproved();
     bool ValidateTender();
     void UpdateTenderState();
     void UpdateCashFromCard();

@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "cashbook/ChqEntryForm.h"
 #include "customers/CustomerLists.h"
+#include "labels/CourierSupplierLabelForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -104,7 +106,7 @@ void TCBSupplierForm::buildLayout()
 {
     auto* outer = new QHBoxLayout(this);
 
-    // The panel of large buttons; the functions not yet in the program stay disabled.
+    // The panel of large buttons.
     auto* panel = new QVBoxLayout;
     const auto button = [&](const QString& caption, void (TCBSupplierForm::*handler)()) {
         auto* b = new QPushButton(caption);
@@ -121,7 +123,7 @@ void TCBSupplierForm::buildLayout()
     exitPalette.setColor(QPalette::ButtonText, Qt::red);
     ExitBtn->setPalette(exitPalette);
     MaintainBtn = button(QStringLiteral("Maintain suppliers"), &F::MaintainBtnClick);
-    PayBtn = button(QStringLiteral("Pay suppliers"), nullptr);
+    PayBtn = button(QStringLiteral("Pay suppliers"), &F::PayBtnClick);
     InvoicesBtn = button(QStringLiteral("Invoices"), &F::InvoicesBtnClick);
     OrdersBtn = button(QStringLiteral("Orders"), &F::OrdersBtnClick);
     RefundsBtn = button(QStringLiteral("Refunds"), &F::RefundsBtnClick);
@@ -130,7 +132,7 @@ void TCBSupplierForm::buildLayout()
     ListSuppliersBtn = button(QStringLiteral("List suppliers"), &F::ListSuppliersBtnClick);
     InvReportsBtn = button(QStringLiteral("Invoices reports"), &F::InvReportsBtnClick);
     ReportBtn = button(QStringLiteral("Supplier's list report"), &F::ReportBtnClick);
-    CourierBtn = button(QStringLiteral("Courier labels"), nullptr);
+    CourierBtn = button(QStringLiteral("Courier labels"), &F::CourierBtnClick);
     panel->addStretch(1);
     auto* help = new QLabel(QStringLiteral("F1 - Help"));
     panel->addWidget(help);
@@ -460,8 +462,14 @@ void TCBSupplierForm::InvoiceGridDblClick()
 
 void TCBSupplierForm::PaymentGridDblClick()
 {
-    // Showing a payment opens the cheque entry of the cash book, which is not in the program
-    // yet: the pane lists the payments only.
+    if (PaymentGrid->isEmpty() || PaymentGrid->currentRow() < 0)
+        return;
+    cashbook::TChqEntryForm payment(this);
+    payment.sActCoy = QString::number(iCoyCode);
+    payment.bExportTotal = false;
+    // The screen finds the payment by its number and fills its bank and account boxes from it.
+    payment.sRefNo = QString::number(PaymentGrid->currentValue(QStringLiteral("TRANNUM")).toLongLong());
+    ui::showModal(payment);
 }
 
 void TCBSupplierForm::ExitBtnClick()
@@ -479,6 +487,18 @@ void TCBSupplierForm::MaintainBtnClick()
     ui::showModal(maintenance);
     if (maintenance.bUpDated)
         listSuppliers(int(SupplierSearch::All), {}, QStringLiteral("BUSNAME"));
+}
+
+void TCBSupplierForm::PayBtnClick()
+{
+    cashbook::TChqEntryForm payments(this);
+    payments.sActCoy = QString::number(iCoyCode);
+    payments.sRefNo.clear();
+    payments.bExportTotal = false;
+    ui::showModal(payments);
+    // The screen forgets a saved header each time it comes back from its line dialog, so the
+    // payments and totals are read again after every visit, not only when it still says so.
+    SelectSupplier();
 }
 
 void TCBSupplierForm::InvoicesBtnClick()
@@ -544,6 +564,11 @@ void TCBSupplierForm::ListSuppliersBtnClick()
 void TCBSupplierForm::InvReportsBtnClick()
 {
     openPayablesReports(iCoyCode, this);
+}
+
+void TCBSupplierForm::CourierBtnClick()
+{
+    labels::openCourierLabels(this, iCoyCode, selectedCode(), selectedName());
 }
 
 void TCBSupplierForm::ReportBtnClick()

@@ -70,6 +70,7 @@ public:
 
     void ExitBtnClick();
     void MaintainBtnClick();
+    void PayBtnClick();
     void InvoicesBtnClick();
     void OrdersBtnClick();
     void RefundsBtnClick();
@@ -78,6 +79,7 @@ public:
     void ListSuppliersBtnClick();
     void InvReportsBtnClick();
     void ReportBtnClick();
+    void CourierBtnClick();
 
     QPushButton* ExitBtn = nullptr;
     QPushButton* MaintainBtn = nullptr;

@@ -29,6 +29,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/EFTPOSPaymentsForm.h"
+#include "pos/QJSelectForm.h"
 #include "purchasing/CBSupplierForm.h"
 #include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
@@ -494,9 +495,16 @@ void TCBCoyOpsForm::refreshFromRecord()
 
 void TCBCoyOpsForm::startEftpos()
 {
-    // The start-of-day forms that log on to the terminal (and hide the payments button when it
-    // does not answer) come with the terminal screens; until then the button stays as the
-    // company's settings left it.
+    // The NZEFTPOS start-of-day form comes with its exchange-file screens; until then its button
+    // stays as the company's settings left it.
+    if (iEFTPOSId == 2)
+        return;
+    pos::TQJSelectForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+    bEFTPOSOn = form.bEftposOn;
+    if (!bEFTPOSOn)
+        EFTPOSPaymentsBtn->setVisible(false);
 }
 
 void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()

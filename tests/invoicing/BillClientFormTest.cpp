@@ -21,6 +21,7 @@
 #include "invoicing/ClientOrderForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
+#include "labels/MailChangePrinterForm.h"
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -245,9 +246,6 @@ TEST_F(BillClientFormTest, TheRefusalsOfACompanyWithoutCustomersAndOfACustomerWi
         EXPECT_TRUE(hub->mayPaySelectedInvoice());
         EXPECT_TRUE(hub->mayWriteOffSelectedInvoice());
         EXPECT_TRUE(hub->mayEnterCreditOrDebit());
-        // Its screen belongs to the labels: off until those are built.
-        for (QPushButton* b : {hub->MailingLabelsBtn})
-            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         for (QPushButton* b : {hub->EnterPaymentsBtn, hub->PayInvoiceBtn, hub->WriteOffBtn, hub->CreditsDebitsBtn})
             EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
     }
@@ -315,6 +313,10 @@ TEST_F(BillClientFormTest, TheButtonsOpenTheirScreensOnTheCustomerShown)
         seen = preview.windowTitle();
         return int(QDialog::Accepted);
     });
+    dialogs.onForm<labels::TMailChangePrinterForm>([&](labels::TMailChangePrinterForm& f) {
+        seen = QString("labels %1 %2 %3").arg(f.iCoyCode).arg(f.sCliCode, f.windowTitle());
+        return int(QDialog::Accepted);
+    });
     struct Press {
         QPushButton* button;
         QString seen;
@@ -330,6 +332,7 @@ TEST_F(BillClientFormTest, TheButtonsOpenTheirScreensOnTheCustomerShown)
         {hub->ViewBtn, "1 SMI01 001"},
         {hub->ChangeBtn, "1 SMI01 010"},
         {hub->PrintInvoiceBtn, "Client invoice"},
+        {hub->MailingLabelsBtn, "labels 1 SMI01 Select mailing labels for: John Smith"},
     };
     for (const Press& p : presses) {
         SCOPED_TRACE(p.button->text().toStdString());

@@ -23,10 +23,12 @@
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
+#include "labels/MailChangePrinterForm.h"
 #include "layouts/InvoiceLineText.h"
 #include "layouts/TempAddressForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/mail/EmailOrderForm.h"
+#include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -841,6 +843,42 @@ TEST_F(BillingFormTest, PrintAndEmailTheShownInvoice)
     shown.clear();
     form->JobInvoiceBtn->click();
     EXPECT_TRUE(shown.filter("John Smith").size() > 0) << qPrintable(shown.join("|"));
+}
+
+// "Mail label" prints the customer's postal address on the label chooser's stock; a customer
+// without a postal address, or an invoice being entered, has none to print.
+TEST_F(BillingFormTest, TheMailLabelPrintsTheCustomersPostalAddress)
+{
+    report::TestPrinters printers({"Brother QL-700"}, 0);
+    QString caption;
+    dialogs.onForm<labels::TMailChangePrinterForm>([&](labels::TMailChangePrinterForm& chooser) {
+        chooser.runShow();
+        caption = QString("%1 %2 %3").arg(chooser.iCoyCode).arg(chooser.sCliCode, chooser.windowTitle());
+        chooser.Button2Click();
+        return int(QDialog::Accepted);
+    });
+    auto form = open();
+    ASSERT_TRUE(form->MailLabelBtn->isEnabled());
+    form->MailLabelBtn->click();
+    EXPECT_EQ(caption, "1 SMI01 Select mailing labels for: SMI01 John Smith");
+    ASSERT_EQ(printers.printed.size(), 1);
+    // No third postal line: the fourth line is eight blanks and the post zone.
+    EXPECT_EQ(printers.printed.first().doc.texts(),
+              (QStringList{"          John Smith", "       PO Box 9", "       Port Chalmers", "        9023"}));
+
+    form->AddBtnClick();
+    EXPECT_FALSE(form->MailLabelBtn->isEnabled());
+    form->CancelBtnClick();
+    EXPECT_TRUE(form->MailLabelBtn->isEnabled());
+
+    connection->exec("UPDATE CLIWIP SET POSTADDR1 = '', POSTADDR2 = '', POSTADDR3 = '', POSTZONE = '' "
+                     "WHERE CLIENTCOY = 'SMI01-1'");
+    auto without = open();
+    EXPECT_FALSE(without->MailLabelBtn->isEnabled());
+    printers.printed.clear();
+    without->MailLabelBtnClick();
+    EXPECT_TRUE(printers.printed.isEmpty());
+    EXPECT_EQ(dialogs.formsShown().count("TMailChangePrinterForm"), 1);
 }
 
 } // namespace

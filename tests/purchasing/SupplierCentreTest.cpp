@@ -1,6 +1,7 @@
 // The supplier control centre driven as a user drives it: the totals inside and before the date
 // range (refunds raising what is owed), the start date kept between sessions, the screens its
-// buttons open, the searches, and the supplier list print. With PAYABLES_SCREENSHOTS set to a
+// buttons open (payment entry and the courier label among them), the searches, and the supplier
+// list print. With PAYABLES_SCREENSHOTS set to a
 // folder, the centre's picture is written there for a look.
 #include <QDateEdit>
 #include <QDir>
@@ -8,7 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "cashbook/BankRecords.h"
+#include "cashbook/ChqDetailsForm.h"
+#include "cashbook/ChqEntryForm.h"
+#include "labels/CourierSupplierLabelForm.h"
 #include "platform/db/Connection.h"
+#include "platform/report/Output.h"
 #include "platform/report/Document.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
@@ -229,11 +235,90 @@ TEST_F(SupplierCentreTest, ButtonsOpenTheirScreensOnTheSelectedSupplier)
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(dialogs.texts(), QStringList{purchasing::NoInvoicesForNoteText});
     EXPECT_EQ(dialogs.beeps(), 1);
-    // A double-click on an empty pane opens nothing; the screens not in the program are disabled.
+    // A double-click on an empty pane opens nothing.
+    dialogs.clear();
     f->InvoiceGridDblClick();
+    f->PaymentGridDblClick();
     EXPECT_TRUE(seen.isEmpty());
-    for (QPushButton* b : {f->PayBtn, f->CourierBtn})
-        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_TRUE(dialogs.formsShown().isEmpty()) << dialogs.formsShown().join('|').toStdString();
+}
+
+// "Courier labels" prints the selected supplier's courier label, found by its code in this
+// company only.
+TEST_F(SupplierCentreTest, CourierLabelsPrintTheSelectedSuppliersLabel)
+{
+    connection->exec("UPDATE CBSUPP SET PHY_ADDR1 = '18 Wharf Road', FULLNAME = 'Ann Lee' WHERE SUPPCODE = 'ACME'");
+    report::TestPrinters printers({"Brother QL-700"}, 0);
+    QString seen;
+    dialogs.onForm<labels::TCourierSupplierLabelForm>([&](labels::TCourierSupplierLabelForm& chooser) {
+        chooser.runShow();
+        seen = QString("%1 %2 %3").arg(chooser.iCoyCode).arg(chooser.sSuppCode, chooser.windowTitle());
+        chooser.Button2Click();
+        return int(QDialog::Accepted);
+    });
+    auto f = openCentre();
+    select(*f, "ACME");
+    ASSERT_TRUE(f->CourierBtn->isEnabled());
+    f->CourierBtn->click();
+    EXPECT_EQ(seen, "1 ACME Select courier labels for: Acme Marine Supplies");
+    ASSERT_EQ(printers.printed.size(), 1);
+    const QStringList printed = printers.printed.first().doc.texts();
+    EXPECT_EQ(printed.value(0), "        Acme Marine Supplies");
+    EXPECT_EQ(printed.value(1), "       18 Wharf Road");
+    EXPECT_EQ(printed.value(4), "  Attn Ann Lee");
+}
+
+// "Pay suppliers" opens payment entry on the company; a payment saved there, with its line
+// entered after the header, shows in the payments pane and the totals once it closes. A
+// double-click on that payment opens payment entry on it.
+TEST_F(SupplierCentreTest, PaySuppliersAndThePaymentsDoubleClickOpenPaymentEntry)
+{
+    ASSERT_EQ(cashbook::addBank(*connection, {.code = "020100", .name = "Harbour Bank", .branch = "Quay St"}),
+              cashbook::BankSave::Saved);
+    ASSERT_EQ(cashbook::addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = "1234567-00",
+                                                        .description = "Cheque account"})
+                  .result,
+              cashbook::AccountSave::Saved);
+    connection->exec("UPDATE CBBNKACT SET CURRBAL = 1000");
+    dialogs.onForm<cashbook::TChqDetailsForm>([](cashbook::TChqDetailsForm& line) {
+        line.PurposeEdit->setText("6100");
+        line.DetAmtEdit->setText("115");
+        line.SaveDetBtnClick();
+        return line.result();
+    });
+    QString opened;
+    qint64 paid = 0;
+    dialogs.onForm<cashbook::TChqEntryForm>([&](cashbook::TChqEntryForm& entry) {
+        opened = QString("%1 [%2] %3").arg(entry.sActCoy, entry.sRefNo).arg(entry.bExportTotal);
+        entry.runShow();
+        if (entry.sRefNo.isEmpty()) {
+            entry.AddBtnClick();
+            entry.SupplierEdit->setText("ACME");
+            entry.SaveBtnClick();
+            paid = entry.shownNumber();
+            entry.AddLineBtnClick();
+        } else {
+            opened += QString(" shows %1 %2-%3").arg(entry.shownNumber()).arg(entry.BankCodeEdit->text(),
+                                                                               entry.AcctNoEdit->text());
+        }
+        return int(QDialog::Accepted);
+    });
+    auto f = openCentre();
+    select(*f, "ACME");
+    ASSERT_TRUE(f->PayBtn->isEnabled());
+    f->PayBtn->click();
+    EXPECT_EQ(opened, "1 [] 0");
+    ASSERT_NE(paid, 0);
+    ASSERT_EQ(f->PaymentGrid->rowCount(), 1);
+    EXPECT_EQ(f->PaymentGrid->value(0, "TRANNUM").toLongLong(), paid);
+    EXPECT_EQ(f->PaymentGrid->value(0, "BANKACCOUNT").toString(), "020100-1234567-00");
+    EXPECT_EQ(f->CurrPaymentsLbl->text(), "115.00");
+
+    f->PaymentGrid->setCurrentRow(0);
+    f->PaymentGridDblClick();
+    EXPECT_EQ(opened, QString("1 [%1] 0 shows %1 020100-1234567-00").arg(paid));
+    EXPECT_EQ(dialogs.formsShown().count("TChqEntryForm"), 2);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(SupplierCentreTest, TheSupplierListPrintsOncePerPreview)

@@ -11,6 +11,7 @@
 #include "customers/WarrQuForm.h"
 #include "invoicing/BillingForm.h"
 #include "platform/db/Schema.h"
+#include "pos/QJSelectForm.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Clock.h"
@@ -309,31 +310,48 @@ TEST_F(ControlPanelTest, TheCompanysEftposSettingsDecideThePaymentsButton)
         bool active;
         int providerId;
         QVariant otherCompanyOn;  // the row of a company that sorts before the panel's
+        bool startForm;           // the start-of-day form runs
+        bool startReportsOn;      // what it reports
+        bool buttonShown;
     };
     const QList<Case> cases = {
-        {1, "NZEFTPOS", true, 2, {}},
-        {1, "DPS", true, 0, 0},
-        {0, "NZEFTPOS", false, 0, 1},
-        {QVariant(), "", false, 0, 1},
-        {QVariant(), "", false, 0, {}},
+        {1, "NZEFTPOS", true, 2, {}, false, false, true},
+        {1, "DPS", true, 0, 0, true, false, false},
+        {1, "Smartlink", true, 0, {}, true, true, true},
+        {0, "NZEFTPOS", false, 0, 1, false, false, false},
+        {QVariant(), "", false, 0, 1, false, false, false},
+        {QVariant(), "", false, 0, {}, false, false, false},
     };
     setCompany({{"BUSNAME", "Harbour Marine"}});
+    bool reportsOn = false;
+    int startedFor = -1;
+    dialogs.onForm<pos::TQJSelectForm>([&](pos::TQJSelectForm& form) {
+        startedFor = form.iCoyCode;
+        form.bEftposOn = reportsOn;
+        return int(QDialog::Accepted);
+    });
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.provider.toStdString());
         connection->exec("DELETE FROM QJGLOBAL");
         if (c.eftposOn.isValid())
             connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (1, ?, ?)", {c.eftposOn, c.provider});
         if (c.otherCompanyOn.isValid())
             connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (0, ?, 'NZEFTPOS')",
                              {c.otherCompanyOn});
+        reportsOn = c.startReportsOn;
+        startedFor = -1;
         TCBCoyOpsForm panel;
         panel.runShow();
-        EXPECT_EQ(panel.bEFTPOSActive, c.active) << c.provider.toStdString();
+        EXPECT_EQ(panel.bEFTPOSActive, c.active);
         EXPECT_EQ(panel.iEFTPOSId, c.providerId);
-        // No start-of-day form runs yet: the button follows the company's EFTPOS switch.
-        EXPECT_FALSE(panel.bEFTPOSOn);
-        EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.active);
+        EXPECT_EQ(startedFor, c.startForm ? 1 : -1);
+        EXPECT_EQ(panel.bEFTPOSOn, c.startReportsOn);
+        EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.buttonShown);
+        // Later activations (after each form the panel opens) do not start the day again.
+        startedFor = -1;
         panel.runActivate();
-        EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.active);
+        EXPECT_EQ(startedFor, -1);
+        EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.buttonShown);
         ASSERT_TRUE(panel.runClose());
     }
 }
