@@ -105,6 +105,11 @@ public:
     void BatchDetailsBtnClick();
     // The label choosers for the current item.
     void NoBarCodeBtnClick();
+    void PriceLabelsCheckClick();
+    void A4SheetBtnClick();
+    void A4SheetNoBarCodesBtnClick();
+    void QuantityLabelsBtnClick();
+    void WeightLabelsBtnClick();
     void BarCodesBtnClick();
     void BarCodesNoPricesBtnClick();
     void SuppliersBtnClick();
