@@ -98,12 +98,12 @@ void drawReturn(report::Page& page, const GstCompany& c, const SavedGstReturn& r
 
     // Name, address and due date at the left; registration, period and dates at the right
     p.box(15, 28, 95, 34);
-    p.text(17, 29, 91, 6, c.name, 10, true);
+    p.text(17, 29, 91, 6, c.name, 9, true);
     p.text(17, 35, 91, 5, c.address1, 9);
     p.text(17, 40, 91, 5, c.address2, 9);
     p.text(17, 45, 91, 5, c.address3, 9);
-    p.text(17, 52, 50, 5, QStringLiteral("This return and any payment are due"), 8);
-    p.text(68, 52, 40, 5, dateText(due, QStringLiteral("d MMMM yyyy")), 9, true);
+    p.text(17, 52, 58, 5, QStringLiteral("This return and any payment are due"), 8);
+    p.text(72, 52, 37, 5, dateText(due, QStringLiteral("d MMMM yyyy")), 8, true);
 
     p.number(115, 28, 1);
     p.text(124, 28, 40, 6, QStringLiteral("Registration number"), 8);
@@ -122,8 +122,8 @@ void drawReturn(report::Page& page, const GstCompany& c, const SavedGstReturn& r
 
     p.text(15, 64, 95, 6, gstBasisWords(r.terms.basis), 10, true);
     p.number(115, 64, 4);
-    p.text(124, 64, 30, 6, QStringLiteral("Daytime phone number"), 8);
-    p.text(155, 64, 40, 6, c.phone, 9, true, Qt::AlignRight | Qt::AlignVCenter);
+    p.text(124, 64, 40, 6, QStringLiteral("Daytime phone number"), 8);
+    p.text(160, 64, 35, 6, c.phone, 9, true, Qt::AlignRight | Qt::AlignVCenter);
     p.line(15, 72, 195, 72, 0.5);
 
     // Boxes 5 to 15
@@ -194,16 +194,16 @@ void drawReturn(report::Page& page, const GstCompany& c, const SavedGstReturn& r
     p.text(15, y, 100, 6, QStringLiteral("GST payment slip"), 11, true);
     p.text(120, y, 75, 6, QStringLiteral("Inland Revenue"), 9, true, Qt::AlignRight | Qt::AlignVCenter);
     y += 7;
-    p.text(15, y, 30, 5, QStringLiteral("Name"), 8);
-    p.text(45, y, 95, 5, c.name, 9, true);
-    p.text(143, y, 30, 5, QStringLiteral("Registration number"), 8);
-    p.text(173, y, 22, 5, c.gstNumber, 9, true, Qt::AlignRight | Qt::AlignVCenter);
+    p.text(15, y, 15, 5, QStringLiteral("Name"), 8);
+    p.text(30, y, 98, 5, c.name, 9, true);
+    p.text(130, y, 30, 5, QStringLiteral("Registration number"), 8);
+    p.text(160, y, 35, 5, c.gstNumber, 9, true, Qt::AlignRight | Qt::AlignVCenter);
     y += 6;
-    p.text(15, y, 45, 5, QStringLiteral("Return for the period ending"), 8);
-    p.text(60, y, 50, 5, dateText(r.period.end, QStringLiteral("d MMMM yyyy")), 9, true);
+    p.text(15, y, 52, 5, QStringLiteral("Return for the period ending"), 8);
+    p.text(67, y, 50, 5, dateText(r.period.end, QStringLiteral("d MMMM yyyy")), 9, true);
     y += 6;
-    p.text(15, y, 45, 5, QStringLiteral("This return and payment are due"), 8);
-    p.text(60, y, 50, 5, dateText(due, QStringLiteral("d MMM yyyy")), 9, true);
+    p.text(15, y, 52, 5, QStringLiteral("This return and payment are due"), 8);
+    p.text(67, y, 50, 5, dateText(due, QStringLiteral("d MMM yyyy")), 9, true);
     p.number(143, y - 3, 16);
     p.text(112, y - 3, 30, 6, QStringLiteral("Amount of payment"), 8, false, Qt::AlignRight | Qt::AlignVCenter);
     p.money(152, y - 3, 43, 6, b.box15);

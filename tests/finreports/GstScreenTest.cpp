@@ -13,6 +13,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
+#include "support/ReportFit.h"
 #include "tests/finreports/GstFixture.h"
 
 namespace finreports_tests {
@@ -165,6 +166,33 @@ TEST_F(GstScreenTest, FinalisesOnceAndPrintsTheReturnAsSaved)
     const QString old = reprint.build().texts().join('\n');
     EXPECT_TRUE(old.contains("ONE MONTH"));
     EXPECT_TRUE(old.contains("Divide the amount in Box 7 by 9.00"));
+}
+
+TEST_F(GstScreenTest, TheScreenFits1024By768AndThePageKeepsItsTexts)
+{
+    savedReturn(QDate(2027, 5, 1), kEarlierEnd);
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = ?, ADDRESS1 = ? WHERE COYCODE = 1", {"Harbour Marine Engineering and Boatbuilders", "1234 Wharf Road East Side"});
+    finreports::TGSTCalcForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    EXPECT_LE(form.minimumSizeHint().width(), 1024);
+    EXPECT_LE(form.minimumSizeHint().height(), 740);
+    const QString shots = qEnvironmentVariable("GST_SCREENSHOTS");
+    if (!shots.isEmpty())
+        form.grab().save(shots + "/gst-screen.png");
+
+    finreports::SavedGstReturn r;
+    r.period = {kStart, kEnd};
+    r.boxes.box5 = sys::Money::whole(-1234567);
+    r.boxes.box15 = sys::Money::whole(9876543);
+    r.terms = {"H", 6, 12.5};
+    const report::Document page =
+        finreports::gstReturnPages(finreports::gstCompany(*connection, 1), {r}, {false, QDate(2027, 9, 28)});
+    ASSERT_EQ(page.pageCount(), 1);
+    EXPECT_EQ(testing_support::textsWiderThanTheirBox(page, {report::BandKind::Detail}).join("|").toStdString(), "");
+    if (!shots.isEmpty())
+        report::exportPdf(page, shots + "/gst101a.pdf");
+    form.runClose();
 }
 
 } // namespace
