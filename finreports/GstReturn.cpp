@@ -323,7 +323,7 @@ QList<SavedGstReturn> savedGstReturnsStarting(db::Connection& connection, int co
 }
 
 void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& period, const GstBoxes& boxes,
-                       const GstTerms& terms)
+                       const GstTerms& terms, const std::function<void(int step)>& stepDone)
 {
     if (!period.start.isValid() || !period.end.isValid() || period.end < period.start)
         throw GstRefusal(GstBadPeriodText);
@@ -352,11 +352,16 @@ void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& per
                                    "FROM CBACCDET A WHERE A.COYCODE = ? AND A.GSTAPPLIES = 1 "
                                    "AND COALESCE(A.ALLOCPER, 0) <> 100)"),
                     {period.end, company, period.start, period.end, company});
+    int step = 1;
+    if (stepDone)
+        stepDone(step);
     auto mark = [&](const QString& table, const QString& dateField, const QString& further) {
         connection.exec(QStringLiteral("UPDATE %1 SET GSTCALC = 1 WHERE COYCODE = ? AND %2 >= ? AND %2 <= ? "
                                        "AND COALESCE(GSTCALC, 0) = 0%3")
                             .arg(table, dateField, further.isEmpty() ? QString() : QStringLiteral(" AND ") + further),
                         keys);
+        if (stepDone)
+            stepDone(++step);
     };
     mark(QStringLiteral("CBCHHDR"), QStringLiteral("CHQDATE"), QStringLiteral("AMOUNT <> 0"));
     mark(QStringLiteral("CBCHQDET"), QStringLiteral("CHQDATE"), {});

@@ -5,6 +5,7 @@
 // from the same selections, so a list always shows the rows its box counts.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDate>
@@ -128,8 +129,9 @@ inline const QString GstBadPeriodText = QStringLiteral("The end of the period is
 // journal) and saves the return with `boxes` and `terms`, all in one transaction: either all of
 // it is written or nothing. A period overlapping a saved return of the company is refused with
 // GstRefusal, checked inside the transaction. Throws db::Error when the data cannot be written.
+// `stepDone` hears of each of the eight tables marked (1 to 8), for a progress bar.
 void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& period, const GstBoxes& boxes,
-                       const GstTerms& terms);
+                       const GstTerms& terms, const std::function<void(int step)>& stepDone = {});
 
 // One section of an audit list: its rows are those of a selection (narrowed by `filter`).
 struct GstAuditRow {
