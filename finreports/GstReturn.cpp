@@ -208,40 +208,42 @@ GstBoxes calculateGstBoxes(db::Connection& connection, int coy, const QString& b
     return b;
 }
 
-QString box8ScreenCaption(double rate)
+namespace {
+
+// At 15 % the published form's multiply-by-three words; at any other rate "divide by" the
+// divisor that gives the GST inside an amount; at 0 % no division at all.
+QString boxCaption(double rate, int box, bool printed)
 {
+    const QString amount = printed ? QStringLiteral("the amount in Box %1").arg(box) : QStringLiteral("Box %1").arg(box);
     if (rate == 15.0)
-        return QStringLiteral("Multiply Box 7 by three (3) and divide by twenty-three (23).");
+        return QStringLiteral("Multiply %1 by three (3) and divide by twenty-three (23).").arg(amount);
     if (rate <= 0)
         return QStringLiteral("No G.S.T. is charged at a rate of 0 %.");
-    return QStringLiteral("Divide Box 7 by ") + divisorText(rate);
+    // The printed Box 12 caption keeps the form's two blanks before the divisor.
+    const QString gap = printed && box == 11 ? QStringLiteral("  ") : QStringLiteral(" ");
+    return QStringLiteral("Divide %1 by").arg(amount) + gap + divisorText(rate);
+}
+
+} // namespace
+
+QString box8ScreenCaption(double rate)
+{
+    return boxCaption(rate, 7, false);
 }
 
 QString box12ScreenCaption(double rate)
 {
-    if (rate == 15.0)
-        return QStringLiteral("Multiply Box 11 by three (3) and divide by twenty-three (23).");
-    if (rate <= 0)
-        return QStringLiteral("No G.S.T. is charged at a rate of 0 %.");
-    return QStringLiteral("Divide Box 11 by ") + divisorText(rate);
+    return boxCaption(rate, 11, false);
 }
 
 QString box8PrintCaption(double rate)
 {
-    if (rate == 15.0)
-        return QStringLiteral("Multiply the amount in Box 7 by three (3) and divide by twenty-three (23).");
-    if (rate <= 0)
-        return QStringLiteral("No G.S.T. is charged at a rate of 0 %.");
-    return QStringLiteral("Divide the amount in Box 7 by ") + divisorText(rate);
+    return boxCaption(rate, 7, true);
 }
 
 QString box12PrintCaption(double rate)
 {
-    if (rate == 15.0)
-        return QStringLiteral("Multiply the amount in Box 11 by three (3) and divide by twenty-three (23).");
-    if (rate <= 0)
-        return QStringLiteral("No G.S.T. is charged at a rate of 0 %.");
-    return QStringLiteral("Divide the amount in Box 11 by  ") + divisorText(rate);
+    return boxCaption(rate, 11, true);
 }
 
 QString gstBasisWords(const QString& basis)
