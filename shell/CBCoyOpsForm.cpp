@@ -30,6 +30,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/EFTPOSPaymentsForm.h"
+#include "pos/QJNZSelectForm.h"
 #include "pos/QJSelectForm.h"
 #include "purchasing/CBSupplierForm.h"
 #include "quotes/ClientQuoteForm.h"
@@ -503,14 +504,19 @@ void TCBCoyOpsForm::refreshFromRecord()
 
 void TCBCoyOpsForm::startEftpos()
 {
-    // The NZEFTPOS start-of-day form comes with its exchange-file screens; until then its button
-    // stays as the company's settings left it.
-    if (iEFTPOSId == 2)
-        return;
-    pos::TQJSelectForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
-    bEFTPOSOn = form.bEftposOn;
+    // The start-of-day form of the company's provider logs on to the terminal; the payments
+    // button stays only when the terminal answered.
+    if (iEFTPOSId == 2) {
+        pos::TQJNZSelectForm form(this);
+        form.iCoyCode = iCoyCode;
+        ui::showModal(form);
+        bEFTPOSOn = form.bEftposOn;
+    } else {
+        pos::TQJSelectForm form(this);
+        form.iCoyCode = iCoyCode;
+        ui::showModal(form);
+        bEFTPOSOn = form.bEftposOn;
+    }
     if (!bEFTPOSOn)
         EFTPOSPaymentsBtn->setVisible(false);
 }
