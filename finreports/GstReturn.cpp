@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Display.h"
 
 namespace finreports {
@@ -124,7 +125,7 @@ QDate gstPeriodEnd(const QDate& start, int months)
 std::optional<GstPeriod> nextGstPeriod(db::Connection& connection, int coy, int months)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT GSTENDDATE FROM CBGST WHERE COYNO = ? ORDER BY ROW_ID DESC LIMIT 1"));
+    q.setSql(QStringLiteral("SELECT GSTENDDATE FROM CBGST WHERE COYNO = ? ORDER BY %1 DESC LIMIT 1").arg(db::identity()));
     q.bind(1, coy);
     q.open();
     if (q.eof() || !q.asDate(QStringLiteral("GSTENDDATE")).isValid())
@@ -308,7 +309,7 @@ QList<SavedGstReturn> readSavedList(db::Query& q, const GstTerms& current)
 QList<SavedGstReturn> savedGstReturns(db::Connection& connection, int coy, const GstTerms& current)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM CBGST WHERE COYNO = ? ORDER BY ROW_ID"));
+    q.setSql(QStringLiteral("SELECT * FROM CBGST WHERE COYNO = ? ORDER BY %1").arg(db::identity()));
     q.bind(1, coy);
     return readSavedList(q, current);
 }
@@ -317,7 +318,8 @@ QList<SavedGstReturn> savedGstReturnsStarting(db::Connection& connection, int co
                                               const GstTerms& current)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM CBGST WHERE COYNO = ? AND GSTBEGDATE >= ? AND GSTBEGDATE <= ? ORDER BY ROW_ID"));
+    q.setSql(QStringLiteral("SELECT * FROM CBGST WHERE COYNO = ? AND GSTBEGDATE >= ? AND GSTBEGDATE <= ? ORDER BY %1")
+                 .arg(db::identity()));
     q.bind(1, coy);
     q.bind(2, period.start);
     q.bind(3, period.end);

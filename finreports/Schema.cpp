@@ -38,8 +38,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       // The basis, period length and rate the return was worked out with, so
                       // that a reprint says what the return said; empty on older returns.
                       {"GSTTYPE", Text, 1}, {"GSTPERIOD", Integer}, {"GSTPERCENT", Double}},
-           .tags = {{"BRANCH"}, {"COYNO"}, {"CURRYEAR"}, {"LINKCODE"}},
-           .upgradeColumns = {"GSTTYPE", "GSTPERIOD", "GSTPERCENT"}});
+           .tags = {{"BRANCH"}, {"COYNO"}, {"CURRYEAR"}, {"LINKCODE"}}});
 
     s.add({.name = "CBRPTHDR", .fileName = "CBRptHdr.dbf",
            .fields = reportHeaderFields(),

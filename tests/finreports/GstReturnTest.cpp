@@ -4,6 +4,7 @@
 #include "finreports/GstReturn.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/Schema.h"
 #include "support/TestFolders.h"
 #include "tests/finreports/GstFixture.h"
 
@@ -189,6 +190,24 @@ TEST_F(GstTest, AFailedFinaliseWritesNothing)
     EXPECT_EQ(count("CBACTTR", "GSTCALC = 1"), 1);
     EXPECT_EQ(count("CBINVOICE", "GSTCALC = 1"), 1);
     EXPECT_EQ(count("CBGST"), 0);
+}
+
+TEST_F(GstTest, AFolderWhoseReturnsDoNotKeepTheirTermsGainsThemAtTheFirstFinalise)
+{
+    db::TableDef old = db::Schema::instance().get("CBGST");
+    old.fields.resize(old.fields.size() - 3);  // without GSTTYPE, GSTPERIOD and GSTPERCENT
+    connection->dropTable("CBGST");
+    connection->createTable(old);
+    savedReturn(QDate(2027, 5, 1), kEarlierEnd);
+    const finreports::GstTerms current{"H", 1, 12.5};
+    EXPECT_EQ(finreports::savedGstReturns(*connection, 1, current).first().terms.basis, "H");
+
+    finreports::finaliseGstReturn(*connection, 1, {kStart, kEnd}, {}, {"P", 2, 15});
+    const auto saved = finreports::savedGstReturns(*connection, 1, current);
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0].terms.basis, "H");  // the old return takes the current terms
+    EXPECT_EQ(saved[1].terms.basis, "P");
+    EXPECT_EQ(saved[1].terms.months, 2);
 }
 
 TEST_F(GstTest, AuditSectionsAddUpToTheirBoxes)
