@@ -6,6 +6,7 @@
 #include "cashbook/CashBook.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/MoneyColumns.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -97,11 +98,8 @@ std::optional<JournalLine> journalLine(db::Connection& connection, int coyCode, 
 
 bool anyLineLocked(db::Connection& connection, int coyCode, const QString& searchCode)
 {
-    return connection
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ? AND GSTCALC <> 0"),
-                       {coyText(coyCode), searchCode})
-               .toInt()
-        > 0;
+    return db::gstLockedRows(connection, QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                             {coyText(coyCode), searchCode});
 }
 
 QString lineReason(BankEntryType type)

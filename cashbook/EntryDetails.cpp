@@ -6,6 +6,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/CashLines.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 
@@ -200,11 +201,8 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
     if (!change.replacesLine.isEmpty()) {
         // The single line goes with its entry's change, or stays with it: a counted line stays.
         const QString coy = coyText(entry.coyCode);
-        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ? "
-                                             "AND GSTCALC <> 0"),
-                              {coy, change.replacesLine})
-                .toInt()
-            > 0)
+        if (db::gstLockedRows(connection, QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                              {coy, change.replacesLine}))
             return refuse(EntryPosting::Locked);
         if (!change.replacesSplit.isEmpty())
             connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),

@@ -16,6 +16,7 @@
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
 #include "debtors/PaymentsForm.h"
+#include "finreports/GSTCalcForm.h"
 #include "invoicing/BillClientForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientBillingForm.h"
@@ -113,7 +114,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Bank transactions", &F::BankTransactionsBtn, &F::BankTransactionsBtnClick},
         {"Balance  sheet", &F::BalanceSheetBtn, nullptr},
         {"Financial reports", &F::FinancialReportsBtn, nullptr},
-        {"G.S.T. returns", &F::GSTReturnsBtn, nullptr},
+        {"G.S.T. returns", &F::GSTReturnsBtn, &F::GSTReturnsBtnClick},
         {"Utilities (backup / restore)", &F::UtilitiesBtn, nullptr},
         {"Maintain jobs", &F::MaintainJobsBtn, &F::MaintainJobsBtnClick},
         {"Jobs Control", &F::JobsControlBtn, &F::JobsControlBtnClick},
@@ -360,6 +361,13 @@ void TCBCoyOpsForm::BankTransactionsBtnClick()
     cashbook::TCBBankTranForm form(this);
     form.sActCoy = QString::number(iCoyCode);
     form.bLinkActive = true;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::GSTReturnsBtnClick()
+{
+    finreports::TGSTCalcForm form(this);
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
 

@@ -55,6 +55,7 @@ public:
     void InvoicePaymentsBtnClick();
     void PaySuppliersBtnClick();
     void BankTransactionsBtnClick();
+    void GSTReturnsBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
     void JobQuotesBtnClick();

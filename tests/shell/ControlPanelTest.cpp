@@ -203,7 +203,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", "TCBBankTranForm"},
         {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", ""},
         {&TCBCoyOpsForm::FinancialReportsBtn, "Financial reports", ""},
-        {&TCBCoyOpsForm::GSTReturnsBtn, "G.S.T. returns", ""},
+        {&TCBCoyOpsForm::GSTReturnsBtn, "G.S.T. returns", "TGSTCalcForm"},
         {&TCBCoyOpsForm::UtilitiesBtn, "Utilities (backup / restore)", ""},
         {&TCBCoyOpsForm::MaintainJobsBtn, "Maintain jobs", "TQORJobsForm"},
         {&TCBCoyOpsForm::JobsControlBtn, "Jobs Control", "TJobControlForm"},
