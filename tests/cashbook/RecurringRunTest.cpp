@@ -1,0 +1,234 @@
+// Recurring bank entries: the next run date of every kind of schedule through month ends, year
+// ends and a leap year; the shares of a definition's amount; runs posting the bank row, the
+// journal line, the balance and the counter together and moving the schedule on; an entry
+// listed at two workstations posted once; a failed run leaving nothing behind.
+#include "cashbook/RecurringRun.h"
+#include "platform/db/Error.h"
+#include "platform/system/Clock.h"
+#include "tests/cashbook/CashBookFixture.h"
+
+namespace cashbook_tests {
+namespace {
+
+using cashbook::RecurringRunResult;
+
+TEST(RecurringBankScheduleTest, NextRunDates)
+{
+    struct Case {
+        QDate from;
+        int weekly, runDay, runMonths;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {{2028, 1, 31}, 0, 10, 1, {2028, 2, 10}},    // the day comes from RUNDAY
+        {{2028, 3, 10}, 0, 10, 12, {2029, 3, 10}},   // twelve months: same month next year
+        {{2028, 12, 5}, 0, 5, 1, {2029, 1, 5}},      // December to January
+        {{2027, 11, 30}, 0, 5, 3, {2028, 2, 5}},     // across the year end
+        {{2028, 3, 31}, 0, 31, 1, {2028, 4, 30}},    // 31 in a 30-day month: its last day
+        {{2028, 1, 31}, 0, 31, 1, {2028, 2, 29}},    // leap February
+        {{2027, 1, 31}, 0, 30, 1, {2027, 2, 28}},    // common February
+        {{2028, 2, 29}, 0, 31, 1, {2028, 3, 31}},    // back to a long month
+        {{2028, 12, 28}, 1, 0, 0, {2029, 1, 4}},     // weekly over the year end
+        {{2028, 2, 22}, 2, 0, 0, {2028, 3, 7}},      // fortnightly over a leap day
+        {{2028, 2, 15}, 3, 0, 0, {2028, 3, 7}},      // three-weekly
+        {{2028, 1, 10}, 0, 0, 1, QDate()},           // no day: no date
+        {{2028, 1, 10}, 0, 10, 0, QDate()},          // no month step
+        {{2028, 1, 10}, 4, 0, 0, QDate()},           // no such frequency
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cashbook::nextRunDate(c.from, c.weekly, c.runDay, c.runMonths), c.expected)
+            << c.from.toString(Qt::ISODate).toStdString() << " weekly " << c.weekly << " day " << c.runDay;
+}
+
+TEST(RecurringBankScheduleTest, SharesOfAnAmount)
+{
+    struct Case {
+        double amount;
+        int percent;
+        bool gst;
+        int rate;
+        double bus, dom, tax;
+    };
+    const Case cases[] = {
+        {230.00, 100, true, 15, 230.00, 0, 30.00},    // wholly business with GST
+        {115.00, 75, true, 15, 86.25, 28.75, 11.25},  // a quarter private: GST on the business share
+        {100.00, 0, true, 15, 0, 100.00, 0},          // wholly private: no GST
+        {115.00, 100, false, 15, 115.00, 0, 0},       // no GST charged
+        {115.00, 100, true, 0, 115.00, 0, 0},         // the company records no GST
+        {0.01, 75, true, 15, 0.01, 0, 0},             // half a cent rounds to the business share
+    };
+    for (const Case& c : cases) {
+        const auto s = cashbook::recurringShares(m(c.amount), c.percent, c.gst, sys::Percent::whole(c.rate));
+        EXPECT_EQ(s.busAmt, m(c.bus)) << c.amount << " at " << c.percent;
+        EXPECT_EQ(s.domAmt, m(c.dom)) << c.amount << " at " << c.percent;
+        EXPECT_EQ(s.gstAmt, m(c.tax)) << c.amount << " at " << c.percent;
+    }
+}
+
+class RecurringBankRunTest : public CashBookTest {
+protected:
+    struct Definition {
+        QString key = "R1";
+        bool deposit = false;
+        double amount = 100.00;
+        QString account = "6100";
+        QString type = "CONT";
+        int weekly = 0, runDay = 1, runMonths = 1;
+        QDate nextRun{2028, 3, 1};
+        int numTrans = 0;
+        QDate finDate;
+    };
+    void define(const Definition& d)
+    {
+        const auto shares = cashbook::recurringShares(m(d.amount), 100, true, sys::Percent::whole(15));
+        insert("CBRECTR", {{"COYNO", 1}, {"BRANCH", 0}, {"LINKCODE", "1"}, {"TRANCODE", d.key}, {"TRANLINK", d.key},
+                           {"ACCTCODE", d.account}, {"BANK", "020100"}, {"BANKACCT", "1234567-00"},
+                           {"BANKCODE", "020100-1234567-00"}, {"DEPOSIT", d.deposit ? 1 : 0},
+                           {"TRANTYPE", d.deposit ? "I" : "E"}, {"WHO", d.deposit ? "SMI01" : "ACME"},
+                           {"DESCR", "Rent"}, {"AMOUNT", d.amount}, {"ACTAMT", d.amount},
+                           {"BUSAMT", shares.busAmt.toDouble()}, {"DOMAMT", 0}, {"GSTAMT", shares.gstAmt.toDouble()},
+                           {"HASGST", 1}, {"HASSPLIT", 0}, {"TYPE", d.type}, {"FINDATE", d.finDate},
+                           {"NUMTRANS", d.numTrans}, {"WEEKLY", d.weekly}, {"RUNDAY", d.weekly ? 0 : d.runDay},
+                           {"RUNMTH", d.weekly ? 0 : d.runMonths}, {"NEXTRUN", d.nextRun}, {"TRANSNO", 0},
+                           {"TRACTIVE", 1}, {"AUTORUN", 0}});
+    }
+    QVariant field(const QString& name, const QString& key = "R1")
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM CBRECTR WHERE TRANLINK = ?").arg(name), {key});
+    }
+    // Runs the first due entry as the run form lists it on `today`.
+    cashbook::RecurringRun runFirst(const QDate& today, std::optional<sys::Money> amount = std::nullopt)
+    {
+        const auto due = cashbook::dueRecurring(*connection, 1, today);
+        EXPECT_FALSE(due.empty());
+        if (due.empty())
+            return {.result = RecurringRunResult::Missing};
+        return cashbook::runRecurring(*connection, 1, due.front().tranLink, due.front().nextRun, amount);
+    }
+    int lines() { return int(number("SELECT COUNT(*) FROM CBACTTR WHERE REASON = 'AP'")); }
+    int bankRows() { return int(number("SELECT COUNT(*) FROM CBBNKTR WHERE SOURCE = 'AP'")); }
+};
+
+TEST_F(RecurringBankRunTest, AWithdrawalPostsItsRowLineBalanceAndCounter)
+{
+    define({});
+    const auto run = runFirst({2028, 3, 1});
+    ASSERT_EQ(run.result, RecurringRunResult::Posted);
+    EXPECT_EQ(run.ref, 1000001);
+    EXPECT_EQ(balance(), 900.00);
+    EXPECT_EQ(number("SELECT LASTREFNO FROM CBBNKACT WHERE BANKLINK = ?", {kAccount}), 1000001);
+    EXPECT_EQ(number("SELECT AMOUNT FROM CBBNKTR WHERE TRANNUM = 1000001"), -100.00);
+    EXPECT_EQ(text("SELECT TRANTYPE FROM CBBNKTR WHERE TRANNUM = 1000001").trimmed(), "WD");
+    EXPECT_EQ(scalar("SELECT TRANDATE FROM CBBNKTR WHERE TRANNUM = 1000001").toDate(), QDate(2028, 3, 1));
+    EXPECT_EQ(lineOf("1-6100-1000001", "AMOUNT").toDouble(), 100.00);
+    EXPECT_EQ(lineOf("1-6100-1000001", "GSTAMT").toDouble(), 13.04);
+    EXPECT_EQ(lineOf("1-6100-1000001", "TRANTYPE").toString().trimmed(), "E");
+    EXPECT_EQ(lineOf("1-6100-1000001", "SUPPCODE").toString().trimmed(), "ACME");
+    EXPECT_EQ(lineOf("1-6100-1000001", "REASON").toString().trimmed(), "AP");
+    EXPECT_EQ(lineOf("1-6100-1000001", "BNKLINKNO").toString().trimmed(), "020100-1234567-00-1000001");
+    EXPECT_EQ(lineOf("1-6100-1000001", "DESC").toString().trimmed(), "AP - Rent");
+    EXPECT_EQ(field("NEXTRUN").toDate(), QDate(2028, 4, 1));
+    EXPECT_EQ(field("RUNDATE").toDate(), QDate(2028, 3, 1));
+    EXPECT_EQ(field("TRANSNO").toInt(), 1);
+    EXPECT_TRUE(cashbook::dueRecurring(*connection, 1, {2028, 3, 31}).empty());
+}
+
+TEST_F(RecurringBankRunTest, AWeeklyEntryThreeWeeksBehindPostsOncePerWeek)
+{
+    define({.deposit = true, .account = "400", .weekly = 1, .nextRun = {2028, 2, 8}});
+    const QDate today(2028, 2, 29);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(runFirst(today).result, RecurringRunResult::Posted);
+    EXPECT_TRUE(cashbook::dueRecurring(*connection, 1, today).empty());
+    EXPECT_EQ(field("NEXTRUN").toDate(), QDate(2028, 3, 7));
+    EXPECT_EQ(balance(), 1400.00);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM CBBNKTR WHERE TRANDATE IN (?, ?, ?, ?)",
+                     {QDate(2028, 2, 8), QDate(2028, 2, 15), QDate(2028, 2, 22), today}),
+              4);
+    EXPECT_EQ(text("SELECT CLIENTCODE FROM CBACTTR WHERE SRCHCODE = '1-400-1000004'").trimmed(), "SMI01");
+}
+
+TEST_F(RecurringBankRunTest, EntriesEndByCountOrStopDate)
+{
+    define({.key = "FX", .type = "FXNUM", .nextRun = {2028, 1, 31}, .numTrans = 3});
+    define({.key = "SD", .type = "SDATE", .nextRun = {2028, 3, 1}, .finDate = {2028, 4, 15}});
+    const QDate later(2029, 1, 1);
+    int runs = 0;
+    for (auto due = cashbook::dueRecurring(*connection, 1, later); !due.empty() && runs < 20;
+         due = cashbook::dueRecurring(*connection, 1, later), ++runs)
+        ASSERT_EQ(cashbook::runRecurring(*connection, 1, due.front().tranLink, due.front().nextRun).result,
+                  RecurringRunResult::Posted);
+    EXPECT_EQ(runs, 5);
+    EXPECT_EQ(field("TRANSNO", "FX").toInt(), 3);
+    EXPECT_EQ(field("TRACTIVE", "FX").toInt(), 0);
+    EXPECT_EQ(field("RUNDATE", "FX").toDate(), QDate(2028, 3, 1));
+    EXPECT_EQ(field("TRANSNO", "SD").toInt(), 0);
+    EXPECT_EQ(field("TRACTIVE", "SD").toInt(), 0);
+    EXPECT_EQ(field("RUNDATE", "SD").toDate(), QDate(2028, 4, 1));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM CBBNKTR WHERE TRANDATE = ?", {QDate(2028, 2, 1)}), 1);  // FX: 31 Jan, 1 Feb, 1 Mar
+}
+
+TEST_F(RecurringBankRunTest, AnEntryListedTwiceIsPostedOnce)
+{
+    define({});
+    const auto listed = cashbook::dueRecurring(*connection, 1, {2028, 3, 1});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(cashbook::runRecurring(*connection, 1, "R1", listed[0].nextRun).result, RecurringRunResult::Posted);
+    EXPECT_EQ(cashbook::runRecurring(*connection, 1, "R1", listed[0].nextRun).result, RecurringRunResult::NotDue);
+    EXPECT_EQ(cashbook::runRecurring(*connection, 1, "GONE", listed[0].nextRun).result, RecurringRunResult::Missing);
+    EXPECT_EQ(bankRows(), 1);
+    EXPECT_EQ(balance(), 900.00);
+}
+
+TEST_F(RecurringBankRunTest, AFailedRunLeavesNothingBehind)
+{
+    define({});
+    connection->exec("UPDATE CBRECTR SET BANKCODE = '020100-999'");
+    EXPECT_EQ(runFirst({2028, 3, 1}).result, RecurringRunResult::NoAccount);
+    connection->exec("UPDATE CBRECTR SET BANKCODE = '020100-1234567-00'");
+    // The journal line cannot be written: the balance, the bank row and the schedule stay as they were.
+    connection->exec("DROP TABLE CBACTTR");
+    EXPECT_THROW(runFirst({2028, 3, 1}), db::Error);
+    EXPECT_EQ(balance(), 1000.00);
+    EXPECT_EQ(bankRows(), 0);
+    EXPECT_EQ(number("SELECT LASTREFNO FROM CBBNKACT WHERE BANKLINK = ?", {kAccount}), cashbook::FirstLastRef);
+    EXPECT_EQ(field("NEXTRUN").toDate(), QDate(2028, 3, 1));
+    EXPECT_EQ(field("TRANSNO").toInt(), 0);
+}
+
+TEST_F(RecurringBankRunTest, AChangedAmountKeepsTheAccountsShares)
+{
+    struct Case {
+        QString account;
+        bool gstOn;
+        double bus, dom, tax;
+    };
+    const Case cases[] = {
+        {"6100", true, 115.00, 0, 15.00},   // GST at 15 percent
+        {"6200", true, 115.00, 0, 0},       // an account without GST
+        {"6100", false, 115.00, 0, 0},      // the company without GST
+        {"420", true, 86.25, 28.75, 11.25}, // a quarter private
+    };
+    for (const Case& c : cases) {
+        connection->exec("DELETE FROM CBRECTR");
+        connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?", {c.gstOn ? 1 : 0});
+        define({.deposit = c.account == "420", .account = c.account});
+        const auto run = runFirst({2028, 3, 1}, m(115.00));
+        ASSERT_EQ(run.result, RecurringRunResult::Posted) << c.account.toStdString();
+        EXPECT_EQ(field("AMOUNT").toDouble(), 115.00);
+        EXPECT_EQ(field("ACTAMT").toDouble(), 115.00);
+        EXPECT_EQ(field("BUSAMT").toDouble(), c.bus) << c.account.toStdString();
+        EXPECT_EQ(field("DOMAMT").toDouble(), c.dom) << c.account.toStdString();
+        EXPECT_EQ(field("GSTAMT").toDouble(), c.tax) << c.account.toStdString();
+        const QString key = "1-" + c.account + "-" + QString::number(run.ref);
+        EXPECT_EQ(lineOf(key, "AMOUNT").toDouble(), 115.00);
+        EXPECT_EQ(lineOf(key, "BUSAMT").toDouble(), c.bus);
+        EXPECT_EQ(lineOf(key, "GSTAMT").toDouble(), c.tax);
+    }
+    // Later runs keep the changed amount.
+    EXPECT_EQ(runFirst({2028, 4, 1}).result, RecurringRunResult::Posted);
+    EXPECT_EQ(number("SELECT AMOUNT FROM CBBNKTR WHERE TRANDATE = ?", {QDate(2028, 4, 1)}), 115.00);
+}
+
+} // namespace
+} // namespace cashbook_tests
