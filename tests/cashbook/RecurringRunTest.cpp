@@ -2,7 +2,14 @@
 // ends and a leap year; the shares of a definition's amount; runs posting the bank row, the
 // journal line, the balance and the counter together and moving the schedule on; an entry
 // listed at two workstations posted once; a failed run leaving nothing behind.
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "cashbook/RecTransForm.h"
 #include "cashbook/RecurringRun.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "support/LocaleScope.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "tests/cashbook/CashBookFixture.h"
@@ -228,6 +235,49 @@ TEST_F(RecurringBankRunTest, AChangedAmountKeepsTheAccountsShares)
     // Later runs keep the changed amount.
     EXPECT_EQ(runFirst({2028, 4, 1}).result, RecurringRunResult::Posted);
     EXPECT_EQ(number("SELECT AMOUNT FROM CBBNKTR WHERE TRANDATE = ?", {QDate(2028, 4, 1)}), 115.00);
+}
+
+// The run form as the control panel opens it: the due list, "Run", "Change" and "Update" with a
+// decimal comma, and the refusals of an empty list.
+TEST_F(RecurringBankRunTest, TheRunFormPostsAndChangesTheSelectedEntry)
+{
+    sys::FixedClock clock(QDate(2028, 3, 1));
+    define({.key = "R1", .nextRun = {2028, 3, 1}});
+    define({.key = "R2", .nextRun = {2028, 3, 2}});  // not due yet
+    cashbook::TRecTransForm form;
+    form.sCoyCode = "1";
+    form.runShow();
+    EXPECT_EQ(form.windowTitle(), "Recurring transactions processing for :  Harbour Marine");
+    EXPECT_FALSE(form.ChangeGroup->isVisibleTo(&form));
+    EXPECT_EQ(form.DBGrid1->rowCount(), 1);
+    form.resize(1024, 768);
+    form.grab().save("/tmp/RecTransForm.png");
+
+    form.ChangeBtn->click();
+    EXPECT_TRUE(form.ChangeGroup->isVisibleTo(&form));
+    EXPECT_EQ(form.ChangeBtn->text(), "Update");
+    EXPECT_FALSE(form.RunBtn->isEnabled());
+    EXPECT_EQ(form.AmountEdit->text(), "100.00");
+    form.AmountEdit->setText("0");
+    form.ChangeBtn->click();
+    EXPECT_TRUE(dialogs.saw(cashbook::ChangeAmountText));
+    {
+        testing_support::LocaleScope comma(QLocale(QLocale::German));
+        form.AmountEdit->setText("115,00");
+        form.ChangeBtn->click();
+    }
+    EXPECT_EQ(form.ChangeBtn->text(), "Change");
+    EXPECT_EQ(field("AMOUNT").toDouble(), 115.00);
+    EXPECT_EQ(field("GSTAMT").toDouble(), 15.00);
+    EXPECT_EQ(balance(), 885.00);
+    EXPECT_TRUE(form.DBGrid1->isEmpty());
+
+    dialogs.clear();
+    form.RunBtn->click();
+    EXPECT_TRUE(dialogs.saw(cashbook::NothingDueText));
+    form.ChangeBtn->click();
+    EXPECT_TRUE(dialogs.saw(cashbook::NothingToChangeText));
+    EXPECT_EQ(bankRows(), 1);
 }
 
 } // namespace
