@@ -208,3 +208,58 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
 }
 
 } // namespace cashbook
+
+namespace cashbook {
+
+std::optional<Schedule> readSchedule(db::Connection& connection, int coyCode, const QString& tranLink)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT TYPE, FINDATE, NUMTRANS, WEEKLY, RUNDAY, RUNMTH, TRACTIVE FROM CBRECTR "
+                            "WHERE COYNO = :coy AND TRANLINK = :link"));
+    q.bind(QStringLiteral("coy"), coyCode);
+    q.bind(QStringLiteral("link"), tranLink);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    Schedule s;
+    s.type = q.asString(QStringLiteral("TYPE")).trimmed();
+    s.finDate = q.asDate(QStringLiteral("FINDATE"));
+    s.numTrans = int(q.asInt(QStringLiteral("NUMTRANS")));
+    s.weekly = int(q.asInt(QStringLiteral("WEEKLY")));
+    s.runDay = int(q.asInt(QStringLiteral("RUNDAY")));
+    s.runMonths = int(q.asInt(QStringLiteral("RUNMTH")));
+    s.active = q.asInt(QStringLiteral("TRACTIVE")) == 1;
+    return s;
+}
+
+ScheduleSave saveSchedule(db::Connection& connection, int coyCode, const QString& tranLink, const Schedule& schedule,
+                          bool newSchedule)
+{
+    const bool monthly = schedule.weekly == 0;
+    if ((monthly && (schedule.runDay < 1 || schedule.runDay > 31 || schedule.runMonths < 1 || schedule.runMonths > 12))
+        || schedule.weekly < 0 || schedule.weekly > 3
+        || (schedule.type == ScheduleFixedNumber && schedule.numTrans < 1)
+        || (schedule.type == ScheduleStopDate && !schedule.finDate.isValid())
+        || (schedule.type != ScheduleNoEnd && schedule.type != ScheduleStopDate && schedule.type != ScheduleFixedNumber))
+        return ScheduleSave::Invalid;
+    db::Transaction transaction(connection);
+    const std::optional<Schedule> before = readSchedule(connection, coyCode, tranLink);
+    if (!before)
+        return ScheduleSave::Missing;
+    QVariantMap values{{QStringLiteral("TYPE"), schedule.type},
+                       {QStringLiteral("NUMTRANS"), schedule.type == ScheduleFixedNumber ? schedule.numTrans : 0},
+                       {QStringLiteral("WEEKLY"), schedule.weekly},
+                       {QStringLiteral("RUNDAY"), monthly ? schedule.runDay : 0},
+                       {QStringLiteral("RUNMTH"), monthly ? schedule.runMonths : 0},
+                       {QStringLiteral("TRACTIVE"), schedule.active ? 1 : 0}};
+    if (schedule.type == ScheduleStopDate)
+        values.insert(QStringLiteral("FINDATE"), schedule.finDate);
+    if (newSchedule || (schedule.active && !before->active))
+        values.insert(QStringLiteral("TRANSNO"), 0);
+    connection.update(QStringLiteral("CBRECTR"), values, QStringLiteral("COYNO = ? AND TRANLINK = ?"),
+                      {coyCode, tranLink});
+    transaction.commit();
+    return ScheduleSave::Saved;
+}
+
+} // namespace cashbook

@@ -89,3 +89,37 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
                           const QDate& listedNextRun, std::optional<sys::Money> newAmount = std::nullopt);
 
 } // namespace cashbook
+
+namespace cashbook {
+
+// ---- The schedule of a definition
+
+inline const QString ScheduleNoEnd = QStringLiteral("CONT");
+inline const QString ScheduleStopDate = QStringLiteral("SDATE");
+inline const QString ScheduleFixedNumber = QStringLiteral("FXNUM");
+
+struct Schedule {
+    QString type = ScheduleNoEnd;  // TYPE
+    QDate finDate;                 // FINDATE of a stop-date entry
+    int numTrans = 0;              // NUMTRANS of a fixed-number entry
+    int weekly = 0;                // WEEKLY
+    int runDay = 1;                // RUNDAY of a monthly entry
+    int runMonths = 1;             // RUNMTH of a monthly entry
+    bool active = true;            // TRACTIVE
+};
+// The schedule of the company's definition `tranLink`; nullopt when it is not on file.
+std::optional<Schedule> readSchedule(db::Connection& connection, int coyCode, const QString& tranLink);
+
+inline const QString ScheduleValuesText = QStringLiteral("Must enter valid values to save!");
+inline const QString CompleteScheduleText = QStringLiteral("Must complete the schedule, or delete entry!");
+inline const QString SaveBeforeExitText = QStringLiteral("Save or cancel before exiting!");
+
+enum class ScheduleSave { Saved, Invalid, Missing };
+// Stores `schedule` on the definition. The run count restarts for a new schedule and when an
+// inactive entry is made active again; saving an active entry keeps its count, so a
+// fixed-number entry never runs more than its number. FINDATE is kept unless the entry ends at
+// a stop date; NEXTRUN is not touched.
+ScheduleSave saveSchedule(db::Connection& connection, int coyCode, const QString& tranLink, const Schedule& schedule,
+                          bool newSchedule);
+
+} // namespace cashbook

@@ -2,9 +2,14 @@
 // ends and a leap year; the shares of a definition's amount; runs posting the bank row, the
 // journal line, the balance and the counter together and moving the schedule on; an entry
 // listed at two workstations posted once; a failed run leaving nothing behind.
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QGroupBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QPushButton>
 
+#include "cashbook/RecTransDetForm.h"
 #include "cashbook/RecTransForm.h"
 #include "cashbook/RecurringRun.h"
 #include "platform/ui/Controls.h"
@@ -278,6 +283,78 @@ TEST_F(RecurringBankRunTest, TheRunFormPostsAndChangesTheSelectedEntry)
     form.ChangeBtn->click();
     EXPECT_TRUE(dialogs.saw(cashbook::NothingToChangeText));
     EXPECT_EQ(bankRows(), 1);
+}
+
+// The schedule dialog: a new schedule set up monthly on the 31st, saving an active fixed-number
+// entry keeps its run count (it ran more than its number before), re-activating an ended entry
+// restarts it; the refusals of an unfinished schedule.
+TEST_F(RecurringBankRunTest, TheScheduleDialogKeepsTheRunCountOfAnActiveEntry)
+{
+    sys::FixedClock clock(QDate(2028, 4, 1));
+    define({.type = "FXNUM", .nextRun = {2028, 1, 31}, .numTrans = 3});
+    const auto open = [this](bool isNew) {
+        auto form = std::make_unique<cashbook::TRecTransDetForm>();
+        form->iCoyCode = 1;
+        form->sTranLinkCode = "R1";
+        form->bNewSched = isNew;
+        form->runShow();
+        return form;
+    };
+    {
+        auto form = open(true);
+        EXPECT_EQ(form->StatusPanel->text(), "Creating New Transaction Schedule.");
+        EXPECT_TRUE(form->TypeItems[0]->isChecked());
+        EXPECT_FALSE(form->runClose());
+        EXPECT_TRUE(dialogs.saw(cashbook::SaveBeforeExitText));
+        form->TypeItems[2]->setChecked(true);
+        form->NumTransSpin->setValue(3);
+        form->FreqItems[0]->setChecked(true);
+        form->DaySpin->setValue(31);
+        form->MonthSpin->setValue(1);
+        form->resize(1024, 768);
+        form->grab().save("/tmp/RecTransDetForm.png");
+        form->SaveBtn->click();
+        EXPECT_TRUE(form->bSchedChanged);
+        EXPECT_EQ(form->StatusPanel->text(), "Browsing.");
+        EXPECT_TRUE(form->runClose());
+    }
+    EXPECT_EQ(field("RUNDAY").toInt(), 31);
+    ASSERT_EQ(runFirst({2028, 4, 1}).result, RecurringRunResult::Posted);  // 31 January
+    EXPECT_EQ(field("NEXTRUN").toDate(), QDate(2028, 2, 29));
+    {
+        auto form = open(false);
+        EXPECT_TRUE(form->ActiveCheck->isChecked());
+        EXPECT_FALSE(form->SaveBtn->isEnabled());
+        form->EditBtn->click();
+        EXPECT_EQ(form->StatusPanel->text(), "Editing Transaction Schedule.");
+        form->SaveBtn->click();
+    }
+    EXPECT_EQ(field("TRANSNO").toInt(), 1);
+    ASSERT_EQ(runFirst({2028, 4, 1}).result, RecurringRunResult::Posted);
+    ASSERT_EQ(runFirst({2028, 4, 1}).result, RecurringRunResult::Posted);
+    EXPECT_EQ(field("TRACTIVE").toInt(), 0);
+    EXPECT_EQ(bankRows(), 3);
+    EXPECT_TRUE(cashbook::dueRecurring(*connection, 1, {2028, 4, 1}).empty());
+    {
+        auto form = open(false);
+        EXPECT_FALSE(form->ActiveCheck->isChecked());
+        form->EditBtn->click();
+        form->ActiveCheck->setChecked(true);
+        form->SaveBtn->click();
+    }
+    EXPECT_EQ(field("TRANSNO").toInt(), 0);
+    EXPECT_EQ(field("TRACTIVE").toInt(), 1);
+    {
+        auto form = open(true);
+        dialogs.clear();
+        form->CancelBtn->click();
+        EXPECT_TRUE(dialogs.saw(cashbook::CompleteScheduleText));
+        EXPECT_TRUE(form->runClose());
+    }
+    EXPECT_EQ(cashbook::saveSchedule(*connection, 1, "R1", {.runDay = 0}, false), cashbook::ScheduleSave::Invalid);
+    EXPECT_EQ(cashbook::saveSchedule(*connection, 1, "R1", {.type = "FXNUM", .numTrans = 0}, false),
+              cashbook::ScheduleSave::Invalid);
+    EXPECT_EQ(cashbook::saveSchedule(*connection, 1, "NONE", {}, false), cashbook::ScheduleSave::Missing);
 }
 
 } // namespace
