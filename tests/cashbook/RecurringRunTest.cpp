@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
+#include "support/Workers.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "tests/cashbook/CashBookFixture.h"
@@ -355,6 +357,54 @@ TEST_F(RecurringBankRunTest, TheScheduleDialogKeepsTheRunCountOfAnActiveEntry)
     EXPECT_EQ(cashbook::saveSchedule(*connection, 1, "R1", {.type = "FXNUM", .numTrans = 0}, false),
               cashbook::ScheduleSave::Invalid);
     EXPECT_EQ(cashbook::saveSchedule(*connection, 1, "NONE", {}, false), cashbook::ScheduleSave::Missing);
+}
+
+// Two workstations running one weekly entry three weeks behind post it once per due date; a
+// workstation killed while running leaves every run whole, the schedule advanced by exactly
+// the runs on file. The workstations are workers/CashBookWorkers.cpp.
+TEST_F(RecurringBankRunTest, WorkstationsRunningAtOnceOrKilledPostEachDueDateOnce)
+{
+    const auto start = [this](const QString& today) {
+        auto p = std::make_unique<QProcess>();
+        testing_support::startWorker(*p, "recurring", {folder, today});
+        return p;
+    };
+    define({.deposit = true, .account = "400", .weekly = 1, .nextRun = {2028, 2, 8}});
+    auto first = start("2028-02-29");
+    auto second = start("2028-02-29");
+    QStringList runs;
+    for (QProcess* p : {first.get(), second.get()}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+        for (const QByteArray& text : p->readAllStandardOutput().split('\n'))
+            if (text.startsWith("RUN "))
+                runs << QString::fromLatin1(text.mid(4));
+    }
+    runs.sort();
+    EXPECT_EQ(runs, QStringList({"2028-02-08", "2028-02-15", "2028-02-22", "2028-02-29"}));
+    EXPECT_EQ(bankRows(), 4);
+    EXPECT_EQ(field("NEXTRUN").toDate(), QDate(2028, 3, 7));
+
+    // Years behind, killed part-way.
+    connection->exec("DELETE FROM CBRECTR");
+    define({.key = "R2", .deposit = true, .account = "400", .weekly = 1, .nextRun = {2020, 1, 7}});
+    auto killed = start("2028-02-29");
+    int seen = 0;
+    while (seen < 20 && killed->waitForReadyRead(120000))
+        seen += killed->readAllStandardOutput().count("RUN ");
+    killed->kill();
+    killed->waitForFinished();
+    const int made = int(number("SELECT COUNT(*) FROM CBBNKTR WHERE SOURCE = 'AP' AND TRANDATE < ?", {QDate(2028, 1, 1)}));
+    EXPECT_GE(made, 20);
+    EXPECT_EQ(field("TRANSNO", "R2").toInt(), made);
+    EXPECT_EQ(field("NEXTRUN", "R2").toDate(), QDate(2020, 1, 7).addDays(7 * made));
+    EXPECT_EQ(lines(), bankRows());
+    EXPECT_EQ(count("CBBNKTR B", "B.SOURCE = 'AP' AND (SELECT COUNT(*) FROM CBACTTR L WHERE L.REASON = 'AP' "
+                                 "AND L.TRANNUM = B.TRANNUM) <> 1"),
+              0);
+    EXPECT_NEAR(balance(), 1000.00 + number("SELECT SUM(AMOUNT) FROM CBBNKTR"), 0.001);
+    EXPECT_EQ(number("SELECT LASTREFNO FROM CBBNKACT WHERE BANKLINK = ?", {kAccount}),
+              number("SELECT MAX(TRANNUM) FROM CBBNKTR"));
 }
 
 } // namespace
