@@ -263,3 +263,105 @@ ScheduleSave saveSchedule(db::Connection& connection, int coyCode, const QString
 }
 
 } // namespace cashbook
+
+namespace cashbook {
+
+QString runDateOrderText(const QDate& lastRun)
+{
+    return QStringLiteral("Next run date cannot be earlier than last run ") + lastRun.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+DefinitionSaved saveRecurringEntry(db::Connection& connection, int coyCode, const RecurringEntry& entry,
+                                   const QString& previousLink)
+{
+    if (!entry.amount.isPositive())
+        return {.result = DefinitionSave::NoAmount};
+    const LedgerAccount account = ledgerAccount(connection, coyCode, entry.purpose);
+    const QString bankCode = entry.bankCode.trimmed();
+    const QString bankLink = coyText(coyCode) + QLatin1Char('-') + bankCode;
+    db::Transaction transaction(connection);
+    const std::optional<BankAccountRow> bank = bankAccountByKey(connection, bankLink);
+    if (!account.found || !bank)
+        return {.result = DefinitionSave::NoAccount};
+    const bool editing = !previousLink.isEmpty();
+    const QVariantList previousKey{coyCode, previousLink};
+    const QString where = QStringLiteral("COYNO = ? AND TRANLINK = ?");
+    if (editing) {
+        db::Query old(connection);
+        old.setSql(QStringLiteral("SELECT RUNDATE FROM CBRECTR WHERE COYNO = :coy AND TRANLINK = :link"));
+        old.bind(QStringLiteral("coy"), coyCode);
+        old.bind(QStringLiteral("link"), previousLink);
+        old.open();
+        if (old.eof())
+            return {.result = DefinitionSave::Missing};
+        const QDate lastRun = old.asDate(QStringLiteral("RUNDATE"));
+        if (lastRun.isValid() && lastRun >= entry.nextRun)
+            return {.result = DefinitionSave::RunDateOrder, .lastRun = lastRun};
+    }
+
+    const QString code = account.deptCode + QLatin1Char('-') + account.code + QLatin1Char('-') + entry.who.trimmed();
+    const qint64 number = takeTransactionNumber(connection, bankLink);
+    DefinitionSaved saved;
+    saved.tranLink = code + QLatin1Char('-') + QString::number(number);
+    if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBRECTR WHERE TRANLINK = ?"), {saved.tranLink}).toInt() > 0)
+        return {.result = DefinitionSave::Duplicate};
+
+    // A supplier on file charges GST only when registered; a miscellaneous one as the company does.
+    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+    bool supplierGst = true;
+    if (!entry.deposit) {
+        const QVariant registered = connection.scalar(
+            QStringLiteral("SELECT GSTREG FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"), {coyCode, entry.who.trimmed()});
+        if (registered.isValid() && !registered.isNull())
+            supplierGst = registered.toInt() == 1;
+    }
+    const bool hasGst = company.gstEnabled && account.gstApplies && supplierGst;
+    const RecurringShares shares = recurringShares(entry.amount, account.businessPercent(), hasGst, company.rate);
+    QVariantMap row{{QStringLiteral("TRANCODE"), code},
+                    {QStringLiteral("TRANTYPE"), account.expense() ? ExpenseLine : IncomeLine},
+                    {QStringLiteral("TRANLINK"), saved.tranLink},
+                    {QStringLiteral("AMOUNT"), entry.amount.toDouble()},
+                    {QStringLiteral("ACTAMT"), entry.amount.toDouble()},
+                    {QStringLiteral("BUSAMT"), shares.busAmt.toDouble()},
+                    {QStringLiteral("DOMAMT"), shares.domAmt.toDouble()},
+                    {QStringLiteral("GSTAMT"), shares.gstAmt.toDouble()},
+                    {QStringLiteral("HASGST"), hasGst ? 1 : 0},
+                    {QStringLiteral("ACCTCODE"), account.code},
+                    {QStringLiteral("BANK"), bank->bankCode},
+                    {QStringLiteral("BANKACCT"), bank->acctNo},
+                    {QStringLiteral("BANKCODE"), bankCode},
+                    {QStringLiteral("DESCR"), entry.descr},
+                    {QStringLiteral("WHO"), entry.who.trimmed()},
+                    {QStringLiteral("HASSPLIT"), account.hasSplit() ? 1 : 0},
+                    {QStringLiteral("DOMLINK"), account.domLink},
+                    {QStringLiteral("DOMACCT"), account.domAcct},
+                    {QStringLiteral("DOMDEPT"), account.domDept},
+                    {QStringLiteral("DOMFULLCOD"), account.domFullCode},
+                    {QStringLiteral("AUTORUN"), 0},
+                    {QStringLiteral("DEPOSIT"), entry.deposit ? 1 : 0},
+                    {QStringLiteral("NEXTRUN"), entry.nextRun}};
+    if (editing) {
+        connection.update(QStringLiteral("CBRECTR"), row, where, previousKey);
+    } else {
+        row.insert(QStringLiteral("COYNO"), coyCode);
+        row.insert(QStringLiteral("LINKCODE"), account.linkCode);
+        row.insert(QStringLiteral("BRANCH"), account.branch);
+        row.insert(QStringLiteral("TRACTIVE"), 1);
+        row.insert(QStringLiteral("TRANSNO"), 0);
+        row.insert(QStringLiteral("TYPE"), ScheduleNoEnd);
+        row.insert(QStringLiteral("WEEKLY"), 0);
+        row.insert(QStringLiteral("RUNDAY"), entry.nextRun.day());
+        row.insert(QStringLiteral("RUNMTH"), 1);
+        connection.insert(QStringLiteral("CBRECTR"), row);
+    }
+    transaction.commit();
+    return saved;
+}
+
+bool deleteRecurringEntry(db::Connection& connection, int coyCode, const QString& tranLink)
+{
+    return connection.remove(QStringLiteral("CBRECTR"), QStringLiteral("COYNO = ? AND TRANLINK = ?"), {coyCode, tranLink})
+        > 0;
+}
+
+} // namespace cashbook

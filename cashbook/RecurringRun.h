@@ -123,3 +123,44 @@ ScheduleSave saveSchedule(db::Connection& connection, int coyCode, const QString
                           bool newSchedule);
 
 } // namespace cashbook
+
+namespace cashbook {
+
+// ---- The definition of a recurring entry, as the recurring entries' tab saves it
+
+struct RecurringEntry {
+    bool deposit = false;   // DEPOSIT: a deposit from a customer, else a withdrawal to a supplier
+    QString descr;          // DESCR
+    QString purpose;        // ACCTCODE: the ledger account
+    QString bankCode;       // BANKCODE: bank-acctno of one of the company's accounts
+    sys::Money amount;      // AMOUNT and ACTAMT
+    QString who;            // WHO: the customer or supplier code as typed
+    QDate nextRun;          // NEXTRUN
+};
+
+inline const QString DefinitionAmountText = QStringLiteral("Transaction amount must be entered.");
+inline const QString DuplicateDefinitionText = QStringLiteral("Duplicate transaction codes are not permitted!");
+inline const QString DefinitionNotSavedText =
+    QStringLiteral("Save did not succeed - make sure you have entered all the key fields!");
+// The refusal of a next run date not after the last run.
+QString runDateOrderText(const QDate& lastRun);
+
+enum class DefinitionSave { Saved, NoAmount, NoAccount, Duplicate, RunDateOrder, Missing };
+struct DefinitionSaved {
+    DefinitionSave result = DefinitionSave::Saved;
+    QString tranLink;  // the definition's key after the save
+    QDate lastRun;     // with RunDateOrder
+};
+
+// Adds the company's definition (`previousLink` empty) or changes the definition `previousLink`.
+// Each save takes the next number of the bank account (LASTREFNO + 1) in its own transaction and
+// keys the definition department-purpose-payee-number, so two definitions with one account,
+// purpose and payee never share a key. The shares follow the account's business percent; GST is
+// charged when the company and the account have it and a supplier on file is registered.
+// NoAccount: the bank account or the ledger account is not on file.
+DefinitionSaved saveRecurringEntry(db::Connection& connection, int coyCode, const RecurringEntry& entry,
+                                   const QString& previousLink = {});
+// Deletes the company's definition `tranLink`; false when it is not on file.
+bool deleteRecurringEntry(db::Connection& connection, int coyCode, const QString& tranLink);
+
+} // namespace cashbook

@@ -244,6 +244,69 @@ TEST_F(RecurringBankRunTest, AChangedAmountKeepsTheAccountsShares)
     EXPECT_EQ(number("SELECT AMOUNT FROM CBBNKTR WHERE TRANDATE = ?", {QDate(2028, 4, 1)}), 115.00);
 }
 
+// Definitions as the recurring entries' tab saves them: keys numbered from the bank account's
+// counter, a duplicate refused, the shares and GST by account and payee, the run-date check.
+TEST_F(RecurringBankRunTest, DefinitionsTakeTheirKeysSharesAndRunDates)
+{
+    const auto entry = [](const QString& purpose, const QString& who, double amount, bool deposit = false) {
+        return cashbook::RecurringEntry{.deposit = deposit, .descr = "Rent", .purpose = purpose,
+                                        .bankCode = "020100-1234567-00", .amount = m(amount), .who = who,
+                                        .nextRun = {2028, 3, 1}};
+    };
+    const auto first = cashbook::saveRecurringEntry(*connection, 1, entry("6100", "ACME", 230.00));
+    const auto second = cashbook::saveRecurringEntry(*connection, 1, entry("6100", "ACME", 230.00));
+    ASSERT_EQ(first.result, cashbook::DefinitionSave::Saved);
+    EXPECT_EQ(first.tranLink, "-6100-ACME-1000001");
+    EXPECT_EQ(second.tranLink, "-6100-ACME-1000002");
+    EXPECT_EQ(number("SELECT LASTREFNO FROM CBBNKACT WHERE BANKLINK = ?", {kAccount}), 1000002);
+    define({.key = "-6100-ACME-1000003"});
+    EXPECT_EQ(cashbook::saveRecurringEntry(*connection, 1, entry("6100", "ACME", 230.00)).result,
+              cashbook::DefinitionSave::Duplicate);
+    EXPECT_TRUE(cashbook::deleteRecurringEntry(*connection, 1, "-6100-ACME-1000003"));
+    EXPECT_EQ(cashbook::saveRecurringEntry(*connection, 1, entry("6100", "ACME", 0)).result,
+              cashbook::DefinitionSave::NoAmount);
+    EXPECT_EQ(cashbook::saveRecurringEntry(*connection, 1, entry("9999", "ACME", 10)).result,
+              cashbook::DefinitionSave::NoAccount);
+
+    struct Case {
+        QString purpose, who;
+        bool deposit;
+        double bus, dom, tax;
+        int hasGst;
+    };
+    const Case cases[] = {
+        {"6100", "ACME", false, 230.00, 0, 30.00, 1},   // a registered supplier
+        {"6100", "NOGST", false, 230.00, 0, 0, 0},      // a supplier not registered
+        {"6100", "XYZ", false, 230.00, 0, 30.00, 1},    // a miscellaneous supplier
+        {"430", "SMI01", true, 0, 230.00, 0, 1},        // wholly private
+        {"420", "SMI01", true, 172.50, 57.50, 22.50, 1},// a quarter private
+        {"440", "SMI01", true, 230.00, 0, 0, 0},        // no GST on the account
+    };
+    for (const Case& c : cases) {
+        const auto saved = cashbook::saveRecurringEntry(*connection, 1, entry(c.purpose, c.who, 230.00, c.deposit));
+        ASSERT_EQ(saved.result, cashbook::DefinitionSave::Saved) << c.purpose.toStdString();
+        const QString k = saved.tranLink;
+        EXPECT_EQ(field("BUSAMT", k).toDouble(), c.bus) << k.toStdString();
+        EXPECT_EQ(field("DOMAMT", k).toDouble(), c.dom) << k.toStdString();
+        EXPECT_EQ(field("GSTAMT", k).toDouble(), c.tax) << k.toStdString();
+        EXPECT_EQ(field("HASGST", k).toInt(), c.hasGst) << k.toStdString();
+        EXPECT_EQ(field("WHO", k).toString().trimmed(), c.who);
+    }
+
+    connection->exec("UPDATE CBRECTR SET RUNDATE = ? WHERE TRANLINK = ?", {QDate(2028, 3, 1), first.tranLink});
+    const auto refused = cashbook::saveRecurringEntry(*connection, 1, entry("6100", "ACME", 250.00), first.tranLink);
+    EXPECT_EQ(refused.result, cashbook::DefinitionSave::RunDateOrder);
+    EXPECT_EQ(cashbook::runDateOrderText(refused.lastRun), "Next run date cannot be earlier than last run 01/03/2028");
+    auto later = entry("6100", "ACME", 250.00);
+    later.nextRun = QDate(2028, 3, 2);
+    const auto edited = cashbook::saveRecurringEntry(*connection, 1, later, first.tranLink);
+    ASSERT_EQ(edited.result, cashbook::DefinitionSave::Saved);
+    EXPECT_EQ(field("AMOUNT", edited.tranLink).toDouble(), 250.00);
+    EXPECT_TRUE(field("AMOUNT", first.tranLink).isNull());
+    EXPECT_TRUE(cashbook::deleteRecurringEntry(*connection, 1, edited.tranLink));
+    EXPECT_FALSE(cashbook::deleteRecurringEntry(*connection, 1, edited.tranLink));
+}
+
 // The run form as the control panel opens it: the due list, "Run", "Change" and "Update" with a
 // decimal comma, and the refusals of an empty list.
 TEST_F(RecurringBankRunTest, TheRunFormPostsAndChangesTheSelectedEntry)
