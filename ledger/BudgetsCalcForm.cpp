@@ -256,12 +256,12 @@ void TBudgetsCalcForm::buildLayout()
     TotalCaption = new QLabel(QStringLiteral("Total budget :"), BudgetGroup);
     TotalLabel = new QLabel(BudgetGroup);
     BudgetGrid = new ui::DataGrid(BudgetGroup);
-    BudgetGrid->setColumns({{QStringLiteral("BUDGCODE"), QStringLiteral("Code"), 70},
-                            {QStringLiteral("DESCR"), QStringLiteral("Description"), 80, 60},
-                            {QStringLiteral("STATUS"), QStringLiteral("Type"), 36},
-                            {QStringLiteral("BUD_START"), QStringLiteral("Start date"), 78},
-                            {QStringLiteral("BUD_FIN"), QStringLiteral("Finish Date"), 78},
-                            ui::GridColumn::money(QStringLiteral("TOTAMOUNT"), QStringLiteral("Total Amount"), 85)});
+    BudgetGrid->setColumns({{QStringLiteral("BUDGCODE"), QStringLiteral("Code"), 60},
+                            {QStringLiteral("DESCR"), QStringLiteral("Description"), 60, 40},
+                            {QStringLiteral("STATUS"), QStringLiteral("Type"), 40},
+                            {QStringLiteral("BUD_START"), QStringLiteral("Start date"), 75},
+                            {QStringLiteral("BUD_FIN"), QStringLiteral("Finish Date"), 82},
+                            ui::GridColumn::money(QStringLiteral("TOTAMOUNT"), QStringLiteral("Total Amount"), 92)});
     BudgetGrid->setRowChanged([this](int) { showBudget(); });
     BudgetNavigator = new ui::RecordNavigator(BudgetGroup, BudgetGrid);
     {
@@ -278,6 +278,7 @@ void TBudgetsCalcForm::buildLayout()
         g->addWidget(TotalCaption, 2, 0);
         g->addWidget(TotalLabel, 2, 1);
         g->addWidget(BudgetGrid, 3, 0, 1, 4);
+        g->setContentsMargins(4, 4, 4, 4);
         g->addWidget(BudgetNavigator, 4, 0, 1, 4, Qt::AlignLeft);
         g->setColumnStretch(3, 1);
         g->setRowStretch(3, 1);
@@ -287,9 +288,9 @@ void TBudgetsCalcForm::buildLayout()
 
     DetailsGroup = new QGroupBox(QStringLiteral("  Budget Details  "), this);
     PeriodGrid = new ui::DataGrid(DetailsGroup);
-    PeriodGrid->setColumns({{QStringLiteral("PERIOD_BEG"), QStringLiteral("From"), 120},
-                            {QStringLiteral("PERIOD_END"), QStringLiteral("To"), 120},
-                            ui::GridColumn::money(QStringLiteral("TAMOUNT"), QStringLiteral("Budgeted"), 90)});
+    PeriodGrid->setColumns({{QStringLiteral("PERIOD_BEG"), QStringLiteral("From"), 130},
+                            {QStringLiteral("PERIOD_END"), QStringLiteral("To"), 130},
+                            ui::GridColumn::money(QStringLiteral("TAMOUNT"), QStringLiteral("Budgeted"), 80)});
     ui::showDates(PeriodGrid, 0, QStringLiteral("dd MMMM yyyy"));
     ui::showDates(PeriodGrid, 1, QStringLiteral("dd MMMM yyyy"));
     PeriodGrid->setRowChanged([this](int) { showPeriod(); });
@@ -304,6 +305,7 @@ void TBudgetsCalcForm::buildLayout()
     {
         auto* g = new QGridLayout(DetailsGroup);
         g->addWidget(PeriodGrid, 0, 0, 1, 6);
+        g->setContentsMargins(4, 4, 4, 4);
         g->addWidget(PeriodNavigator, 1, 0, 1, 6, Qt::AlignLeft);
         g->addWidget(new QLabel(QStringLiteral("From :"), DetailsGroup), 2, 0);
         g->addWidget(PeriodFromDate, 2, 1);
@@ -351,15 +353,20 @@ void TBudgetsCalcForm::buildLayout()
     auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
     help->setStyleSheet(QStringLiteral("color: red"));
 
+    // Tight spacing: the budget list needs every pixel of a 1024-wide screen for its six titles.
     auto* columns = new QGridLayout;
+    columns->setSpacing(4);
     columns->addWidget(StatsGroup, 0, 0);
     columns->addWidget(BudgetGroup, 1, 0);
     columns->addWidget(creation, 0, 1);
+    creation->setMaximumWidth(creation->minimumSizeHint().width());
+    DetailsGroup->setMaximumWidth(creation->minimumSizeHint().width());
     columns->addWidget(DetailsGroup, 1, 1);
     columns->setRowStretch(1, 1);
+    // The budget list takes the spare width: it has the most columns.
     columns->setColumnStretch(0, 1);
-    columns->setColumnStretch(1, 1);
     auto* body = new QHBoxLayout;
+    body->setSpacing(4);
     body->addLayout(columns, 1);
     body->addLayout(buttons);
     auto* status = new QHBoxLayout;
@@ -367,6 +374,7 @@ void TBudgetsCalcForm::buildLayout()
     status->addWidget(StatusPanel2, 1);
     status->addWidget(help);
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
     outer->addLayout(body, 1);
     outer->addLayout(status);
 
@@ -376,8 +384,6 @@ void TBudgetsCalcForm::buildLayout()
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
-    connect(BusPlanBtn, &QPushButton::clicked, this, [this] { BusPlanBtnClick(); });
     connect(RenewBtn, &QPushButton::clicked, this, [this] { RenewBtnClick(); });
     connect(AcctListBtn, &QToolButton::clicked, this, [this] { AcctListBtnClick(); });
     connect(DetEditBtn, &QPushButton::clicked, this, [this] { DetEditBtnClick(); });
@@ -400,8 +406,7 @@ void TBudgetsCalcForm::buildLayout()
     const auto browsing = [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; };
     const auto adding = [](ui::RecordMode::State s) { return s == ui::RecordMode::Add; };
     const auto changing = [](ui::RecordMode::State s) { return s != ui::RecordMode::Browse; };
-    for (QWidget* w : {static_cast<QWidget*>(PrintBtn), static_cast<QWidget*>(BusPlanBtn),
-                       static_cast<QWidget*>(AcctNavigator), static_cast<QWidget*>(AcctListBtn),
+    for (QWidget* w : {static_cast<QWidget*>(AcctNavigator), static_cast<QWidget*>(AcctListBtn),
                        static_cast<QWidget*>(RenewBtn), static_cast<QWidget*>(PrevFromDate),
                        static_cast<QWidget*>(PrevToDate), static_cast<QWidget*>(CurrFromDate),
                        static_cast<QWidget*>(CurrToDate), static_cast<QWidget*>(BudgetGrid),
@@ -429,6 +434,9 @@ void TBudgetsCalcForm::buildLayout()
     periodMode_->setEntryWidgets({PeriodAmountEdit});
     periodMode_->setFocusTargets(PeriodGrid, PeriodAmountEdit);
     periodMode_->setChanged([this](ui::RecordMode::State) { applyMode(); });
+    // The budget reports and the business plan are not part of this program yet.
+    PrintBtn->setEnabled(false);
+    BusPlanBtn->setEnabled(false);
     PeriodFromDate->setEnabled(false);
     PeriodToDate->setEnabled(false);
     setEscapeButton(ExitBtn);
@@ -1064,14 +1072,6 @@ void TBudgetsCalcForm::DetCancelBtnClick()
 {
     periodMode_->setMode(ui::RecordMode::Browse);
     showPeriod();
-}
-
-void TBudgetsCalcForm::PrintBtnClick()
-{
-}
-
-void TBudgetsCalcForm::BusPlanBtnClick()
-{
 }
 
 } // namespace ledger

@@ -79,10 +79,8 @@ public:
     void CodeEditChange();
     void StartDateChange();
     void Split1StartChange();
-    void PrintBtnClick();
-    void BusPlanBtnClick();
 
-    // The company's accounts and the one shown (Part of the screen's navigation).
+    // The company's accounts and the one shown.
     int accountCount() const { return int(accountCodes_.size()); }
     int currentAccount() const { return accountIndex_; }
     void showAccount(int index);

@@ -80,6 +80,8 @@ TEST_F(BudgetsCalcFormTest, ABudgetIsCreatedThroughTheChecksOfASave)
     EXPECT_EQ(form->PrevMonthAvgLabel->text(), "1000.00");
     EXPECT_EQ(form->TranTotalLabel->text(), "00.00");
     EXPECT_EQ(form->BudgetGroup->title(), " No Budgets Set ");
+    EXPECT_TRUE(form->NewBtn->isEnabled());
+    EXPECT_FALSE(form->PrintBtn->isEnabled());
     EXPECT_FALSE(form->EditBtn->isEnabled() && form->bCanEdit);
 
     form->NewBtnClick();
@@ -234,6 +236,17 @@ TEST_F(BudgetsCalcFormTest, TheScreenFitsAndTheAccountEditorOpensIt)
         form->grab().save(QDir(folder).filePath("budgets.png"));
     }
     form->CancelBtnClick();
+
+    // Browsing a saved budget with its periods.
+    form->NewBtnClick();
+    choose(form->CriteriaButtons, int(Criterion::SetAmount), &TBudgetsCalcForm::CriteriaGroupClick);
+    form->AmountEdit->setText("99999.99");
+    form->SaveBtnClick();
+    QApplication::processEvents();
+    EXPECT_EQ(form->PeriodGrid->rowCount(), 12);
+    EXPECT_LE(form->minimumSizeHint().width(), 1024);
+    if (!folder.isEmpty())
+        form->grab().save(QDir(folder).filePath("budgets-browse.png"));
 
     int opened = 0;
     dialogs.onForm<TBudgetsCalcForm>([&](TBudgetsCalcForm& budgets) {
