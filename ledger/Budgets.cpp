@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 
 namespace ledger {
 
@@ -336,10 +337,11 @@ BudgetResult savePeriodAmount(db::Connection& connection, qint64 periodId, sys::
 {
     db::Transaction transaction(connection);
     const QString link =
-        connection.scalar("SELECT BUDGLINK FROM CBACCBUD WHERE ROW_ID = ?", {periodId}).toString();
+        connection.scalar("SELECT BUDGLINK FROM CBACCBUD WHERE " + db::identity() + " = ?", {periodId}).toString();
     if (link.isEmpty())
         return BudgetResult::NotFound;
-    connection.update("CBACCBUD", {{"BAMOUNT", QVariant::fromValue(amount)}, {"TAMOUNT", QVariant::fromValue(amount)}}, "ROW_ID = ?", {periodId});
+    db::updateRow(connection, "CBACCBUD", periodId,
+                  {{"BAMOUNT", QVariant::fromValue(amount)}, {"TAMOUNT", QVariant::fromValue(amount)}});
     writeTotals(connection, link);
     transaction.commit();
     return BudgetResult::Saved;

@@ -361,12 +361,12 @@ TEST_F(Budgets, APeriodEditMovesTheTotalsEvenOnAWhollyPrivateAccount)
         const CreatedBudget created = createBudget(*connection, budget("Q" + fullCode.mid(2), Criterion::ManualEntry, 3, 0, fullCode));
         ASSERT_EQ(created.result, BudgetResult::Saved);
         db::Query q(*connection);
-        q.setSql("SELECT ROW_ID FROM CBACCBUD WHERE BUDGLINK = ? ORDER BY PERIOD_BEG");
+        q.setSql("SELECT * FROM CBACCBUD WHERE BUDGLINK = ? ORDER BY PERIOD_BEG");
         q.bind(1, created.budgLink);
         q.open();
         std::vector<qint64> ids;
         for (; !q.eof(); q.next())
-            ids.push_back(q.asInt("ROW_ID"));
+            ids.push_back(q.recordId());
         q.close();
         ASSERT_EQ(ids.size(), 4u);
         ASSERT_EQ(savePeriodAmount(*connection, ids[0], m(1250.55)), BudgetResult::Saved);
