@@ -1,6 +1,7 @@
 // Budgets of ledger accounts: creation, edits and deletion, each in one transaction.
 #include "ledger/Budgets.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -69,6 +70,23 @@ BudgetAccount lockedAccount(db::Connection& connection, int coy, const QString& 
     connection.exec("UPDATE CBACCDET SET LASTBNO = LASTBNO WHERE COYCODE = ? AND FULLCODE = ?",
                     {coyText(coy), fullCode});
     return budgetAccount(connection, coy, fullCode);
+}
+
+// The account and status of a saved budget.
+struct StoredBudget {
+    int coy = 0;
+    QString fullCode;
+    bool active = false;
+};
+std::optional<StoredBudget> storedBudget(db::Connection& connection, const QString& budgLink)
+{
+    db::Query q(connection);
+    q.setSql("SELECT COYCODE, FULLCODE, STATUS FROM CBBUDCNTR WHERE BUDGLINK = ?");
+    q.bind(1, budgLink);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return StoredBudget{int(q.asInt("COYCODE")), q.asString("FULLCODE"), q.asString("STATUS") == "A"};
 }
 
 } // namespace
@@ -308,16 +326,12 @@ BudgetResult saveBudget(db::Connection& connection, const QString& budgLink, con
                         QChar status)
 {
     db::Transaction transaction(connection);
-    db::Query q(connection);
-    q.setSql("SELECT COYCODE, FULLCODE, STATUS FROM CBBUDCNTR WHERE BUDGLINK = ?");
-    q.bind(1, budgLink);
-    q.open();
-    if (q.eof())
+    const std::optional<StoredBudget> stored = storedBudget(connection, budgLink);
+    if (!stored)
         return BudgetResult::NotFound;
-    const int coy = int(q.asInt("COYCODE"));
-    const QString fullCode = q.asString("FULLCODE");
-    const bool wasActive = q.asString("STATUS") == "A";
-    q.close();
+    const int coy = stored->coy;
+    const QString fullCode = stored->fullCode;
+    const bool wasActive = stored->active;
     const BudgetAccount account = lockedAccount(connection, coy, fullCode);
     if (status == 'A' && otherActiveBudget(connection, coy, fullCode, budgLink))
         return BudgetResult::ActiveExists;
@@ -350,18 +364,12 @@ BudgetResult savePeriodAmount(db::Connection& connection, qint64 periodId, sys::
 BudgetResult deleteBudget(db::Connection& connection, const QString& budgLink)
 {
     db::Transaction transaction(connection);
-    db::Query q(connection);
-    q.setSql("SELECT COYCODE, FULLCODE FROM CBBUDCNTR WHERE BUDGLINK = ?");
-    q.bind(1, budgLink);
-    q.open();
-    if (q.eof())
+    const std::optional<StoredBudget> stored = storedBudget(connection, budgLink);
+    if (!stored)
         return BudgetResult::NotFound;
-    const int coy = int(q.asInt("COYCODE"));
-    const QString fullCode = q.asString("FULLCODE");
-    q.close();
     connection.remove("CBACCBUD", "BUDGLINK = ?", {budgLink});
     connection.update("CBACCDET", {{"BUDGLINK", QString()}, {"HASBUDGET", 0}},
-                      "COYCODE = ? AND FULLCODE = ? AND BUDGLINK = ?", {coyText(coy), fullCode, budgLink});
+                      "COYCODE = ? AND FULLCODE = ? AND BUDGLINK = ?", {coyText(stored->coy), stored->fullCode, budgLink});
     connection.remove("CBBUDCNTR", "BUDGLINK = ?", {budgLink});
     transaction.commit();
     return BudgetResult::Saved;
