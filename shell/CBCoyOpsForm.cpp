@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "cashbook/CBBankTranForm.h"
 #include "cashbook/ChqEntryForm.h"
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
@@ -109,7 +110,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Supplier operations", &F::SupplierOperationsBtn, &F::SupplierOperationsBtnClick},
         {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
         {"Pay suppliers", &F::PaySuppliersBtn, &F::PaySuppliersBtnClick},
-        {"Bank transactions", &F::BankTransactionsBtn, nullptr},
+        {"Bank transactions", &F::BankTransactionsBtn, &F::BankTransactionsBtnClick},
         {"Balance  sheet", &F::BalanceSheetBtn, nullptr},
         {"Financial reports", &F::FinancialReportsBtn, nullptr},
         {"G.S.T. returns", &F::GSTReturnsBtn, nullptr},
@@ -351,6 +352,14 @@ void TCBCoyOpsForm::PaySuppliersBtnClick()
     cashbook::TChqEntryForm form(this);
     form.sActCoy = QString::number(iCoyCode);
     form.bExportTotal = false;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::BankTransactionsBtnClick()
+{
+    cashbook::TCBBankTranForm form(this);
+    form.sActCoy = QString::number(iCoyCode);
+    form.bLinkActive = true;
     ui::showModal(form);
 }
 

@@ -54,6 +54,7 @@ public:
     void EFTPOSPaymentsBtnClick();
     void InvoicePaymentsBtnClick();
     void PaySuppliersBtnClick();
+    void BankTransactionsBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
     void JobQuotesBtnClick();

@@ -200,7 +200,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", "TCBSupplierForm"},
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
         {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", "TChqEntryForm"},
-        {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", ""},
+        {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", "TCBBankTranForm"},
         {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", ""},
         {&TCBCoyOpsForm::FinancialReportsBtn, "Financial reports", ""},
         {&TCBCoyOpsForm::GSTReturnsBtn, "G.S.T. returns", ""},

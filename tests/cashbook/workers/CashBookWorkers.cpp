@@ -3,6 +3,8 @@
 
 #include <QDate>
 
+#include "cashbook/BankPosting.h"
+#include "cashbook/CashBook.h"
 #include "cashbook/EntryDetails.h"
 #include "cashbook/PaymentPosting.h"
 #include "debtors/ReceiptPosting.h"
@@ -155,6 +157,42 @@ ZRC_TEST_WORKER(paymentLines)
         if (n % 2 == 0)
             retried([&] { return cashbook::deletePaymentLine(*connection, key, posted.lineId); });
         std::printf("LINE %lld\n", static_cast<long long>(n));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// bankEntries FOLDER ACCTNO OTHER COUNT: on account 020100-ACCTNO, adds COUNT entries of 1.00 by
+// turns a deposit and a transfer to 020100-OTHER (0: until killed), each number taken as the bank
+// transactions screen takes it, printing "ENTRY n" with each number.
+ZRC_TEST_WORKER(bankEntries)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const QString account = cashbook::accountKey(1, "020100", arguments.at(1));
+    const int count = arguments.at(3).toInt();
+    for (int i = 0; count == 0 || i < count; ++i) {
+        const qint64 ref = retried([&] {
+            db::Transaction transaction(*connection);
+            const qint64 taken = cashbook::takeTransactionNumber(*connection, account);
+            transaction.commit();
+            return taken;
+        });
+        cashbook::BankEntry e;
+        e.type = i % 2 == 0 ? cashbook::BankEntryType::Deposit : cashbook::BankEntryType::Transfer;
+        e.ref = ref;
+        e.date = QDate(2028, 2, 29);
+        e.purpose = e.type == cashbook::BankEntryType::Deposit ? "400" : "";
+        e.amount = sys::Money::whole(1);
+        e.narrative = "Entry";
+        e.source = "Misc";
+        e.destBank = "020100";
+        e.destAcct = arguments.at(2);
+        const auto saved = retried([&] {
+            return cashbook::saveBankEntry(*connection, 1, account, e, std::nullopt, {.overdraftAccepted = true});
+        });
+        if (saved.result != cashbook::BankPosting::Saved)
+            return 1;
+        std::printf("ENTRY %lld\n", static_cast<long long>(ref));
         std::fflush(stdout);
     }
     return 0;
