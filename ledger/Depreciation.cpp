@@ -150,6 +150,61 @@ bool assetsWithoutRate(db::Connection& connection, int coy, const FinancialYear&
         > 0;
 }
 
+std::optional<int> loadCapitalPurchases(db::Connection& connection, int coy, const QString& depCode,
+                                        const FinancialYear& year, sys::Percent gstRate)
+{
+    if (!year.valid())
+        return std::nullopt;
+    try {
+        db::Transaction transaction(connection);
+        struct Line {
+            QString key, link, account, description;
+            QDate date;
+            sys::Money price;
+        };
+        std::vector<Line> lines;
+        {
+            db::Query q(connection);
+            q.setSql(QStringLiteral("SELECT * FROM CBACTTR WHERE COYCODE = ? AND FULLCODE = ? AND TRANDATE >= ? "
+                                    "AND TRANDATE <= ?"));
+            q.bind(1, QString::number(coy));
+            q.bind(2, depCode.trimmed());
+            q.bind(3, year.begin);
+            q.bind(4, year.end);
+            q.open();
+            for (; !q.eof(); q.next()) {
+                const sys::Money amount = q.asMoney("AMOUNT");
+                lines.push_back({q.asString("SRCHCODE"), q.asString("LINKCODE"), q.asString("ACCTCODE"),
+                                 q.asString("DESC"), q.asDate("TRANDATE"), amount - amount.gstContent(gstRate)});
+            }
+        }
+        int loaded = 0;
+        for (const Line& line : lines) {
+            if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPITEM WHERE COYCODE = ? AND SRCHCODE = ?"),
+                                  {coy, line.key})
+                    .toInt()
+                > 0)
+                continue;
+            connection.insert(QStringLiteral("DEPITEM"), {{QStringLiteral("COYCODE"), coy},
+                                                          {QStringLiteral("SRCHCODE"), line.key},
+                                                          {QStringLiteral("LINKCODE"), line.link},
+                                                          {QStringLiteral("DEPCODE"), line.account},
+                                                          {QStringLiteral("PUR_DATE"), line.date},
+                                                          {QStringLiteral("ITEMDESC"), line.description},
+                                                          {QStringLiteral("PUR_PRICE"), line.price.toDouble()},
+                                                          {QStringLiteral("CUR_VALUE"), line.price.toDouble()},
+                                                          {QStringLiteral("DISPOSED"), 0},
+                                                          {QStringLiteral("DOM_PER"), 0},
+                                                          {QStringLiteral("POOLED"), 0}});
+            ++loaded;
+        }
+        transaction.commit();
+        return loaded;
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
+}
+
 namespace {
 
 RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKey, QDate today)

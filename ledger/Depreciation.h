@@ -86,6 +86,13 @@ void addToYearTotal(db::Connection& connection, int coy, const QString& yearKey,
 // Whether an asset bought inside the year has no depreciation rate (the run is then refused).
 bool assetsWithoutRate(db::Connection& connection, int coy, const FinancialYear& year);
 
+// Adds to the register every capital purchase of the year (the company's cash-journal lines of
+// the capital-purchase account `depCode`) that is not an asset yet, priced without its GST at
+// `gstRate` (0 when the company charges no GST), in one transaction. The number added; nothing
+// when the year's dates do not exist or a write fails (then nothing is added).
+std::optional<int> loadCapitalPurchases(db::Connection& connection, int coy, const QString& depCode,
+                                        const FinancialYear& year, sys::Percent gstRate);
+
 struct RunResult {
     bool completed = false;
     int assets = 0;           // assets depreciated

@@ -256,5 +256,36 @@ TEST_F(YearlyRun, TheRateCheckLooksAtThisYearsPurchasesOnly)
     EXPECT_TRUE(ledger::assetsWithoutRate(*connection, 1, ledger::yearOf({}, 2016, 2017)));
 }
 
+TEST_F(YearlyRun, CapitalPurchasesLoadOnceWithoutTheirGst)
+{
+    auto line = [&](const QString& coy, const QString& key, const QString& fullCode, QDate date, double amount) {
+        insert("CBACTTR", {{"COYCODE", coy}, {"SRCHCODE", key}, {"LINKCODE", "0"}, {"ACCTCODE", "700"},
+                           {"FULLCODE", fullCode}, {"TRANDATE", date}, {"DESC", "Lathe"}, {"AMOUNT", amount}});
+    };
+    line("1", "1-700-51-1", "0-700", {2016, 4, 1}, 1150.00);
+    line("1", "1-700-52-1", "0-700", {2017, 3, 31}, 100.01);   // GST of 13.04 (13.0448 rounded)
+    line("1", "1-700-53-1", "0-700", {2017, 4, 1}, 500.00);    // the next year
+    line("1", "1-700-54-1", "0-710", {2016, 9, 1}, 500.00);    // another account
+    line("2", "2-700-55-1", "0-700", {2016, 9, 1}, 500.00);    // another company
+    const ledger::FinancialYear year = ledger::yearOf({}, 2016, 2017);
+
+    EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, pc(15)), 2);
+    EXPECT_EQ(value("1-700-51-1"), m(1000));
+    EXPECT_EQ(value("1-700-52-1"), m(86.97));
+    EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-51-1' AND PUR_PRICE = 1000 AND ITEMDESC = 'Lathe' "
+                               "AND DEPCODE = '700' AND DISPOSED = 0 AND POOLED = 0"),
+              1);
+    EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, pc(15)), 0);
+    EXPECT_EQ(count("DEPITEM"), 2);
+
+    // Without GST the amount is the price; a year whose dates do not exist loads nothing.
+    makeFolder();
+    line("1", "1-700-51-1", "0-700", {2016, 4, 1}, 1150.00);
+    EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", ledger::yearOf({31, 4, 30, 4}, 2016, 2017), {}),
+              std::nullopt);
+    EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, {}), 1);
+    EXPECT_EQ(value("1-700-51-1"), m(1150));
+}
+
 } // namespace
 } // namespace ledger_tests
