@@ -207,7 +207,8 @@ std::optional<int> loadCapitalPurchases(db::Connection& connection, int coy, con
 
 namespace {
 
-RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKey, QDate today)
+RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKey, QDate today,
+                      const RunProgress& progress)
 {
     RunResult result;
     db::Transaction transaction(connection);
@@ -268,6 +269,8 @@ RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKe
         connection.update(QStringLiteral("DEPITEM"), {{QStringLiteral("CUR_VALUE"), charge.newValue.toDouble()}},
                           QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, a.key});
         total += charge.depreciation;
+        if (progress)
+            progress(int(&a - assets.data()) + 1, int(assets.size()));
     }
     addToYearTotal(connection, coy, year.key(), total);
     transaction.commit();
@@ -279,10 +282,11 @@ RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKe
 
 } // namespace
 
-RunResult runYear(db::Connection& connection, int coy, const QString& yearKey, QDate today)
+RunResult runYear(db::Connection& connection, int coy, const QString& yearKey, QDate today,
+                  const RunProgress& progress)
 {
     try {
-        return runYearOnce(connection, coy, yearKey, today);
+        return runYearOnce(connection, coy, yearKey, today, progress);
     } catch (const db::Error&) {
         return {};
     }

@@ -4,6 +4,7 @@
 // the gain or loss on a sale, and the yearly run itself.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDate>
@@ -104,6 +105,9 @@ struct RunResult {
 // lowered value, the year's total is added to DEPYRS and CURR_YEAR advances, all in one
 // transaction. Nothing is written when no asset qualifies, when another workstation has
 // already run that year, when the year's dates do not exist, or when any write fails.
-RunResult runYear(db::Connection& connection, int coy, const QString& yearKey, QDate today);
+// `progress` hears the assets done and the assets to do after each asset.
+using RunProgress = std::function<void(int done, int total)>;
+RunResult runYear(db::Connection& connection, int coy, const QString& yearKey, QDate today,
+                  const RunProgress& progress = {});
 
 } // namespace ledger

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QProcess>
 
 #include "ledger/Depreciation.h"
 #include "platform/system/Money.h"
 #include "support/DataFixture.h"
+#include "support/Workers.h"
 
 namespace ledger_tests {
 namespace {
@@ -285,6 +287,24 @@ TEST_F(YearlyRun, CapitalPurchasesLoadOnceWithoutTheirGst)
               std::nullopt);
     EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, {}), 1);
     EXPECT_EQ(value("1-700-51-1"), m(1150));
+}
+
+TEST_F(YearlyRun, ARunKilledHalfWayLeavesEverythingAsBefore)
+{
+    for (int i = 1; i <= 5; ++i)
+        asset(QStringLiteral("1-700-10%1-1").arg(i), {2014, 6, 15}, 1000, 800, 20);
+    const QString before = state();
+    QProcess worker;
+    testing_support::startWorker(worker, "runDepreciation", {folder, "60000", "3"});
+    QByteArray output;
+    while (!output.contains("ASSET 3") && worker.waitForReadyRead(120000))
+        output += worker.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("ASSET 3")) << output.toStdString();
+    worker.kill();
+    worker.waitForFinished();
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(run("2016/2017").completed) << "the year can be run again";
+    EXPECT_EQ(count("DEPDETAILS"), 5);
 }
 
 } // namespace
