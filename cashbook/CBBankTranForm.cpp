@@ -279,6 +279,11 @@ void TCBBankTranForm::buildLayout()
     // Code boxes as wide as their codes.
     for (QLineEdit* box : std::initializer_list<QLineEdit*>{BankCodeEdit, AcctNoEdit, DestBankEdit, DestAcctEdit, PurposeEdit})
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::min(box->maxLength(), 16) + 12);
+    // What only some types and modes show starts hidden, so the first showing is not widened by
+    // buttons that the activation then hides.
+    for (QWidget* w : std::initializer_list<QWidget*>{DetailsBtn, MiscTransBtn, ReceiptsBtn, UpdateBalanceBtn,
+                                                      CancelUpdateBtn, TotalCaption, TotalLabel, DestPanel})
+        w->setVisible(false);
     resize(1000, 720);
 
     connect(typeButtons, &QButtonGroup::idClicked, this, [this] { TypeGroupClick(); });

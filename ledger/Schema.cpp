@@ -74,12 +74,12 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"LINKCODE", Text, 10}, {"COYCODE", Text, 3}, {"ACCTCODE", Text, 15},
                       {"FULLCODE", Text, 20}, {"CURRYR", Numeric, 1, 0}, {"DESCR", Text, 250},
                       {"STATUS", Text, 1}, {"BUDG_YR", Text, 10}, {"BUD_START", Date},
-                      {"BUD_FIN", Date}, {"BUSAMOUNT", Numeric, 9, 2}, {"TOTAMOUNT", Numeric, 9, 2},
+                      {"BUD_FIN", Date}, {"BUSAMOUNT", db::Money}, {"TOTAMOUNT", db::Money},
                       {"BCRITERIA1", Text, 2}, {"BCRITERIA2", Text, 2}, {"BCRITERIA3", Text, 2},
                       {"BCRITERIA4", Text, 2}, {"BCRITERIA5", Text, 2}, {"BCRITERIA6", Text, 2},
                       {"PERCENT1", Numeric, 10, 2}, {"PER1START", Date}, {"PER1END", Date},
                       {"PERCENT2", Numeric, 10, 2}, {"PER2START", Date}, {"PER2END", Date},
-                      {"MINMAX", Numeric, 1, 0}, {"PERIODBRK", Text, 1}},
+                      {"MINMAX", Numeric, 1, 0}, {"PERIODBRK", Text, 2}},
            .tags = {{"ACCTCODE"}, {"BUDGCODE"}, {"BUDGCOY"}, {"BUDGLINK"}, {"COYCODE"},
                     {"FULLCODE"}, {"LINKCODE"}}});
 
@@ -87,8 +87,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"BUDGCODE", Text, 10}, {"BUDGLINK", Text, 22}, {"LINKCODE", Text, 10},
                       {"COYCODE", Text, 3}, {"ACCTCODE", Text, 15}, {"FULLCODE", Text, 20},
                       {"BMONTH", Integer}, {"PERIOD_BEG", Date}, {"PERIOD_END", Date},
-                      {"BAMOUNT", Double}, {"TAMOUNT", Double}, {"DAMOUNT", Double},
-                      {"EXP_MAX", Double}, {"EXP_MIN", Double}},
+                      {"BAMOUNT", db::Money}, {"TAMOUNT", db::Money}, {"DAMOUNT", db::Money},
+                      {"EXP_MAX", db::Money}, {"EXP_MIN", db::Money}},
            .tags = {{"ACCTCODE"}, {"BUDGCODE"}, {"BUDGLINK"}, {"COYCODE"}, {"FULLCODE"},
                     {"LINKCODE"}}});
 });

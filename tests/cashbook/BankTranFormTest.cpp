@@ -62,6 +62,20 @@ protected:
     }
 };
 
+// Shown as the program shows it (the window first, its activation after), the screen opens
+// within 1024 x 768: the buttons that only some types show do not widen it first.
+TEST_F(BankTranForm, OpensWithinTheScreenAsTheProgramShowsIt)
+{
+    TCBBankTranForm f;
+    f.sActCoy = "1";
+    f.bLinkActive = true;
+    f.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(f.hasBeenShown());
+    EXPECT_LE(f.width(), 1024);
+    EXPECT_LE(f.height(), 768);
+}
+
 TEST_F(BankTranForm, DepositWithProposedTaxAndThePurposeRefusals)
 {
     auto f = open();
