@@ -15,6 +15,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 
 namespace maintenance {
 
@@ -173,6 +174,15 @@ void TCBArchiveForm::FormClose()
         // written costs only the remembered target.
     }
     closeConnection();
+}
+
+void offerBackup(QWidget* opener)
+{
+    if (ui::confirm(QStringLiteral("Connect backup media. Click 'Ok' when ready."), ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return;
+    TCBArchiveForm form(opener);
+    ui::FormPointerScope scope(CBArchiveForm, &form);
+    ui::showModal(form);
 }
 
 } // namespace maintenance

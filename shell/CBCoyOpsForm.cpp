@@ -12,28 +12,16 @@
 #include <QVBoxLayout>
 
 #include "cashbook/ChqEntryForm.h"
-#include "customers/CustItemsForm.h"
-#include "customers/WarrQuForm.h"
-#include "debtors/PaymentsForm.h"
-#include "invoicing/BillClientForm.h"
-#include "invoicing/BillingForm.h"
-#include "invoicing/ClientBillingForm.h"
-#include "jobs/JobControlForm.h"
-#include "jobs/QJPOSBookingsForm.h"
-#include "jobs/QORJobsForm.h"
-#include "jobs/YUXQuickEntryForm.h"
+#include "maintenance/CBArchiveForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "pos/EFTPOSPaymentsForm.h"
-#include "pos/QJSelectForm.h"
-#include "purchasing/CBSupplierForm.h"
-#include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
+#include "shell/PanelScreens.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
 #include "stock/MaterialsForm.h"
@@ -303,46 +291,32 @@ void TCBCoyOpsForm::GearwellBtnClick()
 
 void TCBCoyOpsForm::MaintainJobsBtnClick()
 {
-    jobs::TQORJobsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openMaintainJobs(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobQuotesBtnClick()
 {
-    quotes::TClientQuoteForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openJobQuotes(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::LedgerEntriesBtnClick()
 {
-    jobs::TYUXQuickEntryForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openLedgerEntries(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobsProgressBtnClick()
 {
-    invoicing::TClientBillingForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openJobsProgress(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobsControlBtnClick()
 {
-    jobs::TJobControlForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openJobsControl(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::CustomerInvoicesBtnClick()
 {
-    invoicing::TBillingForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientCode.clear();
-    form.sInvNum.clear();
-    ui::showModal(form);
+    openCustomerInvoices(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::PaySuppliersBtnClick()
@@ -355,39 +329,27 @@ void TCBCoyOpsForm::PaySuppliersBtnClick()
 
 void TCBCoyOpsForm::InvoicePaymentsBtnClick()
 {
-    debtors::TPaymentsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openInvoicePayments(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::CustomerOperationsBtnClick()
 {
-    invoicing::TBillClientForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openCustomerOperations(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::BookingsBtnClick()
 {
-    jobs::TQJPOSBookingsForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.iA4idx = -1;
-    ui::showModal(form);
+    openBookings(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::ActionsCenterBtnClick()
 {
-    customers::TWarrQuForm form(this);
-    form.sConCode = QStringLiteral("WAR");
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openActionsCentre(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::SupplierOperationsBtnClick()
 {
-    purchasing::TCBSupplierForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openSupplierOperations(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::StockManagementBtnClick()
@@ -397,9 +359,7 @@ void TCBCoyOpsForm::StockManagementBtnClick()
 
 void TCBCoyOpsForm::CustomerItemsBtnClick()
 {
-    customers::TCustItemsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openCustomerItems(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::SystemSettingsBtnClick()
@@ -495,28 +455,14 @@ void TCBCoyOpsForm::refreshFromRecord()
 
 void TCBCoyOpsForm::startEftpos()
 {
-    // The NZEFTPOS start-of-day form comes with its exchange-file screens; until then its button
-    // stays as the company's settings left it.
-    if (iEFTPOSId == 2)
-        return;
-    pos::TQJSelectForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
-    bEFTPOSOn = form.bEftposOn;
-    if (!bEFTPOSOn)
+    bEFTPOSOn = startEftposDay(this, iCoyCode, iEFTPOSId == 2, bEFTPOSOn);
+    if (iEFTPOSId != 2 && !bEFTPOSOn)
         EFTPOSPaymentsBtn->setVisible(false);
 }
 
 void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()
 {
-    if (!bDefActSet) {
-        ui::beep();
-        ui::refuse(QStringLiteral("Pleae set up the default income ledger account in Company Control."));
-        return;
-    }
-    pos::TEFTPOSPaymentsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openEftposPayments(this, iCoyCode, bDefActSet);
 }
 
 void TCBCoyOpsForm::ShutdownBtnClick()
@@ -527,14 +473,8 @@ void TCBCoyOpsForm::ShutdownBtnClick()
 void TCBCoyOpsForm::FormClose()
 {
     closeTables();
-    if (bArchive) {
-        const ui::Answer answer = ui::confirm(QStringLiteral("Connect backup media. Click 'Ok' when ready."),
-                                              ui::Buttons::OkCancel);
-        if (answer == ui::Answer::Ok) {
-            // The full backup belongs to the maintenance tools, not yet part of this program.
-            ui::showMessage(QStringLiteral("The full backup is not available in this version."));
-        }
-    }
+    if (bArchive)
+        maintenance::offerBackup(this);
 }
 
 } // namespace shell
