@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "maintenance/CBArchiveForm.h"
@@ -29,9 +31,29 @@ namespace workstation {
 TWorkstationForm* WorkstationForm = nullptr;
 
 namespace {
+
 // The main program's panel section: both programs keep one window placement.
 const QString kSection = QStringLiteral("CBCoyOpsForm");
-}
+
+// Six buttons across a 1024-wide screen: a long caption breaks onto a second line.
+class WrappedButton : public ui::TouchButton {
+public:
+    using ui::TouchButton::TouchButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
+} // namespace
 
 TWorkstationForm::TWorkstationForm(QWidget* parent) : ui::DataForm(parent, kSection, ui::Placement::PositionAndState)
 {
@@ -118,7 +140,7 @@ void TWorkstationForm::buildLayout()
     };
     auto* grid = new QGridLayout;
     for (const PanelButton& def : panel) {
-        auto* b = new ui::TouchButton(QString::fromUtf8(def.caption), this);
+        auto* b = new WrappedButton(QString::fromUtf8(def.caption), this);
         QObject::connect(b, &QPushButton::clicked, this, [this, handler = def.handler] { (this->*handler)(); });
         grid->addWidget(b, def.row, def.column);
         this->*def.slot = b;
