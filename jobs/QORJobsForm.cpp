@@ -30,6 +30,7 @@
 #include "jobs/ListPOSServicesForm.h"
 #include "jobs/QuickEntryPosting.h"
 #include "jobs/WorkTypeForm.h"
+#include "labels/JobChangePrinterForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -248,8 +249,7 @@ TQORJobsForm::TQORJobsForm(QWidget* parent)
     SearchJobsBtn = new QPushButton(QStringLiteral("Search Jobs"), this);
     JobLabelBtn = new QPushButton(QStringLiteral("Job label"), this);
     JobSheetBtn = new QPushButton(QStringLiteral("Job sheet"), this);
-    // Label printing comes with its own screen; until then it cannot be used.
-    JobLabelBtn->setEnabled(false);
+    connect(JobLabelBtn, &QPushButton::clicked, this, [this] { JobLabelBtnClick(); });
     connect(JobSheetBtn, &QPushButton::clicked, this, [this] { JobSheetBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
@@ -918,6 +918,11 @@ void TQORJobsForm::SearchJobsBtnClick()
     list.NewJobButton->setEnabled(false);
     if (ui::showModal(list) == QDialog::Accepted && !list.sCliJobNo.isEmpty())
         readJobs(list.sCliJobNo);
+}
+
+void TQORJobsForm::JobLabelBtnClick()
+{
+    labels::openJobLabel(this, iCoyCode, JobNoEdit->text().trimmed());
 }
 
 void TQORJobsForm::JobSheetBtnClick()

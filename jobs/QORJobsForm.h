@@ -132,6 +132,7 @@ public:
     void ServicePickBtnClick();
     void ContactPickBtnClick();
     void SearchJobsBtnClick();
+    void JobLabelBtnClick();
     void JobSheetBtnClick();
 
     // Navigators: -2 first, -1 prior, 1 next, 2 last.

@@ -42,13 +42,11 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setHelpContext(1890);
 
-    Label2 = new QLabel(setup_.listHeading);
-    ComboBox1 = new QComboBox;
-    ComboBox1->setMinimumContentsLength(28);
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Label2->setBuddy(ComboBox1);
-    Label1 = new QLabel;
-    Button1 = new QPushButton(setup_.takeText);
+    const PrinterRow printers = printerRow(setup_.listHeading, setup_.takeText);
+    Label2 = printers.heading;
+    ComboBox1 = printers.list;
+    Button1 = printers.take;
+    Label1 = printers.status;
     Button2 = new QPushButton(setup_.printText);
     Button3 = new QPushButton(setup_.previewText);
     BitBtn1 = new QPushButton(QStringLiteral("E&xit"));
@@ -60,12 +58,6 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
     RadioGroup1 = new RadioGroup(QStringLiteral(" Label size "), sizeCaptions(setup_.layouts->zebra));
     RadioGroup4 = new RadioGroup(QStringLiteral("  Label size  "), sizeCaptions(setup_.layouts->dymo));
 
-    auto* printers = new QGridLayout;
-    printers->addWidget(Label2, 0, 0, 1, 2);
-    printers->addWidget(ComboBox1, 1, 0);
-    printers->addWidget(Button1, 1, 1);
-    printers->addWidget(Label1, 2, 0, 1, 2);
-    printers->setColumnStretch(0, 1);
     // The three size groups share one place; only the chosen family's shows.
     auto* sizes = new QGridLayout;
     for (RadioGroup* group : {RadioGroup3, RadioGroup1, RadioGroup4})
@@ -76,7 +68,7 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(printers);
+    layout->addLayout(printers.layout);
     layout->addWidget(RadioGroup2);
     layout->addLayout(sizes);
     layout->addStretch();
@@ -97,19 +89,14 @@ LabelChooser::LabelChooser(QWidget* parent, Setup setup)
 
     // As the chooser is created: the printers in the system's order, the first selected; the
     // Brother family with each size group on its first size; the default printer current.
-    ComboBox1->addItems(report::printerNames());
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     RadioGroup2->setItemIndex(int(Family::BrotherQL));
     for (RadioGroup* group : {RadioGroup3, RadioGroup1, RadioGroup4})
         group->setItemIndex(0);
     adjustSize();  // while every size group counts, so the largest fits
     showFamilySizes();
     iSelPntr = 0;
-    report::useDefaultPrinter();
-    const QString defaultPrinter = report::currentPrinter();
     // Labels go where the status line says: the default printer until another is taken.
-    iCurrPrntIndx = defaultPrinter.isEmpty() ? -1 : int(report::printerNames().indexOf(defaultPrinter));
-    Label1->setText(defaultPrinter.isEmpty() ? kNoDefaultPrinterText : kDefaultPrinterText + defaultPrinter);
+    iCurrPrntIndx = openOnDefaultPrinter(ComboBox1, Label1);
 }
 
 LabelChooser::~LabelChooser() = default;
@@ -167,13 +154,10 @@ void LabelChooser::SizeClick(int index)
 
 void LabelChooser::Button1Click()
 {
-    if (ComboBox1->currentIndex() < 0)
-        return;
-    const QString name = ComboBox1->currentText();
-    iCurrPrntIndx = int(report::printerNames().indexOf(name));
-    report::setCurrentPrinter(name);
-    Label1->setText(kTakenPrinterText + name);
-    sNewPrinter = name;
+    if (const std::optional<int> taken = takeSelectedPrinter(ComboBox1, Label1)) {
+        iCurrPrntIndx = *taken;
+        sNewPrinter = ComboBox1->currentText();
+    }
 }
 
 void LabelChooser::showSelectedSize()
@@ -267,6 +251,45 @@ void LabelChooser::previewLabels()
     }
 }
 
+PrinterRow printerRow(const QString& heading, const QString& takeText)
+{
+    PrinterRow row;
+    row.heading = new QLabel(heading);
+    row.list = new QComboBox;
+    row.list->setMinimumContentsLength(28);
+    row.list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    row.heading->setBuddy(row.list);
+    row.take = new QPushButton(takeText);
+    row.status = new QLabel;
+    row.layout = new QGridLayout;
+    row.layout->addWidget(row.heading, 0, 0, 1, 2);
+    row.layout->addWidget(row.list, 1, 0);
+    row.layout->addWidget(row.take, 1, 1);
+    row.layout->addWidget(row.status, 2, 0, 1, 2);
+    row.layout->setColumnStretch(0, 1);
+    return row;
+}
+
+int openOnDefaultPrinter(QComboBox* list, QLabel* status)
+{
+    list->addItems(report::printerNames());
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+    report::useDefaultPrinter();
+    const QString defaultPrinter = report::currentPrinter();
+    status->setText(defaultPrinter.isEmpty() ? kNoDefaultPrinterText : kDefaultPrinterText + defaultPrinter);
+    return defaultPrinter.isEmpty() ? -1 : int(report::printerNames().indexOf(defaultPrinter));
+}
+
+std::optional<int> takeSelectedPrinter(QComboBox* list, QLabel* status)
+{
+    if (list->currentIndex() < 0)
+        return std::nullopt;
+    const QString name = list->currentText();
+    report::setCurrentPrinter(name);
+    status->setText(kTakenPrinterText + name);
+    return int(report::printerNames().indexOf(name));
+}
+
 // ---- The openers the stock screens call.
 namespace {
 
@@ -274,12 +297,11 @@ namespace {
 template <class Chooser>
 void openStockItemChooser(QWidget* opener, int coyCode, const QString& matCode, const QString& caption)
 {
-    Chooser chooser(opener);
-    chooser.iCoyCode = coyCode;
-    chooser.sMatCode = matCode;
-    chooser.codeKind = ItemCode::StockCode;
-    chooser.setWindowTitle(caption);
-    ui::showModal(chooser);
+    openLabelForm<Chooser>(opener, coyCode, [&](Chooser& chooser) {
+        chooser.sMatCode = matCode;
+        chooser.codeKind = ItemCode::StockCode;
+        chooser.setWindowTitle(caption);
+    });
 }
 
 } // namespace
@@ -304,10 +326,7 @@ void openNoPriceBarTickets(QWidget* opener, int coyCode, const QString& matCode,
 
 void openItemTickets(QWidget* opener, int coyCode, const QString& barCode)
 {
-    TItemChangePrinterForm chooser(opener);
-    chooser.iCoyCode = coyCode;
-    chooser.sMatCode = barCode;
-    ui::showModal(chooser);
+    openLabelForm<TItemChangePrinterForm>(opener, coyCode, [&](TItemChangePrinterForm& chooser) { chooser.sMatCode = barCode; });
 }
 
 } // namespace labels

@@ -16,14 +16,18 @@
 //   };
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "labels/LabelItems.h"
 #include "labels/LabelLayout.h"
 #include "labels/LabelStocks.h"
 #include "platform/ui/DataForm.h"
+#include "platform/ui/Dialogs.h"
 
 class QComboBox;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -116,6 +120,42 @@ private:
 
     Setup setup_;
 };
+
+// The printer row of every label screen: the list's heading, the list, the button that takes the
+// selected printer and the status line, laid out in `layout`.
+struct PrinterRow {
+    QLabel* heading = nullptr;
+    QComboBox* list = nullptr;
+    QPushButton* take = nullptr;
+    QLabel* status = nullptr;
+    QGridLayout* layout = nullptr;
+};
+PrinterRow printerRow(const QString& heading, const QString& takeText);
+
+// The printer list and status line as a label screen opens: the system's printers in their order,
+// the first selected, and the default printer made the application's current printer and named
+// on the status line. Returns the default printer's place in the list (-1: none set up).
+int openOnDefaultPrinter(QComboBox* list, QLabel* status);
+// Takes the printer selected in `list` ("Use printer", F2): the application's current printer
+// from now on, named on the status line. Returns its place in the printer list, or nullopt (and
+// changes nothing) when no entry is selected.
+std::optional<int> takeSelectedPrinter(QComboBox* list, QLabel* status);
+
+// Opens label form `T` for company `coyCode` modally, after `setUp(form)`, and frees it;
+// nothing is read back.
+template <class T, class SetUp>
+void openLabelForm(QWidget* opener, int coyCode, SetUp setUp)
+{
+    T labelForm(opener);
+    labelForm.iCoyCode = coyCode;
+    setUp(labelForm);
+    ui::showModal(labelForm);
+}
+template <class T>
+void openLabelForm(QWidget* opener, int coyCode)
+{
+    openLabelForm<T>(opener, coyCode, [](T&) {});
+}
 
 // How the stock screens open the label choosers: each opener creates the chooser for its company
 // and item, captions it, shows it modally and frees it; nothing is read back.

@@ -60,6 +60,21 @@ std::unique_ptr<db::Query> detailRows(db::Connection& connection, int coyCode, c
     return query;
 }
 
+std::unique_ptr<db::Query> jobCardRows(db::Connection& connection, int coyCode, const QString& jobNo)
+{
+    if (jobNo.isEmpty())
+        return noRows(connection, QStringLiteral("CLIJOBS"));
+    auto query = std::make_unique<db::Query>(connection);
+    query->add(QStringLiteral("SELECT * FROM CLIJOBS"));
+    query->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    query->add(QStringLiteral("AND JOBNO =:sJobNo"));
+    // Job cards keep their company as text.
+    query->bind(QStringLiteral("iCoyCode"), QString::number(coyCode));
+    query->bind(QStringLiteral("sJobNo"), jobNo);
+    query->open();
+    return query;
+}
+
 sys::Money ticketPrice(const stock::StockPricing& pricing, const db::Row& row, sys::Money stored)
 {
     // A detail row carries no supplier: its prices are read as the company's stock prices.

@@ -39,6 +39,10 @@ std::unique_ptr<db::Query> stockItemRows(db::Connection& connection, int coyCode
 // in code order, as an open query; an empty code finds nothing. Throws db::Error.
 std::unique_ptr<db::Query> detailRows(db::Connection& connection, int coyCode, const QString& barCode);
 
+// The company's job card numbered `jobNo` (CLIJOBS), as an open query; an empty number finds
+// nothing. Throws db::Error.
+std::unique_ptr<db::Query> jobCardRows(db::Connection& connection, int coyCode, const QString& jobNo);
+
 // The price a ticket shows for a price stored in `row` (a MATERIALS or detail row): what the
 // counter charges for it by the one pricing rule, so with GST added where the company keeps its
 // stock prices without it, and as stored for the chain supplier's items, whose prices hold GST.

@@ -101,11 +101,14 @@ report::Document LabelLayout::build(db::Connection& connection) const
         label.setSource(def_.source(connection, iCoyCode, sMatCode));
     else if (def_.rows == Rows::DetailRows)
         label.setSource(detailRows(connection, iCoyCode, sMatCode));
+    else if (def_.rows == Rows::JobCard)
+        label.setSource(jobCardRows(connection, iCoyCode, sMatCode));
     else
         label.setSource(stockItemRows(connection, iCoyCode, sMatCode, codeKind));
 
     report::Band& band = label.detail();
     band.setHeight(def_.length - def_.margins.top - def_.margins.bottom);
+    band.alignToBottom(def_.bottomAligned);
     // Special-price texts change size with the item, so they are resized as each row prints.
     std::vector<std::pair<report::TextItem, double>> specials;
     for (const Control& control : def_.controls) {

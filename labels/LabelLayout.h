@@ -80,6 +80,7 @@ struct Control {
 enum class Rows {
     StockItem,   // the stock item named by the code (MATERIALS)
     DetailRows,  // the detail rows whose bar code is the code (STKITEMS)
+    JobCard,     // the job card whose job number is the code (CLIJOBS)
 };
 
 struct LayoutDef {
@@ -91,6 +92,7 @@ struct LayoutDef {
     const char* title = "Horizontal Labels";  // the report's title
     bool previewMaximised = true;
     Rows rows = Rows::StockItem;
+    bool bottomAligned = false;  // the band sits at the foot of the page
     QList<Control> controls;
     // Where the rows come from when not a stock item's: an open query of the rows that the
     // company's `code` names (a customer, a supplier ...).

@@ -19,6 +19,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
+#include "pos/FindActiveXFile.h"
+#include "pos/SerialSectionForm.h"
+#include "pos/TerminalsIdForm.h"
 
 namespace pos {
 
@@ -106,8 +109,8 @@ TPMEFTPOSSettings::TPMEFTPOSSettings(QWidget* parent)
     mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
     mode_->setButton(ui::RecordMode::ExitButton, ExitBtn);
     mode_->setEntryWidgets({SettingsGroup});
-    // The pickers behind "Find" come with the terminal list.
-    mode_->setRule(FindBtn, [](ui::RecordMode::State) { return false; });
+    mode_->setRule(FindBtn, [](ui::RecordMode::State s) { return s != ui::RecordMode::Browse; });
+    connect(FindBtn, &QPushButton::clicked, this, [this] { FindBtnClick(); });
     mode_->setFocusTargets(EditBtn, CheckBox1);
 }
 
@@ -356,6 +359,27 @@ void TPMEFTPOSSettings::SaveEftposSettings()
 void TPMEFTPOSSettings::ExitBtnClick()
 {
     close();
+}
+
+void TPMEFTPOSSettings::FindBtnClick()
+{
+    const int entry = ProviderList->currentIndex();
+    if (isSerialEntry(entry)) {
+        TSerialSectionForm ports(this);
+        ui::showModal(ports);
+        if (ports.bOk)
+            LocationEdit->setText(ports.sCommPort);
+    } else if (entry == PosLinkEntry) {
+        TTerminalsIdForm terminals(this);
+        terminals.iCoyCode = iCoyCode;
+        ui::showModal(terminals);
+    } else {
+        TFindActiveXFile picker(this);
+        picker.iProviderEntry = entry;
+        ui::showModal(picker);
+        if (picker.bFileSel)
+            LocationEdit->setText(picker.sFileLoc);
+    }
 }
 
 } // namespace pos

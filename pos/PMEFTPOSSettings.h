@@ -1,8 +1,8 @@
 // TPMEFTPOSSettings: a company's EFTPOS settings (its row of QJGLOBAL): whether integrated EFTPOS
 // is on, the provider, the merchant id or port, where the driver, configuration file, exchange
 // folder or serial port is, and the EFTPOS receipt printer. Browse and edit modes; Save checks
-// the entry first. The pickers of "Find" come with the terminal list; until then the location is
-// typed.
+// the entry first. "Find" picks the driver or configuration file, the serial port, or opens the
+// IP terminal list, as the provider needs.
 #pragma once
 
 #include <QString>
@@ -77,6 +77,7 @@ public:
     void CancelBtnClick();
     void SaveBtnClick();
     void ExitBtnClick();
+    void FindBtnClick();
 
 private:
     void showProviderControls(bool shown);

@@ -32,7 +32,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // installed, so their tables belong to every data folder.
     s.add({.name = "QJBUCKPR", .fileName = "QJBuckPr.dbf",
            .fields = {{"COYCODE", Text, 3}, {"BUCKETCODE", db::AutoInc}, {"QUANTITY", Double},
-                      {"PRICE", Double}},
+                      {"PRICE", db::Money}},
            .tags = {{"BUCKETCODE"}}});
 
     s.add({.name = "QJBUCKCODE", .fileName = "QJBuckCode.dbf",

@@ -19,6 +19,7 @@
 #include "customers/ClientListForm.h"
 #include "customers/CompanySettings.h"
 #include "invoicing/StockListForm.h"
+#include "labels/SOChangePrinterForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -92,9 +93,6 @@ TStockOrderForm::TStockOrderForm(QWidget* parent) : ui::DataForm(parent, QString
     mode_->setRule(DetailsGroup, browsingOrder);
     mode_->setRule(OperationsGroup, [this, browsingOrder](S s) { return browsingOrder(s) && !operationsOff_; });
     mode_->setRule(InvoiceBtn, [this](S) { return !noAccounts_; });
-    // Tickets for the lines received come with the label printing of stock orders.
-    mode_->setRule(LabelsBtn, [](S) { return false; });
-    mode_->setRule(BarLabelsBtn, [](S) { return false; });
     mode_->setRule(InventoryBtn, [this](S) { return !bFromStockHub; });
     mode_->setRule(FulfilmentGroup, [this, browsingOrder](S s) { return browsingOrder(s) && !orderClosed_; });
     mode_->setEntryWidgets({DescEdit, SuppCodeEdit, OrdDatePicker, ClientOrderCheck, PlacedCheck, ClosedCheck, ClientCodeEdit});
@@ -219,9 +217,9 @@ void TStockOrderForm::buildLayout()
     EmailBtn = button(OperationsGroup, QStringLiteral("Email"), &TStockOrderForm::EmailBtnClick,
                       QStringLiteral("Email an existing order - create an Adobe acrobat file first"));
     InventoryBtn = button(OperationsGroup, QStringLiteral("Inventory"), &TStockOrderForm::InventoryBtnClick);
-    LabelsBtn = new QPushButton(QStringLiteral("Labels no barcodes"), OperationsGroup);
+    LabelsBtn = button(OperationsGroup, QStringLiteral("Labels no barcodes"), &TStockOrderForm::LabelsBtnClick);
     LabelsBtn->setToolTip(QStringLiteral("Print non-bar code labels for all items provided."));
-    BarLabelsBtn = new QPushButton(QStringLiteral("Bar code labels"), OperationsGroup);
+    BarLabelsBtn = button(OperationsGroup, QStringLiteral("Bar code labels"), &TStockOrderForm::BarLabelsBtnClick);
     BarLabelsBtn->setToolTip(QStringLiteral("Print bar code labels for all items provided."));
     auto* opg = new QGridLayout(OperationsGroup);
     const QList<QPushButton*> operations = {ChargesBtn, PayBtn, InvoiceBtn, EmailBtn, InventoryBtn, LabelsBtn, BarLabelsBtn};
@@ -956,6 +954,16 @@ void TStockOrderForm::InventoryBtnClick()
     // Through the opener every caller uses, so that the hub's satellites find it.
     stock::openStockHub(this, iCoyCode, true);
     showOrderRow(orderId_);
+}
+
+void TStockOrderForm::LabelsBtnClick()
+{
+    labels::openOrderPriceTickets(this, iCoyCode);
+}
+
+void TStockOrderForm::BarLabelsBtnClick()
+{
+    labels::openOrderBarCodeTickets(this, iCoyCode);
 }
 
 void TStockOrderForm::ExitBtnClick()

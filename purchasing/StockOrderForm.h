@@ -108,6 +108,8 @@ public:
     void InvoiceBtnClick();
     void EmailBtnClick();
     void InventoryBtnClick();
+    void LabelsBtnClick();
+    void BarLabelsBtnClick();
     void FulfilledBtnClick();
     void SelectedBtnClick();
 

@@ -455,8 +455,8 @@ void TCBCoyOpsForm::refreshFromRecord()
 
 void TCBCoyOpsForm::startEftpos()
 {
-    bEFTPOSOn = startEftposDay(this, iCoyCode, iEFTPOSId == 2, bEFTPOSOn);
-    if (iEFTPOSId != 2 && !bEFTPOSOn)
+    bEFTPOSOn = startEftposDay(this, iCoyCode, iEFTPOSId == 2);
+    if (!bEFTPOSOn)
         EFTPOSPaymentsBtn->setVisible(false);
 }
 

@@ -13,6 +13,7 @@
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/EFTPOSPaymentsForm.h"
+#include "pos/QJNZSelectForm.h"
 #include "pos/QJSelectForm.h"
 #include "purchasing/CBSupplierForm.h"
 #include "quotes/ClientQuoteForm.h"
@@ -77,16 +78,24 @@ void openEftposPayments(QWidget* opener, int coyCode, bool defaultAccountSet)
     openForCompany<pos::TEFTPOSPaymentsForm>(opener, coyCode);
 }
 
-bool startEftposDay(QWidget* opener, int coyCode, bool nzProvider, bool current)
+namespace {
+
+template <class StartForm>
+bool runStartForm(QWidget* opener, int coyCode)
 {
-    // The exchange-file provider's start form comes with its own screens; until it is in the
-    // program the payments key stays as the company's settings left it.
-    if (nzProvider)
-        return current;
-    pos::TQJSelectForm form(opener);
+    StartForm form(opener);
     form.iCoyCode = coyCode;
     ui::showModal(form);
     return form.bEftposOn;
+}
+
+} // namespace
+
+bool startEftposDay(QWidget* opener, int coyCode, bool nzProvider)
+{
+    // The one place where the provider decides which start-of-day form logs on to the terminal.
+    return nzProvider ? runStartForm<pos::TQJNZSelectForm>(opener, coyCode)
+                      : runStartForm<pos::TQJSelectForm>(opener, coyCode);
 }
 
 } // namespace shell

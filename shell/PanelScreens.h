@@ -21,9 +21,8 @@ void openSupplierOperations(QWidget* opener, int coyCode);
 void openCustomerItems(QWidget* opener, int coyCode);
 // The counter payments, refused without a default income ledger account.
 void openEftposPayments(QWidget* opener, int coyCode, bool defaultAccountSet);
-// The EFTPOS start of day of the company's provider: whether the terminal is connected.
-// `nzProvider`: the exchange-file provider ("NZEFTPOS"); `current`: what to keep when that
-// provider's start form is not in the program.
-bool startEftposDay(QWidget* opener, int coyCode, bool nzProvider, bool current);
+// The EFTPOS start of day of the company's provider (`nzProvider`: the exchange-file provider
+// "NZEFTPOS"): whether the terminal answered.
+bool startEftposDay(QWidget* opener, int coyCode, bool nzProvider);
 
 } // namespace shell

@@ -27,6 +27,7 @@
 #include "jobs/QORJobsForm.h"
 #include "jobs/TSDirectForm.h"
 #include "jobs/YUXQuickEntryForm.h"
+#include "labels/JobChangePrinterForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -190,7 +191,7 @@ void TQORCoyOpsForm::buildLayout()
                          {QStringLiteral("WORKTYPE"), QStringLiteral("Job Type"), 90}});
     main->addWidget(JobGrid, 2);
     auto* jobButtons = new QHBoxLayout;
-    jobButtons->addWidget(makeButton(QStringLiteral("Jobs label"), nullptr));
+    jobButtons->addWidget(makeButton(QStringLiteral("Jobs label"), &TQORCoyOpsForm::JobsLabelBtnClick));
     jobButtons->addWidget(makeButton(QStringLiteral("Job sheet"), &TQORCoyOpsForm::JobSheetBtnClick));
     jobButtons->addStretch();
     main->addLayout(jobButtons);
@@ -465,6 +466,13 @@ void TQORCoyOpsForm::JobWriteOffsBtnClick()
 void TQORCoyOpsForm::StaffTimesheetsBtnClick()
 {
     openForCompany<jobs::TTSDirectForm>();
+}
+
+void TQORCoyOpsForm::JobsLabelBtnClick()
+{
+    if (JobGrid->isEmpty())
+        return;
+    labels::openJobLabel(this, iCoyCode, JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed());
 }
 
 void TQORCoyOpsForm::JobSheetBtnClick()

@@ -57,6 +57,7 @@ public:
     void BillFromLedgersBtnClick();
     void MaintainInvoicesBtnClick();
     void StaffTimesheetsBtnClick();
+    void JobsLabelBtnClick();
     void JobSheetBtnClick();
     void JobReportsBtnClick();
     void JobsTimetableBtnClick();

@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
 #include "invoicing/ClientOrderForm.h"
+#include "labels/BarCodesForm.h"
 #include "labels/LabelChooser.h"
+#include "labels/PrintQuantityLabelsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -25,6 +28,8 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
+#include "pos/BucketPricesForm.h"
+#include "pos/LayBysItemsListForm.h"
 #include "platform/system/Money.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
@@ -66,8 +71,7 @@ namespace {
 
 enum Column { CodeColumn, DescriptionColumn, PriceColumn, StockColumn };
 
-// The hub's buttons by group. Buttons whose forms belong to screens not in the program yet
-// stay disabled (kLaterButtons).
+// The hub's buttons by group.
 struct ButtonGroup {
     const char* title;
     QList<const char*> captions;
@@ -85,13 +89,6 @@ const QList<ButtonGroup> kButtonGroups = {
                             "Stock take", "New items"}},
     {" Files and set-up ", {"Export", "Load from file", "Update from file", "Update prices", "Stock config",
                             "Stock lines", "Suppliers", "Refresh totals"}},
-};
-
-// Screens of other parts of the system that are not in the program yet.
-const QStringList kLaterButtons = {
-    "Multi-item discounts",
-    "A4 sheet", "Quantity labels", "Weight labels", "A4 sheet no bar codes",
-    "Items on layby",
 };
 
 QLabel* legend(const QString& text, const QColor& colour)
@@ -212,7 +209,10 @@ void TMaterialsForm::buildLayout()
         int i = 0;
         if (QLatin1String(group.title) == QLatin1String(" Labels ")) {
             PriceLabelsCheck = new QCheckBox(QStringLiteral("Set up price labels (A4)"));
-            PriceLabelsCheck->setEnabled(false);
+            connect(PriceLabelsCheck, &QCheckBox::toggled, this, [this](bool on) {
+                if (on)
+                    PriceLabelsCheckClick();
+            });
             grid->addWidget(PriceLabelsCheck, 0, 0, 1, 3);
             i = 3;
         }
@@ -244,10 +244,9 @@ void TMaterialsForm::buildLayout()
     right->addLayout(exitRow, groupIndex, 1);
     right->setRowStretch(groupIndex + 1, 1);
 
+    button(QStringLiteral("A4 sheet"))->setToolTip(QStringLiteral("Print price labels on Avery L7517 sheets"));
     Button5 = button(QStringLiteral("Package items"));
     Button13 = button(QStringLiteral("Items on layby"));
-    for (const QString& later : kLaterButtons)
-        button(later)->setEnabled(false);
 
     const std::pair<const char*, void (TMaterialsForm::*)()> handlers[] = {
         {"Add F2", &TMaterialsForm::AddBtnClick},
@@ -279,7 +278,13 @@ void TMaterialsForm::buildLayout()
         {"No bar code", &TMaterialsForm::NoBarCodeBtnClick},
         {"Bar codes (prices)", &TMaterialsForm::BarCodesBtnClick},
         {"Bar codes (no prices)", &TMaterialsForm::BarCodesNoPricesBtnClick},
+        {"A4 sheet", &TMaterialsForm::A4SheetBtnClick},
+        {"Quantity labels", &TMaterialsForm::QuantityLabelsBtnClick},
+        {"Weight labels", &TMaterialsForm::WeightLabelsBtnClick},
+        {"A4 sheet no bar codes", &TMaterialsForm::A4SheetNoBarCodesBtnClick},
         {"Suppliers", &TMaterialsForm::SuppliersBtnClick},
+        {"Multi-item discounts", &TMaterialsForm::MultiItemDiscountsBtnClick},
+        {"Items on layby", &TMaterialsForm::Button13Click},
         {"Exit", &TMaterialsForm::ExitBtnClick},
     };
     for (const auto& [text, handler] : handlers)
@@ -978,12 +983,61 @@ void TMaterialsForm::BarCodesNoPricesBtnClick()
         labels::openNoPriceBarTickets(this, iCoyCode, item->matCode, item->desc);
 }
 
+void TMaterialsForm::PriceLabelsCheckClick()
+{
+    if (const std::optional<StockItem> item = currentItem())
+        labels::openLabelQueue(this, iCoyCode, item->barCode, item->matCode);
+    const QSignalBlocker quiet(PriceLabelsCheck);
+    PriceLabelsCheck->setChecked(false);
+}
+
+void TMaterialsForm::A4SheetBtnClick()
+{
+    labels::previewA4Sheet(*this, iCoyCode, true);
+}
+
+void TMaterialsForm::A4SheetNoBarCodesBtnClick()
+{
+    labels::previewA4Sheet(*this, iCoyCode, false, iPrinterId);
+}
+
+void TMaterialsForm::QuantityLabelsBtnClick()
+{
+    labels::openQuantityLabels(this, iCoyCode);
+}
+
+void TMaterialsForm::WeightLabelsBtnClick()
+{
+    labels::openWeightLabels(this, iCoyCode);
+}
+
 void TMaterialsForm::SuppliersBtnClick()
 {
     purchasing::TAddEditSuppForm suppliers(this);
     suppliers.iCoyCode = iCoyCode;
     suppliers.sSuppCoy.clear();
     ui::showModal(suppliers);
+}
+
+void TMaterialsForm::MultiItemDiscountsBtnClick()
+{
+    pos::TBucketPricesForm sets(this);
+    sets.iCoyCode = iCoyCode;
+    ui::showModal(sets);
+}
+
+void TMaterialsForm::Button13Click()
+{
+    pos::TLayBysItemsListForm laybys(this);
+    laybys.iCoyCode = iCoyCode;
+    ui::showModal(laybys);
+    if (laybys.bSelected && !laybys.CodeHolder.isEmpty()) {
+        try {
+            moveToItem(laybys.CodeHolder);
+        } catch (const db::Error& error) {
+            ui::showError(error.message());
+        }
+    }
 }
 
 void TMaterialsForm::ExitBtnClick()

@@ -105,9 +105,16 @@ public:
     void BatchDetailsBtnClick();
     // The label choosers for the current item.
     void NoBarCodeBtnClick();
+    void PriceLabelsCheckClick();
+    void A4SheetBtnClick();
+    void A4SheetNoBarCodesBtnClick();
+    void QuantityLabelsBtnClick();
+    void WeightLabelsBtnClick();
     void BarCodesBtnClick();
     void BarCodesNoPricesBtnClick();
     void SuppliersBtnClick();
+    void MultiItemDiscountsBtnClick();  // "Multi-item discounts"
+    void Button13Click();               // "Items on layby"
     void ExitBtnClick();
     // Searches
     void CodeGoBtnClick();

@@ -131,4 +131,26 @@ bool deletePriceBreaks(db::Connection& connection, int coyCode, const QString& m
     return true;
 }
 
+void writeMultiItemLink(db::Connection& connection, int coyCode, const MultiItemLink& link)
+{
+    db::Transaction transaction(connection);
+    db::Query row(connection);
+    openBreakRow(row, coyCode, link.matCode);
+    if (row.eof()) {
+        row.append();
+        row.set(QStringLiteral("COYCODE"), coyCode);
+        row.set(QStringLiteral("PRODCODE"), link.matCode.trimmed());
+        row.set(QStringLiteral("RRP"), QVariant::fromValue(link.rrp));
+    } else {
+        row.edit();
+    }
+    row.set(QStringLiteral("PRICE1"), QVariant::fromValue(link.price));
+    row.set(QStringLiteral("BREAK1"), link.units);
+    row.set(QStringLiteral("MINSTOCK"), link.setCode);
+    row.set(QStringLiteral("AUTOORDER"), 1);
+    row.post();
+    row.close();
+    transaction.commit();
+}
+
 } // namespace stock

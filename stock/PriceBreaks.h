@@ -78,4 +78,20 @@ bool changePriceBreakPrices(db::Connection& connection, int coyCode, const QStri
 // Removes the item's row. Returns false when it has none.
 bool deletePriceBreaks(db::Connection& connection, int coyCode, const QString& matCode);
 
+// An item's link to a multi-item discount set, as the counter reads it: the set's discounted
+// unit price from the set's number of units, the set's code, and the item's retail price when
+// it joined.
+struct MultiItemLink {
+    QString matCode;
+    sys::Money rrp;      // RRP: the item's MATPRICE at linking
+    sys::Money price;    // PRICE1
+    int units = 0;       // BREAK1
+    int setCode = 0;     // MINSTOCK
+};
+
+// Writes the item's link row (AUTOORDER = 1): a new row with every field of the link; an
+// existing row of the company takes the set's price, units and code and keeps its RRP.
+// Throws db::Error on a failed write.
+void writeMultiItemLink(db::Connection& connection, int coyCode, const MultiItemLink& link);
+
 } // namespace stock

@@ -289,9 +289,8 @@ void TWorkstationForm::FormActivate()
 
 void TWorkstationForm::startEftpos()
 {
-    const bool nzProvider = iEFTPOSId == 2;
-    bEFTPOSOn = shell::startEftposDay(this, iCoyCode, nzProvider, bEFTPOSOn);
-    if (!nzProvider && !bEFTPOSOn)
+    bEFTPOSOn = shell::startEftposDay(this, iCoyCode, iEFTPOSId == 2);
+    if (!bEFTPOSOn)
         EFTPOSPaymentsBtn->setVisible(false);
 }
 

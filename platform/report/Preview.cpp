@@ -228,7 +228,11 @@ void PreviewWindow::PrintBtnClick()
         return;
     }
     try {
-        print(doc_, printer);
+        const auto send = [this, &printer] { print(doc_, printer); };
+        if (options_.aroundPrint)
+            options_.aroundPrint(send);
+        else
+            send();
     } catch (const Error& error) {
         ui::showError(error.message());
     }

@@ -2,6 +2,7 @@
 // (export) and zoom; and the guard that refuses a second run of a report whose preview is open.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -29,6 +30,10 @@ struct PreviewOptions {
     bool modal = false;           // modal previews return when closed
     ExportFormats exports = kAllFormats;  // what the save button offers; PDF is proposed first
     std::optional<PrinterChoice> printer;  // where the print button prints (default printer otherwise)
+    // What must hold around the print button's print (labels taken off a queue only once they
+    // printed): it calls `print` to send the pages, or refuses by throwing Error, whose message
+    // the preview shows.
+    std::function<void(const std::function<void()>& print)> aroundPrint;
 };
 
 // A preview window. It has no minimise button, deletes itself when closed when shown

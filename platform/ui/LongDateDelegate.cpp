@@ -17,12 +17,17 @@ QString LongDateDelegate::displayText(const QVariant& value, const QLocale& loca
     }
     if (!date.isValid())
         return QStyledItemDelegate::displayText(value, locale);
-    return locale.toString(date, QStringLiteral("d MMMM yyyy"));
+    return locale.toString(date, format_);
 }
 
 void showLongDates(QAbstractItemView* grid, int column)
 {
     grid->setItemDelegateForColumn(column, new LongDateDelegate(grid));
+}
+
+void showDates(QAbstractItemView* grid, int column, const QString& format)
+{
+    grid->setItemDelegateForColumn(column, new LongDateDelegate(grid, format));
 }
 
 } // namespace ui

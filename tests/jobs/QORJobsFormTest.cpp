@@ -15,6 +15,7 @@
 #include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/QORJobsForm.h"
+#include "labels/JobChangePrinterForm.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -59,6 +60,22 @@ TEST_F(JobCardForm, OpensOnTheCustomersFirstCard)
     form->CliCodeEdit->setText("SHUT");
     EXPECT_EQ(form->CliNameLabel->text(), "Closed Account Ltd  is closed.");
     EXPECT_TRUE(form->bCustClosed);
+}
+
+TEST_F(JobCardForm, JobLabelPrintsTheLabelOfTheCardShown)
+{
+    auto form = open();
+    QString jobNo;
+    int company = 0;
+    dialogs.onForm<labels::TJobChangePrinterForm>([&](labels::TJobChangePrinterForm& f) {
+        jobNo = f.sJobNo;
+        company = f.iCoyCode;
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(form->JobLabelBtn->isEnabled());
+    form->JobLabelBtn->click();
+    EXPECT_EQ(jobNo, "SMITH-3");
+    EXPECT_EQ(company, 1);
 }
 
 TEST_F(JobCardForm, NewCardTakesTheNextNumberAndRewritesLastJobNumber)

@@ -43,12 +43,6 @@ const char* kindName(Kind kind)
     return names[int(kind)];
 }
 
-// Clicks family `family`, then size `size` of its group, as the mouse does.
-void choose(LabelChooser& chooser, int family, int size)
-{
-    chooser.RadioGroup2->button(family)->click();
-    chooser.sizeGroup(Family(family))->button(size)->click();
-}
 
 } // namespace
 

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "labels/LabelChooser.h"
+#include "labels/RadioGroup.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
@@ -42,6 +44,13 @@ inline report::PreviewWindow* openPreview(const QString& caption = QStringLitera
             return preview;
     }
     return nullptr;
+}
+
+// Clicks family `family`, then size `size` of its group, as the mouse does.
+inline void choose(labels::LabelChooser& chooser, int family, int size)
+{
+    chooser.RadioGroup2->button(family)->click();
+    chooser.sizeGroup(labels::Family(family))->button(size)->click();
 }
 
 class LabelsTest : public testing_support::DataFixture {

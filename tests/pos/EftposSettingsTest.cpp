@@ -153,7 +153,7 @@ TEST_F(EftposSettings, TheProvidersPropose)
     form.ProviderList->setCurrentIndex(pos::NzEftposEntry);
     EXPECT_EQ(QDir::fromNativeSeparators(form.LocationEdit->text()), folders.path("EFTPOS") + "/");
 
-    // A serial terminal: the port is typed; no merchant id, no receipt printer.
+    // A serial terminal: the port is picked; no merchant id, no receipt printer.
     form.ProviderList->setCurrentIndex(pos::WolfstrikeEntry);
     EXPECT_EQ(form.FindBtn->text(), QStringLiteral("Select serial port"));
     EXPECT_EQ(form.LocLabel->text(), QStringLiteral("Serial port the terminal is connected to :"));
@@ -164,8 +164,8 @@ TEST_F(EftposSettings, TheProvidersPropose)
     dialogs.clear();
     form.ProviderList->setCurrentIndex(pos::PosLinkEntry);
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", pos::PosLinkMissingText}));
-    // The pickers behind Find come with the terminal list: the location is typed.
-    EXPECT_FALSE(form.FindBtn->isEnabled());
+    // Find picks the location while the settings are edited.
+    EXPECT_TRUE(form.FindBtn->isEnabled());
     form.CancelBtnClick();
     EXPECT_TRUE(form.runClose());
 }

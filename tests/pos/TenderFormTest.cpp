@@ -101,7 +101,7 @@ TEST_F(TenderForm, WithoutAWorkingTerminalTheCardKeyIsGone)
         {"Sektor Payments - Vault Not available yet.", "x"},
         {"payment express", "x"},              // compared exactly
         {"Payment Express", "/nowhere/pxpp_cfg.txt"},  // its configuration cannot be read
-        {"NZEFTPOS", "/nowhere/"},             // a transport not in this system yet
+        {"NZEFTPOS", "/nowhere/"},             // its exchange folder is missing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.provider);

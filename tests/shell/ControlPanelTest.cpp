@@ -11,6 +11,7 @@
 #include "customers/WarrQuForm.h"
 #include "invoicing/BillingForm.h"
 #include "platform/db/Schema.h"
+#include "pos/QJNZSelectForm.h"
 #include "pos/QJSelectForm.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
@@ -315,7 +316,8 @@ TEST_F(ControlPanelTest, TheCompanysEftposSettingsDecideThePaymentsButton)
         bool buttonShown;
     };
     const QList<Case> cases = {
-        {1, "NZEFTPOS", true, 2, {}, false, false, true},
+        {1, "NZEFTPOS", true, 2, {}, true, true, true},
+        {1, "NZEFTPOS", true, 2, {}, true, false, false},
         {1, "DPS", true, 0, 0, true, false, false},
         {1, "Smartlink", true, 0, {}, true, true, true},
         {0, "NZEFTPOS", false, 0, 1, false, false, false},
@@ -325,13 +327,22 @@ TEST_F(ControlPanelTest, TheCompanysEftposSettingsDecideThePaymentsButton)
     setCompany({{"BUSNAME", "Harbour Marine"}});
     bool reportsOn = false;
     int startedFor = -1;
+    QString startedForm;
     dialogs.onForm<pos::TQJSelectForm>([&](pos::TQJSelectForm& form) {
         startedFor = form.iCoyCode;
+        startedForm = "TQJSelectForm";
+        form.bEftposOn = reportsOn;
+        return int(QDialog::Accepted);
+    });
+    dialogs.onForm<pos::TQJNZSelectForm>([&](pos::TQJNZSelectForm& form) {
+        startedFor = form.iCoyCode;
+        startedForm = "TQJNZSelectForm";
         form.bEftposOn = reportsOn;
         return int(QDialog::Accepted);
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.provider.toStdString());
+        startedForm.clear();
         connection->exec("DELETE FROM QJGLOBAL");
         if (c.eftposOn.isValid())
             connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (1, ?, ?)", {c.eftposOn, c.provider});
@@ -345,6 +356,8 @@ TEST_F(ControlPanelTest, TheCompanysEftposSettingsDecideThePaymentsButton)
         EXPECT_EQ(panel.bEFTPOSActive, c.active);
         EXPECT_EQ(panel.iEFTPOSId, c.providerId);
         EXPECT_EQ(startedFor, c.startForm ? 1 : -1);
+        // The NZEFTPOS provider has its own start-of-day form.
+        EXPECT_EQ(startedForm, !c.startForm ? "" : c.providerId == 2 ? "TQJNZSelectForm" : "TQJSelectForm");
         EXPECT_EQ(panel.bEFTPOSOn, c.startReportsOn);
         EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.buttonShown);
         // Later activations (after each form the panel opens) do not start the day again.

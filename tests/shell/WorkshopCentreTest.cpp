@@ -14,6 +14,7 @@
 #include "jobs/QORJobsForm.h"
 #include "jobs/TSDirectForm.h"
 #include "jobs/YUXQuickEntryForm.h"
+#include "labels/JobChangePrinterForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
@@ -190,6 +191,30 @@ TEST_F(WorkshopCentreTest, ButtonsOpenTheirFormsForTheCentresCompany)
     EXPECT_EQ(invoiceCustomer, "A1");
     EXPECT_EQ(sheetCustomer, centre.CustomerGrid->currentValue("CLICODE").toString());
     EXPECT_FALSE(sheetCustomer.isEmpty());
+    EXPECT_TRUE(centre.runClose());
+}
+
+TEST_F(WorkshopCentreTest, JobsLabelPrintsTheLabelOfTheJobShown)
+{
+    connection->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME) VALUES ('A1', '1', 'A1-1', 'Ann Able')");
+    connection->exec("INSERT INTO CLIWIP (CLICODE, COYCODE, CLIENTCOY) VALUES ('A1', '1', 'A1-1')");
+    connection->exec("INSERT INTO CLIJOBS (JOBNO, COYCODE, CLICODE, CLIENTCOY) VALUES ('J7', '1', 'A1', 'A1-1')");
+    TQORCoyOpsForm centre;
+    centre.iCoyCode = 1;
+    centre.runShow();
+    centre.runActivate();
+    ASSERT_GE(centre.JobGrid->rowCount(), 1);
+    QString jobNo;
+    int company = 0;
+    dialogs.onForm<labels::TJobChangePrinterForm>([&](labels::TJobChangePrinterForm& f) {
+        jobNo = f.sJobNo;
+        company = f.iCoyCode;
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(centre.button("Jobs label")->isEnabled());
+    centre.button("Jobs label")->click();
+    EXPECT_EQ(jobNo, "J7");
+    EXPECT_EQ(company, 1);
     EXPECT_TRUE(centre.runClose());
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "pos/EFTPOSPaymentsForm.h"
+#include "pos/QJNZSelectForm.h"
 #include "pos/QJSelectForm.h"
 #include "purchasing/CBSupplierForm.h"
 #include "quotes/ClientQuoteForm.h"
@@ -82,22 +83,32 @@ TEST_F(WorkstationFormTest, EftposStartOfDayRunsOnceAndDecidesThePaymentsButton)
     struct Case {
         QVariant eftposOn;
         QString provider;
-        bool startForm;
+        QString startForm;  // the start form that runs, empty for none
         bool reportsOn;
         bool buttonShown;
     };
     const QList<Case> cases{
-        {1, "DPS", true, true, true},
-        {1, "Smartlink", true, false, false},
-        {1, "NZEFTPOS", false, false, true},
-        {0, "DPS", false, false, false},
-        {QVariant(), "", false, false, false},
+        {1, "DPS", "TQJSelectForm", true, true},
+        {1, "Smartlink", "TQJSelectForm", false, false},
+        {1, "NZEFTPOS", "TQJNZSelectForm", true, true},
+        {1, "NZEFTPOS", "TQJNZSelectForm", false, false},
+        {0, "DPS", "", false, false},
+        {QVariant(), "", "", false, false},
     };
     setCompany({{"BUSNAME", "Harbour Marine"}});
     bool reportsOn = false;
     int started = 0;
+    QString startedForm;
     dialogs.onForm<pos::TQJSelectForm>([&](pos::TQJSelectForm& form) {
         ++started;
+        startedForm = "TQJSelectForm";
+        EXPECT_EQ(form.iCoyCode, 1);
+        form.bEftposOn = reportsOn;
+        return int(QDialog::Accepted);
+    });
+    dialogs.onForm<pos::TQJNZSelectForm>([&](pos::TQJNZSelectForm& form) {
+        ++started;
+        startedForm = "TQJNZSelectForm";
         EXPECT_EQ(form.iCoyCode, 1);
         form.bEftposOn = reportsOn;
         return int(QDialog::Accepted);
@@ -109,15 +120,17 @@ TEST_F(WorkstationFormTest, EftposStartOfDayRunsOnceAndDecidesThePaymentsButton)
             connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (1, ?, ?)", {c.eftposOn, c.provider});
         reportsOn = c.reportsOn;
         started = 0;
+        startedForm.clear();
         TWorkstationForm panel;
         panel.runShow();
-        EXPECT_EQ(started, c.startForm ? 1 : 0);
+        EXPECT_EQ(startedForm, c.startForm);
+        EXPECT_EQ(started, c.startForm.isEmpty() ? 0 : 1);
         EXPECT_EQ(panel.iEFTPOSId, c.provider == "NZEFTPOS" ? 2 : 0);
         EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.buttonShown);
         // Returning to the panel never starts the day again.
         panel.runActivate();
         panel.runActivate();
-        EXPECT_EQ(started, c.startForm ? 1 : 0);
+        EXPECT_EQ(started, c.startForm.isEmpty() ? 0 : 1);
         EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.buttonShown);
         ASSERT_TRUE(panel.runClose());
     }

@@ -1,0 +1,28 @@
+// The quantity-label set-up form and the hub's openers of both pack-label forms.
+#include "labels/PrintQuantityLabelsForm.h"
+
+#include "labels/PrintWeightLabelsForm.h"
+#include "labels/LabelChooser.h"
+
+namespace labels {
+
+TPrintQuantityLabelsForm::TPrintQuantityLabelsForm(QWidget* parent)
+    : PackLabelsForm(parent, PackKind::Quantity,
+                     {.caption = QStringLiteral("Set up contents of quantity labels - select printer to use and label type."),
+                      .listHeading = QStringLiteral("Available printers"),
+                      .amountCaption = QStringLiteral("Total units :"),
+                      .enterAmount = kEnterUnits})
+{
+}
+
+void openQuantityLabels(QWidget* opener, int coyCode)
+{
+    openLabelForm<TPrintQuantityLabelsForm>(opener, coyCode);
+}
+
+void openWeightLabels(QWidget* opener, int coyCode)
+{
+    openLabelForm<TPrintWeightLabelsForm>(opener, coyCode);
+}
+
+} // namespace labels
