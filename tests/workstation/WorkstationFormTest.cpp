@@ -29,6 +29,7 @@
 #include "shell/QORCoyOpsForm.h"
 #include "stock/MaterialsForm.h"
 #include "support/DataFixture.h"
+#include "tests/pos/NzExchangePeer.h"
 #include "workstation/WorkstationForm.h"
 
 namespace {
@@ -134,6 +135,32 @@ TEST_F(WorkstationFormTest, EftposStartOfDayRunsOnceAndDecidesThePaymentsButton)
         EXPECT_EQ(panel.EFTPOSPaymentsBtn->isHidden(), !c.buttonShown);
         ASSERT_TRUE(panel.runClose());
     }
+}
+
+TEST_F(WorkstationFormTest, NzEftposStartOfDayLogsOnThroughTheExchangeFolder)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}, {"INCDEFAULT", "SALES"}});
+    pos_tests::NzExchangePeer peer(folders.path("exchange"));
+    insert("QJGLOBAL", {{"COYCODE", 1}, {"EFTPOSON", 1}, {"EFTPROV", "NZEFTPOS"}, {"OCXLOC", peer.folder()},
+                        {"MERCHID", "MERCH01"}});
+    QByteArray logon;
+    // The terminal application answers the logon that the start form writes.
+    dialogs.onForm<pos::TQJNZSelectForm>([&](pos::TQJNZSelectForm& form) {
+        form.runShow();
+        logon = peer.take();
+        peer.record("l" + QByteArray(46, ' ') + "00" + QByteArray("LOGON OK").leftJustified(30) + "1");
+        form.DPSTimerTimer();
+        form.DPSTimerTimer();
+        return int(QDialog::Accepted);
+    });
+    TWorkstationForm panel;
+    panel.runShow();
+    EXPECT_TRUE(logon.startsWith("L")) << logon.constData();
+    EXPECT_EQ(panel.iEFTPOSId, 2);
+    EXPECT_TRUE(panel.bEFTPOSOn);
+    EXPECT_FALSE(panel.EFTPOSPaymentsBtn->isHidden());
+    EXPECT_EQ(dialogs.formsShown(), QStringList{"TQJNZSelectForm"});
+    ASSERT_TRUE(panel.runClose());
 }
 
 class OldFolderTest : public WorkstationFormTest {
