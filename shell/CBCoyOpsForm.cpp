@@ -21,7 +21,9 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
+#include "shell/PanelLayout.h"
 #include "shell/PanelScreens.h"
+#include "shell/PanelTables.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
 #include "stock/MaterialsForm.h"
@@ -60,21 +62,10 @@ void TCBCoyOpsForm::buildLayout()
 {
     auto* outer = new QVBoxLayout(this);
 
-    auto* nameGroup = new QGroupBox(QStringLiteral(" Your business name  "), this);
-    auto* nameLayout = new QVBoxLayout(nameGroup);
-    BusNameEdit = new QLineEdit(nameGroup);
-    CoyDescEdit = new QLineEdit(nameGroup);
-    for (QLineEdit* box : {BusNameEdit, CoyDescEdit}) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFocusPolicy(Qt::NoFocus);
-        nameLayout->addWidget(box);
-    }
-    QFont nameFont = BusNameEdit->font();
-    nameFont.setPointSize(14);
-    nameFont.setBold(true);
-    BusNameEdit->setFont(nameFont);
-    outer->addWidget(nameGroup);
+    PanelFrame frame;
+    addCompanyNameGroup(this, outer, QStringLiteral(" Your business name  "), frame);
+    BusNameEdit = frame.name;
+    CoyDescEdit = frame.description;
 
     // The panel's buttons in the order they are laid out, each with the pointer that names it
     // and what it opens. The forms belong to areas that are added one by one; a button whose
@@ -123,25 +114,9 @@ void TCBCoyOpsForm::buildLayout()
     }
     outer->addLayout(grid, 1);
 
-    auto* bottom = new QHBoxLayout;
-    auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
-    QPalette helpPalette = help->palette();
-    helpPalette.setColor(QPalette::WindowText, Qt::red);
-    help->setPalette(helpPalette);
-    QFont helpFont = help->font();
-    helpFont.setBold(true);
-    help->setFont(helpFont);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    StatusPanel1 = new QLabel(this);
-    StatusPanel2 = new QLabel(this);
-    StatusPanel1->setFixedWidth(150);
-    StatusPanel2->setFixedWidth(200);
-    for (QLabel* panel : {StatusPanel1, StatusPanel2}) {
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bottom->addWidget(panel);
-    }
-    outer->addLayout(bottom);
+    addStatusLine(this, outer, frame);
+    StatusPanel1 = frame.status1;
+    StatusPanel2 = frame.status2;
     resize(960, 640);
 }
 
@@ -393,36 +368,16 @@ bool TCBCoyOpsForm::OpenTables()
 {
     QString label = QStringLiteral("Control Table");
     try {
-        if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
-            ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        }
-        if (!ControlTable->active()) {
-            ControlTable->open();
-            ControlTable->first();
-        }
+        openControlTable(connection(), ControlTable);
         bTablesOpen = true;
         label = QStringLiteral("EFTPOS settings");
-        bool eftposOn = false;
-        // A data folder without the point-of-sale module has EFTPOS off.
-        if (connection().hasTable(QStringLiteral("QJGLOBAL"))) {
-            if (!PosSettingsTable) {
-                PosSettingsTable = std::make_unique<db::Table>(connection(), QStringLiteral("QJGLOBAL.dbf"));
-                PosSettingsTable->setIndexName(QStringLiteral("COYCODE"));
-            }
-            if (!PosSettingsTable->active())
-                PosSettingsTable->open();
-            // The row of the panel's company (the first company's), not whichever row comes first.
-            const bool found = !ControlTable->eof()
-                               && PosSettingsTable->findKey({ControlTable->asInt(QStringLiteral("COYCODE"))});
-            if (found && PosSettingsTable->asInt(QStringLiteral("EFTPOSON")) == 1) {
-                eftposOn = true;
-                bEFTPOSActive = true;
-                if (PosSettingsTable->asString(QStringLiteral("EFTPROV")) == QStringLiteral("NZEFTPOS"))
-                    iEFTPOSId = 2;
-            }
+        const EftposSetting eftpos = openEftposSettings(connection(), PosSettingsTable, *ControlTable);
+        if (eftpos.on) {
+            bEFTPOSActive = true;
+            if (eftpos.nzProvider)
+                iEFTPOSId = 2;
         }
-        EFTPOSPaymentsBtn->setVisible(eftposOn);
+        EFTPOSPaymentsBtn->setVisible(eftpos.on);
         return true;
     } catch (const std::exception&) {
         ui::beep();

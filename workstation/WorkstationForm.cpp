@@ -21,7 +21,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBCoyOpsForm.h"
+#include "shell/PanelLayout.h"
 #include "shell/PanelScreens.h"
+#include "shell/PanelTables.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
 #include "stock/MaterialsForm.h"
@@ -67,10 +69,7 @@ TWorkstationForm::TWorkstationForm(QWidget* parent) : ui::DataForm(parent, kSect
     bTablesOpen = false;
     QString busName;
     try {
-        ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
-        ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        ControlTable->open();
-        ControlTable->first();
+        shell::openControlTable(connection(), ControlTable);
         busName = ControlTable->eof() ? QString() : ControlTable->asString(QStringLiteral("BUSNAME"));
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
@@ -93,23 +92,12 @@ TWorkstationForm::~TWorkstationForm()
 void TWorkstationForm::buildLayout()
 {
     auto* outer = new QVBoxLayout(this);
-    auto* nameGroup = new QGroupBox(QStringLiteral("  Company name  "), this);
-    auto* nameLayout = new QVBoxLayout(nameGroup);
-    BusNameEdit = new QLineEdit(nameGroup);
-    CoyDescEdit = new QLineEdit(nameGroup);
+    shell::PanelFrame frame;
+    shell::addCompanyNameGroup(this, outer, QStringLiteral("  Company name  "), frame);
+    BusNameEdit = frame.name;
+    CoyDescEdit = frame.description;
     BusNameEdit->setMaxLength(46);
     CoyDescEdit->setMaxLength(101);
-    for (QLineEdit* box : {BusNameEdit, CoyDescEdit}) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFocusPolicy(Qt::NoFocus);
-        nameLayout->addWidget(box);
-    }
-    QFont nameFont = BusNameEdit->font();
-    nameFont.setPointSize(14);
-    nameFont.setBold(true);
-    BusNameEdit->setFont(nameFont);
-    outer->addWidget(nameGroup);
 
     // The top row across, a column down each side and a row through the middle.
     struct PanelButton {
@@ -153,22 +141,9 @@ void TWorkstationForm::buildLayout()
     for (int i = 1; i < buttons_.size(); ++i)
         setTabOrder(buttons_.at(i - 1), buttons_.at(i));
 
-    auto* bottom = new QHBoxLayout;
-    auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
-    QFont helpFont = help->font();
-    helpFont.setBold(true);
-    help->setFont(helpFont);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    StatusPanel1 = new QLabel(this);
-    StatusPanel2 = new QLabel(this);
-    StatusPanel1->setFixedWidth(150);
-    StatusPanel2->setFixedWidth(200);
-    for (QLabel* panel : {StatusPanel1, StatusPanel2}) {
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bottom->addWidget(panel);
-    }
-    outer->addLayout(bottom);
+    shell::addStatusLine(this, outer, frame);
+    StatusPanel1 = frame.status1;
+    StatusPanel2 = frame.status2;
     resize(960, 600);
 }
 
@@ -191,36 +166,16 @@ bool TWorkstationForm::OpenTables()
 {
     QString label = QStringLiteral("ControlTable");
     try {
-        if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
-            ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        }
-        if (!ControlTable->active()) {
-            ControlTable->open();
-            ControlTable->first();
-        }
+        shell::openControlTable(connection(), ControlTable);
         bTablesOpen = true;
         label = QStringLiteral("EFTPOS settings");
-        bool eftposOn = false;
-        // A data folder without the point-of-sale module has EFTPOS off.
-        if (connection().hasTable(QStringLiteral("QJGLOBAL"))) {
-            if (!PosSettingsTable) {
-                PosSettingsTable = std::make_unique<db::Table>(connection(), QStringLiteral("QJGLOBAL.dbf"));
-                PosSettingsTable->setIndexName(QStringLiteral("COYCODE"));
-            }
-            if (!PosSettingsTable->active())
-                PosSettingsTable->open();
-            // The working company's settings row, as the main panel reads it.
-            const bool found = !ControlTable->eof()
-                            && PosSettingsTable->findKey({ControlTable->asInt(QStringLiteral("COYCODE"))});
-            if (found && PosSettingsTable->asInt(QStringLiteral("EFTPOSON")) == 1) {
-                eftposOn = true;
-                bEFTPOSActive = true;
-                if (PosSettingsTable->asString(QStringLiteral("EFTPROV")) == QStringLiteral("NZEFTPOS"))
-                    iEFTPOSId = 2;
-            }
+        const shell::EftposSetting eftpos = shell::openEftposSettings(connection(), PosSettingsTable, *ControlTable);
+        if (eftpos.on) {
+            bEFTPOSActive = true;
+            if (eftpos.nzProvider)
+                iEFTPOSId = 2;
         }
-        EFTPOSPaymentsBtn->setVisible(eftposOn);
+        EFTPOSPaymentsBtn->setVisible(eftpos.on);
         return true;
     } catch (const std::exception&) {
         ui::beep();
@@ -233,12 +188,7 @@ bool TWorkstationForm::OpenTables()
 void TWorkstationForm::LoadPanel()
 {
     try {
-        if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
-            ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        }
-        if (!ControlTable->active())
-            ControlTable->open();
+        shell::openControlTable(connection(), ControlTable);
         ControlTable->first();
         if (ControlTable->eof())
             return;
