@@ -235,14 +235,16 @@ TEST_F(ProgramStartTest, TwoWorkstationsRunBesideTheMainProgramOnOneDataFolder)
         panels[i] = findWindow({"--pid", QString::number(bench[i].processId()), "--name", "workstation"});
         ASSERT_FALSE(panels[i].isEmpty()) << "workstation " << i << " showed no panel";
     }
-    // Each workstation is closed by its user ("Shutdown workstation", the top row's right end);
-    // the others run on.
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(repeatUntil([&] { clickNearTopRight(panels[i], 60, 160); }, [&] { return finished(bench[i]); }))
-            << "workstation " << i << " did not close";
-        EXPECT_EQ(bench[i].exitCode(), 0);
-        EXPECT_FALSE(finished(main));
-    }
+    // The first workstation is closed by its user ("Shutdown workstation", the top row's right
+    // end); the other and the main program run on.
+    ASSERT_TRUE(repeatUntil([&] { clickNearTopRight(panels[0], 60, 160); }, [&] { return finished(bench[0]); }))
+        << "the workstation did not close";
+    EXPECT_EQ(bench[0].exitCode(), 0);
+    EXPECT_FALSE(finished(bench[1]));
+    EXPECT_FALSE(finished(main));
+    // The second ends without its user (a workstation switched off): its table locks go with it.
+    bench[1].kill();
+    bench[1].waitForFinished(30000);
     const ini::IniFile file(root.filePath("config/tallowby/ZRCCash.ini"));
     EXPECT_TRUE(file.valueExists("CBCoyOpsForm", "BegDate"));
     EXPECT_GT(file.readInteger("CBCoyOpsForm", "Width"), 0);
