@@ -13,7 +13,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cashbook/AcctSelForm.h"
+#include "cashbook/BankPosting.h"
 #include "cashbook/BankRecords.h"
+#include "cashbook/CBBankTranForm.h"
+#include "cashbook/ChqEntryForm.h"
 #include "cashbook/BankVuForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
@@ -21,6 +25,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -211,14 +216,11 @@ void TBankMainForm::buildLayout()
     PageControl = new QTabWidget(this);
     PageControl->addTab(buildBankPage(), QStringLiteral("Bank Information"));
     PageControl->addTab(buildAccountPage(), QStringLiteral("Bank Account(s)"));
-    // The opening balances and the recurring entries are maintained elsewhere for now.
-    auto* opening = new QWidget;
-    paintTabPage(opening);
+    PageControl->addTab(buildOpeningPage(), QStringLiteral("Opening balances"));
+    // The recurring entries are maintained elsewhere for now.
     auto* recurring = new QWidget;
     paintTabPage(recurring);
-    PageControl->addTab(opening, QStringLiteral("Opening balances"));
     PageControl->addTab(recurring, QStringLiteral("Recurring Transactions"));
-    PageControl->setTabEnabled(OpeningTab, false);
     PageControl->setTabEnabled(RecurringTab, false);
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
 
@@ -270,7 +272,7 @@ void TBankMainForm::buildLayout()
         // While a bank or an account is entered, the other tabs wait.
         for (int tab : {BankTab, AccountTab})
             PageControl->setTabEnabled(tab, s == ui::RecordMode::Browse || tab == PageControl->currentIndex());
-        PageControl->setTabEnabled(OpeningTab, false);
+        PageControl->setTabEnabled(OpeningTab, s == ui::RecordMode::Browse);
         PageControl->setTabEnabled(RecurringTab, false);
     });
     setBankBoxes(false, false);
@@ -345,6 +347,17 @@ void TBankMainForm::PageControlChange()
         mode_->setMode(ui::RecordMode::Browse);
     else
         refreshButtons();
+    if (PageControl->currentIndex() != OpeningTab)
+        return;
+    if (!bLinkActive) {
+        ui::refuse(QStringLiteral("Must have an active Company!"), ui::MessageKind::Error);
+        showOpening(QString());
+        return;
+    }
+    if (openingLink_.isEmpty()) {
+        const QList<BankAccount> accounts = bankAccounts(connection(), iCoyNo);
+        showOpening(accounts.isEmpty() ? QString() : accounts.first().bankLink);
+    }
 }
 
 // ---- Banks
@@ -825,6 +838,278 @@ void TBankMainForm::DeleteBtnClick()
 void TBankMainForm::ExitBtnClick()
 {
     close();
+}
+
+// ---- Opening balances
+
+namespace {
+const QString kStartDateFormat = QStringLiteral("dd/MM/yyyy");
+}
+
+QWidget* TBankMainForm::buildOpeningPage()
+{
+    auto* page = new QWidget;
+    paintTabPage(page);
+    OpenBankEdit = new QLineEdit(page);
+    ui::fitToColumn(OpenBankEdit, QStringLiteral("CBBNKACT"), QStringLiteral("BANKCODE"));
+    OpenAcctEdit = new QLineEdit(page);
+    ui::fitToColumn(OpenAcctEdit, QStringLiteral("CBBNKACT"), QStringLiteral("ACCTNO"));
+    OpenAcctListBtn = pickListButton(page, QStringLiteral("View/select from bank account list"));
+    OpenDescLabel = new QLabel(page);
+    StartDateEdit = new QLineEdit(page);
+    StartDateEdit->setInputMask(QStringLiteral("99/99/9999"));
+    StartDateEdit->setMaximumWidth(100);
+    StatementEdit = new ui::NumberBox(page);
+    auto readOnly = [page] {
+        auto* box = new QLineEdit(page);
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return box;
+    };
+    DepositsEdit = readOnly();
+    ChequesEdit = readOnly();
+    OpeningEdit = readOnly();
+    for (QLineEdit* box : {static_cast<QLineEdit*>(StatementEdit), DepositsEdit, ChequesEdit, OpeningEdit})
+        box->setMaximumWidth(120);
+    StatementEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DepositsBtn = formButton(this, QStringLiteral("..."), &TBankMainForm::DepositsBtnClick);
+    DepositsBtn->setToolTip(QStringLiteral("Enter the deposits made that the statement does not show yet"));
+    ChequesBtn = formButton(this, QStringLiteral("..."), &TBankMainForm::ChequesBtnClick);
+    ChequesBtn->setToolTip(QStringLiteral("Enter the cheques written that have not been presented"));
+    for (QPushButton* b : {DepositsBtn, ChequesBtn})
+        b->setMaximumWidth(40);
+    OpeningCaption = new QLabel(QStringLiteral("Opening Balance :"), page);
+    UpdateOpeningBtn = formButton(this, QStringLiteral("UpDate balance"), &TBankMainForm::UpdateOpeningBtnClick);
+    OpeningNavigator = new ui::RecordNavigator(
+        page, ui::RecordNavigator::Step([this](int step) {
+            if (!bLinkActive)
+                return;
+            if (const auto next = steppedAccount(bankAccounts(connection(), iCoyNo), openingLink_, step))
+                showOpening(next->bankLink);
+        }),
+        QStringLiteral("Move through the bank accounts"));
+
+    auto* grid = new QGridLayout;
+    auto caption = [page](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, page);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto row = [](std::initializer_list<QWidget*> widgets) {
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            h->addWidget(w);
+        h->addStretch();
+        return h;
+    };
+    grid->addWidget(caption(QStringLiteral("Bank"), OpenBankEdit), 0, 0);
+    auto* accountRow = row({OpenBankEdit, caption(QStringLiteral("Account No."), OpenAcctEdit), OpenAcctEdit,
+                            OpenAcctListBtn, OpenDescLabel});
+    accountRow->setStretchFactor(OpenDescLabel, 1);
+    grid->addLayout(accountRow,
+                    0, 1);
+    grid->addWidget(caption(QStringLiteral("Startup Date  :"), StartDateEdit), 1, 0);
+    grid->addLayout(row({StartDateEdit}), 1, 1);
+    grid->addWidget(caption(QStringLiteral("Balance Amount  (from statement): "), StatementEdit), 2, 0);
+    grid->addLayout(row({StatementEdit}), 2, 1);
+    grid->addWidget(caption(QStringLiteral("Plus deposits not on statement :"), DepositsBtn), 3, 0);
+    grid->addLayout(row({DepositsEdit, DepositsBtn}), 3, 1);
+    grid->addWidget(caption(QStringLiteral("Minus cheques written not on statement : "), ChequesBtn), 4, 0);
+    grid->addLayout(row({ChequesEdit, ChequesBtn}), 4, 1);
+    grid->addWidget(OpeningCaption, 5, 0);
+    grid->addLayout(row({OpeningEdit, UpdateOpeningBtn}), 5, 1);
+    grid->setColumnStretch(1, 1);
+    fitLookupLabels({OpenDescLabel});
+    for (QLineEdit* box : {OpenBankEdit, OpenAcctEdit})
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::min(box->maxLength(), 16) + 12);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addWidget(OpeningNavigator, 0, Qt::AlignLeft);
+    layout->addStretch();
+
+    connect(OpenBankEdit, &QLineEdit::textEdited, this, [this] { OpenBankEditChange(); });
+    connect(OpenAcctEdit, &QLineEdit::textEdited, this, [this] { OpenAcctEditChange(); });
+    connect(OpenAcctListBtn, &QToolButton::clicked, this, [this] { OpenAcctListBtnClick(); });
+    connect(StatementEdit, &QLineEdit::textChanged, this, [this] { StatementEditChange(); });
+    return page;
+}
+
+void TBankMainForm::showOpening(const QString& bankLink)
+{
+    openingLink_.clear();
+    const std::optional<BankAccountRow> account =
+        bankLink.isEmpty() ? std::nullopt : bankAccountByKey(connection(), bankLink);
+    const bool usable = account && account->coyCode == coyText(iCoyNo) && bLinkActive;
+    filling_ = true;
+    for (QLineEdit* box : {OpenBankEdit, OpenAcctEdit, StartDateEdit, static_cast<QLineEdit*>(StatementEdit),
+                           DepositsEdit, ChequesEdit, OpeningEdit})
+        box->clear();
+    OpenDescLabel->clear();
+    OpeningCaption->setText(QStringLiteral("Opening Balance :"));
+    DepositsBtn->setEnabled(false);
+    ChequesBtn->setEnabled(false);
+    UpdateOpeningBtn->setEnabled(false);
+    if (!usable) {
+        filling_ = false;
+        return;
+    }
+    openingLink_ = account->bankLink;
+    OpenBankEdit->setText(account->bankCode);
+    OpenAcctEdit->setText(account->acctNo);
+    OpenDescLabel->setText(account->description);
+    db::Query q(connection());
+    q.setSql(QStringLiteral("SELECT INITBAL, STARTDATE FROM CBBNKACT WHERE BANKLINK = :link"));
+    q.bind(QStringLiteral("link"), account->bankLink);
+    q.open();
+    const sys::Money initial = q.asMoney(QStringLiteral("INITBAL"));
+    dExistingAmt = account->currentBalance;
+    if (!initial.isZero()) {
+        StartDateEdit->setText(q.asDate(QStringLiteral("STARTDATE")).toString(kStartDateFormat));
+        OpeningEdit->setText(initial.text());
+    } else if (!account->currentBalance.isZero()) {
+        StartDateEdit->setText(sys::today().toString(kStartDateFormat));
+        OpeningCaption->setText(QStringLiteral("Current balance is :"));
+        OpeningEdit->setText(account->currentBalance.text());
+    } else {
+        StartDateEdit->setText(sys::today().toString(kStartDateFormat));
+        for (QLineEdit* box : {static_cast<QLineEdit*>(StatementEdit), DepositsEdit, ChequesEdit, OpeningEdit})
+            box->setText(QStringLiteral("00.00"));
+        DepositsBtn->setEnabled(true);
+        ChequesBtn->setEnabled(true);
+    }
+    UpdateOpeningBtn->setEnabled(true);
+    filling_ = false;
+}
+
+void TBankMainForm::OpenBankEditChange()
+{
+    const QString code = OpenBankEdit->text().trimmed();
+    if (!filling_ && !code.isEmpty() && !bankExists(connection(), code))
+        ui::refuse(QStringLiteral("Must enter a valid bank code!"), ui::MessageKind::Error);
+}
+
+void TBankMainForm::OpenAcctEditChange()
+{
+    const QString bank = OpenBankEdit->text().trimmed();
+    const QString acct = OpenAcctEdit->text().trimmed();
+    if (filling_ || bank.isEmpty() || acct.isEmpty())
+        return;
+    const QString link = accountKey(iCoyNo, bank, acct);
+    const auto account = bankAccountByKey(connection(), link);
+    if (!account || account->coyCode != coyText(iCoyNo)) {
+        ui::refuse(QStringLiteral("Could not find that bank account!"), ui::MessageKind::Error);
+        return;
+    }
+    showOpening(link);
+}
+
+void TBankMainForm::OpenAcctListBtnClick()
+{
+    TAcctSelForm list(this);
+    list.sCoyCode = QString::number(iCoyNo);
+    if (ui::showModal(list) != QDialog::Accepted || !bLinkActive)
+        return;
+    showOpening(accountKey(iCoyNo, list.sBankCode, list.CodeHolder));
+}
+
+void TBankMainForm::recomputeOpening()
+{
+    const sys::Money statement = StatementEdit->money().value_or(sys::Money());
+    const sys::Money deposits = sys::parseMoney(DepositsEdit->text()).value_or(sys::Money());
+    const sys::Money cheques = sys::parseMoney(ChequesEdit->text()).value_or(sys::Money());
+    OpeningEdit->setText((statement + deposits - cheques).text());
+}
+
+void TBankMainForm::StatementEditChange()
+{
+    const QString typed = StatementEdit->text().trimmed();
+    if (filling_ || openingLink_.isEmpty() || typed.isEmpty() || typed == QLatin1String("-"))
+        return;
+    const sys::Money statement = StatementEdit->money().value_or(sys::Money());
+    if (statement.isZero()) {
+        OpeningEdit->setText(sys::Money().text());
+        return;
+    }
+    for (QLineEdit* box : {DepositsEdit, ChequesEdit})
+        if (box->text().trimmed().isEmpty())
+            box->setText(QStringLiteral("0"));
+    recomputeOpening();
+}
+
+void TBankMainForm::DepositsBtnClick()
+{
+    if (!bLinkActive) {
+        ui::refuse(QStringLiteral("No link active...cannot enter deposits."), ui::MessageKind::Error);
+        return;
+    }
+    if (openingLink_.isEmpty())
+        return;
+    TCBBankTranForm deposits(this);
+    deposits.sActCoy = QString::number(iCoyNo);
+    deposits.bExportTotal = true;
+    deposits.bLinkActive = true;
+    deposits.BankCodeEdit->setText(OpenBankEdit->text().trimmed());
+    deposits.AcctNoEdit->setText(OpenAcctEdit->text().trimmed());
+    ui::showModal(deposits);
+    DepositsEdit->setText(deposits.TranTotal.text());
+    recomputeOpening();
+    UpdateOpeningBtn->setEnabled(true);
+}
+
+void TBankMainForm::ChequesBtnClick()
+{
+    if (!bLinkActive) {
+        ui::refuse(QStringLiteral("No link active...cannot enter cheques."), ui::MessageKind::Error);
+        return;
+    }
+    if (openingLink_.isEmpty())
+        return;
+    const QString bank = OpenBankEdit->text().trimmed();
+    const QString acct = OpenAcctEdit->text().trimmed();
+    TChqEntryForm cheques(this);
+    cheques.sActCoy = QString::number(iCoyNo);
+    cheques.bExportTotal = true;
+    cheques.sBankCode = bank;
+    cheques.sBankAcct = acct;
+    cheques.setWindowTitle(QStringLiteral("Creating opening balance transactions for  ") + bank + QLatin1Char('-') + acct);
+    ui::showModal(cheques);
+    ChequesEdit->setText(cheques.ChequeTotal.text());
+    recomputeOpening();
+    UpdateOpeningBtn->setEnabled(true);
+}
+
+void TBankMainForm::UpdateOpeningBtnClick()
+{
+    if (openingLink_.isEmpty())
+        return;
+    const QDate start = QDate::fromString(StartDateEdit->text(), kStartDateFormat);
+    if (!start.isValid()) {
+        ui::refuse(QStringLiteral("Please enter a valid startup date."), ui::MessageKind::Error);
+        return;
+    }
+    const sys::Money balance = sys::parseMoney(OpeningEdit->text()).value_or(sys::Money());
+    try {
+        const QString question = openingBalanceQuestion(connection(), openingLink_, balance);
+        if (!question.isEmpty()) {
+            ui::beep();
+            if (!ui::askYesNo(question))
+                return;
+            if (question == OpeningOverdraftText)
+                ui::showMessage(AllowOverdraftText);
+        }
+        if (!ui::askYesNo(ConfirmOpeningText))
+            return;
+        if (!saveOpeningBalance(connection(), openingLink_, balance, start)) {
+            ui::refuse(QStringLiteral("Could not find that bank account!"), ui::MessageKind::Error);
+            return;
+        }
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+        return;
+    }
+    bUpdated = true;
+    if (const auto account = bankAccountByKey(connection(), openingLink_))
+        dExistingAmt = account->currentBalance;
 }
 
 } // namespace cashbook

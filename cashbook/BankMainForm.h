@@ -1,7 +1,8 @@
-// TBankMainForm, "Maintain Bank": the banks (shared by every company) and a company's bank
-// accounts with their counters, default account and overdraft, on two tabs; the tabs of the
-// opening balances and the recurring entries are shown disabled. The buttons act on the tab
-// shown. Every write is a routine of cashbook/BankRecords.h.
+// TBankMainForm, "Maintain Bank": the banks (shared by every company), a company's bank accounts
+// with their counters, default account and overdraft, and an account's opening balance, on three
+// tabs; the tab of the recurring entries is shown disabled. The buttons act on the tab shown.
+// Every write is a routine of cashbook/BankRecords.h, the opening balance one of
+// cashbook/BankPosting.h.
 //
 // Use:
 //     cashbook::TBankMainForm banks(this);
@@ -15,6 +16,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
@@ -101,6 +103,24 @@ public:
     QLabel* OverdraftCaption = nullptr;
     ui::NumberBox* OverdraftEdit = nullptr;
 
+    // Opening balances tab
+    QLineEdit* OpenBankEdit = nullptr;
+    QLineEdit* OpenAcctEdit = nullptr;
+    QToolButton* OpenAcctListBtn = nullptr;
+    QLabel* OpenDescLabel = nullptr;
+    QLineEdit* StartDateEdit = nullptr;
+    ui::NumberBox* StatementEdit = nullptr;
+    QLineEdit* DepositsEdit = nullptr;
+    QPushButton* DepositsBtn = nullptr;
+    QLineEdit* ChequesEdit = nullptr;
+    QPushButton* ChequesBtn = nullptr;
+    QLabel* OpeningCaption = nullptr;
+    QLineEdit* OpeningEdit = nullptr;
+    QPushButton* UpdateOpeningBtn = nullptr;
+    ui::RecordNavigator* OpeningNavigator = nullptr;
+    sys::Money dExistingAmt;  // the account's balance when it was chosen on the tab
+    bool bUpdated = false;    // an opening balance was saved during this showing
+
     void FormActivate() override;
     void FormClose() override;
     bool FormCloseQuery() override;
@@ -119,6 +139,15 @@ public:
     void DefaultCheckClick();
     void OverdraftCheckClick();
     void PageControlChange();
+    void OpenBankEditChange();
+    void OpenAcctEditChange();
+    void OpenAcctListBtnClick();
+    void StatementEditChange();
+    void DepositsBtnClick();
+    void ChequesBtnClick();
+    void UpdateOpeningBtnClick();
+    // The account shown on the opening balances tab (its BANKLINK; empty for none).
+    QString openingAccount() const { return openingLink_; }
 
     // The banks in code order, and the one shown (-1: none).
     int bankCount() const;
@@ -130,6 +159,9 @@ private:
     void buildLayout();
     QWidget* buildBankPage();
     QWidget* buildAccountPage();
+    QWidget* buildOpeningPage();
+    void showOpening(const QString& bankLink);
+    void recomputeOpening();
     void readBanks(const QString& keepCode = {});
     void readAccounts(const QString& keepAcctNo = {});
     void showBank();
@@ -147,6 +179,7 @@ private:
     std::unique_ptr<db::Query> banks_;
     std::unique_ptr<db::Query> accounts_;
     int bankRow_ = -1;
+    QString openingLink_;
     bool filling_ = false;
     bool activated_ = false;
 };

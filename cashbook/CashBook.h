@@ -23,6 +23,7 @@
 
 #include <QString>
 
+#include "platform/db/GstLock.h"
 #include "platform/system/Money.h"
 
 namespace db {
@@ -215,7 +216,7 @@ LineTax cashLineTax(sys::Money amount, sys::Money tax, bool gstApplies, bool zer
 // GSTCALC not 0: a finalised GST return counted the row; it keeps its amounts.
 inline bool gstLocked(int gstCalc)
 {
-    return gstCalc != 0;
+    return db::gstLocked(gstCalc);
 }
 // What the entry forms say of a reconciled bank row or a presented payment they keep.
 inline const QString ReconciledText = QStringLiteral("Reconciled or presented.");

@@ -140,8 +140,10 @@ qint64 TDepositDetailsForm::currentLineId() const
     return DBGrid1->currentValue(QStringLiteral("LINEID")).toLongLong();
 }
 
-bool TDepositDetailsForm::postChange(const EntryChange& change)
+bool TDepositDetailsForm::postChange(const EntryChange& wanted)
 {
+    EntryChange change = wanted;
+    change.openingBalance = bOpeningBalance;
     if (!entry_) {
         ui::refuse(NoEntryText, ui::MessageKind::Warning);
         return false;

@@ -49,6 +49,7 @@ public:
     QString sBnkLinkNo;  // the bank row's BANKLINK
     bool bReconciled = false;
     bool bGSTEnabled = false;
+    bool bOpeningBalance = false;  // opened in opening-balance mode: no balance moves
     // Read back.
     bool bRemoved = false;
     bool bNewAmt = false;

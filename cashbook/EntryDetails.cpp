@@ -6,6 +6,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/CashLines.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 
@@ -197,6 +198,19 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
         return posted;
     };
 
+    if (!change.replacesLine.isEmpty()) {
+        // The single line goes with its entry's change, or stays with it: a counted line stays.
+        const QString coy = coyText(entry.coyCode);
+        if (db::gstLockedRows(connection, QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                              {coy, change.replacesLine}))
+            return refuse(EntryPosting::Locked);
+        if (!change.replacesSplit.isEmpty())
+            connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
+                              {coy, change.replacesSplit});
+        connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                          {coy, change.replacesLine});
+    }
+
     for (const QString& ref : change.receipts)
         if (!depositReceipt(connection, entry.coyCode, ref, *account, lines, entry.ref))
             return refuse(EntryPosting::ReceiptGone, ref);
@@ -242,19 +256,30 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
     posted.lines = totals.lines;
     // A reconciled entry keeps the amount the bank statement showed.
     posted.after = reconciledEntry ? posted.before : totals.amount;
-    posted.balance = account->currentBalance + posted.after - posted.before;
+    posted.balance = account->currentBalance + (change.openingBalance ? sys::Money() : posted.after - posted.before);
     if (!row && totals.lines == 0)
         return posted;  // nothing chosen for an entry not yet saved: nothing to write
-    if (posted.after != posted.before && !overdraftAccepted) {
+    if (posted.after != posted.before && !overdraftAccepted && !change.openingBalance) {
         posted.question = overdraftQuestion(*account, posted.balance, deposit);
         if (!posted.question.isEmpty())
             return refuse(EntryPosting::Question);
     }
 
     if (row) {
-        db::updateRow(connection, QStringLiteral("CBBNKTR"), row->id,
-                      {{QStringLiteral("AMOUNT"), posted.after.toDouble()},
-                       {QStringLiteral("CSHACCDET"), totals.lines > 0 ? 1 : 0}});
+        QVariantMap fields{{QStringLiteral("AMOUNT"), posted.after.toDouble()},
+                           {QStringLiteral("CSHACCDET"), totals.lines > 0 ? 1 : 0}};
+        if (newEntry) {
+            // Saved from the bank form: the boxes as they stand, the row now one with details.
+            fields.insert(QStringLiteral("TRANDATE"), newEntry->date);
+            fields.insert(QStringLiteral("REASON"), newEntry->narrative);
+            fields.insert(QStringLiteral("LINKCODE"), newEntry->linkCode);
+            fields.insert(QStringLiteral("PURPOSE"), QString());
+            fields.insert(QStringLiteral("FULLCODE"), fullCode(newEntry->linkCode, newEntry->purpose));
+            fields.insert(QStringLiteral("FULLLINK"), fullLink(account->bankCode, account->acctNo, newEntry->linkCode));
+            if (totals.lines > 0)
+                fields.insert(QStringLiteral("SOURCE"), source::Details);
+        }
+        db::updateRow(connection, QStringLiteral("CBBNKTR"), row->id, fields);
     } else {
         const NewEntry& e = *newEntry;
         connection.insert(QStringLiteral("CBBNKTR"),
@@ -279,7 +304,8 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
                            {QStringLiteral("CONFIRMED"), 0}});
         settleTransactionNumber(connection, account->bankLink, entry.ref);
     }
-    moveBalance(connection, account->bankLink, posted.after - posted.before);
+    if (!change.openingBalance)
+        moveBalance(connection, account->bankLink, posted.after - posted.before);
     transaction.commit();
     return posted;
 }

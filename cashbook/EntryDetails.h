@@ -43,7 +43,8 @@ struct EntryKey {
 // The entry of the company whose bank row has the link `entryLink` (bank-acctno-ref).
 std::optional<EntryKey> entryByLink(db::Connection& connection, int coyCode, const QString& entryLink);
 
-// The bank row of an entry that has none yet (one being added on the bank form).
+// The bank row of an entry that has none yet (one being added on the bank form); for an entry
+// on file, the date, narrative and department it is saved with.
 struct NewEntry {
     bool deposit = true;  // "DEP", else "WD"
     QDate date;
@@ -70,6 +71,12 @@ struct EntryChange {
     QList<qint64> lines;      // cash lines chosen into it
     QList<qint64> removed;    // lines (and the receipts behind them) taken out
     std::optional<LineEdit> edit;
+    // An entry without details turned into one with details: the search key of its single
+    // journal line (SRCHCODE) and the split key of its domestic line, deleted with the change.
+    QString replacesLine;
+    QString replacesSplit;
+    // Opening-balance mode: the lines and the bank row change, the balance does not.
+    bool openingBalance = false;
     bool isEmpty() const { return receipts.isEmpty() && lines.isEmpty() && removed.isEmpty() && !edit; }
 };
 

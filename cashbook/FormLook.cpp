@@ -1,13 +1,17 @@
 // The cash-book screens' shared look.
 #include "cashbook/FormLook.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QToolButton>
 #include <QWidget>
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace cashbook {
 
@@ -52,6 +56,32 @@ void fitLookupLabels(std::initializer_list<QLabel*> labels)
 {
     for (QLabel* label : labels)
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QToolButton* pickListButton(QWidget* parent, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(hint);
+    return b;
+}
+
+std::optional<BankAccount> steppedAccount(const QList<BankAccount>& accounts, const QString& currentLink, int step)
+{
+    if (accounts.isEmpty())
+        return std::nullopt;
+    const int last = int(accounts.size()) - 1;
+    int at = 0;
+    for (int i = 0; i <= last; ++i)
+        if (accounts[i].bankLink == currentLink)
+            at = i;
+    if (step == ui::RecordNavigator::FirstStep)
+        at = 0;
+    else if (step == ui::RecordNavigator::LastStep)
+        at = last;
+    else
+        at = std::clamp(at + step, 0, last);
+    return accounts[at];
 }
 
 } // namespace cashbook

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 
 #include <QColor>
 #include <QPushButton>
 #include <QString>
 
+#include "cashbook/BankRecords.h"
+
 class QLabel;
+class QToolButton;
 class QWidget;
 
 namespace ui {
@@ -37,6 +41,12 @@ void paintTabPage(QWidget* page);
 // Labels that show what a code stands for (a name, a description) take the room they are given:
 // the longest description never widens the screen.
 void fitLookupLabels(std::initializer_list<QLabel*> labels);
+
+// The "..." button beside a box that opens its pick list, with `hint` as its tip.
+QToolButton* pickListButton(QWidget* parent, const QString& hint);
+// The account a record navigator's step (first, prior, next, last) moves to from the account
+// whose key is `currentLink` (from the first when none of them is); nullopt when there is none.
+std::optional<BankAccount> steppedAccount(const QList<BankAccount>& accounts, const QString& currentLink, int step);
 
 // A button of `form` that runs `handler`; it never becomes the default button, so Enter in a
 // box does not press it.

@@ -5,6 +5,7 @@
 
 #include "cashbook/CashBook.h"
 #include "customers/CompanySettings.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -45,7 +46,7 @@ Payment readHeader(const db::Query& q)
     p.gst = q.asMoney(QStringLiteral("GSTAMT"));
     p.numLines = int(q.asInt(QStringLiteral("NUMLINES")));
     p.confirmed = q.asInt(QStringLiteral("CONFIRMED")) != 0;
-    p.gstCalc = q.asInt(QStringLiteral("GSTCALC")) != 0;
+    p.gstCalc = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     return p;
 }
 
@@ -552,10 +553,8 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
                                {QStringLiteral("CHQBNKCOY"), now->chqBnkCoy},
                                {QStringLiteral("CHQSUPLNK"), chequePayeeKey(newNumber, now->payeeCode(), entry.coyCode)}};
         sys::Money gst = line.gst;
-        const bool lineLocked = connection.scalar(QStringLiteral("SELECT GSTCALC FROM CBCHQDET WHERE %1 = ?").arg(db::identity()),
-                                                  {line.id})
-                                    .toInt()
-                                != 0;
+        const bool lineLocked = db::gstLockedRows(connection, QStringLiteral("CBCHQDET"),
+                                                  QStringLiteral("%1 = ?").arg(db::identity()), {line.id});
         if (payeeChanged && !lineLocked) {
             if (!hasGst)
                 gst = {};

@@ -27,6 +27,7 @@
 #include "invoicing/ClientInvoiceListForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/KeysetList.h"
@@ -497,7 +498,7 @@ void TCBClientPaytoDepositForm::showReceipt()
     PayMethodCombo->setCurrentIndex(method);
     ZeroRatedCheck->setChecked(v("ZERORATED").toInt() == 1);
     TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
-    bGSTCalc = v("GSTCALC").toInt() == 1;
+    bGSTCalc = db::gstLocked(v("GSTCALC"));
     sLookedUpInvoice = InvoiceEdit->text().trimmed();
     GstLabel->setText(bGSTCalc ? QStringLiteral("G.S.T. calculated.") : QStringLiteral("G.S.T. not calculated."));
     filling_ = false;
@@ -512,10 +513,8 @@ void TCBClientPaytoDepositForm::showReceipt()
         TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
         filling_ = false;
         // A receipt whose line a GST return counted stays.
-        bCanDelete = !cashbook::gstLocked(connection()
-                                    .scalar(QStringLiteral("SELECT GSTCALC FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
-                                            {coyText(iCoyCode), ref})
-                                    .toInt());
+        bCanDelete = !db::gstLockedRows(connection(), QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                                        {coyText(iCoyCode), ref});
     } catch (const db::Error& e) {
         filling_ = false;
         ui::refuse(e.message(), ui::MessageKind::Error);

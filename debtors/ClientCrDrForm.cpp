@@ -15,6 +15,7 @@
 
 #include "debtors/CustomerNotes.h"
 #include "debtors/ReportRows.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -311,7 +312,7 @@ void TClientCrDrForm::showNote()
         AmountEdit->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
         TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
         DescEdit->setText(q.asString(QStringLiteral("DESC")));
-        GstLabel->setText(q.asInt(QStringLiteral("GSTCALC")) != 0 ? QStringLiteral("G.S.T. calculated.")
+        GstLabel->setText(db::gstLocked(q.asInt(QStringLiteral("GSTCALC"))) ? QStringLiteral("G.S.T. calculated.")
                                                                   : QStringLiteral("G.S.T. not calculated."));
         filling_ = false;
     } catch (const db::Error& e) {

@@ -18,6 +18,7 @@
 #include "customers/ClientListForm.h"
 #include "customers/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -375,7 +376,7 @@ void TClientWriteOffsForm::EditBtnClick()
         ui::refuse(QStringLiteral("Either there are no write offs to edit or there are no billed invoices.  Click add."));
         return;
     }
-    if (WriteOffsGrid->currentValue(QStringLiteral("GSTCALC")).toInt() != 0) {
+    if (db::gstLocked(WriteOffsGrid->currentValue(QStringLiteral("GSTCALC")))) {
         ui::refuse(QStringLiteral("Cannot edit this write off.  It has been included in a G.S.T. imputation run!"));
         return;
     }
@@ -428,7 +429,7 @@ void TClientWriteOffsForm::DeleteBtnClick()
         return;
     }
     const QString counted = QStringLiteral("Cannot delete this write off. It has been included in a G.S.T. imputation run.");
-    if (WriteOffsGrid->currentValue(QStringLiteral("GSTCALC")).toInt() != 0) {
+    if (db::gstLocked(WriteOffsGrid->currentValue(QStringLiteral("GSTCALC")))) {
         ui::refuse(counted);
         return;
     }

@@ -6,6 +6,7 @@
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -35,7 +36,7 @@ StoredNote readNote(db::Connection& connection, int coyCode, qint64 id)
     n.invCodeCoy = q.asString(QStringLiteral("INVCODECOY")).trimmed();
     n.credit = q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR");
     n.amount = q.asMoney(QStringLiteral("CRDRAMOUNT"));
-    n.counted = q.asInt(QStringLiteral("GSTCALC")) != 0;
+    n.counted = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     return n;
 }
 

@@ -13,6 +13,7 @@
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -82,7 +83,7 @@ StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString
     r.gstAmt = q->asMoney(QStringLiteral("GSTAMT"));
     r.payDate = q->asDate(QStringLiteral("PAY_DATE"));
     r.deposited = q->asInt(QStringLiteral("DEPOSITED")) == 1;
-    r.counted = q->asInt(QStringLiteral("GSTCALC")) == 1;
+    r.counted = db::gstLocked(q->asInt(QStringLiteral("GSTCALC")));
     r.payMethod = q->asString(QStringLiteral("PAYMETHOD")).trimmed();
     return r;
 }
@@ -530,7 +531,7 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         // A marked line stays marked. Off the payments basis every line is marked when it is
         // recorded, so the mark alone does not say a GST return counted it: the line keeps its
         // tax only when the receipt itself is counted (or banked), as the receipt keeps its own.
-        const bool lineCounted = line->asInt(QStringLiteral("GSTCALC")) == 1;
+        const bool lineCounted = db::gstLocked(line->asInt(QStringLiteral("GSTCALC")));
         const sys::Money lineGst = line->asMoney(QStringLiteral("GSTAMT"));
         const bool lineBanked = line->asInt(QStringLiteral("HASBNKACCT")) == 1;
         line.reset();
@@ -583,7 +584,7 @@ ReceiptState receiptState(db::Connection& connection, int coyCode, const QString
     const QVariant line = connection.scalar(QStringLiteral("SELECT GSTCALC FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
                                             {coyText(coyCode), ref});
     s.lineExists = line.isValid() && !line.isNull();
-    s.lineCounted = s.lineExists && line.toInt() == 1;
+    s.lineCounted = s.lineExists && db::gstLocked(line);
     return s;
 }
 

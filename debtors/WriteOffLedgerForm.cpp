@@ -16,6 +16,7 @@
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/Receivables.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -251,7 +252,7 @@ void TWriteOffLedgerForm::showRow()
     AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
     DatePicker->setDate(v("ENT_DATE").toDate());
     DescEdit->setText(v("NARRATIVE").toString().trimmed());
-    GstLabel->setText(v("GSTCALC").toInt() == 1 ? QStringLiteral("G.S.T. imputation  has been run.")
+    GstLabel->setText(db::gstLocked(v("GSTCALC")) ? QStringLiteral("G.S.T. imputation  has been run.")
                                                 : QStringLiteral("G.S.T. imputation has not been run."));
     mode_->refresh();
 }
@@ -342,7 +343,7 @@ void TWriteOffLedgerForm::EditBtnClick()
 {
     if (!browsing() || currentId() == 0)
         return;
-    if (DBGrid1->currentValue(QStringLiteral("GSTCALC")).toInt() != 0) {
+    if (db::gstLocked(DBGrid1->currentValue(QStringLiteral("GSTCALC")))) {
         ui::refuse(QStringLiteral("Cannot edit this write off. It has been included in a G.S.T. imputation run."));
         return;
     }

@@ -9,6 +9,7 @@
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -41,7 +42,7 @@ StoredWriteOff readWriteOff(db::Connection& connection, int coyCode, qint64 id)
     w.jobNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
     w.jobLink = q.asString(QStringLiteral("CLIJOBLINK")).trimmed();
     w.amount = q.asMoney(QStringLiteral("AMOUNT"));
-    w.counted = q.asInt(QStringLiteral("GSTCALC")) != 0;
+    w.counted = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     return w;
 }
 

@@ -29,12 +29,15 @@ QList<db::Field> accountLineFields()
 const db::SchemaRegistration tables([](db::Schema& s) {
     s.add({.name = "CBGST", .fileName = "CBGst.DBF",
            .fields = {{"LINKCODE", Text, 9}, {"COYNO", Integer}, {"BRANCH", Integer},
-                      {"GSTBEGDATE", Date}, {"GSTENDDATE", Date}, {"INCOME", Double},
-                      {"ZERORATED", Double}, {"TOTSALES", Double}, {"INCOMEGST", Double},
-                      {"SALEADJGST", Double}, {"GSTCOLLECT", Double}, {"PUREXP", Double},
-                      {"EXPGST", Double}, {"CREDADJ", Double}, {"GSTCREDIT", Double},
-                      {"GSTAMOUNT", Double}, {"REFUND", Integer}, {"CURRYEAR", Text, 11},
-                      {"PERIOD", Double}, {"ELINKREFNO", Text, 30}},
+                      {"GSTBEGDATE", Date}, {"GSTENDDATE", Date}, {"INCOME", db::Money},
+                      {"ZERORATED", db::Money}, {"TOTSALES", db::Money}, {"INCOMEGST", db::Money},
+                      {"SALEADJGST", db::Money}, {"GSTCOLLECT", db::Money}, {"PUREXP", db::Money},
+                      {"EXPGST", db::Money}, {"CREDADJ", db::Money}, {"GSTCREDIT", db::Money},
+                      {"GSTAMOUNT", db::Money}, {"REFUND", Integer}, {"CURRYEAR", Text, 11},
+                      {"PERIOD", Double}, {"ELINKREFNO", Text, 30},
+                      // The basis, period length and rate the return was worked out with, so
+                      // that a reprint says what the return said; empty on older returns.
+                      {"GSTTYPE", Text, 1}, {"GSTPERIOD", Integer}, {"GSTPERCENT", Double}},
            .tags = {{"BRANCH"}, {"COYNO"}, {"CURRYEAR"}, {"LINKCODE"}}});
 
     s.add({.name = "CBRPTHDR", .fileName = "CBRptHdr.dbf",

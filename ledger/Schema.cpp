@@ -7,6 +7,7 @@ namespace {
 using db::Date;
 using db::Double;
 using db::Integer;
+using db::Money;
 using db::Numeric;
 using db::Text;
 
@@ -44,18 +45,18 @@ const db::SchemaRegistration tables([](db::Schema& s) {
 
     s.add({.name = "DEPDETAILS", .fileName = "DepDetails.DBF",
            .fields = {{"COYCODE", Integer}, {"LINKCODE", Text, 10}, {"DEPLINK", Text, 40},
-                      {"SRCHCODE", Text, 40}, {"PER_BEG", Date}, {"PER_END", Date},
-                      {"DEP_AMOUNT", Double}, {"CUR_VALUE", Double}, {"RES_VALUE", Double}},
+                      {"SRCHCODE", Text, 50}, {"PER_BEG", Date}, {"PER_END", Date},
+                      {"DEP_AMOUNT", Money}, {"CUR_VALUE", Money}, {"RES_VALUE", Double}},
            .tags = {{"COYCODE"}, {"SRCHCODE"}}});
 
     s.add({.name = "DEPITEM", .fileName = "DepItem.DBF",
            .fields = {{"COYCODE", Integer}, {"LINKCODE", Text, 10}, {"DEPCODE", Text, 25},
                       {"SRCHCODE", Text, 50}, {"PUR_DATE", Date}, {"DIS_DATE", Date},
-                      {"PUR_PRICE", Double}, {"DIS_PRICE", Double}, {"MATCODE", Text, 25},
+                      {"PUR_PRICE", Money}, {"DIS_PRICE", Money}, {"MATCODE", Text, 25},
                       {"CAPCODE", Text, 25}, {"ITEMCODE", Text, 40}, {"DEPMETHOD", Text, 2},
                       {"PER_DEP", Double}, {"DEP_RATE", Double}, {"ITEMDESC", Text, 200},
-                      {"DOM_PER", Double}, {"DISPOSED", Integer}, {"CUR_VALUE", Double},
-                      {"ASSETPOOL", Text, 25}, {"POOLED", Integer}, {"GLDISPOSAL", Double}},
+                      {"DOM_PER", Double}, {"DISPOSED", Integer}, {"CUR_VALUE", Money},
+                      {"ASSETPOOL", Text, 25}, {"POOLED", Integer}, {"GLDISPOSAL", Money}},
            .tags = {{"COYCODE"}, {"SRCHCODE"}, {"ASSETPOOL"}}});
 
     s.add({.name = "DEPPOOL", .fileName = "DepPool.dbf",
@@ -65,7 +66,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .tags = {{"COYCODE"}, {"POOLCODE"}}});
 
     s.add({.name = "DEPYRS", .fileName = "DepYrs.DBF",
-           .fields = {{"COYCODE", Numeric, 10, 0}, {"DEPYEAR", Text, 9}, {"TOTDEP", Double}},
+           .fields = {{"COYCODE", Numeric, 10, 0}, {"DEPYEAR", Text, 9}, {"TOTDEP", Money}},
            .tags = {{"COYCODE"}}});
 
     s.add({.name = "CBBUDCNTR", .fileName = "CBBudCntr.dbf",
@@ -73,12 +74,12 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"LINKCODE", Text, 10}, {"COYCODE", Text, 3}, {"ACCTCODE", Text, 15},
                       {"FULLCODE", Text, 20}, {"CURRYR", Numeric, 1, 0}, {"DESCR", Text, 250},
                       {"STATUS", Text, 1}, {"BUDG_YR", Text, 10}, {"BUD_START", Date},
-                      {"BUD_FIN", Date}, {"BUSAMOUNT", Numeric, 9, 2}, {"TOTAMOUNT", Numeric, 9, 2},
+                      {"BUD_FIN", Date}, {"BUSAMOUNT", db::Money}, {"TOTAMOUNT", db::Money},
                       {"BCRITERIA1", Text, 2}, {"BCRITERIA2", Text, 2}, {"BCRITERIA3", Text, 2},
                       {"BCRITERIA4", Text, 2}, {"BCRITERIA5", Text, 2}, {"BCRITERIA6", Text, 2},
                       {"PERCENT1", Numeric, 10, 2}, {"PER1START", Date}, {"PER1END", Date},
                       {"PERCENT2", Numeric, 10, 2}, {"PER2START", Date}, {"PER2END", Date},
-                      {"MINMAX", Numeric, 1, 0}, {"PERIODBRK", Text, 1}},
+                      {"MINMAX", Numeric, 1, 0}, {"PERIODBRK", Text, 2}},
            .tags = {{"ACCTCODE"}, {"BUDGCODE"}, {"BUDGCOY"}, {"BUDGLINK"}, {"COYCODE"},
                     {"FULLCODE"}, {"LINKCODE"}}});
 
@@ -86,8 +87,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"BUDGCODE", Text, 10}, {"BUDGLINK", Text, 22}, {"LINKCODE", Text, 10},
                       {"COYCODE", Text, 3}, {"ACCTCODE", Text, 15}, {"FULLCODE", Text, 20},
                       {"BMONTH", Integer}, {"PERIOD_BEG", Date}, {"PERIOD_END", Date},
-                      {"BAMOUNT", Double}, {"TAMOUNT", Double}, {"DAMOUNT", Double},
-                      {"EXP_MAX", Double}, {"EXP_MIN", Double}},
+                      {"BAMOUNT", db::Money}, {"TAMOUNT", db::Money}, {"DAMOUNT", db::Money},
+                      {"EXP_MAX", db::Money}, {"EXP_MIN", db::Money}},
            .tags = {{"ACCTCODE"}, {"BUDGCODE"}, {"BUDGLINK"}, {"COYCODE"}, {"FULLCODE"},
                     {"LINKCODE"}}});
 });

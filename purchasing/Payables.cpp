@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "customers/CompanySettings.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -138,7 +139,7 @@ Charge chargeFrom(const db::Query& q)
     c.credits = q.asMoney(QStringLiteral("TOTCREDIT"));
     c.debits = q.asMoney(QStringLiteral("TOTDEBIT"));
     c.paid = q.asMoney(QStringLiteral("AMTPAID"));
-    c.locked = q.asInt(QStringLiteral("GSTCALC")) != 0;
+    c.locked = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     c.hasGst = q.asInt(QStringLiteral("HASGST")) != 0;
     return c;
 }
@@ -257,7 +258,7 @@ std::optional<StoredNote> readNote(db::Connection& connection, qint64 id)
     note.chargeKey = q.asString(QStringLiteral("INVCODECOY")).trimmed();
     note.credit = q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR");
     note.amount = q.asMoney(QStringLiteral("CRDRAMOUNT"));
-    note.counted = q.asInt(QStringLiteral("GSTCALC")) != 0;
+    note.counted = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     return note;
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -384,7 +385,7 @@ void TSuppChargeCrDrForm::showNote()
         DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
         TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
         DescEdit->setText(q.asString(QStringLiteral("DESC")));
-        GstLabel->setText(q.asInt(QStringLiteral("GSTCALC")) == 1 ? kGstCalculated : kGstNotCalculated);
+        GstLabel->setText(db::gstLocked(q.asInt(QStringLiteral("GSTCALC"))) ? kGstCalculated : kGstNotCalculated);
         filling_ = false;
     } catch (const db::Error& e) {
         filling_ = false;

@@ -11,7 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "cashbook/CBBankTranForm.h"
 #include "cashbook/ChqEntryForm.h"
+#include "cashbook/RecTransForm.h"
+#include "customers/CompanySettings.h"
+#include "finreports/GSTCalcForm.h"
 #include "maintenance/CBArchiveForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -85,12 +89,12 @@ void TCBCoyOpsForm::buildLayout()
         {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
         {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, &F::SupplierOperationsBtnClick},
-        {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
+        {"Recurring transactions", &F::RecurringTransactionsBtn, &F::RecurringTransactionsBtnClick},
         {"Pay suppliers", &F::PaySuppliersBtn, &F::PaySuppliersBtnClick},
-        {"Bank transactions", &F::BankTransactionsBtn, nullptr},
+        {"Bank transactions", &F::BankTransactionsBtn, &F::BankTransactionsBtnClick},
         {"Balance  sheet", &F::BalanceSheetBtn, nullptr},
         {"Financial reports", &F::FinancialReportsBtn, nullptr},
-        {"G.S.T. returns", &F::GSTReturnsBtn, nullptr},
+        {"G.S.T. returns", &F::GSTReturnsBtn, &F::GSTReturnsBtnClick},
         {"Utilities (backup / restore)", &F::UtilitiesBtn, nullptr},
         {"Maintain jobs", &F::MaintainJobsBtn, &F::MaintainJobsBtnClick},
         {"Jobs Control", &F::JobsControlBtn, &F::JobsControlBtnClick},
@@ -299,6 +303,29 @@ void TCBCoyOpsForm::PaySuppliersBtnClick()
     cashbook::TChqEntryForm form(this);
     form.sActCoy = QString::number(iCoyCode);
     form.bExportTotal = false;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::BankTransactionsBtnClick()
+{
+    cashbook::TCBBankTranForm form(this);
+    form.sActCoy = QString::number(iCoyCode);
+    form.bLinkActive = true;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::RecurringTransactionsBtnClick()
+{
+    cashbook::TRecTransForm form(this);
+    form.sCoyCode = QString::number(iCoyCode);
+    form.sCoyName = customers::companySettings(connection(), iCoyCode).name;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::GSTReturnsBtnClick()
+{
+    finreports::TGSTCalcForm form(this);
+    form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }
 

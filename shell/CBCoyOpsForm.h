@@ -54,6 +54,9 @@ public:
     void EFTPOSPaymentsBtnClick();
     void InvoicePaymentsBtnClick();
     void PaySuppliersBtnClick();
+    void BankTransactionsBtnClick();
+    void GSTReturnsBtnClick();
+    void RecurringTransactionsBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();
     void JobQuotesBtnClick();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
+#include "ledger/BudgetsCalcForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -179,8 +180,6 @@ void TCBValidationForm::buildLayout()
     outer->addLayout(buttons);
     BudgetsBtn->setAutoDefault(false);
     AuditBtn->setAutoDefault(false);
-    // Budget set-up belongs to the journals area, which this program does not have yet.
-    BudgetsBtn->setEnabled(false);
 
     record_ = std::make_unique<ui::RecordMode>(this);
     record_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
@@ -189,6 +188,7 @@ void TCBValidationForm::buildLayout()
         return s == ui::RecordMode::Edit || (s == ui::RecordMode::Add && codeAccepted_);
     });
     record_->setRule(AuditBtn, [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; });
+    record_->setRule(BudgetsBtn, [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; });
     record_->addBrowseWidget(DeptNavigator);
     for (QLineEdit* box : departmentBoxes())
         if (box != DeptCodeEdit)
@@ -211,6 +211,7 @@ void TCBValidationForm::buildLayout()
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
     connect(AuditBtn, &QPushButton::clicked, this, [this] { AuditBtnClick(); });
+    connect(BudgetsBtn, &QPushButton::clicked, this, [this] { BudgetsBtnClick(); });
     connect(DeptCodeEdit, &QLineEdit::textChanged, this, [this] { DeptCodeChange(); });
     connect(ManLNameEdit, &QLineEdit::editingFinished, this, [this] { ManLNameExit(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
@@ -491,6 +492,15 @@ void TCBValidationForm::AuditBtnClick()
     TAcctAudRptForm audit;
     audit.iCoyCode = iCoyCode;
     audit.Preview(this);
+}
+
+void TCBValidationForm::BudgetsBtnClick()
+{
+    if (!hasConnection())
+        return;
+    ledger::TBudgetsCalcForm budgets(this);
+    budgets.iCoyCode = iCoyCode;
+    ui::showModal(budgets);
 }
 
 void TCBValidationForm::TitleClick(int column)

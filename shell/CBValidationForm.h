@@ -56,6 +56,7 @@ public:
     void CancelBtnClick();
     void DeleteBtnClick();
     void AuditBtnClick();
+    void BudgetsBtnClick();
     void DeptCodeChange();
     void ManLNameExit();
     void TitleClick(int column);

@@ -1,5 +1,7 @@
 // The grid over a query or a table.
 #include "platform/ui/DataGrid.h"
+
+#include <QFont>
 #include "platform/system/Display.h"
 
 #include <algorithm>
@@ -64,6 +66,7 @@ public:
     static constexpr int kMaxWindow = 5 * kBatch;
 
     QList<GridColumn> columns;
+    int boldTitle = -1;
     std::function<std::optional<QColor>(const QVariantMap&)> rowColour;
 
     db::Query* query = nullptr;
@@ -277,7 +280,9 @@ public:
             if (column.decimals >= 0 && v.isValid() && !v.isNull() && v.typeId() != QMetaType::QString)
                 return sys::numberText(v.toDouble(), column.decimals);
             if (v.typeId() == QMetaType::QDate)
-                return v.toDate().isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+                return v.toDate().isNull()
+                    ? QString()
+                    : v.toDate().toString(column.dateFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy") : column.dateFormat);
             return v;
         }
         case Qt::TextAlignmentRole:
@@ -297,6 +302,11 @@ public:
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns.size())
             return columns[section].title;
+        if (orientation == Qt::Horizontal && role == Qt::FontRole && section == boldTitle) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
@@ -738,6 +748,12 @@ void DataGrid::setTitleClicked(std::function<void(int column)> clicked)
     header->setSortIndicatorShown(false);
     header->setCursor(Qt::PointingHandCursor);
     connect(header, &QHeaderView::sectionClicked, this, std::move(clicked));
+}
+
+void DataGrid::setBoldTitle(int column)
+{
+    d->model.boldTitle = column;
+    emit d->model.headerDataChanged(Qt::Horizontal, 0, std::max(0, int(d->model.columns.size()) - 1));
 }
 
 void DataGrid::sortByColumn(int column, Qt::SortOrder order)

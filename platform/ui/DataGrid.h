@@ -51,6 +51,7 @@ struct GridColumn {
     int minWidth = 0;  // 0: the column keeps its width; otherwise it takes a share of the spare width
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int decimals = -1;  // numbers shown with this many decimals ("0.00" is 2); -1: as stored
+    QString dateFormat;  // dates shown in this Qt pattern ("dd MMMM yyyy"); empty: dd/MM/yyyy
 
     // An amount: two decimals, right-aligned, the digits every screen and print shows.
     static GridColumn money(const QString& field, const QString& title, int width = 80, int minWidth = 0)
@@ -109,6 +110,8 @@ public:
     // For lists whose order is read from the database: a clicked title no longer sorts the
     // rows; `clicked` receives the column instead.
     void setTitleClicked(std::function<void(int column)> clicked);
+    // Draws the title of `column` in bold (the column a list is sorted by); -1: none.
+    void setBoldTitle(int column);
 
     // Applies the fitting rule to the current width.
     void fitColumns();

@@ -170,7 +170,8 @@ int showModal(QDialog& child)
     const int result = Dialogs::instance().execModal(child);
     for (QWidget* w = opener; w; w = w->parentWidget()) {
         if (auto* form = dynamic_cast<Form*>(w)) {
-            form->runActivate();
+            if (form->activation() == Activation::ModalReturn)
+                form->runActivate();
             break;
         }
     }

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -77,6 +79,71 @@ QString helpTopic(const QString& helpFile, int context)
     return {};
 }
 
+// Follows which window of the program has the focus, so that a form that asks to be activated
+// when it gets the focus back from a non-modal window (a report preview) can tell that from a
+// modal child, a pick list or a message box closing. Pop-ups (a list's drop-down, a calendar)
+// and the moments when no window of the program has the focus are passed over.
+class FocusFollower : public QObject {
+public:
+    static void start()
+    {
+        static FocusFollower* follower = nullptr;
+        if (!follower && qApp) {
+            follower = new FocusFollower(qApp);
+            connect(qApp, &QGuiApplication::focusWindowChanged, follower, &FocusFollower::changed);
+            follower->changed(QGuiApplication::focusWindow());
+        }
+    }
+
+private:
+    using QObject::QObject;
+
+    static bool modal(QWindow* window)
+    {
+        if (window->modality() != Qt::NonModal)
+            return true;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == window)
+                return top->isModal();
+        }
+        return false;
+    }
+
+    static Form* formOf(QWindow* window)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == window)
+                return dynamic_cast<Form*>(top);
+        }
+        return nullptr;
+    }
+
+    void changed(QWindow* window)
+    {
+        if (!window || window->type() == Qt::Popup || window->type() == Qt::ToolTip || window == current_)
+            return;
+        // The window that had the focus may be gone by now (a preview deletes itself).
+        const bool cameFromWindow = haveCurrent_ && !currentModal_;
+        current_ = window;
+        haveCurrent_ = true;
+        currentModal_ = modal(window);
+        Form* form = formOf(window);
+        if (!form)
+            return;
+        // The first focus of a form follows its first show, which activates it already.
+        const bool returning = form->property(focusedBeforeProperty).toBool();
+        form->setProperty(focusedBeforeProperty, true);
+        if (returning && cameFromWindow && form->activation() == Activation::WindowReturn && form->hasBeenShown()
+            && form->isVisible())
+            form->runActivate();
+    }
+
+    static constexpr const char* focusedBeforeProperty = "ui_focusedBefore";
+    QPointer<QWindow> current_;
+    bool haveCurrent_ = false;
+    bool currentModal_ = false;
+};
+
 } // namespace
 
 QString noHelpText()
@@ -90,6 +157,7 @@ Form::Form(QWidget* parent, const QString& section, Placement placement)
     , placement_(section.isEmpty() ? Placement::None : placement)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    FocusFollower::start();
 }
 
 Form::~Form() = default;

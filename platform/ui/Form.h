@@ -1,5 +1,6 @@
 // The base of every form: a QDialog with the system's life cycle (construction is FormCreate,
-// then FormShow, FormActivate on the first show and again whenever a modal child closes,
+// then FormShow, FormActivate on the first show and again whenever a modal child closes, or,
+// for the forms that ask, whenever the form regains the focus from a non-modal window),
 // FormCloseQuery/FormClose with the refusal while a record is being edited), the window
 // placement in ZRCCash.ini, F1 help by context, the shared function keys, Escape as the way
 // out, the sky-blue focused edit box that selects what it holds on entry, date boxes that take
@@ -28,6 +29,14 @@ inline const QColor ThistleColour(216, 191, 216);
 inline const QColor MoneyGreenColour(192, 220, 192);
 // The focused edit box.
 inline const QColor FocusedEditColour(166, 202, 240);
+
+// When FormActivate runs again after the first show.
+enum class Activation {
+    ModalReturn,   // whenever a modal child opened by ui::showModal closes (the default)
+    WindowReturn,  // whenever the form regains the focus from another non-modal window of the
+                   // program (a report preview); a modal child, a pick list or a message box
+                   // closing gives the focus back without a new activation
+};
 
 // What a form keeps in its section of ZRCCash.ini.
 enum class Placement {
@@ -63,6 +72,9 @@ public:
     void runActivate();
     bool runClose();
     bool hasBeenShown() const { return shown_; }
+
+    void setActivation(Activation mode) { activation_ = mode; }
+    Activation activation() const { return activation_; }
 
     // Placement in ZRCCash.ini (sys::cashIniPath()): the client area's position and size, kept
     // on the screen. Reading uses the form's current placement and state as defaults for
@@ -128,6 +140,7 @@ private:
     QString helpFile_;
     bool shown_ = false;
     bool closing_ = false;
+    Activation activation_ = Activation::ModalReturn;
     struct FunctionKeyButton {
         QPointer<QAbstractButton> button;
         std::function<bool()> holdsFocus;

@@ -57,7 +57,7 @@ TEST_F(BankMaintenance, ANewAccountWithTheDefaultBoxes)
     auto f = open();
     EXPECT_EQ(f->windowTitle(), "Maintain Bank");
     EXPECT_EQ(f->StatusPanel1->text(), "Browsing.");
-    EXPECT_FALSE(f->PageControl->isTabEnabled(TBankMainForm::OpeningTab));
+    EXPECT_TRUE(f->PageControl->isTabEnabled(TBankMainForm::OpeningTab));
     EXPECT_FALSE(f->PageControl->isTabEnabled(TBankMainForm::RecurringTab));
     newAccount(*f, "020100", " 7654321-01 ");
     EXPECT_EQ(f->StatusPanel1->text(), "Adding Bank account(s).");

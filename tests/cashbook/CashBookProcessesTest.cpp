@@ -1,6 +1,6 @@
-// Two workstations on one data folder, and workstations killed half-way: receipt numbers are
-// never taken twice, a receipt is deposited into one deposit only, and a receipt, a deposit or a
-// removal leaves all of its rows or none.
+// Two workstations on one data folder, and workstations killed half-way: receipt and bank entry
+// numbers are never taken twice, a receipt is deposited into one deposit only, and a receipt, a
+// deposit, a removal or a transfer leaves all of its rows or none.
 //
 // The workstations are workers/CashBookWorkers.cpp.
 #include <QProcess>
@@ -51,6 +51,40 @@ protected:
     }
     // Every bank row amounts to its lines, the balance moved by exactly the bank rows, and a
     // receipt is deposited exactly when its line is banked, in the same deposit.
+    static inline const QString kSavings = QStringLiteral("1-020100-555-01");
+    void addSavings()
+    {
+        ASSERT_EQ(cashbook::addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = "555-01",
+                                                            .description = "Savings", .lastRef = "41"})
+                      .result,
+                  cashbook::AccountSave::Saved);
+        connection->exec("UPDATE CBBNKACT SET CURRBAL = 500 WHERE BANKLINK = ?", {kSavings});
+    }
+    void expectBankEntriesWhole()
+    {
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT DISTINCT BANKLINK, TRANNUM FROM CBBNKTR) D").toInt(), count("CBBNKTR"));
+        QSet<QString> sent;
+        QSet<QString> received;
+        db::Query q(*connection);
+        q.setSql("SELECT TRANNUM, DESTACCT, SOURCEACCT, TRANREF FROM CBBNKTR WHERE TRANTYPE = 'TR'");
+        q.open();
+        for (; !q.eof(); q.next()) {
+            if (!q.asString("DESTACCT").trimmed().isEmpty())
+                sent << QString::number(qint64(q.asDouble("TRANNUM"))) + "-" + q.asString("DESTACCT").trimmed();
+            else
+                received << q.asString("TRANREF").trimmed();
+        }
+        q.close();
+        EXPECT_EQ(sent, received);
+        for (const auto& [link, start] : {std::pair{kAccount, 1000.00}, std::pair{kSavings, 500.00}}) {
+            EXPECT_NEAR(number("SELECT CURRBAL FROM CBBNKACT WHERE BANKLINK = ?", {link}),
+                        start + number("SELECT COALESCE(SUM(AMOUNT), 0) FROM CBBNKTR WHERE BANKLINK = ?", {link}), 0.001)
+                << link.toStdString();
+            EXPECT_GE(number("SELECT LASTREFNO FROM CBBNKACT WHERE BANKLINK = ?", {link}),
+                      number("SELECT COALESCE(MAX(TRANNUM), 0) FROM CBBNKTR WHERE BANKLINK = ?", {link}));
+        }
+        EXPECT_EQ(count("CBACTTR", "REASON = 'DEP'"), count("CBBNKTR", "TRANTYPE = 'DEP'"));
+    }
     void expectDepositsWhole()
     {
         EXPECT_EQ(count("CBBNKTR B", "ABS(B.AMOUNT - (SELECT COALESCE(SUM(L.AMOUNT), 0) FROM CBACTTR L "
@@ -183,6 +217,33 @@ TEST_F(CashBookProcesses, APaymentLineSaveKilledHalfWayLeavesAllOrNothing)
     EXPECT_NEAR(balance(), 1000.00 - lines, 0.001);
     EXPECT_EQ(count("CBACTTR", "REASON = 'CHQ'"), count("CBCHQDET"));
     EXPECT_EQ(number("SELECT NUMLINES FROM CBCHHDR"), count("CBCHQDET"));
+}
+
+// Two workstations adding deposits and transfers on the same two accounts, each sending from
+// its own: no number is taken twice on an account, every transfer has its receiving row, and
+// each balance moves by exactly its rows.
+TEST_F(CashBookProcesses, TwoWorkstationsAddingEntriesAndTransfersOnTwoAccounts)
+{
+    addSavings();
+    auto a = start("bankEntries", {"1234567-00", "555-01", "20"});
+    auto b = start("bankEntries", {"555-01", "1234567-00", "20"});
+    for (QProcess* p : {a.get(), b.get()}) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(count("CBBNKTR"), 60);  // 20 deposits, 20 transfers of two rows
+    expectBankEntriesWhole();
+}
+
+TEST_F(CashBookProcesses, AWorkstationKilledWhileAddingTransfersLeavesEachWhole)
+{
+    addSavings();
+    for (int round = 0; round < 2; ++round) {
+        auto worker = start("bankEntries", {"1234567-00", "555-01", "0"});
+        killAfter(*worker, "ENTRY", 5 + 4 * round);
+    }
+    EXPECT_GE(count("CBBNKTR"), 14);
+    expectBankEntriesWhole();
 }
 
 } // namespace

@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "cashbook/AcctSelForm.h"
 #include "cashbook/BankMainForm.h"
 #include "cashbook/BankVuForm.h"
+#include "cashbook/CBBankTranForm.h"
 #include "cashbook/CBCshEditForm.h"
 #include "cashbook/CBCshTrnForm.h"
 #include "cashbook/DepositDetailsForm.h"
 #include "debtors/CBClientPaytoDepositForm.h"
+#include "platform/ui/Controls.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -97,6 +100,33 @@ TEST_F(ScreensFit, EachScreenFitsWithTheLongestTexts)
     editor.EditBtnClick();
     check(editor, "line-editor.png");
     editor.CancelBtnClick();
+
+    banks.bLinkActive = true;
+    banks.PageControl->setCurrentIndex(cashbook::TBankMainForm::OpeningTab);
+    check(banks, "bank-maintenance-opening.png");
+
+    for (const bool opening : {false, true}) {
+        cashbook::TCBBankTranForm bank;
+        bank.sActCoy = "1";
+        bank.bExportTotal = opening;
+        if (opening) {
+            bank.BankCodeEdit->setText("020100");
+            bank.AcctNoEdit->setText(QString(18, '9'));
+        }
+        bank.runShow();
+        bank.AddBtnClick();
+        if (!opening)
+            bank.TransferRadio->click();
+        bank.PurposeEdit->setText("420");
+        check(bank, opening ? "bank-transactions-opening.png" : "bank-transactions.png");
+        bank.CancelBtnClick();
+        if (!opening) {
+            bank.AddBtnClick();
+            bank.PurposeEdit->setText("420");
+            check(bank, "bank-transactions-deposit.png");
+            bank.CancelBtnClick();
+        }
+    }
 
     cashbook::TAcctSelForm accounts;
     accounts.sCoyCode = "1";

@@ -3,8 +3,11 @@
 
 #include <QDate>
 
+#include "cashbook/BankPosting.h"
+#include "cashbook/CashBook.h"
 #include "cashbook/EntryDetails.h"
 #include "cashbook/PaymentPosting.h"
+#include "cashbook/RecurringRun.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -158,4 +161,60 @@ ZRC_TEST_WORKER(paymentLines)
         std::fflush(stdout);
     }
     return 0;
+}
+
+// bankEntries FOLDER ACCTNO OTHER COUNT: on account 020100-ACCTNO, adds COUNT entries of 1.00 by
+// turns a deposit and a transfer to 020100-OTHER (0: until killed), each number taken as the bank
+// transactions screen takes it, printing "ENTRY n" with each number.
+ZRC_TEST_WORKER(bankEntries)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const QString account = cashbook::accountKey(1, "020100", arguments.at(1));
+    const int count = arguments.at(3).toInt();
+    for (int i = 0; count == 0 || i < count; ++i) {
+        const qint64 ref = retried([&] {
+            db::Transaction transaction(*connection);
+            const qint64 taken = cashbook::takeTransactionNumber(*connection, account);
+            transaction.commit();
+            return taken;
+        });
+        cashbook::BankEntry e;
+        e.type = i % 2 == 0 ? cashbook::BankEntryType::Deposit : cashbook::BankEntryType::Transfer;
+        e.ref = ref;
+        e.date = QDate(2028, 2, 29);
+        e.purpose = e.type == cashbook::BankEntryType::Deposit ? "400" : "";
+        e.amount = sys::Money::whole(1);
+        e.narrative = "Entry";
+        e.source = "Misc";
+        e.destBank = "020100";
+        e.destAcct = arguments.at(2);
+        const auto saved = retried([&] {
+            return cashbook::saveBankEntry(*connection, 1, account, e, std::nullopt, {.overdraftAccepted = true});
+        });
+        if (saved.result != cashbook::BankPosting::Saved)
+            return 1;
+        std::printf("ENTRY %lld\n", static_cast<long long>(ref));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// recurring FOLDER TODAY: runs company 1's recurring entries due on TODAY (yyyy-MM-dd) one at a
+// time as the run form lists them, until none is due, printing "RUN date" for each posting and
+// "NOTDUE date" when another workstation ran the entry first.
+ZRC_TEST_WORKER(recurring)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const QDate today = QDate::fromString(arguments.at(1), Qt::ISODate);
+    for (;;) {
+        const auto due = cashbook::dueRecurring(*connection, 1, today);
+        if (due.empty())
+            return 0;
+        const auto run = retried([&] {
+            return cashbook::runRecurring(*connection, 1, due.front().tranLink, due.front().nextRun);
+        });
+        std::printf("%s %s\n", run.result == cashbook::RecurringRunResult::Posted ? "RUN" : "NOTDUE",
+                    qPrintable(due.front().nextRun.toString(Qt::ISODate)));
+        std::fflush(stdout);
+    }
 }

@@ -62,6 +62,59 @@ TEST_F(FormTest, LifeCycleRunsShowActivateAndActivatesAgainWhenAModalChildCloses
     EXPECT_EQ(form.events.last(), QStringLiteral("close"));
 }
 
+// Focus moves to `window`, as a click on it does.
+void focusOn(QWidget* window)
+{
+    window->activateWindow();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST_F(FormTest, AFormMayAskToBeActivatedWhenItComesBackFromAnotherWindowInstead)
+{
+    struct Case {
+        ui::Activation mode;
+        QStringList afterModalChild;
+        QStringList afterOtherWindow;
+    };
+    const Case cases[] = {
+        // The default: a modal child closing activates; another window does not.
+        {ui::Activation::ModalReturn, {"show", "activate", "activate"}, {"show", "activate", "activate"}},
+        // Coming back from a non-modal window (a preview) activates; a modal child, a message box
+        // or a modal window closing does not.
+        {ui::Activation::WindowReturn, {"show", "activate"}, {"show", "activate", "activate"}},
+    };
+    for (const Case& c : cases) {
+        RecordingForm form;
+        form.setActivation(c.mode);
+        form.show();
+        focusOn(&form);
+        EXPECT_EQ(form.events, (QStringList{"show", "activate"}));
+
+        RecordingForm child(&form, QStringLiteral("ChildForm"));
+        dialogs.onForm<RecordingForm>([](RecordingForm&) { return int(QDialog::Accepted); });
+        ui::showModal(child);
+        ui::showMessage(QStringLiteral("Saved."));
+        EXPECT_EQ(form.events, c.afterModalChild);
+
+        QDialog modalWindow(&form);
+        modalWindow.setModal(true);
+        modalWindow.show();
+        focusOn(&modalWindow);
+        modalWindow.hide();
+        focusOn(&form);
+        EXPECT_EQ(form.events, c.afterModalChild);
+
+        QWidget preview(&form, Qt::Window);
+        preview.show();
+        focusOn(&preview);
+        preview.close();
+        focusOn(&form);
+        EXPECT_EQ(form.events, c.afterOtherWindow);
+        form.runClose();
+    }
+}
+
 TEST_F(FormTest, ClosingWhileEditingIsRefusedWithTheFormsWarning)
 {
     RecordingForm form;

@@ -1,0 +1,467 @@
+// The GST return: selections, boxes, next period, finalising and the audit sections.
+#include "finreports/GstReturn.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/system/Display.h"
+
+namespace finreports {
+
+namespace {
+
+// A selection as SQL: the rows (FROM and WHERE with :coy, :start and :end) and the columns of
+// its two sums and of the audit lists.
+struct SelectionSql {
+    QString rows;
+    QString code, description, date, amount, gst;
+};
+
+QString notEmpty(const QString& field)
+{
+    return QStringLiteral("TRIM(COALESCE(%1, '')) <> ''").arg(field);
+}
+
+QString open(const QString& alias = {})
+{
+    return QStringLiteral("COALESCE(%1GSTCALC, 0) = 0").arg(alias);
+}
+
+SelectionSql cashSelection(const QString& typeCode, const QString& allocation, const QString& lineConditions)
+{
+    return {QStringLiteral("FROM CBACTTR L JOIN CBACCDET A ON A.COYCODE = L.COYCODE AND A.ACCTCODE = L.ACCTCODE "
+                           "WHERE L.COYCODE = :coy AND A.GSTAPPLIES = 1 AND L.TRANDATE >= :start AND L.TRANDATE <= :end "
+                           "AND A.TYPECODE = '%1' AND %2 AND %3")
+                .arg(typeCode, allocation, lineConditions),
+            QStringLiteral("L.ACCTCODE"), QStringLiteral("L.DESC"), QStringLiteral("L.TRANDATE"),
+            QStringLiteral("L.BUSAMT"), QStringLiteral("L.GSTAMT")};
+}
+
+SelectionSql noteSelection(const QString& party, const QString& crdr)
+{
+    return {QStringLiteral("FROM CBNOTES WHERE COYCODE = :coy AND CRDR_DATE >= :start AND CRDR_DATE <= :end "
+                           "AND %1 AND %2 AND CRDR = '%3'")
+                .arg(open(), notEmpty(party), crdr),
+            QStringLiteral("INVCODLINE"), QStringLiteral("DESC"), QStringLiteral("CRDR_DATE"),
+            QStringLiteral("CRDRAMOUNT"), QStringLiteral("GSTAMT")};
+}
+
+SelectionSql selectionSql(GstSelection selection)
+{
+    const QString wholly = QStringLiteral("COALESCE(A.ALLOCPER, 0) = 0");
+    const QString partly = QStringLiteral("COALESCE(A.ALLOCPER, 0) <> 0 AND COALESCE(A.ALLOCPER, 0) <> 100");
+    const QString invoices = QStringLiteral("FROM CBINVOICE WHERE COYCODE = :coy AND INVDATE >= :start "
+                                            "AND INVDATE <= :end AND ") + open();
+    const QString charges = QStringLiteral("FROM CREDITORS WHERE COYCODE = :coy AND ENTRYDATE >= :start "
+                                           "AND ENTRYDATE <= :end AND %1 AND HASGST = 1 AND ").arg(open());
+    switch (selection) {
+    case GstSelection::CashIncome:
+        return cashSelection(QStringLiteral("INC"), wholly, QStringLiteral("COALESCE(L.HASGST, 0) <> 0"));
+    case GstSelection::ZeroRatedCashIncome:
+        return cashSelection(QStringLiteral("INC"), wholly, QStringLiteral("COALESCE(L.HASGST, 0) <> 0 AND L.ZERORATED = 1"));
+    case GstSelection::CashExpenses:
+        return cashSelection(QStringLiteral("EXP"), wholly,
+                             QStringLiteral("COALESCE(L.HASGST, 0) <> 0 AND COALESCE(L.ZERORATED, 0) = 0 AND ") + open("L."));
+    case GstSelection::PrivateUseAdjustments:
+        return cashSelection(QStringLiteral("EXP"), partly, QStringLiteral("COALESCE(L.ZERORATED, 0) = 0 AND ") + open("L."));
+    case GstSelection::CustomerInvoices:
+        return {invoices, QStringLiteral("INVOICENO"), QStringLiteral("DESC"), QStringLiteral("INVDATE"),
+                QStringLiteral("INVAMOUNT"), QStringLiteral("INVGST")};
+    case GstSelection::ZeroRatedInvoices:
+        return {invoices + QStringLiteral(" AND ZERORATED = 1"), QStringLiteral("INVOICENO"), QStringLiteral("DESC"),
+                QStringLiteral("INVDATE"), QStringLiteral("INVAMOUNT"), QStringLiteral("INVGST")};
+    case GstSelection::CustomerDebits: return noteSelection(QStringLiteral("CLICODE"), QStringLiteral("DR"));
+    case GstSelection::CustomerCredits: return noteSelection(QStringLiteral("CLICODE"), QStringLiteral("CR"));
+    case GstSelection::SupplierDebits: return noteSelection(QStringLiteral("SUPPCODE"), QStringLiteral("DR"));
+    case GstSelection::SupplierCredits: return noteSelection(QStringLiteral("SUPPCODE"), QStringLiteral("CR"));
+    case GstSelection::SupplierRefunds:
+        return {QStringLiteral("FROM TRANJOU WHERE COYCODE = :coy AND PAY_DATE >= :start AND PAY_DATE <= :end AND %1 AND %2")
+                    .arg(open(), notEmpty(QStringLiteral("SUPPCOY"))),
+                QStringLiteral("INVOICENO"), QStringLiteral("NARRATIVE"), QStringLiteral("PAY_DATE"),
+                QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT")};
+    case GstSelection::SupplierCharges:
+        return {charges + QStringLiteral("AMOUNT = BUSAMT"), QStringLiteral("INVOICENO"), QStringLiteral("DESC"),
+                QStringLiteral("ENTRYDATE"), QStringLiteral("BUSAMT"), QStringLiteral("GSTAMOUNT")};
+    case GstSelection::PartPrivateCharges:
+        return {charges + QStringLiteral("AMOUNT <> BUSAMT AND GSTAMOUNT <> 0"), QStringLiteral("INVOICENO"),
+                QStringLiteral("DESC"), QStringLiteral("ENTRYDATE"), QStringLiteral("BUSAMT"), QStringLiteral("GSTAMOUNT")};
+    case GstSelection::WriteOffs:
+        return {QStringLiteral("FROM WRITEOFF WHERE COYCODE = :coy AND ENT_DATE >= :start AND ENT_DATE <= :end AND %1 AND %2")
+                    .arg(open(), notEmpty(QStringLiteral("INVOICENO"))),
+                QStringLiteral("INVOICENO"), QStringLiteral("NARRATIVE"), QStringLiteral("ENT_DATE"),
+                QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT")};
+    }
+    return {};
+}
+
+void bindPeriod(db::Query& q, int coy, const GstPeriod& period)
+{
+    q.bind(QStringLiteral(":coy"), QString::number(coy));
+    q.bind(QStringLiteral(":start"), period.start);
+    q.bind(QStringLiteral(":end"), period.end);
+}
+
+bool isInvoiceSide(const QString& basis)
+{
+    return basis == kGstInvoice || basis == kGstHybrid;
+}
+
+QString divisorText(double rate)
+{
+    return sys::fixedText(100.0 / rate + 1.0, 2);
+}
+
+} // namespace
+
+QDate gstPeriodEnd(const QDate& start, int months)
+{
+    if (!start.isValid())
+        return {};
+    const QDate first(start.year(), start.month(), 1);
+    const QDate last = first.addMonths(std::max(months, 1) - 1);
+    return QDate(last.year(), last.month(), last.daysInMonth());
+}
+
+std::optional<GstPeriod> nextGstPeriod(db::Connection& connection, int coy, int months)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT GSTENDDATE FROM CBGST WHERE COYNO = ? ORDER BY %1 DESC LIMIT 1").arg(db::identity()));
+    q.bind(1, coy);
+    q.open();
+    if (q.eof() || !q.asDate(QStringLiteral("GSTENDDATE")).isValid())
+        return std::nullopt;
+    const QDate last = q.asDate(QStringLiteral("GSTENDDATE"));
+    const QDate start = QDate(last.year(), last.month(), 1).addMonths(1);
+    return GstPeriod{start, gstPeriodEnd(start, months)};
+}
+
+QDate gstDueDate(const QDate& end)
+{
+    return end.addDays(28);
+}
+
+QDate gstReprintDueDate(const QDate& end)
+{
+    return end.addDays(30);
+}
+
+GstSums sumGstSelection(db::Connection& connection, GstSelection selection, int coy, const GstPeriod& period)
+{
+    const SelectionSql s = selectionSql(selection);
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT SUM(%1) AS AMT, SUM(%2) AS GST ").arg(s.amount, s.gst) + s.rows);
+    bindPeriod(q, coy, period);
+    q.open();
+    return {q.asMoney(QStringLiteral("AMT")), q.asMoney(QStringLiteral("GST"))};
+}
+
+void completeGstBoxes(GstBoxes& b)
+{
+    b.box7 = b.box5 - b.box6;
+    b.box10 = b.box8 + b.box9;
+    b.box14 = b.box12 + b.box13;
+    b.box15 = b.box10 - b.box14;
+}
+
+GstBoxes calculateGstBoxes(db::Connection& connection, int coy, const QString& basis, const GstPeriod& period,
+                           const GstEntries& entries)
+{
+    auto sum = [&](GstSelection s) { return sumGstSelection(connection, s, coy, period); };
+    GstBoxes b;
+    sys::Money incomeGst;
+    if (isInvoiceSide(basis)) {
+        const GstSums invoices = sum(GstSelection::CustomerInvoices);
+        const GstSums zero = sum(GstSelection::ZeroRatedInvoices);
+        const GstSums debits = sum(GstSelection::CustomerDebits);
+        const GstSums refunds = sum(GstSelection::SupplierRefunds);
+        const GstSums credits = sum(GstSelection::SupplierCredits);
+        b.box5 = invoices.amount + debits.amount + refunds.amount + credits.amount;
+        b.box6 = zero.amount;
+        incomeGst = invoices.gst + debits.gst + refunds.gst + credits.gst - zero.gst;
+    } else {
+        const GstSums income = sum(GstSelection::CashIncome);
+        const GstSums zero = sum(GstSelection::ZeroRatedCashIncome);
+        b.box5 = income.amount;
+        b.box6 = zero.amount;
+        incomeGst = income.gst - zero.gst;
+    }
+    b.box7 = b.box5 - b.box6;
+    b.box8 = b.box7.isZero() ? sys::Money() : incomeGst;
+    b.box9 = basis == kGstInvoice ? sys::Money() : entries.box9;
+
+    sys::Money expenseGst;
+    if (basis == kGstInvoice) {
+        const GstSums charges = sum(GstSelection::SupplierCharges);
+        const GstSums writeOffs = sum(GstSelection::WriteOffs);
+        const GstSums debits = sum(GstSelection::SupplierDebits);
+        const GstSums credits = sum(GstSelection::CustomerCredits);
+        b.box11 = charges.amount + writeOffs.amount + debits.amount + credits.amount;
+        expenseGst = charges.gst + writeOffs.gst + debits.gst + credits.gst;
+        b.box13 = sum(GstSelection::PartPrivateCharges).gst + entries.manualAdjustment;
+    } else {
+        const GstSums expenses = sum(GstSelection::CashExpenses);
+        b.box11 = expenses.amount;
+        expenseGst = expenses.gst;
+        b.box13 = sum(GstSelection::PrivateUseAdjustments).gst + entries.manualAdjustment;
+    }
+    b.box12 = b.box11.isZero() ? sys::Money() : expenseGst;
+    completeGstBoxes(b);
+    return b;
+}
+
+namespace {
+
+// At 15 % the published form's multiply-by-three words; at any other rate "divide by" the
+// divisor that gives the GST inside an amount; at 0 % no division at all.
+QString boxCaption(double rate, int box, bool printed)
+{
+    const QString amount = printed ? QStringLiteral("the amount in Box %1").arg(box) : QStringLiteral("Box %1").arg(box);
+    if (rate == 15.0)
+        return QStringLiteral("Multiply %1 by three (3) and divide by twenty-three (23).").arg(amount);
+    if (rate <= 0)
+        return QStringLiteral("No G.S.T. is charged at a rate of 0 %.");
+    // The printed Box 12 caption keeps the form's two blanks before the divisor.
+    const QString gap = printed && box == 11 ? QStringLiteral("  ") : QStringLiteral(" ");
+    return QStringLiteral("Divide %1 by").arg(amount) + gap + divisorText(rate);
+}
+
+} // namespace
+
+QString box8ScreenCaption(double rate)
+{
+    return boxCaption(rate, 7, false);
+}
+
+QString box12ScreenCaption(double rate)
+{
+    return boxCaption(rate, 11, false);
+}
+
+QString box8PrintCaption(double rate)
+{
+    return boxCaption(rate, 7, true);
+}
+
+QString box12PrintCaption(double rate)
+{
+    return boxCaption(rate, 11, true);
+}
+
+QString gstBasisWords(const QString& basis)
+{
+    if (basis == kGstPayments)
+        return QStringLiteral("Payments Basis");
+    if (basis == kGstInvoice)
+        return QStringLiteral("Invoice Basis");
+    if (basis == kGstHybrid)
+        return QStringLiteral("Hybrid Basis");
+    return {};
+}
+
+QString gstPeriodWords(int months)
+{
+    static const char* const numbers[] = {"ONE",   "TWO",   "THREE", "FOUR",   "FIVE",   "SIX",
+                                          "SEVEN", "EIGHT", "NINE",  "TEN", "ELEVEN", "TWELVE"};
+    if (months == 1)
+        return QStringLiteral("ONE MONTH");
+    if (months < 1 || months > 12)
+        return {};
+    return QString::fromLatin1(numbers[months - 1]) + QStringLiteral(" MONTHLY");
+}
+
+namespace {
+
+SavedGstReturn readSaved(const db::Query& q, const GstTerms& current)
+{
+    SavedGstReturn r;
+    r.id = q.recordId();
+    r.period = {q.asDate(QStringLiteral("GSTBEGDATE")), q.asDate(QStringLiteral("GSTENDDATE"))};
+    GstBoxes& b = r.boxes;
+    b.box5 = q.asMoney(QStringLiteral("INCOME"));
+    b.box6 = q.asMoney(QStringLiteral("ZERORATED"));
+    b.box7 = q.asMoney(QStringLiteral("TOTSALES"));
+    b.box8 = q.asMoney(QStringLiteral("INCOMEGST"));
+    b.box9 = q.asMoney(QStringLiteral("SALEADJGST"));
+    b.box10 = q.asMoney(QStringLiteral("GSTCOLLECT"));
+    b.box11 = q.asMoney(QStringLiteral("PUREXP"));
+    b.box12 = q.asMoney(QStringLiteral("EXPGST"));
+    b.box13 = q.asMoney(QStringLiteral("CREDADJ"));
+    b.box14 = q.asMoney(QStringLiteral("GSTCREDIT"));
+    b.box15 = q.asMoney(QStringLiteral("GSTAMOUNT"));
+    r.refund = q.asInt(QStringLiteral("REFUND")) != 0;
+    const bool kept = q.fieldNames().contains(QStringLiteral("GSTTYPE"), Qt::CaseInsensitive);
+    const QString basis = kept ? q.asString(QStringLiteral("GSTTYPE")).trimmed() : QString();
+    r.terms = basis.isEmpty() ? current
+                              : GstTerms{basis, int(q.asInt(QStringLiteral("GSTPERIOD"))), q.asDouble(QStringLiteral("GSTPERCENT"))};
+    return r;
+}
+
+QList<SavedGstReturn> readSavedList(db::Query& q, const GstTerms& current)
+{
+    QList<SavedGstReturn> out;
+    for (q.open(); !q.eof(); q.next())
+        out.append(readSaved(q, current));
+    return out;
+}
+
+} // namespace
+
+QList<SavedGstReturn> savedGstReturns(db::Connection& connection, int coy, const GstTerms& current)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT * FROM CBGST WHERE COYNO = ? ORDER BY %1").arg(db::identity()));
+    q.bind(1, coy);
+    return readSavedList(q, current);
+}
+
+QList<SavedGstReturn> savedGstReturnsStarting(db::Connection& connection, int coy, const GstPeriod& period,
+                                              const GstTerms& current)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT * FROM CBGST WHERE COYNO = ? AND GSTBEGDATE >= ? AND GSTBEGDATE <= ? ORDER BY %1")
+                 .arg(db::identity()));
+    q.bind(1, coy);
+    q.bind(2, period.start);
+    q.bind(3, period.end);
+    return readSavedList(q, current);
+}
+
+void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& period, const GstBoxes& boxes,
+                       const GstTerms& terms, const std::function<void(int step)>& stepDone)
+{
+    if (!period.start.isValid() || !period.end.isValid() || period.end < period.start)
+        throw GstRefusal(GstBadPeriodText);
+    // Data folders made before the returns kept their terms get the columns first (a change of
+    // the table cannot be part of the transaction on every engine).
+    if (!connection.hasField(QStringLiteral("CBGST"), QStringLiteral("GSTTYPE"))) {
+        connection.exec(QStringLiteral("ALTER TABLE CBGST ADD GSTTYPE CHAR(1)"));
+        connection.exec(QStringLiteral("ALTER TABLE CBGST ADD GSTPERIOD INTEGER"));
+        connection.exec(QStringLiteral("ALTER TABLE CBGST ADD GSTPERCENT DOUBLE"));
+    }
+    const QString company = QString::number(coy);
+    const QVariantList keys{company, period.start, period.end};
+    db::Transaction transaction(connection);
+    // Inside the transaction: a second workstation finalising the same period waits for this
+    // one and then finds its return.
+    if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBGST WHERE COYNO = ? AND GSTBEGDATE <= ? "
+                                         "AND GSTENDDATE >= ?"),
+                          {coy, period.end, period.start})
+            .toInt()
+        > 0)
+        throw GstRefusal(GstPeriodSavedText);
+
+    // The cash journal: lines of every GST account that is not wholly private.
+    connection.exec(QStringLiteral("UPDATE CBACTTR SET GSTCALC = 1, GSTDATE = ? WHERE COYCODE = ? AND TRANDATE >= ? "
+                                   "AND TRANDATE <= ? AND COALESCE(GSTCALC, 0) = 0 AND FULLCODE IN (SELECT A.FULLCODE "
+                                   "FROM CBACCDET A WHERE A.COYCODE = ? AND A.GSTAPPLIES = 1 "
+                                   "AND COALESCE(A.ALLOCPER, 0) <> 100)"),
+                    {period.end, company, period.start, period.end, company});
+    int step = 1;
+    if (stepDone)
+        stepDone(step);
+    auto mark = [&](const QString& table, const QString& dateField, const QString& further) {
+        connection.exec(QStringLiteral("UPDATE %1 SET GSTCALC = 1 WHERE COYCODE = ? AND %2 >= ? AND %2 <= ? "
+                                       "AND COALESCE(GSTCALC, 0) = 0%3")
+                            .arg(table, dateField, further.isEmpty() ? QString() : QStringLiteral(" AND ") + further),
+                        keys);
+        if (stepDone)
+            stepDone(++step);
+    };
+    mark(QStringLiteral("CBCHHDR"), QStringLiteral("CHQDATE"), QStringLiteral("AMOUNT <> 0"));
+    mark(QStringLiteral("CBCHQDET"), QStringLiteral("CHQDATE"), {});
+    mark(QStringLiteral("WRITEOFF"), QStringLiteral("ENT_DATE"), notEmpty(QStringLiteral("INVOICENO")));
+    mark(QStringLiteral("CBNOTES"), QStringLiteral("CRDR_DATE"), {});
+    mark(QStringLiteral("CREDITORS"), QStringLiteral("ENTRYDATE"), {});
+    // Every invoice the return counted, whichever screen made it.
+    mark(QStringLiteral("CBINVOICE"), QStringLiteral("INVDATE"), {});
+    mark(QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"), {});
+
+    QVariantMap row{{QStringLiteral("COYNO"), coy},
+                    {QStringLiteral("GSTBEGDATE"), period.start},
+                    {QStringLiteral("GSTENDDATE"), period.end},
+                    {QStringLiteral("INCOME"), boxes.box5.toDouble()},
+                    {QStringLiteral("ZERORATED"), boxes.box6.toDouble()},
+                    {QStringLiteral("TOTSALES"), boxes.box7.toDouble()},
+                    {QStringLiteral("INCOMEGST"), boxes.box8.toDouble()},
+                    {QStringLiteral("SALEADJGST"), boxes.box9.toDouble()},
+                    {QStringLiteral("GSTCOLLECT"), boxes.box10.toDouble()},
+                    {QStringLiteral("PUREXP"), boxes.box11.toDouble()},
+                    {QStringLiteral("EXPGST"), boxes.box12.toDouble()},
+                    {QStringLiteral("CREDADJ"), boxes.box13.toDouble()},
+                    {QStringLiteral("GSTCREDIT"), boxes.box14.toDouble()},
+                    {QStringLiteral("GSTAMOUNT"), boxes.box15.toDouble()},
+                    {QStringLiteral("REFUND"), boxes.box15.isPositive() ? 0 : 1},
+                    {QStringLiteral("GSTTYPE"), terms.basis},
+                    {QStringLiteral("GSTPERIOD"), terms.months},
+                    {QStringLiteral("GSTPERCENT"), terms.rate}};
+    connection.insert(QStringLiteral("CBGST"), row);
+    transaction.commit();
+}
+
+GstAudit gstAudit(db::Connection& connection, int coy, const QString& basis, const GstPeriod& period)
+{
+    struct Def {
+        GstSelection selection;
+        QString filter;
+        QString header;
+        QString footer;
+        bool income;
+    };
+    QList<Def> defs;
+    const QString notZero = QStringLiteral(" AND COALESCE(%1ZERORATED, 0) <> 1");
+    if (basis == kGstInvoice) {
+        defs = {{GstSelection::SupplierCharges, {}, QStringLiteral("Supplier Invoices "), QStringLiteral("Supplier Totals :"), false},
+                {GstSelection::CustomerCredits, {}, QStringLiteral("Credit Notes"), QStringLiteral("Credit Notes Totals :"), false},
+                {GstSelection::WriteOffs, {}, QStringLiteral("Write Offs"), QStringLiteral("Write offs totals :"), false},
+                {GstSelection::SupplierDebits, {}, QStringLiteral("Supplier debits"), {}, false},
+                {GstSelection::PartPrivateCharges, {}, QStringLiteral("Expense adjustments "), QStringLiteral("Adjustment totals :"), false},
+                {GstSelection::CustomerInvoices, {}, QStringLiteral("Customer Invoices (Includes zerorated supplies)"),
+                 QStringLiteral("Customer totals :"), true},
+                {GstSelection::CustomerDebits, {}, QStringLiteral("Customer debits :"), QStringLiteral("Debit Totals :"), true},
+                {GstSelection::SupplierRefunds, {}, QStringLiteral("Supplier refunds :"), QStringLiteral("Total refunds:"), true},
+                {GstSelection::SupplierCredits, {}, QStringLiteral("Supplier credit adjustments:"),
+                 QStringLiteral("Total credit adjustments :"), true}};
+    } else if (basis == kGstHybrid) {
+        defs = {{GstSelection::CustomerInvoices, notZero.arg(QString()), QStringLiteral("Sales and Income (Client Invoices)"),
+                 QStringLiteral("Total income - client invoices"), true},
+                {GstSelection::CustomerDebits, {}, QStringLiteral("Client Debits"), QStringLiteral("Total client debits"), true},
+                {GstSelection::ZeroRatedInvoices, {}, QStringLiteral("Zero-rated supplies"), QStringLiteral("Total zero-rated supplies"), true},
+                {GstSelection::SupplierRefunds, {}, QStringLiteral("Supplier refunds:"), {}, true},
+                {GstSelection::SupplierCredits, {}, QStringLiteral("Supplier credit notes"), QStringLiteral("Total supplier credit notes"), true},
+                {GstSelection::CashExpenses, {}, QStringLiteral("Cash Expenses"), QStringLiteral("Total cash expenses"), false},
+                {GstSelection::PrivateUseAdjustments, {}, QStringLiteral("Adjustments - business use of private goods and services"),
+                 QStringLiteral("Total - expense adjustments"), false}};
+    } else {
+        defs = {{GstSelection::CashIncome, notZero.arg(QStringLiteral("L.")), QStringLiteral("Sales and Income "),
+                 QStringLiteral("Total - income"), true},
+                {GstSelection::ZeroRatedCashIncome, {}, QStringLiteral("Zero-rated supplies"), QStringLiteral("Total zero-rated supplies"), true},
+                {GstSelection::CashExpenses, {}, QStringLiteral("Total Purchases and expenses "), QStringLiteral("Totals - expenses"), false},
+                {GstSelection::PrivateUseAdjustments, {}, QStringLiteral("Adjustments - business use of private goods and services"),
+                 QStringLiteral("Totals - expense adjustments"), false}};
+    }
+    GstAudit audit;
+    audit.basis = basis;
+    for (const Def& d : defs) {
+        const SelectionSql s = selectionSql(d.selection);
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT %1 AS CODE, %2 AS DESCR, %3 AS DAY, %4 AS AMT, %5 AS GST ")
+                     .arg(s.code, s.description, s.date, s.amount, s.gst)
+                 + s.rows + d.filter + QStringLiteral(" ORDER BY %1").arg(s.date));
+        bindPeriod(q, coy, period);
+        GstAuditSection section{d.header, d.footer, d.income, {}, {}};
+        for (q.open(); !q.eof(); q.next()) {
+            GstAuditRow r{q.asString(QStringLiteral("CODE")).trimmed(), q.asString(QStringLiteral("DESCR")).trimmed(),
+                          q.asDate(QStringLiteral("DAY")), q.asMoney(QStringLiteral("AMT")), q.asMoney(QStringLiteral("GST"))};
+            section.totals.amount += r.amount;
+            section.totals.gst += r.gst;
+            section.rows.append(r);
+        }
+        GstSums& side = d.income ? audit.income : audit.expenses;
+        side.amount += section.totals.amount;
+        side.gst += section.totals.gst;
+        audit.sections.append(section);
+    }
+    return audit;
+}
+
+} // namespace finreports
