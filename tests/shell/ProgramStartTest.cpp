@@ -129,8 +129,16 @@ protected:
             return;
         xdotool({"key", "--clearmodifiers", key});
     }
-    // A mouse click at a distance from the window's bottom-right corner.
-    void clickNearBottomRight(const QString& window, int fromRight, int fromBottom)
+    void startProgram(QProcess& program, const QString& dataFolder, const QString& path = QStringLiteral(TALLOWBY_PATH))
+    {
+        program.setProcessEnvironment(env);
+        program.start(path, {"--data", dataFolder});
+        ASSERT_TRUE(program.waitForStarted(30000));
+    }
+    // A mouse click at a place of the window, measured from its right edge and from its top or
+    // bottom. The window is raised first: windows of several programs may lie over each other,
+    // and the click must reach the one meant.
+    void clickAt(const QString& window, int fromRight, int fromTop, int fromBottom = -1)
     {
         int width = 0;
         int height = 0;
@@ -140,25 +148,12 @@ protected:
             if (line.startsWith("HEIGHT="))
                 height = line.mid(7).toInt();
         }
-        xdotool({"mousemove", "--window", window, QString::number(width - fromRight),
-                 QString::number(height - fromBottom), "click", "1"});
+        xdotool({"windowraise", window});
+        const int y = fromBottom >= 0 ? height - fromBottom : fromTop;
+        xdotool({"mousemove", "--window", window, QString::number(width - fromRight), QString::number(y), "click", "1"});
     }
-    void startProgram(QProcess& program, const QString& dataFolder, const QString& path = QStringLiteral(TALLOWBY_PATH))
-    {
-        program.setProcessEnvironment(env);
-        program.start(path, {"--data", dataFolder});
-        ASSERT_TRUE(program.waitForStarted(30000));
-    }
-    // A mouse click at a place of the window, from its top-right corner.
-    void clickNearTopRight(const QString& window, int fromRight, int fromTop)
-    {
-        int width = 0;
-        for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n'))
-            if (line.startsWith("WIDTH="))
-                width = line.mid(6).toInt();
-        xdotool({"mousemove", "--window", window, QString::number(width - fromRight), QString::number(fromTop),
-                 "click", "1"});
-    }
+    void clickNearBottomRight(const QString& window, int fromRight, int fromBottom) { clickAt(window, fromRight, 0, fromBottom); }
+    void clickNearTopRight(const QString& window, int fromRight, int fromTop) { clickAt(window, fromRight, fromTop); }
 
     static constexpr int WaitSeconds = 240;
     QTemporaryDir root;
