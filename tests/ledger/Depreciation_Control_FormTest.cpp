@@ -1,0 +1,203 @@
+// The depreciation control screen as a user works it: the record created with the 1 April to
+// 31 March defaults and saved, an impossible day refused, the year's capital purchases loaded
+// once, and the yearly run with its confirmation, its rate check and its refusal of a year with
+// nothing to depreciate; the screen at 1024 x 768.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "ledger/Depreciation_Control_Form.h"
+#include "support/DataFixture.h"
+#include "support/Rows.h"
+
+namespace {
+
+using namespace ledger;
+
+class DepreciationControlFormTest : public testing_support::DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        testing_support::Rows(*connection).company().name("Harbour Marine").code("HM").add();
+        connection->exec("UPDATE CBCNTRL SET GSTENABLED = 1, GSTPERCENT = 15");
+        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "700"}, {"TYPECODE", "EXP"}, {"DESCR", "Plant"},
+                            {"LINKCODE", "0"}, {"FULLCODE", "0-700"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "450"}, {"TYPECODE", "INC"}, {"DESCR", "Asset sales"},
+                            {"LINKCODE", "0"}, {"FULLCODE", "0-450"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+        form = std::make_unique<TDepreciation_Control_Form>();
+        form->iCoyCode = 1;
+        form->runShow();
+    }
+    void TearDown() override { form.reset(); }
+
+    // Creates the record for the 2016/2017 year through the screen.
+    void createRecord()
+    {
+        form->NewBtnClick();
+        form->PurchEdit->setText("700");
+        form->SaleEdit->setText("450");
+        form->YearCombo->setCurrentText("2016/2017");
+        form->SaveBtnClick();
+    }
+    void purchase(const QString& key, QDate date, double amount)
+    {
+        insert("CBACTTR", {{"COYCODE", "1"}, {"SRCHCODE", key}, {"LINKCODE", "0"}, {"ACCTCODE", "700"},
+                           {"FULLCODE", "0-700"}, {"TRANDATE", date}, {"DESC", "Lathe"}, {"AMOUNT", amount}});
+    }
+    QString year() { return scalar("SELECT CURR_YEAR FROM CBDEPCNTR WHERE COYCODE = 1").toString(); }
+
+    std::unique_ptr<TDepreciation_Control_Form> form;
+};
+
+TEST_F(DepreciationControlFormTest, TheRecordIsCreatedWithTheDefaultYearAndEdited)
+{
+    EXPECT_EQ(form->windowTitle(), "No asset configuration created.");
+    EXPECT_FALSE(form->NewBtn->isHidden());
+    EXPECT_TRUE(form->EditBtn->isHidden());
+    EXPECT_TRUE(form->RunBtn->isHidden());
+    EXPECT_EQ(form->FirstDaySpin->value(), 1);
+    EXPECT_EQ(form->FirstMonthSpin->value(), 4);
+    EXPECT_EQ(form->LastDaySpin->value(), 31);
+    EXPECT_EQ(form->LastMonthSpin->value(), 3);
+    EXPECT_FALSE(form->SetupGroup->isEnabled());
+
+    form->NewBtnClick();
+    EXPECT_EQ(form->DescEdit->text(), "Asset configuration for: Harbour Marine");
+    EXPECT_TRUE(form->SetupGroup->isEnabled());
+    EXPECT_FALSE(form->SaveBtn->isEnabled());
+    form->PurchEdit->setText("799");
+    EXPECT_EQ(form->PurchLabel->text(), "Cannot find this account!");
+    EXPECT_FALSE(form->SaveBtn->isEnabled());
+    form->PurchEdit->setText("700");
+    EXPECT_EQ(form->PurchLabel->text(), "Plant");
+    EXPECT_TRUE(form->SaveBtn->isEnabled());
+    // Moving the first month sets the month before it as the last, February counting 28 days.
+    form->FirstMonthSpin->setValue(3);
+    EXPECT_EQ(form->LastMonthSpin->value(), 2);
+    EXPECT_EQ(form->LastDaySpin->value(), 28);
+    form->FirstMonthSpin->setValue(7);
+    EXPECT_EQ(form->LastMonthSpin->value(), 6);
+    EXPECT_EQ(form->LastDaySpin->value(), 30);
+    form->YearCombo->setCurrentText("2016/2017");
+    form->SaveBtnClick();
+
+    EXPECT_EQ(count("CBDEPCNTR", "COYCODE = 1 AND DEPCODE = '0-700' AND DEPLINK = '0-700-1' AND LINKCODE = '0' "
+                                 "AND CAPCODE1 = '700' AND FINYRBEG_D = 1 AND FINYRBEG_M = 7 AND FINYREND_D = 30 "
+                                 "AND FINYREND_M = 6 AND CURR_YEAR = '2016/2017'"),
+              1);
+    EXPECT_TRUE(form->NewBtn->isHidden());
+    EXPECT_FALSE(form->EditBtn->isHidden());
+    EXPECT_EQ(form->dtBegDate, QDate(2016, 7, 1));
+    EXPECT_EQ(form->dtEndDate, QDate(2017, 6, 30));
+    EXPECT_FALSE(form->isEditing());
+}
+
+TEST_F(DepreciationControlFormTest, ADayItsMonthLacksIsRefusedAndNothingIsWritten)
+{
+    createRecord();
+    struct Case {
+        int begDay, begMonth, endDay, endMonth;
+        QString fault;
+    };
+    const QList<Case> cases = {{31, 4, 30, 3, yearDayFault(31, 4)},
+                               {1, 3, 29, 2, yearDayFault(29, 2)},
+                               {1, 5, 31, 4, yearDayFault(31, 4)}};
+    for (const Case& c : cases) {
+        form->EditBtnClick();
+        const QSignalBlocker block(form->FirstMonthSpin);
+        form->FirstDaySpin->setValue(c.begDay);
+        form->FirstMonthSpin->setValue(c.begMonth);
+        form->LastDaySpin->setValue(c.endDay);
+        form->LastMonthSpin->setValue(c.endMonth);
+        dialogs.clear();
+        form->SaveBtnClick();
+        ASSERT_FALSE(c.fault.isEmpty());
+        EXPECT_EQ(dialogs.texts(), QStringList{c.fault});
+        EXPECT_TRUE(form->isEditing()) << "entry stays open to mend the day";
+        EXPECT_EQ(count("CBDEPCNTR", "FINYRBEG_D = 1 AND FINYRBEG_M = 4 AND FINYREND_D = 31 AND FINYREND_M = 3"), 1);
+        form->CancelBtnClick();
+    }
+    EXPECT_EQ(form->FirstMonthSpin->value(), 4);
+}
+
+TEST_F(DepreciationControlFormTest, CapitalPurchasesLoadOnce)
+{
+    createRecord();
+    dialogs.clear();
+    form->LoadBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"No capital items to load from journal transactions."});
+
+    purchase("1-700-51-1", {2016, 6, 15}, 1150.00);
+    purchase("1-700-52-1", {2017, 3, 31}, 230.00);
+    purchase("1-700-53-1", {2017, 4, 1}, 500.00);  // next year
+    dialogs.clear();
+    form->LoadBtnClick();
+    form->LoadBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"2 items successfully loaded. Enter depreciation rates next.",
+                                            "No capital items to load from journal transactions."}));
+    EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-51-1' AND PUR_PRICE = 1000 AND CUR_VALUE = 1000"), 1);
+    EXPECT_EQ(count("DEPITEM"), 2);
+}
+
+TEST_F(DepreciationControlFormTest, TheYearlyRunAsksChecksRatesAndAdvancesTheYear)
+{
+    createRecord();
+    purchase("1-700-51-1", {2016, 6, 15}, 1380.00);
+    form->LoadBtnClick();
+
+    // "No" ends; a loaded asset has no rate yet, so the run is refused.
+    dialogs.clear();
+    dialogs.answer(ui::Answer::No);
+    form->RunBtnClick();
+    dialogs.answer(ui::Answer::Yes);
+    form->RunBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Confirm you wish to calculate depreciation for the  2016/2017 year.",
+                                            "Confirm you wish to calculate depreciation for the  2016/2017 year.",
+                                            "Some assets do not have depreciation rates set."}));
+    EXPECT_EQ(count("DEPDETAILS"), 0);
+
+    // Price 1200 at 20 % straight line bought on 15 June: ten months, 200.00.
+    connection->exec("UPDATE DEPITEM SET DEP_RATE = 20, DEPMETHOD = 'SL'");
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    form->RunBtnClick();
+    EXPECT_EQ(dialogs.texts().value(1), "Depreciation run completed.");
+    EXPECT_EQ(year(), "2017/2018");
+    EXPECT_EQ(form->YearCombo->currentText(), "2017/2018");
+    EXPECT_EQ(count("DEPDETAILS", "DEP_AMOUNT = 200 AND CUR_VALUE = 1000"), 1);
+    EXPECT_EQ(form->dtBegDate, QDate(2017, 4, 1));
+
+    // Nothing left to depreciate: the year stays.
+    connection->exec("UPDATE DEPITEM SET DISPOSED = 1");
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    form->RunBtnClick();
+    EXPECT_EQ(dialogs.texts().value(1), "Depreciation run did not complete.  Please check the schedule report.");
+    EXPECT_EQ(year(), "2017/2018");
+    EXPECT_EQ(count("DEPDETAILS"), 1);
+}
+
+TEST_F(DepreciationControlFormTest, TheScreenFits1024By768)
+{
+    createRecord();
+    form->resize(1024, 768);
+    form->show();
+    EXPECT_FALSE(form->MaintainBtn->isEnabled());
+    EXPECT_FALSE(form->ReportsBtn->isEnabled());
+    if (const QString folder = qEnvironmentVariable("ZRC_SCREENSHOTS"); !folder.isEmpty()) {
+        form->grab().save(QDir(folder).filePath("depreciation-control.png"));
+        form->EditBtnClick();
+        form->grab().save(QDir(folder).filePath("depreciation-control-edit.png"));
+    }
+    EXPECT_LE(form->minimumSizeHint().width(), 1024);
+    EXPECT_LE(form->minimumSizeHint().height(), 768);
+}
+
+} // namespace
