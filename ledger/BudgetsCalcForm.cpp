@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/AcctsListForm.h"
+#include "ledger/BudgetsReportDialogForm.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
@@ -386,6 +387,7 @@ void TBudgetsCalcForm::buildLayout()
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
     connect(RenewBtn, &QPushButton::clicked, this, [this] { RenewBtnClick(); });
     connect(AcctListBtn, &QToolButton::clicked, this, [this] { AcctListBtnClick(); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
     connect(DetEditBtn, &QPushButton::clicked, this, [this] { DetEditBtnClick(); });
     connect(DetSaveBtn, &QPushButton::clicked, this, [this] { DetSaveBtnClick(); });
     connect(DetCancelBtn, &QPushButton::clicked, this, [this] { DetCancelBtnClick(); });
@@ -434,8 +436,7 @@ void TBudgetsCalcForm::buildLayout()
     periodMode_->setEntryWidgets({PeriodAmountEdit});
     periodMode_->setFocusTargets(PeriodGrid, PeriodAmountEdit);
     periodMode_->setChanged([this](ui::RecordMode::State) { applyMode(); });
-    // The budget reports and the business plan are not part of this program yet.
-    PrintBtn->setEnabled(false);
+    // The business plan is not part of this program yet.
     BusPlanBtn->setEnabled(false);
     PeriodFromDate->setEnabled(false);
     PeriodToDate->setEnabled(false);
@@ -590,6 +591,13 @@ void TBudgetsCalcForm::RenewBtnClick()
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
+}
+
+void TBudgetsCalcForm::PrintBtnClick()
+{
+    TBudgetsReportDialogForm dialog(this);
+    dialog.iCoyCode = iCoyCode;
+    ui::showModal(dialog);
 }
 
 void TBudgetsCalcForm::AcctListBtnClick()

@@ -69,6 +69,7 @@ public:
     void CancelBtnClick();
     void DeleteBtnClick();
     void RenewBtnClick();
+    void PrintBtnClick();
     void AcctListBtnClick();
     void DetEditBtnClick();
     void DetSaveBtnClick();
