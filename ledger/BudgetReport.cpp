@@ -187,15 +187,15 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
         y += rowH * descLines + 1;
         addText(*page, left, y, 30, rowH, QStringLiteral("Total budget :"), true);
         addMoney(*page, left + 30, y, 30, rowH, b.total);
-        addText(*page, left + 70, y, 30, rowH, QStringLiteral("Budget is from :"), true);
-        addText(*page, left + 100, y, 35, rowH, dateText(b.start));
-        addText(*page, left + 135, y, 10, rowH, QStringLiteral("to :"), true);
-        addText(*page, left + 145, y, 35, rowH, dateText(b.finish));
+        addText(*page, left + 70, y, 38, rowH, QStringLiteral("Budget is from :"), true);
+        addText(*page, left + 108, y, 32, rowH, dateText(b.start));
+        addText(*page, left + 140, y, 8, rowH, QStringLiteral("to :"), true);
+        addText(*page, left + 148, y, 32, rowH, dateText(b.finish));
         y += rowH;
         addText(*page, left, y, 30, rowH, QStringLiteral("Y.T.D. Actuals :"), true);
         addMoney(*page, left + 30, y, 30, rowH, ytd);
-        addText(*page, left + 70, y, 35, rowH, QStringLiteral("Remaining Budget :"), true);
-        addMoney(*page, left + 105, y, 30, rowH, b.business - ytd);
+        addText(*page, left + 70, y, 38, rowH, QStringLiteral("Remaining Budget :"), true);
+        addMoney(*page, left + 108, y, 30, rowH, b.business - ytd);
         y += rowH + 2;
         addText(*page, cBeg, y, 35, rowH, QStringLiteral("Period Begins"), true, Qt::AlignLeft | Qt::AlignVCenter,
                 report::BandKind::SubDetailHeader, true);

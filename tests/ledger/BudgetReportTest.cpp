@@ -3,17 +3,35 @@
 // department is refused.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "ledger/BudgetReport.h"
+#include "ledger/BudgetsCalcForm.h"
 #include "ledger/BudgetsReportDialogForm.h"
+#include "platform/report/Output.h"
+#include "platform/report/Preview.h"
+#include "support/ReportFit.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 
 namespace {
 
 using namespace ledger;
+
+report::PreviewWindow* openPreview()
+{
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible() && p->windowTitle() == BudgetReportCaption)
+            return p;
+    return nullptr;
+}
 
 class BudgetReportTest : public testing_support::DataFixture {
 protected:
@@ -32,14 +50,16 @@ protected:
         actual("2-400", QDate(2027, 4, 11), 700.00);  // the other department's sale
         actual("1-500", QDate(2027, 4, 12), 1200.00);
     }
-    void budgetFor(const QString& link, const QString& code, const QString& type, const QString& budgLink)
+    void budgetFor(const QString& link, const QString& code, const QString& type, const QString& budgLink,
+                   const QString& status = "A")
     {
         const QString full = link + "-" + code;
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", code},
-                            {"LINKCODE", link}, {"FULLCODE", full}, {"ACTACTIVE", 1}, {"LASTBNO", 1},
-                            {"BUDGLINK", budgLink}});
+        if (scalar("SELECT COUNT(*) FROM CBACCDET WHERE FULLCODE = ?", {full}).toInt() == 0)
+            insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", code},
+                                {"LINKCODE", link}, {"FULLCODE", full}, {"ACTACTIVE", 1}, {"LASTBNO", 1},
+                                {"BUDGLINK", status == "A" ? budgLink : QString()}});
         insert("CBBUDCNTR", {{"BUDGCODE", code}, {"BUDGLINK", budgLink}, {"LINKCODE", link}, {"COYCODE", "1"},
-                             {"ACCTCODE", code}, {"FULLCODE", full}, {"DESCR", "Budget " + code}, {"STATUS", "A"},
+                             {"ACCTCODE", code}, {"FULLCODE", full}, {"DESCR", "Budget " + code}, {"STATUS", status},
                              {"BUD_START", QDate(2027, 4, 1)}, {"BUD_FIN", QDate(2027, 4, 30)},
                              {"BUSAMOUNT", 1000.00}, {"TOTAMOUNT", 1000.00}});
         insert("CBACCBUD", {{"BUDGCODE", code}, {"BUDGLINK", budgLink}, {"LINKCODE", link}, {"COYCODE", "1"},
@@ -87,6 +107,105 @@ TEST_F(BudgetReportTest, PrintAndPreviewRefuseAnInvalidDepartment)
     EXPECT_TRUE(dialogs.saw("The Department Code is not valid."));
     form.PreviewBtnClick();
     EXPECT_EQ(dialogs.beeps(), 2);
+    EXPECT_TRUE(form.runClose());
+}
+
+TEST_F(BudgetReportTest, BudgetsAreChosenByStatusAccountAndDepartmentTwoToAPage)
+{
+    budgetFor("1", "500", "EXP", "B500T", "T");
+    budgetFor("1", "400", "INC", "B400I", "I");
+    budgetFor("2", "400", "INC", "Y400T", "T");
+    const auto budgets = [&](BudgetReportChoice c) {
+        c.coy = 1;
+        c.today = QDate(2027, 5, 1);
+        const report::Document doc = budgetReport(*connection, c);
+        QStringList names;
+        for (const QString& t : doc.texts())
+            if (t.startsWith("Budget ") && !t.startsWith("Budget is") && !t.startsWith("Budget Amount"))
+                names << t;
+        return std::make_pair(names, doc.pageCount());
+    };
+    using T = BudgetReportType;
+    EXPECT_EQ(budgets({.type = T::Active}), std::make_pair(QStringList{"Budget 400", "Budget 500"}, 1));
+    EXPECT_EQ(budgets({.type = T::Trial}).first, (QStringList{"Budget 400", "Budget 500"}));  // the yard's and ours
+    EXPECT_EQ(budgets({.type = T::Inactive}).first, QStringList{"Budget 400"});
+    // Five budgets: two, two and one to a page.
+    EXPECT_EQ(budgets({.type = T::All}).second, 3);
+    EXPECT_EQ(budgets({.type = T::All}).first.size(), 5);
+    // One account: all its budgets, whatever their status; only that account's.
+    EXPECT_EQ(budgets({.type = T::Active, .fullCode = "1-400"}), std::make_pair(QStringList{"Budget 400", "Budget 400"}, 1));
+    EXPECT_EQ(budgets({.type = T::Trial, .linkCode = "2"}).first, QStringList{"Budget 400"});
+    EXPECT_TRUE(budgets({.type = T::Active, .linkCode = "2"}).first.isEmpty());
+
+    const report::Document all = budgetReport(*connection, {.coy = 1, .type = T::All, .today = QDate(2027, 5, 1)});
+    EXPECT_TRUE(all.texts().contains("1 April 2027"));
+    EXPECT_TRUE(all.texts().contains("Remaining Budget :"));
+    EXPECT_EQ(testing_support::textsWiderThanTheirBox(all, {report::BandKind::Detail, report::BandKind::Title,
+                                                              report::BandKind::SubDetailHeader}),
+              QStringList());
+    const QString folder = qEnvironmentVariable("LEDGER_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        report::exportPdf(all, QDir(folder).filePath("budget-report.pdf"));
+    }
+}
+
+TEST_F(BudgetReportTest, TheDialogChoosesOneBudgetAndPreviewsOnce)
+{
+    int opened = 0;
+    dialogs.onForm<TBudgetsReportDialogForm>([&](TBudgetsReportDialogForm& d) {
+        ++opened;
+        EXPECT_EQ(d.iCoyCode, 1);
+        return int(QDialog::Rejected);
+    });
+    {
+        TBudgetsCalcForm screen;
+        screen.iCoyCode = 1;
+        screen.runShow();
+        ASSERT_TRUE(screen.PrintBtn->isEnabled());
+        screen.PrintBtn->click();
+        EXPECT_EQ(opened, 1);
+    }
+
+    TBudgetsReportDialogForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    EXPECT_EQ(form.windowTitle(), "Budget and Actuals report for : Harbour Marine");
+    EXPECT_TRUE(form.ActiveRadio->isChecked());
+    form.SingleCheck->setChecked(true);
+    EXPECT_TRUE(form.ReportTypeGroup->isHidden());
+    EXPECT_TRUE(form.bValidCode);
+    form.Budget->CodeBox->setText("999");
+    EXPECT_EQ(form.Budget->NameLabel->text(), "No budget with this account code.");
+    EXPECT_FALSE(form.bValidCode);
+    form.Budget->CodeBox->setText("500");
+    EXPECT_EQ(form.Budget->NameLabel->text(), "Budget 500");
+    EXPECT_EQ(form.StatusLabel->text(), "Budget is Active.");
+    EXPECT_EQ(form.choice().fullCode, "1-500");
+    // Clearing the tick reports by status again.
+    form.SingleCheck->setChecked(false);
+    EXPECT_TRUE(form.choice().fullCode.isEmpty());
+    EXPECT_FALSE(form.ReportTypeGroup->isHidden());
+
+    form.DeptCheck->setChecked(true);
+    form.Dept->CodeBox->setText("YD");
+    EXPECT_EQ(form.Dept->NameLabel->text(), "Yard");
+    EXPECT_EQ(form.choice().linkCode, "2");
+    form.Dept->CodeBox->setText("HM");
+    form.resize(1024, 768);
+    const QString folder = qEnvironmentVariable("LEDGER_SCREENSHOTS");
+    if (!folder.isEmpty())
+        form.grab().save(QDir(folder).filePath("budget-report-dialog.png"));
+    form.PreviewBtnClick();
+    report::PreviewWindow* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->document().texts().contains("Budgets for :  Harbour Marine and for Harbour Marine"));
+    form.PreviewBtnClick();
+    EXPECT_TRUE(dialogs.saw("The preview is already active.  Reselect it."));
+    EXPECT_FALSE(form.runClose());
+    EXPECT_TRUE(dialogs.saw("The preview is still active.  Close it."));
+    preview->close();
+    QApplication::processEvents();
     EXPECT_TRUE(form.runClose());
 }
 
