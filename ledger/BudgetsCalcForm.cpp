@@ -17,6 +17,7 @@
 
 #include "cashbook/AcctsListForm.h"
 #include "ledger/BudgetsReportDialogForm.h"
+#include "ledger/BusinessPlanForm.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
@@ -388,6 +389,7 @@ void TBudgetsCalcForm::buildLayout()
     connect(RenewBtn, &QPushButton::clicked, this, [this] { RenewBtnClick(); });
     connect(AcctListBtn, &QToolButton::clicked, this, [this] { AcctListBtnClick(); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    connect(BusPlanBtn, &QPushButton::clicked, this, [this] { BusPlanBtnClick(); });
     connect(DetEditBtn, &QPushButton::clicked, this, [this] { DetEditBtnClick(); });
     connect(DetSaveBtn, &QPushButton::clicked, this, [this] { DetSaveBtnClick(); });
     connect(DetCancelBtn, &QPushButton::clicked, this, [this] { DetCancelBtnClick(); });
@@ -436,8 +438,6 @@ void TBudgetsCalcForm::buildLayout()
     periodMode_->setEntryWidgets({PeriodAmountEdit});
     periodMode_->setFocusTargets(PeriodGrid, PeriodAmountEdit);
     periodMode_->setChanged([this](ui::RecordMode::State) { applyMode(); });
-    // The business plan is not part of this program yet.
-    BusPlanBtn->setEnabled(false);
     PeriodFromDate->setEnabled(false);
     PeriodToDate->setEnabled(false);
     setEscapeButton(ExitBtn);
@@ -596,6 +596,13 @@ void TBudgetsCalcForm::RenewBtnClick()
 void TBudgetsCalcForm::PrintBtnClick()
 {
     TBudgetsReportDialogForm dialog(this);
+    dialog.iCoyCode = iCoyCode;
+    ui::showModal(dialog);
+}
+
+void TBudgetsCalcForm::BusPlanBtnClick()
+{
+    TBusinessPlanForm dialog(this);
     dialog.iCoyCode = iCoyCode;
     ui::showModal(dialog);
 }

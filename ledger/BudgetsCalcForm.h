@@ -70,6 +70,7 @@ public:
     void DeleteBtnClick();
     void RenewBtnClick();
     void PrintBtnClick();
+    void BusPlanBtnClick();
     void AcctListBtnClick();
     void DetEditBtnClick();
     void DetSaveBtnClick();
