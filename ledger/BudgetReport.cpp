@@ -47,16 +47,7 @@ void addText(report::Page& page, double x, double y, double w, double h, const Q
 void addMoney(report::Page& page, double x, double y, double w, double h, sys::Money amount, bool bold = false,
               bool underline = false)
 {
-    report::Item item;
-    item.rect = QRectF(x, y, w, h);
-    item.text = amount.text();
-    item.value = amount.toDouble();
-    item.numberFormat = QStringLiteral("0.00");
-    item.font = report::defaultFont(9);
-    item.font.setBold(bold);
-    item.font.setUnderline(underline);
-    item.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    page.items.append(item);
+    page.items.append(budgetAmountItem(QRectF(x, y, w, h), amount, bold, underline));
 }
 
 std::vector<BudgetRow> chosenBudgets(db::Connection& connection, const BudgetReportChoice& c)
@@ -130,6 +121,20 @@ QString subtitle(const BudgetReportChoice& c)
 }
 
 } // namespace
+
+report::Item budgetAmountItem(const QRectF& rect, sys::Money amount, bool bold, bool underline)
+{
+    report::Item item;
+    item.rect = rect;
+    item.text = amount.text();
+    item.value = amount.toDouble();
+    item.numberFormat = QStringLiteral("0.00");
+    item.font = report::defaultFont(9);
+    item.font.setBold(bold);
+    item.font.setUnderline(underline);
+    item.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return item;
+}
 
 report::Document budgetReport(db::Connection& connection, const BudgetReportChoice& c)
 {

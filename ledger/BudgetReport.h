@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/report/Document.h"
+#include "platform/system/Money.h"
 
 namespace db {
 class Connection;
@@ -27,6 +28,9 @@ struct BudgetReportChoice {
 
 // The caption of the report's preview, by which a second preview is refused.
 inline const QString BudgetReportCaption = QStringLiteral("Budget report");
+
+// An amount of the budget prints, right-aligned, "0.00".
+report::Item budgetAmountItem(const QRectF& rect, sys::Money amount, bool bold = false, bool underline = false);
 
 // Throws db::Error.
 report::Document budgetReport(db::Connection& connection, const BudgetReportChoice& choice);

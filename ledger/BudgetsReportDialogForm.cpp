@@ -31,13 +31,13 @@ ui::CodeTable budgetCodes()
             QStringLiteral("Account Code"), pick};
 }
 
-ui::CodeTable departmentCodes()
+} // namespace
+
+ui::CodeTable budgetDepartments(const QString& caption)
 {
     return {QStringLiteral("CBCOY"), QStringLiteral("DEPTCODE"), QStringLiteral("BUSNAME"), QStringLiteral("COYCODE"),
-            QStringLiteral("Department Code:"), {}};
+            caption, {}};
 }
-
-} // namespace
 
 TBudgetsReportDialogForm::TBudgetsReportDialogForm(QWidget* parent)
     : ui::ReportDialog(parent, {.section = QStringLiteral("BudgetsReportDialogForm"),
@@ -78,7 +78,7 @@ TBudgetsReportDialogForm::TBudgetsReportDialogForm(QWidget* parent)
 
     DeptCheck = new QCheckBox(QStringLiteral("Selected Department only"), this);
     addRow(DeptCheck);
-    Dept = addCodeChoice(departmentCodes(), ui::CodeChoice::BoxKind::Capitals);
+    Dept = addCodeChoice(budgetDepartments(QStringLiteral("Department Code:")), ui::CodeChoice::BoxKind::Capitals);
     Dept->changed = [this] { deptChanged(); };
     QObject::connect(DeptCheck, &QCheckBox::toggled, this, [this](bool on) {
         Dept->setVisible(on);

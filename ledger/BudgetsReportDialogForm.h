@@ -12,6 +12,9 @@ class QRadioButton;
 
 namespace ledger {
 
+// The company's departments, chosen by their code.
+ui::CodeTable budgetDepartments(const QString& caption);
+
 class TBudgetsReportDialogForm : public ui::ReportDialog {
 public:
     explicit TBudgetsReportDialogForm(QWidget* parent = nullptr);

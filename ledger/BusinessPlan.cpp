@@ -1,6 +1,8 @@
 // The business plan.
 #include "ledger/BusinessPlan.h"
 
+#include "ledger/BudgetReport.h"
+
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -136,18 +138,8 @@ public:
     }
     void amounts(const Sums& s, bool bold = false, bool underline = false)
     {
-        for (const auto& [x, amount] : {std::pair{cTot, s.total}, std::pair{cBus, s.business}}) {
-            report::Item item;
-            item.rect = QRectF(x, y_, 36, rowH);
-            item.text = amount.text();
-            item.value = amount.toDouble();
-            item.numberFormat = QStringLiteral("0.00");
-            item.font = report::defaultFont(9);
-            item.font.setBold(bold);
-            item.font.setUnderline(underline);
-            item.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            page_->items.append(item);
-        }
+        for (const auto& [x, amount] : {std::pair{cTot, s.total}, std::pair{cBus, s.business}})
+            page_->items.append(budgetAmountItem(QRectF(x, y_, 36, rowH), amount, bold, underline));
     }
     // Room for `rows` more lines, on a new page when this one is full.
     void room(int rows = 1)

@@ -8,21 +8,12 @@
 #include <QRadioButton>
 
 #include "ledger/Budgets.h"
+#include "ledger/BudgetsReportDialogForm.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 
 namespace ledger {
-
-namespace {
-
-ui::CodeTable departmentCodes()
-{
-    return {QStringLiteral("CBCOY"), QStringLiteral("DEPTCODE"), QStringLiteral("BUSNAME"), QStringLiteral("COYCODE"),
-            QStringLiteral("Department Code : "), {}};
-}
-
-} // namespace
 
 TBusinessPlanForm::TBusinessPlanForm(QWidget* parent)
     : ui::ReportDialog(parent, {.section = QStringLiteral("BusinessPlanForm"),
@@ -49,7 +40,7 @@ TBusinessPlanForm::TBusinessPlanForm(QWidget* parent)
     addRow(QStringLiteral("End Date :"), EndDate);
     QObject::connect(BegDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { EndDate->setDate(d.addDays(364)); });
 
-    Dept = addCodeChoice(departmentCodes(), ui::CodeChoice::BoxKind::Capitals, QStringLiteral("By department"));
+    Dept = addCodeChoice(budgetDepartments(QStringLiteral("Department Code : ")), ui::CodeChoice::BoxKind::Capitals, QStringLiteral("By department"));
     Dept->changed = [this] { deptChanged(); };
     Dept->ticked = [this] {
         if (Dept->selected())
