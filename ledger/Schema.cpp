@@ -7,6 +7,7 @@ namespace {
 using db::Date;
 using db::Double;
 using db::Integer;
+using db::Money;
 using db::Numeric;
 using db::Text;
 
@@ -44,18 +45,18 @@ const db::SchemaRegistration tables([](db::Schema& s) {
 
     s.add({.name = "DEPDETAILS", .fileName = "DepDetails.DBF",
            .fields = {{"COYCODE", Integer}, {"LINKCODE", Text, 10}, {"DEPLINK", Text, 40},
-                      {"SRCHCODE", Text, 40}, {"PER_BEG", Date}, {"PER_END", Date},
-                      {"DEP_AMOUNT", Double}, {"CUR_VALUE", Double}, {"RES_VALUE", Double}},
+                      {"SRCHCODE", Text, 50}, {"PER_BEG", Date}, {"PER_END", Date},
+                      {"DEP_AMOUNT", Money}, {"CUR_VALUE", Money}, {"RES_VALUE", Double}},
            .tags = {{"COYCODE"}, {"SRCHCODE"}}});
 
     s.add({.name = "DEPITEM", .fileName = "DepItem.DBF",
            .fields = {{"COYCODE", Integer}, {"LINKCODE", Text, 10}, {"DEPCODE", Text, 25},
                       {"SRCHCODE", Text, 50}, {"PUR_DATE", Date}, {"DIS_DATE", Date},
-                      {"PUR_PRICE", Double}, {"DIS_PRICE", Double}, {"MATCODE", Text, 25},
+                      {"PUR_PRICE", Money}, {"DIS_PRICE", Money}, {"MATCODE", Text, 25},
                       {"CAPCODE", Text, 25}, {"ITEMCODE", Text, 40}, {"DEPMETHOD", Text, 2},
                       {"PER_DEP", Double}, {"DEP_RATE", Double}, {"ITEMDESC", Text, 200},
-                      {"DOM_PER", Double}, {"DISPOSED", Integer}, {"CUR_VALUE", Double},
-                      {"ASSETPOOL", Text, 25}, {"POOLED", Integer}, {"GLDISPOSAL", Double}},
+                      {"DOM_PER", Double}, {"DISPOSED", Integer}, {"CUR_VALUE", Money},
+                      {"ASSETPOOL", Text, 25}, {"POOLED", Integer}, {"GLDISPOSAL", Money}},
            .tags = {{"COYCODE"}, {"SRCHCODE"}, {"ASSETPOOL"}}});
 
     s.add({.name = "DEPPOOL", .fileName = "DepPool.dbf",
@@ -65,7 +66,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .tags = {{"COYCODE"}, {"POOLCODE"}}});
 
     s.add({.name = "DEPYRS", .fileName = "DepYrs.DBF",
-           .fields = {{"COYCODE", Numeric, 10, 0}, {"DEPYEAR", Text, 9}, {"TOTDEP", Double}},
+           .fields = {{"COYCODE", Numeric, 10, 0}, {"DEPYEAR", Text, 9}, {"TOTDEP", Money}},
            .tags = {{"COYCODE"}}});
 
     s.add({.name = "CBBUDCNTR", .fileName = "CBBudCntr.dbf",

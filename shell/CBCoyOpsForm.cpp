@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/CBBankTranForm.h"
+#include "cashbook/RecTransForm.h"
 #include "cashbook/ChqEntryForm.h"
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
@@ -109,7 +110,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick},
         {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick},
         {"Supplier operations", &F::SupplierOperationsBtn, &F::SupplierOperationsBtnClick},
-        {"Recurring transactions", &F::RecurringTransactionsBtn, nullptr},
+        {"Recurring transactions", &F::RecurringTransactionsBtn, &F::RecurringTransactionsBtnClick},
         {"Pay suppliers", &F::PaySuppliersBtn, &F::PaySuppliersBtnClick},
         {"Bank transactions", &F::BankTransactionsBtn, &F::BankTransactionsBtnClick},
         {"Balance  sheet", &F::BalanceSheetBtn, nullptr},
@@ -361,6 +362,14 @@ void TCBCoyOpsForm::BankTransactionsBtnClick()
     cashbook::TCBBankTranForm form(this);
     form.sActCoy = QString::number(iCoyCode);
     form.bLinkActive = true;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::RecurringTransactionsBtnClick()
+{
+    cashbook::TRecTransForm form(this);
+    form.sCoyCode = QString::number(iCoyCode);
+    form.sCoyName = customers::companySettings(connection(), iCoyCode).name;
     ui::showModal(form);
 }
 

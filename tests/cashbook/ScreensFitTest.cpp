@@ -15,6 +15,7 @@
 #include "cashbook/CBCshTrnForm.h"
 #include "cashbook/DepositDetailsForm.h"
 #include "debtors/CBClientPaytoDepositForm.h"
+#include "platform/ui/Controls.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {

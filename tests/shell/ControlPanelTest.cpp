@@ -198,7 +198,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::StockManagementBtn, "Stock management", "TMaterialsForm"},
         {&TCBCoyOpsForm::JobQuotesBtn, "Job quotes", "TClientQuoteForm"},
         {&TCBCoyOpsForm::SupplierOperationsBtn, "Supplier operations", "TCBSupplierForm"},
-        {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", ""},
+        {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", "TRecTransForm"},
         {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", "TChqEntryForm"},
         {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", "TCBBankTranForm"},
         {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", ""},

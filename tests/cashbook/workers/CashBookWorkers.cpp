@@ -7,6 +7,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/EntryDetails.h"
 #include "cashbook/PaymentPosting.h"
+#include "cashbook/RecurringRun.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -196,4 +197,24 @@ ZRC_TEST_WORKER(bankEntries)
         std::fflush(stdout);
     }
     return 0;
+}
+
+// recurring FOLDER TODAY: runs company 1's recurring entries due on TODAY (yyyy-MM-dd) one at a
+// time as the run form lists them, until none is due, printing "RUN date" for each posting and
+// "NOTDUE date" when another workstation ran the entry first.
+ZRC_TEST_WORKER(recurring)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const QDate today = QDate::fromString(arguments.at(1), Qt::ISODate);
+    for (;;) {
+        const auto due = cashbook::dueRecurring(*connection, 1, today);
+        if (due.empty())
+            return 0;
+        const auto run = retried([&] {
+            return cashbook::runRecurring(*connection, 1, due.front().tranLink, due.front().nextRun);
+        });
+        std::printf("%s %s\n", run.result == cashbook::RecurringRunResult::Posted ? "RUN" : "NOTDUE",
+                    qPrintable(due.front().nextRun.toString(Qt::ISODate)));
+        std::fflush(stdout);
+    }
 }
