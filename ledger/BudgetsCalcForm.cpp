@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "cashbook/AcctsListForm.h"
+#include "ledger/BudgetsReportDialogForm.h"
+#include "ledger/BusinessPlanForm.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
@@ -386,6 +388,8 @@ void TBudgetsCalcForm::buildLayout()
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
     connect(RenewBtn, &QPushButton::clicked, this, [this] { RenewBtnClick(); });
     connect(AcctListBtn, &QToolButton::clicked, this, [this] { AcctListBtnClick(); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    connect(BusPlanBtn, &QPushButton::clicked, this, [this] { BusPlanBtnClick(); });
     connect(DetEditBtn, &QPushButton::clicked, this, [this] { DetEditBtnClick(); });
     connect(DetSaveBtn, &QPushButton::clicked, this, [this] { DetSaveBtnClick(); });
     connect(DetCancelBtn, &QPushButton::clicked, this, [this] { DetCancelBtnClick(); });
@@ -434,9 +438,6 @@ void TBudgetsCalcForm::buildLayout()
     periodMode_->setEntryWidgets({PeriodAmountEdit});
     periodMode_->setFocusTargets(PeriodGrid, PeriodAmountEdit);
     periodMode_->setChanged([this](ui::RecordMode::State) { applyMode(); });
-    // The budget reports and the business plan are not part of this program yet.
-    PrintBtn->setEnabled(false);
-    BusPlanBtn->setEnabled(false);
     PeriodFromDate->setEnabled(false);
     PeriodToDate->setEnabled(false);
     setEscapeButton(ExitBtn);
@@ -590,6 +591,20 @@ void TBudgetsCalcForm::RenewBtnClick()
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
+}
+
+void TBudgetsCalcForm::PrintBtnClick()
+{
+    TBudgetsReportDialogForm dialog(this);
+    dialog.iCoyCode = iCoyCode;
+    ui::showModal(dialog);
+}
+
+void TBudgetsCalcForm::BusPlanBtnClick()
+{
+    TBusinessPlanForm dialog(this);
+    dialog.iCoyCode = iCoyCode;
+    ui::showModal(dialog);
 }
 
 void TBudgetsCalcForm::AcctListBtnClick()

@@ -69,6 +69,8 @@ public:
     void CancelBtnClick();
     void DeleteBtnClick();
     void RenewBtnClick();
+    void PrintBtnClick();
+    void BusPlanBtnClick();
     void AcctListBtnClick();
     void DetEditBtnClick();
     void DetSaveBtnClick();

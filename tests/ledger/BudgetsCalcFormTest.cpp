@@ -81,7 +81,7 @@ TEST_F(BudgetsCalcFormTest, ABudgetIsCreatedThroughTheChecksOfASave)
     EXPECT_EQ(form->TranTotalLabel->text(), "00.00");
     EXPECT_EQ(form->BudgetGroup->title(), " No Budgets Set ");
     EXPECT_TRUE(form->NewBtn->isEnabled());
-    EXPECT_FALSE(form->PrintBtn->isEnabled());
+    EXPECT_TRUE(form->PrintBtn->isEnabled());
     EXPECT_FALSE(form->EditBtn->isEnabled() && form->bCanEdit);
 
     form->NewBtnClick();
