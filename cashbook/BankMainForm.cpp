@@ -1400,7 +1400,7 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
                 WhoLabel->setText(name);
                 hasGst = hasGst && q.asInt(QStringLiteral("GSTREG")) == 1;
                 if (bAdding && !filling_ && typed == WhoEdit)
-                    RecDescrEdit->setText(name + QLatin1Char(' ') + PurposeLabel->text());
+                    RecDescrEdit->setText(name + QLatin1Char(' ') + RecDescrEdit->text());
             } else {
                 WhoLabel->setText(QStringLiteral("Miscellaneous supplier."));
             }
@@ -1409,7 +1409,7 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
                                                       {coyText(iRecCoyCode), who});
             WhoLabel->setText(name.isValid() ? name.toString().trimmed() : QStringLiteral("Miscellaneous Client."));
             if (name.isValid() && bAdding && !filling_ && typed == WhoEdit)
-                RecDescrEdit->setText(name.toString().trimmed() + QLatin1Char(' ') + PurposeLabel->text());
+                RecDescrEdit->setText(name.toString().trimmed() + QLatin1Char(' ') + RecDescrEdit->text());
         }
 
         // The tax is shown only on an account with a business share that carries GST.

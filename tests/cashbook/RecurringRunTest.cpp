@@ -347,6 +347,7 @@ TEST_F(RecurringBankRunTest, TheBankMaintenanceTabAddsEditsSchedulesAndDeletes)
     f.WhoEdit->setText("XYZ");
     EXPECT_EQ(f.WhoLabel->text(), "Miscellaneous supplier.");
     f.WhoEdit->setText("ACME");
+    EXPECT_EQ(f.RecDescrEdit->text(), "Acme Marine Supplies Parts");
     f.RecDescrEdit->setText("Rent");
     EXPECT_TRUE(f.SaveBtn->isEnabled());
     f.SaveBtn->click();
