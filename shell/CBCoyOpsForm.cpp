@@ -12,32 +12,22 @@
 #include <QVBoxLayout>
 
 #include "cashbook/CBBankTranForm.h"
-#include "cashbook/RecTransForm.h"
 #include "cashbook/ChqEntryForm.h"
-#include "customers/CustItemsForm.h"
-#include "customers/WarrQuForm.h"
-#include "debtors/PaymentsForm.h"
+#include "cashbook/RecTransForm.h"
+#include "customers/CompanySettings.h"
 #include "finreports/GSTCalcForm.h"
-#include "invoicing/BillClientForm.h"
-#include "invoicing/BillingForm.h"
-#include "invoicing/ClientBillingForm.h"
-#include "jobs/JobControlForm.h"
-#include "jobs/QJPOSBookingsForm.h"
-#include "jobs/QORJobsForm.h"
-#include "jobs/YUXQuickEntryForm.h"
+#include "maintenance/CBArchiveForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "pos/EFTPOSPaymentsForm.h"
-#include "pos/QJNZSelectForm.h"
-#include "pos/QJSelectForm.h"
-#include "purchasing/CBSupplierForm.h"
-#include "quotes/ClientQuoteForm.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
+#include "shell/PanelLayout.h"
+#include "shell/PanelScreens.h"
+#include "shell/PanelTables.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
 #include "stock/MaterialsForm.h"
@@ -76,21 +66,10 @@ void TCBCoyOpsForm::buildLayout()
 {
     auto* outer = new QVBoxLayout(this);
 
-    auto* nameGroup = new QGroupBox(QStringLiteral(" Your business name  "), this);
-    auto* nameLayout = new QVBoxLayout(nameGroup);
-    BusNameEdit = new QLineEdit(nameGroup);
-    CoyDescEdit = new QLineEdit(nameGroup);
-    for (QLineEdit* box : {BusNameEdit, CoyDescEdit}) {
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFocusPolicy(Qt::NoFocus);
-        nameLayout->addWidget(box);
-    }
-    QFont nameFont = BusNameEdit->font();
-    nameFont.setPointSize(14);
-    nameFont.setBold(true);
-    BusNameEdit->setFont(nameFont);
-    outer->addWidget(nameGroup);
+    PanelFrame frame;
+    addCompanyNameGroup(this, outer, QStringLiteral(" Your business name  "), frame);
+    BusNameEdit = frame.name;
+    CoyDescEdit = frame.description;
 
     // The panel's buttons in the order they are laid out, each with the pointer that names it
     // and what it opens. The forms belong to areas that are added one by one; a button whose
@@ -139,25 +118,9 @@ void TCBCoyOpsForm::buildLayout()
     }
     outer->addLayout(grid, 1);
 
-    auto* bottom = new QHBoxLayout;
-    auto* help = new QLabel(QStringLiteral("F1 - Help"), this);
-    QPalette helpPalette = help->palette();
-    helpPalette.setColor(QPalette::WindowText, Qt::red);
-    help->setPalette(helpPalette);
-    QFont helpFont = help->font();
-    helpFont.setBold(true);
-    help->setFont(helpFont);
-    bottom->addWidget(help);
-    bottom->addStretch(1);
-    StatusPanel1 = new QLabel(this);
-    StatusPanel2 = new QLabel(this);
-    StatusPanel1->setFixedWidth(150);
-    StatusPanel2->setFixedWidth(200);
-    for (QLabel* panel : {StatusPanel1, StatusPanel2}) {
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bottom->addWidget(panel);
-    }
-    outer->addLayout(bottom);
+    addStatusLine(this, outer, frame);
+    StatusPanel1 = frame.status1;
+    StatusPanel2 = frame.status2;
     resize(960, 640);
 }
 
@@ -307,46 +270,32 @@ void TCBCoyOpsForm::GearwellBtnClick()
 
 void TCBCoyOpsForm::MaintainJobsBtnClick()
 {
-    jobs::TQORJobsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openMaintainJobs(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobQuotesBtnClick()
 {
-    quotes::TClientQuoteForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openJobQuotes(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::LedgerEntriesBtnClick()
 {
-    jobs::TYUXQuickEntryForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openLedgerEntries(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobsProgressBtnClick()
 {
-    invoicing::TClientBillingForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openJobsProgress(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobsControlBtnClick()
 {
-    jobs::TJobControlForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openJobsControl(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::CustomerInvoicesBtnClick()
 {
-    invoicing::TBillingForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientCode.clear();
-    form.sInvNum.clear();
-    ui::showModal(form);
+    openCustomerInvoices(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::PaySuppliersBtnClick()
@@ -382,39 +331,27 @@ void TCBCoyOpsForm::GSTReturnsBtnClick()
 
 void TCBCoyOpsForm::InvoicePaymentsBtnClick()
 {
-    debtors::TPaymentsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openInvoicePayments(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::CustomerOperationsBtnClick()
 {
-    invoicing::TBillClientForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openCustomerOperations(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::BookingsBtnClick()
 {
-    jobs::TQJPOSBookingsForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.iA4idx = -1;
-    ui::showModal(form);
+    openBookings(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::ActionsCenterBtnClick()
 {
-    customers::TWarrQuForm form(this);
-    form.sConCode = QStringLiteral("WAR");
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openActionsCentre(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::SupplierOperationsBtnClick()
 {
-    purchasing::TCBSupplierForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openSupplierOperations(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::StockManagementBtnClick()
@@ -424,9 +361,7 @@ void TCBCoyOpsForm::StockManagementBtnClick()
 
 void TCBCoyOpsForm::CustomerItemsBtnClick()
 {
-    customers::TCustItemsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openCustomerItems(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::SystemSettingsBtnClick()
@@ -460,36 +395,16 @@ bool TCBCoyOpsForm::OpenTables()
 {
     QString label = QStringLiteral("Control Table");
     try {
-        if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
-            ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        }
-        if (!ControlTable->active()) {
-            ControlTable->open();
-            ControlTable->first();
-        }
+        openControlTable(connection(), ControlTable);
         bTablesOpen = true;
         label = QStringLiteral("EFTPOS settings");
-        bool eftposOn = false;
-        // A data folder without the point-of-sale module has EFTPOS off.
-        if (connection().hasTable(QStringLiteral("QJGLOBAL"))) {
-            if (!PosSettingsTable) {
-                PosSettingsTable = std::make_unique<db::Table>(connection(), QStringLiteral("QJGLOBAL.dbf"));
-                PosSettingsTable->setIndexName(QStringLiteral("COYCODE"));
-            }
-            if (!PosSettingsTable->active())
-                PosSettingsTable->open();
-            // The row of the panel's company (the first company's), not whichever row comes first.
-            const bool found = !ControlTable->eof()
-                               && PosSettingsTable->findKey({ControlTable->asInt(QStringLiteral("COYCODE"))});
-            if (found && PosSettingsTable->asInt(QStringLiteral("EFTPOSON")) == 1) {
-                eftposOn = true;
-                bEFTPOSActive = true;
-                if (PosSettingsTable->asString(QStringLiteral("EFTPROV")) == QStringLiteral("NZEFTPOS"))
-                    iEFTPOSId = 2;
-            }
+        const EftposSetting eftpos = openEftposSettings(connection(), PosSettingsTable, *ControlTable);
+        if (eftpos.on) {
+            bEFTPOSActive = true;
+            if (eftpos.nzProvider)
+                iEFTPOSId = 2;
         }
-        EFTPOSPaymentsBtn->setVisible(eftposOn);
+        EFTPOSPaymentsBtn->setVisible(eftpos.on);
         return true;
     } catch (const std::exception&) {
         ui::beep();
@@ -522,33 +437,14 @@ void TCBCoyOpsForm::refreshFromRecord()
 
 void TCBCoyOpsForm::startEftpos()
 {
-    // The start-of-day form of the company's provider logs on to the terminal; the payments
-    // button stays only when the terminal answered.
-    if (iEFTPOSId == 2) {
-        pos::TQJNZSelectForm form(this);
-        form.iCoyCode = iCoyCode;
-        ui::showModal(form);
-        bEFTPOSOn = form.bEftposOn;
-    } else {
-        pos::TQJSelectForm form(this);
-        form.iCoyCode = iCoyCode;
-        ui::showModal(form);
-        bEFTPOSOn = form.bEftposOn;
-    }
+    bEFTPOSOn = startEftposDay(this, iCoyCode, iEFTPOSId == 2);
     if (!bEFTPOSOn)
         EFTPOSPaymentsBtn->setVisible(false);
 }
 
 void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()
 {
-    if (!bDefActSet) {
-        ui::beep();
-        ui::refuse(QStringLiteral("Pleae set up the default income ledger account in Company Control."));
-        return;
-    }
-    pos::TEFTPOSPaymentsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    openEftposPayments(this, iCoyCode, bDefActSet);
 }
 
 void TCBCoyOpsForm::ShutdownBtnClick()
@@ -559,14 +455,8 @@ void TCBCoyOpsForm::ShutdownBtnClick()
 void TCBCoyOpsForm::FormClose()
 {
     closeTables();
-    if (bArchive) {
-        const ui::Answer answer = ui::confirm(QStringLiteral("Connect backup media. Click 'Ok' when ready."),
-                                              ui::Buttons::OkCancel);
-        if (answer == ui::Answer::Ok) {
-            // The full backup belongs to the maintenance tools, not yet part of this program.
-            ui::showMessage(QStringLiteral("The full backup is not available in this version."));
-        }
-    }
+    if (bArchive)
+        maintenance::offerBackup(this);
 }
 
 } // namespace shell

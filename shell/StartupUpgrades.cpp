@@ -1,6 +1,8 @@
 // The start-up column upgrades.
 #include "shell/StartupUpgrades.h"
 
+#include <functional>
+
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/MoneyColumns.h"
@@ -56,13 +58,14 @@ bool hasColumn(db::Connection& connection, const QString& tableFile, const QStri
     return found;
 }
 
-} // namespace
-
-UpgradeRun runStartupUpgrades(db::Connection& connection)
+// Runs the checks that `wanted` accepts.
+UpgradeRun runChecks(db::Connection& connection, const std::function<bool(const ColumnUpgrade&)>& wanted)
 {
     UpgradeRun run;
     db::Query query(connection);
     for (const ColumnUpgrade& check : startupColumnUpgrades()) {
+        if (!wanted(check))
+            continue;
         // The activity log exists only in some data folders, and a folder without an optional
         // module lacks that module's tables: neither is upgraded.
         if (!connection.hasTable(check.tableFile))
@@ -82,6 +85,21 @@ UpgradeRun runStartupUpgrades(db::Connection& connection)
             run.failures << check.failureMessage;
         }
     }
+    return run;
+}
+
+} // namespace
+
+UpgradeRun runColumnUpgrade(db::Connection& connection, const QString& column)
+{
+    return runChecks(connection, [&column](const ColumnUpgrade& check) {
+        return check.column.compare(column, Qt::CaseInsensitive) == 0;
+    });
+}
+
+UpgradeRun runStartupUpgrades(db::Connection& connection)
+{
+    UpgradeRun run = runChecks(connection, [](const ColumnUpgrade&) { return true; });
     // Keys that older versions kept in narrower columns are given their whole width, and
     // amounts that they stored with fractions of a cent are rounded, once.
     db::widenTextColumns(connection);

@@ -35,4 +35,7 @@ struct UpgradeRun {
 // db::Error and ends the run. Shows nothing.
 UpgradeRun runStartupUpgrades(db::Connection& connection);
 
+// Runs only the check of `column` (the workstation's one upgrade, the default income account).
+UpgradeRun runColumnUpgrade(db::Connection& connection, const QString& column);
+
 } // namespace shell

@@ -1,17 +1,12 @@
 // Entry of the main program: one running copy per user, the data folder, then the control panel.
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QFileInfo>
-#include <QInputDialog>
-#include <QLineEdit>
 
-#include "platform/db/PasswordPrompt.h"
 #include "platform/system/Folders.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/WriteFailure.h"
 #include "shell/CBCoyOpsForm.h"
 #include "shell/DataFolderStart.h"
+#include "shell/ProgramStart.h"
 
 namespace {
 
@@ -24,15 +19,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tallowby"));
-
-    QCommandLineParser parser;
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The data folder."),
-                                        QStringLiteral("DIR"));
-    parser.addOption(dataOption);
-    parser.addHelpOption();
-    parser.process(app);
-    if (parser.isSet(dataOption))
-        sys::setDataFolderOverride(QFileInfo(parser.value(dataOption)).absoluteFilePath());
+    shell::readCommandLine(app);
 
     ui::setApplicationTitle(ApplicationTitle);
     // Before anything else: a second copy says so and ends without touching a table.
@@ -45,19 +32,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // A server database whose password libpq finds nowhere is asked for here, once per run.
-    db::setPasswordPrompt([](const QString& database, const QString& user) -> std::optional<QString> {
-        bool ok = false;
-        const QString password = QInputDialog::getText(
-            nullptr, ApplicationTitle, QStringLiteral("Password of %1 for the database %2:").arg(user, database),
-            QLineEdit::Password, QString(), &ok);
-        if (!ok)
-            return std::nullopt;
-        return password;
-    });
-
-    // A database server that stops answering is put to the user: wait on, or end what was asked.
-    ui::installNoAnswerPrompt();
+    shell::installServerPrompts(ApplicationTitle);
 
     // A start that fails on a folder ends the program or goes on with a folder the user chooses.
     for (;;) {

@@ -135,6 +135,7 @@ struct Connection::Impl {
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
     QHash<const void*, std::pair<std::function<bool()>, std::function<void()>>> readers;
     int savepoints = 0;
+    bool snapshot = false;  // a ReadSnapshot is open
     qint64 schemaVersion = -1;  // of the tables known above
 
     // Another connection may have changed a table (the start-up upgrades add columns).
@@ -578,6 +579,11 @@ int Connection::remove(const QString& table, const QString& condition, const QVa
     return d->engine->changes();
 }
 
+bool Connection::inReadSnapshot() const
+{
+    return d->snapshot;
+}
+
 bool Connection::inTransaction() const
 {
     return d->engine->inTransaction();
@@ -718,6 +724,32 @@ void Transaction::rollback()
             connection_.engine().run(QStringLiteral("ROLLBACK"));
     } else {
         connection_.engine().run(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+    }
+}
+
+ReadSnapshot::ReadSnapshot(Connection& connection) : connection_(connection)
+{
+    connection_.suspendReads();
+    if (connection_.inTransaction())
+        throw Error(QStringLiteral("A consistent reading cannot begin inside a transaction."));
+    Engine& engine = connection_.engine();
+    // The moment is fixed by the first read after the BEGIN, not by the BEGIN itself.
+    if (engine.kind() == Engine::Kind::Sqlite)
+        engine.run(QStringLiteral("BEGIN DEFERRED; SELECT COUNT(*) FROM sqlite_master"));
+    else
+        engine.run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT 1"));
+    connection_.d->snapshot = true;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    connection_.d->snapshot = false;
+    try {
+        connection_.suspendReads();
+        if (connection_.inTransaction())
+            connection_.engine().run(QStringLiteral("COMMIT"));
+    } catch (const Error&) {
+        // Nothing was written: the engine ends the reading when the connection closes.
     }
 }
 

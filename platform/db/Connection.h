@@ -117,6 +117,8 @@ public:
 
     // Whether a transaction is open on this connection.
     bool inTransaction() const;
+    // Whether a ReadSnapshot is open on this connection.
+    bool inReadSnapshot() const;
 
     // For the data layer's own classes: the engine behind this connection.
     detail::Engine& engine() const;
@@ -156,6 +158,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Transaction;
+    friend class ReadSnapshot;
 };
 
 // One user action that writes several rows: BEGIN IMMEDIATE on construction, ROLLBACK on
@@ -174,6 +177,21 @@ private:
     Connection& connection_;
     QString savepoint_;
     bool done_ = false;
+};
+
+// One consistent moment of the whole database, for a backup: until it ends, every read on this
+// connection sees the data as it stood when it began, while other connections and workstations
+// go on writing. Table files (TableFile.h) can be written inside it; nothing is written to the
+// database through this connection meanwhile.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection& connection);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Connection& connection_;
 };
 
 } // namespace db

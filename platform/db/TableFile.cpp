@@ -44,7 +44,7 @@ QString numberedMarks(qsizetype n)
 void exportTable(Connection& connection, const QString& table, const QString& file)
 {
     const auto info = connection.tableInfo(table);
-    if (connection.inTransaction())
+    if (connection.inTransaction() && !connection.inReadSnapshot())
         throw Error(QStringLiteral("A table file cannot be written inside a transaction."));
     for (const QString& old : {file, file + QStringLiteral("-journal")})
         if (QFileInfo::exists(old) && !QFile::remove(old))
@@ -115,6 +115,26 @@ void importTable(Connection& connection, const QString& table, const QString& fi
              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                  .arg(target.quoted(info->name), targetColumns.join(QLatin1String(", ")), numberedMarks(targetColumns.size())));
     transaction.commit();
+}
+
+void checkTableFile(const QString& file, const QString& table)
+{
+    if (!QFileInfo(file).isFile())
+        throw Error(QStringLiteral("The file %1 does not exist.").arg(file), ErrorKind::Missing);
+    const QString name = Schema::normalName(table);
+    bool holds = false;
+    try {
+        auto source = openSqlite(QFileInfo(file).absolutePath(), file, SqliteOpen::ReadOnly);
+        holds = source->hasTable(name) && !source->columns(name).isEmpty();
+        if (holds) {
+            auto read = source->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(source->quoted(name)));
+            read->step(QStringLiteral("Reading the rows failed"));
+        }
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The file %1 cannot be read: %2").arg(file, e.message()), e.kind());
+    }
+    if (!holds)
+        throw Error(QStringLiteral("The file %1 does not hold the table %2.").arg(file, name), ErrorKind::Missing);
 }
 
 QList<QVariantMap> readTableFile(const QString& file, const QString& table)

@@ -18,6 +18,10 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
 // not a table file of that table.
 void importTable(Connection& connection, const QString& table, const QString& file);
 
+// Throws db::Error unless `file` is a readable table file that holds `table` (a restore checks
+// the whole set before it replaces anything).
+void checkTableFile(const QString& file, const QString& table);
+
 // The rows of `table` in the table file `file`, read without a data folder (a workstation's own
 // copy of a small settings table): each row's columns by their upper-case names, in stored form
 // (text without trailing blanks, numbers, dates as ISO text). Throws db::Error when the file

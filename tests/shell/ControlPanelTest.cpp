@@ -490,6 +490,8 @@ TEST_F(ControlPanelTest, ShutdownAsksForBackupMediaAndSavesThePlacementEvenOnCan
             EXPECT_FALSE(panel.isVisible());
         }
         EXPECT_EQ(dialogs.saw("Connect backup media. Click 'Ok' when ready."), c.asked);
+        // OK opens the backup screen; Cancel closes without it.
+        EXPECT_EQ(dialogs.formsShown().contains("TCBArchiveForm"), c.answer == ui::Answer::Ok && c.asked);
         if (c.asked) {
             EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::OkCancel);
         }

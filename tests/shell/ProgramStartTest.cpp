@@ -1,7 +1,8 @@
-// The real program on a virtual display: it asks before it makes the data folder it was given,
-// starts on that new data folder, offers the set-up
-// wizard, shows its panel, is closed by its user, and writes ZRCCash.ini; a second copy started meanwhile says that one is
-// already running and ends without creating or opening anything.
+// The real programs on a virtual display: the main program asks before it makes the data folder
+// it was given, starts on that new data folder, offers the set-up wizard, shows its panel, is
+// closed by its user, and writes ZRCCash.ini; a second copy started meanwhile says that one is
+// already running and ends without creating or opening anything. Two copies of the workstation
+// edition run beside the main program on one data folder.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -16,7 +17,9 @@
 
 #include <functional>
 
+#include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -140,11 +143,21 @@ protected:
         xdotool({"mousemove", "--window", window, QString::number(width - fromRight),
                  QString::number(height - fromBottom), "click", "1"});
     }
-    void startProgram(QProcess& program, const QString& dataFolder)
+    void startProgram(QProcess& program, const QString& dataFolder, const QString& path = QStringLiteral(TALLOWBY_PATH))
     {
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TALLOWBY_PATH), {"--data", dataFolder});
+        program.start(path, {"--data", dataFolder});
         ASSERT_TRUE(program.waitForStarted(30000));
+    }
+    // A mouse click at a place of the window, from its top-right corner.
+    void clickNearTopRight(const QString& window, int fromRight, int fromTop)
+    {
+        int width = 0;
+        for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n'))
+            if (line.startsWith("WIDTH="))
+                width = line.mid(6).toInt();
+        xdotool({"mousemove", "--window", window, QString::number(width - fromRight), QString::number(fromTop),
+                 "click", "1"});
     }
 
     static constexpr int WaitSeconds = 240;
@@ -203,6 +216,43 @@ TEST_F(ProgramStartTest, StartsShowsThePanelRefusesASecondCopyAndKeepsItsPlaceme
     ASSERT_TRUE(file.exists());
     EXPECT_EQ(file.keys("CBCoyOpsForm"), (QStringList{"Left", "Top", "Width", "Height", "State"}));
     EXPECT_GT(file.readInteger("CBCoyOpsForm", "Width"), 0);
+}
+
+TEST_F(ProgramStartTest, TwoWorkstationsRunBesideTheMainProgramOnOneDataFolder)
+{
+    const QString data = root.filePath("data");
+    const QString database = testing_support::freshDataFolder(data);
+    db::Connection::openFolder(data)->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', RECAUTO = 0");
+
+    QProcess main;
+    startProgram(main, data);
+    const QString mainPanel = findWindow({"--name", "Quillfens Gearwell V8.0 control panel"});
+    ASSERT_FALSE(mainPanel.isEmpty()) << "the main program's panel did not appear";
+    QProcess bench[2];
+    QString panels[2];
+    for (int i = 0; i < 2; ++i) {
+        startProgram(bench[i], data, QStringLiteral(BENCHLOOM_PATH));
+        panels[i] = findWindow({"--pid", QString::number(bench[i].processId()), "--name", "workstation"});
+        ASSERT_FALSE(panels[i].isEmpty()) << "workstation " << i << " showed no panel";
+    }
+    // The first workstation is closed by its user ("Shutdown workstation", the top row's right
+    // end); the other and the main program run on.
+    ASSERT_TRUE(repeatUntil([&] { clickNearTopRight(panels[0], 60, 160); }, [&] { return finished(bench[0]); }))
+        << "the workstation did not close";
+    EXPECT_EQ(bench[0].exitCode(), 0);
+    EXPECT_FALSE(finished(bench[1]));
+    EXPECT_FALSE(finished(main));
+    // The second ends without its user (a workstation switched off): its table locks go with it.
+    bench[1].kill();
+    bench[1].waitForFinished(30000);
+    const ini::IniFile file(root.filePath("config/tallowby/ZRCCash.ini"));
+    EXPECT_TRUE(file.valueExists("CBCoyOpsForm", "BegDate"));
+    EXPECT_GT(file.readInteger("CBCoyOpsForm", "Width"), 0);
+    ASSERT_TRUE(repeatUntil([&] { clickNearBottomRight(mainPanel, 100, 75); }, [&] { return finished(main); }))
+        << "the main panel did not close";
+    EXPECT_EQ(main.exitCode(), 0);
+    if (!database.isEmpty())
+        testing_support::dropServerDatabases({database});
 }
 
 } // namespace

@@ -1,0 +1,282 @@
+// The full backup and its restore (see Archive.h).
+#include "maintenance/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
+#include "platform/system/Folders.h"
+
+namespace maintenance {
+
+namespace {
+
+const QStringList kBackupAlways{
+    "CBAccBud", "CBAccDet", "CBActTr", "CBBkhdr", "CBBnkAct", "CBBnkTr", "CBBudCntr", "CBQuotes",
+    "QuoteDet", "CBChHdr", "CBChqDet", "CBCoy", "CBCrDet", "CBCntrl", "CBGST", "CBJournal",
+    "CBInvoice", "CBNotes", "CBRecTr", "FerrowickPL", "InvLines", "StkTake", "StkCntrl", "StckGrp",
+    "stkLine", "CBSupp", "Clients", "CliLedg", "CliWip", "Creditors", "Debtors", "InvDetail",
+    "Tranjou", "Writeoff", "Materials", "StkOrder", "OrdDetail", "StkItems", "CBJouTran",
+    "CBJouCntr", "CBDepCntr", "DepItem", "DepDetails", "CliContact", "Contacts"};
+const QStringList kBackupJobCosting{"CliJobs", "PREXPCODE", "MatLedg", "OHCode", "JobCode",
+                                    "ZRQuotes", "MatQuote", "TSQuote", "Timcode", "EmpRates",
+                                    "JobType", "PMCustItems", "PMItemHist"};
+
+const QStringList kRestoreAlways{
+    "CBAccBud", "CBAccDet", "CBActTr", "CBBkHdr", "CBBnkAct", "CBBnkTr", "CBBudCntr", "CBChHdr",
+    "CBChqDet", "CBCntrl", "CBCoy", "CBCrDet", "CBGst", "CBQuotes", "QuoteDet", "FerrowickPL",
+    "CBInvoice", "CBNotes", "CBRecTr", "CBSupp", "Clients", "Cliledg", "CliWip", "Creditors",
+    "Debtors", "InvDetail", "Writeoff", "Materials", "StkOrder", "OrdDetail", "StkItems",
+    "StkCntrl", "Tranjou", "CBJournal", "CBJouTran", "CBjouCntr", "CBDepCntr", "DepItem",
+    "DepDetails", "CBInvRecTr", "StkTake", "StckGrp", "StkLine", "Contacts", "CliContact"};
+const QStringList kRestoreJobCosting{"MatLedg", "EmpRates", "PREXPCODE", "ZRQuotes", "MATQuote",
+                                     "TSQuote", "CliJobs", "JobCode", "JobType", "OHCode",
+                                     "PMCustItems", "PMItemHist"};
+
+// The table that a restore never takes back: the data folder keeps its own copy.
+const QString kKeptByFolder = QStringLiteral("INVLINES");
+
+ArchiveEntry entry(const QString& name)
+{
+    return {db::Schema::normalName(name), name + QStringLiteral(".db")};
+}
+
+void addAll(QList<ArchiveEntry>& list, const QStringList& names)
+{
+    for (const QString& name : names)
+        list.append(entry(name));
+}
+
+// A report's work table: its rows live only while a report runs, tagged with the run's key.
+bool isWorkTable(const db::TableDef& table)
+{
+    const db::Field* key = table.field(QStringLiteral("KEYCODE"));
+    return key && key->type == db::FieldType::Text && key->width == 5;
+}
+
+QSet<QString> names(const QStringList& list)
+{
+    QSet<QString> set;
+    for (const QString& name : list)
+        set.insert(db::Schema::normalName(name));
+    return set;
+}
+
+// Keeps the entries whose table the data folder holds.
+QList<ArchiveEntry> held(db::Connection& connection, const QList<ArchiveEntry>& list)
+{
+    QList<ArchiveEntry> kept;
+    for (const ArchiveEntry& e : list)
+        if (connection.hasTable(e.table))
+            kept.append(e);
+    return kept;
+}
+
+QString staged(const QString& file)
+{
+    const QString folder = QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("backup"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(file);
+}
+
+// The file of the set named `name` in `folder`: names are compared without regard to case, as
+// the lists spell some tables differently. Empty when there is none.
+QString setFile(const QDir& folder, const QString& name)
+{
+    const QStringList found = folder.entryList({name}, QDir::Files, QDir::Name);
+    return found.isEmpty() ? QString() : folder.filePath(found.first());
+}
+
+ArchiveResult failed(const QString& file, const QString& reason, bool cancelled = false)
+{
+    ArchiveResult result;
+    result.failedFile = file;
+    result.reason = reason;
+    result.cancelled = cancelled;
+    return result;
+}
+
+} // namespace
+
+QList<ArchiveEntry> unlistedTables(db::Connection& connection)
+{
+    const QSet<QString> listed = names(kBackupAlways + kBackupJobCosting + kRestoreAlways + kRestoreJobCosting
+                                       + QStringList{"CBInvRecTr", "TSLedger", "YUXPlant", "PltLedger"});
+    QList<ArchiveEntry> list;
+    for (const db::TableDef* table : db::Schema::instance().tables()) {
+        if (listed.contains(table->name) || table->module == db::module::Companion || isWorkTable(*table)
+            || !connection.hasTable(table->name))
+            continue;
+        list.append({table->name, QFileInfo(table->fileName).completeBaseName() + QStringLiteral(".db")});
+    }
+    return list;
+}
+
+QList<ArchiveEntry> backupList(db::Connection& connection)
+{
+    QList<ArchiveEntry> list;
+    addAll(list, kBackupAlways);
+    if (connection.hasTable(QStringLiteral("CBInvRecTr.dbf")))
+        list.append(entry(QStringLiteral("CBInvRecTr")));
+    const bool jobCosting = connection.hasTable(QStringLiteral("Timcode.dbf"));
+    if (jobCosting)
+        list.append(entry(QStringLiteral("TSLedger")));
+    if (jobCosting && connection.hasTable(QStringLiteral("YUXPlant.dbf")))
+        addAll(list, {"YUXPlant", "PltLedger"});
+    if (jobCosting)
+        addAll(list, kBackupJobCosting);
+    return held(connection, list + unlistedTables(connection));
+}
+
+QList<ArchiveEntry> restoreList(db::Connection& connection)
+{
+    QList<ArchiveEntry> list;
+    addAll(list, kRestoreAlways);
+    const bool timeCodes = connection.hasTable(QStringLiteral("TimCode.dbf"));
+    const bool timeLedger = timeCodes && connection.hasTable(QStringLiteral("TSLedger.dbf"));
+    if (timeCodes)
+        list.append(entry(QStringLiteral("TimCode")));
+    if (timeLedger)
+        list.append(entry(QStringLiteral("TSLedger")));
+    if (timeLedger && connection.hasTable(QStringLiteral("YUXPLant.dbf")))
+        addAll(list, {"YUXPlant", "PltLedger"});
+    if (timeLedger)
+        addAll(list, kRestoreJobCosting);
+    return held(connection, list + unlistedTables(connection));
+}
+
+qint64 volumeFreeSpace(const QString& folder)
+{
+    QStorageInfo volume(folder);
+    if (!volume.isValid() || !volume.isReady())
+        return -1;
+    return volume.bytesAvailable();
+}
+
+ArchiveResult backUp(db::Connection& connection, const QString& target, int firstDisk, const ArchiveSteps& steps)
+{
+    const QList<ArchiveEntry> list = backupList(connection);
+    const QDir targetDir(target);
+    const auto freeSpace = [&] { return steps.freeSpace ? steps.freeSpace(target) : volumeFreeSpace(target); };
+    int disk = firstDisk;
+    qint64 capacity = freeSpace();
+    qint64 total = 0;
+    // Every table is read at one moment, whatever other workstations post meanwhile.
+    std::unique_ptr<db::ReadSnapshot> snapshot;
+    try {
+        snapshot = std::make_unique<db::ReadSnapshot>(connection);
+    } catch (const db::Error& e) {
+        return failed(QString(), e.message());
+    }
+    for (int i = 0; i < list.size(); ++i) {
+        const ArchiveEntry& e = list.at(i);
+        if (steps.progress)
+            steps.progress(e.file, i);
+        const QString stage = staged(e.file);
+        try {
+            // A table held exclusively elsewhere (being restored or packed) is not copied half way.
+            db::Table table(connection, e.table);
+            table.open();
+            table.close();
+            db::exportTable(connection, e.table, stage);
+        } catch (const db::Error& err) {
+            QFile::remove(stage);
+            return failed(e.file, err.message());
+        }
+        const qint64 size = QFileInfo(stage).size();
+        total += size;
+        const QString copy = targetDir.filePath(e.file);
+        const QString earlier = setFile(targetDir, e.file);
+        if (total > capacity) {
+            if (!earlier.isEmpty())
+                QFile::remove(earlier);
+            if (!steps.replaceDisk || !steps.replaceDisk(disk, disk + 1)) {
+                QFile::remove(stage);
+                return failed(e.file, QString(), true);
+            }
+            ++disk;
+            capacity = freeSpace();
+            total = size;
+        }
+        if (!earlier.isEmpty() && QFileInfo::exists(earlier) && !QFile::remove(earlier)) {
+            QFile::remove(stage);
+            return failed(e.file, QStringLiteral("The file %1 cannot be replaced.").arg(copy));
+        }
+        QFile from(stage);
+        const bool copied = from.copy(copy);
+        const QString reason = from.errorString();
+        QFile::remove(stage);
+        if (!copied) {
+            QFile::remove(copy);
+            return failed(e.file, reason);
+        }
+    }
+    ArchiveResult result;
+    result.ok = true;
+    return result;
+}
+
+ArchiveResult restore(db::Connection& connection, const QString& source, const ArchiveSteps& steps)
+{
+    const QList<ArchiveEntry> list = restoreList(connection);
+    const QDir sourceDir(source);
+    // Nobody may have a listed table open while its rows are replaced; the locks go with the run.
+    std::vector<std::unique_ptr<db::Table>> locks;
+    for (const ArchiveEntry& e : list) {
+        try {
+            auto table = std::make_unique<db::Table>(connection, e.table);
+            table->openExclusive();
+            locks.push_back(std::move(table));
+        } catch (const db::Error& err) {
+            return failed(e.file, err.message());
+        }
+    }
+    // Each file is found, checked and read into one transaction: a file missing, unreadable or
+    // refused leaves every table as it was.
+    try {
+        db::Transaction transaction(connection);
+        for (int i = 0; i < list.size(); ++i) {
+            const ArchiveEntry& e = list.at(i);
+            if (steps.progress)
+                steps.progress(e.file, i);
+            QString path = setFile(sourceDir, e.file);
+            if (path.isEmpty()) {
+                if (!steps.insertDisk || !steps.insertDisk(sourceDir.filePath(e.file)))
+                    return failed(e.file, QString(), true);
+                path = setFile(sourceDir, e.file);
+                if (path.isEmpty())
+                    return failed(e.file, QStringLiteral("The file %1 is not in the set.").arg(sourceDir.filePath(e.file)));
+            }
+            try {
+                db::checkTableFile(path, e.table);
+                db::importTable(connection, e.table, path);
+            } catch (const db::Error& err) {
+                return failed(e.file, err.message());
+            }
+        }
+        transaction.commit();
+    } catch (const db::Error& err) {
+        return failed(QString(), err.message());
+    }
+    ArchiveResult result;
+    result.ok = true;
+    QSet<QString> restored;
+    for (const ArchiveEntry& e : list)
+        restored.insert(e.table);
+    const QStringList files = sourceDir.entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files) {
+        const db::TableDef* table = db::Schema::instance().find(QFileInfo(file).completeBaseName());
+        if (table && table->name != kKeptByFolder && !restored.contains(table->name))
+            result.leftOut.append(QFileInfo(file).completeBaseName());
+    }
+    return result;
+}
+
+} // namespace maintenance

@@ -1,0 +1,300 @@
+// The workstation edition's control panel.
+#include "workstation/WorkstationForm.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include "maintenance/CBArchiveForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Table.h"
+#include "platform/ini/IniFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/CBCoyOpsForm.h"
+#include "shell/PanelLayout.h"
+#include "shell/PanelScreens.h"
+#include "shell/PanelTables.h"
+#include "shell/QORCoyOpsForm.h"
+#include "shell/StartupUpgrades.h"
+#include "stock/MaterialsForm.h"
+
+namespace workstation {
+
+TWorkstationForm* WorkstationForm = nullptr;
+
+namespace {
+
+// The main program's panel section: both programs keep one window placement.
+const QString kSection = QStringLiteral("CBCoyOpsForm");
+
+// Six buttons across a 1024-wide screen: a long caption breaks onto a second line.
+class WrappedButton : public ui::TouchButton {
+public:
+    using ui::TouchButton::TouchButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
+} // namespace
+
+TWorkstationForm::TWorkstationForm(QWidget* parent) : ui::DataForm(parent, kSection, ui::Placement::PositionAndState)
+{
+    setHelpContext(20);
+    setWindowTitle(QStringLiteral("Quillfens Gearwell V8.0 workstation."));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setBackgroundColour(ui::SeaGreenColour);
+    setEscapeCloses(false);
+    buildLayout();
+    iAccessLevel = 1;
+    bTablesOpen = false;
+    QString busName;
+    try {
+        shell::openControlTable(connection(), ControlTable);
+        busName = ControlTable->eof() ? QString() : ControlTable->asString(QStringLiteral("BUSNAME"));
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (shell::companyIsSetUp(busName)) {
+        if (OpenTables())
+            LoadPanel();
+    } else {
+        ui::beep();
+        ui::showWarning(NotSetUpText);
+    }
+}
+
+TWorkstationForm::~TWorkstationForm()
+{
+    closeTables();
+}
+
+void TWorkstationForm::buildLayout()
+{
+    auto* outer = new QVBoxLayout(this);
+    shell::PanelFrame frame;
+    shell::addCompanyNameGroup(this, outer, QStringLiteral("  Company name  "), frame);
+    BusNameEdit = frame.name;
+    CoyDescEdit = frame.description;
+    BusNameEdit->setMaxLength(46);
+    CoyDescEdit->setMaxLength(101);
+
+    // The top row across, a column down each side and a row through the middle.
+    struct PanelButton {
+        const char* caption;
+        QPushButton* TWorkstationForm::*slot;
+        void (TWorkstationForm::*handler)();
+        int row;
+        int column;
+    };
+    using F = TWorkstationForm;
+    const PanelButton panel[] = {
+        {"Bookings", &F::BookingsBtn, &F::BookingsBtnClick, 0, 0},
+        {"Maintain jobs", &F::MaintainJobsBtn, &F::MaintainJobsBtnClick, 0, 1},
+        {"Job quotes", &F::JobQuotesBtn, &F::JobQuotesBtnClick, 0, 2},
+        {"Ledger  entries", &F::LedgerEntriesBtn, &F::LedgerEntriesBtnClick, 0, 3},
+        {"Gearwell", &F::GearwellBtn, &F::GearwellBtnClick, 0, 4},
+        {"Shutdown workstation", &F::ShutdownBtn, &F::ShutdownBtnClick, 0, 5},
+        {"Jobs progress (from ledgers)", &F::JobsProgressBtn, &F::JobsProgressBtnClick, 1, 0},
+        {"Stock management", &F::StockManagementBtn, &F::StockManagementBtnClick, 2, 0},
+        {"Supplier operations", &F::SupplierOperationsBtn, &F::SupplierOperationsBtnClick, 3, 0},
+        {"Manage customer items", &F::CustomerItemsBtn, &F::CustomerItemsBtnClick, 2, 1},
+        {"Actions  center", &F::ActionsCenterBtn, &F::ActionsCenterBtnClick, 2, 2},
+        {"Jobs Control", &F::JobsControlBtn, &F::JobsControlBtnClick, 2, 3},
+        {"EFTPOS/ cash payments", &F::EFTPOSPaymentsBtn, &F::EFTPOSPaymentsBtnClick, 2, 4},
+        {"Customer invoices", &F::CustomerInvoicesBtn, &F::CustomerInvoicesBtnClick, 1, 5},
+        {"Invoice payments", &F::InvoicePaymentsBtn, &F::InvoicePaymentsBtnClick, 2, 5},
+        {"Customer operations", &F::CustomerOperationsBtn, &F::CustomerOperationsBtnClick, 3, 5},
+    };
+    auto* grid = new QGridLayout;
+    for (const PanelButton& def : panel) {
+        auto* b = new WrappedButton(QString::fromUtf8(def.caption), this);
+        QObject::connect(b, &QPushButton::clicked, this, [this, handler = def.handler] { (this->*handler)(); });
+        grid->addWidget(b, def.row, def.column);
+        this->*def.slot = b;
+        buttons_ << b;
+    }
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnStretch(c, 1);
+    outer->addLayout(grid, 1);
+    // Tab follows the screen: the top row, then down the left, the middle row and the right.
+    for (int i = 1; i < buttons_.size(); ++i)
+        setTabOrder(buttons_.at(i - 1), buttons_.at(i));
+
+    shell::addStatusLine(this, outer, frame);
+    StatusPanel1 = frame.status1;
+    StatusPanel2 = frame.status2;
+    resize(960, 600);
+}
+
+QPushButton* TWorkstationForm::button(const QString& caption) const
+{
+    for (QPushButton* b : buttons_)
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+void TWorkstationForm::closeTables()
+{
+    ControlTable.reset();
+    PosSettingsTable.reset();
+    closeConnection();
+}
+
+bool TWorkstationForm::OpenTables()
+{
+    QString label = QStringLiteral("ControlTable");
+    try {
+        shell::openControlTable(connection(), ControlTable);
+        bTablesOpen = true;
+        label = QStringLiteral("EFTPOS settings");
+        const shell::EftposSetting eftpos = shell::openEftposSettings(connection(), PosSettingsTable, *ControlTable);
+        if (eftpos.on) {
+            bEFTPOSActive = true;
+            if (eftpos.nzProvider)
+                iEFTPOSId = 2;
+        }
+        EFTPOSPaymentsBtn->setVisible(eftpos.on);
+        return true;
+    } catch (const std::exception&) {
+        ui::beep();
+        ui::showError(QStringLiteral("Unable to open all tables! Failed on  ") + label, ui::Buttons::Cancel);
+        close();
+        return false;
+    }
+}
+
+void TWorkstationForm::LoadPanel()
+{
+    try {
+        shell::openControlTable(connection(), ControlTable);
+        ControlTable->first();
+        if (ControlTable->eof())
+            return;
+        iCoyCode = int(ControlTable->asInt(QStringLiteral("COYCODE")));
+        BusNameEdit->setText(ControlTable->asString(QStringLiteral("BUSNAME")));
+        setWindowTitle(QStringLiteral("Quillfens Gearwell V8.0 workstation."));
+        CoyDescEdit->setText(ControlTable->asString(QStringLiteral("COYDESC")));
+        bArchive = ControlTable->asInt(QStringLiteral("RECAUTO")) == 1;
+        bDefActSet = !ControlTable->asString(QStringLiteral("INCDEFAULT")).isEmpty();
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    StatusPanel2->setText(sys::today().toString(QStringLiteral("dd MMM yyyy")));
+}
+
+void TWorkstationForm::FormActivate()
+{
+    // The backup screen offered on closing hands the focus back to a panel whose tables are shut.
+    if (closing_)
+        return;
+    try {
+        // The one column this program adds: the default income account of older data folders.
+        if (!connection().hasField(QStringLiteral("CBCNTRL"), QStringLiteral("INCDEFAULT"))) {
+            // The control record is read again afterwards, with the new column.
+            ControlTable.reset();
+            bTablesOpen = false;
+            for (const QString& failure : shell::runColumnUpgrade(connection(), QStringLiteral("INCDEFAULT")).failures) {
+                ui::beep();
+                ui::showError(failure);
+            }
+            connection().schemaChanged();
+        }
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    const bool opening = !bTablesOpen;
+    if (opening && !OpenTables())
+        return;
+    LoadPanel();
+    if (!eftposDecided_) {
+        eftposDecided_ = true;
+        if (bEFTPOSActive)
+            startEftpos();
+    }
+}
+
+void TWorkstationForm::startEftpos()
+{
+    bEFTPOSOn = shell::startEftposDay(this, iCoyCode, iEFTPOSId == 2);
+    if (!bEFTPOSOn)
+        EFTPOSPaymentsBtn->setVisible(false);
+}
+
+void TWorkstationForm::FormClose()
+{
+    closing_ = true;
+    closeTables();
+    if (bArchive)
+        maintenance::offerBackup(this);
+    // The main panel's section; the start date is left empty by this program.
+    ini::IniFile ini(sys::cashIniPath());
+    ini.writeString(kSection, QStringLiteral("BegDate"), QString());
+    try {
+        ini.save();
+    } catch (const std::exception&) {
+        // The placement is written by the base class next; the empty date costs nothing.
+    }
+}
+
+void TWorkstationForm::BookingsBtnClick() { shell::openBookings(this, iCoyCode); }
+void TWorkstationForm::MaintainJobsBtnClick() { shell::openMaintainJobs(this, iCoyCode); }
+void TWorkstationForm::JobQuotesBtnClick() { shell::openJobQuotes(this, iCoyCode); }
+void TWorkstationForm::LedgerEntriesBtnClick() { shell::openLedgerEntries(this, iCoyCode); }
+void TWorkstationForm::JobsProgressBtnClick() { shell::openJobsProgress(this, iCoyCode); }
+void TWorkstationForm::SupplierOperationsBtnClick() { shell::openSupplierOperations(this, iCoyCode); }
+void TWorkstationForm::CustomerItemsBtnClick() { shell::openCustomerItems(this, iCoyCode); }
+void TWorkstationForm::ActionsCenterBtnClick() { shell::openActionsCentre(this, iCoyCode); }
+void TWorkstationForm::JobsControlBtnClick() { shell::openJobsControl(this, iCoyCode); }
+void TWorkstationForm::CustomerInvoicesBtnClick() { shell::openCustomerInvoices(this, iCoyCode); }
+void TWorkstationForm::InvoicePaymentsBtnClick() { shell::openInvoicePayments(this, iCoyCode); }
+void TWorkstationForm::CustomerOperationsBtnClick() { shell::openCustomerOperations(this, iCoyCode); }
+
+void TWorkstationForm::EFTPOSPaymentsBtnClick()
+{
+    shell::openEftposPayments(this, iCoyCode, bDefActSet);
+}
+
+void TWorkstationForm::GearwellBtnClick()
+{
+    shell::TQORCoyOpsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.iAccessLevel = 2;
+    form.bFrmWkshp = true;
+    ui::showModal(form);
+}
+
+void TWorkstationForm::StockManagementBtnClick()
+{
+    stock::openStockHub(this, iCoyCode, true);
+}
+
+void TWorkstationForm::ShutdownBtnClick()
+{
+    close();
+}
+
+} // namespace workstation

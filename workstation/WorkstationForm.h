@@ -1,0 +1,99 @@
+// The workstation edition's control panel: the counter and workshop screens of the main program
+// for the first company, the EFTPOS start of day once per run, and the backup offer on closing.
+// Several copies run at once beside the main program.
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+
+#include "platform/ui/DataForm.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Table;
+}
+
+namespace workstation {
+
+inline const QString NotSetUpText =
+    QStringLiteral("Gearwell set up is not complete. This must be done from Back Office.");
+
+class TWorkstationForm : public ui::DataForm {
+public:
+    explicit TWorkstationForm(QWidget* parent = nullptr);  // FormCreate
+    ~TWorkstationForm() override;
+
+    int iCoyCode = 0;
+    int iAccessLevel = 1;
+    bool bTablesOpen = false;
+    bool bArchive = false;
+    bool bDefActSet = false;
+    bool bEFTPOSActive = false;
+    int iEFTPOSId = 0;
+    bool bEFTPOSOn = false;
+
+    void FormActivate() override;
+    void FormClose() override;
+    bool OpenTables();  // false when a table could not be opened (the panel closes)
+    void LoadPanel();
+
+    void BookingsBtnClick();
+    void MaintainJobsBtnClick();
+    void JobQuotesBtnClick();
+    void LedgerEntriesBtnClick();
+    void GearwellBtnClick();
+    void ShutdownBtnClick();
+    void JobsProgressBtnClick();
+    void StockManagementBtnClick();
+    void SupplierOperationsBtnClick();
+    void CustomerItemsBtnClick();
+    void ActionsCenterBtnClick();
+    void JobsControlBtnClick();
+    void EFTPOSPaymentsBtnClick();
+    void CustomerInvoicesBtnClick();
+    void InvoicePaymentsBtnClick();
+    void CustomerOperationsBtnClick();
+
+    QPushButton* BookingsBtn = nullptr;
+    QPushButton* MaintainJobsBtn = nullptr;
+    QPushButton* JobQuotesBtn = nullptr;
+    QPushButton* LedgerEntriesBtn = nullptr;
+    QPushButton* GearwellBtn = nullptr;
+    QPushButton* ShutdownBtn = nullptr;
+    QPushButton* JobsProgressBtn = nullptr;
+    QPushButton* StockManagementBtn = nullptr;
+    QPushButton* SupplierOperationsBtn = nullptr;
+    QPushButton* CustomerItemsBtn = nullptr;
+    QPushButton* ActionsCenterBtn = nullptr;
+    QPushButton* JobsControlBtn = nullptr;
+    QPushButton* EFTPOSPaymentsBtn = nullptr;
+    QPushButton* CustomerInvoicesBtn = nullptr;
+    QPushButton* InvoicePaymentsBtn = nullptr;
+    QPushButton* CustomerOperationsBtn = nullptr;
+    QPushButton* button(const QString& caption) const;  // nullptr when no button has it
+
+    QLineEdit* BusNameEdit = nullptr;
+    QLineEdit* CoyDescEdit = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+
+private:
+    void buildLayout();
+    void closeTables();
+    void startEftpos();
+    std::unique_ptr<db::Table> ControlTable;
+    std::unique_ptr<db::Table> PosSettingsTable;
+    QList<QPushButton*> buttons_;
+    bool eftposDecided_ = false;  // the start form ran (or was not due) for this run
+    bool closing_ = false;
+};
+
+// Set while the panel lives.
+extern TWorkstationForm* WorkstationForm;
+
+} // namespace workstation

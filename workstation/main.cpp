@@ -1,0 +1,26 @@
+// Entry of the workstation edition: no single-instance rule (several copies run beside the main
+// program on one data folder), the data folder, then the workstation's control panel.
+#include <QApplication>
+
+#include "platform/system/Folders.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
+#include "shell/DataFolderStart.h"
+#include "shell/ProgramStart.h"
+#include "workstation/WorkstationForm.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("benchloom"));
+    shell::readCommandLine(app);
+    const QString title = QStringLiteral("Quillfens Benchloom");
+    shell::installServerPrompts(title);
+    if (!shell::prepareDataFolder(sys::dataFolder()))
+        return 1;
+    workstation::TWorkstationForm panel;
+    ui::FormPointerScope scope(workstation::WorkstationForm, &panel);
+    ui::setApplicationTitle(title);
+    panel.exec();
+    return 0;
+}
