@@ -2,18 +2,22 @@
 #include "cashbook/BankMainForm.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "cashbook/AcctSelForm.h"
+#include "cashbook/AcctsListForm.h"
 #include "cashbook/BankPosting.h"
 #include "cashbook/BankRecords.h"
 #include "cashbook/CBBankTranForm.h"
@@ -21,6 +25,10 @@
 #include "cashbook/BankVuForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
+#include "cashbook/RecTransDetForm.h"
+#include "cashbook/RecurringRun.h"
+#include "customers/ClientListForm.h"
+#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -32,6 +40,7 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
+#include "purchasing/SupplierViewForm.h"
 
 namespace cashbook {
 
@@ -66,6 +75,7 @@ TBankMainForm::TBankMainForm(QWidget* parent)
 TBankMainForm::~TBankMainForm()
 {
     AccountGrid->clearSource();
+    RecurringGrid->clearSource();
 }
 
 QWidget* TBankMainForm::buildBankPage()
@@ -217,11 +227,7 @@ void TBankMainForm::buildLayout()
     PageControl->addTab(buildBankPage(), QStringLiteral("Bank Information"));
     PageControl->addTab(buildAccountPage(), QStringLiteral("Bank Account(s)"));
     PageControl->addTab(buildOpeningPage(), QStringLiteral("Opening balances"));
-    // The recurring entries are maintained elsewhere for now.
-    auto* recurring = new QWidget;
-    paintTabPage(recurring);
-    PageControl->addTab(recurring, QStringLiteral("Recurring Transactions"));
-    PageControl->setTabEnabled(RecurringTab, false);
+    PageControl->addTab(buildRecurringPage(), QStringLiteral("Recurring Transactions"));
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
 
     auto button = [this](const QString& text, void (TBankMainForm::*handler)()) { return formButton(this, text, handler); };
@@ -251,7 +257,7 @@ void TBankMainForm::buildLayout()
     layout->addWidget(StatusBar1);
 
     mode_ = new ui::RecordMode(this);
-    auto onRecordTab = [this] { return PageControl->currentIndex() == BankTab || PageControl->currentIndex() == AccountTab; };
+    auto onRecordTab = [this] { return PageControl->currentIndex() != OpeningTab; };
     auto browse = [onRecordTab](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && onRecordTab(); };
     mode_->setButton(ui::RecordMode::EditButton, EditBtn, browse);
     mode_->setButton(ui::RecordMode::AddButton, NewBtn, browse);
@@ -260,23 +266,30 @@ void TBankMainForm::buildLayout()
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bValidEntry; });
     mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
     mode_->setButton(ui::RecordMode::ExitButton, ExitBtn);
-    mode_->setBrowseWidgets({BankNavigator, AccountGrid, AccountNavigator});
+    mode_->setBrowseWidgets({BankNavigator, AccountGrid, AccountNavigator, RecurringGrid, RecurringNavigator});
     mode_->setChanged([this](ui::RecordMode::State s) {
-        const bool bank = PageControl->currentIndex() == BankTab;
+        const int tab = std::clamp(PageControl->currentIndex(), 0, 3);
+        static const QString adding[] = {QStringLiteral("Adding Bank details."), QStringLiteral("Adding Bank account(s)."),
+                                         QStringLiteral("Adding Bank account(s)."),
+                                         QStringLiteral("Adding recurring transaction.")};
+        static const QString editing[] = {QStringLiteral("Editing Bank details."), QStringLiteral("Editing Bank account(s)."),
+                                          QStringLiteral("Editing Bank account(s)."),
+                                          QStringLiteral("Editing recurring transactions.")};
         QString status = QStringLiteral("Browsing.");
         if (s == ui::RecordMode::Add)
-            status = bank ? QStringLiteral("Adding Bank details.") : QStringLiteral("Adding Bank account(s).");
+            status = adding[tab];
         else if (s == ui::RecordMode::Edit)
-            status = bank ? QStringLiteral("Editing Bank details.") : QStringLiteral("Editing Bank account(s).");
+            status = editing[tab];
         StatusPanel1->setText(status);
-        // While a bank or an account is entered, the other tabs wait.
-        for (int tab : {BankTab, AccountTab})
+        // While a bank, an account or a recurring entry is entered, the other tabs wait.
+        for (int tab : {BankTab, AccountTab, RecurringTab})
             PageControl->setTabEnabled(tab, s == ui::RecordMode::Browse || tab == PageControl->currentIndex());
         PageControl->setTabEnabled(OpeningTab, s == ui::RecordMode::Browse);
-        PageControl->setTabEnabled(RecurringTab, false);
+        ScheduleBtn->setEnabled(s != ui::RecordMode::Add && !currentRecurring().isEmpty());
     });
     setBankBoxes(false, false);
     setAccountBoxes(false, false);
+    setRecurringBoxes(false);
     resize(860, 600);
 }
 
@@ -291,8 +304,10 @@ void TBankMainForm::FormActivate()
     try {
         const QVariant coy = connection().scalar(QStringLiteral("SELECT COYCODE FROM CBCNTRL WHERE COYCODE = ?"), {iCoyCode});
         iCoyNo = coy.isValid() ? coy.toInt() : ui::firstCompanyCode(connection());
+        iRecCoyCode = iCoyNo;
         readBanks();
         readAccounts();
+        readRecurring();
         bTablesOpen = true;
     } catch (const db::Error& e) {
         bTablesOpen = false;
@@ -303,12 +318,15 @@ void TBankMainForm::FormActivate()
     setMode(false, false);
     showBank();
     showAccount();
+    showRecurring();
 }
 
 void TBankMainForm::FormClose()
 {
     AccountGrid->clearSource();
     accounts_.reset();
+    RecurringGrid->clearSource();
+    recurring_.reset();
     banks_.reset();
     closeConnection();
     activated_ = false;
@@ -331,6 +349,7 @@ void TBankMainForm::setMode(bool adding, bool editing)
     if (bBrowsing) {
         setBankBoxes(false, false);
         setAccountBoxes(false, false);
+        setRecurringBoxes(false);
     }
     mode_->setMode(state);
 }
@@ -742,6 +761,13 @@ void TBankMainForm::EditBtnClick()
         setMode(false, true);
         setAccountBoxes(true, false);
         AcctDescEdit->setFocus();
+    } else if (PageControl->currentIndex() == RecurringTab) {
+        if (currentRecurring().isEmpty())
+            return;
+        bValidEntry = true;
+        setMode(false, true);
+        setRecurringBoxes(true);
+        RecDescrEdit->setFocus();
     }
 }
 
@@ -765,6 +791,15 @@ void TBankMainForm::NewBtnClick()
         setMode(true, false);
         setAccountBoxes(true, true);
         AcctBankEdit->setFocus();
+    } else if (PageControl->currentIndex() == RecurringTab) {
+        bValidEntry = false;
+        setMode(true, false);
+        filling_ = true;
+        clearRecurring();
+        filling_ = false;
+        setRecurringBoxes(true);
+        lookUpRecurring();
+        PurposeEdit->setFocus();
     }
 }
 
@@ -775,6 +810,7 @@ void TBankMainForm::CancelBtnClick()
     setMode(false, false);
     showBank();
     showAccount();
+    showRecurring();
 }
 
 void TBankMainForm::SaveBtnClick()
@@ -783,7 +819,12 @@ void TBankMainForm::SaveBtnClick()
         return;
     bool saved = false;
     try {
-        saved = PageControl->currentIndex() == BankTab ? saveBank() : saveAccount();
+        switch (PageControl->currentIndex()) {
+        case BankTab: saved = saveBank(); break;
+        case AccountTab: saved = saveAccount(); break;
+        case RecurringTab: saved = saveRecurring(); break;
+        default: return;
+        }
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kSaveFailed);
         return;
@@ -829,6 +870,18 @@ void TBankMainForm::DeleteBtnClick()
             if (!AccountGrid->isEmpty())
                 AccountGrid->setCurrentRow(std::min(row, AccountGrid->rowCount() - 1));
             showAccount();
+        } else if (PageControl->currentIndex() == RecurringTab) {
+            // Deleted at once, without asking, and the next entry is shown.
+            const QString link = currentRecurring();
+            if (link.isEmpty())
+                return;
+            const int row = RecurringGrid->currentRow();
+            deleteRecurringEntry(connection(), iRecCoyCode, link);
+            readRecurring();
+            if (!RecurringGrid->isEmpty())
+                RecurringGrid->setCurrentRow(std::min(row, RecurringGrid->rowCount() - 1));
+            showRecurring();
+            refreshButtons();
         }
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, QStringLiteral("Could not delete.  Please try again."));
@@ -1110,6 +1163,381 @@ void TBankMainForm::UpdateOpeningBtnClick()
     bUpdated = true;
     if (const auto account = bankAccountByKey(connection(), openingLink_))
         dExistingAmt = account->currentBalance;
+}
+
+// ---- Recurring entries
+
+namespace {
+const QString kLongDate = QStringLiteral("dddd, d MMMM yyyy");
+}
+
+QWidget* TBankMainForm::buildRecurringPage()
+{
+    auto* page = new QWidget;
+    paintTabPage(page);
+    RecurringGrid = new ui::DataGrid(page);
+    RecurringGrid->setColumns({{QStringLiteral("TRANTYPENAME"), QStringLiteral("Type"), 80},
+                               {QStringLiteral("DESCR"), QStringLiteral("Description"), 200, 150},
+                               {QStringLiteral("ACCTCODE"), QStringLiteral("Purpose"), 70},
+                               {QStringLiteral("BANKCODE"), QStringLiteral("Bank Acct"), 150},
+                               ui::GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 85),
+                               {QStringLiteral("WHO"), QStringLiteral("Payee"), 80},
+                               {QStringLiteral("NEXTRUN"), QStringLiteral("Next run"), 85}});
+    RecurringGrid->setRowChanged([this](int) {
+        if (bBrowsing && !filling_)
+            showRecurring();
+    });
+    RecurringNavigator = new ui::RecordNavigator(page, RecurringGrid, QStringLiteral("Move through the recurring transactions"));
+
+    auto* typeBox = new QGroupBox(QStringLiteral("Type "), page);
+    WithdrawalRadio = new QRadioButton(QStringLiteral("Withdrawal"), typeBox);
+    DepositRadio = new QRadioButton(QStringLiteral("Deposit"), typeBox);
+    auto* typeLayout = new QHBoxLayout(typeBox);
+    typeLayout->addWidget(WithdrawalRadio);
+    typeLayout->addWidget(DepositRadio);
+    WithdrawalRadio->setChecked(true);
+
+    RecDescrEdit = new QLineEdit(page);
+    RecDescrEdit->setMaxLength(251);
+    PurposeEdit = new QLineEdit(page);
+    ui::fitToColumn(PurposeEdit, QStringLiteral("CBRECTR"), QStringLiteral("ACCTCODE"));
+    PurposeListBtn = pickListButton(page, QStringLiteral("View/select from the ledger accounts"));
+    PurposeLabel = new QLabel(page);
+    RecBankEdit = new QLineEdit(page);
+    ui::fitToColumn(RecBankEdit, QStringLiteral("CBRECTR"), QStringLiteral("BANKCODE"));
+    RecBankListBtn = pickListButton(page, QStringLiteral("View/select from bank account list"));
+    RecBankLabel = new QLabel(page);
+    // Room for a whole bank-acctno as the accounts are numbered (bank code, account number).
+    RecBankEdit->setMinimumWidth(RecBankEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000-0000000-000")) + 16);
+    RecAmountEdit = new ui::NumberBox(page);
+    RecAmountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    RecAmountEdit->setMaximumWidth(120);
+    WhoCaption = new QLabel(QStringLiteral("Supplier :"), page);
+    WhoEdit = new QLineEdit(page);
+    ui::fitToColumn(WhoEdit, QStringLiteral("CBRECTR"), QStringLiteral("WHO"));
+    WhoListBtn = pickListButton(page, QStringLiteral("View/select the payee"));
+    WhoLabel = new QLabel(page);
+    fitLookupLabels({PurposeLabel, RecBankLabel, WhoLabel});
+    NextRunPicker = new QDateEdit(page);
+    NextRunPicker->setCalendarPopup(true);
+    NextRunPicker->setDisplayFormat(kLongDate);
+    TaxCaption = new QLabel(QStringLiteral("Tax :"), page);
+    TaxEdit = new QLineEdit(page);
+    TaxEdit->setReadOnly(true);
+    TaxEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TaxEdit->setMaximumWidth(100);
+    ScheduleBtn = new QPushButton(QStringLiteral("Schedule"), page);
+
+    connect(PurposeEdit, &QLineEdit::textChanged, this, [this] { lookUpRecurring(PurposeEdit); });
+    connect(RecBankEdit, &QLineEdit::textChanged, this, [this] { lookUpRecurring(RecBankEdit); });
+    connect(WhoEdit, &QLineEdit::textChanged, this, [this] { lookUpRecurring(WhoEdit); });
+    connect(RecAmountEdit, &QLineEdit::textChanged, this, [this] { lookUpRecurring(RecAmountEdit); });
+    connect(DepositRadio, &QRadioButton::toggled, this, [this] { lookUpRecurring(); });
+    connect(PurposeListBtn, &QToolButton::clicked, this, [this] { PurposeListBtnClick(); });
+    connect(RecBankListBtn, &QToolButton::clicked, this, [this] { RecBankListBtnClick(); });
+    connect(WhoListBtn, &QToolButton::clicked, this, [this] { WhoListBtnClick(); });
+    connect(ScheduleBtn, &QPushButton::clicked, this, [this] { ScheduleBtnClick(); });
+
+    auto* boxes = new QGridLayout;
+    auto label = [page](const QString& text) { return new QLabel(text, page); };
+    auto lookup = [](QWidget* edit, QWidget* button, QWidget* name) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit);
+        row->addWidget(button);
+        row->addWidget(name, 1);
+        return row;
+    };
+    boxes->addWidget(typeBox, 0, 0, 2, 1);
+    boxes->addWidget(label(QStringLiteral("Descr :")), 0, 1);
+    boxes->addWidget(RecDescrEdit, 0, 2, 1, 4);
+    boxes->addWidget(label(QStringLiteral("Purpose :")), 1, 1);
+    boxes->addLayout(lookup(PurposeEdit, PurposeListBtn, PurposeLabel), 1, 2, 1, 4);
+    boxes->addWidget(label(QStringLiteral("Bank Acct :")), 2, 1);
+    boxes->addLayout(lookup(RecBankEdit, RecBankListBtn, RecBankLabel), 2, 2, 1, 4);
+    boxes->addWidget(WhoCaption, 3, 1);
+    boxes->addLayout(lookup(WhoEdit, WhoListBtn, WhoLabel), 3, 2, 1, 4);
+    boxes->addWidget(label(QStringLiteral("Amount :")), 4, 1);
+    boxes->addWidget(RecAmountEdit, 4, 2);
+    boxes->addWidget(TaxCaption, 4, 3, Qt::AlignRight);
+    boxes->addWidget(TaxEdit, 4, 4);
+    boxes->addWidget(label(QStringLiteral("Next run :")), 5, 1);
+    boxes->addWidget(NextRunPicker, 5, 2);
+    boxes->addWidget(ScheduleBtn, 5, 4);
+    boxes->setColumnStretch(5, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(RecurringGrid, 1);
+    layout->addWidget(RecurringNavigator, 0, Qt::AlignLeft);
+    layout->addLayout(boxes);
+    return page;
+}
+
+void TBankMainForm::readRecurring(const QString& keepLink)
+{
+    filling_ = true;
+    RecurringGrid->clearSource();
+    recurring_ = std::make_unique<db::Query>(connection());
+    recurring_->add(QStringLiteral("SELECT *, CASE WHEN DEPOSIT = 1 THEN 'Deposit' ELSE 'Withdrawal' END AS TRANTYPENAME"));
+    recurring_->add(QStringLiteral("FROM CBRECTR WHERE COYNO = :coy ORDER BY TRANLINK"));
+    recurring_->bind(QStringLiteral("coy"), iRecCoyCode);
+    recurring_->open();
+    RecurringGrid->setSource(recurring_.get());
+    if (!RecurringGrid->isEmpty() && (keepLink.isEmpty() || RecurringGrid->findRow(QStringLiteral("TRANLINK"), keepLink) < 0))
+        RecurringGrid->setCurrentRow(0);
+    filling_ = false;
+}
+
+QString TBankMainForm::currentRecurring() const
+{
+    if (!recurring_ || RecurringGrid->isEmpty() || RecurringGrid->currentRow() < 0)
+        return {};
+    return RecurringGrid->currentValue(QStringLiteral("TRANLINK")).toString().trimmed();
+}
+
+void TBankMainForm::clearRecurring()
+{
+    sRecTranCode.clear();
+    RecAmountEdit->setText(QStringLiteral("00.00"));
+    PurposeEdit->clear();
+    RecDescrEdit->clear();
+    WhoEdit->clear();
+    TaxEdit->setText(QStringLiteral("00.00"));
+    WithdrawalRadio->setChecked(true);
+    NextRunPicker->setDate(sys::today());
+    RecBankEdit->clear();
+    try {
+        const QList<BankAccount> accounts = bankAccounts(connection(), iRecCoyCode);
+        if (!accounts.isEmpty())
+            RecBankEdit->setText(accounts.first().bankCode.trimmed() + QLatin1Char('-') + accounts.first().acctNo.trimmed());
+    } catch (const db::Error&) {
+        // No account proposed: the user picks one.
+    }
+}
+
+void TBankMainForm::showRecurring()
+{
+    filling_ = true;
+    const bool any = !currentRecurring().isEmpty();
+    if (!any) {
+        clearRecurring();
+        PurposeLabel->clear();
+        RecBankLabel->clear();
+        WhoLabel->clear();
+    } else {
+        auto v = [this](const char* field) { return RecurringGrid->currentValue(QString::fromLatin1(field)); };
+        RecAmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
+        PurposeEdit->setText(v("ACCTCODE").toString().trimmed());
+        RecBankEdit->setText(v("BANKCODE").toString().trimmed());
+        RecDescrEdit->setText(v("DESCR").toString().trimmed());
+        (v("DEPOSIT").toInt() == 1 ? DepositRadio : WithdrawalRadio)->setChecked(true);
+        WhoEdit->setText(v("WHO").toString().trimmed());
+        NextRunPicker->setDate(v("NEXTRUN").toDate());
+        TaxEdit->setText(sys::Money::fromDouble(v("GSTAMT").toDouble()).text());
+        sRecTranCode = v("TRANCODE").toString().trimmed();
+    }
+    filling_ = false;
+    lookUpRecurring();
+    ScheduleBtn->setEnabled(any && !bAdding);
+}
+
+void TBankMainForm::setRecurringBoxes(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{WithdrawalRadio, DepositRadio, RecDescrEdit, PurposeEdit, RecBankEdit,
+                                                      RecAmountEdit, WhoEdit, NextRunPicker})
+        w->setEnabled(enabled);
+}
+
+void TBankMainForm::lookUpRecurring(const QObject* typed)
+{
+    if (!bTablesOpen || PurposeEdit == nullptr)
+        return;
+    const bool deposit = DepositRadio->isChecked();
+    WhoCaption->setText(deposit ? QStringLiteral("Client :") : QStringLiteral("Supplier :"));
+    try {
+        const customers::CompanySettings company = customers::companySettings(connection(), iRecCoyCode);
+        bool valid = true;
+
+        const QString bank = RecBankEdit->text().trimmed();
+        if (bank.isEmpty()) {
+            RecBankLabel->clear();
+            valid = false;
+        } else {
+            const QVariant desc = connection().scalar(
+                QStringLiteral("SELECT \"DESC\" FROM CBBNKACT WHERE COYCODE = ? AND BANKLINK = ?"),
+                {coyText(iRecCoyCode), coyText(iRecCoyCode) + QLatin1Char('-') + bank});
+            RecBankLabel->setText(desc.isValid() ? desc.toString().trimmed() : QStringLiteral("Not found"));
+            valid = valid && desc.isValid();
+        }
+
+        const QString purpose = PurposeEdit->text().trimmed();
+        const LedgerAccount account = purpose.isEmpty() ? LedgerAccount{} : ledgerAccount(connection(), iRecCoyCode, purpose);
+        bool hasGst = account.found && account.gstApplies && company.gstEnabled;
+        if (purpose.isEmpty()) {
+            PurposeLabel->clear();
+            valid = false;
+        } else if (!account.found) {
+            PurposeLabel->setText(QStringLiteral("Not found!"));
+            if (bAdding && !filling_)
+                RecDescrEdit->clear();
+            valid = false;
+        } else {
+            PurposeLabel->setText(account.description);
+            if (bAdding && !filling_ && typed == PurposeEdit)
+                RecDescrEdit->setText(account.description);
+        }
+
+        const QString who = WhoEdit->text().trimmed();
+        if (who.isEmpty()) {
+            WhoLabel->clear();
+        } else if (!deposit) {
+            db::Query q(connection());
+            q.setSql(QStringLiteral("SELECT BUSNAME, GSTREG FROM CBSUPP WHERE COYNO = :coy AND SUPPCODE = :code"));
+            q.bind(QStringLiteral("coy"), iRecCoyCode);
+            q.bind(QStringLiteral("code"), who);
+            q.open();
+            if (!q.isEmpty()) {
+                const QString name = q.asString(QStringLiteral("BUSNAME")).trimmed();
+                WhoLabel->setText(name);
+                hasGst = hasGst && q.asInt(QStringLiteral("GSTREG")) == 1;
+                if (bAdding && !filling_ && typed == WhoEdit)
+                    RecDescrEdit->setText(name + QLatin1Char(' ') + RecDescrEdit->text());
+            } else {
+                WhoLabel->setText(QStringLiteral("Miscellaneous supplier."));
+            }
+        } else {
+            const QVariant name = connection().scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"),
+                                                      {coyText(iRecCoyCode), who});
+            WhoLabel->setText(name.isValid() ? name.toString().trimmed() : QStringLiteral("Miscellaneous Client."));
+            if (name.isValid() && bAdding && !filling_ && typed == WhoEdit)
+                RecDescrEdit->setText(name.toString().trimmed() + QLatin1Char(' ') + RecDescrEdit->text());
+        }
+
+        // The tax is shown only on an account with a business share that carries GST.
+        const int percent = account.found ? account.businessPercent() : 0;
+        const bool taxShown = account.found && percent > 0 && company.gstEnabled && account.gstApplies;
+        TaxCaption->setVisible(taxShown);
+        TaxEdit->setVisible(taxShown);
+        if (!filling_ && !bBrowsing) {
+            const std::optional<sys::Money> amount = RecAmountEdit->money();
+            if (!company.gstEnabled)
+                TaxEdit->setText(QStringLiteral("00.00"));
+            else if (amount && !amount->isZero())
+                TaxEdit->setText(recurringShares(*amount, percent, hasGst, company.rate).gstAmt.text());
+        }
+        if (!bBrowsing) {
+            bValidEntry = bEditing || valid;
+            refreshButtons();
+        }
+    } catch (const db::Error&) {
+        bValidEntry = false;
+    }
+}
+
+void TBankMainForm::PurposeListBtnClick()
+{
+    TAcctsListForm list(this);
+    list.iCoyCode = iRecCoyCode;
+    list.sTranType = DepositRadio->isChecked() ? QStringLiteral("INC") : QStringLiteral("EXP");
+    list.SelectBtn->setEnabled(!bBrowsing);
+    ui::showModal(list);
+    if (list.bSelected && !bBrowsing && !list.CodeHolder.isEmpty())
+        PurposeEdit->setText(list.CodeHolder.trimmed());
+}
+
+void TBankMainForm::RecBankListBtnClick()
+{
+    TAcctSelForm list(this);
+    list.sCoyCode = coyText(iRecCoyCode);
+    list.bUseBankLink = false;
+    list.SelectButton->setEnabled(!bBrowsing);
+    if (ui::showModal(list) == QDialog::Accepted && !bBrowsing && !list.CodeHolder.isEmpty())
+        RecBankEdit->setText(list.sBankCode.trimmed() + QLatin1Char('-') + list.CodeHolder.trimmed());
+}
+
+void TBankMainForm::WhoListBtnClick()
+{
+    if (DepositRadio->isChecked()) {
+        customers::TClientListForm list(this);
+        list.iCoyCode = iRecCoyCode;
+        list.SelectButton->setVisible(!bBrowsing);
+        ui::showModal(list);
+        if (list.bSelected && !bBrowsing)
+            WhoEdit->setText(list.CodeHolder.trimmed());
+        return;
+    }
+    purchasing::TSupplierViewForm list(this);
+    list.iCoyNo = iRecCoyCode;
+    list.setWindowTitle(bBrowsing ? QStringLiteral("View Suppliers") : QStringLiteral("View/Select Suppliers"));
+    list.BitBtn3->setVisible(!bBrowsing);
+    if (ui::showModal(list) == QDialog::Accepted && !bBrowsing && !list.sSelCode.isEmpty())
+        WhoEdit->setText(list.sSelCode);
+}
+
+bool TBankMainForm::saveRecurring()
+{
+    const std::optional<sys::Money> amount = RecAmountEdit->money();
+    if (!amount || amount->isZero()) {
+        ui::refuse(DefinitionAmountText);
+        return true;  // refused with its own message; the form stays in its mode
+    }
+    RecurringEntry e;
+    e.deposit = DepositRadio->isChecked();
+    e.descr = RecDescrEdit->text();
+    e.purpose = PurposeEdit->text();
+    e.bankCode = RecBankEdit->text();
+    e.amount = *amount;
+    e.who = WhoEdit->text();
+    e.nextRun = NextRunPicker->date();
+    const bool adding = bAdding;
+    const DefinitionSaved saved = saveRecurringEntry(connection(), iRecCoyCode, e, adding ? QString() : currentRecurring());
+    switch (saved.result) {
+    case DefinitionSave::Saved:
+        break;
+    case DefinitionSave::NoAmount:
+        ui::refuse(DefinitionAmountText);
+        return true;
+    case DefinitionSave::Duplicate:
+        ui::refuse(DuplicateDefinitionText);
+        return true;
+    case DefinitionSave::RunDateOrder:
+        ui::refuse(runDateOrderText(saved.lastRun));
+        return true;
+    case DefinitionSave::NoAccount:
+    case DefinitionSave::Missing:
+        return false;
+    }
+    setMode(false, false);
+    readRecurring(saved.tranLink);
+    showRecurring();
+    if (adding)
+        openSchedule(saved.tranLink, true);
+    return true;
+}
+
+void TBankMainForm::openSchedule(const QString& tranLink, bool newSchedule)
+{
+    TRecTransDetForm schedule(this);
+    schedule.iCoyCode = iRecCoyCode;
+    schedule.sTranLinkCode = tranLink;
+    schedule.bNewSched = newSchedule;
+    const QString descr = RecDescrEdit->text().trimmed();
+    schedule.setWindowTitle(newSchedule ? QStringLiteral("Create schedule for : ") + descr
+                                        : QStringLiteral("Edit recurring trans. schedule : ") + descr);
+    filling_ = true;  // the grid stays put while the schedule is open
+    ui::showModal(schedule);
+    filling_ = false;
+    if (schedule.bSchedChanged) {
+        readRecurring(tranLink);
+        showRecurring();
+    }
+}
+
+void TBankMainForm::ScheduleBtnClick()
+{
+    const QString link = currentRecurring();
+    if (!bBrowsing || link.isEmpty())
+        return;
+    openSchedule(link, false);
 }
 
 } // namespace cashbook

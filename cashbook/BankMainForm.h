@@ -1,8 +1,8 @@
 // TBankMainForm, "Maintain Bank": the banks (shared by every company), a company's bank accounts
 // with their counters, default account and overdraft, and an account's opening balance, on three
-// tabs; the tab of the recurring entries is shown disabled. The buttons act on the tab shown.
-// Every write is a routine of cashbook/BankRecords.h, the opening balance one of
-// cashbook/BankPosting.h.
+// tabs, and the company's recurring bank entries with their schedules on the fourth. The buttons
+// act on the tab shown. Every write is a routine of cashbook/BankRecords.h, the opening balance
+// one of cashbook/BankPosting.h, a recurring entry one of cashbook/RecurringRun.h.
 //
 // Use:
 //     cashbook::TBankMainForm banks(this);
@@ -20,6 +20,9 @@
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
+class QDateEdit;
+class QObject;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -121,6 +124,37 @@ public:
     sys::Money dExistingAmt;  // the account's balance when it was chosen on the tab
     bool bUpdated = false;    // an opening balance was saved during this showing
 
+    // Recurring Transactions tab
+    ui::DataGrid* RecurringGrid = nullptr;
+    ui::RecordNavigator* RecurringNavigator = nullptr;
+    QRadioButton* WithdrawalRadio = nullptr;  // "Type "
+    QRadioButton* DepositRadio = nullptr;
+    QLineEdit* RecDescrEdit = nullptr;
+    QLineEdit* PurposeEdit = nullptr;
+    QToolButton* PurposeListBtn = nullptr;
+    QLabel* PurposeLabel = nullptr;
+    QLineEdit* RecBankEdit = nullptr;
+    QToolButton* RecBankListBtn = nullptr;
+    QLabel* RecBankLabel = nullptr;
+    ui::NumberBox* RecAmountEdit = nullptr;
+    QLabel* WhoCaption = nullptr;  // "Supplier :" or "Client :"
+    QLineEdit* WhoEdit = nullptr;
+    QToolButton* WhoListBtn = nullptr;
+    QLabel* WhoLabel = nullptr;
+    QDateEdit* NextRunPicker = nullptr;
+    QLabel* TaxCaption = nullptr;
+    QLineEdit* TaxEdit = nullptr;
+    QPushButton* ScheduleBtn = nullptr;
+    QString sRecTranCode;  // TRANCODE of the definition shown
+    int iRecCoyCode = 0;
+
+    void PurposeListBtnClick();
+    void RecBankListBtnClick();
+    void WhoListBtnClick();
+    void ScheduleBtnClick();
+    // TRANLINK of the definition shown; empty for none.
+    QString currentRecurring() const;
+
     void FormActivate() override;
     void FormClose() override;
     bool FormCloseQuery() override;
@@ -160,6 +194,16 @@ private:
     QWidget* buildBankPage();
     QWidget* buildAccountPage();
     QWidget* buildOpeningPage();
+    QWidget* buildRecurringPage();
+    void readRecurring(const QString& keepLink = {});
+    void showRecurring();
+    void clearRecurring();
+    void setRecurringBoxes(bool enabled);
+    // The names beside the boxes, the tax and whether the entry can be saved; `typed` is the box
+    // just typed in, whose name goes into "Descr :" while adding.
+    void lookUpRecurring(const QObject* typed = nullptr);
+    bool saveRecurring();
+    void openSchedule(const QString& tranLink, bool newSchedule);
     void showOpening(const QString& bankLink);
     void recomputeOpening();
     void readBanks(const QString& keepCode = {});
@@ -178,6 +222,7 @@ private:
     ui::RecordMode* mode_ = nullptr;
     std::unique_ptr<db::Query> banks_;
     std::unique_ptr<db::Query> accounts_;
+    std::unique_ptr<db::Query> recurring_;
     int bankRow_ = -1;
     QString openingLink_;
     bool filling_ = false;

@@ -58,7 +58,7 @@ TEST_F(BankMaintenance, ANewAccountWithTheDefaultBoxes)
     EXPECT_EQ(f->windowTitle(), "Maintain Bank");
     EXPECT_EQ(f->StatusPanel1->text(), "Browsing.");
     EXPECT_TRUE(f->PageControl->isTabEnabled(TBankMainForm::OpeningTab));
-    EXPECT_FALSE(f->PageControl->isTabEnabled(TBankMainForm::RecurringTab));
+    EXPECT_TRUE(f->PageControl->isTabEnabled(TBankMainForm::RecurringTab));
     newAccount(*f, "020100", " 7654321-01 ");
     EXPECT_EQ(f->StatusPanel1->text(), "Adding Bank account(s).");
     EXPECT_EQ(f->LastRefEdit->text(), "1000000");
@@ -67,6 +67,7 @@ TEST_F(BankMaintenance, ANewAccountWithTheDefaultBoxes)
     EXPECT_FALSE(f->OverdraftEdit->isVisibleTo(f.get()));
     // The other tabs wait while an account is entered.
     EXPECT_FALSE(f->PageControl->isTabEnabled(TBankMainForm::BankTab));
+    EXPECT_FALSE(f->PageControl->isTabEnabled(TBankMainForm::RecurringTab));
     QTest::keyClick(f.get(), Qt::Key_F4);
     EXPECT_EQ(f->StatusPanel1->text(), "Browsing.");
     EXPECT_EQ(account("7654321-01", "LASTREFNO").toDouble(), 1000000);

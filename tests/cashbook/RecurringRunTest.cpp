@@ -7,9 +7,14 @@
 #include <QGroupBox>
 #include <QProcess>
 #include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QPushButton>
 
+#include "cashbook/BankMainForm.h"
 #include "cashbook/RecTransDetForm.h"
 #include "cashbook/RecTransForm.h"
 #include "cashbook/RecurringRun.h"
@@ -305,6 +310,97 @@ TEST_F(RecurringBankRunTest, DefinitionsTakeTheirKeysSharesAndRunDates)
     EXPECT_TRUE(field("AMOUNT", first.tranLink).isNull());
     EXPECT_TRUE(cashbook::deleteRecurringEntry(*connection, 1, edited.tranLink));
     EXPECT_FALSE(cashbook::deleteRecurringEntry(*connection, 1, edited.tranLink));
+}
+
+// The recurring entries' tab of bank maintenance as the office uses it: a withdrawal added with
+// its key from the account's counter and its schedule opened at once on that key, refused
+// without an amount, edited past the last run date, scheduled again, and deleted at once.
+TEST_F(RecurringBankRunTest, TheBankMaintenanceTabAddsEditsSchedulesAndDeletes)
+{
+    sys::FixedClock clock(QDate(2028, 2, 29));
+    struct Opened {
+        int coy = 0;
+        QString link, title;
+        bool isNew = false;
+    };
+    QList<Opened> opened;
+    dialogs.onForm<cashbook::TRecTransDetForm>([&opened](cashbook::TRecTransDetForm& d) {
+        opened.append({d.iCoyCode, d.sTranLinkCode, d.windowTitle(), d.bNewSched});
+        return int(QDialog::Rejected);
+    });
+    cashbook::TBankMainForm f;
+    f.iCoyCode = 1;
+    f.bLinkActive = true;
+    f.runShow();
+    ASSERT_TRUE(f.PageControl->isTabEnabled(cashbook::TBankMainForm::RecurringTab));
+    f.PageControl->setCurrentIndex(cashbook::TBankMainForm::RecurringTab);
+    EXPECT_TRUE(f.RecurringGrid->isEmpty());
+    EXPECT_FALSE(f.ScheduleBtn->isEnabled());
+
+    f.NewBtnClick();
+    EXPECT_EQ(f.StatusPanel1->text(), "Adding recurring transaction.");
+    EXPECT_EQ(f.RecBankEdit->text(), "020100-1234567-00");
+    EXPECT_EQ(f.NextRunPicker->date(), QDate(2028, 2, 29));
+    EXPECT_FALSE(f.SaveBtn->isEnabled());
+    f.PurposeEdit->setText("6100");
+    EXPECT_EQ(f.RecDescrEdit->text(), f.PurposeLabel->text());
+    f.WhoEdit->setText("XYZ");
+    EXPECT_EQ(f.WhoLabel->text(), "Miscellaneous supplier.");
+    f.WhoEdit->setText("ACME");
+    EXPECT_EQ(f.RecDescrEdit->text(), "Acme Marine Supplies Parts");
+    f.RecDescrEdit->setText("Rent");
+    EXPECT_TRUE(f.SaveBtn->isEnabled());
+    f.SaveBtn->click();
+    EXPECT_TRUE(dialogs.saw(cashbook::DefinitionAmountText));
+    EXPECT_TRUE(f.bAdding);
+    f.RecAmountEdit->setText("230.00");
+    EXPECT_EQ(f.TaxEdit->text(), "30.00");
+    f.resize(1024, 768);
+    f.grab().save("/tmp/BankMainFormRecurring.png");
+    f.SaveBtn->click();
+    ASSERT_TRUE(f.bBrowsing);
+    const QString key = "-6100-ACME-1000001";
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].coy, 1);
+    EXPECT_EQ(opened[0].link, key);
+    EXPECT_TRUE(opened[0].isNew);
+    EXPECT_EQ(opened[0].title, "Create schedule for : Rent");
+    EXPECT_EQ(field("AMOUNT", key).toDouble(), 230.00);
+    EXPECT_EQ(field("GSTAMT", key).toDouble(), 30.00);
+    EXPECT_EQ(field("NEXTRUN", key).toDate(), QDate(2028, 2, 29));
+    EXPECT_EQ(f.currentRecurring(), key);
+    EXPECT_EQ(f.RecurringGrid->currentValue("TRANTYPENAME").toString(), "Withdrawal");
+
+    // The last run was on 1 March: a next run that day is refused, the day after accepted.
+    connection->exec("UPDATE CBRECTR SET RUNDATE = ? WHERE TRANLINK = ?", {QDate(2028, 3, 1), key});
+    f.EditBtnClick();
+    EXPECT_EQ(f.StatusPanel1->text(), "Editing recurring transactions.");
+    f.NextRunPicker->setDate({2028, 3, 1});
+    f.RecAmountEdit->setText("250.00");
+    f.SaveBtn->click();
+    EXPECT_TRUE(dialogs.saw("Next run date cannot be earlier than last run 01/03/2028"));
+    EXPECT_TRUE(f.bEditing);
+    f.NextRunPicker->setDate({2028, 3, 2});
+    f.SaveBtn->click();
+    ASSERT_TRUE(f.bBrowsing);
+    const QString edited = "-6100-ACME-1000002";
+    EXPECT_EQ(f.currentRecurring(), edited);
+    EXPECT_EQ(field("AMOUNT", edited).toDouble(), 250.00);
+    EXPECT_EQ(opened.size(), 1);  // an edit keeps its schedule
+
+    f.ScheduleBtn->click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].link, edited);
+    EXPECT_FALSE(opened[1].isNew);
+    EXPECT_EQ(opened[1].title, "Edit recurring trans. schedule : Rent");
+
+    define({.key = "R1"});
+    dialogs.clear();
+    f.DeleteBtnClick();
+    EXPECT_TRUE(dialogs.messages().isEmpty());  // no confirmation
+    EXPECT_TRUE(field("AMOUNT", edited).isNull());
+    EXPECT_FALSE(f.RecurringGrid->isEmpty());
+    EXPECT_TRUE(f.runClose());
 }
 
 // The run form as the control panel opens it: the due list, "Run", "Change" and "Update" with a
