@@ -1,6 +1,8 @@
 // The workstation edition's control panel.
 #include "workstation/WorkstationForm.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,7 +42,22 @@ const QString kSection = QStringLiteral("CBCoyOpsForm");
 // Six buttons across a 1024-wide screen: a long caption breaks onto a second line.
 class WrappedButton : public ui::TouchButton {
 public:
-    using ui::TouchButton::TouchButton;
+    WrappedButton(const QString& caption, QWidget* parent) : ui::TouchButton(caption, parent)
+    {
+        setMinimumWidth(0);  // the longest word decides (below), not the touch buttons' usual width
+    }
+
+    // As wide as its longest word: the caption wraps, so six buttons across fit the screen.
+    QSize sizeHint() const override
+    {
+        QSize size = ui::TouchButton::sizeHint();
+        int widest = 0;
+        for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, fontMetrics().horizontalAdvance(word));
+        size.setWidth(std::min(size.width(), widest + 24));
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override

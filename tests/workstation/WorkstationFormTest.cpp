@@ -1,6 +1,7 @@
 // The workstation's control panel headless: a company set up and one not set up, the EFTPOS
 // start of day once per run, the column it adds to an older folder, each button opening its
 // screen with what the panel passes, and the backup offer and placement on closing.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -77,6 +78,19 @@ TEST_F(WorkstationFormTest, CompanySetUpOrNotTheMessageOnceAndThePanelLoaded)
         EXPECT_EQ(panel.StatusPanel2->text(), "29 Feb 2028");
         ASSERT_TRUE(panel.runClose());
     }
+}
+
+// Shown as the program shows it, the panel fits 1024 x 768 with every button's caption on it.
+TEST_F(WorkstationFormTest, ThePanelFitsTheScreen)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    TWorkstationForm panel;
+    panel.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(panel.width(), 1024);
+    EXPECT_LE(panel.height(), 768);
+    EXPECT_LE(panel.minimumSizeHint().width(), 1024);
 }
 
 TEST_F(WorkstationFormTest, EftposStartOfDayRunsOnceAndDecidesThePaymentsButton)
