@@ -72,7 +72,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     s.add({.name = "CBBUDCNTR", .fileName = "CBBudCntr.dbf",
            .fields = {{"BUDGCOY", Text, 14}, {"BUDGCODE", Text, 10}, {"BUDGLINK", Text, 22},
                       {"LINKCODE", Text, 10}, {"COYCODE", Text, 3}, {"ACCTCODE", Text, 15},
-                      {"FULLCODE", Text, 20}, {"CURRYR", Numeric, 1, 0}, {"DESCR", Text, 250},
+                      {"FULLCODE", Text, 25}, {"CURRYR", Numeric, 1, 0}, {"DESCR", Text, 250},
                       {"STATUS", Text, 1}, {"BUDG_YR", Text, 10}, {"BUD_START", Date},
                       {"BUD_FIN", Date}, {"BUSAMOUNT", db::Money}, {"TOTAMOUNT", db::Money},
                       {"BCRITERIA1", Text, 2}, {"BCRITERIA2", Text, 2}, {"BCRITERIA3", Text, 2},
@@ -85,7 +85,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
 
     s.add({.name = "CBACCBUD", .fileName = "CBAccBud.DBF",
            .fields = {{"BUDGCODE", Text, 10}, {"BUDGLINK", Text, 22}, {"LINKCODE", Text, 10},
-                      {"COYCODE", Text, 3}, {"ACCTCODE", Text, 15}, {"FULLCODE", Text, 20},
+                      {"COYCODE", Text, 3}, {"ACCTCODE", Text, 15}, {"FULLCODE", Text, 25},
                       {"BMONTH", Integer}, {"PERIOD_BEG", Date}, {"PERIOD_END", Date},
                       {"BAMOUNT", db::Money}, {"TAMOUNT", db::Money}, {"DAMOUNT", db::Money},
                       {"EXP_MAX", db::Money}, {"EXP_MIN", db::Money}},

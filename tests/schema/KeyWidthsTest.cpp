@@ -1,7 +1,7 @@
 // Keys kept in other tables: every column of the schema registry that holds a copy of a customer
-// code, job number, stock code, invoice number, supplier code, plant code or reference (or of a
-// customer's or job's link key) is at least as wide as the key's own column, so that no key is
-// cut and then matches the wrong record or none.
+// code, job number, stock code, invoice number, supplier code, plant code, reference or ledger
+// account (or of a customer's or job's link key) is at least as wide as the key's own column, so
+// that no key is cut and then matches the wrong record or none.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -27,6 +27,7 @@ const Key kKeys[] = {
     {"supplier code", "CBSUPP", "SUPPCODE", {"SUPPCODE"}},
     {"plant code", "YUXPLANT", "PLTCODE", {"PLTCODE"}},
     {"reference", "CBACTTR", "SRCHCODE", {"REF"}},
+    {"ledger account", "CBACCDET", "FULLCODE", {"FULLCODE"}},
 };
 
 // Columns whose name is a key's but which hold something else.
