@@ -943,18 +943,8 @@ QWidget* TBankMainForm::buildOpeningPage()
         QStringLiteral("Move through the bank accounts"));
 
     auto* grid = new QGridLayout;
-    auto caption = [page](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, page);
-        l->setBuddy(buddy);
-        return l;
-    };
-    auto row = [](std::initializer_list<QWidget*> widgets) {
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            h->addWidget(w);
-        h->addStretch();
-        return h;
-    };
+    auto caption = [page](const QString& text, QWidget* buddy) { return captionFor(text, buddy, page); };
+    auto row = [](std::initializer_list<QWidget*> widgets) { return widgetRow(widgets); };
     grid->addWidget(caption(QStringLiteral("Bank"), OpenBankEdit), 0, 0);
     auto* accountRow = row({OpenBankEdit, caption(QStringLiteral("Account No."), OpenAcctEdit), OpenAcctEdit,
                             OpenAcctListBtn, OpenDescLabel});

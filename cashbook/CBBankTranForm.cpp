@@ -77,19 +77,8 @@ TCBBankTranForm::~TCBBankTranForm()
 
 void TCBBankTranForm::buildLayout()
 {
-    auto caption = [](const QString& text, QWidget* buddy, QWidget* parent) {
-        auto* l = new QLabel(text, parent);
-        l->setBuddy(buddy);
-        return l;
-    };
-    auto row = [](std::initializer_list<QWidget*> widgets, bool stretch = true) {
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            h->addWidget(w);
-        if (stretch)
-            h->addStretch();
-        return h;
-    };
+    const auto caption = captionFor;
+    auto row = [](std::initializer_list<QWidget*> widgets, bool stretch = true) { return widgetRow(widgets, stretch); };
 
     // The current account.
     auto* accountGroup = new QGroupBox(QStringLiteral("  Current bank account "), this);

@@ -53,18 +53,8 @@ TChqDetailsForm::TChqDetailsForm(QWidget* parent)
     InvoiceLabel = new QLabel(group);
 
     auto* grid = new QGridLayout(group);
-    auto caption = [group](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, group);
-        l->setBuddy(buddy);
-        return l;
-    };
-    auto row = [](std::initializer_list<QWidget*> widgets) {
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            h->addWidget(w);
-        h->addStretch();
-        return h;
-    };
+    auto caption = [group](const QString& text, QWidget* buddy) { return captionFor(text, buddy, group); };
+    auto row = [](std::initializer_list<QWidget*> widgets) { return widgetRow(widgets); };
     grid->addWidget(caption(QStringLiteral("Account :"), PurposeEdit), 0, 0);
     grid->addLayout(row({PurposeEdit, PurposeListBtn, PurposeDescLabel}), 0, 1);
     grid->addWidget(DeptName, 1, 1);

@@ -112,18 +112,8 @@ void TChqEntryForm::buildLayout()
                                               QStringLiteral("Move through the cheques"));
 
     auto* grid = new QGridLayout(header);
-    auto caption = [header](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, header);
-        l->setBuddy(buddy);
-        return l;
-    };
-    auto row = [](std::initializer_list<QWidget*> widgets) {
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            h->addWidget(w);
-        h->addStretch();
-        return h;
-    };
+    auto caption = [header](const QString& text, QWidget* buddy) { return captionFor(text, buddy, header); };
+    auto row = [](std::initializer_list<QWidget*> widgets) { return widgetRow(widgets); };
     grid->addWidget(caption(QStringLiteral("Bank :"), BankCodeEdit), 0, 0);
     grid->addLayout(row({BankCodeEdit}), 0, 1);
     grid->addWidget(caption(QStringLiteral("Bank Acct  :"), AcctNoEdit), 1, 0);

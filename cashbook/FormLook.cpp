@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QToolButton>
@@ -56,6 +57,23 @@ void fitLookupLabels(std::initializer_list<QLabel*> labels)
 {
     for (QLabel* label : labels)
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QLabel* captionFor(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QHBoxLayout* widgetRow(std::initializer_list<QWidget*> widgets, bool stretch)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    if (stretch)
+        row->addStretch();
+    return row;
 }
 
 QToolButton* pickListButton(QWidget* parent, const QString& hint)

@@ -11,6 +11,7 @@
 
 #include "cashbook/BankRecords.h"
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -41,6 +42,11 @@ void paintTabPage(QWidget* page);
 // Labels that show what a code stands for (a name, a description) take the room they are given:
 // the longest description never widens the screen.
 void fitLookupLabels(std::initializer_list<QLabel*> labels);
+
+// A caption that Alt+its letter takes to `buddy`.
+QLabel* captionFor(const QString& text, QWidget* buddy, QWidget* parent);
+// A row of widgets side by side, closed by a stretch unless `stretch` is false.
+QHBoxLayout* widgetRow(std::initializer_list<QWidget*> widgets, bool stretch = true);
 
 // The "..." button beside a box that opens its pick list, with `hint` as its tip.
 QToolButton* pickListButton(QWidget* parent, const QString& hint);
