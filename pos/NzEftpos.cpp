@@ -16,6 +16,7 @@
 #include "platform/system/Clock.h"
 #include "pos/ReceiptPrinter.h"
 #include "pos/Tender.h"
+#include "pos/TerminalAmount.h"
 
 namespace pos {
 
@@ -46,7 +47,7 @@ std::optional<QByteArray> readLimited(const QString& path, qint64 limit)
 
 QString nzAmountText(Money amount)
 {
-    return QString::number(amount.abs().cents()).rightJustified(12, QLatin1Char('0'), true);
+    return terminalCents(amount, 12);
 }
 
 QString nzTenderLine(bool refund, Money amount, double slipNo)
