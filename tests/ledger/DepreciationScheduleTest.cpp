@@ -24,6 +24,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/RecordNavigator.h"
 #include "support/DataFixture.h"
+#include "support/OpenPreview.h"
 #include "support/ReportFit.h"
 #include "support/Rows.h"
 
@@ -274,15 +275,6 @@ TEST_F(DepreciationScheduleTest, ManyAssetsRunOverPagesWithTheirNumbers)
     EXPECT_TRUE(doc.texts(report::BandKind::Title, 1).isEmpty());
 }
 
-report::PreviewWindow* openPreview()
-{
-    QApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible() && p->windowTitle() == AllAssetsReportCaption)
-            return p;
-    return nullptr;
-}
-
 TEST_F(DepreciationScheduleTest, TheDialogChoosesTheAssetAndTheYear)
 {
     TDepSchedForm form;
@@ -318,7 +310,7 @@ TEST_F(DepreciationScheduleTest, TheDialogChoosesTheAssetAndTheYear)
     EXPECT_EQ(form.sSelectedYear, "2015/2016");
 
     form.PreviewBtnClick();
-    report::PreviewWindow* preview = openPreview();
+    report::PreviewWindow* preview = testing_support::openPreview(AllAssetsReportCaption);
     ASSERT_NE(preview, nullptr);
     const QStringList texts = preview->document().texts();
     EXPECT_TRUE(texts.contains("Selected asset."));
@@ -341,7 +333,7 @@ TEST_F(DepreciationScheduleTest, TheDialogChoosesTheAssetAndTheYear)
     EXPECT_TRUE(form.sCode.isEmpty());
     EXPECT_EQ(form.YearList->count(), 4);
     form.PreviewBtnClick();
-    preview = openPreview();
+    preview = testing_support::openPreview(AllAssetsReportCaption);
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->document().texts().contains("1013.34"));
     preview->close();
