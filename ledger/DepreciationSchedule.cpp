@@ -24,7 +24,10 @@ RowFilter rowFilter(const ScheduleChoice& choice, const Schedule& schedule)
 {
     RowFilter f;
     f.on = QStringLiteral("D.COYCODE = I.COYCODE AND D.SRCHCODE = I.SRCHCODE");
-    if (schedule.yearBegin.isValid()) {
+    if (!choice.yearKey.trimmed().isEmpty() && !schedule.yearBegin.isValid()) {
+        // A year whose dates do not exist matches no row rather than every row.
+        f.on += QStringLiteral(" AND 1 = 0");
+    } else if (schedule.yearBegin.isValid()) {
         f.on += QStringLiteral(" AND D.PER_END = ? AND D.PER_BEG >= ? AND D.PER_BEG <= ?");
         f.values << schedule.yearEnd << schedule.yearBegin << schedule.yearEnd;
     }
@@ -70,12 +73,9 @@ Schedule depreciationSchedule(db::Connection& connection, const ScheduleChoice& 
         YearFields fields = readYearFields(connection, choice.coy).value_or(YearFields{});
         fields.currYear = choice.yearKey.trimmed();
         const FinancialYear year = currentYear(fields, sys::today());
-        schedule.yearBegin = year.begin;
-        schedule.yearEnd = year.end;
-        // A year whose dates do not exist matches no row rather than every row.
-        if (!year.valid()) {
-            schedule.yearBegin = QDate(1, 1, 1);
-            schedule.yearEnd = QDate(1, 1, 1);
+        if (year.valid()) {
+            schedule.yearBegin = year.begin;
+            schedule.yearEnd = year.end;
         }
     }
     const RowFilter filter = rowFilter(choice, schedule);

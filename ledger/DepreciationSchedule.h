@@ -45,7 +45,7 @@ struct ScheduleAsset {
 
 struct Schedule {
     QString busName;
-    QDate yearBegin;  // the chosen year's first and last day (null for every year)
+    QDate yearBegin;  // the chosen year's first and last day (null for every year, or a year without dates)
     QDate yearEnd;
     std::vector<ScheduleAsset> assets;  // by purchase date
     sys::Money total;                   // of every line

@@ -121,6 +121,7 @@ TEST_F(DepreciationScheduleTest, FiguresForEveryAssetOrOneAndEveryYearOrOne)
         {"one asset, every year", "", Lathe, {Lathe}, {2}, {440}, 440},
         {"one asset, one year", "2015/2016", Lathe, {Lathe}, {1}, {200}, 200},
         {"a year without rows", "2020/2021", "", {Forklift, Trailer, Lathe}, {0, 0, 0}, {0, 0, 0}, 0},
+        {"a year text without dates", "2015", "", {Forklift, Trailer, Lathe}, {0, 0, 0}, {0, 0, 0}, 0},
         {"a code of no asset", "", "1-700-999-1", {}, {}, {}, 0},
     };
     for (const Case& c : cases) {
