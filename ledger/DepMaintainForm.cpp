@@ -199,6 +199,16 @@ void TDepMaintainForm::showDisposal(bool shown)
 
 void TDepMaintainForm::showAsset()
 {
+    try {
+        showCurrentAsset();
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    mode_->refresh();
+}
+
+void TDepMaintainForm::showCurrentAsset()
+{
     const bool any = hasAsset();
     const QString key = any ? items_.asString(QStringLiteral("SRCHCODE")) : QString();
     DescEdit->setText(any ? items_.asString(QStringLiteral("ITEMDESC")) : QString());
@@ -230,7 +240,6 @@ void TDepMaintainForm::showAsset()
     schedule_->open();
     ScheduleGrid->setSource(schedule_.get());
     depreciated_ = !ScheduleGrid->isEmpty();
-    mode_->refresh();
 }
 
 void TDepMaintainForm::moveAsset(int step)

@@ -101,6 +101,7 @@ public:
 
 private:
     void showAsset();  // the current asset of the table, or empty boxes when there is none
+    void showCurrentAsset();  // the same; throws db::Error
     void showDisposal(bool shown);
     void setMode(bool editing);
     bool hasAsset() const;
