@@ -15,6 +15,7 @@
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
 #include "ledger/AssetRegister.h"
+#include "ledger/MethodBox.h"
 #include "ledger/GetTransForm.h"
 #include "ledger/NewAssetForm.h"
 #include "platform/db/Connection.h"
@@ -48,12 +49,10 @@ TDepMaintainForm::TDepMaintainForm(AssetTable assets, QWidget* parent)
     ui::fitToColumn(DescEdit, QStringLiteral("DEPITEM"), QStringLiteral("ITEMDESC"));
     PriceLabel = new QLabel(AssetGroup);
     DateLabel = new QLabel(AssetGroup);
-    auto* method = new QGroupBox(QStringLiteral("  Depreciation method  "), AssetGroup);
-    StraightLineRadio = new QRadioButton(QStringLiteral("Straight line"), method);
-    DimValueRadio = new QRadioButton(QStringLiteral("Diminishing value"), method);
-    auto* methodRow = new QHBoxLayout(method);
-    methodRow->addWidget(StraightLineRadio);
-    methodRow->addWidget(DimValueRadio);
+    method_ = methodBox(AssetGroup);
+    QGroupBox* method = method_.group;
+    StraightLineRadio = method_.straightLine;
+    DimValueRadio = method_.diminishingValue;
     RateEdit = new ui::NumberBox(AssetGroup);
     InvCheck = new QCheckBox(QStringLiteral("Link to inventory"), AssetGroup);
     InvEdit = new QLineEdit(AssetGroup);
@@ -212,10 +211,7 @@ void TDepMaintainForm::showCurrentAsset()
     const bool any = hasAsset();
     const QString key = any ? items_.asString(QStringLiteral("SRCHCODE")) : QString();
     DescEdit->setText(any ? items_.asString(QStringLiteral("ITEMDESC")) : QString());
-    const QString method = any ? items_.asString(QStringLiteral("DEPMETHOD")).trimmed() : QString();
-    const bool straight = method.isEmpty() || method == QLatin1String("SL");
-    StraightLineRadio->setChecked(straight);
-    DimValueRadio->setChecked(!straight);
+    method_.show(any ? items_.asString(QStringLiteral("DEPMETHOD")) : QString());
     RateEdit->setText(sys::numberText(any ? items_.asDouble(QStringLiteral("DEP_RATE")) : 0.0, 2));
     ValueEdit->setMoney(any ? items_.asMoney(QStringLiteral("CUR_VALUE")) : sys::Money());
     DomesticEdit->setText(sys::numberText(any ? items_.asDouble(QStringLiteral("DOM_PER")) : 0.0, 2));
@@ -348,7 +344,7 @@ void TDepMaintainForm::SaveBtnClick()
     }
     AssetEdit edit;
     edit.description = DescEdit->text();
-    edit.method = DimValueRadio->isChecked() ? QStringLiteral("DV") : QStringLiteral("SL");
+    edit.method = method_.code();
     edit.rate = *rate;
     if (InvCheck->isChecked())
         edit.matCode = InvEdit->text().trimmed();

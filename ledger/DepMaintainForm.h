@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/system/Money.h"
+#include "ledger/MethodBox.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
@@ -100,6 +101,7 @@ public:
     QString sSrchCode;
 
 private:
+    MethodBox method_;
     void showAsset();  // the current asset of the table, or empty boxes when there is none
     void showCurrentAsset();  // the same; throws db::Error
     void showDisposal(bool shown);

@@ -16,6 +16,7 @@
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
 #include "ledger/AssetRegister.h"
+#include "ledger/MethodBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
@@ -46,12 +47,10 @@ TNewAssetForm::TNewAssetForm(QWidget* parent)
     PurchaseDate = new QDateEdit(AssetGroup);
     PurchaseDate->setDisplayFormat(sys::shortDateFormat());
     PurchaseDate->setCalendarPopup(true);
-    auto* method = new QGroupBox(QStringLiteral("  Depreciation method  "), AssetGroup);
-    StraightLineRadio = new QRadioButton(QStringLiteral("Straight line"), method);
-    DimValueRadio = new QRadioButton(QStringLiteral("Diminishing value"), method);
-    auto* methodRow = new QHBoxLayout(method);
-    methodRow->addWidget(StraightLineRadio);
-    methodRow->addWidget(DimValueRadio);
+    method_ = methodBox(AssetGroup);
+    QGroupBox* method = method_.group;
+    StraightLineRadio = method_.straightLine;
+    DimValueRadio = method_.diminishingValue;
     RateEdit = new ui::NumberBox(AssetGroup);
     DomesticEdit = new ui::NumberBox(AssetGroup);
     ChequeEdit = new QLineEdit(AssetGroup);
@@ -231,7 +230,7 @@ void TNewAssetForm::SaveBtnClick()
     asset.description = DescEdit->text();
     asset.purchased = PurchaseDate->date();
     asset.price = *price;
-    asset.method = DimValueRadio->isChecked() ? QStringLiteral("DV") : QStringLiteral("SL");
+    asset.method = method_.code();
     asset.rate = *rate;
     asset.domestic = *domestic;
     if (InvCheck->isChecked())

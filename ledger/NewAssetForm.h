@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include "ledger/MethodBox.h"
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
@@ -59,6 +60,7 @@ public:
     QPushButton* CancelBtn = nullptr;
 
 private:
+    MethodBox method_;
     bool hasControlRecord_ = false;
 };
 
