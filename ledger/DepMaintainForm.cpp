@@ -54,13 +54,13 @@ TDepMaintainForm::TDepMaintainForm(AssetTable assets, QWidget* parent)
     StraightLineRadio = method_.straightLine;
     DimValueRadio = method_.diminishingValue;
     RateEdit = new ui::NumberBox(AssetGroup);
+    ValueEdit = new ui::NumberBox(AssetGroup);
+    DomesticEdit = new ui::NumberBox(AssetGroup);
     InvCheck = new QCheckBox(QStringLiteral("Link to inventory"), AssetGroup);
     InvEdit = new QLineEdit(AssetGroup);
     ui::fitToColumn(InvEdit, QStringLiteral("DEPITEM"), QStringLiteral("MATCODE"));
     InvCaption = captionFor(QStringLiteral("Inventory code :"), InvEdit, AssetGroup);
     InvListBtn = cashbook::pickListButton(AssetGroup, QStringLiteral("List of stock items"));
-    ValueEdit = new ui::NumberBox(AssetGroup);
-    DomesticEdit = new ui::NumberBox(AssetGroup);
     DisposedCheck = new QCheckBox(QStringLiteral("Item disposed of"), AssetGroup);
     DisPriceCaption = new QLabel(QStringLiteral("Disposal price (excl GST) :"), AssetGroup);
     DisPriceLabel = new QLabel(AssetGroup);
@@ -96,18 +96,6 @@ TDepMaintainForm::TDepMaintainForm(AssetTable assets, QWidget* parent)
     Navigator->setHints({QStringLiteral("First asset"), QStringLiteral("Prior asset"), QStringLiteral("Next asset"),
                          QStringLiteral("Last asset")});
 
-    ScheduleGroup = new QGroupBox(QStringLiteral("  Depreciation schedule for this item  "), this);
-    ScheduleGrid = new ui::DataGrid(ScheduleGroup);
-    ScheduleGrid->setColumns({{QStringLiteral("PER_BEG"), QStringLiteral("Year start"), 110},
-                              {QStringLiteral("PER_END"), QStringLiteral("Year end"), 110},
-                              ui::GridColumn::money(QStringLiteral("DEP_AMOUNT"), QStringLiteral("Amount"), 110),
-                              ui::GridColumn::money(QStringLiteral("CUR_VALUE"), QStringLiteral("Tax Value"), 110, 110)});
-    ScheduleGrid->setRowColour([](const QVariantMap&) -> std::optional<QColor> { return ui::MoneyGreenColour; });
-    ScheduleNavigator = new ui::RecordNavigator(ScheduleGroup, ScheduleGrid);
-    auto* schedule = new QVBoxLayout(ScheduleGroup);
-    schedule->addWidget(ScheduleGrid);
-    schedule->addWidget(ScheduleNavigator, 0, Qt::AlignLeft);
-
     NewBtn = cashbook::formButton(this, QStringLiteral("New"), &TDepMaintainForm::NewBtnClick);
     EditBtn = cashbook::formButton(this, QStringLiteral("Edit"), &TDepMaintainForm::EditBtnClick);
     CancelBtn = cashbook::formButton(this, QStringLiteral("Cancel"), &TDepMaintainForm::CancelBtnClick);
@@ -119,6 +107,18 @@ TDepMaintainForm::TDepMaintainForm(AssetTable assets, QWidget* parent)
     connect(InvCheck, &QCheckBox::clicked, this, [this] { InvCheckClick(); });
     connect(DisposedCheck, &QCheckBox::clicked, this, [this] { DisposedCheckClick(); });
     connect(InvListBtn, &QToolButton::clicked, this, [this] { InvListBtnClick(); });
+
+    ScheduleGroup = new QGroupBox(QStringLiteral("  Depreciation schedule for this item  "), this);
+    ScheduleGrid = new ui::DataGrid(ScheduleGroup);
+    ScheduleGrid->setColumns({{QStringLiteral("PER_BEG"), QStringLiteral("Year start"), 110},
+                              {QStringLiteral("PER_END"), QStringLiteral("Year end"), 110},
+                              ui::GridColumn::money(QStringLiteral("DEP_AMOUNT"), QStringLiteral("Amount"), 110),
+                              ui::GridColumn::money(QStringLiteral("CUR_VALUE"), QStringLiteral("Tax Value"), 110, 110)});
+    ScheduleGrid->setRowColour([](const QVariantMap&) -> std::optional<QColor> { return ui::MoneyGreenColour; });
+    ScheduleNavigator = new ui::RecordNavigator(ScheduleGroup, ScheduleGrid);
+    auto* schedule = new QVBoxLayout(ScheduleGroup);
+    schedule->addWidget(ScheduleGrid);
+    schedule->addWidget(ScheduleNavigator, 0, Qt::AlignLeft);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Navigator);

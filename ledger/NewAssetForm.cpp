@@ -38,6 +38,8 @@ const QString CodeNotFoundText = QStringLiteral("Code not found.");
 TNewAssetForm::TNewAssetForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("NewAssetForm"), ui::Placement::None)
 {
+    // Returning from the stock list keeps what was typed.
+    setActivation(ui::Activation::WindowReturn);
     cashbook::setAccountingHelp(this, 1450);
 
     AssetGroup = new QGroupBox(QStringLiteral("  Asset purchased prior to current year  "), this);

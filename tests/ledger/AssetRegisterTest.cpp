@@ -8,6 +8,7 @@
 
 #include "ledger/AssetRegister.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/system/Money.h"
 #include "support/DataFixture.h"
 
@@ -213,6 +214,9 @@ TEST_F(EarlierAssets, AFailedScheduleLeavesNoAssetSoTheNumberCanBeUsedAgain)
     EXPECT_EQ(add(lathe()), ledger::EarlierAssetResult::ScheduleFailed);
     EXPECT_EQ(count("DEPITEM"), 0);
     EXPECT_EQ(count("DEPDETAILS"), 0);
+    connection->createTable(db::Schema::instance().get("DEPYRS"));
+    EXPECT_EQ(add(lathe()), ledger::EarlierAssetResult::Saved) << "the retry is no duplicate";
+    EXPECT_EQ(count("DEPDETAILS"), 3);
 
     // Without a control record nothing is written either.
     makeFolder();

@@ -29,8 +29,10 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordNavigator.h"
+#include "stock/ListMatCodesForm.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
+#include "support/TabStops.h"
 
 namespace dep_maintain_tests {
 namespace {
@@ -337,6 +339,11 @@ TEST_F(AssetRegisterForm, AnAssetOfAnEarlierYearEnteredFromTheRegister)
     insert("CBCHHDR", {{"COYCODE", "1"}, {"CHEQUENO", "5001"}});
     insert("MATERIALS", {{"COYCODE", 1}, {"MATCODE", "DRILL"}, {"MATDESC", "Pillar drill"}});
     open();
+    dialogs.onForm<stock::TListMatCodesForm>([](stock::TListMatCodesForm& list) {
+        list.bSelected = true;
+        list.CodeHolder = "DRILL";
+        return int(QDialog::Accepted);
+    });
     dialogs.onForm<TNewAssetForm>([&](TNewAssetForm& entry) {
         entry.runShow();
         EXPECT_EQ(entry.windowTitle(), "Entering assets for  Harbour Marine where no transaction record exists.");
@@ -376,8 +383,11 @@ TEST_F(AssetRegisterForm, AnAssetOfAnEarlierYearEnteredFromTheRegister)
         entry.InvCheck->click();
         entry.InvEdit->setText("DRIL");
         EXPECT_EQ(entry.InvDescLabel->text(), "Code not found.");
-        entry.InvEdit->setText("DRILL");
+        entry.InvListBtnClick();
+        EXPECT_EQ(entry.InvEdit->text(), "DRILL");
         EXPECT_EQ(entry.InvDescLabel->text(), "Pillar drill");
+        EXPECT_EQ(entry.DescEdit->text(), "Pillar drill") << "the list returning keeps what was typed";
+        EXPECT_EQ(entry.RateEdit->text(), "20");
         dialogs.clear();
         entry.SaveBtnClick();
         EXPECT_EQ(dialogs.texts(), QStringList{"Asset depreciation schedule generated."});
@@ -448,6 +458,11 @@ TEST_F(AssetRegisterForm, TheScreensFit1024By768)
     check(*form, "asset-register-disposed");
     form->EditBtnClick();
     check(*form, "asset-register-edit");
+    // Tab follows the screen: the asset's boxes top to bottom, then the buttons under them.
+    const QList<QWidget*> stops = testing_support::tabStops(form->DescEdit).mid(0, 9);
+    EXPECT_EQ(stops, (QList<QWidget*>{form->DescEdit, form->StraightLineRadio, form->DimValueRadio, form->RateEdit,
+                                      form->DomesticEdit, form->InvCheck, form->DisposedCheck, form->NewBtn,
+                                      form->CancelBtn}));
     form->CancelBtnClick();
     form->hide();
 
