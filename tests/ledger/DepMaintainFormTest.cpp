@@ -400,6 +400,18 @@ TEST_F(AssetRegisterForm, AnAssetOfAnEarlierYearEnteredFromTheRegister)
     EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-7001-1' AND MATCODE = 'DRILL'"), 1);
 }
 
+TEST_F(AssetRegisterForm, WithoutAControlRecordAnEarlierAssetCannotBeSaved)
+{
+    connection->exec("DELETE FROM CBDEPCNTR");
+    TNewAssetForm entry;
+    entry.iCoyCode = 1;
+    entry.runShow();
+    EXPECT_FALSE(entry.SaveBtn->isEnabled());
+    entry.ChequeEdit->setText("7001");
+    EXPECT_FALSE(entry.SaveBtn->isEnabled());
+    EXPECT_EQ(entry.AssetGroup->title(), "  Asset purchased prior to current year  ");
+}
+
 TEST_F(AssetRegisterForm, TheAssetListByPurchaseDate)
 {
     asset("1-700-1-1", "Lathe", {2016, 6, 15}, 1000, 1000);
