@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include "ledger/AllAssetsReport.h"
+#include "ledger/AssetListForm.h"
 #include "ledger/DepreciationSchedule.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -27,8 +28,16 @@ const QString NoAmount = QStringLiteral("0.00");
 
 ui::CodeTable assetCodes()
 {
+    // The list offers every asset, pooled or not.
+    const auto pick = [](QWidget* owner, int coyCode) {
+        TAssetListForm list(owner);
+        list.iCoyCode = coyCode;
+        list.iPooled = 1;
+        ui::showModal(list);
+        return list.result() == QDialog::Accepted ? list.sPoolCode : QString();
+    };
     return {QStringLiteral("DEPITEM"), QStringLiteral("SRCHCODE"), QStringLiteral("ITEMDESC"), QStringLiteral("COYCODE"),
-            QStringLiteral("Code : "), {}};
+            QStringLiteral("Code : "), pick};
 }
 
 TDepSchedForm::TDepSchedForm(QWidget* parent)

@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 #include "ledger/AllAssetsReport.h"
+#include "ledger/AssetListForm.h"
+#include "ledger/AssetRegister.h"
 #include "ledger/DepSchedForm.h"
 #include "ledger/Depreciation.h"
 #include "ledger/DepreciationSchedule.h"
@@ -56,12 +58,11 @@ protected:
         insert("CBDEPCNTR", {{"COYCODE", 1}, {"DEPCODE", "0-700"}, {"CAPCODE1", "700"}, {"CAPCODE2", "450"},
                              {"FINYRBEG_D", 1}, {"FINYRBEG_M", 4}, {"FINYREND_D", 31}, {"FINYREND_M", 3},
                              {"CURR_YEAR", "2015/2016"}});
-        asset(1, Forklift, "Forklift", {2013, 6, 10}, 1000, "DV");
         asset(1, Trailer, "Trailer", {2014, 8, 1}, 600, "SL",
               {{"DISPOSED", 1}, {"DIS_DATE", QDate(2016, 1, 20)}, {"DIS_PRICE", 500.0}, {"GLDISPOSAL", -100.0}});
         asset(1, Lathe, "Lathe", {2015, 6, 15}, 1200, "SL");
-        earlierYear(Forklift, {2013, 6, 10}, {2014, 3, 31}, 10, "2013/2014");
-        earlierYear(Forklift, {2014, 4, 1}, {2015, 3, 31}, 0, "2014/2015");
+        const EarlierAsset forklift{"102", "Forklift", {2013, 6, 10}, m(1000), "DV", sys::Percent::fromDouble(20), {}, {}};
+        EXPECT_EQ(addEarlierAsset(*connection, 1, forklift, QDate(2016, 1, 1)), EarlierAssetResult::Saved);
         for (const QString year : {"2015/2016", "2016/2017"})
             EXPECT_TRUE(ledger::runYear(*connection, 1, year, QDate(2017, 5, 1)).completed) << year.toStdString();
         asset(2, Lathe, "Other company's lathe", {2015, 6, 15}, 5000, "SL");
@@ -76,19 +77,6 @@ protected:
                         {"DOM_PER", 0},       {"DISPOSED", 0},      {"POOLED", 0}};
         row.insert(more);
         insert("DEPITEM", row);
-    }
-    // One period of an asset entered after its purchase year, as its back-fill writes it.
-    void earlierYear(const QString& key, QDate begin, QDate end, int months, const QString& yearKey)
-    {
-        const AssetTerms terms{"DV", m(scalar("SELECT PUR_PRICE FROM DEPITEM WHERE SRCHCODE = ?", {key}).toDouble()),
-                               m(scalar("SELECT CUR_VALUE FROM DEPITEM WHERE SRCHCODE = ?", {key}).toDouble()),
-                               sys::Percent::fromDouble(20), {}};
-        const YearCharge charge = depreciate(terms, months);
-        insert("DEPDETAILS", {{"COYCODE", 1}, {"SRCHCODE", key}, {"PER_BEG", begin}, {"PER_END", end},
-                              {"DEP_AMOUNT", charge.depreciation.toDouble()}, {"CUR_VALUE", charge.newValue.toDouble()}});
-        connection->exec("UPDATE DEPITEM SET CUR_VALUE = ? WHERE COYCODE = 1 AND SRCHCODE = ?",
-                         {charge.newValue.toDouble(), key});
-        addToYearTotal(*connection, 1, yearKey, charge.depreciation);
     }
     Money yearTotal(const QString& key)
     {
@@ -304,6 +292,21 @@ TEST_F(DepreciationScheduleTest, TheDialogChoosesTheAssetAndTheYear)
     EXPECT_TRUE(form.Asset->NameLabel->text().isEmpty());
     form.Asset->Navigator->last();
     EXPECT_EQ(form.sCode, Trailer);
+    // The list offers every asset; a choice goes into the box, leaving it changes nothing.
+    int lists = 0;
+    dialogs.onForm<TAssetListForm>([&](TAssetListForm& list) {
+        EXPECT_EQ(list.iCoyCode, 1);
+        EXPECT_EQ(list.iPooled, 1);
+        list.sPoolCode = ++lists == 1 ? Forklift : QString();
+        return int(lists == 1 ? QDialog::Accepted : QDialog::Rejected);
+    });
+    EXPECT_TRUE(form.Asset->ListButton->isEnabled());
+    form.Asset->ListButton->click();
+    EXPECT_EQ(form.sCode, Forklift);
+    form.Asset->ListButton->click();
+    EXPECT_EQ(form.sCode, Forklift);
+    EXPECT_EQ(lists, 2);
+    form.Asset->Navigator->last();
 
     form.SelectedYearRadio->setChecked(true);
     EXPECT_FALSE(form.YearList->isHidden());
