@@ -29,6 +29,7 @@
 #include "support/OpenPreview.h"
 #include "support/ReportFit.h"
 #include "support/Rows.h"
+#include "tests/ledger/AssetsCompany.h"
 
 namespace depreciation_schedule_tests {
 namespace {
@@ -54,10 +55,7 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        testing_support::Rows(*connection).company().name("Harbour Marine").code("HM").add();
-        insert("CBDEPCNTR", {{"COYCODE", 1}, {"DEPCODE", "0-700"}, {"CAPCODE1", "700"}, {"CAPCODE2", "450"},
-                             {"FINYRBEG_D", 1}, {"FINYRBEG_M", 4}, {"FINYREND_D", 31}, {"FINYREND_M", 3},
-                             {"CURR_YEAR", "2015/2016"}});
+        ledger_tests::assetsCompany(*connection, "2015/2016");
         asset(1, Trailer, "Trailer", {2014, 8, 1}, 600, "SL",
               {{"DISPOSED", 1}, {"DIS_DATE", QDate(2016, 1, 20)}, {"DIS_PRICE", 500.0}, {"GLDISPOSAL", -100.0}});
         asset(1, Lathe, "Lathe", {2015, 6, 15}, 1200, "SL");
