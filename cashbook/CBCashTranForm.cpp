@@ -157,6 +157,8 @@ void TCBCashTranForm::buildLayout()
     AmountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TaxEdit = new ui::NumberBox(d);
     TaxEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLineEdit* box : {static_cast<QLineEdit*>(AmountEdit), static_cast<QLineEdit*>(TaxEdit)})
+        box->setMaximumWidth(130);
     GstLabel = new QLabel(d);
     fitLookupLabels({SupplierNameLabel, InvoiceDescLabel, AccountDescLabel, DeptLabel});
     SaveBtn = button(QStringLiteral("Save F4"), &TCBCashTranForm::SaveBtnClick);
