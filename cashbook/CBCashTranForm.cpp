@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/CashEntries.h"
+#include "cashbook/CashLinePanel.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
@@ -30,8 +30,6 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/Payables.h"
-#include "purchasing/SelectSuppCharges.h"
-#include "purchasing/SupplierViewForm.h"
 
 namespace cashbook {
 
@@ -42,11 +40,8 @@ const QString kNoLineToEdit = QStringLiteral("No record to edit... click Add.");
 const QString kCannotEditLocked = QStringLiteral("Cannot edit... sales imputation has been run.");
 const QString kCannotDeleteLocked = QStringLiteral("Cannot delete... sales imputation has been run.");
 const QString kConfirmDelete = QStringLiteral("Confirm deletion of this entry?");
-const QString kSaveFailed = QStringLiteral("Unable to save... try again.");
 const QString kDeleteFailed = QStringLiteral("Unable to delete this entry!");
-const QString kNoAccount = QStringLiteral("Cannot find account!");
 const QString kCompanyLevel = QStringLiteral("Company level account.");
-const QString kNoSupplier = QStringLiteral("Could not find that supplier.");
 const QString kNotRegistered = QStringLiteral("is not registered for sales tax.");
 const QString kSelectSupplier = QStringLiteral("Please select a supplier.");
 const QString kInvoiceNotFound = QStringLiteral("Invoice not found.");
@@ -415,7 +410,7 @@ bool TCBCashTranForm::accountLookup()
         return false;
     }
     if (!account_->found) {
-        AccountDescLabel->setText(kNoAccount);
+        AccountDescLabel->setText(NoAccountText);
         DeptLabel->clear();
         bValidEntry = false;
         return false;
@@ -496,7 +491,7 @@ void TCBCashTranForm::SupplierEditChange()
     try {
         const std::optional<purchasing::Supplier> supplier = purchasing::findSupplier(connection(), iCoyCode, code);
         if (!supplier) {
-            SupplierNameLabel->setText(kNoSupplier);
+            SupplierNameLabel->setText(NoSupplierText);
             bSuppChar = false;
             sCode.clear();
             sSuppCoy.clear();
@@ -526,7 +521,7 @@ void TCBCashTranForm::showCharge(const QString& invoiceNo, const QString& notFou
         bSuppChar = false;
         return;
     }
-    InvoiceDescLabel->setText(charge->description + QStringLiteral("  Total due : ") + charge->due().text());
+    InvoiceDescLabel->setText(chargeText(*charge));
 }
 
 void TCBCashTranForm::InvoiceEditChange()
@@ -545,24 +540,16 @@ void TCBCashTranForm::InvoiceEditChange()
 
 void TCBCashTranForm::AccountListBtnClick()
 {
-    TAcctsListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("BOTH");
-    list.SelectBtn->setEnabled(!browsing());
-    ui::showModal(list);
-    if (list.result() == QDialog::Accepted && list.bSelected && !browsing())
-        AccountEdit->setText(list.CodeHolder);
+    if (const auto code = chooseLedgerAccount(this, iCoyCode, !browsing()))
+        AccountEdit->setText(*code);
 }
 
 void TCBCashTranForm::SupplierListBtnClick()
 {
-    purchasing::TSupplierViewForm list(this);
-    list.iCoyNo = iCoyCode;
-    list.BitBtn3->setVisible(true);
-    list.setWindowTitle(QStringLiteral("View/select Suppliers for : ") + sBusName);
-    if (ui::showModal(list) == QDialog::Accepted && !browsing()) {
+    const auto code = chooseSupplier(this, iCoyCode, sBusName);
+    if (code && !browsing()) {
         SupplierEdit->clear();  // so that the lookup runs for the same code too
-        SupplierEdit->setText(list.sSelCode);
+        SupplierEdit->setText(*code);
     }
 }
 
@@ -572,36 +559,30 @@ void TCBCashTranForm::InvoiceListBtnClick()
         ui::refuse(kSelectSupplier);
         return;
     }
-    purchasing::TSelectSuppCharges charges(this);
-    charges.iCoyNo = iCoyCode;
-    charges.sSuppCoy = sSuppCoy;
-    charges.setWindowTitle(QStringLiteral("Select ") + sSuppName + QStringLiteral(" charges for payment."));
-    if (ui::showModal(charges) != QDialog::Accepted || charges.sInvoiceNo.isEmpty()) {
-        bSuppChar = false;
-        return;
-    }
-    if (browsing())
-        return;
-    filling_ = true;
-    InvoiceEdit->setText(charges.sInvoiceNo);
-    filling_ = false;
-    AccountEdit->setText(charges.sAcctNo);
-    sInvSupLine = charges.sInvSupLine;
-    bSuppChar = true;
+    std::optional<ChosenCharge> chosen;
     try {
-        showCharge(charges.sInvoiceNo, kInvoiceNotFound);
-        const QVariant lineAmount = connection().scalar(QStringLiteral("SELECT CHAR_AMT FROM CBCRDET WHERE INVSUPLINE = ?"),
-                                                        {sInvSupLine});
-        if (!bSuppChar || !lineAmount.isValid()) {
-            bSuppChar = false;
-            InvoiceDescLabel->setText(kInvoiceNotFound);
-            ui::refuse(QStringLiteral("Could not find ") + charges.sInvoiceNo);
-            return;
-        }
-        AmountEdit->setMoney(sys::Money::fromDouble(lineAmount.toDouble()));
+        chosen = chooseCharge(this, connection(), iCoyCode, sCode, sSuppCoy,
+                              QStringLiteral("Select ") + sSuppName + QStringLiteral(" charges for payment."));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
     }
+    bSuppChar = chosen.has_value();
+    if (!chosen || browsing())
+        return;
+    filling_ = true;
+    InvoiceEdit->setText(chosen->invoiceNo);
+    filling_ = false;
+    AccountEdit->setText(chosen->account);
+    sInvSupLine = chosen->invSupLine;
+    if (!chosen->found) {
+        bSuppChar = false;
+        InvoiceDescLabel->setText(kInvoiceNotFound);
+        ui::refuse(QStringLiteral("Could not find ") + chosen->invoiceNo);
+        return;
+    }
+    InvoiceDescLabel->setText(chosen->chargeText);
+    AmountEdit->setMoney(chosen->lineAmount);
 }
 
 // ---- Buttons
@@ -651,47 +632,21 @@ void TCBCashTranForm::SaveBtnClick()
 {
     if (browsing() || !bValidEntry)
         return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (!amount || !amount->isPositive()) {
-        ui::refuse(NoAmountText, ui::MessageKind::Warning);
+    const std::optional<CashLineEntry> e = enteredCashLine({AccountEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit,
+                                                            ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
+                                                           iCoyCode);
+    if (!e)
         return;
-    }
-    CashLineEntry e;
-    e.coyCode = iCoyCode;
-    e.account = AccountEdit->text().trimmed();
-    e.date = DateEdit->date();
-    e.narrative = NarrativeEdit->text();
-    e.amount = *amount;
-    e.tax = TaxEdit->money().value_or(sys::Money());
-    e.zeroRated = ZeroRatedCheck->isChecked();
-    if (SupplierRadio->isChecked()) {
-        e.suppCode = SupplierEdit->text().trimmed();
-        e.invoiceNo = InvoiceEdit->text().trimmed();
-    }
     CashEntrySaved saved;
     try {
-        saved = mode_->adding() ? addCashEntry(connection(), e) : saveCashEntry(connection(), currentLineId(), e);
+        saved = mode_->adding() ? addCashEntry(connection(), *e) : saveCashEntry(connection(), currentLineId(), *e);
     } catch (const db::Error& error) {
-        ui::showWriteFailure(error, kSaveFailed);
+        ui::showWriteFailure(error, SaveFailedText);
         return;
     }
-    switch (saved.result) {
-    case CashLineSave::Saved:
-        break;
-    case CashLineSave::UnknownAccount:
-        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
-    case CashLineSave::NoAmount:
-        return void(ui::refuse(NoAmountText, ui::MessageKind::Warning));
-    case CashLineSave::UnknownSupplier:
-        return void(ui::refuse(kNoSupplier, ui::MessageKind::Warning));
-    case CashLineSave::UnknownCharge:
-        return void(ui::refuse(QStringLiteral("Could not find ") + e.invoiceNo, ui::MessageKind::Warning));
-    case CashLineSave::Locked:
-        return void(ui::refuse(kCannotEditLocked, ui::MessageKind::Warning));
-    case CashLineSave::NotCash:
-    case CashLineSave::Banked:
-    case CashLineSave::Missing:
-        return void(ui::refuse(kSaveFailed, ui::MessageKind::Warning));
+    if (saved.result != CashLineSave::Saved) {
+        ui::refuse(cashLineRefusal(saved.result, e->invoiceNo, kCannotEditLocked), ui::MessageKind::Warning);
+        return;
     }
     mode_->setMode(ui::RecordMode::Browse);
     try {

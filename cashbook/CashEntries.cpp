@@ -112,14 +112,8 @@ CashEntrySaved addCashEntry(db::Connection& connection, const CashLineEntry& ent
         return saved;
     saved.number = takeEntryNumber(connection, entry.coyCode);
     QVariantMap fields = entryFields(entry, p, saved.number);
-    fields.insert(QStringLiteral("COYCODE"), coyText(entry.coyCode));
     fields.insert(QStringLiteral("TRANNUM"), double(saved.number));
-    fields.insert(QStringLiteral("HASBNKACCT"), 0);
-    fields.insert(QStringLiteral("BNKTRNLNK"), NotBanked);
-    fields.insert(QStringLiteral("BNKLINKNO"), NotBanked);
-    saved.id = connection.insert(QStringLiteral("CBACTTR"), fields);
-    if (!p.suppCode.isEmpty())
-        moveChargePaid(connection, chargeKeyOf(p.invoiceNo, p.suppCode, entry.coyCode), entry.amount);
+    saved.id = insertCashLine(connection, entry.coyCode, p, entry.amount, fields);
     transaction.commit();
     return saved;
 }
@@ -142,8 +136,7 @@ CashEntrySaved saveCashEntry(db::Connection& connection, qint64 id, const CashLi
     saved.result = p.result;
     if (p.result != CashLineSave::Saved)
         return saved;
-    db::updateRow(connection, QStringLiteral("CBACTTR"), id, entryFields(entry, p, saved.number));
-    moveChargesOfEdit(connection, *old, p, entry.amount);
+    rewriteCashLine(connection, *old, p, entry.amount, entryFields(entry, p, saved.number));
     transaction.commit();
     return saved;
 }
@@ -175,9 +168,7 @@ CashLineDeletion deleteCashEntry(db::Connection& connection, int coyCode, qint64
             return CashLineDeletion::Locked;
         connection.exec(QStringLiteral("DELETE FROM CBACTTR WHERE ") + domestic, values);
     }
-    if (!line->suppCode.isEmpty())
-        moveChargePaid(connection, chargeKeyOf(line->invoiceNo(), line->suppCode, coyCode), -line->amount);
-    db::removeRow(connection, QStringLiteral("CBACTTR"), id);
+    removeCashLine(connection, *line);
     transaction.commit();
     return CashLineDeletion::Deleted;
 }

@@ -138,12 +138,34 @@ QVariantMap cashLineFields(const CashLineEntry& e, const CashPosting& p, const Q
             {QStringLiteral("HASGST"), p.tax.hasGst}};
 }
 
-void moveChargesOfEdit(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount)
+qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
+                      QVariantMap fields)
 {
+    fields.insert(QStringLiteral("COYCODE"), coyText(coyCode));
+    fields.insert(QStringLiteral("HASBNKACCT"), 0);
+    fields.insert(QStringLiteral("BNKTRNLNK"), NotBanked);
+    fields.insert(QStringLiteral("BNKLINKNO"), NotBanked);
+    const qint64 id = connection.insert(QStringLiteral("CBACTTR"), fields);
+    if (!posting.suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(posting.invoiceNo, posting.suppCode, coyCode), amount);
+    return id;
+}
+
+void rewriteCashLine(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount,
+                     const QVariantMap& fields)
+{
+    db::updateRow(connection, QStringLiteral("CBACTTR"), old.id, fields);
     if (!old.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(old.invoiceNo(), old.suppCode, old.coyCode), -old.amount);
     if (!posting.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(posting.invoiceNo, posting.suppCode, old.coyCode), amount);
+}
+
+void removeCashLine(db::Connection& connection, const CashLine& line)
+{
+    if (!line.suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(line.invoiceNo(), line.suppCode, line.coyCode), -line.amount);
+    db::removeRow(connection, QStringLiteral("CBACTTR"), line.id);
 }
 
 int nextCashLineNumber(db::Connection& connection, int coyCode)
@@ -165,14 +187,8 @@ CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry
         return saved;
     saved.lineNo = nextCashLineNumber(connection, entry.coyCode);
     QVariantMap fields = cashLineFields(entry, p, QString::number(saved.lineNo));
-    fields.insert(QStringLiteral("COYCODE"), coyText(entry.coyCode));
-    fields.insert(QStringLiteral("HASBNKACCT"), 0);
-    fields.insert(QStringLiteral("BNKTRNLNK"), NotBanked);
-    fields.insert(QStringLiteral("BNKLINKNO"), NotBanked);
     fields.insert(QStringLiteral("LINENO"), saved.lineNo);
-    saved.id = connection.insert(QStringLiteral("CBACTTR"), fields);
-    if (!p.suppCode.isEmpty())
-        moveChargePaid(connection, chargeKeyOf(p.invoiceNo, p.suppCode, entry.coyCode), entry.amount);
+    saved.id = insertCashLine(connection, entry.coyCode, p, entry.amount, fields);
     transaction.commit();
     return saved;
 }
@@ -200,8 +216,7 @@ CashLineSaved saveCashLine(db::Connection& connection, qint64 id, const CashLine
     saved.result = p.result;
     if (p.result != CashLineSave::Saved)
         return saved;
-    db::updateRow(connection, QStringLiteral("CBACTTR"), id, cashLineFields(entry, p, QString::number(old->lineNo)));
-    moveChargesOfEdit(connection, *old, p, entry.amount);
+    rewriteCashLine(connection, *old, p, entry.amount, cashLineFields(entry, p, QString::number(old->lineNo)));
     transaction.commit();
     return saved;
 }
@@ -218,9 +233,7 @@ CashLineDeletion deleteCashLine(db::Connection& connection, int coyCode, qint64 
         return CashLineDeletion::Locked;
     if (line->banked || !line->notBanked())
         return CashLineDeletion::Banked;
-    if (!line->suppCode.isEmpty())
-        moveChargePaid(connection, chargeKeyOf(line->invoiceNo(), line->suppCode, coyCode), -line->amount);
-    db::removeRow(connection, QStringLiteral("CBACTTR"), id);
+    removeCashLine(connection, *line);
     transaction.commit();
     return CashLineDeletion::Deleted;
 }

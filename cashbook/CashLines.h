@@ -119,9 +119,17 @@ CashPosting workOutCashLine(db::Connection& connection, const CashLineEntry& ent
 // The fields an add and an edit both write; `number` is the line's number as text (REF and the
 // search key of a miscellaneous line).
 QVariantMap cashLineFields(const CashLineEntry& entry, const CashPosting& posting, const QString& number);
-// After an edit, the charge the line paid gives back its old amount and the charge it pays now
-// takes the new one.
-void moveChargesOfEdit(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount);
+// The writes of a line with the charge it pays, inside the caller's write transaction:
+// a new line of `fields` (cashLineFields and its number), not banked, that raises the charge it
+// pays by `amount`; its identity.
+qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
+                      QVariantMap fields);
+// `old` rewritten with `fields`: the charge it paid gives back its old amount and the charge it
+// pays now takes `amount`.
+void rewriteCashLine(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount,
+                     const QVariantMap& fields);
+// `line` deleted, the charge it paid given back what it paid.
+void removeCashLine(db::Connection& connection, const CashLine& line);
 
 // A new line, not banked, numbered after the last not-banked line of the company.
 CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry);
