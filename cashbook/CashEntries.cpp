@@ -2,8 +2,6 @@
 // charge they pay.
 #include "cashbook/CashEntries.h"
 
-#include <algorithm>
-
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -19,19 +17,19 @@ db::Counter entryCounter(int coyCode)
     return {QStringLiteral("CBCNTRL"), QStringLiteral("LSTTRANNO"), QStringLiteral("COYCODE = ?"), {coyCode}};
 }
 
-// The highest number an entry of the company holds (0 when none): a counter not used yet
-// starts above it, so entries written before the counter keep their numbers to themselves.
-qint64 highestEntryNumber(db::Connection& connection, int coyCode)
+// The number after `last` (the counter as stored). A counter not used yet (0) starts above the
+// highest number an entry of the company holds, so entries written before it keep their numbers
+// to themselves; once used, it alone counts, without reading the journal again.
+qint64 nextAfter(db::Connection& connection, int coyCode, const QVariant& last)
 {
+    const qint64 stored = qint64(last.toDouble());
+    if (stored > 0)
+        return stored + 1;
     return qint64(connection
                       .scalar(QStringLiteral("SELECT MAX(TRANNUM) FROM CBACTTR WHERE COYCODE = ? AND REASON = ? AND BNKLINKNO = ?"),
                               {coyText(coyCode), reason::Cash, NotBanked})
-                      .toDouble());
-}
-
-qint64 nextAfter(db::Connection& connection, int coyCode, const QVariant& last)
-{
-    return std::max(qint64(last.toDouble()), highestEntryNumber(connection, coyCode)) + 1;
+                      .toDouble())
+         + 1;
 }
 
 // Needs the saving's write transaction.
