@@ -16,6 +16,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "purchasing/SelectSuppCharges.h"
+#include "support/LocaleScope.h"
 #include "tests/cashbook/CashBookFixture.h"
 #include "tests/cashbook/LineAmountCases.h"
 
@@ -225,6 +226,22 @@ TEST_F(CashEntries, GstIsJudgedForEachEntryFromItsDepartment)
     f->SaveBtnClick();
     EXPECT_DOUBLE_EQ(line(f->currentLineId(), "GSTAMT").toDouble(), 3.00);
     EXPECT_EQ(line(f->currentLineId(), "HASGST").toInt(), 1);
+}
+
+// A workstation with a decimal comma types and reads amounts with it; the line holds the cents.
+TEST_F(CashEntries, ADecimalCommaWorkstation)
+{
+    testing_support::LocaleScope comma(QLocale(QLocale::German));
+    auto f = open();
+    f->AddBtnClick();
+    f->AccountEdit->setText("6100");
+    f->AmountEdit->setText("115,05");
+    EXPECT_EQ(f->TaxEdit->text(), "15,01");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(line(f->currentLineId(), "AMOUNT").toDouble(), 115.05);
+    EXPECT_DOUBLE_EQ(line(f->currentLineId(), "GSTAMT").toDouble(), 15.01);
+    EXPECT_EQ(f->AmountEdit->text(), "115,05");
 }
 
 // AMTPAID 20.00 -> 70.00 -> 50.00 -> 20.00, and another supplier's charge of the same invoice
