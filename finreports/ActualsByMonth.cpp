@@ -1,8 +1,6 @@
 // Actuals by month.
 #include "finreports/ActualsByMonth.h"
 
-#include <array>
-
 #include <QHash>
 #include <QLocale>
 
@@ -19,52 +17,15 @@ namespace {
 
 constexpr int Months = 12;
 
-struct Range {
-    QDate start, end;
-};
-
-std::array<Range, Months> monthRanges(const QDate& start)
+QList<DateSpan> monthRanges(const QDate& start)
 {
-    std::array<Range, Months> months;
+    QList<DateSpan> months;
     QDate from = start;
-    for (Range& m : months) {
-        m = {from, QDate(from.year(), from.month(), from.daysInMonth())};
-        from = m.end.addDays(1);
+    for (int m = 0; m < Months; ++m) {
+        months.append(monthFrom(from));
+        from = months.back().end.addDays(1);
     }
     return months;
-}
-
-using MonthAmounts = std::array<sys::Money, Months>;
-
-// The whole amount of each account's lines (less their GST when it is left out) per month, in
-// one pass over the company's lines of the twelve months. A whole-company account has the same
-// full code in every company, so the lines are the company's own.
-QHash<QString, MonthAmounts> bookedAmounts(db::Connection& connection, const ActualsByMonthChoice& c,
-                                           const std::array<Range, Months>& months)
-{
-    const QString amount = c.excludeGst ? QStringLiteral("T.AMOUNT - T.GSTAMT") : QStringLiteral("T.AMOUNT");
-    QString sql = QStringLiteral("SELECT T.FULLCODE");
-    QVariantList values;
-    for (const Range& m : months) {
-        sql += QStringLiteral(", SUM(CASE WHEN T.TRANDATE BETWEEN ? AND ? THEN %1 ELSE 0 END)").arg(amount);
-        values << m.start << m.end;
-    }
-    sql += QStringLiteral(" FROM CBACTTR T WHERE T.COYCODE = ? AND T.TRANDATE BETWEEN ? AND ? GROUP BY T.FULLCODE");
-    values << QString::number(c.coy) << months.front().start << months.back().end;
-    db::Query q(connection);
-    q.setSql(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(i + 1, values.at(i));
-    q.open();
-    QHash<QString, MonthAmounts> booked;
-    const QStringList fields = q.fieldNames();
-    for (; !q.eof(); q.next()) {
-        MonthAmounts a;
-        for (int m = 0; m < Months; ++m)
-            a[m] = q.asMoney(fields.at(1 + m));
-        booked.insert(q.asString(fields.at(0)).trimmed(), a);
-    }
-    return booked;
 }
 
 } // namespace
@@ -82,7 +43,7 @@ QDate actualsByMonthStart(const QDate& today)
 
 QString writeActualsByMonth(db::Connection& connection, ReportRun& run, const ActualsByMonthChoice& c)
 {
-    const std::array<Range, Months> months = monthRanges(c.start);
+    const QList<DateSpan> months = monthRanges(c.start);
     db::Transaction transaction(connection);
     QVariantMap header{
         {QStringLiteral("BUSNAME"),
@@ -94,13 +55,15 @@ QString writeActualsByMonth(db::Connection& connection, ReportRun& run, const Ac
     const QString key = run.start(header);
 
     const QList<ReportAccount> accounts = reportAccounts(connection, c.coy, c.linkCode);
-    const QHash<QString, MonthAmounts> booked = bookedAmounts(connection, c, months);
+    // The whole amount of each account's lines (less their GST when it is left out) per month.
+    const QHash<QString, QList<sys::Money>> booked = bookedBySpan(
+        connection, c.coy, c.excludeGst ? QStringLiteral("T.AMOUNT - T.GSTAMT") : QStringLiteral("T.AMOUNT"), months);
     int lineNo = 1;
     for (const QString& section : ReportSections) {
         for (const ReportAccount& a : accounts) {
             if (a.rptCat != section)
                 continue;
-            const MonthAmounts amounts = booked.value(a.fullCode);
+            const QList<sys::Money> amounts = booked.value(a.fullCode, QList<sys::Money>(Months));
             QVariantMap row{{QStringLiteral("KEYCODE"), key},
                             {QStringLiteral("LINENO"), lineNo++},
                             {QStringLiteral("ACCTCODE"), a.acctCode},

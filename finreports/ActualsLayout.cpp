@@ -52,6 +52,42 @@ QList<ReportAccount> reportAccounts(db::Connection& connection, int coy, const Q
     return accounts;
 }
 
+DateSpan monthFrom(const QDate& start)
+{
+    return {start, QDate(start.year(), start.month(), start.daysInMonth())};
+}
+
+QHash<QString, QList<sys::Money>> bookedBySpan(db::Connection& connection, int coy, const QString& amount,
+                                               const QList<DateSpan>& spans)
+{
+    QString sql = QStringLiteral("SELECT T.FULLCODE");
+    QVariantList values;
+    QDate from = spans.value(0).start;
+    QDate to = spans.value(0).end;
+    for (const DateSpan& span : spans) {
+        sql += QStringLiteral(", SUM(CASE WHEN T.TRANDATE BETWEEN ? AND ? THEN %1 ELSE 0 END)").arg(amount);
+        values << span.start << span.end;
+        from = std::min(from, span.start);
+        to = std::max(to, span.end);
+    }
+    sql += QStringLiteral(" FROM CBACTTR T WHERE T.COYCODE = ? AND T.TRANDATE BETWEEN ? AND ? GROUP BY T.FULLCODE");
+    values << QString::number(coy) << from << to;
+    db::Query q(connection);
+    q.setSql(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(i + 1, values.at(i));
+    q.open();
+    QHash<QString, QList<sys::Money>> booked;
+    const QStringList fields = q.fieldNames();
+    for (; !q.eof(); q.next()) {
+        QList<sys::Money> sums;
+        for (int i = 1; i < fields.size(); ++i)
+            sums.append(q.asMoney(fields.at(i)));
+        booked.insert(q.asString(fields.at(0)).trimmed(), sums);
+    }
+    return booked;
+}
+
 QString reportBusinessName(db::Connection& connection, int coy, const QString& linkCode)
 {
     if (!linkCode.trimmed().isEmpty())

@@ -5,11 +5,14 @@
 // columns, heads and how a row lies.
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QString>
 
 #include "platform/report/Document.h"
+#include "platform/system/Money.h"
 
 namespace db {
 class Connection;
@@ -28,6 +31,20 @@ struct ReportAccount {
 // The ledger accounts of the company, or of one department when `linkCode` is not blank, by
 // account code. Throws db::Error.
 QList<ReportAccount> reportAccounts(db::Connection& connection, int coy, const QString& linkCode);
+
+struct DateSpan {
+    QDate start, end;  // both included
+};
+
+// From `start` to the last day of its month.
+DateSpan monthFrom(const QDate& start);
+
+// What the company's cash-journal lines of each account sum to in each span, by the account's
+// full code: `amount` is SQL over the line T ("T.AMOUNT - T.GSTAMT"). One pass over the lines of
+// the spans. A whole-company account has the same full code in every company, so only the
+// company's own lines count. Throws db::Error.
+QHash<QString, QList<sys::Money>> bookedBySpan(db::Connection& connection, int coy, const QString& amount,
+                                               const QList<DateSpan>& spans);
 
 // The BUSNAME of the department with `linkCode`, or of the company when it is blank.
 QString reportBusinessName(db::Connection& connection, int coy, const QString& linkCode);

@@ -16,59 +16,6 @@ namespace finreports {
 
 namespace {
 
-struct Range {
-    QDate start, end;
-};
-
-// What an account's lines sum to in each report month and in the year to date.
-struct Booked {
-    sys::Money month[2];
-    sys::Money year;
-};
-
-Range monthFrom(const QDate& start)
-{
-    return {start, QDate(start.year(), start.month(), start.daysInMonth())};
-}
-
-// The business share of each account's lines (less their GST when it is left out), per report
-// month and for the year to date, in one pass over the company's lines. A whole-company account
-// has the same full code in every company, so the lines are the company's own.
-QHash<QString, Booked> bookedAmounts(db::Connection& connection, const ActualsVsBudgetChoice& c,
-                                     const QList<Range>& months)
-{
-    const QString amount = c.excludeGst ? QStringLiteral("T.BUSAMT - T.GSTAMT") : QStringLiteral("T.BUSAMT");
-    QString sql = QStringLiteral("SELECT T.FULLCODE");
-    QVariantList values;
-    QDate from = c.yearStart;
-    QDate to = c.yearEnd;
-    for (const Range& m : months) {
-        sql += QStringLiteral(", SUM(CASE WHEN T.TRANDATE BETWEEN ? AND ? THEN %1 ELSE 0 END)").arg(amount);
-        values << m.start << m.end;
-        from = std::min(from, m.start);
-        to = std::max(to, m.end);
-    }
-    sql += QStringLiteral(", SUM(CASE WHEN T.TRANDATE BETWEEN ? AND ? THEN %1 ELSE 0 END)").arg(amount);
-    values << c.yearStart << c.yearEnd;
-    sql += QStringLiteral(" FROM CBACTTR T WHERE T.COYCODE = ? AND T.TRANDATE BETWEEN ? AND ? GROUP BY T.FULLCODE");
-    values << QString::number(c.coy) << from << to;
-    db::Query q(connection);
-    q.setSql(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bind(i + 1, values.at(i));
-    q.open();
-    QHash<QString, Booked> booked;
-    const QStringList fields = q.fieldNames();
-    for (; !q.eof(); q.next()) {
-        Booked b;
-        for (int m = 0; m < months.size(); ++m)
-            b.month[m] = q.asMoney(fields.at(1 + m));
-        b.year = q.asMoney(fields.at(1 + months.size()));
-        booked.insert(q.asString(fields.at(0)).trimmed(), b);
-    }
-    return booked;
-}
-
 struct Budgeted {
     bool found = false;
     sys::Money month[2];
@@ -79,7 +26,7 @@ struct Budgeted {
 // The account's budget: a month counts only a period that covers exactly that month; the year
 // to date counts every period that lies wholly inside it.
 Budgeted budgeted(db::Connection& connection, const QString& budgLink, const ActualsVsBudgetChoice& c,
-                  const QList<Range>& months)
+                  const QList<DateSpan>& months)
 {
     Budgeted b;
     if (budgLink.isEmpty())
@@ -135,7 +82,7 @@ WorkTables actualsVsBudgetTables()
 
 QString writeActualsVsBudget(db::Connection& connection, ReportRun& run, const ActualsVsBudgetChoice& c)
 {
-    QList<Range> months{monthFrom(c.firstMonth)};
+    QList<DateSpan> months{monthFrom(c.firstMonth)};
     if (c.months == 2)
         months.append(monthFrom(months[0].end.addDays(1)));
     const bool dept = !c.linkCode.trimmed().isEmpty();
@@ -155,13 +102,18 @@ QString writeActualsVsBudget(db::Connection& connection, ReportRun& run, const A
 
     const QString table = c.months == 2 ? QStringLiteral("XTAB2MTH") : QStringLiteral("XTAB1MTH");
     const QList<ReportAccount> accounts = reportAccounts(connection, c.coy, c.linkCode);
-    const QHash<QString, Booked> booked = bookedAmounts(connection, c, months);
+    // The business share of each account's lines (less their GST when it is left out) in the
+    // report months and, last, in the year to date.
+    const QHash<QString, QList<sys::Money>> booked = bookedBySpan(
+        connection, c.coy, c.excludeGst ? QStringLiteral("T.BUSAMT - T.GSTAMT") : QStringLiteral("T.BUSAMT"),
+        months + QList<DateSpan>{{c.yearStart, c.yearEnd}});
     for (int pass = 0; pass < ReportSections.size(); ++pass) {
         for (int i = 0; i < accounts.size(); ++i) {
             const ReportAccount& a = accounts[i];
             if (a.rptCat != ReportSections[pass] || a.whollyPrivate)
                 continue;
-            const Booked actual = booked.value(a.fullCode);
+            const QList<sys::Money> actual = booked.value(a.fullCode, QList<sys::Money>(months.size() + 1));
+            const sys::Money actualYear = actual.at(months.size());
             const Budgeted budget = budgeted(connection, a.budgLink, c, months);
             QVariantMap row{{QStringLiteral("KEYCODE"), key},
                             {QStringLiteral("LINENO"), pass * accounts.size() + i + 1},
@@ -170,16 +122,16 @@ QString writeActualsVsBudget(db::Connection& connection, ReportRun& run, const A
                             {QStringLiteral("RPTCAT"), a.rptCat},
                             {QStringLiteral("COL0"), a.descr}};
             for (int m = 0; m < months.size(); ++m) {
-                row.insert(QStringLiteral("ACT%1").arg(m + 1), actual.month[m].toDouble());
+                row.insert(QStringLiteral("ACT%1").arg(m + 1), actual.at(m).toDouble());
                 row.insert(QStringLiteral("BUD%1").arg(m + 1), budget.month[m].toDouble());
-                row.insert(QStringLiteral("DIFF%1").arg(m + 1), (actual.month[m] - budget.month[m]).toDouble());
+                row.insert(QStringLiteral("DIFF%1").arg(m + 1), (actual.at(m) - budget.month[m]).toDouble());
             }
-            row.insert(QStringLiteral("TACT"), actual.year.toDouble());
+            row.insert(QStringLiteral("TACT"), actualYear.toDouble());
             row.insert(QStringLiteral("TBUD"), budget.year.toDouble());
-            row.insert(QStringLiteral("TDIFF"), (actual.year - budget.year).toDouble());
+            row.insert(QStringLiteral("TDIFF"), (actualYear - budget.year).toDouble());
             sys::Money remainder;
             if (budget.found) {
-                remainder = budget.total - actual.year;
+                remainder = budget.total - actualYear;
                 if (a.typeCode == QStringLiteral("INC") && remainder.isNegative())
                     remainder = sys::Money();
             }
