@@ -2,7 +2,7 @@
 // (link 2) and company 2 "Other Company". Company 1's accounts: sales (income, a monthly budget
 // from April to July 2027), wages (expenses, one quarterly budget period April to June), phone
 // (overheads, 40 % private, a budget for May only), owner's drawings (wholly private), a suspense
-// account of no report category, the yard's sales (department YD) and an interest account kept
+// account of no report category, the yard's sales (department YD; one on the leap day) and an interest account kept
 // for the whole company, whose full code "0-900" company 2 has too.
 #pragma once
 
@@ -51,6 +51,7 @@ protected:
         line(1, "1-800", QDate(2027, 5, 10), 55.55, 55.55, 0);
         account(1, "2", "400", "Yard sales", "INC", "I", 0, 0, "");
         line(1, "2-400", QDate(2027, 5, 12), 700.00, 700.00, 0);
+        line(1, "2-400", QDate(2028, 2, 29), 50.00, 50.00, 0);
         account(1, "0", "900", "Interest", "INC", "I", 0, 0, "");
         line(1, "0-900", QDate(2027, 5, 10), 10.00, 10.00, 0);
         account(2, "0", "900", "Interest", "INC", "I", 0, 0, "");

@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include "finreports/ActualsByMonth.h"
 #include "finreports/ActualsVsBudget.h"
+#include "support/TestFolders.h"
 #include "support/Workers.h"
 #include "tests/finreports/ActualsFixture.h"
 
@@ -84,11 +87,20 @@ TEST_F(ActualsProcesses, AKilledRunsRowsNeverShowAndGoWithALaterRun)
         EXPECT_FALSE(texts.contains("70.00"));
         EXPECT_EQ(count(kind.headerTable, "KEYCODE = ?", {key}), 1);
 
+        // The killed run's hold goes with it; on the server, with its session, which ends once
+        // the server sees the dead process's socket close: a moment later on a busy machine, so
+        // later runs are made for a while there.
         worker->kill();
-        worker->waitForFinished();
-        texts = companyOneReport(kind.name).texts();
-        EXPECT_FALSE(texts.contains("70.00"));
-        EXPECT_FALSE(texts.contains(kind.ownTitle[1]));
+        ASSERT_TRUE(worker->waitForFinished(60000));
+        QDeadlineTimer sessionEnds(testing_support::onServer() ? 10000 : 0);
+        do {
+            texts = companyOneReport(kind.name).texts();
+            EXPECT_FALSE(texts.contains("70.00"));
+            EXPECT_FALSE(texts.contains(kind.ownTitle[1]));
+            if (workRows() == 0)
+                break;
+            QThread::msleep(50);
+        } while (!sessionEnds.hasExpired());
         EXPECT_EQ(workRows(), 0);
     }
 }

@@ -4,6 +4,8 @@
 // each run's rows kept apart from other runs' and removed afterwards; the dialogs' defaults,
 // department look-up and preview guard. With FINREPORTS_SCREENSHOTS set to a folder, the
 // dialogs' pictures and the reports' PDFs are written there for a look.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -161,6 +163,23 @@ TEST_F(Actuals, AgainstBudgetRowsTakeTheBusinessShareAndBudgetsOfExactlyTheMonth
     const QString key = writeActualsVsBudget(*connection, run, yard);
     EXPECT_EQ(runRows(*connection, "XTAB1MTH", key).keys(), QStringList{"Yard sales"});
     EXPECT_EQ(headerRow(*connection, "CBRPTHDR", key)["BUSNAME"], "Department - Business only Actuals vs Budget for:  Yard");
+    run.finish();
+
+    // December and January; the leap day is the last of the second month when it is February.
+    for (const auto& [first, heads, yardSecond] :
+         {std::tuple{QDate(2027, 12, 1), QStringList{"December", "January"}, 0.0},
+          std::tuple{QDate(2028, 1, 15), QStringList{"January", "February"}, 50.0}}) {
+        ReportRun later(*connection, actualsVsBudgetTables());
+        ActualsVsBudgetChoice c = kMayAndJune;
+        c.firstMonth = first;
+        c.yearEnd = QDate(2028, 3, 31);
+        const QString k = writeActualsVsBudget(*connection, later, c);
+        const QVariantMap header = headerRow(*connection, "CBRPTHDR", k);
+        EXPECT_EQ((QStringList{header["COLHDR1"].toString(), header["COLHDR2"].toString()}), heads);
+        EXPECT_EQ(runRows(*connection, "XTAB2MTH", k)["Yard sales"]["ACT2"].toDouble(), yardSecond);
+        EXPECT_EQ(runRows(*connection, "XTAB2MTH", k)["Yard sales"]["TACT"].toDouble(), 750.0);
+    }
+    EXPECT_EQ(workRows(), 0);
 }
 
 TEST_F(Actuals, AgainstBudgetLayoutsTotalTheSectionsAndBalance)
@@ -255,7 +274,7 @@ TEST_F(Actuals, ByMonthTakesTwelveMonthsOfWholeAmounts)
     // May: 1860 of income less 2800 of expenses and 100 of overheads.
     EXPECT_EQ(doc.texts(report::BandKind::Summary),
               (QStringList{"Balances ", "1500.00", "-1040.00", "3000.00", "999.00", "0.00", "0.00", "0.00", "0.00",
-                           "0.00", "0.00", "0.00", "0.00", "4459.00"}));
+                           "0.00", "0.00", "50.00", "0.00", "4509.00"}));
     EXPECT_EQ(testing_support::textsWiderThanTheirBox(doc, {report::BandKind::Detail, report::BandKind::ColumnHeader,
                                                             report::BandKind::Summary}),
               QStringList());
