@@ -83,9 +83,7 @@ void prepare(const QString& f)
         bench::postingCompany(*c);
         c->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine' WHERE COYCODE = 1");
     }
-    // A cache that holds the indexes being filled: half a million lines in random account order
-    // otherwise spill and are looked up in the write-ahead log over and over.
-    bench::BareSqlite bare(f, "PRAGMA cache_size = -1000000");
+    bench::BareSqlite bare(f);
     bare.run("BEGIN");
     sqlite3_stmt* account = bare.prepare(
         "INSERT INTO CBACCDET (COYCODE, ACCTCODE, TYPECODE, RPTCAT, DESCR, LINKCODE, FULLCODE, ALLOCPER, DOMESTIC) "
@@ -103,15 +101,19 @@ void prepare(const QString& f)
     sqlite3_stmt* line = bare.prepare(
         "INSERT INTO CBACTTR (COYCODE, ACCTCODE, FULLCODE, TRANDATE, DESC, AMOUNT, BUSAMT, GSTAMT) "
         "VALUES ('1', ?1, '0-' || ?1, ?2, 'Line', ?3, ?3, 15)");
+    // Account by account, so that the account indexes grow at their end.
     const QDate first(2027, 4, 1);
-    for (int i = 0; i < kLines; ++i) {
-        const QByteArray code = QByteArray::number(10000 + (i * 7919) % kAccounts);
-        const QByteArray day = first.addDays(i % 366).toString(Qt::ISODate).toUtf8();
-        sqlite3_bind_text(line, 1, code.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(line, 2, day.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(line, 3, 100 + i % 97);
-        sqlite3_step(line);
-        sqlite3_reset(line);
+    constexpr int perAccount = kLines / kAccounts;
+    for (int a = 0; a < kAccounts; ++a) {
+        const QByteArray code = QByteArray::number(10000 + a);
+        for (int j = 0; j < perAccount; ++j) {
+            const QByteArray day = first.addDays((a * 7 + j * 3) % 366).toString(Qt::ISODate).toUtf8();
+            sqlite3_bind_text(line, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 2, day.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(line, 3, 100 + (a + j) % 97);
+            sqlite3_step(line);
+            sqlite3_reset(line);
+        }
     }
     sqlite3_finalize(line);
     bare.run("COMMIT");
