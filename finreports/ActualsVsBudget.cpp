@@ -9,6 +9,7 @@
 #include "finreports/YTDBudget_Vs_ActualsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 
@@ -37,7 +38,8 @@ Budgeted budgeted(db::Connection& connection, const QString& budgLink, const Act
     b.found = true;
     b.total = sys::Money::fromDouble(total.toDouble());
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT PERIOD_BEG, PERIOD_END, BAMOUNT, DAMOUNT FROM CBACCBUD WHERE BUDGLINK = ? ORDER BY ROW_ID"));
+    q.setSql(QStringLiteral("SELECT PERIOD_BEG, PERIOD_END, BAMOUNT, DAMOUNT FROM CBACCBUD WHERE BUDGLINK = ? ORDER BY ")
+             + db::identity());
     q.bind(1, budgLink);
     q.open();
     bool matched[2] = {false, false};
