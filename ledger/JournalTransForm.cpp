@@ -20,6 +20,7 @@
 #include "ledger/Depreciation_Control_Form.h"
 #include "ledger/JournalListForm.h"
 #include "ledger/Journal_Control_Form.h"
+#include "ledger/AccountRow.h"
 #include "ledger/Journals.h"
 #include "ledger/JournalsForm.h"
 #include "platform/db/Connection.h"
@@ -59,6 +60,7 @@ QString statusText(ui::RecordMode::State state)
 TJournalTransForm::TJournalTransForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("JournalTransForm"))
 {
+    setActivation(ui::Activation::WindowReturn);
     cashbook::setAccountingHelp(this, 1670);
     setCloseWarning(QStringLiteral("Cannot exit. Save or cancel to exit."));
     setBackgroundColour(ui::HubColour);
@@ -108,7 +110,7 @@ TJournalTransForm::TJournalTransForm(QWidget* parent)
     auto* entry = new QGridLayout(EntryPanel);
     entry->addWidget(type, 0, 0, 4, 1);
     entry->addWidget(cashbook::captionFor(QStringLiteral("For &Account :"), AcctEdit, EntryPanel), 0, 1);
-    entry->addLayout(cashbook::widgetRow({AcctEdit, AcctListBtn, AcctLabel}), 0, 2);
+    entry->addLayout(labelRow(AcctEdit, AcctListBtn, AcctLabel), 0, 2);
     entry->addWidget(cashbook::captionFor(QStringLiteral("Descr&iption :"), EntryDescEdit, EntryPanel), 1, 1);
     entry->addWidget(EntryDescEdit, 1, 2);
     entry->addWidget(cashbook::captionFor(QStringLiteral("Da&te :"), DatePicker, EntryPanel), 2, 1);
@@ -232,20 +234,28 @@ bool TJournalTransForm::isEditing() const
 
 void TJournalTransForm::FormActivate()
 {
-    if (!opened_) {
-        opened_ = true;
-        openTables();
+    if (opened_)
         return;
-    }
+    opened_ = true;
+    openTables();
+}
+
+void TJournalTransForm::refresh()
+{
     // Back from one of the hub's screens: the journal accounts, the period and the balance
     // may have changed there.
-    if (!mode_->browsing() || sJCode.isEmpty())
+    if (!opened_ || !mode_->browsing())
         return;
     try {
         showPeriod();
-        if (!selectJournal(sJCode)) {
+        if (sJCode.isEmpty() || !selectJournal(sJCode)) {
+            sJCode.clear();
             CodeEdit->clear();
             stepJournal(ui::RecordNavigator::FirstStep);
+            if (sJCode.isEmpty()) {
+                openLines();
+                showBalance();
+            }
         }
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -621,9 +631,12 @@ void TJournalTransForm::PostBtnClick()
 template <class Child>
 void TJournalTransForm::openChild()
 {
-    Child form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    {
+        Child form(this);
+        form.iCoyCode = iCoyCode;
+        ui::showModal(form);
+    }
+    refresh();
 }
 
 void TJournalTransForm::AssetsBtnClick()

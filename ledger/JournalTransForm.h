@@ -131,6 +131,7 @@ public:
 
 private:
     void openTables();
+    void refresh();  // the account, period and lines read again
     bool selectJournal(const QString& code);  // step 2's look-up and lists
     void openLines();
     void showBalance();   // step 3

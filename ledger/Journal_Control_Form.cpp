@@ -16,6 +16,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
+#include "ledger/AccountRow.h"
 #include "ledger/Journals.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
@@ -30,6 +31,7 @@ TJournal_Control_Form::TJournal_Control_Form(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("Journal_Control_Form"))
 {
     cashbook::setAccountingHelp(this, 1650);
+    setActivation(ui::Activation::WindowReturn);
     setCloseWarning(QStringLiteral("Save or cancel to exit."));
 
     SetupGroup = new QGroupBox(QStringLiteral("  Control set up  "), this);
@@ -66,9 +68,9 @@ TJournal_Control_Form::TJournal_Control_Form(QWidget* parent)
     setup->addWidget(cashbook::captionFor(QStringLiteral("&Description"), DescEdit, SetupGroup), 0, 0);
     setup->addWidget(DescEdit, 0, 1);
     setup->addWidget(cashbook::captionFor(QStringLiteral("L&oan account :"), LoanEdit, SetupGroup), 1, 0);
-    setup->addLayout(cashbook::widgetRow({LoanEdit, LoanListBtn, LoanLabel}), 1, 1);
+    setup->addLayout(labelRow(LoanEdit, LoanListBtn, LoanLabel), 1, 1);
     setup->addWidget(cashbook::captionFor(QStringLiteral("&Prepaid tax account :"), TaxEdit, SetupGroup), 2, 0);
-    setup->addLayout(cashbook::widgetRow({TaxEdit, TaxListBtn, TaxLabel}), 2, 1);
+    setup->addLayout(labelRow(TaxEdit, TaxListBtn, TaxLabel), 2, 1);
     setup->addWidget(period, 3, 0, 1, 2);
     setup->setColumnStretch(1, 1);
 
@@ -108,6 +110,9 @@ bool TJournal_Control_Form::isEditing() const
 
 void TJournal_Control_Form::FormActivate()
 {
+    if (opened_)
+        return;
+    opened_ = true;
     try {
         busName_ = customers::companySettings(connection(), iCoyCode).name;
         bNew = false;
@@ -116,6 +121,12 @@ void TJournal_Control_Form::FormActivate()
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
+}
+
+void TJournal_Control_Form::FormClose()
+{
+    closeConnection();
+    opened_ = false;
 }
 
 void TJournal_Control_Form::loadRecord()

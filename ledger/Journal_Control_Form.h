@@ -41,6 +41,7 @@ public:
     int iCoyCode = 0;
 
     void FormActivate() override;
+    void FormClose() override;
     bool isEditing() const override;
 
     void NewBtnClick();
@@ -79,6 +80,7 @@ private:
 
     ui::RecordMode* mode_ = nullptr;
     QString busName_;
+    bool opened_ = false;
 };
 
 } // namespace ledger

@@ -14,6 +14,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
+#include "ledger/AccountRow.h"
 #include "ledger/Journals.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -28,6 +29,7 @@ namespace ledger {
 TJournalsForm::TJournalsForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("JournalsForm"))
 {
+    setActivation(ui::Activation::WindowReturn);
     cashbook::setAccountingHelp(this, 1660);
     setCloseWarning(QStringLiteral("To exit complete the entry, or cancel."));
 
@@ -54,9 +56,9 @@ TJournalsForm::TJournalsForm(QWidget* parent)
     boxes->addWidget(DescEdit, 1, 1);
     boxes->addWidget(BalanceLabel, 2, 1);
     boxes->addWidget(cashbook::captionFor(QStringLiteral("Default D&r acct  :"), DrEdit, AccountGroup), 3, 0);
-    boxes->addLayout(cashbook::widgetRow({DrEdit, DrListBtn, DrLabel}), 3, 1);
+    boxes->addLayout(labelRow(DrEdit, DrListBtn, DrLabel), 3, 1);
     boxes->addWidget(cashbook::captionFor(QStringLiteral("Default C&r acct :"), CrEdit, AccountGroup), 4, 0);
-    boxes->addLayout(cashbook::widgetRow({CrEdit, CrListBtn, CrLabel}), 4, 1);
+    boxes->addLayout(labelRow(CrEdit, CrListBtn, CrLabel), 4, 1);
     boxes->setColumnStretch(1, 1);
 
     DBGrid1 = new ui::DataGrid(this);
