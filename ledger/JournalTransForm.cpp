@@ -13,14 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
 #include "ledger/Depreciation_Control_Form.h"
 #include "ledger/JournalListForm.h"
 #include "ledger/Journal_Control_Form.h"
-#include "ledger/AccountRow.h"
+#include "ledger/AccountBox.h"
 #include "ledger/Journals.h"
 #include "ledger/JournalsForm.h"
 #include "platform/db/Connection.h"
@@ -503,12 +502,7 @@ void TJournalTransForm::TypeClick()
 
 void TJournalTransForm::AcctListBtnClick()
 {
-    cashbook::TAcctsListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("BOTH");
-    list.SelectBtn->setEnabled(true);
-    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
-        AcctEdit->setText(list.CodeHolder);
+    pickLedgerAccount(this, iCoyCode, QStringLiteral("BOTH"), AcctEdit);
 }
 
 void TJournalTransForm::SaveBtnClick()

@@ -12,11 +12,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
-#include "ledger/AccountRow.h"
+#include "ledger/AccountBox.h"
 #include "ledger/Journals.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
@@ -193,24 +192,14 @@ void TJournal_Control_Form::TaxEditChange()
     accountChanged(TaxEdit, TaxLabel, false);
 }
 
-void TJournal_Control_Form::pickAccount(QLineEdit* box, const QString& tranType)
-{
-    cashbook::TAcctsListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sTranType = tranType;
-    list.SelectBtn->setEnabled(true);
-    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
-        box->setText(list.CodeHolder);
-}
-
 void TJournal_Control_Form::LoanListBtnClick()
 {
-    pickAccount(LoanEdit, QStringLiteral("INC"));
+    pickLedgerAccount(this, iCoyCode, QStringLiteral("INC"), LoanEdit);
 }
 
 void TJournal_Control_Form::TaxListBtnClick()
 {
-    pickAccount(TaxEdit, QStringLiteral("EXP"));
+    pickLedgerAccount(this, iCoyCode, QStringLiteral("EXP"), TaxEdit);
 }
 
 void TJournal_Control_Form::NewBtnClick()

@@ -76,7 +76,6 @@ public:
 private:
     void loadRecord();  // step 2
     void accountChanged(QLineEdit* box, QLabel* label, bool loan);
-    void pickAccount(QLineEdit* box, const QString& tranType);
 
     ui::RecordMode* mode_ = nullptr;
     QString busName_;

@@ -10,11 +10,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
-#include "ledger/AccountRow.h"
+#include "ledger/AccountBox.h"
 #include "ledger/Journals.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -220,24 +219,14 @@ void TJournalsForm::CrEditChange()
     defaultChanged(false);
 }
 
-void TJournalsForm::pickAccount(QLineEdit* box)
-{
-    cashbook::TAcctsListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("BOTH");
-    list.SelectBtn->setEnabled(true);
-    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
-        box->setText(list.CodeHolder);
-}
-
 void TJournalsForm::DrListBtnClick()
 {
-    pickAccount(DrEdit);
+    pickLedgerAccount(this, iCoyCode, QStringLiteral("BOTH"), DrEdit);
 }
 
 void TJournalsForm::CrListBtnClick()
 {
-    pickAccount(CrEdit);
+    pickLedgerAccount(this, iCoyCode, QStringLiteral("BOTH"), CrEdit);
 }
 
 void TJournalsForm::NewBtnClick()

@@ -87,7 +87,6 @@ private:
     void openAccounts(const QString& code);  // the list read again, positioned on `code`
     void showAccount();                       // step 2
     void defaultChanged(bool debit);          // step 5
-    void pickAccount(QLineEdit* box);
 
     std::unique_ptr<db::Query> accounts_;
     ui::RecordMode* mode_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "cashbook/AcctsListForm.h"
 #include "ledger/JournalFixture.h"
 #include "ledger/JournalListForm.h"
 #include "ledger/JournalsForm.h"
@@ -55,7 +56,17 @@ TEST_F(JournalsFormTest, AccountsAreAddedOncePerCompanyAndEdited)
     EXPECT_TRUE(form->CodeEdit->isEnabled());
     EXPECT_EQ(form->CodeEdit->text(), "");
     EXPECT_FALSE(form->SaveBtn->isEnabled()) << "not until a default account is chosen";
-    form->DrEdit->setText("700");
+    QString listType;
+    dialogs.onForm<cashbook::TAcctsListForm>([&](cashbook::TAcctsListForm& list) {
+        listType = list.sTranType;
+        EXPECT_TRUE(list.SelectBtn->isEnabled());
+        list.bSelected = true;
+        list.CodeHolder = "700";
+        return int(QDialog::Accepted);
+    });
+    form->DrListBtnClick();
+    EXPECT_EQ(listType, "BOTH");
+    EXPECT_EQ(form->DrEdit->text(), "700");
     EXPECT_EQ(form->DrLabel->text(), "Repairs");
     form->CrEdit->setText("800");  // same type: no question
     EXPECT_TRUE(form->SaveBtn->isEnabled());
