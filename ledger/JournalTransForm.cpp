@@ -183,7 +183,10 @@ TJournalTransForm::TJournalTransForm(QWidget* parent)
     connect(DebitRadio, &QRadioButton::clicked, this, [this] { TypeClick(); });
 
     mode_ = new ui::RecordMode(this);
-    mode_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
+    mode_->setButtons({.edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
+    // A line needs a journal account to belong to.
+    mode_->setButton(ui::RecordMode::AddButton, NewBtn,
+                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && !sJCode.isEmpty(); });
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bValidAcct; });
     mode_->setRule(PostBtn, [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && bBalanced; });

@@ -281,6 +281,24 @@ TEST_F(JournalTransFormTest, TheHubOpensItsScreensForTheCompany)
     form->CancelBtnClick();
 }
 
+TEST_F(JournalTransFormTest, WithoutJournalAccountsNothingIsEnteredUntilOneIsMade)
+{
+    connection->exec("DELETE FROM CBJOURNAL");
+    open();
+    EXPECT_EQ(form->CodeEdit->text(), "");
+    EXPECT_EQ(form->BalanceLabel->text(), "No current journal entries.");
+    EXPECT_FALSE(form->NewBtn->isEnabled());
+    // The account made through "Maintain journals" is there on the way back.
+    dialogs.onForm<ledger::TJournalsForm>([this](ledger::TJournalsForm&) {
+        journal("ACC", "700", "400");
+        return 0;
+    });
+    form->JournalsBtn->click();
+    EXPECT_EQ(form->CodeEdit->text(), "ACC");
+    EXPECT_EQ(form->currentJournal(), "ACC");
+    EXPECT_TRUE(form->NewBtn->isEnabled());
+}
+
 TEST_F(JournalTransFormTest, TheScreenFits1024By768)
 {
     open();

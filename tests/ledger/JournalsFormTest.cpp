@@ -91,9 +91,13 @@ TEST_F(JournalsFormTest, AccountsAreAddedOncePerCompanyAndEdited)
     TJournalsForm second;
     second.iCoyCode = 2;
     second.runShow();
+    account("400", "INC", "Sales", true, "0", 2);
     second.NewBtnClick();
     second.CodeEdit->setText("ADJ");
     second.DrEdit->setText("NOACCT");
+    EXPECT_FALSE(second.SaveBtn->isEnabled());
+    second.CrEdit->setText("400");
+    ASSERT_TRUE(second.SaveBtn->isEnabled()) << "an other box naming no account does not hold it back";
     second.SaveBtnClick();
     EXPECT_EQ(count("CBJOURNAL", "COYCODE = 2 AND JCODE = 'ADJ' AND JCODECOY = 'ADJ-2' AND JDEFDRLNK = 'NOACCT'"), 1);
 
@@ -105,6 +109,14 @@ TEST_F(JournalsFormTest, AccountsAreAddedOncePerCompanyAndEdited)
     form->SaveBtnClick();
     EXPECT_EQ(count("CBJOURNAL", "JCODE = 'ACC' AND JDESC = 'Month-end accruals'"), 1);
     EXPECT_EQ(count("CBJOURNAL", "COYCODE = 1"), 2);
+
+    // ADJ of company 1, deleted and added again through the screen, is keyed ADJ-1.
+    form->DBGrid1->findRow("JCODE", "ADJ");
+    dialogs.answer(ui::Answer::Yes);
+    form->DeleteBtnClick();
+    EXPECT_EQ(count("CBJOURNAL", "COYCODE = 1 AND JCODE = 'ADJ'"), 0);
+    addAccount("ADJ", "700", "400");
+    EXPECT_EQ(count("CBJOURNAL", "COYCODE = 1 AND JCODE = 'ADJ' AND JCODECOY = 'ADJ-1'"), 1);
 }
 
 TEST_F(JournalsFormTest, DefaultAccountsOfDifferentTypesAreQuestioned)
