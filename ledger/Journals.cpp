@@ -162,6 +162,11 @@ LineSave saveAdjustment(db::Connection& connection, int coyCode, const QString& 
         }
         const QString code = journalCode.trimmed();
         const QString link = journalLink(code, coyCode);
+        // The journal account may have gone on another workstation meanwhile.
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBJOURNAL WHERE COYCODE = ? AND JCODE = ?"), {coyCode, code})
+                .toInt()
+            == 0)
+            return result;
         const sys::Money amount = line.credit ? line.amount : -line.amount;
         // The department link and type follow the account the line is on now, so an edit to an
         // account of another department posts to that department.

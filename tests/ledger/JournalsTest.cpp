@@ -91,6 +91,7 @@ TEST_F(JournalLines, TheBalanceIsTheSumOfTheUnpostedLinesToTheCent)
     // Refused lines write nothing.
     EXPECT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {true, "999", "", Day, money(5)}).outcome, LineSave::NoAccount);
     EXPECT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {true, "400", "", Day, Money()}).outcome, LineSave::NoAmount);
+    EXPECT_EQ(ledger::saveAdjustment(*connection, 1, "GONE", 0, {true, "400", "", Day, money(5)}).outcome, LineSave::NotSaved);
     EXPECT_EQ(count("CBJOUTRAN"), 3);
 }
 
