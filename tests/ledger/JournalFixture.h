@@ -49,14 +49,15 @@ protected:
                              {"PER_END", QDate(2028, 3, 31)}, {"CURR_YEAR", "2027/2028"}, {"LSTJOUNO", lastNumber}});
     }
     double lastNumber() { return scalar("SELECT LSTJOUNO FROM CBJOUCNTR WHERE COYCODE = 1").toDouble(); }
-    double balance(const QString& code = "ADJ")
+    sys::Money balance(const QString& code = "ADJ")
     {
-        return scalar("SELECT JCURRBAL FROM CBJOURNAL WHERE COYCODE = 1 AND JCODE = ?", {code}).toDouble();
+        return money(scalar("SELECT JCURRBAL FROM CBJOURNAL WHERE COYCODE = 1 AND JCODE = ?", {code}).toDouble());
     }
-    double unpostedSum(const QString& code = "ADJ")
+    // Summed to the cent: a server adds the stored doubles in any order.
+    sys::Money unpostedSum(const QString& code = "ADJ")
     {
-        return scalar("SELECT SUM(JAMOUNT) FROM CBJOUTRAN WHERE COYCODE = 1 AND JCODE = ? AND JPOSTED = 0", {code})
-            .toDouble();
+        return money(scalar("SELECT SUM(JAMOUNT) FROM CBJOUTRAN WHERE COYCODE = 1 AND JCODE = ? AND JPOSTED = 0", {code})
+                         .toDouble());
     }
 
     // Shows `form` as its opener does and checks that it fits a 1024 x 768 screen; saves a

@@ -155,10 +155,10 @@ TEST_F(JournalTransFormTest, EditsAndDeletesMoveTheBalanceByTheirAmounts)
     form->AmountEdit->setText("25.00");
     form->SaveBtnClick();
     EXPECT_EQ(form->BalanceLabel->text(), "Current balance is;  15.00");
-    EXPECT_EQ(balance(), 15);
+    EXPECT_EQ(balance(), money(15));
     form->EditBtnClick();
     form->SaveBtnClick();
-    EXPECT_EQ(balance(), 15) << "an edit that changes nothing leaves the balance";
+    EXPECT_EQ(balance(), money(15)) << "an edit that changes nothing leaves the balance";
 
     dialogs.clear();
     dialogs.answer(ui::Answer::No);
@@ -169,7 +169,7 @@ TEST_F(JournalTransFormTest, EditsAndDeletesMoveTheBalanceByTheirAmounts)
     dialogs.answer(ui::Answer::Yes);
     form->DeleteBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList(3, "Confirm you wish to delete this journal entry?"));
-    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(balance(), money(0));
     EXPECT_EQ(form->BalanceLabel->text(), "No current journal entries.");
 
     dialogs.clear();
@@ -217,7 +217,7 @@ TEST_F(JournalTransFormTest, ALineThatCannotBeWrittenIsSaidNotToBeSaved)
     form->SaveBtnClick();
     EXPECT_FALSE(form->isEditing());
     EXPECT_EQ(count("CBJOUTRAN"), 1);
-    EXPECT_EQ(balance(), 12);
+    EXPECT_EQ(balance(), money(12));
 }
 
 TEST_F(JournalTransFormTest, AStoppedPostingWritesNothingAndSaysSo)

@@ -65,19 +65,19 @@ TEST_F(JournalLines, TheBalanceIsTheSumOfTheUnpostedLinesToTheCent)
     EXPECT_EQ(state().balance, money(100.50));
     EXPECT_FALSE(state().postable());
     const LineSave debit = add(false, "700", 40);
-    EXPECT_EQ(balance(), 60.50);
+    EXPECT_EQ(balance(), money(60.50));
     // Editing the debit of 40.00 to 25.00 moves the balance by +15.00; saving it unchanged
     // leaves it.
     const AdjustmentLine edited{false, "700", "Adjustment", Day, money(25)};
     EXPECT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", debit.id, edited).outcome, LineSave::Saved);
-    EXPECT_EQ(balance(), 75.50);
+    EXPECT_EQ(balance(), money(75.50));
     EXPECT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", debit.id, edited).outcome, LineSave::Saved);
-    EXPECT_EQ(balance(), 75.50);
+    EXPECT_EQ(balance(), money(75.50));
     EXPECT_TRUE(ledger::deleteAdjustment(*connection, 1, "ADJ", debit.id));
-    EXPECT_EQ(balance(), 100.50);
+    EXPECT_EQ(balance(), money(100.50));
     EXPECT_FALSE(ledger::deleteAdjustment(*connection, 1, "ADJ", debit.id)) << "a line gone is not deleted twice";
     EXPECT_TRUE(ledger::deleteAdjustment(*connection, 1, "ADJ", credit.id));
-    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(balance(), money(0));
     EXPECT_EQ(state().unposted, 0);
     EXPECT_FALSE(state().postable());
 
@@ -160,7 +160,7 @@ TEST_F(JournalLines, PostingWritesOneCashJournalLinePerLineAndMarksThemAll)
     }
     EXPECT_TRUE(q.eof());
     EXPECT_EQ(count("CBJOUTRAN", "JPOSTED = 1"), 4);
-    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(balance(), money(0));
     EXPECT_EQ(ledger::postJournal(*connection, 1, "ADJ").outcome, PostResult::NotOffered) << "nothing left to post";
     EXPECT_EQ(count("CBACTTR"), 4);
 }
@@ -223,7 +223,7 @@ TEST_F(JournalLines, TwoWorkstationsAtOnceKeepTheBalanceAndNeverShareANumber)
 
     EXPECT_EQ(balance("SHARED"), unpostedSum("SHARED"));
     EXPECT_EQ(count("CBJOUTRAN", "JCODE = 'SHARED' AND JPOSTED = 0"), 2 * rounds);
-    EXPECT_EQ(balance("SHARED"), -2 * (2 * 1000 * rounds + rounds * (rounds + 1)) / 100.0);
+    EXPECT_EQ(balance("SHARED"), sys::Money::fromCents(-2 * (2 * 1000 * rounds + rounds * (rounds + 1))));
     // Every journal its own number: the shared one, and each workstation's journals.
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT JTRANNO) FROM CBJOUTRAN WHERE JCODE = 'SHARED'").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT JTRANNO) FROM CBJOUTRAN").toInt(), 2 * rounds + 1);
