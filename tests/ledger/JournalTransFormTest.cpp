@@ -22,6 +22,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordNavigator.h"
 #include "support/LocaleScope.h"
+#include "support/TabStops.h"
 
 namespace journal_tests {
 namespace {
@@ -307,6 +308,15 @@ TEST_F(JournalTransFormTest, TheScreenFits1024By768)
     form->NewBtnClick();
     form->AcctEdit->setText("700");
     expectFits(*form, "journal-hub-entry");
+    // Tab goes through the entry panel as it reads, and nowhere the entry waits on.
+    const QList<QWidget*> stops = testing_support::tabStops(form->AcctEdit);
+    QList<int> order;
+    for (QWidget* w : QList<QWidget*>{form->AcctEdit, form->AcctListBtn, form->EntryDescEdit, form->AmountEdit,
+                                      form->SaveBtn, form->CancelBtn})
+        order << int(stops.indexOf(w));
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.first() == 0) << order.size();
+    EXPECT_FALSE(stops.contains(form->DBGrid1));
+    EXPECT_FALSE(stops.contains(form->JournalsBtn));
 }
 
 } // namespace
