@@ -269,9 +269,12 @@ void TJournalTransForm::openTables()
     iNewJourNo = 0;
     mode_->setMode(ui::RecordMode::Browse);
     const QList<std::pair<QString, QString>> tables = {
-        {QStringLiteral("CBCNTRL"), QStringLiteral("CBCntrl.dbf")},     {QStringLiteral("CBJOURNAL"), QStringLiteral("CBJournal.dbf")},
-        {QStringLiteral("CBJOUTRAN"), QStringLiteral("CBJouTran.dbf")}, {QStringLiteral("CBJOUCNTR"), QStringLiteral("CBJouCntr.dbf")},
-        {QStringLiteral("CBACCDET"), QStringLiteral("CBAccDet.dbf")},   {QStringLiteral("CBACTTR"), QStringLiteral("CBActTr.dbf")}};
+        {QStringLiteral("CBCNTRL"), QStringLiteral("CBCntrl.dbf")},
+        {QStringLiteral("CBJOURNAL"), QStringLiteral("CBJournal.dbf")},
+        {QStringLiteral("CBJOUTRAN"), QStringLiteral("CBJouTran.dbf")},
+        {QStringLiteral("CBJOUCNTR"), QStringLiteral("CBJouCntr.dbf")},
+        {QStringLiteral("CBACCDET"), QStringLiteral("CBAccDet.dbf")},
+        {QStringLiteral("CBACTTR"), QStringLiteral("CBActTr.dbf")}};
     try {
         for (const auto& [table, file] : tables) {
             if (!connection().hasTable(table)) {

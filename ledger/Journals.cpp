@@ -198,14 +198,16 @@ LineSave saveAdjustment(db::Connection& connection, int coyCode, const QString& 
             result.id = connection.insert(QStringLiteral("CBJOUTRAN"), fields);
             result.journalNumber = number.toLongLong();
         } else {
-            const int changed = connection.update(QStringLiteral("CBJOUTRAN"), fields,
-                                                  db::identity() + QStringLiteral(" = ? AND COYCODE = ? AND JCODECOY = ? AND JPOSTED = 0"),
-                                                  {id, coyCode, link});
+            const QString unposted = db::identity() + QStringLiteral(" = ? AND COYCODE = ? AND JCODECOY = ? AND JPOSTED = 0");
+            const int changed = connection.update(QStringLiteral("CBJOUTRAN"), fields, unposted, {id, coyCode, link});
             if (changed == 0)
                 return result;
             result.id = id;
-            result.journalNumber =
-                connection.scalar(QStringLiteral("SELECT JTRANNO FROM CBJOUTRAN WHERE ") + db::identity() + QStringLiteral(" = ?"), {id}).toLongLong();
+            result.journalNumber = connection
+                                       .scalar(QStringLiteral("SELECT JTRANNO FROM CBJOUTRAN WHERE ") + db::identity()
+                                                   + QStringLiteral(" = ?"),
+                                               {id})
+                                       .toLongLong();
         }
         rewriteBalance(connection, coyCode, code);
         transaction.commit();
