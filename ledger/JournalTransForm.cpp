@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cashbook/CBCashTranForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
@@ -165,11 +166,11 @@ TJournalTransForm::TJournalTransForm(QWidget* parent)
     for (QPushButton* b : {CashTransBtn, ReportsBtn, AssetsBtn, JournalsBtn, ControlBtn})
         hubColumn->addWidget(b);
     hubColumn->addStretch(1);
+    connect(CashTransBtn, &QPushButton::clicked, this, [this] { CashTransBtnClick(); });
     connect(AssetsBtn, &QPushButton::clicked, this, [this] { AssetsBtnClick(); });
     connect(JournalsBtn, &QPushButton::clicked, this, [this] { JournalsBtnClick(); });
     connect(ControlBtn, &QPushButton::clicked, this, [this] { ControlBtnClick(); });
-    // The cash transactions screen and the reports menu are not part of this program yet.
-    CashTransBtn->setEnabled(false);
+    // The financial reports menu is not part of this program yet.
     ReportsBtn->setEnabled(false);
 
     StatusBar = new QLabel(this);
@@ -636,6 +637,12 @@ void TJournalTransForm::openChild()
         form.iCoyCode = iCoyCode;
         ui::showModal(form);
     }
+    refresh();
+}
+
+void TJournalTransForm::CashTransBtnClick()
+{
+    cashbook::openCashTransactions(this, iCoyCode);
     refresh();
 }
 

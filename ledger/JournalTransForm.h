@@ -77,6 +77,7 @@ public:
     void AcctEditChange();
     void AcctListBtnClick();
     void TypeClick();
+    void CashTransBtnClick();
     void AssetsBtnClick();
     void JournalsBtnClick();
     void ControlBtnClick();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "cashbook/CBCashTranForm.h"
 #include "ledger/Depreciation_Control_Form.h"
 #include "ledger/JournalFixture.h"
 #include "ledger/JournalListForm.h"
@@ -261,19 +262,19 @@ TEST_F(JournalTransFormTest, TheHubOpensItsScreensForTheCompany)
     open();
     EXPECT_EQ(form->CashTransBtn->text(), "Journal transactions");
     EXPECT_EQ(form->ReportsBtn->text(), "Financial  reports");
-    EXPECT_FALSE(form->CashTransBtn->isEnabled());
     EXPECT_FALSE(form->ReportsBtn->isEnabled());
     int companies = 0;
+    dialogs.onForm<cashbook::TCBCashTranForm>([&](cashbook::TCBCashTranForm& f) { return companies += f.iCoyCode, 0; });
     dialogs.onForm<ledger::TDepreciation_Control_Form>([&](ledger::TDepreciation_Control_Form& f) { return companies += f.iCoyCode, 0; });
     dialogs.onForm<ledger::TJournalsForm>([&](ledger::TJournalsForm& f) { return companies += f.iCoyCode, 0; });
     dialogs.onForm<ledger::TJournal_Control_Form>([&](ledger::TJournal_Control_Form& f) { return companies += f.iCoyCode, 0; });
-    for (QPushButton* b : {form->AssetsBtn, form->JournalsBtn, form->ControlBtn}) {
+    for (QPushButton* b : {form->CashTransBtn, form->AssetsBtn, form->JournalsBtn, form->ControlBtn}) {
         ASSERT_TRUE(b->isEnabled()) << b->text().toStdString();
         b->click();
     }
     EXPECT_EQ(dialogs.formsShown(),
-              (QStringList{"TDepreciation_Control_Form", "TJournalsForm", "TJournal_Control_Form"}));
-    EXPECT_EQ(companies, 3);
+              (QStringList{"TCBCashTranForm", "TDepreciation_Control_Form", "TJournalsForm", "TJournal_Control_Form"}));
+    EXPECT_EQ(companies, 4);
     EXPECT_EQ(QStringList({form->AssetsBtn->text(), form->JournalsBtn->text(), form->ControlBtn->text()}),
               (QStringList{"Assets register", "Maintain journals", "Ledger control"}));
     // While a line is entered the hub waits.
