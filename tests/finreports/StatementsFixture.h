@@ -1,7 +1,7 @@
 // The financial statements' data: company 1 "Harbour Marine" (GST 15 %) with the year from
 // 1 April 2027 to 31 March 2028 and what came before it. Income and expense accounts in and out
 // of profit and loss, part-private and wholly private; banked and unbanked lines, some on the
-// first and the last day; an expense account whose latest line is nil; two bank accounts, one
+// first and the last day; expense accounts whose latest line is nil; two bank accounts, one
 // opened before and one after the year began; a van bought years ago and a lathe bought this
 // year, both depreciated, an old computer disposed of, and an asset sale; the control accounts
 // (capital purchases 7000, asset sales 4900, loans 2500, prepaid tax 1500); invoices, receipts,
@@ -68,6 +68,7 @@ protected:
         line("6400", QDate(2027, 12, 1), 0, 0, 0);
         line("7000", QDate(2027, 6, 15), 2300, 2300, 300);
         line("1200", QDate(2027, 11, 1), 400, 400, 0);
+        line("1200", QDate(2028, 1, 5), 0, 0, 0);
         line("1500", QDate(2027, 12, 20), 800, 800, 0);
         line("3000", QDate(2027, 4, 2), 500, 500, 0);
         line("2500", QDate(2027, 6, 1), -1000, -1000, 0);

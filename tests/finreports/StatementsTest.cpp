@@ -156,6 +156,17 @@ TEST_F(StatementsTest, TrialBalanceWithoutIncomeAccountsOrBanksCarriesEveryFigur
                        {"Cash balance", "", "", "520.00", ""},
                        {"Balances", "", "18063.00", "15180.00", ""},
                    });
+
+    // Without profit-and-loss expense accounts the bills to pay, the depreciation and the cash
+    // journal's GST still print.
+    connection->exec("DELETE FROM CBACCDET WHERE TYPECODE = 'EXP' AND INCLPL = 1");
+    expectLines(finreports::trialBalance(*connection, kYear, {}),
+                {
+                    {"Expenses - bills to pay:", "", "630.00", "", ""},
+                    {kYearDepreciation, "", "2960.00", "", ""},
+                    {"G.S.T. on expenses :", "", "502.50", "", ""},
+                    {"G.S.T. on sales/income :", "", "", "333.00", ""},
+                });
 }
 
 TEST_F(StatementsTest, TrialBalanceBankAccountsAtNil)
@@ -251,14 +262,22 @@ TEST_F(StatementsTest, BalanceSheetWithoutBanksOrOtherAssetAccountsCarriesEveryF
 {
     connection->exec("DELETE FROM CBBNKACT");
     connection->exec("DELETE FROM CBACCDET WHERE ACCTCODE = '1200'");
-    connection->exec("DELETE FROM CBDEPCNTR");
-    const Statement s = finreports::balanceSheet(*connection, kYear);
+    expectLines(finreports::balanceSheet(*connection, kYear),
+                {
+                    {"Cash balance", "", "270.00", "", ""},
+                    {"Total cash and bank accounts :", "", "", "270.00", ""},
+                    {"Outstanding debtors (minus bad debts written off) :", "", "195.50", "", ""},
+                    {"Prepaid tax (Provisional and G.S.T.)", "", "800.00", "", ""},
+                    {"Total other assets  :", "", "", "995.50", ""},
+                    {"Total value - fixed assets ", "", "", "11340.00", ""},
+                    {"Total Assets :", "", "", "", "12605.50"},
+                });
+
     // Without control accounts the prepaid tax and the loans are ordinary accounts and no sales
     // of assets are known.
+    connection->exec("DELETE FROM CBDEPCNTR");
+    const Statement s = finreports::balanceSheet(*connection, kYear);
     expectLines(s, {
-                       {"Cash balance", "", "270.00", "", ""},
-                       {"Total cash and bank accounts :", "", "", "270.00", ""},
-                       {"Outstanding debtors (minus bad debts written off) :", "", "195.50", "", ""},
                        {"1500", "", "800.00", "", ""},
                        {"Total other assets  :", "", "", "995.50", ""},
                        {"Total value - fixed assets ", "", "", "11840.00", ""},
@@ -266,6 +285,8 @@ TEST_F(StatementsTest, BalanceSheetWithoutBanksOrOtherAssetAccountsCarriesEveryF
                        {"Total liabilities", "", "", "547.50", ""},
                        {"2500", "", "4000.00", "", ""},
                    });
+    EXPECT_FALSE(hasLine(s, "Prepaid tax (Provisional and G.S.T.)"));
+    EXPECT_FALSE(hasLine(s, "Less sale of assets :"));
 }
 
 TEST_F(StatementsTest, BalanceSheetTakesOnlySupplierNotesAsSupplierDebits)
