@@ -68,17 +68,21 @@ report::Document statementDocument(const Statement& statement, const StatementLa
                                    QStringLiteral("Page No:  ") + QString::number(doc.pages.size()),
                                    report::BandKind::PageHeader, Qt::AlignRight));
         y = top + 8;
+        // The title stands between two grey rules where the layout asks for them.
+        const auto addRule = [&](report::Page& on) {
+            if (!layout.titleRules)
+                return;
+            report::Item rule;
+            rule.kind = report::ItemKind::Line;
+            rule.rect = QRectF(kLeft, y, kRight - kLeft, 0);
+            rule.color = Qt::gray;
+            rule.penWidth = 0.6;
+            rule.band = report::BandKind::Title;
+            on.items.append(rule);
+            y += 2;
+        };
         if (doc.pages.size() == 1) {
-            if (layout.titleRules) {
-                report::Item rule;
-                rule.kind = report::ItemKind::Line;
-                rule.rect = QRectF(kLeft, y, kRight - kLeft, 0);
-                rule.color = Qt::gray;
-                rule.penWidth = 0.6;
-                rule.band = report::BandKind::Title;
-                page.items.append(rule);
-                y += 2;
-            }
+            addRule(page);
             report::Item title = textItem(QRectF(kLeft, y, kRight - kLeft, 7), statement.title, report::BandKind::Title,
                                           Qt::AlignHCenter);
             title.font.setPointSizeF(12);
@@ -89,16 +93,7 @@ report::Document statementDocument(const Statement& statement, const StatementLa
             page.items.append(textItem(QRectF(kLeft, y, kRight - kLeft, 5), statement.subtitle, report::BandKind::Title,
                                        Qt::AlignHCenter));
             y += 6;
-            if (layout.titleRules) {
-                report::Item rule;
-                rule.kind = report::ItemKind::Line;
-                rule.rect = QRectF(kLeft, y, kRight - kLeft, 0);
-                rule.color = Qt::gray;
-                rule.penWidth = 0.6;
-                rule.band = report::BandKind::Title;
-                page.items.append(rule);
-                y += 2;
-            }
+            addRule(page);
         }
         bool headings = false;
         for (size_t c = 0; c < layout.headings.size(); ++c) {
