@@ -186,5 +186,24 @@ TEST_F(StatementDialogsTest, PagesAsPrinted)
     EXPECT_TRUE(text.contains(QRegularExpression("Balances\\s+20753\\.00\\s+16490\\.00")));
 }
 
+TEST_F(StatementDialogsTest, ALongTrialBalanceRunsOnWithItsHeadingsOnEveryPage)
+{
+    for (int i = 0; i < 80; ++i) {
+        const QString code = QString("45%1").arg(i, 2, 10, QLatin1Char('0'));
+        account(code, "INC", 1, 0, "Sales line " + code + " with a description far too long to fit beside its amount");
+        line(code, QDate(2027, 8, 1), 11.5, 11.5, 1.5);
+    }
+    const report::Document doc =
+        finreports::TTrialBalanceReport::build(*connection, {1, kYearStart, kYearEnd}, sys::Money::fromCents(-494500));
+    ASSERT_EQ(doc.pageCount(), 3);
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        EXPECT_TRUE(doc.texts(report::BandKind::ColumnHeader, page).contains("Debits")) << page;
+        EXPECT_TRUE(doc.texts(report::BandKind::PageHeader, page).contains(QString("Page No:  %1").arg(page + 1))) << page;
+    }
+    EXPECT_EQ(doc.texts(report::BandKind::Title).size(), 2);  // the title and the period, on the first page
+    EXPECT_TRUE(doc.texts(report::BandKind::Detail, 2).contains("17410.00"));  // 80 x 10.00 more sales and 80 x 1.50 of GST
+    EXPECT_TRUE(testing_support::textsWiderThanTheirBox(doc, {report::BandKind::Detail}).isEmpty());
+}
+
 } // namespace
 } // namespace finreports_tests
