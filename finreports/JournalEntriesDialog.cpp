@@ -46,9 +46,11 @@ JournalEntriesDialog::JournalEntriesDialog(QWidget* parent, Setup setup, bool bu
     DeptNameLabel = Dept->NameLabel;
     DBNavigator1 = Dept->Navigator;
     Dept->changed = [this] { deptChanged(); };
+    // Ticked, the box shows the department the navigator stands on (the first when the box
+    // holds none of the company's).
     Dept->ticked = [this] {
         if (CheckBox1->isChecked())
-            Dept->setCode(Dept->current());
+            Dept->setCode(Dept->find(Dept->code()).isEmpty() ? Dept->first() : Dept->code());
     };
 
     ui::CodeTable accounts{QStringLiteral("CBACCDET"), QStringLiteral("ACCTCODE"), QStringLiteral("DESCR"),

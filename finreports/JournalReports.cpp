@@ -280,6 +280,8 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     const Sums net = income - expenses;
     const auto isIncome = [](const db::Row& row) { return row.asString(QStringLiteral("SECTION")) == Income; };
 
+    // Without the business column the tax column takes its place.
+    const double tax = l.business ? cTax : cBus;
     report::Report r;
     startReport(r, f, l.heading);
     r.setSource(accountRows(f, l));
@@ -292,7 +294,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     text(columns, l.totalHead, cTotal, wTotal).bold().right();
     if (l.business)
         text(columns, QStringLiteral("Business Amount"), cBus, wBus).bold().right();
-    text(columns, l.taxHead, cTax, wTax).bold().right();
+    text(columns, l.taxHead, tax, wTax).bold().right();
 
     auto& section = r.group(QStringLiteral("SECTION"));
     section.header().setHeight(7);
@@ -313,14 +315,14 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     money(sectionFoot, sectionFigure([](const Sums& s) { return s.amount; }), cTotal, wTotal).bold();
     if (l.business)
         money(sectionFoot, sectionFigure([&f](const Sums& s) { return f.business(s); }), cBus, wBus).bold();
-    money(sectionFoot, sectionFigure([](const Sums& s) { return s.gst; }), cTax, wTax).bold();
+    money(sectionFoot, sectionFigure([](const Sums& s) { return s.gst; }), tax, wTax).bold();
 
     auto& closing = r.summary().setHeight(8);
     text(closing, QStringLiteral("Net revenue : "), cRef, 56).bold();
     fixedMoney(closing, net.amount, cTotal, wTotal).bold();
     if (l.business)
         fixedMoney(closing, f.business(income) - f.business(expenses), cBus, wBus).bold();
-    fixedMoney(closing, net.gst, cTax, wTax).bold();
+    fixedMoney(closing, net.gst, tax, wTax).bold();
 
     const auto isAccount = [](const db::Row& row) { return row.asInt(QStringLiteral("ISACCT")) == 1; };
     if (l.summary) {
@@ -333,7 +335,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
         money(account, [&f](const db::Row& row) {
             return f.business(row.asMoney(QStringLiteral("BUS")), row.asMoney(QStringLiteral("GST")));
         }, cBus, wBus, Row);
-        money(account, [](const db::Row& row) { return row.asMoney(QStringLiteral("GST")); }, cTax, wTax, Row);
+        money(account, [](const db::Row& row) { return row.asMoney(QStringLiteral("GST")); }, tax, wTax, Row);
         return r.build();
     }
 
@@ -360,7 +362,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
         money(line, [&f](const db::Row& row) {
             return f.business(row.asMoney(QStringLiteral("BUSAMT")), row.asMoney(QStringLiteral("GSTAMT")));
         }, cBus, wBus);
-    money(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("GSTAMT")); }, cTax, wTax);
+    money(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("GSTAMT")); }, tax, wTax);
     line.onPrint([&f, totals](const db::Row& row) {
         const Money amount = row.asMoney(QStringLiteral("AMOUNT"));
         const Money gst = row.asMoney(QStringLiteral("GSTAMT"));
@@ -374,7 +376,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     money(total, [totals](const db::Row&) { return totals->amount; }, cTotal, wTotal).bold();
     if (l.business)
         money(total, [totals](const db::Row&) { return totals->business; }, cBus, wBus).bold();
-    money(total, [totals](const db::Row&) { return totals->gst; }, cTax, wTax).bold();
+    money(total, [totals](const db::Row&) { return totals->gst; }, tax, wTax).bold();
     total.afterPrint([totals](const db::Row&) { *totals = {}; });
     return r.build();
 }
@@ -384,6 +386,12 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
 // Column positions of the audit lists and of one account's lines.
 constexpr double aCode = 0, aNarr = 30, aReason = 132, aTranNo = 148, aDate = 172, aAmount = 196, aBus = 222, aTax = 254;
 constexpr double wACode = 28, wANarr = 100, wReason = 14, wTranNo = 22, wADate = 34, wAmount = 24, wABus = 30, wATax = 23;
+
+// Without the business column the tax column takes its place.
+double auditTax(bool business)
+{
+    return business ? aTax : aBus;
+}
 
 void auditColumns(Band& columns, bool withAccount, bool business, const QString& taxHead, double y = 0)
 {
@@ -396,7 +404,7 @@ void auditColumns(Band& columns, bool withAccount, bool business, const QString&
     text(columns, QStringLiteral("Amount"), aAmount, wAmount, y).bold().right();
     if (business)
         text(columns, QStringLiteral("Business Amount"), aBus, wABus, y).bold().right();
-    text(columns, taxHead, aTax, wATax, y).bold().right();
+    text(columns, taxHead, auditTax(business), wATax, y).bold().right();
 }
 
 void auditLine(Band& line, const Frame& f, bool withAccount)
@@ -413,7 +421,7 @@ void auditLine(Band& line, const Frame& f, bool withAccount)
         money(line, [&f](const db::Row& row) {
             return f.business(row.asMoney(QStringLiteral("BUSAMT")), row.asMoney(QStringLiteral("GSTAMT")));
         }, aBus, wABus);
-    money(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("GSTAMT")); }, aTax, wATax);
+    money(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("GSTAMT")); }, auditTax(f.c.businessColumn), wATax);
 }
 
 // The income or expense sums of the lines an audit lists; a department's lines are its
@@ -477,7 +485,7 @@ report::Document audit(const Frame& f, bool dept)
     fixedMoney(closing, net.amount, aAmount, wAmount).bold();
     if (f.c.businessColumn)
         fixedMoney(closing, f.business(net), aBus, wABus).bold();
-    fixedMoney(closing, net.gst, aTax, wATax).bold();
+    fixedMoney(closing, net.gst, auditTax(f.c.businessColumn), wATax).bold();
     return r.build();
 }
 
@@ -526,7 +534,7 @@ report::Document oneAccount(const Frame& f)
     if (f.c.businessColumn)
         money(closing, [&f, totals](const db::Row&) { return f.business(totals->business, totals->gst); }, aBus, wABus)
             .bold();
-    money(closing, [totals](const db::Row&) { return totals->gst; }, aTax, wATax).bold();
+    money(closing, [totals](const db::Row&) { return totals->gst; }, auditTax(f.c.businessColumn), wATax).bold();
     return r.build();
 }
 
@@ -547,6 +555,7 @@ report::Document deptAccount(const Frame& f)
 
     constexpr double dCode = 0, dNarr = 32, dDate = 154, dTotal = 190, dBus = 220, dTax = 252;
     constexpr double wDCode = 30, wDNarr = 120, wDDate = 34, wDTotal = 28, wDBus = 30, wDTax = 25;
+    const double tax = f.c.businessColumn ? dTax : dBus;
     report::Report r;
     startReport(r, f, {.title = QStringLiteral("Cash Journal Entries for a selected Department and Journal Account"),
                        .titleLine = QStringLiteral("Journal entries for : ") + f.deptName() + QStringLiteral(" and account ")
@@ -560,7 +569,7 @@ report::Document deptAccount(const Frame& f)
     text(columns, QStringLiteral("Total Amount"), dTotal, wDTotal).bold().right();
     if (f.c.businessColumn)
         text(columns, QStringLiteral("Business Amount"), dBus, wDBus).bold().right();
-    text(columns, QStringLiteral("Tax"), dTax, wDTax).bold().right();
+    text(columns, QStringLiteral("Tax"), tax, wDTax).bold().right();
 
     auto& line = r.detail().setHeight(Row);
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("ACCTCODE")).trimmed(); }, dCode, wDCode).clip();
@@ -572,7 +581,7 @@ report::Document deptAccount(const Frame& f)
         money(line, [&f](const db::Row& row) {
             return f.business(row.asMoney(QStringLiteral("BUSAMT")), row.asMoney(QStringLiteral("GSTAMT")));
         }, dBus, wDBus);
-    value(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("GSTAMT")).toDouble(); }, dTax, wDTax).right();
+    value(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("GSTAMT")).toDouble(); }, tax, wDTax).right();
     auto totals = std::make_shared<Sums>();
     line.onPrint([totals](const db::Row& row) {
         totals->amount += row.asMoney(QStringLiteral("AMOUNT"));
@@ -586,7 +595,7 @@ report::Document deptAccount(const Frame& f)
     if (f.c.businessColumn)
         money(closing, [&f, totals](const db::Row&) { return f.business(totals->business, totals->gst); }, dBus, wDBus)
             .bold();
-    value(closing, [totals](const db::Row&) { return totals->gst.toDouble(); }, dTax, wDTax).bold().right();
+    value(closing, [totals](const db::Row&) { return totals->gst.toDouble(); }, tax, wDTax).bold().right();
     return r.build();
 }
 

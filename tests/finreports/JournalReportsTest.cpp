@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "cashbook/AcctsListForm.h"
 #include "finreports/AllJournalEntries.h"
 #include "finreports/JournalReports.h"
 #include "finreports/TaxAdjJournalEntries.h"
@@ -22,6 +23,7 @@
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DateRange.h"
+#include "shell/DeptAcctListForm.h"
 #include "support/DataFixture.h"
 #include "support/ReportFit.h"
 
@@ -384,6 +386,29 @@ TEST_F(JournalReportsTest, TheDialogGathersItsChoicesAndLooksCodesUp)
     form.TranCodeEdit->setText("9999");
     EXPECT_EQ(form.TranDesc->text(), "Cannot find this transaction code");
     EXPECT_EQ(form.layout(), L::AllAccounts);
+    // The account list: a code chosen comes back validated, the options kept; with the
+    // department box the department's list is offered.
+    dialogs.onForm<cashbook::TAcctsListForm>([](cashbook::TAcctsListForm& list) {
+        list.CodeHolder = "4000";
+        list.bSelected = true;
+        return int(QDialog::Accepted);
+    });
+    dialogs.onForm<shell::TDeptAcctListForm>([](shell::TDeptAcctListForm& list) {
+        EXPECT_EQ(list.windowTitle(), "Select/View accounts of Workshop");
+        list.CodeHolder = "6500";
+        list.bSelected = true;
+        return int(QDialog::Accepted);
+    });
+    form.SpeedButton1->click();
+    EXPECT_EQ(form.TranCodeEdit->text(), "4000");
+    EXPECT_EQ(form.TranDesc->text(), "Sales");
+    EXPECT_TRUE(form.TranCodeChkBox->isChecked());
+    EXPECT_EQ(form.choice().acctCode, "4000");
+    form.CheckBox1->click();
+    form.SpeedButton1->click();
+    EXPECT_EQ(form.layout(), L::DeptAccount);
+    EXPECT_EQ(form.choice().acctCode, "6500");
+    form.CheckBox1->click();
     // The audit hides the ledger code.
     form.CheckBox3->click();
     EXPECT_FALSE(form.TranCodeChkBox->isVisibleTo(&form));
