@@ -49,6 +49,7 @@ JournalEntriesDialog::JournalEntriesDialog(QWidget* parent, Setup setup, bool bu
     // Ticked, the box shows the department the navigator stands on (the first when the box
     // holds none of the company's).
     Dept->ticked = [this] {
+        Dept->ListButton->hide();  // departments are stepped through, not listed
         if (CheckBox1->isChecked())
             Dept->setCode(Dept->find(Dept->code()).isEmpty() ? Dept->first() : Dept->code());
     };
@@ -71,6 +72,7 @@ void JournalEntriesDialog::resetChoices()
 {
     CheckBox1->setChecked(false);
     Dept->setVisible(false);
+    Dept->ListButton->hide();
     CheckBox2->setChecked(true);
     CheckBox3->setChecked(false);
     TranCodeChkBox->setChecked(false);

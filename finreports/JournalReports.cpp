@@ -145,6 +145,18 @@ report::Report& startReport(report::Report& r, const Frame& f, const Heading& h)
     return r;
 }
 
+// The sums of the lines a band prints, added up as each prints.
+std::shared_ptr<Sums> runningSums(Band& line)
+{
+    auto totals = std::make_shared<Sums>();
+    line.onPrint([totals](const db::Row& row) {
+        totals->amount += row.asMoney(QStringLiteral("AMOUNT"));
+        totals->gst += row.asMoney(QStringLiteral("GSTAMT"));
+        totals->business += row.asMoney(QStringLiteral("BUSAMT"));
+    });
+    return totals;
+}
+
 // ---- Income and expenses, account by account ----
 
 // What tells the income-and-expense layouts apart.
@@ -342,7 +354,6 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     // Each account with lines: its heading, its lines and its totals, summed as they print.
     r.detail().setEnabled(false);
     auto current = std::make_shared<QStringList>();  // the account whose lines are printing: code, description
-    auto totals = std::make_shared<Sums>();
     auto& lines = r.subDetail([&f, &l, current, isAccount](const db::Row& account) -> report::Source {
         if (!isAccount(account))
             return {};
@@ -354,6 +365,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     value(heading, [current](const db::Row&) { return current->value(1); }, cNarr, 158).bold().clip();
 
     auto& line = lines.detail().setHeight(Row);
+    const auto totals = runningSums(line);
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("DESC")).trimmed(); }, cNarr, wNarr).wrap();
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("REF")).trimmed(); }, cRef, wRef).clip();
     date(line, f.dates(l.datePattern), cDate, wDate);
@@ -363,19 +375,12 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
             return f.business(row.asMoney(QStringLiteral("BUSAMT")), row.asMoney(QStringLiteral("GSTAMT")));
         }, cBus, wBus);
     money(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("GSTAMT")); }, tax, wTax);
-    line.onPrint([&f, totals](const db::Row& row) {
-        const Money amount = row.asMoney(QStringLiteral("AMOUNT"));
-        const Money gst = row.asMoney(QStringLiteral("GSTAMT"));
-        totals->amount += amount;
-        totals->gst += gst;
-        totals->business += f.business(row.asMoney(QStringLiteral("BUSAMT")), gst);
-    });
 
     auto& total = lines.footer().setHeight(Row + 3);
     text(total, QStringLiteral("Total this account :"), cRef, 56).bold();
     money(total, [totals](const db::Row&) { return totals->amount; }, cTotal, wTotal).bold();
     if (l.business)
-        money(total, [totals](const db::Row&) { return totals->business; }, cBus, wBus).bold();
+        money(total, [&f, totals](const db::Row&) { return f.business(*totals); }, cBus, wBus).bold();
     money(total, [totals](const db::Row&) { return totals->gst; }, tax, wTax).bold();
     total.afterPrint([totals](const db::Row&) { *totals = {}; });
     return r.build();
@@ -489,6 +494,22 @@ report::Document audit(const Frame& f, bool dept)
     return r.build();
 }
 
+// One account's lines of the company in the range, in date order; `condition` narrows them.
+std::unique_ptr<db::Query> oneAccountLines(const Frame& f, const QString& condition)
+{
+    auto lines = std::make_unique<db::Query>(f.db);
+    lines->add(QStringLiteral("SELECT C.* FROM CBACTTR C"));
+    lines->add(QStringLiteral("WHERE C.COYCODE = :sCoy"));
+    lines->add(QStringLiteral("AND C.ACCTCODE = :sAcctCode"));
+    lines->add(condition);
+    lines->add(QStringLiteral("AND (C.TRANDATE BETWEEN :StartDate AND :EndDate)"));
+    lines->add(QStringLiteral("ORDER BY C.TRANDATE, C.TRANNUM"));
+    bindFilters(*lines, f);
+    lines->bind(QStringLiteral("sAcctCode"), f.c.acctCode);
+    f.bindRange(*lines);
+    return lines;
+}
+
 // One account's lines: the account of the company with the code as the dialog passed it, and
 // the company's lines under that code.
 report::Document oneAccount(const Frame& f)
@@ -498,16 +519,8 @@ report::Document oneAccount(const Frame& f)
                     {f.coy(), f.c.acctCode})
             .toString()
             .trimmed();
-    auto lines = std::make_unique<db::Query>(f.db);
-    lines->add(QStringLiteral("SELECT C.* FROM CBACTTR C"));
-    lines->add(QStringLiteral("WHERE C.COYCODE = :sCoy"));
-    lines->add(QStringLiteral("AND C.ACCTCODE = :sAcctCode"));
-    lines->add(QStringLiteral("AND EXISTS (SELECT 1 FROM CBACCDET D WHERE D.COYCODE = C.COYCODE AND D.ACCTCODE = C.ACCTCODE)"));
-    lines->add(QStringLiteral("AND (C.TRANDATE BETWEEN :StartDate AND :EndDate)"));
-    lines->add(QStringLiteral("ORDER BY C.TRANDATE, C.TRANNUM"));
-    lines->bind(QStringLiteral("sCoy"), f.coy());
-    lines->bind(QStringLiteral("sAcctCode"), f.c.acctCode);
-    f.bindRange(*lines);
+    auto lines = oneAccountLines(
+        f, QStringLiteral("AND EXISTS (SELECT 1 FROM CBACCDET D WHERE D.COYCODE = C.COYCODE AND D.ACCTCODE = C.ACCTCODE)"));
 
     report::Report r;
     startReport(r, f, {.title = QStringLiteral("Journal Audit Report - Selected Account"),
@@ -523,17 +536,11 @@ report::Document oneAccount(const Frame& f)
     auditColumns(columns, false, f.c.businessColumn, QStringLiteral("Tax"), Row + 1);
     auto& line = r.detail().setHeight(Row);
     auditLine(line, f, false);
-    auto totals = std::make_shared<Sums>();
-    line.onPrint([totals](const db::Row& row) {
-        totals->amount += row.asMoney(QStringLiteral("AMOUNT"));
-        totals->gst += row.asMoney(QStringLiteral("GSTAMT"));
-        totals->business += row.asMoney(QStringLiteral("BUSAMT"));
-    });
+    const auto totals = runningSums(line);
     auto& closing = r.summary().setHeight(8);
     money(closing, [totals](const db::Row&) { return totals->amount; }, aAmount, wAmount).bold();
     if (f.c.businessColumn)
-        money(closing, [&f, totals](const db::Row&) { return f.business(totals->business, totals->gst); }, aBus, wABus)
-            .bold();
+        money(closing, [&f, totals](const db::Row&) { return f.business(*totals); }, aBus, wABus).bold();
     money(closing, [totals](const db::Row&) { return totals->gst; }, auditTax(f.c.businessColumn), wATax).bold();
     return r.build();
 }
@@ -541,17 +548,7 @@ report::Document oneAccount(const Frame& f)
 // One account's lines within one department.
 report::Document deptAccount(const Frame& f)
 {
-    auto lines = std::make_unique<db::Query>(f.db);
-    lines->add(QStringLiteral("SELECT A.* FROM CBACTTR A"));
-    lines->add(QStringLiteral("WHERE A.COYCODE = :sCoy"));
-    lines->add(QStringLiteral("AND A.ACCTCODE = :sAcctCode"));
-    lines->add(QStringLiteral("AND A.LINKCODE = :sLinkCode"));
-    lines->add(QStringLiteral("AND (A.TRANDATE BETWEEN :StartDate AND :EndDate)"));
-    lines->add(QStringLiteral("ORDER BY A.ACCTCODE, A.TRANDATE, A.TRANNUM"));
-    lines->bind(QStringLiteral("sCoy"), f.coy());
-    lines->bind(QStringLiteral("sAcctCode"), f.c.acctCode);
-    lines->bind(QStringLiteral("sLinkCode"), f.c.linkCode);
-    f.bindRange(*lines);
+    auto lines = oneAccountLines(f, QStringLiteral("AND C.LINKCODE = :sLinkCode"));
 
     constexpr double dCode = 0, dNarr = 32, dDate = 154, dTotal = 190, dBus = 220, dTax = 252;
     constexpr double wDCode = 30, wDNarr = 120, wDDate = 34, wDTotal = 28, wDBus = 30, wDTax = 25;
@@ -582,19 +579,13 @@ report::Document deptAccount(const Frame& f)
             return f.business(row.asMoney(QStringLiteral("BUSAMT")), row.asMoney(QStringLiteral("GSTAMT")));
         }, dBus, wDBus);
     value(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("GSTAMT")).toDouble(); }, tax, wDTax).right();
-    auto totals = std::make_shared<Sums>();
-    line.onPrint([totals](const db::Row& row) {
-        totals->amount += row.asMoney(QStringLiteral("AMOUNT"));
-        totals->gst += row.asMoney(QStringLiteral("GSTAMT"));
-        totals->business += row.asMoney(QStringLiteral("BUSAMT"));
-    });
+    const auto totals = runningSums(line);
 
     auto& closing = r.summary().setHeight(8);
     text(closing, QStringLiteral("Total Journal Entries this period : "), dNarr, 150).bold();
     money(closing, [totals](const db::Row&) { return totals->amount; }, dTotal, wDTotal).bold().mask(QStringLiteral("#0.00"));
     if (f.c.businessColumn)
-        money(closing, [&f, totals](const db::Row&) { return f.business(totals->business, totals->gst); }, dBus, wDBus)
-            .bold();
+        money(closing, [&f, totals](const db::Row&) { return f.business(*totals); }, dBus, wDBus).bold();
     value(closing, [totals](const db::Row&) { return totals->gst.toDouble(); }, tax, wDTax).bold().right();
     return r.build();
 }
