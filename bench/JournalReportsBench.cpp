@@ -7,6 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "bench/BareSqlite.h"
 #include "bench/PostingBench.h"
 #include "finreports/JournalReports.h"
@@ -39,10 +43,15 @@ void report(benchmark::State& state, const Range& range)
 void bare(benchmark::State& state, const Range& range)
 {
     bench::BareSqlite b(folder);
-    sqlite3_stmt* lines = b.prepare(
+    // Income accounts take their lines by account code, expense accounts by full code.
+    sqlite3_stmt* incomeLines = b.prepare(
         "SELECT D.ACCTCODE, D.DESCR, C.DESC, C.REF, C.TRANDATE, C.AMOUNT, C.GSTAMT FROM CBACCDET D "
-        "JOIN CBACTTR C ON C.COYCODE = D.COYCODE AND "
-        "(CASE WHEN D.TYPECODE = 'EXP' THEN C.FULLCODE = D.FULLCODE ELSE C.ACCTCODE = D.ACCTCODE END) "
+        "JOIN CBACTTR C ON C.COYCODE = D.COYCODE AND C.ACCTCODE = D.ACCTCODE "
+        "WHERE D.COYCODE = '1' AND D.TYPECODE = ?3 AND C.TRANDATE BETWEEN ?1 AND ?2 "
+        "ORDER BY D.ACCTCODE, D.FULLCODE, C.TRANDATE, C.TRANNUM");
+    sqlite3_stmt* expenseLines = b.prepare(
+        "SELECT D.ACCTCODE, D.DESCR, C.DESC, C.REF, C.TRANDATE, C.AMOUNT, C.GSTAMT FROM CBACCDET D "
+        "JOIN CBACTTR C ON C.COYCODE = D.COYCODE AND C.FULLCODE = D.FULLCODE "
         "WHERE D.COYCODE = '1' AND D.TYPECODE = ?3 AND C.TRANDATE BETWEEN ?1 AND ?2 "
         "ORDER BY D.ACCTCODE, D.FULLCODE, C.TRANDATE, C.TRANNUM");
     sqlite3_stmt* sums = b.prepare(
@@ -53,18 +62,18 @@ void bare(benchmark::State& state, const Range& range)
     for (auto _ : state) {
         double total = 0;
         for (const char* type : {"INC", "EXP"})
-            for (sqlite3_stmt* s : {lines, sums}) {
+            for (sqlite3_stmt* s : {type[0] == 'I' ? incomeLines : expenseLines, sums}) {
                 sqlite3_bind_text(s, 1, from.constData(), -1, SQLITE_STATIC);
                 sqlite3_bind_text(s, 2, to.constData(), -1, SQLITE_STATIC);
                 sqlite3_bind_text(s, 3, type, -1, SQLITE_STATIC);
                 while (sqlite3_step(s) == SQLITE_ROW)
-                    total += sqlite3_column_double(s, s == lines ? 5 : 0);
+                    total += sqlite3_column_double(s, s == sums ? 0 : 5);
                 sqlite3_reset(s);
             }
         benchmark::DoNotOptimize(total);
     }
-    sqlite3_finalize(lines);
-    sqlite3_finalize(sums);
+    for (sqlite3_stmt* s : {incomeLines, expenseLines, sums})
+        sqlite3_finalize(s);
 }
 
 void AllAccountsMonth_Form(benchmark::State& state) { report(state, kMonth); }
@@ -82,8 +91,7 @@ void prepare(const QString& f)
         bench::postingCompany(*c);
         c->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine' WHERE COYCODE = 1");
     }
-    // A cache that holds the indexes, so that half a million rows go in within the minute.
-    bench::BareSqlite bare(f, "PRAGMA cache_size=-1000000; PRAGMA synchronous=OFF");
+    bench::BareSqlite bare(f, "PRAGMA cache_size=-200000; PRAGMA synchronous=OFF");
     bare.run("BEGIN");
     sqlite3_stmt* account = bare.prepare(
         "INSERT INTO CBACCDET (COYCODE, ACCTCODE, TYPECODE, DESCR, ALLOCPER, LINKCODE, FULLCODE) "
@@ -96,28 +104,44 @@ void prepare(const QString& f)
         sqlite3_reset(account);
     }
     sqlite3_finalize(account);
+    // The line table's indexes are built once the lines are in, as a bulk load does.
+    std::vector<std::pair<std::string, std::string>> indexes;
+    sqlite3_stmt* listed = bare.prepare(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CBACTTR' AND sql IS NOT NULL");
+    while (sqlite3_step(listed) == SQLITE_ROW)
+        indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(listed, 0)),
+                             reinterpret_cast<const char*>(sqlite3_column_text(listed, 1)));
+    sqlite3_finalize(listed);
+    for (const auto& [name, sql] : indexes)
+        bare.run(("DROP INDEX \"" + name + "\"").c_str());
     sqlite3_stmt* line = bare.prepare(
         "INSERT INTO CBACTTR (COYCODE, ACCTCODE, LINKCODE, FULLCODE, TRANDATE, DESC, REF, TRANNUM, AMOUNT, BUSAMT, "
         "GSTAMT, HASBNKACCT, BNKTRNLNK) VALUES ('1', ?1, '0', '0-' || ?1, ?2, 'Parts and labour', 'R1', ?3, 115, 100, "
         "15, 1, '1-2-3')");
     const QDate first(2017, 4, 1);
     for (int i = 0; i < kLines; ++i) {
-        const QByteArray code = QByteArray::number(4000 + (i * 7919) % kAccounts);
+        const QByteArray code = QByteArray::number(4000 + (qint64(i) * 7919) % kAccounts);
         const QByteArray day = first.addDays(i / 685).toString(Qt::ISODate).toUtf8();
         sqlite3_bind_text(line, 1, code.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(line, 2, day.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(line, 3, i);
         sqlite3_step(line);
         sqlite3_reset(line);
+        if (i % 20000 == 19999) {
+            bare.run("COMMIT");
+            bare.run("BEGIN");
+        }
     }
     sqlite3_finalize(line);
+    for (const auto& [name, sql] : indexes)
+        bare.run(sql.c_str());
     bare.run("COMMIT");
     bare.run("ANALYZE");
 }
 
 BENCHMARK(AllAccountsMonth_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllAccountsMonth_BareSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(AllAccountsYear_Form)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AllAccountsYear_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllAccountsYear_BareSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -180,6 +180,15 @@ constexpr double cCode = 0, cNarr = 32, cRef = 134, cDate = 164, cTotal = 190, c
 constexpr double wCode = 30, wNarr = 100, wRef = 28, wDate = 34, wTotal = 26, wBus = 30, wTax = 27;
 
 // The conditions of a section or of an account's lines that the layout adds.
+// The fields of a line that the layouts print or add up.
+QString lineFields(const QString& alias)
+{
+    QStringList fields;
+    for (const char* field : {"ACCTCODE", "DESC", "REF", "REASON", "TRANNUM", "TRANDATE", "AMOUNT", "BUSAMT", "GSTAMT"})
+        fields << alias + QLatin1Char('.') + QLatin1String(field);
+    return fields.join(QStringLiteral(", "));
+}
+
 QString lineFilters(const IncomeExpense& l, const QString& alias)
 {
     QString sql;
@@ -275,7 +284,8 @@ std::unique_ptr<db::Query> accountLines(const Frame& f, const IncomeExpense& l, 
 {
     const bool byFullCode = l.expenseByFullCode && account.asString(QStringLiteral("SECTION")) == Expense;
     auto q = std::make_unique<db::Query>(f.db);
-    q->setSql(QStringLiteral("SELECT A.* FROM CBACTTR A WHERE A.COYCODE = :sCoy AND ")
+    q->setSql(QStringLiteral("SELECT ") + lineFields(QStringLiteral("A"))
+              + QStringLiteral(" FROM CBACTTR A WHERE A.COYCODE = :sCoy AND ")
               + (byFullCode ? QStringLiteral("A.FULLCODE = :sCode") : QStringLiteral("A.ACCTCODE = :sCode"))
               + lineFilters(l, QStringLiteral("A"))
               + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) ORDER BY A.TRANDATE, A.TRANNUM"));
@@ -452,7 +462,7 @@ report::Document audit(const Frame& f, bool dept)
 {
     const Sums net = auditSums(f, dept, Income) - auditSums(f, dept, Expense);
     auto lines = std::make_unique<db::Query>(f.db);
-    lines->add(QStringLiteral("SELECT C.* FROM CBACTTR C, CBACCDET D"));
+    lines->add(QStringLiteral("SELECT ") + lineFields(QStringLiteral("C")) + QStringLiteral(" FROM CBACTTR C, CBACCDET D"));
     lines->add(dept ? QStringLiteral("WHERE C.LINKCODE = :sLinkCode") : QStringLiteral("WHERE D.COYCODE = :sCoy"));
     lines->add(QStringLiteral("AND C.COYCODE = D.COYCODE"));
     lines->add(QStringLiteral("AND C.ACCTCODE = D.ACCTCODE"));
@@ -498,7 +508,7 @@ report::Document audit(const Frame& f, bool dept)
 std::unique_ptr<db::Query> oneAccountLines(const Frame& f, const QString& condition)
 {
     auto lines = std::make_unique<db::Query>(f.db);
-    lines->add(QStringLiteral("SELECT C.* FROM CBACTTR C"));
+    lines->add(QStringLiteral("SELECT ") + lineFields(QStringLiteral("C")) + QStringLiteral(" FROM CBACTTR C"));
     lines->add(QStringLiteral("WHERE C.COYCODE = :sCoy"));
     lines->add(QStringLiteral("AND C.ACCTCODE = :sAcctCode"));
     lines->add(condition);
