@@ -176,8 +176,8 @@ struct IncomeExpense {
 };
 
 // Column positions of the income-and-expense layouts.
-constexpr double cCode = 0, cNarr = 32, cRef = 134, cDate = 164, cTotal = 190, cBus = 218, cTax = 250;
-constexpr double wCode = 30, wNarr = 100, wRef = 28, wDate = 34, wTotal = 26, wBus = 30, wTax = 27;
+constexpr double cCode = 0, cNarr = 32, cRef = 134, cDate = 160, cTotal = 186, cBus = 214, cTax = 250;
+constexpr double wCode = 30, wNarr = 100, wRef = 24, wDate = 34, wTotal = 26, wBus = 34, wTax = 27;
 
 // The conditions of a section or of an account's lines that the layout adds.
 // The fields of a line that the layouts print or add up.
@@ -399,8 +399,8 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
 // ---- The lists ----
 
 // Column positions of the audit lists and of one account's lines.
-constexpr double aCode = 0, aNarr = 30, aReason = 132, aTranNo = 148, aDate = 172, aAmount = 196, aBus = 222, aTax = 254;
-constexpr double wACode = 28, wANarr = 100, wReason = 14, wTranNo = 22, wADate = 34, wAmount = 24, wABus = 30, wATax = 23;
+constexpr double aCode = 0, aNarr = 30, aReason = 130, aTranNo = 144, aDate = 166, aAmount = 198, aBus = 222, aTax = 256;
+constexpr double wACode = 28, wANarr = 98, wReason = 14, wTranNo = 18, wADate = 32, wAmount = 22, wABus = 34, wATax = 21;
 
 // Without the business column the tax column takes its place.
 double auditTax(bool business)
@@ -415,7 +415,7 @@ void auditColumns(Band& columns, bool withAccount, bool business, const QString&
     text(columns, QStringLiteral("Narrative"), aNarr, wANarr, y).bold();
     text(columns, QStringLiteral("Reason"), aReason, wReason, y).bold();
     text(columns, QStringLiteral("Trans No."), aTranNo, wTranNo, y).bold().right();
-    text(columns, QStringLiteral("Date"), aDate + 2, wADate, y).bold();
+    text(columns, QStringLiteral("Date"), aDate, wADate, y).bold();
     text(columns, QStringLiteral("Amount"), aAmount, wAmount, y).bold().right();
     if (business)
         text(columns, QStringLiteral("Business Amount"), aBus, wABus, y).bold().right();
@@ -430,7 +430,7 @@ void auditLine(Band& line, const Frame& f, bool withAccount)
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("DESC")).trimmed(); }, aNarr, wANarr).wrap();
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("REASON")).trimmed(); }, aReason, wReason);
     line.field(QStringLiteral("TRANNUM"), aTranNo, 0, wTranNo, Row).size(FontSize).mask(QStringLiteral("0")).right();
-    date(line, f.dates(LongDate), aDate + 2, wADate);
+    date(line, f.dates(LongDate), aDate, wADate);
     money(line, [](const db::Row& row) { return row.asMoney(QStringLiteral("AMOUNT")); }, aAmount, wAmount);
     if (f.c.businessColumn)
         money(line, [&f](const db::Row& row) {
@@ -560,8 +560,8 @@ report::Document deptAccount(const Frame& f)
 {
     auto lines = oneAccountLines(f, QStringLiteral("AND C.LINKCODE = :sLinkCode"));
 
-    constexpr double dCode = 0, dNarr = 32, dDate = 154, dTotal = 190, dBus = 220, dTax = 252;
-    constexpr double wDCode = 30, wDNarr = 120, wDDate = 34, wDTotal = 28, wDBus = 30, wDTax = 25;
+    constexpr double dCode = 0, dNarr = 32, dDate = 154, dTotal = 186, dBus = 218, dTax = 254;
+    constexpr double wDCode = 30, wDNarr = 120, wDDate = 32, wDTotal = 30, wDBus = 34, wDTax = 23;
     const double tax = f.c.businessColumn ? dTax : dBus;
     report::Report r;
     startReport(r, f, {.title = QStringLiteral("Cash Journal Entries for a selected Department and Journal Account"),

@@ -299,6 +299,10 @@ TEST_F(JournalReportsTest, TheTwinsAddTheBusinessShareOfEveryFigure)
                                              .acctCode = c.acctCode, .excludeTax = c.excludeTax});
         EXPECT_TRUE(doc.texts().contains("Business Amount"));
         EXPECT_EQ(row(doc, c.anchor, c.occurrence), c.cells);
+        EXPECT_EQ(testing_support::textsWiderThanTheirBox(doc, {report::BandKind::Detail, report::BandKind::SubDetail,
+                                                                report::BandKind::ColumnHeader, report::BandKind::Title,
+                                                                report::BandKind::Summary}),
+                  QStringList());
     }
     // The department audit's closing line: the business net under its column and, left of the
     // amount, the business net never reduced by GST.
@@ -502,17 +506,31 @@ TEST_F(JournalReportsTest, TheTaxAdjustmentDialogCannotCloseWhileItsPreviewIsOpe
     plain.close();
 }
 
-TEST_F(JournalReportsTest, TheAllAccountsReportPrintsToPdf)
+TEST_F(JournalReportsTest, TheReportsPrintToPdf)
 {
-    const QString pdf = QDir(folder).filePath("journal.pdf");
-    report::exportPdf(report({.layout = L::AllAccounts}), pdf);
-    const QString text = testing_support::pdfText(pdf, true);
-    EXPECT_TRUE(text.contains("Income & Expense Report - All Journal Entries"));
-    EXPECT_TRUE(text.contains("Net revenue :"));
-    EXPECT_TRUE(text.contains("-103.50"));
+    struct Case {
+        JournalChoice choice;
+        QString name;
+        QStringList texts;
+    };
+    const QList<Case> cases{
+        {{.layout = L::AllAccounts}, "all-accounts", {"Income & Expense Report - All Journal Entries", "Net revenue :", "-103.50"}},
+        {{.layout = L::Audit, .businessColumn = true, .excludeTax = true},
+         "tax-adjustment-audit",
+         {"Journal Audit Report", "Business Amount", "Balances", "-14.00"}},
+    };
     const QString shots = qEnvironmentVariable("FINREPORTS_SCREENSHOTS");
-    if (!shots.isEmpty())
-        QFile::copy(testing_support::pageImage(pdf), QDir(shots).filePath("all-accounts-page.png"));
+    for (const Case& c : cases) {
+        const QString pdf = QDir(folder).filePath(c.name + ".pdf");
+        report::exportPdf(report(c.choice), pdf);
+        const QString text = testing_support::pdfText(pdf, true);
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString();
+        if (!shots.isEmpty()) {
+            QFile::remove(QDir(shots).filePath(c.name + "-page.png"));
+            QFile::copy(testing_support::pageImage(pdf), QDir(shots).filePath(c.name + "-page.png"));
+        }
+    }
 }
 
 } // namespace
