@@ -73,6 +73,7 @@ TExportZRCForm::TExportZRCForm(QWidget* parent) : ui::DataForm(parent, QStringLi
     codes->addWidget(CodeEdit1, 1, 1);
     codes->addWidget(CodeLabel2, 2, 0);
     codes->addWidget(CodeEdit2, 2, 1);
+    codes->setRowStretch(3, 1);
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setTextVisible(false);
@@ -114,8 +115,9 @@ TExportZRCForm::TExportZRCForm(QWidget* parent) : ui::DataForm(parent, QStringLi
     auto* formats = new QVBoxLayout;
     formats->addWidget(formatLabel);
     formats->addWidget(FormatList);
+    formats->addStretch();
     middle->addLayout(formats, 1);
-    middle->addWidget(CodeGroup, 1);
+    middle->addWidget(CodeGroup, 1, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportBtn);
     buttons->addStretch();
@@ -150,7 +152,7 @@ TExportZRCForm::TExportZRCForm(QWidget* parent) : ui::DataForm(parent, QStringLi
     setEscapeButton(ExitBtn);
     CodeGroup->hide();
     CopyPanel->hide();
-    resize(720, 460);
+    resize(720, 400);
 }
 
 TExportZRCForm::~TExportZRCForm() = default;
