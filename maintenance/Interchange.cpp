@@ -1,6 +1,7 @@
 // The export formats and the import of the own file pair.
 #include "maintenance/Interchange.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "platform/db/DbaseFile.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
@@ -591,10 +593,29 @@ struct BankLine {
     qint64 tranNum = 0;
 };
 
+// The days of a file, each read once: a file holds few distinct days.
+class DayReader {
+public:
+    QDate read(const QString& text, bool& ok)
+    {
+        auto found = days_.constFind(text);
+        if (found == days_.constEnd()) {
+            bool read = false;
+            const QDate d = readExchangeDate(text, &read);
+            found = days_.insert(text, {d, read});
+        }
+        ok = found->second;
+        return found->first;
+    }
+
+private:
+    QHash<QString, std::pair<QDate, bool>> days_;
+};
+
 // The field readers of a line; the first field that does not read ends the line.
 class FieldReader {
 public:
-    explicit FieldReader(QStringList fields) : fields_(std::move(fields)) {}
+    FieldReader(QStringList fields, DayReader& days) : fields_(std::move(fields)), days_(days) {}
     bool ok() const { return ok_; }
     QString text(int i) const { return fields_.value(i).trimmed(); }
     Money money(int i)
@@ -605,30 +626,34 @@ public:
     }
     qint64 whole(int i)
     {
+        const QString t = text(i);
         bool read = false;
-        const double v = sys::readNumber(text(i).isEmpty() ? QStringLiteral("0") : text(i), &read);
+        if (const qint64 n = t.toLongLong(&read); read || t.isEmpty())
+            return n;
+        const double v = sys::readNumber(t, &read);
         ok_ = ok_ && read && v == double(qint64(v));
         return read ? qint64(v) : 0;
     }
     QDate date(int i)
     {
         bool read = false;
-        const QDate d = readExchangeDate(text(i), &read);
+        const QDate d = days_.read(text(i), read);
         ok_ = ok_ && read;
         return d;
     }
 
 private:
     QStringList fields_;
+    DayReader& days_;
     bool ok_ = true;
 };
 
-std::optional<LedgerLine> readLedgerLine(const QString& line)
+std::optional<LedgerLine> readLedgerLine(const QString& line, DayReader& days)
 {
     const QStringList fields = splitFields(line);
     if (fields.size() != 21)
         return std::nullopt;
-    FieldReader f(fields);
+    FieldReader f(fields, days);
     LedgerLine l;
     l.acctCode = f.text(0);
     l.ref = f.text(1);
@@ -656,13 +681,13 @@ std::optional<LedgerLine> readLedgerLine(const QString& line)
     return l;
 }
 
-std::optional<BankLine> readBankLine(const QString& line, QString& number)
+std::optional<BankLine> readBankLine(const QString& line, QString& number, DayReader& days)
 {
     const QStringList fields = splitFields(line);
     number = fields.value(12).trimmed();
     if (fields.size() != 16)
         return std::nullopt;
-    FieldReader f(fields);
+    FieldReader f(fields, days);
     BankLine b;
     b.bankCode = f.text(0);
     b.bankAcct = f.text(1);
@@ -699,6 +724,7 @@ public:
     PairImport(db::Connection& connection, const ImportRequest& request, ImportResult& result)
         : c_(connection), request_(request), result_(result), coy_(request.coyCode), coyText_(QString::number(coy_))
     {
+        heldBanks_.setSql(QStringLiteral("SELECT COYCODE, BANKACCT FROM CBBNKTR WHERE TRANNUM = ?"));
     }
 
     void ledger(const QStringList& lines)
@@ -778,25 +804,71 @@ private:
         return code;
     }
 
+    // Looked up by the number alone, which its index finds among few rows whatever the
+    // planner knows of the tables; the account and company are compared here.
     bool companyHoldsBankNumber(const QString& acct, qint64 number)
     {
-        return c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBBNKTR WHERE COYCODE = ? AND TRANNUM = ? AND BANKACCT = ?"),
-                         {coy_, number, acct})
-                   .toLongLong()
-            > 0;
+        db::Query& q = heldBanks_;
+        q.bind(1, double(number));
+        q.open();
+        bool held = false;
+        for (q.first(); !held && !q.eof(); q.next())
+            held = q.asInt(QStringLiteral("COYCODE")) == coy_ && q.asString(QStringLiteral("BANKACCT")) == acct;
+        q.close();
+        return held;
     }
 
+    // The bank account's balance and last numbers, written once at the end of the run.
     void updateBankAccount(const QString& acct, bool cheque, qint64 number, Money change)
     {
-        c_.exec(QStringLiteral("UPDATE CBBNKACT SET %1 = ?, CURRBAL = CURRBAL + ? WHERE COYCODE = ? AND ACCTNO = ?")
-                    .arg(cheque ? QStringLiteral("LASTCHQ") : QStringLiteral("LASTREFNO")),
-                {double(number), change.toDouble(), coyText_, acct});
+        AccountChange& a = pending_.accounts[acct];
+        a.balance += change;
+        (cheque ? a.lastCheque : a.lastRef) = number;
     }
+
+    // A row of `table` with the fields given; the statement is made once per table and set of
+    // fields.
+    qint64 add(const QString& table, const QVariantMap& values)
+    {
+        const QString key = table + QLatin1Char(':') + values.keys().join(QLatin1Char(','));
+        auto found = inserters_.find(key);
+        if (found == inserters_.end())
+            found = inserters_.emplace(key, std::make_unique<db::RowInserter>(c_, table, values.keys())).first;
+        return found->second->insert(values.values());
+    }
+
+public:
+    // What the kept lines added to rows made earlier in the run and to the bank accounts.
+    void writeTotals()
+    {
+        for (auto it = kept_.banks.constBegin(); it != kept_.banks.constEnd(); ++it)
+            c_.exec(QStringLiteral("UPDATE CBBNKTR SET AMOUNT = AMOUNT + ? WHERE ROW_ID = ?"), {it->toDouble(), it.key()});
+        for (auto it = kept_.cheques.constBegin(); it != kept_.cheques.constEnd(); ++it)
+            c_.exec(QStringLiteral("UPDATE CBCHHDR SET AMOUNT = AMOUNT + ?, GSTAMT = GSTAMT + ?, BUSAMT = BUSAMT + ? "
+                                   "WHERE ROW_ID = ?"),
+                    {it->amount.toDouble(), it->gst.toDouble(), it->business.toDouble(), it.key()});
+        for (auto it = kept_.accounts.constBegin(); it != kept_.accounts.constEnd(); ++it) {
+            QStringList sets{QStringLiteral("CURRBAL = CURRBAL + ?")};
+            QVariantList values{it->balance.toDouble()};
+            if (it->lastCheque) {
+                sets << QStringLiteral("LASTCHQ = ?");
+                values << double(*it->lastCheque);
+            }
+            if (it->lastRef) {
+                sets << QStringLiteral("LASTREFNO = ?");
+                values << double(*it->lastRef);
+            }
+            c_.exec(QStringLiteral("UPDATE CBBNKACT SET %1 WHERE COYCODE = ? AND ACCTNO = ?").arg(sets.join(QStringLiteral(", "))),
+                    values + QVariantList{coyText_, it.key()});
+        }
+    }
+
+private:
 
     void importLedgerLine(const QString& text)
     {
         currentLog_ = QStringLiteral("Could not import transaction no.  ") + splitFields(text).value(1).trimmed();
-        const std::optional<LedgerLine> read = readLedgerLine(text);
+        const std::optional<LedgerLine> read = readLedgerLine(text, days_);
         if (!read)
             throw LineRefused{currentLog_};
         const LedgerLine& l = *read;
@@ -816,7 +888,7 @@ private:
         const QString accountCode = link + QLatin1Char('-') + l.acctCode;
         const bool split = !l.splitDest.isEmpty();
         const QString bankLink = bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref;
-        c_.insert(QStringLiteral("CBACTTR"),
+        add(QStringLiteral("CBACTTR"),
                   {{QStringLiteral("TRANNUM"), double(l.tranNum)}, {QStringLiteral("COYCODE"), coyText_},
                    {QStringLiteral("BRANCH"), branch}, {QStringLiteral("REF"), l.ref},
                    {QStringLiteral("HASBNKACCT"), l.hasBankAcct}, {QStringLiteral("LINENO"), l.lineNo},
@@ -841,24 +913,23 @@ private:
     // and the cheque line.
     void writeCheque(const LedgerLine& l, const QString& link, const QString& chqBnkCoy)
     {
-        const QString chequeKey = l.bankAcct + QChar(0) + l.ref;
+        const QString chequeKey = chqBnkCoy;
         const QString chequeLog = QStringLiteral("Could not import Cheque No.  ") + l.ref;
         currentLog_ = chequeLog;
-        if (chequesMade_.contains(chequeKey)) {
-            c_.exec(QStringLiteral("UPDATE CBCHHDR SET AMOUNT = AMOUNT + ?, GSTAMT = GSTAMT + ?, BUSAMT = BUSAMT + ? "
-                                   "WHERE COYCODE = ? AND CHEQUENO = ? AND ACCTCODE = ?"),
-                    {l.amount.toDouble(), l.gstAmt.toDouble(), l.busAmt.toDouble(), coyText_, l.ref, l.bankAcct});
+        if (const auto made = kept_.chequesMade.constFind(chequeKey); made != kept_.chequesMade.constEnd()) {
+            ChequeSums& sums = pending_.cheques[*made];
+            sums.amount += l.amount;
+            sums.gst += l.gstAmt;
+            sums.business += l.busAmt;
         } else {
-            if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCHHDR WHERE COYCODE = ? AND CHEQUENO = ? AND ACCTCODE = ?"),
-                          {coyText_, l.ref, l.bankAcct})
-                    .toLongLong()
-                > 0)
+            // The cheque's key names its number, bank account and company.
+            if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCHHDR WHERE CHQBNKCOY = ?"), {chqBnkCoy}).toLongLong() > 0)
                 throw LineRefused{chequeLog};
             bool numeric = false;
             const double chequeNumber = sys::readNumber(l.ref, &numeric);
             const bool supplier = !l.suppCode.isEmpty();
             const QString payee = supplier ? l.suppCode : QStringLiteral("MISC");
-            c_.insert(QStringLiteral("CBCHHDR"),
+            const qint64 header = add(QStringLiteral("CBCHHDR"),
                       {{QStringLiteral("FULLCODE"), coyText_ + QLatin1Char('-') + l.bankAcct},
                        {QStringLiteral("ACCTCODE"), l.bankAcct}, {QStringLiteral("BANKCODE"), bankCode(l.bankAcct)},
                        {QStringLiteral("CHQBNKCOY"), chqBnkCoy}, {QStringLiteral("CHEQUENO"), l.ref},
@@ -872,7 +943,7 @@ private:
                        {QStringLiteral("CONFIRMED"), 0}, {QStringLiteral("NUMLINES"), 0},
                        {QStringLiteral("TRANNUM"), numeric ? chequeNumber : 0.0}, {QStringLiteral("CHQDATE"), l.tranDate},
                        {QStringLiteral("TRANTYPE"), QStringLiteral("CHQ")}, {QStringLiteral("PAYTYPE"), QStringLiteral("CHQ")}});
-            pendingCheques_ << chequeKey;
+            pending_.chequesMade.insert(chequeKey, header);
         }
         QVariantMap line{{QStringLiteral("COYCODE"), coyText_}, {QStringLiteral("LINKCODE"), link},
                          {QStringLiteral("GSTCALC"), 0}, {QStringLiteral("CHEQUENO"), l.ref},
@@ -884,12 +955,12 @@ private:
                          {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()}, {QStringLiteral("HASGST"), l.gstAmt.isZero() ? 0 : 1},
                          {QStringLiteral("STATUS"), QStringLiteral("P")}};
         const QString payee = !l.suppCode.isEmpty() ? l.suppCode : l.clientCode;
-        if (!payee.isEmpty()) {
-            line.insert(QStringLiteral("SUPPCOY"), coyText_ + QLatin1Char('-') + payee);
-            line.insert(QStringLiteral("SUPPCODE"), payee);
-            line.insert(QStringLiteral("CHQSUPLNK"), l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_);
-        }
-        c_.insert(QStringLiteral("CBCHQDET"), line);
+        const bool paid = !payee.isEmpty();
+        line.insert(QStringLiteral("SUPPCOY"), paid ? QVariant(coyText_ + QLatin1Char('-') + payee) : QVariant());
+        line.insert(QStringLiteral("SUPPCODE"), paid ? QVariant(payee) : QVariant());
+        line.insert(QStringLiteral("CHQSUPLNK"),
+                    paid ? QVariant(l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_) : QVariant());
+        add(QStringLiteral("CBCHQDET"), line);
         currentLog_ = QStringLiteral("Could not import transaction no.  ") + l.ref;
     }
 
@@ -904,9 +975,8 @@ private:
         const qint64 number = qint64(value);
         const bool expense = l.tranType == QLatin1String("E");
         const NumberInAccount key{l.bankAcct, number};
-        if (banksMade_.contains(key)) {
-            c_.exec(QStringLiteral("UPDATE CBBNKTR SET AMOUNT = AMOUNT + ? WHERE COYCODE = ? AND TRANNUM = ? AND BANKACCT = ?"),
-                    {(expense ? -l.amount : l.amount).toDouble(), coy_, double(number), l.bankAcct});
+        if (const auto made = kept_.banksMade.constFind(key); made != kept_.banksMade.constEnd()) {
+            pending_.banks[*made] += expense ? -l.amount : l.amount;
         } else {
             if (companyHoldsBankNumber(l.bankAcct, number))
                 throw LineRefused{currentLog_};
@@ -931,7 +1001,7 @@ private:
                 kind = {QStringLiteral("DEP"), QStringLiteral("Misc"), l.amount};
             else if (r == QLatin1String("INT"))
                 kind = {QStringLiteral("INT"), QStringLiteral("INT"), l.amount};
-            c_.insert(QStringLiteral("CBBNKTR"),
+            const qint64 id = add(QStringLiteral("CBBNKTR"),
                       {{QStringLiteral("LINKCODE"), link}, {QStringLiteral("BANKCODE"), bank},
                        {QStringLiteral("COYCODE"), coy_}, {QStringLiteral("BRANCH"), branch},
                        {QStringLiteral("BANKACCT"), l.bankAcct},
@@ -946,7 +1016,7 @@ private:
                        {QStringLiteral("CSHACCDET"), kind.cashDetails ? 1 : 0},
                        {QStringLiteral("FULLCODE"), kind.cashDetails ? QStringLiteral(" ")
                                                                      : link + QLatin1Char('-') + l.acctCode}});
-            pendingBanks_ << key;
+            pending_.banksMade.insert(key, id);
         }
         const Money change = l.tranType == QLatin1String("I") ? l.amount : expense ? -l.amount : Money();
         updateBankAccount(l.bankAcct, l.reason == QLatin1String("CHQ"), number, change);
@@ -955,7 +1025,7 @@ private:
     void importBankLine(const QString& text)
     {
         QString numberText;
-        const std::optional<BankLine> read = readBankLine(text, numberText);
+        const std::optional<BankLine> read = readBankLine(text, numberText, days_);
         bool numeric = false;
         currentLog_ = QStringLiteral("Could not import transaction no.  ")
                     + generalNumber(sys::readNumber(numberText, &numeric));
@@ -964,7 +1034,7 @@ private:
         const BankLine& b = *read;
         const NumberInAccount key{b.bankAcct, b.tranNum};
         // The ledger file of the same export already made this transaction from its lines.
-        if (banksMade_.contains(key)) {
+        if (kept_.banksMade.contains(key)) {
             ++result_.skipped;
             --result_.imported;
             return;
@@ -972,7 +1042,7 @@ private:
         if (companyHoldsBankNumber(b.bankAcct, b.tranNum))
             throw LineRefused{currentLog_};
         const QString bank = bankCode(b.bankAcct);
-        c_.insert(QStringLiteral("CBBNKTR"),
+        add(QStringLiteral("CBBNKTR"),
                   {{QStringLiteral("LINKCODE"), coyText_}, {QStringLiteral("BANKCODE"), bank},
                    {QStringLiteral("COYCODE"), coy_}, {QStringLiteral("BRANCH"), 0},
                    {QStringLiteral("BANKACCT"), b.bankAcct}, {QStringLiteral("SOURCE"), b.source},
@@ -995,17 +1065,29 @@ private:
     // What the lines of the file made: kept once the line that made them is.
     void keepLine()
     {
-        for (const NumberInAccount& k : std::as_const(pendingBanks_))
-            banksMade_.insert(k);
-        for (const QString& k : std::as_const(pendingCheques_))
-            chequesMade_.insert(k);
-        pendingBanks_.clear();
-        pendingCheques_.clear();
+        kept_.banksMade.insert(pending_.banksMade);
+        kept_.chequesMade.insert(pending_.chequesMade);
+        for (auto it = pending_.banks.constBegin(); it != pending_.banks.constEnd(); ++it)
+            kept_.banks[it.key()] += *it;
+        for (auto it = pending_.cheques.constBegin(); it != pending_.cheques.constEnd(); ++it) {
+            ChequeSums& sums = kept_.cheques[it.key()];
+            sums.amount += it->amount;
+            sums.gst += it->gst;
+            sums.business += it->business;
+        }
+        for (auto it = pending_.accounts.constBegin(); it != pending_.accounts.constEnd(); ++it) {
+            AccountChange& a = kept_.accounts[it.key()];
+            a.balance += it->balance;
+            if (it->lastCheque)
+                a.lastCheque = it->lastCheque;
+            if (it->lastRef)
+                a.lastRef = it->lastRef;
+        }
+        pending_ = {};
     }
     void dropLine()
     {
-        pendingBanks_.clear();
-        pendingCheques_.clear();
+        pending_ = {};
     }
 
 private:
@@ -1017,8 +1099,28 @@ private:
     int lineCount_ = 0;
     QString currentLog_;
     QHash<QString, QString> links_, bankCodes_;
-    QSet<NumberInAccount> banksMade_, pendingBanks_;
-    QSet<QString> chequesMade_, pendingCheques_;
+    struct ChequeSums {
+        Money amount, gst, business;
+    };
+    struct AccountChange {
+        Money balance;
+        std::optional<qint64> lastCheque, lastRef;
+    };
+    // What the lines made and changed: the kept lines', and the line's under way (kept with it,
+    // or dropped when it fails).
+    struct Changes {
+        // The bank transactions and cheques made in this run (by their identities), to which
+        // the file's other lines of the same transaction or cheque are added.
+        QHash<NumberInAccount, qint64> banksMade;
+        QHash<QString, qint64> chequesMade;
+        QHash<qint64, Money> banks;
+        QHash<qint64, ChequeSums> cheques;
+        QHash<QString, AccountChange> accounts;
+    };
+    Changes kept_, pending_;
+    DayReader days_;
+    std::map<QString, std::unique_ptr<db::RowInserter>> inserters_;
+    db::Query heldBanks_{c_};
 };
 
 } // namespace
@@ -1038,6 +1140,7 @@ ImportResult importPair(db::Connection& connection, const ImportRequest& request
         PairImport run(connection, request, result);
         run.ledger(ledgerLines);
         run.bank(bankLines);
+        run.writeTotals();
         transaction.commit();
         result.ok = result.imported > 0 || result.errors == 0;
     } catch (const db::Error& e) {
@@ -1056,17 +1159,22 @@ bool pairAlreadyImported(db::Connection& connection, int coyCode, const QString&
     if (!readExchangeLines(ledgerFile, lines))
         return false;
     const QString coy = QString::number(coyCode);
+    // Found by the number alone (its index), the rest compared here.
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT COYCODE, REF, LINENO, ACCTCODE, TRANDATE, AMOUNT FROM CBACTTR WHERE TRANNUM = ?"));
+    DayReader days;
     for (const QString& text : std::as_const(lines)) {
-        const std::optional<LedgerLine> l = readLedgerLine(text);
+        const std::optional<LedgerLine> l = readLedgerLine(text, days);
         if (!l)
             continue;
-        if (connection
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM CBACTTR WHERE COYCODE = ? AND TRANNUM = ? AND REF = ? "
-                                       "AND LINENO = ? AND ACCTCODE = ? AND TRANDATE = ? AND AMOUNT = ?"),
-                        {coy, double(l->tranNum), l->ref, l->lineNo, l->acctCode, l->tranDate, l->amount.toDouble()})
-                .toLongLong()
-            > 0)
-            return true;
+        q.bind(1, double(l->tranNum));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            if (q.asString(QStringLiteral("COYCODE")) == coy && q.asString(QStringLiteral("REF")) == l->ref
+                && q.asInt(QStringLiteral("LINENO")) == l->lineNo && q.asString(QStringLiteral("ACCTCODE")) == l->acctCode
+                && q.asDate(QStringLiteral("TRANDATE")) == l->tranDate && q.asMoney(QStringLiteral("AMOUNT")) == l->amount)
+                return true;
+        q.close();
     }
     return false;
 }

@@ -15,7 +15,6 @@
 #include <functional>
 
 #include <QDate>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 

@@ -148,7 +148,8 @@ TEST_F(InterchangeImportTest, NumbersTheCompanyHoldsAreNotMergedInto)
     // An unrelated bank transaction numbered 700 and a cheque 800 of the same account; a
     // transaction 701 of another account.
     insert("CBBNKTR", {{"COYCODE", 1}, {"BANKACCT", kAccount}, {"TRANNUM", 700}, {"AMOUNT", 10.0}});
-    insert("CBCHHDR", {{"COYCODE", "1"}, {"CHEQUENO", "800"}, {"ACCTCODE", kAccount}, {"AMOUNT", 5.0}});
+    insert("CBCHHDR", {{"COYCODE", "1"}, {"CHEQUENO", "800"}, {"ACCTCODE", kAccount}, {"AMOUNT", 5.0},
+                       {"CHQBNKCOY", "800-" + kAccount + "-1"}});
     insert("CBBNKTR", {{"COYCODE", 1}, {"BANKACCT", "999-00"}, {"TRANNUM", 701}, {"AMOUNT", 1.0}});
     auto lineOf = [](const char* ref, const char* reason, const char* amount) {
         return QByteArray("\"4000\",\"") + ref + "\",\"\",\"\",\"N\",1,\"" + kAccount.toLatin1() + "\",\"x\"," + amount
