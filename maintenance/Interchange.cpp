@@ -27,15 +27,16 @@ namespace {
 
 using sys::Money;
 
-// The period's cash-journal lines with their ledger accounts, in date order.
+// The period's cash-journal lines with their ledger accounts, in date order. An account code
+// does not name its company, so the lines are those of the account's company only.
 const QString kLedgerSql = QStringLiteral(
     "SELECT D.*, A.DOMESTIC, A.ALLOCPER, A.EXPCODE FROM CBACTTR D, CBACCDET A "
-    "WHERE A.COYCODE = :iCoyCode AND D.FULLCODE = A.FULLCODE "
+    "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND D.FULLCODE = A.FULLCODE "
     "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate) "
     "ORDER BY D.TRANDATE, D.TRANNUM, D.LINENO, D.REF");
 const QString kLedgerCountSql = QStringLiteral(
     "SELECT COUNT(*) FROM CBACTTR D, CBACCDET A "
-    "WHERE A.COYCODE = :iCoyCode AND D.FULLCODE = A.FULLCODE "
+    "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND D.FULLCODE = A.FULLCODE "
     "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate)");
 // The period's bank transactions, by number.
 const QString kBankSql = QStringLiteral(

@@ -109,6 +109,16 @@ TEST_F(InterchangeExportTest, MonthFirstDates)
     EXPECT_TRUE(bytes(file("ZRCExp.csv")).split('\n').at(1).contains(",12/30/1899,200,5/10/2027,"));
 }
 
+// Another company's line on an account of the same code used to be exported with this company's.
+TEST_F(InterchangeExportTest, OnlyTheCompanysOwnLines)
+{
+    line({{"COYCODE", "2"}, {"ACCTCODE", "4000"}, {"REF", "9"}, {"TRANNUM", 9}, {"TRANDATE", QDate(2027, 5, 4)},
+          {"AMOUNT", 1.0}, {"TRANTYPE", "I"}});
+    ASSERT_EQ(exportTransactions(*connection, ExportFormat::Spreadsheet, period(out)).outcome, ExportOutcome::Done);
+    EXPECT_EQ(bytes(file("ZRCExcel.csv")).count("\r\n"), 4);
+    EXPECT_FALSE(bytes(file("ZRCExcel.csv")).contains("\r\n9,"));
+}
+
 TEST_F(InterchangeExportTest, PeriodsWithoutRows)
 {
     auto request = period(out);
