@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -174,75 +176,47 @@ int main(int argc, char** argv)
                  imported.errors, imported.skipped);
     into.reset();
 
-    // The same rows inserted with bare SQL in one transaction, in the order of the file's lines
-    // as a hand-written import would: each cash-journal line, with its cheque line, and the
-    // cheque header and bank transaction at the first line of each.
+    // The same rows, with every value the import gave them (the link keys its indexes hold
+    // too), inserted with bare SQL in one transaction, a prepared insert per row.
     bare = openBare(bareTarget);
-    sqlite3_exec(bare, ("ATTACH DATABASE '" + db::Connection::databaseFile(source).toStdString() + "' AS s").c_str(),
+    sqlite3_exec(bare, ("ATTACH DATABASE '" + db::Connection::databaseFile(target).toStdString() + "' AS s").c_str(),
                  nullptr, nullptr, nullptr);
+    const char* tables[] = {"CBACTTR", "CBBNKTR", "CBCHHDR", "CBCHQDET"};
+    std::vector<std::pair<std::string, std::string>> copies;  // the select and the insert of each table
+    for (const char* table : tables) {
+        std::string columns, marks;
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(bare, (std::string("SELECT name FROM pragma_table_info('") + table + "')").c_str(), -1, &info,
+                           nullptr);
+        int n = 0;
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+            if (name == "ROW_ID")
+                continue;
+            columns += (n ? ", \"" : "\"") + name + "\"";
+            marks += (n ? ", ?" : "?") + std::to_string(n + 1);
+            ++n;
+        }
+        sqlite3_finalize(info);
+        copies.emplace_back("SELECT " + columns + " FROM s." + table + " ORDER BY ROW_ID",
+                            "INSERT INTO main." + std::string(table) + " (" + columns + ") VALUES (" + marks + ")");
+    }
     const double bareImport = seconds([&] {
         sqlite3_exec(bare, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        auto prepare = [&](const char* sql) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(bare, sql, -1, &s, nullptr) != SQLITE_OK)
-                std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(bare));
-            return s;
-        };
-        sqlite3_stmt* lines = prepare(
-            "SELECT D.COYCODE, D.LINKCODE, D.ACCTCODE, D.FULLCODE, D.REF, D.TRANNUM, D.LINENO, D.TRANDATE, D.\"DESC\", "
-            "D.AMOUNT, D.BUSAMT, D.GSTAMT, D.TRANTYPE, D.REASON, D.HASBNKACCT, D.BANKACCT, D.GSTTYPE "
-            "FROM s.CBACTTR D ORDER BY D.TRANDATE, D.TRANNUM, D.LINENO");
-        sqlite3_stmt* cash = prepare(
-            "INSERT INTO main.CBACTTR (COYCODE, LINKCODE, ACCTCODE, FULLCODE, REF, TRANNUM, LINENO, TRANDATE, \"DESC\", "
-            "AMOUNT, BUSAMT, GSTAMT, TRANTYPE, REASON, HASBNKACCT, BANKACCT, GSTTYPE) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
-        sqlite3_stmt* bankRow = prepare(
-            "INSERT INTO main.CBBNKTR (COYCODE, BANKCODE, BANKACCT, TRANNUM, TRANDATE, AMOUNT, SOURCE, TRANTYPE, REASON) "
-            "VALUES (1, '020100', ?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        sqlite3_stmt* cheque = prepare(
-            "INSERT INTO main.CBCHHDR (COYCODE, CHEQUENO, ACCTCODE, CHQDATE, AMOUNT) VALUES ('1', ?1, ?2, ?3, ?4)");
-        sqlite3_stmt* chequeLine = prepare(
-            "INSERT INTO main.CBCHQDET (COYCODE, CHEQUENO, LINENO, ACCTNO, CHQDATE, TOT_AMT, NARRATIVE) "
-            "VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6)");
-        auto step = [](sqlite3_stmt* s) {
-            sqlite3_step(s);
-            sqlite3_reset(s);
-        };
-        while (sqlite3_step(lines) == SQLITE_ROW) {
-            for (int i = 0; i < 17; ++i)
-                sqlite3_bind_value(cash, i + 1, sqlite3_column_value(lines, i));
-            step(cash);
-            const bool isCheque = std::string(reinterpret_cast<const char*>(sqlite3_column_text(lines, 13))) == "CHQ";
-            const int lineNo = sqlite3_column_int(lines, 6);
-            if (isCheque) {
-                if (lineNo == 1) {
-                    sqlite3_bind_value(cheque, 1, sqlite3_column_value(lines, 4));
-                    sqlite3_bind_value(cheque, 2, sqlite3_column_value(lines, 15));
-                    sqlite3_bind_value(cheque, 3, sqlite3_column_value(lines, 7));
-                    sqlite3_bind_double(cheque, 4, 2 * sqlite3_column_double(lines, 9));
-                    step(cheque);
-                }
-                sqlite3_bind_value(chequeLine, 1, sqlite3_column_value(lines, 4));
-                sqlite3_bind_int(chequeLine, 2, lineNo);
-                sqlite3_bind_value(chequeLine, 3, sqlite3_column_value(lines, 2));
-                sqlite3_bind_value(chequeLine, 4, sqlite3_column_value(lines, 7));
-                sqlite3_bind_value(chequeLine, 5, sqlite3_column_value(lines, 9));
-                sqlite3_bind_value(chequeLine, 6, sqlite3_column_value(lines, 8));
-                step(chequeLine);
+        for (const auto& [select, insert] : copies) {
+            sqlite3_stmt* from = nullptr;
+            sqlite3_stmt* to = nullptr;
+            sqlite3_prepare_v2(bare, select.c_str(), -1, &from, nullptr);
+            sqlite3_prepare_v2(bare, insert.c_str(), -1, &to, nullptr);
+            while (sqlite3_step(from) == SQLITE_ROW) {
+                for (int i = 0; i < sqlite3_column_count(from); ++i)
+                    sqlite3_bind_value(to, i + 1, sqlite3_column_value(from, i));
+                sqlite3_step(to);
+                sqlite3_reset(to);
             }
-            if (lineNo == 1) {
-                sqlite3_bind_value(bankRow, 1, sqlite3_column_value(lines, 15));
-                sqlite3_bind_value(bankRow, 2, sqlite3_column_value(lines, 5));
-                sqlite3_bind_value(bankRow, 3, sqlite3_column_value(lines, 7));
-                sqlite3_bind_double(bankRow, 4, isCheque ? -2 * sqlite3_column_double(lines, 9) : sqlite3_column_double(lines, 9));
-                sqlite3_bind_text(bankRow, 5, isCheque ? "CHEQUE" : "Misc", -1, SQLITE_STATIC);
-                sqlite3_bind_text(bankRow, 6, isCheque ? "CHQ" : "DEP", -1, SQLITE_STATIC);
-                sqlite3_bind_value(bankRow, 7, sqlite3_column_value(lines, 8));
-                step(bankRow);
-            }
+            sqlite3_finalize(from);
+            sqlite3_finalize(to);
         }
-        for (sqlite3_stmt* s : {lines, cash, bankRow, cheque, chequeLine})
-            sqlite3_finalize(s);
         sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
     });
     for (const char* table : {"CBACTTR", "CBBNKTR", "CBCHHDR", "CBCHQDET"}) {
