@@ -16,10 +16,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <tuple>
+
 #include "InterchangeFixture.h"
 #include "maintenance/ErrorLogForm.h"
 #include "maintenance/ExportZRCForm.h"
 #include "maintenance/ImportZRCForm.h"
+#include "platform/db/DbaseFile.h"
 #include "platform/ini/IniFile.h"
 
 namespace {
@@ -165,6 +168,61 @@ TEST_F(InterchangeFormsTest, MyobExportKeepsItsCodes)
     EXPECT_EQ(codes.readString("MYOB Cheque Code", "Code"), "CHQ1");
     EXPECT_EQ(codes.readString("MYOB Bank Code", "Code"), "BNK1");
     EXPECT_TRUE(bytes(QDir(folder).filePath("SPENDMONEY.txt")).contains("CHQ1,202,"));
+}
+
+// An empty table of the cash-manager program: its header and field layout, no rows.
+void writeEmptyCashManagerTable(const QString& path)
+{
+    const QList<std::tuple<QByteArray, char, int, int>> fields{
+        {"DATE", 'D', 8, 0},     {"REF", 'C', 10, 0},      {"ACCOUNT", 'C', 10, 0}, {"AMOUNT", 'N', 12, 2},
+        {"GSTAMOUNT", 'N', 12, 2}, {"QUANTITY", 'N', 10, 2}, {"DETAILS", 'C', 60, 0}, {"SOURCE", 'C', 1, 0}};
+    int recordLength = 1;
+    QByteArray descriptors;
+    for (const auto& [name, type, length, decimals] : fields) {
+        QByteArray d(32, '\0');
+        d.replace(0, name.size(), name);
+        d[11] = type;
+        d[16] = char(length);
+        d[17] = char(decimals);
+        descriptors += d;
+        recordLength += length;
+    }
+    QByteArray header(32, '\0');
+    header[0] = 3;
+    const int headerLength = 32 + int(descriptors.size()) + 1;
+    header[8] = char(headerLength & 0xff);
+    header[9] = char(headerLength >> 8);
+    header[10] = char(recordLength & 0xff);
+    header[11] = char(recordLength >> 8);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(header + descriptors + "\r\x1a");
+}
+
+TEST_F(InterchangeFormsTest, CashManagerTableExportKeepsItsGstCodes)
+{
+    const QString table = QDir(folder).filePath("CASHMAN.DBF");
+    writeEmptyCashManagerTable(table);
+    auto form = openExport();
+    choosePeriod(*form);
+    form->FormatList->setCurrentRow(5);
+    form->BalanceCheck->setChecked(true);
+    form->CodeEdit1->setText("GSTR");
+    form->CodeEdit2->setText("GSTP");
+    showWithinTheScreen(*form, "export-transactions-cash-manager.png");
+    form->ExportBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Export is complete."});
+    EXPECT_EQ(form->CopyLabel->text(), "Copying " + QDir::toNativeSeparators(table));
+    const ini::IniFile codes(QDir(folder).filePath("MYOBCode.ini"));
+    EXPECT_EQ(codes.readString("Velmoor", "GST receipts"), "GSTR");
+    EXPECT_EQ(codes.readString("Velmoor", "GST payments"), "GSTP");
+    QList<QVariantMap> rows;
+    db::DbaseFile written;
+    ASSERT_TRUE(written.readRows(table, rows));
+    // Three lines of accounts with export codes (the wholly private one left out), four totals.
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows.at(5).value("ACCOUNT").toString(), "GSTR");
+    EXPECT_EQ(rows.at(6).value("DETAILS").toString(), "G.S.T. on Cash payments - Bank #1");
 }
 
 TEST_F(InterchangeFormsTest, ExportThenCopyToAVolume)
