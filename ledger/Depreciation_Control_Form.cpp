@@ -15,9 +15,11 @@
 
 #include "cashbook/AcctsListForm.h"
 #include "customers/CompanySettings.h"
+#include "ledger/DepMaintainForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -134,6 +136,7 @@ TDepreciation_Control_Form::TDepreciation_Control_Form(QWidget* parent)
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
     connect(RunBtn, &QPushButton::clicked, this, [this] { RunBtnClick(); });
+    connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { close(); });
     connect(PurchListBtn, &QToolButton::clicked, this, [this] { PurchListBtnClick(); });
     connect(SaleListBtn, &QToolButton::clicked, this, [this] { SaleListBtnClick(); });
@@ -150,8 +153,7 @@ TDepreciation_Control_Form::TDepreciation_Control_Form(QWidget* parent)
         mode_->setRule(w, browsing);
     mode_->setRule(SetupGroup, [](ui::RecordMode::State s) { return s != ui::RecordMode::Browse; });
     mode_->setFocusTargets(ExitBtn, DescEdit);
-    // The asset register and the schedule report are not part of this program yet.
-    MaintainBtn->setEnabled(false);
+    // The schedule report is not part of this program yet.
     ReportsBtn->setEnabled(false);
     resize(820, 400);
 }
@@ -414,6 +416,23 @@ void TDepreciation_Control_Form::RunBtnClick()
     }
     showRecord();
     readYearDates();
+}
+
+void TDepreciation_Control_Form::MaintainBtnClick()
+{
+    try {
+        // The register works on this screen's cursor over the company's assets.
+        db::Table items(connection(), QStringLiteral("DEPITEM"));
+        items.setIndexName(QStringLiteral("COYCODE"));
+        items.open();
+        items.setRange({iCoyCode}, {iCoyCode});
+        items.first();
+        TDepMaintainForm maintain({connection(), items}, this);
+        maintain.iCoyCode = iCoyCode;
+        ui::showModal(maintain);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
 }
 
 } // namespace ledger

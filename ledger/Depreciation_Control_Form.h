@@ -46,6 +46,7 @@ public:
     void CancelBtnClick();
     void LoadBtnClick();
     void RunBtnClick();
+    void MaintainBtnClick();
     void PurchListBtnClick();
     void SaleListBtnClick();
     void FirstMonthChange();

@@ -189,7 +189,7 @@ TEST_F(DepreciationControlFormTest, TheScreenFits1024By768)
     createRecord();
     form->resize(1024, 768);
     form->show();
-    EXPECT_FALSE(form->MaintainBtn->isEnabled());
+    EXPECT_TRUE(form->MaintainBtn->isEnabled());
     EXPECT_FALSE(form->ReportsBtn->isEnabled());
     if (const QString folder = qEnvironmentVariable("ZRC_SCREENSHOTS"); !folder.isEmpty()) {
         form->grab().save(QDir(folder).filePath("depreciation-control.png"));
