@@ -15,6 +15,7 @@
 #include "platform/db/DbaseFile.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/RowWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Clock.h"
@@ -843,10 +844,12 @@ public:
     void writeTotals()
     {
         for (auto it = kept_.banks.constBegin(); it != kept_.banks.constEnd(); ++it)
-            c_.exec(QStringLiteral("UPDATE CBBNKTR SET AMOUNT = AMOUNT + ? WHERE ROW_ID = ?"), {it->toDouble(), it.key()});
+            c_.exec(QStringLiteral("UPDATE CBBNKTR SET AMOUNT = AMOUNT + ? WHERE %1 = ?").arg(db::identity()),
+                    {it->toDouble(), it.key()});
         for (auto it = kept_.cheques.constBegin(); it != kept_.cheques.constEnd(); ++it)
             c_.exec(QStringLiteral("UPDATE CBCHHDR SET AMOUNT = AMOUNT + ?, GSTAMT = GSTAMT + ?, BUSAMT = BUSAMT + ? "
-                                   "WHERE ROW_ID = ?"),
+                                   "WHERE %1 = ?")
+                        .arg(db::identity()),
                     {it->amount.toDouble(), it->gst.toDouble(), it->business.toDouble(), it.key()});
         for (auto it = kept_.accounts.constBegin(); it != kept_.accounts.constEnd(); ++it) {
             QStringList sets{QStringLiteral("CURRBAL = CURRBAL + ?")};
