@@ -717,8 +717,8 @@ struct LineRefused {
     QString log;
 };
 
-// A bank account of the company and the transaction number in it: what makes a bank
-// transaction or a cheque one and the same.
+// A bank account of the company and the transaction number in it: what makes two bank
+// transactions one and the same.
 using NumberInAccount = QPair<QString, qint64>;
 
 class PairImport {
@@ -733,7 +733,10 @@ public:
     {
         for (const QString& text : lines) {
             if (!text.trimmed().isEmpty())
-                runLine([&] { importLedgerLine(text); });
+                runLine([&] {
+                    importLedgerLine(text);
+                    return true;
+                });
             step();
         }
     }
@@ -742,7 +745,7 @@ public:
     {
         for (const QString& text : lines) {
             if (!text.trimmed().isEmpty())
-                runLine([&] { importBankLine(text); });
+                runLine([&] { return importBankLine(text); });
             step();
         }
     }
@@ -755,16 +758,17 @@ private:
             request_.step(lineCount_);
     }
 
-    // A line is all or nothing: what it wrote goes when any part of it fails.
+    // A line is all or nothing: what it wrote goes when any part of it fails. `body` returns
+    // false for a line passed over.
     template <class Body>
     void runLine(Body body)
     {
         db::Transaction line(c_);
         try {
-            body();
+            const bool written = body();
             line.commit();
             keepLine();
-            ++result_.imported;
+            ++(written ? result_.imported : result_.skipped);
         } catch (const LineRefused& refused) {
             line.rollback();
             dropLine();
@@ -1026,7 +1030,8 @@ private:
         updateBankAccount(l.bankAcct, l.reason == QLatin1String("CHQ"), number, change);
     }
 
-    void importBankLine(const QString& text)
+    // False for a line whose transaction the ledger file already made.
+    bool importBankLine(const QString& text)
     {
         QString numberText;
         const std::optional<BankLine> read = readBankLine(text, numberText, days_);
@@ -1038,11 +1043,8 @@ private:
         const BankLine& b = *read;
         const NumberInAccount key{b.bankAcct, b.tranNum};
         // The ledger file of the same export already made this transaction from its lines.
-        if (kept_.banksMade.contains(key)) {
-            ++result_.skipped;
-            --result_.imported;
-            return;
-        }
+        if (kept_.banksMade.contains(key))
+            return false;
         if (companyHoldsBankNumber(b.bankAcct, b.tranNum))
             throw LineRefused{currentLog_};
         const QString bank = bankCode(b.bankAcct);
@@ -1064,6 +1066,7 @@ private:
                    {QStringLiteral("TRANTYPE"), QStringLiteral("TR")}});
         updateBankAccount(b.bankAcct, b.reason == QLatin1String("CHQ"), b.tranNum,
                           b.tranType == QLatin1String("TR") ? Money() : b.amount);
+        return true;
     }
 
     // What the lines of the file made: kept once the line that made them is.
