@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
 #include "cashbook/CashBook.h"
+#include "cashbook/CashLinePanel.h"
 #include "cashbook/CashLines.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
@@ -33,8 +33,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/Payables.h"
-#include "purchasing/SelectSuppCharges.h"
-#include "purchasing/SupplierViewForm.h"
 
 namespace cashbook {
 
@@ -44,10 +42,7 @@ const QString kNoLineToEdit = QStringLiteral("No record to edit... click Add.");
 const QString kCannotEditLocked = QStringLiteral("Cannot edit... G.S.T. has been calculated.");
 const QString kCannotDeleteLocked = QStringLiteral("Cannot delete, G.S.T. has been calculated.");
 const QString kConfirmDelete = QStringLiteral("Confirm deletion of this entry?");
-const QString kSaveFailed = QStringLiteral("Unable to save... try again.");
 const QString kDeleteFailed = QStringLiteral("Unable to delete this entry!");
-const QString kNoAccount = QStringLiteral("Cannot find account!");
-const QString kNoSupplier = QStringLiteral("Could not find that supplier.");
 const QString kSelectSupplier = QStringLiteral("Please select a supplier.");
 const QString kInvoiceNotFound = QStringLiteral("Invoice not found.");
 const QString kNoSuchInvoice = QStringLiteral("Could not find this invoice.");
@@ -443,7 +438,7 @@ bool TCBCshTrnForm::purposeLookup()
         return false;
     }
     if (!account_->found) {
-        PurposeDescLabel->setText(kNoAccount);
+        PurposeDescLabel->setText(NoAccountText);
         DeptLabel->clear();
         bValidEntry = false;
         return false;
@@ -517,7 +512,7 @@ void TCBCshTrnForm::SupplierEditChange()
     try {
         const std::optional<purchasing::Supplier> supplier = purchasing::findSupplier(connection(), sActCoy.toInt(), code);
         if (!supplier) {
-            SupplierNameLabel->setText(kNoSupplier);
+            SupplierNameLabel->setText(NoSupplierText);
             bHasCharge = false;
             sSuppCode.clear();
             sSuppCoy.clear();
@@ -548,7 +543,7 @@ void TCBCshTrnForm::InvoiceEditChange()
             return;
         }
         bHasCharge = true;
-        InvoiceDescLabel->setText(charge->description + QStringLiteral("  Total due : ") + charge->due().text());
+        InvoiceDescLabel->setText(chargeText(*charge));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -563,24 +558,16 @@ QString TCBCshTrnForm::companyName()
 
 void TCBCshTrnForm::PurposeListBtnClick()
 {
-    TAcctsListForm list(this);
-    list.iCoyCode = sActCoy.toInt();
-    list.sTranType = QStringLiteral("BOTH");
-    list.SelectBtn->setEnabled(!browsing());
-    ui::showModal(list);
-    if (list.result() == QDialog::Accepted && list.bSelected && !browsing())
-        PurposeEdit->setText(list.CodeHolder);
+    if (const auto code = chooseLedgerAccount(this, sActCoy.toInt(), !browsing()))
+        PurposeEdit->setText(*code);
 }
 
 void TCBCshTrnForm::SupplierListBtnClick()
 {
-    purchasing::TSupplierViewForm list(this);
-    list.iCoyNo = sActCoy.toInt();
-    list.BitBtn3->setVisible(true);
-    list.setWindowTitle(QStringLiteral("View/select Suppliers for : ") + companyName());
-    if (ui::showModal(list) == QDialog::Accepted && !browsing()) {
+    const auto code = chooseSupplier(this, sActCoy.toInt(), companyName());
+    if (code && !browsing()) {
         SupplierEdit->clear();  // so that the lookup runs for the same code too
-        SupplierEdit->setText(list.sSelCode);
+        SupplierEdit->setText(*code);
     }
 }
 
@@ -590,33 +577,29 @@ void TCBCshTrnForm::InvoiceListBtnClick()
         ui::refuse(kSelectSupplier);
         return;
     }
-    purchasing::TSelectSuppCharges charges(this);
-    charges.iCoyNo = sActCoy.toInt();
-    charges.sSuppCoy = sSuppCoy;
-    charges.setWindowTitle(QStringLiteral("Select Supplier charges for payment"));
-    if (ui::showModal(charges) != QDialog::Accepted || browsing() || charges.sInvoiceNo.isEmpty())
-        return;
-    filling_ = true;
-    InvoiceEdit->setText(charges.sInvoiceNo);
-    filling_ = false;
-    PurposeEdit->setText(charges.sAcctNo);
-    sInvSupLine = charges.sInvSupLine;
+    std::optional<ChosenCharge> chosen;
     try {
-        const auto charge = purchasing::readCharge(connection(), chargeKeyOf(charges.sInvoiceNo, sSuppCode, sActCoy.toInt()));
-        const QVariant lineAmount = connection().scalar(QStringLiteral("SELECT CHAR_AMT FROM CBCRDET WHERE INVSUPLINE = ?"),
-                                                        {sInvSupLine});
-        if (!charge || !lineAmount.isValid()) {
-            bHasCharge = false;
-            InvoiceDescLabel->setText(kInvoiceNotFound);
-            ui::refuse(QStringLiteral("Could not find ") + charges.sInvoiceNo);
-            return;
-        }
-        bHasCharge = true;
-        InvoiceDescLabel->setText(charge->description + QStringLiteral("  Total due : ") + charge->due().text());
-        AmountEdit->setMoney(sys::Money::fromDouble(lineAmount.toDouble()));
+        chosen = chooseCharge(this, connection(), sActCoy.toInt(), sSuppCode, sSuppCoy,
+                              QStringLiteral("Select Supplier charges for payment"));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
     }
+    if (!chosen || browsing())
+        return;
+    filling_ = true;
+    InvoiceEdit->setText(chosen->invoiceNo);
+    filling_ = false;
+    PurposeEdit->setText(chosen->account);
+    sInvSupLine = chosen->invSupLine;
+    bHasCharge = chosen->found;
+    if (!chosen->found) {
+        InvoiceDescLabel->setText(kInvoiceNotFound);
+        ui::refuse(QStringLiteral("Could not find ") + chosen->invoiceNo);
+        return;
+    }
+    InvoiceDescLabel->setText(chosen->chargeText);
+    AmountEdit->setMoney(chosen->lineAmount);
 }
 
 // ---- Buttons
@@ -676,48 +659,22 @@ void TCBCshTrnForm::SaveBtnClick()
 {
     if (browsing() || !bValidEntry)
         return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (!amount || !amount->isPositive()) {
-        ui::refuse(NoAmountText, ui::MessageKind::Warning);
+    std::optional<CashLineEntry> e = enteredCashLine({PurposeEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit,
+                                                      ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
+                                                     sActCoy.toInt());
+    if (!e)
         return;
-    }
-    CashLineEntry e;
-    e.coyCode = sActCoy.toInt();
-    e.account = PurposeEdit->text().trimmed();
-    e.date = DateEdit->date();
-    e.narrative = NarrativeEdit->text();
-    e.amount = *amount;
-    e.tax = TaxEdit->money().value_or(sys::Money());
-    e.zeroRated = !ZeroRatedCheck->isHidden() && ZeroRatedCheck->isChecked();
-    e.gstEnabled = bGSTEnabled;
-    if (SupplierRadio->isChecked()) {
-        e.suppCode = SupplierEdit->text().trimmed();
-        e.invoiceNo = InvoiceEdit->text().trimmed();
-    }
+    e->gstEnabled = bGSTEnabled;
     CashLineSaved saved;
     try {
-        saved = mode_->adding() ? addCashLine(connection(), e) : saveCashLine(connection(), currentLineId(), e);
+        saved = mode_->adding() ? addCashLine(connection(), *e) : saveCashLine(connection(), currentLineId(), *e);
     } catch (const db::Error& error) {
-        ui::showWriteFailure(error, kSaveFailed);
+        ui::showWriteFailure(error, SaveFailedText);
         return;
     }
-    switch (saved.result) {
-    case CashLineSave::Saved:
-        break;
-    case CashLineSave::UnknownAccount:
-        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
-    case CashLineSave::NoAmount:
-        return void(ui::refuse(NoAmountText, ui::MessageKind::Warning));
-    case CashLineSave::UnknownSupplier:
-        return void(ui::refuse(kNoSupplier, ui::MessageKind::Warning));
-    case CashLineSave::UnknownCharge:
-        return void(ui::refuse(QStringLiteral("Could not find ") + e.invoiceNo, ui::MessageKind::Warning));
-    case CashLineSave::Locked:
-        return void(ui::refuse(kCannotEditLocked, ui::MessageKind::Warning));
-    case CashLineSave::NotCash:
-    case CashLineSave::Banked:
-    case CashLineSave::Missing:
-        return void(ui::refuse(kSaveFailed, ui::MessageKind::Warning));
+    if (saved.result != CashLineSave::Saved) {
+        ui::refuse(cashLineRefusal(saved.result, e->invoiceNo, kCannotEditLocked), ui::MessageKind::Warning);
+        return;
     }
     mode_->setMode(ui::RecordMode::Browse);
     try {

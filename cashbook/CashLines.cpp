@@ -10,78 +10,6 @@
 
 namespace cashbook {
 
-namespace {
-
-// What a line of the entry writes, worked out and checked once for an add and an edit.
-struct CashPosting {
-    CashLineSave result = CashLineSave::Saved;
-    LedgerAccount account;
-    QString suppCode;
-    QString invoiceNo;
-    LineTax tax;
-};
-
-CashPosting workOut(db::Connection& connection, const CashLineEntry& e)
-{
-    CashPosting p;
-    p.account = ledgerAccount(connection, e.coyCode, e.account);
-    if (!p.account.found) {
-        p.result = CashLineSave::UnknownAccount;
-        return p;
-    }
-    if (!e.amount.isPositive()) {
-        p.result = CashLineSave::NoAmount;
-        return p;
-    }
-    bool registered = true;
-    if (e.supplierPayment()) {
-        p.suppCode = e.suppCode.trimmed();
-        p.invoiceNo = e.invoiceNo.trimmed();
-        const QVariant gstReg = connection.scalar(QStringLiteral("SELECT GSTREG FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
-                                                  {e.coyCode, p.suppCode});
-        if (!gstReg.isValid()) {
-            p.result = CashLineSave::UnknownSupplier;
-            return p;
-        }
-        registered = gstReg.toInt() == 1;
-        if (!connection.scalar(QStringLiteral("SELECT INVOICENO FROM CREDITORS WHERE INVSUPCOY = ?"),
-                               {chargeKeyOf(p.invoiceNo, p.suppCode, e.coyCode)})
-                 .isValid()) {
-            p.result = CashLineSave::UnknownCharge;
-            return p;
-        }
-    }
-    p.tax = cashLineTax(e.amount, e.tax, cashLineGstApplies(e.gstEnabled, p.account, registered), e.zeroRated);
-    return p;
-}
-
-// The fields an add and an edit both write; `number` is the line's number as text.
-QVariantMap lineFields(const CashLineEntry& e, const CashPosting& p, const QString& number)
-{
-    const bool supplier = !p.suppCode.isEmpty();
-    const QString key = supplier ? p.invoiceNo : number;
-    return {{QStringLiteral("BRANCH"), p.account.branch},
-            {QStringLiteral("LINKCODE"), p.account.linkCode},
-            {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-            {QStringLiteral("ACCTCODE"), p.account.code},
-            {QStringLiteral("FULLCODE"), fullCode(p.account.linkCode, p.account.code)},
-            {QStringLiteral("TRANDATE"), e.date},
-            {QStringLiteral("DESC"), e.narrative},
-            {QStringLiteral("GSTCALC"), 0},
-            {QStringLiteral("REASON"), reason::Cash},
-            {QStringLiteral("TRANTYPE"), p.account.lineType()},
-            {QStringLiteral("SUPPCODE"), p.suppCode},
-            {QStringLiteral("REF"), key},
-            {QStringLiteral("SRCHCODE"), cashSearchCode(p.account.code, key, e.coyCode)},
-            {QStringLiteral("ZERORATED"), p.tax.zeroRated},
-            {QStringLiteral("AMOUNT"), e.amount.toDouble()},
-            {QStringLiteral("BUSAMT"), p.tax.busAmt.toDouble()},
-            {QStringLiteral("GSTAMT"), p.tax.gstAmt.toDouble()},
-            {QStringLiteral("HASGST"), p.tax.hasGst}};
-}
-
-} // namespace
-
 bool CashLine::notBanked() const
 {
     return entryLinkNo == NotBanked;
@@ -129,6 +57,8 @@ std::optional<CashLine> readCashLine(db::Connection& connection, int coyCode, qi
     l.gstLocked = gstLocked(int(q.asInt(QStringLiteral("GSTCALC"))));
     l.banked = q.asInt(QStringLiteral("HASBNKACCT")) == 1;
     l.reason = q.asString(QStringLiteral("REASON")).trimmed();
+    l.tranNum = qint64(q.asDouble(QStringLiteral("TRANNUM")));
+    l.splitSource = q.asString(QStringLiteral("SPLITSOURC")).trimmed();
     l.tranType = q.asString(QStringLiteral("TRANTYPE")).trimmed();
     l.suppCode = q.asString(QStringLiteral("SUPPCODE")).trimmed();
     l.clientCode = q.asString(QStringLiteral("CLIENTCODE")).trimmed();
@@ -150,6 +80,94 @@ void moveChargePaid(db::Connection& connection, const QString& chargeKey, sys::M
                     {change.toDouble(), chargeKey});
 }
 
+CashPosting workOutCashLine(db::Connection& connection, const CashLineEntry& e)
+{
+    CashPosting p;
+    p.account = ledgerAccount(connection, e.coyCode, e.account);
+    if (!p.account.found) {
+        p.result = CashLineSave::UnknownAccount;
+        return p;
+    }
+    if (!e.amount.isPositive()) {
+        p.result = CashLineSave::NoAmount;
+        return p;
+    }
+    bool registered = true;
+    if (e.supplierPayment()) {
+        p.suppCode = e.suppCode.trimmed();
+        p.invoiceNo = e.invoiceNo.trimmed();
+        const QVariant gstReg = connection.scalar(QStringLiteral("SELECT GSTREG FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
+                                                  {e.coyCode, p.suppCode});
+        if (!gstReg.isValid()) {
+            p.result = CashLineSave::UnknownSupplier;
+            return p;
+        }
+        registered = gstReg.toInt() == 1;
+        if (!connection.scalar(QStringLiteral("SELECT INVOICENO FROM CREDITORS WHERE INVSUPCOY = ?"),
+                               {chargeKeyOf(p.invoiceNo, p.suppCode, e.coyCode)})
+                 .isValid()) {
+            p.result = CashLineSave::UnknownCharge;
+            return p;
+        }
+    }
+    p.tax = cashLineTax(e.amount, e.tax, cashLineGstApplies(e.gstEnabled, p.account, registered), e.zeroRated);
+    return p;
+}
+
+QVariantMap cashLineFields(const CashLineEntry& e, const CashPosting& p, const QString& number)
+{
+    const bool supplier = !p.suppCode.isEmpty();
+    const QString key = supplier ? p.invoiceNo : number;
+    return {{QStringLiteral("BRANCH"), p.account.branch},
+            {QStringLiteral("LINKCODE"), p.account.linkCode},
+            {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
+            {QStringLiteral("ACCTCODE"), p.account.code},
+            {QStringLiteral("FULLCODE"), fullCode(p.account.linkCode, p.account.code)},
+            {QStringLiteral("TRANDATE"), e.date},
+            {QStringLiteral("DESC"), e.narrative},
+            {QStringLiteral("GSTCALC"), 0},
+            {QStringLiteral("REASON"), reason::Cash},
+            {QStringLiteral("TRANTYPE"), p.account.lineType()},
+            {QStringLiteral("SUPPCODE"), p.suppCode},
+            {QStringLiteral("REF"), key},
+            {QStringLiteral("SRCHCODE"), cashSearchCode(p.account.code, key, e.coyCode)},
+            {QStringLiteral("ZERORATED"), p.tax.zeroRated},
+            {QStringLiteral("AMOUNT"), e.amount.toDouble()},
+            {QStringLiteral("BUSAMT"), p.tax.busAmt.toDouble()},
+            {QStringLiteral("GSTAMT"), p.tax.gstAmt.toDouble()},
+            {QStringLiteral("HASGST"), p.tax.hasGst}};
+}
+
+qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
+                      QVariantMap fields)
+{
+    fields.insert(QStringLiteral("COYCODE"), coyText(coyCode));
+    fields.insert(QStringLiteral("HASBNKACCT"), 0);
+    fields.insert(QStringLiteral("BNKTRNLNK"), NotBanked);
+    fields.insert(QStringLiteral("BNKLINKNO"), NotBanked);
+    const qint64 id = connection.insert(QStringLiteral("CBACTTR"), fields);
+    if (!posting.suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(posting.invoiceNo, posting.suppCode, coyCode), amount);
+    return id;
+}
+
+void rewriteCashLine(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount,
+                     const QVariantMap& fields)
+{
+    db::updateRow(connection, QStringLiteral("CBACTTR"), old.id, fields);
+    if (!old.suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(old.invoiceNo(), old.suppCode, old.coyCode), -old.amount);
+    if (!posting.suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(posting.invoiceNo, posting.suppCode, old.coyCode), amount);
+}
+
+void removeCashLine(db::Connection& connection, const CashLine& line)
+{
+    if (!line.suppCode.isEmpty())
+        moveChargePaid(connection, chargeKeyOf(line.invoiceNo(), line.suppCode, line.coyCode), -line.amount);
+    db::removeRow(connection, QStringLiteral("CBACTTR"), line.id);
+}
+
 int nextCashLineNumber(db::Connection& connection, int coyCode)
 {
     const QVariant last = connection.scalar(
@@ -163,20 +181,14 @@ CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry
 {
     db::Transaction transaction(connection);
     CashLineSaved saved;
-    const CashPosting p = workOut(connection, entry);
+    const CashPosting p = workOutCashLine(connection, entry);
     saved.result = p.result;
     if (p.result != CashLineSave::Saved)
         return saved;
     saved.lineNo = nextCashLineNumber(connection, entry.coyCode);
-    QVariantMap fields = lineFields(entry, p, QString::number(saved.lineNo));
-    fields.insert(QStringLiteral("COYCODE"), coyText(entry.coyCode));
-    fields.insert(QStringLiteral("HASBNKACCT"), 0);
-    fields.insert(QStringLiteral("BNKTRNLNK"), NotBanked);
-    fields.insert(QStringLiteral("BNKLINKNO"), NotBanked);
+    QVariantMap fields = cashLineFields(entry, p, QString::number(saved.lineNo));
     fields.insert(QStringLiteral("LINENO"), saved.lineNo);
-    saved.id = connection.insert(QStringLiteral("CBACTTR"), fields);
-    if (!p.suppCode.isEmpty())
-        moveChargePaid(connection, chargeKeyOf(p.invoiceNo, p.suppCode, entry.coyCode), entry.amount);
+    saved.id = insertCashLine(connection, entry.coyCode, p, entry.amount, fields);
     transaction.commit();
     return saved;
 }
@@ -200,16 +212,11 @@ CashLineSaved saveCashLine(db::Connection& connection, qint64 id, const CashLine
         saved.result = CashLineSave::Banked;
     if (saved.result != CashLineSave::Saved)
         return saved;
-    const CashPosting p = workOut(connection, entry);
+    const CashPosting p = workOutCashLine(connection, entry);
     saved.result = p.result;
     if (p.result != CashLineSave::Saved)
         return saved;
-    db::updateRow(connection, QStringLiteral("CBACTTR"), id, lineFields(entry, p, QString::number(old->lineNo)));
-    // The old charge gives back what the line paid, the charge it pays now takes the new amount.
-    if (!old->suppCode.isEmpty())
-        moveChargePaid(connection, chargeKeyOf(old->invoiceNo(), old->suppCode, entry.coyCode), -old->amount);
-    if (!p.suppCode.isEmpty())
-        moveChargePaid(connection, chargeKeyOf(p.invoiceNo, p.suppCode, entry.coyCode), entry.amount);
+    rewriteCashLine(connection, *old, p, entry.amount, cashLineFields(entry, p, QString::number(old->lineNo)));
     transaction.commit();
     return saved;
 }
@@ -226,9 +233,7 @@ CashLineDeletion deleteCashLine(db::Connection& connection, int coyCode, qint64 
         return CashLineDeletion::Locked;
     if (line->banked || !line->notBanked())
         return CashLineDeletion::Banked;
-    if (!line->suppCode.isEmpty())
-        moveChargePaid(connection, chargeKeyOf(line->invoiceNo(), line->suppCode, coyCode), -line->amount);
-    db::removeRow(connection, QStringLiteral("CBACTTR"), id);
+    removeCashLine(connection, *line);
     transaction.commit();
     return CashLineDeletion::Deleted;
 }

@@ -19,7 +19,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
+#include "cashbook/CashBook.h"
 #include "platform/system/Money.h"
 
 namespace db {
@@ -63,6 +65,8 @@ struct CashLine {
     bool gstLocked = false;  // GSTCALC not 0
     bool banked = false;     // HASBNKACCT 1
     QString reason;
+    qint64 tranNum = 0;   // TRANNUM
+    QString splitSource;  // SPLITSOURC: the domestic part of another posting
     QString tranType;     // "I" or "E"
     QString suppCode;
     QString clientCode;
@@ -101,6 +105,32 @@ struct CashLineSaved {
     qint64 id = 0;
     int lineNo = 0;
 };
+// What saving a line writes, worked out and checked once for an add and an edit: the account,
+// the supplier charge it pays (by its supplier's own key, so two suppliers with one invoice
+// number are never mixed up) and the tax. The non-bank cash entries save their lines through it.
+struct CashPosting {
+    CashLineSave result = CashLineSave::Saved;
+    LedgerAccount account;
+    QString suppCode;
+    QString invoiceNo;
+    LineTax tax;
+};
+CashPosting workOutCashLine(db::Connection& connection, const CashLineEntry& entry);
+// The fields an add and an edit both write; `number` is the line's number as text (REF and the
+// search key of a miscellaneous line).
+QVariantMap cashLineFields(const CashLineEntry& entry, const CashPosting& posting, const QString& number);
+// The writes of a line with the charge it pays, inside the caller's write transaction:
+// a new line of `fields` (cashLineFields and its number), not banked, that raises the charge it
+// pays by `amount`; its identity.
+qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
+                      QVariantMap fields);
+// `old` rewritten with `fields`: the charge it paid gives back its old amount and the charge it
+// pays now takes `amount`.
+void rewriteCashLine(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount,
+                     const QVariantMap& fields);
+// `line` deleted, the charge it paid given back what it paid.
+void removeCashLine(db::Connection& connection, const CashLine& line);
+
 // A new line, not banked, numbered after the last not-banked line of the company.
 CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry);
 // Writes the panel into line `id`; its link, number and bank links stay.

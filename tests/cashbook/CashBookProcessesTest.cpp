@@ -246,5 +246,28 @@ TEST_F(CashBookProcesses, AWorkstationKilledWhileAddingTransfersLeavesEachWhole)
     expectBankEntriesWhole();
 }
 
+// Two workstations adding non-bank cash entries at once, after an entry written before the
+// company's counter: every entry has a number of its own, above the old one.
+TEST_F(CashBookProcesses, TwoWorkstationsAddingCashEntriesNeverTakeOneNumber)
+{
+    insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "6100"}, {"REASON", "CSH"}, {"TRANNUM", 7},
+                       {"BNKLINKNO", "0-0-0"}, {"HASBNKACCT", 0}, {"AMOUNT", 1.0}, {"BUSAMT", 1.0}});
+    constexpr int kEach = 25;
+    auto a = start("cashEntries", {QString::number(kEach)});
+    auto b = start("cashEntries", {QString::number(kEach)});
+    QStringList numbers;
+    for (QProcess* p : {a.get(), b.get()}) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        numbers += printed(p->readAllStandardOutput(), "ENTRY");
+    }
+    EXPECT_EQ(numbers.size(), 2 * kEach);
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 2 * kEach);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT TRANNUM) FROM CBACTTR").toInt(), 2 * kEach + 1);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT SRCHCODE) FROM CBACTTR WHERE TRANNUM > 7").toInt(), 2 * kEach);
+    EXPECT_EQ(number("SELECT MIN(TRANNUM) FROM CBACTTR WHERE TRANNUM > 7"), 8);
+    EXPECT_EQ(number("SELECT LSTTRANNO FROM CBCNTRL WHERE COYCODE = 1"), 7 + 2 * kEach);
+}
+
 } // namespace
 } // namespace cashbook_tests

@@ -11,8 +11,10 @@
 #include "cashbook/BankMainForm.h"
 #include "cashbook/BankVuForm.h"
 #include "cashbook/CBBankTranForm.h"
+#include "cashbook/CBCashTranForm.h"
 #include "cashbook/CBCshEditForm.h"
 #include "cashbook/CBCshTrnForm.h"
+#include "cashbook/CashEntries.h"
 #include "cashbook/DepositDetailsForm.h"
 #include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/ui/Controls.h"
@@ -135,6 +137,28 @@ TEST_F(ScreensFit, EachScreenFitsWithTheLongestTexts)
     cashbook::TBankVuForm bankList;
     bankList.runShow();
     check(bankList, "bank-list.png");
+}
+
+// The cash entries as the journal hub shows them, their entry panel open on a supplier payment.
+TEST_F(ScreensFit, TheCashEntriesFitAsTheJournalHubShowsThem)
+{
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = ?", {QString(45, 'N')});
+    connection->exec("UPDATE CBACCDET SET DESCR = ? WHERE ACCTCODE = '6100'", {QString(250, 'W')});
+    connection->exec("UPDATE CBSUPP SET BUSNAME = ?", {QString(50, 'S')});
+    connection->exec("UPDATE CREDITORS SET DESC = ?", {QString(50, 'C')});
+    cashbook::CashLineEntry e{.coyCode = 1, .account = "6100", .date = QDate(2028, 9, 30), .narrative = QString(250, 'L'),
+                              .amount = m(12345678.90), .suppCode = "ACME", .invoiceNo = "A77"};
+    ASSERT_EQ(cashbook::addCashEntry(*connection, e).result, cashbook::CashLineSave::Saved);
+    cashbook::TCBCashTranForm entries;
+    entries.iCoyCode = 1;
+    entries.runShow();
+    entries.EditBtnClick();
+    entries.show();
+    QApplication::processEvents();
+    EXPECT_LE(entries.frameGeometry().width(), 1024);
+    EXPECT_LE(entries.frameGeometry().height(), 768);
+    check(entries, "cash-entries.png");
+    entries.CancelBtnClick();
 }
 
 } // namespace

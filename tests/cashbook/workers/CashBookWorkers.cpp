@@ -5,6 +5,7 @@
 
 #include "cashbook/BankPosting.h"
 #include "cashbook/CashBook.h"
+#include "cashbook/CashEntries.h"
 #include "cashbook/EntryDetails.h"
 #include "cashbook/PaymentPosting.h"
 #include "cashbook/RecurringRun.h"
@@ -217,4 +218,22 @@ ZRC_TEST_WORKER(recurring)
                     qPrintable(due.front().nextRun.toString(Qt::ISODate)));
         std::fflush(stdout);
     }
+}
+
+// cashEntries FOLDER COUNT: adds COUNT non-bank cash entries of 1.00 on account 6100 of company 1,
+// printing "ENTRY n" with each number.
+ZRC_TEST_WORKER(cashEntries)
+{
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const int count = arguments.at(1).toInt();
+    for (int i = 0; i < count; ++i) {
+        const cashbook::CashLineEntry e{.coyCode = 1, .account = "6100", .date = QDate(2028, 2, 29),
+                                        .narrative = "Petty cash", .amount = sys::Money::whole(1)};
+        const auto saved = retried([&] { return cashbook::addCashEntry(*connection, e); });
+        if (saved.result != cashbook::CashLineSave::Saved)
+            return 1;
+        std::printf("ENTRY %lld\n", static_cast<long long>(saved.number));
+        std::fflush(stdout);
+    }
+    return 0;
 }

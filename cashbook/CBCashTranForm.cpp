@@ -1,0 +1,717 @@
+// The non-bank cash entries of a company: listed, entered, and paying supplier charges.
+#include "cashbook/CBCashTranForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "cashbook/CashBook.h"
+#include "cashbook/CashEntries.h"
+#include "cashbook/CashLinePanel.h"
+#include "cashbook/FormLook.h"
+#include "customers/CompanySettings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
+#include "platform/db/RowById.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordMode.h"
+#include "platform/ui/WriteFailure.h"
+#include "purchasing/Payables.h"
+
+namespace cashbook {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Cash transaction (non-bank) maintenance for: ");
+const QString kNoLineToEdit = QStringLiteral("No record to edit... click Add.");
+const QString kCannotEditLocked = QStringLiteral("Cannot edit... sales imputation has been run.");
+const QString kCannotDeleteLocked = QStringLiteral("Cannot delete... sales imputation has been run.");
+const QString kConfirmDelete = QStringLiteral("Confirm deletion of this entry?");
+const QString kDeleteFailed = QStringLiteral("Unable to delete this entry!");
+const QString kCompanyLevel = QStringLiteral("Company level account.");
+const QString kNotRegistered = QStringLiteral("is not registered for sales tax.");
+const QString kSelectSupplier = QStringLiteral("Please select a supplier.");
+const QString kInvoiceNotFound = QStringLiteral("Invoice not found.");
+const QString kNoSuchInvoice = QStringLiteral("Could not find this invoice.");
+const QString kMustSaveOrCancel = QStringLiteral("Must save or cancel before exiting!");
+const QString kGstCalculated = QStringLiteral("Sales tax calculated.");
+const QString kGstNotCalculated = QStringLiteral("Sales tax not calculated.");
+const QString kMisc = QStringLiteral("Misc ");
+const QString kSupplierPayment = QStringLiteral("Supplier payment");
+const QString kLongDate = QStringLiteral("d MMMM yyyy");
+
+QString statusText(ui::RecordMode::State state)
+{
+    switch (state) {
+    case ui::RecordMode::Add:
+        return QStringLiteral("Creating new transaction.");
+    case ui::RecordMode::Edit:
+        return QStringLiteral("Editing transaction.");
+    case ui::RecordMode::Browse:
+        break;
+    }
+    return QStringLiteral("Browsing transactions.");
+}
+
+// What the account label says of a domestic account's private share.
+QString accountText(const LedgerAccount& account)
+{
+    if (!account.domestic)
+        return account.description;
+    if (account.allocPer == 100)
+        return account.description + QStringLiteral(" is a domestic account.");
+    return account.description + QLatin1Char(' ') + QString::number(account.allocPer) + QStringLiteral(" percent is domestic.");
+}
+
+} // namespace
+
+TCBCashTranForm::TCBCashTranForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("CBCashTranForm"))
+    , account_(std::make_unique<LedgerAccount>())
+    , shownState_(CashEntryState::NotCash)
+{
+    setAccountingHelp(this, 420);
+    setWindowTitle(kCaption);
+    buildLayout();
+}
+
+TCBCashTranForm::~TCBCashTranForm()
+{
+    DBGrid1->clearSource();
+}
+
+void TCBCashTranForm::buildLayout()
+{
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setColumns({{QStringLiteral("ACCTCODE"), QStringLiteral("Ledger account"), 110, 50},
+                         {QStringLiteral("DESC"), QStringLiteral("Narrative"), 300, 250},
+                         ui::GridColumn::money(QStringLiteral("AMOUNT"), QStringLiteral("Amount"), 90),
+                         {QStringLiteral("TRANDATE"), QStringLiteral("Entry Date"), 130, 0,
+                          Qt::AlignLeft | Qt::AlignVCenter, -1, QStringLiteral("dd MMMM yyyy")}});
+    DBGrid1->setRowChanged([this](int) {
+        if (browsing() && !filling_)
+            showLine();
+    });
+
+    auto button = [this](const QString& text, void (TCBCashTranForm::*handler)()) { return formButton(this, text, handler); };
+    AddBtn = button(QStringLiteral("Add F2"), &TCBCashTranForm::AddBtnClick);
+    EditBtn = button(QStringLiteral("Edit F3"), &TCBCashTranForm::EditBtnClick);
+    DeleteBtn = button(QStringLiteral("Delete F6"), &TCBCashTranForm::DeleteBtnClick);
+    ExitBtn = button(QStringLiteral("Exit"), &TCBCashTranForm::ExitBtnClick);
+
+    EntryPanel = new QGroupBox(QStringLiteral(" Maintain cash transactions"), this);
+    DetailsGroup = new QGroupBox(QStringLiteral(" Transaction Details "), EntryPanel);
+    QWidget* d = DetailsGroup;
+    NumberEdit = new QLineEdit(d);
+    NumberEdit->setReadOnly(true);
+    NumberEdit->setFocusPolicy(Qt::NoFocus);
+    NumberEdit->setMaximumWidth(110);
+    TypeGroup = new QGroupBox(QStringLiteral("  Type  "), d);
+    MiscRadio = new QRadioButton(kMisc, TypeGroup);
+    SupplierRadio = new QRadioButton(kSupplierPayment, TypeGroup);
+    MiscRadio->setChecked(true);
+    auto* types = new QButtonGroup(TypeGroup);
+    types->addButton(MiscRadio);
+    types->addButton(SupplierRadio);
+    auto* typeLayout = new QHBoxLayout(TypeGroup);
+    typeLayout->addWidget(MiscRadio);
+    typeLayout->addWidget(SupplierRadio);
+    SupplierEdit = new ui::CodeBox(d);
+    ui::fitToColumn(SupplierEdit, QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"));
+    SupplierListBtn = pickListButton(d, QStringLiteral("View/select Suppliers"));
+    SupplierNameLabel = new QLabel(d);
+    InvoiceEdit = new QLineEdit(d);
+    ui::fitToColumn(InvoiceEdit, QStringLiteral("CREDITORS"), QStringLiteral("INVOICENO"));
+    InvoiceListBtn = pickListButton(d, QStringLiteral("Select the supplier's charges for payment"));
+    InvoiceDescLabel = new QLabel(d);
+    AccountEdit = new ui::CodeBox(d);
+    ui::fitToColumn(AccountEdit, QStringLiteral("CBACCDET"), QStringLiteral("ACCTCODE"));
+    AccountListBtn = pickListButton(d, QStringLiteral("View/select from account list"));
+    AccountDescLabel = new QLabel(d);
+    DeptLabel = new QLabel(d);
+    NarrativeEdit = new QLineEdit(d);
+    ui::fitToColumn(NarrativeEdit, QStringLiteral("CBACTTR"), QStringLiteral("DESC"));
+    DateEdit = new QDateEdit(d);
+    DateEdit->setDisplayFormat(kLongDate);
+    DateEdit->setCalendarPopup(true);
+    ZeroRatedCheck = new QCheckBox(QStringLiteral("Zero rated"), d);
+    AmountEdit = new ui::NumberBox(d);
+    AmountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TaxEdit = new ui::NumberBox(d);
+    TaxEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLineEdit* box : {static_cast<QLineEdit*>(AmountEdit), static_cast<QLineEdit*>(TaxEdit)})
+        box->setMaximumWidth(130);
+    GstLabel = new QLabel(d);
+    fitLookupLabels({SupplierNameLabel, InvoiceDescLabel, AccountDescLabel, DeptLabel});
+    SaveBtn = button(QStringLiteral("Save F4"), &TCBCashTranForm::SaveBtnClick);
+    CancelBtn = button(QStringLiteral("Cancel F5"), &TCBCashTranForm::CancelBtnClick);
+    StatusPanel = new QLabel(this);
+    StatusPanel->setFrameShape(QFrame::Panel);
+    StatusPanel->setFrameShadow(QFrame::Sunken);
+
+    connect(types, &QButtonGroup::buttonClicked, this, [this] { TypeGroupClick(); });
+    connect(AccountEdit, &QLineEdit::textChanged, this, [this] { AccountEditChange(); });
+    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    connect(ZeroRatedCheck, &QCheckBox::clicked, this, [this] { ZeroRatedCheckClick(); });
+    connect(SupplierEdit, &QLineEdit::textChanged, this, [this] { SupplierEditChange(); });
+    connect(InvoiceEdit, &QLineEdit::textChanged, this, [this] { InvoiceEditChange(); });
+    connect(AccountListBtn, &QToolButton::clicked, this, [this] { AccountListBtnClick(); });
+    connect(SupplierListBtn, &QToolButton::clicked, this, [this] { SupplierListBtnClick(); });
+    connect(InvoiceListBtn, &QToolButton::clicked, this, [this] { InvoiceListBtnClick(); });
+
+    auto* grid = new QGridLayout(DetailsGroup);
+    int r = 0;
+    auto caption = [d](const QString& text, QWidget* buddy) { return captionFor(text, buddy, d); };
+    grid->addWidget(caption(QStringLiteral("Number : "), NumberEdit), r, 0);
+    grid->addWidget(NumberEdit, r, 1);
+    grid->addWidget(TypeGroup, r, 2);
+    ++r;
+    SupplierCaption = caption(QStringLiteral("Supplier :"), SupplierEdit);
+    grid->addWidget(SupplierCaption, r, 0);
+    grid->addLayout(widgetRow({SupplierEdit, SupplierListBtn}, false), r, 1);
+    grid->addWidget(SupplierNameLabel, r, 2);
+    ++r;
+    InvoiceCaption = caption(QStringLiteral("Invoice :"), InvoiceEdit);
+    grid->addWidget(InvoiceCaption, r, 0);
+    grid->addLayout(widgetRow({InvoiceEdit, InvoiceListBtn}, false), r, 1);
+    grid->addWidget(InvoiceDescLabel, r, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("Account :"), AccountEdit), r, 0);
+    grid->addLayout(widgetRow({AccountEdit, AccountListBtn}, false), r, 1);
+    grid->addWidget(AccountDescLabel, r, 2);
+    ++r;
+    grid->addWidget(new QLabel(QStringLiteral("Dept :"), d), r, 0);
+    grid->addWidget(DeptLabel, r, 1, 1, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("Narrative :"), NarrativeEdit), r, 0);
+    grid->addWidget(NarrativeEdit, r, 1, 1, 2);
+    ++r;
+    grid->addWidget(caption(QStringLiteral("Date :"), DateEdit), r, 0);
+    grid->addLayout(widgetRow({DateEdit, ZeroRatedCheck}), r, 1, 1, 2);
+    ++r;
+    TaxCaption = caption(QStringLiteral("Tax :"), TaxEdit);
+    grid->addWidget(caption(QStringLiteral("Amount : "), AmountEdit), r, 0);
+    grid->addLayout(widgetRow({AmountEdit, TaxCaption, TaxEdit, GstLabel}), r, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto* panel = new QVBoxLayout(EntryPanel);
+    panel->addWidget(DetailsGroup);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(SaveBtn);
+    saveRow->addWidget(CancelBtn);
+    panel->addLayout(saveRow);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ExitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(EntryPanel);
+    layout->addWidget(StatusPanel);
+
+    mode_ = new ui::RecordMode(this);
+    // The domestic part of another posting follows that posting: it is neither edited nor
+    // deleted here.
+    auto changeable = [this](ui::RecordMode::State s) {
+        return s == ui::RecordMode::Browse && currentLineId() != 0
+            && (shownState_ == CashEntryState::Open || shownState_ == CashEntryState::Locked);
+    };
+    mode_->setButton(ui::RecordMode::AddButton, AddBtn);
+    mode_->setButton(ui::RecordMode::EditButton, EditBtn, changeable);
+    mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn, changeable);
+    mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
+                     [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bValidEntry; });
+    mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
+    mode_->setButton(ui::RecordMode::ExitButton, ExitBtn);
+    mode_->setRule(TaxEdit, [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && entryGstOn(); });
+    mode_->setBrowseWidgets({DBGrid1});
+    mode_->setEntryWidgets({EntryPanel});
+    mode_->setFocusTargets(DBGrid1, AccountEdit);
+    mode_->setChanged([this](ui::RecordMode::State s) {
+        EntryPanel->setVisible(s != ui::RecordMode::Browse);
+        StatusPanel->setText(statusText(s));
+    });
+    showSupplierRows(false);
+    resize(860, 700);
+}
+
+// ---- Life cycle
+
+void TCBCashTranForm::FormActivate()
+{
+    if (activated_)
+        return;  // back from a pick list: the entry in progress stays
+    activated_ = true;
+    try {
+        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        sBusName = company.name;
+        bGSTEnabled = company.gstEnabled;
+        dGSTPercent = company.rate;
+        setWindowTitle(kCaption + sBusName);
+        TaxCaption->setVisible(bGSTEnabled);
+        TaxEdit->setVisible(bGSTEnabled);
+        readLines();
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    mode_->setMode(ui::RecordMode::Browse);
+    showLine();
+}
+
+void TCBCashTranForm::FormClose()
+{
+    DBGrid1->clearSource();
+    rows_.reset();
+    closeConnection();
+    activated_ = false;
+}
+
+bool TCBCashTranForm::isEditing() const
+{
+    return mode_->changing();
+}
+
+bool TCBCashTranForm::browsing() const
+{
+    return mode_->browsing();
+}
+
+// A new entry is saved or cancelled first; an edit in progress is dropped with the form.
+bool TCBCashTranForm::FormCloseQuery()
+{
+    if (mode_->adding())
+        return ui::refuse(kMustSaveOrCancel, ui::MessageKind::Error);
+    return true;
+}
+
+// ---- The list
+
+void TCBCashTranForm::readLines(qint64 keepId)
+{
+    filling_ = true;
+    DBGrid1->clearSource();
+    // The company's lines not banked, customer receipts aside, in the order they were entered.
+    rows_ = std::make_unique<db::KeysetList>(connection(), QStringLiteral("SELECT * FROM CBACTTR"),
+                                             QStringLiteral("COYCODE = :coy AND BNKLINKNO = :link AND REASON <> :pay"),
+                                             QStringLiteral("COYCODE"), db::identity(), false);
+    rows_->bind(QStringLiteral("coy"), coyText(iCoyCode));
+    rows_->bind(QStringLiteral("link"), NotBanked);
+    rows_->bind(QStringLiteral("pay"), reason::Receipt);
+    DBGrid1->setSource(rows_.get());
+    if (!DBGrid1->isEmpty() && (keepId == 0 || DBGrid1->findRecordId(keepId) < 0))
+        DBGrid1->selectLast();
+    filling_ = false;
+}
+
+qint64 TCBCashTranForm::currentLineId() const
+{
+    if (!rows_ || DBGrid1->isEmpty() || DBGrid1->currentRow() < 0)
+        return 0;
+    return DBGrid1->currentRecordId();
+}
+
+void TCBCashTranForm::clearEntry()
+{
+    for (QLineEdit* e : {static_cast<QLineEdit*>(AccountEdit), NarrativeEdit, static_cast<QLineEdit*>(SupplierEdit), InvoiceEdit})
+        e->clear();
+    for (QLabel* l : {AccountDescLabel, DeptLabel, GstLabel, SupplierNameLabel, InvoiceDescLabel})
+        l->clear();
+    MiscRadio->setChecked(true);
+    showSupplierRows(false);
+    *account_ = LedgerAccount();
+    bValidEntry = false;
+    bHasGST = true;
+    bSuppChar = false;
+    sCode.clear();
+    sSuppCoy.clear();
+    sSuppName.clear();
+    sInvSupLine.clear();
+}
+
+void TCBCashTranForm::showLine()
+{
+    const qint64 id = currentLineId();
+    std::optional<CashLine> line;
+    try {
+        if (id != 0)
+            line = readCashLine(connection(), iCoyCode, id);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    filling_ = true;
+    clearEntry();
+    shownState_ = line ? cashEntryState(*line) : CashEntryState::NotCash;
+    if (!line) {
+        NumberEdit->setText(QStringLiteral("0"));
+        AmountEdit->setText(QStringLiteral("0.00"));
+        TaxEdit->setText(QStringLiteral("0.00"));
+        ZeroRatedCheck->setChecked(false);
+        filling_ = false;
+        mode_->refresh();
+        return;
+    }
+    AccountEdit->setText(line->account);
+    NumberEdit->setText(QString::number(cashEntryNumber(*line)));
+    DateEdit->setDate(line->date);
+    NarrativeEdit->setText(line->narrative);
+    AmountEdit->setMoney(line->amount);
+    TaxEdit->setMoney(line->gst);
+    ZeroRatedCheck->setChecked(line->zeroRated);
+    const bool supplier = !line->suppCode.isEmpty();
+    (supplier ? SupplierRadio : MiscRadio)->setChecked(true);
+    showSupplierRows(supplier);
+    SupplierEdit->setText(line->suppCode);
+    InvoiceEdit->setText(line->invoiceNo());
+    GstLabel->setText(line->gstLocked ? kGstCalculated : kGstNotCalculated);
+    filling_ = false;
+    accountLookup();
+    if (supplier) {
+        SupplierEditChange();
+        InvoiceEditChange();
+    }
+    mode_->refresh();
+}
+
+void TCBCashTranForm::showSupplierRows(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{SupplierCaption, SupplierEdit, SupplierListBtn, SupplierNameLabel,
+                                                      InvoiceCaption, InvoiceEdit, InvoiceListBtn, InvoiceDescLabel})
+        w->setVisible(shown);
+}
+
+// ---- Lookups
+
+bool TCBCashTranForm::accountLookup()
+{
+    const QString code = AccountEdit->text().trimmed();
+    if (code.isEmpty())
+        return false;
+    try {
+        *account_ = ledgerAccount(connection(), iCoyCode, code);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return false;
+    }
+    if (!account_->found) {
+        AccountDescLabel->setText(NoAccountText);
+        DeptLabel->clear();
+        bValidEntry = false;
+        return false;
+    }
+    DeptLabel->setText(account_->companyLevel() ? kCompanyLevel : account_->deptCode + QLatin1Char(' ') + account_->deptName);
+    if (!browsing())
+        NarrativeEdit->setText(account_->description);
+    AccountDescLabel->setText(accountText(*account_));
+    bValidEntry = true;
+    return true;
+}
+
+// GST is judged for the entry on screen: the company records it and so does the department of
+// its account.
+bool TCBCashTranForm::entryGstOn() const
+{
+    return bGSTEnabled && (!account_->found || account_->deptGst);
+}
+
+void TCBCashTranForm::proposeTax()
+{
+    if (browsing() || !bGSTEnabled || !bHasGST)
+        return;
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (!amount)
+        return;
+    const bool applies = account_->found && cashLineGstApplies(bGSTEnabled, *account_);
+    TaxEdit->setMoney(cashTaxProposal(*amount, applies, dGSTPercent));
+}
+
+void TCBCashTranForm::AccountEditChange()
+{
+    if (filling_)
+        return;
+    accountLookup();
+    proposeTax();
+    mode_->refresh();
+}
+
+void TCBCashTranForm::AmountEditChange()
+{
+    if (!filling_)
+        proposeTax();
+}
+
+void TCBCashTranForm::ZeroRatedCheckClick()
+{
+    if (!browsing() && ZeroRatedCheck->isChecked())
+        TaxEdit->setText(QStringLiteral("00.00"));
+}
+
+void TCBCashTranForm::TypeGroupClick()
+{
+    const bool supplier = SupplierRadio->isChecked();
+    showSupplierRows(supplier);
+    if (supplier)
+        return;
+    // A miscellaneous entry pays no charge.
+    filling_ = true;
+    SupplierEdit->clear();
+    InvoiceEdit->clear();
+    filling_ = false;
+    SupplierNameLabel->clear();
+    InvoiceDescLabel->clear();
+    bSuppChar = false;
+    bHasGST = true;
+    sCode.clear();
+    sSuppCoy.clear();
+    sSuppName.clear();
+    sInvSupLine.clear();
+}
+
+void TCBCashTranForm::SupplierEditChange()
+{
+    const QString code = SupplierEdit->text().trimmed();
+    if (filling_ || code.isEmpty())
+        return;
+    try {
+        const std::optional<purchasing::Supplier> supplier = purchasing::findSupplier(connection(), iCoyCode, code);
+        if (!supplier) {
+            SupplierNameLabel->setText(NoSupplierText);
+            bSuppChar = false;
+            sCode.clear();
+            sSuppCoy.clear();
+            sSuppName.clear();
+            return;
+        }
+        sCode = supplier->code;
+        sSuppCoy = supplier->key;
+        sSuppName = supplier->name;
+        bHasGST = supplier->gstRegistered;
+        SupplierNameLabel->setText(bHasGST ? sSuppName : sSuppName + QLatin1Char(' ') + kNotRegistered);
+        // A payment to a supplier not registered for GST carries none.
+        if (!bHasGST && !browsing())
+            TaxEdit->setText(QStringLiteral("0.00"));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+// The charge of the supplier shown, by its own key: another supplier's invoice of the same number
+// is never taken for it.
+void TCBCashTranForm::showCharge(const QString& invoiceNo, const QString& notFound)
+{
+    const auto charge = purchasing::readCharge(connection(), chargeKeyOf(invoiceNo, sCode, iCoyCode));
+    if (!charge) {
+        InvoiceDescLabel->setText(notFound);
+        bSuppChar = false;
+        return;
+    }
+    InvoiceDescLabel->setText(chargeText(*charge));
+}
+
+void TCBCashTranForm::InvoiceEditChange()
+{
+    const QString invoice = InvoiceEdit->text().trimmed();
+    if (filling_ || invoice.isEmpty() || sCode.isEmpty())
+        return;
+    try {
+        showCharge(invoice, browsing() ? kNoSuchInvoice : kInvoiceNotFound);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+}
+
+// ---- Pick lists
+
+void TCBCashTranForm::AccountListBtnClick()
+{
+    if (const auto code = chooseLedgerAccount(this, iCoyCode, !browsing()))
+        AccountEdit->setText(*code);
+}
+
+void TCBCashTranForm::SupplierListBtnClick()
+{
+    const auto code = chooseSupplier(this, iCoyCode, sBusName);
+    if (code && !browsing()) {
+        SupplierEdit->clear();  // so that the lookup runs for the same code too
+        SupplierEdit->setText(*code);
+    }
+}
+
+void TCBCashTranForm::InvoiceListBtnClick()
+{
+    if (SupplierEdit->text().trimmed().isEmpty() || sSuppCoy.isEmpty()) {
+        ui::refuse(kSelectSupplier);
+        return;
+    }
+    std::optional<ChosenCharge> chosen;
+    try {
+        chosen = chooseCharge(this, connection(), iCoyCode, sCode, sSuppCoy,
+                              QStringLiteral("Select ") + sSuppName + QStringLiteral(" charges for payment."));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
+    bSuppChar = chosen.has_value();
+    if (!chosen || browsing())
+        return;
+    filling_ = true;
+    InvoiceEdit->setText(chosen->invoiceNo);
+    filling_ = false;
+    AccountEdit->setText(chosen->account);
+    sInvSupLine = chosen->invSupLine;
+    if (!chosen->found) {
+        bSuppChar = false;
+        InvoiceDescLabel->setText(kInvoiceNotFound);
+        ui::refuse(QStringLiteral("Could not find ") + chosen->invoiceNo);
+        return;
+    }
+    InvoiceDescLabel->setText(chosen->chargeText);
+    AmountEdit->setMoney(chosen->lineAmount);
+}
+
+// ---- Buttons
+
+void TCBCashTranForm::AddBtnClick()
+{
+    if (!browsing())
+        return;
+    const bool empty = DBGrid1->isEmpty();
+    mode_->setMode(ui::RecordMode::Add);
+    filling_ = true;
+    try {
+        NumberEdit->setText(QString::number(offeredCashEntryNumber(connection(), iCoyCode)));
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+    }
+    if (empty)
+        DateEdit->setDate(sys::today());
+    clearEntry();
+    AmountEdit->setText(QStringLiteral("00.00"));
+    TaxEdit->setText(QStringLiteral("00.00"));
+    ZeroRatedCheck->setChecked(false);
+    filling_ = false;
+    mode_->refresh();
+    AccountEdit->setFocus();
+}
+
+void TCBCashTranForm::EditBtnClick()
+{
+    if (!browsing())
+        return;
+    if (currentLineId() == 0) {
+        ui::refuse(kNoLineToEdit);
+        return;
+    }
+    if (shownState_ == CashEntryState::Locked) {
+        ui::refuse(kCannotEditLocked);
+        return;
+    }
+    mode_->setMode(ui::RecordMode::Edit);
+    bValidEntry = true;
+    mode_->refresh();
+    NarrativeEdit->setFocus();
+}
+
+void TCBCashTranForm::SaveBtnClick()
+{
+    if (browsing() || !bValidEntry)
+        return;
+    const std::optional<CashLineEntry> e = enteredCashLine({AccountEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit,
+                                                            ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
+                                                           iCoyCode);
+    if (!e)
+        return;
+    CashEntrySaved saved;
+    try {
+        saved = mode_->adding() ? addCashEntry(connection(), *e) : saveCashEntry(connection(), currentLineId(), *e);
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, SaveFailedText);
+        return;
+    }
+    if (saved.result != CashLineSave::Saved) {
+        ui::refuse(cashLineRefusal(saved.result, e->invoiceNo, kCannotEditLocked), ui::MessageKind::Warning);
+        return;
+    }
+    mode_->setMode(ui::RecordMode::Browse);
+    try {
+        readLines(saved.id);
+    } catch (const db::Error& error) {
+        ui::refuse(error.message(), ui::MessageKind::Error);
+    }
+    showLine();
+}
+
+void TCBCashTranForm::CancelBtnClick()
+{
+    if (browsing())
+        return;
+    mode_->setMode(ui::RecordMode::Browse);
+    showLine();
+}
+
+void TCBCashTranForm::DeleteBtnClick()
+{
+    const qint64 id = currentLineId();
+    if (!browsing() || id == 0)
+        return;
+    if (shownState_ == CashEntryState::Locked) {
+        ui::refuse(kCannotDeleteLocked);
+        return;
+    }
+    if (!ui::askYesNo(kConfirmDelete))
+        return;
+    // The next line is shown after it (the one before when it was the last).
+    filling_ = true;
+    DBGrid1->selectNext();
+    if (DBGrid1->currentRecordId() == id)
+        DBGrid1->selectPrior();
+    const qint64 next = DBGrid1->currentRecordId() == id ? 0 : DBGrid1->currentRecordId();
+    DBGrid1->findRecordId(id);
+    filling_ = false;
+    try {
+        switch (deleteCashEntry(connection(), iCoyCode, id)) {
+        case CashLineDeletion::Deleted:
+            break;
+        case CashLineDeletion::Locked:
+            return void(ui::refuse(kCannotDeleteLocked, ui::MessageKind::Warning));
+        default:
+            return void(ui::refuse(kDeleteFailed, ui::MessageKind::Warning));
+        }
+        readLines(next);
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, kDeleteFailed);
+        return;
+    }
+    showLine();
+}
+
+void TCBCashTranForm::ExitBtnClick()
+{
+    if (browsing())
+        done(QDialog::Accepted);
+}
+
+void openCashTransactions(QWidget* parent, int coyCode)
+{
+    TCBCashTranForm form(parent);
+    form.iCoyCode = coyCode;
+    ui::showModal(form);
+}
+
+} // namespace cashbook

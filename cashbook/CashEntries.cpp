@@ -1,0 +1,174 @@
+// Non-bank cash entries: numbered by the company's counter, saved and deleted with the supplier
+// charge they pay.
+#include "cashbook/CashEntries.h"
+
+#include "customers/CompanySettings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
+#include "platform/db/GstLock.h"
+#include "platform/db/RowById.h"
+
+namespace cashbook {
+
+namespace {
+
+db::Counter entryCounter(int coyCode)
+{
+    return {QStringLiteral("CBCNTRL"), QStringLiteral("LSTTRANNO"), QStringLiteral("COYCODE = ?"), {coyCode}};
+}
+
+// The number after `last` (the counter as stored). A counter not used yet (0) starts above the
+// highest number an entry of the company holds, so entries written before it keep their numbers
+// to themselves; once used, it alone counts, without reading the journal again.
+qint64 nextAfter(db::Connection& connection, int coyCode, const QVariant& last)
+{
+    const qint64 stored = qint64(last.toDouble());
+    if (stored > 0)
+        return stored + 1;
+    return qint64(connection
+                      .scalar(QStringLiteral("SELECT MAX(TRANNUM) FROM CBACTTR WHERE COYCODE = ? AND REASON = ? AND BNKLINKNO = ?"),
+                              {coyText(coyCode), reason::Cash, NotBanked})
+                      .toDouble())
+         + 1;
+}
+
+// Needs the saving's write transaction.
+qint64 takeEntryNumber(db::Connection& connection, int coyCode)
+{
+    return db::advanceCounter(connection, entryCounter(coyCode), [&](const QVariant& last) {
+               return QVariant(nextAfter(connection, coyCode, last));
+           }).toLongLong();
+}
+
+// GST of an entry follows the company's switch and the entry's department, never the switch of
+// an earlier entry.
+CashPosting workOutEntry(db::Connection& connection, const CashLineEntry& entry)
+{
+    CashLineEntry e = entry;
+    e.gstEnabled = customers::companySettings(connection, entry.coyCode).gstEnabled;
+    return workOutCashLine(connection, e);
+}
+
+QVariantMap entryFields(const CashLineEntry& entry, const CashPosting& posting, qint64 number)
+{
+    QVariantMap fields = cashLineFields(entry, posting, QString::number(number));
+    const LedgerAccount& account = posting.account;
+    fields.insert(QStringLiteral("SPLITDEST"), account.domestic && account.hasSplit() ? account.domAcct : QString());
+    return fields;
+}
+
+CashLineSave refusalOf(CashEntryState state)
+{
+    switch (state) {
+    case CashEntryState::Open:
+        return CashLineSave::Saved;
+    case CashEntryState::Locked:
+        return CashLineSave::Locked;
+    case CashEntryState::Banked:
+        return CashLineSave::Banked;
+    case CashEntryState::Split:
+    case CashEntryState::NotCash:
+        break;
+    }
+    return CashLineSave::NotCash;
+}
+
+} // namespace
+
+qint64 cashEntryNumber(const CashLine& line)
+{
+    return line.tranNum != 0 ? line.tranNum : line.lineNo;
+}
+
+qint64 offeredCashEntryNumber(db::Connection& connection, int coyCode)
+{
+    const QVariant last = connection.scalar(
+        QStringLiteral("SELECT LSTTRANNO FROM CBCNTRL WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()), {coyCode});
+    return nextAfter(connection, coyCode, last);
+}
+
+CashEntryState cashEntryState(const CashLine& line)
+{
+    if (line.reason != reason::Cash)
+        return CashEntryState::NotCash;
+    if (!line.splitSource.isEmpty())
+        return CashEntryState::Split;
+    if (line.gstLocked)
+        return CashEntryState::Locked;
+    if (line.banked || !line.notBanked())
+        return CashEntryState::Banked;
+    return CashEntryState::Open;
+}
+
+CashEntrySaved addCashEntry(db::Connection& connection, const CashLineEntry& entry)
+{
+    db::Transaction transaction(connection);
+    CashEntrySaved saved;
+    const CashPosting p = workOutEntry(connection, entry);
+    saved.result = p.result;
+    if (p.result != CashLineSave::Saved)
+        return saved;
+    saved.number = takeEntryNumber(connection, entry.coyCode);
+    QVariantMap fields = entryFields(entry, p, saved.number);
+    fields.insert(QStringLiteral("TRANNUM"), double(saved.number));
+    saved.id = insertCashLine(connection, entry.coyCode, p, entry.amount, fields);
+    transaction.commit();
+    return saved;
+}
+
+CashEntrySaved saveCashEntry(db::Connection& connection, qint64 id, const CashLineEntry& entry)
+{
+    db::Transaction transaction(connection);
+    CashEntrySaved saved;
+    saved.id = id;
+    const std::optional<CashLine> old = readCashLine(connection, entry.coyCode, id);
+    if (!old) {
+        saved.result = CashLineSave::Missing;
+        return saved;
+    }
+    saved.number = cashEntryNumber(*old);
+    saved.result = refusalOf(cashEntryState(*old));
+    if (saved.result != CashLineSave::Saved)
+        return saved;
+    const CashPosting p = workOutEntry(connection, entry);
+    saved.result = p.result;
+    if (p.result != CashLineSave::Saved)
+        return saved;
+    rewriteCashLine(connection, *old, p, entry.amount, entryFields(entry, p, saved.number));
+    transaction.commit();
+    return saved;
+}
+
+CashLineDeletion deleteCashEntry(db::Connection& connection, int coyCode, qint64 id)
+{
+    db::Transaction transaction(connection);
+    const std::optional<CashLine> line = readCashLine(connection, coyCode, id);
+    if (!line)
+        return CashLineDeletion::Missing;
+    switch (refusalOf(cashEntryState(*line))) {
+    case CashLineSave::Saved:
+        break;
+    case CashLineSave::Locked:
+        return CashLineDeletion::Locked;
+    case CashLineSave::Banked:
+        return CashLineDeletion::Banked;
+    default:
+        return CashLineDeletion::NotCash;
+    }
+    // A domestic line of the entry goes with it; only a not-banked cash line of this company
+    // qualifies, never the domestic line of a payment that happens to carry the same number.
+    const LedgerAccount account = ledgerAccount(connection, coyCode, line->account);
+    if (account.found && account.domestic && account.hasSplit()) {
+        const QString domestic = QStringLiteral("COYCODE = ? AND REASON = ? AND BNKLINKNO = ? AND SPLITLINK = ?");
+        const QVariantList values{coyText(coyCode), reason::Cash, NotBanked,
+                                  splitLink(line->linkCode, account.domAcct, QString::number(cashEntryNumber(*line)))};
+        if (db::gstLockedRows(connection, QStringLiteral("CBACTTR"), domestic, values))
+            return CashLineDeletion::Locked;
+        connection.exec(QStringLiteral("DELETE FROM CBACTTR WHERE ") + domestic, values);
+    }
+    removeCashLine(connection, *line);
+    transaction.commit();
+    return CashLineDeletion::Deleted;
+}
+
+} // namespace cashbook
