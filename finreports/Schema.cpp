@@ -45,17 +45,17 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .tags = {{"KEYCODE"}}});
 
     QList<db::Field> oneMonth = accountLineFields();
-    oneMonth << db::Field{"ACT1", Double} << db::Field{"BUD1", Double}
-             << db::Field{"DIFF1", Double} << db::Field{"TACT", Double}
-             << db::Field{"TBUD", Double} << db::Field{"TDIFF", Double}
-             << db::Field{"REMAINDER", Double};
+    oneMonth << db::Field{"ACT1", db::Money} << db::Field{"BUD1", db::Money}
+             << db::Field{"DIFF1", db::Money} << db::Field{"TACT", db::Money}
+             << db::Field{"TBUD", db::Money} << db::Field{"TDIFF", db::Money}
+             << db::Field{"REMAINDER", db::Money};
     s.add({.name = "XTAB1MTH", .fileName = "Xtab1mth.DBF",
            .fields = oneMonth,
            .tags = {{"ACCTCODE"}, {"ACCTKEY"}, {"KEYCODE"}}});
 
     QList<db::Field> twoMonths = oneMonth;
-    twoMonths << db::Field{"ACT2", Double} << db::Field{"BUD2", Double}
-              << db::Field{"DIFF2", Double};
+    twoMonths << db::Field{"ACT2", db::Money} << db::Field{"BUD2", db::Money}
+              << db::Field{"DIFF2", db::Money};
     s.add({.name = "XTAB2MTH", .fileName = "Xtab2mth.DBF",
            .fields = twoMonths,
            .tags = {{"ACCTCODE"}, {"ACCTKEY"}, {"KEYCODE"}}});
@@ -66,8 +66,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
 
     QList<db::Field> months = accountLineFields();
     for (int month = 1; month <= 12; ++month)
-        months.append({QStringLiteral("ACT%1").arg(month), Double});
-    months.append({"TOTAL", Double});
+        months.append({QStringLiteral("ACT%1").arg(month), db::Money});
+    months.append({"TOTAL", db::Money});
     s.add({.name = "XTABACT1", .fileName = "XtabAct1.DBF",
            .fields = months,
            .tags = {{"KEYCODE"}, {"ACCTCODE"}, {"ACCTKEY"}}});

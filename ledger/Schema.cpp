@@ -15,13 +15,13 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     s.add({.name = "CBJOUTRAN", .fileName = "CBJouTran.DBF",
            .fields = {{"COYCODE", Integer}, {"LINKCODE", Text, 10}, {"JCODE", Text, 30},
                       {"JCODECOY", Text, 30}, {"JTRANNO", Text, 30}, {"JCRDR", Text, 2},
-                      {"JTYPE", Text, 1}, {"JAMOUNT", Double}, {"JACCTCODE", Text, 25},
+                      {"JTYPE", Text, 1}, {"JAMOUNT", Money}, {"JACCTCODE", Text, 25},
                       {"JDATE", Date}, {"JDESC", Text, 200}, {"JPOSTED", Integer}},
            .tags = {{"COYCODE"}, {"JCODECOY"}}});
 
     s.add({.name = "CBJOURNAL", .fileName = "CBJournal.DBF",
            .fields = {{"COYCODE", Integer}, {"JCODE", Text, 25}, {"JDESC", Text, 150},
-                      {"JCURRBAL", Double}, {"JCURRAMT", Double}, {"JCODECOY", Text, 30},
+                      {"JCURRBAL", Money}, {"JCURRAMT", Double}, {"JCODECOY", Text, 30},
                       {"JDEFDRLNK", Text, 25}, {"JALTDRLNK1", Text, 25}, {"JALTDRLNK2", Text, 25},
                       {"JALTDRLNK3", Text, 25}, {"JDEFCRLNK", Text, 25}, {"JALTCRLNK1", Text, 25},
                       {"JALTCRLNK2", Text, 25}, {"JALTCRLNK3", Text, 25}},

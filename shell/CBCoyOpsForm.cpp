@@ -16,6 +16,7 @@
 #include "cashbook/RecTransForm.h"
 #include "customers/CompanySettings.h"
 #include "finreports/GSTCalcForm.h"
+#include "ledger/JournalTransForm.h"
 #include "maintenance/CBArchiveForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -92,7 +93,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Recurring transactions", &F::RecurringTransactionsBtn, &F::RecurringTransactionsBtnClick},
         {"Pay suppliers", &F::PaySuppliersBtn, &F::PaySuppliersBtnClick},
         {"Bank transactions", &F::BankTransactionsBtn, &F::BankTransactionsBtnClick},
-        {"Balance  sheet", &F::BalanceSheetBtn, nullptr},
+        {"Balance  sheet", &F::BalanceSheetBtn, &F::BalanceSheetBtnClick},
         {"Financial reports", &F::FinancialReportsBtn, nullptr},
         {"G.S.T. returns", &F::GSTReturnsBtn, &F::GSTReturnsBtnClick},
         {"Utilities (backup / restore)", &F::UtilitiesBtn, nullptr},
@@ -325,6 +326,13 @@ void TCBCoyOpsForm::RecurringTransactionsBtnClick()
 void TCBCoyOpsForm::GSTReturnsBtnClick()
 {
     finreports::TGSTCalcForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::showModal(form);
+}
+
+void TCBCoyOpsForm::BalanceSheetBtnClick()
+{
+    ledger::TJournalTransForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

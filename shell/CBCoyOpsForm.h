@@ -56,6 +56,7 @@ public:
     void PaySuppliersBtnClick();
     void BankTransactionsBtnClick();
     void GSTReturnsBtnClick();
+    void BalanceSheetBtnClick();
     void RecurringTransactionsBtnClick();
     void GearwellBtnClick();
     void MaintainJobsBtnClick();

@@ -73,8 +73,8 @@ void openDetails(db::Query& details, const DetailParent& parent)
 DetailCount countDetails(db::Connection& connection, const DetailParent& parent)
 {
     db::Query q(connection);
-    openDetailRows(q, QStringLiteral("SELECT COUNT(*) AS N, SUM(ITEMSTKD) AS TOTAL FROM STKITEMS"), parent);
-    return {int(q.asInt(QStringLiteral("N"))), q.asDouble(QStringLiteral("TOTAL"))};
+    openDetailRows(q, QStringLiteral("SELECT COUNT(*) AS N, SUM(ITEMSTKD) AS STOCKED FROM STKITEMS"), parent);
+    return {int(q.asInt(QStringLiteral("N"))), q.asDouble(QStringLiteral("STOCKED"))};
 }
 
 bool addDetail(db::Connection& connection, const DetailParent& parent, int rowsCounted, const DetailEntries& entries)

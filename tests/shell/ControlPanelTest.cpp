@@ -201,7 +201,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::RecurringTransactionsBtn, "Recurring transactions", "TRecTransForm"},
         {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", "TChqEntryForm"},
         {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", "TCBBankTranForm"},
-        {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", ""},
+        {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", "TJournalTransForm"},
         {&TCBCoyOpsForm::FinancialReportsBtn, "Financial reports", ""},
         {&TCBCoyOpsForm::GSTReturnsBtn, "G.S.T. returns", "TGSTCalcForm"},
         {&TCBCoyOpsForm::UtilitiesBtn, "Utilities (backup / restore)", ""},

@@ -1,0 +1,94 @@
+// The actuals reports' data: company 1 "Harbour Marine" with departments HM (link 1) and YD
+// (link 2) and company 2 "Other Company". Company 1's accounts: sales (income, a monthly budget
+// from April to July 2027), wages (expenses, one quarterly budget period April to June), phone
+// (overheads, 40 % private, a budget for May only), owner's drawings (wholly private), a suspense
+// account of no report category, the yard's sales (department YD; one on the leap day) and an interest account kept
+// for the whole company, whose full code "0-900" company 2 has too.
+#pragma once
+
+#include <QDate>
+
+#include "support/DataFixture.h"
+
+namespace finreports_tests {
+
+class ActualsFixture : public testing_support::DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        for (int coy : {1, 2})
+            if (count("CBCNTRL", "COYCODE = ?", {coy}) == 0)
+                insert("CBCNTRL", {{"COYCODE", coy}});
+        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine' WHERE COYCODE = 1");
+        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Other Company' WHERE COYCODE = 2");
+        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1"}, {"DEPTCODE", "HM"}, {"BUSNAME", "Harbour Marine"}});
+        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "2"}, {"DEPTCODE", "YD"}, {"BUSNAME", "Yard"}});
+
+        account(1, "1", "400", "Sales", "INC", "I", 0, 0, "B400");
+        for (int month = 4; month <= 7; ++month)
+            period("B400", QDate(2027, month, 1), QDate(2027, month, QDate(2027, month, 1).daysInMonth()), 1000.00);
+        budget("B400", 4000.00);
+        line(1, "1-400", QDate(2027, 4, 10), 1500.00, 1500.00, 195.65);
+        line(1, "1-400", QDate(2027, 5, 20), 1150.00, 1150.00, 150.00);
+        line(1, "1-400", QDate(2027, 6, 2), 4000.00, 4000.00, 0);
+        line(1, "1-400", QDate(2027, 7, 15), 999.00, 999.00, 0);
+
+        account(1, "1", "500", "Wages", "EXP", "E", 0, 0, "B500");
+        period("B500", QDate(2027, 4, 1), QDate(2027, 6, 30), 2000.00, 1000.00);
+        budget("B500", 3000.00);
+        line(1, "1-500", QDate(2027, 5, 15), 2500.00, 2500.00, 0);
+        line(1, "1-500", QDate(2027, 6, 20), 1000.00, 1000.00, 0);
+
+        account(1, "1", "600", "Phone", "EXP", "O", 1, 40, "B600");
+        period("B600", QDate(2027, 5, 1), QDate(2027, 5, 31), 60.00, 40.00);
+        budget("B600", 100.00);
+        line(1, "1-600", QDate(2027, 5, 10), 100.00, 60.00, 7.83);
+
+        account(1, "1", "700", "Owner drawings", "EXP", "E", 1, 100, "");
+        line(1, "1-700", QDate(2027, 5, 10), 300.00, 0, 0);
+        account(1, "1", "800", "Suspense", "EXP", "X", 0, 0, "");
+        line(1, "1-800", QDate(2027, 5, 10), 55.55, 55.55, 0);
+        account(1, "2", "400", "Yard sales", "INC", "I", 0, 0, "");
+        line(1, "2-400", QDate(2027, 5, 12), 700.00, 700.00, 0);
+        line(1, "2-400", QDate(2028, 2, 29), 50.00, 50.00, 0);
+        account(1, "0", "900", "Interest", "INC", "I", 0, 0, "");
+        line(1, "0-900", QDate(2027, 5, 10), 10.00, 10.00, 0);
+        account(2, "0", "900", "Interest", "INC", "I", 0, 0, "");
+        line(2, "0-900", QDate(2027, 5, 10), 70.00, 70.00, 0);
+    }
+
+    void account(int coy, const QString& link, const QString& code, const QString& descr, const QString& type,
+                 const QString& category, int domestic, int privatePercent, const QString& budgLink)
+    {
+        insert("CBACCDET", {{"COYCODE", QString::number(coy)}, {"LINKCODE", link}, {"ACCTCODE", code},
+                            {"FULLCODE", link + "-" + code}, {"DESCR", descr}, {"TYPECODE", type},
+                            {"RPTCAT", category}, {"DOMESTIC", domestic}, {"ALLOCPER", privatePercent},
+                            {"ACTACTIVE", 1}, {"BUDGLINK", budgLink}, {"HASBUDGET", budgLink.isEmpty() ? 0 : 1}});
+    }
+    void budget(const QString& budgLink, double total)
+    {
+        insert("CBBUDCNTR", {{"BUDGLINK", budgLink}, {"COYCODE", "1"}, {"STATUS", "A"}, {"TOTAMOUNT", total}});
+    }
+    void period(const QString& budgLink, const QDate& begin, const QDate& end, double business, double personal = 0)
+    {
+        insert("CBACCBUD", {{"BUDGLINK", budgLink}, {"COYCODE", "1"}, {"PERIOD_BEG", begin}, {"PERIOD_END", end},
+                            {"BAMOUNT", business}, {"DAMOUNT", personal}});
+    }
+    void line(int coy, const QString& full, const QDate& date, double amount, double business, double gst)
+    {
+        insert("CBACTTR", {{"COYCODE", QString::number(coy)}, {"FULLCODE", full}, {"ACCTCODE", full.mid(2)},
+                           {"LINKCODE", full.left(1)}, {"TRANDATE", date}, {"AMOUNT", amount}, {"BUSAMT", business},
+                           {"GSTAMT", gst}});
+    }
+    // Rows left in the work tables of both reports.
+    int workRows()
+    {
+        int rows = 0;
+        for (const char* table : {"CBRPTHDR", "XTAB1MTH", "XTAB2MTH", "CBHDRACT", "XTABACT1"})
+            rows += count(table);
+        return rows;
+    }
+};
+
+} // namespace finreports_tests
