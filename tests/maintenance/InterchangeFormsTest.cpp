@@ -319,6 +319,16 @@ TEST_F(InterchangeFormsTest, ImportIntoASecondBusinessWithItsErrorLog)
     EXPECT_EQ(dialogs.texts(), QStringList{"Journal import file must be named ZRCExp.csv"});
     EXPECT_EQ(count("CBACTTR"), 0);
 
+    // A file of the right name that cannot be read.
+    const QString unreadable = folders.path("elsewhere/ZRCExp.csv");
+    QDir().mkpath(unreadable);
+    dialogs.clear();
+    dialogs.answerFile(unreadable);
+    dialogs.answerFile({});
+    form.ImportBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"File I/O error."});
+    EXPECT_EQ(count("CBACTTR"), 0);
+
     dialogs.clear();
     dialogs.answerFile(ledger);
     dialogs.answerFile(bankFile);
