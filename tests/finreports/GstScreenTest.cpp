@@ -15,26 +15,10 @@
 #include "platform/ui/Controls.h"
 #include "support/ReportFit.h"
 #include "tests/finreports/GstFixture.h"
+#include "tests/finreports/PreviewWindows.h"
 
 namespace finreports_tests {
 namespace {
-
-report::PreviewWindow* openPreview(const QString& caption)
-{
-    QApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible() && p->windowTitle() == caption)
-            return p;
-    return nullptr;
-}
-
-// Focus moves to `window`, as a click on it does.
-void focus(QWidget* window)
-{
-    window->activateWindow();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 class GstScreenTest : public GstTest {
 protected:

@@ -1,0 +1,25 @@
+// The balance sheet's choices: the period whose end the sheet stands at (its start splits the
+// cash and bank figures and bounds the period's result), from the start of the financial year
+// to today whenever the dialog comes back into focus.
+#pragma once
+
+#include "platform/ui/ReportDialog.h"
+
+class QWidget;
+
+namespace finreports {
+
+class TBalanceDiaForm : public ui::ReportDialog {
+public:
+    explicit TBalanceDiaForm(QWidget* parent = nullptr);
+
+    report::Document build() override;
+
+protected:
+    void resetChoices() override;
+};
+
+// Opens the balance sheet's dialog for company `coyCode` and waits until it is left.
+void openBalanceSheet(QWidget* owner, int coyCode);
+
+} // namespace finreports
