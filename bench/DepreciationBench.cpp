@@ -111,13 +111,7 @@ void Run_BareSqlite(benchmark::State& state)
 // domestic share, every tenth disposed of.
 void prepare(const QString& f)
 {
-    db::Connection::createDataFolder(f);
-    {
-        auto c = db::Connection::openFolder(f);
-        bench::postingCompany(*c);
-        c->exec("INSERT INTO CBDEPCNTR (COYCODE, DEPCODE, CAPCODE1, FINYRBEG_D, FINYRBEG_M, FINYREND_D, FINYREND_M, "
-                "CURR_YEAR) VALUES (1, '0-700', '700', 1, 4, 31, 3, '2016/2017')");
-    }
+    bench::newDepreciationFolder(f);
     bench::BareSqlite bare(f);
     bare.run("BEGIN");
     sqlite3_stmt* asset = bare.prepare(

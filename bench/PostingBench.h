@@ -47,6 +47,17 @@ inline std::unique_ptr<db::Connection> newPostingFolder(const QString& folder)
     return c;
 }
 
+// A new data folder `folder` holding the posting company with its depreciation control for the
+// year 1 April 2016 to 31 March 2017, ready for the assets of a benchmark.
+inline void newDepreciationFolder(const QString& folder)
+{
+    db::Connection::createDataFolder(folder);
+    auto c = db::Connection::openFolder(folder);
+    postingCompany(*c);
+    c->exec("INSERT INTO CBDEPCNTR (COYCODE, DEPCODE, CAPCODE1, FINYRBEG_D, FINYRBEG_M, FINYREND_D, FINYREND_M, "
+            "CURR_YEAR) VALUES (1, '0-700', '700', 1, 4, 31, 3, '2016/2017')");
+}
+
 // One ratio printed after the runs: `label`, then the time of benchmark `of` over that of `to`
 // (benchmarks that did not run print nothing).
 struct Ratio {

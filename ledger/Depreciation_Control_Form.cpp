@@ -16,6 +16,7 @@
 #include "cashbook/AcctsListForm.h"
 #include "customers/CompanySettings.h"
 #include "ledger/DepMaintainForm.h"
+#include "ledger/DepSchedForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -137,6 +138,7 @@ TDepreciation_Control_Form::TDepreciation_Control_Form(QWidget* parent)
     connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
     connect(RunBtn, &QPushButton::clicked, this, [this] { RunBtnClick(); });
     connect(MaintainBtn, &QPushButton::clicked, this, [this] { MaintainBtnClick(); });
+    connect(ReportsBtn, &QPushButton::clicked, this, [this] { ReportsBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { close(); });
     connect(PurchListBtn, &QToolButton::clicked, this, [this] { PurchListBtnClick(); });
     connect(SaleListBtn, &QToolButton::clicked, this, [this] { SaleListBtnClick(); });
@@ -149,12 +151,10 @@ TDepreciation_Control_Form::TDepreciation_Control_Form(QWidget* parent)
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bValidEntry; });
     const auto browsing = [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; };
-    for (QWidget* w : {static_cast<QWidget*>(LoadBtn), static_cast<QWidget*>(RunBtn)})
+    for (QWidget* w : {static_cast<QWidget*>(LoadBtn), static_cast<QWidget*>(RunBtn), static_cast<QWidget*>(ReportsBtn)})
         mode_->setRule(w, browsing);
     mode_->setRule(SetupGroup, [](ui::RecordMode::State s) { return s != ui::RecordMode::Browse; });
     mode_->setFocusTargets(ExitBtn, DescEdit);
-    // The schedule report is not part of this program yet.
-    ReportsBtn->setEnabled(false);
     resize(820, 400);
 }
 
@@ -433,6 +433,13 @@ void TDepreciation_Control_Form::MaintainBtnClick()
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
+}
+
+void TDepreciation_Control_Form::ReportsBtnClick()
+{
+    TDepSchedForm schedule(this);
+    schedule.iCoyCode = iCoyCode;
+    ui::showModal(schedule);
 }
 
 } // namespace ledger

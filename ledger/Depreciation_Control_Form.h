@@ -47,6 +47,7 @@ public:
     void LoadBtnClick();
     void RunBtnClick();
     void MaintainBtnClick();
+    void ReportsBtnClick();
     void PurchListBtnClick();
     void SaleListBtnClick();
     void FirstMonthChange();

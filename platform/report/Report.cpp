@@ -513,6 +513,11 @@ Band& Band::alignToBottom(bool on)
     alignBottom_ = on;
     return *this;
 }
+Band& Band::keepWithNext(double mm)
+{
+    keepWithNext_ = mm;
+    return *this;
+}
 Band& Band::onPrint(RowEvent event)
 {
     onPrint_ = std::move(event);
@@ -970,7 +975,7 @@ private:
         if (!shouldPrint(band, row))
             return;
         Placed placed = layout(band, kind, row, true);
-        if (y_ + placed.height > limit_ + 1e-9 && y_ > bodyTop_ + 1e-9) {
+        if (y_ + placed.height + band.keptWithNext() > limit_ + 1e-9 && y_ > bodyTop_ + 1e-9) {
             newPage(row);
             if (!placed.pageNumbers.isEmpty())
                 placed = layout(band, kind, row, false);  // the page number of the new page

@@ -168,6 +168,9 @@ public:
     bool enabled() const { return enabled_; }
     Band& fill(const QColor& colour);  // a shaded band
     Band& alignToBottom(bool on = true);  // prints at the foot of the page's free space
+    // Starts a new page unless `mm` more remain below the band: what follows it (an item's
+    // details after its heading) is kept on its page.
+    Band& keepWithNext(double mm);
     Band& onPrint(RowEvent event);
     Band& afterPrint(RowEvent event);
     Band& printWhen(RowTest test);   // the band prints only when `test` holds for the row
@@ -190,6 +193,7 @@ public:
     const RowTest& printTest() const { return printWhen_; }
     QColor fillColour() const { return fill_; }
     bool bottomAligned() const { return alignBottom_; }
+    double keptWithNext() const { return keepWithNext_; }
 
 private:
     TextItem addText(std::shared_ptr<TextItem::Def> def);
@@ -197,6 +201,7 @@ private:
     double height_ = 0;
     bool enabled_ = true;
     bool alignBottom_ = false;
+    double keepWithNext_ = 0;
     QColor fill_;
     RowEvent onPrint_;
     RowEvent afterPrint_;

@@ -5,18 +5,11 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/report/Preview.h"
+#include "support/OpenPreview.h"
 
 namespace finreports_tests {
 
-inline report::PreviewWindow* openPreview(const QString& caption)
-{
-    QApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible() && p->windowTitle() == caption)
-            return p;
-    return nullptr;
-}
+using testing_support::openPreview;
 
 inline void focus(QWidget* window)
 {

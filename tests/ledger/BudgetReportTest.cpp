@@ -18,20 +18,12 @@
 #include "platform/report/Preview.h"
 #include "support/ReportFit.h"
 #include "support/DataFixture.h"
+#include "support/OpenPreview.h"
 #include "support/Rows.h"
 
 namespace {
 
 using namespace ledger;
-
-report::PreviewWindow* openPreview()
-{
-    QApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible() && p->windowTitle() == BudgetReportCaption)
-            return p;
-    return nullptr;
-}
 
 class BudgetReportTest : public testing_support::DataFixture {
 protected:
@@ -197,7 +189,7 @@ TEST_F(BudgetReportTest, TheDialogChoosesOneBudgetAndPreviewsOnce)
     if (!folder.isEmpty())
         form.grab().save(QDir(folder).filePath("budget-report-dialog.png"));
     form.PreviewBtnClick();
-    report::PreviewWindow* preview = openPreview();
+    report::PreviewWindow* preview = testing_support::openPreview(BudgetReportCaption);
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->document().texts().contains("Budgets for :  Harbour Marine and for Harbour Marine"));
     form.PreviewBtnClick();

@@ -33,6 +33,7 @@
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 #include "support/TabStops.h"
+#include "tests/ledger/AssetsCompany.h"
 
 namespace dep_maintain_tests {
 namespace {
@@ -44,10 +45,7 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        testing_support::Rows(*connection).company().name("Harbour Marine").code("HM").add();
-        insert("CBDEPCNTR", {{"COYCODE", 1}, {"DEPCODE", "0-700"}, {"CAPCODE1", "700"}, {"CAPCODE2", "450"},
-                             {"FINYRBEG_D", 1}, {"FINYRBEG_M", 4}, {"FINYREND_D", 31}, {"FINYREND_M", 3},
-                             {"CURR_YEAR", "2016/2017"}});
+        ledger_tests::assetsCompany(*connection, "2016/2017");
         dialogs.onForm<TGetTransForm>([this](TGetTransForm& list) { return onSaleList(list); });
     }
     void TearDown() override { close(); }

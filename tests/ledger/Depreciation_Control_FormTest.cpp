@@ -190,7 +190,7 @@ TEST_F(DepreciationControlFormTest, TheScreenFits1024By768)
     form->resize(1024, 768);
     form->show();
     EXPECT_TRUE(form->MaintainBtn->isEnabled());
-    EXPECT_FALSE(form->ReportsBtn->isEnabled());
+    EXPECT_TRUE(form->ReportsBtn->isEnabled());
     if (const QString folder = qEnvironmentVariable("ZRC_SCREENSHOTS"); !folder.isEmpty()) {
         form->grab().save(QDir(folder).filePath("depreciation-control.png"));
         form->EditBtnClick();

@@ -224,6 +224,27 @@ TEST(ReportEngine, PagesBreakWhenFullAndAfterEachCompany)
     }
 }
 
+// Seven items of 35 mm leave 32 mm on the first page: room for the eighth item's heading but
+// not for what follows it, which a heading kept with it takes over to the next page.
+TEST(ReportEngine, AHeadingKeptWithWhatFollowsStartsANewPage)
+{
+    for (const double keep : {0.0, 25.0}) {
+        SCOPED_TRACE(keep);
+        report::RowSet rows({QStringLiteral("ITEM")});
+        for (int i = 1; i <= 10; ++i)
+            rows.add({i});
+        report::Report r;
+        r.setPage(report::PageSize::A4, report::Orientation::Portrait, {10, 10, 10, 10});
+        r.setSource(rows);
+        r.group(QStringLiteral("ITEM")).header().setHeight(10).keepWithNext(keep).label(QStringLiteral("Heading"), 0, 0, 50, 5);
+        r.detail().setHeight(25).field(QStringLiteral("ITEM"), 0, 0, 50, 5);
+        const report::Document doc = r.build();
+        ASSERT_EQ(doc.pageCount(), 2);
+        EXPECT_EQ(doc.texts(0).last(), keep == 0 ? QStringLiteral("Heading") : QStringLiteral("7"));
+        EXPECT_EQ(doc.texts(1).value(0), keep == 0 ? QStringLiteral("8") : QStringLiteral("Heading"));
+    }
+}
+
 TEST(ReportEngine, EmptyDataPrintsNothingOrHeadersAndZeroTotals)
 {
     struct Case {
