@@ -10,7 +10,7 @@ packages=(
   libgl-dev libsqlite3-dev sqlite3 postgresql libpq-dev libcurl4-openssl-dev libssl-dev
   libzint-dev libxlsxwriter-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool xauth poppler-utils zbar-tools python3 python3-aiosmtpd openssl
+  xvfb xdotool xauth poppler-utils zbar-tools python3 python3-aiosmtpd python3-dbf python3-dbfread openssl
   fonts-dejavu-core fonts-liberation2
 )
 

@@ -1,0 +1,1246 @@
+// The export formats and the import of the own file pair.
+#include "maintenance/Interchange.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include "maintenance/InterchangeText.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbaseFile.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/db/RowWriter.h"
+#include "platform/ini/IniFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
+#include "platform/system/Money.h"
+
+namespace maintenance {
+
+namespace {
+
+using sys::Money;
+
+// The period's cash-journal lines with their ledger accounts, in date order. An account code
+// does not name its company, so the lines are those of the account's company only.
+const QString kLedgerSql = QStringLiteral(
+    "SELECT D.*, A.DOMESTIC, A.ALLOCPER, A.EXPCODE FROM CBACTTR D, CBACCDET A "
+    "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND D.FULLCODE = A.FULLCODE "
+    "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate) "
+    "ORDER BY D.TRANDATE, D.TRANNUM, D.LINENO, D.REF");
+const QString kLedgerCountSql = QStringLiteral(
+    "SELECT COUNT(*) FROM CBACTTR D, CBACCDET A "
+    "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND D.FULLCODE = A.FULLCODE "
+    "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate)");
+// The period's bank transactions, by number.
+const QString kBankSql = QStringLiteral(
+    "SELECT * FROM CBBNKTR A WHERE A.COYCODE = :iCoyCode "
+    "AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
+    "ORDER BY A.TRANNUM, A.TRANDATE, A.BANKACCT");
+const QString kBankCountSql = QStringLiteral(
+    "SELECT COUNT(*) FROM CBBNKTR A WHERE A.COYCODE = :iCoyCode "
+    "AND (A.TRANDATE BETWEEN :StartDate AND :EndDate)");
+
+int countRows(db::Connection& connection, const QString& sql, const ExportRequest& request, const QVariant& coy)
+{
+    db::Query q(connection);
+    q.setSql(sql);
+    q.bind(QStringLiteral("iCoyCode"), coy);
+    q.bind(QStringLiteral("StartDate"), request.start);
+    q.bind(QStringLiteral("EndDate"), request.end);
+    q.open();
+    return int(q.value(0).toLongLong());
+}
+
+void openPeriod(db::Query& q, const QString& sql, const ExportRequest& request, const QVariant& coy)
+{
+    q.setSql(sql);
+    q.bind(QStringLiteral("iCoyCode"), coy);
+    q.bind(QStringLiteral("StartDate"), request.start);
+    q.bind(QStringLiteral("EndDate"), request.end);
+    q.open();
+    q.readOnce();
+}
+
+int ledgerRows(db::Connection& c, const ExportRequest& r)
+{
+    return countRows(c, kLedgerCountSql, r, QString::number(r.coyCode));
+}
+
+int bankRows(db::Connection& c, const ExportRequest& r)
+{
+    return countRows(c, kBankCountSql, r, r.coyCode);
+}
+
+// A row as the failure names it.
+QString ledgerRowName(const db::Query& q)
+{
+    return QStringLiteral("transaction %1 (%2), line %3")
+        .arg(q.asString(QStringLiteral("TRANNUM")), q.asString(QStringLiteral("REF")), q.asString(QStringLiteral("LINENO")));
+}
+
+QString bankRowName(const db::Query& q)
+{
+    return QStringLiteral("bank transaction %1 of account %2")
+        .arg(q.asString(QStringLiteral("TRANNUM")), q.asString(QStringLiteral("BANKACCT")));
+}
+
+// The amount the other programs take for a ledger row: the business share on a partly private
+// account.
+Money baseAmount(const db::Query& q)
+{
+    return q.asInt(QStringLiteral("DOMESTIC")) == 1 ? q.asMoney(QStringLiteral("BUSAMT")) : q.asMoney(QStringLiteral("AMOUNT"));
+}
+
+bool whollyPrivate(const db::Query& q)
+{
+    return q.asInt(QStringLiteral("DOMESTIC")) == 1 && q.asInt(QStringLiteral("ALLOCPER")) == 100;
+}
+
+bool isExpense(const db::Query& q)
+{
+    return q.asString(QStringLiteral("TRANTYPE")) == QLatin1String("E");
+}
+
+// "$" and the amount with two decimals, quoted when longer than seven characters.
+QString myobAmount(Money amount)
+{
+    const QString text = QLatin1Char('$') + amount.text();
+    return text.size() > 7 ? quoted(text) : bare(text);
+}
+
+// One file of an export: opened, written row by row, given its real name at the end. The first
+// row that cannot be written ends it as failed, named.
+class FileRun {
+public:
+    FileRun(const ExportRequest& request, const QString& name, ExportResult& result)
+        : request_(request), path_(QDir(request.folder).filePath(name)), file_(path_), result_(result)
+    {
+        ok_ = file_.open();
+        if (!ok_)
+            result_.failure = name + QStringLiteral(": ") + file_.errorText();
+    }
+    bool ok() const { return ok_; }
+    bool write(const QString& line, const QString& row = {})
+    {
+        if (ok_ && !file_.writeLine(line)) {
+            ok_ = false;
+            result_.failure = row.isEmpty() ? QFileInfo(path_).fileName() : row;
+        }
+        return ok_;
+    }
+    // Runs `body`, which writes one source row; a row that cannot be read or written ends
+    // the file as failed, named.
+    template <class Body>
+    void guard(const QString& row, Body body)
+    {
+        try {
+            body();
+        } catch (const db::Error& e) {
+            if (ok_)
+                result_.failure = row + QStringLiteral(": ") + e.message();
+            ok_ = false;
+        }
+    }
+    void step() const
+    {
+        if (request_.step)
+            request_.step();
+    }
+    // True when every line was written and the file has its name.
+    bool finish()
+    {
+        if (ok_ && !file_.commit()) {
+            ok_ = false;
+            result_.failure = QFileInfo(path_).fileName() + QStringLiteral(": ") + file_.errorText();
+        }
+        if (ok_)
+            result_.files << path_;
+        return ok_;
+    }
+
+private:
+    const ExportRequest& request_;
+    QString path_;
+    ExchangeFile file_;
+    ExportResult& result_;
+    bool ok_ = false;
+};
+
+void begin(const ExportRequest& request, int rows)
+{
+    if (request.begin)
+        request.begin(rows);
+}
+
+bool writeLedgerFile(db::Connection& connection, const ExportRequest& request, ExportResult& result)
+{
+    db::Query q(connection);
+    openPeriod(q, kLedgerSql, request, QString::number(request.coyCode));
+    FileRun file(request, kLedgerFile, result);
+    for (q.first(); file.ok() && !q.eof(); q.next()) {
+        file.guard(ledgerRowName(q), [&] {
+            auto text = [&q](const char* field) { return quoted(q.asString(QLatin1String(field))); };
+            auto money = [&q](const char* field) { return bare(generalNumber(q.asMoney(QLatin1String(field)))); };
+            auto number = [&q](const char* field) { return bare(generalNumber(q.asDouble(QLatin1String(field)))); };
+            auto date = [&q](const char* field) { return bare(exchangeDate(q.asDate(QLatin1String(field)))); };
+            const QStringList fields{text("ACCTCODE"), text("REF"), text("SUPPCODE"), text("CLIENTCODE"),
+                                     text("GSTTYPE"), number("LINENO"), text("BANKACCT"), text("DESC"),
+                                     money("AMOUNT"), money("BUSAMT"), number("ZERORATED"), money("GSTAMT"),
+                                     date("GSTDATE"), number("TRANNUM"), date("TRANDATE"), number("HASBNKACCT"),
+                                     text("TRANTYPE"), text("SPLITDEST"), text("SPLITSOURC"), text("REASON"),
+                                     text("CLIJOBNO")};
+            file.write(fields.join(QLatin1Char(',')), ledgerRowName(q));
+            file.step();
+        });
+    }
+    return file.finish();
+}
+
+bool writeBankFile(db::Connection& connection, const ExportRequest& request, ExportResult& result)
+{
+    db::Query q(connection);
+    openPeriod(q, kBankSql, request, request.coyCode);
+    FileRun file(request, kBankFile, result);
+    for (q.first(); file.ok() && !q.eof(); q.next()) {
+        file.guard(bankRowName(q), [&] {
+            auto text = [&q](const char* field) { return quoted(q.asString(QLatin1String(field))); };
+            auto integer = [&q](const char* field) { return QString::number(q.asInt(QLatin1String(field))); };
+            const QStringList fields{text("BANKCODE"), text("BANKACCT"), text("SOURCE"), text("DESTBANK"),
+                                     text("DESTACCT"), text("SOURCEBANK"), text("SOURCEACCT"), text("REASON"),
+                                     bare(generalNumber(q.asMoney(QStringLiteral("AMOUNT")))), integer("CONFIRMED"),
+                                     integer("RECONCILED"), quoted(exchangeDate(q.asDate(QStringLiteral("TRANDATE")))),
+                                     bare(generalNumber(q.asDouble(QStringLiteral("TRANNUM")))), text("TRANTYPE"),
+                                     text("TRANREF"), integer("CSHACCDET")};
+            file.write(fields.join(QLatin1Char(',')), bankRowName(q));
+            file.step();
+        });
+    }
+    return file.finish();
+}
+
+ExportResult exportOwnPair(db::Connection& connection, const ExportRequest& request)
+{
+    ExportResult result;
+    begin(request, ledgerRows(connection, request));
+    if (!writeLedgerFile(connection, request, result))
+        return result;
+    const int banks = bankRows(connection, request);
+    if (banks == 0)
+        return result;
+    begin(request, banks);
+    if (writeBankFile(connection, request, result))
+        result.outcome = ExportOutcome::Done;
+    return result;
+}
+
+ExportResult exportCashManagerText(db::Connection& connection, const ExportRequest& request)
+{
+    ExportResult result;
+    begin(request, ledgerRows(connection, request));
+    db::Query q(connection);
+    openPeriod(q, kLedgerSql, request, QString::number(request.coyCode));
+    FileRun file(request, kCashManagerTextFile, result);
+    for (q.first(); file.ok() && !q.eof(); q.next()) {
+        file.guard(ledgerRowName(q), [&] {
+            if (!whollyPrivate(q)) {
+                Money gst = q.asMoney(QStringLiteral("GSTAMT"));
+                Money net = baseAmount(q) - gst;
+                if (isExpense(q)) {
+                    net = -net;
+                    gst = -gst;
+                }
+                const QStringList fields{bare(exchangeDate(q.asDate(QStringLiteral("TRANDATE")))),
+                                         bare(generalNumber(q.asDouble(QStringLiteral("TRANNUM")))),
+                                         bare(q.asString(QStringLiteral("ACCTCODE"))), bare(generalNumber(net)),
+                                         bare(generalNumber(gst)), QStringLiteral("0"),
+                                         bare(q.asString(QStringLiteral("DESC")))};
+                file.write(fields.join(QLatin1Char(',')), ledgerRowName(q));
+            }
+            file.step();
+        });
+    }
+    if (file.finish())
+        result.outcome = ExportOutcome::Done;
+    return result;
+}
+
+ExportResult exportSpreadsheet(db::Connection& connection, const ExportRequest& request)
+{
+    ExportResult result;
+    begin(request, ledgerRows(connection, request));
+    db::Query q(connection);
+    openPeriod(q, kLedgerSql, request, QString::number(request.coyCode));
+    FileRun file(request, kSpreadsheetFile, result);
+    for (q.first(); file.ok() && !q.eof(); q.next()) {
+        file.guard(ledgerRowName(q), [&] {
+            auto text = [&q](const char* field) { return bare(q.asString(QLatin1String(field))); };
+            auto money = [&q](const char* field) { return bare(generalNumber(q.asMoney(QLatin1String(field)))); };
+            const QStringList fields{bare(generalNumber(q.asDouble(QStringLiteral("TRANNUM")))),
+                                     bare(exchangeDate(q.asDate(QStringLiteral("TRANDATE")))), text("ACCTCODE"),
+                                     text("SUPPCODE"), text("CLIENTCODE"), QString(), text("BANKACCT"), text("DESC"),
+                                     money("AMOUNT"), money("BUSAMT"), money("GSTAMT"), text("SPLITDEST"),
+                                     text("REASON")};
+            file.write(fields.join(QLatin1Char(',')), ledgerRowName(q));
+            file.step();
+        });
+    }
+    if (file.finish())
+        result.outcome = ExportOutcome::Done;
+    return result;
+}
+
+ExportResult exportQuicken(db::Connection& connection, const ExportRequest& request)
+{
+    ExportResult result;
+    begin(request, ledgerRows(connection, request));
+    db::Query q(connection);
+    openPeriod(q, kLedgerSql, request, QString::number(request.coyCode));
+    FileRun file(request, kQuickenFile, result);
+    file.write(QStringLiteral("!Type:Cash"));
+    for (q.first(); file.ok() && !q.eof(); q.next()) {
+        file.guard(ledgerRowName(q), [&] {
+            if (!whollyPrivate(q)) {
+                const Money amount = isExpense(q) ? -baseAmount(q) : baseAmount(q);
+                const QString row = ledgerRowName(q);
+                for (const QString& line : {QLatin1Char('D') + exchangeDate(q.asDate(QStringLiteral("TRANDATE"))),
+                                            QLatin1Char('T') + amount.text(),
+                                            QLatin1Char('N') + generalNumber(q.asDouble(QStringLiteral("TRANNUM"))),
+                                            QLatin1Char('M') + q.asString(QStringLiteral("DESC")),
+                                            QStringLiteral("S[Cash]"), QLatin1Char('$') + (-amount).text(),
+                                            QStringLiteral("^")})
+                    file.write(line, row);
+            }
+            file.step();
+        });
+    }
+    if (file.finish())
+        result.outcome = ExportOutcome::Done;
+    return result;
+}
+
+// The journal: each bank transaction (transfers left out) with its ledger lines, the bank line
+// in the debit column when money came in and in the credit column when it went out, each ledger
+// line in the other column by its own kind, so that every group balances.
+bool writeJournal(db::Connection& connection, const ExportRequest& request, ExportResult& result)
+{
+    db::Query bank(connection);
+    openPeriod(bank, kBankSql, request, request.coyCode);
+    db::Query lines(connection);
+    lines.setSql(QStringLiteral(
+        "SELECT T.*, A.EXPCODE FROM CBACTTR T, CBACCDET A WHERE T.COYCODE = :iCoyCode "
+        "AND T.BANKACCT = :sBankCode AND A.FULLCODE = T.FULLCODE AND T.TRANNUM = :iTranNum "
+        "AND (T.TRANDATE BETWEEN :StartDate AND :Enddate) ORDER BY T.TRANDATE, T.LINENO"));
+    FileRun file(request, kJournalFile, result);
+    file.write(QStringLiteral("Journal Number, Date, Memo, Account No, Debit Amount, Credit Amount, Job"));
+    auto amountColumns = [](Money signedAmount) {
+        return signedAmount.isNegative() ? QStringLiteral(",") + myobAmount(signedAmount.abs())
+                                         : myobAmount(signedAmount) + QStringLiteral(",");
+    };
+    for (bank.first(); file.ok() && !bank.eof(); bank.next()) {
+        file.guard(bankRowName(bank), [&] {
+            if (bank.asString(QStringLiteral("SOURCE")) != QLatin1String("TRNFR")) {
+                const QString number = generalNumber(bank.asDouble(QStringLiteral("TRANNUM")));
+                const QString row = bankRowName(bank);
+                file.write(QStringList{bare(number), bare(exchangeDate(bank.asDate(QStringLiteral("TRANDATE")))),
+                                       bare(bank.asString(QStringLiteral("REASON"))), bare(request.secondCode),
+                                       amountColumns(bank.asMoney(QStringLiteral("AMOUNT"))) + QLatin1Char(',')}
+                               .join(QLatin1Char(',')),
+                           row);
+                lines.bind(QStringLiteral("iCoyCode"), QString::number(request.coyCode));
+                lines.bind(QStringLiteral("sBankCode"), bank.asString(QStringLiteral("BANKACCT")));
+                lines.bind(QStringLiteral("iTranNum"), bank.asDouble(QStringLiteral("TRANNUM")));
+                lines.bind(QStringLiteral("StartDate"), request.start);
+                lines.bind(QStringLiteral("Enddate"), request.end);
+                lines.open();
+                for (lines.first(); file.ok() && !lines.eof(); lines.next()) {
+                    const Money amount = lines.asMoney(QStringLiteral("AMOUNT")).abs();
+                    // Money in is credited to its account, money out debited.
+                    const Money ledger = lines.asString(QStringLiteral("TRANTYPE")) == QLatin1String("E") ? amount : -amount;
+                    file.write(QStringList{bare(number), bare(exchangeDate(lines.asDate(QStringLiteral("TRANDATE")))),
+                                           bare(lines.asString(QStringLiteral("DESC"))),
+                                           bare(lines.asString(QStringLiteral("EXPCODE"))),
+                                           amountColumns(ledger) + QLatin1Char(',')}
+                                   .join(QLatin1Char(',')),
+                               row);
+                }
+                lines.close();
+                file.write(QString(), row);
+            }
+            file.step();
+        });
+    }
+    return file.finish();
+}
+
+// Spend money: each cheque of the period that has lines, its header line, its lines and an
+// empty line.
+ExportOutcome writeSpendMoney(db::Connection& connection, const ExportRequest& request, ExportResult& result)
+{
+    db::Query cheques(connection);
+    cheques.setSql(QStringLiteral("SELECT C.CHEQUENO, C.CHQDATE, C.AMOUNT FROM CBCHHDR C WHERE C.COYCODE = :iCoyCode "
+                                  "AND (C.CHQDATE BETWEEN :StartDate AND :Enddate) ORDER BY C.CHQDATE, C.CHEQUENO"));
+    cheques.bind(QStringLiteral("iCoyCode"), QString::number(request.coyCode));
+    cheques.bind(QStringLiteral("StartDate"), request.start);
+    cheques.bind(QStringLiteral("Enddate"), request.end);
+    cheques.open();
+    if (cheques.eof())
+        return ExportOutcome::NoCheques;
+    db::Query lines(connection);
+    lines.setSql(QStringLiteral(
+        "SELECT D.CHEQUENO, D.CHQDATE, D.TOT_AMT, D.GSTAMT, D.NARRATIVE, A.COYCODE, A.ACCTCODE, D.COYCODE "
+        "FROM CBCHQDET D, CBACCDET A WHERE D.COYCODE = :iCoyCode AND D.CHEQUENO = :sChequeNo "
+        "AND A.COYCODE = :sCoyCode AND A.ACCTCODE = D.ACCTNO ORDER BY D.LINENO"));
+    FileRun file(request, kSpendMoneyFile, result);
+    file.write(QStringLiteral(
+        "Cheque Account, Cheque No., Date, Co./Last Name, Memo, Allocation Account, Amount, GST Amount, Job"));
+    int written = 0;
+    for (cheques.first(); file.ok() && !cheques.eof(); cheques.next()) {
+        file.guard(QStringLiteral("cheque ") + cheques.asString(QStringLiteral("CHEQUENO")), [&] {
+            const QString number = cheques.asString(QStringLiteral("CHEQUENO"));
+            lines.bind(QStringLiteral("iCoyCode"), request.coyCode);
+            lines.bind(QStringLiteral("sChequeNo"), number);
+            lines.bind(QStringLiteral("sCoyCode"), QString::number(request.coyCode));
+            lines.open();
+            if (!lines.eof()) {
+                const QString row = QStringLiteral("cheque ") + number;
+                file.write(QStringList{bare(request.firstCode), bare(number),
+                                       bare(exchangeDate(cheques.asDate(QStringLiteral("CHQDATE")))), QString(),
+                                       myobAmount(cheques.asMoney(QStringLiteral("AMOUNT"))), QString()}
+                               .join(QLatin1Char(',')),
+                           row);
+                for (lines.first(); file.ok() && !lines.eof(); lines.next())
+                    file.write(QStringList{QString(), bare(number), bare(exchangeDate(lines.asDate(QStringLiteral("CHQDATE")))),
+                                           QString(), bare(lines.asString(QStringLiteral("NARRATIVE"))),
+                                           bare(lines.asString(QStringLiteral("ACCTCODE"))),
+                                           myobAmount(lines.asMoney(QStringLiteral("TOT_AMT"))),
+                                           myobAmount(lines.asMoney(QStringLiteral("GSTAMT")))}
+                                   .join(QLatin1Char(',')),
+                               row);
+                file.write(QString(), row);
+                ++written;
+            }
+            lines.close();
+        });
+    }
+    if (written == 0)
+        return ExportOutcome::NoCheques;
+    return file.finish() ? ExportOutcome::Done : ExportOutcome::Failed;
+}
+
+ExportResult exportMyob(db::Connection& connection, const ExportRequest& request)
+{
+    ExportResult result;
+    begin(request, bankRows(connection, request));
+    if (!writeJournal(connection, request, result))
+        return result;
+    result.outcome = writeSpendMoney(connection, request, result);
+    return result;
+}
+
+// The code the cash-manager program files a line under, by the line's reason. A reason it has
+// no code for is written empty rather than with the code of the line before.
+QString cashManagerSource(const QString& reason, bool expense)
+{
+    if (reason == QLatin1String("CSH"))
+        return expense ? QStringLiteral("C") : QStringLiteral("D");
+    if (reason == QLatin1String("CHQ") || reason == QLatin1String("WD"))
+        return QStringLiteral("C");
+    if (reason == QLatin1String("AUTO") || reason == QLatin1String("AP"))
+        return QStringLiteral("B");
+    if (reason == QLatin1String("DEP"))
+        return QStringLiteral("D");
+    return {};
+}
+
+// The cash-manager program's table: one row per line of the period that has an account code of
+// that program, then the four total rows. The new table is built aside and replaces the file
+// only when the whole run succeeded, so a failed run leaves the other program's rows as they were.
+ExportResult exportCashManagerTable(db::Connection& connection, const ExportRequest& request)
+{
+    ExportResult result;
+    const QString tablePath = QDir(request.folder).filePath(kCashManagerTable);
+    db::DbaseFile table;
+    if (!table.readLayout(tablePath)) {
+        result.failure = kCashManagerTable + QStringLiteral(": ") + table.errorText();
+        return result;
+    }
+    db::Query q(connection);
+    Money receipts, receiptsGst, payments, paymentsGst;
+    try {
+        openPeriod(q, kLedgerSql, request, QString::number(request.coyCode));
+        for (q.first(); !q.eof(); q.next()) {
+            if (!isExpense(q)) {
+                receipts += q.asMoney(QStringLiteral("AMOUNT"));
+                receiptsGst += q.asMoney(QStringLiteral("GSTAMT"));
+                continue;
+            }
+            paymentsGst += q.asMoney(QStringLiteral("GSTAMT"));
+            if (!whollyPrivate(q))
+                payments += baseAmount(q);
+        }
+    } catch (const db::Error& e) {
+        result.outcome = ExportOutcome::NoTotals;
+        result.failure = e.message();
+        return result;
+    }
+    begin(request, ledgerRows(connection, request));
+    QList<QVariantMap> rows;
+    QStringList log;
+    bool passOk = true;
+    try {
+        openPeriod(q, kLedgerSql, request, QString::number(request.coyCode));
+        for (q.first(); !q.eof(); q.next()) {
+            const QString account = q.asString(QStringLiteral("EXPCODE"));
+            if (account.isEmpty()) {
+                log << QStringLiteral("Account code ") + q.asString(QStringLiteral("ACCTCODE"))
+                           + QStringLiteral(" has no export account defined.");
+                ++result.refused;
+            } else if (!whollyPrivate(q)) {
+                const bool expense = isExpense(q);
+                Money gst = q.asMoney(QStringLiteral("GSTAMT"));
+                Money net = baseAmount(q) - gst;
+                if (expense) {
+                    net = -net;
+                    gst = -gst;
+                }
+                rows << QVariantMap{{QStringLiteral("DATE"), q.asDate(QStringLiteral("TRANDATE"))},
+                                    {QStringLiteral("REF"), q.asString(QStringLiteral("REF"))},
+                                    {QStringLiteral("ACCOUNT"), account},
+                                    {QStringLiteral("AMOUNT"), net.toDouble()},
+                                    {QStringLiteral("GSTAMOUNT"), gst.toDouble()},
+                                    {QStringLiteral("QUANTITY"), 0},
+                                    {QStringLiteral("DETAILS"), q.asString(QStringLiteral("DESC"))},
+                                    {QStringLiteral("SOURCE"), cashManagerSource(q.asString(QStringLiteral("REASON")), expense)}};
+                ++result.copied;
+            }
+            if (request.step)
+                request.step();
+        }
+    } catch (const db::Error& e) {
+        passOk = false;
+        result.failure = e.message();
+    }
+    log << QString::number(result.copied) + QStringLiteral(" transactions were copied.")
+        << QString::number(result.refused) + QStringLiteral(" were not copied because of errors.");
+    writeErrorLog(QDir(request.folder).filePath(kErrorLogFile), log);
+    const QDate today = sys::today();
+    auto total = [&](Money amount, const QString& account, const QString& details) {
+        rows << QVariantMap{{QStringLiteral("DATE"), today}, {QStringLiteral("REF"), QStringLiteral("999999")},
+                            {QStringLiteral("ACCOUNT"), account}, {QStringLiteral("AMOUNT"), amount.toDouble()},
+                            {QStringLiteral("DETAILS"), details}};
+    };
+    total(receipts, QString(), QStringLiteral("Cash receipts total - Bank #1"));
+    total(-payments, QString(), QStringLiteral("Cash payments total - Bank #1"));
+    total(receiptsGst, request.firstCode, QStringLiteral("G.S.T. on Cash receipts - Bank #1"));
+    total(-paymentsGst, request.secondCode, QStringLiteral("G.S.T. on Cash payments - Bank #1"));
+    if (!passOk)
+        return result;
+    if (!table.write(tablePath, rows, today)) {
+        result.failure = kCashManagerTable + QStringLiteral(": ") + table.errorText();
+        return result;
+    }
+    result.files << tablePath;
+    result.outcome = ExportOutcome::Done;
+    return result;
+}
+
+} // namespace
+
+ExportResult exportTransactions(db::Connection& connection, ExportFormat format, const ExportRequest& request)
+{
+    try {
+        const bool bankSource = format == ExportFormat::Myob;
+        if ((bankSource ? bankRows(connection, request) : ledgerRows(connection, request)) == 0)
+            return {.outcome = ExportOutcome::NoRows};
+        switch (format) {
+        case ExportFormat::OwnPair: return exportOwnPair(connection, request);
+        case ExportFormat::CashManagerText: return exportCashManagerText(connection, request);
+        case ExportFormat::Spreadsheet: return exportSpreadsheet(connection, request);
+        case ExportFormat::Myob: return exportMyob(connection, request);
+        case ExportFormat::Quicken: return exportQuicken(connection, request);
+        case ExportFormat::CashManagerTable: return exportCashManagerTable(connection, request);
+        }
+    } catch (const db::Error& e) {
+        return {.outcome = ExportOutcome::Failed, .failure = e.message()};
+    }
+    return {};
+}
+
+namespace {
+
+// One line of the ledger file, read.
+struct LedgerLine {
+    QString acctCode, ref, suppCode, clientCode, gstType, bankAcct, desc, tranType, splitDest, splitSource, reason,
+        cliJobNo;
+    int lineNo = 0, zeroRated = 0, hasBankAcct = 0;
+    Money amount, busAmt, gstAmt;
+    QDate gstDate, tranDate;
+    qint64 tranNum = 0;
+};
+
+// One line of the bank file, read.
+struct BankLine {
+    QString bankCode, bankAcct, source, destBank, destAcct, sourceBank, sourceAcct, reason, tranType, tranRef;
+    Money amount;
+    int confirmed = 0, reconciled = 0, cshAccDet = 0;
+    QDate tranDate;
+    qint64 tranNum = 0;
+};
+
+// The days of a file, each read once: a file holds few distinct days.
+class DayReader {
+public:
+    QDate read(const QString& text, bool& ok)
+    {
+        auto found = days_.constFind(text);
+        if (found == days_.constEnd()) {
+            bool read = false;
+            const QDate d = readExchangeDate(text, &read);
+            found = days_.insert(text, {d, read});
+        }
+        ok = found->second;
+        return found->first;
+    }
+
+private:
+    QHash<QString, std::pair<QDate, bool>> days_;
+};
+
+// The field readers of a line; the first field that does not read ends the line.
+class FieldReader {
+public:
+    FieldReader(QStringList fields, DayReader& days) : fields_(std::move(fields)), days_(days) {}
+    bool ok() const { return ok_; }
+    QString text(int i) const { return fields_.value(i).trimmed(); }
+    Money money(int i)
+    {
+        const std::optional<Money> m = sys::parseMoney(text(i));
+        ok_ = ok_ && m.has_value();
+        return m.value_or(Money());
+    }
+    qint64 whole(int i)
+    {
+        const QString t = text(i);
+        bool read = false;
+        if (const qint64 n = t.toLongLong(&read); read || t.isEmpty())
+            return n;
+        const double v = sys::readNumber(t, &read);
+        ok_ = ok_ && read && v == double(qint64(v));
+        return read ? qint64(v) : 0;
+    }
+    QDate date(int i)
+    {
+        bool read = false;
+        const QDate d = days_.read(text(i), read);
+        ok_ = ok_ && read;
+        return d;
+    }
+
+private:
+    QStringList fields_;
+    DayReader& days_;
+    bool ok_ = true;
+};
+
+std::optional<LedgerLine> readLedgerLine(const QString& line, DayReader& days)
+{
+    const QStringList fields = splitFields(line);
+    if (fields.size() != 21)
+        return std::nullopt;
+    FieldReader f(fields, days);
+    LedgerLine l;
+    l.acctCode = f.text(0);
+    l.ref = f.text(1);
+    l.suppCode = f.text(2);
+    l.clientCode = f.text(3);
+    l.gstType = f.text(4);
+    l.lineNo = int(f.whole(5));
+    l.bankAcct = f.text(6);
+    l.desc = fields.at(7);
+    l.amount = f.money(8);
+    l.busAmt = f.money(9);
+    l.zeroRated = int(f.whole(10));
+    l.gstAmt = f.money(11);
+    l.gstDate = f.date(12);
+    l.tranNum = f.whole(13);
+    l.tranDate = f.date(14);
+    l.hasBankAcct = int(f.whole(15));
+    l.tranType = f.text(16);
+    l.splitDest = f.text(17);
+    l.splitSource = f.text(18);
+    l.reason = f.text(19);
+    l.cliJobNo = f.text(20);
+    if (!f.ok())
+        return std::nullopt;
+    return l;
+}
+
+std::optional<BankLine> readBankLine(const QString& line, QString& number, DayReader& days)
+{
+    const QStringList fields = splitFields(line);
+    number = fields.value(12).trimmed();
+    if (fields.size() != 16)
+        return std::nullopt;
+    FieldReader f(fields, days);
+    BankLine b;
+    b.bankCode = f.text(0);
+    b.bankAcct = f.text(1);
+    b.source = f.text(2);
+    b.destBank = f.text(3);
+    b.destAcct = f.text(4);
+    b.sourceBank = f.text(5);
+    b.sourceAcct = f.text(6);
+    b.reason = fields.at(7);
+    b.amount = f.money(8);
+    b.confirmed = int(f.whole(9));
+    b.reconciled = int(f.whole(10));
+    b.tranDate = f.date(11);
+    b.tranNum = f.whole(12);
+    b.tranType = f.text(13);
+    b.tranRef = f.text(14);
+    b.cshAccDet = int(f.whole(15));
+    if (!f.ok())
+        return std::nullopt;
+    return b;
+}
+
+// Why a line was not imported: its log line.
+struct LineRefused {
+    QString log;
+};
+
+// A bank account of the company and the transaction number in it: what makes two bank
+// transactions one and the same.
+using NumberInAccount = QPair<QString, qint64>;
+
+class PairImport {
+public:
+    PairImport(db::Connection& connection, const ImportRequest& request, ImportResult& result)
+        : c_(connection), request_(request), result_(result), coy_(request.coyCode), coyText_(QString::number(coy_))
+    {
+        heldBanks_.setSql(QStringLiteral("SELECT COYCODE, BANKACCT FROM CBBNKTR WHERE TRANNUM = ?"));
+    }
+
+    void ledger(const QStringList& lines)
+    {
+        for (const QString& text : lines) {
+            if (!text.trimmed().isEmpty())
+                runLine([&] {
+                    importLedgerLine(text);
+                    return true;
+                });
+            step();
+        }
+    }
+
+    void bank(const QStringList& lines)
+    {
+        for (const QString& text : lines) {
+            if (!text.trimmed().isEmpty())
+                runLine([&] { return importBankLine(text); });
+            step();
+        }
+    }
+
+private:
+    void step()
+    {
+        ++lineCount_;
+        if (request_.step)
+            request_.step(lineCount_);
+    }
+
+    // A line is all or nothing: what it wrote goes when any part of it fails. `body` returns
+    // false for a line passed over.
+    template <class Body>
+    void runLine(Body body)
+    {
+        db::Transaction line(c_);
+        try {
+            const bool written = body();
+            line.commit();
+            keepLine();
+            ++(written ? result_.imported : result_.skipped);
+        } catch (const LineRefused& refused) {
+            line.rollback();
+            dropLine();
+            result_.log << refused.log;
+            ++result_.errors;
+        } catch (const db::Error& e) {
+            if (e.isBusy() || e.kind() == db::ErrorKind::ServerAway || e.kind() == db::ErrorKind::Io)
+                throw;
+            line.rollback();
+            dropLine();
+            result_.log << currentLog_;
+            ++result_.errors;
+        }
+    }
+
+    QString departmentLink(const QString& acctCode)
+    {
+        const auto found = links_.constFind(acctCode);
+        if (found != links_.constEnd())
+            return *found;
+        const QString link = c_.scalar(QStringLiteral("SELECT LINKCODE FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
+                                       {coyText_, acctCode})
+                                 .toString()
+                                 .trimmed();
+        links_.insert(acctCode, link);
+        return link;
+    }
+
+    QString bankCode(const QString& acctNo)
+    {
+        const auto found = bankCodes_.constFind(acctNo);
+        if (found != bankCodes_.constEnd())
+            return *found;
+        const QString code = c_.scalar(QStringLiteral("SELECT BANKCODE FROM CBBNKACT WHERE COYCODE = ? AND ACCTNO = ?"),
+                                       {coyText_, acctNo})
+                                 .toString()
+                                 .trimmed();
+        bankCodes_.insert(acctNo, code);
+        return code;
+    }
+
+    // Looked up by the number alone, which its index finds among few rows whatever the
+    // planner knows of the tables; the account and company are compared here.
+    bool companyHoldsBankNumber(const QString& acct, qint64 number)
+    {
+        db::Query& q = heldBanks_;
+        q.bind(1, double(number));
+        q.open();
+        bool held = false;
+        for (q.first(); !held && !q.eof(); q.next())
+            held = q.asInt(QStringLiteral("COYCODE")) == coy_ && q.asString(QStringLiteral("BANKACCT")) == acct;
+        q.close();
+        return held;
+    }
+
+    // The bank account's balance and last numbers, written once at the end of the run.
+    void updateBankAccount(const QString& acct, bool cheque, qint64 number, Money change)
+    {
+        AccountChange& a = pending_.accounts[acct];
+        a.balance += change;
+        (cheque ? a.lastCheque : a.lastRef) = number;
+    }
+
+    // A row of `table` with the fields given; the statement is made once per table and set of
+    // fields.
+    qint64 add(const QString& table, const QVariantMap& values)
+    {
+        const QString key = table + QLatin1Char(':') + values.keys().join(QLatin1Char(','));
+        auto found = inserters_.find(key);
+        if (found == inserters_.end())
+            found = inserters_.emplace(key, std::make_unique<db::RowInserter>(c_, table, values.keys())).first;
+        return found->second->insert(values.values());
+    }
+
+public:
+    // What the kept lines added to rows made earlier in the run and to the bank accounts.
+    void writeTotals()
+    {
+        for (auto it = kept_.banks.constBegin(); it != kept_.banks.constEnd(); ++it)
+            c_.exec(QStringLiteral("UPDATE CBBNKTR SET AMOUNT = AMOUNT + ? WHERE %1 = ?").arg(db::identity()),
+                    {it->toDouble(), it.key()});
+        for (auto it = kept_.cheques.constBegin(); it != kept_.cheques.constEnd(); ++it)
+            c_.exec(QStringLiteral("UPDATE CBCHHDR SET AMOUNT = AMOUNT + ?, GSTAMT = GSTAMT + ?, BUSAMT = BUSAMT + ? "
+                                   "WHERE %1 = ?")
+                        .arg(db::identity()),
+                    {it->amount.toDouble(), it->gst.toDouble(), it->business.toDouble(), it.key()});
+        for (auto it = kept_.accounts.constBegin(); it != kept_.accounts.constEnd(); ++it) {
+            QStringList sets{QStringLiteral("CURRBAL = CURRBAL + ?")};
+            QVariantList values{it->balance.toDouble()};
+            if (it->lastCheque) {
+                sets << QStringLiteral("LASTCHQ = ?");
+                values << double(*it->lastCheque);
+            }
+            if (it->lastRef) {
+                sets << QStringLiteral("LASTREFNO = ?");
+                values << double(*it->lastRef);
+            }
+            c_.exec(QStringLiteral("UPDATE CBBNKACT SET %1 WHERE COYCODE = ? AND ACCTNO = ?").arg(sets.join(QStringLiteral(", "))),
+                    values + QVariantList{coyText_, it.key()});
+        }
+    }
+
+private:
+
+    void importLedgerLine(const QString& text)
+    {
+        currentLog_ = QStringLiteral("Could not import transaction no.  ") + splitFields(text).value(1).trimmed();
+        const std::optional<LedgerLine> read = readLedgerLine(text, days_);
+        if (!read)
+            throw LineRefused{currentLog_};
+        const LedgerLine& l = *read;
+        const QString link = departmentLink(l.acctCode);
+        bool branchOk = false;
+        const int dash = link.indexOf(QLatin1Char('-'));
+        const int branch = (dash >= 0 ? link.mid(dash + 1) : link).toInt(&branchOk);
+        if (!branchOk)
+            throw LineRefused{currentLog_};
+        const QString bank = bankCode(l.bankAcct);
+        const bool cheque = l.reason == QLatin1String("CHQ");
+        const QString chqBnkCoy = l.ref + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + coyText_;
+        if (cheque)
+            writeCheque(l, link, chqBnkCoy);
+        if (l.hasBankAcct == 1)
+            writeBankTransaction(l, link, bank, branch);
+        const QString accountCode = link + QLatin1Char('-') + l.acctCode;
+        const bool split = !l.splitDest.isEmpty();
+        const QString bankLink = bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref;
+        add(QStringLiteral("CBACTTR"),
+                  {{QStringLiteral("TRANNUM"), double(l.tranNum)}, {QStringLiteral("COYCODE"), coyText_},
+                   {QStringLiteral("BRANCH"), branch}, {QStringLiteral("REF"), l.ref},
+                   {QStringLiteral("HASBNKACCT"), l.hasBankAcct}, {QStringLiteral("LINENO"), l.lineNo},
+                   {QStringLiteral("BANKACCT"), l.bankAcct}, {QStringLiteral("TRANTYPE"), l.tranType},
+                   {QStringLiteral("ACCTCODE"), l.acctCode}, {QStringLiteral("TRANDATE"), l.tranDate},
+                   {QStringLiteral("DESC"), l.desc}, {QStringLiteral("ZERORATED"), l.zeroRated},
+                   {QStringLiteral("REASON"), l.reason}, {QStringLiteral("SPLITDEST"), l.splitDest},
+                   {QStringLiteral("CLIJOBNO"), l.cliJobNo}, {QStringLiteral("BUSAMT"), l.busAmt.toDouble()},
+                   {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()}, {QStringLiteral("AMOUNT"), l.amount.toDouble()},
+                   {QStringLiteral("LINKCODE"), link}, {QStringLiteral("BNKLINKNO"), bankLink},
+                   {QStringLiteral("BNKTRNLNK"), bankLink + QLatin1Char('-') + coyText_},
+                   {QStringLiteral("SRCHCODE"), accountCode + QLatin1Char('-') + l.ref
+                                                    + (cheque ? QLatin1Char('-') + QString::number(l.lineNo) : QString())},
+                   {QStringLiteral("GSTTYPE"), QStringLiteral("N")}, {QStringLiteral("FULLCODE"), accountCode},
+                   {QStringLiteral("GSTCALC"), 0},
+                   {QStringLiteral("SPLITLINK"), split ? accountCode + QLatin1Char('-') + l.ref : QString()},
+                   {QStringLiteral("SPLITSOURC"), split ? l.splitSource : QString()},
+                   {QStringLiteral("HASGST"), l.gstAmt.isZero() ? 0 : 1}});
+    }
+
+    // The cheque header (made by the file's first line of the cheque, added to by its others)
+    // and the cheque line.
+    void writeCheque(const LedgerLine& l, const QString& link, const QString& chqBnkCoy)
+    {
+        const QString chequeKey = chqBnkCoy;
+        const QString chequeLog = QStringLiteral("Could not import Cheque No.  ") + l.ref;
+        currentLog_ = chequeLog;
+        if (const auto made = kept_.chequesMade.constFind(chequeKey); made != kept_.chequesMade.constEnd()) {
+            ChequeSums& sums = pending_.cheques[*made];
+            sums.amount += l.amount;
+            sums.gst += l.gstAmt;
+            sums.business += l.busAmt;
+        } else {
+            // The cheque's key names its number, bank account and company.
+            if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCHHDR WHERE CHQBNKCOY = ?"), {chqBnkCoy}).toLongLong() > 0)
+                throw LineRefused{chequeLog};
+            bool numeric = false;
+            const double chequeNumber = sys::readNumber(l.ref, &numeric);
+            const bool supplier = !l.suppCode.isEmpty();
+            const QString payee = supplier ? l.suppCode : QStringLiteral("MISC");
+            const qint64 header = add(QStringLiteral("CBCHHDR"),
+                      {{QStringLiteral("FULLCODE"), coyText_ + QLatin1Char('-') + l.bankAcct},
+                       {QStringLiteral("ACCTCODE"), l.bankAcct}, {QStringLiteral("BANKCODE"), bankCode(l.bankAcct)},
+                       {QStringLiteral("CHQBNKCOY"), chqBnkCoy}, {QStringLiteral("CHEQUENO"), l.ref},
+                       {QStringLiteral("SUPPCOY"), coyText_ + QLatin1Char('-') + payee},
+                       {QStringLiteral("SUPPTYPE"), supplier ? QStringLiteral("REG") : QStringLiteral("MISC")},
+                       {QStringLiteral("CHQSUPLNK"), l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_},
+                       {QStringLiteral("SUPPLIER"), l.suppCode}, {QStringLiteral("CLIREFUND"), l.clientCode.isEmpty() ? 0 : 1},
+                       {QStringLiteral("CLICODE"), l.clientCode}, {QStringLiteral("COYCODE"), coyText_},
+                       {QStringLiteral("AMOUNT"), l.amount.toDouble()}, {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()},
+                       {QStringLiteral("BUSAMT"), l.busAmt.toDouble()}, {QStringLiteral("GSTCALC"), 0},
+                       {QStringLiteral("CONFIRMED"), 0}, {QStringLiteral("NUMLINES"), 0},
+                       {QStringLiteral("TRANNUM"), numeric ? chequeNumber : 0.0}, {QStringLiteral("CHQDATE"), l.tranDate},
+                       {QStringLiteral("TRANTYPE"), QStringLiteral("CHQ")}, {QStringLiteral("PAYTYPE"), QStringLiteral("CHQ")}});
+            pending_.chequesMade.insert(chequeKey, header);
+        }
+        QVariantMap line{{QStringLiteral("COYCODE"), coyText_}, {QStringLiteral("LINKCODE"), link},
+                         {QStringLiteral("GSTCALC"), 0}, {QStringLiteral("CHEQUENO"), l.ref},
+                         {QStringLiteral("LINENO"), l.lineNo}, {QStringLiteral("CHQBNKCOY"), chqBnkCoy},
+                         {QStringLiteral("BANKACCT"), l.bankAcct}, {QStringLiteral("ACCTNO"), l.acctCode},
+                         {QStringLiteral("CHQDATE"), l.tranDate}, {QStringLiteral("NARRATIVE"), l.desc},
+                         {QStringLiteral("DOM_AMT"), l.amount != l.busAmt ? (l.amount - l.busAmt).toDouble() : 0.0},
+                         {QStringLiteral("BUS_AMT"), l.busAmt.toDouble()}, {QStringLiteral("TOT_AMT"), l.amount.toDouble()},
+                         {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()}, {QStringLiteral("HASGST"), l.gstAmt.isZero() ? 0 : 1},
+                         {QStringLiteral("STATUS"), QStringLiteral("P")}};
+        const QString payee = !l.suppCode.isEmpty() ? l.suppCode : l.clientCode;
+        const bool paid = !payee.isEmpty();
+        line.insert(QStringLiteral("SUPPCOY"), paid ? QVariant(coyText_ + QLatin1Char('-') + payee) : QVariant());
+        line.insert(QStringLiteral("SUPPCODE"), paid ? QVariant(payee) : QVariant());
+        line.insert(QStringLiteral("CHQSUPLNK"),
+                    paid ? QVariant(l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_) : QVariant());
+        add(QStringLiteral("CBCHQDET"), line);
+        currentLog_ = QStringLiteral("Could not import transaction no.  ") + l.ref;
+    }
+
+    // The bank transaction numbered by the line's reference: made by the file's first line of
+    // it, added to by its others; a number the company already held is refused.
+    void writeBankTransaction(const LedgerLine& l, const QString& link, const QString& bank, int branch)
+    {
+        bool numeric = false;
+        const double value = sys::readNumber(l.ref, &numeric);
+        if (!numeric || value != double(qint64(value)))
+            throw LineRefused{currentLog_};
+        const qint64 number = qint64(value);
+        const bool expense = l.tranType == QLatin1String("E");
+        const NumberInAccount key{l.bankAcct, number};
+        if (const auto made = kept_.banksMade.constFind(key); made != kept_.banksMade.constEnd()) {
+            pending_.banks[*made] += expense ? -l.amount : l.amount;
+        } else {
+            if (companyHoldsBankNumber(l.bankAcct, number))
+                throw LineRefused{currentLog_};
+            struct Kind {
+                QString tranType, source;
+                Money amount;
+                bool cashDetails = false;
+            } kind;
+            const QString& r = l.reason;
+            if (r == QLatin1String("CHQ"))
+                kind = {QStringLiteral("CHQ"), QStringLiteral("CHEQUE"), -l.amount};
+            else if (r == QLatin1String("CSH"))
+                kind = {QString(), QStringLiteral("DETAILS"), l.tranType == QLatin1String("I") ? l.amount : -l.amount, true};
+            else if (r == QLatin1String("FEES"))
+                kind = {QStringLiteral("FEES"), QStringLiteral("FEES"), -l.amount};
+            else if (r == QLatin1String("AP"))
+                kind = {expense ? QStringLiteral("WD") : QStringLiteral("DEP"), QStringLiteral("AP"),
+                        expense ? -l.amount : l.amount};
+            else if (r == QLatin1String("WD"))
+                kind = {QStringLiteral("WD"), QStringLiteral("Misc"), -l.amount};
+            else if (r == QLatin1String("DEP"))
+                kind = {QStringLiteral("DEP"), QStringLiteral("Misc"), l.amount};
+            else if (r == QLatin1String("INT"))
+                kind = {QStringLiteral("INT"), QStringLiteral("INT"), l.amount};
+            const qint64 id = add(QStringLiteral("CBBNKTR"),
+                      {{QStringLiteral("LINKCODE"), link}, {QStringLiteral("BANKCODE"), bank},
+                       {QStringLiteral("COYCODE"), coy_}, {QStringLiteral("BRANCH"), branch},
+                       {QStringLiteral("BANKACCT"), l.bankAcct},
+                       {QStringLiteral("BNKTRNLNK"), bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref},
+                       {QStringLiteral("BANKLINK"), coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + l.bankAcct},
+                       {QStringLiteral("PURPOSE"), l.acctCode},
+                       {QStringLiteral("FULLLINK"), bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + link},
+                       {QStringLiteral("TRANNUM"), double(number)}, {QStringLiteral("TRANDATE"), l.tranDate},
+                       {QStringLiteral("REASON"), l.desc}, {QStringLiteral("CONFIRMED"), 0},
+                       {QStringLiteral("RECONCILED"), 0}, {QStringLiteral("TRANTYPE"), kind.tranType},
+                       {QStringLiteral("SOURCE"), kind.source}, {QStringLiteral("AMOUNT"), kind.amount.toDouble()},
+                       {QStringLiteral("CSHACCDET"), kind.cashDetails ? 1 : 0},
+                       {QStringLiteral("FULLCODE"), kind.cashDetails ? QStringLiteral(" ")
+                                                                     : link + QLatin1Char('-') + l.acctCode}});
+            pending_.banksMade.insert(key, id);
+        }
+        const Money change = l.tranType == QLatin1String("I") ? l.amount : expense ? -l.amount : Money();
+        updateBankAccount(l.bankAcct, l.reason == QLatin1String("CHQ"), number, change);
+    }
+
+    // False for a line whose transaction the ledger file already made.
+    bool importBankLine(const QString& text)
+    {
+        QString numberText;
+        const std::optional<BankLine> read = readBankLine(text, numberText, days_);
+        bool numeric = false;
+        currentLog_ = QStringLiteral("Could not import transaction no.  ")
+                    + generalNumber(sys::readNumber(numberText, &numeric));
+        if (!read)
+            throw LineRefused{currentLog_};
+        const BankLine& b = *read;
+        const NumberInAccount key{b.bankAcct, b.tranNum};
+        // The ledger file of the same export already made this transaction from its lines.
+        if (kept_.banksMade.contains(key))
+            return false;
+        if (companyHoldsBankNumber(b.bankAcct, b.tranNum))
+            throw LineRefused{currentLog_};
+        const QString bank = bankCode(b.bankAcct);
+        add(QStringLiteral("CBBNKTR"),
+                  {{QStringLiteral("LINKCODE"), coyText_}, {QStringLiteral("BANKCODE"), bank},
+                   {QStringLiteral("COYCODE"), coy_}, {QStringLiteral("BRANCH"), 0},
+                   {QStringLiteral("BANKACCT"), b.bankAcct}, {QStringLiteral("SOURCE"), b.source},
+                   {QStringLiteral("AMOUNT"), b.amount.toDouble()}, {QStringLiteral("TRANNUM"), double(b.tranNum)},
+                   {QStringLiteral("TRANDATE"), b.tranDate}, {QStringLiteral("REASON"), b.reason},
+                   {QStringLiteral("DESTBANK"), b.destBank}, {QStringLiteral("DESTACCT"), b.destAcct},
+                   {QStringLiteral("SOURCEBANK"), b.sourceBank}, {QStringLiteral("SOURCEACCT"), b.sourceAcct},
+                   {QStringLiteral("BNKTRNLNK"), bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-')
+                                                     + QString::number(b.tranNum)},
+                   {QStringLiteral("CSHACCDET"), 0}, {QStringLiteral("CONFIRMED"), 0}, {QStringLiteral("RECONCILED"), 0},
+                   {QStringLiteral("FULLCODE"), QStringLiteral(" ")},
+                   {QStringLiteral("BANKLINK"), coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + b.bankAcct},
+                   {QStringLiteral("PURPOSE"), QString()},
+                   {QStringLiteral("FULLLINK"), bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-') + coyText_},
+                   {QStringLiteral("TRANTYPE"), QStringLiteral("TR")}});
+        updateBankAccount(b.bankAcct, b.reason == QLatin1String("CHQ"), b.tranNum,
+                          b.tranType == QLatin1String("TR") ? Money() : b.amount);
+        return true;
+    }
+
+    // What the lines of the file made: kept once the line that made them is.
+    void keepLine()
+    {
+        kept_.banksMade.insert(pending_.banksMade);
+        kept_.chequesMade.insert(pending_.chequesMade);
+        for (auto it = pending_.banks.constBegin(); it != pending_.banks.constEnd(); ++it)
+            kept_.banks[it.key()] += *it;
+        for (auto it = pending_.cheques.constBegin(); it != pending_.cheques.constEnd(); ++it) {
+            ChequeSums& sums = kept_.cheques[it.key()];
+            sums.amount += it->amount;
+            sums.gst += it->gst;
+            sums.business += it->business;
+        }
+        for (auto it = pending_.accounts.constBegin(); it != pending_.accounts.constEnd(); ++it) {
+            AccountChange& a = kept_.accounts[it.key()];
+            a.balance += it->balance;
+            if (it->lastCheque)
+                a.lastCheque = it->lastCheque;
+            if (it->lastRef)
+                a.lastRef = it->lastRef;
+        }
+        pending_ = {};
+    }
+    void dropLine()
+    {
+        pending_ = {};
+    }
+
+private:
+    db::Connection& c_;
+    const ImportRequest& request_;
+    ImportResult& result_;
+    int coy_;
+    QString coyText_;
+    int lineCount_ = 0;
+    QString currentLog_;
+    QHash<QString, QString> links_, bankCodes_;
+    struct ChequeSums {
+        Money amount, gst, business;
+    };
+    struct AccountChange {
+        Money balance;
+        std::optional<qint64> lastCheque, lastRef;
+    };
+    // What the lines made and changed: the kept lines', and the line's under way (kept with it,
+    // or dropped when it fails).
+    struct Changes {
+        // The bank transactions and cheques made in this run (by their identities), to which
+        // the file's other lines of the same transaction or cheque are added.
+        QHash<NumberInAccount, qint64> banksMade;
+        QHash<QString, qint64> chequesMade;
+        QHash<qint64, Money> banks;
+        QHash<qint64, ChequeSums> cheques;
+        QHash<QString, AccountChange> accounts;
+    };
+    Changes kept_, pending_;
+    DayReader days_;
+    std::map<QString, std::unique_ptr<db::RowInserter>> inserters_;
+    db::Query heldBanks_{c_};
+};
+
+} // namespace
+
+ImportResult importPair(db::Connection& connection, const ImportRequest& request)
+{
+    ImportResult result;
+    QStringList ledgerLines, bankLines;
+    if ((!request.ledgerFile.isEmpty() && !readExchangeLines(request.ledgerFile, ledgerLines))
+        || (!request.bankFile.isEmpty() && !readExchangeLines(request.bankFile, bankLines))) {
+        result.readFailed = true;
+        result.failure = QStringLiteral("File I/O error.");
+        return result;
+    }
+    try {
+        db::Transaction transaction(connection);
+        PairImport run(connection, request, result);
+        run.ledger(ledgerLines);
+        run.bank(bankLines);
+        run.writeTotals();
+        transaction.commit();
+        result.ok = result.imported > 0 || result.errors == 0;
+    } catch (const db::Error& e) {
+        // Nothing of the run is kept: every line is counted as not imported.
+        result = ImportResult{.errors = result.errors, .log = result.log, .failure = e.message()};
+    }
+    if (result.ok)
+        connection.refreshStatistics({QStringLiteral("CBACTTR"), QStringLiteral("CBBNKTR"), QStringLiteral("CBCHHDR"),
+                                      QStringLiteral("CBCHQDET")});
+    return result;
+}
+
+bool pairAlreadyImported(db::Connection& connection, int coyCode, const QString& ledgerFile)
+{
+    QStringList lines;
+    if (!readExchangeLines(ledgerFile, lines))
+        return false;
+    const QString coy = QString::number(coyCode);
+    // Found by the number alone (its index), the rest compared here.
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT COYCODE, REF, LINENO, ACCTCODE, TRANDATE, AMOUNT FROM CBACTTR WHERE TRANNUM = ?"));
+    DayReader days;
+    for (const QString& text : std::as_const(lines)) {
+        const std::optional<LedgerLine> l = readLedgerLine(text, days);
+        if (!l)
+            continue;
+        q.bind(1, double(l->tranNum));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            if (q.asString(QStringLiteral("COYCODE")) == coy && q.asString(QStringLiteral("REF")) == l->ref
+                && q.asInt(QStringLiteral("LINENO")) == l->lineNo && q.asString(QStringLiteral("ACCTCODE")) == l->acctCode
+                && q.asDate(QStringLiteral("TRANDATE")) == l->tranDate && q.asMoney(QStringLiteral("AMOUNT")) == l->amount)
+                return true;
+        q.close();
+    }
+    return false;
+}
+
+ExportCodes storedCodes(const QString& folder, ExportFormat format)
+{
+    const ini::IniFile ini(QDir(folder).filePath(kCodesFile));
+    if (format == ExportFormat::Myob)
+        return {ini.readString(QStringLiteral("MYOB Cheque Code"), QStringLiteral("Code")),
+                ini.readString(QStringLiteral("MYOB Bank Code"), QStringLiteral("Code"))};
+    return {ini.readString(QStringLiteral("Velmoor"), QStringLiteral("GST receipts")),
+            ini.readString(QStringLiteral("Velmoor"), QStringLiteral("GST payments"))};
+}
+
+bool storeCodes(const QString& folder, ExportFormat format, const ExportCodes& codes)
+{
+    ini::IniFile ini(QDir(folder).filePath(kCodesFile));
+    if (format == ExportFormat::Myob) {
+        ini.writeString(QStringLiteral("MYOB Cheque Code"), QStringLiteral("Code"), codes.first);
+        ini.writeString(QStringLiteral("MYOB Bank Code"), QStringLiteral("Code"), codes.second);
+    } else {
+        ini.writeString(QStringLiteral("Velmoor"), QStringLiteral("GST receipts"), codes.first);
+        ini.writeString(QStringLiteral("Velmoor"), QStringLiteral("GST payments"), codes.second);
+    }
+    try {
+        ini.save();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool copyExportFile(const QString& file, const QString& folder)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(QDir(folder).filePath(QFileInfo(file).fileName()));
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (source.error() != QFileDevice::NoError || target.write(block) != block.size()) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit();
+}
+
+bool writeErrorLog(const QString& path, const QStringList& lines)
+{
+    ExchangeFile file(path);
+    if (!file.open())
+        return false;
+    for (const QString& line : lines)
+        if (!file.writeLine(line))
+            return false;
+    return file.commit();
+}
+
+} // namespace maintenance

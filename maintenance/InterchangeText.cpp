@@ -1,0 +1,162 @@
+// The text rules of the exchange files.
+#include "maintenance/InterchangeText.h"
+
+#include <cmath>
+
+#include <QFile>
+#include <QLocale>
+
+#include "platform/ini/CodePage.h"
+#include "platform/system/Display.h"
+
+namespace maintenance {
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+QString withDecimalPoint(QString text)
+{
+    const QChar point = sys::decimalPoint();
+    if (point != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+} // namespace
+
+QString generalNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    // Up to 15 significant digits, written out in full (never an exponent).
+    const double magnitude = std::fabs(value);
+    const int wholeDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+    QString text = QString::number(value, 'f', std::max(0, 15 - wholeDigits));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return withDecimalPoint(text);
+}
+
+QString generalNumber(sys::Money amount)
+{
+    QString text = amount.plainText();
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return withDecimalPoint(text);
+}
+
+QString exchangeDate(const QDate& date)
+{
+    return sys::shortDateText(date.isValid() ? date : kDayZero);
+}
+
+QDate readExchangeDate(const QString& text, bool* ok)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *ok = true;
+        return {};
+    }
+    const QDate date = QLocale().toDate(t, sys::shortDateFormat());
+    *ok = date.isValid();
+    return date == kDayZero ? QDate() : date;
+}
+
+QString quoted(const QString& text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString bare(const QString& text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return quoted(text);
+    return text;
+}
+
+QStringList splitFields(const QString& line)
+{
+    QStringList fields;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (true) {
+        QString field;
+        if (i < n && line.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (line.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line.at(i++);
+            }
+            // Anything between the closing quote and the comma belongs to no field.
+            while (i < n && line.at(i) != QLatin1Char(','))
+                ++i;
+        } else {
+            while (i < n && line.at(i) != QLatin1Char(','))
+                field += line.at(i++);
+        }
+        fields << field;
+        if (i >= n)
+            break;
+        ++i;  // the comma
+    }
+    return fields;
+}
+
+ExchangeFile::ExchangeFile(const QString& path) : file_(path) {}
+
+bool ExchangeFile::open()
+{
+    return file_.open(QIODevice::WriteOnly);
+}
+
+bool ExchangeFile::writeLine(const QString& line)
+{
+    const QByteArray bytes = ini::encodeWindowsText(line) + "\r\n";
+    return file_.write(bytes) == bytes.size();
+}
+
+bool ExchangeFile::commit()
+{
+    return file_.commit();
+}
+
+bool readExchangeLines(const QString& path, QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    lines.clear();
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << ini::decodeWindowsText(line);
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return true;
+}
+
+} // namespace maintenance

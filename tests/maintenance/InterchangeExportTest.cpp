@@ -1,0 +1,217 @@
+// The export formats written byte for byte: the own pair in two locales, the other programs'
+// files, and a run that fails part way leaving no half file and naming what it could not write.
+#include <QDir>
+#include <QFile>
+
+#include "InterchangeFixture.h"
+#include "maintenance/InterchangeText.h"
+#include "platform/db/Error.h"
+
+namespace {
+
+using namespace interchange_testing;
+using maintenance::ExportFormat;
+using maintenance::ExportOutcome;
+using maintenance::exportTransactions;
+
+class InterchangeExportTest : public InterchangeFixture {
+protected:
+    void SetUp() override
+    {
+        InterchangeFixture::SetUp();
+        addPeriod();
+        out = folders.path("exchange");
+        QDir().mkpath(out);
+    }
+    QString file(const QString& name) const { return QDir(out).filePath(name); }
+    QString out;
+};
+
+TEST_F(InterchangeExportTest, TextRules)
+{
+    testing_support::LocaleScope uk(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{12.5, "12.5"}, Case{100, "100"}, Case{-3.25, "-3.25"}, Case{0, "0"}, Case{-0.0, "0"},
+                          Case{0.1 + 0.2, "0.3"}, Case{123456789012.34, "123456789012.34"}})
+        EXPECT_EQ(maintenance::generalNumber(c.value), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_EQ(maintenance::generalNumber(sys::Money::fromCents(-1205)), "-12.05");
+    EXPECT_EQ(maintenance::exchangeDate(QDate()), "30/12/1899");
+    EXPECT_EQ(maintenance::exchangeDate(QDate(2028, 2, 29)), "29/02/2028");
+    EXPECT_EQ(maintenance::bare("a,b"), "\"a,b\"");
+    EXPECT_EQ(maintenance::bare("plain"), "plain");
+    EXPECT_EQ(maintenance::quoted("say \"hi\""), "\"say \"\"hi\"\"\"");
+    // Quoted and bare fields, a doubled quote, a comma inside quotes, empty fields at both ends.
+    EXPECT_EQ(maintenance::splitFields("\"a,b\",12,\"say \"\"hi\"\"\",,\"\""),
+              (QStringList{"a,b", "12", "say \"hi\"", "", ""}));
+    EXPECT_EQ(maintenance::splitFields(",x,"), (QStringList{"", "x", ""}));
+    bool ok = false;
+    EXPECT_FALSE(maintenance::readExchangeDate("30/12/1899", &ok).isValid());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(maintenance::readExchangeDate("29/02/2028", &ok), QDate(2028, 2, 29));
+    maintenance::readExchangeDate("31/02/2028", &ok);
+    EXPECT_FALSE(ok);
+
+    testing_support::LocaleScope comma(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(maintenance::generalNumber(12.5), "12,5");
+    EXPECT_EQ(maintenance::generalNumber(sys::Money::fromCents(1250)), "12,5");
+    EXPECT_EQ(maintenance::exchangeDate(QDate()), "30.12.1899");
+}
+
+TEST_F(InterchangeExportTest, OwnPairWithAPointAndDayFirstDates)
+{
+    testing_support::LocaleScope uk(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto result = exportTransactions(*connection, ExportFormat::OwnPair, period(out));
+    ASSERT_EQ(result.outcome, ExportOutcome::Done) << result.failure.toStdString();
+    EXPECT_EQ(result.files, (QStringList{file("ZRCExp.csv"), file("ZRCBnk.csv")}));
+    EXPECT_EQ(bytes(file("ZRCExp.csv")),
+              crlf({"\"4000\",\"101\",\"\",\"SMI01\",\"N\",1,\"1234567-00\",\"Sale \"\"big\"\" caf\xe9, cash\","
+                    "115,115,0,15,30/06/2027,101,03/05/2027,1,\"I\",\"\",\"\",\"DEP\",\"\"",
+                    "\"6300\",\"200\",\"TYRE\",\"\",\"N\",1,\"1234567-00\",\"Tyres\",57.5,34.5,0,4.5,30/12/1899,200,"
+                    "10/05/2027,1,\"E\",\"\",\"\",\"CHQ\",\"\"",
+                    "\"6400\",\"200\",\"TYRE\",\"\",\"N\",2,\"1234567-00\",\"Holiday\",1150,0,0,150,30/12/1899,200,"
+                    "10/05/2027,1,\"E\",\"\",\"\",\"CHQ\",\"\"",
+                    // A journal line: bare zeros, no bank account.
+                    "\"4000\",\"JNL-100000\",\"\",\"\",\"N\",0,\"\",\"Year end\",10.25,10.25,0,0,30/12/1899,100000,"
+                    "30/06/2027,0,\"I\",\"\",\"\",\"JNL\",\"\""}));
+    EXPECT_EQ(bytes(file("ZRCBnk.csv")),
+              crlf({"\"020100\",\"1234567-00\",\"Misc\",\"\",\"\",\"\",\"\",\"Sale\",115,1,0,\"03/05/2027\",101,\"DEP\",\"\",0",
+                    "\"020100\",\"1234567-00\",\"CHEQUE\",\"\",\"\",\"\",\"\",\"Tyre Co\",-1207.5,0,0,\"10/05/2027\",200,"
+                    "\"CHQ\",\"200\",0",
+                    "\"020100\",\"1234567-00\",\"TRNFR\",\"\",\"\",\"\",\"\",\"To savings\",-50,0,0,\"01/06/2027\",300,"
+                    "\"TR\",\"\",0"}));
+}
+
+TEST_F(InterchangeExportTest, OwnPairWithADecimalCommaQuotesItsAmounts)
+{
+    testing_support::LocaleScope comma(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_EQ(exportTransactions(*connection, ExportFormat::OwnPair, period(out)).outcome, ExportOutcome::Done);
+    const QList<QByteArray> lines = bytes(file("ZRCExp.csv")).split('\n');
+    EXPECT_EQ(lines.at(1), "\"6300\",\"200\",\"TYRE\",\"\",\"N\",1,\"1234567-00\",\"Tyres\",\"57,5\",\"34,5\",0,\"4,5\","
+                           "30.12.1899,200,10.05.2027,1,\"E\",\"\",\"\",\"CHQ\",\"\"\r");
+    EXPECT_EQ(bytes(file("ZRCBnk.csv")).split('\n').at(1),
+              "\"020100\",\"1234567-00\",\"CHEQUE\",\"\",\"\",\"\",\"\",\"Tyre Co\",\"-1207,5\",0,0,\"10.05.2027\",200,"
+              "\"CHQ\",\"200\",0\r");
+    // Every line still splits into its 21 fields.
+    for (const QByteArray& line : lines) {
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_EQ(maintenance::splitFields(QString::fromLatin1(line.trimmed())).size(), 21) << line.constData();
+        }
+    }
+}
+
+TEST_F(InterchangeExportTest, MonthFirstDates)
+{
+    testing_support::LocaleScope us(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_EQ(exportTransactions(*connection, ExportFormat::OwnPair, period(out)).outcome, ExportOutcome::Done);
+    EXPECT_TRUE(bytes(file("ZRCExp.csv")).split('\n').at(1).contains(",12/30/1899,200,5/10/2027,"));
+}
+
+// Another company's line on an account of the same code used to be exported with this company's.
+TEST_F(InterchangeExportTest, OnlyTheCompanysOwnLines)
+{
+    line({{"COYCODE", "2"}, {"ACCTCODE", "4000"}, {"REF", "9"}, {"TRANNUM", 9}, {"TRANDATE", QDate(2027, 5, 4)},
+          {"AMOUNT", 1.0}, {"TRANTYPE", "I"}});
+    ASSERT_EQ(exportTransactions(*connection, ExportFormat::Spreadsheet, period(out)).outcome, ExportOutcome::Done);
+    EXPECT_EQ(bytes(file("ZRCExcel.csv")).count("\r\n"), 4);
+    EXPECT_FALSE(bytes(file("ZRCExcel.csv")).contains("\r\n9,"));
+}
+
+TEST_F(InterchangeExportTest, PeriodsWithoutRows)
+{
+    auto request = period(out);
+    request.start = request.end = QDate(2027, 7, 1);
+    EXPECT_EQ(exportTransactions(*connection, ExportFormat::OwnPair, request).outcome, ExportOutcome::NoRows);
+    EXPECT_EQ(exportTransactions(*connection, ExportFormat::Myob, request).outcome, ExportOutcome::NoRows);
+    // Ledger lines but no bank transaction: the ledger file is written, the run fails.
+    request.start = request.end = QDate(2027, 6, 30);
+    const auto result = exportTransactions(*connection, ExportFormat::OwnPair, request);
+    EXPECT_EQ(result.outcome, ExportOutcome::Failed);
+    EXPECT_TRUE(QFile::exists(file("ZRCExp.csv")));
+    EXPECT_FALSE(QFile::exists(file("ZRCBnk.csv")));
+}
+
+TEST_F(InterchangeExportTest, OtherProgramsFiles)
+{
+    testing_support::LocaleScope uk(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    addCheques();
+    auto request = period(out);
+    request.firstCode = "CHQ1";
+    request.secondCode = "BNK1";
+    for (ExportFormat f : {ExportFormat::CashManagerText, ExportFormat::Spreadsheet, ExportFormat::Quicken,
+                           ExportFormat::Myob})
+        ASSERT_EQ(exportTransactions(*connection, f, request).outcome, ExportOutcome::Done) << int(f);
+    // Expenses negated, the wholly private line left out, the 40 % private line by its business share.
+    EXPECT_EQ(bytes(file("CashMan.txt")), crlf({"03/05/2027,101,4000,100,15,0,\"Sale \"\"big\"\" caf\xe9, cash\"",
+                                                "10/05/2027,200,6300,-30,-4.5,0,Tyres",
+                                                "30/06/2027,100000,4000,10.25,0,0,Year end"}));
+    EXPECT_EQ(bytes(file("ZRCExcel.csv")),
+              crlf({"101,03/05/2027,4000,,SMI01,,1234567-00,\"Sale \"\"big\"\" caf\xe9, cash\",115,115,15,,DEP",
+                    "200,10/05/2027,6300,TYRE,,,1234567-00,Tyres,57.5,34.5,4.5,,CHQ",
+                    "200,10/05/2027,6400,TYRE,,,1234567-00,Holiday,1150,0,150,,CHQ",
+                    "100000,30/06/2027,4000,,,,,Year end,10.25,10.25,0,,JNL"}));
+    EXPECT_EQ(bytes(file("ZRCtoQuik.qif")),
+              crlf({"!Type:Cash", "D03/05/2027", "T115.00", "N101", "MSale \"big\" caf\xe9, cash", "S[Cash]", "$-115.00",
+                    "^", "D10/05/2027", "T-34.50", "N200", "MTyres", "S[Cash]", "$34.50", "^", "D30/06/2027",
+                    "T10.25", "N100000", "MYear end", "S[Cash]", "$-10.25", "^"}));
+    // Each group balances: the bank line against its ledger lines; the transfer is left out.
+    EXPECT_EQ(bytes(file("JOURNAL.txt")),
+              crlf({"Journal Number, Date, Memo, Account No, Debit Amount, Credit Amount, Job",
+                    "101,03/05/2027,Sale,BNK1,$115.00,,", "101,03/05/2027,\"Sale \"\"big\"\" caf\xe9, cash\",SAL,,$115.00,",
+                    "", "200,10/05/2027,Tyre Co,BNK1,,\"$1207.50\",", "200,10/05/2027,Tyres,VEH,$57.50,,",
+                    "200,10/05/2027,Holiday,PRV,\"$1150.00\",,", ""}));
+    // The cheque without lines is left out; both cheques carry the cheque account code.
+    EXPECT_EQ(bytes(file("SPENDMONEY.txt")),
+              crlf({"Cheque Account, Cheque No., Date, Co./Last Name, Memo, Allocation Account, Amount, GST Amount, Job",
+                    "CHQ1,200,10/05/2027,,\"$1207.50\",", ",200,10/05/2027,,Tyres,6300,$57.50,$4.50",
+                    ",200,10/05/2027,,Holiday,6400,\"$1150.00\",$150.00", "",
+                    "CHQ1,202,02/06/2027,,$999.99,", ",202,02/06/2027,,Parts,6300,$999.99,$130.43", ""}));
+}
+
+TEST_F(InterchangeExportTest, MyobWithoutChequesFails)
+{
+    auto request = period(out);
+    request.firstCode = request.secondCode = "X";
+    const auto result = exportTransactions(*connection, ExportFormat::Myob, request);
+    EXPECT_EQ(result.outcome, ExportOutcome::NoCheques);
+    EXPECT_TRUE(QFile::exists(file("JOURNAL.txt")));
+    EXPECT_FALSE(QFile::exists(file("SPENDMONEY.txt")));
+}
+
+// A row that cannot be written used to be left out while the export still reported success:
+// now the run fails naming the row, no half file takes the real name and the earlier file stays.
+TEST_F(InterchangeExportTest, RowNotWrittenFailsTheExportAndKeepsTheEarlierFile)
+{
+    const QStringList kEarlier{"ZRCExp.csv", "ZRCExcel.csv", "CashMan.txt", "ZRCtoQuik.qif"};
+    for (ExportFormat f : {ExportFormat::OwnPair, ExportFormat::Spreadsheet, ExportFormat::CashManagerText,
+                           ExportFormat::Quicken}) {
+        SCOPED_TRACE(int(f));
+        for (const QString& name : kEarlier) {
+            QFile old(file(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("earlier export\r\n");
+        }
+        auto request = period(out);
+        int rows = 0;
+        request.step = [&rows] {
+            if (++rows == 2)
+                throw db::Error("the disk is full", db::ErrorKind::Io);
+        };
+        const auto result = exportTransactions(*connection, f, request);
+        EXPECT_EQ(result.outcome, ExportOutcome::Failed);
+        EXPECT_EQ(result.failure, "transaction 200 (200), line 1: the disk is full");
+        for (const QString& name : kEarlier)
+            EXPECT_EQ(bytes(file(name)), "earlier export\r\n") << name.toStdString();
+        EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 4) << QDir(out).entryList().join(' ').toStdString();
+    }
+    // A file that cannot take its name fails the run, named.
+    QFile::remove(file("ZRCExcel.csv"));
+    QDir().mkpath(file("ZRCExcel.csv"));
+    const auto result = exportTransactions(*connection, ExportFormat::Spreadsheet, period(out));
+    EXPECT_EQ(result.outcome, ExportOutcome::Failed);
+    EXPECT_TRUE(result.failure.startsWith("ZRCExcel.csv")) << result.failure.toStdString();
+}
+
+} // namespace

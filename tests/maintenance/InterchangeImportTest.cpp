@@ -1,0 +1,239 @@
+// The import of the own file pair: an export of one data folder read into another, hand-made
+// files with their faults, the numbers a company already holds, the bank file beside the ledger
+// file, a line that fails part way, and an import killed in the middle.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "InterchangeFixture.h"
+#include "support/Workers.h"
+
+namespace {
+
+using namespace interchange_testing;
+using maintenance::importPair;
+
+class InterchangeImportTest : public InterchangeFixture {
+protected:
+    void SetUp() override
+    {
+        InterchangeFixture::SetUp();
+        exchange = folders.path("exchange");
+        QDir().mkpath(exchange);
+    }
+
+    // The period of this folder exported into the exchange folder, then a second business
+    // (with the same accounts) made the folder the tests look at.
+    void exportThenMoveToSecondBusiness()
+    {
+        addPeriod();
+        const auto result = maintenance::exportTransactions(*connection, maintenance::ExportFormat::OwnPair, period(exchange));
+        ASSERT_EQ(result.outcome, maintenance::ExportOutcome::Done) << result.failure.toStdString();
+        makeFolder();
+        addCompany(*connection);
+    }
+
+    QString write(const QString& name, const QList<QByteArray>& lines)
+    {
+        const QString path = QDir(exchange).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(crlf(lines));
+        return path;
+    }
+
+    maintenance::ImportResult import(const QString& ledger, const QString& bankFile = {})
+    {
+        return importPair(*connection, {.coyCode = 1, .ledgerFile = ledger, .bankFile = bankFile});
+    }
+
+    QString ledgerFile() const { return QDir(exchange).filePath("ZRCExp.csv"); }
+    QString bankFile() const { return QDir(exchange).filePath("ZRCBnk.csv"); }
+    double balance() { return scalar("SELECT CURRBAL FROM CBBNKACT WHERE ACCTNO = ?", {kAccount}).toDouble(); }
+
+    QString exchange;
+    testing_support::LocaleScope uk{QLocale(QLocale::English, QLocale::UnitedKingdom)};
+};
+
+TEST_F(InterchangeImportTest, ExportedPairComesBackInAnotherFolder)
+{
+    exportThenMoveToSecondBusiness();
+    ASSERT_FALSE(maintenance::pairAlreadyImported(*connection, 1, ledgerFile()));
+    const auto result = import(ledgerFile(), bankFile());
+    ASSERT_TRUE(result.ok) << result.log.join('\n').toStdString();
+    EXPECT_EQ(result.errors, 0);
+    EXPECT_EQ(result.imported, 5);
+    // The bank file's deposit and cheque were made from the ledger file's lines: not twice.
+    EXPECT_EQ(result.skipped, 2);
+
+    EXPECT_EQ(count("CBACTTR"), 4);
+    EXPECT_EQ(scalar("SELECT \"DESC\" FROM CBACTTR WHERE REF = '101'").toString(), "Sale \"big\" caf\u00e9, cash");
+    EXPECT_EQ(count("CBACTTR", "REF = '101' AND AMOUNT = 115 AND GSTAMT = 15 AND TRANDATE = ? AND BRANCH = 0 "
+                               "AND FULLCODE = '0-4000' AND BNKLINKNO = ? AND BNKTRNLNK = ? AND HASGST = 1 AND GSTTYPE = 'N'",
+                    {QDate(2027, 5, 3), "020100-" + kAccount + "-101", "020100-" + kAccount + "-101-1"}),
+              1);
+    EXPECT_EQ(count("CBACTTR", "REF = '200' AND LINENO = 2 AND SRCHCODE = '0-6400-200-2'"), 1);
+    EXPECT_EQ(count("CBACTTR", "REF = 'JNL-100000' AND TRANNUM = 100000 AND HASBNKACCT = 0 AND AMOUNT = 10.25"), 1);
+    // Two cheque lines of one cheque: one header with their sums, two lines.
+    EXPECT_EQ(count("CBCHHDR"), 1);
+    EXPECT_EQ(count("CBCHHDR", "CHEQUENO = '200' AND AMOUNT = 1207.5 AND GSTAMT = 154.5 AND BUSAMT = 34.5 "
+                               "AND SUPPTYPE = 'REG' AND SUPPCOY = '1-TYRE' AND CHQBNKCOY = ?",
+                    {"200-" + kAccount + "-1"}),
+              1);
+    EXPECT_EQ(count("CBCHQDET", "CHEQUENO = '200'"), 2);
+    EXPECT_EQ(count("CBCHQDET", "LINENO = 1 AND DOM_AMT = 23 AND BUS_AMT = 34.5 AND TOT_AMT = 57.5 AND STATUS = 'P'"), 1);
+    // The deposit, the cheque (both lines) and the transfer of the bank file.
+    EXPECT_EQ(count("CBBNKTR"), 3);
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 101 AND AMOUNT = 115 AND TRANTYPE = 'DEP' AND SOURCE = 'Misc'"), 1);
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 200 AND AMOUNT = -1207.5 AND TRANTYPE = 'CHQ' AND SOURCE = 'CHEQUE'"), 1);
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 300 AND AMOUNT = -50 AND TRANTYPE = 'TR' AND SOURCE = 'TRNFR'"), 1);
+    // 1000 + 115 - 57.50 - 1150; the transfer ("TR") leaves the balance.
+    EXPECT_DOUBLE_EQ(balance(), -92.5);
+    EXPECT_EQ(scalar("SELECT LASTCHQ FROM CBBNKACT").toInt(), 200);
+    EXPECT_EQ(scalar("SELECT LASTREFNO FROM CBBNKACT").toInt(), 300);
+
+    // The same pair again is recognised; imported anyway, every number the company holds is
+    // refused and logged, and nothing is merged into what is there.
+    EXPECT_TRUE(maintenance::pairAlreadyImported(*connection, 1, ledgerFile()));
+    const auto again = import(ledgerFile(), bankFile());
+    EXPECT_EQ(again.log, (QStringList{"Could not import transaction no.  101", "Could not import Cheque No.  200",
+                                      "Could not import Cheque No.  200", "Could not import transaction no.  101",
+                                      "Could not import transaction no.  200", "Could not import transaction no.  300"}));
+    EXPECT_EQ(again.errors, 6);
+    EXPECT_EQ(count("CBCHHDR"), 1);
+    EXPECT_EQ(count("CBBNKTR"), 3);
+    EXPECT_DOUBLE_EQ(balance(), -92.5);
+}
+
+TEST_F(InterchangeImportTest, HandMadeLedgerFile)
+{
+    const QString ledger = write(
+        "ZRCExp.csv",
+        {// A description holding a comma and a doubled quote.
+         "\"4000\",\"501\",\"\",\"\",\"N\",0,\"\",\"Said \"\"yes\"\", then no\",20,20,0,0,30/12/1899,501,29/02/2028,0,"
+         "\"I\",\"\",\"\",\"JNL\",\"\"",
+         "",
+         // An old file's bare fields still read.
+         "4000,502,,,N,0,,Plain,30.5,30.5,0,0,,502,01/03/2028,0,I,,,JNL,",
+         // An account the company does not have.
+         "\"9999\",\"503\",\"\",\"\",\"N\",0,\"\",\"Lost\",5,5,0,0,30/12/1899,503,01/03/2028,0,\"I\",\"\",\"\",\"JNL\",\"\"",
+         // A number that does not read.
+         "\"4000\",\"504\",\"\",\"\",\"N\",0,\"\",\"Bad\",5x,5,0,0,30/12/1899,504,01/03/2028,0,\"I\",\"\",\"\",\"JNL\",\"\"",
+         // A date that is no date, and a line cut short.
+         "\"4000\",\"505\",\"\",\"\",\"N\",0,\"\",\"Bad\",5,5,0,0,30/12/1899,505,31/02/2028,0,\"I\",\"\",\"\",\"JNL\",\"\"",
+         "\"4000\",\"506\",\"\""});
+    const auto result = import(ledger);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(result.log, (QStringList{"Could not import transaction no.  503", "Could not import transaction no.  504",
+                                       "Could not import transaction no.  505", "Could not import transaction no.  506"}));
+    EXPECT_EQ(scalar("SELECT \"DESC\" FROM CBACTTR WHERE REF = '501'").toString(), "Said \"yes\", then no");
+    EXPECT_EQ(count("CBACTTR", "REF = '502' AND AMOUNT = 30.5 AND TRANDATE = ?", {QDate(2028, 3, 1)}), 1);
+    EXPECT_EQ(count("CBACTTR"), 2);
+}
+
+TEST_F(InterchangeImportTest, DecimalCommaPairReadsBack)
+{
+    testing_support::LocaleScope comma(QLocale(QLocale::German, QLocale::Germany));
+    exportThenMoveToSecondBusiness();
+    const auto result = import(ledgerFile(), bankFile());
+    EXPECT_EQ(result.errors, 0) << result.log.join('\n').toStdString();
+    EXPECT_EQ(count("CBACTTR", "AMOUNT = 57.5 AND BUSAMT = 34.5 AND GSTAMT = 4.5 AND TRANDATE = ?", {QDate(2027, 5, 10)}),
+              1);
+    EXPECT_DOUBLE_EQ(balance(), -92.5);
+}
+
+TEST_F(InterchangeImportTest, NumbersTheCompanyHoldsAreNotMergedInto)
+{
+    // An unrelated bank transaction numbered 700 and a cheque 800 of the same account; a
+    // transaction 701 of another account.
+    insert("CBBNKTR", {{"COYCODE", 1}, {"BANKACCT", kAccount}, {"TRANNUM", 700}, {"AMOUNT", 10.0}});
+    insert("CBCHHDR", {{"COYCODE", "1"}, {"CHEQUENO", "800"}, {"ACCTCODE", kAccount}, {"AMOUNT", 5.0},
+                       {"CHQBNKCOY", "800-" + kAccount + "-1"}});
+    insert("CBBNKTR", {{"COYCODE", 1}, {"BANKACCT", "999-00"}, {"TRANNUM", 701}, {"AMOUNT", 1.0}});
+    auto lineOf = [](const char* ref, const char* reason, const char* amount) {
+        return QByteArray("\"4000\",\"") + ref + "\",\"\",\"\",\"N\",1,\"" + kAccount.toLatin1() + "\",\"x\"," + amount
+             + "," + amount + ",0,0,30/12/1899," + ref + ",01/03/2028,1,\"I\",\"\",\"\",\"" + reason + "\",\"\"";
+    };
+    const auto result = import(write("ZRCExp.csv", {lineOf("700", "DEP", "40"), lineOf("800", "CHQ", "8"),
+                                                    lineOf("701", "DEP", "3")}));
+    EXPECT_EQ(result.log, (QStringList{"Could not import transaction no.  700", "Could not import Cheque No.  800"}));
+    EXPECT_EQ(scalar("SELECT AMOUNT FROM CBBNKTR WHERE TRANNUM = 700").toDouble(), 10.0);
+    EXPECT_EQ(scalar("SELECT AMOUNT FROM CBCHHDR WHERE CHEQUENO = '800'").toDouble(), 5.0);
+    // 701 of this account is new here: made, not added to the other account's.
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 701"), 2);
+    EXPECT_EQ(scalar("SELECT AMOUNT FROM CBBNKTR WHERE TRANNUM = 701 AND BANKACCT = ?", {kAccount}).toDouble(), 3.0);
+    EXPECT_EQ(count("CBACTTR"), 1);
+    EXPECT_DOUBLE_EQ(balance(), 1003.0);
+}
+
+TEST_F(InterchangeImportTest, BankFileOnly)
+{
+    const auto result = import({}, write("ZRCBnk.csv", {
+        "\"XX\",\"" + kAccount.toLatin1() + "\",\"TRNFR\",\"\",\"\",\"\",\"\",\"Move\",-50,1,1,\"01/03/2028\",900,\"TR\",\"\",0",
+        "\"XX\",\"" + kAccount.toLatin1() + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Interest\",2.5,0,0,\"01/03/2028\",901,\"INT\",\"\",0",
+        "\"XX\",\"" + kAccount.toLatin1() + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bad\",2.5,0,0,\"01/03/2028\",902.5,\"INT\",\"\",0"}));
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(result.log, QStringList{"Could not import transaction no.  902.5"});
+    // The bank code comes from this company's account, not from the file.
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 900 AND TRANTYPE = 'TR' AND BANKCODE = '020100' AND CONFIRMED = 0 "
+                               "AND FULLLINK = ?",
+                    {"020100-" + kAccount + "-1"}),
+              1);
+    // The "TR" line leaves the balance; the other adds its amount.
+    EXPECT_DOUBLE_EQ(balance(), 1002.5);
+}
+
+// A line is all or nothing: a cheque line that cannot be stored takes its cheque header and bank
+// transaction with it, and the lines after it are still imported.
+TEST_F(InterchangeImportTest, LineThatFailsPartWayLeavesNothing)
+{
+    exportThenMoveToSecondBusiness();
+    testing_support::failWrites(*connection, "CBACTTR", "INSERT", "NEW.REF = '200' AND NEW.LINENO = 1");
+    const auto result = import(ledgerFile());
+    testing_support::allowWrites(*connection, "CBACTTR", "INSERT");
+    EXPECT_EQ(result.log, QStringList{"Could not import transaction no.  200"});
+    EXPECT_EQ(count("CBCHQDET", "LINENO = 1"), 0);
+    // The second line of the cheque made the header alone.
+    EXPECT_EQ(count("CBCHHDR", "AMOUNT = 1150"), 1);
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 200 AND AMOUNT = -1150"), 1);
+    EXPECT_EQ(count("CBACTTR"), 3);
+    EXPECT_DOUBLE_EQ(balance(), 1000 + 115 - 1150);
+}
+
+TEST_F(InterchangeImportTest, KilledInTheMiddleLeavesTheCompanyAsItWas)
+{
+    addPeriod();
+    // A longer ledger file: the period's four lines and two hundred journal lines.
+    ASSERT_EQ(maintenance::exportTransactions(*connection, maintenance::ExportFormat::OwnPair, period(exchange)).outcome,
+              maintenance::ExportOutcome::Done);
+    QFile ledger(ledgerFile());
+    ASSERT_TRUE(ledger.open(QIODevice::Append));
+    for (int i = 0; i < 200; ++i)
+        ledger.write("\"4000\",\"J" + QByteArray::number(i) + "\",\"\",\"\",\"N\",0,\"\",\"x\",1,1,0,0,30/12/1899,"
+                     + QByteArray::number(i) + ",01/03/2028,0,\"I\",\"\",\"\",\"JNL\",\"\"\r\n");
+    ledger.close();
+    makeFolder();
+    addCompany(*connection);
+
+    QProcess importer;
+    testing_support::startWorker(importer, "importPair", {folder, ledgerFile(), bankFile()});
+    QByteArray seen;
+    for (int i = 0; i < 300 && !seen.split('\n').contains("20"); ++i) {
+        importer.waitForReadyRead(100);
+        seen += importer.readAllStandardOutput();
+    }
+    ASSERT_TRUE(seen.split('\n').contains("20")) << seen.constData();
+    importer.kill();
+    importer.waitForFinished(10000);
+
+    connection = db::Connection::openFolder(folder);
+    for (const char* table : {"CBACTTR", "CBBNKTR", "CBCHHDR", "CBCHQDET"})
+        EXPECT_EQ(count(table), 0) << table;
+    EXPECT_DOUBLE_EQ(balance(), 1000.0);
+    // Nothing of the killed run holds the company: an import now goes through.
+    EXPECT_TRUE(import(ledgerFile(), bankFile()).ok);
+    EXPECT_EQ(count("CBACTTR"), 204);
+}
+
+} // namespace
