@@ -533,22 +533,31 @@ int Connection::update(const QString& table, const QVariantMap& values, const QS
     const auto info = tableInfo(table);
     if (values.isEmpty())
         return 0;
-    QStringList sets;
     QVariantList bound;
+    QString key;  // the columns set and the condition: the statement's text is made once for each
     for (auto it = values.begin(); it != values.end(); ++it) {
         const ColumnInfo* column = info->column(it.key());
         if (!column)
             throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
         bound.append(storedValue(column->field, it.value()));
-        sets.append(d->engine->quoted(column->name) + QStringLiteral(" = ?%1").arg(bound.size()));
+        key += column->name + QLatin1Char('\n');
     }
     const PreparedText where = prepareText(condition);
     if (where.names.size() != conditionValues.size())
         throw Error(QStringLiteral("The condition takes %1 values, %2 were given.")
                         .arg(where.names.size()).arg(conditionValues.size()), ErrorKind::BadParameter);
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(d->engine->quoted(info->name), sets.join(QLatin1String(", ")));
-    if (!condition.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE ") + prepareText(condition, int(bound.size())).sql;
+    key += QLatin1Char('\n') + condition;
+    if (info->updateSql.size() >= 256 && !info->updateSql.contains(key))
+        info->updateSql.clear();
+    QString& sql = info->updateSql[key];
+    if (sql.isEmpty()) {
+        QStringList sets;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            sets.append(d->engine->quoted(info->column(it.key())->name) + QStringLiteral(" = ?%1").arg(sets.size() + 1));
+        sql = QStringLiteral("UPDATE %1 SET %2").arg(d->engine->quoted(info->name), sets.join(QLatin1String(", ")));
+        if (!condition.trimmed().isEmpty())
+            sql += QStringLiteral(" WHERE ") + prepareText(condition, int(bound.size())).sql;
+    }
     Statement& s = cachedStatement(sql);
     ResetOnExit reset(s);
     int index = 1;

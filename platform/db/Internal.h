@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -35,6 +36,8 @@ struct TableInfo {
     bool identity = true;  // has the row identity column (live queries and cursors need it)
     // The INSERT of a row with every value bound, made on the first such insert.
     mutable QString insertSql;
+    // The UPDATEs made so far, by the columns they set and their condition.
+    mutable QHash<QString, QString> updateSql;
     int indexOf(const QString& column) const
     {
         // Callers mostly name columns in capitals already: found without making a copy.
@@ -63,6 +66,8 @@ QVariant storedValue(const Field& field, const QVariant& value);
 // every value written or bound passes here and is refused (ErrorKind::BadValue).
 double finiteNumber(double value);
 QVariant emptyValue(const Field& field);
+// "yyyy-MM-dd" as dates are stored and bound (empty for a null date or one outside years 1-9999).
+QString isoDate(QDate date);
 // A stored value as callers read it: dates as QDate (null when empty), logicals as bool.
 QVariant presentedValue(const Field& field, const QVariant& stored);
 QVariant presentedDeclared(const char* declared, const QVariant& stored);

@@ -902,7 +902,7 @@ public:
             return;
         }
         case QMetaType::QDate:
-            out = value.toDate().toString(Qt::ISODate).toUtf8();
+            out = isoDate(value.toDate()).toUtf8();
             return;
         case QMetaType::QDateTime:
             out = value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8();

@@ -33,7 +33,30 @@ qsizetype copyQuoted(const QString& sql, qsizetype i, QChar close, QString& out)
 
 } // namespace
 
+namespace {
+
+PreparedText readPreparedText(const QString& sql, int firstNumber);
+
+} // namespace
+
 PreparedText prepareText(const QString& sql, int firstNumber)
+{
+    // Postings run the same few statements thousands of times: each text is read once. The
+    // result depends on the text and the first number only.
+    thread_local QHash<QString, PreparedText> known[16];
+    if (firstNumber < 0 || firstNumber >= 16)
+        return readPreparedText(sql, firstNumber);
+    QHash<QString, PreparedText>& texts = known[firstNumber];
+    if (const auto found = texts.constFind(sql); found != texts.constEnd())
+        return *found;
+    if (texts.size() >= 2048)
+        texts.clear();
+    return *texts.insert(sql, readPreparedText(sql, firstNumber));
+}
+
+namespace {
+
+PreparedText readPreparedText(const QString& sql, int firstNumber)
 {
     PreparedText result;
     QHash<QString, int> numbers;  // upper-case name -> parameter number
@@ -81,6 +104,8 @@ PreparedText prepareText(const QString& sql, int firstNumber)
     }
     return result;
 }
+
+} // namespace
 
 bool parseAlter(const QString& sql, QString& table, Field& field)
 {

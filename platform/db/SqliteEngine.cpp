@@ -101,7 +101,7 @@ void bindRaw(sqlite3_stmt* statement, int index, const QVariant& value)
         sqlite3_bind_double(statement, index, finiteNumber(value.toDouble()));
         return;
     case QMetaType::QDate:
-        bindRaw(statement, index, value.toDate().toString(Qt::ISODate));
+        bindRaw(statement, index, isoDate(value.toDate()));
         return;
     case QMetaType::QDateTime:
         bindRaw(statement, index, value.toDateTime().toString(kIsoDateTime));

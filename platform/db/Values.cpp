@@ -65,15 +65,38 @@ bool isIntegral(FieldType type, int decimals)
     }
 }
 
+} // namespace
+
+// Written out by hand: every date of every row written passes here, and the general formatter
+// costs more than the rest of the value's way to the engine.
+QString isoDate(QDate date)
+{
+    if (!date.isValid())
+        return QString();
+    const int year = date.year();
+    if (year < 1 || year > 9999)
+        return date.toString(Qt::ISODate);
+    const int month = date.month();
+    const int day = date.day();
+    const char16_t text[10] = {
+        char16_t(u'0' + year / 1000),      char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+        char16_t(u'0' + year % 10),        u'-',                             char16_t(u'0' + month / 10),
+        char16_t(u'0' + month % 10),       u'-',                             char16_t(u'0' + day / 10),
+        char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+namespace {
+
 QString dateText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return QString();
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
+        return isoDate(value.toDate());
     case QMetaType::QDateTime:
-        return value.toDateTime().date().toString(Qt::ISODate);
+        return isoDate(value.toDateTime().date());
     default: {
         const QString text = value.toString().trimmed();
         if (text.isEmpty())
@@ -81,7 +104,7 @@ QString dateText(const QVariant& value)
         QDate date = QDate::fromString(text.left(10), Qt::ISODate);
         if (!date.isValid())
             throw Error(QStringLiteral("\"%1\" is not a valid date.").arg(text), ErrorKind::BadValue);
-        return date.toString(Qt::ISODate);
+        return isoDate(date);
     }
     }
 }
@@ -271,7 +294,7 @@ QVariant storedValue(const Field& field, const QVariant& value)
     switch (field.type) {
     case FieldType::Text: {
         QString text = value.isNull() ? QString() : (value.typeId() == QMetaType::QDate
-                                                         ? value.toDate().toString(Qt::ISODate)
+                                                         ? isoDate(value.toDate())
                                                          : value.toString());
         if (field.width > 0 && text.size() > field.width)
             text.truncate(field.width);
