@@ -517,8 +517,9 @@ qint64 Connection::insert(const QString& table, const QVariantMap& values)
     suspendReads();
     const auto info = tableInfo(table);
     QList<QVariant> row(info->columns.size());
+    int position = 0;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        const int i = info->indexOf(it.key());
+        const int i = info->indexAt(position++, it.key());
         if (i < 0)
             throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
         row[i] = it.value().isValid() ? it.value() : emptyValue(info->columns[i].field);
@@ -535,10 +536,12 @@ int Connection::update(const QString& table, const QVariantMap& values, const QS
         return 0;
     QVariantList bound;
     QString key;  // the columns set and the condition: the statement's text is made once for each
+    int position = 0;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        const ColumnInfo* column = info->column(it.key());
-        if (!column)
+        const int i = info->indexAt(position++, it.key());
+        if (i < 0)
             throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
+        const ColumnInfo* column = &info->columns[i];
         bound.append(storedValue(column->field, it.value()));
         key += column->name + QLatin1Char('\n');
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QDate>
 #include <QHash>
@@ -49,6 +50,23 @@ struct TableInfo {
         const int i = indexOf(name);
         return i < 0 ? nullptr : &columns[i];
     }
+    // indexOf() for the columns of a write named in the same order row after row (a map's
+    // keys): the `position`th name of the last write is compared before the names are looked up.
+    int indexAt(int position, const QString& column) const
+    {
+        if (position < 0 || position >= 64)
+            return indexOf(column);
+        if (lastNamed.size() <= position)
+            lastNamed.resize(position + 1);
+        auto& [name, index] = lastNamed[position];
+        if (index >= 0 && name == column)
+            return index;
+        const int found = indexOf(column);
+        if (found >= 0)
+            name = column, index = found;
+        return found;
+    }
+    mutable QList<std::pair<QString, int>> lastNamed{};
 };
 
 // Column declarations. The declared type names keep the field type, width and decimals
