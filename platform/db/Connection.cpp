@@ -133,6 +133,16 @@ struct Connection::Impl {
     QSet<const Statement*> lent;
     qint64 idleVersion = -1;  // the structure version the idle statements were prepared under
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
+    // The table asked for last, by the name as the caller gave it (a posting asks for the same
+    // table row after row); forgotten with `tables`.
+    QString lastAsked;
+    std::shared_ptr<const TableInfo> lastInfo;
+    void forgetTables()
+    {
+        tables.clear();
+        lastAsked.clear();
+        lastInfo.reset();
+    }
     QHash<const void*, std::pair<std::function<bool()>, std::function<void()>>> readers;
     int savepoints = 0;
     bool snapshot = false;  // a ReadSnapshot is open
@@ -142,7 +152,7 @@ struct Connection::Impl {
     void forgetChangedTables()
     {
         if (const qint64 current = engine->structureVersion(); current != schemaVersion) {
-            tables.clear();
+            forgetTables();
             schemaVersion = current;
         }
     }
@@ -288,10 +298,15 @@ bool Connection::hasTable(const QString& nameOrFile) const
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
 {
-    const QString name = Schema::normalName(table);
     d->forgetChangedTables();
-    if (auto found = d->tables.value(name))
+    if (d->lastInfo && d->lastAsked == table)
+        return d->lastInfo;
+    const QString name = Schema::normalName(table);
+    if (auto found = d->tables.value(name)) {
+        d->lastAsked = table;
+        d->lastInfo = found;
         return found;
+    }
     if (!d->engine->hasTable(name))
         throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
     auto info = std::make_shared<TableInfo>();
@@ -307,6 +322,8 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         info->columns.append(ColumnInfo{column.name, field});
     }
     d->tables.insert(name, info);
+    d->lastAsked = table;
+    d->lastInfo = info;
     return info;
 }
 
@@ -690,7 +707,7 @@ void Connection::schemaChanged()
     d->idle.clear();
     d->idleCount = 0;
     d->lent.clear();
-    d->tables.clear();
+    d->forgetTables();
     d->engine->structureChanged();
 }
 
