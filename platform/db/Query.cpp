@@ -3,14 +3,13 @@
 // rowid selected behind the scenes.
 #include "platform/db/Query.h"
 
-#include <array>
-
 #include <QRegularExpression>
 #include <QSet>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
+#include "platform/db/RecentNames.h"
 
 namespace db {
 
@@ -250,8 +249,7 @@ struct Query::Impl {
     int rawCount = 0;   // columns in the result rows
     QList<ColumnShape> columns;
     QHash<QString, int> byName;  // upper-case shown name -> shown column
-    // Names asked for lately, as the caller wrote them (see shown()); emptied with byName.
-    mutable std::array<std::pair<QString, int>, 16> recentNames;
+    mutable RecentNames recentNames;  // emptied with byName
     QList<QVariantList> rows;    // every column, hidden ones first
     int current = -1;
     bool eof = true;
@@ -264,7 +262,7 @@ struct Query::Impl {
     QVariantList buffer;  // live edits: one value per table column (invalid: not read)
     QList<bool> changed;
 
-    explicit Impl(Connection& c) : connection(c) { recentNames.fill({QString(), -1}); }
+    explicit Impl(Connection& c) : connection(c) {}
     ~Impl() { finish(); }
 
     QString sql() const { return lines.join(QLatin1Char('\n')); }
@@ -438,18 +436,12 @@ struct Query::Impl {
 
     int shown(const QString& field) const
     {
-        // A long read asks for the same few fields on every row: a name asked for before is
-        // found by its length and first and last letters, without the full look-up.
-        const qsizetype n = field.size();
-        auto& [name, recent] =
-            recentNames[n == 0 ? 0 : (n * 7 + field.front().unicode() + field.back().unicode()) & 15];
-        if (recent >= 0 && name == field)
+        if (const int recent = recentNames.find(field); recent >= 0)
             return recent;
         const int i = byName.value(field.toUpper(), -1);
         if (i < 0)
             throw Error(QStringLiteral("The query has no field %1.").arg(field), ErrorKind::Missing);
-        name = field;
-        recent = i;
+        recentNames.remember(field, i);
         return i;
     }
 
@@ -663,7 +655,7 @@ void Query::close()
     d->table.reset();
     d->columns.clear();
     d->byName.clear();
-    d->recentNames.fill({QString(), -1});
+    d->recentNames.clear();
     d->rows.clear();
     d->current = -1;
     d->eof = d->bof = true;

@@ -14,6 +14,7 @@
 #include "platform/barcode/Ean13.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecentNames.h"
 #include "platform/report/Format.h"
 #include "platform/system/Clock.h"
 
@@ -117,6 +118,7 @@ public:
     {
         fields_ = fields;
         index_.clear();
+        recent_.clear();
         for (int i = 0; i < fields.size(); ++i)
             index_.insert(fields.at(i).toUpper(), i);
         values_ = QVariantList(fields.size());
@@ -130,13 +132,18 @@ public:
     }
     QVariant value(const QString& field) const override
     {
-        // Reports name fields as they are stored, in capitals: looked up as written first.
-        auto it = index_.constFind(field);
-        if (it == index_.constEnd())
-            it = index_.constFind(field.toUpper());
-        if (it == index_.constEnd())
-            throw db::Error(QStringLiteral("Unknown field \"%1\".").arg(field));
-        return query_ ? query_->valueAt(queryIndex_, *it) : values_.at(*it);
+        int place = recent_.find(field);
+        if (place < 0) {
+            // Reports name fields as they are stored, in capitals: looked up as written first.
+            auto it = index_.constFind(field);
+            if (it == index_.constEnd())
+                it = index_.constFind(field.toUpper());
+            if (it == index_.constEnd())
+                throw db::Error(QStringLiteral("Unknown field \"%1\".").arg(field));
+            place = *it;
+            recent_.remember(field, place);
+        }
+        return query_ ? query_->valueAt(queryIndex_, place) : values_.at(place);
     }
     void setValue(const QString& field, const QVariant& value) override
     {
@@ -160,6 +167,7 @@ public:
 private:
     QStringList fields_;
     QHash<QString, int> index_;
+    mutable db::RecentNames recent_;  // emptied with index_
     QVariantList values_;
     const db::Query* query_ = nullptr;
     int queryIndex_ = -1;

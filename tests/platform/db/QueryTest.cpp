@@ -490,6 +490,26 @@ TEST_F(Queries, QueriesOfOneTextReadTheirOwnRows)
     EXPECT_EQ(first.asString("PHOTOLOC"), "p1");
 }
 
+TEST_F(Queries, FieldsAreFoundAtTheirPlaceAfterTheQueryOpensOtherColumns)
+{
+    db::Query q(*connection);
+    q.setSql("SELECT CODE, NAME FROM ITEMS WHERE COYCODE = 2");
+    q.open();
+    EXPECT_EQ(q.asString("NAME"), "avocado");
+    EXPECT_EQ(q.asString("name"), "avocado");
+    EXPECT_EQ(q.asString("CODE"), "A");
+    // The same names, other places: and a name this statement lacks is refused, not read from
+    // the place it had before.
+    q.setSql("SELECT NAME, CODE FROM ITEMS WHERE COYCODE = 2");
+    q.open();
+    EXPECT_EQ(q.asString("NAME"), "avocado");
+    EXPECT_EQ(q.asString("name"), "avocado");
+    EXPECT_EQ(q.asString("CODE"), "A");
+    q.setSql("SELECT CODE FROM ITEMS WHERE COYCODE = 2");
+    q.open();
+    EXPECT_THROW(q.asString("NAME"), db::Error);
+}
+
 TEST_F(Queries, OneTableQueryIsLive)
 {
     db::Query q(*connection);
