@@ -17,6 +17,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/CompanySettings.h"
+#include "finreports/CBReportsForm.h"
 #include "ledger/Depreciation_Control_Form.h"
 #include "ledger/JournalListForm.h"
 #include "ledger/Journal_Control_Form.h"
@@ -167,11 +168,10 @@ TJournalTransForm::TJournalTransForm(QWidget* parent)
         hubColumn->addWidget(b);
     hubColumn->addStretch(1);
     connect(CashTransBtn, &QPushButton::clicked, this, [this] { CashTransBtnClick(); });
+    connect(ReportsBtn, &QPushButton::clicked, this, [this] { ReportsBtnClick(); });
     connect(AssetsBtn, &QPushButton::clicked, this, [this] { AssetsBtnClick(); });
     connect(JournalsBtn, &QPushButton::clicked, this, [this] { JournalsBtnClick(); });
     connect(ControlBtn, &QPushButton::clicked, this, [this] { ControlBtnClick(); });
-    // The financial reports menu is not part of this program yet.
-    ReportsBtn->setEnabled(false);
 
     StatusBar = new QLabel(this);
     StatusBar->setFrameShape(QFrame::StyledPanel);
@@ -644,6 +644,11 @@ void TJournalTransForm::CashTransBtnClick()
 {
     cashbook::openCashTransactions(this, iCoyCode);
     refresh();
+}
+
+void TJournalTransForm::ReportsBtnClick()
+{
+    finreports::openFinancialReports(this, iCoyCode);
 }
 
 void TJournalTransForm::AssetsBtnClick()

@@ -78,6 +78,7 @@ public:
     void AcctListBtnClick();
     void TypeClick();
     void CashTransBtnClick();
+    void ReportsBtnClick();
     void AssetsBtnClick();
     void JournalsBtnClick();
     void ControlBtnClick();

@@ -15,6 +15,7 @@
 #include "cashbook/ChqEntryForm.h"
 #include "cashbook/RecTransForm.h"
 #include "customers/CompanySettings.h"
+#include "finreports/CBReportsForm.h"
 #include "finreports/GSTCalcForm.h"
 #include "ledger/JournalTransForm.h"
 #include "maintenance/CBArchiveForm.h"
@@ -94,7 +95,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Pay suppliers", &F::PaySuppliersBtn, &F::PaySuppliersBtnClick},
         {"Bank transactions", &F::BankTransactionsBtn, &F::BankTransactionsBtnClick},
         {"Balance  sheet", &F::BalanceSheetBtn, &F::BalanceSheetBtnClick},
-        {"Financial reports", &F::FinancialReportsBtn, nullptr},
+        {"Financial reports", &F::FinancialReportsBtn, &F::FinancialReportsBtnClick},
         {"G.S.T. returns", &F::GSTReturnsBtn, &F::GSTReturnsBtnClick},
         {"Utilities (backup / restore)", &F::UtilitiesBtn, nullptr},
         {"Maintain jobs", &F::MaintainJobsBtn, &F::MaintainJobsBtnClick},
@@ -321,6 +322,11 @@ void TCBCoyOpsForm::RecurringTransactionsBtnClick()
     form.sCoyCode = QString::number(iCoyCode);
     form.sCoyName = customers::companySettings(connection(), iCoyCode).name;
     ui::showModal(form);
+}
+
+void TCBCoyOpsForm::FinancialReportsBtnClick()
+{
+    finreports::openFinancialReports(this, iCoyCode);
 }
 
 void TCBCoyOpsForm::GSTReturnsBtnClick()

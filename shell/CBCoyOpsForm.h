@@ -55,6 +55,7 @@ public:
     void InvoicePaymentsBtnClick();
     void PaySuppliersBtnClick();
     void BankTransactionsBtnClick();
+    void FinancialReportsBtnClick();
     void GSTReturnsBtnClick();
     void BalanceSheetBtnClick();
     void RecurringTransactionsBtnClick();

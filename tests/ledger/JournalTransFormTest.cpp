@@ -262,7 +262,7 @@ TEST_F(JournalTransFormTest, TheHubOpensItsScreensForTheCompany)
     open();
     EXPECT_EQ(form->CashTransBtn->text(), "Journal transactions");
     EXPECT_EQ(form->ReportsBtn->text(), "Financial  reports");
-    EXPECT_FALSE(form->ReportsBtn->isEnabled());
+    EXPECT_TRUE(form->ReportsBtn->isEnabled());
     int companies = 0;
     dialogs.onForm<cashbook::TCBCashTranForm>([&](cashbook::TCBCashTranForm& f) { return companies += f.iCoyCode, 0; });
     dialogs.onForm<ledger::TDepreciation_Control_Form>([&](ledger::TDepreciation_Control_Form& f) { return companies += f.iCoyCode, 0; });

@@ -202,7 +202,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::PaySuppliersBtn, "Pay suppliers", "TChqEntryForm"},
         {&TCBCoyOpsForm::BankTransactionsBtn, "Bank transactions", "TCBBankTranForm"},
         {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", "TJournalTransForm"},
-        {&TCBCoyOpsForm::FinancialReportsBtn, "Financial reports", ""},
+        {&TCBCoyOpsForm::FinancialReportsBtn, "Financial reports", "TCBReportsForm"},
         {&TCBCoyOpsForm::GSTReturnsBtn, "G.S.T. returns", "TGSTCalcForm"},
         {&TCBCoyOpsForm::UtilitiesBtn, "Utilities (backup / restore)", ""},
         {&TCBCoyOpsForm::MaintainJobsBtn, "Maintain jobs", "TQORJobsForm"},
