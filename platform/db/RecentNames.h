@@ -1,5 +1,5 @@
 // Field places by name for rows read field by field: a long read asks for the same few names on
-// every row, so a name asked for lately is found by its length and first and last letters
+// every row, so a name asked for lately is found by its length and a few of its letters
 // before the full look-up. Names are kept as the caller wrote them; the full look-up decides
 // what a name means (case and all).
 #pragma once
@@ -28,10 +28,14 @@ private:
     static std::size_t slot(const QString& name)
     {
         const qsizetype n = name.size();
-        return n == 0 ? 0 : std::size_t(n * 7 + name.front().unicode() + name.back().unicode()) & 15;
+        if (n == 0)
+            return 0;
+        return std::size_t(n * 131 + name.front().unicode() * 31 + name.at(n / 2).unicode() * 7 + name.back().unicode())
+             & (kSlots - 1);
     }
 
-    std::array<std::pair<QString, int>, 16> slots_;
+    static constexpr std::size_t kSlots = 64;
+    std::array<std::pair<QString, int>, kSlots> slots_;
 };
 
 } // namespace db
