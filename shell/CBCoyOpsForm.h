@@ -56,6 +56,7 @@ public:
     void PaySuppliersBtnClick();
     void BankTransactionsBtnClick();
     void GSTReturnsBtnClick();
+    void UtilitiesBtnClick();
     void BalanceSheetBtnClick();
     void RecurringTransactionsBtnClick();
     void GearwellBtnClick();
