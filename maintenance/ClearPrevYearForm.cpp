@@ -19,7 +19,8 @@ namespace maintenance {
 
 TClearPrevYearForm* ClearPrevYearForm = nullptr;
 
-TClearPrevYearForm::TClearPrevYearForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("ClearPrevYearForm"))
+TClearPrevYearForm::TClearPrevYearForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("ClearPrevYearForm"), ui::Placement::None)
 {
     setWindowTitle(QStringLiteral("Clearing previous year's transactions."));
     setHelpContext(1150);

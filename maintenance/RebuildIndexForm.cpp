@@ -17,7 +17,8 @@ namespace maintenance {
 
 TRebuildIndexForm* RebuildIndexForm = nullptr;
 
-TRebuildIndexForm::TRebuildIndexForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("RebuildIndexForm"))
+TRebuildIndexForm::TRebuildIndexForm(QWidget* parent)
+    : ui::DataForm(parent, QStringLiteral("RebuildIndexForm"), ui::Placement::None)
 {
     setWindowTitle(QStringLiteral("Rebuild Database Indexes"));
     setHelpContext(1130);

@@ -334,6 +334,10 @@ ClearResult clearTransactions(db::Connection& connection, const QDate& start, co
             steps << s;
     }
     const QVariantList range{start, end};
+    // Each step's tables stay held as a cursor would hold them until the whole clearing is
+    // committed: a table that another workstation holds exclusively (a pack, a restore) fails
+    // its step, and none can be taken exclusively while the clearing runs.
+    std::vector<std::unique_ptr<db::TableUse>> held;
     try {
         db::Transaction transaction(connection);
         for (const ClearStep& s : steps) {
@@ -344,9 +348,7 @@ ClearResult clearTransactions(db::Connection& connection, const QDate& start, co
                 tables << s.detailTable;
             if (s.table == QStringLiteral("CBBNKTR"))
                 tables << QStringLiteral("CBBNKACT");
-            // Held as a cursor would hold them: a table that another workstation holds
-            // exclusively (a pack, a restore) fails the step.
-            db::TableUse use(connection, tables);
+            held.push_back(std::make_unique<db::TableUse>(connection, tables));
             const QString condition = s.dateField + QStringLiteral(" BETWEEN ? AND ?");
             if (s.table == QStringLiteral("CBBNKTR"))
                 carryBankTransactions(connection, condition, range);
