@@ -18,7 +18,18 @@ namespace tools_menu_tests {
 
 using maintenance::TCBToolsForm;
 
-class ToolsMenuTest : public testing_support::DataFixture {};
+class ToolsMenuTest : public testing_support::DataFixture {
+protected:
+    // Answers the tool's form, noting whether its global instance variable was set to it.
+    template <class T>
+    void watch(T*& global, bool& set)
+    {
+        dialogs.onForm<T>([&global, &set](T& form) {
+            set = set && global == &form;
+            return 0;
+        });
+    }
+};
 
 TEST_F(ToolsMenuTest, EachButtonOpensItsToolAndOnlyTheExportGetsTheCompany)
 {
@@ -43,30 +54,12 @@ TEST_F(ToolsMenuTest, EachButtonOpensItsToolAndOnlyTheExportGetsTheCompany)
         pointersSet = pointersSet && maintenance::ExportZRCForm == &form;
         return 0;
     });
-    dialogs.onForm<maintenance::TCBArchiveForm>([&](auto& form) {
-        pointersSet = pointersSet && maintenance::CBArchiveForm == &form;
-        return 0;
-    });
-    dialogs.onForm<maintenance::TRestoreArchiveForm>([&](auto& form) {
-        pointersSet = pointersSet && maintenance::RestoreArchiveForm == &form;
-        return 0;
-    });
-    dialogs.onForm<maintenance::TRebuildIndexForm>([&](auto& form) {
-        pointersSet = pointersSet && maintenance::RebuildIndexForm == &form;
-        return 0;
-    });
-    dialogs.onForm<maintenance::TClearPrevYearForm>([&](auto& form) {
-        pointersSet = pointersSet && maintenance::ClearPrevYearForm == &form;
-        return 0;
-    });
-    dialogs.onForm<maintenance::TZRCDBRebuildForm>([&](auto& form) {
-        pointersSet = pointersSet && maintenance::ZRCDBRebuildForm == &form;
-        return 0;
-    });
-    dialogs.onForm<maintenance::TImportZRCForm>([&](auto& form) {
-        pointersSet = pointersSet && maintenance::ImportZRCForm == &form;
-        return 0;
-    });
+    watch(maintenance::CBArchiveForm, pointersSet);
+    watch(maintenance::RestoreArchiveForm, pointersSet);
+    watch(maintenance::RebuildIndexForm, pointersSet);
+    watch(maintenance::ClearPrevYearForm, pointersSet);
+    watch(maintenance::ZRCDBRebuildForm, pointersSet);
+    watch(maintenance::ImportZRCForm, pointersSet);
 
     TCBToolsForm menu;
     menu.iCoyCode = 2;
