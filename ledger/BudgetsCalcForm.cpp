@@ -54,7 +54,7 @@ QString statText(sys::Money amount)
 QDateEdit* budgetDateEdit(QWidget* parent)
 {
     QDateEdit* edit = ui::longDateEdit(parent);
-    edit->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
+    ui::setDateFormat(edit, QStringLiteral("d MMMM yyyy"));
     return edit;
 }
 

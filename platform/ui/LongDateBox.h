@@ -3,10 +3,14 @@
 #pragma once
 
 class QDateEdit;
+class QString;
 class QWidget;
 
 namespace ui {
 
 QDateEdit* longDateEdit(QWidget* parent);
+
+// Shows the box's dates in `format`, the box as wide as the longest date of a year in it.
+void setDateFormat(QDateEdit* edit, const QString& format);
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -234,6 +235,27 @@ TEST(DateBoxFormat, TheDaysNameGivesWayWhileTyping)
     EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("ddd d/MM/yy")), "d/MM/yy");
     EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("dddd, MMMM d, yyyy")), "MMMM d, yyyy");
     EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("dd/MM/yyyy")), "dd/MM/yyyy");
+}
+
+// Laid out at its smallest, the long date box still shows every date of a year whole: the
+// widest day and month names ("Wednesday", "September") were cut at the end.
+TEST_F(ScreenKeysTest, TheLongDateBoxShowsEveryDateWhole)
+{
+    KeysForm form;
+    QDateEdit* box = ui::longDateEdit(&form);
+    box->setParent(nullptr);
+    box->resize(box->minimumWidth(), box->sizeHint().height());
+    box->show();
+    QCoreApplication::processEvents();
+    auto* text = box->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const QFontMetrics metrics(text->font());
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1)) {
+        box->setDate(day);
+        const QRect inside = text->contentsRect();
+        EXPECT_LE(metrics.horizontalAdvance(box->text()), inside.width()) << box->text().toStdString();
+    }
+    delete box;
 }
 
 // Widgets made in one order and laid out in another: Tab follows the layout, row by row, a
