@@ -19,6 +19,7 @@
 #include "finreports/GSTCalcForm.h"
 #include "ledger/JournalTransForm.h"
 #include "maintenance/CBArchiveForm.h"
+#include "maintenance/CBToolsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
@@ -97,7 +98,7 @@ void TCBCoyOpsForm::buildLayout()
         {"Balance  sheet", &F::BalanceSheetBtn, &F::BalanceSheetBtnClick},
         {"Financial reports", &F::FinancialReportsBtn, &F::FinancialReportsBtnClick},
         {"G.S.T. returns", &F::GSTReturnsBtn, &F::GSTReturnsBtnClick},
-        {"Utilities (backup / restore)", &F::UtilitiesBtn, nullptr},
+        {"Utilities (backup / restore)", &F::UtilitiesBtn, &F::UtilitiesBtnClick},
         {"Maintain jobs", &F::MaintainJobsBtn, &F::MaintainJobsBtnClick},
         {"Jobs Control", &F::JobsControlBtn, &F::JobsControlBtnClick},
         {"Bookings", &F::BookingsBtn, &F::BookingsBtnClick},
@@ -334,6 +335,20 @@ void TCBCoyOpsForm::GSTReturnsBtnClick()
     finreports::TGSTCalcForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
+}
+
+void TCBCoyOpsForm::UtilitiesBtnClick()
+{
+    // The tools copy, replace and take tables exclusively: the panel lets go of every table and
+    // its connection while the menu is shown. The menu closing is not a new start of the panel,
+    // so the tables are opened again here rather than by the activation.
+    closeTables();
+    bTablesOpen = false;
+    activating_ = true;
+    maintenance::openTools(this, iCoyCode);
+    activating_ = false;
+    if (OpenTables())
+        RefreshPanel();
 }
 
 void TCBCoyOpsForm::BalanceSheetBtnClick()

@@ -57,6 +57,7 @@ public:
     void BankTransactionsBtnClick();
     void FinancialReportsBtnClick();
     void GSTReturnsBtnClick();
+    void UtilitiesBtnClick();
     void BalanceSheetBtnClick();
     void RecurringTransactionsBtnClick();
     void GearwellBtnClick();

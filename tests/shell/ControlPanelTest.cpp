@@ -204,7 +204,7 @@ TEST_F(ControlPanelTest, EveryButtonOpensTheFormItNamesOrIsDisabledUntilItsAreaI
         {&TCBCoyOpsForm::BalanceSheetBtn, "Balance  sheet", "TJournalTransForm"},
         {&TCBCoyOpsForm::FinancialReportsBtn, "Financial reports", "TCBReportsForm"},
         {&TCBCoyOpsForm::GSTReturnsBtn, "G.S.T. returns", "TGSTCalcForm"},
-        {&TCBCoyOpsForm::UtilitiesBtn, "Utilities (backup / restore)", ""},
+        {&TCBCoyOpsForm::UtilitiesBtn, "Utilities (backup / restore)", "TCBToolsForm"},
         {&TCBCoyOpsForm::MaintainJobsBtn, "Maintain jobs", "TQORJobsForm"},
         {&TCBCoyOpsForm::JobsControlBtn, "Jobs Control", "TJobControlForm"},
         {&TCBCoyOpsForm::BookingsBtn, "Bookings", "TQJPOSBookingsForm"},

@@ -1,0 +1,374 @@
+// The index rebuild, the pack and the clearing of old transactions.
+#include "maintenance/Upkeep.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Schema.h"
+#include "platform/system/Money.h"
+
+namespace maintenance {
+
+namespace {
+
+QStringList words(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+struct RebuildRow {
+    const char* file;
+    const char* status;
+    const char* error;
+    const char* tags;
+};
+
+// The bank transactions and cheque headers have no error text of their own: their error box
+// names the table.
+const RebuildRow kRebuildRows[] = {
+    {"CBCoy.dbf", "Rebuilding Department table", "Unable to rebuild Department table!",
+     "BRANCH BUSCODE BUSNAME COYCODE DEPTCODE LINKCODE MANLNAME"},
+    {"CBAccDet.dbf", "Rebuilding ledger account definitions", "Unable to rebuild Account definition table!",
+     "ACCTCODE BRANCH BUDGLINK COYCODE DOMACCT DOMDEPT DOMFULLCOD DOMLINK FULLCODE LINKCODE COYACCT"},
+    {"CBBkHdr.dbf", "Rebuilding Bank names table.", "Unable to rebuild Bank Names table!", "BANKCODE BRANCH"},
+    {"CBBnkAct.dbf", "Rebuilding Bank Accounts table.", "Unable to rebuild Bank account table!",
+     "ACCTNO BANKCODE BANKLINK BRANCH BUSCODE COYCODE LINKCODE STARTDATE"},
+    {"CBBnkTr.dbf", "Rebuilding Bank Transactions table.", "Unable to rebuild Bank Transactions table!",
+     "BANKACCT BANKCODE BANKLINK BNKTRNLNK BRANCH COYCODE DESTBANK DETCODE FULLCODE FULLLINK LINKCODE SOURCEACCT "
+     "SOURCEBANK TRANDATE TRANNUM DESTACCT"},
+    {"CBActTr.dbf", "Rebuilding cash transaction table.", "Unable to rebuild Cash transaction table!",
+     "ACCTCODE BANKACCT BNKLINKNO BNKTRNLNK BRANCH CLIENTCODE CLIJOBNO COYCODE FULLCODE LINKCODE SPLITLINK SRCHCODE "
+     "SUPPCODE TRANNUM"},
+    {"CBCHHdr.dbf", "Rebuilding Cheques header table", "Unable to rebuild Cheques header table!",
+     "ACCTCODE BANKCODE CHEQUENO CHQBNKCOY CHQDATE CHQSUPLNK CLICODE COYCODE FULLCODE LINKCODE SUPPCOY SUPPLIER"},
+    {"CBChqDet.dbf", "Rebuilding Cheque details table.", "Unable to rebuild cheques detail table!",
+     "ACCTNO BANKACCT CHARDATE CHEQUENO CHQBNKCOY CHQDATE CHQSUPLNK CLICODE COYCODE INVOICENO INVSUPCOY JOBNO LINKCODE "
+     "SUPPCODE SUPPCOY SUPTRNCOY SUPTRNO"},
+    {"CBBudCntr.dbf", "Rebuilding Budget Control table.", "Unable to rebuild Budget Control table!",
+     "ACCTCODE BUDGCODE BUDGCOY BUDGLINK COYCODE FULLCODE LINKCODE"},
+    {"CBAccBud.dbf", "Rebuilding Budget details table.", "Unable to rebuild Budget details table!",
+     "ACCTCODE BUDGCODE BUDGLINK COYCODE FULLCODE LINKCODE"},
+    {"CBSupp.dbf", "Rebuilding Suppliers table.", "Unable to rebuild Suppliers table!", "COYNO FULLNAME SUPPCODE SUPPCOY"},
+    {"Creditors.dbf", "Rebuilding Creditors table.", "Unable to rebuild Creditors table!",
+     "COYCODE DUEDATE ENTRYDATE INVOICENO INVSUPCOY INVSUPLNK SUPPCODE SUPPCOY"},
+    {"CBCrDet.dbf", "Rebuilding Supplier charges details.", "Unable to rebuild Supplier charges detail!",
+     "ACCTNO COYCODE INVOICENO INVSUPCOY INVSUPLINE LINKCODE SUPPCODE SUPPCOY STOCKNO"},
+    {"CBNotes.dbf", "Rebuilding Credits/Debits table.", "Unable to rebuild Credits/debits table!",
+     "CLICODE CLIENTCOY COYCODE CLIJOBNO CLIJOBLNK INVCODECOY INVCODLINE SUPPCODE SUPPCOY"},
+    {"debtors.dbf", "Rebuilding Debtors table.", "Unable to rebuild Debtors table!",
+     "LINKCODE CLIENTCOY CLIJOBLINK CLIJOBNO COYCODE CLICODE INVOICENO ENTRYDATE DUEDATE INVCLILNK"},
+    {"InvDetail.dbf", "Rebuilding Client Invoice details", "Unable to rebuild Clients invoice details!",
+     "CLICODE CLIJOBCOY CLIJOBNO COYCODE INVCLICOY INVNUM STOCKNO"},
+    {"CBInvoice.dbf", "Rebuilding Client Invoices.", "Unable to rebuild Client Invoices!",
+     "CLICODE CLIENTCOY CLIJOBNO CLIJOBCOY COYCODE DUEDATE INVCLICOY INVDATE LINKCODE"},
+    {"CBRecTr.dbf", "Rebuilding recurring transactions table", "Unable to rebuild Recurring transactions table!",
+     "ACCTCODE BANK BANKACCT BANKCODE BRANCH COYNO DOMACCT DOMDEPT DOMFULLCOD DOMLINK LINKCODE TRANCODE TRANLINK"},
+    {"Clients.dbf", "Rebuilding Clients table.", "Unable to rebuild Clients.dbf indexes!", "CLICODE CLIENTCOY COYCODE"},
+    {"Cliwip.dbf", "Rebuilding Client Work in progress table.", "Unable to rebuild Client Work in Progress table!",
+     "CLICODE CLIENTCOY COYCODE"},
+    {"Cliledg.dbf", "Rebuilding Clients ledger.", "Unable to rebuild Client's ledger!", "CLICODE CLIENTCOY COYCODE"},
+    {"Tranjou.dbf", "Rebuilding Payments journal", "Unable to rebuild Payments journal!",
+     "ACCTCODE BANKLINK BNKTRNLNK CLICODE CLIENTCOY CLIJOBLINK CLIJOBNO COYCODE INVOICENO LINKCODE REF SUPPCOY TRANNO"},
+    {"CBGst.dbf", "Rebuilding G.S.T. returns forms.", "Unable to rebuild G.S.T. returns form!",
+     "BRANCH COYNO CURRYEAR LINKCODE"},
+    {"CBRptHdr.dbf", "Rebuilding Report header table", "Unable to rebuild Report header table", "KEYCODE"},
+    {"XTabAct1.dbf", "Rebuilding Actuals Report table.", "Unable to rebuild Actuals Report table",
+     "KEYCODE ACCTCODE ACCTKEY"},
+    {"WriteOff.dbf", "Rebuilding WriteOffs table.", "Unable to rebuild Writeoff.dbf indexes!",
+     "CLIENTCOY CLIJOBLINK CLIJOBNO COYCODE INVCLICOY INVOICENO LINKCODE CLICODE"},
+    {"XTab1Mth.dbf", "Rebuilding Cross-tab report table.", "Unable to rebuild Cross-tab report table!",
+     "ACCTCODE ACCTKEY KEYCODE"},
+    {"XTab2Mth.dbf", "Rebuilding Cross-tab report table.", "Unable to rebuild Cross-tab report table!",
+     "ACCTCODE ACCTKEY KEYCODE"},
+    {"CBHdrAct.dbf", "Rebuilding Actuals report form table.", "Unable to rebuild Actuals report form table!", "KEYCODE"},
+    {"SecLog.dbf", "Rebuilding Security Log.", "Unable to rebuild Security Log!", "USERNO"},
+    {"QorPword.dbf", "Rebuilding user profiles", "Unable to rebuild user profiles indexes!", "USERNO"},
+    {"Emprates.dbf", "Rebuilding Employee rates.", "Unable to rebuild Emprates.dbf indexes!", "COYCODE EMPCODE EMPCOY"},
+    {"JobCode.dbf", "Rebuilding activity type codes", "Unable to rebuild job activity indexes!", "COYCODE JOBCODE"},
+    {"JobType.dbf", "Rebuilding JobType.cdx", "Unable to rebuild job types indexes!", "COYCODE TYPECODE"},
+    {"OhCode.dbf", "Rebuilding overhead codes.", "Unable to rebuild overhead code indexes!", "COYCODE LINKCODE OHCODE"},
+    {"TimCode.dbf", "Rebuilding employee file", "Unable to rebuild employee file!",
+     "COYCODE EMPCODE EMPCOY EMPFULLNA INVLINENO"},
+    {"TsLedger.dbf", "Rebuilding Timesheet ledger", "Unable to rebuild Timesheet ledger!",
+     "COYCODE LINKCODE EMPCODE EMPCOY BUSCODE JOBNO LNKCLIJOB CLICODE CLIENTCOY JOBCODE ENTRYDATE"},
+    {"MatLedg.dbf", "Rebuilding Materials ledger", "Unable to rebuild Materials ledger!",
+     "COYCODE LINKCODE MATCODE MATCOY BUSCODE CLIJOBNO LNKCLIJOB CLICODE CLIENTCOY MATDATE"},
+    {"PLTLedger.dbf", "Rebuilding plant ledger", "Unable to rebuild plant ledger!",
+     "COYCODE PLTCODE JOBNO LNKCLIJOB CLICODE CLIENTCOY JOBCODE"},
+    {"ZRQuotes.dbf", "Rebuilding job quotes table.", "Unable to rebuild jobs quote indexes!",
+     "COYCODE LINKCODE CLICODE JOBNO CLIJOBLINK QUOTENO CLIENTCOY CLIQUOTECO"},
+    {"TsQuote.dbf", "Rebuilding quote timesheet details", "Unable to rebuild timesheet quote details indexes!",
+     "COYCODE LINKCODE CLICODE CLIENTCOY CLIQUOTECO QUOTENO JOBNO EMPCODE"},
+    {"PltQote.dbf", "Rebuilding plant quote details", "Unable to rebuild plant quote details indexes!",
+     "COYCODE PLTCODE JOBNO QUOTENO"},
+    {"MatQuote.dbf", "Rebuilding quote materials detail", "Unable to rebuild quotes material details indexes!",
+     "COYCODE JOBNO LINKCODE CLICODE CLIENTCOY QUOTENO MATCODE"},
+    {"PMCUSTITEMS.dbf", "Rebuilding customer items table", "Unable to rebuild customer items indexes!",
+     "COYCODE CLICODE CLIENTCOY ITEMID ITEMCODE"},
+    {"PMITEMHIST.dbf", "Rebuilding customer items history table", "Unable to rebuild customer items history indexes!",
+     "COYCODE CLICODE CLIENTCOY ITEMID ITEMCODE"},
+};
+constexpr int kSecurityLogRow = 29;  // the security log and the user profiles: taken when present
+constexpr int kJobCostingRow = 31;   // from here: with the job-costing module only
+
+const QString kJobCostingTable = QStringLiteral("TimCode.dbf");
+
+// A tag as the schema declares it (its keys may be several fields), else as the list gives it:
+// the tag named after its one field.
+db::IndexTag declaredTag(const QString& table, const QString& tagName)
+{
+    if (const db::TableDef* def = db::Schema::instance().find(table)) {
+        for (const db::IndexTag& tag : def->tags) {
+            if (tag.name.compare(tagName, Qt::CaseInsensitive) == 0)
+                return tag;
+        }
+    }
+    return db::IndexTag{tagName, {}};
+}
+
+void tell(const RunStep& step, const QString& status)
+{
+    if (step.starting)
+        step.starting(status);
+}
+
+void tellDone(const RunStep& step)
+{
+    if (step.done)
+        step.done();
+}
+
+} // namespace
+
+int rebuildListSize()
+{
+    return int(std::size(kRebuildRows));
+}
+
+QList<RebuildEntry> rebuildList(db::Connection& connection)
+{
+    QList<RebuildEntry> list;
+    const bool jobCosting = connection.hasTable(kJobCostingTable);
+    for (int i = 0; i < rebuildListSize(); ++i) {
+        const RebuildRow& row = kRebuildRows[i];
+        const QString file = QString::fromLatin1(row.file);
+        // Nothing in the system makes the security log or the user profiles: a folder without
+        // them still has every other table rebuilt.
+        if (i >= kSecurityLogRow && i < kJobCostingRow && !connection.hasTable(file))
+            continue;
+        if (i >= kJobCostingRow && !jobCosting)
+            break;
+        list.append({file, QString::fromLatin1(row.status), QString::fromLatin1(row.error), words(row.tags)});
+    }
+    return list;
+}
+
+RebuildResult rebuildIndexes(db::Connection& connection, const QList<RebuildEntry>& list, const RunStep& step)
+{
+    RebuildResult result;
+    for (int i = 0; i < list.size(); ++i) {
+        const RebuildEntry& entry = list[i];
+        tell(step, entry.status);
+        try {
+            if (!connection.hasTable(entry.file))
+                throw db::Error(QStringLiteral("The table %1 is not in the data folder.").arg(entry.file),
+                                db::ErrorKind::Missing);
+            db::TableUse use(connection, {entry.file}, db::TableUse::Mode::Exclusive);
+            // All of one table's tags or none: a failure half way leaves its indexes as they were.
+            db::Transaction transaction(connection);
+            const QStringList present = connection.indexTags(entry.file);
+            for (const QString& tagName : entry.tags) {
+                if (present.contains(tagName.toUpper()))
+                    connection.dropIndex(entry.file, tagName);
+                connection.addIndex(entry.file, declaredTag(entry.file, tagName));
+            }
+            transaction.commit();
+        } catch (const db::Error& e) {
+            connection.schemaChanged();
+            result.failedRow = i;
+            result.reason = e.message();
+            return result;
+        }
+        tellDone(step);
+    }
+    result.ok = true;
+    return result;
+}
+
+QList<PackEntry> packList(db::Connection& connection)
+{
+    // Report work tables that older data folders may hold; nothing here makes them.
+    const QStringList optional{QStringLiteral("CBXTabCol.dbf"), QStringLiteral("CBXTabFm.dbf"),
+                               QStringLiteral("CBXTabHD.dbf"), QStringLiteral("XTab3mth.dbf")};
+    QList<PackEntry> list;
+    const QStringList always =
+        words("CBAccBud.dbf CBAccDet.dbf CBActTr.dbf CBBkHdr.dbf CBBnkAct.dbf CBBnkTr.dbf CBBudCntr.dbf CBChHdr.dbf "
+              "CBChqDet.dbf CBCoy.dbf CBCrDet.dbf CBGst.dbf CBHdrAct.dbf CBInvoice.dbf CBNotes.dbf CBRecTr.dbf "
+              "CBRptHdr.dbf CBSupp.dbf CBXTabCol.dbf CBXTabFm.dbf CBXTabHD.dbf Clients.dbf CliLedg.dbf CliWip.dbf "
+              "Creditors.dbf Debtors.dbf InvDetail.dbf Tranjou.dbf Writeoff.dbf XTab1mth.dbf XTab2mth.dbf "
+              "XTab3mth.dbf XtabAct1.dbf");
+    for (const QString& file : always)
+        list.append({file, optional.contains(file)});
+    if (connection.hasTable(QStringLiteral("TimCode.dbf"))) {
+        for (const QString& file : words("CliJobs.dbf TSledger.dbf Pltledger.dbf Matledg.dbf Timcode.dbf EmpRates.dbf"))
+            list.append({file, false});
+    }
+    if (connection.hasTable(QStringLiteral("HospBtn.dbf"))) {
+        for (const QString& file : words("HospBtn.dbf HospBtnLnk.dbf"))
+            list.append({file, false});
+    }
+    return list;
+}
+
+PackResult packTables(db::Connection& connection, const QList<PackEntry>& list, const RunStep& step)
+{
+    PackResult result;
+    // Each table stays held until the space is reclaimed, so nobody writes to a packed table
+    // before the run ends.
+    std::vector<std::unique_ptr<db::TableUse>> held;
+    bool packedAny = false;
+    for (const PackEntry& entry : list) {
+        if (entry.optional && !connection.hasTable(entry.file)) {
+            result.passedOver << entry.file;
+            tell(step, entry.file + QStringLiteral(" is not in the data folder: passed over."));
+            tellDone(step);
+            continue;
+        }
+        tell(step, entry.file);
+        try {
+            if (!connection.hasTable(entry.file))
+                throw db::Error(QStringLiteral("The table %1 is not in the data folder.").arg(entry.file),
+                                db::ErrorKind::Missing);
+            held.push_back(std::make_unique<db::TableUse>(connection, QStringList{entry.file}, db::TableUse::Mode::Exclusive));
+            connection.reindex(entry.file);
+            packedAny = true;
+        } catch (const db::Error& e) {
+            result.failedFile = entry.file;
+            result.reason = e.message();
+            break;
+        }
+        tellDone(step);
+    }
+    if (packedAny) {
+        try {
+            connection.compact();
+        } catch (const db::Error& e) {
+            if (result.failedFile.isEmpty()) {
+                result.failedFile = list.isEmpty() ? QString() : list.last().file;
+                result.reason = e.message();
+            }
+        }
+    }
+    result.ok = result.failedFile.isEmpty();
+    return result;
+}
+
+QList<ClearStep> clearSteps()
+{
+    const auto s = [](const char* name, const char* table, const char* date, const char* detail = "",
+                      const char* link = "", bool jobCosting = false) {
+        return ClearStep{QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(date),
+                         QString::fromLatin1(detail), QString::fromLatin1(link), jobCosting};
+    };
+    return {s("Bank Transactions", "CBBNKTR", "TRANDATE"),
+            s("Journal", "CBACTTR", "TRANDATE"),
+            s("Cheques", "CBCHHDR", "CHQDATE"),
+            s("Cheque Details", "CBCHQDET", "CHQDATE"),
+            s("Debtors records", "DEBTORS", "ENTRYDATE"),
+            s("Invoices", "CBINVOICE", "INVDATE", "INVDETAIL", "INVCLICOY"),
+            s("Supplier charges", "CREDITORS", "ENTRYDATE", "CBCRDET", "INVSUPCOY"),
+            s("Payments", "TRANJOU", "PAY_DATE"),
+            s("Credit/Debit Notes", "CBNOTES", "CRDR_DATE"),
+            s("Write offs", "WRITEOFF", "ENT_DATE"),
+            s("Timesheet ledger", "TSLEDGER", "ENTRYDATE", "", "", true),
+            s("Plant Ledger", "PLTLEDGER", "ENTRYDATE", "", "", true),
+            s("Materials Ledger", "MATLEDG", "MATDATE", "", "", true)};
+}
+
+namespace {
+
+// Adds each bank account's cleared transactions to its opening balance, in whole cents.
+void carryBankTransactions(db::Connection& connection, const QString& condition, const QVariantList& range)
+{
+    struct Account {
+        QVariant coy;
+        QString acct;
+        sys::Money sum;
+    };
+    std::vector<Account> accounts;
+    {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT COYCODE, BANKACCT, SUM(AMOUNT) FROM CBBNKTR WHERE ") + condition
+                 + QStringLiteral(" GROUP BY COYCODE, BANKACCT"));
+        for (int i = 0; i < range.size(); ++i)
+            q.bind(i + 1, range[i]);
+        q.open();
+        for (; !q.eof(); q.next())
+            accounts.push_back({q.value(0), q.value(1).toString(), sys::Money::fromDouble(q.value(2).toDouble())});
+    }
+    for (const Account& a : accounts) {
+        if (a.sum.isZero())
+            continue;
+        const sys::Money open = sys::Money::fromDouble(
+            connection.scalar(QStringLiteral("SELECT OPENBAL FROM CBBNKACT WHERE COYCODE = ? AND ACCTNO = ?"), {a.coy, a.acct})
+                .toDouble());
+        connection.update(QStringLiteral("CBBNKACT"), {{QStringLiteral("OPENBAL"), (open + a.sum).toDouble()}},
+                          QStringLiteral("COYCODE = ? AND ACCTNO = ?"), {a.coy, a.acct});
+    }
+}
+
+} // namespace
+
+ClearResult clearTransactions(db::Connection& connection, const QDate& start, const QDate& end, const RunStep& step)
+{
+    ClearResult result;
+    const bool jobCosting = connection.hasTable(QStringLiteral("TimCode.dbf"));
+    QList<ClearStep> steps;
+    for (const ClearStep& s : clearSteps()) {
+        if (!s.jobCosting || jobCosting)
+            steps << s;
+    }
+    const QVariantList range{start, end};
+    // Each step's tables stay held as a cursor would hold them until the whole clearing is
+    // committed: a table that another workstation holds exclusively (a pack, a restore) fails
+    // its step, and none can be taken exclusively while the clearing runs.
+    std::vector<std::unique_ptr<db::TableUse>> held;
+    try {
+        db::Transaction transaction(connection);
+        for (const ClearStep& s : steps) {
+            result.failedStep = s.name;
+            tell(step, s.name);
+            QStringList tables{s.table};
+            if (!s.detailTable.isEmpty())
+                tables << s.detailTable;
+            if (s.table == QStringLiteral("CBBNKTR"))
+                tables << QStringLiteral("CBBNKACT");
+            held.push_back(std::make_unique<db::TableUse>(connection, tables));
+            const QString condition = s.dateField + QStringLiteral(" BETWEEN ? AND ?");
+            if (s.table == QStringLiteral("CBBNKTR"))
+                carryBankTransactions(connection, condition, range);
+            if (!s.detailTable.isEmpty()) {
+                result.rows += connection.remove(
+                    s.detailTable,
+                    QStringLiteral("%1 IN (SELECT H.%1 FROM %2 H WHERE H.%3 BETWEEN ? AND ?)").arg(s.linkField, s.table, s.dateField),
+                    range);
+            }
+            result.rows += connection.remove(s.table, condition, range);
+            tellDone(step);
+        }
+        result.failedStep.clear();
+        transaction.commit();
+        result.ok = true;
+    } catch (const db::Error& e) {
+        result.reason = e.message();
+        result.rows = 0;
+    }
+    return result;
+}
+
+} // namespace maintenance
