@@ -98,6 +98,31 @@ TEST_F(DataFolder, NestedTransactionsAreSavepoints)
     EXPECT_EQ(countLines(*connection), 2);
 }
 
+TEST_F(DataFolder, ALargeSavepointIsUndoneWholeAndTheNextStartsClean)
+{
+    // Savepoints whose undo runs to hundreds of kilobytes (each page of the table and its
+    // index), one after another in one transaction, as an import's lines are.
+    db::Transaction outer(*connection);
+    for (int i = 1; i <= 3000; ++i)
+        addLine(*connection, i);
+    for (const int rows : {5000, 500, 0}) {
+        db::Transaction line(*connection);
+        connection->exec("UPDATE LINES SET CODE = 'BBBBBB', LINENO = LINENO + 100000, AMOUNT = 12345678.9");
+        for (int i = 1; i <= rows; ++i)
+            addLine(*connection, -i);
+    }  // undone
+    {
+        db::Transaction line(*connection);
+        connection->exec("UPDATE LINES SET CODE = 'D' WHERE LINENO = 7");
+        line.commit();
+    }
+    outer.commit();
+    EXPECT_EQ(countLines(*connection), 3000);
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT CODE FROM LINES WHERE LINENO IN (1, 7, 3000) ORDER BY LINENO"), "A,D,A");
+    EXPECT_EQ(connection->scalar("SELECT SUM(LINENO) FROM LINES").toLongLong(), 3000LL * 3001 / 2);
+    EXPECT_EQ(connection->scalar("SELECT SUM(AMOUNT) FROM LINES").toDouble(), 0.0);
+}
+
 TEST_F(DataFolder, CounterReadAndIncrementedInsideOneTransaction)
 {
     connection->exec("INSERT INTO ITEMS (CODE, QTY) VALUES ('LASTINV', 100)");
