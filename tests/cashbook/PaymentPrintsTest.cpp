@@ -40,7 +40,10 @@ protected:
     }
     static const report::Item* itemWith(const report::Document& doc, const QString& text)
     {
-        for (const report::Item& item : doc.pages.value(0).items)
+        // The document's own page: a copy of it would be gone before the item is looked at.
+        if (doc.pages.isEmpty())
+            return nullptr;
+        for (const report::Item& item : doc.pages.at(0).items)
             if (item.text == text)
                 return &item;
         return nullptr;
