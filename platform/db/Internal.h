@@ -56,8 +56,8 @@ struct TableInfo {
     {
         if (position < 0 || position >= 64)
             return indexOf(column);
-        if (lastNamed.size() <= position)
-            lastNamed.resize(position + 1);
+        while (lastNamed.size() <= position)
+            lastNamed.append({QString(), -1});
         auto& [name, index] = lastNamed[position];
         if (index >= 0 && name == column)
             return index;
