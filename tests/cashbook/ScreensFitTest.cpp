@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "cashbook/AcctSelForm.h"
+#include "support/ScreenFit.h"
 #include "cashbook/BankMainForm.h"
 #include "cashbook/BankVuForm.h"
 #include "cashbook/CBBankTranForm.h"
@@ -155,8 +156,7 @@ TEST_F(ScreensFit, TheCashEntriesFitAsTheJournalHubShowsThem)
     entries.EditBtnClick();
     entries.show();
     QApplication::processEvents();
-    EXPECT_LE(entries.frameGeometry().width(), 1024);
-    EXPECT_LE(entries.frameGeometry().height(), 768);
+    testing_support::expectFrameFits(entries);
     check(entries, "cash-entries.png");
     entries.CancelBtnClick();
 }
