@@ -8,7 +8,6 @@
 #include <QTabWidget>
 
 #include "cashbook/AcctSelForm.h"
-#include "support/ScreenFit.h"
 #include "cashbook/BankMainForm.h"
 #include "cashbook/BankVuForm.h"
 #include "cashbook/CBBankTranForm.h"
@@ -19,6 +18,7 @@
 #include "cashbook/DepositDetailsForm.h"
 #include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/ui/Controls.h"
+#include "support/ScreenFit.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {

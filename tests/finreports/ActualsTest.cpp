@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "support/OpenPreview.h"
-#include "support/ScreenFit.h"
 #include "finreports/ActualIncomeExpenseDiaForm.h"
 #include "finreports/ActualsByMonth.h"
 #include "finreports/ActualsVsBudget.h"
@@ -27,7 +25,9 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Display.h"
+#include "support/OpenPreview.h"
 #include "support/ReportFit.h"
+#include "support/ScreenFit.h"
 #include "tests/finreports/ActualsFixture.h"
 
 namespace finreports_tests {

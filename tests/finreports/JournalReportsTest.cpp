@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "support/ScreenFit.h"
 #include "cashbook/AcctsListForm.h"
 #include "finreports/AllJournalEntries.h"
 #include "finreports/JournalReports.h"
@@ -27,6 +26,7 @@
 #include "shell/DeptAcctListForm.h"
 #include "support/DataFixture.h"
 #include "support/ReportFit.h"
+#include "support/ScreenFit.h"
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out)

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "support/ScreenFit.h"
 #include "cashbook/BankStatementDiaForm.h"
 #include "debtors/ClientAgedDebtorsForm.h"
 #include "debtors/DebtReportDiaForm.h"
@@ -30,6 +29,7 @@
 #include "shell/ActiveCoyForm.h"
 #include "shell/CBCoyOpsForm.h"
 #include "support/DataFixture.h"
+#include "support/ScreenFit.h"
 
 namespace finreports_tests {
 namespace {

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "support/ScreenFit.h"
 #include "finreports/BalanceDiaForm.h"
 #include "finreports/BalanceSheetReport.h"
 #include "finreports/BusinessRevenueReport.h"
@@ -26,6 +25,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "support/ReportFit.h"
+#include "support/ScreenFit.h"
 #include "tests/finreports/StatementsFixture.h"
 #include "tests/finreports/PreviewWindows.h"
 

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "support/ScreenFit.h"
 #include "ledger/AssetListForm.h"
 #include "ledger/AssetRegister.h"
 #include "ledger/DepMaintainForm.h"
@@ -33,6 +32,7 @@
 #include "stock/ListMatCodesForm.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
+#include "support/ScreenFit.h"
 #include "support/TabStops.h"
 #include "tests/ledger/AssetsCompany.h"
 

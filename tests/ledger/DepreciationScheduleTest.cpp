@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "support/ScreenFit.h"
 #include "ledger/AllAssetsReport.h"
 #include "ledger/AssetListForm.h"
 #include "ledger/AssetRegister.h"
@@ -30,6 +29,7 @@
 #include "support/OpenPreview.h"
 #include "support/ReportFit.h"
 #include "support/Rows.h"
+#include "support/ScreenFit.h"
 #include "tests/ledger/AssetsCompany.h"
 
 namespace depreciation_schedule_tests {

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QWidget>
 
-#include "support/ScreenFit.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
+#include "support/ScreenFit.h"
 
 namespace journal_tests {
 

@@ -18,13 +18,13 @@
 
 #include <tuple>
 
-#include "support/ScreenFit.h"
 #include "InterchangeFixture.h"
 #include "maintenance/ErrorLogForm.h"
 #include "maintenance/ExportZRCForm.h"
 #include "maintenance/ImportZRCForm.h"
 #include "platform/db/DbaseFile.h"
 #include "platform/ini/IniFile.h"
+#include "support/ScreenFit.h"
 
 namespace {
 

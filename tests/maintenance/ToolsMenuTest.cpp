@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QPushButton>
 
-#include "support/ScreenFit.h"
 #include "maintenance/CBArchiveForm.h"
 #include "maintenance/CBToolsForm.h"
 #include "maintenance/ClearPrevYearForm.h"
@@ -14,6 +13,7 @@
 #include "maintenance/RestoreArchiveForm.h"
 #include "maintenance/ZRCDBRebuildForm.h"
 #include "support/DataFixture.h"
+#include "support/ScreenFit.h"
 
 namespace tools_menu_tests {
 

@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "support/ScreenFit.h"
 #include "finreports/Statements.h"
 #include "maintenance/ClearPrevYearForm.h"
 #include "maintenance/RebuildIndexForm.h"
@@ -17,6 +16,7 @@
 #include "maintenance/ZRCDBRebuildForm.h"
 #include "platform/db/Schema.h"
 #include "support/DataFixture.h"
+#include "support/ScreenFit.h"
 #include "support/Workers.h"
 #include "tests/finreports/StatementsFixture.h"
 
