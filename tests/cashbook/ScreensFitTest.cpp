@@ -18,6 +18,7 @@
 #include "cashbook/DepositDetailsForm.h"
 #include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/ui/Controls.h"
+#include "support/ScreenFit.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -155,8 +156,7 @@ TEST_F(ScreensFit, TheCashEntriesFitAsTheJournalHubShowsThem)
     entries.EditBtnClick();
     entries.show();
     QApplication::processEvents();
-    EXPECT_LE(entries.frameGeometry().width(), 1024);
-    EXPECT_LE(entries.frameGeometry().height(), 768);
+    testing_support::expectFrameFits(entries);
     check(entries, "cash-entries.png");
     entries.CancelBtnClick();
 }

@@ -17,13 +17,9 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        for (int coy : {1, 2})
-            if (count("CBCNTRL", "COYCODE = ?", {coy}) == 0)
-                insert("CBCNTRL", {{"COYCODE", coy}});
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine' WHERE COYCODE = 1");
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Other Company' WHERE COYCODE = 2");
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1"}, {"DEPTCODE", "HM"}, {"BUSNAME", "Harbour Marine"}});
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "2"}, {"DEPTCODE", "YD"}, {"BUSNAME", "Yard"}});
+        twoCompanies();
+        department(1, "1", "HM", "Harbour Marine");
+        department(1, "2", "YD", "Yard");
 
         account(1, "1", "400", "Sales", "INC", "I", 0, 0, "B400");
         for (int month = 4; month <= 7; ++month)

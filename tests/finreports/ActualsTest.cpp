@@ -25,7 +25,9 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Display.h"
+#include "support/OpenPreview.h"
 #include "support/ReportFit.h"
+#include "support/ScreenFit.h"
 #include "tests/finreports/ActualsFixture.h"
 
 namespace finreports_tests {
@@ -72,15 +74,6 @@ void savePdf(const report::Document& doc, const char* name)
     report::exportPdf(doc, QDir(folder).filePath(QLatin1String(name)));
 }
 
-report::PreviewWindow* previewOf(const QString& caption)
-{
-    QApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = dynamic_cast<report::PreviewWindow*>(w); p && p->isVisible() && p->windowTitle() == caption)
-            return p;
-    return nullptr;
-}
-
 // The dialog shown as its opener shows it, with a department chosen, fits the screen; its picture
 // for a look.
 void expectFits(ActualsDialog& form, const char* picture)
@@ -88,14 +81,7 @@ void expectFits(ActualsDialog& form, const char* picture)
     form.show();
     QApplication::processEvents();
     form.CheckBox1->setChecked(true);
-    QApplication::processEvents();
-    EXPECT_LE(form.frameGeometry().width(), 1024);
-    EXPECT_LE(form.frameGeometry().height(), 768);
-    const QString folder = qEnvironmentVariable("FINREPORTS_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        form.grab().save(QDir(folder).filePath(QLatin1String(picture)));
-    }
+    testing_support::showWithinTheScreen(form, QLatin1String(picture), "FINREPORTS_SCREENSHOTS");
 }
 
 using Actuals = ActualsFixture;
@@ -354,12 +340,12 @@ TEST_F(Actuals, AgainstBudgetDialogLooksTheDepartmentUpAndPreviewsOnce)
     form.PreviewBtnClick();
     EXPECT_EQ(dialogs.beeps(), 2);
     EXPECT_TRUE(dialogs.saw("Cannot find this department."));
-    EXPECT_EQ(previewOf(ActualsVsBudgetCaption), nullptr);
+    EXPECT_EQ(testing_support::openPreview(ActualsVsBudgetCaption), nullptr);
 
     form.DeptCodeEdit->setText("YD");
     EXPECT_EQ(form.DeptNameLabel->text(), "Yard");
     form.PreviewBtnClick();
-    report::PreviewWindow* preview = previewOf(ActualsVsBudgetCaption);
+    report::PreviewWindow* preview = testing_support::openPreview(ActualsVsBudgetCaption);
     ASSERT_NE(preview, nullptr);
     const QStringList texts = preview->document().texts();
     EXPECT_TRUE(texts.contains("Department - Business only Actuals vs Budget for:  Yard"));
@@ -393,10 +379,10 @@ TEST_F(Actuals, ByMonthDialogLooksTheDepartmentUpAndStaysOpen)
     EXPECT_EQ(form.DeptNameLabel->text(), "Cannot find this department.");
     form.PreviewBtnClick();
     EXPECT_TRUE(dialogs.saw("Cannot find this department."));
-    EXPECT_EQ(previewOf(ActualsByMonthCaption), nullptr);
+    EXPECT_EQ(testing_support::openPreview(ActualsByMonthCaption), nullptr);
     form.DeptCodeEdit->setText("YD");
     form.PreviewBtnClick();
-    report::PreviewWindow* preview = previewOf(ActualsByMonthCaption);
+    report::PreviewWindow* preview = testing_support::openPreview(ActualsByMonthCaption);
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->document().texts().contains("Income/expenditure summary for:  Yard"));
     EXPECT_EQ(workRows(), 0);

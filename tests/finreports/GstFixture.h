@@ -24,14 +24,12 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        for (int coy : {1, 2})
-            if (count("CBCNTRL", "COYCODE = ?", {coy}) == 0)
-                insert("CBCNTRL", {{"COYCODE", coy}});
+        twoCompanies();
         setTerms("P", 2, 15);
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', GSTENABLED = 1, GSTNUMBER = '123-456-789', "
+        connection->exec("UPDATE CBCNTRL SET GSTENABLED = 1, GSTNUMBER = '123-456-789', "
                          "ADDRESS1 = '12 Wharf Road', ADDRESS2 = 'Port Chalmers', ADDRESS3 = 'Dunedin 9023', "
                          "PHONENO = '03 472 8100' WHERE COYCODE = 1");
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Other Company', GSTENABLED = 1, GSTPERCENT = 15 WHERE COYCODE = 2");
+        connection->exec("UPDATE CBCNTRL SET GSTENABLED = 1, GSTPERCENT = 15 WHERE COYCODE = 2");
         account("4000", "INC", 1, 0);
         account("4100", "INC", 1, 50);
         account("6100", "EXP", 1, 0);

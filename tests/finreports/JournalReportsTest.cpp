@@ -26,6 +26,7 @@
 #include "shell/DeptAcctListForm.h"
 #include "support/DataFixture.h"
 #include "support/ReportFit.h"
+#include "support/ScreenFit.h"
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -46,13 +47,9 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        for (int coy : {1, 2})
-            if (count("CBCNTRL", "COYCODE = ?", {coy}) == 0)
-                insert("CBCNTRL", {{"COYCODE", coy}});
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine' WHERE COYCODE = 1");
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Other Company' WHERE COYCODE = 2");
-        insert("CBCOY", {{"COYCODE", 1}, {"DEPTCODE", "WS"}, {"LINKCODE", "1-1"}, {"BUSNAME", "Workshop"}});
-        insert("CBCOY", {{"COYCODE", 1}, {"DEPTCODE", "YD"}, {"LINKCODE", "1-2"}, {"BUSNAME", "Yard"}});
+        twoCompanies();
+        department(1, "1-1", "WS", "Workshop");
+        department(1, "1-2", "YD", "Yard");
         account(1, "4000", "INC", "0", "Sales");
         account(1, "4500", "INC", "1-1", "Workshop labour");
         account(1, "6100", "EXP", "0", "Parts");
@@ -466,14 +463,11 @@ TEST_F(JournalReportsTest, TheTaxAdjustmentDialogCannotCloseWhileItsPreviewIsOpe
     form.show();
     QApplication::processEvents();
     EXPECT_EQ(form.windowTitle(), "Transaction reports (tax adjustments) for : Harbour Marine");
-    EXPECT_LE(form.frameGeometry().width(), 1024);
-    EXPECT_LE(form.frameGeometry().height(), 768);
+    testing_support::expectFrameFits(form);
     form.CheckBox1->click();
     form.TranCodeChkBox->click();
     form.TranCodeEdit->setText("6500");
-    const QString shots = qEnvironmentVariable("FINREPORTS_SCREENSHOTS");
-    if (!shots.isEmpty())
-        form.grab().save(QDir(shots).filePath("tax-adjustments-dialog.png"));
+    testing_support::savePicture(form, "FINREPORTS_SCREENSHOTS", "tax-adjustments-dialog.png");
     form.PreviewBtnClick();
     ASSERT_TRUE(report::Preview::isOpen(TaxAdjJournalEntriesCaption));
     dialogs.clear();
@@ -497,12 +491,7 @@ TEST_F(JournalReportsTest, TheTaxAdjustmentDialogCannotCloseWhileItsPreviewIsOpe
 
     TAllJournalEntries plain;
     plain.iCoyCode = 1;
-    plain.show();
-    QApplication::processEvents();
-    EXPECT_LE(plain.frameGeometry().width(), 1024);
-    EXPECT_LE(plain.frameGeometry().height(), 768);
-    if (!shots.isEmpty())
-        plain.grab().save(QDir(shots).filePath("transaction-reports-dialog.png"));
+    testing_support::showWithinTheScreen(plain, "transaction-reports-dialog.png", "FINREPORTS_SCREENSHOTS");
     plain.close();
 }
 

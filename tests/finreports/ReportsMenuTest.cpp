@@ -29,6 +29,7 @@
 #include "shell/ActiveCoyForm.h"
 #include "shell/CBCoyOpsForm.h"
 #include "support/DataFixture.h"
+#include "support/ScreenFit.h"
 
 namespace finreports_tests {
 namespace {
@@ -154,17 +155,12 @@ TEST_F(ReportsMenuTest, OneCompanyHidesChangeCompanyAndEveryButtonOpensItsDialog
     expectEveryReportFor(menu, 1);
 
     // As the program shows it, the menu fits a 1024 x 768 screen.
-    menu.show();
-    QCoreApplication::processEvents();
-    EXPECT_LE(menu.frameGeometry().width(), 1024);
-    EXPECT_LE(menu.frameGeometry().height(), 768);
+    testing_support::showWithinTheScreen(menu, "financial-reports-menu.png", "ZRC_SCREENSHOTS");
     for (int number = 1; number <= 18; ++number) {
         const QSize size = menu.AdvSmoothButton(number)->size();
         EXPECT_GE(size.width(), 173) << number;
         EXPECT_GE(size.height(), 63) << number;
     }
-    if (const QString shots = qEnvironmentVariable("ZRC_SCREENSHOTS"); !shots.isEmpty())
-        menu.grab().save(QDir(shots).filePath("financial-reports-menu.png"));
 
     // Tab goes down each column, then to the next column.
     QWidget* next = menu.button("Balance sheet")->nextInFocusChain();

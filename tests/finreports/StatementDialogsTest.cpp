@@ -25,6 +25,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "support/ReportFit.h"
+#include "support/ScreenFit.h"
 #include "tests/finreports/StatementsFixture.h"
 #include "tests/finreports/PreviewWindows.h"
 
@@ -64,10 +65,8 @@ TEST_F(StatementDialogsTest, DefaultsAtEveryFocusOnePreviewAndNoLeavingWhileItIs
         EXPECT_EQ(form->Dates->from(), QDate(2027, 4, 1));
         EXPECT_EQ(form->Dates->to(), QDate(2028, 2, 29));
         // The first frame is as the program shows it: within 1024 x 768.
-        EXPECT_LE(form->frameGeometry().width(), 1024);
-        EXPECT_LE(form->frameGeometry().height(), 768);
-        if (const QString folder = qEnvironmentVariable("ZRC_SCREENSHOTS"); !folder.isEmpty())
-            form->grab().save(QDir(folder).filePath(QString(c.name).replace(' ', '-') + "-dialog.png"));
+        testing_support::expectFrameFits(*form);
+        testing_support::savePicture(*form, "ZRC_SCREENSHOTS", QString(c.name).replace(' ', '-') + "-dialog.png");
 
         form->Dates->ToPicker->setDate(kYearEnd);
         form->PreviewBtn->click();

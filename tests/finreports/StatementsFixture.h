@@ -24,15 +24,11 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        for (int coy : {1, 2})
-            if (count("CBCNTRL", "COYCODE = ?", {coy}) == 0)
-                insert("CBCNTRL", {{"COYCODE", coy}});
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', GSTENABLED = 1, GSTPERCENT = 15 WHERE COYCODE = 1");
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Other Company', GSTENABLED = 1, GSTPERCENT = 15 WHERE COYCODE = 2");
+        twoCompanies({{"GSTENABLED", 1}, {"GSTPERCENT", 15}});
         insert("CBDEPCNTR", {{"COYCODE", 1}, {"CAPCODE1", "7000"}, {"CAPCODE2", "4900"}, {"CAPCODE3", "2500"},
                              {"CAPCODE4", "1500"}});
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-1"}, {"DEPTCODE", "WS"}, {"BUSNAME", "Workshop"}});
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-2"}, {"DEPTCODE", "EX"}, {"BUSNAME", "Export"}});
+        department(1, "1-1", "WS", "Workshop");
+        department(1, "1-2", "EX", "Export");
 
         account("2500", "INC", 0, 0, "Loans");
         account("3000", "INC", 0, 0, "Capital introduced");

@@ -32,6 +32,7 @@
 #include "stock/ListMatCodesForm.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
+#include "support/ScreenFit.h"
 #include "support/TabStops.h"
 #include "tests/ledger/AssetsCompany.h"
 
@@ -451,16 +452,13 @@ TEST_F(AssetRegisterForm, TheScreensFit1024By768)
     for (int y = 2005; y < 2016; ++y)
         depreciated("1-700-2-1", {y, 4, 1}, 100, 16000);
     saleLine("1-450-10-1", 1150, 150);
-    const QString shots = qEnvironmentVariable("ZRC_SCREENSHOTS");
     const auto check = [&](QWidget& w, const QString& name) {
         w.show();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        EXPECT_LE(w.frameGeometry().width(), 1024) << name.toStdString();
-        EXPECT_LE(w.frameGeometry().height(), 768) << name.toStdString();
+        testing_support::expectFrameFits(w, name);
         EXPECT_LE(w.minimumSizeHint().width(), 1024) << name.toStdString();
-        if (!shots.isEmpty())
-            w.grab().save(QDir(shots).filePath(name + ".png"));
+        testing_support::savePicture(w, "ZRC_SCREENSHOTS", name + ".png");
     };
     open();
     check(*form, "asset-register");

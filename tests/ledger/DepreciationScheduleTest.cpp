@@ -29,6 +29,7 @@
 #include "support/OpenPreview.h"
 #include "support/ReportFit.h"
 #include "support/Rows.h"
+#include "support/ScreenFit.h"
 #include "tests/ledger/AssetsCompany.h"
 
 namespace depreciation_schedule_tests {
@@ -377,11 +378,9 @@ TEST_F(DepreciationScheduleTest, TheDialogFits1024By768WithTheLongestDescription
     form.AssetCheck->setChecked(true);
     form.SelectedYearRadio->setChecked(true);
     QApplication::processEvents();
-    EXPECT_LE(form.frameGeometry().width(), 1024);
-    EXPECT_LE(form.frameGeometry().height(), 768);
+    testing_support::expectFrameFits(form);
     EXPECT_LE(form.minimumSizeHint().width(), 1024);
-    if (const QString folder = qEnvironmentVariable("LEDGER_SCREENSHOTS"); !folder.isEmpty())
-        form.grab().save(QDir(folder).filePath("depreciation-schedule-dialog.png"));
+    testing_support::savePicture(form, "LEDGER_SCREENSHOTS", "depreciation-schedule-dialog.png");
     form.runClose();
 }
 

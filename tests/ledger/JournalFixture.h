@@ -9,6 +9,7 @@
 
 #include "support/DataFixture.h"
 #include "support/Rows.h"
+#include "support/ScreenFit.h"
 
 namespace journal_tests {
 
@@ -64,14 +65,9 @@ protected:
     // picture of it when ZRC_SCREENSHOTS names a folder.
     static void expectFits(QWidget& form, const QString& picture)
     {
-        form.show();
-        QApplication::processEvents();
-        EXPECT_LE(form.frameGeometry().width(), 1024) << picture.toStdString();
-        EXPECT_LE(form.frameGeometry().height(), 768) << picture.toStdString();
+        testing_support::showWithinTheScreen(form, picture + ".png", "ZRC_SCREENSHOTS");
         EXPECT_LE(form.minimumSizeHint().width(), 1024) << picture.toStdString();
         EXPECT_LE(form.minimumSizeHint().height(), 768) << picture.toStdString();
-        if (const QString folder = qEnvironmentVariable("ZRC_SCREENSHOTS"); !folder.isEmpty())
-            form.grab().save(QDir(folder).filePath(picture + ".png"));
     }
 };
 

@@ -24,6 +24,7 @@
 #include "maintenance/ImportZRCForm.h"
 #include "platform/db/DbaseFile.h"
 #include "platform/ini/IniFile.h"
+#include "support/ScreenFit.h"
 
 namespace {
 
@@ -36,15 +37,7 @@ using maintenance::TImportZRCForm;
 // INTERCHANGE_SCREENSHOTS set to a folder, its picture is written there for a look.
 void showWithinTheScreen(QWidget& form, const QString& picture)
 {
-    form.show();
-    QApplication::processEvents();
-    EXPECT_LE(form.frameGeometry().width(), 1024) << picture.toStdString();
-    EXPECT_LE(form.frameGeometry().height(), 768) << picture.toStdString();
-    const QString pictures = qEnvironmentVariable("INTERCHANGE_SCREENSHOTS");
-    if (!pictures.isEmpty()) {
-        QDir().mkpath(pictures);
-        form.grab().save(QDir(pictures).filePath(picture));
-    }
+    testing_support::showWithinTheScreen(form, picture, "INTERCHANGE_SCREENSHOTS");
 }
 
 class InterchangeFormsTest : public InterchangeFixture {

@@ -13,6 +13,7 @@
 #include "maintenance/RestoreArchiveForm.h"
 #include "maintenance/ZRCDBRebuildForm.h"
 #include "support/DataFixture.h"
+#include "support/ScreenFit.h"
 
 namespace tools_menu_tests {
 
@@ -76,15 +77,7 @@ TEST_F(ToolsMenuTest, EachButtonOpensItsToolAndOnlyTheExportGetsTheCompany)
     EXPECT_TRUE(pointersSet);
     EXPECT_EQ(menu.BackBtn->text(), "Back");
 
-    menu.show();
-    QApplication::processEvents();
-    EXPECT_LE(menu.frameGeometry().width(), 1024);
-    EXPECT_LE(menu.frameGeometry().height(), 768);
-    const QString pictures = qEnvironmentVariable("UPKEEP_SCREENSHOTS");
-    if (!pictures.isEmpty()) {
-        QDir().mkpath(pictures);
-        menu.grab().save(QDir(pictures).filePath("tools.png"));
-    }
+    testing_support::showWithinTheScreen(menu, "tools.png", "UPKEEP_SCREENSHOTS");
     menu.BackBtn->click();
     EXPECT_FALSE(menu.isVisible());
 }

@@ -16,6 +16,7 @@
 #include "maintenance/ZRCDBRebuildForm.h"
 #include "platform/db/Schema.h"
 #include "support/DataFixture.h"
+#include "support/ScreenFit.h"
 #include "support/Workers.h"
 #include "tests/finreports/StatementsFixture.h"
 
@@ -29,15 +30,7 @@ using maintenance::TZRCDBRebuildForm;
 // UPKEEP_SCREENSHOTS set to a folder, its picture is written there for a look.
 void showWithinTheScreen(QWidget& form, const QString& picture)
 {
-    form.show();
-    QApplication::processEvents();
-    EXPECT_LE(form.frameGeometry().width(), 1024) << picture.toStdString();
-    EXPECT_LE(form.frameGeometry().height(), 768) << picture.toStdString();
-    const QString pictures = qEnvironmentVariable("UPKEEP_SCREENSHOTS");
-    if (!pictures.isEmpty()) {
-        QDir().mkpath(pictures);
-        form.grab().save(QDir(pictures).filePath(picture));
-    }
+    testing_support::showWithinTheScreen(form, picture, "UPKEEP_SCREENSHOTS");
 }
 
 // Another workstation holding `table` open until the object goes.

@@ -21,13 +21,8 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        for (int coy : {1, 2})
-            if (count("CBCNTRL", "COYCODE = ?", {coy}) == 0)
-                insert("CBCNTRL", {{"COYCODE", coy}});
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', GSTENABLED = 1, GSTPERCENT = 15, "
-                         "GSTTYPE = 'I', GSTEXCL = 0 WHERE COYCODE = 1");
-        connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Other Company', GSTENABLED = 1, GSTPERCENT = 15 "
-                         "WHERE COYCODE = 2");
+        twoCompanies({{"GSTENABLED", 1}, {"GSTPERCENT", 15}});
+        connection->exec("UPDATE CBCNTRL SET GSTTYPE = 'I', GSTEXCL = 0 WHERE COYCODE = 1");
         insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-1"}, {"DEPTCODE", "WS"}, {"BUSNAME", "Workshop"},
                          {"GSTENABLED", 1}, {"BRANCH", 1}});
         insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-2"}, {"DEPTCODE", "EX"}, {"BUSNAME", "Export"},

@@ -32,6 +32,35 @@ void DataFixture::insert(const QString& table, const QVariantMap& values)
                      bound);
 }
 
+void DataFixture::twoCompanies(const QVariantMap& fields)
+{
+    const QList<std::pair<int, QString>> companies{{1, QStringLiteral("Harbour Marine")},
+                                                  {2, QStringLiteral("Other Company")}};
+    for (const auto& [coy, name] : companies) {
+        if (count(QStringLiteral("CBCNTRL"), QStringLiteral("COYCODE = ?"), {coy}) == 0)
+            insert(QStringLiteral("CBCNTRL"), {{QStringLiteral("COYCODE"), coy}});
+        QVariantMap row = fields;
+        row.insert(QStringLiteral("BUSNAME"), name);
+        QStringList sets;
+        QVariantList bound;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            sets << it.key() + QStringLiteral(" = ?");
+            bound << it.value();
+        }
+        bound << coy;
+        connection->exec(QStringLiteral("UPDATE CBCNTRL SET %1 WHERE COYCODE = ?").arg(sets.join(QStringLiteral(", "))),
+                         bound);
+    }
+}
+
+void DataFixture::department(int coyCode, const QString& linkCode, const QString& deptCode, const QString& name)
+{
+    insert(QStringLiteral("CBCOY"), {{QStringLiteral("COYCODE"), coyCode},
+                                    {QStringLiteral("LINKCODE"), linkCode},
+                                    {QStringLiteral("DEPTCODE"), deptCode},
+                                    {QStringLiteral("BUSNAME"), name}});
+}
+
 int DataFixture::count(const QString& table, const QString& condition, const QVariantList& values)
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);

@@ -55,6 +55,13 @@ protected:
     // The first column of the first row of `sql` (an invalid value when there is none).
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+    // The two companies that reports must keep apart: company 1 "Harbour Marine" (the data
+    // folder's own) and company 2 "Other Company", their control rows (CBCNTRL) made where the
+    // folder has none. `fields` are stored on both.
+    void twoCompanies(const QVariantMap& fields = {});
+    // A department of company `coyCode` (CBCOY): its accounts carry `linkCode`.
+    void department(int coyCode, const QString& linkCode, const QString& deptCode, const QString& name);
+
     sys::FixedClock clock{kFixtureMoment};
     TempFolders folders;
     QString folder;
