@@ -16,6 +16,7 @@
 #include "invoicing/BillingForm.h"
 #include "invoicing/CBJCInvoiceDetailsForm.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
@@ -181,7 +182,7 @@ TEST_F(JobCardLineEditorTest, StaffTimeAndPlantArePostedWithTheInvoicesTotalsAnd
     EXPECT_DOUBLE_EQ(invAmount(ref), 205.00);
     EXPECT_DOUBLE_EQ(invGst(ref), 23.48 + 2.61 + 0.65);
     EXPECT_DOUBLE_EQ(receivable(), 205.00);
-    EXPECT_EQ(form->TotalEdit->text().toDouble(), 205.00);
+    EXPECT_DOUBLE_EQ(sys::readNumber(form->TotalEdit->text()), 205.00);
 
     // Editing the staff line: only its tab, shown at normal time with its stored charge; new
     // hours re-price it.

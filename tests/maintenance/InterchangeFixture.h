@@ -13,7 +13,7 @@
 
 namespace interchange_testing {
 
-inline const QString kAccount = QStringLiteral("1234567-00");
+inline const QString kBankAccountNo = QStringLiteral("1234567-00");
 
 class InterchangeFixture : public testing_support::DataFixture {
 protected:
@@ -35,8 +35,8 @@ protected:
         account("4000", "INC", 0, 0, "SAL");
         account("6300", "EXP", 1, 40, "VEH");
         account("6400", "EXP", 1, 100, "PRV");
-        c.insert("CBBNKACT", {{"COYCODE", "1"}, {"BANKCODE", "020100"}, {"ACCTNO", kAccount},
-                              {"BANKLINK", "1-020100-" + kAccount}, {"CURRBAL", 1000.0}});
+        c.insert("CBBNKACT", {{"COYCODE", "1"}, {"BANKCODE", "020100"}, {"ACCTNO", kBankAccountNo},
+                              {"BANKLINK", "1-020100-" + kBankAccountNo}, {"CURRBAL", 1000.0}});
     }
 
     void line(const QVariantMap& values)
@@ -50,7 +50,7 @@ protected:
 
     void bank(const QVariantMap& values)
     {
-        QVariantMap row{{"COYCODE", 1}, {"BANKCODE", "020100"}, {"BANKACCT", kAccount}};
+        QVariantMap row{{"COYCODE", 1}, {"BANKCODE", "020100"}, {"BANKACCT", kBankAccountNo}};
         for (auto it = values.begin(); it != values.end(); ++it)
             row.insert(it.key(), it.value());
         connection->insert("CBBNKTR", row);
@@ -62,13 +62,13 @@ protected:
         line({{"ACCTCODE", "4000"}, {"REF", "101"}, {"TRANNUM", 101}, {"LINENO", 1}, {"TRANDATE", QDate(2027, 5, 3)},
               {"DESC", "Sale \"big\" caf\u00e9, cash"}, {"AMOUNT", 115.0}, {"BUSAMT", 115.0}, {"GSTAMT", 15.0},
               {"GSTDATE", QDate(2027, 6, 30)}, {"TRANTYPE", "I"}, {"REASON", "DEP"}, {"HASBNKACCT", 1},
-              {"BANKACCT", kAccount}, {"CLIENTCODE", "SMI01"}});
+              {"BANKACCT", kBankAccountNo}, {"CLIENTCODE", "SMI01"}});
         line({{"ACCTCODE", "6300"}, {"REF", "200"}, {"TRANNUM", 200}, {"LINENO", 1}, {"TRANDATE", QDate(2027, 5, 10)},
               {"DESC", "Tyres"}, {"AMOUNT", 57.5}, {"BUSAMT", 34.5}, {"GSTAMT", 4.5}, {"TRANTYPE", "E"},
-              {"REASON", "CHQ"}, {"HASBNKACCT", 1}, {"BANKACCT", kAccount}, {"SUPPCODE", "TYRE"}});
+              {"REASON", "CHQ"}, {"HASBNKACCT", 1}, {"BANKACCT", kBankAccountNo}, {"SUPPCODE", "TYRE"}});
         line({{"ACCTCODE", "6400"}, {"REF", "200"}, {"TRANNUM", 200}, {"LINENO", 2}, {"TRANDATE", QDate(2027, 5, 10)},
               {"DESC", "Holiday"}, {"AMOUNT", 1150.0}, {"BUSAMT", 0.0}, {"GSTAMT", 150.0}, {"TRANTYPE", "E"},
-              {"REASON", "CHQ"}, {"HASBNKACCT", 1}, {"BANKACCT", kAccount}, {"SUPPCODE", "TYRE"}});
+              {"REASON", "CHQ"}, {"HASBNKACCT", 1}, {"BANKACCT", kBankAccountNo}, {"SUPPCODE", "TYRE"}});
         line({{"ACCTCODE", "4000"}, {"REF", "JNL-100000"}, {"TRANNUM", 100000}, {"TRANDATE", QDate(2027, 6, 30)},
               {"DESC", "Year end"}, {"AMOUNT", 10.25}, {"BUSAMT", 10.25}, {"TRANTYPE", "I"}, {"REASON", "JNL"}});
         bank({{"TRANNUM", 101}, {"TRANDATE", QDate(2027, 5, 3)}, {"AMOUNT", 115.0}, {"SOURCE", "Misc"},
@@ -84,7 +84,7 @@ protected:
     {
         auto cheque = [this](const QString& no, const QDate& day, double amount) {
             connection->insert("CBCHHDR", {{"COYCODE", "1"}, {"CHEQUENO", no}, {"CHQDATE", day}, {"AMOUNT", amount},
-                                           {"ACCTCODE", kAccount}});
+                                           {"ACCTCODE", kBankAccountNo}});
         };
         auto chequeLine = [this](const QString& no, const QDate& day, int lineNo, const QString& acct, double total,
                                  double gst, const QString& narrative) {

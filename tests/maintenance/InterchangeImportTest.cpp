@@ -49,7 +49,7 @@ protected:
 
     QString ledgerFile() const { return QDir(exchange).filePath("ZRCExp.csv"); }
     QString bankFile() const { return QDir(exchange).filePath("ZRCBnk.csv"); }
-    double balance() { return scalar("SELECT CURRBAL FROM CBBNKACT WHERE ACCTNO = ?", {kAccount}).toDouble(); }
+    double balance() { return scalar("SELECT CURRBAL FROM CBBNKACT WHERE ACCTNO = ?", {kBankAccountNo}).toDouble(); }
 
     QString exchange;
     testing_support::LocaleScope uk{QLocale(QLocale::English, QLocale::UnitedKingdom)};
@@ -70,7 +70,7 @@ TEST_F(InterchangeImportTest, ExportedPairComesBackInAnotherFolder)
     EXPECT_EQ(scalar("SELECT \"DESC\" FROM CBACTTR WHERE REF = '101'").toString(), "Sale \"big\" caf\u00e9, cash");
     EXPECT_EQ(count("CBACTTR", "REF = '101' AND AMOUNT = 115 AND GSTAMT = 15 AND TRANDATE = ? AND BRANCH = 0 "
                                "AND FULLCODE = '0-4000' AND BNKLINKNO = ? AND BNKTRNLNK = ? AND HASGST = 1 AND GSTTYPE = 'N'",
-                    {QDate(2027, 5, 3), "020100-" + kAccount + "-101", "020100-" + kAccount + "-101-1"}),
+                    {QDate(2027, 5, 3), "020100-" + kBankAccountNo + "-101", "020100-" + kBankAccountNo + "-101-1"}),
               1);
     EXPECT_EQ(count("CBACTTR", "REF = '200' AND LINENO = 2 AND SRCHCODE = '0-6400-200-2'"), 1);
     EXPECT_EQ(count("CBACTTR", "REF = 'JNL-100000' AND TRANNUM = 100000 AND HASBNKACCT = 0 AND AMOUNT = 10.25"), 1);
@@ -78,7 +78,7 @@ TEST_F(InterchangeImportTest, ExportedPairComesBackInAnotherFolder)
     EXPECT_EQ(count("CBCHHDR"), 1);
     EXPECT_EQ(count("CBCHHDR", "CHEQUENO = '200' AND AMOUNT = 1207.5 AND GSTAMT = 154.5 AND BUSAMT = 34.5 "
                                "AND SUPPTYPE = 'REG' AND SUPPCOY = '1-TYRE' AND CHQBNKCOY = ?",
-                    {"200-" + kAccount + "-1"}),
+                    {"200-" + kBankAccountNo + "-1"}),
               1);
     EXPECT_EQ(count("CBCHQDET", "CHEQUENO = '200'"), 2);
     EXPECT_EQ(count("CBCHQDET", "LINENO = 1 AND DOM_AMT = 23 AND BUS_AMT = 34.5 AND TOT_AMT = 57.5 AND STATUS = 'P'"), 1);
@@ -147,12 +147,12 @@ TEST_F(InterchangeImportTest, NumbersTheCompanyHoldsAreNotMergedInto)
 {
     // An unrelated bank transaction numbered 700 and a cheque 800 of the same account; a
     // transaction 701 of another account.
-    insert("CBBNKTR", {{"COYCODE", 1}, {"BANKACCT", kAccount}, {"TRANNUM", 700}, {"AMOUNT", 10.0}});
-    insert("CBCHHDR", {{"COYCODE", "1"}, {"CHEQUENO", "800"}, {"ACCTCODE", kAccount}, {"AMOUNT", 5.0},
-                       {"CHQBNKCOY", "800-" + kAccount + "-1"}});
+    insert("CBBNKTR", {{"COYCODE", 1}, {"BANKACCT", kBankAccountNo}, {"TRANNUM", 700}, {"AMOUNT", 10.0}});
+    insert("CBCHHDR", {{"COYCODE", "1"}, {"CHEQUENO", "800"}, {"ACCTCODE", kBankAccountNo}, {"AMOUNT", 5.0},
+                       {"CHQBNKCOY", "800-" + kBankAccountNo + "-1"}});
     insert("CBBNKTR", {{"COYCODE", 1}, {"BANKACCT", "999-00"}, {"TRANNUM", 701}, {"AMOUNT", 1.0}});
     auto lineOf = [](const char* ref, const char* reason, const char* amount) {
-        return QByteArray("\"4000\",\"") + ref + "\",\"\",\"\",\"N\",1,\"" + kAccount.toLatin1() + "\",\"x\"," + amount
+        return QByteArray("\"4000\",\"") + ref + "\",\"\",\"\",\"N\",1,\"" + kBankAccountNo.toLatin1() + "\",\"x\"," + amount
              + "," + amount + ",0,0,30/12/1899," + ref + ",01/03/2028,1,\"I\",\"\",\"\",\"" + reason + "\",\"\"";
     };
     const auto result = import(write("ZRCExp.csv", {lineOf("700", "DEP", "40"), lineOf("800", "CHQ", "8"),
@@ -162,7 +162,7 @@ TEST_F(InterchangeImportTest, NumbersTheCompanyHoldsAreNotMergedInto)
     EXPECT_EQ(scalar("SELECT AMOUNT FROM CBCHHDR WHERE CHEQUENO = '800'").toDouble(), 5.0);
     // 701 of this account is new here: made, not added to the other account's.
     EXPECT_EQ(count("CBBNKTR", "TRANNUM = 701"), 2);
-    EXPECT_EQ(scalar("SELECT AMOUNT FROM CBBNKTR WHERE TRANNUM = 701 AND BANKACCT = ?", {kAccount}).toDouble(), 3.0);
+    EXPECT_EQ(scalar("SELECT AMOUNT FROM CBBNKTR WHERE TRANNUM = 701 AND BANKACCT = ?", {kBankAccountNo}).toDouble(), 3.0);
     EXPECT_EQ(count("CBACTTR"), 1);
     EXPECT_DOUBLE_EQ(balance(), 1003.0);
 }
@@ -170,15 +170,15 @@ TEST_F(InterchangeImportTest, NumbersTheCompanyHoldsAreNotMergedInto)
 TEST_F(InterchangeImportTest, BankFileOnly)
 {
     const auto result = import({}, write("ZRCBnk.csv", {
-        "\"XX\",\"" + kAccount.toLatin1() + "\",\"TRNFR\",\"\",\"\",\"\",\"\",\"Move\",-50,1,1,\"01/03/2028\",900,\"TR\",\"\",0",
-        "\"XX\",\"" + kAccount.toLatin1() + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Interest\",2.5,0,0,\"01/03/2028\",901,\"INT\",\"\",0",
-        "\"XX\",\"" + kAccount.toLatin1() + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bad\",2.5,0,0,\"01/03/2028\",902.5,\"INT\",\"\",0"}));
+        "\"XX\",\"" + kBankAccountNo.toLatin1() + "\",\"TRNFR\",\"\",\"\",\"\",\"\",\"Move\",-50,1,1,\"01/03/2028\",900,\"TR\",\"\",0",
+        "\"XX\",\"" + kBankAccountNo.toLatin1() + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Interest\",2.5,0,0,\"01/03/2028\",901,\"INT\",\"\",0",
+        "\"XX\",\"" + kBankAccountNo.toLatin1() + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bad\",2.5,0,0,\"01/03/2028\",902.5,\"INT\",\"\",0"}));
     EXPECT_EQ(result.imported, 2);
     EXPECT_EQ(result.log, QStringList{"Could not import transaction no.  902.5"});
     // The bank code comes from this company's account, not from the file.
     EXPECT_EQ(count("CBBNKTR", "TRANNUM = 900 AND TRANTYPE = 'TR' AND BANKCODE = '020100' AND CONFIRMED = 0 "
                                "AND FULLLINK = ?",
-                    {"020100-" + kAccount + "-1"}),
+                    {"020100-" + kBankAccountNo + "-1"}),
               1);
     // The "TR" line leaves the balance; the other adds its amount.
     EXPECT_DOUBLE_EQ(balance(), 1002.5);
