@@ -67,11 +67,7 @@ QVariantMap headerRow(db::Connection& connection, const QString& table, const QS
 
 void savePdf(const report::Document& doc, const char* name)
 {
-    const QString folder = qEnvironmentVariable("FINREPORTS_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    report::exportPdf(doc, QDir(folder).filePath(QLatin1String(name)));
+    testing_support::savePdf(doc, "FINREPORTS_SCREENSHOTS", QLatin1String(name));
 }
 
 // The dialog shown as its opener shows it, with a department chosen, fits the screen; its picture

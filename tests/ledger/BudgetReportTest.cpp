@@ -135,11 +135,7 @@ TEST_F(BudgetReportTest, BudgetsAreChosenByStatusAccountAndDepartmentTwoToAPage)
     EXPECT_EQ(testing_support::textsWiderThanTheirBox(all, {report::BandKind::Detail, report::BandKind::Title,
                                                               report::BandKind::SubDetailHeader}),
               QStringList());
-    const QString folder = qEnvironmentVariable("LEDGER_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        report::exportPdf(all, QDir(folder).filePath("budget-report.pdf"));
-    }
+    testing_support::savePdf(all, "LEDGER_SCREENSHOTS", QStringLiteral("budget-report.pdf"));
 }
 
 TEST_F(BudgetReportTest, TheDialogChoosesOneBudgetAndPreviewsOnce)

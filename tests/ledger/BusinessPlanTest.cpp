@@ -164,11 +164,7 @@ TEST_F(BusinessPlanTest, PeriodsAccountTotalsAndTheSummary)
 
     const report::Document yard = businessPlan(*connection, year({.status = "I", .linkCode = "2"}));
     EXPECT_TRUE(yard.texts().contains("Business Plan for :  Harbour Marine and for : Yard"));
-    const QString folder = qEnvironmentVariable("LEDGER_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        report::exportPdf(full, QDir(folder).filePath("business-plan.pdf"));
-    }
+    testing_support::savePdf(full, "LEDGER_SCREENSHOTS", QStringLiteral("business-plan.pdf"));
 }
 
 TEST_F(BusinessPlanTest, TheDialogRefusesAnUnknownDepartmentAndFollowsTheChoices)

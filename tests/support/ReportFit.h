@@ -2,12 +2,14 @@
 // into the next column or off the page when printed. Wrapped texts are measured as wrapped.
 #pragma once
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QStringList>
 
 #include "platform/report/Document.h"
+#include "platform/report/Output.h"
 
 namespace testing_support {
 
@@ -31,6 +33,17 @@ inline QStringList textsWiderThanTheirBox(const report::Document& doc, const QLi
         }
     }
     return wide;
+}
+
+// With the environment variable `folderVariable` naming a folder, the document is written there
+// as the PDF `name` for a look.
+inline void savePdf(const report::Document& doc, const char* folderVariable, const QString& name)
+{
+    const QString folder = qEnvironmentVariable(folderVariable);
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    report::exportPdf(doc, QDir(folder).filePath(name));
 }
 
 } // namespace testing_support
