@@ -288,6 +288,14 @@ public:
     int changes() override { return sqlite3_changes(db_); }
     bool inTransaction() override { return sqlite3_get_autocommit(db_) == 0; }
     void begin() override { run(QStringLiteral("BEGIN IMMEDIATE")); }
+    // Prepared once per name: an import opens and ends one for each of its lines.
+    void savepoint(const QString& name) override { step(QStringLiteral("SAVEPOINT ") + name); }
+    void release(const QString& name) override { step(QStringLiteral("RELEASE ") + name); }
+    void rollbackTo(const QString& name) override
+    {
+        step(QStringLiteral("ROLLBACK TO ") + name);
+        step(QStringLiteral("RELEASE ") + name);
+    }
 
     QString quoted(const QString& identifier) const override { return detail::quoted(identifier); }
 
@@ -476,6 +484,14 @@ private:
         if (!s)
             s = prepare(sql);
         return *s;
+    }
+
+    // Runs one of the engine's own statements that returns no rows.
+    void step(const QString& sql)
+    {
+        Statement& s = statement(sql);
+        s.step();
+        s.reset();
     }
 
     // Whether `sql` returns a row (false when it cannot run).
