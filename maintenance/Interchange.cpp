@@ -1,13 +1,13 @@
 // The export formats and the import of the own file pair.
 #include "maintenance/Interchange.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSaveFile>
 
 #include "maintenance/InterchangeText.h"
@@ -650,9 +650,8 @@ private:
     bool ok_ = true;
 };
 
-std::optional<LedgerLine> readLedgerLine(const QString& line, DayReader& days)
+std::optional<LedgerLine> readLedgerLine(const QStringList& fields, DayReader& days)
 {
-    const QStringList fields = splitFields(line);
     if (fields.size() != 21)
         return std::nullopt;
     FieldReader f(fields, days);
@@ -832,29 +831,48 @@ private:
         (cheque ? a.lastCheque : a.lastRef) = number;
     }
 
-    // A row of `table` with the fields given; the statement is made once per table and set of
-    // fields.
-    qint64 add(const QString& table, const QVariantMap& values)
+    // The rows one place of the import writes: always the same fields in the same order, so
+    // the statement is made on the first row of the run.
+    struct Rows {
+        QString table;
+        std::unique_ptr<db::RowInserter> inserter;
+    };
+    using Fields = std::initializer_list<std::pair<const char*, QVariant>>;
+
+    qint64 add(Rows& rows, Fields fields)
     {
-        const QString key = table + QLatin1Char(':') + values.keys().join(QLatin1Char(','));
-        auto found = inserters_.find(key);
-        if (found == inserters_.end())
-            found = inserters_.emplace(key, std::make_unique<db::RowInserter>(c_, table, values.keys())).first;
-        return found->second->insert(values.values());
+        if (!rows.inserter) {
+            QStringList names;
+            for (const auto& field : fields)
+                names.append(QString::fromLatin1(field.first));
+            rows.inserter = std::make_unique<db::RowInserter>(c_, rows.table, names);
+        }
+        QVariantList values;
+        values.reserve(qsizetype(fields.size()));
+        for (const auto& field : fields)
+            values.append(field.second);
+        return rows.inserter->insert(values);
     }
 
 public:
     // What the kept lines added to rows made earlier in the run and to the bank accounts.
     void writeTotals()
     {
-        for (auto it = kept_.banks.constBegin(); it != kept_.banks.constEnd(); ++it)
-            c_.exec(QStringLiteral("UPDATE CBBNKTR SET AMOUNT = AMOUNT + ? WHERE %1 = ?").arg(db::identity()),
-                    {it->toDouble(), it.key()});
-        for (auto it = kept_.cheques.constBegin(); it != kept_.cheques.constEnd(); ++it)
-            c_.exec(QStringLiteral("UPDATE CBCHHDR SET AMOUNT = AMOUNT + ?, GSTAMT = GSTAMT + ?, BUSAMT = BUSAMT + ? "
-                                   "WHERE %1 = ?")
-                        .arg(db::identity()),
-                    {it->amount.toDouble(), it->gst.toDouble(), it->business.toDouble(), it.key()});
+        // Those rows were made by this run's transaction, which no one else writes into, so
+        // their sums are known here whole.
+        if (!kept_.banksAddedTo.isEmpty()) {
+            db::RowUpdater banks(c_, QStringLiteral("CBBNKTR"), {QStringLiteral("AMOUNT")});
+            for (const qint64 id : std::as_const(kept_.banksAddedTo))
+                banks.updateRow(id, {kept_.banks.value(id).toDouble()});
+        }
+        if (!kept_.chequesAddedTo.isEmpty()) {
+            db::RowUpdater cheques(c_, QStringLiteral("CBCHHDR"),
+                                   {QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT"), QStringLiteral("BUSAMT")});
+            for (const qint64 id : std::as_const(kept_.chequesAddedTo)) {
+                const ChequeSums sums = kept_.cheques.value(id);
+                cheques.updateRow(id, {sums.amount.toDouble(), sums.gst.toDouble(), sums.business.toDouble()});
+            }
+        }
         for (auto it = kept_.accounts.constBegin(); it != kept_.accounts.constEnd(); ++it) {
             QStringList sets{QStringLiteral("CURRBAL = CURRBAL + ?")};
             QVariantList values{it->balance.toDouble()};
@@ -875,8 +893,9 @@ private:
 
     void importLedgerLine(const QString& text)
     {
-        currentLog_ = QStringLiteral("Could not import transaction no.  ") + splitFields(text).value(1).trimmed();
-        const std::optional<LedgerLine> read = readLedgerLine(text, days_);
+        const QStringList fields = splitFields(text);
+        currentLog_ = QStringLiteral("Could not import transaction no.  ") + fields.value(1).trimmed();
+        const std::optional<LedgerLine> read = readLedgerLine(fields, days_);
         if (!read)
             throw LineRefused{currentLog_};
         const LedgerLine& l = *read;
@@ -896,25 +915,24 @@ private:
         const QString accountCode = link + QLatin1Char('-') + l.acctCode;
         const bool split = !l.splitDest.isEmpty();
         const QString bankLink = bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref;
-        add(QStringLiteral("CBACTTR"),
-                  {{QStringLiteral("TRANNUM"), double(l.tranNum)}, {QStringLiteral("COYCODE"), coyText_},
-                   {QStringLiteral("BRANCH"), branch}, {QStringLiteral("REF"), l.ref},
-                   {QStringLiteral("HASBNKACCT"), l.hasBankAcct}, {QStringLiteral("LINENO"), l.lineNo},
-                   {QStringLiteral("BANKACCT"), l.bankAcct}, {QStringLiteral("TRANTYPE"), l.tranType},
-                   {QStringLiteral("ACCTCODE"), l.acctCode}, {QStringLiteral("TRANDATE"), l.tranDate},
-                   {QStringLiteral("DESC"), l.desc}, {QStringLiteral("ZERORATED"), l.zeroRated},
-                   {QStringLiteral("REASON"), l.reason}, {QStringLiteral("SPLITDEST"), l.splitDest},
-                   {QStringLiteral("CLIJOBNO"), l.cliJobNo}, {QStringLiteral("BUSAMT"), l.busAmt.toDouble()},
-                   {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()}, {QStringLiteral("AMOUNT"), l.amount.toDouble()},
-                   {QStringLiteral("LINKCODE"), link}, {QStringLiteral("BNKLINKNO"), bankLink},
-                   {QStringLiteral("BNKTRNLNK"), bankLink + QLatin1Char('-') + coyText_},
-                   {QStringLiteral("SRCHCODE"), accountCode + QLatin1Char('-') + l.ref
+        add(cashLines_, {{"TRANNUM", double(l.tranNum)}, {"COYCODE", coyText_},
+                   {"BRANCH", branch}, {"REF", l.ref},
+                   {"HASBNKACCT", l.hasBankAcct}, {"LINENO", l.lineNo},
+                   {"BANKACCT", l.bankAcct}, {"TRANTYPE", l.tranType},
+                   {"ACCTCODE", l.acctCode}, {"TRANDATE", l.tranDate},
+                   {"DESC", l.desc}, {"ZERORATED", l.zeroRated},
+                   {"REASON", l.reason}, {"SPLITDEST", l.splitDest},
+                   {"CLIJOBNO", l.cliJobNo}, {"BUSAMT", l.busAmt.toDouble()},
+                   {"GSTAMT", l.gstAmt.toDouble()}, {"AMOUNT", l.amount.toDouble()},
+                   {"LINKCODE", link}, {"BNKLINKNO", bankLink},
+                   {"BNKTRNLNK", bankLink + QLatin1Char('-') + coyText_},
+                   {"SRCHCODE", accountCode + QLatin1Char('-') + l.ref
                                                     + (cheque ? QLatin1Char('-') + QString::number(l.lineNo) : QString())},
-                   {QStringLiteral("GSTTYPE"), QStringLiteral("N")}, {QStringLiteral("FULLCODE"), accountCode},
-                   {QStringLiteral("GSTCALC"), 0},
-                   {QStringLiteral("SPLITLINK"), split ? accountCode + QLatin1Char('-') + l.ref : QString()},
-                   {QStringLiteral("SPLITSOURC"), split ? l.splitSource : QString()},
-                   {QStringLiteral("HASGST"), l.gstAmt.isZero() ? 0 : 1}});
+                   {"GSTTYPE", QStringLiteral("N")}, {"FULLCODE", accountCode},
+                   {"GSTCALC", 0},
+                   {"SPLITLINK", split ? accountCode + QLatin1Char('-') + l.ref : QString()},
+                   {"SPLITSOURC", split ? l.splitSource : QString()},
+                   {"HASGST", l.gstAmt.isZero() ? 0 : 1}});
     }
 
     // The cheque header (made by the file's first line of the cheque, added to by its others)
@@ -929,6 +947,7 @@ private:
             sums.amount += l.amount;
             sums.gst += l.gstAmt;
             sums.business += l.busAmt;
+            pending_.chequesAddedTo.insert(*made);
         } else {
             // The cheque's key names its number, bank account and company.
             if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCHHDR WHERE CHQBNKCOY = ?"), {chqBnkCoy}).toLongLong() > 0)
@@ -937,38 +956,35 @@ private:
             const double chequeNumber = sys::readNumber(l.ref, &numeric);
             const bool supplier = !l.suppCode.isEmpty();
             const QString payee = supplier ? l.suppCode : QStringLiteral("MISC");
-            const qint64 header = add(QStringLiteral("CBCHHDR"),
-                      {{QStringLiteral("FULLCODE"), coyText_ + QLatin1Char('-') + l.bankAcct},
-                       {QStringLiteral("ACCTCODE"), l.bankAcct}, {QStringLiteral("BANKCODE"), bankCode(l.bankAcct)},
-                       {QStringLiteral("CHQBNKCOY"), chqBnkCoy}, {QStringLiteral("CHEQUENO"), l.ref},
-                       {QStringLiteral("SUPPCOY"), coyText_ + QLatin1Char('-') + payee},
-                       {QStringLiteral("SUPPTYPE"), supplier ? QStringLiteral("REG") : QStringLiteral("MISC")},
-                       {QStringLiteral("CHQSUPLNK"), l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_},
-                       {QStringLiteral("SUPPLIER"), l.suppCode}, {QStringLiteral("CLIREFUND"), l.clientCode.isEmpty() ? 0 : 1},
-                       {QStringLiteral("CLICODE"), l.clientCode}, {QStringLiteral("COYCODE"), coyText_},
-                       {QStringLiteral("AMOUNT"), l.amount.toDouble()}, {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()},
-                       {QStringLiteral("BUSAMT"), l.busAmt.toDouble()}, {QStringLiteral("GSTCALC"), 0},
-                       {QStringLiteral("CONFIRMED"), 0}, {QStringLiteral("NUMLINES"), 0},
-                       {QStringLiteral("TRANNUM"), numeric ? chequeNumber : 0.0}, {QStringLiteral("CHQDATE"), l.tranDate},
-                       {QStringLiteral("TRANTYPE"), QStringLiteral("CHQ")}, {QStringLiteral("PAYTYPE"), QStringLiteral("CHQ")}});
+            const qint64 header = add(chequeHeaders_, {{"FULLCODE", coyText_ + QLatin1Char('-') + l.bankAcct},
+                       {"ACCTCODE", l.bankAcct}, {"BANKCODE", bankCode(l.bankAcct)},
+                       {"CHQBNKCOY", chqBnkCoy}, {"CHEQUENO", l.ref},
+                       {"SUPPCOY", coyText_ + QLatin1Char('-') + payee},
+                       {"SUPPTYPE", supplier ? QStringLiteral("REG") : QStringLiteral("MISC")},
+                       {"CHQSUPLNK", l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_},
+                       {"SUPPLIER", l.suppCode}, {"CLIREFUND", l.clientCode.isEmpty() ? 0 : 1},
+                       {"CLICODE", l.clientCode}, {"COYCODE", coyText_},
+                       {"AMOUNT", l.amount.toDouble()}, {"GSTAMT", l.gstAmt.toDouble()},
+                       {"BUSAMT", l.busAmt.toDouble()}, {"GSTCALC", 0},
+                       {"CONFIRMED", 0}, {"NUMLINES", 0},
+                       {"TRANNUM", numeric ? chequeNumber : 0.0}, {"CHQDATE", l.tranDate},
+                       {"TRANTYPE", QStringLiteral("CHQ")}, {"PAYTYPE", QStringLiteral("CHQ")}});
             pending_.chequesMade.insert(chequeKey, header);
+            pending_.cheques.insert(header, {l.amount, l.gstAmt, l.busAmt});
         }
-        QVariantMap line{{QStringLiteral("COYCODE"), coyText_}, {QStringLiteral("LINKCODE"), link},
-                         {QStringLiteral("GSTCALC"), 0}, {QStringLiteral("CHEQUENO"), l.ref},
-                         {QStringLiteral("LINENO"), l.lineNo}, {QStringLiteral("CHQBNKCOY"), chqBnkCoy},
-                         {QStringLiteral("BANKACCT"), l.bankAcct}, {QStringLiteral("ACCTNO"), l.acctCode},
-                         {QStringLiteral("CHQDATE"), l.tranDate}, {QStringLiteral("NARRATIVE"), l.desc},
-                         {QStringLiteral("DOM_AMT"), l.amount != l.busAmt ? (l.amount - l.busAmt).toDouble() : 0.0},
-                         {QStringLiteral("BUS_AMT"), l.busAmt.toDouble()}, {QStringLiteral("TOT_AMT"), l.amount.toDouble()},
-                         {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()}, {QStringLiteral("HASGST"), l.gstAmt.isZero() ? 0 : 1},
-                         {QStringLiteral("STATUS"), QStringLiteral("P")}};
         const QString payee = !l.suppCode.isEmpty() ? l.suppCode : l.clientCode;
         const bool paid = !payee.isEmpty();
-        line.insert(QStringLiteral("SUPPCOY"), paid ? QVariant(coyText_ + QLatin1Char('-') + payee) : QVariant());
-        line.insert(QStringLiteral("SUPPCODE"), paid ? QVariant(payee) : QVariant());
-        line.insert(QStringLiteral("CHQSUPLNK"),
-                    paid ? QVariant(l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_) : QVariant());
-        add(QStringLiteral("CBCHQDET"), line);
+        add(chequeLines_, {{"COYCODE", coyText_}, {"LINKCODE", link}, {"GSTCALC", 0}, {"CHEQUENO", l.ref},
+                           {"LINENO", l.lineNo}, {"CHQBNKCOY", chqBnkCoy}, {"BANKACCT", l.bankAcct},
+                           {"ACCTNO", l.acctCode}, {"CHQDATE", l.tranDate}, {"NARRATIVE", l.desc},
+                           {"DOM_AMT", l.amount != l.busAmt ? (l.amount - l.busAmt).toDouble() : 0.0},
+                           {"BUS_AMT", l.busAmt.toDouble()}, {"TOT_AMT", l.amount.toDouble()},
+                           {"GSTAMT", l.gstAmt.toDouble()}, {"HASGST", l.gstAmt.isZero() ? 0 : 1},
+                           {"STATUS", QStringLiteral("P")},
+                           {"SUPPCOY", paid ? QVariant(coyText_ + QLatin1Char('-') + payee) : QVariant()},
+                           {"SUPPCODE", paid ? QVariant(payee) : QVariant()},
+                           {"CHQSUPLNK", paid ? QVariant(l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_)
+                                              : QVariant()}});
         currentLog_ = QStringLiteral("Could not import transaction no.  ") + l.ref;
     }
 
@@ -985,6 +1001,7 @@ private:
         const NumberInAccount key{l.bankAcct, number};
         if (const auto made = kept_.banksMade.constFind(key); made != kept_.banksMade.constEnd()) {
             pending_.banks[*made] += expense ? -l.amount : l.amount;
+            pending_.banksAddedTo.insert(*made);
         } else {
             if (companyHoldsBankNumber(l.bankAcct, number))
                 throw LineRefused{currentLog_};
@@ -1009,22 +1026,22 @@ private:
                 kind = {QStringLiteral("DEP"), QStringLiteral("Misc"), l.amount};
             else if (r == QLatin1String("INT"))
                 kind = {QStringLiteral("INT"), QStringLiteral("INT"), l.amount};
-            const qint64 id = add(QStringLiteral("CBBNKTR"),
-                      {{QStringLiteral("LINKCODE"), link}, {QStringLiteral("BANKCODE"), bank},
-                       {QStringLiteral("COYCODE"), coy_}, {QStringLiteral("BRANCH"), branch},
-                       {QStringLiteral("BANKACCT"), l.bankAcct},
-                       {QStringLiteral("BNKTRNLNK"), bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref},
-                       {QStringLiteral("BANKLINK"), coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + l.bankAcct},
-                       {QStringLiteral("PURPOSE"), l.acctCode},
-                       {QStringLiteral("FULLLINK"), bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + link},
-                       {QStringLiteral("TRANNUM"), double(number)}, {QStringLiteral("TRANDATE"), l.tranDate},
-                       {QStringLiteral("REASON"), l.desc}, {QStringLiteral("CONFIRMED"), 0},
-                       {QStringLiteral("RECONCILED"), 0}, {QStringLiteral("TRANTYPE"), kind.tranType},
-                       {QStringLiteral("SOURCE"), kind.source}, {QStringLiteral("AMOUNT"), kind.amount.toDouble()},
-                       {QStringLiteral("CSHACCDET"), kind.cashDetails ? 1 : 0},
-                       {QStringLiteral("FULLCODE"), kind.cashDetails ? QStringLiteral(" ")
+            const qint64 id = add(ledgerBanks_, {{"LINKCODE", link}, {"BANKCODE", bank},
+                       {"COYCODE", coy_}, {"BRANCH", branch},
+                       {"BANKACCT", l.bankAcct},
+                       {"BNKTRNLNK", bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref},
+                       {"BANKLINK", coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + l.bankAcct},
+                       {"PURPOSE", l.acctCode},
+                       {"FULLLINK", bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + link},
+                       {"TRANNUM", double(number)}, {"TRANDATE", l.tranDate},
+                       {"REASON", l.desc}, {"CONFIRMED", 0},
+                       {"RECONCILED", 0}, {"TRANTYPE", kind.tranType},
+                       {"SOURCE", kind.source}, {"AMOUNT", kind.amount.toDouble()},
+                       {"CSHACCDET", kind.cashDetails ? 1 : 0},
+                       {"FULLCODE", kind.cashDetails ? QStringLiteral(" ")
                                                                      : link + QLatin1Char('-') + l.acctCode}});
             pending_.banksMade.insert(key, id);
+            pending_.banks.insert(id, kind.amount);
         }
         const Money change = l.tranType == QLatin1String("I") ? l.amount : expense ? -l.amount : Money();
         updateBankAccount(l.bankAcct, l.reason == QLatin1String("CHQ"), number, change);
@@ -1048,22 +1065,21 @@ private:
         if (companyHoldsBankNumber(b.bankAcct, b.tranNum))
             throw LineRefused{currentLog_};
         const QString bank = bankCode(b.bankAcct);
-        add(QStringLiteral("CBBNKTR"),
-                  {{QStringLiteral("LINKCODE"), coyText_}, {QStringLiteral("BANKCODE"), bank},
-                   {QStringLiteral("COYCODE"), coy_}, {QStringLiteral("BRANCH"), 0},
-                   {QStringLiteral("BANKACCT"), b.bankAcct}, {QStringLiteral("SOURCE"), b.source},
-                   {QStringLiteral("AMOUNT"), b.amount.toDouble()}, {QStringLiteral("TRANNUM"), double(b.tranNum)},
-                   {QStringLiteral("TRANDATE"), b.tranDate}, {QStringLiteral("REASON"), b.reason},
-                   {QStringLiteral("DESTBANK"), b.destBank}, {QStringLiteral("DESTACCT"), b.destAcct},
-                   {QStringLiteral("SOURCEBANK"), b.sourceBank}, {QStringLiteral("SOURCEACCT"), b.sourceAcct},
-                   {QStringLiteral("BNKTRNLNK"), bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-')
+        add(fileBanks_, {{"LINKCODE", coyText_}, {"BANKCODE", bank},
+                   {"COYCODE", coy_}, {"BRANCH", 0},
+                   {"BANKACCT", b.bankAcct}, {"SOURCE", b.source},
+                   {"AMOUNT", b.amount.toDouble()}, {"TRANNUM", double(b.tranNum)},
+                   {"TRANDATE", b.tranDate}, {"REASON", b.reason},
+                   {"DESTBANK", b.destBank}, {"DESTACCT", b.destAcct},
+                   {"SOURCEBANK", b.sourceBank}, {"SOURCEACCT", b.sourceAcct},
+                   {"BNKTRNLNK", bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-')
                                                      + QString::number(b.tranNum)},
-                   {QStringLiteral("CSHACCDET"), 0}, {QStringLiteral("CONFIRMED"), 0}, {QStringLiteral("RECONCILED"), 0},
-                   {QStringLiteral("FULLCODE"), QStringLiteral(" ")},
-                   {QStringLiteral("BANKLINK"), coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + b.bankAcct},
-                   {QStringLiteral("PURPOSE"), QString()},
-                   {QStringLiteral("FULLLINK"), bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-') + coyText_},
-                   {QStringLiteral("TRANTYPE"), QStringLiteral("TR")}});
+                   {"CSHACCDET", 0}, {"CONFIRMED", 0}, {"RECONCILED", 0},
+                   {"FULLCODE", QStringLiteral(" ")},
+                   {"BANKLINK", coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + b.bankAcct},
+                   {"PURPOSE", QString()},
+                   {"FULLLINK", bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-') + coyText_},
+                   {"TRANTYPE", QStringLiteral("TR")}});
         updateBankAccount(b.bankAcct, b.reason == QLatin1String("CHQ"), b.tranNum,
                           b.tranType == QLatin1String("TR") ? Money() : b.amount);
         return true;
@@ -1074,6 +1090,8 @@ private:
     {
         kept_.banksMade.insert(pending_.banksMade);
         kept_.chequesMade.insert(pending_.chequesMade);
+        kept_.banksAddedTo.unite(pending_.banksAddedTo);
+        kept_.chequesAddedTo.unite(pending_.chequesAddedTo);
         for (auto it = pending_.banks.constBegin(); it != pending_.banks.constEnd(); ++it)
             kept_.banks[it.key()] += *it;
         for (auto it = pending_.cheques.constBegin(); it != pending_.cheques.constEnd(); ++it) {
@@ -1117,16 +1135,20 @@ private:
     // or dropped when it fails).
     struct Changes {
         // The bank transactions and cheques made in this run (by their identities), to which
-        // the file's other lines of the same transaction or cheque are added.
+        // the file's other lines of the same transaction or cheque are added; their amounts,
+        // and those that later lines added to.
         QHash<NumberInAccount, qint64> banksMade;
         QHash<QString, qint64> chequesMade;
         QHash<qint64, Money> banks;
         QHash<qint64, ChequeSums> cheques;
+        QSet<qint64> banksAddedTo, chequesAddedTo;
         QHash<QString, AccountChange> accounts;
     };
     Changes kept_, pending_;
     DayReader days_;
-    std::map<QString, std::unique_ptr<db::RowInserter>> inserters_;
+    Rows cashLines_{QStringLiteral("CBACTTR")}, chequeHeaders_{QStringLiteral("CBCHHDR")},
+        chequeLines_{QStringLiteral("CBCHQDET")}, ledgerBanks_{QStringLiteral("CBBNKTR")},
+        fileBanks_{QStringLiteral("CBBNKTR")};
     db::Query heldBanks_{c_};
 };
 
@@ -1171,7 +1193,7 @@ bool pairAlreadyImported(db::Connection& connection, int coyCode, const QString&
     q.setSql(QStringLiteral("SELECT COYCODE, REF, LINENO, ACCTCODE, TRANDATE, AMOUNT FROM CBACTTR WHERE TRANNUM = ?"));
     DayReader days;
     for (const QString& text : std::as_const(lines)) {
-        const std::optional<LedgerLine> l = readLedgerLine(text, days);
+        const std::optional<LedgerLine> l = readLedgerLine(splitFields(text), days);
         if (!l)
             continue;
         q.bind(1, double(l->tranNum));
