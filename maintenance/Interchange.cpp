@@ -720,6 +720,24 @@ struct LineRefused {
 // transactions one and the same.
 using NumberInAccount = QPair<QString, qint64>;
 
+// The parts of a link key joined by dashes ("020100-1234567-00-17"), made in one piece.
+QString dashed(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = qsizetype(parts.size()) - 1;
+    for (const QStringView part : parts)
+        size += part.size();
+    QString key;
+    key.reserve(size);
+    bool first = true;
+    for (const QStringView part : parts) {
+        if (!first)
+            key += QLatin1Char('-');
+        key += part;
+        first = false;
+    }
+    return key;
+}
+
 class PairImport {
 public:
     PairImport(db::Connection& connection, const ImportRequest& request, ImportResult& result)
@@ -778,9 +796,25 @@ private:
                 throw;
             line.rollback();
             dropLine();
-            result_.log << currentLog_;
+            result_.log << currentLog();
             ++result_.errors;
         }
+    }
+
+    static constexpr QLatin1StringView kTransactionLog{"Could not import transaction no.  "};
+    static constexpr QLatin1StringView kChequeLog{"Could not import Cheque No.  "};
+
+    void logAs(QLatin1StringView text, const QString& ref, bool number = false)
+    {
+        logText_ = text;
+        logRef_ = ref;
+        logNumber_ = number;
+    }
+
+    QString currentLog() const
+    {
+        bool numeric = false;
+        return logText_ + (logNumber_ ? generalNumber(sys::readNumber(logRef_, &numeric)) : logRef_);
     }
 
     QString departmentLink(const QString& acctCode)
@@ -894,27 +928,26 @@ private:
     void importLedgerLine(const QString& text)
     {
         const QStringList fields = splitFields(text);
-        currentLog_ = QStringLiteral("Could not import transaction no.  ") + fields.value(1).trimmed();
+        logAs(kTransactionLog, fields.value(1).trimmed());
         const std::optional<LedgerLine> read = readLedgerLine(fields, days_);
         if (!read)
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const LedgerLine& l = *read;
         const QString link = departmentLink(l.acctCode);
         bool branchOk = false;
         const int dash = link.indexOf(QLatin1Char('-'));
         const int branch = (dash >= 0 ? link.mid(dash + 1) : link).toInt(&branchOk);
         if (!branchOk)
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const QString bank = bankCode(l.bankAcct);
         const bool cheque = l.reason == QLatin1String("CHQ");
-        const QString chqBnkCoy = l.ref + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + coyText_;
         if (cheque)
-            writeCheque(l, link, chqBnkCoy);
+            writeCheque(l, link, dashed({l.ref, l.bankAcct, coyText_}));
         if (l.hasBankAcct == 1)
             writeBankTransaction(l, link, bank, branch);
-        const QString accountCode = link + QLatin1Char('-') + l.acctCode;
+        const QString accountCode = dashed({link, l.acctCode});
         const bool split = !l.splitDest.isEmpty();
-        const QString bankLink = bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref;
+        const QString bankLink = dashed({bank, l.bankAcct, l.ref});
         add(cashLines_, {{"TRANNUM", double(l.tranNum)}, {"COYCODE", coyText_},
                    {"BRANCH", branch}, {"REF", l.ref},
                    {"HASBNKACCT", l.hasBankAcct}, {"LINENO", l.lineNo},
@@ -925,12 +958,12 @@ private:
                    {"CLIJOBNO", l.cliJobNo}, {"BUSAMT", l.busAmt.toDouble()},
                    {"GSTAMT", l.gstAmt.toDouble()}, {"AMOUNT", l.amount.toDouble()},
                    {"LINKCODE", link}, {"BNKLINKNO", bankLink},
-                   {"BNKTRNLNK", bankLink + QLatin1Char('-') + coyText_},
-                   {"SRCHCODE", accountCode + QLatin1Char('-') + l.ref
+                   {"BNKTRNLNK", dashed({bankLink, coyText_})},
+                   {"SRCHCODE", dashed({accountCode, l.ref})
                                                     + (cheque ? QLatin1Char('-') + QString::number(l.lineNo) : QString())},
                    {"GSTTYPE", QStringLiteral("N")}, {"FULLCODE", accountCode},
                    {"GSTCALC", 0},
-                   {"SPLITLINK", split ? accountCode + QLatin1Char('-') + l.ref : QString()},
+                   {"SPLITLINK", split ? dashed({accountCode, l.ref}) : QString()},
                    {"SPLITSOURC", split ? l.splitSource : QString()},
                    {"HASGST", l.gstAmt.isZero() ? 0 : 1}});
     }
@@ -940,8 +973,7 @@ private:
     void writeCheque(const LedgerLine& l, const QString& link, const QString& chqBnkCoy)
     {
         const QString chequeKey = chqBnkCoy;
-        const QString chequeLog = QStringLiteral("Could not import Cheque No.  ") + l.ref;
-        currentLog_ = chequeLog;
+        logAs(kChequeLog, l.ref);
         if (const auto made = kept_.chequesMade.constFind(chequeKey); made != kept_.chequesMade.constEnd()) {
             ChequeSums& sums = pending_.cheques[*made];
             sums.amount += l.amount;
@@ -951,17 +983,17 @@ private:
         } else {
             // The cheque's key names its number, bank account and company.
             if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCHHDR WHERE CHQBNKCOY = ?"), {chqBnkCoy}).toLongLong() > 0)
-                throw LineRefused{chequeLog};
+                throw LineRefused{currentLog()};
             bool numeric = false;
             const double chequeNumber = sys::readNumber(l.ref, &numeric);
             const bool supplier = !l.suppCode.isEmpty();
             const QString payee = supplier ? l.suppCode : QStringLiteral("MISC");
-            const qint64 header = add(chequeHeaders_, {{"FULLCODE", coyText_ + QLatin1Char('-') + l.bankAcct},
+            const qint64 header = add(chequeHeaders_, {{"FULLCODE", dashed({coyText_, l.bankAcct})},
                        {"ACCTCODE", l.bankAcct}, {"BANKCODE", bankCode(l.bankAcct)},
                        {"CHQBNKCOY", chqBnkCoy}, {"CHEQUENO", l.ref},
-                       {"SUPPCOY", coyText_ + QLatin1Char('-') + payee},
+                       {"SUPPCOY", dashed({coyText_, payee})},
                        {"SUPPTYPE", supplier ? QStringLiteral("REG") : QStringLiteral("MISC")},
-                       {"CHQSUPLNK", l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_},
+                       {"CHQSUPLNK", dashed({l.ref, payee, coyText_})},
                        {"SUPPLIER", l.suppCode}, {"CLIREFUND", l.clientCode.isEmpty() ? 0 : 1},
                        {"CLICODE", l.clientCode}, {"COYCODE", coyText_},
                        {"AMOUNT", l.amount.toDouble()}, {"GSTAMT", l.gstAmt.toDouble()},
@@ -981,11 +1013,11 @@ private:
                            {"BUS_AMT", l.busAmt.toDouble()}, {"TOT_AMT", l.amount.toDouble()},
                            {"GSTAMT", l.gstAmt.toDouble()}, {"HASGST", l.gstAmt.isZero() ? 0 : 1},
                            {"STATUS", QStringLiteral("P")},
-                           {"SUPPCOY", paid ? QVariant(coyText_ + QLatin1Char('-') + payee) : QVariant()},
+                           {"SUPPCOY", paid ? QVariant(dashed({coyText_, payee})) : QVariant()},
                            {"SUPPCODE", paid ? QVariant(payee) : QVariant()},
-                           {"CHQSUPLNK", paid ? QVariant(l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_)
+                           {"CHQSUPLNK", paid ? QVariant(dashed({l.ref, payee, coyText_}))
                                               : QVariant()}});
-        currentLog_ = QStringLiteral("Could not import transaction no.  ") + l.ref;
+        logAs(kTransactionLog, l.ref);
     }
 
     // The bank transaction numbered by the line's reference: made by the file's first line of
@@ -995,7 +1027,7 @@ private:
         bool numeric = false;
         const double value = sys::readNumber(l.ref, &numeric);
         if (!numeric || value != double(qint64(value)))
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const qint64 number = qint64(value);
         const bool expense = l.tranType == QLatin1String("E");
         const NumberInAccount key{l.bankAcct, number};
@@ -1004,7 +1036,7 @@ private:
             pending_.banksAddedTo.insert(*made);
         } else {
             if (companyHoldsBankNumber(l.bankAcct, number))
-                throw LineRefused{currentLog_};
+                throw LineRefused{currentLog()};
             struct Kind {
                 QString tranType, source;
                 Money amount;
@@ -1029,17 +1061,17 @@ private:
             const qint64 id = add(ledgerBanks_, {{"LINKCODE", link}, {"BANKCODE", bank},
                        {"COYCODE", coy_}, {"BRANCH", branch},
                        {"BANKACCT", l.bankAcct},
-                       {"BNKTRNLNK", bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref},
-                       {"BANKLINK", coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + l.bankAcct},
+                       {"BNKTRNLNK", dashed({bank, l.bankAcct, l.ref})},
+                       {"BANKLINK", dashed({coyText_, bank, l.bankAcct})},
                        {"PURPOSE", l.acctCode},
-                       {"FULLLINK", bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + link},
+                       {"FULLLINK", dashed({bank, l.bankAcct, link})},
                        {"TRANNUM", double(number)}, {"TRANDATE", l.tranDate},
                        {"REASON", l.desc}, {"CONFIRMED", 0},
                        {"RECONCILED", 0}, {"TRANTYPE", kind.tranType},
                        {"SOURCE", kind.source}, {"AMOUNT", kind.amount.toDouble()},
                        {"CSHACCDET", kind.cashDetails ? 1 : 0},
                        {"FULLCODE", kind.cashDetails ? QStringLiteral(" ")
-                                                                     : link + QLatin1Char('-') + l.acctCode}});
+                                                                     : dashed({link, l.acctCode})}});
             pending_.banksMade.insert(key, id);
             pending_.banks.insert(id, kind.amount);
         }
@@ -1052,18 +1084,16 @@ private:
     {
         QString numberText;
         const std::optional<BankLine> read = readBankLine(text, numberText, days_);
-        bool numeric = false;
-        currentLog_ = QStringLiteral("Could not import transaction no.  ")
-                    + generalNumber(sys::readNumber(numberText, &numeric));
+        logAs(kTransactionLog, numberText, true);
         if (!read)
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const BankLine& b = *read;
         const NumberInAccount key{b.bankAcct, b.tranNum};
         // The ledger file of the same export already made this transaction from its lines.
         if (kept_.banksMade.contains(key))
             return false;
         if (companyHoldsBankNumber(b.bankAcct, b.tranNum))
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const QString bank = bankCode(b.bankAcct);
         add(fileBanks_, {{"LINKCODE", coyText_}, {"BANKCODE", bank},
                    {"COYCODE", coy_}, {"BRANCH", 0},
@@ -1072,13 +1102,13 @@ private:
                    {"TRANDATE", b.tranDate}, {"REASON", b.reason},
                    {"DESTBANK", b.destBank}, {"DESTACCT", b.destAcct},
                    {"SOURCEBANK", b.sourceBank}, {"SOURCEACCT", b.sourceAcct},
-                   {"BNKTRNLNK", bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-')
+                   {"BNKTRNLNK", dashed({bank, b.bankAcct}) + QLatin1Char('-')
                                                      + QString::number(b.tranNum)},
                    {"CSHACCDET", 0}, {"CONFIRMED", 0}, {"RECONCILED", 0},
                    {"FULLCODE", QStringLiteral(" ")},
-                   {"BANKLINK", coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + b.bankAcct},
+                   {"BANKLINK", dashed({coyText_, bank, b.bankAcct})},
                    {"PURPOSE", QString()},
-                   {"FULLLINK", bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-') + coyText_},
+                   {"FULLLINK", dashed({bank, b.bankAcct, coyText_})},
                    {"TRANTYPE", QStringLiteral("TR")}});
         updateBankAccount(b.bankAcct, b.reason == QLatin1String("CHQ"), b.tranNum,
                           b.tranType == QLatin1String("TR") ? Money() : b.amount);
@@ -1122,7 +1152,10 @@ private:
     int coy_;
     QString coyText_;
     int lineCount_ = 0;
-    QString currentLog_;
+    // The log line of the line under way, made only when the line is not imported.
+    QLatin1StringView logText_;
+    QString logRef_;
+    bool logNumber_ = false;  // the reference is written as the number it reads as
     QHash<QString, QString> links_, bankCodes_;
     struct ChequeSums {
         Money amount, gst, business;
