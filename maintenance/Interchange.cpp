@@ -1,6 +1,7 @@
 // The export formats and the import of the own file pair.
 #include "maintenance/Interchange.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -748,26 +749,75 @@ public:
 
     void ledger(const QStringList& lines)
     {
-        for (const QString& text : lines) {
-            if (!text.trimmed().isEmpty())
-                runLine([&] {
-                    importLedgerLine(text);
-                    return true;
-                });
-            step();
-        }
+        runLines(lines, [this](const QString& text) {
+            importLedgerLine(text);
+            return true;
+        });
     }
 
     void bank(const QStringList& lines)
     {
-        for (const QString& text : lines) {
-            if (!text.trimmed().isEmpty())
-                runLine([&] { return importBankLine(text); });
-            step();
-        }
+        runLines(lines, [this](const QString& text) { return importBankLine(text); });
     }
 
 private:
+    // Lines are written a group at a time under one savepoint, which costs far less than one
+    // for each line. When a line of the group is not imported, the group is undone and its lines
+    // are written again one by one, each under its own savepoint: each line is all or nothing
+    // and only the lines that fail are left out, as if every line had had its own.
+    static constexpr qsizetype kGroup = 32;
+
+    template <class Body>
+    void runLines(const QStringList& lines, Body body)
+    {
+        for (qsizetype first = 0; first < lines.size(); first += kGroup) {
+            const qsizetype end = std::min(lines.size(), first + kGroup);
+            const bool whole = runGroup(lines, first, end, body);
+            for (qsizetype i = first; i < end; ++i) {
+                if (!whole && !lines[i].trimmed().isEmpty())
+                    runLine([&] { return body(lines[i]); });
+                step();
+            }
+            keepGroup();
+        }
+    }
+
+    // False, with nothing of the group kept, when a line of it is not imported.
+    template <class Body>
+    bool runGroup(const QStringList& lines, qsizetype first, qsizetype end, Body body)
+    {
+        const int imported = result_.imported;
+        const int skipped = result_.skipped;
+        db::Transaction group(c_);
+        try {
+            for (qsizetype i = first; i < end; ++i) {
+                if (lines[i].trimmed().isEmpty())
+                    continue;
+                const bool written = body(lines[i]);
+                keepLine();
+                ++(written ? result_.imported : result_.skipped);
+            }
+            group.commit();
+            return true;
+        } catch (const LineRefused&) {
+        } catch (const db::Error& e) {
+            if (lostDatabase(e))
+                throw;
+        }
+        group.rollback();
+        pending_ = {};
+        group_ = {};
+        result_.imported = imported;
+        result_.skipped = skipped;
+        return false;
+    }
+
+    // An error that ends the whole run rather than one line.
+    static bool lostDatabase(const db::Error& e)
+    {
+        return e.isBusy() || e.kind() == db::ErrorKind::ServerAway || e.kind() == db::ErrorKind::Io;
+    }
+
     void step()
     {
         ++lineCount_;
@@ -792,7 +842,7 @@ private:
             result_.log << refused.log;
             ++result_.errors;
         } catch (const db::Error& e) {
-            if (e.isBusy() || e.kind() == db::ErrorKind::ServerAway || e.kind() == db::ErrorKind::Io)
+            if (lostDatabase(e))
                 throw;
             line.rollback();
             dropLine();
@@ -974,7 +1024,7 @@ private:
     {
         const QString chequeKey = chqBnkCoy;
         logAs(kChequeLog, l.ref);
-        if (const auto made = kept_.chequesMade.constFind(chequeKey); made != kept_.chequesMade.constEnd()) {
+        if (const auto made = madeIn(group_.chequesMade, kept_.chequesMade, chequeKey)) {
             ChequeSums& sums = pending_.cheques[*made];
             sums.amount += l.amount;
             sums.gst += l.gstAmt;
@@ -1031,7 +1081,7 @@ private:
         const qint64 number = qint64(value);
         const bool expense = l.tranType == QLatin1String("E");
         const NumberInAccount key{l.bankAcct, number};
-        if (const auto made = kept_.banksMade.constFind(key); made != kept_.banksMade.constEnd()) {
+        if (const auto made = madeIn(group_.banksMade, kept_.banksMade, key)) {
             pending_.banks[*made] += expense ? -l.amount : l.amount;
             pending_.banksAddedTo.insert(*made);
         } else {
@@ -1090,7 +1140,7 @@ private:
         const BankLine& b = *read;
         const NumberInAccount key{b.bankAcct, b.tranNum};
         // The ledger file of the same export already made this transaction from its lines.
-        if (kept_.banksMade.contains(key))
+        if (madeIn(group_.banksMade, kept_.banksMade, key))
             return false;
         if (companyHoldsBankNumber(b.bankAcct, b.tranNum))
             throw LineRefused{currentLog()};
@@ -1115,34 +1165,33 @@ private:
         return true;
     }
 
-    // What the lines of the file made: kept once the line that made them is.
+    // What the lines of the file made: kept with the group once the line that made them is,
+    // and for the run once the group is.
     void keepLine()
     {
-        kept_.banksMade.insert(pending_.banksMade);
-        kept_.chequesMade.insert(pending_.chequesMade);
-        kept_.banksAddedTo.unite(pending_.banksAddedTo);
-        kept_.chequesAddedTo.unite(pending_.chequesAddedTo);
-        for (auto it = pending_.banks.constBegin(); it != pending_.banks.constEnd(); ++it)
-            kept_.banks[it.key()] += *it;
-        for (auto it = pending_.cheques.constBegin(); it != pending_.cheques.constEnd(); ++it) {
-            ChequeSums& sums = kept_.cheques[it.key()];
-            sums.amount += it->amount;
-            sums.gst += it->gst;
-            sums.business += it->business;
-        }
-        for (auto it = pending_.accounts.constBegin(); it != pending_.accounts.constEnd(); ++it) {
-            AccountChange& a = kept_.accounts[it.key()];
-            a.balance += it->balance;
-            if (it->lastCheque)
-                a.lastCheque = it->lastCheque;
-            if (it->lastRef)
-                a.lastRef = it->lastRef;
-        }
+        group_.add(pending_);
         pending_ = {};
     }
     void dropLine()
     {
         pending_ = {};
+    }
+    void keepGroup()
+    {
+        kept_.add(group_);
+        group_ = {};
+    }
+
+    // The bank transaction or cheque of the file that this run made already (kept, or made by an
+    // earlier line of the group under way).
+    template <class Key>
+    static std::optional<qint64> madeIn(const QHash<Key, qint64>& group, const QHash<Key, qint64>& kept, const Key& key)
+    {
+        if (const auto found = group.constFind(key); found != group.constEnd())
+            return *found;
+        if (const auto found = kept.constFind(key); found != kept.constEnd())
+            return *found;
+        return std::nullopt;
     }
 
 private:
@@ -1164,8 +1213,8 @@ private:
         Money balance;
         std::optional<qint64> lastCheque, lastRef;
     };
-    // What the lines made and changed: the kept lines', and the line's under way (kept with it,
-    // or dropped when it fails).
+    // What the lines made and changed: the kept lines', the group's under way, and the line's
+    // under way (each kept with it, or dropped when it fails).
     struct Changes {
         // The bank transactions and cheques made in this run (by their identities), to which
         // the file's other lines of the same transaction or cheque are added; their amounts,
@@ -1176,8 +1225,33 @@ private:
         QHash<qint64, ChequeSums> cheques;
         QSet<qint64> banksAddedTo, chequesAddedTo;
         QHash<QString, AccountChange> accounts;
+
+        // What `from` made and changed, after what this holds.
+        void add(const Changes& from)
+        {
+            banksMade.insert(from.banksMade);
+            chequesMade.insert(from.chequesMade);
+            banksAddedTo.unite(from.banksAddedTo);
+            chequesAddedTo.unite(from.chequesAddedTo);
+            for (auto it = from.banks.constBegin(); it != from.banks.constEnd(); ++it)
+                banks[it.key()] += *it;
+            for (auto it = from.cheques.constBegin(); it != from.cheques.constEnd(); ++it) {
+                ChequeSums& sums = cheques[it.key()];
+                sums.amount += it->amount;
+                sums.gst += it->gst;
+                sums.business += it->business;
+            }
+            for (auto it = from.accounts.constBegin(); it != from.accounts.constEnd(); ++it) {
+                AccountChange& a = accounts[it.key()];
+                a.balance += it->balance;
+                if (it->lastCheque)
+                    a.lastCheque = it->lastCheque;
+                if (it->lastRef)
+                    a.lastRef = it->lastRef;
+            }
+        }
     };
-    Changes kept_, pending_;
+    Changes kept_, group_, pending_;
     DayReader days_;
     Rows cashLines_{QStringLiteral("CBACTTR")}, chequeHeaders_{QStringLiteral("CBCHHDR")},
         chequeLines_{QStringLiteral("CBCHQDET")}, ledgerBanks_{QStringLiteral("CBBNKTR")},
