@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSaveFile>
 
@@ -789,12 +790,14 @@ private:
         const int imported = result_.imported;
         const int skipped = result_.skipped;
         db::Transaction group(c_);
+        // The lines' changes go straight to the group's: they are kept or dropped with it.
+        line_ = &group_;
+        const auto lineByLine = qScopeGuard([this] { line_ = &pending_; });
         try {
             for (qsizetype i = first; i < end; ++i) {
                 if (lines[i].trimmed().isEmpty())
                     continue;
                 const bool written = body(lines[i]);
-                keepLine();
                 ++(written ? result_.imported : result_.skipped);
             }
             group.commit();
@@ -805,7 +808,6 @@ private:
                 throw;
         }
         group.rollback();
-        pending_ = {};
         group_ = {};
         result_.imported = imported;
         result_.skipped = skipped;
@@ -910,7 +912,7 @@ private:
     // The bank account's balance and last numbers, written once at the end of the run.
     void updateBankAccount(const QString& acct, bool cheque, qint64 number, Money change)
     {
-        AccountChange& a = pending_.accounts[acct];
+        AccountChange& a = line_->accounts[acct];
         a.balance += change;
         (cheque ? a.lastCheque : a.lastRef) = number;
     }
@@ -1025,11 +1027,11 @@ private:
         const QString chequeKey = chqBnkCoy;
         logAs(kChequeLog, l.ref);
         if (const auto made = madeIn(group_.chequesMade, kept_.chequesMade, chequeKey)) {
-            ChequeSums& sums = pending_.cheques[*made];
+            ChequeSums& sums = line_->cheques[*made];
             sums.amount += l.amount;
             sums.gst += l.gstAmt;
             sums.business += l.busAmt;
-            pending_.chequesAddedTo.insert(*made);
+            line_->chequesAddedTo.insert(*made);
         } else {
             // The cheque's key names its number, bank account and company.
             if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCHHDR WHERE CHQBNKCOY = ?"), {chqBnkCoy}).toLongLong() > 0)
@@ -1051,8 +1053,8 @@ private:
                        {"CONFIRMED", 0}, {"NUMLINES", 0},
                        {"TRANNUM", numeric ? chequeNumber : 0.0}, {"CHQDATE", l.tranDate},
                        {"TRANTYPE", QStringLiteral("CHQ")}, {"PAYTYPE", QStringLiteral("CHQ")}});
-            pending_.chequesMade.insert(chequeKey, header);
-            pending_.cheques.insert(header, {l.amount, l.gstAmt, l.busAmt});
+            line_->chequesMade.insert(chequeKey, header);
+            line_->cheques.insert(header, {l.amount, l.gstAmt, l.busAmt});
         }
         const QString payee = !l.suppCode.isEmpty() ? l.suppCode : l.clientCode;
         const bool paid = !payee.isEmpty();
@@ -1082,8 +1084,8 @@ private:
         const bool expense = l.tranType == QLatin1String("E");
         const NumberInAccount key{l.bankAcct, number};
         if (const auto made = madeIn(group_.banksMade, kept_.banksMade, key)) {
-            pending_.banks[*made] += expense ? -l.amount : l.amount;
-            pending_.banksAddedTo.insert(*made);
+            line_->banks[*made] += expense ? -l.amount : l.amount;
+            line_->banksAddedTo.insert(*made);
         } else {
             if (companyHoldsBankNumber(l.bankAcct, number))
                 throw LineRefused{currentLog()};
@@ -1122,8 +1124,8 @@ private:
                        {"CSHACCDET", kind.cashDetails ? 1 : 0},
                        {"FULLCODE", kind.cashDetails ? QStringLiteral(" ")
                                                                      : dashed({link, l.acctCode})}});
-            pending_.banksMade.insert(key, id);
-            pending_.banks.insert(id, kind.amount);
+            line_->banksMade.insert(key, id);
+            line_->banks.insert(id, kind.amount);
         }
         const Money change = l.tranType == QLatin1String("I") ? l.amount : expense ? -l.amount : Money();
         updateBankAccount(l.bankAcct, l.reason == QLatin1String("CHQ"), number, change);
@@ -1252,6 +1254,7 @@ private:
         }
     };
     Changes kept_, group_, pending_;
+    Changes* line_ = &pending_;  // where the line under way writes its changes
     DayReader days_;
     Rows cashLines_{QStringLiteral("CBACTTR")}, chequeHeaders_{QStringLiteral("CBCHHDR")},
         chequeLines_{QStringLiteral("CBCHQDET")}, ledgerBanks_{QStringLiteral("CBBNKTR")},
