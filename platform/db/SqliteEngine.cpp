@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -171,7 +172,20 @@ public:
     SqliteStatement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
     ~SqliteStatement() override { sqlite3_finalize(s_); }
 
-    void bind(int index, const QVariant& value) override { bindRaw(s_, index, value); }
+    void bind(int index, const QVariant& value) override
+    {
+        if (value.isValid() && !value.isNull()) {
+            if (value.typeId() == QMetaType::QString) {
+                bindText(index, *static_cast<const QString*>(value.constData()));
+                return;
+            }
+            if (value.typeId() == QMetaType::QDate && value.toDate().isValid()) {
+                bindText(index, isoDate(value.toDate()));
+                return;
+            }
+        }
+        bindRaw(s_, index, value);
+    }
 
     bool step(const QString& what) override
     {
@@ -202,8 +216,40 @@ public:
     bool holdsRead() const override { return sqlite3_stmt_busy(s_) != 0; }
 
 private:
+    // Text is bound from a buffer the statement keeps for each parameter, valid until that
+    // parameter is bound again, the statement is reset or it is finalized, so SQLite keeps no
+    // copy of its own: a long run binds a key or two on every row.
+    void bindText(int index, const QString& text)
+    {
+        const int kLongest = 1024;  // longer text (a memo) is copied by SQLite as before
+        if (text.isEmpty()) {
+            sqlite3_bind_text(s_, index, "", 0, SQLITE_STATIC);
+            return;
+        }
+        if (text.size() > kLongest || index < 1 || index > sqlite3_bind_parameter_count(s_) || sqlite3_stmt_busy(s_)) {
+            bindRaw(s_, index, text);
+            return;
+        }
+        if (size_t(index) > text_.size())
+            text_.resize(size_t(index));
+        QByteArray& kept = text_[size_t(index) - 1];
+        const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
+        kept.resize(size);
+        char* to = kept.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (from[i] >= 0x80) {
+                kept = text.toUtf8();
+                break;
+            }
+            to[i] = char(from[i]);
+        }
+        sqlite3_bind_text(s_, index, kept.constData(), int(kept.size()), SQLITE_STATIC);
+    }
+
     sqlite3* db_;
     sqlite3_stmt* s_;
+    std::vector<QByteArray> text_;
 };
 
 class SqliteEngine : public Engine {
