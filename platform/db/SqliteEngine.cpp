@@ -312,6 +312,7 @@ public:
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
+        knownVersion_ = -1;  // the statement may change a table
         sqlite3_stmt* s = nullptr;
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
@@ -323,6 +324,7 @@ public:
 
     void run(const QString& sql) override
     {
+        knownVersion_ = -1;  // the statements may change a table
         char* message = nullptr;
         if (const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message); rc != SQLITE_OK) {
             const QString reason = QString::fromUtf8(message ? message : sqlite3_errmsg(db_));
@@ -374,9 +376,22 @@ public:
 
     qint64 structureVersion() override
     {
+        // Asked before every write of a posting. Inside a transaction that has read the file no
+        // other connection's change is seen, so while the file's data version is the one the
+        // structure version was read under, that version still holds.
+        unsigned int data = 0;
+        if (knownVersion_ >= 0 && sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE
+            && sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) == SQLITE_OK && data == knownData_)
+            return knownVersion_;
         auto& s = statement(QStringLiteral("PRAGMA schema_version"));
         const qint64 version = s.step() ? s.int64(0) : -1;
         s.reset();
+        knownVersion_ = -1;
+        if (version >= 0 && sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE
+            && sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) == SQLITE_OK) {
+            knownVersion_ = version;
+            knownData_ = data;
+        }
         return version;
     }
 
@@ -486,7 +501,11 @@ public:
             run(sql);
     }
 
-    void structureChanged() override { statements_.clear(); }
+    void structureChanged() override
+    {
+        statements_.clear();
+        knownVersion_ = -1;
+    }
 
     void reindex(const QString& table) override
     {
@@ -538,6 +557,10 @@ private:
     sqlite3* db_;
     std::map<QString, std::unique_ptr<Statement>> statements_;
     bool optimizeOnClose_ = false;
+    // The structure version read last inside a transaction and the file's data version then
+    // (-1: to be read).
+    qint64 knownVersion_ = -1;
+    unsigned int knownData_ = 0;
 };
 
 } // namespace
