@@ -2,6 +2,7 @@
 // folder's structure knowledge and runs statements with bound values.
 #include "platform/db/Connection.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -133,15 +134,20 @@ struct Connection::Impl {
     QSet<const Statement*> lent;
     qint64 idleVersion = -1;  // the structure version the idle statements were prepared under
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
-    // The table asked for last, by the name as the caller gave it (a posting asks for the same
-    // table row after row); forgotten with `tables`.
-    QString lastAsked;
-    std::shared_ptr<const TableInfo> lastInfo;
+    // The tables asked for last, by the name as the caller gave it (a posting asks for the same
+    // few tables row after row: its lines, the stock, the header); forgotten with `tables`.
+    std::array<std::pair<QString, std::shared_ptr<const TableInfo>>, 4> recent;
+    std::size_t nextRecent = 0;
+    void rememberAsked(const QString& asked, const std::shared_ptr<const TableInfo>& info)
+    {
+        recent[nextRecent] = {asked, info};
+        nextRecent = (nextRecent + 1) % recent.size();
+    }
     void forgetTables()
     {
         tables.clear();
-        lastAsked.clear();
-        lastInfo.reset();
+        recent.fill({});
+        nextRecent = 0;
     }
     QHash<const void*, std::pair<std::function<bool()>, std::function<void()>>> readers;
     int savepoints = 0;
@@ -299,12 +305,12 @@ bool Connection::hasTable(const QString& nameOrFile) const
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
 {
     d->forgetChangedTables();
-    if (d->lastInfo && d->lastAsked == table)
-        return d->lastInfo;
+    for (const auto& [asked, known] : d->recent)
+        if (known && asked == table)
+            return known;
     const QString name = Schema::normalName(table);
     if (auto found = d->tables.value(name)) {
-        d->lastAsked = table;
-        d->lastInfo = found;
+        d->rememberAsked(table, found);
         return found;
     }
     if (!d->engine->hasTable(name))
@@ -322,8 +328,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         info->columns.append(ColumnInfo{column.name, field});
     }
     d->tables.insert(name, info);
-    d->lastAsked = table;
-    d->lastInfo = info;
+    d->rememberAsked(table, info);
     return info;
 }
 
