@@ -557,40 +557,49 @@ int Connection::update(const QString& table, const QVariantMap& values, const QS
     if (values.isEmpty())
         return 0;
     QVariantList bound;
-    QString key;  // the columns set and the condition: the statement's text is made once for each
+    bound.reserve(values.size());
+    QVarLengthArray<int, 16> places;
     int position = 0;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const int i = info->indexAt(position++, it.key());
         if (i < 0)
             throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
-        const ColumnInfo* column = &info->columns[i];
-        bound.append(storedValue(column->field, it.value()));
-        key += column->name + QLatin1Char('\n');
+        bound.append(storedValue(info->columns[i].field, it.value()));
+        places.append(i);
     }
     const PreparedText where = prepareText(condition);
     if (where.names.size() != conditionValues.size())
         throw Error(QStringLiteral("The condition takes %1 values, %2 were given.")
                         .arg(where.names.size()).arg(conditionValues.size()), ErrorKind::BadParameter);
-    key += QLatin1Char('\n') + condition;
-    if (info->updateSql.size() >= 256 && !info->updateSql.contains(key))
-        info->updateSql.clear();
-    QString& sql = info->updateSql[key];
-    if (sql.isEmpty()) {
-        QStringList sets;
-        for (auto it = values.begin(); it != values.end(); ++it)
-            sets.append(d->engine->quoted(info->column(it.key())->name) + QStringLiteral(" = ?%1").arg(sets.size() + 1));
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(d->engine->quoted(info->name), sets.join(QLatin1String(", ")));
-        if (!condition.trimmed().isEmpty())
-            sql += QStringLiteral(" WHERE ") + prepareText(condition, int(bound.size())).sql;
+    TableInfo::LastUpdate& last = info->lastUpdate;
+    if (last.sql.isEmpty() || last.places != places || last.condition != condition) {
+        QString key;  // the columns set and the condition: the statement's text is made once for each
+        for (const int i : places)
+            key += info->columns[i].name + QLatin1Char('\n');
+        key += QLatin1Char('\n') + condition;
+        if (info->updateSql.size() >= 256 && !info->updateSql.contains(key))
+            info->updateSql.clear();
+        QString& sql = info->updateSql[key];
+        if (sql.isEmpty()) {
+            QStringList sets;
+            for (const int i : places)
+                sets.append(d->engine->quoted(info->columns[i].name) + QStringLiteral(" = ?%1").arg(sets.size() + 1));
+            sql = QStringLiteral("UPDATE %1 SET %2").arg(d->engine->quoted(info->name), sets.join(QLatin1String(", ")));
+            if (!condition.trimmed().isEmpty())
+                sql += QStringLiteral(" WHERE ") + prepareText(condition, int(bound.size())).sql;
+        }
+        last = {places, condition, sql};
     }
-    Statement& s = cachedStatement(sql);
+    if (info->saveFailure.isEmpty())
+        info->saveFailure = QStringLiteral("Saving the rows of %1 failed").arg(info->name);
+    Statement& s = cachedStatement(last.sql);
     ResetOnExit reset(s);
     int index = 1;
     for (const QVariant& value : std::as_const(bound))
         s.bind(index++, value);
     for (const QVariant& value : conditionValues)
         s.bind(index++, parameterValue(value));
-    s.step(QStringLiteral("Saving the rows of %1 failed").arg(info->name));
+    s.step(info->saveFailure);
     return d->engine->changes();
 }
 
