@@ -567,13 +567,6 @@ private:
 
 std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, SqliteOpen mode)
 {
-    // What a savepoint inside a transaction changed is kept in memory up to a few megabytes
-    // (SQLite's own default is 64 KB) so that an import writing each line under its own
-    // savepoint does not write and read a temporary file for every line. This is only the
-    // undo of a savepoint within a transaction still open: the journal that keeps the data
-    // through a crash is untouched. Set once, before the first connection of the process.
-    static const int kept = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
-    Q_UNUSED(kept);
     sqlite3* db = nullptr;
     const bool create = mode == SqliteOpen::Create;
     const int flags = SQLITE_OPEN_NOMUTEX | (mode == SqliteOpen::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)

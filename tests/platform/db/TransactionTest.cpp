@@ -153,6 +153,28 @@ TEST_F(DataFolder, ALargeSavepointIsUndoneWholeAndTheNextStartsClean)
     EXPECT_EQ(connection->scalar("SELECT SUM(AMOUNT) FROM LINES").toDouble(), 0.0);
 }
 
+TEST_F(DataFolder, AnUpdateOfManyRowsAfterOtherWritesOfItsTransactionIsKept)
+{
+    // A statement changing megabytes of rows in a transaction that has already written (as a
+    // run setting every invoice's figures after writing its own rows) keeps the undo of those
+    // megabytes until it ends: it must succeed, and be undone whole when the transaction is.
+    const QString wide(300, QLatin1Char('a'));
+    connection->exec("INSERT INTO ITEMS (ID, COYCODE, CODE, NOTE) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL "
+                     "SELECT I + 1 FROM N WHERE I < 20000) SELECT I, 1, CAST(I AS VARCHAR(6)), ? FROM N",
+                     {wide});
+    const QString other(300, QLatin1Char('b'));
+    for (const bool keep : {false, true}) {
+        db::Transaction t(*connection);
+        addLine(*connection, 1);
+        connection->exec("UPDATE ITEMS SET NOTE = ?, QTY = CASE WHEN ID % 10 = 0 THEN 0 ELSE ID END", {other});
+        if (keep)
+            t.commit();
+        EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS WHERE NOTE = ?", {other}).toInt(), 20000) << keep;
+    }
+    EXPECT_EQ(countLines(*connection), 1);
+    EXPECT_EQ(connection->scalar("SELECT SUM(QTY) FROM ITEMS").toLongLong(), 20000LL * 20001 / 2 - 2000LL * 20010 / 2);
+}
+
 TEST_F(DataFolder, CounterReadAndIncrementedInsideOneTransaction)
 {
     connection->exec("INSERT INTO ITEMS (CODE, QTY) VALUES ('LASTINV', 100)");
