@@ -244,6 +244,7 @@ RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKe
                                 "FROM DEPITEM WHERE COYCODE = ? AND (POOLED IS NULL OR POOLED = 0) "
                                 "AND (DISPOSED IS NULL OR DISPOSED = 0) ORDER BY SRCHCODE"));
         q.bind(1, coy);
+        q.readOnce();
         q.open();
         for (; !q.eof(); q.next()) {
             Asset a{q.asString("SRCHCODE"), q.asDate("PUR_DATE"),
