@@ -73,7 +73,18 @@ QVariant columnValue(sqlite3_stmt* statement, int column)
                           sqlite3_column_bytes(statement, column));
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        // Most stored text (codes, dates, names) is plain ASCII, read in one pass.
+        if (size > 0 && size <= 256) {
+            QString ascii(size, Qt::Uninitialized);
+            auto* to = reinterpret_cast<char16_t*>(ascii.data());
+            int i = 0;
+            for (; i < size && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+                to[i] = char16_t(text[i]);
+            if (i == size)
+                return ascii;
+        }
+        return QString::fromUtf8(text, size);
     }
     }
 }

@@ -512,6 +512,12 @@ TEST_F(Queries, TextParametersOfOneStatementRowAfterRow)
         EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS WHERE CODE = ? AND NAME = ?", {c.code, c.name}).toInt(),
                   c.found)
             << c.code.toStdString() << " " << c.name.toStdString();
+    // Read back as written, whether plain letters or not.
+    connection->exec("UPDATE ITEMS SET NAME = 'cafe crème' WHERE CODE = 'A' AND COYCODE = 2");
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT CODE, NAME FROM ITEMS WHERE CODE LIKE 'A%' OR CODE = 'ＡＢ' ORDER BY ID")
+                  .toStdString(),
+              "A:apple,A:cafe crème,ＡＢ:ｆｕｌｌ ｗｉｄｔｈ,AB:ab");
+    EXPECT_EQ(connection->scalar("SELECT NOTE FROM ITEMS WHERE CODE = 'B'").toString(), memo);
     // Long text and short text through one statement, and a date beside them.
     const QString byNote = "SELECT COUNT(*) FROM ITEMS WHERE NOTE = ? OR (CODE = ? AND DUEDATE = ?)";
     EXPECT_EQ(connection->scalar(byNote, {memo, "x", QDate(2024, 1, 5)}).toInt(), 1);
