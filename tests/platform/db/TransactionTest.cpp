@@ -70,6 +70,36 @@ TEST_F(DataFolder, CommittedTransactionIsSeenByOthersOnlyAfterCommit)
     EXPECT_THROW(t.commit(), db::Error);
 }
 
+TEST_F(DataFolder, PostingsKnowColumnsAddedBetweenTheirTransactions)
+{
+    // Each posting writes row after row knowing the tables' columns; a column added meanwhile
+    // by another workstation, or by this one inside a posting, is known to the next write.
+    auto other = connect();
+    const auto post = [&](const QString& code, const QVariantMap& extra) {
+        db::Transaction t(*connection);
+        QVariantMap row{{"CODE", code}, {"COYCODE", 1}};
+        row.insert(extra);
+        connection->insert("ITEMS", row);
+        connection->update("ITEMS", {{"NAME", code.toLower()}}, "CODE = ?", {code});
+        addLine(*connection, 1);
+        t.commit();
+    };
+    post("X", {});
+    other->exec("ALTER TABLE ITEMS ADD PHOTOLOC CHAR(5)");
+    post("Y", {{"PHOTOLOC", "p1"}});
+    {
+        db::Transaction t(*connection);
+        connection->update("ITEMS", {{"PHOTOLOC", "p2"}}, "CODE = ?", {"X"});
+        connection->exec("ALTER TABLE ITEMS ADD SHELF CHAR(3)");
+        connection->update("ITEMS", {{"SHELF", "s1"}}, "CODE = ?", {"Y"});
+        t.commit();
+    }
+    post("Z", {{"SHELF", "s2"}});
+    EXPECT_EQ(dbtest::joined(*other, "SELECT CODE, NAME, PHOTOLOC, SHELF FROM ITEMS ORDER BY CODE"),
+              "X:x:p2:,Y:y:p1:s1,Z:z::s2");
+    EXPECT_EQ(countLines(*other), 3);
+}
+
 TEST_F(DataFolder, NestedTransactionsAreSavepoints)
 {
     {
@@ -156,6 +186,28 @@ TEST_F(DataFolder, ALargeSavepointIsUndoneWholeAndTheNextStartsClean)
     EXPECT_EQ(dbtest::joined(*connection, "SELECT CODE FROM LINES WHERE LINENO IN (1, 7, 3000) ORDER BY LINENO"), "A,D,A");
     EXPECT_EQ(connection->scalar("SELECT SUM(LINENO) FROM LINES").toLongLong(), 3000LL * 3001 / 2);
     EXPECT_EQ(connection->scalar("SELECT SUM(AMOUNT) FROM LINES").toDouble(), 0.0);
+}
+
+TEST_F(DataFolder, AnUpdateOfManyRowsAfterOtherWritesOfItsTransactionIsKept)
+{
+    // A statement changing megabytes of rows in a transaction that has already written (as a
+    // run setting every invoice's figures after writing its own rows) keeps the undo of those
+    // megabytes until it ends: it must succeed, and be undone whole when the transaction is.
+    const QString wide(300, QLatin1Char('a'));
+    connection->exec("INSERT INTO ITEMS (ID, COYCODE, CODE, NOTE) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL "
+                     "SELECT I + 1 FROM N WHERE I < 20000) SELECT I, 1, CAST(I AS VARCHAR(6)), ? FROM N",
+                     {wide});
+    const QString other(300, QLatin1Char('b'));
+    for (const bool keep : {false, true}) {
+        db::Transaction t(*connection);
+        addLine(*connection, 1);
+        connection->exec("UPDATE ITEMS SET NOTE = ?, QTY = CASE WHEN ID % 10 = 0 THEN 0 ELSE ID END", {other});
+        if (keep)
+            t.commit();
+        EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS WHERE NOTE = ?", {other}).toInt(), 20000) << keep;
+    }
+    EXPECT_EQ(countLines(*connection), 1);
+    EXPECT_EQ(connection->scalar("SELECT SUM(QTY) FROM ITEMS").toLongLong(), 20000LL * 20001 / 2 - 2000LL * 20010 / 2);
 }
 
 TEST_F(DataFolder, CounterReadAndIncrementedInsideOneTransaction)
