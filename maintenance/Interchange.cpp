@@ -775,7 +775,7 @@ private:
             const qsizetype end = std::min(lines.size(), first + kGroup);
             const bool whole = runGroup(lines, first, end, body);
             for (qsizetype i = first; i < end; ++i) {
-                if (!whole && !lines[i].trimmed().isEmpty())
+                if (!whole && !QStringView(lines[i]).trimmed().isEmpty())
                     runLine([&] { return body(lines[i]); });
                 step();
             }
@@ -795,7 +795,7 @@ private:
         const auto lineByLine = qScopeGuard([this] { line_ = &pending_; });
         try {
             for (qsizetype i = first; i < end; ++i) {
-                if (lines[i].trimmed().isEmpty())
+                if (QStringView(lines[i]).trimmed().isEmpty())
                     continue;
                 const bool written = body(lines[i]);
                 ++(written ? result_.imported : result_.skipped);
@@ -988,7 +988,7 @@ private:
         const QString link = departmentLink(l.acctCode);
         bool branchOk = false;
         const int dash = link.indexOf(QLatin1Char('-'));
-        const int branch = (dash >= 0 ? link.mid(dash + 1) : link).toInt(&branchOk);
+        const int branch = (dash >= 0 ? QStringView(link).sliced(dash + 1) : QStringView(link)).toInt(&branchOk);
         if (!branchOk)
             throw LineRefused{currentLog()};
         const QString bank = bankCode(l.bankAcct);
