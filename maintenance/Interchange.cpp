@@ -1275,6 +1275,7 @@ ImportResult importPair(db::Connection& connection, const ImportRequest& request
         return result;
     }
     try {
+        db::LongWriteRun longRun(connection);
         db::Transaction transaction(connection);
         PairImport run(connection, request, result);
         run.ledger(ledgerLines);

@@ -794,6 +794,20 @@ ReadSnapshot::ReadSnapshot(Connection& connection) : connection_(connection)
     connection_.d->snapshot = true;
 }
 
+LongWriteRun::LongWriteRun(Connection& connection) : connection_(connection)
+{
+    connection_.engine().longWriteRun(true);
+}
+
+LongWriteRun::~LongWriteRun()
+{
+    try {
+        connection_.engine().longWriteRun(false);
+    } catch (const Error&) {
+        // The larger cache stays until the connection closes: nothing is lost by it.
+    }
+}
+
 ReadSnapshot::~ReadSnapshot()
 {
     connection_.d->snapshot = false;

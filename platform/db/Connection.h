@@ -159,6 +159,7 @@ private:
     std::unique_ptr<Impl> d;
     friend class Transaction;
     friend class ReadSnapshot;
+    friend class LongWriteRun;
 };
 
 // One user action that writes several rows: BEGIN IMMEDIATE on construction, ROLLBACK on
@@ -178,6 +179,19 @@ private:
     QString savepoint_;
     int depth_ = 0;
     bool done_ = false;
+};
+
+// For the length of a run writing many rows across several tables (an import): the engine may
+// keep more of the changed pages in memory; the usual cache comes back when it ends.
+class LongWriteRun {
+public:
+    explicit LongWriteRun(Connection& connection);
+    ~LongWriteRun();
+    LongWriteRun(const LongWriteRun&) = delete;
+    LongWriteRun& operator=(const LongWriteRun&) = delete;
+
+private:
+    Connection& connection_;
 };
 
 // One consistent moment of the whole database, for a backup: until it ends, every read on this

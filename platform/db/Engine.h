@@ -66,6 +66,9 @@ public:
     virtual void savepoint(const QString& name) { run(QStringLiteral("SAVEPOINT ") + name); }
     virtual void release(const QString& name) { run(QStringLiteral("RELEASE ") + name); }
     virtual void rollbackTo(const QString& name) { run(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name)); }
+    // A long write run begins (true) or ends (false): an engine keeping its pages in the
+    // program's memory may keep more of them meanwhile.
+    virtual void longWriteRun(bool) {}
 
     // Identifiers as SQL must write them for stored names ("CLIENTS", "ROW_ID").
     virtual QString quoted(const QString& identifier) const = 0;

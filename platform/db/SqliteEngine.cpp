@@ -520,6 +520,15 @@ public:
             run(sql);
     }
 
+    // A run writing rows into several tables and each of their indexes (an import of a year's
+    // cash book) keeps up to 16 MB of pages (the usual cache is SQLite's 2 MB), so changed pages
+    // are not pushed out to the log and read back before its transaction ends. Lists and
+    // postings keep the usual cache, so a large folder costs no more memory to browse.
+    void longWriteRun(bool on) override
+    {
+        run(on ? QStringLiteral("PRAGMA cache_size = -16384") : QStringLiteral("PRAGMA cache_size = -2000"));
+    }
+
     void structureChanged() override
     {
         statements_.clear();
@@ -616,17 +625,13 @@ std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, S
         // FULL: a posting acknowledged to the user has reached the disk, so a power cut loses none.
         // LIKE heeds the case of letters, as on the database server; searches that mean to
         // ignore it compare UPPER() of both sides.
-        // A page cache of up to 16 MB (SQLite's own default is 2 MB), taken only as pages are
-        // read: a posting writes a row into several tables and each of their indexes, and a
-        // long run of them (an import of a year's cash book) otherwise pushes changed pages out
-        // to the log and reads them back before its transaction ends.
         switch (mode) {
         case SqliteOpen::Create:
             engine->run(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON"));
             break;
         case SqliteOpen::Open:
             engine->run(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON; "
-                                       "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -16384; SELECT count(*) FROM sqlite_master;"));
+                                       "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master;"));
             break;
         case SqliteOpen::ReadOnly:
             engine->run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
