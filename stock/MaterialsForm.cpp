@@ -73,7 +73,7 @@ enum Column { CodeColumn, DescriptionColumn, PriceColumn, StockColumn };
 
 // A search by part of a description or search name moves to the first item entered that has it
 // (the order the list opens in), whichever of the company's indexes the engine would walk.
-const QString kFirstEntered = QStringLiteral(" ORDER BY ROW_ID");
+const QString kFirstEntered = QStringLiteral(" ORDER BY ") + db::identity(QStringLiteral("MATERIALS"));
 
 // The hub's buttons by group.
 struct ButtonGroup {
