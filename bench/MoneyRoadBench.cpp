@@ -412,6 +412,9 @@ void measureScreens(const QString& folder, int rows)
         put("receipts.open.bare", medianMs([&] { bare.rows(select + "ORDER BY T.PAY_DATE, T.REF, T.ROW_ID LIMIT 100", coy); }));
         put("receipts.last.bare",
             medianMs([&] { bare.rows(select + "ORDER BY T.PAY_DATE DESC, T.REF DESC, T.ROW_ID DESC LIMIT 100", coy); }));
+        // The total of every receipt that the form shows on opening: a sum over the company.
+        put("receipts.total.bare",
+            medianMs([&] { bare.rows("SELECT COUNT(*), COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?1", coy); }));
         bare.rows("SELECT REF FROM TRANJOU WHERE COYCODE = ?1 ORDER BY PAY_DATE DESC, REF DESC, ROW_ID DESC LIMIT 1", coy, &last);
         const auto set = [](debtors::TPaymentsForm& f) { f.iCoyCode = 1; };
         put("receipts.open", openTime<debtors::TPaymentsForm>(set));
@@ -472,6 +475,11 @@ void measureScreens(const QString& folder, int rows)
                           {"1", "%zinc a%"});
             }));
         put("stock.title.bare", medianMs([&] { bare.rows(select + "ORDER BY MATCODE DESC, ROW_ID DESC LIMIT 100", coy); }));
+        // The totals the hub shows on opening: sums over the company's items in stock.
+        put("stock.totals.bare", medianMs([&] {
+                bare.rows("SELECT SUM(NOITEMS * MATBUY), SUM(NOITEMS), SUM(NOITEMS * MATPRICE) FROM MATERIALS "
+                          "WHERE COYCODE = ?1 AND NONSTOCK = 0 AND NOITEMS > 0", coy);
+            }));
         put("stock.last.bare", medianMs([&] { bare.rows(select + "ORDER BY ROW_ID DESC LIMIT 100", coy); }));
         bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 ORDER BY ROW_ID DESC LIMIT 1", coy, &last);
         using Hub = bench::ShownHub;
@@ -702,6 +710,10 @@ void printTable(const char* engine, const Results& small, const Results& large)
     }
     std::printf("| %-40s | %6.0f MB | %6.0f MB | %6.2fx            |           |                   |\n", "peak memory",
                 value(small, "peak"), value(large, "peak"), ratio(value(small, "peak"), value(large, "peak")));
+    std::printf("sums over the whole company that the openings show, bare: receipts' total %.3f ms at 1 000, %.3f ms at "
+                "100 000; stock hub's totals %.3f ms at 1 000, %.3f ms at 100 000\n",
+                value(small, "receipts.total.bare"), value(large, "receipts.total.bare"), value(small, "stock.totals.bare"),
+                value(large, "stock.totals.bare"));
     const double run = value(small, "recurring.run");
     std::printf("recurring run of %d invoices: %.1f ms; by hand, a transaction each: %.1f ms (%.2fx); all in one: %.1f ms "
                 "(%.2fx)\n",

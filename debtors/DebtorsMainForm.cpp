@@ -98,10 +98,9 @@ void TDebtorsMainForm::FormActivate()
             QStringList{QStringLiteral("D.DUEDATE"), QStringLiteral("D.INVOICENO")}, db::identity(QStringLiteral("D")),
             false);
         rows_->bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
-        DBGrid1->setSource(rows_.get());
-        // Back at the receivable shown before, when it is still owed.
-        if (!DBGrid1->isEmpty() && (keep == 0 || DBGrid1->findRecordId(keep) < 0))
-            DBGrid1->setCurrentRow(0);
+        // Back at the receivable shown before, when it is still owed (one seek, then the rows
+        // around it); at the first one otherwise.
+        DBGrid1->setSource(rows_.get(), keep == 0 ? QVariantList() : rows_->findRecordId(keep));
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();

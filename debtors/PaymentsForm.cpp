@@ -443,11 +443,8 @@ void TPaymentsForm::readRows(const QString& keepRef)
             db::identity(QStringLiteral("T")), false);
         rows_->bind(QStringLiteral("iCoyNo"), iCoyCode);
         rows_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        DBGrid1->setSource(rows_.get());
-        if (!DBGrid1->isEmpty()) {
-            if (keepRef.isEmpty() || DBGrid1->findRow(QStringLiteral("REF"), keepRef) < 0)
-                DBGrid1->setCurrentRow(0);
-        }
+        // At the receipt shown before when it is still there, the first one otherwise.
+        DBGrid1->setSource(rows_.get(), keepRef.isEmpty() ? QVariantList() : rows_->findRow(QStringLiteral("REF"), keepRef));
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();

@@ -25,7 +25,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"COYINVNO", {"COYCODE", "INVOICENO"}},
                     // The receipts waiting for banking in date order, read a window at a time
                     // without a sort however many receipts the company has (the bank deposit).
-                    {"BANKWAIT", {"COYCODE", "BANKLINK", "PAY_DATE"}}}});
+                    {"BANKWAIT", {"COYCODE", "BANKLINK", "PAY_DATE"}},
+                    // The total of the company's receipts that the receipts form shows, read
+                    // from the index alone.
+                    {"COYAMOUNT", {"COYCODE", "AMOUNT"}}}});
 
     s.add({.name = "WRITEOFF", .fileName = "Writeoff.DBF",
            .fields = {{"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 25}, {"CLIJOBLINK", db::Text, 45},

@@ -71,6 +71,10 @@ namespace {
 
 enum Column { CodeColumn, DescriptionColumn, PriceColumn, StockColumn };
 
+// A search by part of a description or search name moves to the first item entered that has it
+// (the order the list opens in), whichever of the company's indexes the engine would walk.
+const QString kFirstEntered = QStringLiteral(" ORDER BY ") + db::identity(QStringLiteral("MATERIALS"));
+
 // The hub's buttons by group.
 struct ButtonGroup {
     const char* title;
@@ -1088,8 +1092,8 @@ void TMaterialsForm::DescSearchEditChange()
     if (text.isEmpty())
         return;
     try {
-        findAndMove(QStringLiteral("AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'"), QStringLiteral("sMatDesc"),
-                    db::containsPattern(text));
+        findAndMove(QStringLiteral("AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'") + kFirstEntered,
+                    QStringLiteral("sMatDesc"), db::containsPattern(text));
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
@@ -1101,8 +1105,8 @@ void TMaterialsForm::AltSearchEditChange()
     if (text.isEmpty())
         return;
     try {
-        findAndMove(QStringLiteral("AND UPPER(SRCHNAME) LIKE UPPER(:sSrchName) ESCAPE '\\'"), QStringLiteral("sSrchName"),
-                    db::containsPattern(text));
+        findAndMove(QStringLiteral("AND UPPER(SRCHNAME) LIKE UPPER(:sSrchName) ESCAPE '\\'") + kFirstEntered,
+                    QStringLiteral("sSrchName"), db::containsPattern(text));
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

@@ -24,12 +24,14 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"DISCLIMIT", db::Double, 10, 2}, {"NONSTOCK", db::Integer}, {"PROMPT", db::Integer},
                       {"NOLOYALTY", db::Integer}},
            // The stock hub lists a company's items by code, description or price; the price-list
-           // updates find a company's items by their supplier-list code.
+           // updates find a company's items by their supplier-list code. The hub's totals of the
+           // items in stock are read from COYSTOCK alone, never from the (wide) rows themselves.
            .tags = {{"COYCODE"}, {"MATCODE"}, {"MATCODECOY"}, {"BARCODE"},
                     {"COYMATCODE", {"COYCODE", "MATCODE"}},
                     {"COYMATDESC", {"COYCODE", "MATDESC"}},
                     {"COYPRICE", {"COYCODE", "MATPRICE"}},
-                    {"STOCKCODE", {"COYCODE", "STOCKCODE"}}},
+                    {"STOCKCODE", {"COYCODE", "STOCKCODE"}},
+                    {"COYSTOCK", {"COYCODE", "NONSTOCK", "NOITEMS", "MATBUY", "MATPRICE"}}},
            .upgradeColumns = {"PROMPT", "NOLOYALTY", "DISCLIMIT", "NONSTOCK"}});
 
     s.add({.name = "FERROWICKPL", .fileName = "ferrowickpl.DBF",

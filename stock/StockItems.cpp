@@ -184,8 +184,10 @@ StockTotals stockTotals(db::Connection& connection, int coyCode)
     db::Query q(connection);
     q.add(QStringLiteral("SELECT SUM(NOITEMS * MATBUY) AS STKVALUE, SUM(NOITEMS) AS STKITEMS,"));
     q.add(QStringLiteral("SUM(NOITEMS * MATPRICE) AS STKRETAIL FROM MATERIALS"));
+    // NONSTOCK is never empty (stored as 0 when not given), so the company's stocked items in
+    // stock are one stretch of the COYSTOCK index, summed without reading the items themselves.
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("AND COALESCE(NONSTOCK, 0) = 0"));
+    q.add(QStringLiteral("AND NONSTOCK = 0"));
     q.add(QStringLiteral("AND NOITEMS > 0"));
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.open();

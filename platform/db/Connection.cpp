@@ -358,8 +358,14 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
     const QString name = Schema::normalName(table.name);
     d->engine->createTable(name, fields);
     schemaChanged();
-    for (const IndexTag& tag : table.tags)
-        addIndex(name, tag);
+    for (const IndexTag& tag : table.tags) {
+        // A tag on a column left out (as an old folder lacks it) waits for the start-up upgrade.
+        bool columns = true;
+        for (const QString& key : tag.keyFields())
+            columns = columns && (!keyIsField(key) || withUpgradeColumns || !table.upgradeColumns.contains(key, Qt::CaseInsensitive));
+        if (columns)
+            addIndex(name, tag);
+    }
     if (table.initialRows.isEmpty())
         return;
     const auto info = tableInfo(name);

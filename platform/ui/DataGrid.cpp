@@ -372,6 +372,7 @@ struct DataGrid::Impl {
     db::Query* query = nullptr;
     db::Table* table = nullptr;
     db::KeysetList* list = nullptr;
+    QVariantList listAt;  // the list row the next reload shows and selects; empty: the list's start
     bool explicitColumns = false;
     std::function<void(int)> rowChanged;
 
@@ -470,9 +471,15 @@ void DataGrid::setSource(db::Table* table)
 
 void DataGrid::setSource(db::KeysetList* list)
 {
+    setSource(list, QVariantList());
+}
+
+void DataGrid::setSource(db::KeysetList* list, const QVariantList& at)
+{
     d->list = list;
     d->query = nullptr;
     d->table = nullptr;
+    d->listAt = at;
     reload();
 }
 
@@ -489,8 +496,26 @@ void DataGrid::reload()
     QList<GridColumn> columns = d->model.columns;
     int startRow = 0;
     // Read before the reset, so that a failure leaves the grid as it was.
-    // A list's first batch, which also tells its fields.
-    const QList<QVariantList> listRows = d->list ? d->list->rowsBeside(nullptr, GridModel::kBatch, true) : QList<QVariantList>();
+    // A list's first batch, which also tells its fields; or the batches either side of the row
+    // to show, read from it by a seek each.
+    QList<QVariantList> listRows;
+    bool listMoreBefore = false;
+    bool listMoreAfter = false;
+    if (d->list && d->listAt.isEmpty()) {
+        listRows = d->list->rowsBeside(nullptr, GridModel::kBatch, true);
+        listMoreAfter = listRows.size() == GridModel::kBatch;
+    } else if (d->list) {
+        const QList<QVariantList> before = d->list->rowsBeside(&d->listAt, GridModel::kBatch, false);
+        const QList<QVariantList> after = d->list->rowsBeside(&d->listAt, GridModel::kBatch, true);
+        for (qsizetype i = before.size() - 1; i >= 0; --i)
+            listRows.append(before[i]);
+        listRows.append(d->listAt);
+        listRows.append(after);
+        startRow = int(before.size());
+        listMoreBefore = before.size() == GridModel::kBatch;
+        listMoreAfter = after.size() == GridModel::kBatch;
+    }
+    d->listAt.clear();
     const QStringList listFields = d->list ? d->list->fieldNames() : QStringList();
     d->model.resetWith([&] {
         d->model.clearSource();
@@ -537,7 +562,8 @@ void DataGrid::reload()
             for (int c = 0; c < listFields.size(); ++c)
                 d->model.tableColumn.insert(listFields[c].toUpper(), c);
             d->model.window = listRows;
-            d->model.moreAfter = listRows.size() == GridModel::kBatch;
+            d->model.moreBefore = listMoreBefore;
+            d->model.moreAfter = listMoreAfter;
         }
         if (!d->explicitColumns) {
             columns.clear();

@@ -79,6 +79,9 @@ public:
     void setSource(db::Query* query);
     void setSource(db::Table* table);
     void setSource(db::KeysetList* list);
+    // Shows `list` at its row `at` (as its findRow() or findRecordId() read it) with the rows
+    // either side, and selects it; from the list's start when `at` is empty.
+    void setSource(db::KeysetList* list, const QVariantList& at);
     void clearSource();
     void reload();
 

@@ -108,6 +108,33 @@ TEST_F(LongLists, DebtorsViewEndsAndComesBackToItsRow)
     f.runClose();
 }
 
+// Every receivable owed, more than two windows of them: shown again, the view is back at the
+// receivable selected deep in the list or at its end, with the list's own rows either side and
+// both ends still reached.
+TEST_F(LongLists, DebtorsViewShownAgainKeepsItsPlaceAmongTheRowsAround)
+{
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 0");
+    const QStringList order = plain("SELECT D.INVOICENO FROM DEBTORS D WHERE D.COYCODE = '1' AND D.AMOUNT <> D.WROFF AND "
+                                    + kOwed + " >= 0.005 ORDER BY D.DUEDATE, D.INVOICENO, D.ROW_ID");
+    ASSERT_GE(order.size(), kInvoices);
+    debtors::TDebtorsMainForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    for (const int at : {150, int(order.size()) - 1}) {
+        SCOPED_TRACE(at);
+        ASSERT_GE(f.DBGrid1->findRow("INVOICENO", order.at(at).toInt()), 0);
+        f.runActivate();
+        EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), order.at(at));
+        f.DBGrid1->selectPrior();
+        EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), order.at(at - 1));
+        ctrlHome(f.DBGrid1);
+        EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), order.first());
+        ctrlEnd(f.DBGrid1);
+        EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), order.last());
+    }
+    f.runClose();
+}
+
 // The unpaid invoice picker: Ctrl+End by customer code, then each search lands on the row its
 // list puts first.
 TEST_F(LongLists, UnpaidPickerEndsAndEverySearchLandsOnTheRightRow)

@@ -177,6 +177,27 @@ TEST_F(StockHub, ALongListEndsAndFindsItsItemsInEveryOrder)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// A search by part of a description or search name finds the first item entered that has it,
+// here the one that every other index of the company's items puts last.
+TEST_F(StockHub, AContainsSearchLandsOnTheFirstItemEntered)
+{
+    addItem("ZZ1", {{"MATDESC", "Zinc harbour cleat"}, {"SRCHNAME", "ZH-9"}, {"MATPRICE", 90.0}, {"NOITEMS", 9},
+                    {"NONSTOCK", 1}, {"STOCKCODE", "Z9"}, {"MATBUY", 50.0}});
+    for (int i = 0; i < 5; ++i)
+        addItem(QStringLiteral("A%1").arg(i), {{"MATDESC", QStringLiteral("Anchor for harbour %1").arg(i)},
+                                               {"SRCHNAME", QStringLiteral("AH-%1").arg(i)}, {"MATPRICE", double(i)},
+                                               {"NOITEMS", i}, {"STOCKCODE", QStringLiteral("A%1").arg(i)}});
+    connection->prepareFolder();  // the engine's statistics, as a folder has them once opened
+    auto hub = openHub();
+    hub->StockGrid->selectLast();
+    hub->DescSearchEdit->setText("harb");
+    EXPECT_EQ(hub->currentCode(), "ZZ1");
+    hub->StockGrid->selectLast();
+    hub->AltSearchEdit->setText("h-");
+    EXPECT_EQ(hub->currentCode(), "ZZ1");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 TEST_F(StockHub, ModesShapeTheButtons)
 {
     auto hub = openHub();
