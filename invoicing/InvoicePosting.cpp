@@ -2,6 +2,8 @@
 // job card's totals, whole invoices, deletions and job labour.
 #include "invoicing/InvoicePosting.h"
 
+#include <memory>
+
 #include <QVariantList>
 
 #include "customers/CompanySettings.h"
@@ -638,28 +640,31 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     const JobCard keptCard = !adding && entry.jobCosting && entry.jobInvoice && !stored.jobLink.isEmpty()
                                  ? findJobCard(connection, invoice, stored)
                                  : JobCard();
-    db::Table headers(connection, QStringLiteral("CBINVOICE"));
-    headers.setIndexName(QStringLiteral("INVCLICOY"));
-    headers.open();
+    // A new header is written by one insert; a stored one is edited through a cursor on it.
+    NewRow added;
+    std::unique_ptr<db::Table> cursor;
     if (adding) {
         if (invoiceNumberTaken(connection, invoice.coyCode, invoice.invoiceNo))
             return HeaderSave::DuplicateNumber;
-        headers.append();
-        headers.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
-        headers.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
-        headers.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
-        headers.set(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
-        headers.set(QStringLiteral("STATUS"), kStatusEntered);
-        headers.set(QStringLiteral("HASDETAILS"), 0);
-        headers.set(QStringLiteral("COYCODE"), coy);
-        headers.set(QStringLiteral("LINKCODE"), kMadeInInvoiceForm);
-        headers.set(QStringLiteral("INVAMOUNT"), 0.0);
-        headers.set(QStringLiteral("INVGST"), 0.0);
+        added.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
+        added.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
+        added.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
+        added.set(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
+        added.set(QStringLiteral("STATUS"), kStatusEntered);
+        added.set(QStringLiteral("HASDETAILS"), 0);
+        added.set(QStringLiteral("COYCODE"), coy);
+        added.set(QStringLiteral("LINKCODE"), kMadeInInvoiceForm);
+        added.set(QStringLiteral("INVAMOUNT"), 0.0);
+        added.set(QStringLiteral("INVGST"), 0.0);
     } else {
-        if (!headers.findKey({invoice.linkKey()}))
+        cursor = std::make_unique<db::Table>(connection, QStringLiteral("CBINVOICE"));
+        cursor->setIndexName(QStringLiteral("INVCLICOY"));
+        cursor->open();
+        if (!cursor->findKey({invoice.linkKey()}))
             throw db::Error(QStringLiteral("Invoice %1 is not on file.").arg(invoice.invoiceNo));
-        headers.edit();
+        cursor->edit();
     }
+    db::Row& headers = cursor ? static_cast<db::Row&>(*cursor) : added;
     headers.set(QStringLiteral("CLIJOBNO"), keptCard.found ? keptCard.jobNo : entry.orderNo);
     if (!entry.jobCosting) {
         headers.set(QStringLiteral("CLIJOBCOY"), QString());
@@ -682,8 +687,12 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     headers.set(QStringLiteral("DESC"), entry.description);
     headers.set(QStringLiteral("DUEDATE"), entry.dueDate);
     headers.set(QStringLiteral("GSTCALC"), 0);
-    headers.post();
-    headers.close();
+    if (cursor) {
+        cursor->post();
+        cursor->close();
+    } else {
+        connection.insert(QStringLiteral("CBINVOICE"), added.values);
+    }
     syncReceivable(connection, invoice);
     if (entry.contact)
         writeInvoiceContact(connection, invoice, *entry.contact);
