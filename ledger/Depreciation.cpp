@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowWriter.h"
 
 namespace ledger {
 
@@ -243,6 +244,7 @@ RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKe
                                 "FROM DEPITEM WHERE COYCODE = ? AND (POOLED IS NULL OR POOLED = 0) "
                                 "AND (DISPOSED IS NULL OR DISPOSED = 0) ORDER BY SRCHCODE"));
         q.bind(1, coy);
+        q.readOnce();
         q.open();
         for (; !q.eof(); q.next()) {
             Asset a{q.asString("SRCHCODE"), q.asDate("PUR_DATE"),
@@ -256,18 +258,23 @@ RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKe
     if (assets.empty())
         return result;
 
+    // A register of thousands of assets: each row goes through statements made once for the run.
+    db::RowInserter details(connection, QStringLiteral("DEPDETAILS"),
+                            {QStringLiteral("COYCODE"), QStringLiteral("SRCHCODE"), QStringLiteral("PER_BEG"),
+                             QStringLiteral("PER_END"), QStringLiteral("DEP_AMOUNT"), QStringLiteral("CUR_VALUE")});
+    db::RowUpdater lower(connection, QStringLiteral("DEPITEM"), {QStringLiteral("CUR_VALUE")},
+                         QStringLiteral("COYCODE = ? AND SRCHCODE = ?"));
+    const QVariant company = coy;
+    const QVariant begin = year.begin;
+    const QVariant end = year.end;
     sys::Money total;
     for (const Asset& a : assets) {
         const int months = monthsCharged(a.purchased, a.terms.price == a.terms.value, year.begin, year.end);
         const YearCharge charge = depreciate(a.terms, months);
-        connection.insert(QStringLiteral("DEPDETAILS"), {{QStringLiteral("COYCODE"), coy},
-                                                         {QStringLiteral("SRCHCODE"), a.key},
-                                                         {QStringLiteral("PER_BEG"), year.begin},
-                                                         {QStringLiteral("PER_END"), year.end},
-                                                         {QStringLiteral("DEP_AMOUNT"), charge.depreciation.toDouble()},
-                                                         {QStringLiteral("CUR_VALUE"), charge.newValue.toDouble()}});
-        connection.update(QStringLiteral("DEPITEM"), {{QStringLiteral("CUR_VALUE"), charge.newValue.toDouble()}},
-                          QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, a.key});
+        const QVariant key = a.key;
+        const QVariant value = charge.newValue.toDouble();
+        details.insert({company, key, begin, end, charge.depreciation.toDouble(), value});
+        lower.update({value}, {company, key});
         total += charge.depreciation;
         if (progress)
             progress(int(&a - assets.data()) + 1, int(assets.size()));

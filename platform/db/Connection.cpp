@@ -2,6 +2,7 @@
 // folder's structure knowledge and runs statements with bound values.
 #include "platform/db/Connection.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -133,15 +134,20 @@ struct Connection::Impl {
     QSet<const Statement*> lent;
     qint64 idleVersion = -1;  // the structure version the idle statements were prepared under
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
-    // The table asked for last, by the name as the caller gave it (a posting asks for the same
-    // table row after row); forgotten with `tables`.
-    QString lastAsked;
-    std::shared_ptr<const TableInfo> lastInfo;
+    // The tables asked for last, by the name as the caller gave it (a posting asks for the same
+    // few tables row after row: its lines, the stock, the header); forgotten with `tables`.
+    std::array<std::pair<QString, std::shared_ptr<const TableInfo>>, 4> recent;
+    std::size_t nextRecent = 0;
+    void rememberAsked(const QString& asked, const std::shared_ptr<const TableInfo>& info)
+    {
+        recent[nextRecent] = {asked, info};
+        nextRecent = (nextRecent + 1) % recent.size();
+    }
     void forgetTables()
     {
         tables.clear();
-        lastAsked.clear();
-        lastInfo.reset();
+        recent.fill({});
+        nextRecent = 0;
     }
     QHash<const void*, std::pair<std::function<bool()>, std::function<void()>>> readers;
     int savepoints = 0;
@@ -299,12 +305,12 @@ bool Connection::hasTable(const QString& nameOrFile) const
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
 {
     d->forgetChangedTables();
-    if (d->lastInfo && d->lastAsked == table)
-        return d->lastInfo;
+    for (const auto& [asked, known] : d->recent)
+        if (known && asked == table)
+            return known;
     const QString name = Schema::normalName(table);
     if (auto found = d->tables.value(name)) {
-        d->lastAsked = table;
-        d->lastInfo = found;
+        d->rememberAsked(table, found);
         return found;
     }
     if (!d->engine->hasTable(name))
@@ -322,8 +328,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         info->columns.append(ColumnInfo{column.name, field});
     }
     d->tables.insert(name, info);
-    d->lastAsked = table;
-    d->lastInfo = info;
+    d->rememberAsked(table, info);
     return info;
 }
 
@@ -552,40 +557,49 @@ int Connection::update(const QString& table, const QVariantMap& values, const QS
     if (values.isEmpty())
         return 0;
     QVariantList bound;
-    QString key;  // the columns set and the condition: the statement's text is made once for each
+    bound.reserve(values.size());
+    QVarLengthArray<int, 16> places;
     int position = 0;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const int i = info->indexAt(position++, it.key());
         if (i < 0)
             throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, it.key()), ErrorKind::Missing);
-        const ColumnInfo* column = &info->columns[i];
-        bound.append(storedValue(column->field, it.value()));
-        key += column->name + QLatin1Char('\n');
+        bound.append(storedValue(info->columns[i].field, it.value()));
+        places.append(i);
     }
     const PreparedText where = prepareText(condition);
     if (where.names.size() != conditionValues.size())
         throw Error(QStringLiteral("The condition takes %1 values, %2 were given.")
                         .arg(where.names.size()).arg(conditionValues.size()), ErrorKind::BadParameter);
-    key += QLatin1Char('\n') + condition;
-    if (info->updateSql.size() >= 256 && !info->updateSql.contains(key))
-        info->updateSql.clear();
-    QString& sql = info->updateSql[key];
-    if (sql.isEmpty()) {
-        QStringList sets;
-        for (auto it = values.begin(); it != values.end(); ++it)
-            sets.append(d->engine->quoted(info->column(it.key())->name) + QStringLiteral(" = ?%1").arg(sets.size() + 1));
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(d->engine->quoted(info->name), sets.join(QLatin1String(", ")));
-        if (!condition.trimmed().isEmpty())
-            sql += QStringLiteral(" WHERE ") + prepareText(condition, int(bound.size())).sql;
+    TableInfo::LastUpdate& last = info->lastUpdate;
+    if (last.sql.isEmpty() || last.places != places || last.condition != condition) {
+        QString key;  // the columns set and the condition: the statement's text is made once for each
+        for (const int i : places)
+            key += info->columns[i].name + QLatin1Char('\n');
+        key += QLatin1Char('\n') + condition;
+        if (info->updateSql.size() >= 256 && !info->updateSql.contains(key))
+            info->updateSql.clear();
+        QString& sql = info->updateSql[key];
+        if (sql.isEmpty()) {
+            QStringList sets;
+            for (const int i : places)
+                sets.append(d->engine->quoted(info->columns[i].name) + QStringLiteral(" = ?%1").arg(sets.size() + 1));
+            sql = QStringLiteral("UPDATE %1 SET %2").arg(d->engine->quoted(info->name), sets.join(QLatin1String(", ")));
+            if (!condition.trimmed().isEmpty())
+                sql += QStringLiteral(" WHERE ") + prepareText(condition, int(bound.size())).sql;
+        }
+        last = {places, condition, sql};
     }
-    Statement& s = cachedStatement(sql);
+    if (info->saveFailure.isEmpty())
+        info->saveFailure = QStringLiteral("Saving the rows of %1 failed").arg(info->name);
+    Statement& s = cachedStatement(last.sql);
     ResetOnExit reset(s);
     int index = 1;
     for (const QVariant& value : std::as_const(bound))
         s.bind(index++, value);
     for (const QVariant& value : conditionValues)
         s.bind(index++, parameterValue(value));
-    s.step(QStringLiteral("Saving the rows of %1 failed").arg(info->name));
+    s.step(info->saveFailure);
     return d->engine->changes();
 }
 

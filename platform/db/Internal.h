@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVarLengthArray>
 
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
@@ -39,6 +40,15 @@ struct TableInfo {
     mutable QString insertSql;
     // The UPDATEs made so far, by the columns they set and their condition.
     mutable QHash<QString, QString> updateSql;
+    // The UPDATE made last, by the places of the columns it set and its condition (a posting
+    // sets the same columns row after row), and what a failed one says.
+    struct LastUpdate {
+        QVarLengthArray<int, 16> places;
+        QString condition;
+        QString sql;
+    };
+    mutable LastUpdate lastUpdate;
+    mutable QString saveFailure;
     int indexOf(const QString& column) const
     {
         // Callers mostly name columns in capitals already: found without making a copy.

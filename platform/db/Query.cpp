@@ -763,6 +763,8 @@ void Query::moveTo(int recNo)
 QVariant Query::value(const QString& field) const
 {
     d->requireActive();
+    if (const int recent = d->recentNames.find(field); recent >= 0)
+        return value(recent);
     if (field.compare(RecordIdField, Qt::CaseInsensitive) == 0 && !d->byName.contains(field.toUpper()))
         return recordId();
     return value(d->shown(field));
@@ -820,9 +822,10 @@ QVariant Query::value(int column) const
         return presentedValue(d->table->columns[shape.tableColumn].field, d->buffer[shape.tableColumn]);
     if (d->state == State::Insert)
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
-    if (d->current < 0 || d->rows[d->current].isEmpty())
+    const QList<QVariantList>& rows = d->rows;
+    if (d->current < 0 || rows.at(d->current).isEmpty())
         return shape.typed ? presentedValue(shape.field, emptyValue(shape.field)) : QVariant();
-    return d->present(column, d->rows[d->current][shape.raw]);
+    return d->present(column, rows.at(d->current).at(shape.raw));
 }
 
 void Query::setValue(const QString& field, const QVariant& value)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -72,7 +73,18 @@ QVariant columnValue(sqlite3_stmt* statement, int column)
                           sqlite3_column_bytes(statement, column));
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        // Most stored text (codes, dates, names) is plain ASCII, read in one pass.
+        if (size > 0 && size <= 256) {
+            QString ascii(size, Qt::Uninitialized);
+            auto* to = reinterpret_cast<char16_t*>(ascii.data());
+            int i = 0;
+            for (; i < size && static_cast<unsigned char>(text[i]) < 0x80; ++i)
+                to[i] = char16_t(text[i]);
+            if (i == size)
+                return ascii;
+        }
+        return QString::fromUtf8(text, size);
     }
     }
 }
@@ -171,7 +183,20 @@ public:
     SqliteStatement(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
     ~SqliteStatement() override { sqlite3_finalize(s_); }
 
-    void bind(int index, const QVariant& value) override { bindRaw(s_, index, value); }
+    void bind(int index, const QVariant& value) override
+    {
+        if (value.isValid() && !value.isNull()) {
+            if (value.typeId() == QMetaType::QString) {
+                bindText(index, *static_cast<const QString*>(value.constData()));
+                return;
+            }
+            if (value.typeId() == QMetaType::QDate && value.toDate().isValid()) {
+                bindText(index, isoDate(value.toDate()));
+                return;
+            }
+        }
+        bindRaw(s_, index, value);
+    }
 
     bool step(const QString& what) override
     {
@@ -202,8 +227,40 @@ public:
     bool holdsRead() const override { return sqlite3_stmt_busy(s_) != 0; }
 
 private:
+    // Text is bound from a buffer the statement keeps for each parameter, valid until that
+    // parameter is bound again, the statement is reset or it is finalized, so SQLite keeps no
+    // copy of its own: a long run binds a key or two on every row.
+    void bindText(int index, const QString& text)
+    {
+        const int kLongest = 1024;  // longer text (a memo) is copied by SQLite as before
+        if (text.isEmpty()) {
+            sqlite3_bind_text(s_, index, "", 0, SQLITE_STATIC);
+            return;
+        }
+        if (text.size() > kLongest || index < 1 || index > sqlite3_bind_parameter_count(s_) || sqlite3_stmt_busy(s_)) {
+            bindRaw(s_, index, text);
+            return;
+        }
+        if (size_t(index) > text_.size())
+            text_.resize(size_t(index));
+        QByteArray& kept = text_[size_t(index) - 1];
+        const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
+        kept.resize(size);
+        char* to = kept.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (from[i] >= 0x80) {
+                kept = text.toUtf8();
+                break;
+            }
+            to[i] = char(from[i]);
+        }
+        sqlite3_bind_text(s_, index, kept.constData(), int(kept.size()), SQLITE_STATIC);
+    }
+
     sqlite3* db_;
     sqlite3_stmt* s_;
+    std::vector<QByteArray> text_;
 };
 
 class SqliteEngine : public Engine {
@@ -266,6 +323,7 @@ public:
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {
+        knownVersion_ = -1;  // the statement may change a table
         sqlite3_stmt* s = nullptr;
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
@@ -277,6 +335,7 @@ public:
 
     void run(const QString& sql) override
     {
+        knownVersion_ = -1;  // the statements may change a table
         char* message = nullptr;
         if (const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message); rc != SQLITE_OK) {
             const QString reason = QString::fromUtf8(message ? message : sqlite3_errmsg(db_));
@@ -328,9 +387,22 @@ public:
 
     qint64 structureVersion() override
     {
+        // Asked before every write of a posting. Inside a transaction that has read the file no
+        // other connection's change is seen, so while the file's data version is the one the
+        // structure version was read under, that version still holds.
+        unsigned int data = 0;
+        if (knownVersion_ >= 0 && sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE
+            && sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) == SQLITE_OK && data == knownData_)
+            return knownVersion_;
         auto& s = statement(QStringLiteral("PRAGMA schema_version"));
         const qint64 version = s.step() ? s.int64(0) : -1;
         s.reset();
+        knownVersion_ = -1;
+        if (version >= 0 && sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE
+            && sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) == SQLITE_OK) {
+            knownVersion_ = version;
+            knownData_ = data;
+        }
         return version;
     }
 
@@ -440,7 +512,11 @@ public:
             run(sql);
     }
 
-    void structureChanged() override { statements_.clear(); }
+    void structureChanged() override
+    {
+        statements_.clear();
+        knownVersion_ = -1;
+    }
 
     void reindex(const QString& table) override
     {
@@ -492,6 +568,10 @@ private:
     sqlite3* db_;
     std::map<QString, std::unique_ptr<Statement>> statements_;
     bool optimizeOnClose_ = false;
+    // The structure version read last inside a transaction and the file's data version then
+    // (-1: to be read).
+    qint64 knownVersion_ = -1;
+    unsigned int knownData_ = 0;
 };
 
 } // namespace

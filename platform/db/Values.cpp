@@ -337,12 +337,34 @@ double finiteNumber(double value)
     return value;
 }
 
+namespace {
+
+// A stored date: "yyyy-MM-dd" read digit by digit (a list reads one on every row), anything
+// else as ISO text.
+QDate storedDate(const QString& text)
+{
+    const auto digit = [&text](int i) { return int(text.at(i).unicode()) - '0'; };
+    const auto digits = [&text](int from, int to) {
+        for (int i = from; i < to; ++i)
+            if (text.at(i).unicode() < u'0' || text.at(i).unicode() > u'9')
+                return false;
+        return true;
+    };
+    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-' && digits(0, 4) && digits(5, 7)
+        && digits(8, 10))
+        return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                     digit(8) * 10 + digit(9));
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+} // namespace
+
 QVariant presentedValue(const Field& field, const QVariant& stored)
 {
     switch (field.type) {
     case FieldType::Date: {
         const QString text = stored.toString();
-        return text.isEmpty() ? QDate() : QDate::fromString(text.left(10), Qt::ISODate);
+        return text.isEmpty() ? QDate() : storedDate(text);
     }
     case FieldType::DateTime: {
         const QString text = stored.toString();

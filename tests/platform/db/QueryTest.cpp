@@ -490,6 +490,41 @@ TEST_F(Queries, QueriesOfOneTextReadTheirOwnRows)
     EXPECT_EQ(first.asString("PHOTOLOC"), "p1");
 }
 
+TEST_F(Queries, TextParametersOfOneStatementRowAfterRow)
+{
+    // One kept statement looks up keys of other lengths and scripts in turn: no key keeps letters
+    // of the one bound before it, and two parameters of one statement keep their own text.
+    addItem(1, "ＡＢ", "ｆｕｌｌ ｗｉｄｔｈ");
+    addItem(1, "AB", "ab");
+    const QString memo = QString("Ünïcödé-").repeated(200) + "end";
+    connection->exec("UPDATE ITEMS SET NOTE = ? WHERE CODE = 'B'", {memo});
+    struct Case {
+        QString code;
+        QString name;
+        int found;
+    };
+    const Case cases[] = {
+        {"ＡＢ", "ｆｕｌｌ ｗｉｄｔｈ", 1}, {"AB", "ab", 1},   {"A", "apple", 1},  {"AB", "apple", 0},
+        {"A", "ab", 0},                   {"ＡＢ", "ab", 0}, {"B", "banana", 1}, {"", "", 0},
+        {"ab", "AB", 0},                  {"AB", "ab", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS WHERE CODE = ? AND NAME = ?", {c.code, c.name}).toInt(),
+                  c.found)
+            << c.code.toStdString() << " " << c.name.toStdString();
+    // Read back as written, whether plain letters or not.
+    connection->exec("UPDATE ITEMS SET NAME = 'cafe crème' WHERE CODE = 'A' AND COYCODE = 2");
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT CODE, NAME FROM ITEMS WHERE CODE LIKE 'A%' OR CODE = 'ＡＢ' ORDER BY ID")
+                  .toStdString(),
+              "A:apple,A:cafe crème,ＡＢ:ｆｕｌｌ ｗｉｄｔｈ,AB:ab");
+    EXPECT_EQ(connection->scalar("SELECT NOTE FROM ITEMS WHERE CODE = 'B'").toString(), memo);
+    // Long text and short text through one statement, and a date beside them.
+    const QString byNote = "SELECT COUNT(*) FROM ITEMS WHERE NOTE = ? OR (CODE = ? AND DUEDATE = ?)";
+    EXPECT_EQ(connection->scalar(byNote, {memo, "x", QDate(2024, 1, 5)}).toInt(), 1);
+    EXPECT_EQ(connection->scalar(byNote, {"Ünïcödé", "A", QDate(2024, 1, 5)}).toInt(), 1);
+    EXPECT_EQ(connection->scalar(byNote, {memo.chopped(1), "A", QDate(2024, 2, 29)}).toInt(), 0);
+}
+
 TEST_F(Queries, FieldsAreFoundAtTheirPlaceAfterTheQueryOpensOtherColumns)
 {
     db::Query q(*connection);

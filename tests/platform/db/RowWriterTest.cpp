@@ -46,4 +46,34 @@ TEST_F(RowWriter, UpdatesByIdentityOrByCondition)
               "1:A:Alpha:7:0,1:B:Beta, a long name cu:0:1.01,2:A:Other company:0:0");
 }
 
+TEST_F(RowWriter, UpdatesOfOtherColumnsAndConditionsInTurn)
+{
+    // Row-by-row updates through the connection: one that sets other columns, or the same
+    // columns under another condition, than the one before it writes what it says.
+    addItem(1, "A", "Alpha");
+    addItem(1, "B", "Beta");
+    addItem(2, "A", "Other company");
+    struct Case {
+        QVariantMap set;
+        QString condition;
+        QVariantList values;
+        int changed;
+    };
+    const Case cases[] = {
+        {{{"NAME", "a1"}}, "CODE = ?", {"A"}, 2},
+        {{{"NAME", "a2"}}, "CODE = ? AND COYCODE = ?", {"A", 2}, 1},
+        {{{"QTY", 5}}, "CODE = ?", {"B"}, 1},
+        {{{"NAME", "b1"}, {"QTY", 6}}, "CODE = ?", {"B"}, 1},
+        {{{"NAME", "b2"}}, "CODE = ?", {"B"}, 1},
+        {{{"PRICE", 2.5}}, "", {}, 3},
+        {{{"PRICE", 1.25}}, "COYCODE = ?", {1}, 2},
+        {{{"NAME", "none"}}, "CODE = ?", {"Z"}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(connection->update("ITEMS", c.set, c.condition, c.values), c.changed) << c.condition.toStdString();
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT COYCODE, CODE, NAME, QTY, PRICE FROM ITEMS ORDER BY ID").toStdString(),
+              "1:A:a1:0:1.25,1:B:b2:6:1.25,2:A:a2:0:2.5");
+    EXPECT_THROW(connection->update("ITEMS", {{"NOSUCH", 1}}, "CODE = ?", {"A"}), db::Error);
+}
+
 } // namespace

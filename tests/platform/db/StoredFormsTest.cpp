@@ -2,6 +2,7 @@
 #include <QDate>
 
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "tests/platform/db/DbFixture.h"
 
@@ -127,6 +128,31 @@ TEST_F(DataFolder, ValuesReadBackAsTheCallerAsks)
     EXPECT_THROW(items.value("NOSUCH"), db::Error);
     EXPECT_TRUE(items.hasField("name"));
     EXPECT_FALSE(items.hasField("NOSUCH"));
+}
+
+TEST_F(DataFolder, StoredDatesReadBackAsDates)
+{
+    // Texts a date column may hold (written by other programs or older versions): each reads as
+    // the day it names, and a day that does not exist reads as no date.
+    struct Case {
+        const char* stored;
+        QDate read;
+    };
+    const Case cases[] = {
+        {"2024-02-29", QDate(2024, 2, 29)}, {"2023-02-29", QDate()},          {"2024-04-31", QDate()},
+        {"2024-12-31", QDate(2024, 12, 31)}, {"0001-01-01", QDate(1, 1, 1)},  {"9999-12-31", QDate(9999, 12, 31)},
+        {"2023-10-01T23:59:00", QDate(2023, 10, 1)}, {"2024-13-01", QDate()}, {"2024-1-5", QDate()},
+        {"", QDate()},
+    };
+    addItem(1, "D", "dated");
+    db::Query q(*connection);
+    for (const Case& c : cases) {
+        connection->exec(QStringLiteral("UPDATE ITEMS SET DUEDATE = '%1'").arg(c.stored));
+        q.setSql("SELECT DUEDATE FROM ITEMS WHERE CODE = 'D'");
+        q.open();
+        EXPECT_EQ(q.asDate("DUEDATE"), c.read) << c.stored;
+        EXPECT_EQ(q.value("DUEDATE").toDate().isValid(), c.read.isValid()) << c.stored;
+    }
 }
 
 TEST_F(DataFolder, BadDateIsRefusedNotStored)

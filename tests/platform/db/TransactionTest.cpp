@@ -70,6 +70,36 @@ TEST_F(DataFolder, CommittedTransactionIsSeenByOthersOnlyAfterCommit)
     EXPECT_THROW(t.commit(), db::Error);
 }
 
+TEST_F(DataFolder, PostingsKnowColumnsAddedBetweenTheirTransactions)
+{
+    // Each posting writes row after row knowing the tables' columns; a column added meanwhile
+    // by another workstation, or by this one inside a posting, is known to the next write.
+    auto other = connect();
+    const auto post = [&](const QString& code, const QVariantMap& extra) {
+        db::Transaction t(*connection);
+        QVariantMap row{{"CODE", code}, {"COYCODE", 1}};
+        row.insert(extra);
+        connection->insert("ITEMS", row);
+        connection->update("ITEMS", {{"NAME", code.toLower()}}, "CODE = ?", {code});
+        addLine(*connection, 1);
+        t.commit();
+    };
+    post("X", {});
+    other->exec("ALTER TABLE ITEMS ADD PHOTOLOC CHAR(5)");
+    post("Y", {{"PHOTOLOC", "p1"}});
+    {
+        db::Transaction t(*connection);
+        connection->update("ITEMS", {{"PHOTOLOC", "p2"}}, "CODE = ?", {"X"});
+        connection->exec("ALTER TABLE ITEMS ADD SHELF CHAR(3)");
+        connection->update("ITEMS", {{"SHELF", "s1"}}, "CODE = ?", {"Y"});
+        t.commit();
+    }
+    post("Z", {{"SHELF", "s2"}});
+    EXPECT_EQ(dbtest::joined(*other, "SELECT CODE, NAME, PHOTOLOC, SHELF FROM ITEMS ORDER BY CODE"),
+              "X:x:p2:,Y:y:p1:s1,Z:z::s2");
+    EXPECT_EQ(countLines(*other), 3);
+}
+
 TEST_F(DataFolder, NestedTransactionsAreSavepoints)
 {
     {
