@@ -1,13 +1,15 @@
 // The export formats and the import of the own file pair.
 #include "maintenance/Interchange.h"
 
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSaveFile>
 
 #include "maintenance/InterchangeText.h"
@@ -650,9 +652,8 @@ private:
     bool ok_ = true;
 };
 
-std::optional<LedgerLine> readLedgerLine(const QString& line, DayReader& days)
+std::optional<LedgerLine> readLedgerLine(const QStringList& fields, DayReader& days)
 {
-    const QStringList fields = splitFields(line);
     if (fields.size() != 21)
         return std::nullopt;
     FieldReader f(fields, days);
@@ -721,6 +722,24 @@ struct LineRefused {
 // transactions one and the same.
 using NumberInAccount = QPair<QString, qint64>;
 
+// The parts of a link key joined by dashes ("020100-1234567-00-17"), made in one piece.
+QString dashed(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = qsizetype(parts.size()) - 1;
+    for (const QStringView part : parts)
+        size += part.size();
+    QString key;
+    key.reserve(size);
+    bool first = true;
+    for (const QStringView part : parts) {
+        if (!first)
+            key += QLatin1Char('-');
+        key += part;
+        first = false;
+    }
+    return key;
+}
+
 class PairImport {
 public:
     PairImport(db::Connection& connection, const ImportRequest& request, ImportResult& result)
@@ -731,26 +750,76 @@ public:
 
     void ledger(const QStringList& lines)
     {
-        for (const QString& text : lines) {
-            if (!text.trimmed().isEmpty())
-                runLine([&] {
-                    importLedgerLine(text);
-                    return true;
-                });
-            step();
-        }
+        runLines(lines, [this](const QString& text) {
+            importLedgerLine(text);
+            return true;
+        });
     }
 
     void bank(const QStringList& lines)
     {
-        for (const QString& text : lines) {
-            if (!text.trimmed().isEmpty())
-                runLine([&] { return importBankLine(text); });
-            step();
-        }
+        runLines(lines, [this](const QString& text) { return importBankLine(text); });
     }
 
 private:
+    // Lines are written a group at a time under one savepoint, which costs far less than one
+    // for each line. When a line of the group is not imported, the group is undone and its lines
+    // are written again one by one, each under its own savepoint: each line is all or nothing
+    // and only the lines that fail are left out, as if every line had had its own.
+    static constexpr qsizetype kGroup = 32;
+
+    template <class Body>
+    void runLines(const QStringList& lines, Body body)
+    {
+        for (qsizetype first = 0; first < lines.size(); first += kGroup) {
+            const qsizetype end = std::min(lines.size(), first + kGroup);
+            const bool whole = runGroup(lines, first, end, body);
+            for (qsizetype i = first; i < end; ++i) {
+                if (!whole && !QStringView(lines[i]).trimmed().isEmpty())
+                    runLine([&] { return body(lines[i]); });
+                step();
+            }
+            keepGroup();
+        }
+    }
+
+    // False, with nothing of the group kept, when a line of it is not imported.
+    template <class Body>
+    bool runGroup(const QStringList& lines, qsizetype first, qsizetype end, Body body)
+    {
+        const int imported = result_.imported;
+        const int skipped = result_.skipped;
+        db::Transaction group(c_);
+        // The lines' changes go straight to the group's: they are kept or dropped with it.
+        line_ = &group_;
+        const auto lineByLine = qScopeGuard([this] { line_ = &pending_; });
+        try {
+            for (qsizetype i = first; i < end; ++i) {
+                if (QStringView(lines[i]).trimmed().isEmpty())
+                    continue;
+                const bool written = body(lines[i]);
+                ++(written ? result_.imported : result_.skipped);
+            }
+            group.commit();
+            return true;
+        } catch (const LineRefused&) {
+        } catch (const db::Error& e) {
+            if (lostDatabase(e))
+                throw;
+        }
+        group.rollback();
+        group_ = {};
+        result_.imported = imported;
+        result_.skipped = skipped;
+        return false;
+    }
+
+    // An error that ends the whole run rather than one line.
+    static bool lostDatabase(const db::Error& e)
+    {
+        return e.isBusy() || e.kind() == db::ErrorKind::ServerAway || e.kind() == db::ErrorKind::Io;
+    }
+
     void step()
     {
         ++lineCount_;
@@ -775,13 +844,29 @@ private:
             result_.log << refused.log;
             ++result_.errors;
         } catch (const db::Error& e) {
-            if (e.isBusy() || e.kind() == db::ErrorKind::ServerAway || e.kind() == db::ErrorKind::Io)
+            if (lostDatabase(e))
                 throw;
             line.rollback();
             dropLine();
-            result_.log << currentLog_;
+            result_.log << currentLog();
             ++result_.errors;
         }
+    }
+
+    static constexpr QLatin1StringView kTransactionLog{"Could not import transaction no.  "};
+    static constexpr QLatin1StringView kChequeLog{"Could not import Cheque No.  "};
+
+    void logAs(QLatin1StringView text, const QString& ref, bool number = false)
+    {
+        logText_ = text;
+        logRef_ = ref;
+        logNumber_ = number;
+    }
+
+    QString currentLog() const
+    {
+        bool numeric = false;
+        return logText_ + (logNumber_ ? generalNumber(sys::readNumber(logRef_, &numeric)) : logRef_);
     }
 
     QString departmentLink(const QString& acctCode)
@@ -827,34 +912,53 @@ private:
     // The bank account's balance and last numbers, written once at the end of the run.
     void updateBankAccount(const QString& acct, bool cheque, qint64 number, Money change)
     {
-        AccountChange& a = pending_.accounts[acct];
+        AccountChange& a = line_->accounts[acct];
         a.balance += change;
         (cheque ? a.lastCheque : a.lastRef) = number;
     }
 
-    // A row of `table` with the fields given; the statement is made once per table and set of
-    // fields.
-    qint64 add(const QString& table, const QVariantMap& values)
+    // The rows one place of the import writes: always the same fields in the same order, so
+    // the statement is made on the first row of the run.
+    struct Rows {
+        QString table;
+        std::unique_ptr<db::RowInserter> inserter;
+    };
+    using Fields = std::initializer_list<std::pair<const char*, QVariant>>;
+
+    qint64 add(Rows& rows, Fields fields)
     {
-        const QString key = table + QLatin1Char(':') + values.keys().join(QLatin1Char(','));
-        auto found = inserters_.find(key);
-        if (found == inserters_.end())
-            found = inserters_.emplace(key, std::make_unique<db::RowInserter>(c_, table, values.keys())).first;
-        return found->second->insert(values.values());
+        if (!rows.inserter) {
+            QStringList names;
+            for (const auto& field : fields)
+                names.append(QString::fromLatin1(field.first));
+            rows.inserter = std::make_unique<db::RowInserter>(c_, rows.table, names);
+        }
+        QVariantList values;
+        values.reserve(qsizetype(fields.size()));
+        for (const auto& field : fields)
+            values.append(field.second);
+        return rows.inserter->insert(values);
     }
 
 public:
     // What the kept lines added to rows made earlier in the run and to the bank accounts.
     void writeTotals()
     {
-        for (auto it = kept_.banks.constBegin(); it != kept_.banks.constEnd(); ++it)
-            c_.exec(QStringLiteral("UPDATE CBBNKTR SET AMOUNT = AMOUNT + ? WHERE %1 = ?").arg(db::identity()),
-                    {it->toDouble(), it.key()});
-        for (auto it = kept_.cheques.constBegin(); it != kept_.cheques.constEnd(); ++it)
-            c_.exec(QStringLiteral("UPDATE CBCHHDR SET AMOUNT = AMOUNT + ?, GSTAMT = GSTAMT + ?, BUSAMT = BUSAMT + ? "
-                                   "WHERE %1 = ?")
-                        .arg(db::identity()),
-                    {it->amount.toDouble(), it->gst.toDouble(), it->business.toDouble(), it.key()});
+        // Those rows were made by this run's transaction, which no one else writes into, so
+        // their sums are known here whole.
+        if (!kept_.banksAddedTo.isEmpty()) {
+            db::RowUpdater banks(c_, QStringLiteral("CBBNKTR"), {QStringLiteral("AMOUNT")});
+            for (const qint64 id : std::as_const(kept_.banksAddedTo))
+                banks.updateRow(id, {kept_.banks.value(id).toDouble()});
+        }
+        if (!kept_.chequesAddedTo.isEmpty()) {
+            db::RowUpdater cheques(c_, QStringLiteral("CBCHHDR"),
+                                   {QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT"), QStringLiteral("BUSAMT")});
+            for (const qint64 id : std::as_const(kept_.chequesAddedTo)) {
+                const ChequeSums sums = kept_.cheques.value(id);
+                cheques.updateRow(id, {sums.amount.toDouble(), sums.gst.toDouble(), sums.business.toDouble()});
+            }
+        }
         for (auto it = kept_.accounts.constBegin(); it != kept_.accounts.constEnd(); ++it) {
             QStringList sets{QStringLiteral("CURRBAL = CURRBAL + ?")};
             QVariantList values{it->balance.toDouble()};
@@ -875,46 +979,45 @@ private:
 
     void importLedgerLine(const QString& text)
     {
-        currentLog_ = QStringLiteral("Could not import transaction no.  ") + splitFields(text).value(1).trimmed();
-        const std::optional<LedgerLine> read = readLedgerLine(text, days_);
+        const QStringList fields = splitFields(text);
+        logAs(kTransactionLog, fields.value(1).trimmed());
+        const std::optional<LedgerLine> read = readLedgerLine(fields, days_);
         if (!read)
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const LedgerLine& l = *read;
         const QString link = departmentLink(l.acctCode);
         bool branchOk = false;
         const int dash = link.indexOf(QLatin1Char('-'));
-        const int branch = (dash >= 0 ? link.mid(dash + 1) : link).toInt(&branchOk);
+        const int branch = (dash >= 0 ? QStringView(link).sliced(dash + 1) : QStringView(link)).toInt(&branchOk);
         if (!branchOk)
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const QString bank = bankCode(l.bankAcct);
         const bool cheque = l.reason == QLatin1String("CHQ");
-        const QString chqBnkCoy = l.ref + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + coyText_;
         if (cheque)
-            writeCheque(l, link, chqBnkCoy);
+            writeCheque(l, link, dashed({l.ref, l.bankAcct, coyText_}));
         if (l.hasBankAcct == 1)
             writeBankTransaction(l, link, bank, branch);
-        const QString accountCode = link + QLatin1Char('-') + l.acctCode;
+        const QString accountCode = dashed({link, l.acctCode});
         const bool split = !l.splitDest.isEmpty();
-        const QString bankLink = bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref;
-        add(QStringLiteral("CBACTTR"),
-                  {{QStringLiteral("TRANNUM"), double(l.tranNum)}, {QStringLiteral("COYCODE"), coyText_},
-                   {QStringLiteral("BRANCH"), branch}, {QStringLiteral("REF"), l.ref},
-                   {QStringLiteral("HASBNKACCT"), l.hasBankAcct}, {QStringLiteral("LINENO"), l.lineNo},
-                   {QStringLiteral("BANKACCT"), l.bankAcct}, {QStringLiteral("TRANTYPE"), l.tranType},
-                   {QStringLiteral("ACCTCODE"), l.acctCode}, {QStringLiteral("TRANDATE"), l.tranDate},
-                   {QStringLiteral("DESC"), l.desc}, {QStringLiteral("ZERORATED"), l.zeroRated},
-                   {QStringLiteral("REASON"), l.reason}, {QStringLiteral("SPLITDEST"), l.splitDest},
-                   {QStringLiteral("CLIJOBNO"), l.cliJobNo}, {QStringLiteral("BUSAMT"), l.busAmt.toDouble()},
-                   {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()}, {QStringLiteral("AMOUNT"), l.amount.toDouble()},
-                   {QStringLiteral("LINKCODE"), link}, {QStringLiteral("BNKLINKNO"), bankLink},
-                   {QStringLiteral("BNKTRNLNK"), bankLink + QLatin1Char('-') + coyText_},
-                   {QStringLiteral("SRCHCODE"), accountCode + QLatin1Char('-') + l.ref
+        const QString bankLink = dashed({bank, l.bankAcct, l.ref});
+        add(cashLines_, {{"TRANNUM", double(l.tranNum)}, {"COYCODE", coyText_},
+                   {"BRANCH", branch}, {"REF", l.ref},
+                   {"HASBNKACCT", l.hasBankAcct}, {"LINENO", l.lineNo},
+                   {"BANKACCT", l.bankAcct}, {"TRANTYPE", l.tranType},
+                   {"ACCTCODE", l.acctCode}, {"TRANDATE", l.tranDate},
+                   {"DESC", l.desc}, {"ZERORATED", l.zeroRated},
+                   {"REASON", l.reason}, {"SPLITDEST", l.splitDest},
+                   {"CLIJOBNO", l.cliJobNo}, {"BUSAMT", l.busAmt.toDouble()},
+                   {"GSTAMT", l.gstAmt.toDouble()}, {"AMOUNT", l.amount.toDouble()},
+                   {"LINKCODE", link}, {"BNKLINKNO", bankLink},
+                   {"BNKTRNLNK", dashed({bankLink, coyText_})},
+                   {"SRCHCODE", dashed({accountCode, l.ref})
                                                     + (cheque ? QLatin1Char('-') + QString::number(l.lineNo) : QString())},
-                   {QStringLiteral("GSTTYPE"), QStringLiteral("N")}, {QStringLiteral("FULLCODE"), accountCode},
-                   {QStringLiteral("GSTCALC"), 0},
-                   {QStringLiteral("SPLITLINK"), split ? accountCode + QLatin1Char('-') + l.ref : QString()},
-                   {QStringLiteral("SPLITSOURC"), split ? l.splitSource : QString()},
-                   {QStringLiteral("HASGST"), l.gstAmt.isZero() ? 0 : 1}});
+                   {"GSTTYPE", QStringLiteral("N")}, {"FULLCODE", accountCode},
+                   {"GSTCALC", 0},
+                   {"SPLITLINK", split ? dashed({accountCode, l.ref}) : QString()},
+                   {"SPLITSOURC", split ? l.splitSource : QString()},
+                   {"HASGST", l.gstAmt.isZero() ? 0 : 1}});
     }
 
     // The cheque header (made by the file's first line of the cheque, added to by its others)
@@ -922,54 +1025,51 @@ private:
     void writeCheque(const LedgerLine& l, const QString& link, const QString& chqBnkCoy)
     {
         const QString chequeKey = chqBnkCoy;
-        const QString chequeLog = QStringLiteral("Could not import Cheque No.  ") + l.ref;
-        currentLog_ = chequeLog;
-        if (const auto made = kept_.chequesMade.constFind(chequeKey); made != kept_.chequesMade.constEnd()) {
-            ChequeSums& sums = pending_.cheques[*made];
+        logAs(kChequeLog, l.ref);
+        if (const auto made = madeIn(group_.chequesMade, kept_.chequesMade, chequeKey)) {
+            ChequeSums& sums = line_->cheques[*made];
             sums.amount += l.amount;
             sums.gst += l.gstAmt;
             sums.business += l.busAmt;
+            line_->chequesAddedTo.insert(*made);
         } else {
             // The cheque's key names its number, bank account and company.
             if (c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CBCHHDR WHERE CHQBNKCOY = ?"), {chqBnkCoy}).toLongLong() > 0)
-                throw LineRefused{chequeLog};
+                throw LineRefused{currentLog()};
             bool numeric = false;
             const double chequeNumber = sys::readNumber(l.ref, &numeric);
             const bool supplier = !l.suppCode.isEmpty();
             const QString payee = supplier ? l.suppCode : QStringLiteral("MISC");
-            const qint64 header = add(QStringLiteral("CBCHHDR"),
-                      {{QStringLiteral("FULLCODE"), coyText_ + QLatin1Char('-') + l.bankAcct},
-                       {QStringLiteral("ACCTCODE"), l.bankAcct}, {QStringLiteral("BANKCODE"), bankCode(l.bankAcct)},
-                       {QStringLiteral("CHQBNKCOY"), chqBnkCoy}, {QStringLiteral("CHEQUENO"), l.ref},
-                       {QStringLiteral("SUPPCOY"), coyText_ + QLatin1Char('-') + payee},
-                       {QStringLiteral("SUPPTYPE"), supplier ? QStringLiteral("REG") : QStringLiteral("MISC")},
-                       {QStringLiteral("CHQSUPLNK"), l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_},
-                       {QStringLiteral("SUPPLIER"), l.suppCode}, {QStringLiteral("CLIREFUND"), l.clientCode.isEmpty() ? 0 : 1},
-                       {QStringLiteral("CLICODE"), l.clientCode}, {QStringLiteral("COYCODE"), coyText_},
-                       {QStringLiteral("AMOUNT"), l.amount.toDouble()}, {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()},
-                       {QStringLiteral("BUSAMT"), l.busAmt.toDouble()}, {QStringLiteral("GSTCALC"), 0},
-                       {QStringLiteral("CONFIRMED"), 0}, {QStringLiteral("NUMLINES"), 0},
-                       {QStringLiteral("TRANNUM"), numeric ? chequeNumber : 0.0}, {QStringLiteral("CHQDATE"), l.tranDate},
-                       {QStringLiteral("TRANTYPE"), QStringLiteral("CHQ")}, {QStringLiteral("PAYTYPE"), QStringLiteral("CHQ")}});
-            pending_.chequesMade.insert(chequeKey, header);
+            const qint64 header = add(chequeHeaders_, {{"FULLCODE", dashed({coyText_, l.bankAcct})},
+                       {"ACCTCODE", l.bankAcct}, {"BANKCODE", bankCode(l.bankAcct)},
+                       {"CHQBNKCOY", chqBnkCoy}, {"CHEQUENO", l.ref},
+                       {"SUPPCOY", dashed({coyText_, payee})},
+                       {"SUPPTYPE", supplier ? QStringLiteral("REG") : QStringLiteral("MISC")},
+                       {"CHQSUPLNK", dashed({l.ref, payee, coyText_})},
+                       {"SUPPLIER", l.suppCode}, {"CLIREFUND", l.clientCode.isEmpty() ? 0 : 1},
+                       {"CLICODE", l.clientCode}, {"COYCODE", coyText_},
+                       {"AMOUNT", l.amount.toDouble()}, {"GSTAMT", l.gstAmt.toDouble()},
+                       {"BUSAMT", l.busAmt.toDouble()}, {"GSTCALC", 0},
+                       {"CONFIRMED", 0}, {"NUMLINES", 0},
+                       {"TRANNUM", numeric ? chequeNumber : 0.0}, {"CHQDATE", l.tranDate},
+                       {"TRANTYPE", QStringLiteral("CHQ")}, {"PAYTYPE", QStringLiteral("CHQ")}});
+            line_->chequesMade.insert(chequeKey, header);
+            line_->cheques.insert(header, {l.amount, l.gstAmt, l.busAmt});
         }
-        QVariantMap line{{QStringLiteral("COYCODE"), coyText_}, {QStringLiteral("LINKCODE"), link},
-                         {QStringLiteral("GSTCALC"), 0}, {QStringLiteral("CHEQUENO"), l.ref},
-                         {QStringLiteral("LINENO"), l.lineNo}, {QStringLiteral("CHQBNKCOY"), chqBnkCoy},
-                         {QStringLiteral("BANKACCT"), l.bankAcct}, {QStringLiteral("ACCTNO"), l.acctCode},
-                         {QStringLiteral("CHQDATE"), l.tranDate}, {QStringLiteral("NARRATIVE"), l.desc},
-                         {QStringLiteral("DOM_AMT"), l.amount != l.busAmt ? (l.amount - l.busAmt).toDouble() : 0.0},
-                         {QStringLiteral("BUS_AMT"), l.busAmt.toDouble()}, {QStringLiteral("TOT_AMT"), l.amount.toDouble()},
-                         {QStringLiteral("GSTAMT"), l.gstAmt.toDouble()}, {QStringLiteral("HASGST"), l.gstAmt.isZero() ? 0 : 1},
-                         {QStringLiteral("STATUS"), QStringLiteral("P")}};
         const QString payee = !l.suppCode.isEmpty() ? l.suppCode : l.clientCode;
         const bool paid = !payee.isEmpty();
-        line.insert(QStringLiteral("SUPPCOY"), paid ? QVariant(coyText_ + QLatin1Char('-') + payee) : QVariant());
-        line.insert(QStringLiteral("SUPPCODE"), paid ? QVariant(payee) : QVariant());
-        line.insert(QStringLiteral("CHQSUPLNK"),
-                    paid ? QVariant(l.ref + QLatin1Char('-') + payee + QLatin1Char('-') + coyText_) : QVariant());
-        add(QStringLiteral("CBCHQDET"), line);
-        currentLog_ = QStringLiteral("Could not import transaction no.  ") + l.ref;
+        add(chequeLines_, {{"COYCODE", coyText_}, {"LINKCODE", link}, {"GSTCALC", 0}, {"CHEQUENO", l.ref},
+                           {"LINENO", l.lineNo}, {"CHQBNKCOY", chqBnkCoy}, {"BANKACCT", l.bankAcct},
+                           {"ACCTNO", l.acctCode}, {"CHQDATE", l.tranDate}, {"NARRATIVE", l.desc},
+                           {"DOM_AMT", l.amount != l.busAmt ? (l.amount - l.busAmt).toDouble() : 0.0},
+                           {"BUS_AMT", l.busAmt.toDouble()}, {"TOT_AMT", l.amount.toDouble()},
+                           {"GSTAMT", l.gstAmt.toDouble()}, {"HASGST", l.gstAmt.isZero() ? 0 : 1},
+                           {"STATUS", QStringLiteral("P")},
+                           {"SUPPCOY", paid ? QVariant(dashed({coyText_, payee})) : QVariant()},
+                           {"SUPPCODE", paid ? QVariant(payee) : QVariant()},
+                           {"CHQSUPLNK", paid ? QVariant(dashed({l.ref, payee, coyText_}))
+                                              : QVariant()}});
+        logAs(kTransactionLog, l.ref);
     }
 
     // The bank transaction numbered by the line's reference: made by the file's first line of
@@ -979,15 +1079,16 @@ private:
         bool numeric = false;
         const double value = sys::readNumber(l.ref, &numeric);
         if (!numeric || value != double(qint64(value)))
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const qint64 number = qint64(value);
         const bool expense = l.tranType == QLatin1String("E");
         const NumberInAccount key{l.bankAcct, number};
-        if (const auto made = kept_.banksMade.constFind(key); made != kept_.banksMade.constEnd()) {
-            pending_.banks[*made] += expense ? -l.amount : l.amount;
+        if (const auto made = madeIn(group_.banksMade, kept_.banksMade, key)) {
+            line_->banks[*made] += expense ? -l.amount : l.amount;
+            line_->banksAddedTo.insert(*made);
         } else {
             if (companyHoldsBankNumber(l.bankAcct, number))
-                throw LineRefused{currentLog_};
+                throw LineRefused{currentLog()};
             struct Kind {
                 QString tranType, source;
                 Money amount;
@@ -1009,22 +1110,22 @@ private:
                 kind = {QStringLiteral("DEP"), QStringLiteral("Misc"), l.amount};
             else if (r == QLatin1String("INT"))
                 kind = {QStringLiteral("INT"), QStringLiteral("INT"), l.amount};
-            const qint64 id = add(QStringLiteral("CBBNKTR"),
-                      {{QStringLiteral("LINKCODE"), link}, {QStringLiteral("BANKCODE"), bank},
-                       {QStringLiteral("COYCODE"), coy_}, {QStringLiteral("BRANCH"), branch},
-                       {QStringLiteral("BANKACCT"), l.bankAcct},
-                       {QStringLiteral("BNKTRNLNK"), bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + l.ref},
-                       {QStringLiteral("BANKLINK"), coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + l.bankAcct},
-                       {QStringLiteral("PURPOSE"), l.acctCode},
-                       {QStringLiteral("FULLLINK"), bank + QLatin1Char('-') + l.bankAcct + QLatin1Char('-') + link},
-                       {QStringLiteral("TRANNUM"), double(number)}, {QStringLiteral("TRANDATE"), l.tranDate},
-                       {QStringLiteral("REASON"), l.desc}, {QStringLiteral("CONFIRMED"), 0},
-                       {QStringLiteral("RECONCILED"), 0}, {QStringLiteral("TRANTYPE"), kind.tranType},
-                       {QStringLiteral("SOURCE"), kind.source}, {QStringLiteral("AMOUNT"), kind.amount.toDouble()},
-                       {QStringLiteral("CSHACCDET"), kind.cashDetails ? 1 : 0},
-                       {QStringLiteral("FULLCODE"), kind.cashDetails ? QStringLiteral(" ")
-                                                                     : link + QLatin1Char('-') + l.acctCode}});
-            pending_.banksMade.insert(key, id);
+            const qint64 id = add(ledgerBanks_, {{"LINKCODE", link}, {"BANKCODE", bank},
+                       {"COYCODE", coy_}, {"BRANCH", branch},
+                       {"BANKACCT", l.bankAcct},
+                       {"BNKTRNLNK", dashed({bank, l.bankAcct, l.ref})},
+                       {"BANKLINK", dashed({coyText_, bank, l.bankAcct})},
+                       {"PURPOSE", l.acctCode},
+                       {"FULLLINK", dashed({bank, l.bankAcct, link})},
+                       {"TRANNUM", double(number)}, {"TRANDATE", l.tranDate},
+                       {"REASON", l.desc}, {"CONFIRMED", 0},
+                       {"RECONCILED", 0}, {"TRANTYPE", kind.tranType},
+                       {"SOURCE", kind.source}, {"AMOUNT", kind.amount.toDouble()},
+                       {"CSHACCDET", kind.cashDetails ? 1 : 0},
+                       {"FULLCODE", kind.cashDetails ? QStringLiteral(" ")
+                                                                     : dashed({link, l.acctCode})}});
+            line_->banksMade.insert(key, id);
+            line_->banks.insert(id, kind.amount);
         }
         const Money change = l.tranType == QLatin1String("I") ? l.amount : expense ? -l.amount : Money();
         updateBankAccount(l.bankAcct, l.reason == QLatin1String("CHQ"), number, change);
@@ -1035,66 +1136,64 @@ private:
     {
         QString numberText;
         const std::optional<BankLine> read = readBankLine(text, numberText, days_);
-        bool numeric = false;
-        currentLog_ = QStringLiteral("Could not import transaction no.  ")
-                    + generalNumber(sys::readNumber(numberText, &numeric));
+        logAs(kTransactionLog, numberText, true);
         if (!read)
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const BankLine& b = *read;
         const NumberInAccount key{b.bankAcct, b.tranNum};
         // The ledger file of the same export already made this transaction from its lines.
-        if (kept_.banksMade.contains(key))
+        if (madeIn(group_.banksMade, kept_.banksMade, key))
             return false;
         if (companyHoldsBankNumber(b.bankAcct, b.tranNum))
-            throw LineRefused{currentLog_};
+            throw LineRefused{currentLog()};
         const QString bank = bankCode(b.bankAcct);
-        add(QStringLiteral("CBBNKTR"),
-                  {{QStringLiteral("LINKCODE"), coyText_}, {QStringLiteral("BANKCODE"), bank},
-                   {QStringLiteral("COYCODE"), coy_}, {QStringLiteral("BRANCH"), 0},
-                   {QStringLiteral("BANKACCT"), b.bankAcct}, {QStringLiteral("SOURCE"), b.source},
-                   {QStringLiteral("AMOUNT"), b.amount.toDouble()}, {QStringLiteral("TRANNUM"), double(b.tranNum)},
-                   {QStringLiteral("TRANDATE"), b.tranDate}, {QStringLiteral("REASON"), b.reason},
-                   {QStringLiteral("DESTBANK"), b.destBank}, {QStringLiteral("DESTACCT"), b.destAcct},
-                   {QStringLiteral("SOURCEBANK"), b.sourceBank}, {QStringLiteral("SOURCEACCT"), b.sourceAcct},
-                   {QStringLiteral("BNKTRNLNK"), bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-')
+        add(fileBanks_, {{"LINKCODE", coyText_}, {"BANKCODE", bank},
+                   {"COYCODE", coy_}, {"BRANCH", 0},
+                   {"BANKACCT", b.bankAcct}, {"SOURCE", b.source},
+                   {"AMOUNT", b.amount.toDouble()}, {"TRANNUM", double(b.tranNum)},
+                   {"TRANDATE", b.tranDate}, {"REASON", b.reason},
+                   {"DESTBANK", b.destBank}, {"DESTACCT", b.destAcct},
+                   {"SOURCEBANK", b.sourceBank}, {"SOURCEACCT", b.sourceAcct},
+                   {"BNKTRNLNK", dashed({bank, b.bankAcct}) + QLatin1Char('-')
                                                      + QString::number(b.tranNum)},
-                   {QStringLiteral("CSHACCDET"), 0}, {QStringLiteral("CONFIRMED"), 0}, {QStringLiteral("RECONCILED"), 0},
-                   {QStringLiteral("FULLCODE"), QStringLiteral(" ")},
-                   {QStringLiteral("BANKLINK"), coyText_ + QLatin1Char('-') + bank + QLatin1Char('-') + b.bankAcct},
-                   {QStringLiteral("PURPOSE"), QString()},
-                   {QStringLiteral("FULLLINK"), bank + QLatin1Char('-') + b.bankAcct + QLatin1Char('-') + coyText_},
-                   {QStringLiteral("TRANTYPE"), QStringLiteral("TR")}});
+                   {"CSHACCDET", 0}, {"CONFIRMED", 0}, {"RECONCILED", 0},
+                   {"FULLCODE", QStringLiteral(" ")},
+                   {"BANKLINK", dashed({coyText_, bank, b.bankAcct})},
+                   {"PURPOSE", QString()},
+                   {"FULLLINK", dashed({bank, b.bankAcct, coyText_})},
+                   {"TRANTYPE", QStringLiteral("TR")}});
         updateBankAccount(b.bankAcct, b.reason == QLatin1String("CHQ"), b.tranNum,
                           b.tranType == QLatin1String("TR") ? Money() : b.amount);
         return true;
     }
 
-    // What the lines of the file made: kept once the line that made them is.
+    // What the lines of the file made: kept with the group once the line that made them is,
+    // and for the run once the group is.
     void keepLine()
     {
-        kept_.banksMade.insert(pending_.banksMade);
-        kept_.chequesMade.insert(pending_.chequesMade);
-        for (auto it = pending_.banks.constBegin(); it != pending_.banks.constEnd(); ++it)
-            kept_.banks[it.key()] += *it;
-        for (auto it = pending_.cheques.constBegin(); it != pending_.cheques.constEnd(); ++it) {
-            ChequeSums& sums = kept_.cheques[it.key()];
-            sums.amount += it->amount;
-            sums.gst += it->gst;
-            sums.business += it->business;
-        }
-        for (auto it = pending_.accounts.constBegin(); it != pending_.accounts.constEnd(); ++it) {
-            AccountChange& a = kept_.accounts[it.key()];
-            a.balance += it->balance;
-            if (it->lastCheque)
-                a.lastCheque = it->lastCheque;
-            if (it->lastRef)
-                a.lastRef = it->lastRef;
-        }
+        group_.add(pending_);
         pending_ = {};
     }
     void dropLine()
     {
         pending_ = {};
+    }
+    void keepGroup()
+    {
+        kept_.add(group_);
+        group_ = {};
+    }
+
+    // The bank transaction or cheque of the file that this run made already (kept, or made by an
+    // earlier line of the group under way).
+    template <class Key>
+    static std::optional<qint64> madeIn(const QHash<Key, qint64>& group, const QHash<Key, qint64>& kept, const Key& key)
+    {
+        if (const auto found = group.constFind(key); found != group.constEnd())
+            return *found;
+        if (const auto found = kept.constFind(key); found != kept.constEnd())
+            return *found;
+        return std::nullopt;
     }
 
 private:
@@ -1104,7 +1203,10 @@ private:
     int coy_;
     QString coyText_;
     int lineCount_ = 0;
-    QString currentLog_;
+    // The log line of the line under way, made only when the line is not imported.
+    QLatin1StringView logText_;
+    QString logRef_;
+    bool logNumber_ = false;  // the reference is written as the number it reads as
     QHash<QString, QString> links_, bankCodes_;
     struct ChequeSums {
         Money amount, gst, business;
@@ -1113,20 +1215,50 @@ private:
         Money balance;
         std::optional<qint64> lastCheque, lastRef;
     };
-    // What the lines made and changed: the kept lines', and the line's under way (kept with it,
-    // or dropped when it fails).
+    // What the lines made and changed: the kept lines', the group's under way, and the line's
+    // under way (each kept with it, or dropped when it fails).
     struct Changes {
         // The bank transactions and cheques made in this run (by their identities), to which
-        // the file's other lines of the same transaction or cheque are added.
+        // the file's other lines of the same transaction or cheque are added; their amounts,
+        // and those that later lines added to.
         QHash<NumberInAccount, qint64> banksMade;
         QHash<QString, qint64> chequesMade;
         QHash<qint64, Money> banks;
         QHash<qint64, ChequeSums> cheques;
+        QSet<qint64> banksAddedTo, chequesAddedTo;
         QHash<QString, AccountChange> accounts;
+
+        // What `from` made and changed, after what this holds.
+        void add(const Changes& from)
+        {
+            banksMade.insert(from.banksMade);
+            chequesMade.insert(from.chequesMade);
+            banksAddedTo.unite(from.banksAddedTo);
+            chequesAddedTo.unite(from.chequesAddedTo);
+            for (auto it = from.banks.constBegin(); it != from.banks.constEnd(); ++it)
+                banks[it.key()] += *it;
+            for (auto it = from.cheques.constBegin(); it != from.cheques.constEnd(); ++it) {
+                ChequeSums& sums = cheques[it.key()];
+                sums.amount += it->amount;
+                sums.gst += it->gst;
+                sums.business += it->business;
+            }
+            for (auto it = from.accounts.constBegin(); it != from.accounts.constEnd(); ++it) {
+                AccountChange& a = accounts[it.key()];
+                a.balance += it->balance;
+                if (it->lastCheque)
+                    a.lastCheque = it->lastCheque;
+                if (it->lastRef)
+                    a.lastRef = it->lastRef;
+            }
+        }
     };
-    Changes kept_, pending_;
+    Changes kept_, group_, pending_;
+    Changes* line_ = &pending_;  // where the line under way writes its changes
     DayReader days_;
-    std::map<QString, std::unique_ptr<db::RowInserter>> inserters_;
+    Rows cashLines_{QStringLiteral("CBACTTR")}, chequeHeaders_{QStringLiteral("CBCHHDR")},
+        chequeLines_{QStringLiteral("CBCHQDET")}, ledgerBanks_{QStringLiteral("CBBNKTR")},
+        fileBanks_{QStringLiteral("CBBNKTR")};
     db::Query heldBanks_{c_};
 };
 
@@ -1171,7 +1303,7 @@ bool pairAlreadyImported(db::Connection& connection, int coyCode, const QString&
     q.setSql(QStringLiteral("SELECT COYCODE, REF, LINENO, ACCTCODE, TRANDATE, AMOUNT FROM CBACTTR WHERE TRANNUM = ?"));
     DayReader days;
     for (const QString& text : std::as_const(lines)) {
-        const std::optional<LedgerLine> l = readLedgerLine(text, days);
+        const std::optional<LedgerLine> l = readLedgerLine(splitFields(text), days);
         if (!l)
             continue;
         q.bind(1, double(l->tranNum));

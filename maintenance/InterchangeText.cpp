@@ -96,23 +96,31 @@ QStringList splitFields(const QString& line)
         if (i < n && line.at(i) == QLatin1Char('"')) {
             ++i;
             while (i < n) {
-                if (line.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
+                // The text up to the next quote, taken whole.
+                qsizetype quote = line.indexOf(QLatin1Char('"'), i);
+                if (quote < 0)
+                    quote = n;
+                field += QStringView(line).sliced(i, quote - i);
+                i = quote;
+                if (i >= n)
                     break;
+                if (i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
+                    field += QLatin1Char('"');
+                    i += 2;
+                    continue;
                 }
-                field += line.at(i++);
+                ++i;
+                break;
             }
             // Anything between the closing quote and the comma belongs to no field.
             while (i < n && line.at(i) != QLatin1Char(','))
                 ++i;
         } else {
-            while (i < n && line.at(i) != QLatin1Char(','))
-                field += line.at(i++);
+            qsizetype comma = line.indexOf(QLatin1Char(','), i);
+            if (comma < 0)
+                comma = n;
+            field = line.sliced(i, comma - i);
+            i = comma;
         }
         fields << field;
         if (i >= n)

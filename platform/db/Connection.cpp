@@ -150,7 +150,7 @@ struct Connection::Impl {
         nextRecent = 0;
     }
     QHash<const void*, std::pair<std::function<bool()>, std::function<void()>>> readers;
-    int savepoints = 0;
+    int savepointDepth = 0;  // of the innermost Transaction open as a savepoint
     bool snapshot = false;  // a ReadSnapshot is open
     qint64 schemaVersion = -1;  // of the tables known above
 
@@ -730,9 +730,13 @@ Transaction::Transaction(Connection& connection) : connection_(connection)
     connection_.suspendReads();
     if (!connection_.inTransaction()) {
         connection_.engine().begin();
+        connection_.d->savepointDepth = 0;
     } else {
-        savepoint_ = QStringLiteral("zrc_savepoint_%1").arg(++connection_.d->savepoints);
-        connection_.engine().run(QStringLiteral("SAVEPOINT ") + savepoint_);
+        // Named by its depth, so that the names, and the statements the engine keeps for them,
+        // are few; only the innermost open one is ever ended.
+        depth_ = ++connection_.d->savepointDepth;
+        savepoint_ = QStringLiteral("zrc_savepoint_%1").arg(depth_);
+        connection_.engine().savepoint(savepoint_);
     }
 }
 
@@ -752,7 +756,12 @@ void Transaction::commit()
     if (done_)
         throw Error(QStringLiteral("The transaction has already ended."));
     connection_.suspendReads();
-    connection_.engine().run(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
+    if (savepoint_.isEmpty()) {
+        connection_.engine().run(QStringLiteral("COMMIT"));
+    } else {
+        connection_.d->savepointDepth = depth_ - 1;
+        connection_.engine().release(savepoint_);
+    }
     done_ = true;
 }
 
@@ -766,7 +775,8 @@ void Transaction::rollback()
         if (connection_.inTransaction())
             connection_.engine().run(QStringLiteral("ROLLBACK"));
     } else {
-        connection_.engine().run(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+        connection_.d->savepointDepth = depth_ - 1;
+        connection_.engine().rollbackTo(savepoint_);
     }
 }
 

@@ -176,6 +176,7 @@ public:
 private:
     Connection& connection_;
     QString savepoint_;
+    int depth_ = 0;
     bool done_ = false;
 };
 

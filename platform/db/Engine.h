@@ -61,6 +61,11 @@ public:
     // A write transaction: one at a time per database, waiting a few seconds for another
     // connection's to end (then Busy).
     virtual void begin() = 0;
+    // A savepoint inside the open transaction; ended by releasing it (its changes stay with the
+    // transaction) or by rolling back to it and releasing it.
+    virtual void savepoint(const QString& name) { run(QStringLiteral("SAVEPOINT ") + name); }
+    virtual void release(const QString& name) { run(QStringLiteral("RELEASE ") + name); }
+    virtual void rollbackTo(const QString& name) { run(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name)); }
 
     // Identifiers as SQL must write them for stored names ("CLIENTS", "ROW_ID").
     virtual QString quoted(const QString& identifier) const = 0;

@@ -250,6 +250,17 @@ struct Query::Impl {
     QList<ColumnShape> columns;
     QHash<QString, int> byName;  // upper-case shown name -> shown column
     mutable RecentNames recentNames;  // emptied with byName
+    // The columns as the last opening found them, taken again when the query opens once more
+    // (a look-up run for each line of a run) on a result of the same columns.
+    struct KnownColumns {
+        QString sql;
+        std::shared_ptr<const TableInfo> table;
+        QStringList names, declared;  // as the statement gives them
+        int identity = -1;
+        QStringList rawNames;
+        QList<ColumnShape> columns;
+        QHash<QString, int> byName;
+    } known;
     QList<QVariantList> rows;    // every column, hidden ones first
     int current = -1;
     bool eof = true;
@@ -568,36 +579,47 @@ void Query::open()
     d->hidden = d->live ? 1 : 0;
     d->identity = d->live ? 0 : -1;
 
-    QHash<QString, int> seen;
     const int n = d->statement->columnCount();
     d->rawCount = n;
-    QStringList rawNames;
-    for (int c = 0; c < n; ++c)
-        rawNames.append(d->statement->columnName(c).toUpper());
-    for (int c = d->hidden; c < n; ++c) {
-        ColumnShape column;
-        column.raw = c;
-        const QString name = d->statement->columnName(c);
-        if (name.compare(RecordIdField, Qt::CaseInsensitive) == 0) {
-            // The row identity that "SELECT *" brings along is not one of the rows' fields.
-            if (d->identity < 0)
-                d->identity = c;
-            continue;
-        }
-        const int repeat = seen.value(name.toUpper(), 0);
-        seen.insert(name.toUpper(), repeat + 1);
-        column.name = repeat == 0 ? name : QStringLiteral("%1_%2").arg(name).arg(repeat);
-        if (const QString declared = d->statement->declaredType(c); !declared.isEmpty()) {
-            column.typed = true;
-            column.field = fieldFromDeclared(column.name, declared);
-        }
-        if (table)
-            column.tableColumn = table->indexOf(name);
-        d->byName.insert(column.name.toUpper(), int(d->columns.size()));
-        d->columns.append(column);
+    QStringList names, declaredTypes;
+    for (int c = 0; c < n; ++c) {
+        names.append(d->statement->columnName(c));
+        declaredTypes.append(d->statement->declaredType(c));
     }
+    Impl::KnownColumns& known = d->known;
+    if (known.sql != text.sql || known.table != table || known.names != names || known.declared != declaredTypes) {
+        known = {.sql = text.sql, .table = table, .names = names, .declared = declaredTypes, .identity = d->identity};
+        QHash<QString, int> seen;
+        for (int c = 0; c < n; ++c)
+            known.rawNames.append(names[c].toUpper());
+        for (int c = d->hidden; c < n; ++c) {
+            ColumnShape column;
+            column.raw = c;
+            const QString& name = names[c];
+            if (name.compare(RecordIdField, Qt::CaseInsensitive) == 0) {
+                // The row identity that "SELECT *" brings along is not one of the rows' fields.
+                if (known.identity < 0)
+                    known.identity = c;
+                continue;
+            }
+            const int repeat = seen.value(name.toUpper(), 0);
+            seen.insert(name.toUpper(), repeat + 1);
+            column.name = repeat == 0 ? name : QStringLiteral("%1_%2").arg(name).arg(repeat);
+            if (const QString& declared = declaredTypes[c]; !declared.isEmpty()) {
+                column.typed = true;
+                column.field = fieldFromDeclared(column.name, declared);
+            }
+            if (table)
+                column.tableColumn = table->indexOf(name);
+            known.byName.insert(column.name.toUpper(), int(known.columns.size()));
+            known.columns.append(column);
+        }
+    }
+    d->identity = known.identity;
+    d->columns = known.columns;
+    d->byName = known.byName;
     if (d->resumeAt.byKey)
-        d->resumeAt.byKey = d->resumeAt.findColumns(rawNames, d->identity);
+        d->resumeAt.byKey = d->resumeAt.findColumns(known.rawNames, d->identity);
     d->active = true;
     d->state = State::Browse;
     first();

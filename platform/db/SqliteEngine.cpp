@@ -347,6 +347,14 @@ public:
     int changes() override { return sqlite3_changes(db_); }
     bool inTransaction() override { return sqlite3_get_autocommit(db_) == 0; }
     void begin() override { run(QStringLiteral("BEGIN IMMEDIATE")); }
+    // Prepared once per name: an import opens and ends one for each of its lines.
+    void savepoint(const QString& name) override { step(QStringLiteral("SAVEPOINT ") + name); }
+    void release(const QString& name) override { step(QStringLiteral("RELEASE ") + name); }
+    void rollbackTo(const QString& name) override
+    {
+        step(QStringLiteral("ROLLBACK TO ") + name);
+        step(QStringLiteral("RELEASE ") + name);
+    }
 
     QString quoted(const QString& identifier) const override { return detail::quoted(identifier); }
 
@@ -554,6 +562,14 @@ private:
         return *s;
     }
 
+    // Runs one of the engine's own statements that returns no rows.
+    void step(const QString& sql)
+    {
+        Statement& s = statement(sql);
+        s.step();
+        s.reset();
+    }
+
     // Whether `sql` returns a row (false when it cannot run).
     bool exists(const QString& sql)
     {
@@ -600,13 +616,17 @@ std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, S
         // FULL: a posting acknowledged to the user has reached the disk, so a power cut loses none.
         // LIKE heeds the case of letters, as on the database server; searches that mean to
         // ignore it compare UPPER() of both sides.
+        // A page cache of up to 16 MB (SQLite's own default is 2 MB), taken only as pages are
+        // read: a posting writes a row into several tables and each of their indexes, and a
+        // long run of them (an import of a year's cash book) otherwise pushes changed pages out
+        // to the log and reads them back before its transaction ends.
         switch (mode) {
         case SqliteOpen::Create:
             engine->run(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON"));
             break;
         case SqliteOpen::Open:
             engine->run(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA case_sensitive_like = ON; "
-                                       "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master;"));
+                                       "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -16384; SELECT count(*) FROM sqlite_master;"));
             break;
         case SqliteOpen::ReadOnly:
             engine->run(QStringLiteral("SELECT count(*) FROM sqlite_master"));

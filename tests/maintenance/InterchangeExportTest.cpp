@@ -47,6 +47,11 @@ TEST_F(InterchangeExportTest, TextRules)
     EXPECT_EQ(maintenance::splitFields("\"a,b\",12,\"say \"\"hi\"\"\",,\"\""),
               (QStringList{"a,b", "12", "say \"hi\"", "", ""}));
     EXPECT_EQ(maintenance::splitFields(",x,"), (QStringList{"", "x", ""}));
+    // A quote never closed, text after a closing quote, a doubled quote last, an empty line.
+    EXPECT_EQ(maintenance::splitFields("1,\"abc"), (QStringList{"1", "abc"}));
+    EXPECT_EQ(maintenance::splitFields("\"ab\"cd,e"), (QStringList{"ab", "e"}));
+    EXPECT_EQ(maintenance::splitFields("\"a\"\"\",\"\"\"\""), (QStringList{"a\"", "\""}));
+    EXPECT_EQ(maintenance::splitFields(""), (QStringList{""}));
     bool ok = false;
     EXPECT_FALSE(maintenance::readExchangeDate("30/12/1899", &ok).isValid());
     EXPECT_TRUE(ok);

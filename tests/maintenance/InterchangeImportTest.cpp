@@ -201,6 +201,58 @@ TEST_F(InterchangeImportTest, LineThatFailsPartWayLeavesNothing)
     EXPECT_DOUBLE_EQ(balance(), 1000 + 115 - 1150);
 }
 
+// A long file whose failing lines fall at the start, the middle and the end of the runs of
+// lines written together, with cheques whose lines lie on both sides of a failing line or of
+// the end of such a run: every other line is kept, each failing one alone is left out.
+TEST_F(InterchangeImportTest, FailingLinesOfALongFileAreLeftOutAlone)
+{
+    const auto journal = [](int i, const char* account) {
+        return QByteArray("\"") + account + "\",\"J" + QByteArray::number(i) + "\",\"\",\"\",\"N\",0,\"\",\"x\",1,1,0,0,"
+             + "30/12/1899," + QByteArray::number(1000 + i) + ",01/03/2028,0,\"I\",\"\",\"\",\"JNL\",\"\"";
+    };
+    const auto chequeLine = [](const char* ref, int lineNo, const char* account, const char* amount) {
+        return QByteArray("\"") + account + "\",\"" + ref + "\",\"TYRE\",\"\",\"N\"," + QByteArray::number(lineNo) + ",\""
+             + kBankAccountNo.toLatin1() + "\",\"Tyres\"," + amount + "," + amount + ",0,0,30/12/1899," + ref
+             + ",01/03/2028,1,\"E\",\"\",\"\",\"CHQ\",\"\"";
+    };
+    QList<QByteArray> lines;
+    for (int i = 0; i < 110; ++i)
+        lines << journal(i, QList<int>{5, 31, 64, 109}.contains(i) ? "9999" : "4000");
+    lines[30] = chequeLine("500", 1, "6300", "10");  // its second line after a failing line and a run's end
+    lines[33] = chequeLine("500", 2, "6300", "2.5");
+    lines[40] = chequeLine("600", 1, "9999", "7");  // fails: the second line makes the cheque alone
+    lines[41] = chequeLine("600", 2, "6300", "3");
+    lines[96] = chequeLine("800", 1, "6300", "4");  // both lines in a run where nothing fails
+    lines[97] = chequeLine("800", 2, "6300", "1.25");
+    lines.insert(50, QByteArray());  // an empty line counts for the progress only
+
+    QList<int> progress;
+    const auto result = importPair(*connection, {.coyCode = 1, .ledgerFile = write("ZRCExp.csv", lines),
+                                                 .step = [&progress](int line) { progress << line; }});
+    EXPECT_EQ(result.log, (QStringList{"Could not import transaction no.  J5", "Could not import transaction no.  J31",
+                                       "Could not import transaction no.  600", "Could not import transaction no.  J64",
+                                       "Could not import transaction no.  J109"}));
+    EXPECT_EQ(result.errors, 5);
+    EXPECT_EQ(result.imported, 105);
+    QList<int> everyLine;
+    for (int i = 1; i <= 111; ++i)
+        everyLine << i;
+    EXPECT_EQ(progress, everyLine);
+    EXPECT_EQ(count("CBACTTR"), 105);
+    EXPECT_EQ(count("CBACTTR", "REF IN ('J5', 'J31', 'J64', 'J109') OR (REF = '600' AND LINENO = 1)"), 0);
+    EXPECT_EQ(count("CBCHHDR"), 3);
+    EXPECT_EQ(count("CBCHHDR", "(CHEQUENO = '500' AND AMOUNT = 12.5) OR (CHEQUENO = '600' AND AMOUNT = 3) "
+                               "OR (CHEQUENO = '800' AND AMOUNT = 5.25)"),
+              3);
+    EXPECT_EQ(count("CBCHQDET"), 5);
+    EXPECT_EQ(count("CBBNKTR"), 3);
+    EXPECT_EQ(count("CBBNKTR", "(TRANNUM = 500 AND AMOUNT = -12.5) OR (TRANNUM = 600 AND AMOUNT = -3) "
+                               "OR (TRANNUM = 800 AND AMOUNT = -5.25)"),
+              3);
+    EXPECT_DOUBLE_EQ(balance(), 1000 - 12.5 - 3 - 5.25);
+    EXPECT_EQ(scalar("SELECT LASTCHQ FROM CBBNKACT").toInt(), 800);
+}
+
 TEST_F(InterchangeImportTest, KilledInTheMiddleLeavesTheCompanyAsItWas)
 {
     addPeriod();

@@ -490,6 +490,25 @@ TEST_F(Queries, QueriesOfOneTextReadTheirOwnRows)
     EXPECT_EQ(first.asString("PHOTOLOC"), "p1");
 }
 
+TEST_F(Queries, AJoinOpenedAgainAfterItsTableGainedAColumnShowsIt)
+{
+    connection->exec("CREATE TABLE COUNTS (CODE VARCHAR(5), N INTEGER)");
+    connection->exec("INSERT INTO COUNTS (CODE, N) VALUES ('A', 7)");
+    db::Query q(*connection);
+    q.setSql("SELECT C.*, D.CODE FROM COUNTS C, COUNTS D WHERE D.CODE = C.CODE");  // a join: read as it stands
+    for (int round = 0; round < 2; ++round) {
+        q.open();
+        EXPECT_EQ(q.fieldNames().join(','), "CODE,N,CODE_1");
+    }
+    connection->exec("ALTER TABLE COUNTS ADD NOTE CHAR(8)");
+    connection->exec("UPDATE COUNTS SET NOTE = 'new'");
+    q.open();
+    EXPECT_EQ(q.fieldNames().join(','), "CODE,N,NOTE,CODE_1");
+    EXPECT_EQ(q.asString("NOTE"), "new");
+    EXPECT_EQ(q.asString("CODE_1"), "A");
+    EXPECT_EQ(q.asInt("N"), 7);
+}
+
 TEST_F(Queries, TextParametersOfOneStatementRowAfterRow)
 {
     // One kept statement looks up keys of other lengths and scripts in turn: no key keeps letters

@@ -128,6 +128,41 @@ TEST_F(DataFolder, NestedTransactionsAreSavepoints)
     EXPECT_EQ(countLines(*connection), 2);
 }
 
+TEST_F(DataFolder, SavepointsOneAfterAnotherEachUndoOnlyTheirOwnRows)
+{
+    // Savepoints at one depth follow each other under the same name, as the lines of an import
+    // do, some with a part of their own inside: undoing one must not reach into rows an earlier
+    // one or the outer transaction kept.
+    struct Line {
+        int lineNo;
+        bool kept;
+        bool partKept;  // the nested part of the line (lineNo + 1000)
+    };
+    const QList<Line> lines{{1, true, true}, {2, false, true}, {3, true, false}, {4, true, true}, {5, false, false},
+                            {6, true, true}};
+    {
+        db::Transaction outer(*connection);
+        addLine(*connection, 0);
+        for (const Line& l : lines) {
+            db::Transaction line(*connection);
+            addLine(*connection, l.lineNo);
+            {
+                db::Transaction part(*connection);
+                addLine(*connection, l.lineNo + 1000);
+                if (l.partKept)
+                    part.commit();
+                else
+                    part.rollback();
+            }
+            if (l.kept)
+                line.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(dbtest::joined(*connection, "SELECT LINENO FROM LINES ORDER BY LINENO"), "0,1,3,4,6,1001,1004,1006");
+    EXPECT_EQ(countLines(*connect()), 8);
+}
+
 TEST_F(DataFolder, ALargeSavepointIsUndoneWholeAndTheNextStartsClean)
 {
     // Savepoints whose undo runs to hundreds of kilobytes (each page of the table and its
