@@ -458,8 +458,33 @@ void measureScreens(const QString& folder, int rows)
             std::fprintf(stderr, "the invoice was not saved\n");
     }
 
-    // The aged debtors list: opened (the ageing run of every customer), then Ctrl+End.
+    // The aged debtors list: opened (the ageing run of every customer), then Ctrl+End. Bare: the
+    // same grouped query over every receivable and receipt writing its rows into the work table,
+    // in one transaction.
     {
+        const std::string ageing =
+            "INSERT INTO QORDEBT (COYCODE, KEYCODE, LINENO, CLICODE, CLIENTDESC, CURRENT, MTHONE, MTHTWO, MTHTHREE, "
+            "AMOUNTDUE) SELECT 1, ?1, 0, TRIM(A.CLICODE), RTRIM(SUBSTR(TRIM(TRIM(A.CLICODE) || ' ' || "
+            "COALESCE(A.FULLNAME, '')), 1, 150)), A.B0, A.B1, A.B2, A.B3, ROUND(A.B0 + A.B1 + A.B2 + A.B3, 2) FROM ("
+            "SELECT C.CLICODE, C.FULLNAME, "
+            "ROUND(SUM(CASE WHEN X.AGEDATE >= '2026-03-01' THEN X.AMT ELSE 0 END), 2) AS B0, "
+            "ROUND(SUM(CASE WHEN X.AGEDATE >= '2026-02-01' AND X.AGEDATE < '2026-03-01' THEN X.AMT ELSE 0 END), 2) AS B1, "
+            "ROUND(SUM(CASE WHEN X.AGEDATE >= '2026-01-01' AND X.AGEDATE < '2026-02-01' THEN X.AMT ELSE 0 END), 2) AS B2, "
+            "ROUND(SUM(CASE WHEN X.AGEDATE < '2026-01-01' THEN X.AMT ELSE 0 END), 2) AS B3 "
+            "FROM CLIENTS C JOIN ("
+            "SELECT D.CLIENTCOY AS CLIENTCOY, D.DUEDATE AS AGEDATE, "
+            "(D.AMOUNT + D.TOTDEBIT - D.WROFF - D.TOTCREDIT - D.REFUND) AS AMT FROM DEBTORS D WHERE D.COYCODE = '1' "
+            "AND COALESCE(NULLIF(D.ENTRYDATE, ''), D.DUEDATE) <= '2026-03-31' UNION ALL "
+            "SELECT T.CLIENTCOY AS CLIENTCOY, T.PAY_DATE AS AGEDATE, 0 - T.AMOUNT AS AMT FROM TRANJOU T "
+            "WHERE T.COYCODE = '1' AND T.PAY_DATE <= '2026-03-31' AND T.PAYEE <> 'S') X ON X.CLIENTCOY = C.CLIENTCOY "
+            "WHERE C.COYCODE = '1' GROUP BY C.CLICODE, C.FULLNAME) A "
+            "WHERE ROUND(A.B0 + A.B1 + A.B2 + A.B3, 2) <> 0 ORDER BY A.CLICODE";
+        put("aged.open.bare", medianMs([&] {
+                bare.exec("BEGIN");
+                bare.rows(ageing, {"1-bare"});
+                bare.exec("COMMIT");
+            }, [&] { bare.exec("DELETE FROM QORDEBT WHERE KEYCODE = '1-bare'"); }));
+        bare.exec("DELETE FROM QORDEBT WHERE KEYCODE = '1-bare'");
         const auto set = [](debtors::TAgedDebtorsListForm& f) { f.iCoyCode = 1; };
         put("aged.open", openTime<debtors::TAgedDebtorsListForm>(set));
         Shown<debtors::TAgedDebtorsListForm> list(set);

@@ -17,33 +17,9 @@ namespace {
 
 const QString WorkTable = QStringLiteral("QORDEBT");
 
-// A bucket's sum of whole-cent amounts, read exactly.
-sys::Money sumOf(const db::Query& q, int column)
-{
-    return sys::Money::fromDouble(q.value(column).toDouble());
-}
-
-int writeRows(db::Connection& connection, int coyCode, const QDate& endDate, const QString& runKey,
-              bool withCustomerCode)
-{
-    const QList<AgedDebtor> rows = ageDebtors(connection, coyCode, endDate);
-    for (const AgedDebtor& r : rows)
-        connection.insert(WorkTable, {{"COYCODE", coyCode}, {"KEYCODE", runKey},
-                                      {"CLICODE", withCustomerCode ? r.cliCode : QString()},
-                                      {"CLIENTDESC", r.clientDesc}, {"CURRENT", r.current.toDouble()},
-                                      {"MTHONE", r.mthOne.toDouble()}, {"MTHTWO", r.mthTwo.toDouble()},
-                                      {"MTHTHREE", r.mthThree.toDouble()}, {"AMOUNTDUE", r.amountDue.toDouble()}});
-    return int(rows.size());
-}
-
-} // namespace
-
-int monthsBack(const QDate& date, const QDate& endDate)
-{
-    return (endDate.year() - date.year()) * 12 + (endDate.month() - date.month());
-}
-
-QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDate& endDate)
+// The company's customers with their four buckets B0 to B3 at `endDate`, each rounded to whole
+// cents (a sum of cents read back without the engine's trace of rounding), by customer code.
+void addBucketsSelect(db::Query& q, int coyCode, const QDate& endDate)
 {
     // Bucket bounds: the first days of the end month and of the two months before it. Comparing
     // dates with them ages by calendar month whatever the day of the month.
@@ -51,12 +27,11 @@ QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDat
     const QDate month1 = month0.addMonths(-1);
     const QDate month2 = month0.addMonths(-2);
 
-    db::Query q(connection);
     q.add(QStringLiteral("SELECT C.CLICODE, C.FULLNAME,"));
-    q.add(QStringLiteral(" SUM(CASE WHEN X.AGEDATE >= :dMonth0 THEN X.AMT ELSE 0 END) AS B0,"));
-    q.add(QStringLiteral(" SUM(CASE WHEN X.AGEDATE >= :dMonth1 AND X.AGEDATE < :dMonth0 THEN X.AMT ELSE 0 END) AS B1,"));
-    q.add(QStringLiteral(" SUM(CASE WHEN X.AGEDATE >= :dMonth2 AND X.AGEDATE < :dMonth1 THEN X.AMT ELSE 0 END) AS B2,"));
-    q.add(QStringLiteral(" SUM(CASE WHEN X.AGEDATE < :dMonth2 THEN X.AMT ELSE 0 END) AS B3"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AGEDATE >= :dMonth0 THEN X.AMT ELSE 0 END), 2) AS B0,"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AGEDATE >= :dMonth1 AND X.AGEDATE < :dMonth0 THEN X.AMT ELSE 0 END), 2) AS B1,"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AGEDATE >= :dMonth2 AND X.AGEDATE < :dMonth1 THEN X.AMT ELSE 0 END), 2) AS B2,"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AGEDATE < :dMonth2 THEN X.AMT ELSE 0 END), 2) AS B3"));
     q.add(QStringLiteral("FROM CLIENTS C JOIN ("));
     q.add(QStringLiteral(" SELECT D.CLIENTCOY AS CLIENTCOY, D.DUEDATE AS AGEDATE,"));
     q.add(QStringLiteral("  ") + invoicing::agedSql(QStringLiteral("D")) + QStringLiteral(" AS AMT"));
@@ -69,12 +44,49 @@ QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDat
     q.add(QStringLiteral(") X ON X.CLIENTCOY = C.CLIENTCOY"));
     q.add(QStringLiteral("WHERE C.COYCODE = :sCoyCode"));
     q.add(QStringLiteral("GROUP BY C.CLICODE, C.FULLNAME"));
-    q.add(QStringLiteral("ORDER BY C.CLICODE"));
     q.bind(QStringLiteral("sCoyCode"), QString::number(coyCode));
     q.bind(QStringLiteral("dEndDate"), endDate);
     q.bind(QStringLiteral("dMonth0"), month0);
     q.bind(QStringLiteral("dMonth1"), month1);
     q.bind(QStringLiteral("dMonth2"), month2);
+}
+
+// Writes the run's rows straight from the grouped query, in customer code order: a run of a
+// large company writes thousands of rows, and one statement spares a round trip for each.
+int writeRows(db::Connection& connection, int coyCode, const QDate& endDate, const QString& runKey,
+              bool withCustomerCode)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("INSERT INTO QORDEBT (COYCODE, KEYCODE, LINENO, CLICODE, CLIENTDESC, CURRENT, MTHONE,"));
+    q.add(QStringLiteral(" MTHTWO, MTHTHREE, AMOUNTDUE)"));
+    q.add(QStringLiteral("SELECT :iCoyCode, :sKeyCode, 0,"));
+    q.add(withCustomerCode ? QStringLiteral(" TRIM(A.CLICODE),") : QStringLiteral(" '',"));
+    // The width of CLIENTDESC, without trailing blanks, as every write stores text.
+    q.add(QStringLiteral(" RTRIM(SUBSTR(TRIM(TRIM(A.CLICODE) || ' ' || COALESCE(A.FULLNAME, '')), 1, 150)),"));
+    q.add(QStringLiteral(" A.B0, A.B1, A.B2, A.B3, ROUND(A.B0 + A.B1 + A.B2 + A.B3, 2)"));
+    q.add(QStringLiteral("FROM ("));
+    addBucketsSelect(q, coyCode, endDate);
+    // Whole cents: an invoice paid in parts sums to nothing, not to a trace of rounding.
+    q.add(QStringLiteral(") A WHERE ROUND(A.B0 + A.B1 + A.B2 + A.B3, 2) <> 0"));
+    q.add(QStringLiteral("ORDER BY A.CLICODE"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    q.bind(QStringLiteral("sKeyCode"), runKey);
+    q.execSql();
+    return q.rowsAffected();
+}
+
+} // namespace
+
+int monthsBack(const QDate& date, const QDate& endDate)
+{
+    return (endDate.year() - date.year()) * 12 + (endDate.month() - date.month());
+}
+
+QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDate& endDate)
+{
+    db::Query q(connection);
+    addBucketsSelect(q, coyCode, endDate);
+    q.add(QStringLiteral("ORDER BY C.CLICODE"));
     q.open();
 
     QList<AgedDebtor> result;
@@ -82,10 +94,10 @@ QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDat
         AgedDebtor d;
         d.cliCode = q.value(0).toString().trimmed();
         d.clientDesc = (d.cliCode + QLatin1Char(' ') + q.value(1).toString()).trimmed();
-        d.current = sumOf(q, 2);
-        d.mthOne = sumOf(q, 3);
-        d.mthTwo = sumOf(q, 4);
-        d.mthThree = sumOf(q, 5);
+        d.current = sys::Money::fromDouble(q.value(2).toDouble());
+        d.mthOne = sys::Money::fromDouble(q.value(3).toDouble());
+        d.mthTwo = sys::Money::fromDouble(q.value(4).toDouble());
+        d.mthThree = sys::Money::fromDouble(q.value(5).toDouble());
         d.amountDue = d.current + d.mthOne + d.mthTwo + d.mthThree;
         // Whole cents: an invoice paid in parts sums to nothing, not to a trace of rounding.
         if (!d.amountDue.isZero())

@@ -2,6 +2,8 @@
 // job card's totals, whole invoices, deletions and job labour.
 #include "invoicing/InvoicePosting.h"
 
+#include <memory>
+
 #include <QVariantList>
 
 #include "customers/CompanySettings.h"
@@ -130,23 +132,32 @@ QList<StoredLine> readLines(db::Connection& connection, const InvoiceRef& invoic
 }
 
 
-// Inserts a line through `lines`, an open cursor on INVDETAIL.
-void insertLine(db::Table& lines, const InvoiceRef& invoice, int lineNo, const LineEntry& line)
+// A new row's fields, gathered by the same setters the cursors use and written in one insert.
+class NewRow : public db::Row {
+public:
+    QVariant value(const QString& field) const override { return values.value(field); }
+    void setValue(const QString& field, const QVariant& value) override { values.insert(field, value); }
+    QStringList fieldNames() const override { return values.keys(); }
+    QVariantMap values;
+};
+
+// Inserts line `lineNo` of the invoice.
+void insertLine(db::Connection& connection, const InvoiceRef& invoice, int lineNo, const LineEntry& line)
 {
-    lines.append();
-    lines.set(QStringLiteral("INVLINENUM"), lineNo);
-    lines.set(QStringLiteral("INVNUM"), invoice.invoiceNo.trimmed());
-    lines.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
-    lines.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
-    lines.set(QStringLiteral("COYCODE"), invoice.coyCode);
-    setPricedLineFields(lines, line);
+    NewRow row;
+    row.set(QStringLiteral("INVLINENUM"), lineNo);
+    row.set(QStringLiteral("INVNUM"), invoice.invoiceNo.trimmed());
+    row.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
+    row.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
+    row.set(QStringLiteral("COYCODE"), invoice.coyCode);
+    setPricedLineFields(row, line);
     if (!line.detType.isEmpty())
-        lines.set(QStringLiteral("DETTYPE"), line.detType);
+        row.set(QStringLiteral("DETTYPE"), line.detType);
     if (!line.jobNo.isEmpty())
-        lines.set(QStringLiteral("CLIJOBNO"), line.jobNo);
+        row.set(QStringLiteral("CLIJOBNO"), line.jobNo);
     if (!line.jobLink.isEmpty())
-        lines.set(QStringLiteral("CLIJOBCOY"), line.jobLink);
-    lines.post();
+        row.set(QStringLiteral("CLIJOBCOY"), line.jobLink);
+    connection.insert(QStringLiteral("INVDETAIL"), row.values);
 }
 
 // Positions `lines` (INVDETAIL, tag INVCLICOY) on line `lineNo` of the invoice.
@@ -292,28 +303,26 @@ void moveJobCard(db::Connection& connection, const JobCard& card, sys::Money tot
 void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, const Header& header, const JobCard& card,
                       const QDate& entryDate, const QString& acctNo)
 {
-    db::Table debtors(connection, QStringLiteral("DEBTORS"));
-    debtors.open();
-    debtors.append();
-    debtors.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.toLongLong());
-    debtors.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
+    QVariantMap debtors;
+    debtors.insert(QStringLiteral("INVOICENO"), invoice.invoiceNo.toLongLong());
+    debtors.insert(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
     if (!header.jobLink.isEmpty()) {
-        debtors.set(QStringLiteral("CLIJOBNO"), card.found ? card.jobNo : header.orderNo);
-        debtors.set(QStringLiteral("CLIJOBLINK"), card.cliJobLink);
+        debtors.insert(QStringLiteral("CLIJOBNO"), card.found ? card.jobNo : header.orderNo);
+        debtors.insert(QStringLiteral("CLIJOBLINK"), card.cliJobLink);
     }
-    debtors.set(QStringLiteral("INVCLILNK"), invoice.linkKey());
-    debtors.set(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
-    debtors.set(QStringLiteral("COYCODE"), QString::number(invoice.coyCode));
+    debtors.insert(QStringLiteral("INVCLILNK"), invoice.linkKey());
+    debtors.insert(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
+    debtors.insert(QStringLiteral("COYCODE"), QString::number(invoice.coyCode));
     if (!acctNo.isEmpty())
-        debtors.set(QStringLiteral("ACCTNO"), acctNo);
-    debtors.set(QStringLiteral("ENTRYDATE"), entryDate.isValid() ? entryDate : sys::today());
-    debtors.set(QStringLiteral("DUEDATE"), header.dueDate);
-    debtors.set(QStringLiteral("AMOUNT"), header.amount.toDouble());
-    debtors.set(QStringLiteral("GSTAMOUNT"), header.gst.toDouble());
-    debtors.set(QStringLiteral("MINUSGST"), (header.amount - header.gst).toDouble());
+        debtors.insert(QStringLiteral("ACCTNO"), acctNo);
+    debtors.insert(QStringLiteral("ENTRYDATE"), entryDate.isValid() ? entryDate : sys::today());
+    debtors.insert(QStringLiteral("DUEDATE"), header.dueDate);
+    debtors.insert(QStringLiteral("AMOUNT"), header.amount.toDouble());
+    debtors.insert(QStringLiteral("GSTAMOUNT"), header.gst.toDouble());
+    debtors.insert(QStringLiteral("MINUSGST"), (header.amount - header.gst).toDouble());
     for (const char* zero : {"TOTCREDIT", "TOTDEBIT", "WROFF", "AMTPAID", "REFUND", "HASNOTES"})
-        debtors.set(QString::fromLatin1(zero), 0);
-    debtors.post();
+        debtors.insert(QString::fromLatin1(zero), 0);
+    connection.insert(QStringLiteral("DEBTORS"), debtors);
 }
 
 struct ReceivableOptions {
@@ -531,9 +540,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
     const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
                                          {invoice.linkKey()}).toInt() + 1;
-    db::Table lines(connection, QStringLiteral("INVDETAIL"));
-    lines.open();
-    insertLine(lines, invoice, lineNo, line);
+    insertLine(connection, invoice, lineNo, line);
     const bool moved =
         linesSellStock(line.detType) && moveSoldStock(connection, invoice.coyCode, line.stockNo, line.units);
     moveHeaderTotals(connection, invoice, header.amount + lineTotal(line.amount, line.gst, company), header.gst + line.gst);
@@ -633,28 +640,31 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     const JobCard keptCard = !adding && entry.jobCosting && entry.jobInvoice && !stored.jobLink.isEmpty()
                                  ? findJobCard(connection, invoice, stored)
                                  : JobCard();
-    db::Table headers(connection, QStringLiteral("CBINVOICE"));
-    headers.setIndexName(QStringLiteral("INVCLICOY"));
-    headers.open();
+    // A new header is written by one insert; a stored one is edited through a cursor on it.
+    NewRow added;
+    std::unique_ptr<db::Table> cursor;
     if (adding) {
         if (invoiceNumberTaken(connection, invoice.coyCode, invoice.invoiceNo))
             return HeaderSave::DuplicateNumber;
-        headers.append();
-        headers.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
-        headers.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
-        headers.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
-        headers.set(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
-        headers.set(QStringLiteral("STATUS"), kStatusEntered);
-        headers.set(QStringLiteral("HASDETAILS"), 0);
-        headers.set(QStringLiteral("COYCODE"), coy);
-        headers.set(QStringLiteral("LINKCODE"), kMadeInInvoiceForm);
-        headers.set(QStringLiteral("INVAMOUNT"), 0.0);
-        headers.set(QStringLiteral("INVGST"), 0.0);
+        added.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
+        added.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
+        added.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
+        added.set(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
+        added.set(QStringLiteral("STATUS"), kStatusEntered);
+        added.set(QStringLiteral("HASDETAILS"), 0);
+        added.set(QStringLiteral("COYCODE"), coy);
+        added.set(QStringLiteral("LINKCODE"), kMadeInInvoiceForm);
+        added.set(QStringLiteral("INVAMOUNT"), 0.0);
+        added.set(QStringLiteral("INVGST"), 0.0);
     } else {
-        if (!headers.findKey({invoice.linkKey()}))
+        cursor = std::make_unique<db::Table>(connection, QStringLiteral("CBINVOICE"));
+        cursor->setIndexName(QStringLiteral("INVCLICOY"));
+        cursor->open();
+        if (!cursor->findKey({invoice.linkKey()}))
             throw db::Error(QStringLiteral("Invoice %1 is not on file.").arg(invoice.invoiceNo));
-        headers.edit();
+        cursor->edit();
     }
+    db::Row& headers = cursor ? static_cast<db::Row&>(*cursor) : added;
     headers.set(QStringLiteral("CLIJOBNO"), keptCard.found ? keptCard.jobNo : entry.orderNo);
     if (!entry.jobCosting) {
         headers.set(QStringLiteral("CLIJOBCOY"), QString());
@@ -677,8 +687,12 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     headers.set(QStringLiteral("DESC"), entry.description);
     headers.set(QStringLiteral("DUEDATE"), entry.dueDate);
     headers.set(QStringLiteral("GSTCALC"), 0);
-    headers.post();
-    headers.close();
+    if (cursor) {
+        cursor->post();
+        cursor->close();
+    } else {
+        connection.insert(QStringLiteral("CBINVOICE"), added.values);
+    }
     syncReceivable(connection, invoice);
     if (entry.contact)
         writeInvoiceContact(connection, invoice, *entry.contact);
@@ -709,39 +723,33 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
         }
     }
 
-    db::Table headers(connection, QStringLiteral("CBINVOICE"));
-    headers.open();
-    headers.append();
-    headers.set(QStringLiteral("INVOICENO"), ref.invoiceNo.trimmed());
-    headers.set(QStringLiteral("CLICODE"), ref.cliCode.trimmed());
-    headers.set(QStringLiteral("INVCLICOY"), ref.linkKey());
-    headers.set(QStringLiteral("CLIENTCOY"), customers::linkKey(ref.cliCode, ref.coyCode));
-    headers.set(QStringLiteral("COYCODE"), QString::number(ref.coyCode));
-    headers.set(QStringLiteral("LINKCODE"), invoice.linkCode);
-    headers.set(QStringLiteral("STATUS"), invoice.status);
-    headers.set(QStringLiteral("CLIJOBNO"), invoice.orderNo);
-    headers.set(QStringLiteral("CLIJOBCOY"), invoice.jobLink);
-    headers.set(QStringLiteral("ACCTNO"), invoice.acctNo);
-    headers.set(QStringLiteral("INVDATE"), invoice.billingDate);
-    headers.set(QStringLiteral("DUEDATE"), invoice.dueDate);
-    headers.set(QStringLiteral("DESC"), invoice.description);
-    headers.set(QStringLiteral("HASDETAILS"), invoice.lines.isEmpty() ? 0 : 1);
-    headers.set(QStringLiteral("ZERORATED"), invoice.zeroRated ? 1 : 0);
-    headers.set(QStringLiteral("GSTCALC"), 0);
-    headers.set(QStringLiteral("INVAMOUNT"), amount.toDouble());
-    headers.set(QStringLiteral("INVGST"), gst.toDouble());
-    headers.post();
-    headers.close();
+    QVariantMap header;
+    header.insert(QStringLiteral("INVOICENO"), ref.invoiceNo.trimmed());
+    header.insert(QStringLiteral("CLICODE"), ref.cliCode.trimmed());
+    header.insert(QStringLiteral("INVCLICOY"), ref.linkKey());
+    header.insert(QStringLiteral("CLIENTCOY"), customers::linkKey(ref.cliCode, ref.coyCode));
+    header.insert(QStringLiteral("COYCODE"), QString::number(ref.coyCode));
+    header.insert(QStringLiteral("LINKCODE"), invoice.linkCode);
+    header.insert(QStringLiteral("STATUS"), invoice.status);
+    header.insert(QStringLiteral("CLIJOBNO"), invoice.orderNo);
+    header.insert(QStringLiteral("CLIJOBCOY"), invoice.jobLink);
+    header.insert(QStringLiteral("ACCTNO"), invoice.acctNo);
+    header.insert(QStringLiteral("INVDATE"), invoice.billingDate);
+    header.insert(QStringLiteral("DUEDATE"), invoice.dueDate);
+    header.insert(QStringLiteral("DESC"), invoice.description);
+    header.insert(QStringLiteral("HASDETAILS"), invoice.lines.isEmpty() ? 0 : 1);
+    header.insert(QStringLiteral("ZERORATED"), invoice.zeroRated ? 1 : 0);
+    header.insert(QStringLiteral("GSTCALC"), 0);
+    header.insert(QStringLiteral("INVAMOUNT"), amount.toDouble());
+    header.insert(QStringLiteral("INVGST"), gst.toDouble());
+    connection.insert(QStringLiteral("CBINVOICE"), header);
 
-    db::Table lines(connection, QStringLiteral("INVDETAIL"));
-    lines.open();
     for (int i = 0; i < invoice.lines.size(); ++i) {
         const LineEntry& line = invoice.lines.at(i);
-        insertLine(lines, ref, invoice.lineNumbers.value(i, i + 1), line);
+        insertLine(connection, ref, invoice.lineNumbers.value(i, i + 1), line);
         if (invoice.moveStock && linesSellStock(line.detType))
             moveSoldStock(connection, ref.coyCode, line.stockNo, line.units);
     }
-    lines.close();
     if (invoice.writeReceivable)
         syncReceivable(connection, ref, {false, invoice.entryDate, invoice.acctNo});
     transaction.commit();
@@ -817,10 +825,7 @@ LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invo
     line.jobLink = card.cliJobLink;
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
                                          {invoice.linkKey()}).toInt() + 1;
-    db::Table lines(connection, QStringLiteral("INVDETAIL"));
-    lines.open();
-    insertLine(lines, invoice, lineNo, line);
-    lines.close();
+    insertLine(connection, invoice, lineNo, line);
     moveHeaderTotals(connection, invoice, header.amount + lineTotal(sum, gst, company), header.gst + gst);
     syncReceivable(connection, invoice);
     connection.exec(QStringLiteral("UPDATE TSLEDGER SET BILLED = 1, BUSCODE = ? WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),

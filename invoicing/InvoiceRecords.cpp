@@ -42,13 +42,18 @@ sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers:
     return company.exclusive ? lineAmount + lineGst : lineAmount;
 }
 
+QString advanceInvoiceNumber(db::Connection& connection, int coyCode)
+{
+    return QString::number(db::nextNumber(connection, {QStringLiteral("CBCNTRL"), QStringLiteral("LASTINV"),
+                                                       QStringLiteral("COYCODE = ?"), {coyCode}}));
+}
+
 QString takeInvoiceNumber(db::Connection& connection, int coyCode)
 {
     db::Transaction transaction(connection);
-    const qint64 next = db::nextNumber(connection, {QStringLiteral("CBCNTRL"), QStringLiteral("LASTINV"),
-                                                    QStringLiteral("COYCODE = ?"), {coyCode}});
+    const QString next = advanceInvoiceNumber(connection, coyCode);
     transaction.commit();
-    return QString::number(next);
+    return next;
 }
 
 bool invoiceNumberTaken(db::Connection& connection, int coyCode, const QString& invoiceNo)

@@ -54,6 +54,8 @@ sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers:
 // transaction, so two workstations never take one number. A number taken is never given back.
 // Throws db::Error when the counter cannot be read or written.
 QString takeInvoiceNumber(db::Connection& connection, int coyCode);
+// The same inside the caller's write transaction, whose rollback gives the number back.
+QString advanceInvoiceNumber(db::Connection& connection, int coyCode);
 // Whether the company already has an invoice numbered `invoiceNo`: one seek on the company's
 // index of numbers, whatever the number of invoices.
 bool invoiceNumberTaken(db::Connection& connection, int coyCode, const QString& invoiceNo);

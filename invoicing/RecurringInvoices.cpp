@@ -131,7 +131,7 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
     RecurringRun run;
     try {
         db::Transaction transaction(connection);
-        run.invoiceNo = takeInvoiceNumber(connection, coyCode);
+        run.invoiceNo = advanceInvoiceNumber(connection, coyCode);
         const RecurringDefinition d = readRecurringDefinition(connection, id);
         if (d.id == 0 || !d.active || !d.nextRun.isValid() || d.coyNo != coyCode || d.nextRun != shownNextRun || d.nextRun > today)
             throw db::Error(QStringLiteral("The recurring invoice is no longer due; it may have been run elsewhere."));

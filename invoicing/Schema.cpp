@@ -8,7 +8,7 @@ const db::SchemaRegistration tables([](db::Schema& s) {
     // FORCURR holds a currency code such as "AUD" or "FIJI". The invoice lists show a company's
     // invoices by number, due date, billing date or customer, and a new invoice's number is
     // checked against the company's: the company tags let each find its rows without sorting
-    // or reading the whole file.
+    // or reading the whole file. The invoice form finds one of a customer's invoices by number.
     s.add({.name = "CBINVOICE", .fileName = "CBInvoice.DBF",
            .fields = {{"CLICODE", db::Text, 11}, {"LINKCODE", db::Text, 10}, {"COYCODE", db::Text, 3},
                       {"CLIJOBNO", db::Text, 20}, {"CLIJOBCOY", db::Text, 33}, {"CLIENTCOY", db::Text, 22},
@@ -23,7 +23,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"COYINVNO", {"COYCODE", "INVOICENO"}},
                     {"COYDUEDATE", {"COYCODE", "DUEDATE"}},
                     {"COYINVDATE", {"COYCODE", "INVDATE"}},
-                    {"COYCLICODE", {"COYCODE", "CLICODE"}}}});
+                    {"COYCLICODE", {"COYCODE", "CLICODE"}},
+                    {"CLIINVNO", {"CLIENTCOY", "INVOICENO"}}}});
 
     // CLIJOBCOY holds a job card's CLIJOBLINK, as on the invoice header; STOCKNO a stock code, or
     // the staff or plant code of a job card's staff time or plant line.

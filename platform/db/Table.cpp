@@ -206,17 +206,26 @@ struct Table::Impl {
         if (hasRange && !keys.isEmpty()) {
             const qsizetype m = qMin(keys.size(), qMax(rangeStart.size(), rangeEnd.size()));
             const QStringList used = keys.mid(0, m);
-            if (!rangeStart.isEmpty()) {
-                const qsizetype n = qMin(m, rangeStart.size());
-                terms.append(rowValue(used.mid(0, n)) + QStringLiteral(" >= ") + placeholders(n));
-                for (int k = 0; k < n; ++k)
-                    whereValues.append(keyValue(k, rangeStart[k]));
-            }
-            if (!rangeEnd.isEmpty()) {
-                const qsizetype n = qMin(m, rangeEnd.size());
-                terms.append(rowValue(used.mid(0, n)) + QStringLiteral(" <= ") + placeholders(n));
-                for (int k = 0; k < n; ++k)
-                    whereValues.append(keyValue(k, rangeEnd[k]));
+            QVariantList low;
+            QVariantList high;
+            for (qsizetype k = 0; k < qMin(m, rangeStart.size()); ++k)
+                low.append(keyValue(k, rangeStart[k]));
+            for (qsizetype k = 0; k < qMin(m, rangeEnd.size()); ++k)
+                high.append(keyValue(k, rangeEnd[k]));
+            if (!low.isEmpty() && low == high) {
+                // One key (a customer's documents): an equality, so that an index that goes on
+                // with the next field seeks a row of the range by it.
+                terms.append(rowValue(used.mid(0, low.size())) + QStringLiteral(" = ") + placeholders(low.size()));
+                whereValues += low;
+            } else {
+                if (!low.isEmpty()) {
+                    terms.append(rowValue(used.mid(0, low.size())) + QStringLiteral(" >= ") + placeholders(low.size()));
+                    whereValues += low;
+                }
+                if (!high.isEmpty()) {
+                    terms.append(rowValue(used.mid(0, high.size())) + QStringLiteral(" <= ") + placeholders(high.size()));
+                    whereValues += high;
+                }
             }
         }
         if (!filter.trimmed().isEmpty()) {

@@ -3,6 +3,7 @@
 // shared work table.
 #include "debtors/DebtorAgeing.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "tests/debtors/DebtorsFixture.h"
 
@@ -116,6 +117,28 @@ TEST_F(DebtorAgeing, NetsNotesWriteOffsRefundsAndAgesReceiptsByTheirOwnMonth)
     EXPECT_EQ(rows[2].clientDesc, "DUN05 Ann Dunn");
     EXPECT_EQ(rows[2].current, m(123.45));
     EXPECT_EQ(rows[2].amountDue, m(123.45));
+
+    // The run writes the same rows into the work table, in code order, and none for CAR04.
+    const auto line = [](const QString& code, const QString& desc, const QList<sys::Money>& sums) {
+        QStringList parts{code, desc};
+        for (const sys::Money& sum : sums)
+            parts << sum.text();
+        return parts.join(" | ");
+    };
+    QStringList listed;
+    for (const debtors::AgedDebtor& d : rows)
+        listed << line(d.cliCode, d.clientDesc, {d.current, d.mthOne, d.mthTwo, d.mthThree, d.amountDue});
+    const QString key = debtors::runDebtorAgeing(*connection, 1, end, true);
+    db::Query q(*connection);
+    q.setSql("SELECT * FROM QORDEBT WHERE KEYCODE = :sKey ORDER BY ROW_ID");
+    q.bind("sKey", key);
+    q.open();
+    QStringList written;
+    for (; !q.eof(); q.next())
+        written << line(q.asString("CLICODE"), q.asString("CLIENTDESC"),
+                        {q.asMoney("CURRENT"), q.asMoney("MTHONE"), q.asMoney("MTHTWO"), q.asMoney("MTHTHREE"),
+                         q.asMoney("AMOUNTDUE")});
+    EXPECT_EQ(written, listed);
 }
 
 // At any date the buckets add up to what the customer owes that day: an invoice is aged once it

@@ -142,6 +142,18 @@ TEST_F(Cursor, RangesAndFiltersLimitEveryMove)
     EXPECT_FALSE(items.findKey({1, "B"})) << "outside the range";
     items.setRange({1, "B"}, {1, "C"});
     EXPECT_EQ(walk(items), (QStringList{"banana", "cherry"}));
+    // A range of one key, whole or of its first field, and one on an expression.
+    items.setRange({1, "B"}, {1, "B"});
+    EXPECT_EQ(walk(items), (QStringList{"banana"}));
+    items.setRange({1}, {1, "B"});
+    EXPECT_EQ(walk(items), (QStringList{"apple", "banana"}));
+    items.setRange({1}, {1});
+    EXPECT_TRUE(items.locate({"NAME"}, {"cherry"}));
+    EXPECT_FALSE(items.locate({"NAME"}, {"Avocado"})) << "outside the range";
+    items.setIndexName("NAMEUP");
+    items.setRange({"AVOCADO"}, {"AVOCADO"});
+    EXPECT_EQ(walk(items), (QStringList{"Avocado"}));
+    items.setIndexName("COYCODE_CODE");
     items.cancelRange();
     EXPECT_EQ(items.recordCount(), 5);
 
