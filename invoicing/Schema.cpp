@@ -52,11 +52,17 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"LINKCODE", db::Text, 10}},
            .tags = {{"CLIENTCOY"}, {"LINKCODE"}, {"CLIJOBLINK"}, {"CLIJOBNO"}, {"COYCODE"}, {"CLICODE"},
                     {"INVOICENO"}, {"ENTRYDATE"}, {"DUEDATE"}, {"INVCLILNK"},
-                    {"COYDUEDATE", {"COYCODE", "DUEDATE", "INVOICENO"}},
+                    // By due date and number, with the figures of the "still owed" test after
+                    // them: the debtors view passes over the receivables paid in full in the index
+                    // alone, without reading their rows (a long paid-up history otherwise costs a
+                    // read each). It replaces the tag of due date and number alone.
+                    {"COYOWED", {"COYCODE", "DUEDATE", "INVOICENO", db::RecordIdField, "AMOUNT", "WROFF", "TOTDEBIT",
+                                 "AMTPAID", "REFUND", "TOTCREDIT"}},
                     {"COYCLICODE", {"COYCODE", "CLICODE"}},
                     {"COYINVNO", {"COYCODE", "INVOICENO"}},
                     {"COYENTDATE", {"COYCODE", "ENTRYDATE"}},
-                    {"CLIINVNO", {"CLIENTCOY", "INVOICENO"}}}});
+                    {"CLIINVNO", {"CLIENTCOY", "INVOICENO"}}},
+           .retiredTags = {"COYDUEDATE"}});
 
     s.add({.name = "CBINVCON", .fileName = "CBInvCon.DBF",
            .fields = {{"COYCODE", db::Integer}, {"CLICODE", db::Text, 20}, {"CONCODE", db::Text, 10},

@@ -442,6 +442,10 @@ void Connection::prepareFolder()
         if (!hasTable(declared->name))
             continue;
         const QStringList present = indexTags(declared->name);
+        // A narrower index left beside the tag that replaced it would still tempt the planner.
+        for (const QString& retired : declared->retiredTags)
+            if (present.contains(retired.toUpper()))
+                dropIndex(declared->name, retired);
         for (const IndexTag& tag : declared->tags) {
             if (present.contains(tag.name.toUpper()))
                 continue;
@@ -449,7 +453,8 @@ void Connection::prepareFolder()
             // for the next start.
             bool columns = true;
             for (const QString& key : tag.keyFields())
-                columns = columns && (!keyIsField(key) || hasField(declared->name, key));
+                columns = columns && (!keyIsField(key) || key.compare(RecordIdField, Qt::CaseInsensitive) == 0
+                                      || hasField(declared->name, key));
             if (columns)
                 addIndex(declared->name, tag);
         }

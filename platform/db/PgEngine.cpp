@@ -22,6 +22,7 @@
 //    session (a write, a transaction, a change of structure). A list stopped there, or read on
 //    past its first screen, reads on with the data as it is then, as on SQLite after a write.
 //    Inside a write transaction, and for a statement with a LIMIT, the rows come whole.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <functional>
@@ -1643,9 +1644,13 @@ public:
     void createIndex(const QString& table, const QString& index, const QStringList& keys, bool unique) override
     {
         // Every index that is not unique ends in the row identity, so that a cursor moving in
-        // key order (key, identity) reads the index alone.
+        // key order (key, identity) reads the index alone; a tag naming the identity among its
+        // keys has it where it says.
         QStringList all = keys;
-        if (!unique)
+        const bool named = std::any_of(keys.begin(), keys.end(), [this](const QString& key) {
+            return key == quoted(RecordIdField) || key.compare(RecordIdField, Qt::CaseInsensitive) == 0;
+        });
+        if (!unique && !named)
             all.append(quoted(RecordIdField));
         session_->run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                           .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoted(index), quoted(table),

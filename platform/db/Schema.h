@@ -87,6 +87,7 @@ struct TableDef {
     QString module;               // module::Core unless the table belongs to an optional module
     QStringList upgradeColumns;   // columns that the start-up upgrades add to old data folders
     QList<QVariantMap> initialRows;  // rows a new data folder starts with
+    QStringList retiredTags;      // tags of earlier folders that a wider tag replaces: dropped on opening
 
     const Field* field(const QString& fieldName) const;  // case-insensitive; nullptr when absent
     const IndexTag* tag(const QString& tagName) const;   // case-insensitive; nullptr when absent

@@ -96,6 +96,10 @@ TEST(DataFolderCreation, OpeningAFolderAddsTheTagsDeclaredSinceAndMakesStatistic
     temp.makeDataFolder();
     db::Connection connection;
     connection.dropIndex("ZTLISTED", "COYLIST");
+    // A tag that names the row identity among its keys (the debtors view's), in a folder that
+    // still has the narrower tag it replaces.
+    connection.dropIndex("DEBTORS", "COYOWED");
+    connection.addIndex("DEBTORS", db::IndexTag{"COYDUEDATE", {"COYCODE", "DUEDATE", "INVOICENO"}});
     {
         db::Transaction transaction(connection);
         for (int i = 0; i < 500; ++i)
@@ -105,6 +109,14 @@ TEST(DataFolderCreation, OpeningAFolderAddsTheTagsDeclaredSinceAndMakesStatistic
     ASSERT_FALSE(connection.indexTags("ZTLISTED").contains("COYLIST"));
     connection.prepareFolder();
     EXPECT_TRUE(connection.indexTags("ZTLISTED").contains("COYLIST"));
+    ASSERT_TRUE(connection.indexTags("DEBTORS").contains("COYOWED"));
+    EXPECT_FALSE(connection.indexTags("DEBTORS").contains("COYDUEDATE"));
+    const QString made = (db::Connection::onServer(connection.path())
+                              ? connection.scalar("SELECT indexdef FROM pg_indexes WHERE indexname = 'debtors_coyowed'")
+                              : connection.scalar("SELECT sql FROM sqlite_master WHERE name = 'DEBTORS_COYOWED'"))
+                             .toString().remove(QLatin1Char('"')).toUpper();
+    EXPECT_TRUE(made.contains("(COYCODE, DUEDATE, INVOICENO, ROW_ID, AMOUNT,")) << made.toStdString();
+    EXPECT_EQ(made.count("ROW_ID"), 1) << made.toStdString();
     EXPECT_TRUE(hasStatistics(connection, "ZTLISTED"));
     EXPECT_FALSE(hasStatistics(connection, "ZTMODULEMARK")) << "an empty table has none to make";
     connection.prepareFolder();  // nothing left to do
