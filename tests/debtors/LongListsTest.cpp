@@ -135,6 +135,53 @@ TEST_F(LongLists, DebtorsViewShownAgainKeepsItsPlaceAmongTheRowsAround)
     f.runClose();
 }
 
+// Receivables of one number due on one day (an invoice's part payments entered again, a copy
+// taken in): the view keeps them in the order they were entered, at the start of the list, deep
+// in it and at its end, read forward, backward and reached by Ctrl+End.
+TEST_F(LongLists, DebtorsViewKeepsReceivablesOfOneNumberAndDayInEntryOrder)
+{
+    const QStringList order = plain("SELECT D.INVOICENO FROM DEBTORS D WHERE D.COYCODE = '1' AND D.AMOUNT <> D.WROFF AND "
+                                    + kOwed + " >= 0.005 ORDER BY D.DUEDATE, D.INVOICENO, D.ROW_ID");
+    {
+        db::Transaction transaction(*connection);
+        for (const QString& number : {order.first(), order.at(order.size() / 2), order.last()}) {
+            db::Query q(*connection);
+            q.setSql("SELECT DUEDATE, CLICODE FROM DEBTORS WHERE COYCODE = '1' AND INVOICENO = ?");
+            q.bind(1, number.toInt());
+            q.open();
+            for (int copy = 0; copy < 3; ++copy)
+                insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", number.toInt()}, {"CLICODE", q.value("CLICODE")},
+                                   {"AMOUNT", 10.0 + copy}, {"DUEDATE", q.value("DUEDATE")}});
+        }
+        transaction.commit();
+    }
+    QList<qint64> ids;
+    db::Query listed(*connection);
+    listed.setSql("SELECT D.INVOICENO FROM DEBTORS D WHERE D.COYCODE = '1' AND D.AMOUNT <> D.WROFF AND " + kOwed
+                  + " >= 0.005 ORDER BY D.DUEDATE, D.INVOICENO, D.ROW_ID");
+    for (listed.open(); !listed.eof(); listed.next())
+        ids.append(listed.recordId());
+    ASSERT_EQ(ids.size(), order.size() + 9);
+    debtors::TDebtorsMainForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    QList<qint64> forward{f.DBGrid1->currentRecordId()};
+    for (int i = 1; i < ids.size(); ++i) {
+        f.DBGrid1->selectNext();
+        forward.append(f.DBGrid1->currentRecordId());
+    }
+    EXPECT_EQ(forward, ids);
+    ctrlHome(f.DBGrid1);
+    ctrlEnd(f.DBGrid1);
+    QList<qint64> backward{f.DBGrid1->currentRecordId()};
+    for (int i = 1; i < ids.size(); ++i) {
+        f.DBGrid1->selectPrior();
+        backward.prepend(f.DBGrid1->currentRecordId());
+    }
+    EXPECT_EQ(backward, ids);
+    f.runClose();
+}
+
 // The unpaid invoice picker: Ctrl+End by customer code, then each search lands on the row its
 // list puts first.
 TEST_F(LongLists, UnpaidPickerEndsAndEverySearchLandsOnTheRightRow)
