@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -73,6 +74,20 @@ QString detail::storedWrite(Connection& connection, const QString& sql, QVariant
         items.append(shape.insert ? value : connection.engine().quoted(target.column) + QStringLiteral(" = ") + value);
     }
     return shape.prefix + items.join(QLatin1String(", ")) + shape.suffix;
+}
+
+StructureChange::StructureChange(Connection& connection)
+{
+    if (!connection.inTransaction())
+        own_ = std::make_unique<Transaction>(connection);
+}
+
+StructureChange::~StructureChange() = default;
+
+void StructureChange::done()
+{
+    if (own_)
+        own_->commit();
 }
 
 QString detail::indexName(const QString& table, const QString& tag)
@@ -151,8 +166,23 @@ struct Connection::Impl {
     }
     QHash<const void*, std::pair<std::function<bool()>, std::function<void()>>> readers;
     int savepointDepth = 0;  // of the innermost Transaction open as a savepoint
+    // This connection changed the structure inside the transaction open now: a rollback undoes
+    // the change, and the version with it, which another connection may then reach again with
+    // a change of its own, so what was learnt of the tables since is forgotten.
+    bool changedInTransaction = false;
     bool snapshot = false;  // a ReadSnapshot is open
     qint64 schemaVersion = -1;  // of the tables known above
+
+    void forgetUndoneChanges()
+    {
+        if (!changedInTransaction)
+            return;
+        idle.clear();
+        idleCount = 0;
+        lent.clear();
+        forgetTables();
+        schemaVersion = -1;
+    }
 
     // Another connection may have changed a table (the start-up upgrades add columns).
     void forgetChangedTables()
@@ -356,6 +386,7 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
         if (withUpgradeColumns || !table.upgradeColumns.contains(field.name, Qt::CaseInsensitive))
             fields.append(field);
     const QString name = Schema::normalName(table.name);
+    StructureChange change(*this);
     d->engine->createTable(name, fields);
     schemaChanged();
     for (const IndexTag& tag : table.tags) {
@@ -366,9 +397,7 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
         if (columns)
             addIndex(name, tag);
     }
-    if (table.initialRows.isEmpty())
-        return;
-    const auto info = tableInfo(name);
+    const auto info = table.initialRows.isEmpty() ? nullptr : tableInfo(name);
     for (const QVariantMap& row : table.initialRows) {
         QList<QVariant> values(info->columns.size());
         for (auto it = row.begin(); it != row.end(); ++it) {
@@ -379,14 +408,17 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
         }
         insertRow(*d->engine, *info, values);
     }
+    change.done();
 }
 
 void Connection::dropTable(const QString& table)
 {
     suspendReads();
     forgetStatements();
+    StructureChange change(*this);
     d->engine->run(QStringLiteral("DROP TABLE %1").arg(d->engine->quoted(tableInfo(table)->name)));
     schemaChanged();
+    change.done();
 }
 
 void Connection::widenColumns(const QString& table, const QList<Field>& fields)
@@ -398,8 +430,8 @@ void Connection::widenColumns(const QString& table, const QList<Field>& fields)
     const QString name = tableInfo(table)->name;
     Transaction transaction(*this);
     d->engine->widenColumns(name, fields);
-    transaction.commit();
     schemaChanged();
+    transaction.commit();
 }
 
 void Connection::addIndex(const QString& table, const IndexTag& tag)
@@ -419,8 +451,10 @@ void Connection::dropIndex(const QString& table, const QString& tagName)
     if (!indexTags(info->name).contains(tagName.toUpper()))
         throw Error(QStringLiteral("The table %1 has no index tag %2.").arg(info->name, tagName), ErrorKind::Missing);
     forgetStatements();
+    StructureChange change(*this);
     d->engine->run(QStringLiteral("DROP INDEX %1").arg(d->engine->quoted(indexName(info->name, tagName))));
     d->engine->structureChanged();
+    change.done();
 }
 
 QStringList Connection::indexTags(const QString& table) const
@@ -496,8 +530,10 @@ void Connection::exec(const QString& sql, const QVariantList& values)
         if (!values.isEmpty())
             throw Error(QStringLiteral("The statement takes 0 values, %1 were given.").arg(values.size()), ErrorKind::BadParameter);
         forgetStatements();
+        StructureChange change(*this);
         d->engine->addColumn(tableInfo(alterTable)->name, added);
         schemaChanged();
+        change.done();
         return;
     }
     const PreparedText text = prepareText(sql);
@@ -507,8 +543,11 @@ void Connection::exec(const QString& sql, const QVariantList& values)
     QVariantList bound = values;
     const QString stored = storedWrite(*this, text.sql, bound);
     const bool structure = changesStructure(sql);
+    std::optional<StructureChange> change;
     if (structure)
         forgetStatements();
+    if (changesTables(sql))
+        change.emplace(*this);
     if (text.names.isEmpty() && stored == text.sql) {
         d->engine->run(sql);
     } else {
@@ -521,6 +560,8 @@ void Connection::exec(const QString& sql, const QVariantList& values)
     }
     if (structure)
         schemaChanged();
+    if (change)
+        change->done();
 }
 
 int Connection::changes() const
@@ -729,6 +770,7 @@ void Connection::suspendReads()
 
 void Connection::schemaChanged()
 {
+    d->changedInTransaction = d->changedInTransaction || inTransaction();
     d->idle.clear();
     d->idleCount = 0;
     d->lent.clear();
@@ -742,6 +784,7 @@ Transaction::Transaction(Connection& connection) : connection_(connection)
     if (!connection_.inTransaction()) {
         connection_.engine().begin();
         connection_.d->savepointDepth = 0;
+        connection_.d->changedInTransaction = false;
     } else {
         // Named by its depth, so that the names, and the statements the engine keeps for them,
         // are few; only the innermost open one is ever ended.
@@ -768,6 +811,7 @@ void Transaction::commit()
         throw Error(QStringLiteral("The transaction has already ended."));
     connection_.suspendReads();
     if (savepoint_.isEmpty()) {
+        connection_.d->changedInTransaction = false;
         connection_.engine().run(QStringLiteral("COMMIT"));
     } else {
         connection_.d->savepointDepth = depth_ - 1;
@@ -781,8 +825,10 @@ void Transaction::rollback()
     if (done_)
         return;
     done_ = true;
+    connection_.d->forgetUndoneChanges();
     connection_.suspendReads();
     if (savepoint_.isEmpty()) {
+        connection_.d->changedInTransaction = false;
         if (connection_.inTransaction())
             connection_.engine().run(QStringLiteral("ROLLBACK"));
     } else {

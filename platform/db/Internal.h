@@ -19,6 +19,7 @@
 
 namespace db {
 class Connection;
+class Transaction;
 }
 
 namespace db::detail {
@@ -105,6 +106,21 @@ QVariant presentedDeclared(const char* declared, const QVariant& stored);
 QVariant parameterValue(const QVariant& value);
 QString quoted(const QString& identifier);  // "NAME"
 
+// A change of the tables' structure (with the bump of the structure version that tells the
+// other connections) is made under the database's write lock: inside the transaction already
+// open, or in one of its own that done() commits. While a connection holds the write lock no
+// other can change the structure, so it may keep the version it read meanwhile.
+class StructureChange {
+public:
+    explicit StructureChange(Connection& connection);
+    ~StructureChange();
+    StructureChange(const StructureChange&) = delete;
+    StructureChange& operator=(const StructureChange&) = delete;
+    void done();
+private:
+    std::unique_ptr<Transaction> own_;
+};
+
 // Resets a statement when leaving a scope, so a kept statement never stays busy.
 class ResetOnExit {
 public:
@@ -136,6 +152,8 @@ QString storedWrite(Connection& connection, const QString& sql, QVariantList& va
 // (run as an added column with our declared type and its empty default). False for other SQL.
 bool parseAlter(const QString& sql, QString& table, Field& field);
 bool changesStructure(const QString& sql);
+// Of those, the ones made under the database's write lock (see StructureChange).
+bool changesTables(const QString& sql);
 // Splits "a, f(b, c), 'x,y'" at its top-level commas.
 QStringList splitTopLevel(const QString& text);
 

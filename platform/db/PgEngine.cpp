@@ -572,6 +572,7 @@ struct Session {
     PGconn* conn = nullptr;
     quint64 generation = 0;  // changes with each new server session
     bool writeOpen = false;  // a write transaction the system began (BEGIN and the write lock)
+    quint64 writeNumber = 0;  // changes with each write transaction begun
     // Called after a new session replaced one that ended (the process's table locks are taken again).
     std::function<void()> reconnected;
     int nextName = 0;
@@ -778,6 +779,7 @@ struct Session {
             throw error;
         }
         writeOpen = true;
+        ++writeNumber;
     }
 
     void commit(const QString& what = QString())
@@ -1586,14 +1588,24 @@ public:
         return list;
     }
 
+    // Asked before every write of a posting. Every change of structure is made under the
+    // database's write lock, so while this session's write transaction holds it the version read
+    // once after the lock was taken holds until the transaction ends, or until this session
+    // changes the structure itself (structureChanged() keeps the new one) or rolls back to a
+    // savepoint. Outside a write transaction it is asked each time.
     qint64 structureVersion() override
     {
         if (!layer_)
             return 0;
+        if (knownVersion_ >= 0 && knownWrite_ == session_->writeNumber && writeHeld())
+            return knownVersion_;
+        knownVersion_ = -1;
         Result result = session_->read(QStringLiteral("SELECT structure FROM zrc_layer"));
         if (!result.ok() || PQntuples(result.r) != 1)
             return 0;
-        return QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong();
+        const qint64 version = QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong();
+        keepVersion(version);
+        return version;
     }
 
     QStringList indexNames(const QString& table) override
@@ -1682,8 +1694,19 @@ public:
         statements_.clear();
         session_->declared.clear();
         session_->endRead();
-        if (layer_ && !session_->ended() && session_->status() != PQTRANS_INERROR)
-            session_->exec(QStringLiteral("UPDATE zrc_layer SET structure = structure + 1"));
+        knownVersion_ = -1;
+        if (layer_ && !session_->ended() && session_->status() != PQTRANS_INERROR) {
+            Result result = session_->exec(QStringLiteral("UPDATE zrc_layer SET structure = structure + 1 RETURNING structure"));
+            if (result.ok() && PQntuples(result.r) == 1)
+                keepVersion(QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong());
+        }
+    }
+
+    // Rolling back to a savepoint may undo a change of structure made since, with its version.
+    void rollbackTo(const QString& name) override
+    {
+        knownVersion_ = -1;
+        Engine::rollbackTo(name);
     }
 
     void reindex(const QString& table) override
@@ -1813,6 +1836,17 @@ private:
         return *s;
     }
 
+    // This session's write transaction is open, holds the write lock and has not failed.
+    bool writeHeld() { return session_->writeOpen && !session_->ended() && session_->status() == PQTRANS_INTRANS; }
+
+    void keepVersion(qint64 version)
+    {
+        if (writeHeld()) {
+            knownVersion_ = version;
+            knownWrite_ = session_->writeNumber;
+        }
+    }
+
     QString currentSchema()
     {
         Result result = session_->read(QStringLiteral("SELECT current_schema()"));
@@ -1846,6 +1880,9 @@ private:
     std::map<QString, std::unique_ptr<Statement>> statements_;
     std::shared_ptr<LockRegistry> locks_;
     bool layer_ = false;
+    // The structure version read or made in the write transaction numbered knownWrite_; -1: none.
+    qint64 knownVersion_ = -1;
+    quint64 knownWrite_ = 0;
 };
 
 QString connectionValue(const QString& value)

@@ -3,6 +3,8 @@
 // rowid selected behind the scenes.
 #include "platform/db/Query.h"
 
+#include <optional>
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -645,6 +647,9 @@ void Query::execSql()
         return;
     Engine& engine = d->connection.engine();
     const bool structure = changesStructure(sql);
+    std::optional<StructureChange> change;
+    if (changesTables(sql))
+        change.emplace(d->connection);
     if (structure)
         engine.structureChanged();
     {
@@ -667,6 +672,8 @@ void Query::execSql()
     d->affected = engine.changes();
     if (structure)
         d->connection.schemaChanged();
+    if (change)
+        change->done();
 }
 
 void Query::close()

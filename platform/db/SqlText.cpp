@@ -207,4 +207,15 @@ bool changesStructure(const QString& sql)
     return ddl.match(sql).hasMatch();
 }
 
+bool changesTables(const QString& sql)
+{
+    // A database, a tablespace or the server's settings are not the tables of this database,
+    // and the server refuses to change them (or to build an index concurrently) inside a
+    // transaction.
+    static const QRegularExpression outside(
+        QStringLiteral("^\\s*(ALTER|CREATE|DROP)\\s+(DATABASE|TABLESPACE|SYSTEM)\\b|\\bCONCURRENTLY\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return changesStructure(sql) && !outside.match(sql).hasMatch();
+}
+
 } // namespace db::detail

@@ -352,6 +352,8 @@ public:
     void release(const QString& name) override { step(QStringLiteral("RELEASE ") + name); }
     void rollbackTo(const QString& name) override
     {
+        // It may undo a change of structure made since: the version is read again.
+        knownVersion_ = -1;
         step(QStringLiteral("ROLLBACK TO ") + name);
         step(QStringLiteral("RELEASE ") + name);
     }

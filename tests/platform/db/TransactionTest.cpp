@@ -1,5 +1,12 @@
 // Transactions: several rows written as one, nothing left behind when one fails.
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <stdexcept>
+#include <thread>
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
@@ -98,6 +105,82 @@ TEST_F(DataFolder, PostingsKnowColumnsAddedBetweenTheirTransactions)
     EXPECT_EQ(dbtest::joined(*other, "SELECT CODE, NAME, PHOTOLOC, SHELF FROM ITEMS ORDER BY CODE"),
               "X:x:p2:,Y:y:p1:s1,Z:z::s2");
     EXPECT_EQ(countLines(*other), 3);
+}
+
+TEST_F(DataFolder, AColumnAddedWhileAnotherWritesWaitsForItAndIsKnownToItsNextPosting)
+{
+    // A posting knows the tables' columns from the start of its transaction to its end: another
+    // workstation adding a column meanwhile, to a table the posting has not written yet, waits
+    // for the posting to end, and the next posting knows the column.
+    auto other = connect();
+    connection->insert("ITEMS", {{"CODE", "X"}, {"COYCODE", 1}});
+    std::atomic<bool> added = false;
+    QString failure;
+    std::optional<std::thread> adding;
+    {
+        db::Transaction t(*connection);
+        addLine(*connection, 1);
+        adding.emplace([&] {
+            // Busy after each wait: tried again, as a user told the data is busy would.
+            const QDeadlineTimer deadline(std::chrono::minutes(1));
+            for (;;) {
+                try {
+                    other->exec("ALTER TABLE ITEMS ADD SHELF CHAR(3)");
+                    added = true;
+                    return;
+                } catch (const db::Error& e) {
+                    if (!e.isBusy() || deadline.hasExpired()) {
+                        failure = e.message();
+                        return;
+                    }
+                }
+            }
+        });
+        QThread::msleep(300);  // time enough for the column to be added, were it not waiting
+        connection->insert("ITEMS", {{"CODE", "Y"}, {"COYCODE", 1}});
+        EXPECT_FALSE(connection->hasField("ITEMS", "SHELF"));
+        EXPECT_FALSE(added) << "the column was added while the posting wrote";
+        t.commit();
+    }
+    adding->join();
+    ASSERT_TRUE(added) << failure.toStdString();
+    {
+        db::Transaction t(*connection);
+        connection->insert("ITEMS", {{"CODE", "Z"}, {"COYCODE", 1}, {"SHELF", "s1"}});
+        connection->update("ITEMS", {{"SHELF", "s2"}}, "CODE = ?", {"X"});
+        t.commit();
+    }
+    EXPECT_EQ(dbtest::joined(*other, "SELECT CODE, SHELF FROM ITEMS ORDER BY CODE"), "X:s2,Y:,Z:s1");
+}
+
+TEST_F(DataFolder, AColumnAddedInATransactionRolledBackIsForgotten)
+{
+    // A column added and undone (with a savepoint or the whole transaction) is not known
+    // afterwards, even once another workstation's change has brought the database's count of
+    // structure changes back to where the undone one had taken it.
+    auto other = connect();
+    connection->insert("ITEMS", {{"CODE", "X"}, {"COYCODE", 1}});
+    {
+        db::Transaction t(*connection);
+        {
+            db::Transaction part(*connection);
+            connection->exec("ALTER TABLE ITEMS ADD SHELF CHAR(3)");
+            connection->update("ITEMS", {{"SHELF", "s1"}}, "CODE = ?", {"X"});
+        }
+        EXPECT_FALSE(connection->hasField("ITEMS", "SHELF"));
+        EXPECT_THROW(connection->update("ITEMS", {{"SHELF", "s2"}}, "CODE = ?", {"X"}), db::Error);
+        connection->exec("ALTER TABLE ITEMS ADD SHELF CHAR(3)");
+        connection->update("ITEMS", {{"SHELF", "s3"}}, "CODE = ?", {"X"});
+        EXPECT_TRUE(connection->hasField("ITEMS", "SHELF"));
+    }
+    other->exec("ALTER TABLE ITEMS ADD BIN CHAR(4)");
+    {
+        db::Transaction t(*connection);
+        connection->update("ITEMS", {{"BIN", "b1"}}, "CODE = ?", {"X"});
+        t.commit();
+    }
+    EXPECT_FALSE(connection->hasField("ITEMS", "SHELF"));
+    EXPECT_EQ(dbtest::joined(*other, "SELECT CODE, BIN FROM ITEMS"), "X:b1");
 }
 
 TEST_F(DataFolder, NestedTransactionsAreSavepoints)
