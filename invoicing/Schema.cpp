@@ -22,6 +22,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"DUEDATE"}, {"INVDATE"}, {"LINKCODE"},
                     {"COYINVNO", {"COYCODE", "INVOICENO"}},
                     {"COYDUEDATE", {"COYCODE", "DUEDATE"}},
+                    // The invoices view opens newest due first with the invoices due on one day
+                    // in the order they were entered: read backwards, this tag gives that order
+                    // without sorting each day's invoices (with monthly terms, thousands of them).
+                    {"COYDUEENT", {"COYCODE", "DUEDATE", db::RecordIdField + QStringLiteral(" DESC")}},
                     {"COYINVDATE", {"COYCODE", "INVDATE"}},
                     {"COYCLICODE", {"COYCODE", "CLICODE"}},
                     {"CLIINVNO", {"CLIENTCOY", "INVOICENO"}}}});

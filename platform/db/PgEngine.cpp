@@ -1660,7 +1660,8 @@ public:
         // keys has it where it says.
         QStringList all = keys;
         const bool named = std::any_of(keys.begin(), keys.end(), [this](const QString& key) {
-            return key == quoted(RecordIdField) || key.compare(RecordIdField, Qt::CaseInsensitive) == 0;
+            const QString column = key.trimmed().section(QLatin1Char(' '), 0, 0);  // without ASC or DESC
+            return column == quoted(RecordIdField) || column.compare(RecordIdField, Qt::CaseInsensitive) == 0;
         });
         if (!unique && !named)
             all.append(quoted(RecordIdField));

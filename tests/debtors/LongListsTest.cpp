@@ -14,6 +14,7 @@
 #include "debtors/PaymentsForm.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -216,6 +217,37 @@ TEST_F(LongLists, UnpaidPickerEndsAndEverySearchLandsOnTheRightRow)
     f.NameEdit->setText("Customer 06");
     f.NameEditChange();
     EXPECT_EQ(shown(f.DBGrid1, "INVOICENO"), plain(owed + "AND D.CLICODE = 'C06' ORDER BY D.DUEDATE, D.ROW_ID").first());
+    f.runClose();
+}
+
+// The invoices view's first order, newest due first and the invoices due on one day in the
+// order they were entered: every row in turn, forward from the top and back from the end.
+TEST_F(LongLists, InvoicesViewWalksItsFirstOrderBothWays)
+{
+    QList<qint64> ids;
+    db::Query listed(*connection);
+    listed.setSql("SELECT " + db::identity("I") + " AS IDENT FROM CBINVOICE I JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY "
+                  "WHERE I.COYCODE = '1' AND D.COYCODE = '1' ORDER BY I.DUEDATE DESC, I.ROW_ID");
+    for (listed.open(); !listed.eof(); listed.next())
+        ids.append(listed.value("IDENT").toLongLong());
+    ASSERT_GE(ids.size(), kInvoices);
+    debtors::TInvoicesMainForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    QList<qint64> forward{f.DBGrid1->currentRecordId()};
+    for (int i = 1; i < ids.size(); ++i) {
+        f.DBGrid1->selectNext();
+        forward.append(f.DBGrid1->currentRecordId());
+    }
+    EXPECT_EQ(forward, ids);
+    ctrlHome(f.DBGrid1);
+    ctrlEnd(f.DBGrid1);
+    QList<qint64> backward{f.DBGrid1->currentRecordId()};
+    for (int i = 1; i < ids.size(); ++i) {
+        f.DBGrid1->selectPrior();
+        backward.prepend(f.DBGrid1->currentRecordId());
+    }
+    EXPECT_EQ(backward, ids);
     f.runClose();
 }
 

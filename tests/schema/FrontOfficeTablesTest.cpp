@@ -227,7 +227,8 @@ const Expected expectations[] = {
      "STATUS C1, GSTCALC I, GST_DATE D, INVCLICOY C33, CRAMT F, DRAMT F, ZERORATED I, FORCURR C4, "
      "FCURAMT F, FCEXRATE F",
      "CLIENTCOY INVCLICOY COYCODE CLICODE CLIJOBNO CLIJOBCOY DUEDATE INVDATE LINKCODE COYINVNO=COYCODE+INVOICENO "
-     "COYDUEDATE=COYCODE+DUEDATE COYINVDATE=COYCODE+INVDATE COYCLICODE=COYCODE+CLICODE CLIINVNO=CLIENTCOY+INVOICENO"},
+     "COYDUEDATE=COYCODE+DUEDATE COYDUEENT=COYCODE+DUEDATE+ROW_ID:DESC COYINVDATE=COYCODE+INVDATE "
+     "COYCLICODE=COYCODE+CLICODE CLIINVNO=CLIENTCOY+INVOICENO"},
     {"INVDETAIL", "InvDetail.DBF", Core,
      "COYCODE N3.0, CLICODE C11, CLIJOBNO C20, CLIJOBCOY C33, INVCLICOY C33, INVNUM C10, "
      "INVLINENUM F, LINEITEM C10, NETAMT F, LINEAMT F, LINEDISC F, LINEUNITS F, LINEGST F, "
@@ -367,13 +368,15 @@ void checkTable(const Expected& e, db::Connection& connection)
                           << describe({want.name, want.type, want.width, want.decimals}).toStdString();
     }
 
-    // "TAG" is a tag on the field of its name; "TAG=F1+F2" a tag on those fields.
+    // "TAG" is a tag on the field of its name; "TAG=F1+F2" a tag on those fields ("F:DESC" for
+    // "F DESC").
     QStringList tags;
     QList<QStringList> keys;
     for (const QString& item : QString::fromLatin1(e.tags).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(QLatin1Char('='));
         tags << parts.first();
-        keys << (parts.size() > 1 ? parts[1].split(QLatin1Char('+')) : QStringList{parts.first()});
+        keys << (parts.size() > 1 ? QString(parts[1]).replace(QLatin1Char(':'), QLatin1Char(' ')).split(QLatin1Char('+'))
+                                  : QStringList{parts.first()});
     }
     EXPECT_EQ(upperSorted(connection.indexTags(def->name)), upperSorted(tags));
     for (qsizetype i = 0; i < tags.size(); ++i) {
