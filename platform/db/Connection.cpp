@@ -472,14 +472,17 @@ void Connection::prepareFolder()
 {
     if (inTransaction())
         return;
+    QStringList changed;  // tables whose indexes changed: their statistics are made again
     for (const TableDef* declared : Schema::instance().tables()) {
         if (!hasTable(declared->name))
             continue;
         const QStringList present = indexTags(declared->name);
         // A narrower index left beside the tag that replaced it would still tempt the planner.
         for (const QString& retired : declared->retiredTags)
-            if (present.contains(retired.toUpper()))
+            if (present.contains(retired.toUpper())) {
                 dropIndex(declared->name, retired);
+                changed.append(declared->name);
+            }
         for (const IndexTag& tag : declared->tags) {
             if (present.contains(tag.name.toUpper()))
                 continue;
@@ -489,11 +492,18 @@ void Connection::prepareFolder()
             for (const QString& key : tag.keyFields())
                 columns = columns && (!keyIsField(key) || key.compare(RecordIdField, Qt::CaseInsensitive) == 0
                                       || hasField(declared->name, key));
-            if (columns)
+            if (columns) {
                 addIndex(declared->name, tag);
+                changed.append(declared->name);
+            }
         }
     }
     suspendReads();
+    // A new index without statistics beside indexes with them can mislead the planner until the
+    // statistics are next made.
+    changed.removeDuplicates();
+    if (!changed.isEmpty())
+        d->engine->refreshStatistics(changed);
     d->engine->refreshStatistics({});
 }
 

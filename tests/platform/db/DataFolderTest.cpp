@@ -127,6 +127,29 @@ TEST(DataFolderCreation, OpeningAFolderAddsTheTagsDeclaredSinceAndMakesStatistic
     EXPECT_TRUE(hasStatistics(connection, "ZTMODULEMARK"));
 }
 
+// An index added to a folder whose tables already have planner statistics gets its own at
+// once, so that the planner does not weigh it against the others on a guess.
+TEST(DataFolderCreation, AnIndexAddedOnOpeningHasStatisticsAtOnce)
+{
+    testing_support::TempFolders temp;
+    temp.makeDataFolder();
+    db::Connection connection;
+    {
+        db::Transaction transaction(connection);
+        for (int i = 0; i < 500; ++i)
+            connection.exec("INSERT INTO ZTLISTED (COYCODE, CODE) VALUES (?, ?)", {i % 3, QStringLiteral("C%1").arg(i)});
+        transaction.commit();
+    }
+    connection.prepareFolder();
+    connection.dropIndex("ZTLISTED", "COYLIST");
+    connection.prepareFolder();
+    ASSERT_TRUE(connection.indexTags("ZTLISTED").contains("COYLIST"));
+    if (db::Connection::onServer(connection.path()))
+        EXPECT_TRUE(hasStatistics(connection, "ZTLISTED"));  // the server's are of the columns
+    else
+        EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'ZTLISTED_COYLIST'").toInt(), 1);
+}
+
 TEST(BadDataFolder, GivesAClearErrorNotACrash)
 {
     testing_support::TempFolders temp;
