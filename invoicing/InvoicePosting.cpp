@@ -254,11 +254,14 @@ void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, s
                         sys::Money difference, const QDate& dueDate)
 {
     const QString key = customers::linkKey(invoice.cliCode, invoice.coyCode);
-    connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ? WHERE CLIENTCOY = ?"),
-                    {difference.toDouble(), key});
+    // The newest invoice also sets the latest charge, in the same write.
     if (isNewestInvoice(connection, invoice))
-        connection.exec(QStringLiteral("UPDATE CLILEDG SET CURRDUE = ?, CHARDATE = ? WHERE CLIENTCOY = ?"),
-                        {total.toDouble(), dueDate, key});
+        connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ?, CURRDUE = ?, CHARDATE = ? "
+                                       "WHERE CLIENTCOY = ?"),
+                        {difference.toDouble(), total.toDouble(), dueDate, key});
+    else
+        connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ? WHERE CLIENTCOY = ?"),
+                        {difference.toDouble(), key});
 }
 
 // What billing a job's ledgers up to the billing date put onto a job-billed invoice.

@@ -50,8 +50,11 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
     if (!connection.inTransaction())
         throw Error(QStringLiteral("The counter %1 of %2 is taken outside a write transaction.")
                         .arg(counter.field, counter.table));
-    TableUse use(connection, {counter.table});
     const auto info = connection.tableInfo(counter.table);
+    // Held against exclusive opens elsewhere while it moves on.
+    const std::unique_ptr<TableLock> use = connection.engine().tryLockInTransaction(info->name);
+    if (!use)
+        throw Error(QStringLiteral("The table %1 is in exclusive use elsewhere.").arg(info->name), ErrorKind::Exclusive);
     const ColumnInfo* column = info->column(counter.field);
     if (!column)
         throw Error(QStringLiteral("The table %1 has no field %2.").arg(info->name, counter.field), ErrorKind::Missing);

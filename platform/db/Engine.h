@@ -109,6 +109,13 @@ public:
 
     // Per-table locks shared by every connection of every process (and workstation).
     virtual std::unique_ptr<TableLock> tryLock(const QString& table, TableLock::Mode mode) = 0;
+    // A shared lock of `table` inside the open write transaction (null while it is held
+    // exclusively); an engine may keep it until the transaction ends rather than until the
+    // returned object goes.
+    virtual std::unique_ptr<TableLock> tryLockInTransaction(const QString& table)
+    {
+        return tryLock(table, TableLock::Mode::Shared);
+    }
 };
 
 // SQLite: the file of a data folder (Open), a new file (Create: journal mode DELETE until made

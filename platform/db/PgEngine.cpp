@@ -586,6 +586,7 @@ struct Session {
     bool ending = false;  // the read transaction's COMMIT is sent, its answer not yet read
 
     QStringList released;  // prepared statements to deallocate at the next chance
+    QString pendingRelease;  // the savepoint released but not yet ended on the server
     // The declared types of stored columns by table object id and column number.
     std::map<Oid, QHash<int, QString>> declared;
 
@@ -656,6 +657,7 @@ struct Session {
         ++generation;
         forgetReads();
         released.clear();
+        pendingRelease.clear();
         changes = 0;
         if (reconnected)
             reconnected();
@@ -758,33 +760,61 @@ struct Session {
         request(conn, sql);
     }
 
-    // BEGIN and the database's write lock (one writer at a time), waiting a few seconds. A
-    // session found ended at the BEGIN had nothing under way: a new one takes its place.
-    void beginWrite(const QString& what = QString())
+    // BEGIN and the database's write lock (one writer at a time), waiting a few seconds, sent
+    // together; `thenRead`, when given, is read in the same round trip once the lock is held
+    // (each statement of the text sees what was committed before it began) and its answer is
+    // returned. A session found ended at the BEGIN had nothing under way: a new one takes its place.
+    Result beginWrite(const QString& what = QString(), const QString& thenRead = QString())
     {
         endRead();
+        pendingRelease.clear();
+        QString sql = QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)").arg(kWriteLock);
+        if (!thenRead.isEmpty())
+            sql += QStringLiteral("; ") + thenRead;
         for (int attempt = 0;; ++attempt) {
-            Result begun = exec(QStringLiteral("BEGIN"));
-            if (begun.ok())
-                break;
+            Result result = exec(sql);
+            if (result.ok()) {
+                writeOpen = true;
+                ++writeNumber;
+                return result;
+            }
             if (attempt == 0 && tryAgainOnNewSession())
                 continue;
-            throw serverError(conn, begun.r, what);
-        }
-        Result result = request(conn, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLock));
-        if (!result.ok()) {
+            if (sessionEnded() || PQtransactionStatus(conn) == PQTRANS_IDLE)
+                throw serverError(conn, result.r, what);
             const Error error = serverError(conn, result.r, QStringLiteral("The data is in use on another workstation"));
-            if (!sessionEnded())
-                request(conn, QStringLiteral("ROLLBACK"));
+            request(conn, QStringLiteral("ROLLBACK"));
             throw error;
         }
-        writeOpen = true;
-        ++writeNumber;
+    }
+
+    // A savepoint released stays open on the server until the next statement that needs it
+    // gone (another savepoint, or the end of the transaction, which ends it anyway), so
+    // releasing costs no round trip of its own. Its rows are kept either way; a rollback to an
+    // outer savepoint undoes them with it, as after a release.
+    void release(const QString& name)
+    {
+        if (status() != PQTRANS_INTRANS) {
+            pendingRelease.clear();
+            run(QStringLiteral("RELEASE ") + name);
+            return;
+        }
+        pendingRelease = name;  // releasing an outer savepoint releases the inner ones with it
+    }
+
+    void savepoint(const QString& name)
+    {
+        QString sql = QStringLiteral("SAVEPOINT ") + name;
+        if (!pendingRelease.isEmpty())
+            sql = QStringLiteral("RELEASE %1; ").arg(pendingRelease) + sql;
+        pendingRelease.clear();
+        run(sql);
     }
 
     void commit(const QString& what = QString())
     {
         endRead();
+        pendingRelease.clear();
         if (writeOpen && ended()) {
             writeOpen = false;
             throw Error(QStringLiteral("The connection to the server was lost before the change was saved: nothing was saved."),
@@ -806,6 +836,7 @@ struct Session {
     void rollback()
     {
         writeOpen = false;
+        pendingRelease.clear();
         endRead();
         if (ended())
             return;
@@ -1535,7 +1566,20 @@ public:
         return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
     }
 
-    void begin() override { session_->beginWrite(); }
+    // The structure version is read with the BEGIN, as every posting asks it before it writes.
+    void begin() override
+    {
+        if (!layer_) {
+            session_->beginWrite();
+            return;
+        }
+        Result version = session_->beginWrite(QString(), QStringLiteral("SELECT structure FROM zrc_layer"));
+        if (PQntuples(version.r) == 1)
+            keepVersion(QByteArray(PQgetvalue(version.r, 0, 0)).toLongLong());
+    }
+
+    void savepoint(const QString& name) override { session_->savepoint(name); }
+    void release(const QString& name) override { session_->release(name); }
 
     QString quoted(const QString& identifier) const override { return detail::quoted(identifier.toLower()); }
 
@@ -1707,6 +1751,7 @@ public:
     void rollbackTo(const QString& name) override
     {
         knownVersion_ = -1;
+        session_->pendingRelease.clear();  // undone with the savepoint rolled back to, which holds it
         Engine::rollbackTo(name);
     }
 
@@ -1803,6 +1848,30 @@ public:
             held.exclusive = true;
         }
         return std::make_unique<PgTableLock>(registry, table.toUpper(), mode);
+    }
+
+    // A lock of the write transaction's own: taken in one round trip on this session, and let
+    // go by its commit or rollback with no round trip of its own.
+    std::unique_ptr<TableLock> tryLockInTransaction(const QString& table) override
+    {
+        if (!session_->writeOpen)
+            return tryLock(table, TableLock::Mode::Shared);
+        const QString key = table.toUpper();
+        {
+            std::shared_ptr<LockRegistry> registry = lockRegistry();
+            std::lock_guard guard(registry->mutex);
+            const auto held = registry->held.constFind(key);
+            if (held != registry->held.cend() && held->exclusive)
+                return nullptr;
+        }
+        Result result = session_->exec(LockRegistry::call("pg_try_advisory_xact_lock_shared", key));
+        if (!result.ok()) {
+            session_->sessionEnded();
+            throw serverError(session_->conn, result.r, QStringLiteral("The table %1 cannot be locked").arg(table));
+        }
+        if (PQntuples(result.r) != 1 || PQgetvalue(result.r, 0, 0)[0] != 't')
+            return nullptr;
+        return std::make_unique<TableLock>();
     }
 
     // Installs the layer's functions in a database being set up (once; kept in the database).

@@ -154,6 +154,36 @@ TEST_F(InvoicePosting, StockOfPackagesCombosNonStockAndBarCodedLines)
     EXPECT_NEAR(invAmount(r), 0, 0.001);
 }
 
+TEST_F(InvoicePosting, OnlyTheCustomersNewestInvoiceSetsTheLatestCharge)
+{
+    // Whole invoices written under numbers out of order: one below the newest adds to the
+    // year's billing and leaves the latest charge on the newest.
+    struct Step {
+        const char* number;
+        double total;
+        QDate due;
+        double currDue;
+        QDate charDate;
+    };
+    const QList<Step> steps{{"5000", 50.00, QDate(2026, 4, 20), 50.00, QDate(2026, 4, 20)},
+                            {"4000", 40.00, QDate(2026, 5, 31), 50.00, QDate(2026, 4, 20)},
+                            {"5001", 51.00, QDate(2026, 2, 28), 51.00, QDate(2026, 2, 28)}};
+    double billed = number("SELECT YTDBILLED FROM CLILEDG WHERE CLICODE = 'SMI01'");
+    for (const Step& step : steps) {
+        invoicing::NewInvoice invoice;
+        invoice.ref = {1, "SMI01", step.number};
+        invoice.billingDate = QDate(2026, 2, 2);
+        invoice.dueDate = step.due;
+        invoice.lines = {line("", 1, step.total, 0)};
+        invoicing::createInvoice(*connection, invoice);
+        billed += step.total;
+        EXPECT_NEAR(number("SELECT YTDBILLED FROM CLILEDG WHERE CLICODE = 'SMI01'"), billed, 0.001) << step.number;
+        EXPECT_NEAR(number("SELECT CURRDUE FROM CLILEDG WHERE CLICODE = 'SMI01'"), step.currDue, 0.001) << step.number;
+        EXPECT_EQ(scalar("SELECT CHARDATE FROM CLILEDG WHERE CLICODE = 'SMI01'").toDate(), step.charDate) << step.number;
+        EXPECT_NEAR(number(QString("SELECT AMOUNT FROM DEBTORS WHERE INVOICENO = %1").arg(step.number)), step.total, 0.001);
+    }
+}
+
 TEST_F(InvoicePosting, TheReceivableAndTheCustomerAndJobTotalsCarryTheRealTotal)
 {
     const InvoiceRef r = newInvoice("SMI01-3", true);

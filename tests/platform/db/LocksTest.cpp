@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "support/Workers.h"
@@ -98,6 +99,42 @@ TEST_F(Locks, SharedOpenRefusedWhileAnotherProcessHoldsItExclusively)
         }
     } while (!opened && !sessionEnds.hasExpired());
     EXPECT_TRUE(opened);
+}
+
+TEST_F(Locks, ACounterIsRefusedWhileAnotherProcessHoldsItsTableAndFreesItWhenThePostingEnds)
+{
+    connection->insert("ITEMS", {{"CODE", "INV"}, {"QTY", 100}});
+    const auto take = [&](bool keep) {
+        db::Transaction t(*connection);
+        const qint64 number = db::nextNumber(*connection, {"ITEMS", "QTY", "CODE = ?", {"INV"}});
+        if (keep)
+            t.commit();
+        return number;
+    };
+    {
+        QProcess holder;
+        startHolder(holder, "ITEMS", "exclusive");
+        try {
+            take(true);
+            ADD_FAILURE() << "the counter moved on while its table was held exclusively";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Exclusive) << e.what();
+        }
+        stopHolder(holder);
+    }
+    // Once the posting that moved the counter ends, kept or undone, its table is free for an
+    // exclusive open here and in another process.
+    auto other = connect();
+    for (const bool keep : {true, false}) {
+        EXPECT_EQ(take(keep), keep ? 101 : 102);
+        db::Table items(*other, "ITEMS");
+        EXPECT_NO_THROW(items.openExclusive()) << (keep ? "after a commit" : "after a rollback");
+        items.close();
+        QProcess holder;
+        startHolder(holder, "ITEMS", "exclusive");
+        stopHolder(holder);
+    }
+    EXPECT_EQ(connection->scalar("SELECT QTY FROM ITEMS WHERE CODE = 'INV'").toInt(), 101);
 }
 
 } // namespace

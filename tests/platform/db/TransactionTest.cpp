@@ -246,6 +246,43 @@ TEST_F(DataFolder, SavepointsOneAfterAnotherEachUndoOnlyTheirOwnRows)
     EXPECT_EQ(countLines(*connect()), 8);
 }
 
+TEST_F(DataFolder, AStatementFailingAfterAPartWasKeptUndoesOnlyWhatItsOwnSavepointHolds)
+{
+    // A part kept inside a line, then a write of the line that fails: undoing the line takes
+    // the kept part with it and nothing of the outer transaction; the next line's parts are
+    // undone and kept on their own.
+    {
+        db::Transaction outer(*connection);
+        addLine(*connection, 1);
+        {
+            db::Transaction line(*connection);
+            {
+                db::Transaction part(*connection);
+                addLine(*connection, 2);
+                part.commit();
+            }
+            EXPECT_THROW(connection->exec("INSERT INTO LINES (NOSUCH) VALUES (1)"), db::Error);
+        }  // undone
+        {
+            db::Transaction line(*connection);
+            {
+                db::Transaction part(*connection);
+                addLine(*connection, 3);
+                part.commit();
+            }
+            {
+                db::Transaction part(*connection);
+                addLine(*connection, 4);
+            }  // undone
+            addLine(*connection, 5);
+            line.commit();
+        }
+        addLine(*connection, 6);
+        outer.commit();
+    }
+    EXPECT_EQ(dbtest::joined(*connect(), "SELECT LINENO FROM LINES ORDER BY LINENO"), "1,3,5,6");
+}
+
 TEST_F(DataFolder, ALargeSavepointIsUndoneWholeAndTheNextStartsClean)
 {
     // Savepoints whose undo runs to hundreds of kilobytes (each page of the table and its
