@@ -76,6 +76,26 @@ protected:
     static void ctrlEnd(ui::DataGrid* grid) { QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); }
     static void ctrlHome(ui::DataGrid* grid) { QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); }
 
+    // Every row of `grid` in turn, forward from the top and back from the end (Ctrl+End), is the
+    // row of `ids` at its place.
+    static void expectWalkedBothWays(ui::DataGrid* grid, const QList<qint64>& ids)
+    {
+        ctrlHome(grid);
+        QList<qint64> forward{grid->currentRecordId()};
+        for (int i = 1; i < ids.size(); ++i) {
+            grid->selectNext();
+            forward.append(grid->currentRecordId());
+        }
+        EXPECT_EQ(forward, ids);
+        ctrlEnd(grid);
+        QList<qint64> backward{grid->currentRecordId()};
+        for (int i = 1; i < ids.size(); ++i) {
+            grid->selectPrior();
+            backward.prepend(grid->currentRecordId());
+        }
+        EXPECT_EQ(backward, ids);
+    }
+
     sys::FixedClock clock{QDate(2026, 3, 31)};
 };
 
@@ -166,20 +186,7 @@ TEST_F(LongLists, DebtorsViewKeepsReceivablesOfOneNumberAndDayInEntryOrder)
     debtors::TDebtorsMainForm f;
     f.iCoyCode = 1;
     f.runShow();
-    QList<qint64> forward{f.DBGrid1->currentRecordId()};
-    for (int i = 1; i < ids.size(); ++i) {
-        f.DBGrid1->selectNext();
-        forward.append(f.DBGrid1->currentRecordId());
-    }
-    EXPECT_EQ(forward, ids);
-    ctrlHome(f.DBGrid1);
-    ctrlEnd(f.DBGrid1);
-    QList<qint64> backward{f.DBGrid1->currentRecordId()};
-    for (int i = 1; i < ids.size(); ++i) {
-        f.DBGrid1->selectPrior();
-        backward.prepend(f.DBGrid1->currentRecordId());
-    }
-    EXPECT_EQ(backward, ids);
+    expectWalkedBothWays(f.DBGrid1, ids);
     f.runClose();
 }
 
@@ -234,20 +241,7 @@ TEST_F(LongLists, InvoicesViewWalksItsFirstOrderBothWays)
     debtors::TInvoicesMainForm f;
     f.iCoyCode = 1;
     f.runShow();
-    QList<qint64> forward{f.DBGrid1->currentRecordId()};
-    for (int i = 1; i < ids.size(); ++i) {
-        f.DBGrid1->selectNext();
-        forward.append(f.DBGrid1->currentRecordId());
-    }
-    EXPECT_EQ(forward, ids);
-    ctrlHome(f.DBGrid1);
-    ctrlEnd(f.DBGrid1);
-    QList<qint64> backward{f.DBGrid1->currentRecordId()};
-    for (int i = 1; i < ids.size(); ++i) {
-        f.DBGrid1->selectPrior();
-        backward.prepend(f.DBGrid1->currentRecordId());
-    }
-    EXPECT_EQ(backward, ids);
+    expectWalkedBothWays(f.DBGrid1, ids);
     f.runClose();
 }
 
