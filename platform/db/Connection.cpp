@@ -34,6 +34,16 @@ bool keyIsField(const QString& key)
     return plain.match(key.trimmed()).hasMatch();
 }
 
+// Whether every column `tag` names is in its table: `has` answers for the declared fields (the
+// row identity is in every table; an expression's columns are not looked at).
+bool tagColumnsPresent(const IndexTag& tag, const std::function<bool(const QString&)>& has)
+{
+    for (const QString& key : tag.keyFields())
+        if (keyIsField(key) && key.compare(RecordIdField, Qt::CaseInsensitive) != 0 && !has(key))
+            return false;
+    return true;
+}
+
 QString keyExpression(Engine& engine, const QString& key)
 {
     return keyIsField(key) ? engine.quoted(key.trimmed().toUpper()) : key.trimmed();
@@ -389,14 +399,13 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
     StructureChange change(*this);
     d->engine->createTable(name, fields);
     schemaChanged();
-    for (const IndexTag& tag : table.tags) {
-        // A tag on a column left out (as an old folder lacks it) waits for the start-up upgrade.
-        bool columns = true;
-        for (const QString& key : tag.keyFields())
-            columns = columns && (!keyIsField(key) || withUpgradeColumns || !table.upgradeColumns.contains(key, Qt::CaseInsensitive));
-        if (columns)
+    // A tag on a column left out (as an old folder lacks it) waits for the start-up upgrade.
+    const auto made = [&](const QString& key) {
+        return withUpgradeColumns || !table.upgradeColumns.contains(key, Qt::CaseInsensitive);
+    };
+    for (const IndexTag& tag : table.tags)
+        if (tagColumnsPresent(tag, made))
             addIndex(name, tag);
-    }
     const auto info = table.initialRows.isEmpty() ? nullptr : tableInfo(name);
     for (const QVariantMap& row : table.initialRows) {
         QList<QVariant> values(info->columns.size());
@@ -488,11 +497,7 @@ void Connection::prepareFolder()
                 continue;
             // A tag on a column the folder does not have yet (added by a start-up upgrade) waits
             // for the next start.
-            bool columns = true;
-            for (const QString& key : tag.keyFields())
-                columns = columns && (!keyIsField(key) || key.compare(RecordIdField, Qt::CaseInsensitive) == 0
-                                      || hasField(declared->name, key));
-            if (columns) {
+            if (tagColumnsPresent(tag, [&](const QString& key) { return hasField(declared->name, key); })) {
                 addIndex(declared->name, tag);
                 changed.append(declared->name);
             }
