@@ -331,12 +331,14 @@ void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& per
 {
     if (!period.start.isValid() || !period.end.isValid() || period.end < period.start)
         throw GstRefusal(GstBadPeriodText);
-    // Data folders made before the returns kept their terms get the columns first (a change of
-    // the table cannot be part of the transaction on every engine).
+    // Data folders made before the returns kept their terms get the three columns first, together
+    // or not at all, and kept even when the finalising below is undone.
     if (!connection.hasField(QStringLiteral("CBGST"), QStringLiteral("GSTTYPE"))) {
+        db::Transaction columns(connection);
         connection.exec(QStringLiteral("ALTER TABLE CBGST ADD GSTTYPE CHAR(1)"));
         connection.exec(QStringLiteral("ALTER TABLE CBGST ADD GSTPERIOD INTEGER"));
         connection.exec(QStringLiteral("ALTER TABLE CBGST ADD GSTPERCENT DOUBLE"));
+        columns.commit();
     }
     const QString company = QString::number(coy);
     const QVariantList keys{company, period.start, period.end};
