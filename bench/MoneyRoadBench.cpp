@@ -191,6 +191,15 @@ public:
         return n;
     }
     void exec(const std::string& sql) { rows(sql, {}); }
+    // A statement the server runs outside any transaction (VACUUM), by the simple protocol.
+    void execPlain(const std::string& sql)
+    {
+        if (!server_)
+            return exec(sql);
+        PGresult* r = PQexec(pg_, sql.c_str());
+        check(PQresultStatus(r) == PGRES_COMMAND_OK, sql, PQerrorMessage(pg_));
+        PQclear(r);
+    }
 
 private:
     static void check(bool ok, const std::string& sql, const char* why)
@@ -254,6 +263,13 @@ void generate(const QString& folder, int rows)
                             {"INVLINENUM", 1}, {"LINEAMT", 23.0}, {"NETAMT", 23.0}, {"LINEGST", 3.0}, {"LINEUNITS", 1.0},
                             {"LINEDESC", "Mooring"}, {"UNITCHAR", 23.0}});
     t.commit();
+    // A server tidies up after bulk writes in a round of its own, a minute or so later: it clears
+    // the rows the updates above left behind and marks the pages whose rows every transaction
+    // sees, which lets an index alone answer a sum. Left to itself, that round fell into the
+    // measurements or not, by chance, and moved the figures by up to half between runs; the
+    // folder is measured as the server keeps it in use, after the round.
+    if (db::Connection::onServer(folder))
+        Bare(folder).execPlain("VACUUM ANALYZE");
 }
 
 // ---- The screens
@@ -496,7 +512,9 @@ void measureScreens(const QString& folder, int rows)
         const std::string select = "SELECT * FROM MATERIALS WHERE COYCODE = ?1 ";
         put("stock.open.bare", medianMs([&] { bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy); }));
         put("stock.search.bare", medianMs([&] {
-                bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATDESC) LIKE UPPER(?2) LIMIT 1",
+                // The first match in the order the items were entered, as the hub takes it.
+                bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATDESC) LIKE UPPER(?2) "
+                          "ORDER BY ROW_ID LIMIT 1",
                           {"1", "%zinc a%"});
             }));
         put("stock.title.bare", medianMs([&] { bare.rows(select + "ORDER BY MATCODE DESC, ROW_ID DESC LIMIT 100", coy); }));
