@@ -330,6 +330,10 @@ void measureScreens(const QString& folder, int rows)
     const std::vector<std::string> coy{"1"};
     std::string last;
 
+    // What every form's opening holds beside its list: the form's own connection to the folder
+    // (on SQLite its reading of the folder's tables and indexes; on the server a session).
+    put("connection.open", medianMs([] { db::Connection connection(QStringLiteral("ZRC")); }));
+
     // The debtors view: the company's receivables still owed, by due date and number.
     {
         const std::string select =
@@ -757,6 +761,8 @@ void printTable(const char* engine, const Results& small, const Results& large)
                 "100 000; stock hub's totals %.3f ms at 1 000, %.3f ms at 100 000\n",
                 value(small, "receipts.total.bare"), value(large, "receipts.total.bare"), value(small, "stock.totals.bare"),
                 value(large, "stock.totals.bare"));
+    std::printf("a form's own connection, opened: %.3f ms at 1 000, %.3f ms at 100 000\n", value(small, "connection.open"),
+                value(large, "connection.open"));
     const double run = value(small, "recurring.run");
     std::printf("recurring run of %d invoices: %.1f ms; by hand, a transaction each: %.1f ms (%.2fx); all in one: %.1f ms "
                 "(%.2fx)\n",
