@@ -324,6 +324,15 @@ double lastTime(ui::DataGrid* grid, const QString& field, const QString& lastKey
     return t;
 }
 
+// The bare twin of a move to a list's last rows: the forms are timed going there from the list's
+// top (Ctrl+Home, untimed, before each run), so the twin reads the first rows, untimed, before
+// each read of the last ones; read in a row, the last rows would come from the cache every time.
+double lastBareMs(Bare& bare, const std::string& first, const std::string& lastRows, const std::vector<std::string>& values,
+                  std::string* last = nullptr)
+{
+    return medianMs([&] { bare.rows(lastRows, values, last); }, [&] { bare.rows(first, values); });
+}
+
 void measureScreens(const QString& folder, int rows)
 {
     Bare bare(folder);
@@ -340,11 +349,12 @@ void measureScreens(const QString& folder, int rows)
             "SELECT D.*, C.FULLNAME FROM DEBTORS D LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY "
             "WHERE D.COYCODE = ?1 AND D.AMOUNT <> D.WROFF "
             "AND (D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 ";
-        put("debtors.open.bare", medianMs([&] { bare.rows(select + "ORDER BY D.DUEDATE, D.INVOICENO, D.ROW_ID LIMIT 100", coy); }));
-        put("debtors.last.bare", medianMs([&] {
-                bare.rows("SELECT INVOICENO FROM (" + select + "ORDER BY D.DUEDATE DESC, D.INVOICENO DESC, D.ROW_ID DESC LIMIT 100) X",
-                          coy, &last);
-            }));
+        const std::string first = select + "ORDER BY D.DUEDATE, D.INVOICENO, D.ROW_ID LIMIT 100";
+        put("debtors.open.bare", medianMs([&] { bare.rows(first, coy); }));
+        put("debtors.last.bare",
+            lastBareMs(bare, first,
+                       "SELECT INVOICENO FROM (" + select + "ORDER BY D.DUEDATE DESC, D.INVOICENO DESC, D.ROW_ID DESC LIMIT 100) X",
+                       coy, &last));
         bare.rows("SELECT D.INVOICENO FROM DEBTORS D WHERE D.COYCODE = ?1 AND D.AMOUNT <> D.WROFF AND "
                   "(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 "
                   "ORDER BY D.DUEDATE DESC, D.INVOICENO DESC, D.ROW_ID DESC LIMIT 1", coy, &last);
@@ -361,8 +371,9 @@ void measureScreens(const QString& folder, int rows)
             "SELECT D.*, C.FULLNAME, I.DESC AS INVDESC FROM DEBTORS D LEFT JOIN CLIENTS C ON C.CLIENTCOY = D.CLIENTCOY "
             "LEFT JOIN CBINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = ?1 "
             "AND ABS(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF) >= 0.005 ";
-        put("unpaid.open.bare", medianMs([&] { bare.rows(select + "ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100", coy); }));
-        put("unpaid.last.bare", medianMs([&] { bare.rows(select + "ORDER BY D.CLICODE ASC, D.ROW_ID DESC LIMIT 100", coy); }));
+        const std::string first = select + "ORDER BY D.CLICODE DESC, D.ROW_ID ASC LIMIT 100";
+        put("unpaid.open.bare", medianMs([&] { bare.rows(first, coy); }));
+        put("unpaid.last.bare", lastBareMs(bare, first, select + "ORDER BY D.CLICODE ASC, D.ROW_ID DESC LIMIT 100", coy));
         // An unpaid one: every tenth row is.
         const std::string number = invoiceNumber(rows / 2 / 10 * 10 + 9).toStdString();
         put("unpaid.search.bare",
@@ -387,8 +398,9 @@ void measureScreens(const QString& folder, int rows)
         const std::string select =
             "SELECT I.*, D.AMTPAID, D.WROFF, D.AMOUNT, C.FULLNAME FROM CBINVOICE I JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY "
             "LEFT JOIN CLIENTS C ON C.CLIENTCOY = I.CLIENTCOY WHERE I.COYCODE = ?1 AND D.COYCODE = ?1 ";
-        put("invoices.open.bare", medianMs([&] { bare.rows(select + "ORDER BY I.DUEDATE DESC, I.ROW_ID ASC LIMIT 100", coy); }));
-        put("invoices.last.bare", medianMs([&] { bare.rows(select + "ORDER BY I.DUEDATE ASC, I.ROW_ID DESC LIMIT 100", coy); }));
+        const std::string first = select + "ORDER BY I.DUEDATE DESC, I.ROW_ID ASC LIMIT 100";
+        put("invoices.open.bare", medianMs([&] { bare.rows(first, coy); }));
+        put("invoices.last.bare", lastBareMs(bare, first, select + "ORDER BY I.DUEDATE ASC, I.ROW_ID DESC LIMIT 100", coy));
         put("invoices.title.bare", medianMs([&] { bare.rows(select + "ORDER BY I.INVOICENO ASC, I.ROW_ID ASC LIMIT 100", coy); }));
         bare.rows("SELECT I.INVOICENO FROM CBINVOICE I JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY WHERE I.COYCODE = ?1 "
                   "AND D.COYCODE = ?1 ORDER BY I.DUEDATE ASC, I.ROW_ID DESC LIMIT 1", coy, &last);
@@ -402,8 +414,9 @@ void measureScreens(const QString& folder, int rows)
     // The company invoice list: by number; "Number" finds one far down, ">|" the last.
     {
         const std::string select = "SELECT * FROM CBINVOICE WHERE COYCODE = ?1 ";
-        put("list.open.bare", medianMs([&] { bare.rows(select + "ORDER BY INVOICENO ASC, ROW_ID ASC LIMIT 100", coy); }));
-        put("list.last.bare", medianMs([&] { bare.rows(select + "ORDER BY INVOICENO DESC, ROW_ID DESC LIMIT 100", coy); }));
+        const std::string first = select + "ORDER BY INVOICENO ASC, ROW_ID ASC LIMIT 100";
+        put("list.open.bare", medianMs([&] { bare.rows(first, coy); }));
+        put("list.last.bare", lastBareMs(bare, first, select + "ORDER BY INVOICENO DESC, ROW_ID DESC LIMIT 100", coy));
         const QString far = invoiceNumber(rows * 9 / 10);
         put("list.number.bare", medianMs([&] {
                 bare.rows(select + "AND INVOICENO = ?2 ORDER BY INVOICENO, ROW_ID LIMIT 1", {"1", far.toStdString()});
@@ -429,9 +442,10 @@ void measureScreens(const QString& folder, int rows)
             "LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY "
             "LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = 1 AND S.SUPPCODE = T.CLICODE "
             "LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY WHERE T.COYCODE = ?1 ";
-        put("receipts.open.bare", medianMs([&] { bare.rows(select + "ORDER BY T.PAY_DATE, T.REF, T.ROW_ID LIMIT 100", coy); }));
+        const std::string first = select + "ORDER BY T.PAY_DATE, T.REF, T.ROW_ID LIMIT 100";
+        put("receipts.open.bare", medianMs([&] { bare.rows(first, coy); }));
         put("receipts.last.bare",
-            medianMs([&] { bare.rows(select + "ORDER BY T.PAY_DATE DESC, T.REF DESC, T.ROW_ID DESC LIMIT 100", coy); }));
+            lastBareMs(bare, first, select + "ORDER BY T.PAY_DATE DESC, T.REF DESC, T.ROW_ID DESC LIMIT 100", coy));
         // The total of every receipt that the form shows on opening: a sum over the company.
         put("receipts.total.bare",
             medianMs([&] { bare.rows("SELECT COUNT(*), COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?1", coy); }));
@@ -527,7 +541,7 @@ void measureScreens(const QString& folder, int rows)
                 bare.rows("SELECT SUM(NOITEMS * MATBUY), SUM(NOITEMS), SUM(NOITEMS * MATPRICE) FROM MATERIALS "
                           "WHERE COYCODE = ?1 AND NONSTOCK = 0 AND NOITEMS > 0", coy);
             }));
-        put("stock.last.bare", medianMs([&] { bare.rows(select + "ORDER BY ROW_ID DESC LIMIT 100", coy); }));
+        put("stock.last.bare", lastBareMs(bare, select + "ORDER BY ROW_ID LIMIT 100", select + "ORDER BY ROW_ID DESC LIMIT 100", coy));
         bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 ORDER BY ROW_ID DESC LIMIT 1", coy, &last);
         using Hub = bench::ShownHub;
         std::unique_ptr<Hub> keep;
