@@ -160,7 +160,13 @@ Form::Form(QWidget* parent, const QString& section, Placement placement)
     FocusFollower::start();
 }
 
-Form::~Form() = default;
+Form::~Form()
+{
+    // The dialog hides itself as it goes, and the box that had the focus then says its editing
+    // finished. By now the screen's own members are gone, so nothing of its boxes may reach it.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 bool Form::FormCloseQuery()
 {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
@@ -250,6 +251,32 @@ TEST_F(FormTest, FocusedEditBoxTurnsSkyBlueAndBackOnLeaving)
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(edit, &out);
     EXPECT_EQ(edit->palette().color(QPalette::Base), normal);
+}
+
+// A screen closed with a box still holding the focus and a typed text: the box's "editing
+// finished" as the window goes must not run the screen's handler on a screen half taken down.
+TEST_F(FormTest, ABoxHoldingTheFocusSaysNothingToItsScreenAsTheScreenIsDestroyed)
+{
+    struct TypedForm : RecordingForm {
+        explicit TypedForm(int& heard) : box(new QLineEdit(this))
+        {
+            connect(box, &QLineEdit::editingFinished, this, [this, &heard] {
+                ++heard;
+                typed = box->text();
+            });
+        }
+        QLineEdit* box;
+        QString typed;
+    };
+    int heard = 0;
+    auto form = std::make_unique<TypedForm>(heard);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->box->setFocus();
+    QTest::keyClicks(form->box, QStringLiteral("C1"));
+    ASSERT_TRUE(form->box->hasFocus());
+    form.reset();
+    EXPECT_EQ(heard, 0);
 }
 
 TEST(ScriptedDialogsTest, AnswersFromTheScriptThenWithTheFirstButtonAndRecordsEverything)
