@@ -214,14 +214,14 @@ TEST(NitroRecords, RecordsSentArePositionedToTheCharacter)
     ASSERT_EQ(record->size(), 161);
     const struct {
         int position;
-        const char* text;
+        QByteArray text;
     } fields[] = {
         {1, "#0161"}, {6, "M000"}, {10, "P"}, {11, "00000000000"}, {22, "000001250"}, {31, "      "},
-        {37, "1234            "}, {53, "11 "}, {56, QByteArray(64, ' ').constData()}, {120, " 00"},
-        {123, QByteArray(36, ' ').constData()}, {159, "000"},
+        {37, "1234            "}, {53, "11 "}, {56, QByteArray(64, ' ')}, {120, " 00"},
+        {123, QByteArray(36, ' ')}, {159, "000"},
     };
     for (const auto& f : fields)
-        EXPECT_EQ(record->mid(f.position - 1, qsizetype(strlen(f.text))), QByteArray(f.text)) << f.position;
+        EXPECT_EQ(record->mid(f.position - 1, f.text.size()), f.text) << f.position;
     EXPECT_EQ(pos::nitroTransaction(true, money("0.05"), 12.5)->mid(9, 1), "R");
     EXPECT_EQ(pos::nitroTransaction(true, money("0.05"), 12.5)->mid(21, 9), "000000005");
     EXPECT_EQ(pos::nitroTransaction(true, money("0.05"), 12.5)->mid(36, 16), "12.5            ");

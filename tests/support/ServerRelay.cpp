@@ -117,7 +117,9 @@ void ServerRelay::run()
             else
                 drop(line);
         }
-        for (size_t i = 0; i < lines.size(); ++i) {
+        // A line accepted just now was not in this round's poll: it is served from the next.
+        const size_t polled = (watched.size() - 2) / 2;
+        for (size_t i = 0; i < polled; ++i) {
             Line& line = lines[i];
             const pollfd& fromClient = watched[2 + 2 * i];
             const pollfd& fromServer = watched[3 + 2 * i];
