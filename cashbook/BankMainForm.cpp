@@ -256,7 +256,7 @@ void TBankMainForm::buildLayout()
     layout->addLayout(buttons);
     layout->addWidget(StatusBar1);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     auto onRecordTab = [this] { return PageControl->currentIndex() != OpeningTab; };
     auto browse = [onRecordTab](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && onRecordTab(); };
     mode_->setButton(ui::RecordMode::EditButton, EditBtn, browse);

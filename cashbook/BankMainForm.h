@@ -219,7 +219,7 @@ private:
     bool saveBank();
     bool saveAccount();
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> banks_;
     std::unique_ptr<db::Query> accounts_;
     std::unique_ptr<db::Query> recurring_;

@@ -226,7 +226,7 @@ void TCBCashTranForm::buildLayout()
     layout->addWidget(EntryPanel);
     layout->addWidget(StatusPanel);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     // The domestic part of another posting follows that posting: it is neither edited nor
     // deleted here.
     auto changeable = [this](ui::RecordMode::State s) {

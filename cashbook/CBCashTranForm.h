@@ -115,7 +115,7 @@ private:
     void showSupplierRows(bool shown);
     void showCharge(const QString& invoiceNo, const QString& notFound);
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> rows_;
     std::unique_ptr<LedgerAccount> account_;
     CashEntryState shownState_;

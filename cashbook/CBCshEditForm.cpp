@@ -111,7 +111,7 @@ void TCBCshEditForm::buildLayout()
     layout->addWidget(DetailsPanel);
     layout->addLayout(buttons);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     // This editor starts editing with F2 (the key that adds elsewhere).
     mode_->setButton(ui::RecordMode::AddButton, EditBtn);
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,

@@ -87,7 +87,7 @@ private:
     void proposeTax();
     bool purposeLookup();
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<CashLine> line_;
     std::unique_ptr<LedgerAccount> account_;
     bool bValidEntry = false;

@@ -218,7 +218,7 @@ void TCBCshTrnForm::buildLayout()
     layout->addLayout(buttons);
     layout->addWidget(LinePanel);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     auto browseUnlocked = [this](ui::RecordMode::State s) {
         return s == ui::RecordMode::Browse && !gstLockedLine();
     };

@@ -146,7 +146,7 @@ private:
     bool gstLockedLine() const;
     QString companyName();
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> rows_;
     std::unique_ptr<LedgerAccount> account_;
     bool bValidEntry = false;

@@ -319,7 +319,7 @@ void TCBClientPaytoDepositForm::buildLayout()
     layout->addWidget(EntryPanel);
     layout->addWidget(StatusBar1);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     // The keys are the form's own (they do not look at the buttons): keyPressEvent.
     mode_->setFunctionKeys(false);
     auto browse = [](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; };

@@ -176,7 +176,7 @@ private:
     void proposeTax();
     bool isClientKind() const;
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> list_;
     std::unique_ptr<cashbook::LedgerAccount> account_;
     customers::CompanySettings company_;

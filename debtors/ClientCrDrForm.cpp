@@ -155,6 +155,8 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
 
 // ---- The notes screen
 
+TClientCrDrForm::~TClientCrDrForm() = default;
+
 TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("ClientCrDrForm"))
 {
@@ -228,7 +230,7 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(StatusPanel2);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .remove = DeleteBtn});
     // "Cancel F5" also leaves the screen while browsing; the F5 key only cancels an entry.
     mode_->setRule(CancelBtn, [](ui::RecordMode::State) { return true; });

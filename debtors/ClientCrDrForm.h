@@ -2,6 +2,8 @@
 // time (debtors/CustomerNotes.h), and the printed credit note (TCreditNoteForm).
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 
@@ -39,6 +41,7 @@ public:
 class TClientCrDrForm : public ui::DataForm {
 public:
     explicit TClientCrDrForm(QWidget* parent = nullptr);
+    ~TClientCrDrForm() override;
 
     int iCoyCode = 0;
     QString sCliCode;
@@ -87,7 +90,7 @@ private:
     void showNote();
     void clearEntry();
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     QList<qint64> ids_;
     int current_ = -1;
     bool bTablesOpen = false;

@@ -332,7 +332,7 @@ void TPaymentsForm::buildLayout()
     layout->addWidget(EntryPanel);
     layout->addWidget(StatusBar1);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     auto browse = [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && bCanEdit; };
     mode_->setButton(ui::RecordMode::AddButton, AddBtn, browse);
     mode_->setButton(ui::RecordMode::EditButton, EditBtn,

@@ -166,7 +166,7 @@ private:
     bool isCustomerKind() const;
     QString busName() const;
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> rows_;
     bool bTablesOpen = false;
     bool bCanEdit = true;

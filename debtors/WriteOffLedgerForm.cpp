@@ -129,7 +129,7 @@ TWriteOffLedgerForm::TWriteOffLedgerForm(QWidget* parent)
     layout->addLayout(buttons);
     layout->addLayout(status);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = AddBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bInvoiceFound; });

@@ -82,7 +82,7 @@ private:
     void setEntryEnabled(bool enabled);
     qint64 currentId() const;
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> rows_;
     bool bTablesOpen = false;
     bool bInvoiceFound = false;

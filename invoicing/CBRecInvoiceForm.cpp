@@ -141,7 +141,7 @@ TCBRecInvoiceForm::TCBRecInvoiceForm(QWidget* parent) : ui::DataForm(parent, QSt
     connect(ClientEdit, &QLineEdit::textChanged, this, [this] { ClientEditChange(); });
     connect(InvoiceEdit, &QLineEdit::textChanged, this, [this] { InvoiceEditChange(); });
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = AddBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
                        .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::ExitAction, ScheduleBtn);

@@ -86,7 +86,7 @@ private:
     void openSchedule(bool newSchedule);
 
     std::unique_ptr<db::Query> rows_;
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     bool initialised_ = false;
     bool showing_ = false;
     QString validatedClient_;

@@ -401,7 +401,7 @@ void TBudgetsCalcForm::buildLayout()
     connect(Split1Start, &QDateEdit::dateChanged, this, [this] { Split1StartChange(); });
 
     // The budget: browsing, creating ("Add") or editing its description and status.
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn, [this](ui::RecordMode::State s) {
         return (s == ui::RecordMode::Add && bValidEntry && !activeRefused_)
@@ -429,7 +429,7 @@ void TBudgetsCalcForm::buildLayout()
     mode_->setChanged([this](ui::RecordMode::State) { applyMode(); });
 
     // A period's amount: browsing the periods or editing one.
-    periodMode_ = new ui::RecordMode(this, *mode_);
+    periodMode_ = std::make_unique<ui::RecordMode>(this, *mode_);
     periodMode_->setFunctionKeys(false);
     periodMode_->setButton(ui::RecordMode::EditButton, DetEditBtn);
     periodMode_->setButton(ui::RecordMode::SaveButton, DetSaveBtn);

@@ -197,8 +197,8 @@ private:
 
     std::unique_ptr<db::Query> budgets_;
     std::unique_ptr<db::Query> periods_;
-    ui::RecordMode* mode_ = nullptr;
-    ui::RecordMode* periodMode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordMode> periodMode_;
     QStringList accountCodes_;  // FULLCODE of the company's accounts, in account-code order
     int accountIndex_ = -1;
     BudgetAccount account_;

@@ -130,7 +130,7 @@ TDepMaintainForm::TDepMaintainForm(AssetTable assets, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(ScheduleGroup, 1);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     const auto always = [](ui::RecordMode::State) { return true; };
     const auto onAsset = [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && hasAsset(); };
     mode_->setButton(ui::RecordMode::AddButton, NewBtn, always);

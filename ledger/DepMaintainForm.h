@@ -111,7 +111,7 @@ private:
     db::Connection& connection_;
     db::Table& items_;
     std::unique_ptr<db::Query> schedule_;
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     bool depreciated_ = false;  // the shown asset has depreciation rows
     sys::Money salePrice_;      // the sale line picked in this edit
     QDate saleDate_;

@@ -40,6 +40,8 @@ QSpinBox* spin(QWidget* parent, int top)
 
 } // namespace
 
+TDepreciation_Control_Form::~TDepreciation_Control_Form() = default;
+
 TDepreciation_Control_Form::TDepreciation_Control_Form(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("Depreciation_Control_Form"))
 {
@@ -146,7 +148,7 @@ TDepreciation_Control_Form::TDepreciation_Control_Form(QWidget* parent)
     connect(SaleEdit, &QLineEdit::textChanged, this, [this] { SaleEditChange(); });
     connect(FirstMonthSpin, &QSpinBox::valueChanged, this, [this] { FirstMonthChange(); });
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bValidEntry; });

@@ -3,6 +3,8 @@
 // year's capital purchases and the yearly depreciation is run.
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 #include "ledger/Depreciation.h"
@@ -34,6 +36,7 @@ inline const QString NoAccountText = QStringLiteral("Cannot find this account!")
 class TDepreciation_Control_Form : public ui::DataForm {
 public:
     explicit TDepreciation_Control_Form(QWidget* parent = nullptr);  // FormCreate
+    ~TDepreciation_Control_Form() override;
 
     int iCoyCode = 0;
 
@@ -95,7 +98,7 @@ private:
     void pickAccount(QLineEdit* box, const QString& tranType);
     QString storedDepCode();
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     QString busName_;
     bool hasRecord_ = false;
 };

@@ -183,7 +183,7 @@ TJournalTransForm::TJournalTransForm(QWidget* parent)
     connect(CreditRadio, &QRadioButton::clicked, this, [this] { TypeClick(); });
     connect(DebitRadio, &QRadioButton::clicked, this, [this] { TypeClick(); });
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
     // A line needs a journal account to belong to.
     mode_->setButton(ui::RecordMode::AddButton, NewBtn,

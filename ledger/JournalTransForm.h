@@ -145,7 +145,7 @@ private:
 
     std::unique_ptr<db::Query> unposted_;
     std::unique_ptr<db::Query> posted_;
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     QString sJCode;      // the selected journal account
     QString sJDefDr;     // its default debit and credit ledger accounts
     QString sJDefCr;

@@ -26,6 +26,8 @@
 
 namespace ledger {
 
+TJournal_Control_Form::~TJournal_Control_Form() = default;
+
 TJournal_Control_Form::TJournal_Control_Form(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("Journal_Control_Form"))
 {
@@ -85,7 +87,7 @@ TJournal_Control_Form::TJournal_Control_Form(QWidget* parent)
     connect(LoanEdit, &QLineEdit::textChanged, this, [this] { LoanEditChange(); });
     connect(TaxEdit, &QLineEdit::textChanged, this, [this] { TaxEditChange(); });
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .exit = ExitBtn});
     mode_->setRule(SetupGroup, [](ui::RecordMode::State s) { return s != ui::RecordMode::Browse; });
     mode_->setFocusTargets(ExitBtn, DescEdit);

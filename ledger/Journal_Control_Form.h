@@ -8,6 +8,8 @@
 //     ui::showModal(form);
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 #include "platform/ui/DataForm.h"
@@ -37,6 +39,7 @@ inline const QString PrepaidTaxMustBeExpenseText =
 class TJournal_Control_Form : public ui::DataForm {
 public:
     explicit TJournal_Control_Form(QWidget* parent = nullptr);  // FormCreate
+    ~TJournal_Control_Form() override;
 
     int iCoyCode = 0;
 
@@ -77,7 +80,7 @@ private:
     void loadRecord();  // step 2
     void accountChanged(QLineEdit* box, QLabel* label, bool loan);
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     QString busName_;
     bool opened_ = false;
 };

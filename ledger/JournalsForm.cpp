@@ -85,7 +85,7 @@ TJournalsForm::TJournalsForm(QWidget* parent)
     connect(DrEdit, &QLineEdit::textChanged, this, [this] { DrEditChange(); });
     connect(CrEdit, &QLineEdit::textChanged, this, [this] { CrEditChange(); });
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bAcctOk; });

@@ -89,7 +89,7 @@ private:
     void defaultChanged(bool debit);          // step 5
 
     std::unique_ptr<db::Query> accounts_;
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
 };
 
 } // namespace ledger

@@ -67,7 +67,7 @@ TBucketPricesForm::TBucketPricesForm(QWidget* parent)
     connect(RemoveItemBtn, &QPushButton::clicked, this, [this] { RemoveItemBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { close(); });
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = NewBtn, .edit = EditBtn, .save = SaveBtn, .cancel = CancelBtn, .remove = DeleteBtn,
                        .exit = ExitBtn});
     const auto browsingWithSet = [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse; };

@@ -74,7 +74,7 @@ private:
     QList<DiscountSet> sets_;
     int current_ = -1;
     std::unique_ptr<db::Query> members_;
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
 };
 
 } // namespace pos

@@ -5,6 +5,8 @@
 // IP terminal list, as the provider needs.
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 #include "platform/ui/DataForm.h"
@@ -83,7 +85,7 @@ private:
     void showProviderControls(bool shown);
     void setFind(const QString& caption, int width, bool shown);
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     bool activated_ = false;
     bool loading_ = false;
     bool saveAllowed_ = true;   // false while Smartlink is chosen without its agent

@@ -43,6 +43,8 @@ QLineEdit* box(QWidget* parent, const QString& field)
 
 } // namespace
 
+TAddEditSuppForm::~TAddEditSuppForm() = default;
+
 TAddEditSuppForm::TAddEditSuppForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("AddEditSuppForm"))
 {
@@ -180,7 +182,7 @@ TAddEditSuppForm::TAddEditSuppForm(QWidget* parent)
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = AddBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn, [this](ui::RecordMode::State s) {
         return s == ui::RecordMode::Edit || (s == ui::RecordMode::Add && bValidSupp);

@@ -9,6 +9,8 @@
 //     if (suppliers.bUpDated) ...        // a supplier was saved: read the list again
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 #include "platform/ui/DataForm.h"
@@ -29,6 +31,7 @@ namespace purchasing {
 class TAddEditSuppForm : public ui::DataForm {
 public:
     explicit TAddEditSuppForm(QWidget* parent = nullptr);
+    ~TAddEditSuppForm() override;
 
     int iCoyCode = 0;
     QString sSuppCoy;
@@ -96,7 +99,7 @@ private:
     void clearBoxes();
     void search(const QString& field, const QString& text);
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     qint64 current_ = 0;
     bool bTablesOpen = false;
 };

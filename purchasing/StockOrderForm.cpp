@@ -80,7 +80,7 @@ TStockOrderForm::TStockOrderForm(QWidget* parent) : ui::DataForm(parent, QString
 
     using S = ui::RecordMode::State;
     const auto browsingOrder = [this](S s) { return s == ui::RecordMode::Browse && orderId_ != 0; };
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = AddBtn, .edit = EditBtn, .save = nullptr, .cancel = CancelBtn, .remove = nullptr,
                        .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn, [this](S s) { return s != ui::RecordMode::Browse && supplierFound_; });

@@ -186,7 +186,7 @@ private:
     std::optional<StockOrder> orderTakingLines();
 
     ui::FormPointerScope<TStockOrderForm> instance_{StockOrderForm, this};
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     qint64 orderId_ = 0;        // the order shown; 0 for none
     qint64 shownBeforeAdd_ = 0; // the order shown when "Add" was pressed
     bool supplierFound_ = true; // the typed supplier code names a supplier (or is empty)

@@ -203,7 +203,7 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
     layout->addLayout(searches);
     layout->addWidget(StatusPanel);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = AddBtn, .save = SaveBtn, .cancel = CancelBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::EditButton, EditBtn,
                      [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && note_ >= 0; });

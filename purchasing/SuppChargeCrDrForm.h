@@ -127,7 +127,7 @@ private:
     void takeLineAccount();
     void readNotes();
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> lines_;
     qint64 chargeId_ = 0;
     QString chargeKey_;

@@ -96,7 +96,7 @@ TSuppChargesForm::TSuppChargesForm(QWidget* parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { TimerTick(); });
 
-    hdrMode_ = new ui::RecordMode(this);
+    hdrMode_ = std::make_unique<ui::RecordMode>(this);
     using S = ui::RecordMode::State;
     hdrMode_->setButton(ui::RecordMode::AddButton, AddBtn, [this](S s) { return s == ui::RecordMode::Browse && supplierId_ != 0; });
     hdrMode_->setButton(ui::RecordMode::EditButton, EditBtn, [this](S s) { return s == ui::RecordMode::Browse && chargeId_ != 0; });
@@ -113,7 +113,7 @@ TSuppChargesForm::TSuppChargesForm(QWidget* parent)
     hdrMode_->setRule(CrDrBtn, [this](S s) { return s == ui::RecordMode::Browse && chargeId_ != 0 && !LinesGrid->isEmpty(); });
     hdrMode_->setFocusTargets(LinesGrid, InvoiceEdit);
 
-    lineMode_ = new ui::RecordMode(this, *hdrMode_);
+    lineMode_ = std::make_unique<ui::RecordMode>(this, *hdrMode_);
     lineMode_->setButton(ui::RecordMode::AddLineButton, NewLineBtn, [this](S s) { return s == ui::RecordMode::Browse && chargeId_ != 0; });
     lineMode_->setButton(ui::RecordMode::EditLineButton, EditLineBtn,
                          [this](S s) { return s == ui::RecordMode::Browse && chargeId_ != 0 && !LinesGrid->isEmpty(); });

@@ -206,8 +206,8 @@ private:
     void showStatus();
     QString amountOf(const char* field) const;
 
-    ui::RecordMode* hdrMode_ = nullptr;
-    ui::RecordMode* lineMode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> hdrMode_;
+    std::unique_ptr<ui::RecordMode> lineMode_;
     std::unique_ptr<db::Query> lines_;
     qint64 supplierId_ = 0;
     qint64 chargeId_ = 0;

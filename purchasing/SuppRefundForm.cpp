@@ -208,7 +208,7 @@ TSuppRefundForm::TSuppRefundForm(QWidget* parent)
     layout->addWidget(RefundGrid, 1);
     layout->addLayout(buttons);
 
-    mode_ = new ui::RecordMode(this);
+    mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = NewBtn, .edit = EditBtn, .cancel = CancelBtn, .remove = DeleteBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::SaveButton, SaveBtn,
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && saveReady_; });

@@ -105,7 +105,7 @@ private:
     void readRefunds(qint64 select = 0);
     void changeMode(int state);  // a ui::RecordMode::State; works out whether Save may be pressed
 
-    ui::RecordMode* mode_ = nullptr;
+    std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> refunds_;
     bool bTablesOpen = false;
     qint64 supplierId_ = 0;

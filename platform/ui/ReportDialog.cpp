@@ -58,7 +58,8 @@ ReportDialog::~ReportDialog() = default;
 
 DateRange* ReportDialog::addDateRange(const DateRange::Setup& setup)
 {
-    Dates = new DateRange(this, setup);
+    dates_ = std::make_unique<DateRange>(this, setup);
+    Dates = dates_.get();
     Dates->addTo(grid_, row_);
     return Dates;
 }

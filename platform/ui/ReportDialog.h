@@ -155,6 +155,7 @@ private:
 
     Setup setup_;
     std::vector<std::unique_ptr<CodeChoice>> codeChoices_;
+    std::unique_ptr<DateRange> dates_;
     QVBoxLayout* layout_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
