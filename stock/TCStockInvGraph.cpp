@@ -157,9 +157,12 @@ void TTCStockInvGraph::refresh()
         ui::showError(e.message());
         return;
     }
+    // The chart deletes the series it lets go of, but hands the axes back to be deleted here.
     chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes())
+    for (QAbstractAxis* axis : chart_->axes()) {
         chart_->removeAxis(axis);
+        delete axis;
+    }
 
     auto* valueSet = new QBarSet(QStringLiteral("Sale value"));
     auto* unitSet = new QBarSet(QStringLiteral("No. of units"));

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "StockFixture.h"
@@ -207,6 +208,15 @@ TEST_F(ItemStatistics, GraphSumsEachInvoiceDayIntoOneBarPerSeries)
     EXPECT_TRUE(graph.days().isEmpty());
     graph.Navigator->first();
     EXPECT_EQ(graph.days().size(), 2);
+
+    // Each redraw lets go of the last one's axes: the chart keeps two, and the old ones are gone.
+    QList<QPointer<QAbstractAxis>> before;
+    for (QAbstractAxis* axis : graph.chart()->axes())
+        before << axis;
+    graph.DateChange();
+    EXPECT_EQ(graph.chart()->axes().size(), 2);
+    for (const QPointer<QAbstractAxis>& axis : before)
+        EXPECT_TRUE(axis.isNull());
 
     // Readable at 1024 x 768.
     graph.resize(1024, 768);
