@@ -58,10 +58,9 @@ ReportDialog::~ReportDialog() = default;
 
 DateRange* ReportDialog::addDateRange(const DateRange::Setup& setup)
 {
-    dates_ = std::make_unique<DateRange>(this, setup);
-    Dates = dates_.get();
+    Dates = std::make_unique<DateRange>(this, setup);
     Dates->addTo(grid_, row_);
-    return Dates;
+    return Dates.get();
 }
 
 CodeChoice* ReportDialog::addCodeChoice(const CodeTable& table, CodeChoice::BoxKind kind, const QString& tickText,

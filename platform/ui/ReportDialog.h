@@ -88,7 +88,7 @@ public:
     // Set by the opener.
     int iCoyCode = 0;
 
-    DateRange* Dates = nullptr;  // when the dialog has a date range
+    std::unique_ptr<DateRange> Dates;  // when the dialog has a date range
     QPushButton* PrintBtn = nullptr;
     QPushButton* PreviewBtn = nullptr;
     QPushButton* EmailBtn = nullptr;  // when the setup names it
@@ -155,7 +155,6 @@ private:
 
     Setup setup_;
     std::vector<std::unique_ptr<CodeChoice>> codeChoices_;
-    std::unique_ptr<DateRange> dates_;
     QVBoxLayout* layout_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
