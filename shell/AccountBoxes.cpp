@@ -60,6 +60,12 @@ AccountBoxes::AccountBoxes(QWidget* parent, QFormLayout* layout, const QString& 
     ticks->addWidget(GstCheck);
     ticks->addWidget(AffectsTaxCheck);
     layout->addRow(ticks);
+    // Tab goes from the code to the description and on down the boxes; the two look-ups come
+    // after the ticks.
+    const QList<QWidget*> order{IncomeRadio, ExpenseRadio, CodeEdit, DescrEdit, DeptEdit, ActiveCheck, GstCheck,
+                                AffectsTaxCheck, CodePickBtn, DeptPickBtn};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void AccountBoxes::setDepartmentText(const QString& text)
