@@ -2,6 +2,7 @@
 // purpose-type refusals, a withdrawal answered No and Yes, transfers, entries with details made
 // by "Misc trans" and "Customer receipts" and taken apart in "Details", a payment row handed to
 // payment entry, and opening-balance mode with its total.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -74,6 +75,30 @@ TEST_F(BankTranForm, OpensWithinTheScreenAsTheProgramShowsIt)
     EXPECT_TRUE(f.hasBeenShown());
     EXPECT_LE(f.width(), 1024);
     EXPECT_LE(f.height(), 768);
+}
+
+// The narrative the screen proposes for bank fees is replaced by what the user types into it,
+// clicked into or tabbed into: never "Bank fees.Monthly account fee".
+TEST_F(BankTranForm, TypingReplacesTheProposedNarrative)
+{
+    auto f = open();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "clicked" : "tabbed");
+        f->AddBtnClick();
+        f->FeesRadio->click();
+        ASSERT_EQ(f->NarrativeEdit->text(), "Bank fees.");
+        if (byClick)
+            QTest::mouseClick(f->NarrativeEdit, Qt::LeftButton, Qt::NoModifier, f->NarrativeEdit->rect().center());
+        else
+            f->NarrativeEdit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(f->NarrativeEdit->hasFocus());
+        QTest::keyClicks(f->NarrativeEdit, "Monthly account fee");
+        EXPECT_EQ(f->NarrativeEdit->text(), "Monthly account fee");
+        f->CancelBtnClick();
+    }
+    f->hide();
 }
 
 TEST_F(BankTranForm, DepositWithProposedTaxAndThePurposeRefusals)

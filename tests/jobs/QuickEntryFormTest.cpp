@@ -3,6 +3,7 @@
 // allows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "jobs/ListJobsForm.h"
 #include "jobs/YUXQuickEntryForm.h"
@@ -140,6 +142,34 @@ TEST_F(QuickEntryForm, AnEntrySaysWhatItLacksAndAnActivityFillsOnlyAnEmptyDescri
     form->UnitsEdit->setText("1");
     form->SaveBtnClick();
     EXPECT_EQ(count("TSLEDGER", "DESCR = 'Repairs'"), 1);
+}
+
+// The activity's name that the screen puts in the description is replaced by what the user
+// types there, clicked or tabbed into: never "ServicingAnnual service labour".
+TEST_F(QuickEntryForm, TypingReplacesTheActivitysNameInTheDescription)
+{
+    addRow("JOBCODE", {{"COYCODE", 1}, {"JOBCODE", "SVC"}, {"JOBDESC", "Servicing"}});
+    open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "clicked" : "tabbed");
+        form->AddBtnClick();
+        form->EmpCodeEdit->setText("BOB");
+        form->ActivityEdit->setFocus();
+        QTest::keyClicks(form->ActivityEdit, "SVC");
+        ASSERT_EQ(form->StaffDescEdit->text(), "Servicing");
+        if (byClick) {
+            QTest::mouseClick(form->StaffDescEdit, Qt::LeftButton, Qt::NoModifier, form->StaffDescEdit->rect().center());
+        } else {
+            form->StaffDescEdit->setFocus(Qt::TabFocusReason);
+        }
+        ASSERT_TRUE(form->StaffDescEdit->hasFocus());
+        QTest::keyClicks(form->StaffDescEdit, "Annual service labour");
+        EXPECT_EQ(form->StaffDescEdit->text(), "Annual service labour");
+        form->CancelBtnClick();
+    }
+    form->hide();
 }
 
 TEST_F(QuickEntryForm, RefusedLabourEntriesSayWhy)
