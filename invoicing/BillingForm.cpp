@@ -339,7 +339,8 @@ TBillingForm::TBillingForm(QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
     layout->addLayout(areaGrid);
-    resize(1010, 730);
+    // With a title bar and a desktop's panel, a 1024 x 768 screen leaves about 690 for the form.
+    resize(1010, 690);
     ui::tabInScreenOrder(this);
     controlStates();
 }
