@@ -77,6 +77,19 @@ TEST_F(PaymentsFormTest, TheReceiptsListFitsTheScreenWithoutScrollingSideways)
     EXPECT_EQ(form->DBGrid1->horizontalScrollBar()->maximum(), 0);
 }
 
+// The yellow "Deposited " label explains the rows of the list: with no receipt it is not shown.
+TEST_F(PaymentsFormTest, TheDepositedLabelShowsOnlyWithReceiptsToExplain)
+{
+    auto f = openForm();
+    ASSERT_TRUE(f->DBGrid1->isEmpty());
+    EXPECT_FALSE(f->DepositedLegend->isVisibleTo(f.get()));
+    f->AddBtnClick();
+    enter(*f, "smi01", "1042", "4000", "100.00");
+    f->SaveBtnClick();
+    ASSERT_FALSE(f->DBGrid1->isEmpty());
+    EXPECT_TRUE(f->DepositedLegend->isVisibleTo(f.get()));
+}
+
 TEST_F(PaymentsFormTest, ReceiptsInFullAndInPartAreAddedEditedAndDeleted)
 {
     auto f = openForm();
