@@ -22,6 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
+#include "support/TabStops.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -89,12 +90,7 @@ TEST_F(BankTranForm, TypingReplacesTheProposedNarrative)
         f->AddBtnClick();
         f->FeesRadio->click();
         ASSERT_EQ(f->NarrativeEdit->text(), "Bank fees.");
-        if (byClick)
-            QTest::mouseClick(f->NarrativeEdit, Qt::LeftButton, Qt::NoModifier, f->NarrativeEdit->rect().center());
-        else
-            f->NarrativeEdit->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(f->NarrativeEdit->hasFocus());
-        QTest::keyClicks(f->NarrativeEdit, "Monthly account fee");
+        testing_support::typeInto(f->NarrativeEdit, byClick, "Monthly account fee");
         EXPECT_EQ(f->NarrativeEdit->text(), "Monthly account fee");
         f->CancelBtnClick();
     }

@@ -15,6 +15,7 @@
 
 #include "jobs/ListJobsForm.h"
 #include "jobs/YUXQuickEntryForm.h"
+#include "support/TabStops.h"
 #include "platform/ui/Controls.h"
 #include "stock/StockItemList.h"
 #include "tests/jobs/JobCardFixture.h"
@@ -159,13 +160,7 @@ TEST_F(QuickEntryForm, TypingReplacesTheActivitysNameInTheDescription)
         form->ActivityEdit->setFocus();
         QTest::keyClicks(form->ActivityEdit, "SVC");
         ASSERT_EQ(form->StaffDescEdit->text(), "Servicing");
-        if (byClick) {
-            QTest::mouseClick(form->StaffDescEdit, Qt::LeftButton, Qt::NoModifier, form->StaffDescEdit->rect().center());
-        } else {
-            form->StaffDescEdit->setFocus(Qt::TabFocusReason);
-        }
-        ASSERT_TRUE(form->StaffDescEdit->hasFocus());
-        QTest::keyClicks(form->StaffDescEdit, "Annual service labour");
+        testing_support::typeInto(form->StaffDescEdit, byClick, "Annual service labour");
         EXPECT_EQ(form->StaffDescEdit->text(), "Annual service labour");
         form->CancelBtnClick();
     }

@@ -332,14 +332,12 @@ TEST_F(JournalTransFormTest, TypingReplacesTheProposedCodeAndAccount)
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_EQ(form->CodeEdit->text(), "ADJ");
-    QTest::mouseClick(form->CodeEdit, Qt::LeftButton, Qt::NoModifier, form->CodeEdit->rect().center());
-    QTest::keyClicks(form->CodeEdit, "ADJ");
+    testing_support::typeInto(form->CodeEdit, true, "ADJ");
     EXPECT_EQ(form->CodeEdit->text(), "ADJ");
     form->NewBtnClick();
     QTest::mouseClick(form->DebitRadio, Qt::LeftButton, Qt::NoModifier, QPoint(4, form->DebitRadio->height() / 2));
     ASSERT_EQ(form->AcctEdit->text(), "700");
-    QTest::mouseClick(form->AcctEdit, Qt::LeftButton, Qt::NoModifier, form->AcctEdit->rect().center());
-    QTest::keyClicks(form->AcctEdit, "800");
+    testing_support::typeInto(form->AcctEdit, true, "800");
     EXPECT_EQ(form->AcctEdit->text(), "800");
     EXPECT_EQ(form->AcctLabel->text(), "Bank fees");
     form->CancelBtnClick();

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QString>
 #include <QTest>
@@ -57,6 +58,18 @@ inline void expectTabOrder(const QList<TabStop>& order)
                       << order.at(i).name;
         return;
     }
+}
+
+// Comes into `box` as a user does, by a click on it or by Tab from the box before, and types
+// `typed` there; a box that does not take the focus is a failure.
+inline void typeInto(QLineEdit* box, bool byClick, const QString& typed)
+{
+    if (byClick)
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    else
+        box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, typed);
 }
 
 } // namespace testing_support
