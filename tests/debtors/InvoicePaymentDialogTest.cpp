@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -141,15 +142,27 @@ TEST_F(InvoicePaymentDialog, WithoutALastAccountTheCompanysDefaultIncomeAccountI
     EXPECT_EQ(open("1042")->AccountEdit->text(), "4000");
 }
 
-// Quick Pay's function keys work wherever its focus is, the pay-method list included.
+// Quick Pay's function keys work wherever its focus is: in the pay-method box, and in its list
+// while it is dropped down.
 TEST_F(InvoicePaymentDialog, QuickPaySavesWithF2FromThePayMethodList)
 {
-    auto view = quickPay("1043");
-    view->show();
-    view->AccountEdit->setText("4000");
-    view->PayMethodCombo->setFocus();
-    QTest::keyClick(view->PayMethodCombo, Qt::Key_F2);
-    EXPECT_TRUE(view->bUpdated);
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "list dropped down" : "box");
+        auto view = quickPay("1043");
+        view->show();
+        view->AccountEdit->setText("4000");
+        view->AmountEdit->setText("50.00");
+        view->PayMethodCombo->setFocus();
+        QWidget* focus = view->PayMethodCombo;
+        if (dropped) {
+            view->PayMethodCombo->showPopup();
+            ASSERT_TRUE(view->PayMethodCombo->view()->isVisible());
+            focus = view->PayMethodCombo->view();
+        }
+        QTest::keyClick(focus, Qt::Key_F2);
+        EXPECT_TRUE(view->bUpdated);
+        EXPECT_FALSE(view->PayMethodCombo->view()->isVisible());
+    }
     EXPECT_DOUBLE_EQ(amtPaid("1043"), 100.00);
 }
 
