@@ -312,6 +312,17 @@ public:
             for (const QString& table : std::as_const(missing))
                 if (exists(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(detail::quoted(table))))
                     wanted.append(table);
+            // Tables whose statistics were made from a sample (by earlier releases): each index
+            // then carries its own estimate of the table's rows, where a count of every entry
+            // gives every index of a table the same number. They are made again, once.
+            if (anyStatistics) {
+                auto& sampled = statement(QStringLiteral(
+                    "SELECT tbl FROM sqlite_stat1 WHERE idx IS NOT NULL GROUP BY tbl "
+                    "HAVING COUNT(DISTINCT CAST(stat AS INTEGER)) > 1"));
+                while (sampled.step())
+                    wanted.append(sampled.value(0).toString());
+                sampled.reset();
+            }
         }
         // Another workstation's write is not waited for.
         sqlite3_busy_timeout(db_, 50);

@@ -184,6 +184,33 @@ TEST(DataFolderCreation, PlannerStatisticsCountEveryRowOfACompany)
     }
 }
 
+// Statistics an earlier release made from a sample are made again from every row when the
+// folder is next readied, once.
+TEST(DataFolderCreation, SampledStatisticsAreMadeAgainFromEveryRow)
+{
+    testing_support::TempFolders temp;
+    temp.makeDataFolder();
+    db::Connection connection;
+    if (db::Connection::onServer(connection.path()))
+        GTEST_SKIP() << "the statistics of SQLite's indexes";
+    {
+        db::Transaction transaction(connection);
+        for (int i = 0; i < 3000; ++i)
+            connection.exec("INSERT INTO ZTLISTED (COYCODE, CODE) VALUES (?, ?)", {i % 2 + 1, QStringLiteral("C%1").arg(i)});
+        transaction.commit();
+    }
+    connection.exec("PRAGMA analysis_limit = 400");
+    connection.exec("ANALYZE ZTLISTED");
+    const auto stat = [&] {
+        return connection.scalar("SELECT stat FROM sqlite_stat1 WHERE idx = 'ZTLISTED_COYLIST'").toString().toStdString();
+    };
+    ASSERT_NE(stat(), "3000 1500 1") << "the sample counted every row";
+    connection.prepareFolder();
+    EXPECT_EQ(stat(), "3000 1500 1");
+    EXPECT_EQ(connection.scalar("SELECT stat FROM sqlite_stat1 WHERE idx = 'ZTLISTED_CODE'").toString().toStdString(),
+              "3000 1");
+}
+
 TEST(BadDataFolder, GivesAClearErrorNotACrash)
 {
     testing_support::TempFolders temp;
