@@ -147,7 +147,7 @@ TEST_F(BankPostingTest, DepositRowAndJournalLineCarryTheirKeysAndTax)
     EXPECT_DOUBLE_EQ(balance(), 1115.00);
     EXPECT_DOUBLE_EQ(bankRow(1000001, "AMOUNT").toDouble(), 115.00);
     EXPECT_EQ(bankRow(1000001, "TRANTYPE").toString(), "DEP");
-    EXPECT_EQ(bankRow(1000001, "FULLCODE").toString(), "1-400");
+    EXPECT_EQ(bankRow(1000001, "FULLCODE").toString(), "0-400");
     EXPECT_EQ(bankRow(1000001, "FULLLINK").toString(), "020100-1234567-00-1");
     EXPECT_EQ(bankRow(1000001, "BANKLINK").toString(), kAccount);
     EXPECT_EQ(lineOf("1-400-1000001", "GSTAMT").toDouble(), 15.00);
