@@ -533,7 +533,7 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         line.reset();
         company::changeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coyText(coyCode), ref},
                                     [&](company::JournalLine& l) {
-                                        const sys::Money lineGst = l.gst;
+                                        const company::JournalLine stored = l;
                                         setLineFields(l, e, p, posted.ref);
                                         if (renumber) {
                                             // A line not yet banked shows its receipt's number; a
@@ -542,8 +542,13 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
                                             if (!l.banked)
                                                 l.ref = QString::number(posted.number);
                                         }
-                                        if (locked)
-                                            l.gst = lineGst;
+                                        if (locked) {
+                                            // Its tax stays as it was counted, and so does
+                                            // whether it carries any.
+                                            l.gst = stored.gst;
+                                            l.hasGst = stored.hasGst;
+                                            l.zeroRated = stored.zeroRated;
+                                        }
                                     });
     }
     transaction.commit();

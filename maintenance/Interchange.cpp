@@ -454,13 +454,13 @@ ExportResult exportMyob(db::Connection& connection, const ExportRequest& request
 // no code for is written empty rather than with the code of the line before.
 QString cashManagerSource(const QString& reason, bool expense)
 {
-    if (reason == QLatin1String("CSH"))
+    if (reason == company::reason::Cash)
         return expense ? QStringLiteral("C") : QStringLiteral("D");
-    if (reason == QLatin1String("CHQ") || reason == QLatin1String("WD"))
+    if (reason == company::reason::Cheque || reason == company::reason::Withdrawal)
         return QStringLiteral("C");
-    if (reason == QLatin1String("AUTO") || reason == QLatin1String("AP"))
+    if (reason == QLatin1String("AUTO") || reason == company::reason::Recurring)
         return QStringLiteral("B");
-    if (reason == QLatin1String("DEP"))
+    if (reason == company::reason::Deposit)
         return QStringLiteral("D");
     return {};
 }
@@ -995,7 +995,7 @@ private:
         if (!branchOk)
             throw LineRefused{currentLog()};
         const QString bank = bankCode(l.bankAcct);
-        const bool cheque = l.reason == QLatin1String("CHQ");
+        const bool cheque = l.reason == company::reason::Cheque;
         if (cheque)
             writeCheque(l, link, dashed({l.ref, l.bankAcct, coyText_}));
         if (l.hasBankAcct == 1)
