@@ -569,9 +569,12 @@ bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys
         return false;
     const sys::Money previous = q.asMoney(QStringLiteral("INITBAL"));
     q.close();
-    connection.exec(QStringLiteral("UPDATE CBBNKACT SET OPENBAL = ?, INITBAL = ?, CURRBAL = COALESCE(CURRBAL, 0) + ?, "
+    connection.exec(QStringLiteral("UPDATE CBBNKACT SET INITBAL = ?, CURRBAL = COALESCE(CURRBAL, 0) + ?, "
                                    "STARTDATE = ?, REC_DATE = ?, RECOK = 1 WHERE BANKLINK = ?"),
-                    {balance.toDouble(), balance.toDouble(), (balance - previous).toDouble(), date, date, bankLink});
+                    {balance.toDouble(), (balance - previous).toDouble(), date, date, bankLink});
+    const sys::Money current = bankAccountByKey(connection, bankLink)->currentBalance;
+    connection.exec(QStringLiteral("UPDATE CBBNKACT SET OPENBAL = ? WHERE BANKLINK = ?"),
+                    {(current - transactionTotal(connection, bankLink)).toDouble(), bankLink});
     transaction.commit();
     return true;
 }

@@ -74,6 +74,7 @@ TEST_F(CashBookRules, CountersMoveOnlyForwardAndGiveBackOnlyWhatTheyStillHold)
     moveBalance(*connection, kAccount, m(-1000.01));
     transaction.commit();
     EXPECT_DOUBLE_EQ(balance(), -0.01);
+    balancesFollowRows = false;  // the mover tried alone, without the row a posting writes with it
     EXPECT_THROW(
         {
             db::Transaction t(*connection);
