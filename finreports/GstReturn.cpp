@@ -1,6 +1,7 @@
 // The GST return: selections, boxes, next period, finalising and the audit sections.
 #include "finreports/GstReturn.h"
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -353,11 +354,13 @@ void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& per
         throw GstRefusal(GstPeriodSavedText);
 
     // The cash journal: lines of every GST account that is not wholly private.
-    connection.exec(QStringLiteral("UPDATE CBACTTR SET GSTCALC = 1, GSTDATE = ? WHERE COYCODE = ? AND TRANDATE >= ? "
-                                   "AND TRANDATE <= ? AND COALESCE(GSTCALC, 0) = 0 AND FULLCODE IN (SELECT A.FULLCODE "
-                                   "FROM CBACCDET A WHERE A.COYCODE = ? AND A.GSTAPPLIES = 1 "
-                                   "AND COALESCE(A.ALLOCPER, 0) <> 100)"),
-                    {period.end, company, period.start, period.end, company});
+    // Its lines are the account's by the account code, as the boxes above counted them.
+    company::markJournalLinesCounted(connection,
+                                     QStringLiteral("COYCODE = ? AND TRANDATE >= ? AND TRANDATE <= ? "
+                                                    "AND COALESCE(GSTCALC, 0) = 0 AND ACCTCODE IN (SELECT A.ACCTCODE "
+                                                    "FROM CBACCDET A WHERE A.COYCODE = ? AND A.GSTAPPLIES = 1 "
+                                                    "AND COALESCE(A.ALLOCPER, 0) <> 100)"),
+                                     {company, period.start, period.end, company}, period.end);
     int step = 1;
     if (stepDone)
         stepDone(step);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -20,8 +21,6 @@ using report::Band;
 using report::TextItem;
 using sys::Money;
 
-// Lines a journal posted without a bank transaction.
-const QString JournalLine = QStringLiteral("1-1-1");
 const QString Income = QStringLiteral("INC");
 const QString Expense = QStringLiteral("EXP");
 const QString ShortDate = QStringLiteral("ddddd");  // the workstation's short date format
@@ -220,7 +219,7 @@ void bindFilters(db::Query& q, const Frame& f)
             q.bind(name, value);
     };
     bindUsed(QStringLiteral("sCoy"), f.coy());
-    bindUsed(QStringLiteral("sBnkTrnLnk"), JournalLine);
+    bindUsed(QStringLiteral("sBnkTrnLnk"), company::JournalLink);
     bindUsed(QStringLiteral("sLinkCode"), f.c.linkCode);
 }
 
@@ -231,7 +230,7 @@ Sums sectionSums(const Frame& f, const IncomeExpense& l, const QString& type)
     q.setSql(QStringLiteral("SELECT SUM(C.AMOUNT) AS AMT, SUM(C.GSTAMT) AS GST, SUM(C.BUSAMT) AS BUS "
                             "FROM CBACTTR C, CBACCDET D WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
              + accountFilters(l) + QStringLiteral(" AND C.COYCODE = D.COYCODE AND ")
-             + (l.expenseByFullCode && type == Expense ? QStringLiteral("C.FULLCODE = D.FULLCODE")
+             + (l.expenseByFullCode && type == Expense ? company::lineOnAccountSql(QStringLiteral("C"), QStringLiteral("D"))
                                                        : QStringLiteral("C.ACCTCODE = D.ACCTCODE"))
              + lineFilters(l, QStringLiteral("C")) + QStringLiteral(" AND (C.TRANDATE BETWEEN :StartDate AND :EndDate)"));
     bindFilters(q, f);
@@ -286,11 +285,17 @@ std::unique_ptr<db::Query> accountLines(const Frame& f, const IncomeExpense& l, 
     auto q = std::make_unique<db::Query>(f.db);
     q->setSql(QStringLiteral("SELECT ") + lineFields(QStringLiteral("A"))
               + QStringLiteral(" FROM CBACTTR A WHERE A.COYCODE = :sCoy AND ")
-              + (byFullCode ? QStringLiteral("A.FULLCODE = :sCode") : QStringLiteral("A.ACCTCODE = :sCode"))
+              + (byFullCode ? QStringLiteral("A.FULLCODE IN (:sCode, :sOldCode)") : QStringLiteral("A.ACCTCODE = :sCode"))
               + lineFilters(l, QStringLiteral("A"))
               + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) ORDER BY A.TRANDATE, A.TRANNUM"));
     bindFilters(*q, f);
-    q->bind(QStringLiteral("sCode"), account.asString(byFullCode ? QStringLiteral("FULLCODE") : QStringLiteral("ACCTCODE")));
+    if (byFullCode) {
+        const QVariantList codes = company::storedFullCodes(f.c.coy, account.asString(QStringLiteral("FULLCODE")));
+        q->bind(QStringLiteral("sCode"), codes.at(0));
+        q->bind(QStringLiteral("sOldCode"), codes.at(1));
+    } else {
+        q->bind(QStringLiteral("sCode"), account.asString(QStringLiteral("ACCTCODE")));
+    }
     f.bindRange(*q);
     return q;
 }

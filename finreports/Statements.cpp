@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -16,7 +17,7 @@ namespace {
 
 using sys::Money;
 
-const QString kUnbanked = QStringLiteral("0-0-0");
+const QString& kUnbanked = company::NotBanked;
 const QString kBetween = QStringLiteral("(C.TRANDATE BETWEEN :dfrom AND :dto)");
 const QString kBefore = QStringLiteral("C.TRANDATE < :dfrom");
 const QString kUpToEnd = QStringLiteral("C.TRANDATE <= :dto");

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -90,7 +91,7 @@ std::vector<BudgetRow> chosenBudgets(db::Connection& connection, const BudgetRep
 
 // A period's actuals are the budget's own account's, as its year to date is: summing every
 // department's account with the same account code mixed other departments into a company budget.
-std::vector<PeriodRow> periodsOf(db::Connection& connection, const BudgetRow& b)
+std::vector<PeriodRow> periodsOf(db::Connection& connection, int coy, const BudgetRow& b)
 {
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT PERIOD_BEG, PERIOD_END, BAMOUNT, DAMOUNT FROM CBACCBUD WHERE BUDGLINK = ? "
@@ -102,8 +103,10 @@ std::vector<PeriodRow> periodsOf(db::Connection& connection, const BudgetRow& b)
         rows.push_back({q.asDate("PERIOD_BEG"), q.asDate("PERIOD_END"), q.asMoney("BAMOUNT") + q.asMoney("DAMOUNT"), {}});
     for (PeriodRow& p : rows)
         p.actual = sumOf(connection,
-                         QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE FULLCODE = ? AND (TRANDATE BETWEEN ? AND ?)"),
-                         {b.fullCode, p.begin, p.end});
+                         QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) "
+                                        "AND (TRANDATE BETWEEN ? AND ?)"),
+                         QVariantList{QString::number(coy)} + company::storedFullCodes(coy, b.fullCode)
+                             + QVariantList{p.begin, p.end});
     return rows;
 }
 
@@ -181,9 +184,10 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
                                                            "AND (TRANDATE BETWEEN ? AND ?)"),
                                             {c.linkCode, b.fullCode, b.start, c.today})
                                     : sumOf(connection,
-                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE = ? "
-                                                           "AND (TRANDATE BETWEEN ? AND ?)"),
-                                            {QString::number(c.coy), b.fullCode, b.start, c.today});
+                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? "
+                                                           "AND FULLCODE IN (?, ?) AND (TRANDATE BETWEEN ? AND ?)"),
+                                            QVariantList{QString::number(c.coy)} + company::storedFullCodes(c.coy, b.fullCode)
+                                                + QVariantList{b.start, c.today});
         addText(*page, left, y, 30, rowH, QStringLiteral("Account Code"), true);
         addText(*page, left + 30, y, 40, rowH, b.acctCode.trimmed());
         const int descLines = std::max(1, int(b.descr.trimmed().size() / 90) + 1);
@@ -215,7 +219,7 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
         y += rowH;
         sys::Money sumBudget, sumActual, dVariation;
         const bool income = b.typeCode == QStringLiteral("INC");
-        for (const PeriodRow& p : periodsOf(connection, b)) {
+        for (const PeriodRow& p : periodsOf(connection, c.coy, b)) {
             const sys::Money variation = income ? p.actual - p.budget : p.budget - p.actual;
             addText(*page, cBeg, y, 35, rowH, dateText(p.begin));
             addText(*page, cEnd, y, 35, rowH, dateText(p.end));

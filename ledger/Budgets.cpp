@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -48,11 +49,12 @@ void addRun(std::vector<Period>& periods, QDate start, int months, int count, sy
     }
 }
 
-sys::Money actualsOf(db::Connection& connection, const QString& fullCode, const QDate& from, const QDate& to)
+// The company's lines of the account, in either form of its full code.
+sys::Money actualsOf(db::Connection& connection, int coy, const QString& fullCode, const QDate& from, const QDate& to)
 {
     return sumOf(connection,
-                 "SELECT SUM(AMOUNT) FROM CBACTTR WHERE FULLCODE = ? AND (TRANDATE BETWEEN ? AND ?)",
-                 {fullCode, from, to});
+                 "SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) AND (TRANDATE BETWEEN ? AND ?)",
+                 QVariantList{coyText(coy)} + company::storedFullCodes(coy, fullCode) + QVariantList{from, to});
 }
 
 void writeTotals(db::Connection& connection, const QString& budgLink)
@@ -159,10 +161,10 @@ AccountStatistics statisticsRanges(const QDate& today)
     return s;
 }
 
-AccountStatistics accountStatistics(db::Connection& connection, const QString& fullCode, AccountStatistics s)
+AccountStatistics accountStatistics(db::Connection& connection, int coy, const QString& fullCode, AccountStatistics s)
 {
-    s.currentTotal = actualsOf(connection, fullCode, s.currentFrom, s.currentTo);
-    s.previousTotal = actualsOf(connection, fullCode, s.previousFrom, s.previousTo);
+    s.currentTotal = actualsOf(connection, coy, fullCode, s.currentFrom, s.currentTo);
+    s.previousTotal = actualsOf(connection, coy, fullCode, s.previousFrom, s.previousTo);
     s.currentAverage = s.currentTotal.scaled(1, monthCount(s.currentFrom, s.currentTo));
     s.previousAverage = s.previousTotal.scaled(1, monthCount(s.previousFrom, s.previousTo));
     return s;
@@ -299,7 +301,7 @@ CreatedBudget createBudget(db::Connection& connection, const NewBudget& b)
                 rate = b.secondPercent;
             const QDate from = b.useCurrentYear ? p.begin : yearEarlier(p.begin);
             const QDate to = b.useCurrentYear ? p.end : yearEarlier(p.end);
-            p.amount = raised(actualsOf(connection, account.fullCode, from, to), rate);
+            p.amount = raised(actualsOf(connection, b.coy, account.fullCode, from, to), rate);
         }
     }
 

@@ -50,8 +50,8 @@ struct AccountStatistics {
 };
 // The ranges of the financial year that holds `today` and the year before it.
 AccountStatistics statisticsRanges(const QDate& today);
-// Fills the totals and averages of `ranges` from the account's cash journal rows.
-AccountStatistics accountStatistics(db::Connection& connection, const QString& fullCode,
+// Fills the totals and averages of `ranges` from the company's cash journal rows of the account.
+AccountStatistics accountStatistics(db::Connection& connection, int coy, const QString& fullCode,
                                     AccountStatistics ranges);
 
 enum class Criterion { FlatRate, SplitPercent, SetAmount, ManualEntry };

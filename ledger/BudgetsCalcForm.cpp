@@ -566,7 +566,7 @@ void TBudgetsCalcForm::computeStatistics()
     statistics_.previousFrom = PrevFromDate->date();
     statistics_.previousTo = PrevToDate->date();
     if (account_.found)
-        statistics_ = accountStatistics(connection(), account_.fullCode, statistics_);
+        statistics_ = accountStatistics(connection(), iCoyCode, account_.fullCode, statistics_);
     TranTotalLabel->setText(statText(statistics_.currentTotal));
     MonthAvgToDateLabel->setText(statText(statistics_.currentAverage));
     PrevTotalLabel->setText(statText(statistics_.previousTotal));

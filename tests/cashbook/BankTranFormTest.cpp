@@ -153,7 +153,7 @@ TEST_F(BankTranForm, DepositWithProposedTaxAndThePurposeRefusals)
 
 TEST_F(BankTranForm, WithdrawalOverTheBalanceAnsweredNoThenYes)
 {
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 30");
+    setBalance(30);
     auto f = open();
     enter(*f, f->WithdrawalRadio, "6100", "50.00");
     dialogs.answer(ui::Answer::No);
@@ -297,6 +297,7 @@ TEST_F(BankTranForm, PaymentRowGoesToPaymentEntry)
     insert("CBBNKTR", {{"COYCODE", 1}, {"BANKCODE", "020100"}, {"BANKACCT", "1234567-00"}, {"BANKLINK", kAccount},
                        {"TRANNUM", 101}, {"TRANTYPE", "CHQ"}, {"AMOUNT", -40.0}, {"REASON", "Cheque No : 101"},
                        {"TRANDATE", QDate(2028, 2, 28)}, {"SOURCE", "CHEQUE"}, {"CSHACCDET", 0}, {"RECONCILED", 0}});
+    setBalance(1000.00);  // the payment is in the balance
     QString handed;
     dialogs.onForm<cashbook::TChqEntryForm>([&handed](cashbook::TChqEntryForm& d) {
         handed = d.sRefNo + "|" + d.sActCoy;
@@ -347,6 +348,7 @@ TEST_F(BankTranForm, OpeningBalanceModeHandsBackItsTotal)
         EXPECT_DOUBLE_EQ(balance(), 1000.00);  // no balance moves in this mode
     }
     EXPECT_EQ(count("CBACTTR"), 2);
+    balancesFollowRows = false;  // the rows wait for the opening balance they are part of
 }
 
 TEST_F(BankTranForm, ListSortsByTheClickedTitleOnly)

@@ -158,6 +158,9 @@ TEST_F(PaymentEntryScreen, DeletingAPaymentAndOpeningBalanceMode)
     g->DeleteBtnClick();
     EXPECT_EQ(count("CBCHHDR"), 0);
     EXPECT_EQ(g->shownNumber(), 0);
+    // A payment entered for an opening balance that was never saved, deleted outside that mode:
+    // the deletion gives back what the opening balance would have taken.
+    balancesFollowRows = false;
 }
 
 } // namespace

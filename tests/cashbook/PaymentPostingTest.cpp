@@ -226,7 +226,7 @@ const AmountCase kAmountCases[] = {
 
 TEST_F(Payments, LineAmountsByAccountKind)
 {
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 100000");
+    setBalance(100000);
     for (const AmountCase& c : kAmountCases) {
         SCOPED_TRACE(c.what);
         connection->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {c.basis});
@@ -264,7 +264,8 @@ TEST_F(Payments, LineAmountsByAccountKind)
 // The overdraft question comes before anything is written; No leaves everything as it was.
 TEST_F(Payments, OverdraftIsAskedBeforeWriting)
 {
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 50, ALLOWOD = 0");
+    setBalance(50);
+    connection->exec("UPDATE CBBNKACT SET ALLOWOD = 0");
     const qint64 chq = pay(paymentKind::Cheque, "ACME");
     const PaymentPosted asked = line(chq, "6100", 80, 10.43);
     EXPECT_EQ(asked.result, PaymentPosting::Question);

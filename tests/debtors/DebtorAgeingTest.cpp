@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and their documents as rows the views read, not posted
         connection->exec("DELETE FROM DEBTORS");
     }
 

@@ -202,6 +202,7 @@ TEST_F(PaymentsFormTest, AReceiptIsSavedOnlyWhenPayerInvoiceAccountAndAmountAreA
 
 TEST_F(PaymentsFormTest, InvoiceChecksWhileAdding)
 {
+    balancesFollowRows = false;  // the invoice's settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 100 WHERE INVCLILNK = '1043-SMI01-1'");
     auto f = openForm();
     f->AddBtnClick();
@@ -248,6 +249,7 @@ TEST_F(PaymentsFormTest, LockedClosedAndRedemptionReceiptsRefuseChanges)
     insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"}, {"PAYEE", "C"},
                        {"INVOICENO", "1043"}, {"REF", "SMI01-4000-1043-99"}, {"AMOUNT", 5.0},
                        {"PAY_DATE", QDate(2026, 3, 1)}, {"PAYMETHOD", "CRDD"}});
+    connection->exec("UPDATE DEBTORS SET AMTPAID = AMTPAID + 5 WHERE INVCLILNK = '1043-SMI01-1'");
     auto f = openForm();
     ASSERT_EQ(f->rowCount(), 3);
 
@@ -401,6 +403,7 @@ TEST_F(PaymentsFormTest, SearchMovesToTheFirstReceiptOfAMatchingInvoice)
 TEST_F(PaymentsFormTest, TheUnpaidListOffersOnlyInvoicesWithABalance)
 {
     addInvoice("SMI01", "1044", 100.00, "Settled");
+    balancesFollowRows = false;  // the invoice's settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 80, WROFF = 20 WHERE INVCLILNK = '1044-SMI01-1'");
     addInvoice("SMI01", "1045", 50.00, "Over paid");
     connection->exec("UPDATE DEBTORS SET AMTPAID = 60 WHERE INVCLILNK = '1045-SMI01-1'");

@@ -78,6 +78,7 @@ TEST_F(WriteOffLedger, OpenedFromTheHubItWritesOffTheWholeInvoiceAndNoMore)
 
 TEST_F(WriteOffLedger, TheLimitIsWhatIsStillDueAndAnEditCountsItsAmountOnce)
 {
+    balancesFollowRows = false;  // the settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 80 WHERE INVCLILNK = '1043-SMI01-1'");
     EXPECT_EQ(debtors::addWriteOff(*connection, entry("1043", 30)).result, debtors::WriteOffSave::OverLimit);
     const auto w = debtors::addWriteOff(*connection, entry("1043", 20));
@@ -105,6 +106,7 @@ TEST_F(WriteOffLedger, TheLimitIsWhatIsStillDueAndAnEditCountsItsAmountOnce)
 // On a part-paid invoice the proposal is what is still owed, so saving it is accepted.
 TEST_F(WriteOffLedger, TheProposalOnAPartPaidInvoiceIsWhatItStillOwes)
 {
+    balancesFollowRows = false;  // the settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 80.5, TOTCREDIT = 4 WHERE INVCLILNK = '1043-SMI01-1'");
     auto f = open("SMI01", "1043");
     EXPECT_EQ(f->InvDescLabel->text(), "Counter sale. Total billed : 100.00");

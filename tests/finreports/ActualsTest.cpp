@@ -164,6 +164,26 @@ TEST_F(Actuals, AgainstBudgetRowsTakeTheBusinessShareAndBudgetsOfExactlyTheMonth
     EXPECT_EQ(workRows(), 0);
 }
 
+// A line of the whole-company interest account written in the company-code form ("1-900", as
+// receipts and bank rows carried it before the one form "0-900") is the account's in both
+// layouts; company 2's "0-900" still is not.
+TEST_F(Actuals, AWholeCompanyAccountTakesItsLinesInEitherFormOfItsFullCode)
+{
+    line(1, "1-900", QDate(2027, 5, 20), 5.00, 5.00, 0);
+    {
+        ReportRun run(*connection, actualsVsBudgetTables());
+        const QString key = writeActualsVsBudget(*connection, run, kMayAndJune);
+        EXPECT_EQ(runRows(*connection, "XTAB2MTH", key)["Interest"]["ACT1"].toDouble(), 15.0);
+        EXPECT_EQ(runRows(*connection, "XTAB2MTH", key)["Interest"]["TACT"].toDouble(), 15.0);
+        run.finish();
+    }
+    ReportRun run(*connection, actualsByMonthTables());
+    const QString key = writeActualsByMonth(*connection, run, {.coy = 1, .start = QDate(2027, 4, 1), .end = QDate(2028, 3, 31)});
+    EXPECT_EQ(runRows(*connection, "XTABACT1", key)["Interest"]["ACT2"].toDouble(), 15.0);
+    EXPECT_EQ(runRows(*connection, "XTABACT1", key)["Interest"]["TOTAL"].toDouble(), 15.0);
+    run.finish();
+}
+
 TEST_F(Actuals, AgainstBudgetLayoutsTotalTheSectionsAndBalance)
 {
     ActualsVsBudgetChoice oneMonth = kMayAndJune;

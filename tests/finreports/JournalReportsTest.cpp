@@ -156,6 +156,16 @@ TEST_F(JournalReportsTest, TheAllAccountsReportListsTheCompanysLinesInTheRangeAn
     EXPECT_FALSE(other.texts().contains("230.00"));
 }
 
+// An expense line of a whole-company account in the company-code form its writer used before
+// the one form ("1-6100" for "0-6100") is the account's line, listed and summed.
+TEST_F(JournalReportsTest, AnExpenseAccountTakesItsLinesInEitherFormOfItsFullCode)
+{
+    line(1, "6100", "1", QDate(2028, 1, 25), 11.50, 11.50, 1.50, 1);
+    const report::Document doc = report({.layout = L::AllAccounts});
+    EXPECT_EQ(row(doc, "Total Expenses"), (QStringList{"Total Expenses", "310.50", "40.50"}));
+    EXPECT_TRUE(doc.texts().contains("25 January 2028"));
+}
+
 TEST_F(JournalReportsTest, EachIncomeAndExpenseLayoutListsWhatItsSectionsSum)
 {
     struct Case {

@@ -561,6 +561,7 @@ TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
     auto form = open();
     addInvoice(*form);
     addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "A"); });
+    balancesFollowRows = false;  // a payment staged on the receivable by hand, without its receipt
     connection->exec("UPDATE DEBTORS SET AMTPAID = 3");
     form->moveInvoice(-2);
     EXPECT_EQ(form->PaymentLabel->text(), "Paid");
@@ -606,6 +607,7 @@ TEST_F(BillingFormTest, ThePaymentGuardHoldsAfterEveryChildWindow)
     auto form = open();
     addInvoice(*form);
     addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "SCAN"); });
+    balancesFollowRows = false;  // a payment staged on the receivable by hand, without its receipt
     connection->exec("UPDATE DEBTORS SET AMTPAID = 10");
     connection->exec("UPDATE CLIWIP SET EMAILID = 'john@smith.test' WHERE CLIENTCOY = 'SMI01-1'");
     form->moveInvoice(-2);

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "ledger/BudgetReport.h"
+#include "ledger/Budgets.h"
 #include "ledger/BudgetsCalcForm.h"
 #include "ledger/BudgetsReportDialogForm.h"
 #include "platform/report/Output.h"
@@ -84,6 +85,29 @@ TEST_F(BudgetReportTest, PeriodActualsAreTheBudgetsOwnAccountsAndVariationsFollo
     const report::Document yard = budgetReport(*connection, {.coy = 1, .linkCode = "2", .today = QDate(2027, 5, 1)});
     EXPECT_TRUE(yard.texts().contains("Budgets for :  Harbour Marine and for Yard"));
     EXPECT_FALSE(yard.texts().contains("Account Code"));
+}
+
+// The actuals of a whole-company account are its company's lines in either form of its full
+// code: the one form "0-200" and the company-code form "1-200" that receipts and bank rows carried
+// before. Another company's line of the same code is not counted.
+TEST_F(BudgetReportTest, AWholeCompanyAccountsActualsReadBothFormsOfItsFullCode)
+{
+    budgetFor("0", "200", "INC", "B200");
+    const auto line = [&](const QString& coy, const QString& link, const QString& full, const QDate& date, double amount) {
+        insert("CBACTTR", {{"COYCODE", coy}, {"FULLCODE", full}, {"ACCTCODE", "200"}, {"LINKCODE", link},
+                           {"TRANDATE", date}, {"AMOUNT", amount}, {"BUSAMT", amount}});
+    };
+    line("1", "1", "1-200", QDate(2027, 4, 5), 536.21);  // a receipt
+    line("1", "0", "0-200", QDate(2027, 4, 6), 10.00);   // a journal
+    line("2", "0", "0-200", QDate(2027, 4, 7), 78.00);   // the other company's
+    const report::Document doc = budgetReport(*connection, {.coy = 1, .fullCode = "0-200", .today = QDate(2027, 5, 1)});
+    const QStringList texts = doc.texts();
+    EXPECT_EQ(texts.count("546.21"), 3) << texts.join(" | ").toStdString();  // year to date, period and total
+    EXPECT_FALSE(texts.contains("624.21"));
+    EXPECT_FALSE(texts.contains("88.00"));
+
+    const AccountStatistics shown = accountStatistics(*connection, 1, "0-200", statisticsRanges(QDate(2027, 5, 15)));
+    EXPECT_EQ(shown.currentTotal, sys::Money::fromDouble(546.21));
 }
 
 TEST_F(BudgetReportTest, PrintAndPreviewRefuseAnInvalidDepartment)

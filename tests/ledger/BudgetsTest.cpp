@@ -120,7 +120,7 @@ protected:
         b.amount = amount;
         b.start = QDate(2017, 4, 1);
         b.finish = b.start.addDays(364);
-        b.statistics = accountStatistics(*connection, fullCode, statisticsRanges(QDate(2017, 5, 15)));
+        b.statistics = accountStatistics(*connection, 1, fullCode, statisticsRanges(QDate(2017, 5, 15)));
         return b;
     }
 
@@ -153,19 +153,19 @@ protected:
 
 TEST_F(Budgets, StatisticsAreThoseOfTheShownAccountWithOrWithoutPrivateShare)
 {
-    const AccountStatistics sales = accountStatistics(*connection, "1-400", statisticsRanges(QDate(2017, 5, 15)));
+    const AccountStatistics sales = accountStatistics(*connection, 1, "1-400", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_EQ(sales.previousTotal, m(12000));
     EXPECT_EQ(sales.previousAverage, m(1000));
     EXPECT_TRUE(sales.currentTotal.isZero());
     EXPECT_TRUE(sales.hasHistory(false));
     // The next account has no rows: its figures are its own zeros, not the sales account's.
-    const AccountStatistics hire = accountStatistics(*connection, "1-420", statisticsRanges(QDate(2017, 5, 15)));
+    const AccountStatistics hire = accountStatistics(*connection, 1, "1-420", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_TRUE(hire.previousTotal.isZero());
     EXPECT_TRUE(hire.previousAverage.isZero());
     EXPECT_FALSE(hire.hasHistory(true));
     // Current-year figures count as history only on an account with a private-use share.
     actual("1-420", QDate(2017, 4, 20), 120.00);
-    const AccountStatistics current = accountStatistics(*connection, "1-420", statisticsRanges(QDate(2017, 5, 15)));
+    const AccountStatistics current = accountStatistics(*connection, 1, "1-420", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_EQ(current.currentAverage, m(10));
     EXPECT_TRUE(current.hasHistory(true));
     EXPECT_FALSE(current.hasHistory(false));
