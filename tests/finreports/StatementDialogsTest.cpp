@@ -176,7 +176,7 @@ TEST_F(StatementDialogsTest, PagesAsPrinted)
          {"Balance sheet for  Harbour Marine", "Total Assets :", "Total liabilities & equity"}},
         {"revenue-statement",
          finreports::TBusinessRevenueReport::build(*connection, {year, {}, false, false}),
-         {"Revenue Statement for :  Harbour Marine", "CBBusRevRpt", "Net revenue :"}},
+         {"Revenue Statement for :  Harbour Marine", "Revenue statement", "Net revenue :"}},
         {"income-statement",
          finreports::TProfitLossDepReport::build(*connection, year),
          {"Income Statement for :  Harbour Marine", "Credit sales - unpaid", "Purchases - to pay :"}},
