@@ -141,6 +141,7 @@ QVariantMap cashLineFields(const CashLineEntry& e, const CashPosting& p, const Q
 qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
                       QVariantMap fields)
 {
+    db::refuseFinalisedDate(connection, coyCode, fields.value(QStringLiteral("TRANDATE")).toDate());
     fields.insert(QStringLiteral("COYCODE"), coyText(coyCode));
     fields.insert(QStringLiteral("HASBNKACCT"), 0);
     fields.insert(QStringLiteral("BNKTRNLNK"), NotBanked);
@@ -154,6 +155,11 @@ qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting
 void rewriteCashLine(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount,
                      const QVariantMap& fields)
 {
+    const QDate date = fields.value(QStringLiteral("TRANDATE")).toDate();
+    if (amount != old.amount || date != old.date || posting.account.code != old.account) {
+        db::refuseFinalisedDate(connection, old.coyCode, old.date);
+        db::refuseFinalisedDate(connection, old.coyCode, date);
+    }
     db::updateRow(connection, QStringLiteral("CBACTTR"), old.id, fields);
     if (!old.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(old.invoiceNo(), old.suppCode, old.coyCode), -old.amount);
@@ -163,6 +169,7 @@ void rewriteCashLine(db::Connection& connection, const CashLine& old, const Cash
 
 void removeCashLine(db::Connection& connection, const CashLine& line)
 {
+    db::refuseFinalisedDate(connection, line.coyCode, line.date);
     if (!line.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(line.invoiceNo(), line.suppCode, line.coyCode), -line.amount);
     db::removeRow(connection, QStringLiteral("CBACTTR"), line.id);

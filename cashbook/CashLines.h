@@ -121,7 +121,8 @@ CashPosting workOutCashLine(db::Connection& connection, const CashLineEntry& ent
 QVariantMap cashLineFields(const CashLineEntry& entry, const CashPosting& posting, const QString& number);
 // The writes of a line with the charge it pays, inside the caller's write transaction:
 // a new line of `fields` (cashLineFields and its number), not banked, that raises the charge it
-// pays by `amount`; its identity.
+// pays by `amount`; its identity. Each refuses (db::GstLockedError) a line dated, or moved, inside
+// a finalised GST return's period, or whose amount or account would change there.
 qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
                       QVariantMap fields);
 // `old` rewritten with `fields`: the charge it paid gives back its old amount and the charge it

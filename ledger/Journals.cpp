@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 
@@ -276,6 +277,13 @@ PostResult postJournal(db::Connection& connection, int coyCode, const QString& j
                 result.outcome = PostResult::NoAccount;
                 return result;
             }
+            if (const auto period = db::finalisedGstPeriod(connection, coyCode, line.date)) {
+                result.outcome = PostResult::NotPosted;
+                result.refusal = db::finalisedPeriodText(*period);
+                return result;
+            }
+            // A credit is stored positive: it raises income and lowers an expense.
+            const sys::Money amount = account.expense() ? -line.amount : line.amount;
             const QString& linkCode = line.linkCode;
             const qint64 number = line.number.toLongLong();
             connection.insert(
@@ -301,10 +309,10 @@ PostResult postJournal(db::Connection& connection, int coyCode, const QString& j
                  {QStringLiteral("ZERORATED"), 0},
                  {QStringLiteral("REASON"), cashbook::reason::Journal},
                  {QStringLiteral("HASGST"), account.gstApplies ? 1 : 0},
-                 {QStringLiteral("AMOUNT"), QVariant::fromValue(line.amount)},
-                 {QStringLiteral("BUSAMT"), QVariant::fromValue(line.amount)},
+                 {QStringLiteral("AMOUNT"), QVariant::fromValue(amount)},
+                 {QStringLiteral("BUSAMT"), QVariant::fromValue(amount)},
                  {QStringLiteral("GSTAMT"),
-                  QVariant::fromValue(account.gstApplies ? company.gstInside(line.amount) : sys::Money())}});
+                  QVariant::fromValue(account.gstApplies ? company.gstInside(amount) : sys::Money())}});
             if (progress)
                 progress(++done, int(lines.size()));
         }
