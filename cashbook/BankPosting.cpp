@@ -296,6 +296,14 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
         && (magnitude != old->amount.abs() || tax != oldTax || purpose.code != old->purpose
             || entry.date != old->date))
         return refused(BankPosting::GstLocked);
+    // Nothing is entered into, moved out of or changed inside a finalised GST return's period.
+    if (!transfer && !details
+        && (!editing || magnitude != old->amount.abs() || tax != oldTax || purpose.code != old->purpose
+            || entry.date != old->date)) {
+        if (editing)
+            db::refuseFinalisedDate(connection, coyCode, old->date);
+        db::refuseFinalisedDate(connection, coyCode, entry.date);
+    }
 
     if (!editing) {
         // Moving the counter first holds the account's row, so a second workstation adding on
@@ -473,6 +481,8 @@ BankPosted deleteBankEntry(db::Connection& connection, int coyCode, const QStrin
     const QString key = entrySearchCode(row->linkCode, row->purpose, ref);
     if (type != BankEntryType::Transfer && anyLineLocked(connection, coyCode, key))
         return refused(BankPosting::GstLocked);
+    if (type != BankEntryType::Transfer)
+        db::refuseFinalisedDate(connection, coyCode, row->date);
 
     BankPosted posted;
     posted.balance = account->currentBalance - row->amount;

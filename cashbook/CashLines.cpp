@@ -141,6 +141,7 @@ void setCashLineFields(company::JournalLine& line, const CashLineEntry& e, const
 qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
                       company::JournalLine line)
 {
+    db::refuseFinalisedDate(connection, coyCode, line.date);
     line.coyCode = coyCode;
     line.markNotBanked();
     const qint64 id = company::addJournalLine(connection, line);
@@ -152,7 +153,13 @@ qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting
 void rewriteCashLine(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount,
                      const std::function<void(company::JournalLine&)>& setFields)
 {
-    company::changeJournalLine(connection, old.id, setFields);
+    company::changeJournalLine(connection, old.id, [&](company::JournalLine& line) {
+        setFields(line);
+        if (amount != old.amount || line.date != old.date || posting.account.code != old.account) {
+            db::refuseFinalisedDate(connection, old.coyCode, old.date);
+            db::refuseFinalisedDate(connection, old.coyCode, line.date);
+        }
+    });
     if (!old.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(old.invoiceNo(), old.suppCode, old.coyCode), -old.amount);
     if (!posting.suppCode.isEmpty())
@@ -161,6 +168,7 @@ void rewriteCashLine(db::Connection& connection, const CashLine& old, const Cash
 
 void removeCashLine(db::Connection& connection, const CashLine& line)
 {
+    db::refuseFinalisedDate(connection, line.coyCode, line.date);
     if (!line.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(line.invoiceNo(), line.suppCode, line.coyCode), -line.amount);
     company::removeJournalLine(connection, line.id);

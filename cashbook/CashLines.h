@@ -124,7 +124,8 @@ void setCashLineFields(company::JournalLine& line, const CashLineEntry& entry, c
                        const QString& number);
 // The writes of a line with the charge it pays, inside the caller's write transaction:
 // `line` (setCashLineFields and its number) as a new line, not banked, that raises the charge it
-// pays by `amount`; its identity.
+// pays by `amount`; its identity. Each refuses (db::GstLockedError) a line dated, or moved, inside
+// a finalised GST return's period, or whose amount or account would change there.
 qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
                       company::JournalLine line);
 // `old` rewritten by `setFields`: the charge it paid gives back its old amount and the charge it

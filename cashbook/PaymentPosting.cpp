@@ -514,6 +514,11 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
     if (entry.refund && !customerOnFile(connection, entry))
         return PaymentSave::UnknownClient;
     const QList<PaymentLine> lines = paymentLines(connection, *old);
+    // The lines follow the payment's date: none moves into or out of a finalised GST period.
+    if (!lines.isEmpty() && entry.date != old->date) {
+        db::refuseFinalisedDate(connection, entry.coyCode, old->date);
+        db::refuseFinalisedDate(connection, entry.coyCode, entry.date);
+    }
     const bool renumber = entry.number != old->tranNum;
     if (renumber) {
         if (paymentNumberInUse(connection, entry.coyCode, entry.number))
@@ -615,7 +620,7 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
 // ---- Lines
 
 PaymentLineAmounts paymentLineAmounts(sys::Money amount, sys::Money tax, bool addTax, bool taxApplies,
-                                      int businessPercent, bool paymentsBasis)
+                                      int businessPercent, bool countedByDocument)
 {
     PaymentLineAmounts a;
     amount = amount.abs();
@@ -629,7 +634,7 @@ PaymentLineAmounts paymentLineAmounts(sys::Money amount, sys::Money tax, bool ad
     a.journalAmount = a.total;
     a.journalBusAmt = domestic ? sys::Money() : a.total;
     a.journalGst = a.gst;
-    a.gstCalc = taxApplies && !paymentsBasis ? 1 : 0;
+    a.gstCalc = taxApplies && countedByDocument ? 1 : 0;
     // The domestic line carries only the private share, the part the business share leaves.
     a.domesticAmount = amount - businessShare(amount, businessPercent);
     return a;
@@ -691,6 +696,7 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
         posted.result = PaymentPosting::UnknownAccount;
         return posted;
     }
+    db::refuseFinalisedDate(connection, key.coyCode, p->date);
     const std::optional<BankAccountRow> bank = bankAccountByKey(connection, p->bankLink());
     if (!bank) {
         posted.result = PaymentPosting::NoBankAccount;
@@ -725,8 +731,14 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
     const customers::CompanySettings company = customers::companySettings(connection, key.coyCode);
     const bool hasGst = paymentHasGst(connection, *p, company);
     const bool taxApplies = hasGst && lineGstOn(company, account) && account.gstApplies;
+    // A line whose GST a return takes from its document: on the invoice basis the supplier charge
+    // it settles; off the payments basis the customer invoice a refund pays back. Any other line
+    // is a purchase of its own that the return counts from the cash journal.
+    const Document settled = documentOf(*p, entry.invoiceNo, entry.chargeLine);
+    const bool countedByDocument = p->refund ? !company.paymentsBasis()
+                                             : settled.named() && company.gstBasis == customers::kGstInvoiceBasis;
     const PaymentLineAmounts amounts =
-        paymentLineAmounts(amount, tax, addTax, taxApplies, account.businessPercent(), company.paymentsBasis());
+        paymentLineAmounts(amount, tax, addTax, taxApplies, account.businessPercent(), countedByDocument);
 
     // The totals the line leaves: what the old line counted comes off with its own account's sign.
     sys::Money total = p->amount;
@@ -919,6 +931,7 @@ PaymentPosted deletePaymentLine(db::Connection& connection, const PaymentKey& ke
         posted.result = PaymentPosting::Locked;
         return posted;
     }
+    db::refuseFinalisedDate(connection, key.coyCode, p->date);
     const QList<PaymentLine> lines = paymentLines(connection, *p);
     if (lines.isEmpty()) {
         posted.result = PaymentPosting::NoLines;
@@ -973,6 +986,8 @@ PaymentPosted deletePayment(db::Connection& connection, const PaymentKey& key, c
         return posted;
     }
     const QList<PaymentLine> lines = paymentLines(connection, *p);
+    if (!lines.isEmpty())
+        db::refuseFinalisedDate(connection, key.coyCode, p->date);
     for (const PaymentLine& line : lines) {
         settle(connection, documentOf(*p, line), -line.total, QStringLiteral("U"));
         deleteJournalLines(connection, *p, line);

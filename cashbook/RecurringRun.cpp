@@ -93,6 +93,7 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
                                         int(q.asInt(QStringLiteral("RUNDAY"))), int(q.asInt(QStringLiteral("RUNMTH"))));
     if (!following.isValid())
         return {.result = RecurringRunResult::BadSchedule};
+    db::refuseFinalisedDate(connection, coyCode, nextRun);
 
     const QString bank = q.asString(QStringLiteral("BANK")).trimmed();
     const QString bankAcct = q.asString(QStringLiteral("BANKACCT")).trimmed();

@@ -12,6 +12,7 @@
 #include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
+#include "debtors/SettlementGst.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
@@ -294,6 +295,18 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
     return ReceiptSave::Saved;
 }
 
+// A customer's receipt that settles its invoice carries the GST the invoice has left, so that
+// its receipts, notes and write-offs add up to the invoice's GST (a receipt without tax stays so).
+ReceiptEntry withSettlingGst(db::Connection& connection, const ReceiptEntry& e, const QString& changedRef = {})
+{
+    if (e.payer != Payer::Customer || e.tax.isZero() || e.zeroRated)
+        return e;
+    ReceiptEntry settled = e;
+    settled.tax = settlementGst(connection, {e.coyCode, e.payerCode.trimmed(), e.invoiceNo}, e.amount, e.tax,
+                                {.receiptRef = changedRef});
+    return settled;
+}
+
 // Whether a customer receipt is above what its invoice owes now (read inside the caller's
 // transaction) while what is owed changed since its desk showed it; when it is, `posted` says
 // what is owed and the invoice's newest receipt.
@@ -469,9 +482,10 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     posted.result = check(connection, entry, account);
     if (posted.result != ReceiptSave::Saved)
         return posted;
+    db::refuseFinalisedDate(connection, entry.coyCode, entry.payDate);
     if (aboveOwedSinceShown(connection, entry, posted))
         return posted;
-    const Posting p = workOut(connection, entry, *account);
+    const Posting p = workOut(connection, withSettlingGst(connection, entry), *account);
     const QString code = entry.payerCode.trimmed();
     auto refOf = [&](qint64 n) { return receiptReference(code, account->code, entry.invoiceNo, n); };
 
@@ -550,7 +564,11 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         posted.result = ReceiptSave::Locked;
         return posted;
     }
-    Posting p = workOut(connection, e, *account);
+    if (e.amount != old.amount || e.payDate != old.payDate) {
+        db::refuseFinalisedDate(connection, coyCode, old.payDate);
+        db::refuseFinalisedDate(connection, coyCode, e.payDate);
+    }
+    Posting p = workOut(connection, withSettlingGst(connection, e, ref), *account);
     if (locked)
         p.receiptGst = old.gstAmt;  // a banked or counted receipt keeps its tax
 
@@ -625,6 +643,7 @@ ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QSt
     if (state.counted || state.lineCounted)
         return ReceiptDeletion::Counted;
     const StoredReceipt old = readReceipt(connection, coyCode, ref);
+    db::refuseFinalisedDate(connection, coyCode, old.payDate);
     company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coyText(coyCode), ref});
     if (old.payer == Payer::Customer)
         moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);

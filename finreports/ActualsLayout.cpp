@@ -108,7 +108,8 @@ QList<sys::Money> bookedFor(const QHash<QString, QList<sys::Money>>& booked, int
 QString reportBusinessName(db::Connection& connection, int coy, const QString& linkCode)
 {
     if (!linkCode.trimmed().isEmpty())
-        return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {linkCode.trimmed()})
+        return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"),
+                                 {coy, linkCode.trimmed()})
             .toString().trimmed();
     return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coy}).toString().trimmed();
 }

@@ -71,7 +71,7 @@ struct ActualsHeadSpan {
 struct ActualsLayoutSetup {
     QString headerTable;  // "CBRPTHDR"
     QString workTable;    // "XTAB1MTH"
-    QString name;         // printed in the page header ("CBYTDAVB1")
+    QString name;         // printed in the page header ("Actuals against budget")
     QString title;        // the document's title
     QList<ActualsColumn> columns;
     QList<ActualsHeadSpan> spans;

@@ -53,7 +53,9 @@ public:
     }
     QString deptName() const
     {
-        return db.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {c.linkCode}).toString().trimmed();
+        return db.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"), {c.coy, c.linkCode})
+            .toString()
+            .trimmed();
     }
     QString range() const
     {
@@ -483,7 +485,7 @@ report::Document audit(const Frame& f, bool dept)
     const QString busName = f.busName();
     Heading h{.title = dept ? QStringLiteral("Journal Audit Report") : QStringLiteral("Cash  Journal Audit Report"),
               .titleLine = QStringLiteral("For :  ") + busName,
-              .identifier = dept ? QStringLiteral("DeptAudRpt") : QStringLiteral("AJAudRp1"),
+              .identifier = dept ? QStringLiteral("Department journal audit") : QStringLiteral("Cash journal audit"),
               .pageCaption = QStringLiteral("Page :"),
               .rangeAtRight = true};
     if (dept)
@@ -540,7 +542,7 @@ report::Document oneAccount(const Frame& f)
     report::Report r;
     startReport(r, f, {.title = QStringLiteral("Journal Audit Report - Selected Account"),
                        .titleLine = QStringLiteral("For :  ") + f.busName(),
-                       .identifier = QStringLiteral("CBAcTrRp"),
+                       .identifier = QStringLiteral("Account journal audit"),
                        .pageCaption = QStringLiteral("Page :")});
     r.setPrintWhenEmpty(true);
     r.setSource(std::move(lines));
@@ -648,7 +650,7 @@ report::Document journalReport(db::Connection& connection, const JournalChoice& 
     case JournalLayout::AllAccounts:
         return incomeExpense(f, {.heading = {.title = QStringLiteral("Income & Expense Report - All Journal Entries"),
                                              .titleLine = QStringLiteral("All journal transactions for :  ") + busName,
-                                             .identifier = QStringLiteral("AllCshTRpt")},
+                                             .identifier = QStringLiteral("Income and expense")},
                                  .taxHead = twin ? QStringLiteral("G.S.T. ") : QStringLiteral("Tax."),
                                  .business = twin,
                                  .expenseByFullCode = true});
@@ -657,7 +659,7 @@ report::Document journalReport(db::Connection& connection, const JournalChoice& 
             f, {.heading = {.title = QStringLiteral("Income & Expense Report - All Journal Entries for selected department"),
                             .titleLine = QStringLiteral("Journal transactions for :  ") + busName + QLatin1Char(' ')
                                          + QStringLiteral("Department: ") + QLatin1Char(' ') + f.deptName(),
-                            .identifier = QStringLiteral("AllCshTRpt")},
+                            .identifier = QStringLiteral("Income and expense")},
                 .datePattern = ShortDate,
                 .taxHead = QStringLiteral("Tax"),
                 .business = true,
@@ -665,7 +667,7 @@ report::Document journalReport(db::Connection& connection, const JournalChoice& 
     case JournalLayout::CashOnly:
         return incomeExpense(f, {.heading = {.title = QStringLiteral("Cash Transactions (not banked)  Report - All Entries"),
                                              .titleLine = QStringLiteral("Nonbank cash transactions for :  ") + busName,
-                                             .identifier = QStringLiteral("AllCshTRpt")},
+                                             .identifier = QStringLiteral("Income and expense")},
                                  .business = twin,
                                  .noPrivate = true,
                                  .nonBank = true});
@@ -675,7 +677,7 @@ report::Document journalReport(db::Connection& connection, const JournalChoice& 
             f, {.heading = {.title = QStringLiteral("Income & Expense Report - Summary of all Journal Entries"),
                             .titleLine = QStringLiteral("All cash transactions for :  ") + busName
                                          + (dept ? QStringLiteral(" ") + QStringLiteral(" and ") + f.deptName() : QString()),
-                            .identifier = QStringLiteral("SumCshTRpt")},
+                            .identifier = QStringLiteral("Income and expense summary")},
                 .totalHead = QStringLiteral("Total Amount"),
                 .taxHead = QStringLiteral("Tax"),
                 .business = true,

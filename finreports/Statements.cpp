@@ -419,7 +419,7 @@ Statement trialBalance(db::Connection& connection, const StatementPeriod& p, sys
     Reader r(connection, p);
     const customers::CompanySettings company = customers::companySettings(connection, p.coy);
     Statement s;
-    s.reportTitle = QStringLiteral("CBTrialBalRpt");
+    s.reportTitle = QStringLiteral("Trial balance");
     s.title = QStringLiteral("Trial Balance for :  ") + company.name.trimmed();
     s.subtitle = QStringLiteral("Between : ") + periodText(p);
     if (!company.found) {
@@ -784,11 +784,12 @@ Statement revenueStatement(db::Connection& connection, const RevenueChoice& c)
     Reader r(connection, c.period);
     const customers::CompanySettings company = customers::companySettings(connection, c.period.coy);
     Statement s;
-    s.reportTitle = QStringLiteral("CBBusRevRpt");
+    s.reportTitle = QStringLiteral("Revenue statement");
     s.title = QStringLiteral("Revenue Statement for :  ") + company.name.trimmed();
     if (!c.linkCode.isEmpty())
         s.title += QStringLiteral(" and : ") + QStringLiteral(" ")
-                   + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {c.linkCode})
+                   + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"),
+                                       {c.period.coy, c.linkCode})
                          .toString()
                          .trimmed();
     s.subtitle = QStringLiteral("Between : ") + periodText(c.period);

@@ -903,8 +903,9 @@ void TBillingForm::DeleteBtnClick()
     InvoiceDeletion result = InvoiceDeletion::NoInvoice;
     try {
         result = deleteInvoice(connection(), ref);
-    } catch (const db::Error&) {
-        ui::refuse(QStringLiteral("Could not delete Invoice details!"), ui::MessageKind::Error);
+    } catch (const db::Error& e) {
+        if (!ui::showServerTrouble(e))
+            ui::refuse(QStringLiteral("Could not delete Invoice details!"), ui::MessageKind::Error);
         return;
     }
     switch (result) {
@@ -1204,8 +1205,9 @@ void TBillingForm::DeleteLineBtnClick()
     const bool sellsStock = linesSellStock(currentLineKind());
     try {
         deleteLine(connection(), invoiceRef(), lineNo);
-    } catch (const db::Error&) {
-        ui::refuse(kInventoryNotUpdated, ui::MessageKind::Error);
+    } catch (const db::Error& e) {
+        if (!ui::showServerTrouble(e))
+            ui::refuse(kInventoryNotUpdated, ui::MessageKind::Error);
         return;
     }
     removeLineTexts({lineNo});

@@ -55,12 +55,17 @@ std::vector<BudgetRow> chosenBudgets(db::Connection& connection, const BudgetRep
 {
     const bool dept = !c.linkCode.isEmpty();
     db::Query q(connection);
+    // A budget is of its company's account: a company-level account's full code is the same in
+    // every company.
     QString sql = QStringLiteral("SELECT A.ACCTCODE, A.TYPECODE, B.FULLCODE, B.BUDGLINK, B.DESCR, B.BUD_START, "
-                                 "B.BUD_FIN, B.TOTAMOUNT, B.BUSAMOUNT FROM CBBUDCNTR B, CBACCDET A ");
-    QVariantList values;
+                                 "B.BUD_FIN, B.TOTAMOUNT, B.BUSAMOUNT FROM CBBUDCNTR B, CBACCDET A "
+                                 "WHERE A.COYCODE = ? AND B.COYCODE = A.COYCODE ");
+    QVariantList values{QString::number(c.coy)};
     if (!c.fullCode.isEmpty() || c.type == BudgetReportType::Active) {
-        sql += dept ? QStringLiteral("WHERE A.LINKCODE = ? ") : QStringLiteral("WHERE A.COYCODE = ? ");
-        values << (dept ? QVariant(c.linkCode) : QVariant(QString::number(c.coy)));
+        if (dept) {
+            sql += QStringLiteral("AND A.LINKCODE = ? ");
+            values << c.linkCode;
+        }
         if (!c.fullCode.isEmpty()) {
             sql += QStringLiteral("AND A.FULLCODE = ? AND B.FULLCODE = A.FULLCODE ");
             values << c.fullCode;
@@ -68,8 +73,10 @@ std::vector<BudgetRow> chosenBudgets(db::Connection& connection, const BudgetRep
             sql += QStringLiteral("AND B.BUDGLINK = A.BUDGLINK ");
         }
     } else {
-        sql += dept ? QStringLiteral("WHERE B.LINKCODE = ? ") : QStringLiteral("WHERE B.COYCODE = ? ");
-        values << (dept ? QVariant(c.linkCode) : QVariant(QString::number(c.coy)));
+        if (dept) {
+            sql += QStringLiteral("AND B.LINKCODE = ? ");
+            values << c.linkCode;
+        }
         if (c.type != BudgetReportType::All) {
             sql += QStringLiteral("AND B.STATUS = ? ");
             values << (c.type == BudgetReportType::Trial ? QStringLiteral("T") : QStringLiteral("I"));
@@ -150,7 +157,8 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
                       .trimmed();
     if (dept)
         doc.title += QStringLiteral(" and for ")
-                     + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {c.linkCode})
+                     + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"),
+                                         {c.coy, c.linkCode})
                            .toString()
                            .trimmed();
     const auto dateText = [dept](const QDate& d) {
@@ -180,9 +188,9 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
             iNoPrinted = 1;
         }
         const sys::Money ytd = dept ? sumOf(connection,
-                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE LINKCODE = ? AND FULLCODE = ? "
-                                                           "AND (TRANDATE BETWEEN ? AND ?)"),
-                                            {c.linkCode, b.fullCode, b.start, c.today})
+                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND LINKCODE = ? "
+                                                           "AND FULLCODE = ? AND (TRANDATE BETWEEN ? AND ?)"),
+                                            {QString::number(c.coy), c.linkCode, b.fullCode, b.start, c.today})
                                     : sumOf(connection,
                                             QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? "
                                                            "AND FULLCODE IN (?, ?) AND (TRANDATE BETWEEN ? AND ?)"),

@@ -623,7 +623,7 @@ void TJournalTransForm::PostBtnClick()
         ui::showError(PostStoppedText);
         break;
     case PostResult::NotPosted:
-        ui::refuse(PostStoppedText, ui::MessageKind::Error);
+        ui::refuse(result.refusal.isEmpty() ? PostStoppedText : result.refusal, ui::MessageKind::Error);
         break;
     case PostResult::NotOffered:
         break;

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 
@@ -278,6 +279,13 @@ PostResult postJournal(db::Connection& connection, int coyCode, const QString& j
                 result.outcome = PostResult::NoAccount;
                 return result;
             }
+            if (const auto period = db::finalisedGstPeriod(connection, coyCode, line.date)) {
+                result.outcome = PostResult::NotPosted;
+                result.refusal = db::finalisedPeriodText(*period);
+                return result;
+            }
+            // A credit is stored positive: it raises income and lowers an expense.
+            const sys::Money amount = account.expense() ? -line.amount : line.amount;
             const QString& linkCode = line.linkCode;
             const qint64 number = line.number.toLongLong();
             company::JournalLine j;
@@ -298,9 +306,9 @@ PostResult postJournal(db::Connection& connection, int coyCode, const QString& j
             j.zeroRated = false;
             j.reason = company::reason::Journal;
             j.hasGst = account.gstApplies;
-            j.amount = line.amount;
-            j.busAmt = line.amount;
-            j.gst = account.gstApplies ? company.gstInside(line.amount) : sys::Money();
+            j.amount = amount;
+            j.busAmt = amount;
+            j.gst = account.gstApplies ? company.gstInside(amount) : sys::Money();
             writer.add(j);
             if (progress)
                 progress(++done, int(lines.size()));

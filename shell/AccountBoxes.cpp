@@ -53,7 +53,9 @@ AccountBoxes::AccountBoxes(QWidget* parent, QFormLayout* layout, const QString& 
 
     ActiveCheck = new QCheckBox(QStringLiteral("Active"), parent);
     GstCheck = new QCheckBox(gstCaption, parent);
-    AffectsTaxCheck = new QCheckBox(QStringLiteral("Affects tax amount"), parent);
+    // INCLPL: whether the account belongs in profit and loss (the income statement), or on the
+    // balance sheet.
+    AffectsTaxCheck = new QCheckBox(QStringLiteral("Profit and loss account"), parent);
     AffectsTaxCheck->setToolTip(affectsTaxHint);
     auto* ticks = new QHBoxLayout;
     ticks->addWidget(ActiveCheck);

@@ -159,11 +159,11 @@ TEST_F(WriteOffLedger, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
     EXPECT_DOUBLE_EQ(wrOff("1042"), rowsOf("1042"));
 }
 
-TEST_F(WriteOffLedger, GstOfAWriteOffByTheCompanysPricing)
+TEST_F(WriteOffLedger, GstOfAWriteOffIsTheGstInsideItWhateverTheCompanysPricing)
 {
     EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(15.00));
     connection->exec("UPDATE CBCNTRL SET GSTEXCL = 1 WHERE COYCODE = 1");
-    EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(17.25));
+    EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(15.00));
     connection->exec("UPDATE CBCNTRL SET GSTENABLED = 0 WHERE COYCODE = 1");
     EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(0));
 }

@@ -192,7 +192,7 @@ TEST_F(Actuals, AgainstBudgetLayoutsTotalTheSectionsAndBalance)
     EXPECT_EQ(workRows(), 0);
     ASSERT_EQ(one.pageCount(), 1);
     const QStringList texts = one.texts();
-    for (const char* text : {"Company - Business only Actuals vs Budget for:  Harbour Marine", "CBYTDAVB1", "May",
+    for (const char* text : {"Company - Business only Actuals vs Budget for:  Harbour Marine", "Actuals against budget", "May",
                              "Income", "Expenses", "Overheads", "Total Income :", "Total Expenses :",
                              "Total  Overheads :", "Remaining Budget", "Variance"})
         EXPECT_TRUE(texts.contains(text)) << text;
@@ -208,7 +208,7 @@ TEST_F(Actuals, AgainstBudgetLayoutsTotalTheSectionsAndBalance)
     savePdf(one, "actuals-vs-budget-one-month.pdf");
 
     const report::Document two = actualsVsBudgetReport(*connection, kMayAndJune);
-    EXPECT_TRUE(two.texts().contains("CBYTDAVB2"));
+    EXPECT_TRUE(two.texts().contains("Actuals against budget"));
     EXPECT_TRUE(two.texts().contains("June"));
     EXPECT_EQ(two.texts(report::BandKind::Summary),
               (QStringList{"Balances ", "-700.00", "900.00", "-1680.00", "3000.00", "1000.00", "2000.00", "3800.00",
@@ -271,7 +271,7 @@ TEST_F(Actuals, ByMonthTakesTwelveMonthsOfWholeAmounts)
                                                                     .end = QDate(2028, 3, 31)});
     EXPECT_EQ(workRows(), 0);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_TRUE(doc.texts().contains("CBActRpt"));
+    EXPECT_TRUE(doc.texts().contains("Actuals by month"));
     EXPECT_EQ(doc.texts().count("Total :"), 3);
     // May: 1860 of income less 2800 of expenses and 100 of overheads.
     EXPECT_EQ(doc.texts(report::BandKind::Summary),

@@ -121,7 +121,7 @@ TEST_F(JournalReportsTest, TheAllAccountsReportListsTheCompanysLinesInTheRangeAn
     const report::Document doc = report({.layout = L::AllAccounts});
     const QStringList texts = doc.texts();
     for (const char* t : {"Income & Expense Report - All Journal Entries", "All journal transactions for :  Harbour Marine",
-                          "AllCshTRpt", "Account Code", "Narrative", "Ref.",
+                          "Income and expense", "Account Code", "Narrative", "Ref.",
                           "Transaction Date", "Total", "Tax.", "Income :", "Expenses :", "Page No:", "Printed on :"})
         EXPECT_TRUE(texts.contains(t)) << t;
     EXPECT_TRUE(texts.contains("From : " + sys::shortDateText(kFrom) + " to " + sys::shortDateText(kTo)));
@@ -232,6 +232,19 @@ TEST_F(JournalReportsTest, EachIncomeAndExpenseLayoutListsWhatItsSectionsSum)
     const report::Document dept = report({.layout = L::Department, .linkCode = "1-1"});
     EXPECT_EQ(row(dept, "6500"), (QStringList{"6500", "Workshop tools"}));
     EXPECT_EQ(row(dept, "Total this account :", 1), (QStringList{"Total this account :", "23.00", "23.00", "3.00"}));
+}
+
+TEST_F(JournalReportsTest, ADepartmentIsNamedFromItsOwnCompany)
+{
+    // Another company has a department under the same link code, and it comes first on file.
+    connection->exec("DELETE FROM CBCOY WHERE LINKCODE = '1-1'");
+    department(2, "1-1", "SH", "Other company's shop");
+    department(1, "1-1", "WS", "Workshop");
+    for (const L layout : {L::Department, L::DeptAudit}) {
+        const QStringList texts = report({.layout = layout, .linkCode = "1-1"}).texts();
+        EXPECT_FALSE(texts.join('|').contains("Other company's shop")) << int(layout);
+        EXPECT_TRUE(texts.join('|').contains("Workshop")) << int(layout);
+    }
 }
 
 TEST_F(JournalReportsTest, TheListsShowTheirCompanysAndDepartmentsLines)

@@ -110,6 +110,26 @@ TEST_F(BudgetReportTest, AWholeCompanyAccountsActualsReadBothFormsOfItsFullCode)
     EXPECT_EQ(shown.currentTotal, sys::Money::fromDouble(546.21));
 }
 
+TEST_F(BudgetReportTest, AnotherCompanysAccountsLinesAndDepartmentsStayOutOfTheReport)
+{
+    // Company 2 has an account with the same full code, a sale on it and a department whose link
+    // code matches one of company 1's.
+    insert("CBACCDET", {{"COYCODE", "2"}, {"ACCTCODE", "400"}, {"TYPECODE", "INC"}, {"DESCR", "Sales"},
+                        {"LINKCODE", "1"}, {"FULLCODE", "1-400"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+    insert("CBACTTR", {{"COYCODE", "2"}, {"FULLCODE", "1-400"}, {"ACCTCODE", "400"}, {"LINKCODE", "1"},
+                       {"TRANDATE", QDate(2027, 4, 15)}, {"AMOUNT", 55.00}, {"BUSAMT", 55.00}});
+    connection->exec("DELETE FROM CBCOY");
+    insert("CBCOY", {{"COYCODE", 2}, {"LINKCODE", "2"}, {"DEPTCODE", "SH"}, {"BUSNAME", "Other company's shop"}});
+    insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "2"}, {"DEPTCODE", "YD"}, {"BUSNAME", "Yard"}});
+    const report::Document doc =
+        budgetReport(*connection, {.coy = 1, .type = BudgetReportType::All, .today = QDate(2027, 5, 1)});
+    const QStringList texts = doc.texts();
+    EXPECT_EQ(texts.count("Budget 400"), 1);  // once, not once per company with the account
+    EXPECT_FALSE(texts.contains("1255.00"));  // the other company's sale is not an actual
+    const report::Document yard = budgetReport(*connection, {.coy = 1, .linkCode = "2", .today = QDate(2027, 5, 1)});
+    EXPECT_TRUE(yard.texts().contains("Budgets for :  Harbour Marine and for Yard"));
+}
+
 TEST_F(BudgetReportTest, PrintAndPreviewRefuseAnInvalidDepartment)
 {
     TBudgetsReportDialogForm form;

@@ -292,6 +292,22 @@ TEST_F(SettingsFormTest, TabGoesFromTheAccountCodeToItsDescription)
     add.hide();
 }
 
+TEST_F(SettingsFormTest, ANewAccountBelongsInProfitAndLossUnlessTheUserSaysOtherwise)
+{
+    // The tick says what it decides, and the account detail form of the first day's steps sets
+    // it for a new account, as the ledger account form does.
+    TAcctDetForm add;
+    add.iCoyCode = 1;
+    add.runShow();
+    EXPECT_EQ(add.Boxes->AffectsTaxCheck->text(), QStringLiteral("Profit and loss account"));
+    EXPECT_TRUE(add.Boxes->AffectsTaxCheck->isChecked());
+    add.Boxes->CodeEdit->setText("210");
+    add.Boxes->IncomeRadio->setChecked(true);
+    add.Boxes->DescrEdit->setText("Workshop sales");
+    add.SaveBtnClick();
+    EXPECT_EQ(connection->scalar("SELECT INCLPL FROM CBACCDET WHERE ACCTCODE = '210'").toInt(), 1);
+}
+
 TEST_F(SettingsFormTest, LedgerAccountFormKeepsTheDepartmentOfAnAccountWithTransactions)
 {
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 1, '1-1', 'WKS', 'Workshop')");
