@@ -312,12 +312,14 @@ ExportResult exportQuicken(db::Connection& connection, const ExportRequest& requ
             if (!whollyPrivate(q)) {
                 const Money amount = isExpense(q) ? -baseAmount(q) : baseAmount(q);
                 const QString row = ledgerRowName(q);
+                // The split carries the transaction's own amount to its ledger account: a split
+                // to the register itself would book the transaction back out of it.
                 for (const QString& line : {QLatin1Char('D') + exchangeDate(q.asDate(QStringLiteral("TRANDATE"))),
                                             QLatin1Char('T') + amount.text(),
                                             QLatin1Char('N') + generalNumber(q.asDouble(QStringLiteral("TRANNUM"))),
                                             QLatin1Char('M') + q.asString(QStringLiteral("DESC")),
-                                            QStringLiteral("S[Cash]"), QLatin1Char('$') + (-amount).text(),
-                                            QStringLiteral("^")})
+                                            QLatin1Char('S') + q.asString(QStringLiteral("ACCTCODE")),
+                                            QLatin1Char('$') + amount.text(), QStringLiteral("^")})
                     file.write(line, row);
             }
             file.step();
@@ -335,13 +337,17 @@ bool writeJournal(db::Connection& connection, const ExportRequest& request, Expo
 {
     db::Query bank(connection);
     openPeriod(bank, kBankSql, request, request.coyCode);
+    // The ledger lines of a bank transaction, whatever their own dates: those numbered as it is
+    // (a payment's, an entry's), and the receipts deposited in it, which keep their own numbers
+    // and carry the transaction's link.
     db::Query lines(connection);
     lines.setSql(QStringLiteral(
         "SELECT T.*, A.EXPCODE FROM CBACTTR T, CBACCDET A WHERE T.COYCODE = :iCoyCode "
-        "AND T.BANKACCT = :sBankCode AND A.FULLCODE = T.FULLCODE AND T.TRANNUM = :iTranNum "
-        "AND (T.TRANDATE BETWEEN :StartDate AND :Enddate) ORDER BY T.TRANDATE, T.LINENO"));
+        "AND T.BANKACCT = :sBankCode AND A.COYCODE = T.COYCODE AND A.FULLCODE = T.FULLCODE AND T.HASBNKACCT = 1 "
+        "AND ((T.TRANNUM = :iTranNum AND T.REASON <> 'PAY') OR T.BNKTRNLNK = :sLines) "
+        "ORDER BY T.TRANDATE, T.LINENO"));
     FileRun file(request, kJournalFile, result);
-    file.write(QStringLiteral("Journal Number, Date, Memo, Account No, Debit Amount, Credit Amount, Job"));
+    file.write(QStringLiteral("Journal Number,Date,Memo,Account No,Debit Amount,Credit Amount,Job"));
     auto amountColumns = [](Money signedAmount) {
         return signedAmount.isNegative() ? QStringLiteral(",") + myobAmount(signedAmount.abs())
                                          : myobAmount(signedAmount) + QStringLiteral(",");
@@ -359,8 +365,9 @@ bool writeJournal(db::Connection& connection, const ExportRequest& request, Expo
                 lines.bind(QStringLiteral("iCoyCode"), QString::number(request.coyCode));
                 lines.bind(QStringLiteral("sBankCode"), bank.asString(QStringLiteral("BANKACCT")));
                 lines.bind(QStringLiteral("iTranNum"), bank.asDouble(QStringLiteral("TRANNUM")));
-                lines.bind(QStringLiteral("StartDate"), request.start);
-                lines.bind(QStringLiteral("Enddate"), request.end);
+                lines.bind(QStringLiteral("sLines"),
+                           bank.asString(QStringLiteral("BNKTRNLNK")).trimmed() + QLatin1Char('-')
+                               + QString::number(request.coyCode));
                 lines.open();
                 for (lines.first(); file.ok() && !lines.eof(); lines.next()) {
                     const Money amount = lines.asMoney(QStringLiteral("AMOUNT")).abs();
@@ -401,8 +408,10 @@ ExportOutcome writeSpendMoney(db::Connection& connection, const ExportRequest& r
         "FROM CBCHQDET D, CBACCDET A WHERE D.COYCODE = :iCoyCode AND D.CHEQUENO = :sChequeNo "
         "AND A.COYCODE = :sCoyCode AND A.ACCTCODE = D.ACCTNO ORDER BY D.LINENO"));
     FileRun file(request, kSpendMoneyFile, result);
+    // The heading's names as the receiving program reads them, and every line as wide as the
+    // heading, each amount under its own name.
     file.write(QStringLiteral(
-        "Cheque Account, Cheque No., Date, Co./Last Name, Memo, Allocation Account, Amount, GST Amount, Job"));
+        "Cheque Account,Cheque No.,Date,Co./Last Name,Memo,Allocation Account,Amount,GST Amount,Job"));
     int written = 0;
     for (cheques.first(); file.ok() && !cheques.eof(); cheques.next()) {
         file.guard(QStringLiteral("cheque ") + cheques.asString(QStringLiteral("CHEQUENO")), [&] {
@@ -414,8 +423,9 @@ ExportOutcome writeSpendMoney(db::Connection& connection, const ExportRequest& r
             if (!lines.eof()) {
                 const QString row = QStringLiteral("cheque ") + number;
                 file.write(QStringList{bare(request.firstCode), bare(number),
-                                       bare(exchangeDate(cheques.asDate(QStringLiteral("CHQDATE")))), QString(),
-                                       myobAmount(cheques.asMoney(QStringLiteral("AMOUNT"))), QString()}
+                                       bare(exchangeDate(cheques.asDate(QStringLiteral("CHQDATE")))), QString(), QString(),
+                                       QString(), myobAmount(cheques.asMoney(QStringLiteral("AMOUNT"))), QString(),
+                                       QString()}
                                .join(QLatin1Char(',')),
                            row);
                 for (lines.first(); file.ok() && !lines.eof(); lines.next())
@@ -423,7 +433,7 @@ ExportOutcome writeSpendMoney(db::Connection& connection, const ExportRequest& r
                                            QString(), bare(lines.asString(QStringLiteral("NARRATIVE"))),
                                            bare(lines.asString(QStringLiteral("ACCTCODE"))),
                                            myobAmount(lines.asMoney(QStringLiteral("TOT_AMT"))),
-                                           myobAmount(lines.asMoney(QStringLiteral("GSTAMT")))}
+                                           myobAmount(lines.asMoney(QStringLiteral("GSTAMT"))), QString()}
                                    .join(QLatin1Char(',')),
                                row);
                 file.write(QString(), row);
