@@ -106,23 +106,35 @@ TEST(ReportOutput, SpreadsheetReadsBackWithNumbersAsNumbers)
     report::exportXlsx(doc, xlsx);
 
     const QString strings = report_test::zipEntry(xlsx, "xl/sharedStrings.xml");
-    for (const char* expected : {"Job ledger", "Labour", "Nuts, bolts", "Customer total", "5 Mar 2024"})
+    for (const char* expected : {"Job ledger", "Labour", "Nuts, bolts", "Customer total"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(strings.contains("Say \"hi\"") || strings.contains("Say &quot;hi&quot;")) << strings.toStdString();
     EXPECT_FALSE(strings.contains("10.00"));  // amounts are numbers, not texts
+    EXPECT_FALSE(strings.contains("Mar 2024"));  // and dates are dates
 
     const QString workbook = report_test::zipEntry(xlsx, "xl/workbook.xml");
     EXPECT_TRUE(workbook.contains("name=\"Ledger all\""));  // ':' is not allowed in a sheet name
 
     const QString sheet = report_test::zipEntry(xlsx, "xl/worksheets/sheet1.xml");
-    // Row 3 is the first detail line: text, date text, then the amount as a number.
+    // Row 3 is the first detail line: text, the date as a date (its day number, 5 March 2024, under
+    // the report's date format), then the amount as a number.
     const QRegularExpression row3("<row r=\"3\"[^>]*>(.*?)</row>");
     const auto match = row3.match(sheet);
     ASSERT_TRUE(match.hasMatch()) << sheet.toStdString();
+    const auto dateCell = QRegularExpression("<c r=\"B3\" s=\"(\\d+)\"><v>45356</v></c>").match(match.captured(1));
+    ASSERT_TRUE(dateCell.hasMatch()) << match.captured(1).toStdString();
     EXPECT_TRUE(match.captured(1).contains(QRegularExpression("<c r=\"C3\"[^>]*><v>10</v></c>"))) << match.captured(1).toStdString();
     EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"B8\"[^>]*><v>1234.5</v></c>"))) << sheet.toStdString();
     const QString styles = report_test::zipEntry(xlsx, "xl/styles.xml");
     EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << styles.toStdString();
+    // The date cell's style is a date format: the number format it names is the report's pattern.
+    const auto cellXfs = QRegularExpression("<cellXfs[^>]*>(.*?)</cellXfs>").match(styles).captured(1);
+    const QStringList xfs = cellXfs.split("<xf ", Qt::SkipEmptyParts);
+    const int style = dateCell.captured(1).toInt();
+    ASSERT_LT(style, xfs.size()) << styles.toStdString();
+    const QString formatId = QRegularExpression("numFmtId=\"(\\d+)\"").match(xfs.at(style)).captured(1);
+    EXPECT_TRUE(styles.contains("<numFmt numFmtId=\"" + formatId + "\" formatCode=\"d mmm yyyy\"/>"))
+        << styles.toStdString();
 }
 
 TEST(ReportOutput, HtmlAndRichTextKeepPlacesAndEscapeTheirTexts)
