@@ -60,6 +60,31 @@ TEST(ReportOutput, PdfHoldsTheTextsOfEveryPage)
     EXPECT_TRUE(text.contains(QRegularExpression("Labour\\s+5 Mar 2024\\s+10\\.00")));
 }
 
+// A PDF carries the letters its texts were written with, never a ligature glyph standing for two
+// or three of them: a search for "difference" finds the word, and a copy of it reads as typed.
+TEST(ReportOutput, PdfTextHoldsNoLigatures)
+{
+    ReportData data;
+    report::RowSet rows({"TEXT"});
+    rows.add({"Official waffle"});
+    report::Report r;
+    r.setTitle("Ligatures");
+    r.setCustomPage(120, 60, {5, 5, 5, 5});
+    r.detail().setHeight(40);
+    r.detail().label("The difference, affluent flow", 0, 0, 110, 8).size(12);
+    r.detail().label("Office use only", 0, 10, 110, 8).size(9).bold();
+    r.detail().field("TEXT", 0, 20, 110, 8).font(QFont("Times New Roman")).size(10);
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    const QString pdf = data.path("ligatures.pdf");
+    report::exportPdf(doc, pdf);
+    const QString text = report_test::pdfText(pdf, true);
+    for (const char* word : {"difference", "affluent", "flow", "Office", "Official", "waffle"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << "\n" << text.toStdString();
+    for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+        EXPECT_FALSE(text.contains(QChar(ligature))) << text.toStdString();
+}
+
 TEST(ReportOutput, CsvAndTextAreMadeFromTheSameDocument)
 {
     ReportData data;
