@@ -18,6 +18,8 @@ namespace labels {
 // The sheet's words.
 inline const QString kQueueCountPrompt = QStringLiteral("Number of labels to print for this item :");
 inline const QString kEnterLabelCount = QStringLiteral("Please enter the number of labels to print (multiples of 3).");
+inline const QString kKeepUnprintedLabels = QStringLiteral(
+    "The labels of this sheet were not printed.  Keep them in the queue for the next sheet?");
 inline const QString kSheetPrintedElsewhere = QStringLiteral(
     "Some of these labels have been printed at another workstation meanwhile.  Close the preview and "
     "preview the sheet again.");

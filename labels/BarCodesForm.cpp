@@ -2,6 +2,7 @@
 #include "labels/BarCodesForm.h"
 
 #include <limits>
+#include <memory>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,19 +113,38 @@ void previewA4Sheet(ui::DataForm& opener, int coyCode, bool barCodes, int printe
         options.zoom = report::PreviewOptions::Zoom::Maximised;
         if (!barCodes)
             options.printer = report::PrinterChoice::byIndex(printerIndex);
-        // The labels leave the queue as the sheet goes to the printer, in one write with it: a
-        // sheet that fails to print keeps them, and a sheet whose labels another workstation
-        // printed meanwhile does not print them again.
-        options.aroundPrint = [form, rows = sheet.rows](const std::function<void()>& print) {
+        // The labels leave the queue as the sheet goes to the printer (or is saved as PDF), in
+        // one write with it: a sheet that fails to print keeps them, and a sheet whose labels
+        // another workstation printed meanwhile does not print them again.
+        struct SheetRows {
+            QList<qint64> rows;
+            bool printed = false;
+        };
+        auto state = std::make_shared<SheetRows>(SheetRows{sheet.rows});
+        options.aroundPrint = [form, state](const std::function<void()>& print) {
             try {
                 db::Transaction transaction(form->connection());
-                if (!takePrintedRows(form->connection(), rows))
+                if (!takePrintedRows(form->connection(), state->rows))
                     throw report::Error(kSheetPrintedElsewhere);
                 print();
                 transaction.commit();
+                state->printed = true;
             } catch (const db::Error& error) {
                 throw report::Error(error.message());
             }
+        };
+        options.pdfIsPrint = true;
+        // A sheet closed unprinted: its labels stay queued only when the user says so, so that a
+        // batch queued by mistake can go without being printed.
+        options.closeQuery = [form, state] {
+            if (state->printed || state->rows.isEmpty() || ui::askYesNo(kKeepUnprintedLabels))
+                return true;
+            try {
+                takePrintedRows(form->connection(), state->rows);
+            } catch (const db::Error& error) {
+                ui::showError(error.message());
+            }
+            return true;
         };
         report::Preview::show(std::move(sheet.doc), kLabelCaption, options, &opener);
     } catch (const db::Error& error) {

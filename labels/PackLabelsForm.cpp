@@ -406,7 +406,7 @@ void PackLabelsForm::BitBtn1Click()
 
 bool PackLabelsForm::FormCloseQuery()
 {
-    if (report::Preview::refuseIfOpen(kLabelsCaption, kLabelsStillActive))
+    if (report::Preview::refuseIfOpen(kLabelsCaption, words_.stillActive))
         return false;
     report::useDefaultPrinter();
     return true;

@@ -96,6 +96,7 @@ protected:
         QString listHeading;
         QString amountCaption;  // "Total units :", "Total weight :"
         QString enterAmount;    // the refusal of a missing or zero amount
+        QString stillActive;    // the refusal of Back while the labels preview is open
     };
     PackLabelsForm(QWidget* parent, PackKind kind, const Words& words);
 

@@ -3,6 +3,7 @@
 
 #include "labels/PrintWeightLabelsForm.h"
 #include "labels/LabelChooser.h"
+#include "platform/ui/ReportDialog.h"
 
 namespace labels {
 
@@ -11,7 +12,8 @@ TPrintQuantityLabelsForm::TPrintQuantityLabelsForm(QWidget* parent)
                      {.caption = QStringLiteral("Set up contents of quantity labels - select printer to use and label type."),
                       .listHeading = QStringLiteral("Available printers"),
                       .amountCaption = QStringLiteral("Total units :"),
-                      .enterAmount = kEnterUnits})
+                      .enterAmount = kEnterUnits,
+                      .stillActive = ui::PreviewStillActiveText})
 {
 }
 

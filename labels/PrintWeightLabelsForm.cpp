@@ -8,7 +8,8 @@ TPrintWeightLabelsForm::TPrintWeightLabelsForm(QWidget* parent)
                      {.caption = QStringLiteral("Set up contents of weight labels - select printer to use and label type."),
                       .listHeading = QStringLiteral("Select printer"),
                       .amountCaption = QStringLiteral("Total weight :"),
-                      .enterAmount = kEnterWeight})
+                      .enterAmount = kEnterWeight,
+                      .stillActive = kLabelsStillActive})
 {
 }
 

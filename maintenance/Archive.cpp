@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/TableHolders.h"
 #include "platform/system/Folders.h"
 
 namespace maintenance {
@@ -79,12 +81,6 @@ QList<ArchiveEntry> held(db::Connection& connection, const QList<ArchiveEntry>& 
     return kept;
 }
 
-QString staged(const QString& file)
-{
-    const QString folder = QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("backup"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(file);
-}
 
 // The file of the set named `name` in `folder`: names are compared without regard to case, as
 // the lists spell some tables differently. Empty when there is none.
@@ -175,11 +171,15 @@ ArchiveResult backUp(db::Connection& connection, const QString& target, int firs
     } catch (const db::Error& e) {
         return failed(QString(), e.message());
     }
+    // The run's own staging folder: another backup running at the same time has its own.
+    const QTemporaryDir staging(QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("backup-XXXXXX")));
+    if (!staging.isValid())
+        return failed(QString(), QStringLiteral("No folder for the backup's files can be made: %1").arg(staging.errorString()));
     for (int i = 0; i < list.size(); ++i) {
         const ArchiveEntry& e = list.at(i);
         if (steps.progress)
             steps.progress(e.file, i);
-        const QString stage = staged(e.file);
+        const QString stage = staging.filePath(e.file);
         try {
             // A table held exclusively elsewhere (being restored or packed) is not copied half way.
             db::Table table(connection, e.table);
@@ -235,11 +235,21 @@ ArchiveResult restore(db::Connection& connection, const QString& source, const A
             table->openExclusive();
             locks.push_back(std::move(table));
         } catch (const db::Error& err) {
-            return failed(e.file, err.message());
+            ArchiveResult result = failed(e.file, err.message());
+            if (err.kind() == db::ErrorKind::Exclusive) {
+                result.inUse = true;
+                try {
+                    result.workstations = db::tableHolders(connection, e.table);
+                } catch (const db::Error&) {
+                    // Who they are is only said when the server can tell.
+                }
+            }
+            return result;
         }
     }
-    // Each file is found, checked and read into one transaction: a file missing, unreadable or
-    // refused leaves every table as it was.
+    // Each file is found, checked and read into one transaction: a file unreadable or refused
+    // leaves every table as it was; a file the set lacks is passed over.
+    QStringList missing;
     try {
         db::Transaction transaction(connection);
         for (int i = 0; i < list.size(); ++i) {
@@ -251,8 +261,10 @@ ArchiveResult restore(db::Connection& connection, const QString& source, const A
                 if (!steps.insertDisk || !steps.insertDisk(sourceDir.filePath(e.file)))
                     return failed(e.file, QString(), true);
                 path = setFile(sourceDir, e.file);
-                if (path.isEmpty())
-                    return failed(e.file, QStringLiteral("The file %1 is not in the set.").arg(sourceDir.filePath(e.file)));
+                if (path.isEmpty()) {
+                    missing.append(e.file);
+                    continue;
+                }
             }
             try {
                 db::checkTableFile(path, e.table);
@@ -267,6 +279,7 @@ ArchiveResult restore(db::Connection& connection, const QString& source, const A
     }
     ArchiveResult result;
     result.ok = true;
+    result.missing = missing;
     QSet<QString> restored;
     for (const ArchiveEntry& e : list)
         restored.insert(e.table);

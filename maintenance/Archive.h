@@ -55,6 +55,11 @@ struct ArchiveResult {
     QString failedFile;      // the file the run stopped at (empty when it stopped before any)
     QString reason;          // what went wrong, in the data layer's words
     QStringList leftOut;     // restore: tables of the set that this folder's module tests left out
+    QStringList missing;     // restore: files of the list the set lacks (their tables kept as they were)
+    // Restore: a table is in use by other workstations, which must close the program first;
+    // who they are, where the database server knows them (one entry each, "" when it does not).
+    bool inUse = false;
+    QStringList workstations;
 };
 
 // Free bytes on the volume holding `folder`.
@@ -62,12 +67,16 @@ qint64 volumeFreeSpace(const QString& folder);
 
 // Writes the set of backupList into `target` (an existing folder), numbering the first disk
 // `firstDisk`. A file that does not fit the space left on the disk is deleted from the target
-// and the next disk asked for; a write that fails ends the run at that file.
+// and the next disk asked for; a write that fails ends the run at that file. Each run writes its
+// files first in a temporary folder of its own, so that two backups at once keep apart.
 ArchiveResult backUp(db::Connection& connection, const QString& target, int firstDisk, const ArchiveSteps& steps);
 
 // Replaces the rows of every table of restoreList with those of the set in `source`. Every
-// file is found (asking for its disk), checked and read before anything is kept; a table held
-// open anywhere else refuses the whole run.
+// file is found (asking for its disk), checked and read before anything is kept: a file that is
+// present but unreadable, or Cancel at a disk prompt, leaves every table as it was. A file the
+// set lacks (one still missing after OK at its disk prompt, as in a set made before a module was
+// in use) is passed over, its table kept as it is, and named in `missing`. A table held open
+// anywhere else refuses the whole run.
 ArchiveResult restore(db::Connection& connection, const QString& source, const ArchiveSteps& steps);
 
 } // namespace maintenance

@@ -32,6 +32,7 @@ TClearPrevYearForm::TClearPrevYearForm(QWidget* parent)
         box->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     }
     StatusLabel = new QLabel(this);
+    StatusLabel->setWordWrap(true);
     ClearBtn = new QPushButton(QStringLiteral("Clear"), this);
     ExitBtn = new QPushButton(QStringLiteral("Exit"), this);
     for (QPushButton* b : {ClearBtn, ExitBtn})
@@ -69,7 +70,9 @@ void TClearPrevYearForm::ClearBtnClick()
     const QLocale locale;
     // Nothing is kept aside: only a backup made beforehand brings the rows back.
     if (!ui::askYesNo(QStringLiteral("Delete every transaction dated from %1 to %2 in every company of this data folder?  "
-                                     "Only a backup made beforehand can bring them back.")
+                                     "Invoices and supplier charges still unpaid on %2 are kept, with their receipts, "
+                                     "payments, notes and write-offs.  Only a backup made beforehand can bring the "
+                                     "others back.")
                           .arg(locale.toString(start, QLocale::ShortFormat), locale.toString(end, QLocale::ShortFormat))))
         return;
     StatusLabel->setText(QStringLiteral("Please wait....clearing."));
@@ -87,6 +90,10 @@ void TClearPrevYearForm::ClearBtnClick()
     }
     if (result.ok)
         StatusLabel->setText(QStringLiteral("Finished clearing."));
+    else if (result.failedStep.isEmpty() || result.failedStep == kClearingSaveStep)
+        // Every step went through but the whole could not be kept: say why.
+        StatusLabel->setText(QStringLiteral("Clearing failed on saving the changes: ") + result.reason
+                             + QStringLiteral("  Nothing was deleted."));
     else
         StatusLabel->setText(QStringLiteral("Clearing failed on ") + result.failedStep + QStringLiteral("."));
     ClearBtn->setEnabled(true);

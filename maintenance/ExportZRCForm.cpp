@@ -289,8 +289,9 @@ void TExportZRCForm::ExportBtnClick()
         ui::showMessage(QStringLiteral("Export is complete."));
         return;
     case ExportOutcome::NoRows:
+        // Nothing to export is a failed export, said as one.
         ui::refuse(kNoRows);
-        return;
+        break;
     case ExportOutcome::NoCheques:
         ui::refuse(QStringLiteral("Either there are no cheques between those dates, or the run failed."));
         break;

@@ -17,6 +17,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgressDialog.h"
 #include "platform/ui/FormPointer.h"
 #include "platform/ui/RecordNavigator.h"
 
@@ -144,11 +145,19 @@ void TImportZRCForm::ImportBtnClick()
                 return;
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
+        // A long import shows how far it is and can be cancelled, writing nothing then.
+        ui::ProgressDialog progress(QStringLiteral("Importing transactions..."), this);
+        request.progress = [&progress](int done, int total) { return progress.carryOn(done, total); };
         result = importPair(connection(), request);
     } catch (const db::Error& e) {
         result.failure = e.message();
     }
     QApplication::restoreOverrideCursor();
+    if (result.cancelled) {
+        writeErrorLog(logPath, {kImportCancelled});
+        ui::showMessage(kImportCancelled);
+        return;
+    }
     iErrorCount += result.errors;
     QStringList log = result.log;
     if (!result.failure.isEmpty() && !result.readFailed)

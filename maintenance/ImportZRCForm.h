@@ -20,6 +20,9 @@ class RecordNavigator;
 
 namespace maintenance {
 
+// What the screen says of an import the user cancelled.
+inline const QString kImportCancelled = QStringLiteral("Import cancelled.  Nothing was written.");
+
 class TImportZRCForm : public ui::DataForm {
 public:
     explicit TImportZRCForm(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
@@ -20,6 +21,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/RowWriter.h"
+#include "platform/ini/CodePage.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
@@ -314,12 +316,14 @@ ExportResult exportQuicken(db::Connection& connection, const ExportRequest& requ
             if (!whollyPrivate(q)) {
                 const Money amount = isExpense(q) ? -baseAmount(q) : baseAmount(q);
                 const QString row = ledgerRowName(q);
+                // The split carries the transaction's own amount to its ledger account: a split
+                // to the register itself would book the transaction back out of it.
                 for (const QString& line : {QLatin1Char('D') + exchangeDate(q.asDate(QStringLiteral("TRANDATE"))),
                                             QLatin1Char('T') + amount.text(),
                                             QLatin1Char('N') + generalNumber(q.asDouble(QStringLiteral("TRANNUM"))),
                                             QLatin1Char('M') + q.asString(QStringLiteral("DESC")),
-                                            QStringLiteral("S[Cash]"), QLatin1Char('$') + (-amount).text(),
-                                            QStringLiteral("^")})
+                                            QLatin1Char('S') + q.asString(QStringLiteral("ACCTCODE")),
+                                            QLatin1Char('$') + amount.text(), QStringLiteral("^")})
                     file.write(line, row);
             }
             file.step();
@@ -337,14 +341,18 @@ bool writeJournal(db::Connection& connection, const ExportRequest& request, Expo
 {
     db::Query bank(connection);
     openPeriod(bank, kBankSql, request, request.coyCode);
+    // The ledger lines of a bank transaction, whatever their own dates: those numbered as it is
+    // (a payment's, an entry's), and the receipts deposited in it, which keep their own numbers
+    // and carry the transaction's link.
     db::Query lines(connection);
     lines.setSql(QStringLiteral(
         "SELECT T.*, A.EXPCODE FROM CBACTTR T, CBACCDET A WHERE T.COYCODE = :iCoyCode "
-        "AND T.BANKACCT = :sBankCode AND A.COYCODE = T.COYCODE AND %1 AND T.TRANNUM = :iTranNum "
-        "AND (T.TRANDATE BETWEEN :StartDate AND :Enddate) ORDER BY T.TRANDATE, T.LINENO")
+        "AND T.BANKACCT = :sBankCode AND A.COYCODE = T.COYCODE AND %1 AND T.HASBNKACCT = 1 "
+        "AND ((T.TRANNUM = :iTranNum AND T.REASON <> 'PAY') OR T.BNKTRNLNK = :sLines) "
+        "ORDER BY T.TRANDATE, T.LINENO")
                      .arg(company::lineOnAccountSql(QStringLiteral("T"), QStringLiteral("A"))));
     FileRun file(request, kJournalFile, result);
-    file.write(QStringLiteral("Journal Number, Date, Memo, Account No, Debit Amount, Credit Amount, Job"));
+    file.write(QStringLiteral("Journal Number,Date,Memo,Account No,Debit Amount,Credit Amount,Job"));
     auto amountColumns = [](Money signedAmount) {
         return signedAmount.isNegative() ? QStringLiteral(",") + myobAmount(signedAmount.abs())
                                          : myobAmount(signedAmount) + QStringLiteral(",");
@@ -362,8 +370,9 @@ bool writeJournal(db::Connection& connection, const ExportRequest& request, Expo
                 lines.bind(QStringLiteral("iCoyCode"), QString::number(request.coyCode));
                 lines.bind(QStringLiteral("sBankCode"), bank.asString(QStringLiteral("BANKACCT")));
                 lines.bind(QStringLiteral("iTranNum"), bank.asDouble(QStringLiteral("TRANNUM")));
-                lines.bind(QStringLiteral("StartDate"), request.start);
-                lines.bind(QStringLiteral("Enddate"), request.end);
+                lines.bind(QStringLiteral("sLines"),
+                           bank.asString(QStringLiteral("BNKTRNLNK")).trimmed() + QLatin1Char('-')
+                               + QString::number(request.coyCode));
                 lines.open();
                 for (lines.first(); file.ok() && !lines.eof(); lines.next()) {
                     const Money amount = lines.asMoney(QStringLiteral("AMOUNT")).abs();
@@ -404,8 +413,10 @@ ExportOutcome writeSpendMoney(db::Connection& connection, const ExportRequest& r
         "FROM CBCHQDET D, CBACCDET A WHERE D.COYCODE = :iCoyCode AND D.CHEQUENO = :sChequeNo "
         "AND A.COYCODE = :sCoyCode AND A.ACCTCODE = D.ACCTNO ORDER BY D.LINENO"));
     FileRun file(request, kSpendMoneyFile, result);
+    // The heading's names as the receiving program reads them, and every line as wide as the
+    // heading, each amount under its own name.
     file.write(QStringLiteral(
-        "Cheque Account, Cheque No., Date, Co./Last Name, Memo, Allocation Account, Amount, GST Amount, Job"));
+        "Cheque Account,Cheque No.,Date,Co./Last Name,Memo,Allocation Account,Amount,GST Amount,Job"));
     int written = 0;
     for (cheques.first(); file.ok() && !cheques.eof(); cheques.next()) {
         file.guard(QStringLiteral("cheque ") + cheques.asString(QStringLiteral("CHEQUENO")), [&] {
@@ -417,8 +428,9 @@ ExportOutcome writeSpendMoney(db::Connection& connection, const ExportRequest& r
             if (!lines.eof()) {
                 const QString row = QStringLiteral("cheque ") + number;
                 file.write(QStringList{bare(request.firstCode), bare(number),
-                                       bare(exchangeDate(cheques.asDate(QStringLiteral("CHQDATE")))), QString(),
-                                       myobAmount(cheques.asMoney(QStringLiteral("AMOUNT"))), QString()}
+                                       bare(exchangeDate(cheques.asDate(QStringLiteral("CHQDATE")))), QString(), QString(),
+                                       QString(), myobAmount(cheques.asMoney(QStringLiteral("AMOUNT"))), QString(),
+                                       QString()}
                                .join(QLatin1Char(',')),
                            row);
                 for (lines.first(); file.ok() && !lines.eof(); lines.next())
@@ -426,7 +438,7 @@ ExportOutcome writeSpendMoney(db::Connection& connection, const ExportRequest& r
                                            QString(), bare(lines.asString(QStringLiteral("NARRATIVE"))),
                                            bare(lines.asString(QStringLiteral("ACCTCODE"))),
                                            myobAmount(lines.asMoney(QStringLiteral("TOT_AMT"))),
-                                           myobAmount(lines.asMoney(QStringLiteral("GSTAMT")))}
+                                           myobAmount(lines.asMoney(QStringLiteral("GSTAMT"))), QString()}
                                    .join(QLatin1Char(',')),
                                row);
                 file.write(QString(), row);
@@ -721,6 +733,67 @@ struct LineRefused {
     QString log;
 };
 
+// The user cancelled the run.
+struct ImportCancelled {};
+
+// The reasons of cash-journal lines, what kind of bank transaction a bank-linked line of each
+// belongs to (its TRANTYPE), and the bank transactions' types.
+const QSet<QString>& knownReasons()
+{
+    static const QSet<QString> reasons{QStringLiteral("CHQ"), QStringLiteral("DEP"), QStringLiteral("WD"),
+                                       QStringLiteral("TRAN"), QStringLiteral("INT"), QStringLiteral("FEES"),
+                                       QStringLiteral("CSH"), QStringLiteral("AP"), QStringLiteral("PAY"),
+                                       QStringLiteral("JNL")};
+    return reasons;
+}
+
+const QSet<QString>& bankTypes()
+{
+    static const QSet<QString> types{QStringLiteral("DEP"), QStringLiteral("WD"), QStringLiteral("TR"),
+                                     QStringLiteral("INT"), QStringLiteral("FEES"), QStringLiteral("CHQ")};
+    return types;
+}
+
+// The bank transaction types a bank-linked line of `reason` can belong to; empty: it belongs
+// to none (a journal or transfer line never enters a bank through its own line).
+QStringList bankTypesOf(const QString& reason)
+{
+    if (reason == QLatin1String("CHQ") || reason == QLatin1String("DEP") || reason == QLatin1String("WD")
+        || reason == QLatin1String("INT") || reason == QLatin1String("FEES"))
+        return {reason};
+    if (reason == QLatin1String("AP") || reason == QLatin1String("CSH") || reason == QLatin1String("PAY"))
+        return {QStringLiteral("DEP"), QStringLiteral("WD")};
+    return {};
+}
+
+// Whether the codes of a ledger line are known and agree with each other: a known reason, an
+// income or expense line, a bank flag of 0 or 1; no deposit on an expense line nor withdrawal
+// on an income line; a bank-linked line of a reason that enters a bank, numbered as its bank
+// transaction is (a receipt keeps its own number, deposited under the deposit's).
+bool codesAgree(const LedgerLine& l)
+{
+    const bool income = l.tranType == QLatin1String("I");
+    if (!knownReasons().contains(l.reason) || (!income && l.tranType != QLatin1String("E"))
+        || (l.hasBankAcct != 0 && l.hasBankAcct != 1))
+        return false;
+    if ((l.reason == QLatin1String("DEP") && !income) || (l.reason == QLatin1String("WD") && income))
+        return false;
+    if (l.hasBankAcct == 0)
+        return true;
+    if (bankTypesOf(l.reason).isEmpty())
+        return false;
+    bool numeric = false;
+    const double ref = sys::readNumber(l.ref, &numeric);
+    return l.reason == QLatin1String("PAY") || (numeric && ref == double(l.tranNum));
+}
+
+// Whether the codes of a bank-file line are known: its type, and flags of 0 or 1.
+bool codesAgree(const BankLine& b)
+{
+    const auto flag = [](int v) { return v == 0 || v == 1; };
+    return bankTypes().contains(b.tranType) && flag(b.confirmed) && flag(b.reconciled) && flag(b.cshAccDet);
+}
+
 // A bank account of the company and the transaction number in it: what makes two bank
 // transactions one and the same.
 using NumberInAccount = QPair<QString, qint64>;
@@ -750,6 +823,20 @@ public:
     {
         heldBanks_.setSql(QStringLiteral("SELECT COYCODE, BANKACCT FROM CBBNKTR WHERE TRANNUM = ?"));
     }
+
+    // The bank file's lines by their transactions, read before the ledger file is: a transaction
+    // that the ledger file's lines make takes its amount, type and source from its line there.
+    void readBankFile(const QStringList& lines)
+    {
+        for (const QString& text : lines) {
+            QString number;
+            const std::optional<BankLine> b = readBankLine(text, number, days_);
+            if (b && codesAgree(*b))
+                bankFileLines_.insert(NumberInAccount{b->bankAcct, b->tranNum}, *b);
+        }
+    }
+
+    void setTotal(int lines) { total_ = lines; }
 
     void ledger(const QStringList& lines)
     {
@@ -826,8 +913,8 @@ private:
     void step()
     {
         ++lineCount_;
-        if (request_.step)
-            request_.step(lineCount_);
+        if (request_.progress && !request_.progress(lineCount_, total_))
+            throw ImportCancelled();
     }
 
     // A line is all or nothing: what it wrote goes when any part of it fails. `body` returns
@@ -988,6 +1075,8 @@ private:
         if (!read)
             throw LineRefused{currentLog()};
         const LedgerLine& l = *read;
+        if (!codesAgree(l))
+            throw LineRefused{currentLog()};
         const QString link = departmentLink(l.acctCode);
         bool branchOk = false;
         const int dash = link.indexOf(QLatin1Char('-'));
@@ -1105,9 +1194,19 @@ private:
         const qint64 number = qint64(value);
         const bool expense = l.tranType == QLatin1String("E");
         const NumberInAccount key{l.bankAcct, number};
+        // The transaction as the bank file has it: its amount, type and source are the bank's,
+        // whatever the lines of the ledger file add up to.
+        const auto fileLine = bankFileLines_.constFind(key);
+        const bool fromBankFile = fileLine != bankFileLines_.constEnd();
+        if (fromBankFile && !bankTypesOf(l.reason).contains(fileLine->tranType))
+            throw LineRefused{currentLog()};
+        Money change;
         if (const auto made = madeIn(group_.banksMade, kept_.banksMade, key)) {
-            line_->banks[*made] += expense ? -l.amount : l.amount;
-            line_->banksAddedTo.insert(*made);
+            if (!fromBankFile) {
+                change = expense ? -l.amount : l.amount;
+                line_->banks[*made] += change;
+                line_->banksAddedTo.insert(*made);
+            }
         } else {
             if (companyHoldsBankNumber(l.bankAcct, number))
                 throw LineRefused{currentLog()};
@@ -1117,21 +1216,29 @@ private:
                 bool cashDetails = false;
             } kind;
             const QString& r = l.reason;
-            if (r == QLatin1String("CHQ"))
+            const Money signedAmount = expense ? -l.amount : l.amount;
+            // The bank narrative and day: the bank's own, or else the line's.
+            const QString narrative = fromBankFile ? fileLine->reason : l.desc;
+            if (fromBankFile)
+                kind = {fileLine->tranType, fileLine->source, fileLine->amount, fileLine->cshAccDet == 1};
+            else if (r == QLatin1String("CHQ"))
                 kind = {QStringLiteral("CHQ"), QStringLiteral("CHEQUE"), -l.amount};
             else if (r == QLatin1String("CSH"))
-                kind = {QString(), QStringLiteral("DETAILS"), l.tranType == QLatin1String("I") ? l.amount : -l.amount, true};
+                kind = {QString(), QStringLiteral("DETAILS"), signedAmount, true};
+            else if (r == QLatin1String("PAY"))
+                // Receipts deposited together: a deposit whose details are the receipts' lines.
+                kind = {QStringLiteral("DEP"), QStringLiteral("DETAILS"), signedAmount, true};
             else if (r == QLatin1String("FEES"))
                 kind = {QStringLiteral("FEES"), QStringLiteral("FEES"), -l.amount};
             else if (r == QLatin1String("AP"))
-                kind = {expense ? QStringLiteral("WD") : QStringLiteral("DEP"), QStringLiteral("AP"),
-                        expense ? -l.amount : l.amount};
+                kind = {expense ? QStringLiteral("WD") : QStringLiteral("DEP"), QStringLiteral("AP"), signedAmount};
             else if (r == QLatin1String("WD"))
                 kind = {QStringLiteral("WD"), QStringLiteral("Misc"), -l.amount};
             else if (r == QLatin1String("DEP"))
                 kind = {QStringLiteral("DEP"), QStringLiteral("Misc"), l.amount};
             else if (r == QLatin1String("INT"))
                 kind = {QStringLiteral("INT"), QStringLiteral("INT"), l.amount};
+            change = kind.amount;
             const qint64 id = add(ledgerBanks_, {{"LINKCODE", link}, {"BANKCODE", bank},
                        {"COYCODE", coy_}, {"BRANCH", branch},
                        {"BANKACCT", l.bankAcct},
@@ -1139,8 +1246,9 @@ private:
                        {"BANKLINK", dashed({coyText_, bank, l.bankAcct})},
                        {"PURPOSE", l.acctCode},
                        {"FULLLINK", dashed({bank, l.bankAcct, link})},
-                       {"TRANNUM", double(number)}, {"TRANDATE", l.tranDate},
-                       {"REASON", l.desc}, {"CONFIRMED", 0},
+                       {"TRANNUM", double(number)},
+                       {"TRANDATE", fromBankFile ? fileLine->tranDate : l.tranDate},
+                       {"REASON", narrative}, {"CONFIRMED", 0},
                        {"RECONCILED", 0}, {"TRANTYPE", kind.tranType},
                        {"SOURCE", kind.source}, {"AMOUNT", kind.amount.toDouble()},
                        {"CSHACCDET", kind.cashDetails ? 1 : 0},
@@ -1149,7 +1257,7 @@ private:
             line_->banksMade.insert(key, id);
             line_->banks.insert(id, kind.amount);
         }
-        const Money change = l.tranType == QLatin1String("I") ? l.amount : expense ? -l.amount : Money();
+        // The balance moves as the bank row does.
         updateBankAccount(l.bankAcct, l.reason == QLatin1String("CHQ"), number, change);
     }
 
@@ -1162,6 +1270,8 @@ private:
         if (!read)
             throw LineRefused{currentLog()};
         const BankLine& b = *read;
+        if (!codesAgree(b))
+            throw LineRefused{currentLog()};
         const NumberInAccount key{b.bankAcct, b.tranNum};
         // The ledger file of the same export already made this transaction from its lines.
         if (madeIn(group_.banksMade, kept_.banksMade, key))
@@ -1183,9 +1293,10 @@ private:
                    {"BANKLINK", dashed({coyText_, bank, b.bankAcct})},
                    {"PURPOSE", QString()},
                    {"FULLLINK", dashed({bank, b.bankAcct, coyText_})},
-                   {"TRANTYPE", QStringLiteral("TR")}});
-        updateBankAccount(b.bankAcct, b.reason == QLatin1String("CHQ"), b.tranNum,
-                          b.tranType == QLatin1String("TR") ? Money() : b.amount);
+                   {"TRANTYPE", b.tranType}});
+        // The balance moves by the row written, a transfer's too: its other row, on the
+        // receiving account, is a line of the bank file as well.
+        updateBankAccount(b.bankAcct, b.reason == QLatin1String("CHQ"), b.tranNum, b.amount);
         return true;
     }
 
@@ -1279,6 +1390,8 @@ private:
     Changes* line_ = &pending_;  // where the line under way writes its changes
     DayReader days_;
     company::JournalLineWriter journalLines_{c_};
+    QHash<NumberInAccount, BankLine> bankFileLines_;
+    int total_ = 0;
     Rows chequeHeaders_{QStringLiteral("CBCHHDR")},
         chequeLines_{QStringLiteral("CBCHQDET")}, ledgerBanks_{QStringLiteral("CBBNKTR")},
         fileBanks_{QStringLiteral("CBBNKTR")};
@@ -1301,11 +1414,16 @@ ImportResult importPair(db::Connection& connection, const ImportRequest& request
         db::LongWriteRun longRun(connection);
         db::Transaction transaction(connection);
         PairImport run(connection, request, result);
+        run.setTotal(int(ledgerLines.size() + bankLines.size()));
+        run.readBankFile(bankLines);
         run.ledger(ledgerLines);
         run.bank(bankLines);
         run.writeTotals();
         transaction.commit();
         result.ok = result.imported > 0 || result.errors == 0;
+    } catch (const ImportCancelled&) {
+        // The transaction goes back whole: nothing of a cancelled run is written.
+        return ImportResult{.cancelled = true};
     } catch (const db::Error& e) {
         // Nothing of the run is kept: every line is counted as not imported.
         result = ImportResult{.errors = result.errors, .log = result.log, .failure = e.message()};
@@ -1318,18 +1436,25 @@ ImportResult importPair(db::Connection& connection, const ImportRequest& request
 
 bool pairAlreadyImported(db::Connection& connection, int coyCode, const QString& ledgerFile)
 {
-    QStringList lines;
-    if (!readExchangeLines(ledgerFile, lines))
+    // The first lines tell: a pair imported before has them all in the company. Only they are
+    // read, so that a long file is looked at as quickly as a short one.
+    constexpr int kLinesLooked = 100;
+    QFile file(ledgerFile);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
     const QString coy = QString::number(coyCode);
     // Found by the number alone (its index), the rest compared here.
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT COYCODE, REF, LINENO, ACCTCODE, TRANDATE, AMOUNT FROM CBACTTR WHERE TRANNUM = ?"));
     DayReader days;
-    for (const QString& text : std::as_const(lines)) {
-        const std::optional<LedgerLine> l = readLedgerLine(splitFields(text), days);
+    for (int looked = 0; looked < kLinesLooked && !file.atEnd();) {
+        QByteArray bytes = file.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        const std::optional<LedgerLine> l = readLedgerLine(splitFields(ini::decodeWindowsText(bytes)), days);
         if (!l)
             continue;
+        ++looked;
         q.bind(1, double(l->tranNum));
         q.open();
         for (q.first(); !q.eof(); q.next())

@@ -9,7 +9,10 @@
 // named in the result.
 //
 // The import runs in one transaction; each line is all or nothing (a savepoint per line), a line
-// that cannot be imported is logged and the others are kept.
+// that cannot be imported is logged and the others are kept. A line whose codes the import does
+// not know, or whose codes contradict each other, is refused before it writes anything. A bank
+// transaction takes its amount, type and source from its line of the bank file when the pair
+// has one, and the account's balance moves by the bank rows written.
 #pragma once
 
 #include <functional>
@@ -84,11 +87,14 @@ struct ImportRequest {
     int coyCode = 0;
     QString ledgerFile;  // empty: not imported
     QString bankFile;    // empty: not imported
-    std::function<void(int line)> step;  // after each line of either file
+    // After each line of either file: the lines done and the lines of both files. Answering
+    // false cancels the run, which then writes nothing.
+    std::function<bool(int done, int total)> progress;
 };
 
 struct ImportResult {
     bool ok = false;       // the run was kept (its lines were written or it had nothing to write)
+    bool cancelled = false;  // cancelled by the user: nothing written
     bool readFailed = false;
     int imported = 0;      // lines written
     int errors = 0;        // lines not imported

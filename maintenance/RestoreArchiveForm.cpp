@@ -17,7 +17,22 @@ TRestoreArchiveForm* RestoreArchiveForm = nullptr;
 
 namespace {
 const QString kFailed = QStringLiteral("Recovery failed. Was the database in use?");
+
+// Why a restore refused to start: who is using the data, where the server knows them.
+QString inUseText(const QStringList& workstations)
+{
+    if (workstations.isEmpty())
+        return QStringLiteral("Other workstations or programs are using the data.  They must close the program before "
+                              "the data can be restored.  Nothing was changed.");
+    QStringList names;
+    for (const QString& name : workstations)
+        names << (name.isEmpty() ? QStringLiteral("the database server's own computer") : name);
+    return QStringLiteral("%1 other workstation(s) are connected to the data: %2.  They must close the program before "
+                          "the data can be restored.  Nothing was changed.")
+        .arg(workstations.size())
+        .arg(names.join(QStringLiteral(", ")));
 }
+} // namespace
 
 TRestoreArchiveForm::TRestoreArchiveForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("RestoreArchiveForm"))
 {
@@ -105,7 +120,9 @@ void TRestoreArchiveForm::RestoreBtnClick()
     controls.setBusy(false);
     if (!result.ok) {
         controls.status->setText(kFailed);
-        if (!result.cancelled)
+        if (result.inUse)
+            ui::showError(inUseText(result.workstations));
+        else if (!result.cancelled)
             ui::showError(result.failedFile.isEmpty() ? kFailed + QLatin1Char('\n') + result.reason
                                                       : kFailed + QStringLiteral("\nFailed on ") + result.failedFile);
         return;
@@ -113,6 +130,9 @@ void TRestoreArchiveForm::RestoreBtnClick()
     controls.status->setText(QStringLiteral("Recovery completed."));
     ui::beep();
     ui::showMessage(QStringLiteral("Recovery succeeded."));
+    if (!result.missing.isEmpty())
+        ui::showWarning(QStringLiteral("These files are not in the backup set, so their tables were kept as they were: %1")
+                            .arg(result.missing.join(QStringLiteral(", "))));
     if (!result.leftOut.isEmpty())
         ui::showWarning(QStringLiteral("These tables of the backup set were not restored, as this data folder does "
                                        "not use them: %1")

@@ -5,11 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
+#include <QSet>
+
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
 #include "platform/system/Money.h"
 
@@ -325,6 +329,171 @@ void carryBankTransactions(db::Connection& connection, const QString& condition,
 
 } // namespace
 
+namespace {
+
+// An invoice (its receivable in DEBTORS) or a supplier charge (CREDITORS), by its key: the side
+// and the key in one text, empty for a row that names no document.
+enum class Side { Customer, Supplier };
+using Document = QString;
+
+Document document(Side side, const QString& key)
+{
+    if (key.isEmpty())
+        return {};
+    return (side == Side::Supplier ? QStringLiteral("S ") : QStringLiteral("C ")) + key;
+}
+
+// The documents that go with a clearing, and those it keeps: an invoice or charge entered in the
+// range goes only when it is settled and every receipt, payment, note or write-off of it lies in
+// the range too; otherwise it stays with all that settles it, so that what customers owe and
+// what is owed to suppliers at any later day stays as it was.
+class Settlements {
+public:
+    Settlements(db::Connection& connection, const QVariantList& range) : c_(connection), range_(range) {}
+
+    void workOut()
+    {
+        candidates(Side::Customer, QStringLiteral("SELECT INVCLILNK, AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND "
+                                                  "FROM DEBTORS WHERE ENTRYDATE BETWEEN ? AND ?"));
+        candidates(Side::Supplier, QStringLiteral("SELECT INVSUPCOY, AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT "
+                                                  "FROM CREDITORS WHERE ENTRYDATE BETWEEN ? AND ?"));
+        // A settlement dated outside the range keeps its document.
+        forEachSettlement(QStringLiteral("NOT BETWEEN"), [this](qint64, const Document& d, const QString&) {
+            clearable_.remove(d);
+        });
+    }
+
+    // Whether the document `d` stays: an open one of the range, or one entered outside it. A
+    // settlement of no document on file goes by its date.
+    bool kept(const Document& d)
+    {
+        if (d.isEmpty() || clearable_.contains(d))
+            return false;
+        const auto known = onFile_.constFind(d);
+        if (known != onFile_.constEnd())
+            return *known;
+        const QString key = d.mid(2);
+        const bool there = d.startsWith(QLatin1Char('C'))
+            ? c_.scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS WHERE INVCLILNK = ?"), {key}).toLongLong() > 0
+            : c_.scalar(QStringLiteral("SELECT COUNT(*) FROM CREDITORS WHERE INVSUPCOY = ?"), {key}).toLongLong() > 0;
+        onFile_.insert(d, there);
+        return there;
+    }
+
+    int keptDocuments() const { return keptInRange_; }
+
+    // The settlement rows of `table` dated in or outside the range (`where` "BETWEEN" or "NOT
+    // BETWEEN"), with their documents and, for payment lines, their payment's key.
+    template <class Visit>
+    void forEachSettlement(const QString& where, Visit visit, const QString& onlyTable = {})
+    {
+        struct Source {
+            QString table, date, columns;
+        };
+        const QList<Source> sources{
+            {QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"), QStringLiteral("PAYEE, INVOICENO, CLIENTCOY")},
+            {QStringLiteral("WRITEOFF"), QStringLiteral("ENT_DATE"), QStringLiteral("INVOICENO, CLIENTCOY")},
+            {QStringLiteral("CBNOTES"), QStringLiteral("CRDR_DATE"), QStringLiteral("SUPPCODE, INVCODECOY")},
+            {QStringLiteral("CBCHQDET"), QStringLiteral("CHQDATE"), QStringLiteral("CLICODE, INVSUPCOY, CHQBNKCOY")}};
+        for (const Source& source : sources) {
+            if (!onlyTable.isEmpty() && source.table != onlyTable)
+                continue;
+            db::Query q(c_);
+            q.setSql(QStringLiteral("SELECT %1 AS ROWKEY, %2 FROM %3 WHERE %4 %5 ? AND ?")
+                         .arg(db::identity(), source.columns, source.table, source.date, where));
+            q.bind(1, range_.at(0));
+            q.bind(2, range_.at(1));
+            q.open();
+            for (; !q.eof(); q.next()) {
+                const auto text = [&q](int column) { return q.value(column).toString().trimmed(); };
+                Document d;
+                QString payment;
+                if (source.table == QLatin1String("TRANJOU")) {
+                    const QString invoice = text(2);
+                    d = document(text(1) == QLatin1String("S") ? Side::Supplier : Side::Customer,
+                                 invoice.isEmpty() ? QString() : invoice + QLatin1Char('-') + text(3));
+                } else if (source.table == QLatin1String("WRITEOFF")) {
+                    d = document(Side::Customer, text(1).isEmpty() ? QString() : text(1) + QLatin1Char('-') + text(2));
+                } else if (source.table == QLatin1String("CBNOTES")) {
+                    d = document(text(1).isEmpty() ? Side::Customer : Side::Supplier, text(2));
+                } else {
+                    // A refund line names the customer; a payment line pays a charge.
+                    d = document(text(1).isEmpty() ? Side::Supplier : Side::Customer, text(2));
+                    payment = text(3);
+                }
+                visit(q.value(0).toLongLong(), d, payment);
+            }
+        }
+    }
+
+private:
+    void candidates(Side side, const QString& sql)
+    {
+        db::Query q(c_);
+        q.setSql(sql);
+        q.bind(1, range_.at(0));
+        q.bind(2, range_.at(1));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString key = q.value(0).toString().trimmed();
+            sys::Money outstanding = sys::Money::fromDouble(q.value(1).toDouble())
+                                     + sys::Money::fromDouble(q.value(2).toDouble());
+            for (int i = 3; i < q.fieldNames().size(); ++i)
+                outstanding -= sys::Money::fromDouble(q.value(i).toDouble());
+            if (key.isEmpty())
+                continue;  // a document without a key goes by its date, as its settlements do
+            if (outstanding.isZero())
+                clearable_.insert(document(side, key));
+            else
+                ++keptInRange_;
+        }
+    }
+
+    db::Connection& c_;
+    QVariantList range_;
+    QSet<Document> clearable_;
+    QHash<Document, bool> onFile_;
+    int keptInRange_ = 0;
+};
+
+// Deletes the rows of `table` with the identities `ids`, a batch at a time; how many went.
+int removeRows(db::Connection& connection, const QString& table, const QList<qint64>& ids)
+{
+    constexpr qsizetype kBatch = 500;
+    int removed = 0;
+    for (qsizetype first = 0; first < ids.size(); first += kBatch) {
+        const QList<qint64> batch = ids.mid(first, kBatch);
+        QVariantList values;
+        for (const qint64 id : batch)
+            values << id;
+        QStringList marks(batch.size(), QStringLiteral("?"));
+        removed += connection.remove(table, db::identity() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                     values);
+    }
+    return removed;
+}
+
+// Deletes the rows of `table` whose `field` is one of `keys`, a batch at a time.
+int removeByKeys(db::Connection& connection, const QString& table, const QString& field, const QStringList& keys)
+{
+    constexpr qsizetype kBatch = 500;
+    int removed = 0;
+    for (qsizetype first = 0; first < keys.size(); first += kBatch) {
+        const QStringList batch = keys.mid(first, kBatch);
+        QVariantList values;
+        for (const QString& key : batch)
+            values << key;
+        QStringList marks(batch.size(), QStringLiteral("?"));
+        removed += connection.remove(table, field + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                     values);
+    }
+    return removed;
+}
+
+const QString kWorkingOut = QStringLiteral("Open invoices and charges");
+
+} // namespace
+
 ClearResult clearTransactions(db::Connection& connection, const QDate& start, const QDate& end, const RunStep& step)
 {
     ClearResult result;
@@ -341,6 +510,30 @@ ClearResult clearTransactions(db::Connection& connection, const QDate& start, co
     std::vector<std::unique_ptr<db::TableUse>> held;
     try {
         db::Transaction transaction(connection);
+        result.failedStep = kWorkingOut;
+        tell(step, kWorkingOut);
+        held.push_back(std::make_unique<db::TableUse>(
+            connection, QStringList{QStringLiteral("DEBTORS"), QStringLiteral("CREDITORS"), QStringLiteral("TRANJOU"),
+                                    QStringLiteral("WRITEOFF"), QStringLiteral("CBNOTES"), QStringLiteral("CBCHQDET")}));
+        Settlements documents(connection, range);
+        documents.workOut();
+        // The settlement rows of the range that stay with their documents, and the payments
+        // (cheque headers) that keep a line.
+        const QStringList settlementTables{QStringLiteral("TRANJOU"), QStringLiteral("WRITEOFF"), QStringLiteral("CBNOTES"),
+                                           QStringLiteral("CBCHQDET")};
+        QHash<QString, QList<qint64>> goes;
+        QSet<QString> keptPayments;
+        for (const QString& table : settlementTables) {
+            documents.forEachSettlement(QStringLiteral("BETWEEN"), [&](qint64 id, const Document& d, const QString& payment) {
+                if (!documents.kept(d))
+                    goes[table] << id;
+                else if (!payment.isEmpty())
+                    keptPayments.insert(payment);
+            }, table);
+        }
+        result.documentsKept = documents.keptDocuments();
+        tellDone(step);
+
         for (const ClearStep& s : steps) {
             result.failedStep = s.name;
             tell(step, s.name);
@@ -353,22 +546,56 @@ ClearResult clearTransactions(db::Connection& connection, const QDate& start, co
             const QString condition = s.dateField + QStringLiteral(" BETWEEN ? AND ?");
             if (s.table == QStringLiteral("CBBNKTR"))
                 carryBankTransactions(connection, condition, range);
-            if (!s.detailTable.isEmpty()) {
-                result.rows += connection.remove(
-                    s.detailTable,
-                    QStringLiteral("%1 IN (SELECT H.%1 FROM %2 H WHERE H.%3 BETWEEN ? AND ?)").arg(s.linkField, s.table, s.dateField),
-                    range);
+            if (settlementTables.contains(s.table)) {
+                result.rows += removeRows(connection, s.table, goes.value(s.table));
+            } else if (s.table == QStringLiteral("CBCHHDR") || s.table == QStringLiteral("CBINVOICE")
+                       || s.table == QStringLiteral("DEBTORS") || s.table == QStringLiteral("CREDITORS")) {
+                // A header goes unless a document it stands for, or a payment line of it, stays.
+                const bool invoice = s.table == QStringLiteral("CBINVOICE");
+                const bool charge = s.table == QStringLiteral("CREDITORS");
+                const QString key = s.table == QStringLiteral("CBCHHDR")  ? QStringLiteral("CHQBNKCOY")
+                                    : invoice                             ? QStringLiteral("INVCLICOY")
+                                    : s.table == QStringLiteral("DEBTORS") ? QStringLiteral("INVCLILNK")
+                                                                          : QStringLiteral("INVSUPCOY");
+                QList<qint64> ids;
+                QStringList gone;
+                db::Query q(connection);
+                q.setSql(QStringLiteral("SELECT %1 AS ROWKEY, %2 FROM %3 WHERE %4")
+                             .arg(db::identity(), key, s.table, condition));
+                q.bind(1, start);
+                q.bind(2, end);
+                q.open();
+                for (; !q.eof(); q.next()) {
+                    const QString value = q.value(1).toString().trimmed();
+                    const bool stays = s.table == QStringLiteral("CBCHHDR")
+                        ? keptPayments.contains(value)
+                        : documents.kept(document(charge ? Side::Supplier : Side::Customer, value));
+                    if (stays)
+                        continue;
+                    ids << q.value(0).toLongLong();
+                    if (!value.isEmpty())
+                        gone << value;
+                }
+                q.close();
+                // Lines go with the invoices and charges that go, not by their own dates.
+                if (!s.detailTable.isEmpty())
+                    result.rows += removeByKeys(connection, s.detailTable, s.linkField, gone);
+                result.rows += removeRows(connection, s.table, ids);
+            } else {
+                result.rows += s.table == QLatin1String("CBACTTR") ? company::removeJournalLines(connection, condition, range)
+                                                                   : connection.remove(s.table, condition, range);
             }
-            result.rows += s.table == QLatin1String("CBACTTR") ? company::removeJournalLines(connection, condition, range)
-                                                               : connection.remove(s.table, condition, range);
             tellDone(step);
         }
-        result.failedStep.clear();
+        result.failedStep = kClearingSaveStep;
+        tell(step, kClearingSaveStep);
         transaction.commit();
+        result.failedStep.clear();
         result.ok = true;
     } catch (const db::Error& e) {
         result.reason = e.message();
         result.rows = 0;
+        result.documentsKept = 0;
     }
     return result;
 }

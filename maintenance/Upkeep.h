@@ -81,16 +81,23 @@ struct ClearStep {
 
 QList<ClearStep> clearSteps();
 
+// The clearing's last step: keeping what the steps did (the transaction's commit).
+inline const QString kClearingSaveStep = QStringLiteral("Saving");
+
 struct ClearResult {
     bool ok = false;
-    QString failedStep;  // the step the run stopped at (nothing is deleted then)
+    QString failedStep;  // the step the run stopped at (nothing is deleted then), "Saving" at the end
     QString reason;
-    int rows = 0;  // rows deleted
+    int rows = 0;           // rows deleted
+    int documentsKept = 0;  // invoices and charges of the range kept, still open at its end
 };
 
 // Deletes the transactions of every company dated from `start` to `end` (both included) in one
 // transaction. The bank transactions cleared are carried into their account's opening balance
-// so that the bank balances of later periods stay as they were.
+// so that the bank balances of later periods stay as they were. An invoice or supplier charge
+// entered in the range stays, with its lines and every receipt, payment (and its cheque), note
+// and write-off of it, unless it is settled with all of these inside the range: what customers
+// owe and what is owed to suppliers, at any day after the range, stays as it was.
 ClearResult clearTransactions(db::Connection& connection, const QDate& start, const QDate& end,
                               const RunStep& step = {});
 

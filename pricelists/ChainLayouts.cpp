@@ -64,15 +64,15 @@ ItemLine fullListBreaks(LineFields& f, const LineContext& context)
     line.code = itemCode(code);
     line.description = f.comma();
     NumberReader n;
-    const sys::Money rrp = n.price(f.comma(), QStringLiteral("retail price"));
+    const ListPrice rrp = n.price(f.comma(), QStringLiteral("retail price"));
     const QString unit = unitPriceField(f);
     if (unit == kZeroPrice)
         return ItemLine::passOver();
-    const sys::Money price1 = n.price(unit, QStringLiteral("unit price"));
+    const ListPrice price1 = n.price(unit, QStringLiteral("unit price"));
     const int break1 = n.whole(f.comma(), QStringLiteral("first break quantity"));
-    const sys::Money price2 = n.price(f.comma(), QStringLiteral("first break price"));
+    const ListPrice price2 = n.price(f.comma(), QStringLiteral("first break price"));
     const int break2 = n.whole(f.comma(), QStringLiteral("second break quantity"));
-    const sys::Money price3 = n.price(f.comma(), QStringLiteral("second break price"));
+    const ListPrice price3 = n.price(f.comma(), QStringLiteral("second break price"));
     if (!n.ok())
         return ItemLine::failed(n.failure());
     line.breaks = BreakRow{line.code,
@@ -96,7 +96,7 @@ ItemLine fullListItem(LineFields& f, const LineContext& context)
     item.code = itemCode(code);
     item.description = f.comma();
     NumberReader n;
-    const sys::Money retail = n.price(f.comma(), QStringLiteral("retail price"));
+    const ListPrice retail = n.price(f.comma(), QStringLiteral("retail price"));
     const QString unit = unitPriceField(f);
     if (!n.ok())
         return ItemLine::failed(n.failure());
@@ -125,8 +125,8 @@ ItemLine pewterline(LineFields& f, const LineContext& context)
     if (f.count(QLatin1Char('$')) < 2)
         return ItemLine::passOver();
     NumberReader n;
-    const sys::Money retail = context.gst(n.price(f.dollarComma(), QStringLiteral("retail price")));
-    const sys::Money buy = context.gst(n.price(f.dollarComma(), QStringLiteral("buy price")));
+    const ListPrice retail = context.gst(n.price(f.dollarComma(), QStringLiteral("retail price")));
+    const ListPrice buy = context.gst(n.price(f.dollarComma(), QStringLiteral("buy price")));
     f.skip();
     const QString barcode = f.rest();
     if (!n.ok())

@@ -16,7 +16,14 @@ QVariant stored(const std::optional<T>& value)
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-QVariant stored(const std::optional<sys::Money>& value)
+// A money column: to the cent.
+QVariant stored(const std::optional<ListPrice>& value)
+{
+    return value ? QVariant(value->money().toDouble()) : QVariant();
+}
+
+// The buy price: as computed.
+QVariant unrounded(const std::optional<ListPrice>& value)
 {
     return value ? QVariant(value->toDouble()) : QVariant();
 }
@@ -43,7 +50,7 @@ QVariantList ItemColumns::values() const
 {
     return {stored(barcode),  stored(desc),      stored(units),  stored(line),        stored(group),
             stored(suppCode), stored(stockCode), stored(author), stored(publisher),   stored(srchName),
-            stored(retail),   stored(trade),     stored(buy),    stored(distributor), stored(onHand),
+            stored(retail),   stored(trade),     unrounded(buy),    stored(distributor), stored(onHand),
             stored(onOrder),  stored(sold),      stored(active), stored(openStock),   stored(hasItems)};
 }
 
@@ -86,16 +93,28 @@ std::optional<Multiplier> readMultiplier(const QString& text)
     return m;
 }
 
-sys::Money LineContext::gst(sys::Money price) const
+namespace {
+
+// `price` with GST at `rate` added, exactly.
+ListPrice withTax(const ListPrice& price, sys::Percent rate)
 {
-    return options.addGst ? pricing.withTax(price, stock::PriceBasis::Listed) : price;
+    constexpr qint64 whole = 1000000;  // 100 % in the ten-thousandths of a percent
+    return price.times(whole + rate.tenThousandths(), whole);
 }
 
-sys::Money LineContext::converted(sys::Money price, bool withGst) const
+} // namespace
+
+ListPrice LineContext::gst(const ListPrice& price) const
 {
-    if (!withGst || !options.addGst)
-        return price.scaled(multiplier.numerator, multiplier.denominator);
-    return pricing.convertedWithTax(price, stock::PriceBasis::Listed, multiplier.numerator, multiplier.denominator);
+    if (!options.addGst || !pricing.includesTax(stock::PriceBasis::Stock))
+        return price;
+    return withTax(price, pricing.rate());
+}
+
+ListPrice LineContext::converted(const ListPrice& price, bool withGst) const
+{
+    const ListPrice value = price.times(multiplier.numerator, multiplier.denominator);
+    return withGst && options.addGst ? withTax(value, pricing.rate()) : value;
 }
 
 QString itemCode(const QString& read, bool trim)

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "platform/system/Money.h"
+#include "pricelists/LineFields.h"
 #include "pricelists/PriceListSources.h"
 #include "stock/StockPricing.h"
 
@@ -29,10 +30,12 @@ struct ItemColumns {
     std::optional<QString> author;     // AUTHOR
     std::optional<QString> publisher;  // PUBLISHER
     std::optional<QString> srchName;   // SRCHNAME
-    std::optional<sys::Money> retail;       // MATPRICE
-    std::optional<sys::Money> trade;        // MATCOST
-    std::optional<sys::Money> buy;          // MATBUY
-    std::optional<sys::Money> distributor;  // RETURNED
+    // Prices as read and worked out: the money columns take them to the cent, the buy price
+    // (kept unrounded) as computed.
+    std::optional<ListPrice> retail;       // MATPRICE
+    std::optional<ListPrice> trade;        // MATCOST
+    std::optional<ListPrice> buy;          // MATBUY
+    std::optional<ListPrice> distributor;  // RETURNED
     std::optional<sys::Quantity> onHand;    // NOITEMS
     std::optional<sys::Quantity> onOrder;   // ITEMSTOCK
     std::optional<sys::Quantity> sold;      // ITEMSOLD
@@ -57,12 +60,12 @@ struct ItemColumns {
 // A row of the chain's price breaks (FERROWICKPL).
 struct BreakRow {
     QString prodCode;
-    sys::Money rrp;
-    sys::Money price1;
+    ListPrice rrp;
+    ListPrice price1;
     int break1 = 0;
-    sys::Money price2;
+    ListPrice price2;
     int break2 = 0;
-    sys::Money price3;
+    ListPrice price3;
 };
 
 struct ItemLine {
@@ -157,11 +160,13 @@ struct LineContext {
     QString tag;            // the source's tag
 
     bool updating() const { return mode == Mode::Update; }
-    // `price` as the GST option says (a GST-able price of the layout).
-    sys::Money gst(sys::Money price) const;
-    // `price` converted by the multiplier, with GST first when the option is ticked: one
-    // rounding to the cent. A price of 0 stays 0.
-    sys::Money converted(sys::Money price, bool withGst) const;
+    // `price` as the GST option says (a GST-able price of the layout): with GST added when the
+    // option is ticked and the company keeps its stock prices with GST; a company whose stock
+    // prices exclude GST keeps the listed price, which is without it.
+    ListPrice gst(const ListPrice& price) const;
+    // `price` converted by the multiplier, with GST when the option is ticked (the chain's
+    // prices always hold GST). Exact: rounded once, when stored. A price of 0 stays 0.
+    ListPrice converted(const ListPrice& price, bool withGst) const;
     // The supplier-list code of item `code`: the code, "-", the source's tag.
     QString stockCode(const QString& code) const { return code + QLatin1Char('-') + tag; }
 };

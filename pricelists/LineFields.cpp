@@ -113,14 +113,108 @@ QString LineFields::csv()
     return field;
 }
 
-std::optional<sys::Money> readPrice(const QString& field)
+namespace {
+
+using Wide = __int128;
+
+Wide greatestDivisor(Wide a, Wide b)
+{
+    a = a < 0 ? -a : a;
+    while (b != 0) {
+        const Wide r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// The most digits a price may have: far beyond any price, well inside the arithmetic's range.
+constexpr int kMostDigits = 24;
+
+} // namespace
+
+ListPrice::ListPrice(sys::Money amount) : num_(amount.cents()), den_(100) {}
+
+ListPrice::ListPrice(Wide num, Wide den)
+{
+    if (den == 0) {
+        num_ = 0;
+        den_ = 1;
+        return;
+    }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const Wide common = num == 0 ? den : greatestDivisor(num, den);
+    num_ = num / common;
+    den_ = den / common;
+}
+
+ListPrice ListPrice::decimal(qint64 units, int decimals)
+{
+    Wide den = 1;
+    for (int i = 0; i < decimals; ++i)
+        den *= 10;
+    return ListPrice(units, den);
+}
+
+ListPrice ListPrice::times(qint64 numerator, qint64 denominator) const
+{
+    return ListPrice(num_ * numerator, den_ * denominator);
+}
+
+sys::Money ListPrice::money() const
+{
+    const bool negative = num_ < 0;
+    const Wide magnitude = (negative ? -num_ : num_) * 100;
+    Wide cents = magnitude / den_;
+    if ((magnitude % den_) * 2 >= den_)
+        ++cents;
+    return sys::Money::fromCents(qint64(negative ? -cents : cents));
+}
+
+double ListPrice::toDouble() const
+{
+    // The whole part and the fraction apart, so that neither loses digits a price has.
+    const Wide whole = num_ / den_;
+    return double(whole) + double(num_ - whole * den_) / double(den_);
+}
+
+std::optional<ListPrice> readPrice(const QString& field)
 {
     if (field.isEmpty())
-        return sys::Money();
+        return ListPrice();
     const QString text = field.trimmed();
     if (text.isEmpty() || !plainNumberText(text))
         return std::nullopt;
-    return sys::parseMoney(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
+        negative = text.at(0) == QLatin1Char('-');
+        ++i;
+    }
+    Wide units = 0;
+    Wide scale = 1;
+    int digits = 0;
+    bool seenPoint = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('.')) {
+            if (seenPoint)
+                return std::nullopt;
+            seenPoint = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || ++digits > kMostDigits)
+            return std::nullopt;
+        units = units * 10 + (c.unicode() - '0');
+        if (seenPoint)
+            scale *= 10;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return ListPrice(negative ? -units : units, scale);
 }
 
 std::optional<sys::Quantity> readQuantity(const QString& field)

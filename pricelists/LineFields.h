@@ -60,10 +60,38 @@ private:
     qsizetype pos_ = 0;  // where the rest of the line starts
 };
 
+// A price as a list or stock file writes it, held exactly (every decimal the file gives), and
+// what GST and a currency multiplier make of it, still exact. It is rounded to the cent once,
+// where a money column is written; a column the lists keep unrounded (the buy price) takes the
+// value as computed.
+class ListPrice {
+public:
+    ListPrice() = default;
+    // A price in whole cents (a price the layout sets rather than reads).
+    ListPrice(sys::Money amount);  // NOLINT(google-explicit-constructor)
+    // `units` x 10^-`decimals`.
+    static ListPrice decimal(qint64 units, int decimals);
+
+    // This price x numerator / denominator, exactly; 0 for a zero denominator.
+    ListPrice times(qint64 numerator, qint64 denominator) const;
+    bool isZero() const { return num_ == 0; }
+    // To the cent, halves away from zero: what a money column stores.
+    sys::Money money() const;
+    // The nearest double: what a column kept unrounded stores.
+    double toDouble() const;
+    bool operator==(const ListPrice& other) const { return num_ * other.den_ == other.num_ * den_; }
+
+private:
+    friend std::optional<ListPrice> readPrice(const QString& field);
+    ListPrice(__int128 num, __int128 den);
+    __int128 num_ = 0;
+    __int128 den_ = 1;  // always above 0
+};
+
 // A price or an amount: empty is 0; blanks around the number are allowed; otherwise only an
 // optional sign, digits and one '.' (a field of blanks only, a "$", a thousands comma or a
-// decimal comma is no number). Read exactly, to the cent.
-std::optional<sys::Money> readPrice(const QString& field);
+// decimal comma is no number). Read exactly, every decimal kept.
+std::optional<ListPrice> readPrice(const QString& field);
 // A quantity by the same rules, to three decimals.
 std::optional<sys::Quantity> readQuantity(const QString& field);
 // A whole number (a break quantity): empty is 0; blanks only before an optional sign and the

@@ -233,11 +233,15 @@ bool Run::readPass(int pass)
             break;
         }
         ++handled;
-        ++result_.dataLines;
+        // A list read in two passes holds its lines once.
+        const bool firstPass = pass == 0;
+        if (firstPass)
+            ++result_.dataLines;
         const int lineNumber = file_.lineNumber();
         const ItemLine line = readLine(request_.source, pass, text, context_);
         if (line.kind == ItemLine::EndOfList) {
-            --result_.dataLines;
+            if (firstPass)
+                --result_.dataLines;
             if (!line.note.isEmpty() && !result_.notes.contains(line.note))
                 result_.notes << line.note;
             break;
@@ -261,7 +265,9 @@ bool Run::readPass(int pass)
                 ok = false;
                 why = e.message();
             }
-            if (!ok && settings_.namesFailedItems)
+            // A line or group that could not be made is said as such; any other failure names
+            // the item.
+            if (!ok && settings_.namesFailedItems && why != kLineNotCreated && why != kGroupNotCreated)
                 why = failureText(request_.source, request_.mode, line);
         } else {
             try {
@@ -302,18 +308,21 @@ RunResult Run::run()
     try {
         if (settings_.takesGst)
             context_.pricing = stock::StockPricing(customers::companySettings(connection_, request_.coyCode));
+        if (!file_.open()) {
+            result_.outcome = RunResult::Failed;
+            result_.stopReason = file_.errorText();
+            return result_;
+        }
+        // Whether the stock file is empty (or the breaks not yet loaded) is asked inside the
+        // run's write transaction, which no other workstation's can run beside: of two loads
+        // started at once into one empty stock file, the second finds the first one's items.
+        transaction = std::make_unique<db::Transaction>(connection_);
         const QString refusal = refusalBeforeReading();
         if (!refusal.isEmpty()) {
             result_.outcome = RunResult::Refused;
             result_.refusal = refusal;
             return result_;
         }
-        if (!file_.open()) {
-            result_.outcome = RunResult::Failed;
-            result_.stopReason = file_.errorText();
-            return result_;
-        }
-        transaction = std::make_unique<db::Transaction>(connection_);
         const bool chain = request_.source == Source::ChainFull || request_.source == Source::Pewterline;
         if (chain && loading()) {
             try {

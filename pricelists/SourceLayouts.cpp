@@ -11,20 +11,20 @@ void NumberReader::fail(const QString& what, const QString& field)
         failure_ = QStringLiteral("the %1 \"%2\" is not a number").arg(what, field);
 }
 
-sys::Money NumberReader::price(const QString& field, const QString& what)
+ListPrice NumberReader::price(const QString& field, const QString& what)
 {
     const auto value = readPrice(field);
     if (!value)
         fail(what, field);
-    return value.value_or(sys::Money());
+    return value.value_or(ListPrice());
 }
 
-sys::Money NumberReader::requiredPrice(const QString& field, const QString& what)
+ListPrice NumberReader::requiredPrice(const QString& field, const QString& what)
 {
     if (field.isEmpty()) {
         if (failure_.isEmpty())
             failure_ = QStringLiteral("the %1 is missing").arg(what);
-        return sys::Money();
+        return ListPrice();
     }
     return price(field, what);
 }

@@ -31,9 +31,9 @@ QString ownInventoryHeaderRefusal(const QStringList& headerLines, const LineCont
 // Reads the numbers of a line, keeping the first that fails.
 class NumberReader {
 public:
-    sys::Money price(const QString& field, const QString& what);
+    ListPrice price(const QString& field, const QString& what);
     // A price that must be there: an empty field fails too.
-    sys::Money requiredPrice(const QString& field, const QString& what);
+    ListPrice requiredPrice(const QString& field, const QString& what);
     sys::Quantity quantity(const QString& field, const QString& what);
     int whole(const QString& field, const QString& what);
     bool ok() const { return failure_.isEmpty(); }

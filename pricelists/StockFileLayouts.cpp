@@ -39,10 +39,10 @@ ItemLine ownInventory(LineFields& f, const LineContext& context)
     const QString supplier = f.csv();
     const QString units = f.csv();
     NumberReader n;
-    const sys::Money retail = n.price(f.csv(), kRetail);
-    const sys::Money trade = n.price(f.csv(), kTrade);
-    const sys::Money buy = n.price(f.csv(), kBuy);
-    std::optional<sys::Money> distributor;
+    const ListPrice retail = n.price(f.csv(), kRetail);
+    const ListPrice trade = n.price(f.csv(), kTrade);
+    const ListPrice buy = n.price(f.csv(), kBuy);
+    std::optional<ListPrice> distributor;
     if (o.distributorPrice)
         distributor = n.price(f.csv(), QStringLiteral("distributor price"));
     const QString onHandText = f.csv();
@@ -64,7 +64,7 @@ ItemLine ownInventory(LineFields& f, const LineContext& context)
     item.row.retail = retail;
     item.row.trade = trade;
     item.row.buy = buy;
-    item.row.distributor = distributor.value_or(sys::Money());
+    item.row.distributor = distributor.value_or(ListPrice());
     item.row.onHand = onHand;
     item.row.sold = sold;
     // "S" stands for no supplier. A load keeps the first ten characters, the width of a supplier
@@ -118,7 +118,7 @@ ItemLine myob(LineFields& f, const LineContext& context)
     const QString units = f.quoted();
     f.quoted();
     NumberReader n;
-    const sys::Money retail = n.price(f.comma(), kRetail);
+    const ListPrice retail = n.price(f.comma(), kRetail);
     f.skip();
     const QString status = f.quoted();
     const QString subItem = f.quoted();
@@ -160,8 +160,8 @@ ItemLine cashbook(LineFields& f, const LineContext& context)
     item.description = f.softQuoted();
     const QString units = f.comma();
     NumberReader n;
-    const sys::Money buy = context.gst(n.price(f.comma(), kBuy));
-    const sys::Money retail = context.gst(n.price(f.comma(), kRetail));
+    const ListPrice buy = context.gst(n.price(f.comma(), kBuy));
+    const ListPrice retail = context.gst(n.price(f.comma(), kRetail));
     f.skip();
     const sys::Quantity onHand = n.quantity(f.comma(), QStringLiteral("quantity in stock"));
     const sys::Quantity onOrder = n.quantity(f.comma(), QStringLiteral("quantity on order"));
@@ -216,9 +216,9 @@ ItemLine quickBooks(LineFields& f, const LineContext& context)
     }
     f.skip(5);
     NumberReader n;
-    const sys::Money retail = context.gst(n.price(f.comma(), kRetail));
+    const ListPrice retail = context.gst(n.price(f.comma(), kRetail));
     f.skip();
-    const sys::Money buy = context.gst(n.price(f.comma(), kBuy));
+    const ListPrice buy = context.gst(n.price(f.comma(), kBuy));
     f.skip(19);
     if (f.contains(QLatin1Char('~')))
         f.dropThrough(QLatin1Char('~'));

@@ -19,6 +19,17 @@ QString productCode(const QString& code)
     return code.left(width);
 }
 
+// A group code as its column stores it: cut to its width, without trailing blanks. A group is
+// looked up by what is stored, so that a name longer than the column finds its group again.
+QString groupCode(const QString& group)
+{
+    static const int width = db::Schema::instance().get(QStringLiteral("STCKGRP")).field(QStringLiteral("STKGRP"))->width;
+    QString code = group.left(width);
+    while (code.endsWith(QLatin1Char(' ')))
+        code.chop(1);
+    return code;
+}
+
 } // namespace
 
 StockStore::StockStore(db::Connection& connection, int coyCode) : connection_(connection), coyCode_(coyCode) {}
@@ -165,9 +176,10 @@ bool StockStore::ensureLine(const QString& name, const QString& desc)
     return !exists;
 }
 
-bool StockStore::ensureGroup(const QString& line, const QString& group, const QString& desc)
+bool StockStore::ensureGroup(const QString& line, const QString& name, const QString& desc)
 {
     const QString key = lineKey(line);
+    const QString group = groupCode(name);
     const QString known = key + QLatin1Char('\n') + group;
     if (groups_.contains(known))
         return false;
@@ -223,9 +235,12 @@ namespace {
 
 QVariantMap breakValues(const BreakRow& row)
 {
-    return {{QStringLiteral("RRP"), row.rrp.toDouble()},       {QStringLiteral("PRICE1"), row.price1.toDouble()},
-            {QStringLiteral("BREAK1"), row.break1},            {QStringLiteral("PRICE2"), row.price2.toDouble()},
-            {QStringLiteral("BREAK2"), row.break2},            {QStringLiteral("PRICE3"), row.price3.toDouble()}};
+    return {{QStringLiteral("RRP"), row.rrp.money().toDouble()},
+            {QStringLiteral("PRICE1"), row.price1.money().toDouble()},
+            {QStringLiteral("BREAK1"), row.break1},
+            {QStringLiteral("PRICE2"), row.price2.money().toDouble()},
+            {QStringLiteral("BREAK2"), row.break2},
+            {QStringLiteral("PRICE3"), row.price3.money().toDouble()}};
 }
 
 } // namespace

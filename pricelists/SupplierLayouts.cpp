@@ -149,7 +149,7 @@ ItemLine telfers(LineFields& f, const LineContext& context, NumberReader& n)
     item.row.barcode = barcode;
     item.row.desc = f.quoted();
     item.row.units = f.quoted();
-    const sys::Money price = context.gst(n.price(f.comma(), kRetail));
+    const ListPrice price = context.gst(n.price(f.comma(), kRetail));
     item.row.retail = price;
     item.row.trade = price;
     item.row.buy = context.gst(n.price(f.rest(), kBuy));

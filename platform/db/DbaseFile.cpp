@@ -18,6 +18,42 @@ constexpr int kDescriptorSize = 32;
 constexpr char kTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
 
+// The code page that a table's language driver byte (byte 29 of its header) declares.
+const char* codePageOf(quint8 driver)
+{
+    switch (driver) {
+    case 0x01: case 0x09: case 0x0B: case 0x0D: case 0x0F: case 0x11: case 0x15: case 0x18: case 0x19: case 0x1B:
+        return "CP437";
+    case 0x02: case 0x0A: case 0x0E: case 0x10: case 0x12: case 0x14: case 0x16: case 0x1A: case 0x1D: case 0x25:
+    case 0x37:
+        return "CP850";
+    case 0x04: return "MACINTOSH";
+    case 0x08: case 0x17: case 0x66: return "CP865";
+    case 0x13: case 0x7B: return "CP932";
+    case 0x1C: return "CP863";
+    case 0x1F: case 0x22: case 0x23: case 0x40: case 0x64: return "CP852";
+    case 0x24: return "CP860";
+    case 0x26: case 0x65: return "CP866";
+    case 0x4D: case 0x7A: return "CP936";
+    case 0x4E: case 0x79: return "CP949";
+    case 0x4F: case 0x78: return "CP950";
+    case 0x50: case 0x7C: return "CP874";
+    case 0x67: return "CP861";
+    case 0x6A: return "CP737";
+    case 0x6B: return "CP857";
+    case 0x7D: return "CP1255";
+    case 0x7E: return "CP1256";
+    case 0x96: return "MAC-CYRILLIC";
+    case 0x97: return "MAC-CENTRALEUROPE";
+    case 0xC8: return "CP1250";
+    case 0xC9: return "CP1251";
+    case 0xCA: return "CP1254";
+    case 0xCB: return "CP1253";
+    case 0xCC: return "CP1257";
+    default: return "CP1252";  // none declared (0), Windows ANSI (0x03, 0x57 to 0x59), or unknown
+    }
+}
+
 // A number right-aligned in its field with its decimals; stars when it does not fit.
 QByteArray numberField(double value, const DbaseField& f)
 {
@@ -29,7 +65,7 @@ QByteArray numberField(double value, const DbaseField& f)
     return QByteArray(f.length - text.size(), ' ') + text;
 }
 
-QByteArray fieldBytes(const QVariant& value, const DbaseField& f)
+QByteArray fieldBytes(const QVariant& value, const DbaseField& f, const char* codePage)
 {
     QByteArray bytes;
     if (!value.isValid() || value.isNull())
@@ -47,7 +83,7 @@ QByteArray fieldBytes(const QVariant& value, const DbaseField& f)
         bytes = value.toBool() ? "T" : "F";
         break;
     case 'C':
-        bytes = ini::encodeWindowsText(value.toString());
+        bytes = ini::encodeText(value.toString(), codePage);
         break;
     default:
         break;
@@ -56,7 +92,7 @@ QByteArray fieldBytes(const QVariant& value, const DbaseField& f)
     return bytes + QByteArray(f.length - bytes.size(), ' ');
 }
 
-QVariant fieldValue(const QByteArray& bytes, const DbaseField& f)
+QVariant fieldValue(const QByteArray& bytes, const DbaseField& f, const char* codePage)
 {
     const QByteArray t = bytes.trimmed();
     switch (f.type) {
@@ -68,7 +104,7 @@ QVariant fieldValue(const QByteArray& bytes, const DbaseField& f)
     case 'L':
         return t == "T" || t == "t" || t == "Y" || t == "y";
     default:
-        return ini::decodeWindowsText(bytes).trimmed();
+        return ini::decodeText(bytes, codePage).trimmed();
     }
 }
 
@@ -87,6 +123,7 @@ bool DbaseFile::readLayout(const QString& path)
         error_ = QStringLiteral("not a table file");
         return false;
     }
+    codePage_ = codePageOf(quint8(head.at(29)));
     const int headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
     recordLength_ = qFromLittleEndian<quint16>(head.constData() + 10);
     if (headerLength < kHeaderSize + 1) {
@@ -145,7 +182,7 @@ bool DbaseFile::readRows(const QString& path, QList<QVariantMap>& rows)
         QVariantMap row;
         int at = 1;
         for (const DbaseField& f : std::as_const(fields_)) {
-            row.insert(f.name, fieldValue(record.mid(at, f.length), f));
+            row.insert(f.name, fieldValue(record.mid(at, f.length), f, codePage_));
             at += f.length;
         }
         rows << row;
@@ -177,7 +214,7 @@ bool DbaseFile::write(const QString& path, const QList<QVariantMap>& rows, const
             for (auto it = row.constBegin(); it != row.constEnd(); ++it)
                 if (it.key().compare(f.name, Qt::CaseInsensitive) == 0)
                     value = it.value();
-            record += fieldBytes(value, f);
+            record += fieldBytes(value, f, codePage_);
         }
         file.write(record);
     }

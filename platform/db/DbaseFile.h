@@ -2,7 +2,8 @@
 // cash-manager program's table): the layout of their fields read from the file's header, and
 // the file written anew with that layout and the rows given. Only the field types such programs
 // use are written: character (C), numeric (N, F), date (D) and logical (L); a field of any other
-// type is written blank.
+// type is written blank. Text is read and written in the code page the header declares (its
+// language driver byte), cp1252 when it declares none or one unknown here.
 #pragma once
 
 #include <QDate>
@@ -25,6 +26,8 @@ public:
     // Reads the header of `path`; false (with errorText()) when it is no dBase table.
     bool readLayout(const QString& path);
     const QList<DbaseField>& fields() const { return fields_; }
+    // The code page of its text, as iconv names it ("CP437").
+    const char* codePage() const { return codePage_; }
     bool hasField(const QString& name) const;
     QString errorText() const { return error_; }
 
@@ -41,6 +44,7 @@ private:
     QByteArray header_;  // the header as read, up to and including its terminator
     QList<DbaseField> fields_;
     int recordLength_ = 1;
+    const char* codePage_ = "CP1252";
     QString error_;
 };
 

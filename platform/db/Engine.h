@@ -109,6 +109,10 @@ public:
 
     // Per-table locks shared by every connection of every process (and workstation).
     virtual std::unique_ptr<TableLock> tryLock(const QString& table, TableLock::Mode mode) = 0;
+    // The other processes holding a lock of `table`, as the database server knows them: one
+    // entry each, its computer's name or address ("" when the server knows neither). Empty
+    // where the engine cannot tell (the lock file of a data folder names no one).
+    virtual QStringList tableHolders(const QString& /*table*/) { return {}; }
     // A shared lock of `table` inside the open write transaction (null while it is held
     // exclusively); an engine may keep it until the transaction ends rather than until the
     // returned object goes.

@@ -1850,6 +1850,34 @@ public:
         return std::make_unique<PgTableLock>(registry, table.toUpper(), mode);
     }
 
+    QStringList tableHolders(const QString& table) override
+    {
+        std::shared_ptr<LockRegistry> registry = lockRegistry();
+        std::lock_guard guard(registry->mutex);
+        if (registry->ended())
+            registry->revive();
+        // Each process holds its table locks in one session: the sessions holding this table's
+        // lock but this process's are the other workstations. Two keys of an advisory lock stand
+        // in its class and object columns, the object as an unsigned number.
+        const QString sql = QStringLiteral(
+            "SELECT COALESCE(a.client_hostname, host(a.client_addr), '') FROM pg_locks l "
+            "JOIN pg_stat_activity a ON a.pid = l.pid "
+            "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
+            "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+            "AND l.classid::bigint = %1 AND l.objid::bigint = (%2::bigint & 4294967295) AND l.pid <> %3 "
+            "ORDER BY l.pid")
+                                .arg(kTableLockClass)
+                                .arg(tableKey(table.toUpper()))
+                                .arg(PQbackendPID(registry->conn));
+        Result result = request(registry->conn, sql);
+        if (!result.ok())
+            throw serverError(registry->conn, result.r, QStringLiteral("The holders of table %1 cannot be read").arg(table));
+        QStringList holders;
+        for (int row = 0; row < PQntuples(result.r); ++row)
+            holders << QString::fromUtf8(PQgetvalue(result.r, row, 0));
+        return holders;
+    }
+
     // A lock of the write transaction's own: taken in one round trip on this session, and let
     // go by its commit or rollback with no round trip of its own.
     std::unique_ptr<TableLock> tryLockInTransaction(const QString& table) override

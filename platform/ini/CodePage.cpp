@@ -47,14 +47,25 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input, bo
 
 } // namespace
 
+QString decodeText(const QByteArray& bytes, const char* codePage)
+{
+    return QString::fromUtf8(convert("UTF-8", codePage, bytes, false));
+}
+
+QByteArray encodeText(const QString& text, const char* codePage)
+{
+    const QByteArray target = QByteArray(codePage) + "//TRANSLIT";
+    return convert(target.constData(), "UTF-8", text.toUtf8(), true);
+}
+
 QString decodeWindowsText(const QByteArray& bytes)
 {
-    return QString::fromUtf8(convert("UTF-8", "CP1252", bytes, false));
+    return decodeText(bytes, "CP1252");
 }
 
 QByteArray encodeWindowsText(const QString& text)
 {
-    return convert("CP1252//TRANSLIT", "UTF-8", text.toUtf8(), true);
+    return encodeText(text, "CP1252");
 }
 
 } // namespace ini

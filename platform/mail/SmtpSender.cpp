@@ -92,6 +92,59 @@ QByteArray encodedHeaderText(const QString& text)
     return result;
 }
 
+// One entry of an address list for a header: "Name <address>" with the name as encoded words
+// when it is not plain ASCII, or between double quotes when it holds a character that would cut
+// the list; a bare address as it stands.
+QByteArray headerAddress(const QString& entry)
+{
+    const QString trimmed = entry.trimmed();
+    const qsizetype open = trimmed.lastIndexOf(u'<');
+    const qsizetype close = trimmed.lastIndexOf(u'>');
+    if (open < 0 || close < open)
+        return trimmed.toUtf8();
+    QString name = trimmed.left(open).trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    const QByteArray address = trimmed.mid(open, close - open + 1).toUtf8();
+    if (name.isEmpty())
+        return address;
+    bool ascii = true;
+    bool special = false;
+    for (const QChar c : name) {
+        ascii = ascii && c.unicode() <= 0x7E;
+        special = special || QStringLiteral("()<>[]:;@\\,.\"").contains(c);
+    }
+    if (!ascii)
+        return encodedHeaderText(name) + ' ' + address;
+    if (special) {
+        QString escaped = name;
+        escaped.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
+        return '"' + escaped.toLatin1() + "\" " + address;
+    }
+    return name.toLatin1() + ' ' + address;
+}
+
+QByteArray headerAddresses(const QStringList& entries)
+{
+    QList<QByteArray> parts;
+    for (const QString& entry : entries)
+        parts << headerAddress(entry);
+    return parts.join(", ");
+}
+
+// The Content-Disposition of an attachment: a plain ASCII file name as it is, any other as the
+// mail standards give a parameter in another character set (UTF-8, its bytes %-escaped).
+QByteArray attachmentDisposition(const QString& fileName)
+{
+    bool ascii = true;
+    for (const QChar c : fileName)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() <= 0x7E && c != u'"' && c != u'\\';
+    if (ascii)
+        return "Content-Disposition: attachment; filename=\"" + fileName.toLatin1() + '"';
+    return "Content-Disposition: attachment; filename*=UTF-8''"
+           + fileName.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
+}
+
 QByteArray crlfText(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -295,11 +348,11 @@ SendResult SmtpSender::send(const Message& message, const QString& password) con
 
     Slist headers;
     append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
-    append(headers, "From: " + message.from.trimmed().toUtf8());
+    append(headers, "From: " + headerAddress(message.from));
     if (!message.to.isEmpty())
-        append(headers, "To: " + message.to.join(QStringLiteral(", ")).toUtf8());
+        append(headers, "To: " + headerAddresses(message.to));
     if (!message.cc.isEmpty())
-        append(headers, "Cc: " + message.cc.join(QStringLiteral(", ")).toUtf8());
+        append(headers, "Cc: " + headerAddresses(message.cc));
     QString subject = message.subject;
     subject.replace(u'\r', u' ').replace(u'\n', u' ');
     append(headers, "Subject: " + encodedHeaderText(subject));
@@ -319,7 +372,12 @@ SendResult SmtpSender::send(const Message& message, const QString& password) con
     for (const QString& file : message.attachments) {
         curl_mimepart* part = curl_mime_addpart(mime.get());
         curl_mime_filedata(part, QFile::encodeName(file).constData());
-        curl_mime_filename(part, QFileInfo(file).fileName().toUtf8().constData());
+        // The file's name goes in a disposition of our own, encoded as the standards say (the
+        // library would write it raw).
+        curl_mime_filename(part, nullptr);
+        Slist disposition;
+        append(disposition, attachmentDisposition(QFileInfo(file).fileName()));
+        curl_mime_headers(part, disposition.release(), 1);
         curl_mime_type(part, types.mimeTypeForFile(file).name().toUtf8().constData());
         curl_mime_encoder(part, "base64");
     }

@@ -38,6 +38,7 @@ struct Item {
     QString text;  // text as printed; the code of a bar code
     QVariant value;  // the raw value behind a text (numbers go to spreadsheets as numbers)
     QString numberFormat;  // the mask of a number text
+    QString datePattern;   // the pattern of a date text (its value is then the QDate)
     QFont font;
     QColor color = Qt::black;
     QColor fill;  // boxes: fill colour (invalid: not filled)

@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <xlsxwriter.h>
 
 #include "platform/barcode/Ean13.h"
+#include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
@@ -85,6 +87,18 @@ QString spreadsheetFormat(const QString& mask)
         out << section;
     }
     return out.join(QLatin1Char(';'));
+}
+
+// A report's date pattern as a spreadsheet date format: the letters are the same (d, m, y, in
+// runs); a run of five d's stands for the workstation's short date.
+QString spreadsheetDateFormat(const QString& pattern)
+{
+    QString out = pattern;
+    out.replace(QRegularExpression(QStringLiteral("[dD]{5,}")), shortDatePattern());
+    for (QChar& c : out)
+        if (c == QLatin1Char('D') || c == QLatin1Char('M') || c == QLatin1Char('Y'))
+            c = c.toLower();
+    return out;
 }
 
 QByteArray sheetName(const QString& title)
@@ -345,7 +359,16 @@ void exportXlsx(const Document& doc, const QString& path)
         for (const Item* item : line) {
             bool isNumber = false;
             const double number = item->value.toDouble(&isNumber);
-            if (!item->numberFormat.isEmpty() && isNumber && std::isfinite(number)) {
+            const QDate date = item->datePattern.isEmpty() ? QDate() : item->value.toDate();
+            if (date.isValid()) {
+                lxw_format*& format = formats[QStringLiteral("date:") + item->datePattern];
+                if (!format) {
+                    format = workbook_add_format(workbook);
+                    format_set_num_format(format, spreadsheetDateFormat(item->datePattern).toUtf8().constData());
+                }
+                lxw_datetime when{date.year(), date.month(), date.day(), 0, 0, 0.0};
+                worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &when, format);
+            } else if (!item->numberFormat.isEmpty() && isNumber && std::isfinite(number)) {
                 lxw_format*& format = formats[item->numberFormat];
                 if (!format) {
                     format = workbook_add_format(workbook);

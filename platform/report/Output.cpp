@@ -30,11 +30,21 @@ QPageLayout pageLayout(const Document& doc)
                        QPageLayout::Millimeter);
 }
 
+// The font a text is drawn in: its own, drawn letter by letter, so that the page (and the text a
+// PDF carries) holds the letters written, never a ligature glyph that stands for two or three.
+QFont plainLetters(const QFont& font)
+{
+    QFont plain = font;
+    plain.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return plain;
+}
+
 void drawText(QPainter& painter, const Item& item, const QRectF& box)
 {
     // Neighbouring texts mostly share font and colour; setting them again costs the PDF engine.
-    if (painter.font() != item.font)
-        painter.setFont(item.font);
+    const QFont font = plainLetters(item.font);
+    if (painter.font() != font)
+        painter.setFont(font);
     if (painter.pen().color() != item.color || painter.pen().style() != Qt::SolidLine || painter.pen().widthF() != 0)
         painter.setPen(QPen(item.color, 0));
     if (item.rotation == 270) {

@@ -194,12 +194,21 @@ bool PreviewWindow::saveAs(const QString& chosen)
         return false;
     }
     try {
-        exportTo(doc_, match->format, path);
+        const auto save = [&] { exportTo(doc_, match->format, path); };
+        if (match->format == ExportFormat::Pdf && options_.pdfIsPrint && options_.aroundPrint)
+            options_.aroundPrint(save);
+        else
+            save();
     } catch (const Error& error) {
         ui::showError(error.message());
         return false;
     }
     return true;
+}
+
+bool PreviewWindow::FormCloseQuery()
+{
+    return ui::Form::FormCloseQuery() && (!options_.closeQuery || options_.closeQuery());
 }
 
 void PreviewWindow::SaveBtnClick()

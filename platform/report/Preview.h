@@ -34,6 +34,10 @@ struct PreviewOptions {
     // printed): it calls `print` to send the pages, or refuses by throwing Error, whose message
     // the preview shows.
     std::function<void(const std::function<void()>& print)> aroundPrint;
+    // A save as PDF goes through `aroundPrint` too: the pages saved as PDF count as printed.
+    bool pdfIsPrint = false;
+    // Asked when the window is about to close: false keeps it open.
+    std::function<bool()> closeQuery;
 };
 
 // A preview window. It has no minimise button, deletes itself when closed when shown
@@ -59,6 +63,8 @@ public:
     bool saveAs(const QString& path);
     // The save dialog's filter, PDF first, limited to the offered formats.
     QString saveFilter() const;
+
+    bool FormCloseQuery() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

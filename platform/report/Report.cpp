@@ -762,6 +762,23 @@ private:
         return -1;
     }
 
+    // A date text keeps its date and pattern, so that a spreadsheet holds it as a date.
+    static void keepDate(Item& item, const QString& pattern)
+    {
+        if (item.text.isEmpty())
+            return;
+        QDate date;
+        const int type = item.value.metaType().id();
+        if (type == QMetaType::QDate || type == QMetaType::QDateTime)
+            date = item.value.toDate();
+        else if (!pattern.isEmpty() && type == QMetaType::QString)
+            date = QDate::fromString(item.value.toString().left(10), Qt::ISODate);
+        if (!date.isValid())
+            return;
+        item.value = date;
+        item.datePattern = pattern.isEmpty() ? shortDatePattern() : pattern;
+    }
+
     static QVariant readField(const db::Row& row, const QString& field)
     {
         try {
@@ -893,6 +910,7 @@ private:
         }
         if (!def.mask.isEmpty() && item.value.isValid())
             item.numberFormat = def.mask;
+        keepDate(item, def.datePattern);
         if (def.clip && !def.wrap && !item.text.isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
             const QFontMetricsF& metrics = def.metrics();

@@ -3,6 +3,7 @@
 // its own queue row, and the queue emptied of exactly the labels printed, once printed, while
 // another workstation queues and prints too.
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -184,11 +185,14 @@ TEST_F(A4Sheets, OnlyThePrintedLabelsLeaveTheQueueAndNoneTwice)
     queue("9300675024228", 3);
     insert("BARCODES", {{"COYCODE", 2}, {"BARCODE", "9300675024228"}});  // another company's
 
-    // Closing the preview without printing keeps the queue.
+    // Closing the preview without printing keeps the queue when the user says so.
     report::PreviewWindow* first = preview(true);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isMaximized() || first->windowState() & Qt::WindowMaximized);
+    dialogs.answer(ui::Answer::Yes);
     first->close();
+    EXPECT_EQ(dialogs.texts(), QStringList{kKeepUnprintedLabels});
+    dialogs.clear();
     EXPECT_EQ(count("BARCODES"), 4);
 
     // Another workstation queues while this one previews; its labels are not on this sheet and
@@ -221,6 +225,33 @@ TEST_F(A4Sheets, OnlyThePrintedLabelsLeaveTheQueueAndNoneTwice)
     EXPECT_EQ(dialogs.texts().last(), kSheetPrintedElsewhere);
     EXPECT_EQ(count("BARCODES", "COYCODE = ?", {coy}), 0);
     mine->close();
+}
+
+// A batch queued by mistake goes without being printed: closing an unprinted sheet asks whether
+// its labels stay queued. A sheet saved as PDF is printed: its labels leave the queue and closing
+// asks nothing.
+TEST_F(A4Sheets, ASheetClosedUnprintedAsksAndOneSavedAsPdfIsPrinted)
+{
+    queue("9300675024228", 3);
+    queue("9400000000023", 3);
+    report::PreviewWindow* sheet = preview(true);
+    ASSERT_NE(sheet, nullptr);
+    dialogs.answer(ui::Answer::No);
+    sheet->close();
+    EXPECT_EQ(dialogs.texts(), QStringList{kKeepUnprintedLabels});
+    EXPECT_EQ(count("BARCODES"), 0);
+
+    queue("9300675024228", 3);
+    sheet = preview(true);
+    ASSERT_NE(sheet, nullptr);
+    const QString pdf = folders.path("sheet.pdf");
+    ASSERT_TRUE(sheet->saveAs(pdf));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(count("BARCODES"), 0);
+    dialogs.clear();
+    sheet->close();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(printers.printed.isEmpty());
 }
 
 TEST_F(A4Sheets, TheSheetWithoutBarCodesPrintsOnTheReportPrinter)

@@ -287,10 +287,32 @@ TEST_F(PackLabels, RefusalsWarningsGuardsAndThePrinter)
     form->BitBtn1->click();
     EXPECT_TRUE(printers.printed.isEmpty());
     EXPECT_EQ(dialogs.texts(), QStringList({"The preview is already active.  Reselect it.",
-                                            "The labels preview is still active.  Close it."}));
+                                            "The preview is still active.  Close it."}));
     preview->close();
     EXPECT_TRUE(form->FormCloseQuery());
     EXPECT_EQ(report::currentPrinter(), kDefaultPrinter);
+}
+
+// Each form refuses Back while its labels preview is open in its own words.
+TEST_F(PackLabels, BackIsRefusedInEachFormsWords)
+{
+    const auto refusal = [this](PackLabelsForm& form) {
+        dialogs.clear();
+        fill(form, "APPLES", "2");
+        form.Button3->click();
+        report::PreviewWindow* preview = openPreview("Labels");
+        EXPECT_NE(preview, nullptr);
+        dialogs.clear();
+        const bool left = form.FormCloseQuery();
+        if (preview)
+            preview->close();
+        EXPECT_FALSE(left);
+        return dialogs.texts();
+    };
+    auto quantity = open<TPrintQuantityLabelsForm>();
+    EXPECT_EQ(refusal(*quantity), QStringList{"The preview is still active.  Close it."});
+    auto weight = open<TPrintWeightLabelsForm>();
+    EXPECT_EQ(refusal(*weight), QStringList{"The labels preview is still active.  Close it."});
 }
 
 TEST_F(PackLabels, TheHubOpensBothForms)

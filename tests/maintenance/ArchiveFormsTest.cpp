@@ -14,6 +14,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "support/DataFixture.h"
+#include "tests/maintenance/OtherWorkstation.h"
 
 namespace {
 
@@ -185,7 +186,8 @@ TEST_F(ArchiveFormsTest, RestoreRunsBusyAndEndsAllOrNothing)
     EXPECT_EQ(form.controls.target->text(), "Recovering from  " + QDir::toNativeSeparators(target + "/"));
     ASSERT_TRUE(form.controls.run->isEnabled());
 
-    // OK at the disk prompt with the file still missing: nothing is replaced.
+    // OK at the disk prompt with the file still missing: the set is restored without it, and the
+    // end names it.
     probe.answer(ui::Answer::Ok);
     form.RestoreBtnClick();
     EXPECT_EQ(probe.texts().first(), "Please insert the correct ( " + QDir::toNativeSeparators(target + "/Tranjou.db")
@@ -193,10 +195,25 @@ TEST_F(ArchiveFormsTest, RestoreRunsBusyAndEndsAllOrNothing)
     EXPECT_FALSE(runEnabled);
     EXPECT_FALSE(exitEnabled);
     EXPECT_TRUE(hourglass);
-    EXPECT_EQ(form.controls.status->text(), "Recovery failed. Was the database in use?");
-    EXPECT_EQ(count("CLIENTS"), 0);
+    EXPECT_EQ(form.controls.status->text(), "Recovery completed.");
+    EXPECT_EQ(probe.texts().last(),
+              "These files are not in the backup set, so their tables were kept as they were: Tranjou.db");
+    EXPECT_EQ(count("CLIENTS"), 1);
     EXPECT_TRUE(form.controls.run->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A file that is there but cannot be read: nothing is replaced.
+    probe.clear();
+    connection->exec("DELETE FROM CLIENTS");
+    {
+        QFile spoilt(QDir(target).filePath("Contacts.db"));
+        ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoilt.write("not a table");
+    }
+    probe.answer(ui::Answer::Ok);
+    form.RestoreBtnClick();
+    EXPECT_EQ(form.controls.status->text(), "Recovery failed. Was the database in use?");
+    EXPECT_EQ(count("CLIENTS"), 0);
 
     // The set made whole again restores every table.
     probe.clear();
@@ -204,7 +221,10 @@ TEST_F(ArchiveFormsTest, RestoreRunsBusyAndEndsAllOrNothing)
     insert("CLIENTS", {{"CLICODE", "NOT RESTORED"}});
     ASSERT_TRUE(maintenance::backUp(*connection, folders.path("whole"), 0, {}).ok);
     connection->exec("DELETE FROM CLIENTS");
-    QFile::copy(folders.path("whole/Tranjou.db"), QDir(target).filePath("Tranjou.db"));
+    for (const char* file : {"Tranjou.db", "Contacts.db"}) {
+        QFile::remove(QDir(target).filePath(file));
+        QFile::copy(QDir(folders.path("whole")).filePath(file), QDir(target).filePath(file));
+    }
     form.RestoreBtnClick();
     EXPECT_EQ(form.controls.status->text(), "Recovery completed.");
     EXPECT_EQ(probe.log(), (QStringList{"<beep>", "Recovery succeeded."}));
@@ -230,6 +250,32 @@ TEST_F(ArchiveFormsTest, RestoreRefusesTheDataFolderAndATableInUse)
     form.controls.chooseFolder("set");
     form.RestoreBtnClick();
     EXPECT_EQ(form.controls.status->text(), "Recovery failed. Was the database in use?");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Other workstations or programs are using the data.  They must close the "
+                                           "program before the data can be restored.  Nothing was changed."});
+    EXPECT_EQ(count("CLIENTS"), 0);
+}
+
+// Another workstation's program keeps the control record open: the restore says that other
+// workstations are connected, and names them where the database server knows them.
+TEST_F(ArchiveFormsTest, RestoreNamesTheWorkstationsStillConnected)
+{
+    ASSERT_TRUE(maintenance::backUp(*connection, target, 0, {}).ok);
+    connection->exec("DELETE FROM CLIENTS");
+    maintenance_testing::OtherWorkstation other(folder, "CBCNTRL");
+    TRestoreArchiveForm form;
+    form.runShow();
+    form.controls.showFolder(folders.root());
+    form.controls.chooseFolder("set");
+    dialogs.clear();
+    form.RestoreBtnClick();
+    EXPECT_EQ(form.controls.status->text(), "Recovery failed. Was the database in use?");
+    // The test server is reached through its local socket: the server knows no address of it.
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{testing_support::onServer()
+                              ? "1 other workstation(s) are connected to the data: the database server's own computer.  "
+                                "They must close the program before the data can be restored.  Nothing was changed."
+                              : "Other workstations or programs are using the data.  They must close the program before "
+                                "the data can be restored.  Nothing was changed."});
     EXPECT_EQ(count("CLIENTS"), 0);
 }
 

@@ -270,7 +270,6 @@ TEST_F(ArchiveTest, RestoreIsAllOrNothing)
              QFile::copy(QDir(target).filePath("Debtors.db"), QDir(target).filePath("Contacts.db"));
          }, true, "Contacts.db"},
         {"cancelled", [&] { QFile::remove(QDir(target).filePath("stkLine.db")); }, false, "StkLine.db"},
-        {"missing after OK", [] {}, true, "StkLine.db"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,6 +284,65 @@ TEST_F(ArchiveTest, RestoreIsAllOrNothing)
         EXPECT_EQ(restored.failedFile, c.failedFile);
         EXPECT_EQ(count("CLIENTS"), 0);
     }
+}
+
+// A set made before a module was in use lacks its tables: OK at each disk prompt passes over the
+// file, the run goes on, the tables the set lacks keep their rows, and the files are named.
+TEST_F(ArchiveTest, ASetLackingTablesIsRestoredWithoutThem)
+{
+    makeFolder({.withoutModules = {db::module::JobCosting}});
+    insert("CLIENTS", {{"CLICODE", "LEE"}});
+    ASSERT_TRUE(backUp().ok);
+    makeFolder();
+    insert("EMPRATES", {{"EMPCODE", "JO"}});
+    insert("CLIENTS", {{"CLICODE", "GONE"}});
+    QStringList prompts;
+    const auto restored = maintenance::restore(*connection, target, {.insertDisk = [&](const QString& path) {
+        prompts.append(QFileInfo(path).fileName());
+        return true;
+    }});
+    ASSERT_TRUE(restored.ok) << restored.failedFile.toStdString() << " " << restored.reason.toStdString();
+    EXPECT_EQ(restored.missing, prompts);
+    EXPECT_TRUE(restored.missing.contains("TimCode.db"));
+    EXPECT_TRUE(restored.missing.contains("EmpRates.db"));
+    EXPECT_EQ(count("EMPRATES", "EMPCODE = 'JO'"), 1);
+    EXPECT_EQ(count("CLIENTS"), 1);
+    EXPECT_EQ(count("CLIENTS", "CLICODE = 'LEE'"), 1);
+}
+
+// Two backups at one moment on one computer (two workstations' panels closing, say): each stages
+// its files apart, and both sets are whole.
+TEST_F(ArchiveTest, TwoBackupsAtOnceEachWriteAWholeSet)
+{
+    auto other = db::Connection::openFolder(folder);
+    const QString otherTarget = folders.path("other");
+    QDir().mkpath(otherTarget);
+    maintenance::ArchiveResult second;
+    bool ran = false;
+    // The first run stages its first file; while it asks for a disk, the second runs whole.
+    const auto first = backUp({.replaceDisk =
+                                   [&](int, int) {
+                                       if (!ran) {
+                                           ran = true;
+                                           second = maintenance::backUp(*other, otherTarget, 0, {});
+                                       }
+                                       return true;
+                                   },
+                               .freeSpace = [&](const QString&) { return ran ? qint64(1) << 40 : qint64(1); }});
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(first.ok) << first.failedFile.toStdString() << " " << first.reason.toStdString();
+    EXPECT_TRUE(second.ok) << second.failedFile.toStdString() << " " << second.reason.toStdString();
+    const QStringList set = files(maintenance::backupList(*connection));
+    for (const QString& dir : {target, otherTarget}) {
+        QStringList written = QDir(dir).entryList(QDir::Files);
+        written.sort(Qt::CaseInsensitive);
+        QStringList expected = set;
+        expected.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(written, expected) << dir.toStdString();
+    }
+    connection->exec("DELETE FROM CLIENTS");
+    ASSERT_TRUE(maintenance::restore(*connection, target, {}).ok);
+    EXPECT_EQ(count("CLIENTS"), 2);
 }
 
 TEST_F(ArchiveTest, RestoreNamesSetTablesThatTheModuleTestsLeaveOut)

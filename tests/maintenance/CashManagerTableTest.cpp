@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "InterchangeFixture.h"
+#include "platform/db/DbaseFile.h"
 #include "platform/db/Error.h"
 
 namespace {
@@ -135,6 +136,45 @@ TEST_F(CashManagerTableTest, FailedRunLeavesTheTableByteForByte)
     EXPECT_EQ(bytes(table), before);
     EXPECT_EQ(readBack()["count"].toInt(), 1);
     EXPECT_EQ(QDir(folder).entryList({"CASHMAN*"}, QDir::Files), QStringList{"CASHMAN.DBF"});
+}
+
+// The other program's table declares its code page in its header: its text is written (and read)
+// in that code page, cp1252 when it declares none, as a reader of that program's kind reads it.
+TEST_F(CashManagerTableTest, TextIsWrittenInTheCodePageTheTableDeclares)
+{
+    connection->exec("UPDATE CBACTTR SET \"DESC\" = ? WHERE REF = '101'", {QString::fromUtf8("Caf\u00e9 M\u00fcller")});
+    struct Case {
+        const char* codePage;  // as the other program's tool names it; empty: none declared
+        int driver;            // the language driver byte it writes
+    };
+    const Case cases[] = {{"cp437", 0x01}, {"cp850", 0x02}, {"cp1252", 0x03}, {"", 0x00}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        QFile::remove(table);
+        runPython("import dbf, sys\n"
+                  "kw = {'codepage': sys.argv[2]} if sys.argv[2] else {}\n"
+                  "t = dbf.Table(sys.argv[1], 'DATE D; REF C(10); ACCOUNT C(10); AMOUNT N(12,2); GSTAMOUNT N(12,2); "
+                  "QUANTITY N(10,2); DETAILS C(60); SOURCE C(1)', dbf_type='db3', **kw)\n"
+                  "t.open(dbf.READ_WRITE)\n"
+                  "t.close()\n",
+                  {table, QString::fromLatin1(c.codePage)});
+        ASSERT_EQ(quint8(bytes(table).at(29)), c.driver);
+        const auto result = maintenance::exportTransactions(*connection, ExportFormat::CashManagerTable, request);
+        ASSERT_EQ(result.outcome, ExportOutcome::Done) << result.failure.toStdString();
+        // Read as that program's kind of reader reads it: by the code page the header declares.
+        const QByteArray details = runPython(
+            "import dbfread, sys\n"
+            "enc = None if sys.argv[2] else 'cp1252'\n"
+            "t = dbfread.DBF(sys.argv[1], encoding=enc, load=True)\n"
+            "sys.stdout.buffer.write(t.records[0]['DETAILS'].encode('utf-8'))\n",
+            {table, QString::fromLatin1(c.codePage)});
+        EXPECT_EQ(QString::fromUtf8(details), QString::fromUtf8("Caf\u00e9 M\u00fcller"));
+        // And read back here the same way.
+        db::DbaseFile file;
+        QList<QVariantMap> rows;
+        ASSERT_TRUE(file.readRows(table, rows)) << file.errorText().toStdString();
+        EXPECT_EQ(rows.value(0).value("DETAILS").toString(), QString::fromUtf8("Caf\u00e9 M\u00fcller"));
+    }
 }
 
 TEST_F(CashManagerTableTest, MissingOrForeignTableFails)

@@ -2,6 +2,7 @@
 // files, and a run that fails part way leaving no half file and naming what it could not write.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "InterchangeFixture.h"
 #include "maintenance/InterchangeText.h"
@@ -157,22 +158,68 @@ TEST_F(InterchangeExportTest, OtherProgramsFiles)
                     "200,10/05/2027,6300,TYRE,,,1234567-00,Tyres,57.5,34.5,4.5,,CHQ",
                     "200,10/05/2027,6400,TYRE,,,1234567-00,Holiday,1150,0,150,,CHQ",
                     "100000,30/06/2027,4000,,,,,Year end,10.25,10.25,0,,JNL"}));
+    // Each transaction's split carries its own amount to its ledger account.
     EXPECT_EQ(bytes(file("ZRCtoQuik.qif")),
-              crlf({"!Type:Cash", "D03/05/2027", "T115.00", "N101", "MSale \"big\" caf\xe9, cash", "S[Cash]", "$-115.00",
-                    "^", "D10/05/2027", "T-34.50", "N200", "MTyres", "S[Cash]", "$34.50", "^", "D30/06/2027",
-                    "T10.25", "N100000", "MYear end", "S[Cash]", "$-10.25", "^"}));
+              crlf({"!Type:Cash", "D03/05/2027", "T115.00", "N101", "MSale \"big\" caf\xe9, cash", "S4000", "$115.00",
+                    "^", "D10/05/2027", "T-34.50", "N200", "MTyres", "S6300", "$-34.50", "^", "D30/06/2027",
+                    "T10.25", "N100000", "MYear end", "S4000", "$10.25", "^"}));
     // Each group balances: the bank line against its ledger lines; the transfer is left out.
     EXPECT_EQ(bytes(file("JOURNAL.txt")),
-              crlf({"Journal Number, Date, Memo, Account No, Debit Amount, Credit Amount, Job",
+              crlf({"Journal Number,Date,Memo,Account No,Debit Amount,Credit Amount,Job",
                     "101,03/05/2027,Sale,BNK1,$115.00,,", "101,03/05/2027,\"Sale \"\"big\"\" caf\xe9, cash\",SAL,,$115.00,",
                     "", "200,10/05/2027,Tyre Co,BNK1,,\"$1207.50\",", "200,10/05/2027,Tyres,VEH,$57.50,,",
                     "200,10/05/2027,Holiday,PRV,\"$1150.00\",,", ""}));
-    // The cheque without lines is left out; both cheques carry the cheque account code.
+    // The cheque without lines is left out; both cheques carry the cheque account code. Every line
+    // is as wide as the heading, whose names have no blanks before them: each amount stands under
+    // "Amount".
     EXPECT_EQ(bytes(file("SPENDMONEY.txt")),
-              crlf({"Cheque Account, Cheque No., Date, Co./Last Name, Memo, Allocation Account, Amount, GST Amount, Job",
-                    "CHQ1,200,10/05/2027,,\"$1207.50\",", ",200,10/05/2027,,Tyres,6300,$57.50,$4.50",
-                    ",200,10/05/2027,,Holiday,6400,\"$1150.00\",$150.00", "",
-                    "CHQ1,202,02/06/2027,,$999.99,", ",202,02/06/2027,,Parts,6300,$999.99,$130.43", ""}));
+              crlf({"Cheque Account,Cheque No.,Date,Co./Last Name,Memo,Allocation Account,Amount,GST Amount,Job",
+                    "CHQ1,200,10/05/2027,,,,\"$1207.50\",,", ",200,10/05/2027,,Tyres,6300,$57.50,$4.50,",
+                    ",200,10/05/2027,,Holiday,6400,\"$1150.00\",$150.00,", "",
+                    "CHQ1,202,02/06/2027,,,,$999.99,,", ",202,02/06/2027,,Parts,6300,$999.99,$130.43,", ""}));
+    // Read by its heading with a CSV reader of another's making: every amount is under "Amount".
+    QProcess reader;
+    reader.start("/usr/bin/python3", {"-c",
+                                      "import csv, sys\n"
+                                      "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                      "    for row in csv.DictReader(f):\n"
+                                      "        if row['Cheque No.']:\n"
+                                      "            print(len(row), row['Cheque No.'], row['Amount'], row['Memo'] or '-')\n",
+                                      file("SPENDMONEY.txt")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(QString::fromLatin1(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              QStringList({"9 200 $1207.50 -", "9 200 $57.50 Tyres", "9 200 $1150.00 Holiday", "9 202 $999.99 -",
+                           "9 202 $999.99 Parts"}))
+        << reader.readAllStandardError().constData();
+}
+
+// A deposit of receipts: its journal group holds the receipts, which keep their own numbers
+// (one of them the number of a cheque of the period) and may be dated before the period, so that
+// the group balances; the cheque's group holds none of them.
+TEST_F(InterchangeExportTest, MyobJournalGroupsADepositWithItsReceipts)
+{
+    testing_support::LocaleScope uk(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    addCheques();
+    const QString lines = "020100-" + kBankAccountNo + "-1000005-1";
+    line({{"ACCTCODE", "4000"}, {"REF", "1000005"}, {"TRANNUM", 7}, {"TRANDATE", QDate(2027, 4, 28)}, {"DESC", "Receipt A"},
+          {"AMOUNT", 100.0}, {"BUSAMT", 100.0}, {"TRANTYPE", "I"}, {"REASON", "PAY"}, {"HASBNKACCT", 1},
+          {"BANKACCT", kBankAccountNo}, {"BNKTRNLNK", lines}});
+    line({{"ACCTCODE", "4000"}, {"REF", "1000005"}, {"TRANNUM", 200}, {"TRANDATE", QDate(2027, 5, 2)}, {"DESC", "Receipt B"},
+          {"AMOUNT", 50.0}, {"BUSAMT", 50.0}, {"TRANTYPE", "I"}, {"REASON", "PAY"}, {"HASBNKACCT", 1},
+          {"BANKACCT", kBankAccountNo}, {"BNKTRNLNK", lines}});
+    bank({{"TRANNUM", 1000005}, {"TRANDATE", QDate(2027, 5, 4)}, {"AMOUNT", 150.0}, {"SOURCE", "DETAILS"},
+          {"TRANTYPE", "DEP"}, {"REASON", "Banking"}, {"CSHACCDET", 1}, {"BNKTRNLNK", "020100-" + kBankAccountNo + "-1000005"}});
+    auto request = period(out);
+    request.firstCode = "CHQ1";
+    request.secondCode = "BNK1";
+    ASSERT_EQ(exportTransactions(*connection, ExportFormat::Myob, request).outcome, ExportOutcome::Done);
+    const QByteArray journal = bytes(file("JOURNAL.txt"));
+    EXPECT_TRUE(journal.contains(crlf({"1000005,04/05/2027,Banking,BNK1,$150.00,,", "1000005,28/04/2027,Receipt A,SAL,,$100.00,",
+                                       "1000005,02/05/2027,Receipt B,SAL,,$50.00,", ""})))
+        << journal.constData();
+    EXPECT_TRUE(journal.contains(crlf({"200,10/05/2027,Tyre Co,BNK1,,\"$1207.50\",", "200,10/05/2027,Tyres,VEH,$57.50,,",
+                                       "200,10/05/2027,Holiday,PRV,\"$1150.00\",,", ""})))
+        << journal.constData();
 }
 
 TEST_F(InterchangeExportTest, MyobWithoutChequesFails)

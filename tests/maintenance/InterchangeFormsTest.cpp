@@ -137,7 +137,8 @@ TEST_F(InterchangeFormsTest, ExportRefusals)
     dialogs.clear();
     form->ExportBtnClick();
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Not able to build the transactions record. Or there are no entries "
-                                                    "in the selected period."}));
+                                                    "in the selected period.",
+                                          "<beep>", "Export failed."}));
     // One run, successful or not, is all the screen does.
     EXPECT_FALSE(form->ExportBtn->isEnabled());
     EXPECT_TRUE(form->ExitBtn->isEnabled());

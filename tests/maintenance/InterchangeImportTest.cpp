@@ -6,6 +6,8 @@
 #include <QProcess>
 
 #include "InterchangeFixture.h"
+#include "maintenance/InterchangeText.h"
+#include "platform/ini/CodePage.h"
 #include "support/Workers.h"
 
 namespace {
@@ -87,8 +89,8 @@ TEST_F(InterchangeImportTest, ExportedPairComesBackInAnotherFolder)
     EXPECT_EQ(count("CBBNKTR", "TRANNUM = 101 AND AMOUNT = 115 AND TRANTYPE = 'DEP' AND SOURCE = 'Misc'"), 1);
     EXPECT_EQ(count("CBBNKTR", "TRANNUM = 200 AND AMOUNT = -1207.5 AND TRANTYPE = 'CHQ' AND SOURCE = 'CHEQUE'"), 1);
     EXPECT_EQ(count("CBBNKTR", "TRANNUM = 300 AND AMOUNT = -50 AND TRANTYPE = 'TR' AND SOURCE = 'TRNFR'"), 1);
-    // 1000 + 115 - 57.50 - 1150; the transfer ("TR") leaves the balance.
-    EXPECT_DOUBLE_EQ(balance(), -92.5);
+    // 1000 + 115 - 57.50 - 1150 - 50: each bank row written moves the balance, the transfer's too.
+    EXPECT_DOUBLE_EQ(balance(), -142.5);
     EXPECT_EQ(scalar("SELECT LASTCHQ FROM CBBNKACT").toInt(), 200);
     EXPECT_EQ(scalar("SELECT LASTREFNO FROM CBBNKACT").toInt(), 300);
 
@@ -102,7 +104,7 @@ TEST_F(InterchangeImportTest, ExportedPairComesBackInAnotherFolder)
     EXPECT_EQ(again.errors, 6);
     EXPECT_EQ(count("CBCHHDR"), 1);
     EXPECT_EQ(count("CBBNKTR"), 3);
-    EXPECT_DOUBLE_EQ(balance(), -92.5);
+    EXPECT_DOUBLE_EQ(balance(), -142.5);
 }
 
 // A line keeps what it is: a receipt waiting to be banked comes back "0-0-0" and a journal
@@ -160,7 +162,7 @@ TEST_F(InterchangeImportTest, DecimalCommaPairReadsBack)
     EXPECT_EQ(result.errors, 0) << result.log.join('\n').toStdString();
     EXPECT_EQ(count("CBACTTR", "AMOUNT = 57.5 AND BUSAMT = 34.5 AND GSTAMT = 4.5 AND TRANDATE = ?", {QDate(2027, 5, 10)}),
               1);
-    EXPECT_DOUBLE_EQ(balance(), -92.5);
+    EXPECT_DOUBLE_EQ(balance(), -142.5);
 }
 
 TEST_F(InterchangeImportTest, NumbersTheCompanyHoldsAreNotMergedInto)
@@ -200,8 +202,9 @@ TEST_F(InterchangeImportTest, BankFileOnly)
                                "AND FULLLINK = ?",
                     {"020100-" + kBankAccountNo + "-1"}),
               1);
-    // The "TR" line leaves the balance; the other adds its amount.
-    EXPECT_DOUBLE_EQ(balance(), 1002.5);
+    // Each row written moves the balance by its amount, the transfer's too; each keeps its type.
+    EXPECT_DOUBLE_EQ(balance(), 952.5);
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 901 AND TRANTYPE = 'INT' AND SOURCE = 'Misc' AND AMOUNT = 2.5"), 1);
 }
 
 // A line is all or nothing: a cheque line that cannot be stored takes its cheque header and bank
@@ -248,7 +251,11 @@ TEST_F(InterchangeImportTest, FailingLinesOfALongFileAreLeftOutAlone)
 
     QList<int> progress;
     const auto result = importPair(*connection, {.coyCode = 1, .ledgerFile = write("ZRCExp.csv", lines),
-                                                 .step = [&progress](int line) { progress << line; }});
+                                                 .progress = [&progress](int line, int total) {
+                                                     EXPECT_EQ(total, 111);
+                                                     progress << line;
+                                                     return true;
+                                                 }});
     EXPECT_EQ(result.log, (QStringList{"Could not import transaction no.  J5", "Could not import transaction no.  J31",
                                        "Could not import transaction no.  600", "Could not import transaction no.  J64",
                                        "Could not import transaction no.  J109"}));
@@ -306,6 +313,155 @@ TEST_F(InterchangeImportTest, KilledInTheMiddleLeavesTheCompanyAsItWas)
     // Nothing of the killed run holds the company: an import now goes through.
     EXPECT_TRUE(import(ledgerFile(), bankFile()).ok);
     EXPECT_EQ(count("CBACTTR"), 204);
+}
+
+// A bank transaction made from the ledger file's lines takes its amount, type and source from
+// its line of the bank file: a deposit of two receipts and an entry of cash lines come back as
+// the bank had them, and the balance moves by each bank row once.
+TEST_F(InterchangeImportTest, TransactionsOfSeveralLinesComeBackAsTheBankHadThem)
+{
+    const auto receipt = [this](int number, double amount, const QDate& day) {
+        line({{"ACCTCODE", "4000"}, {"REF", "1000005"}, {"TRANNUM", number}, {"LINENO", 0}, {"TRANDATE", day},
+              {"DESC", "Receipt"}, {"AMOUNT", amount}, {"BUSAMT", amount}, {"TRANTYPE", "I"}, {"REASON", "PAY"},
+              {"HASBNKACCT", 1}, {"BANKACCT", kBankAccountNo}, {"BNKTRNLNK", "020100-" + kBankAccountNo + "-1000005-1"}});
+    };
+    receipt(7, 100.0, QDate(2027, 5, 2));
+    receipt(8, 50.0, QDate(2027, 5, 3));
+    bank({{"TRANNUM", 1000005}, {"TRANDATE", QDate(2027, 5, 4)}, {"AMOUNT", 150.0}, {"SOURCE", "DETAILS"},
+          {"TRANTYPE", "DEP"}, {"REASON", "Banking"}, {"CSHACCDET", 1}});
+    // An entry of cash lines: 40.00 in, 15.00 out.
+    const auto cash = [this](const char* account, double amount, const char* type, int lineNo) {
+        line({{"ACCTCODE", account}, {"REF", "1000006"}, {"TRANNUM", 1000006}, {"LINENO", lineNo},
+              {"TRANDATE", QDate(2027, 5, 6)}, {"DESC", "Cash"}, {"AMOUNT", amount}, {"BUSAMT", amount},
+              {"TRANTYPE", type}, {"REASON", "CSH"}, {"HASBNKACCT", 1}, {"BANKACCT", kBankAccountNo}});
+    };
+    cash("4000", 40.0, "I", 1);
+    cash("6300", 15.0, "E", 2);
+    bank({{"TRANNUM", 1000006}, {"TRANDATE", QDate(2027, 5, 6)}, {"AMOUNT", 25.0}, {"SOURCE", "DETAILS"},
+          {"TRANTYPE", "DEP"}, {"REASON", "Till"}, {"CSHACCDET", 1}});
+    ASSERT_EQ(maintenance::exportTransactions(*connection, maintenance::ExportFormat::OwnPair, period(exchange)).outcome,
+              maintenance::ExportOutcome::Done);
+
+    for (const bool withBankFile : {true, false}) {
+        SCOPED_TRACE(withBankFile ? "with the bank file" : "the ledger file alone");
+        makeFolder();
+        addCompany(*connection);
+        const auto result = import(ledgerFile(), withBankFile ? bankFile() : QString());
+        ASSERT_EQ(result.errors, 0) << result.log.join('\n').toStdString();
+        EXPECT_EQ(count("CBBNKTR", "TRANNUM = 1000005 AND AMOUNT = 150 AND TRANTYPE = 'DEP' AND SOURCE = 'DETAILS' "
+                                   "AND CSHACCDET = 1"),
+                  1);
+        EXPECT_EQ(count("CBBNKTR", "TRANNUM = 1000006 AND AMOUNT = 25"), 1);
+        if (withBankFile) {
+            EXPECT_EQ(count("CBBNKTR", "TRANNUM = 1000006 AND TRANTYPE = 'DEP' AND SOURCE = 'DETAILS'"), 1);
+        }
+        // The bank's rows and the balance agree: the account holds its opening plus its rows.
+        EXPECT_DOUBLE_EQ(balance(), 1000 + scalar("SELECT SUM(AMOUNT) FROM CBBNKTR WHERE BANKACCT = ?", {kBankAccountNo})
+                                               .toDouble());
+    }
+}
+
+// Lines whose codes the import does not know, or whose codes contradict each other, are refused
+// into the log before they write anything; the balance moves by the bank rows written only.
+TEST_F(InterchangeImportTest, LinesWithUnknownOrContradictoryCodesAreRefused)
+{
+    const QByteArray acct = kBankAccountNo.toLatin1();
+    const auto ledgerLine = [&acct](const char* ref, const char* tranNum, const char* type, const char* reason,
+                                    const char* hasBank = "1", const char* amount = "10") {
+        return QByteArray("\"4000\",\"") + ref + "\",\"\",\"\",\"N\",1,\"" + acct + "\",\"x\"," + amount + "," + amount
+             + ",0,0,30/12/1899," + tranNum + ",01/03/2028," + hasBank + ",\"" + type + "\",\"\",\"\",\"" + reason + "\",\"\"";
+    };
+    const auto bankLine = [&acct](const char* number, const char* type, const char* amount) {
+        return QByteArray("\"020100\",\"") + acct + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bank\"," + amount + ",0,0,\"01/03/2028\","
+             + number + ",\"" + type + "\",\"\",0";
+    };
+    const QList<QByteArray> ledger{
+        ledgerLine("701", "701", "I", "XYZ"),         // a reason the cash book does not know
+        ledgerLine("702", "702", "E", "DEP"),         // a deposit on an expense line
+        ledgerLine("703", "703", "X", "DEP"),         // neither income nor expense
+        ledgerLine("704", "714", "I", "DEP"),         // numbered apart from its reference
+        ledgerLine("705", "705", "I", "DEP", "2"),    // a bank flag that is neither 0 nor 1
+        ledgerLine("706", "706", "I", "JNL"),         // a journal line in a bank
+        ledgerLine("707", "707", "E", "WD"),          // its bank line says it is a deposit
+        ledgerLine("708", "708", "I", "DEP"),         // sound
+        ledgerLine("709", "9", "I", "PAY"),           // a receipt deposited in 709: its own number
+    };
+    const QList<QByteArray> bankFile{bankLine("707", "DEP", "10"), bankLine("708", "DEP", "10"),
+                                     bankLine("709", "DEP", "10"), bankLine("710", "ZZ", "99")};
+    const auto result = import(write("ZRCExp.csv", ledger), write("ZRCBnk.csv", bankFile));
+    EXPECT_EQ(result.log, (QStringList{"Could not import transaction no.  701", "Could not import transaction no.  702",
+                                       "Could not import transaction no.  703", "Could not import transaction no.  704",
+                                       "Could not import transaction no.  705", "Could not import transaction no.  706",
+                                       "Could not import transaction no.  707", "Could not import transaction no.  710"}));
+    // Nothing of a refused line: no journal line, no bank row but the bank file's own for 707.
+    EXPECT_EQ(count("CBACTTR"), 2);
+    EXPECT_EQ(count("CBACTTR", "REF IN ('708', '709')"), 2);
+    EXPECT_EQ(count("CBBNKTR"), 3);
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 707 AND TRANTYPE = 'DEP' AND AMOUNT = 10"), 1);
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 710"), 0);
+    EXPECT_DOUBLE_EQ(balance(), 1030.0);
+    EXPECT_DOUBLE_EQ(balance(), 1000 + scalar("SELECT SUM(AMOUNT) FROM CBBNKTR").toDouble());
+}
+
+// A long import tells how far it is, and Cancel ends it with nothing written.
+TEST_F(InterchangeImportTest, CancelEndsTheImportWithNothingWritten)
+{
+    exportThenMoveToSecondBusiness();
+    QList<int> seen;
+    const auto result = importPair(*connection, {.coyCode = 1, .ledgerFile = ledgerFile(), .bankFile = bankFile(),
+                                                 .progress = [&seen](int done, int total) {
+                                                     EXPECT_EQ(total, 7);
+                                                     seen << done;
+                                                     return done < 5;
+                                                 }});
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3, 4, 5}));
+    for (const char* table : {"CBACTTR", "CBBNKTR", "CBCHHDR", "CBCHQDET"})
+        EXPECT_EQ(count(table), 0) << table;
+    EXPECT_DOUBLE_EQ(balance(), 1000.0);
+}
+
+// Exported pairs with one field of one line changed, as a damaged or edited file would be: after
+// each import, every bank account holds its opening balance plus its bank rows.
+TEST_F(InterchangeImportTest, MutatedPairsKeepBalancesWithTheirBankRows)
+{
+    exportThenMoveToSecondBusiness();
+    QStringList ledger, bank;
+    ASSERT_TRUE(maintenance::readExchangeLines(ledgerFile(), ledger));
+    ASSERT_TRUE(maintenance::readExchangeLines(bankFile(), bank));
+    // Values a damaged field may hold: codes known and unknown, numbers of every sign.
+    const QStringList values{"CHQ", "DEP", "WD", "CSH", "PAY", "JNL", "INT", "FEES", "AP", "XX", "I", "E", "TR",
+                             "X", "0", "1", "2", "-1", "101", "200", "300", "999", "-57.5", "115", "0.01", ""};
+    quint32 seed = 20261215;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(bound));
+    };
+    for (int run = 0; run < 40; ++run) {
+        SCOPED_TRACE(run);
+        for (const char* table : {"CBACTTR", "CBBNKTR", "CBCHHDR", "CBCHQDET"})
+            connection->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        connection->exec("UPDATE CBBNKACT SET CURRBAL = 1000");
+        QStringList ledgerCopy = ledger, bankCopy = bank;
+        QStringList& lines = next(3) == 0 ? bankCopy : ledgerCopy;
+        const int at = next(int(lines.size()));
+        QStringList fields = maintenance::splitFields(lines[at]);
+        fields[next(int(fields.size()))] = values.at(next(int(values.size())));
+        for (QString& f : fields)
+            f = maintenance::quoted(f);
+        lines[at] = fields.join(',');
+        const auto encoded = [](const QStringList& texts) {
+            QList<QByteArray> out;
+            for (const QString& t : texts)
+                out << ini::encodeWindowsText(t);
+            return out;
+        };
+        import(write("ZRCExp.csv", encoded(ledgerCopy)), write("ZRCBnk.csv", encoded(bankCopy)));
+        EXPECT_DOUBLE_EQ(balance(),
+                         1000 + scalar("SELECT SUM(AMOUNT) FROM CBBNKTR WHERE BANKACCT = ?", {kBankAccountNo}).toDouble())
+            << lines[at].toStdString();
+    }
 }
 
 } // namespace

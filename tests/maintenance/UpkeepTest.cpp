@@ -17,8 +17,8 @@
 #include "platform/db/Schema.h"
 #include "support/DataFixture.h"
 #include "support/ScreenFit.h"
-#include "support/Workers.h"
 #include "tests/finreports/StatementsFixture.h"
+#include "tests/maintenance/OtherWorkstation.h"
 
 namespace upkeep_tests {
 
@@ -33,28 +33,7 @@ void showWithinTheScreen(QWidget& form, const QString& picture)
     testing_support::showWithinTheScreen(form, picture, "UPKEEP_SCREENSHOTS");
 }
 
-// Another workstation holding `table` open until the object goes.
-class OtherWorkstation {
-public:
-    OtherWorkstation(const QString& folder, const QString& table, const QString& mode = "shared")
-    {
-        testing_support::startWorker(process_, "holdTable", {folder, table, mode});
-        for (int i = 0; i < 300 && !seen_.contains("LOCK-HELD"); ++i) {
-            process_.waitForReadyRead(100);
-            seen_ += process_.readAllStandardOutput();
-        }
-        EXPECT_TRUE(seen_.contains("LOCK-HELD")) << seen_.toStdString();
-    }
-    ~OtherWorkstation()
-    {
-        process_.closeWriteChannel();
-        process_.waitForFinished(10000);
-    }
-
-private:
-    QProcess process_;
-    QByteArray seen_;
-};
+using maintenance_testing::OtherWorkstation;
 
 class UpkeepTest : public testing_support::DataFixture {
 protected:

@@ -64,6 +64,20 @@ TEST_F(ChainLists, TheFullListLoadsBreaksAndItemsConverted)
     ASSERT_EQ(said.size(), 2);
     EXPECT_EQ(said.at(0), "Ferrowick stock load complete.");
     EXPECT_TRUE(said.at(1).startsWith("Stock list load completed. 2 successfully loaded.\n\n"));
+    // Read twice, the list's three lines count once.
+    EXPECT_TRUE(said.at(1).contains("Lines read: 3,")) << said.at(1).toStdString();
+}
+
+// A converted price is worked out from the list's own digits and rounded once: 2.345 x 1.6 is
+// 3.752, stored 3.75.
+TEST_F(ChainLists, AConvertedPriceIsRoundedOnce)
+{
+    const QByteArray list = "Product,Old,Description,RRP,Price,Break1,Price2,Break2,Price3\r\n"
+                            "F100,x,Split pin,2.345,$2.345,10,2.125,50,0.005\r\n"
+                            ",,,,,,,,\r\n";
+    ASSERT_TRUE(loadFullList(list, "1.6", false));
+    expectColumns(breaks("F100"), {{"RRP", 3.75}, {"PRICE1", 3.75}, {"PRICE2", 3.40}, {"PRICE3", 0.01}}, "breaks");
+    expectColumns(item("F100"), {{"MATPRICE", 3.75}}, "item");
 }
 
 // A product code as wide as a stock code keeps its breaks under the whole code, where the

@@ -60,19 +60,23 @@ TEST(LineFields, NumbersOfAFile)
 {
     struct Case {
         QString text;
-        std::optional<qint64> cents;  // nullopt: not a number
+        std::optional<qint64> cents;  // to the cent; nullopt: not a number
+        double exact = 0;             // every decimal of the file
     };
     const QList<Case> prices = {
-        {"", 0},           {"12.50", 1250},   {"  12.50", 1250},  {"12.5  ", 1250},    {"-3", -300},
-        {"1,250.00", {}},  {"$12.50", {}},    {"    ", {}},       {"12,50", {}},       {"12.5x", {}},
-        {"0.005", 1},      {"1.004", 100},    {"1e5", {}},        {"\xd9\xa3", {}},
+        {"", 0, 0},           {"12.50", 1250, 12.5},  {"  12.50", 1250, 12.5}, {"12.5  ", 1250, 12.5},
+        {"-3", -300, -3},     {"1,250.00", {}},       {"$12.50", {}},          {"    ", {}},
+        {"12,50", {}},        {"12.5x", {}},          {"1.2.3", {}},           {"-", {}},
+        {"0.005", 1, 0.005},  {"1.004", 100, 1.004},  {"0.125", 13, 0.125},    {"0.004", 0, 0.004},
+        {"-0.125", -13, -0.125}, {"1e5", {}},         {"\xd9\xa3", {}},
     };
     const auto check = [&] {
         for (const Case& c : prices) {
             const auto read = readPrice(c.text);
             EXPECT_EQ(read.has_value(), c.cents.has_value()) << c.text.toStdString();
             if (read && c.cents) {
-                EXPECT_EQ(read->cents(), *c.cents) << c.text.toStdString();
+                EXPECT_EQ(read->money().cents(), *c.cents) << c.text.toStdString();
+                EXPECT_EQ(read->toDouble(), c.exact) << c.text.toStdString();
             }
         }
     };
@@ -105,9 +109,51 @@ TEST(LineFields, KeysAndMultiplier)
     context.pricing = stock::StockPricing(sys::Percent::whole(15), false, false);
     context.options.addGst = true;
     // 10 x 1.1 with GST at 15 %: 12.65, one rounding whichever way round it is worked.
-    EXPECT_EQ(context.converted(sys::Money::whole(10), true).cents(), 1265);
-    EXPECT_EQ(context.converted(sys::Money::whole(10), false).cents(), 1100);
-    EXPECT_EQ(context.converted(sys::Money(), true).cents(), 0);
+    EXPECT_EQ(context.converted(sys::Money::whole(10), true).money().cents(), 1265);
+    EXPECT_EQ(context.converted(sys::Money::whole(10), false).money().cents(), 1100);
+    EXPECT_EQ(context.converted(sys::Money(), true).money().cents(), 0);
     context.multiplier = *readMultiplier("0.333333");
-    EXPECT_EQ(context.converted(sys::Money::fromCents(100), false).cents(), 33);
+    EXPECT_EQ(context.converted(sys::Money::fromCents(100), false).money().cents(), 33);
+}
+
+// A price with more decimals than a cent is worked out from what the file says and rounded once,
+// where it is stored: never rounded on reading and again after GST or the multiplier.
+TEST(LineFields, PricesAreRoundedOnce)
+{
+    struct Case {
+        const char* price;
+        const char* multiplier;  // empty: no conversion (GST only)
+        bool gst;
+        qint64 cents;
+        double exact;
+    };
+    const Case cases[] = {
+        {"0.125", "", true, 14, 0.14375},  // 0.125 + 15 %: 0.14375
+        {"0.125", "", false, 13, 0.125},
+        {"0.004", "", true, 0, 0.0046},
+        {"2.345", "1.6", false, 375, 3.752},
+        {"2.345", "1.6", true, 431, 4.3148},
+        {"0.3333", "3", false, 100, 0.9999},
+    };
+    for (const Case& c : cases) {
+        LineContext context;
+        context.pricing = stock::StockPricing(sys::Percent::whole(15), false, false);
+        context.options.addGst = c.gst;
+        const auto price = readPrice(c.price);
+        ASSERT_TRUE(price);
+        ListPrice worked;
+        if (*c.multiplier) {
+            context.multiplier = *readMultiplier(c.multiplier);
+            worked = context.converted(*price, true);
+        } else {
+            worked = context.gst(*price);
+        }
+        EXPECT_EQ(worked.money().cents(), c.cents) << c.price << " x " << c.multiplier << " gst " << c.gst;
+        EXPECT_DOUBLE_EQ(worked.toDouble(), c.exact) << c.price << " x " << c.multiplier << " gst " << c.gst;
+    }
+    // A company whose stock prices exclude GST keeps the listed price, which is without it.
+    LineContext exclusive;
+    exclusive.pricing = stock::StockPricing(sys::Percent::whole(15), true, true);
+    exclusive.options.addGst = true;
+    EXPECT_EQ(exclusive.gst(*readPrice("20")).money().cents(), 2000);
 }

@@ -1,14 +1,18 @@
 // Stock files of other programs and the system's own inventory export: the export read back in
 // each of its column sets, the own inventory's options on the update, MYOB, Cashbook Complete
 // and QuickBooks, and the refusal of a load over existing stock.
+#include <memory>
+
 #include <QCheckBox>
 #include <QFile>
+#include <QProcess>
 
 #include "PriceListFixture.h"
 #include "pricelists/LoadpricesForm.h"
 #include "pricelists/MaterialsPriceUpdateForm.h"
 #include "pricelists/PriceListRun.h"
 #include "stock/InventoryExport.h"
+#include "support/Workers.h"
 
 using namespace pricelists;
 using pricelists_tests::PriceListTest;
@@ -221,4 +225,90 @@ TEST_F(StockFiles, QuickBooksNamesTheItemsItCouldNotLoad)
     EXPECT_TRUE(item("QB9").isEmpty());
     updateOnScreen(12, update, [](TMaterialsPriceUpdateForm& form) { form.CreateNewCheck->setChecked(true); });
     expectColumns(item("QB9"), {{"MATPRICE", 9}, {"STKLINE", "Tools"}}, "made");
+}
+
+// Prices with more decimals than a cent are read as written and rounded once, where a money
+// column stores them; the buy price keeps the value as worked out, and an item priced under half
+// a cent is still an item.
+TEST_F(StockFiles, PricesAreStoredAsWorkedOutAndRoundedOnce)
+{
+    const QByteArray cashbook = "Category,Code,Description,Unit,Buy,Sell,x,OnHand,OnOrder\r\n"
+                                "Tools,C1,\"Washer\",EA,0.125,0.125,x,0,0\r\n"
+                                "Tools,C2,\"Pin\",EA,0.004,2.345,x,0,0\r\n";
+    ASSERT_TRUE(loadOnScreen(13, cashbook, [](TLoadpricesForm& form) { form.GstCheck->setChecked(true); }));
+    // 0.125 + 15 % is 0.14375: 0.14 as a price (0.15 when rounded before GST too).
+    expectColumns(item("C1"), {{"MATPRICE", 0.14}, {"MATBUY", 0.14375}}, "C1");
+    expectColumns(item("C2"), {{"MATPRICE", 2.70}, {"MATBUY", 0.0046}}, "C2");
+
+    freshFolder();
+    dialogs.clear();
+    const QByteArray list = "!INVITEM,NAME,...\r\n" + quickBooks("Tools:Tack", "QB1", "Tack", "0.004", "0.004", "")
+                            + quickBooks("Tools:Nail", "QB2", "Nail", "0.125", "0.0625", "");
+    ASSERT_TRUE(loadOnScreen(14, list));
+    expectColumns(item("QB1"), {{"MATPRICE", 0}, {"MATBUY", 0.004}}, "QB1");
+    expectColumns(item("QB2"), {{"MATPRICE", 0.13}, {"MATBUY", 0.0625}}, "QB2");
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_FALSE(dialogs.texts().first().contains("passed over")) << dialogs.texts().first().toStdString();
+}
+
+// A group name longer than its column is found again by what the column stores: later runs
+// add no other group of the same name.
+TEST_F(StockFiles, AGroupLongerThanItsColumnIsMadeOnce)
+{
+    const QByteArray list = "!INVITEM\r\n" + quickBooks("Plumbing Supplies:Tap", "QB1", "Tap", "5.00", "2.00", "");
+    ASSERT_TRUE(loadOnScreen(14, list));
+    for (int run = 0; run < 2; ++run)
+        updateOnScreen(12, list);
+    EXPECT_EQ(count("STCKGRP"), 1);
+    EXPECT_EQ(count("STCKGRP", "STKGRP = 'Plumbing S' AND CNTRLCODE = 'Plumbing Supplies'"), 1);
+    EXPECT_EQ(count("STKLINE"), 1);
+}
+
+// A line whose stock line cannot be made says so, in the words of the screens.
+TEST_F(StockFiles, ALineThatCannotMakeItsStockLineSaysSo)
+{
+    testing_support::failWrites(*connection, "STKLINE", "INSERT");
+    const QByteArray list = "!INVITEM\r\n" + quickBooks("Tools:Hammer", "QB1", "Hammer", "25.00", "12.00", "")
+                            + quickBooks("Plain", "QB2", "Plain item", "5.00", "2.00", "");
+    EXPECT_TRUE(loadOnScreen(14, list));
+    testing_support::allowWrites(*connection, "STKLINE", "INSERT");
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    const QString said = dialogs.texts().first();
+    EXPECT_TRUE(said.contains("Line 2: " + kLineNotCreated)) << said.toStdString();
+    EXPECT_TRUE(item("QB1").isEmpty());
+    EXPECT_FALSE(item("QB2").isEmpty());
+}
+
+// Two workstations loading one company's empty stock file at the same moment: one loads it, the
+// other is refused as a load over existing stock.
+TEST_F(StockFiles, TwoWorkstationsLoadAnEmptyStockFileOnce)
+{
+    QByteArray myob = "Item,Desc,Line,Unit,x,Price,y,Status,Sub\r\n";
+    constexpr int kItems = 300;
+    for (int i = 0; i < kItems; ++i)
+        myob += "\"M" + QByteArray::number(i) + "\",\"Item\",\"L\",\"EA\",\"x\",1.50,y,\"Active\",\"\"\r\n";
+    const QString file = writeFile("myob.csv", myob);
+    QList<std::shared_ptr<QProcess>> stations;
+    for (int w = 0; w < 2; ++w) {
+        auto p = std::make_shared<QProcess>();
+        testing_support::startWorker(*p, "loadMyob", {folder, file});
+        while (!p->canReadLine())
+            ASSERT_TRUE(p->waitForReadyRead(30000)) << p->readAllStandardError().constData();
+        ASSERT_EQ(p->readLine().trimmed(), "ready");
+        stations << p;
+    }
+    // Both told to start at once (a write waits in the process's buffer until it is sent).
+    for (auto& p : stations)
+        p->write("go\n");
+    for (auto& p : stations)
+        ASSERT_TRUE(p->waitForBytesWritten(30000));
+    QStringList said;
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+        said << QString::fromLatin1(p->readAllStandardOutput().trimmed());
+    }
+    said.sort();
+    EXPECT_EQ(said, QStringList({"refused", QStringLiteral("stored %1").arg(kItems)}));
+    EXPECT_EQ(items(), kItems);
 }

@@ -145,9 +145,10 @@ TEST_F(SupplierLists, EachLayoutLoadsItsColumns)
 
 TEST_F(SupplierLists, GstAddedToAListIsThePricingRulesInEveryCompany)
 {
-    // A listed price is read without GST: ticking "add GST" gives the price the pricing rule
-    // gives it, however the company keeps its own amounts and stock prices. 24.50 at 15 % is
-    // 28.175 and 18.00 x 1.15 is 20.70; without GST nothing is added.
+    // A listed price is read without GST: ticking "add GST" stores it as the company keeps its
+    // stock prices, with GST when they include it (24.50 at 15 % is 28.175 and 18.00 x 1.15 is
+    // 20.70) and as listed when they exclude it, so that the counter does not tax it twice.
+    // Without GST nothing is added.
     const struct {
         int gstOn;
         int exclusive;
@@ -155,7 +156,7 @@ TEST_F(SupplierLists, GstAddedToAListIsThePricingRulesInEveryCompany)
         double retail;
         double trade;
     } cases[] = {
-        {1, 1, 1, 28.18, 20.70}, {1, 0, 1, 28.18, 20.70}, {1, 1, 0, 28.18, 20.70},
+        {1, 1, 1, 24.50, 18.00}, {1, 0, 1, 24.50, 18.00}, {1, 1, 0, 28.18, 20.70},
         {1, 0, 0, 28.18, 20.70}, {0, 0, 0, 24.50, 18.00},
     };
     for (const auto& c : cases) {
@@ -176,7 +177,9 @@ TEST_F(SupplierLists, GstAddedToAListIsThePricingRulesInEveryCompany)
         const sys::Money retail = sys::Money::fromDouble(stored.value("MATPRICE").toDouble());
         const sys::Money trade = sys::Money::fromDouble(stored.value("MATCOST").toDouble());
         EXPECT_EQ(retail, sys::Money::fromDouble(c.retail)) << context.toStdString();
-        EXPECT_EQ(retail, pricing.withTax(sys::Money::fromDouble(24.50), stock::PriceBasis::Listed))
+        // What the counter then charges is the listed price with GST, once.
+        EXPECT_EQ(pricing.withTax(retail, stock::PriceBasis::Stock),
+                  pricing.withTax(sys::Money::fromDouble(24.50), stock::PriceBasis::Listed))
             << context.toStdString();
         EXPECT_EQ(trade, sys::Money::fromDouble(c.trade)) << context.toStdString();
     }

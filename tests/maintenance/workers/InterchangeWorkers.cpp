@@ -15,10 +15,11 @@ ZRC_TEST_WORKER(importPair)
         return 2;
     auto connection = db::Connection::openFolder(arguments.at(0));
     maintenance::ImportRequest request{.coyCode = 1, .ledgerFile = arguments.at(1), .bankFile = arguments.at(2)};
-    request.step = [](int line) {
+    request.progress = [](int line, int) {
         std::printf("%d\n", line);
         std::fflush(stdout);
         QThread::msleep(40);
+        return true;
     };
     const maintenance::ImportResult result = maintenance::importPair(*connection, request);
     std::printf(result.ok ? "imported\n" : "failed\n");

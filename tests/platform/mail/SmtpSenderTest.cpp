@@ -153,6 +153,42 @@ TEST_F(SmtpSenderTest, MessageArrivesWhole)
     }
 }
 
+// A recipient's name and an attachment's file name outside plain ASCII go out encoded as the mail
+// standards say: the message is 7-bit throughout, and a reader that follows the standards (Python's
+// email package, in the test server) reads them back as written.
+TEST_F(SmtpSenderTest, NamesOutsideAsciiAreEncoded)
+{
+    const QString pdf = writeFile(QString::fromUtf8("Invoice caf\u00e9 12.pdf"), "%PDF-1.4\n%%EOF\n");
+    SmtpTestServer server;
+    ASSERT_EQ(server.start(Mode::StartTls, dir_.filePath("received-names"), trusted_, kLoginUser, kLoginPassword), QString());
+    server_.stop();
+    mail::Server target = serverFor(Mode::StartTls);
+    target.port = server.port();
+    mail::Message m;
+    m.from = kLoginUser;
+    m.to = mail::parseAddressList(QString::fromUtf8("Ren\u00e9e M\u00fcller <renee@example.test>; \"Smith, Jo\" <jo@example.test>"));
+    m.cc = {QString::fromUtf8("\u00c5sa \u00d6berg <asa@example.test>")};
+    m.subject = QStringLiteral("Invoice 12");
+    m.body = QStringLiteral("Attached.\n");
+    m.attachments = {pdf};
+    const mail::SendResult result = mail::SmtpSender(target).send(m, kLoginPassword);
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 1);
+    const QJsonObject got = messages.first();
+    EXPECT_TRUE(got.value("ascii").toBool());
+    const QJsonObject headers = got.value("headers").toObject();
+    EXPECT_EQ(headers.value("To").toString(),
+              QString::fromUtf8("Ren\u00e9e M\u00fcller <renee@example.test>, \"Smith, Jo\" <jo@example.test>"));
+    EXPECT_EQ(headers.value("Cc").toString(), QString::fromUtf8("\u00c5sa \u00d6berg <asa@example.test>"));
+    EXPECT_EQ(strings(got.value("rcptTos")),
+              QStringList({"renee@example.test", "jo@example.test", "asa@example.test"}));
+    const QJsonArray attachments = got.value("attachments").toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject().value("filename").toString(), QString::fromUtf8("Invoice caf\u00e9 12.pdf"));
+    EXPECT_EQ(mail_tests::attachmentBytes(attachments[0].toObject()), QByteArray("%PDF-1.4\n%%EOF\n"));
+}
+
 // Each refusal names its cause, sends nothing and never shows the password.
 TEST_F(SmtpSenderTest, RefusalsSendNothing)
 {

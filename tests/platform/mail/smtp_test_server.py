@@ -80,6 +80,8 @@ def main():
                 "subject": str(message.get("Subject", "")),
                 "body": body,
                 "attachments": attachments,
+                # Whether the message holds only 7-bit bytes, as headers must without an extension.
+                "ascii": all(b < 128 for b in envelope.original_content),
             }
             path = os.path.join(args.out, "%d.json" % Handler.count)
             with open(path + ".tmp", "w", encoding="utf-8") as f:

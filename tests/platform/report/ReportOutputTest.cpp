@@ -60,6 +60,31 @@ TEST(ReportOutput, PdfHoldsTheTextsOfEveryPage)
     EXPECT_TRUE(text.contains(QRegularExpression("Labour\\s+5 Mar 2024\\s+10\\.00")));
 }
 
+// A PDF carries the letters its texts were written with, never a ligature glyph standing for two
+// or three of them: a search for "difference" finds the word, and a copy of it reads as typed.
+TEST(ReportOutput, PdfTextHoldsNoLigatures)
+{
+    ReportData data;
+    report::RowSet rows({"TEXT"});
+    rows.add({"Official waffle"});
+    report::Report r;
+    r.setTitle("Ligatures");
+    r.setCustomPage(120, 60, {5, 5, 5, 5});
+    r.detail().setHeight(40);
+    r.detail().label("The difference, affluent flow", 0, 0, 110, 8).size(12);
+    r.detail().label("Office use only", 0, 10, 110, 8).size(9).bold();
+    r.detail().field("TEXT", 0, 20, 110, 8).font(QFont("Times New Roman")).size(10);
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    const QString pdf = data.path("ligatures.pdf");
+    report::exportPdf(doc, pdf);
+    const QString text = report_test::pdfText(pdf, true);
+    for (const char* word : {"difference", "affluent", "flow", "Office", "Official", "waffle"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word << "\n" << text.toStdString();
+    for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+        EXPECT_FALSE(text.contains(QChar(ligature))) << text.toStdString();
+}
+
 TEST(ReportOutput, CsvAndTextAreMadeFromTheSameDocument)
 {
     ReportData data;
@@ -106,23 +131,35 @@ TEST(ReportOutput, SpreadsheetReadsBackWithNumbersAsNumbers)
     report::exportXlsx(doc, xlsx);
 
     const QString strings = report_test::zipEntry(xlsx, "xl/sharedStrings.xml");
-    for (const char* expected : {"Job ledger", "Labour", "Nuts, bolts", "Customer total", "5 Mar 2024"})
+    for (const char* expected : {"Job ledger", "Labour", "Nuts, bolts", "Customer total"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(strings.contains("Say \"hi\"") || strings.contains("Say &quot;hi&quot;")) << strings.toStdString();
     EXPECT_FALSE(strings.contains("10.00"));  // amounts are numbers, not texts
+    EXPECT_FALSE(strings.contains("Mar 2024"));  // and dates are dates
 
     const QString workbook = report_test::zipEntry(xlsx, "xl/workbook.xml");
     EXPECT_TRUE(workbook.contains("name=\"Ledger all\""));  // ':' is not allowed in a sheet name
 
     const QString sheet = report_test::zipEntry(xlsx, "xl/worksheets/sheet1.xml");
-    // Row 3 is the first detail line: text, date text, then the amount as a number.
+    // Row 3 is the first detail line: text, the date as a date (its day number, 5 March 2024, under
+    // the report's date format), then the amount as a number.
     const QRegularExpression row3("<row r=\"3\"[^>]*>(.*?)</row>");
     const auto match = row3.match(sheet);
     ASSERT_TRUE(match.hasMatch()) << sheet.toStdString();
+    const auto dateCell = QRegularExpression("<c r=\"B3\" s=\"(\\d+)\"><v>45356</v></c>").match(match.captured(1));
+    ASSERT_TRUE(dateCell.hasMatch()) << match.captured(1).toStdString();
     EXPECT_TRUE(match.captured(1).contains(QRegularExpression("<c r=\"C3\"[^>]*><v>10</v></c>"))) << match.captured(1).toStdString();
     EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"B8\"[^>]*><v>1234.5</v></c>"))) << sheet.toStdString();
     const QString styles = report_test::zipEntry(xlsx, "xl/styles.xml");
     EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << styles.toStdString();
+    // The date cell's style is a date format: the number format it names is the report's pattern.
+    const auto cellXfs = QRegularExpression("<cellXfs[^>]*>(.*?)</cellXfs>").match(styles).captured(1);
+    const QStringList xfs = cellXfs.split("<xf ", Qt::SkipEmptyParts);
+    const int style = dateCell.captured(1).toInt();
+    ASSERT_LT(style, xfs.size()) << styles.toStdString();
+    const QString formatId = QRegularExpression("numFmtId=\"(\\d+)\"").match(xfs.at(style)).captured(1);
+    EXPECT_TRUE(styles.contains("<numFmt numFmtId=\"" + formatId + "\" formatCode=\"d mmm yyyy\"/>"))
+        << styles.toStdString();
 }
 
 TEST(ReportOutput, HtmlAndRichTextKeepPlacesAndEscapeTheirTexts)

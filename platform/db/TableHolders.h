@@ -1,0 +1,19 @@
+// Who holds a table of the data folder open besides this program: the other workstations, as
+// far as the database tells. A routine that needs a table to itself (a restore) names them when
+// it is refused.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+class Connection;
+
+// The other workstations holding `table` open (their processes), where the database server knows
+// them: one entry each, its computer's name or address ("" when the server knows neither). Empty
+// when the engine cannot tell who they are (the lock file of a data folder's SQLite file names
+// no one). Throws db::Error when the table is not in the database or the server cannot be asked.
+QStringList tableHolders(Connection& connection, const QString& table);
+
+} // namespace db
