@@ -89,7 +89,8 @@ PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgr
     db::Transaction transaction(connection);
     db::Query sheet(connection);
     // Each row with the company's item of its code (whatever its link key holds).
-    sheet.add(QStringLiteral("SELECT S.MATCODE, S.STKAMOUNT, %1 AS ITEMID, M.NOITEMS AS ONHAND FROM STKTAKE S")
+    sheet.add(QStringLiteral("SELECT S.MATCODE, S.STKAMOUNT, S.NOITEMS AS RECORDED, %1 AS ITEMID, M.NOITEMS AS ONHAND "
+                             "FROM STKTAKE S")
                   .arg(db::identity(QStringLiteral("M"))));
     sheet.add(QStringLiteral("LEFT JOIN MATERIALS M ON M.COYCODE = S.COYCODE AND M.MATCODE = S.MATCODE"));
     sheet.add(QStringLiteral("WHERE S.COYCODE =:iCoyCode"));
@@ -109,10 +110,15 @@ PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgr
     int done = 0;
     for (sheet.first(); !sheet.eof(); sheet.next()) {
         const qint64 item = sheet.asInt(QStringLiteral("ITEMID"));
-        // A row whose item has gone is passed over; one already holding the count is left unwritten.
+        // A row whose item has gone is passed over. The count holds at the moment the sheet
+        // recorded the quantity: what was sold or received since then stays on top of it, so the
+        // item moves by the count less the quantity recorded (an item counted as recorded is left
+        // unwritten).
         if (item != 0) {
-            const sys::Quantity change =
-                sheet.asQuantity(QStringLiteral("STKAMOUNT")) - sheet.asQuantity(QStringLiteral("ONHAND"));
+            const sys::Quantity recorded = sheet.asQuantity(QStringLiteral("RECORDED"));
+            if (sheet.asQuantity(QStringLiteral("ONHAND")) != recorded)
+                counts.movedMeanwhile << sheet.asString(QStringLiteral("MATCODE")).trimmed();
+            const sys::Quantity change = sheet.asQuantity(QStringLiteral("STKAMOUNT")) - recorded;
             if (!change.isZero()) {
                 moveOnHand(connection, item, change);
                 ++counts.itemsChanged;
