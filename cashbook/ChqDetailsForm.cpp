@@ -322,7 +322,7 @@ void TChqDetailsForm::SaveDetBtnClick()
         posted = postPaymentLine(connection(), {iCoyCode, iTranNum}, entry, options);
     }
     if (posted.result != PaymentPosting::Posted) {
-        ui::refuse(paymentRefusalText(posted.result));
+        ui::refuse(posted.refusal.isEmpty() ? paymentRefusalText(posted.result) : posted.refusal);
         return;
     }
     bSaved = true;

@@ -648,6 +648,8 @@ QString paymentRefusalText(PaymentPosting result)
         return QStringLiteral("Cannot find this bank account!");
     case PaymentPosting::NoLines:
         return NoDetailsText;
+    case PaymentPosting::Overpaid:
+        return QStringLiteral("The invoice has been paid meanwhile: another payment settled it.");
     }
     return {};
 }
@@ -749,6 +751,17 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
     const QString number = p->number();
     const QString coy = coyText(key.coyCode);
     const Document document = documentOf(*p, entry.invoiceNo, entry.chargeLine);
+    // What the charge still owes, read inside this transaction: a line paying more than that
+    // (another workstation paid it since this one showed it) is refused.
+    if (document.named() && document.supplier) {
+        const Document previous = old ? documentOf(*p, *old) : Document{};
+        const sys::Money more = amounts.total - (previous.sameAs(document) ? old->total : sys::Money());
+        posted.refusal = purchasing::overpaymentRefusal(connection, document.key, more);
+        if (!posted.refusal.isEmpty()) {
+            posted.result = PaymentPosting::Overpaid;
+            return posted;
+        }
+    }
     QVariantMap line{{QStringLiteral("LINKCODE"), account.linkCode},
                      {QStringLiteral("CHQBNKCOY"), p->chqBnkCoy},
                      {QStringLiteral("CHQSUPLNK"), chequePayeeKey(number, p->payeeCode(), key.coyCode)},
