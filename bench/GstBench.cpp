@@ -130,7 +130,7 @@ void Finalise_Form(benchmark::State& state)
     bench::BareSqlite bare(folder);
     const finreports::GstBoxes boxes = finreports::calculateGstBoxes(*c, 1, "P", kPeriod, {});
     for (auto _ : state) {
-        finreports::finaliseGstReturn(*c, 1, kPeriod, boxes, {"P", 2, 15});
+        finreports::finaliseGstReturn(*c, 1, {kPeriod, {}, boxes}, boxes, {"P", 2, 15});
         state.PauseTiming();
         reopen(bare);
         state.ResumeTiming();
@@ -145,7 +145,7 @@ void Finalise_BareSqlite(benchmark::State& state)
         for (const char* sql :
              {"SELECT COUNT(*) FROM CBGST WHERE COYNO = 1 AND GSTBEGDATE <= '2019-04-30' AND GSTENDDATE >= '2019-03-01'",
               "UPDATE CBACTTR SET GSTCALC = 1, GSTDATE = '2019-04-30' WHERE COYCODE = '1' AND TRANDATE >= '2019-03-01' AND "
-              "TRANDATE <= '2019-04-30' AND GSTCALC = 0 AND FULLCODE IN (SELECT FULLCODE FROM CBACCDET WHERE COYCODE = '1' "
+              "TRANDATE <= '2019-04-30' AND GSTCALC = 0 AND ACCTCODE IN (SELECT ACCTCODE FROM CBACCDET WHERE COYCODE = '1' "
               "AND GSTAPPLIES = 1 AND ALLOCPER <> 100)",
               "UPDATE CBCHHDR SET GSTCALC = 1 WHERE COYCODE = '1' AND CHQDATE >= '2019-03-01' AND CHQDATE <= '2019-04-30' AND "
               "GSTCALC = 0 AND AMOUNT <> 0",

@@ -45,6 +45,7 @@
 #include "debtors/DebtorsMainForm.h"
 #include "debtors/InvoicesMainForm.h"
 #include "debtors/PaymentsForm.h"
+#include "debtors/Statements.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/RecurringInvoices.h"
@@ -667,6 +668,92 @@ void measureReport(const QString& folder)
     put("report.build", medianMs([&] { stock::stockValueDocument(*c, 1, kToday); }, {}, 3));
 }
 
+// ---- The statement run: a statement for each customer of an ageing run
+
+// The customers of the timed run: the first ones by code, a fixed number at both sizes (the
+// smaller folder has 100), so that a run that walks the company for each customer shows as a
+// time per customer that grows with the folder.
+constexpr int kStatementCustomers = 100;
+
+// The median of `work` per customer of the run, clock and processor time.
+double perStatement(const std::function<void()>& work)
+{
+    const double total = medianMs(work, {}, 3);
+    lastCpuMedian /= kStatementCustomers;
+    return total / kStatementCustomers;
+}
+
+void measureStatements(const QString& folder, int rows)
+{
+    auto c = db::Connection::openFolder(folder);
+    const int customers = std::max(100, rows / 10);
+    {
+        // Receipts spread as a business's are: ten for each customer (the generator gives them to
+        // a customer of each job); and the ageing run's rows, one per customer of the run.
+        db::Transaction t(*c);
+        const QString code = QStringLiteral("'C' || SUBSTR(CAST(%1 + ROW_ID % %2 AS TEXT), 2)").arg(1000000).arg(customers);
+        c->exec(QStringLiteral("UPDATE TRANJOU SET PAYEE = 'C', CLICODE = %1, CLIENTCOY = %1 || '-1'").arg(code));
+        c->exec("DELETE FROM QORDEBT WHERE KEYCODE = 'BENCH'");
+        for (int i = 0; i < kStatementCustomers; ++i)
+            c->insert("QORDEBT", {{"COYCODE", 1}, {"KEYCODE", "BENCH"}, {"LINENO", i + 1},
+                                  {"CLICODE", datagen::customerCode(i)}, {"CLIENTDESC", datagen::customerCode(i)}});
+        t.commit();
+    }
+    // As the program keeps them after a change of this size.
+    c->refreshStatistics({"TRANJOU", "QORDEBT"});
+
+    debtors::TDebtorsStatementForm run;
+    run.iCoyCode = QStringLiteral("1");
+    run.sKeyCode = QStringLiteral("BENCH");
+    run.dtToDate = kToday;
+    run.bInclPayment = true;
+    run.bInclSlip = true;
+    int pages = 0;
+    put("statements.run", perStatement([&] { pages = run.build(*c).pageCount(); }));
+    if (pages < kStatementCustomers)
+        std::fprintf(stderr, "the statement run made %d pages for %d customers\n", pages, kStatementCustomers);
+
+    // The same reads bare: the run's customers, then for each one its sums and its four sections.
+    Bare bare(folder);
+    const std::string date = kToday.toString(Qt::ISODate).toStdString();
+    const std::string account = "WHERE COYCODE = ?1 AND CLIENTCOY = ?2 AND ";
+    const std::string receipts = account + "COALESCE(PAYEE, '') <> 'S' AND PAY_DATE <= ?3";
+    const std::string sums =
+        "SELECT (SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS " + account + "COALESCE(ENTRYDATE, DUEDATE) <= ?3), "
+        "(SELECT COALESCE(SUM(GSTAMOUNT), 0) FROM DEBTORS " + account + "COALESCE(ENTRYDATE, DUEDATE) <= ?3), "
+        "(SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU " + receipts + "), "
+        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM TRANJOU " + receipts + "), "
+        "(SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF " + account + "ENT_DATE <= ?3), "
+        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM WRITEOFF " + account + "ENT_DATE <= ?3), "
+        "(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES " + account + "CRDR_DATE <= ?3 AND CRDR = 'CR'), "
+        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES " + account + "CRDR_DATE <= ?3 AND CRDR = 'CR'), "
+        "(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES " + account + "CRDR_DATE <= ?3 AND CRDR = 'DR'), "
+        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES " + account + "CRDR_DATE <= ?3 AND CRDR = 'DR')";
+    const std::string sections[] = {
+        "SELECT D.INVOICENO, (SELECT MAX(I.\"desc\") FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK), D.AMOUNT, "
+        "D.GSTAMOUNT, D.DUEDATE FROM DEBTORS D WHERE D.COYCODE = ?1 AND D.CLIENTCOY = ?2 "
+        "AND COALESCE(D.ENTRYDATE, D.DUEDATE) <= ?3 ORDER BY D.DUEDATE, D.INVOICENO",
+        "SELECT INVOICENO, NARRATIVE, AMOUNT, GSTAMT, PAY_DATE FROM TRANJOU " + receipts + " ORDER BY PAY_DATE, REF",
+        "SELECT INVOICENO, NARRATIVE, AMOUNT, GSTAMT, ENT_DATE FROM WRITEOFF " + account +
+            "ENT_DATE <= ?3 ORDER BY ENT_DATE, INVOICENO",
+        "SELECT CRDR, \"desc\", CRDRAMOUNT, GSTAMT, CRDR_DATE FROM CBNOTES " + account +
+            "CRDR_DATE <= ?3 ORDER BY CRDR_DATE, CRDR",
+    };
+    put("statements.run.bare", perStatement([&] {
+            std::vector<std::string> codes;
+            bare.rows("SELECT C.CLICODE, C.FULLNAME, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3, W.POSTZONE, W.EMAILID "
+                      "FROM QORDEBT Q, CLIENTS C, CLIWIP W WHERE Q.COYCODE = 1 AND Q.KEYCODE = ?1 AND C.COYCODE = '1' "
+                      "AND C.CLICODE = Q.CLICODE AND W.CLIENTCOY = C.CLIENTCOY ORDER BY Q.CLIENTDESC, C.CLICODE",
+                      {"BENCH"});
+            for (int i = 0; i < kStatementCustomers; ++i) {
+                const std::vector<std::string> values{"1", datagen::customerCode(i).toStdString() + "-1", date};
+                bare.rows(sums, values);
+                for (const std::string& sql : sections)
+                    bare.rows(sql, values);
+            }
+        }));
+}
+
 int measure(const QString& what, const QString& folder, int rows)
 {
     QTemporaryDir temporary;
@@ -684,6 +771,8 @@ int measure(const QString& what, const QString& folder, int rows)
         measureRecurring(folder, std::min(rows, 1000));
     else if (what == QLatin1String("report"))
         measureReport(folder);
+    else if (what == QLatin1String("statements"))
+        measureStatements(folder, rows);
     for (const Figure& f : figures)
         std::printf("%s %.4f\n", qPrintable(f.key), f.value);
     QStringList said = dialogs.texts();
@@ -782,6 +871,17 @@ void printTable(const char* engine, const Results& small, const Results& large)
                 "(%.2fx)\n",
                 1000, run, value(small, "recurring.bare.each"), run / value(small, "recurring.bare.each"),
                 value(small, "recurring.bare.one"), run / value(small, "recurring.bare.one"));
+    const auto perCustomer = [&](const Results& r, const char* key) {
+        return std::pair{value(r, QLatin1String(key)), value(r, QLatin1String(key) + QStringLiteral(".cpu"))};
+    };
+    const auto [runSmall, runSmallCpu] = perCustomer(small, "statements.run");
+    const auto [runLarge, runLargeCpu] = perCustomer(large, "statements.run");
+    const auto [bareSmall, bareSmallCpu] = perCustomer(small, "statements.run.bare");
+    const auto [bareLarge, bareLargeCpu] = perCustomer(large, "statements.run.bare");
+    std::printf("statement run, ms per customer (processor time in brackets): %.3f (%.3f) at 1 000, %.3f (%.3f) at "
+                "100 000 (%.2fx); bare %.3f (%.3f) at 1 000 (%.2fx), %.3f (%.3f) at 100 000 (%.2fx)\n",
+                runSmall, runSmallCpu, runLarge, runLargeCpu, ratio(runSmall, runLarge), bareSmall, bareSmallCpu,
+                ratio(bareSmall, runSmall), bareLarge, bareLargeCpu, ratio(bareLarge, runLarge));
     std::printf("stock value report at 100 000 items: built in %.1f ms; its SQL read bare in %.1f ms (%.2fx), "
                 "the fields it prints alone in %.1f ms (%.2fx)\n",
                 value(large, "report.build"), value(large, "report.read"),
@@ -835,7 +935,7 @@ int main(int argc, char** argv)
                 const QString at = size == 1000 ? engine.small : engine.large;
                 const QStringList base{"--folder", at, "--rows", QString::number(size), "--runs", runsText};
                 runChild(QStringList{"--measure", "generate"} + base);
-                for (const char* part : {"screens", "recurring", "report"}) {
+                for (const char* part : {"screens", "recurring", "report", "statements"}) {
                     if (QLatin1String(part) == QLatin1String("recurring") && size != 1000)
                         continue;
                     const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + base);

@@ -39,6 +39,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/SupplierViewForm.h"
 
@@ -267,6 +268,15 @@ void TBankMainForm::buildLayout()
     mode_->setButton(ui::RecordMode::CancelButton, CancelBtn);
     mode_->setButton(ui::RecordMode::ExitButton, ExitBtn);
     mode_->setBrowseWidgets({BankNavigator, AccountGrid, AccountNavigator, RecurringGrid, RecurringNavigator});
+    // Edit and Delete act on the bank, account or recurring entry the tab shows.
+    mode_->setRecordInView([this] {
+        switch (PageControl->currentIndex()) {
+        case BankTab: return bankRow_ >= 0;
+        case AccountTab: return !currentAcctNo().isEmpty();
+        case RecurringTab: return !currentRecurring().isEmpty();
+        default: return false;
+        }
+    });
     mode_->setChanged([this](ui::RecordMode::State s) {
         const int tab = std::clamp(PageControl->currentIndex(), 0, 3);
         static const QString adding[] = {QStringLiteral("Adding Bank details."), QStringLiteral("Adding Bank account(s)."),
@@ -291,6 +301,8 @@ void TBankMainForm::buildLayout()
     setAccountBoxes(false, false);
     setRecurringBoxes(false);
     resize(860, 600);
+    // The account's boxes in screen order, its bank look-up after them.
+    ui::tabInScreenOrder(PageControl->widget(AccountTab));
 }
 
 // ---- Life cycle
@@ -439,6 +451,7 @@ void TBankMainForm::showBank()
     }
     BankCodeLabel->clear();
     filling_ = false;
+    refreshButtons();
 }
 
 void TBankMainForm::clearBank()
@@ -569,6 +582,7 @@ void TBankMainForm::showAccount()
     OverdraftCaption->setVisible(OverdraftCheck->isChecked());
     OverdraftEdit->setVisible(OverdraftCheck->isChecked());
     filling_ = false;
+    refreshButtons();
 }
 
 void TBankMainForm::clearAccount()
@@ -1328,6 +1342,7 @@ void TBankMainForm::showRecurring()
     filling_ = false;
     lookUpRecurring();
     ScheduleBtn->setEnabled(any && !bAdding);
+    refreshButtons();
 }
 
 void TBankMainForm::setRecurringBoxes(bool enabled)

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/GstLock.h"
@@ -295,6 +296,14 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
         && (magnitude != old->amount.abs() || tax != oldTax || purpose.code != old->purpose
             || entry.date != old->date))
         return refused(BankPosting::GstLocked);
+    // Nothing is entered into, moved out of or changed inside a finalised GST return's period.
+    if (!transfer && !details
+        && (!editing || magnitude != old->amount.abs() || tax != oldTax || purpose.code != old->purpose
+            || entry.date != old->date)) {
+        if (editing)
+            db::refuseFinalisedDate(connection, coyCode, old->date);
+        db::refuseFinalisedDate(connection, coyCode, entry.date);
+    }
 
     if (!editing) {
         // Moving the counter first holds the account's row, so a second workstation adding on
@@ -398,38 +407,37 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
             && purpose.gstApplies && lineGstOn(customers::companySettings(connection, coyCode), purpose);
         const sys::Money busAmt =
             type == BankEntryType::Deposit && purpose.businessPercent() == 0 ? sys::Money() : magnitude;
-        QVariantMap line{{QStringLiteral("LINKCODE"), link},
-                         {QStringLiteral("LINENO"), 0},
-                         {QStringLiteral("BANKACCT"), account->acctNo},
-                         {QStringLiteral("SRCHCODE"), entrySearchCode(link, purpose.code, ref)},
-                         {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-                         {QStringLiteral("ACCTCODE"), purpose.code},
-                         {QStringLiteral("FULLCODE"), fullCode(link, purpose.code)},
-                         {QStringLiteral("TRANDATE"), entry.date},
-                         {QStringLiteral("DESC"), entry.source.trimmed() + QLatin1Char('-') + entry.narrative},
-                         {QStringLiteral("ZERORATED"), entry.zeroRated ? 1 : 0},
-                         {QStringLiteral("REASON"), lineReason(type)},
-                         {QStringLiteral("AMOUNT"), magnitude.toDouble()},
-                         {QStringLiteral("BUSAMT"), busAmt.toDouble()},
-                         {QStringLiteral("GSTAMT"), gst ? tax.toDouble() : 0.0},
-                         {QStringLiteral("HASGST"), gst ? 1 : 0}};
-        if (!purpose.lineType().isEmpty())
-            line.insert(QStringLiteral("TRANTYPE"), purpose.lineType());
-        if (purpose.hasSplit())
-            line.insert(QStringLiteral("SPLITDEST"), purpose.domAcct);
+        const auto setFields = [&](company::JournalLine& line) {
+            line.linkCode = link;
+            line.lineNo = 0;
+            line.bankAcct = account->acctNo;
+            line.searchCode = entrySearchCode(link, purpose.code, ref);
+            line.gstType = company::GstTypeNone;
+            line.account = purpose.code;
+            line.date = entry.date;
+            line.narrative = entry.source.trimmed() + QLatin1Char('-') + entry.narrative;
+            line.zeroRated = entry.zeroRated;
+            line.reason = lineReason(type);
+            line.amount = magnitude;
+            line.busAmt = busAmt;
+            line.gst = gst ? tax : sys::Money();
+            line.hasGst = gst;
+            line.tranType = purpose.lineType();
+            line.splitDest = purpose.hasSplit() ? purpose.domAcct : QString();
+        };
         if (oldLine) {
             // The lock of a counted line survives the rewrite (only its narrative changed).
-            db::updateRow(connection, QStringLiteral("CBACTTR"), oldLine->id, line);
+            company::changeJournalLine(connection, oldLine->id, setFields);
         } else {
-            line.insert(QStringLiteral("TRANNUM"), double(ref));
-            line.insert(QStringLiteral("COYCODE"), coy);
-            line.insert(QStringLiteral("BRANCH"), branch);
-            line.insert(QStringLiteral("REF"), QString::number(ref));
-            line.insert(QStringLiteral("HASBNKACCT"), 1);
-            line.insert(QStringLiteral("BNKLINKNO"), ownLink);
-            line.insert(QStringLiteral("BNKTRNLNK"), lineLink(ownLink, coyCode));
-            line.insert(QStringLiteral("GSTCALC"), 0);
-            connection.insert(QStringLiteral("CBACTTR"), line);
+            company::JournalLine line;
+            setFields(line);
+            line.tranNum = ref;
+            line.coyCode = coyCode;
+            line.branch = branch;
+            line.ref = QString::number(ref);
+            line.markBanked(ownLink, lineLink(ownLink, coyCode), account->acctNo);
+            line.gstCalc = 0;
+            company::addJournalLine(connection, line);
         }
     }
 
@@ -473,6 +481,8 @@ BankPosted deleteBankEntry(db::Connection& connection, int coyCode, const QStrin
     const QString key = entrySearchCode(row->linkCode, row->purpose, ref);
     if (type != BankEntryType::Transfer && anyLineLocked(connection, coyCode, key))
         return refused(BankPosting::GstLocked);
+    if (type != BankEntryType::Transfer)
+        db::refuseFinalisedDate(connection, coyCode, row->date);
 
     BankPosted posted;
     posted.balance = account->currentBalance - row->amount;
@@ -488,9 +498,9 @@ BankPosted deleteBankEntry(db::Connection& connection, int coyCode, const QStrin
     if (type != BankEntryType::Transfer) {
         const LedgerAccount purpose = ledgerAccount(connection, coyCode, row->purpose);
         if (purpose.found && purpose.hasSplit())
-            connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
-                              {coy, splitLink(row->linkCode, purpose.domAcct, QString::number(ref))});
-        connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, key});
+            company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
+                                        {coy, splitLink(row->linkCode, purpose.domAcct, QString::number(ref))});
+        company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, key});
     } else {
         db::removeRow(connection, QStringLiteral("CBBNKTR"), partner->first);
         posted.destBalance = receiving->currentBalance;
@@ -569,9 +579,12 @@ bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys
         return false;
     const sys::Money previous = q.asMoney(QStringLiteral("INITBAL"));
     q.close();
-    connection.exec(QStringLiteral("UPDATE CBBNKACT SET OPENBAL = ?, INITBAL = ?, CURRBAL = COALESCE(CURRBAL, 0) + ?, "
+    connection.exec(QStringLiteral("UPDATE CBBNKACT SET INITBAL = ?, CURRBAL = COALESCE(CURRBAL, 0) + ?, "
                                    "STARTDATE = ?, REC_DATE = ?, RECOK = 1 WHERE BANKLINK = ?"),
-                    {balance.toDouble(), balance.toDouble(), (balance - previous).toDouble(), date, date, bankLink});
+                    {balance.toDouble(), (balance - previous).toDouble(), date, date, bankLink});
+    const sys::Money current = bankAccountByKey(connection, bankLink)->currentBalance;
+    connection.exec(QStringLiteral("UPDATE CBBNKACT SET OPENBAL = ? WHERE BANKLINK = ?"),
+                    {(current - transactionTotal(connection, bankLink)).toDouble(), bankLink});
     transaction.commit();
     return true;
 }

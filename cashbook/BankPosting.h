@@ -151,9 +151,12 @@ inline const QString AllowOverdraftText = QStringLiteral("Change account to allo
 inline const QString ConfirmOpeningText = QStringLiteral("Confirm saving opening balances.");
 // The overdraft question an opening balance of `balance` asks first (empty: none).
 QString openingBalanceQuestion(db::Connection& connection, const QString& bankLink, sys::Money balance);
-// Stores the opening balance: OPENBAL and INITBAL := `balance`, STARTDATE and REC_DATE := `date`,
-// RECOK 1; the new opening balance replaces the previous one and keeps the movements since:
-// CURRBAL := CURRBAL − the previous INITBAL + `balance`. False when the account is not on file.
+// Stores the opening balance: INITBAL := `balance`, STARTDATE and REC_DATE := `date`, RECOK 1;
+// the new opening balance replaces the previous one and keeps the movements since:
+// CURRBAL := CURRBAL − the previous INITBAL + `balance`. OPENBAL is the balance before the
+// transactions on file (CURRBAL less their sum): the deposits and cheques not yet on the
+// statement, entered before as transactions, are inside the opening balance and counted once.
+// False when the account is not on file.
 bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys::Money balance, const QDate& date);
 
 } // namespace cashbook

@@ -84,7 +84,7 @@ QString fullLink(const QString& bankCode, const QString& acctNo, const QString& 
 
 QString fullCode(const QString& linkCode, const QString& account)
 {
-    return joined({linkCode.trimmed(), account.trimmed()});
+    return company::fullCode(linkCode, account);
 }
 
 QString entrySearchCode(const QString& linkCode, const QString& account, qint64 ref)

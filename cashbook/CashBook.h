@@ -23,6 +23,7 @@
 
 #include <QString>
 
+#include "company/JournalLines.h"
 #include "platform/db/GstLock.h"
 #include "platform/system/Money.h"
 
@@ -36,26 +37,11 @@ struct CompanySettings;
 
 namespace cashbook {
 
-// ---- Link values
+// ---- Link values and reasons: the cash journal's own (company/JournalLines.h)
 
-// BNKLINKNO / BNKTRNLNK / BANKLINK of a line or receipt that no bank transaction holds yet.
-inline const QString NotBanked = QStringLiteral("0-0-0");
-// BNKLINKNO / BNKTRNLNK of a journal adjustment, which never enters a bank.
-inline const QString JournalLink = QStringLiteral("1-1-1");
-
-// REASON of a cash-journal line: what wrote it.
-namespace reason {
-inline const QString Cheque = QStringLiteral("CHQ");
-inline const QString Deposit = QStringLiteral("DEP");
-inline const QString Withdrawal = QStringLiteral("WD");
-inline const QString Transfer = QStringLiteral("TRAN");
-inline const QString Interest = QStringLiteral("INT");
-inline const QString Fees = QStringLiteral("FEES");
-inline const QString Cash = QStringLiteral("CSH");
-inline const QString Recurring = QStringLiteral("AP");
-inline const QString Receipt = QStringLiteral("PAY");
-inline const QString Journal = QStringLiteral("JNL");
-} // namespace reason
+using company::JournalLink;
+using company::NotBanked;
+namespace reason = company::reason;
 
 // TRANTYPE of a bank row.
 namespace bankType {
@@ -97,8 +83,8 @@ inline const QString RecurringNarrativePrefix = QStringLiteral("AP - ");
 inline const QString MiscPayee = QStringLiteral("MISC");
 
 // TRANTYPE of a journal line: "I" on an income account, "E" on an expense account.
-inline const QString IncomeLine = QStringLiteral("I");
-inline const QString ExpenseLine = QStringLiteral("E");
+using company::ExpenseLine;
+using company::IncomeLine;
 
 // ---- Link keys. Parts are joined with "-" as given (codes trimmed), never padded.
 
@@ -115,7 +101,7 @@ QString entryLink(const QString& bankCode, const QString& acctNo, qint64 ref);
 QString lineLink(const QString& entryLink, int coyCode);
 // FULLLINK of a bank row: bank-acctno-link (bank-acctno-coy for a transfer).
 QString fullLink(const QString& bankCode, const QString& acctNo, const QString& linkCode);
-// FULLCODE of a journal line: link-acct.
+// FULLCODE of a journal line or bank row: the account's one full code (company::fullCode).
 QString fullCode(const QString& linkCode, const QString& account);
 // SRCHCODE of the single line of a bank entry and of a recurring run: link-acct-ref.
 QString entrySearchCode(const QString& linkCode, const QString& account, qint64 ref);

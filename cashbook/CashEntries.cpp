@@ -2,6 +2,7 @@
 // charge they pay.
 #include "cashbook/CashEntries.h"
 
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -49,12 +50,11 @@ CashPosting workOutEntry(db::Connection& connection, const CashLineEntry& entry)
     return workOutCashLine(connection, e);
 }
 
-QVariantMap entryFields(const CashLineEntry& entry, const CashPosting& posting, qint64 number)
+void setEntryFields(company::JournalLine& line, const CashLineEntry& entry, const CashPosting& posting, qint64 number)
 {
-    QVariantMap fields = cashLineFields(entry, posting, QString::number(number));
+    setCashLineFields(line, entry, posting, QString::number(number));
     const LedgerAccount& account = posting.account;
-    fields.insert(QStringLiteral("SPLITDEST"), account.domestic && account.hasSplit() ? account.domAcct : QString());
-    return fields;
+    line.splitDest = account.domestic && account.hasSplit() ? account.domAcct : QString();
 }
 
 CashLineSave refusalOf(CashEntryState state)
@@ -109,9 +109,10 @@ CashEntrySaved addCashEntry(db::Connection& connection, const CashLineEntry& ent
     if (p.result != CashLineSave::Saved)
         return saved;
     saved.number = takeEntryNumber(connection, entry.coyCode);
-    QVariantMap fields = entryFields(entry, p, saved.number);
-    fields.insert(QStringLiteral("TRANNUM"), double(saved.number));
-    saved.id = insertCashLine(connection, entry.coyCode, p, entry.amount, fields);
+    company::JournalLine line;
+    setEntryFields(line, entry, p, saved.number);
+    line.tranNum = saved.number;
+    saved.id = insertCashLine(connection, entry.coyCode, p, entry.amount, line);
     transaction.commit();
     return saved;
 }
@@ -134,7 +135,8 @@ CashEntrySaved saveCashEntry(db::Connection& connection, qint64 id, const CashLi
     saved.result = p.result;
     if (p.result != CashLineSave::Saved)
         return saved;
-    rewriteCashLine(connection, *old, p, entry.amount, entryFields(entry, p, saved.number));
+    rewriteCashLine(connection, *old, p, entry.amount,
+                    [&](company::JournalLine& line) { setEntryFields(line, entry, p, saved.number); });
     transaction.commit();
     return saved;
 }
@@ -164,7 +166,7 @@ CashLineDeletion deleteCashEntry(db::Connection& connection, int coyCode, qint64
                                   splitLink(line->linkCode, account.domAcct, QString::number(cashEntryNumber(*line)))};
         if (db::gstLockedRows(connection, QStringLiteral("CBACTTR"), domestic, values))
             return CashLineDeletion::Locked;
-        connection.exec(QStringLiteral("DELETE FROM CBACTTR WHERE ") + domestic, values);
+        company::removeJournalLines(connection, domestic, values);
     }
     removeCashLine(connection, *line);
     transaction.commit();

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -112,47 +113,51 @@ CashPosting workOutCashLine(db::Connection& connection, const CashLineEntry& e)
     return p;
 }
 
-QVariantMap cashLineFields(const CashLineEntry& e, const CashPosting& p, const QString& number)
+void setCashLineFields(company::JournalLine& line, const CashLineEntry& e, const CashPosting& p, const QString& number)
 {
     const bool supplier = !p.suppCode.isEmpty();
     const QString key = supplier ? p.invoiceNo : number;
-    return {{QStringLiteral("BRANCH"), p.account.branch},
-            {QStringLiteral("LINKCODE"), p.account.linkCode},
-            {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-            {QStringLiteral("ACCTCODE"), p.account.code},
-            {QStringLiteral("FULLCODE"), fullCode(p.account.linkCode, p.account.code)},
-            {QStringLiteral("TRANDATE"), e.date},
-            {QStringLiteral("DESC"), e.narrative},
-            {QStringLiteral("GSTCALC"), 0},
-            {QStringLiteral("REASON"), reason::Cash},
-            {QStringLiteral("TRANTYPE"), p.account.lineType()},
-            {QStringLiteral("SUPPCODE"), p.suppCode},
-            {QStringLiteral("REF"), key},
-            {QStringLiteral("SRCHCODE"), cashSearchCode(p.account.code, key, e.coyCode)},
-            {QStringLiteral("ZERORATED"), p.tax.zeroRated},
-            {QStringLiteral("AMOUNT"), e.amount.toDouble()},
-            {QStringLiteral("BUSAMT"), p.tax.busAmt.toDouble()},
-            {QStringLiteral("GSTAMT"), p.tax.gstAmt.toDouble()},
-            {QStringLiteral("HASGST"), p.tax.hasGst}};
+    line.branch = p.account.branch;
+    line.linkCode = p.account.linkCode;
+    line.gstType = company::GstTypeNone;
+    line.account = p.account.code;
+    line.date = e.date;
+    line.narrative = e.narrative;
+    line.gstCalc = 0;
+    line.reason = reason::Cash;
+    line.tranType = p.account.lineType();
+    line.suppCode = p.suppCode;
+    line.ref = key;
+    line.searchCode = cashSearchCode(p.account.code, key, e.coyCode);
+    line.zeroRated = p.tax.zeroRated != 0;
+    line.amount = e.amount;
+    line.busAmt = p.tax.busAmt;
+    line.gst = p.tax.gstAmt;
+    line.hasGst = p.tax.hasGst != 0;
 }
 
 qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
-                      QVariantMap fields)
+                      company::JournalLine line)
 {
-    fields.insert(QStringLiteral("COYCODE"), coyText(coyCode));
-    fields.insert(QStringLiteral("HASBNKACCT"), 0);
-    fields.insert(QStringLiteral("BNKTRNLNK"), NotBanked);
-    fields.insert(QStringLiteral("BNKLINKNO"), NotBanked);
-    const qint64 id = connection.insert(QStringLiteral("CBACTTR"), fields);
+    db::refuseFinalisedDate(connection, coyCode, line.date);
+    line.coyCode = coyCode;
+    line.markNotBanked();
+    const qint64 id = company::addJournalLine(connection, line);
     if (!posting.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(posting.invoiceNo, posting.suppCode, coyCode), amount);
     return id;
 }
 
 void rewriteCashLine(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount,
-                     const QVariantMap& fields)
+                     const std::function<void(company::JournalLine&)>& setFields)
 {
-    db::updateRow(connection, QStringLiteral("CBACTTR"), old.id, fields);
+    company::changeJournalLine(connection, old.id, [&](company::JournalLine& line) {
+        setFields(line);
+        if (amount != old.amount || line.date != old.date || posting.account.code != old.account) {
+            db::refuseFinalisedDate(connection, old.coyCode, old.date);
+            db::refuseFinalisedDate(connection, old.coyCode, line.date);
+        }
+    });
     if (!old.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(old.invoiceNo(), old.suppCode, old.coyCode), -old.amount);
     if (!posting.suppCode.isEmpty())
@@ -161,9 +166,10 @@ void rewriteCashLine(db::Connection& connection, const CashLine& old, const Cash
 
 void removeCashLine(db::Connection& connection, const CashLine& line)
 {
+    db::refuseFinalisedDate(connection, line.coyCode, line.date);
     if (!line.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(line.invoiceNo(), line.suppCode, line.coyCode), -line.amount);
-    db::removeRow(connection, QStringLiteral("CBACTTR"), line.id);
+    company::removeJournalLine(connection, line.id);
 }
 
 int nextCashLineNumber(db::Connection& connection, int coyCode)
@@ -184,9 +190,10 @@ CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry
     if (p.result != CashLineSave::Saved)
         return saved;
     saved.lineNo = nextCashLineNumber(connection, entry.coyCode);
-    QVariantMap fields = cashLineFields(entry, p, QString::number(saved.lineNo));
-    fields.insert(QStringLiteral("LINENO"), saved.lineNo);
-    saved.id = insertCashLine(connection, entry.coyCode, p, entry.amount, fields);
+    company::JournalLine line;
+    setCashLineFields(line, entry, p, QString::number(saved.lineNo));
+    line.lineNo = saved.lineNo;
+    saved.id = insertCashLine(connection, entry.coyCode, p, entry.amount, line);
     transaction.commit();
     return saved;
 }
@@ -214,7 +221,9 @@ CashLineSaved saveCashLine(db::Connection& connection, qint64 id, const CashLine
     saved.result = p.result;
     if (p.result != CashLineSave::Saved)
         return saved;
-    rewriteCashLine(connection, *old, p, entry.amount, cashLineFields(entry, p, QString::number(old->lineNo)));
+    rewriteCashLine(connection, *old, p, entry.amount, [&](company::JournalLine& line) {
+        setCashLineFields(line, entry, p, QString::number(old->lineNo));
+    });
     transaction.commit();
     return saved;
 }

@@ -15,6 +15,7 @@
 //     const LineSelection pick = selectLine(true, account.typeCode, dCurrTot, line.amount);
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDate>
@@ -22,6 +23,7 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "platform/system/Money.h"
 
 namespace db {
@@ -117,18 +119,20 @@ struct CashPosting {
     LineTax tax;
 };
 CashPosting workOutCashLine(db::Connection& connection, const CashLineEntry& entry);
-// The fields an add and an edit both write; `number` is the line's number as text (REF and the
-// search key of a miscellaneous line).
-QVariantMap cashLineFields(const CashLineEntry& entry, const CashPosting& posting, const QString& number);
+// The fields an add and an edit both write, set on `line`; `number` is the line's number as text
+// (REF and the search key of a miscellaneous line).
+void setCashLineFields(company::JournalLine& line, const CashLineEntry& entry, const CashPosting& posting,
+                       const QString& number);
 // The writes of a line with the charge it pays, inside the caller's write transaction:
-// a new line of `fields` (cashLineFields and its number), not banked, that raises the charge it
-// pays by `amount`; its identity.
+// `line` (setCashLineFields and its number) as a new line, not banked, that raises the charge it
+// pays by `amount`; its identity. Each refuses (db::GstLockedError) a line dated, or moved, inside
+// a finalised GST return's period, or whose amount or account would change there.
 qint64 insertCashLine(db::Connection& connection, int coyCode, const CashPosting& posting, sys::Money amount,
-                      QVariantMap fields);
-// `old` rewritten with `fields`: the charge it paid gives back its old amount and the charge it
+                      company::JournalLine line);
+// `old` rewritten by `setFields`: the charge it paid gives back its old amount and the charge it
 // pays now takes `amount`.
 void rewriteCashLine(db::Connection& connection, const CashLine& old, const CashPosting& posting, sys::Money amount,
-                     const QVariantMap& fields);
+                     const std::function<void(company::JournalLine&)>& setFields);
 // `line` deleted, the charge it paid given back what it paid.
 void removeCashLine(db::Connection& connection, const CashLine& line);
 

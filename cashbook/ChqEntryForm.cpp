@@ -32,6 +32,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
 
@@ -164,6 +165,8 @@ void TChqEntryForm::buildLayout()
                          ui::GridColumn::money(QStringLiteral("GSTAMT"), QStringLiteral("Tax"), 80),
                          {QStringLiteral("INVOICENO"), QStringLiteral("Invoice"), 150, 150}});
     LineNavigator = new ui::RecordNavigator(this, DBGrid1, QStringLiteral("Move through the lines"));
+    // A new payment has no lines yet: the lines part is hidden, and the screen keeps its shape.
+    ui::keepPlaceWhenHidden({LinesGroup, DBGrid1, LineNavigator});
     StatusLabel = new QLabel(this);
     auto* dateLabel = new QLabel(sys::today().toString(QStringLiteral("dd MMMM yyyy")), this);
 

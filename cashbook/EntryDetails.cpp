@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "cashbook/CashLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/GstLock.h"
@@ -55,13 +56,12 @@ bool depositReceipt(db::Connection& connection, int coyCode, const QString& ref,
         return false;
     receipt.close();
     // A receipt counts in the deposit by its line: one without its line is not deposited.
-    const int changed = connection.update(
-        QStringLiteral("CBACTTR"),
-        {{QStringLiteral("BNKLINKNO"), account.bankLink}, {QStringLiteral("BNKTRNLNK"), lines},
-         {QStringLiteral("HASBNKACCT"), 1}, {QStringLiteral("REF"), QString::number(number)},
-         {QStringLiteral("BANKACCT"), account.acctNo}},
-        QStringLiteral("COYCODE = ? AND SRCHCODE = ? AND REASON = ? AND BNKLINKNO = ?"),
-        {coy, ref, reason::Receipt, NotBanked});
+    const int changed = company::changeJournalLines(
+        connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ? AND REASON = ? AND BNKLINKNO = ?"),
+        {coy, ref, reason::Receipt, NotBanked}, [&](company::JournalLine& line) {
+            line.markBanked(account.bankLink, lines, account.acctNo);
+            line.ref = QString::number(number);
+        });
     if (changed != 1)
         return false;
     connection.update(QStringLiteral("TRANJOU"),
@@ -86,7 +86,7 @@ EntryPosting editLine(db::Connection& connection, int coyCode, const CashLine& l
         if (account.code != line.account || e.date != line.date || e.amount != line.amount || e.tax != line.gst
             || e.zeroRated != line.zeroRated)
             return EntryPosting::Locked;
-        db::updateRow(connection, QStringLiteral("CBACTTR"), line.id, {{QStringLiteral("DESC"), e.narrative}});
+        company::changeJournalLine(connection, line.id, [&](company::JournalLine& l) { l.narrative = e.narrative; });
         return EntryPosting::Posted;
     }
     if (reconciledEntry && (e.amount != line.amount || e.tax != line.gst))
@@ -96,24 +96,24 @@ EntryPosting editLine(db::Connection& connection, int coyCode, const CashLine& l
         registered = connection.scalar(QStringLiteral("SELECT GSTREG FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
                                        {coyCode, line.suppCode}).toInt() == 1;
     const LineTax tax = cashLineTax(e.amount, e.tax, cashLineGstApplies(e.gstEnabled, account, registered), e.zeroRated);
-    QVariantMap fields{{QStringLiteral("LINKCODE"), account.linkCode},
-                       {QStringLiteral("BRANCH"), account.branch},
-                       {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-                       {QStringLiteral("ACCTCODE"), account.code},
-                       {QStringLiteral("FULLCODE"), fullCode(account.linkCode, account.code)},
-                       {QStringLiteral("TRANDATE"), e.date},
-                       {QStringLiteral("DESC"), e.narrative},
-                       {QStringLiteral("ZERORATED"), tax.zeroRated},
-                       {QStringLiteral("TRANTYPE"), account.lineType()},
-                       {QStringLiteral("AMOUNT"), e.amount.toDouble()},
-                       {QStringLiteral("BUSAMT"), tax.busAmt.toDouble()},
-                       {QStringLiteral("GSTAMT"), tax.gstAmt.toDouble()},
-                       {QStringLiteral("HASGST"), tax.hasGst}};
     // The search key of a cash line names its account: it follows a change of account.
     const QString number = line.searchNumber();
-    if (!number.isEmpty() && account.code != line.account)
-        fields.insert(QStringLiteral("SRCHCODE"), cashSearchCode(account.code, number, coyCode));
-    db::updateRow(connection, QStringLiteral("CBACTTR"), line.id, fields);
+    company::changeJournalLine(connection, line.id, [&](company::JournalLine& l) {
+        l.linkCode = account.linkCode;
+        l.branch = account.branch;
+        l.gstType = company::GstTypeNone;
+        l.account = account.code;
+        l.date = e.date;
+        l.narrative = e.narrative;
+        l.zeroRated = tax.zeroRated != 0;
+        l.tranType = account.lineType();
+        l.amount = e.amount;
+        l.busAmt = tax.busAmt;
+        l.gst = tax.gstAmt;
+        l.hasGst = tax.hasGst != 0;
+        if (!number.isEmpty() && account.code != line.account)
+            l.searchCode = cashSearchCode(account.code, number, coyCode);
+    });
     if (!line.suppCode.isEmpty())
         moveChargePaid(connection, chargeKeyOf(line.invoiceNo(), line.suppCode, coyCode), e.amount - line.amount);
     return EntryPosting::Posted;
@@ -205,10 +205,10 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
                               {coy, change.replacesLine}))
             return refuse(EntryPosting::Locked);
         if (!change.replacesSplit.isEmpty())
-            connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
-                              {coy, change.replacesSplit});
-        connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
-                          {coy, change.replacesLine});
+            company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
+                                        {coy, change.replacesSplit});
+        company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                                    {coy, change.replacesLine});
     }
 
     for (const QString& ref : change.receipts)
@@ -219,10 +219,11 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
         const std::optional<CashLine> line = readCashLine(connection, entry.coyCode, id);
         if (!line || !line->notBanked() || line->banked || line->reason == reason::Receipt)
             return refuse(EntryPosting::LineGone, line ? line->narrative : QString());
-        db::updateRow(connection, QStringLiteral("CBACTTR"), id,
-                      {{QStringLiteral("REF"), QString::number(entry.ref)}, {QStringLiteral("TRANNUM"), entry.ref},
-                       {QStringLiteral("BANKACCT"), account->acctNo}, {QStringLiteral("HASBNKACCT"), 1},
-                       {QStringLiteral("BNKTRNLNK"), lines}, {QStringLiteral("BNKLINKNO"), link}});
+        company::changeJournalLine(connection, id, [&](company::JournalLine& l) {
+            l.ref = QString::number(entry.ref);
+            l.tranNum = entry.ref;
+            l.markBanked(link, lines, account->acctNo);
+        });
     }
 
     if (!change.removed.isEmpty() && reconciledEntry)
@@ -237,10 +238,11 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
                               {{QStringLiteral("BNKTRNLNK"), NotBanked}, {QStringLiteral("BANKLINK"), NotBanked},
                                {QStringLiteral("DEPOSITED"), 0}},
                               QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(entry.coyCode), line->searchCode});
-        db::updateRow(connection, QStringLiteral("CBACTTR"), id,
-                      {{QStringLiteral("BNKTRNLNK"), NotBanked}, {QStringLiteral("BNKLINKNO"), NotBanked},
-                       {QStringLiteral("HASBNKACCT"), 0}, {QStringLiteral("TRANNUM"), 0},
-                       {QStringLiteral("REF"), QStringLiteral("0")}});
+        company::changeJournalLine(connection, id, [](company::JournalLine& l) {
+            l.markNotBanked();
+            l.tranNum = 0;
+            l.ref = QStringLiteral("0");
+        });
     }
 
     if (change.edit) {

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
@@ -17,7 +18,6 @@ namespace {
 
 const QString kHeader = QStringLiteral("CBCHHDR");
 const QString kLines = QStringLiteral("CBCHQDET");
-const QString kJournal = QStringLiteral("CBACTTR");
 const QString kBank = QStringLiteral("CBBNKTR");
 
 // The link a line was posted under: its LINKCODE, the company code when that is "0".
@@ -275,12 +275,14 @@ void deleteJournalLines(db::Connection& connection, const Payment& p, const Paym
 {
     const QString link = postedLink(line.linkCode, p.coyCode);
     const LedgerAccount account = ledgerAccount(connection, p.coyCode, line.account);
+    const QString lineOfPayment = QStringLiteral("COYCODE = ? AND REASON = ? AND SRCHCODE = ?");
     if (account.hasSplit())
-        connection.exec(QStringLiteral("DELETE FROM CBACTTR WHERE COYCODE = ? AND REASON = ? AND SRCHCODE = ?"),
-                        {coyText(p.coyCode), reason::Cheque,
-                         paymentSearchCode(account.domLink, line.account, p.number(), line.lineNo)});
-    connection.exec(QStringLiteral("DELETE FROM CBACTTR WHERE COYCODE = ? AND REASON = ? AND SRCHCODE = ?"),
-                    {coyText(p.coyCode), reason::Cheque, paymentSearchCode(link, line.account, p.number(), line.lineNo)});
+        company::removeJournalLines(connection, lineOfPayment,
+                                    {coyText(p.coyCode), reason::Cheque,
+                                     paymentSearchCode(account.domLink, line.account, p.number(), line.lineNo)});
+    company::removeJournalLines(connection, lineOfPayment,
+                                {coyText(p.coyCode), reason::Cheque,
+                                 paymentSearchCode(link, line.account, p.number(), line.lineNo)});
 }
 
 } // namespace
@@ -504,6 +506,11 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
     if (entry.refund && !customerOnFile(connection, entry))
         return PaymentSave::UnknownClient;
     const QList<PaymentLine> lines = paymentLines(connection, *old);
+    // The lines follow the payment's date: none moves into or out of a finalised GST period.
+    if (!lines.isEmpty() && entry.date != old->date) {
+        db::refuseFinalisedDate(connection, entry.coyCode, old->date);
+        db::refuseFinalisedDate(connection, entry.coyCode, entry.date);
+    }
     const bool renumber = entry.number != old->tranNum;
     if (renumber) {
         if (paymentNumberInUse(connection, entry.coyCode, entry.number))
@@ -557,28 +564,29 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
         }
         headerGst += headerTax(account, account.gstApplies, gst) * signOf(account);
         db::updateRow(connection, kLines, line.id, lineFields);
-        if (journal) {
-            QVariantMap j{{QStringLiteral("TRANNUM"), double(entry.number)},
-                          {QStringLiteral("REF"), newNumber},
-                          {QStringLiteral("BNKLINKNO"), entryLink(old->bankCode, old->acctNo, newNumber)},
-                          {QStringLiteral("SRCHCODE"), paymentSearchCode(link, line.account, newNumber, line.lineNo)},
-                          {QStringLiteral("TRANDATE"), entry.date},
-                          {QStringLiteral("HASGST"), hasGst ? 1 : 0},
-                          {QStringLiteral("SUPPCODE"), now->refund ? QString() : now->payeeCode()},
-                          {QStringLiteral("CLIENTCODE"), now->refund ? now->cliCode : QString()}};
-            if (connection.scalar(QStringLiteral("SELECT GSTCALC FROM CBACTTR WHERE %1 = ?").arg(db::identity()), {journal}).toInt() == 0)
-                j.insert(QStringLiteral("GSTAMT"), gst.abs().toDouble());
-            db::updateRow(connection, kJournal, journal, j);
-        }
+        if (journal)
+            company::changeJournalLine(connection, journal, [&](company::JournalLine& j) {
+                j.tranNum = entry.number;
+                j.ref = newNumber;
+                j.entryLink = entryLink(old->bankCode, old->acctNo, newNumber);
+                j.searchCode = paymentSearchCode(link, line.account, newNumber, line.lineNo);
+                j.date = entry.date;
+                j.hasGst = hasGst;
+                j.suppCode = now->refund ? QString() : now->payeeCode();
+                j.clientCode = now->refund ? now->cliCode : QString();
+                if (j.gstCalc == 0)
+                    j.gst = gst.abs();
+            });
         if (domestic)
-            db::updateRow(connection, kJournal, domestic,
-                          {{QStringLiteral("TRANNUM"), double(entry.number)},
-                           {QStringLiteral("REF"), newNumber},
-                           {QStringLiteral("BNKLINKNO"), entryLink(old->bankCode, old->acctNo, newNumber)},
-                           {QStringLiteral("SRCHCODE"), paymentSearchCode(account.domLink, line.account, newNumber, line.lineNo)},
-                           {QStringLiteral("SPLITLINK"), splitLink(link, account.domAcct, newNumber)},
-                           {QStringLiteral("BANKACCT"), old->acctNo},
-                           {QStringLiteral("TRANDATE"), entry.date}});
+            company::changeJournalLine(connection, domestic, [&](company::JournalLine& j) {
+                j.tranNum = entry.number;
+                j.ref = newNumber;
+                j.entryLink = entryLink(old->bankCode, old->acctNo, newNumber);
+                j.searchCode = paymentSearchCode(account.domLink, line.account, newNumber, line.lineNo);
+                j.splitLink = splitLink(link, account.domAcct, newNumber);
+                j.bankAcct = old->acctNo;
+                j.date = entry.date;
+            });
     }
     if (payeeChanged && !lines.isEmpty())
         db::updateRow(connection, kHeader, old->id, {{QStringLiteral("GSTAMT"), headerGst.toDouble()}});
@@ -604,7 +612,7 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
 // ---- Lines
 
 PaymentLineAmounts paymentLineAmounts(sys::Money amount, sys::Money tax, bool addTax, bool taxApplies,
-                                      int businessPercent, bool paymentsBasis)
+                                      int businessPercent, bool countedByDocument)
 {
     PaymentLineAmounts a;
     amount = amount.abs();
@@ -618,7 +626,7 @@ PaymentLineAmounts paymentLineAmounts(sys::Money amount, sys::Money tax, bool ad
     a.journalAmount = a.total;
     a.journalBusAmt = domestic ? sys::Money() : a.total;
     a.journalGst = a.gst;
-    a.gstCalc = taxApplies && !paymentsBasis ? 1 : 0;
+    a.gstCalc = taxApplies && countedByDocument ? 1 : 0;
     // The domestic line carries only the private share, the part the business share leaves.
     a.domesticAmount = amount - businessShare(amount, businessPercent);
     return a;
@@ -682,6 +690,7 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
         posted.result = PaymentPosting::UnknownAccount;
         return posted;
     }
+    db::refuseFinalisedDate(connection, key.coyCode, p->date);
     const std::optional<BankAccountRow> bank = bankAccountByKey(connection, p->bankLink());
     if (!bank) {
         posted.result = PaymentPosting::NoBankAccount;
@@ -716,8 +725,14 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
     const customers::CompanySettings company = customers::companySettings(connection, key.coyCode);
     const bool hasGst = paymentHasGst(connection, *p, company);
     const bool taxApplies = hasGst && lineGstOn(company, account) && account.gstApplies;
+    // A line whose GST a return takes from its document: on the invoice basis the supplier charge
+    // it settles; off the payments basis the customer invoice a refund pays back. Any other line
+    // is a purchase of its own that the return counts from the cash journal.
+    const Document settled = documentOf(*p, entry.invoiceNo, entry.chargeLine);
+    const bool countedByDocument = p->refund ? !company.paymentsBasis()
+                                             : settled.named() && company.gstBasis == customers::kGstInvoiceBasis;
     const PaymentLineAmounts amounts =
-        paymentLineAmounts(amount, tax, addTax, taxApplies, account.businessPercent(), company.paymentsBasis());
+        paymentLineAmounts(amount, tax, addTax, taxApplies, account.businessPercent(), countedByDocument);
 
     // The totals the line leaves: what the old line counted comes off with its own account's sign.
     sys::Money total = p->amount;
@@ -808,73 +823,74 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
     }
 
     // 2. The journal line, and 3. the domestic line of a split account.
-    QVariantMap journal{{QStringLiteral("BANKACCT"), p->acctNo},
-                        {QStringLiteral("BRANCH"), account.branch},
-                        {QStringLiteral("LINKCODE"), account.linkCode},
-                        {QStringLiteral("TRANTYPE"), account.lineType()},
-                        {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-                        {QStringLiteral("BNKLINKNO"), entryLink(p->bankCode, p->acctNo, number)},
-                        {QStringLiteral("SRCHCODE"), paymentSearchCode(account.linkCode, account.code, number, posted.lineNo)},
-                        {QStringLiteral("ACCTCODE"), account.code},
-                        {QStringLiteral("FULLCODE"), fullCode(account.linkCode, account.code)},
-                        {QStringLiteral("DESC"), entry.narrative},
-                        {QStringLiteral("TRANDATE"), p->date},
-                        {QStringLiteral("HASBNKACCT"), 1},
-                        {QStringLiteral("ZERORATED"), 0},
-                        {QStringLiteral("REASON"), reason::Cheque},
-                        {QStringLiteral("CLIENTCODE"), p->refund ? p->cliCode : QString()},
-                        {QStringLiteral("SUPPCODE"), p->refund ? QString() : p->payeeCode()},
-                        {QStringLiteral("HASGST"), hasGst ? 1 : 0},
-                        {QStringLiteral("AMOUNT"), amounts.journalAmount.toDouble()},
-                        {QStringLiteral("BUSAMT"), amounts.journalBusAmt.toDouble()},
-                        {QStringLiteral("GSTAMT"), amounts.journalGst.toDouble()},
-                        {QStringLiteral("GSTCALC"), amounts.gstCalc},
-                        {QStringLiteral("SPLITDEST"), account.hasSplit() ? account.domAcct : QString()}};
+    const QString bankLinkNo = entryLink(p->bankCode, p->acctNo, number);
+    const auto setJournal = [&](company::JournalLine& j) {
+        j.branch = account.branch;
+        j.linkCode = account.linkCode;
+        j.tranType = account.lineType();
+        j.gstType = company::GstTypeNone;
+        j.markBanked(bankLinkNo, j.lineLink, p->acctNo);
+        j.searchCode = paymentSearchCode(account.linkCode, account.code, number, posted.lineNo);
+        j.account = account.code;
+        j.narrative = entry.narrative;
+        j.date = p->date;
+        j.zeroRated = false;
+        j.reason = reason::Cheque;
+        j.clientCode = p->refund ? p->cliCode : QString();
+        j.suppCode = p->refund ? QString() : p->payeeCode();
+        j.hasGst = hasGst;
+        j.amount = amounts.journalAmount;
+        j.busAmt = amounts.journalBusAmt;
+        j.gst = amounts.journalGst;
+        j.gstCalc = amounts.gstCalc;
+        j.splitDest = account.hasSplit() ? account.domAcct : QString();
+    };
     qint64 journalId = 0;
     if (old) {
         const QString oldLink = postedLink(old->linkCode, key.coyCode);
         journalId = journalLine(connection, *p, paymentSearchCode(oldLink, old->account, number, old->lineNo));
         if (oldAccount->hasSplit())
-            connection.exec(QStringLiteral("DELETE FROM CBACTTR WHERE COYCODE = ? AND REASON = ? AND SRCHCODE = ?"),
-                            {coy, reason::Cheque, paymentSearchCode(oldAccount->domLink, old->account, number, old->lineNo)});
+            company::removeJournalLines(
+                connection, QStringLiteral("COYCODE = ? AND REASON = ? AND SRCHCODE = ?"),
+                {coy, reason::Cheque, paymentSearchCode(oldAccount->domLink, old->account, number, old->lineNo)});
     }
     if (journalId) {
-        db::updateRow(connection, kJournal, journalId, journal);
+        company::changeJournalLine(connection, journalId, setJournal);
     } else {
-        journal.insert(QStringLiteral("TRANNUM"), double(p->tranNum));
-        journal.insert(QStringLiteral("LINENO"), posted.lineNo);
-        journal.insert(QStringLiteral("COYCODE"), coy);
-        journal.insert(QStringLiteral("REF"), number);
-        connection.insert(kJournal, journal);
+        company::JournalLine j;
+        j.lineLink.clear();
+        setJournal(j);
+        j.tranNum = p->tranNum;
+        j.lineNo = posted.lineNo;
+        j.coyCode = key.coyCode;
+        j.ref = number;
+        company::addJournalLine(connection, j);
     }
     if (account.hasSplit()) {
-        connection.insert(
-            kJournal,
-            {{QStringLiteral("TRANNUM"), double(p->tranNum)},
-             {QStringLiteral("LINENO"), posted.lineNo},
-             {QStringLiteral("COYCODE"), coy},
-             {QStringLiteral("BRANCH"), account.domDept.toInt()},
-             {QStringLiteral("REF"), number},
-             {QStringLiteral("LINKCODE"), account.domLink},
-             {QStringLiteral("SPLITLINK"), splitLink(account.linkCode, account.domAcct, number)},
-             {QStringLiteral("TRANTYPE"), account.lineType()},
-             {QStringLiteral("BANKACCT"), p->acctNo},
-             {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-             {QStringLiteral("SRCHCODE"), paymentSearchCode(account.domLink, account.code, number, posted.lineNo)},
-             {QStringLiteral("BNKLINKNO"), entryLink(p->bankCode, p->acctNo, number)},
-             {QStringLiteral("HASBNKACCT"), 1},
-             {QStringLiteral("ACCTCODE"), account.domAcct},
-             {QStringLiteral("FULLCODE"), fullCode(account.domLink, account.domAcct)},
-             {QStringLiteral("DESC"), entry.narrative},
-             {QStringLiteral("TRANDATE"), p->date},
-             {QStringLiteral("BUSAMT"), 0.0},
-             {QStringLiteral("AMOUNT"), amounts.domesticAmount.toDouble()},
-             {QStringLiteral("HASGST"), hasGst ? 1 : 0},
-             {QStringLiteral("GSTAMT"), 0.0},
-             {QStringLiteral("GSTCALC"), documentGstCalc(connection, document)},
-             {QStringLiteral("REASON"), reason::Cheque},
-             {QStringLiteral("ZERORATED"), 0},
-             {QStringLiteral("SPLITSOURC"), account.code}});
+        company::JournalLine d;
+        d.tranNum = p->tranNum;
+        d.lineNo = posted.lineNo;
+        d.coyCode = key.coyCode;
+        d.branch = account.domDept.toInt();
+        d.ref = number;
+        d.linkCode = account.domLink;
+        d.splitLink = splitLink(account.linkCode, account.domAcct, number);
+        d.tranType = account.lineType();
+        d.gstType = company::GstTypeNone;
+        d.searchCode = paymentSearchCode(account.domLink, account.code, number, posted.lineNo);
+        d.markBanked(bankLinkNo, QString(), p->acctNo);
+        d.account = account.domAcct;
+        d.narrative = entry.narrative;
+        d.date = p->date;
+        d.busAmt = sys::Money();
+        d.amount = amounts.domesticAmount;
+        d.hasGst = hasGst;
+        d.gst = sys::Money();
+        d.gstCalc = documentGstCalc(connection, document);
+        d.reason = reason::Cheque;
+        d.zeroRated = false;
+        d.splitSource = account.code;
+        company::addJournalLine(connection, d);
     }
 
     // 4. The settlement of the charge or invoice: by the line's change.
@@ -918,6 +934,7 @@ PaymentPosted deletePaymentLine(db::Connection& connection, const PaymentKey& ke
         posted.result = PaymentPosting::Locked;
         return posted;
     }
+    db::refuseFinalisedDate(connection, key.coyCode, p->date);
     const QList<PaymentLine> lines = paymentLines(connection, *p);
     if (lines.isEmpty()) {
         posted.result = PaymentPosting::NoLines;
@@ -972,6 +989,8 @@ PaymentPosted deletePayment(db::Connection& connection, const PaymentKey& key, c
         return posted;
     }
     const QList<PaymentLine> lines = paymentLines(connection, *p);
+    if (!lines.isEmpty())
+        db::refuseFinalisedDate(connection, key.coyCode, p->date);
     for (const PaymentLine& line : lines) {
         settle(connection, documentOf(*p, line), -line.total, QStringLiteral("U"));
         deleteJournalLines(connection, *p, line);

@@ -216,7 +216,8 @@ QString paymentNarrative(const Payment& payment, const QString& name);
 
 // ---- The line's amounts by account
 
-// Tax applies to a line when the payment may carry tax and the account takes GST.
+// Tax applies to a line when the payment may carry tax and the account takes GST. A line with
+// tax whose document a GST return counts instead (`countedByDocument`) is written locked.
 struct PaymentLineAmounts {
     sys::Money total, busAmt, domAmt, gst;       // the line row
     sys::Money journalAmount, journalBusAmt, journalGst;
@@ -224,7 +225,7 @@ struct PaymentLineAmounts {
     sys::Money domesticAmount;                   // the domestic line's AMOUNT (split accounts)
 };
 PaymentLineAmounts paymentLineAmounts(sys::Money amount, sys::Money tax, bool addTax, bool taxApplies,
-                                      int businessPercent, bool paymentsBasis);
+                                      int businessPercent, bool countedByDocument);
 
 // ---- Cheque words
 

@@ -11,6 +11,7 @@
 #include "cashbook/RecurringRun.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -103,6 +104,12 @@ void TRecTransForm::runSelected(std::optional<sys::Money> amount)
     RecurringRun run;
     try {
         run = runRecurring(connection(), sCoyCode.toInt(), link, listed, amount);
+    } catch (const db::GstLockedError& e) {
+        bRunning = false;
+        for (QPushButton* b : {RunBtn, ChangeBtn, CancelBtn, ExitBtn})
+            b->setEnabled(true);
+        ui::refuse(e.message());
+        return;
     } catch (const db::Error&) {
         run.result = RecurringRunResult::NoAccount;
     }

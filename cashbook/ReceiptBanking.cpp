@@ -2,6 +2,7 @@
 #include "cashbook/ReceiptBanking.h"
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/system/Money.h"
@@ -53,15 +54,13 @@ ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString
                       {{QStringLiteral("BANKLINK"), bankLink}, {QStringLiteral("BNKTRNLNK"), banked.bnkTrnLnk},
                        {QStringLiteral("DEPOSITED"), 1}},
                       QStringLiteral("COYCODE = ? AND REF = ?"), {coy, ref});
-    const QVariant lineLinkCode = connection.scalar(
-        QStringLiteral("SELECT LINKCODE FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"), {coy, ref});
-    const QString linkCode = lineLinkCode.isValid() ? lineLinkCode.toString().trimmed() : QString();
-    if (lineLinkCode.isValid())
-        connection.update(QStringLiteral("CBACTTR"),
-                          {{QStringLiteral("BNKLINKNO"), bankRowLink}, {QStringLiteral("BNKTRNLNK"), banked.bnkTrnLnk},
-                           {QStringLiteral("HASBNKACCT"), 1}, {QStringLiteral("BANKACCT"), acctNo},
-                           {QStringLiteral("REF"), QString::number(banked.tranNum)}},
-                          QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, ref});
+    QString linkCode;
+    company::changeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, ref},
+                                [&](company::JournalLine& line) {
+                                    linkCode = line.linkCode.trimmed();
+                                    line.markBanked(bankRowLink, banked.bnkTrnLnk, acctNo);
+                                    line.ref = QString::number(banked.tranNum);
+                                });
     connection.insert(QStringLiteral("CBBNKTR"),
                       {{QStringLiteral("BANKCODE"), bankCode}, {QStringLiteral("COYCODE"), coyCode},
                        {QStringLiteral("BRANCH"), 1}, {QStringLiteral("BANKACCT"), acctNo},

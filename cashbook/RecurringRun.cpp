@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "invoicing/RecurringInvoices.h"
 #include "platform/db/Connection.h"
@@ -92,6 +93,7 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
                                         int(q.asInt(QStringLiteral("RUNDAY"))), int(q.asInt(QStringLiteral("RUNMTH"))));
     if (!following.isValid())
         return {.result = RecurringRunResult::BadSchedule};
+    db::refuseFinalisedDate(connection, coyCode, nextRun);
 
     const QString bank = q.asString(QStringLiteral("BANK")).trimmed();
     const QString bankAcct = q.asString(QStringLiteral("BANKACCT")).trimmed();
@@ -161,29 +163,28 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
                        {QStringLiteral("CONFIRMED"), 0},
                        {QStringLiteral("RECONCILED"), 0},
                        {QStringLiteral("SOURCE"), reason::Recurring}});
-    QVariantMap line{{QStringLiteral("TRANNUM"), double(run.ref)},
-                     {QStringLiteral("COYCODE"), coy},
-                     {QStringLiteral("BRANCH"), branch},
-                     {QStringLiteral("REF"), QString::number(run.ref)},
-                     {QStringLiteral("LINKCODE"), link},
-                     {QStringLiteral("BNKLINKNO"), bankCode + QLatin1Char('-') + QString::number(run.ref)},
-                     {QStringLiteral("ACCTCODE"), acctCode},
-                     {QStringLiteral("FULLCODE"), fullCode(link, acctCode)},
-                     {QStringLiteral("DESC"), QStringLiteral("AP - ") + descr},
-                     {QStringLiteral("TRANDATE"), nextRun},
-                     {QStringLiteral("ZERORATED"), 0},
-                     {QStringLiteral("HASBNKACCT"), 1},
-                     {QStringLiteral("BANKACCT"), bankAcct},
-                     {QStringLiteral("BUSAMT"), busAmt.toDouble()},
-                     {QStringLiteral("AMOUNT"), amount.toDouble()},
-                     {QStringLiteral("GSTAMT"), gstAmt.toDouble()},
-                     {QStringLiteral("GSTCALC"), 0},
-                     {QStringLiteral("TRANTYPE"), deposit ? IncomeLine : ExpenseLine},
-                     {QStringLiteral("SRCHCODE"), entrySearchCode(link, acctCode, run.ref)},
-                     {QStringLiteral("REASON"), reason::Recurring},
-                     {QStringLiteral("HASGST"), hasGst ? 1 : 0}};
-    line.insert(deposit ? QStringLiteral("CLIENTCODE") : QStringLiteral("SUPPCODE"), who);
-    connection.insert(QStringLiteral("CBACTTR"), line);
+    company::JournalLine line;
+    line.tranNum = run.ref;
+    line.coyCode = coyCode;
+    line.branch = branch.toInt();
+    line.ref = QString::number(run.ref);
+    line.linkCode = link;
+    line.account = acctCode;
+    line.narrative = RecurringNarrativePrefix + descr;
+    line.date = nextRun;
+    line.zeroRated = false;
+    line.markBanked(bankCode + QLatin1Char('-') + QString::number(run.ref), QString(), bankAcct);
+    line.busAmt = busAmt;
+    line.amount = amount;
+    line.gst = gstAmt;
+    line.gstCalc = 0;
+    line.gstType.clear();
+    line.tranType = deposit ? IncomeLine : ExpenseLine;
+    line.searchCode = entrySearchCode(link, acctCode, run.ref);
+    line.reason = reason::Recurring;
+    line.hasGst = hasGst;
+    (deposit ? line.clientCode : line.suppCode) = who;
+    company::addJournalLine(connection, line);
 
     // The schedule moves on: a stop-date entry ends once its next run passes the stop date, a
     // fixed-number entry with its last run.

@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace customers {
 
@@ -103,6 +104,7 @@ TClientListForm::TClientListForm(QWidget* parent)
     QPalette yellow = ClosedLabel->palette();
     yellow.setColor(QPalette::Window, ui::ClosedRowColour);
     ClosedLabel->setPalette(yellow);
+    ui::keepPlaceWhenHidden({ClosedLabel});
 
     SelectButton = new QPushButton(QStringLiteral("Select"));
     setSelectButton(SelectButton);
@@ -200,6 +202,8 @@ void TClientListForm::showRows()
         DBGrid1->clearSource();
         ui::showError(error.message());
     }
+    // The legend of the yellow rows shows while there are rows to explain.
+    ClosedLabel->setVisible(!DBGrid1->isEmpty());
 }
 
 void TClientListForm::DBGrid1TitleClick(int column)

@@ -35,6 +35,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace customers {
 
@@ -118,6 +119,7 @@ TCustomerForm::TCustomerForm(QWidget* parent)
     QPalette yellow = ClosedLabel->palette();
     yellow.setColor(QPalette::Window, ui::ClosedRowColour);
     ClosedLabel->setPalette(yellow);
+    ui::keepPlaceWhenHidden({ClosedLabel});
 
     const auto button = [this](const QString& caption, void (TCustomerForm::*handler)()) {
         auto* b = new QPushButton(caption);
@@ -297,6 +299,8 @@ void TCustomerForm::synchronise()
     const QString code = currentCode();
     const QString key = customers::linkKey(code, iCoyCode);
     bCustClosed = !code.isEmpty() && DBGrid1->currentValue(QStringLiteral("CANBILL")).toInt() == 0;
+    // The legend of the yellow rows shows while there are rows to explain.
+    ClosedLabel->setVisible(!code.isEmpty());
 
     const QString photo = DBGrid1->currentValue(QStringLiteral("PHOTOLOC")).toString();
     QPixmap picture;

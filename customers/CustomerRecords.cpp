@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
@@ -226,9 +227,7 @@ bool deleteCustomerRows(db::Connection& connection, const QString& code, int coy
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE CLIENTCOY = ?"), {key}).toInt() == 0)
             return false;
         if (connection.hasTable(QStringLiteral("CBACTTR")))
-            connection.exec(QStringLiteral("UPDATE CBACTTR SET CLIENTCODE = '', CLIJOBNO = '' "
-                                           "WHERE COYCODE = ? AND CLIENTCODE = ?"),
-                            {coyCode, code.trimmed()});
+            company::forgetCustomer(connection, coyCode, code);
         if (jobCostingPresent(connection)) {
             for (const char* table : {"CLIJOBS", "TSLEDGER", "MATLEDG", "PLTLEDGER"})
                 deleteRowsOf(QLatin1String(table));

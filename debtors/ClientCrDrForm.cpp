@@ -235,6 +235,9 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     // "Cancel F5" also leaves the screen while browsing; the F5 key only cancels an entry.
     mode_->setRule(CancelBtn, [](ui::RecordMode::State) { return true; });
     mode_->setBrowseWidgets({FirstBtn, PriorBtn, NextBtn, LastBtn});
+    // Edit, Delete and Print act on the note in view.
+    mode_->setRecordInView([this] { return current_ >= 0; });
+    mode_->addRecordWidget(PrintBtn);
     mode_->setEntryWidgets({CreditRadio, DebitRadio, DatePicker, AmountEdit, TaxEdit, DescEdit});
     mode_->setFocusTargets(NextBtn, DatePicker);
     resize(560, 330);
@@ -283,6 +286,7 @@ void TClientCrDrForm::moveNote(int index)
 {
     current_ = ids_.isEmpty() ? -1 : std::clamp(index, 0, noteCount() - 1);
     showNote();
+    mode_->refresh();
 }
 
 void TClientCrDrForm::clearEntry()

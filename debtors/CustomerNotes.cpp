@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "customers/LinkKeys.h"
+#include "debtors/SettlementGst.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/GstLock.h"
@@ -21,6 +22,8 @@ struct StoredNote {
     QString invCodeCoy;
     bool credit = true;
     sys::Money amount;
+    sys::Money tax;
+    QDate date;
     bool counted = false;
 };
 
@@ -36,6 +39,8 @@ StoredNote readNote(db::Connection& connection, int coyCode, qint64 id)
     n.invCodeCoy = q.asString(QStringLiteral("INVCODECOY")).trimmed();
     n.credit = q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR");
     n.amount = q.asMoney(QStringLiteral("CRDRAMOUNT"));
+    n.tax = q.asMoney(QStringLiteral("GSTAMT"));
+    n.date = q.asDate(QStringLiteral("CRDR_DATE"));
     n.counted = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     return n;
 }
@@ -54,6 +59,18 @@ NoteSave check(db::Connection& connection, const NoteEntry& e)
     if (!invoicing::readReceivable(connection, e.coyCode, e.cliCode, e.invoiceNo))
         return NoteSave::NotBilled;
     return NoteSave::Saved;
+}
+
+// A credit note that settles its invoice carries the GST the invoice has left (a note without
+// tax stays so); `editedId` is the note being changed.
+NoteEntry withSettlingGst(db::Connection& connection, const NoteEntry& e, qint64 editedId)
+{
+    if (!e.credit || e.tax.isZero())
+        return e;
+    NoteEntry settled = e;
+    settled.tax = settlementGst(connection, {e.coyCode, e.cliCode.trimmed(), e.invoiceNo}, e.amount, e.tax,
+                                {.noteId = editedId});
+    return settled;
 }
 
 QVariantMap noteFields(const NoteEntry& e)
@@ -75,8 +92,9 @@ NotePosted addNote(db::Connection& connection, const NoteEntry& entry)
     posted.result = check(connection, entry);
     if (posted.result != NoteSave::Saved)
         return posted;
+    db::refuseFinalisedDate(connection, entry.coyCode, entry.date);
     const QString link = invoicing::invoiceLinkKey(entry.invoiceNo, entry.cliCode, entry.coyCode);
-    QVariantMap row = noteFields(entry);
+    QVariantMap row = noteFields(withSettlingGst(connection, entry, 0));
     row.insert(QStringLiteral("INVCODECOY"), link);
     row.insert(QStringLiteral("CLICODE"), entry.cliCode.trimmed());
     row.insert(QStringLiteral("COYCODE"), QString::number(entry.coyCode));
@@ -102,7 +120,11 @@ NotePosted saveNote(db::Connection& connection, qint64 id, const NoteEntry& entr
         posted.result = check(connection, entry);
     if (posted.result != NoteSave::Saved)
         return posted;
-    db::updateRow(connection, QStringLiteral("CBNOTES"), id, noteFields(entry));
+    if (entry.amount != old.amount || entry.tax != old.tax || entry.date != old.date || entry.credit != old.credit) {
+        db::refuseFinalisedDate(connection, entry.coyCode, old.date);
+        db::refuseFinalisedDate(connection, entry.coyCode, entry.date);
+    }
+    db::updateRow(connection, QStringLiteral("CBNOTES"), id, noteFields(withSettlingGst(connection, entry, id)));
     moveTotal(connection, old.invCodeCoy, old.credit, -old.amount);
     moveTotal(connection, old.invCodeCoy, entry.credit, entry.amount);
     transaction.commit();
@@ -117,6 +139,7 @@ NoteDeletion deleteNote(db::Connection& connection, int coyCode, qint64 id)
         return NoteDeletion::Missing;
     if (old.counted)
         return NoteDeletion::Counted;
+    db::refuseFinalisedDate(connection, coyCode, old.date);
     moveTotal(connection, old.invCodeCoy, old.credit, -old.amount);
     db::removeRow(connection, QStringLiteral("CBNOTES"), id);
     transaction.commit();

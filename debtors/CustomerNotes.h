@@ -4,7 +4,9 @@
 //
 // An edit that turns a credit note into a debit note (or back) takes the old amount off the
 // old kind's total and puts the new amount on the new kind's. A note that a finalised GST
-// return counted (GSTCALC 1) is neither changed nor deleted.
+// return counted (GSTCALC 1) is neither changed nor deleted, and nothing dated inside a finalised
+// return's period is added, changed or deleted (db::GstLockedError). A credit note that settles
+// its invoice carries the GST the invoice has left (debtors/SettlementGst.h).
 #pragma once
 
 #include <QDate>

@@ -18,7 +18,13 @@ namespace {
 const QString WorkTable = QStringLiteral("QORDEBT");
 
 // The company's customers with their four buckets B0 to B3 at `endDate`, each rounded to whole
-// cents (a sum of cents read back without the engine's trace of rounding), by customer code.
+// cents (a sum of cents read back without the engine's trace of rounding), by customer code
+// (column CLICODE of the select's alias Y).
+//
+// What a customer owes is aged by the due dates of its invoices (P0 to P3, the end month first);
+// what it paid and any invoice balance below nil (R) settle the oldest of them first, so that a
+// bucket never goes below nil while the customer owes, and the four still add up to what it owes.
+// What is left over when it owes nothing stands as a credit under Current.
 void addBucketsSelect(db::Query& q, int coyCode, const QDate& endDate)
 {
     // Bucket bounds: the first days of the end month and of the two months before it. Comparing
@@ -27,11 +33,23 @@ void addBucketsSelect(db::Query& q, int coyCode, const QDate& endDate)
     const QDate month1 = month0.addMonths(-1);
     const QDate month2 = month0.addMonths(-2);
 
-    q.add(QStringLiteral("SELECT C.CLICODE, C.FULLNAME,"));
-    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AGEDATE >= :dMonth0 THEN X.AMT ELSE 0 END), 2) AS B0,"));
-    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AGEDATE >= :dMonth1 AND X.AGEDATE < :dMonth0 THEN X.AMT ELSE 0 END), 2) AS B1,"));
-    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AGEDATE >= :dMonth2 AND X.AGEDATE < :dMonth1 THEN X.AMT ELSE 0 END), 2) AS B2,"));
-    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AGEDATE < :dMonth2 THEN X.AMT ELSE 0 END), 2) AS B3"));
+    // min(part, max(0, older - R)): what of a bucket is left once R has settled it and every
+    // older bucket (`older` is the bucket and the older ones together).
+    const auto left = [](const QString& part, const QString& older) {
+        const QString rest = QStringLiteral("(%1 - Y.R)").arg(older);
+        return QStringLiteral("ROUND(CASE WHEN %1 <= 0 THEN 0 WHEN %1 >= %2 THEN %2 ELSE %1 END, 2)").arg(rest, part);
+    };
+    q.add(QStringLiteral("SELECT Y.CLICODE, Y.FULLNAME,"));
+    q.add(QStringLiteral(" ROUND(CASE WHEN Y.R - Y.P3 - Y.P2 - Y.P1 <= 0 THEN Y.P0 ELSE Y.P0 - (Y.R - Y.P3 - Y.P2 - Y.P1) END, 2) AS B0,"));
+    q.add(QStringLiteral(" ") + left(QStringLiteral("Y.P1"), QStringLiteral("Y.P3 + Y.P2 + Y.P1")) + QStringLiteral(" AS B1,"));
+    q.add(QStringLiteral(" ") + left(QStringLiteral("Y.P2"), QStringLiteral("Y.P3 + Y.P2")) + QStringLiteral(" AS B2,"));
+    q.add(QStringLiteral(" ") + left(QStringLiteral("Y.P3"), QStringLiteral("Y.P3")) + QStringLiteral(" AS B3"));
+    q.add(QStringLiteral("FROM (SELECT C.CLICODE AS CLICODE, C.FULLNAME AS FULLNAME,"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AMT > 0 AND X.AGEDATE >= :dMonth0 THEN X.AMT ELSE 0 END), 2) AS P0,"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AMT > 0 AND X.AGEDATE >= :dMonth1 AND X.AGEDATE < :dMonth0 THEN X.AMT ELSE 0 END), 2) AS P1,"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AMT > 0 AND X.AGEDATE >= :dMonth2 AND X.AGEDATE < :dMonth1 THEN X.AMT ELSE 0 END), 2) AS P2,"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AMT > 0 AND X.AGEDATE < :dMonth2 THEN X.AMT ELSE 0 END), 2) AS P3,"));
+    q.add(QStringLiteral(" ROUND(SUM(CASE WHEN X.AMT < 0 THEN 0 - X.AMT ELSE 0 END), 2) AS R"));
     q.add(QStringLiteral("FROM CLIENTS C JOIN ("));
     q.add(QStringLiteral(" SELECT D.CLIENTCOY AS CLIENTCOY, D.DUEDATE AS AGEDATE,"));
     q.add(QStringLiteral("  ") + invoicing::agedSql(QStringLiteral("D")) + QStringLiteral(" AS AMT"));
@@ -43,7 +61,7 @@ void addBucketsSelect(db::Query& q, int coyCode, const QDate& endDate)
     q.add(QStringLiteral(" FROM TRANJOU T WHERE T.COYCODE = :sCoyCode AND T.PAY_DATE <= :dEndDate AND T.PAYEE <> 'S'"));
     q.add(QStringLiteral(") X ON X.CLIENTCOY = C.CLIENTCOY"));
     q.add(QStringLiteral("WHERE C.COYCODE = :sCoyCode"));
-    q.add(QStringLiteral("GROUP BY C.CLICODE, C.FULLNAME"));
+    q.add(QStringLiteral("GROUP BY C.CLICODE, C.FULLNAME) Y"));
     q.bind(QStringLiteral("sCoyCode"), QString::number(coyCode));
     q.bind(QStringLiteral("dEndDate"), endDate);
     q.bind(QStringLiteral("dMonth0"), month0);
@@ -86,7 +104,7 @@ QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDat
 {
     db::Query q(connection);
     addBucketsSelect(q, coyCode, endDate);
-    q.add(QStringLiteral("ORDER BY C.CLICODE"));
+    q.add(QStringLiteral("ORDER BY Y.CLICODE"));
     q.open();
 
     QList<AgedDebtor> result;

@@ -2,14 +2,16 @@
 // calendar-month buckets, written into the shared work table QORDEBT under a run key.
 //
 // Buckets. A receivable takes part when it was entered on or before the end date (one without an
-// entry date: when it falls due by then) and ages by its due date (one not yet due is current); a receipt takes part when it was paid on or before the
-// end date and ages by its pay date; so the buckets add up to what the customer owes at the end
-// date. Receivables and receipts are the customer's by its link key (CLIENTCOY). The months back
+// entry date: when it falls due by then) and ages by its due date (one not yet due is current);
+// a receipt takes part when it was paid on or before the end date; so the buckets add up to
+// what the customer owes at the end date. Receivables and receipts are the customer's by its link key (CLIENTCOY). The months back
 // of a date are counted in calendar months from the end month: 0 "Current", 1 "30 days",
 // 2 "60 days", 3 and more "90 Days +"; a date after the end month counts as 0. A receivable counts
-// its aged balance (invoicing/Receivables.h: AMOUNT + TOTDEBIT - (WROFF + TOTCREDIT + REFUND));
-// every customer receipt up to the end date counts against the bucket of its own month,
-// whichever invoice it paid. A customer gets a row when the four buckets together are not zero.
+// its aged balance (invoicing/Receivables.h: AMOUNT + TOTDEBIT - (WROFF + TOTCREDIT + REFUND)).
+// What the customer paid up to the end date (and any invoice balance below nil) settles its
+// oldest amounts first, whichever invoice it paid: no bucket is below nil while the customer
+// owes, and a customer in credit shows the credit under "Current". A customer gets a row when
+// the four buckets together are not zero.
 //
 // Run key: the company code, "-" and a random whole number, never a key that a row of the work
 // table already carries, so concurrent runs (of any workstation, debtor or creditor) never mix.

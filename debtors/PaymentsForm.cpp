@@ -42,6 +42,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/ChargeBalance.h"
 #include "purchasing/Payables.h"
@@ -303,9 +304,10 @@ void TPaymentsForm::buildLayout()
     for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn, DepositBtn, ReceiptBtn})
         buttons->addWidget(b);
     buttons->addStretch();
-    auto* legend = new QLabel(QStringLiteral("Deposited "), this);
-    legend->setStyleSheet(QStringLiteral("background-color: yellow"));
-    buttons->addWidget(legend);
+    DepositedLegend = new QLabel(QStringLiteral("Deposited "), this);
+    DepositedLegend->setStyleSheet(QStringLiteral("background-color: yellow"));
+    ui::keepPlaceWhenHidden({DepositedLegend});
+    buttons->addWidget(DepositedLegend);
     buttons->addWidget(ExitBtn);
 
     auto* search = new QHBoxLayout;
@@ -516,6 +518,8 @@ void TPaymentsForm::showReceipt()
     bCashTranExists = false;
     bDeposited = false;
     const QString ref = currentRef();
+    // The legend of the yellow rows shows while there are rows to explain.
+    DepositedLegend->setVisible(!ref.isEmpty());
     if (ref.isEmpty()) {
         clearEntry();
         setCreditRedemptionView(false);

@@ -62,6 +62,7 @@ public:
     QLineEdit* SearchEdit = nullptr;
     QLabel* SearchResultLabel = nullptr;
     QLabel* TotalLabel = nullptr;
+    QLabel* DepositedLegend = nullptr;  // "Deposited " on yellow, while the list has rows
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;

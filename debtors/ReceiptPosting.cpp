@@ -9,8 +9,10 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
+#include "debtors/SettlementGst.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
@@ -228,43 +230,41 @@ QVariantMap receiptFields(const ReceiptEntry& e, const Posting& p, const QString
 }
 
 // The line's fields that an add and an edit both write.
-QVariantMap lineFields(const ReceiptEntry& e, const Posting& p, const QString& ref)
+void setLineFields(company::JournalLine& line, const ReceiptEntry& e, const Posting& p, const QString& ref)
 {
     const bool customer = e.payer == Payer::Customer;
     const QString code = e.payerCode.trimmed();
-    return {{QStringLiteral("SRCHCODE"), ref},
-            {QStringLiteral("CLIENTCODE"), customer ? code : QString()},
-            {QStringLiteral("SUPPCODE"), customer ? QString() : code},
-            {QStringLiteral("CLIJOBNO"), p.jobLink.isEmpty() ? QString() : code + QLatin1Char('-') + p.jobNo},
-            {QStringLiteral("TRANTYPE"), QStringLiteral("I")},
-            {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-            {QStringLiteral("REASON"), QStringLiteral("PAY")},
-            {QStringLiteral("BRANCH"), p.account.branch},
-            {QStringLiteral("LINKCODE"), p.account.linkCode},
-            {QStringLiteral("FULLCODE"), cashbook::fullCode(p.account.linkCode, p.account.code)},
-            {QStringLiteral("ACCTCODE"), p.account.code},
-            {QStringLiteral("DESC"), e.lineDescription.isEmpty()
-                                         ? QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative
-                                         : e.lineDescription},
-            {QStringLiteral("TRANDATE"), e.payDate},
-            {QStringLiteral("AMOUNT"), e.amount.toDouble()},
-            {QStringLiteral("BUSAMT"), p.busAmt.toDouble()},
-            {QStringLiteral("ZERORATED"), p.zeroRated},
-            {QStringLiteral("GSTAMT"), p.lineGst.toDouble()},
-            {QStringLiteral("HASGST"), p.hasGst},
-            {QStringLiteral("GSTCALC"), p.lineGstCalc}};
+    line.searchCode = ref;
+    line.clientCode = customer ? code : QString();
+    line.suppCode = customer ? QString() : code;
+    line.clientJob = p.jobLink.isEmpty() ? QString() : code + QLatin1Char('-') + p.jobNo;
+    line.tranType = company::IncomeLine;
+    line.gstType = company::GstTypeNone;
+    line.reason = company::reason::Receipt;
+    line.branch = p.account.branch;
+    line.linkCode = p.account.linkCode;
+    line.account = p.account.code;
+    line.narrative = e.lineDescription.isEmpty()
+                         ? QStringLiteral("Invoice No. ") + e.invoiceNo.trimmed() + QLatin1Char(' ') + e.narrative
+                         : e.lineDescription;
+    line.date = e.payDate;
+    line.amount = e.amount;
+    line.busAmt = p.busAmt;
+    line.zeroRated = p.zeroRated != 0;
+    line.gst = p.lineGst;
+    line.hasGst = p.hasGst != 0;
+    line.gstCalc = p.lineGstCalc;
 }
 
 void insertLine(db::Connection& connection, const ReceiptEntry& e, const Posting& p, const QString& ref, qint64 n)
 {
-    QVariantMap line = lineFields(e, p, ref);
-    line.insert(QStringLiteral("TRANNUM"), n);
-    line.insert(QStringLiteral("REF"), QString::number(n));
-    line.insert(QStringLiteral("COYCODE"), coyText(e.coyCode));
-    line.insert(QStringLiteral("HASBNKACCT"), 0);
-    line.insert(QStringLiteral("BNKTRNLNK"), kNotBanked);
-    line.insert(QStringLiteral("BNKLINKNO"), kNotBanked);
-    connection.insert(QStringLiteral("CBACTTR"), line);
+    company::JournalLine line;
+    setLineFields(line, e, p, ref);
+    line.tranNum = n;
+    line.ref = QString::number(n);
+    line.coyCode = e.coyCode;
+    line.markNotBanked();
+    company::addJournalLine(connection, line);
 }
 
 // Checks an entry; Saved when every part of it is valid.
@@ -293,6 +293,18 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
     if (e.amount.isZero())
         return ReceiptSave::NoAmount;
     return ReceiptSave::Saved;
+}
+
+// A customer's receipt that settles its invoice carries the GST the invoice has left, so that
+// its receipts, notes and write-offs add up to the invoice's GST (a receipt without tax stays so).
+ReceiptEntry withSettlingGst(db::Connection& connection, const ReceiptEntry& e, const QString& changedRef = {})
+{
+    if (e.payer != Payer::Customer || e.tax.isZero() || e.zeroRated)
+        return e;
+    ReceiptEntry settled = e;
+    settled.tax = settlementGst(connection, {e.coyCode, e.payerCode.trimmed(), e.invoiceNo}, e.amount, e.tax,
+                                {.receiptRef = changedRef});
+    return settled;
 }
 
 // Whether a customer receipt is above what its invoice owes now (read inside the caller's
@@ -470,9 +482,10 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     posted.result = check(connection, entry, account);
     if (posted.result != ReceiptSave::Saved)
         return posted;
+    db::refuseFinalisedDate(connection, entry.coyCode, entry.payDate);
     if (aboveOwedSinceShown(connection, entry, posted))
         return posted;
-    const Posting p = workOut(connection, entry, *account);
+    const Posting p = workOut(connection, withSettlingGst(connection, entry), *account);
     const QString code = entry.payerCode.trimmed();
     auto refOf = [&](qint64 n) { return receiptReference(code, account->code, entry.invoiceNo, n); };
 
@@ -551,7 +564,11 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         posted.result = ReceiptSave::Locked;
         return posted;
     }
-    Posting p = workOut(connection, e, *account);
+    if (e.amount != old.amount || e.payDate != old.payDate) {
+        db::refuseFinalisedDate(connection, coyCode, old.payDate);
+        db::refuseFinalisedDate(connection, coyCode, e.payDate);
+    }
+    Posting p = workOut(connection, withSettlingGst(connection, e, ref), *account);
     if (locked)
         p.receiptGst = old.gstAmt;  // a banked or counted receipt keeps its tax
 
@@ -590,23 +607,26 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         // A marked line stays marked. Off the payments basis every line is marked when it is
         // recorded, so the mark alone does not say a GST return counted it: the line keeps its
         // tax only when the receipt itself is counted (or banked), as the receipt keeps its own.
-        const bool lineCounted = db::gstLocked(line->asInt(QStringLiteral("GSTCALC")));
-        const sys::Money lineGst = line->asMoney(QStringLiteral("GSTAMT"));
-        const bool lineBanked = line->asInt(QStringLiteral("HASBNKACCT")) == 1;
         line.reset();
-        QVariantMap fields = lineFields(e, p, posted.ref);
-        if (renumber) {
-            // A line not yet banked shows its receipt's number; a banked one its bank entry's.
-            fields.insert(QStringLiteral("TRANNUM"), posted.number);
-            if (!lineBanked)
-                fields.insert(QStringLiteral("REF"), QString::number(posted.number));
-        }
-        if (lineCounted)
-            fields.insert(QStringLiteral("GSTCALC"), 1);
-        if (locked)
-            fields.insert(QStringLiteral("GSTAMT"), lineGst.toDouble());
-        connection.update(QStringLiteral("CBACTTR"), fields, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
-                          {coyText(coyCode), ref});
+        company::changeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coyText(coyCode), ref},
+                                    [&](company::JournalLine& l) {
+                                        const company::JournalLine stored = l;
+                                        setLineFields(l, e, p, posted.ref);
+                                        if (renumber) {
+                                            // A line not yet banked shows its receipt's number; a
+                                            // banked one its bank entry's.
+                                            l.tranNum = posted.number;
+                                            if (!l.banked)
+                                                l.ref = QString::number(posted.number);
+                                        }
+                                        if (locked) {
+                                            // Its tax stays as it was counted, and so does
+                                            // whether it carries any.
+                                            l.gst = stored.gst;
+                                            l.hasGst = stored.hasGst;
+                                            l.zeroRated = stored.zeroRated;
+                                        }
+                                    });
     }
     transaction.commit();
     return posted;
@@ -623,7 +643,8 @@ ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QSt
     if (state.counted || state.lineCounted)
         return ReceiptDeletion::Counted;
     const StoredReceipt old = readReceipt(connection, coyCode, ref);
-    connection.remove(QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coyText(coyCode), ref});
+    db::refuseFinalisedDate(connection, coyCode, old.payDate);
+    company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coyText(coyCode), ref});
     if (old.payer == Payer::Customer)
         moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);
     connection.remove(QStringLiteral("TRANJOU"), QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(coyCode), ref});

@@ -7,6 +7,7 @@
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
+#include "debtors/SettlementGst.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/GstLock.h"
@@ -26,6 +27,7 @@ struct StoredWriteOff {
     QString jobNo;
     QString jobLink;
     sys::Money amount;
+    QDate date;
     bool counted = false;
 };
 
@@ -42,6 +44,7 @@ StoredWriteOff readWriteOff(db::Connection& connection, int coyCode, qint64 id)
     w.jobNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
     w.jobLink = q.asString(QStringLiteral("CLIJOBLINK")).trimmed();
     w.amount = q.asMoney(QStringLiteral("AMOUNT"));
+    w.date = q.asDate(QStringLiteral("ENT_DATE"));
     w.counted = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     return w;
 }
@@ -78,7 +81,8 @@ WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 ed
     return WriteOffSave::Saved;
 }
 
-QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e)
+// `editedId`: the row being changed (0 for a new one).
+QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e, qint64 editedId)
 {
     // A job write-off is for the invoice's own job card, found by the invoice's job link.
     QString jobNo = e.jobNo.trimmed();
@@ -99,14 +103,18 @@ QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e)
             {QStringLiteral("AMOUNT"), e.amount.toDouble()},
             {QStringLiteral("ENT_DATE"), e.date},
             {QStringLiteral("NARRATIVE"), e.narrative.trimmed()},
-            {QStringLiteral("GSTAMT"), writeOffGst(connection, e.coyCode, e.amount).toDouble()}};
+            {QStringLiteral("GSTAMT"),
+             settlementGst(connection, {e.coyCode, e.cliCode.trimmed(), e.invoiceNo}, e.amount,
+                           writeOffGst(connection, e.coyCode, e.amount), {.writeOffId = editedId})
+                 .toDouble()}};
 }
 
 } // namespace
 
 sys::Money writeOffGst(db::Connection& connection, int coyCode, sys::Money amount)
 {
-    return customers::companySettings(connection, coyCode).gstOf(amount);
+    // What is written off is what the customer owes, GST included, whatever the company's prices.
+    return customers::companySettings(connection, coyCode).gstInside(amount);
 }
 
 std::optional<sys::Money> writeOffLimit(db::Connection& connection, int coyCode, const QString& cliCode,
@@ -131,7 +139,8 @@ WriteOffPosted addWriteOff(db::Connection& connection, const WriteOffEntry& entr
     posted.result = check(connection, entry, 0);
     if (posted.result != WriteOffSave::Saved)
         return posted;
-    QVariantMap row = rowFields(connection, entry);
+    db::refuseFinalisedDate(connection, entry.coyCode, entry.date);
+    QVariantMap row = rowFields(connection, entry, 0);
     row.insert(QStringLiteral("GSTCALC"), 0);
     posted.id = connection.insert(QStringLiteral("WRITEOFF"), row);
     moveTotals(connection, entry.coyCode, entry.cliCode, entry.invoiceNo, row.value(QStringLiteral("CLIJOBLINK")).toString(),
@@ -156,7 +165,11 @@ WriteOffPosted saveWriteOff(db::Connection& connection, qint64 id, const WriteOf
         posted.result = check(connection, entry, id);
     if (posted.result != WriteOffSave::Saved)
         return posted;
-    const QVariantMap row = rowFields(connection, entry);
+    if (entry.amount != old.amount || entry.date != old.date) {
+        db::refuseFinalisedDate(connection, entry.coyCode, old.date);
+        db::refuseFinalisedDate(connection, entry.coyCode, entry.date);
+    }
+    const QVariantMap row = rowFields(connection, entry, id);
     db::updateRow(connection, QStringLiteral("WRITEOFF"), id, row);
     moveTotals(connection, entry.coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);
     moveTotals(connection, entry.coyCode, entry.cliCode, entry.invoiceNo, row.value(QStringLiteral("CLIJOBLINK")).toString(),
@@ -173,6 +186,7 @@ WriteOffDeletion deleteWriteOff(db::Connection& connection, int coyCode, qint64 
         return WriteOffDeletion::Missing;
     if (old.counted)
         return WriteOffDeletion::Counted;
+    db::refuseFinalisedDate(connection, coyCode, old.date);
     moveTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);
     db::removeRow(connection, QStringLiteral("WRITEOFF"), id);
     transaction.commit();

@@ -6,7 +6,9 @@
 // receivable (invoicing/Receivables.h: AMOUNT + TOTDEBIT - AMTPAID - TOTCREDIT - WROFF), to
 // which an edit adds back the row's own old amount, so an edited amount is counted once.
 //
-// Lock. A row that a finalised GST return counted (GSTCALC 1) is neither changed nor deleted.
+// Lock. A row that a finalised GST return counted (GSTCALC 1) is neither changed nor deleted;
+// nothing dated inside a finalised return's period is added, changed or deleted
+// (db::GstLockedError, platform/db/GstLock.h).
 #pragma once
 
 #include <optional>
@@ -44,8 +46,9 @@ enum class WriteOffSave {
     Missing,          // the row is no longer on file
 };
 
-// The GST of a written-off amount: none with GST off, the GST inside it for GST-inclusive
-// amounts, the GST added to it for GST-exclusive ones.
+// The GST of a written-off amount: none with GST off, else the GST inside it (a written-off
+// balance includes its GST, whether the company's prices do or not). The write-off that settles
+// its invoice carries the invoice's remaining GST instead (debtors/SettlementGst.h).
 sys::Money writeOffGst(db::Connection& connection, int coyCode, sys::Money amount);
 
 // The most that may be written off the invoice now (for an edit, with `editedId`'s own amount

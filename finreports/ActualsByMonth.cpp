@@ -63,7 +63,7 @@ QString writeActualsByMonth(db::Connection& connection, ReportRun& run, const Ac
         for (const ReportAccount& a : accounts) {
             if (a.rptCat != section)
                 continue;
-            const QList<sys::Money> amounts = booked.value(a.fullCode, QList<sys::Money>(Months));
+            const QList<sys::Money> amounts = bookedFor(booked, c.coy, a.fullCode, Months);
             QVariantMap row{{QStringLiteral("KEYCODE"), key},
                             {QStringLiteral("LINENO"), lineNo++},
                             {QStringLiteral("ACCTCODE"), a.acctCode},

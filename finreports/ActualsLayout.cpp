@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -88,10 +89,27 @@ QHash<QString, QList<sys::Money>> bookedBySpan(db::Connection& connection, int c
     return booked;
 }
 
+QList<sys::Money> bookedFor(const QHash<QString, QList<sys::Money>>& booked, int coy, const QString& fullCode,
+                            qsizetype spans)
+{
+    QList<sys::Money> sums(spans);
+    QStringList forms;
+    for (const QVariant& form : company::storedFullCodes(coy, fullCode))
+        if (!forms.contains(form.toString()))
+            forms << form.toString();
+    for (const QString& form : forms) {
+        const QList<sys::Money> found = booked.value(form);
+        for (qsizetype i = 0; i < spans && i < found.size(); ++i)
+            sums[i] += found[i];
+    }
+    return sums;
+}
+
 QString reportBusinessName(db::Connection& connection, int coy, const QString& linkCode)
 {
     if (!linkCode.trimmed().isEmpty())
-        return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {linkCode.trimmed()})
+        return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"),
+                                 {coy, linkCode.trimmed()})
             .toString().trimmed();
     return connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL WHERE COYCODE = ?"), {coy}).toString().trimmed();
 }

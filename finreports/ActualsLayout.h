@@ -45,6 +45,10 @@ DateSpan monthFrom(const QDate& start);
 // company's own lines count. Throws db::Error.
 QHash<QString, QList<sys::Money>> bookedBySpan(db::Connection& connection, int coy, const QString& amount,
                                                const QList<DateSpan>& spans);
+// The sums of bookedBySpan for the company's account with full code `fullCode`: its lines in
+// either form of the code (company::storedFullCodes); `spans` zeros when it has none.
+QList<sys::Money> bookedFor(const QHash<QString, QList<sys::Money>>& booked, int coy, const QString& fullCode,
+                            qsizetype spans);
 
 // The BUSNAME of the department with `linkCode`, or of the company when it is blank.
 QString reportBusinessName(db::Connection& connection, int coy, const QString& linkCode);
@@ -67,7 +71,7 @@ struct ActualsHeadSpan {
 struct ActualsLayoutSetup {
     QString headerTable;  // "CBRPTHDR"
     QString workTable;    // "XTAB1MTH"
-    QString name;         // printed in the page header ("CBYTDAVB1")
+    QString name;         // printed in the page header ("Actuals against budget")
     QString title;        // the document's title
     QList<ActualsColumn> columns;
     QList<ActualsHeadSpan> spans;

@@ -114,7 +114,7 @@ QString writeActualsVsBudget(db::Connection& connection, ReportRun& run, const A
             const ReportAccount& a = accounts[i];
             if (a.rptCat != ReportSections[pass] || a.whollyPrivate)
                 continue;
-            const QList<sys::Money> actual = booked.value(a.fullCode, QList<sys::Money>(months.size() + 1));
+            const QList<sys::Money> actual = bookedFor(booked, c.coy, a.fullCode, months.size() + 1);
             const sys::Money actualYear = actual.at(months.size());
             const Budgeted budget = budgeted(connection, a.budgLink, c, months);
             QVariantMap row{{QStringLiteral("KEYCODE"), key},

@@ -150,8 +150,13 @@ TGSTCalcForm::TGSTCalcForm(QWidget* parent)
     outer->addLayout(buttons);
     setEscapeButton(BitBtn3);
 
-    // The end follows the start, whether it is typed or picked; the due date stays.
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { SetPeriodEnd(); });
+    // The end follows the start, whether it is typed or picked; the due date stays. Boxes of
+    // other dates are no figures of this period: they go until "Recalc".
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] {
+        SetPeriodEnd();
+        clearBoxes();
+    });
+    connect(DateTimePicker2, &QDateEdit::dateChanged, this, [this] { clearBoxes(); });
     resize(560, 620);
 }
 
@@ -235,9 +240,21 @@ bool TGSTCalcForm::CalcBoxes()
         return ui::refuse(QStringLiteral("Box 9 is not a number."));
     if (ManAdjEdit->text().trimmed().isEmpty())
         ManAdjEdit->setMoney({});
-    const GstBoxes boxes = calculateGstBoxes(connection(), iCoyCode, sAcctbasis, period(), {*box9, *manual});
+    const GstEntries entries{*box9, *manual};
+    const GstBoxes boxes = calculateGstBoxes(connection(), iCoyCode, sAcctbasis, period(), entries);
     showBoxes(boxes);
+    worked_ = GstWorkings{period(), entries, boxes};
     return true;
+}
+
+void TGSTCalcForm::clearBoxes()
+{
+    if (!worked_)
+        return;
+    worked_.reset();
+    for (ui::NumberBox* box : {TotSalesEdit, ZeroRatedEdit, SubTot1Edit, SubTot2Edit, TotGSTCollEdit, TotExpEdit,
+                               SubTot3Edit, CreditAdjEdit, SubTot4Edit, TotPaymentEdit})
+        box->clear();
 }
 
 void TGSTCalcForm::showBoxes(const GstBoxes& b)
@@ -287,15 +304,26 @@ void TGSTCalcForm::BitBtn1Click()
 
 void TGSTCalcForm::BitBtn2Click()
 {
+    const GstPeriod p = period();
+    // Rows can still be entered for a period that has not ended: once it is final they are refused.
+    if (p.end.isValid() && p.end >= sys::today()
+        && !ui::askYesNo(QStringLiteral("This period ends on %1 and has not ended yet: nothing dated in it can be "
+                                        "entered once its return is final.  Finalise it all the same?")
+                             .arg(QLocale().toString(p.end, QLocale::LongFormat))))
+        return;
     if (!ui::askYesNo(kFinaliseQuestion))
         return;
+    // The figures on the screen are this period's as last worked out.
+    if (!worked_ || worked_->period != p) {
+        ui::refuse(GstFiguresChangedText);
+        return;
+    }
     // Every box is read before anything is written.
     const std::optional<GstBoxes> boxes = shownBoxes();
     if (!boxes)
         return;
-    const GstPeriod p = period();
     try {
-        finaliseGstReturn(connection(), iCoyCode, p, *boxes, terms());
+        finaliseGstReturn(connection(), iCoyCode, *worked_, *boxes, terms());
     } catch (const GstRefusal& refusal) {
         ui::refuse(refusal.message());
         return;
@@ -315,11 +343,25 @@ void TGSTCalcForm::BitBtn4Click()
     if (report::Preview::refuseIfOpen(GstReturnPreviewCaption, ui::ReportAlreadyRunningText))
         return;
     try {
-        const QList<SavedGstReturn> returns = savedGstReturnsStarting(connection(), iCoyCode, period(), terms());
+        QList<SavedGstReturn> returns = savedGstReturnsStarting(connection(), iCoyCode, period(), terms());
+        // A period that is not finalised prints the figures on the screen, marked as working figures.
+        if (returns.isEmpty()) {
+            if (!worked_ || worked_->period != period()) {
+                ui::refuse(QStringLiteral("There are no figures for these dates: press \"Recalc\" first."));
+                return;
+            }
+            const std::optional<GstBoxes> boxes = shownBoxes();
+            if (!boxes)
+                return;
+            SavedGstReturn working;
+            working.period = period();
+            working.boxes = *boxes;
+            working.refund = !boxes->box15.isPositive();
+            working.terms = terms();
+            working.finalised = false;
+            returns.append(working);
+        }
         report::Document doc = gstReturnPages(gstCompany(connection(), iCoyCode), returns, {false, DateTimePicker3->date()});
-        // A period that is not finalised prints an empty page.
-        if (doc.pages.isEmpty())
-            doc.pages.append(report::Page());
         report::Preview::show(std::move(doc), GstReturnPreviewCaption, {.zoom = report::PreviewOptions::Zoom::FitPage}, this);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

@@ -2,6 +2,9 @@
 // of the company's basis, takes Box 9 and the manual adjustment, lists the transactions behind
 // the figures, finalises the return and prints it. It is set up at its first activation only:
 // coming back from a preview recalculates with the period and figures the user has on screen.
+// New dates clear the boxes until "Recalc"; finalising takes only the figures last worked out for
+// the dates on the screen, asks first when the period has not ended, and is refused when the data
+// no longer gives those figures. A period not yet finalised prints its working figures, marked.
 #pragma once
 
 #include <QString>
@@ -81,7 +84,11 @@ private:
     void showBoxes(const GstBoxes& boxes);
     GstTerms terms() const;
 
+    void clearBoxes();
+
     bool setUp_ = false;
+    // The boxes as "Recalc" last worked them out: what finalising checks the data against.
+    std::optional<GstWorkings> worked_;
 };
 
 } // namespace finreports

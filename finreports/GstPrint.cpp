@@ -95,6 +95,9 @@ void drawReturn(report::Page& page, const GstCompany& c, const SavedGstReturn& r
     p.text(150, 10, 45, 7, QStringLiteral("GST 101A"), 14, true, Qt::AlignRight | Qt::AlignVCenter);
     p.text(140, 18, 55, 6, dateText(r.period.end, QStringLiteral("MMMM yyyy")), 10, false,
            Qt::AlignRight | Qt::AlignVCenter);
+    // Working figures of a period not yet finalised say so where no one can miss it.
+    if (!r.finalised)
+        p.text(15, 3, 180, 6, GstNotFinalisedText, 11, true, Qt::AlignCenter);
 
     // Name, address and due date at the left; registration, period and dates at the right
     p.box(15, 28, 95, 34);
@@ -239,11 +242,11 @@ report::Document gstReturnPages(const GstCompany& company, const QList<SavedGstR
 QString gstAuditPreviewCaption(const QString& basis)
 {
     if (basis == kGstPayments)
-        return QStringLiteral("GSTAuditRptForm");
+        return QStringLiteral("G.S.T. audit report - payments basis");
     if (basis == kGstInvoice)
-        return QStringLiteral("GSTInvoicesForm");
+        return QStringLiteral("G.S.T. audit report - invoice basis");
     if (basis == kGstHybrid)
-        return QStringLiteral("GSTHybridAuditRptForm");
+        return QStringLiteral("G.S.T. audit report - hybrid basis");
     return {};
 }
 

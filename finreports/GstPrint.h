@@ -34,9 +34,14 @@ report::Document gstAuditReport(const GstAudit& audit, const QString& companyNam
                                 const QDate& printedOn);
 
 // The captions the screen gives the previews, by which a second one is refused.
-inline const QString GstReturnPreviewCaption = QStringLiteral("GST101Form");
+inline const QString GstReturnPreviewCaption = QStringLiteral("G.S.T. return");
 inline const QString GstReprintPreviewCaption = QStringLiteral("GST reprint");
-// "GSTAuditRptForm", "GSTInvoicesForm" or "GSTHybridAuditRptForm"; empty for another basis.
+// "G.S.T. audit report - payments basis", "... - invoice basis" or "... - hybrid basis"; empty
+// for another basis.
 QString gstAuditPreviewCaption(const QString& basis);
+
+// What the return printed before its period is finalised says at its top.
+inline const QString GstNotFinalisedText =
+    QStringLiteral("WORKING FIGURES - NOT FINALISED - NOT TO BE FILED");
 
 } // namespace finreports

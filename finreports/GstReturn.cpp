@@ -1,6 +1,7 @@
 // The GST return: selections, boxes, next period, finalising and the audit sections.
 #include "finreports/GstReturn.h"
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -37,6 +38,13 @@ SelectionSql cashSelection(const QString& typeCode, const QString& allocation, c
             QStringLiteral("L.BUSAMT"), QStringLiteral("L.GSTAMT")};
 }
 
+// A cash line that pays a supplier charge: on the invoice basis the charge is the purchase. A
+// payment's line that settles a charge is written locked on that basis (see the payments).
+QString notChargePayment()
+{
+    return QStringLiteral(" AND NOT (L.REASON = 'CSH' AND TRIM(COALESCE(L.SUPPCODE, '')) <> '')");
+}
+
 SelectionSql noteSelection(const QString& party, const QString& crdr)
 {
     return {QStringLiteral("FROM CBNOTES WHERE COYCODE = :coy AND CRDR_DATE >= :start AND CRDR_DATE <= :end "
@@ -55,10 +63,13 @@ SelectionSql selectionSql(GstSelection selection)
     const QString charges = QStringLiteral("FROM CREDITORS WHERE COYCODE = :coy AND ENTRYDATE >= :start "
                                            "AND ENTRYDATE <= :end AND %1 AND HASGST = 1 AND ").arg(open());
     switch (selection) {
+    // A zero-rated receipt carries no GST flag (no GST was worked out on it), yet it is income
+    // the return declares.
     case GstSelection::CashIncome:
-        return cashSelection(QStringLiteral("INC"), wholly, QStringLiteral("COALESCE(L.HASGST, 0) <> 0"));
+        return cashSelection(QStringLiteral("INC"), wholly,
+                             QStringLiteral("(COALESCE(L.HASGST, 0) <> 0 OR COALESCE(L.ZERORATED, 0) = 1)"));
     case GstSelection::ZeroRatedCashIncome:
-        return cashSelection(QStringLiteral("INC"), wholly, QStringLiteral("COALESCE(L.HASGST, 0) <> 0 AND L.ZERORATED = 1"));
+        return cashSelection(QStringLiteral("INC"), wholly, QStringLiteral("COALESCE(L.ZERORATED, 0) = 1"));
     case GstSelection::CashExpenses:
         return cashSelection(QStringLiteral("EXP"), wholly,
                              QStringLiteral("COALESCE(L.HASGST, 0) <> 0 AND COALESCE(L.ZERORATED, 0) = 0 AND ") + open("L."));
@@ -85,6 +96,13 @@ SelectionSql selectionSql(GstSelection selection)
     case GstSelection::PartPrivateCharges:
         return {charges + QStringLiteral("AMOUNT <> BUSAMT AND GSTAMOUNT <> 0"), QStringLiteral("INVOICENO"),
                 QStringLiteral("DESC"), QStringLiteral("ENTRYDATE"), QStringLiteral("BUSAMT"), QStringLiteral("GSTAMOUNT")};
+    case GstSelection::BankPurchases:
+        return cashSelection(QStringLiteral("EXP"), wholly,
+                             QStringLiteral("COALESCE(L.HASGST, 0) <> 0 AND COALESCE(L.ZERORATED, 0) = 0 AND ") + open("L.")
+                                 + notChargePayment());
+    case GstSelection::BankPrivateUse:
+        return cashSelection(QStringLiteral("EXP"), partly,
+                             QStringLiteral("COALESCE(L.ZERORATED, 0) = 0 AND ") + open("L.") + notChargePayment());
     case GstSelection::WriteOffs:
         return {QStringLiteral("FROM WRITEOFF WHERE COYCODE = :coy AND ENT_DATE >= :start AND ENT_DATE <= :end AND %1 AND %2")
                     .arg(open(), notEmpty(QStringLiteral("INVOICENO"))),
@@ -195,9 +213,11 @@ GstBoxes calculateGstBoxes(db::Connection& connection, int coy, const QString& b
         const GstSums writeOffs = sum(GstSelection::WriteOffs);
         const GstSums debits = sum(GstSelection::SupplierDebits);
         const GstSums credits = sum(GstSelection::CustomerCredits);
-        b.box11 = charges.amount + writeOffs.amount + debits.amount + credits.amount;
-        expenseGst = charges.gst + writeOffs.gst + debits.gst + credits.gst;
-        b.box13 = sum(GstSelection::PartPrivateCharges).gst + entries.manualAdjustment;
+        const GstSums bank = sum(GstSelection::BankPurchases);
+        b.box11 = charges.amount + writeOffs.amount + debits.amount + credits.amount + bank.amount;
+        expenseGst = charges.gst + writeOffs.gst + debits.gst + credits.gst + bank.gst;
+        b.box13 = sum(GstSelection::PartPrivateCharges).gst + sum(GstSelection::BankPrivateUse).gst
+                  + entries.manualAdjustment;
     } else {
         const GstSums expenses = sum(GstSelection::CashExpenses);
         b.box11 = expenses.amount;
@@ -326,9 +346,10 @@ QList<SavedGstReturn> savedGstReturnsStarting(db::Connection& connection, int co
     return readSavedList(q, current);
 }
 
-void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& period, const GstBoxes& boxes,
+void finaliseGstReturn(db::Connection& connection, int coy, const GstWorkings& worked, const GstBoxes& shown,
                        const GstTerms& terms, const std::function<void(int step)>& stepDone)
 {
+    const GstPeriod& period = worked.period;
     if (!period.start.isValid() || !period.end.isValid() || period.end < period.start)
         throw GstRefusal(GstBadPeriodText);
     // Data folders made before the returns kept their terms get the three columns first, together
@@ -351,13 +372,20 @@ void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& per
             .toInt()
         > 0)
         throw GstRefusal(GstPeriodSavedText);
+    // The rows locked below are the rows these figures count: a row entered or changed since the
+    // figures were worked out (here or on another workstation) changes them, and nothing is
+    // locked that the saved return did not declare.
+    if (calculateGstBoxes(connection, coy, terms.basis, period, worked.entries) != worked.boxes)
+        throw GstRefusal(GstFiguresChangedText);
 
     // The cash journal: lines of every GST account that is not wholly private.
-    connection.exec(QStringLiteral("UPDATE CBACTTR SET GSTCALC = 1, GSTDATE = ? WHERE COYCODE = ? AND TRANDATE >= ? "
-                                   "AND TRANDATE <= ? AND COALESCE(GSTCALC, 0) = 0 AND FULLCODE IN (SELECT A.FULLCODE "
-                                   "FROM CBACCDET A WHERE A.COYCODE = ? AND A.GSTAPPLIES = 1 "
-                                   "AND COALESCE(A.ALLOCPER, 0) <> 100)"),
-                    {period.end, company, period.start, period.end, company});
+    // Its lines are the account's by the account code, as the boxes above counted them.
+    company::markJournalLinesCounted(connection,
+                                     QStringLiteral("COYCODE = ? AND TRANDATE >= ? AND TRANDATE <= ? "
+                                                    "AND COALESCE(GSTCALC, 0) = 0 AND ACCTCODE IN (SELECT A.ACCTCODE "
+                                                    "FROM CBACCDET A WHERE A.COYCODE = ? AND A.GSTAPPLIES = 1 "
+                                                    "AND COALESCE(A.ALLOCPER, 0) <> 100)"),
+                                     {company, period.start, period.end, company}, period.end);
     int step = 1;
     if (stepDone)
         stepDone(step);
@@ -378,6 +406,7 @@ void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& per
     mark(QStringLiteral("CBINVOICE"), QStringLiteral("INVDATE"), {});
     mark(QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"), {});
 
+    const GstBoxes& boxes = shown;
     QVariantMap row{{QStringLiteral("COYNO"), coy},
                     {QStringLiteral("GSTBEGDATE"), period.start},
                     {QStringLiteral("GSTENDDATE"), period.end},
@@ -417,6 +446,10 @@ GstAudit gstAudit(db::Connection& connection, int coy, const QString& basis, con
                 {GstSelection::WriteOffs, {}, QStringLiteral("Write Offs"), QStringLiteral("Write offs totals :"), false},
                 {GstSelection::SupplierDebits, {}, QStringLiteral("Supplier debits"), {}, false},
                 {GstSelection::PartPrivateCharges, {}, QStringLiteral("Expense adjustments "), QStringLiteral("Adjustment totals :"), false},
+                {GstSelection::BankPurchases, {}, QStringLiteral("Purchases paid from the bank or in cash"),
+                 QStringLiteral("Bank and cash purchases totals :"), false},
+                {GstSelection::BankPrivateUse, {}, QStringLiteral("Bank and cash purchases - business use of private goods and services"),
+                 QStringLiteral("Adjustment totals :"), false},
                 {GstSelection::CustomerInvoices, {}, QStringLiteral("Customer Invoices (Includes zerorated supplies)"),
                  QStringLiteral("Customer totals :"), true},
                 {GstSelection::CustomerDebits, {}, QStringLiteral("Customer debits :"), QStringLiteral("Debit Totals :"), true},

@@ -28,6 +28,7 @@ inline const QString kGstHybrid = QStringLiteral("H");
 struct GstPeriod {
     QDate start;
     QDate end;
+    bool operator==(const GstPeriod&) const = default;
 };
 
 // The last day of the month `months` - 1 after the start's month (start 15 March, two months:
@@ -56,6 +57,11 @@ enum class GstSelection {
     SupplierCharges,        // open charges with GST, wholly business
     PartPrivateCharges,     // open charges with GST, part private, GST not 0
     WriteOffs,
+    // Purchases paid straight from the bank or in cash (bank entries, payments to no supplier
+    // charge, cash lines, recurring entries, journals): the invoice basis counts them beside the
+    // supplier charges. A line that pays a supplier charge is left out: the charge counts it.
+    BankPurchases,          // GST expense accounts wholly business, HASGST, not zero-rated, open
+    BankPrivateUse,         // GST expense accounts part private, not zero-rated, open
 };
 
 struct GstSums {
@@ -74,6 +80,7 @@ struct GstEntries {
 
 struct GstBoxes {
     sys::Money box5, box6, box7, box8, box9, box10, box11, box12, box13, box14, box15;
+    bool operator==(const GstBoxes&) const = default;
 };
 
 // Boxes 5 to 15 on `basis` ("P", "I" or "H"; any other basis reads as the payments basis).
@@ -100,13 +107,14 @@ QString gstBasisWords(const QString& basis);
 // "ONE MONTH", "TWO MONTHLY", "SIX MONTHLY"; other lengths "THREE MONTHLY" ... "TWELVE MONTHLY".
 QString gstPeriodWords(int months);
 
-// A saved return (one CBGST row).
+// A saved return (one CBGST row), or the working figures of a period not yet finalised.
 struct SavedGstReturn {
     qint64 id = 0;
     GstPeriod period;
     GstBoxes boxes;
     bool refund = false;
     GstTerms terms;  // rows saved before the terms were kept take the company's current ones
+    bool finalised = true;  // false: the screen's working figures, printed as such
 };
 // The company's saved returns in saved order. Throws db::Error.
 QList<SavedGstReturn> savedGstReturns(db::Connection& connection, int coy, const GstTerms& current);
@@ -124,13 +132,27 @@ public:
 inline const QString GstPeriodSavedText =
     QStringLiteral("A G.S.T. return has already been saved for a period overlapping these dates.");
 inline const QString GstBadPeriodText = QStringLiteral("The end of the period is before its start.");
+inline const QString GstFiguresChangedText = QStringLiteral("The figures have changed: Recalc first.");
 
-// Locks every row the return of `period` counts (GSTCALC 1; GSTDATE the period end on the cash
-// journal) and saves the return with `boxes` and `terms`, all in one transaction: either all of
-// it is written or nothing. A period overlapping a saved return of the company is refused with
-// GstRefusal, checked inside the transaction. Throws db::Error when the data cannot be written.
-// `stepDone` hears of each of the eight tables marked (1 to 8), for a progress bar.
-void finaliseGstReturn(db::Connection& connection, int coy, const GstPeriod& period, const GstBoxes& boxes,
+// The boxes as they were last worked out on the screen, with the period and typed figures they
+// were worked out from.
+struct GstWorkings {
+    GstPeriod period;
+    GstEntries entries;
+    GstBoxes boxes;
+};
+
+// Works the boxes of `worked`'s period out again and, when they are still those of `worked`,
+// locks every row the return counted (GSTCALC 1; GSTDATE the period end on the cash journal) and
+// saves the return with `shown` (the figures on the screen, a typed-over box as typed) and
+// `terms`, all in one transaction: either all of it is written or nothing. Cash-journal lines are
+// locked by the condition that counted them: the line's account code among the company's GST
+// accounts that are not wholly private. Refused with GstRefusal, writing nothing, when the
+// figures have changed since they were worked out (a row entered or changed meanwhile, here or
+// on another workstation) and when the period overlaps a saved return of the company; both are
+// checked inside the transaction. Throws db::Error when the data cannot be written. `stepDone`
+// hears of each of the eight tables marked (1 to 8), for a progress bar.
+void finaliseGstReturn(db::Connection& connection, int coy, const GstWorkings& worked, const GstBoxes& shown,
                        const GstTerms& terms, const std::function<void(int step)>& stepDone = {});
 
 // One section of an audit list: its rows are those of a selection (narrowed by `filter`).

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -20,8 +21,6 @@ using report::Band;
 using report::TextItem;
 using sys::Money;
 
-// Lines a journal posted without a bank transaction.
-const QString JournalLine = QStringLiteral("1-1-1");
 const QString Income = QStringLiteral("INC");
 const QString Expense = QStringLiteral("EXP");
 const QString ShortDate = QStringLiteral("ddddd");  // the workstation's short date format
@@ -54,7 +53,9 @@ public:
     }
     QString deptName() const
     {
-        return db.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {c.linkCode}).toString().trimmed();
+        return db.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"), {c.coy, c.linkCode})
+            .toString()
+            .trimmed();
     }
     QString range() const
     {
@@ -220,7 +221,7 @@ void bindFilters(db::Query& q, const Frame& f)
             q.bind(name, value);
     };
     bindUsed(QStringLiteral("sCoy"), f.coy());
-    bindUsed(QStringLiteral("sBnkTrnLnk"), JournalLine);
+    bindUsed(QStringLiteral("sBnkTrnLnk"), company::JournalLink);
     bindUsed(QStringLiteral("sLinkCode"), f.c.linkCode);
 }
 
@@ -231,7 +232,7 @@ Sums sectionSums(const Frame& f, const IncomeExpense& l, const QString& type)
     q.setSql(QStringLiteral("SELECT SUM(C.AMOUNT) AS AMT, SUM(C.GSTAMT) AS GST, SUM(C.BUSAMT) AS BUS "
                             "FROM CBACTTR C, CBACCDET D WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
              + accountFilters(l) + QStringLiteral(" AND C.COYCODE = D.COYCODE AND ")
-             + (l.expenseByFullCode && type == Expense ? QStringLiteral("C.FULLCODE = D.FULLCODE")
+             + (l.expenseByFullCode && type == Expense ? company::lineOnAccountSql(QStringLiteral("C"), QStringLiteral("D"))
                                                        : QStringLiteral("C.ACCTCODE = D.ACCTCODE"))
              + lineFilters(l, QStringLiteral("C")) + QStringLiteral(" AND (C.TRANDATE BETWEEN :StartDate AND :EndDate)"));
     bindFilters(q, f);
@@ -286,11 +287,17 @@ std::unique_ptr<db::Query> accountLines(const Frame& f, const IncomeExpense& l, 
     auto q = std::make_unique<db::Query>(f.db);
     q->setSql(QStringLiteral("SELECT ") + lineFields(QStringLiteral("A"))
               + QStringLiteral(" FROM CBACTTR A WHERE A.COYCODE = :sCoy AND ")
-              + (byFullCode ? QStringLiteral("A.FULLCODE = :sCode") : QStringLiteral("A.ACCTCODE = :sCode"))
+              + (byFullCode ? QStringLiteral("A.FULLCODE IN (:sCode, :sOldCode)") : QStringLiteral("A.ACCTCODE = :sCode"))
               + lineFilters(l, QStringLiteral("A"))
               + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) ORDER BY A.TRANDATE, A.TRANNUM"));
     bindFilters(*q, f);
-    q->bind(QStringLiteral("sCode"), account.asString(byFullCode ? QStringLiteral("FULLCODE") : QStringLiteral("ACCTCODE")));
+    if (byFullCode) {
+        const QVariantList codes = company::storedFullCodes(f.c.coy, account.asString(QStringLiteral("FULLCODE")));
+        q->bind(QStringLiteral("sCode"), codes.at(0));
+        q->bind(QStringLiteral("sOldCode"), codes.at(1));
+    } else {
+        q->bind(QStringLiteral("sCode"), account.asString(QStringLiteral("ACCTCODE")));
+    }
     f.bindRange(*q);
     return q;
 }
@@ -478,7 +485,7 @@ report::Document audit(const Frame& f, bool dept)
     const QString busName = f.busName();
     Heading h{.title = dept ? QStringLiteral("Journal Audit Report") : QStringLiteral("Cash  Journal Audit Report"),
               .titleLine = QStringLiteral("For :  ") + busName,
-              .identifier = dept ? QStringLiteral("DeptAudRpt") : QStringLiteral("AJAudRp1"),
+              .identifier = dept ? QStringLiteral("Department journal audit") : QStringLiteral("Cash journal audit"),
               .pageCaption = QStringLiteral("Page :"),
               .rangeAtRight = true};
     if (dept)
@@ -535,7 +542,7 @@ report::Document oneAccount(const Frame& f)
     report::Report r;
     startReport(r, f, {.title = QStringLiteral("Journal Audit Report - Selected Account"),
                        .titleLine = QStringLiteral("For :  ") + f.busName(),
-                       .identifier = QStringLiteral("CBAcTrRp"),
+                       .identifier = QStringLiteral("Account journal audit"),
                        .pageCaption = QStringLiteral("Page :")});
     r.setPrintWhenEmpty(true);
     r.setSource(std::move(lines));
@@ -643,7 +650,7 @@ report::Document journalReport(db::Connection& connection, const JournalChoice& 
     case JournalLayout::AllAccounts:
         return incomeExpense(f, {.heading = {.title = QStringLiteral("Income & Expense Report - All Journal Entries"),
                                              .titleLine = QStringLiteral("All journal transactions for :  ") + busName,
-                                             .identifier = QStringLiteral("AllCshTRpt")},
+                                             .identifier = QStringLiteral("Income and expense")},
                                  .taxHead = twin ? QStringLiteral("G.S.T. ") : QStringLiteral("Tax."),
                                  .business = twin,
                                  .expenseByFullCode = true});
@@ -652,7 +659,7 @@ report::Document journalReport(db::Connection& connection, const JournalChoice& 
             f, {.heading = {.title = QStringLiteral("Income & Expense Report - All Journal Entries for selected department"),
                             .titleLine = QStringLiteral("Journal transactions for :  ") + busName + QLatin1Char(' ')
                                          + QStringLiteral("Department: ") + QLatin1Char(' ') + f.deptName(),
-                            .identifier = QStringLiteral("AllCshTRpt")},
+                            .identifier = QStringLiteral("Income and expense")},
                 .datePattern = ShortDate,
                 .taxHead = QStringLiteral("Tax"),
                 .business = true,
@@ -660,7 +667,7 @@ report::Document journalReport(db::Connection& connection, const JournalChoice& 
     case JournalLayout::CashOnly:
         return incomeExpense(f, {.heading = {.title = QStringLiteral("Cash Transactions (not banked)  Report - All Entries"),
                                              .titleLine = QStringLiteral("Nonbank cash transactions for :  ") + busName,
-                                             .identifier = QStringLiteral("AllCshTRpt")},
+                                             .identifier = QStringLiteral("Income and expense")},
                                  .business = twin,
                                  .noPrivate = true,
                                  .nonBank = true});
@@ -670,7 +677,7 @@ report::Document journalReport(db::Connection& connection, const JournalChoice& 
             f, {.heading = {.title = QStringLiteral("Income & Expense Report - Summary of all Journal Entries"),
                             .titleLine = QStringLiteral("All cash transactions for :  ") + busName
                                          + (dept ? QStringLiteral(" ") + QStringLiteral(" and ") + f.deptName() : QString()),
-                            .identifier = QStringLiteral("SumCshTRpt")},
+                            .identifier = QStringLiteral("Income and expense summary")},
                 .totalHead = QStringLiteral("Total Amount"),
                 .taxHead = QStringLiteral("Tax"),
                 .business = true,

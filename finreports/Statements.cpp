@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -16,7 +17,7 @@ namespace {
 
 using sys::Money;
 
-const QString kUnbanked = QStringLiteral("0-0-0");
+const QString& kUnbanked = company::NotBanked;
 const QString kBetween = QStringLiteral("(C.TRANDATE BETWEEN :dfrom AND :dto)");
 const QString kBefore = QStringLiteral("C.TRANDATE < :dfrom");
 const QString kUpToEnd = QStringLiteral("C.TRANDATE <= :dto");
@@ -418,7 +419,7 @@ Statement trialBalance(db::Connection& connection, const StatementPeriod& p, sys
     Reader r(connection, p);
     const customers::CompanySettings company = customers::companySettings(connection, p.coy);
     Statement s;
-    s.reportTitle = QStringLiteral("CBTrialBalRpt");
+    s.reportTitle = QStringLiteral("Trial balance");
     s.title = QStringLiteral("Trial Balance for :  ") + company.name.trimmed();
     s.subtitle = QStringLiteral("Between : ") + periodText(p);
     if (!company.found) {
@@ -783,11 +784,12 @@ Statement revenueStatement(db::Connection& connection, const RevenueChoice& c)
     Reader r(connection, c.period);
     const customers::CompanySettings company = customers::companySettings(connection, c.period.coy);
     Statement s;
-    s.reportTitle = QStringLiteral("CBBusRevRpt");
+    s.reportTitle = QStringLiteral("Revenue statement");
     s.title = QStringLiteral("Revenue Statement for :  ") + company.name.trimmed();
     if (!c.linkCode.isEmpty())
         s.title += QStringLiteral(" and : ") + QStringLiteral(" ")
-                   + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {c.linkCode})
+                   + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"),
+                                       {c.period.coy, c.linkCode})
                          .toString()
                          .trimmed();
     s.subtitle = QStringLiteral("Between : ") + periodText(c.period);

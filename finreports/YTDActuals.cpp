@@ -10,7 +10,7 @@ report::Document TYTDActuals::build(db::Connection& connection) const
     ActualsLayoutSetup s;
     s.headerTable = QStringLiteral("CBHDRACT");
     s.workTable = QStringLiteral("XTABACT1");
-    s.name = QStringLiteral("CBActRpt");
+    s.name = QStringLiteral("Actuals by month");
     s.title = QStringLiteral("Actuals");
     for (int month = 1; month <= 12; ++month) {
         s.columns.append({QStringLiteral("ACT%1").arg(month), QString()});

@@ -10,7 +10,7 @@ report::Document TYTDActuals_Vs_Budgets_2mth::build(db::Connection& connection) 
     ActualsLayoutSetup s;
     s.headerTable = QStringLiteral("CBRPTHDR");
     s.workTable = QStringLiteral("XTAB2MTH");
-    s.name = QStringLiteral("CBYTDAVB2");
+    s.name = QStringLiteral("Actuals against budget");
     s.title = QStringLiteral("Actual vs budget");
     for (const QString& period : {QStringLiteral("1"), QStringLiteral("2"), QString()}) {
         const QString prefix = period.isEmpty() ? QStringLiteral("T") : QString();

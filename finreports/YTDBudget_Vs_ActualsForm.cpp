@@ -10,7 +10,7 @@ report::Document TYTDBudget_Vs_ActualsForm::build(db::Connection& connection) co
     ActualsLayoutSetup s;
     s.headerTable = QStringLiteral("CBRPTHDR");
     s.workTable = QStringLiteral("XTAB1MTH");
-    s.name = QStringLiteral("CBYTDAVB1");
+    s.name = QStringLiteral("Actuals against budget");
     s.title = QStringLiteral("Actual vs budget");
     s.columns = {{QStringLiteral("ACT1"), QStringLiteral("Actuals")},
                  {QStringLiteral("BUD1"), QStringLiteral("Budget")},

@@ -339,7 +339,8 @@ TBillingForm::TBillingForm(QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
     layout->addLayout(areaGrid);
-    resize(1010, 730);
+    // With a title bar and a desktop's panel, a 1024 x 768 screen leaves about 690 for the form.
+    resize(1010, 690);
     ui::tabInScreenOrder(this);
     controlStates();
 }
@@ -902,8 +903,9 @@ void TBillingForm::DeleteBtnClick()
     InvoiceDeletion result = InvoiceDeletion::NoInvoice;
     try {
         result = deleteInvoice(connection(), ref);
-    } catch (const db::Error&) {
-        ui::refuse(QStringLiteral("Could not delete Invoice details!"), ui::MessageKind::Error);
+    } catch (const db::Error& e) {
+        if (!ui::showServerTrouble(e))
+            ui::refuse(QStringLiteral("Could not delete Invoice details!"), ui::MessageKind::Error);
         return;
     }
     switch (result) {
@@ -1203,8 +1205,9 @@ void TBillingForm::DeleteLineBtnClick()
     const bool sellsStock = linesSellStock(currentLineKind());
     try {
         deleteLine(connection(), invoiceRef(), lineNo);
-    } catch (const db::Error&) {
-        ui::refuse(kInventoryNotUpdated, ui::MessageKind::Error);
+    } catch (const db::Error& e) {
+        if (!ui::showServerTrouble(e))
+            ui::refuse(kInventoryNotUpdated, ui::MessageKind::Error);
         return;
     }
     removeLineTexts({lineNo});

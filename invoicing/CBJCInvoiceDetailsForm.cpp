@@ -23,6 +23,7 @@
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace invoicing {
 
@@ -611,7 +612,9 @@ bool TCBJCInvoiceDetailsForm::postLine(const LineEntry& line)
             addLine(BillingForm->connection(), BillingForm->invoiceRef(), line);
         else
             changeLine(BillingForm->connection(), BillingForm->invoiceRef(), editedLineNo_, line, bBilled);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (ui::showServerTrouble(e))
+            return false;
         return ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
     }
     return true;

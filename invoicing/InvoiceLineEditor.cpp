@@ -135,6 +135,8 @@ InvoiceLineEditor::InvoiceLineEditor(QWidget* parent, const QString& section, bo
     details->addWidget(NonStockLabel, 1, 1);
     details->addWidget(ContentGroup, 2, 0, 1, 2);
     details->addWidget(BackOrderCheck, 3, 0, 1, 2);
+    // The boxes keep together under the description; room to spare goes below them.
+    details->setRowStretch(4, 1);
 
     SaveDetBitBtn = new QPushButton(QStringLiteral("Save F2"), this);
     CancelDetBitBtn = new QPushButton(QStringLiteral("Cancel F5"), this);

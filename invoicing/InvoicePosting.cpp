@@ -13,6 +13,7 @@
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
@@ -44,13 +45,14 @@ struct Header {
     QDate invDate;
     QDate dueDate;
     bool zeroRated = false;
+    bool counted = false;  // GSTCALC: a finalised GST return counted it
 };
 
 Header readHeader(db::Connection& connection, const InvoiceRef& invoice)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT INVAMOUNT, INVGST, LINKCODE, STATUS, CLIJOBNO, CLIJOBCOY, INVDATE, DUEDATE, ZERORATED "
-                            "FROM CBINVOICE WHERE INVCLICOY = :sKey AND COYCODE = :sCoy"));
+    q.setSql(QStringLiteral("SELECT INVAMOUNT, INVGST, LINKCODE, STATUS, CLIJOBNO, CLIJOBCOY, INVDATE, DUEDATE, ZERORATED, "
+                            "GSTCALC FROM CBINVOICE WHERE INVCLICOY = :sKey AND COYCODE = :sCoy"));
     q.bind(QStringLiteral("sKey"), invoice.linkKey());
     q.bind(QStringLiteral("sCoy"), QString::number(invoice.coyCode));
     q.open();
@@ -67,6 +69,7 @@ Header readHeader(db::Connection& connection, const InvoiceRef& invoice)
     h.invDate = q.asDate(QStringLiteral("INVDATE"));
     h.dueDate = q.asDate(QStringLiteral("DUEDATE"));
     h.zeroRated = q.asInt(QStringLiteral("ZERORATED")) == 1;
+    h.counted = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     return h;
 }
 
@@ -399,6 +402,16 @@ void unbillPulledLabour(db::Connection& connection, const InvoiceRef& invoice, c
                     {invoice.coyCode, jobNo, invoice.invoiceNo.trimmed()});
 }
 
+// An invoice a finalised GST return counted, or dated inside a finalised return's period, keeps
+// its amounts, date and zero-rating as the return took them.
+void refuseCounted(db::Connection& connection, const InvoiceRef& invoice, const Header& header,
+                   const QString& text = db::GstLockedEditText)
+{
+    if (header.counted)
+        throw db::GstLockedError(text);
+    db::refuseFinalisedDate(connection, invoice.coyCode, header.invDate);
+}
+
 void refuseSettled(db::Connection& connection, const InvoiceRef& invoice)
 {
     if (hasSettlement(connection, invoice))
@@ -534,6 +547,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
     db::Transaction transaction(connection);
     const Header header = requireHeader(connection, invoice);
     refuseSettled(connection, invoice);
+    refuseCounted(connection, invoice, header);
     const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
                                          {invoice.linkKey()}).toInt() + 1;
@@ -577,8 +591,10 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
 {
     db::Transaction transaction(connection);
     const Header header = requireHeader(connection, invoice);
-    if (!descriptionOnly)
+    if (!descriptionOnly) {
         refuseSettled(connection, invoice);
+        refuseCounted(connection, invoice, header);
+    }
     const StoredLine old = readLine(connection, invoice, lineNo);
     db::Table lines(connection, QStringLiteral("INVDETAIL"));
     seekLine(lines, invoice, lineNo);
@@ -609,6 +625,7 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
 {
     db::Transaction transaction(connection);
     const Header header = requireHeader(connection, invoice);
+    refuseCounted(connection, invoice, header);
     const StoredLine old = readLine(connection, invoice, lineNo);
     if (!old.exists)
         throw db::Error(QStringLiteral("Line %1 of invoice %2 is not on file.").arg(lineNo).arg(invoice.invoiceNo));
@@ -634,6 +651,13 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     // An edited job invoice keeps its job card: the card is found by the header's whole job link,
     // never rebuilt from the job number (which older versions kept cut short).
     const Header stored = adding ? Header() : readHeader(connection, invoice);
+    // Its date and zero-rating decide which GST return counts it.
+    if (adding) {
+        db::refuseFinalisedDate(connection, invoice.coyCode, entry.billingDate);
+    } else if (stored.invDate != entry.billingDate || stored.zeroRated != entry.zeroRated) {
+        refuseCounted(connection, invoice, stored);
+        db::refuseFinalisedDate(connection, invoice.coyCode, entry.billingDate);
+    }
     const JobCard keptCard = !adding && entry.jobCosting && entry.jobInvoice && !stored.jobLink.isEmpty()
                                  ? findJobCard(connection, invoice, stored)
                                  : JobCard();
@@ -683,7 +707,9 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     headers.set(QStringLiteral("ZERORATED"), entry.zeroRated ? 1 : 0);
     headers.set(QStringLiteral("DESC"), entry.description);
     headers.set(QStringLiteral("DUEDATE"), entry.dueDate);
-    headers.set(QStringLiteral("GSTCALC"), 0);
+    // A saved header keeps its lock: a return counted it, and nothing sets that back.
+    if (adding)
+        headers.set(QStringLiteral("GSTCALC"), 0);
     if (cursor) {
         cursor->post();
         cursor->close();
@@ -708,6 +734,7 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
 {
     const InvoiceRef& ref = invoice.ref;
     db::Transaction transaction(connection);
+    db::refuseFinalisedDate(connection, ref.coyCode, invoice.billingDate);
     sys::Money amount;
     sys::Money gst;
     if (invoice.totals) {
@@ -764,6 +791,7 @@ InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invo
         return InvoiceDeletion::HasPayments;
     if (header.linkCode == kMadeByJobBilling)
         return InvoiceDeletion::JobBilled;
+    refuseCounted(connection, invoice, header, db::GstLockedDeleteText);
 
     for (const StoredLine& line : readLines(connection, invoice)) {
         if (linesSellStock(line.detType))

@@ -5,6 +5,11 @@
 // customer's and job card's totals change together or not at all. A routine that fails throws
 // db::Error and has written nothing.
 //
+// GST lock. An invoice a finalised GST return counted, or dated inside a finalised return's
+// period, keeps its amounts, date and zero-rating and is not deleted, and no invoice is made or
+// dated inside such a period: the routines refuse with db::GstLockedError (its message says why),
+// writing nothing. Its description, due date and contact still change.
+//
 // Totals. INVAMOUNT always includes GST and INVGST is the GST total; a line adds lineTotal()
 // (its amount, plus its GST in a GST-exclusive company) and its GST, whatever its sign, and
 // takes off exactly that when it is changed or removed.

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -54,12 +55,17 @@ std::vector<BudgetRow> chosenBudgets(db::Connection& connection, const BudgetRep
 {
     const bool dept = !c.linkCode.isEmpty();
     db::Query q(connection);
+    // A budget is of its company's account: a company-level account's full code is the same in
+    // every company.
     QString sql = QStringLiteral("SELECT A.ACCTCODE, A.TYPECODE, B.FULLCODE, B.BUDGLINK, B.DESCR, B.BUD_START, "
-                                 "B.BUD_FIN, B.TOTAMOUNT, B.BUSAMOUNT FROM CBBUDCNTR B, CBACCDET A ");
-    QVariantList values;
+                                 "B.BUD_FIN, B.TOTAMOUNT, B.BUSAMOUNT FROM CBBUDCNTR B, CBACCDET A "
+                                 "WHERE A.COYCODE = ? AND B.COYCODE = A.COYCODE ");
+    QVariantList values{QString::number(c.coy)};
     if (!c.fullCode.isEmpty() || c.type == BudgetReportType::Active) {
-        sql += dept ? QStringLiteral("WHERE A.LINKCODE = ? ") : QStringLiteral("WHERE A.COYCODE = ? ");
-        values << (dept ? QVariant(c.linkCode) : QVariant(QString::number(c.coy)));
+        if (dept) {
+            sql += QStringLiteral("AND A.LINKCODE = ? ");
+            values << c.linkCode;
+        }
         if (!c.fullCode.isEmpty()) {
             sql += QStringLiteral("AND A.FULLCODE = ? AND B.FULLCODE = A.FULLCODE ");
             values << c.fullCode;
@@ -67,8 +73,10 @@ std::vector<BudgetRow> chosenBudgets(db::Connection& connection, const BudgetRep
             sql += QStringLiteral("AND B.BUDGLINK = A.BUDGLINK ");
         }
     } else {
-        sql += dept ? QStringLiteral("WHERE B.LINKCODE = ? ") : QStringLiteral("WHERE B.COYCODE = ? ");
-        values << (dept ? QVariant(c.linkCode) : QVariant(QString::number(c.coy)));
+        if (dept) {
+            sql += QStringLiteral("AND B.LINKCODE = ? ");
+            values << c.linkCode;
+        }
         if (c.type != BudgetReportType::All) {
             sql += QStringLiteral("AND B.STATUS = ? ");
             values << (c.type == BudgetReportType::Trial ? QStringLiteral("T") : QStringLiteral("I"));
@@ -90,7 +98,7 @@ std::vector<BudgetRow> chosenBudgets(db::Connection& connection, const BudgetRep
 
 // A period's actuals are the budget's own account's, as its year to date is: summing every
 // department's account with the same account code mixed other departments into a company budget.
-std::vector<PeriodRow> periodsOf(db::Connection& connection, const BudgetRow& b)
+std::vector<PeriodRow> periodsOf(db::Connection& connection, int coy, const BudgetRow& b)
 {
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT PERIOD_BEG, PERIOD_END, BAMOUNT, DAMOUNT FROM CBACCBUD WHERE BUDGLINK = ? "
@@ -102,8 +110,10 @@ std::vector<PeriodRow> periodsOf(db::Connection& connection, const BudgetRow& b)
         rows.push_back({q.asDate("PERIOD_BEG"), q.asDate("PERIOD_END"), q.asMoney("BAMOUNT") + q.asMoney("DAMOUNT"), {}});
     for (PeriodRow& p : rows)
         p.actual = sumOf(connection,
-                         QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE FULLCODE = ? AND (TRANDATE BETWEEN ? AND ?)"),
-                         {b.fullCode, p.begin, p.end});
+                         QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) "
+                                        "AND (TRANDATE BETWEEN ? AND ?)"),
+                         QVariantList{QString::number(coy)} + company::storedFullCodes(coy, b.fullCode)
+                             + QVariantList{p.begin, p.end});
     return rows;
 }
 
@@ -147,7 +157,8 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
                       .trimmed();
     if (dept)
         doc.title += QStringLiteral(" and for ")
-                     + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {c.linkCode})
+                     + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"),
+                                         {c.coy, c.linkCode})
                            .toString()
                            .trimmed();
     const auto dateText = [dept](const QDate& d) {
@@ -177,13 +188,14 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
             iNoPrinted = 1;
         }
         const sys::Money ytd = dept ? sumOf(connection,
-                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE LINKCODE = ? AND FULLCODE = ? "
-                                                           "AND (TRANDATE BETWEEN ? AND ?)"),
-                                            {c.linkCode, b.fullCode, b.start, c.today})
+                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND LINKCODE = ? "
+                                                           "AND FULLCODE = ? AND (TRANDATE BETWEEN ? AND ?)"),
+                                            {QString::number(c.coy), c.linkCode, b.fullCode, b.start, c.today})
                                     : sumOf(connection,
-                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE = ? "
-                                                           "AND (TRANDATE BETWEEN ? AND ?)"),
-                                            {QString::number(c.coy), b.fullCode, b.start, c.today});
+                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? "
+                                                           "AND FULLCODE IN (?, ?) AND (TRANDATE BETWEEN ? AND ?)"),
+                                            QVariantList{QString::number(c.coy)} + company::storedFullCodes(c.coy, b.fullCode)
+                                                + QVariantList{b.start, c.today});
         addText(*page, left, y, 30, rowH, QStringLiteral("Account Code"), true);
         addText(*page, left + 30, y, 40, rowH, b.acctCode.trimmed());
         const int descLines = std::max(1, int(b.descr.trimmed().size() / 90) + 1);
@@ -215,7 +227,7 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
         y += rowH;
         sys::Money sumBudget, sumActual, dVariation;
         const bool income = b.typeCode == QStringLiteral("INC");
-        for (const PeriodRow& p : periodsOf(connection, b)) {
+        for (const PeriodRow& p : periodsOf(connection, c.coy, b)) {
             const sys::Money variation = income ? p.actual - p.budget : p.budget - p.actual;
             addText(*page, cBeg, y, 35, rowH, dateText(p.begin));
             addText(*page, cEnd, y, 35, rowH, dateText(p.end));

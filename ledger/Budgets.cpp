@@ -1,9 +1,11 @@
 // Budgets of ledger accounts: creation, edits and deletion, each in one transaction.
 #include "ledger/Budgets.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -48,11 +50,23 @@ void addRun(std::vector<Period>& periods, QDate start, int months, int count, sy
     }
 }
 
-sys::Money actualsOf(db::Connection& connection, const QString& fullCode, const QDate& from, const QDate& to)
+// The company's lines of the account, in either form of its full code.
+sys::Money actualsOf(db::Connection& connection, int coy, const QString& fullCode, const QDate& from, const QDate& to)
 {
     return sumOf(connection,
-                 "SELECT SUM(AMOUNT) FROM CBACTTR WHERE FULLCODE = ? AND (TRANDATE BETWEEN ? AND ?)",
-                 {fullCode, from, to});
+                 "SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) AND (TRANDATE BETWEEN ? AND ?)",
+                 QVariantList{coyText(coy)} + company::storedFullCodes(coy, fullCode) + QVariantList{from, to});
+}
+
+// `months` months of the average of `total` over `ofMonths` months, raised by `percent`, worked
+// out from the total and rounded once, shared out evenly over `count` periods so that they add
+// up to it (an average rounded first and then multiplied loses cents on every period).
+std::vector<sys::Money> averageRun(sys::Money total, int ofMonths, int months, double percent, int count)
+{
+    const qint64 scale = 1000000;  // Percent keeps ten-thousandths of a percent
+    const sys::Money run =
+        total.scaled(qint64(months) * (scale + sys::Percent::fromDouble(percent).tenThousandths()), qint64(ofMonths) * scale);
+    return run.allocate(std::vector<qint64>(std::max(count, 0), 1));
 }
 
 void writeTotals(db::Connection& connection, const QString& budgLink)
@@ -159,10 +173,10 @@ AccountStatistics statisticsRanges(const QDate& today)
     return s;
 }
 
-AccountStatistics accountStatistics(db::Connection& connection, const QString& fullCode, AccountStatistics s)
+AccountStatistics accountStatistics(db::Connection& connection, int coy, const QString& fullCode, AccountStatistics s)
 {
-    s.currentTotal = actualsOf(connection, fullCode, s.currentFrom, s.currentTo);
-    s.previousTotal = actualsOf(connection, fullCode, s.previousFrom, s.previousTo);
+    s.currentTotal = actualsOf(connection, coy, fullCode, s.currentFrom, s.currentTo);
+    s.previousTotal = actualsOf(connection, coy, fullCode, s.previousFrom, s.previousTo);
     s.currentAverage = s.currentTotal.scaled(1, monthCount(s.currentFrom, s.currentTo));
     s.previousAverage = s.previousTotal.scaled(1, monthCount(s.previousFrom, s.previousTo));
     return s;
@@ -204,9 +218,11 @@ int periodMonths(const QString& code)
     return 0;
 }
 
-QString newBudgetLink(const QString& code, const QString& linkCode, qint64 lastBudgetNo)
+QString newBudgetLink(const QString& code, const QString& linkCode, int coy, qint64 lastBudgetNo)
 {
-    return code + "-" + linkCode + "-" + QString::number(lastBudgetNo + 1);
+    // A department's link code carries its company; a company-level account's ("0") does not.
+    const QString link = linkCode.trimmed().isEmpty() || linkCode.trimmed() == "0" ? coyText(coy) : linkCode.trimmed();
+    return code + "-" + link + "-" + QString::number(lastBudgetNo + 1);
 }
 
 bool otherActiveBudget(db::Connection& connection, int coy, const QString& fullCode, const QString& exceptLink)
@@ -224,7 +240,7 @@ CreatedBudget createBudget(db::Connection& connection, const NewBudget& b)
     const BudgetAccount account = lockedAccount(connection, b.coy, b.fullCode);
     if (!account.found)
         return {BudgetResult::NoAccount, {}};
-    const QString link = newBudgetLink(b.code, account.linkCode, account.lastBudgetNo);
+    const QString link = newBudgetLink(b.code, account.linkCode, b.coy, account.lastBudgetNo);
     if (link.size() > kBudgLinkWidth)
         return {BudgetResult::LinkTooLong, link};
     if (connection.scalar("SELECT COUNT(*) FROM CBBUDCNTR WHERE BUDGLINK = ?", {link}).toInt() > 0)
@@ -271,26 +287,43 @@ CreatedBudget createBudget(db::Connection& connection, const NewBudget& b)
     // The amounts of the periods.
     const bool percentage = b.criterion == Criterion::FlatRate || b.criterion == Criterion::SplitPercent;
     const int perYear = 12 / b.periodMonths;
-    sys::Money base;
-    if (percentage && b.basis == Basis::Average)
-        base = (b.useCurrentYear ? b.statistics.currentAverage : b.statistics.previousAverage) * b.periodMonths;
-    sys::Money first, second;
-    if (percentage) {
-        first = raised(base, b.amount);
-        second = account.hasDomestic && account.businessShare <= 0 ? sys::Money() : raised(base, b.secondPercent);
-    } else if (b.criterion == Criterion::SetAmount) {
+    // A percentage budget's amounts come from the averages or the actuals below.
+    sys::Money first;
+    if (b.criterion == Criterion::SetAmount)
         first = sys::Money::fromDouble(b.amount);
-    }
     std::vector<Period> periods;
+    size_t firstRun = 0;  // the periods of the first percentage
     if (b.criterion == Criterion::SplitPercent) {
         const int perRun = b.periodMonths == 1 ? 6 : perYear;
         addRun(periods, b.split1Start, b.periodMonths, perRun, first);
-        addRun(periods, b.split2Start, b.periodMonths, perRun, second);
+        firstRun = periods.size();
+        addRun(periods, b.split2Start, b.periodMonths, perRun, first);
     } else {
         addRun(periods, b.start, b.periodMonths, perYear, first);
+        firstRun = periods.size();
     }
     if (periods.empty())
         return {BudgetResult::NoPeriods, link};
+
+    if (percentage && b.basis == Basis::Average) {
+        const AccountStatistics& st = b.statistics;
+        const sys::Money total = b.useCurrentYear ? st.currentTotal : st.previousTotal;
+        const int ofMonths = b.useCurrentYear ? monthCount(st.currentFrom, st.currentTo)
+                                              : monthCount(st.previousFrom, st.previousTo);
+        const int firstCount = int(firstRun);
+        std::vector<sys::Money> amounts =
+            averageRun(total, ofMonths, firstCount * b.periodMonths, b.amount, firstCount);
+        if (periods.size() > firstRun) {
+            const int secondCount = int(periods.size() - firstRun);
+            const std::vector<sys::Money> rest =
+                account.hasDomestic && account.businessShare <= 0
+                    ? std::vector<sys::Money>(secondCount)
+                    : averageRun(total, ofMonths, secondCount * b.periodMonths, b.secondPercent, secondCount);
+            amounts.insert(amounts.end(), rest.begin(), rest.end());
+        }
+        for (size_t i = 0; i < periods.size() && i < amounts.size(); ++i)
+            periods[i].amount = amounts[i];
+    }
 
     if (percentage && b.basis == Basis::Actuals) {
         double rate = b.amount;
@@ -299,7 +332,7 @@ CreatedBudget createBudget(db::Connection& connection, const NewBudget& b)
                 rate = b.secondPercent;
             const QDate from = b.useCurrentYear ? p.begin : yearEarlier(p.begin);
             const QDate to = b.useCurrentYear ? p.end : yearEarlier(p.end);
-            p.amount = raised(actualsOf(connection, account.fullCode, from, to), rate);
+            p.amount = raised(actualsOf(connection, b.coy, account.fullCode, from, to), rate);
         }
     }
 

@@ -50,8 +50,8 @@ struct AccountStatistics {
 };
 // The ranges of the financial year that holds `today` and the year before it.
 AccountStatistics statisticsRanges(const QDate& today);
-// Fills the totals and averages of `ranges` from the account's cash journal rows.
-AccountStatistics accountStatistics(db::Connection& connection, const QString& fullCode,
+// Fills the totals and averages of `ranges` from the company's cash journal rows of the account.
+AccountStatistics accountStatistics(db::Connection& connection, int coy, const QString& fullCode,
                                     AccountStatistics ranges);
 
 enum class Criterion { FlatRate, SplitPercent, SetAmount, ManualEntry };
@@ -78,8 +78,10 @@ struct NewBudget {
     AccountStatistics statistics;  // of the account, for the "Average" basis
 };
 
-// The link a budget of that code gets as the account's next one.
-QString newBudgetLink(const QString& code, const QString& linkCode, qint64 lastBudgetNo);
+// The link a budget of that code gets as the account's next one: code, the account's department
+// link (the company code for a company-level account, so that every company budgets its own) and
+// the account's next budget number, joined by "-".
+QString newBudgetLink(const QString& code, const QString& linkCode, int coy, qint64 lastBudgetNo);
 
 enum class BudgetResult { Saved, NoAccount, CodeInUse, LinkTooLong, ActiveExists, NoPeriods, NotFound };
 struct CreatedBudget {

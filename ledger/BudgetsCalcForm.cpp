@@ -537,8 +537,9 @@ void TBudgetsCalcForm::showAccount(int index)
                                                                                    : QStringLiteral("Income"));
         AcctStatusLabel->setText(account_.active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
         db::Query dept(connection());
-        dept.setSql(QStringLiteral("SELECT DEPTCODE, BUSNAME FROM CBCOY WHERE LINKCODE = ?"));
-        dept.bind(1, account_.linkCode);
+        dept.setSql(QStringLiteral("SELECT DEPTCODE, BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"));
+        dept.bind(1, iCoyCode);
+        dept.bind(2, account_.linkCode);
         dept.open();
         DeptLabel->setText(QStringLiteral("Account belongs to : ")
                            + (dept.eof() ? QString()
@@ -566,7 +567,7 @@ void TBudgetsCalcForm::computeStatistics()
     statistics_.previousFrom = PrevFromDate->date();
     statistics_.previousTo = PrevToDate->date();
     if (account_.found)
-        statistics_ = accountStatistics(connection(), account_.fullCode, statistics_);
+        statistics_ = accountStatistics(connection(), iCoyCode, account_.fullCode, statistics_);
     TranTotalLabel->setText(statText(statistics_.currentTotal));
     MonthAvgToDateLabel->setText(statText(statistics_.currentAverage));
     PrevTotalLabel->setText(statText(statistics_.previousTotal));
@@ -808,7 +809,7 @@ void TBudgetsCalcForm::StatusGroupClick()
     activeRefused_ = false;
     if (statusChoice() == 'A' && mode_->changing()) {
         const QString self = mode_->editing() ? BudgetGrid->currentValue(QStringLiteral("BUDGLINK")).toString()
-                                              : newBudgetLink(CodeEdit->text(), sLinkCode, qint64(iLastBudNo));
+                                              : newBudgetLink(CodeEdit->text(), sLinkCode, iCoyCode, qint64(iLastBudNo));
         if (otherActiveBudget(connection(), iCoyCode, account_.fullCode, self)) {
             ui::refuse(OneActiveText);
             activeRefused_ = true;
@@ -829,7 +830,7 @@ void TBudgetsCalcForm::CodeEditChange()
 {
     if (!mode_->adding())
         return;
-    const QString link = newBudgetLink(CodeEdit->text(), sLinkCode, qint64(iLastBudNo));
+    const QString link = newBudgetLink(CodeEdit->text(), sLinkCode, iCoyCode, qint64(iLastBudNo));
     const bool taken = !CodeEdit->text().trimmed().isEmpty()
                     && connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBBUDCNTR WHERE BUDGLINK = ?"), {link}).toInt() > 0;
     bValidEntry = !taken;

@@ -41,7 +41,9 @@ Scope scopeOf(const BusinessPlanChoice& c, const QString& typeCode, const QStrin
         s.sql = QStringLiteral(" WHERE D.LINKCODE = ?");
         s.values << c.linkCode;
     }
-    s.sql += QStringLiteral(" AND %1.FULLCODE = D.FULLCODE AND D.TYPECODE = ? AND %1.STATUS = ?").arg(budgetAlias);
+    // The company's own budgets: a company-level account's full code is the same in every company.
+    s.sql += QStringLiteral(" AND %1.FULLCODE = D.FULLCODE AND %1.COYCODE = D.COYCODE AND D.TYPECODE = ? AND %1.STATUS = ?")
+                 .arg(budgetAlias);
     s.values << typeCode << c.status;
     if (!c.allAccounts) {
         s.sql += QStringLiteral(" AND (D.DOMESTIC <> ? OR D.ALLOCPER <> ?)");
@@ -203,7 +205,8 @@ report::Document businessPlan(db::Connection& connection, const BusinessPlanChoi
                             .trimmed();
     if (!c.linkCode.isEmpty())
         heading += QStringLiteral(" and for : ")
-                   + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE LINKCODE = ?"), {c.linkCode})
+                   + connection.scalar(QStringLiteral("SELECT BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"),
+                                       {c.coy, c.linkCode})
                          .toString()
                          .trimmed();
     const QString range = QStringLiteral("Business plan between : ") + sys::shortDateText(c.from) + QStringLiteral(" and ")

@@ -6,9 +6,11 @@
 
 #include <QVariantMap>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/RowWriter.h"
 
 namespace ledger {
@@ -166,12 +168,16 @@ std::optional<int> loadCapitalPurchases(db::Connection& connection, int coy, con
         std::vector<Line> lines;
         {
             db::Query q(connection);
-            q.setSql(QStringLiteral("SELECT * FROM CBACTTR WHERE COYCODE = ? AND FULLCODE = ? AND TRANDATE >= ? "
-                                    "AND TRANDATE <= ?"));
+            // The purchase account's lines in either form of its full code.
+            q.setSql(QStringLiteral("SELECT * FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) AND TRANDATE >= ? "
+                                    "AND TRANDATE <= ? ORDER BY %1")
+                         .arg(db::identity()));
+            const QVariantList codes = company::storedFullCodes(coy, depCode);
             q.bind(1, QString::number(coy));
-            q.bind(2, depCode.trimmed());
-            q.bind(3, year.begin);
-            q.bind(4, year.end);
+            q.bind(2, codes.at(0));
+            q.bind(3, codes.at(1));
+            q.bind(4, year.begin);
+            q.bind(5, year.end);
             q.open();
             for (; !q.eof(); q.next()) {
                 const sys::Money amount = q.asMoney("AMOUNT");

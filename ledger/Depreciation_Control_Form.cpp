@@ -173,7 +173,6 @@ void TDepreciation_Control_Form::FormActivate()
         busName_ = settings.name;
         bGSTEnabled = settings.gstEnabled;
         dGSTPercent = settings.rate;
-        setWindowTitle(QStringLiteral("Maintaining asset configuration for : ") + busName_);
         showRecord();
         readYearDates();
     } catch (const db::Error& e) {
@@ -203,6 +202,8 @@ void TDepreciation_Control_Form::showRecord()
         YearCombo->setCurrentText(QStringLiteral("%1/%2").arg(y).arg(y + 1));
         setWindowTitle(QStringLiteral("No asset configuration created."));
     } else {
+        // A record saved after "No asset configuration created." takes the caption of one on file.
+        setWindowTitle(QStringLiteral("Maintaining asset configuration for : ") + busName_);
         DescEdit->setText(q.asString("DEPDESC"));
         PurchEdit->setText(q.asString("CAPCODE1"));
         SaleEdit->setText(q.asString("CAPCODE2"));

@@ -36,6 +36,7 @@
 #include "platform/ui/ProgressDialog.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace ledger {
 
@@ -192,6 +193,8 @@ TJournalTransForm::TJournalTransForm(QWidget* parent)
                      [this](ui::RecordMode::State s) { return s != ui::RecordMode::Browse && bValidAcct; });
     mode_->setRule(PostBtn, [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && bBalanced; });
     mode_->setBrowseWidgets({JournalGroup, JournalNavigator, DBGrid1, LinesNavigator, hub});
+    // Edit and Delete act on the unposted line in view.
+    mode_->setRecordInView([this] { return !DBGrid1->isEmpty(); });
     mode_->setEntryWidgets({EntryPanel});
     mode_->setFocusTargets(DBGrid1, AcctEdit);
     mode_->setChanged([this](ui::RecordMode::State s) {
@@ -222,6 +225,7 @@ TJournalTransForm::TJournalTransForm(QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addWidget(StatusBar);
     resize(1000, 700);
+    ui::tabInScreenOrder(this);
 }
 
 TJournalTransForm::~TJournalTransForm()
@@ -311,9 +315,12 @@ void TJournalTransForm::showPeriod()
 {
     const std::optional<ControlRecord> record = controlRecord(connection(), iCoyCode);
     const QLocale locale;
-    const auto text = [&](const QDate& d) { return d.isValid() ? locale.toString(d, PeriodFormat) : QString(); };
-    PeriodLabel->setText(QStringLiteral("From :  ") + text(record ? record->begin : QDate()) + QStringLiteral(" to :")
-                         + QLatin1Char(' ') + text(record ? record->end : QDate()));
+    if (!record || !record->begin.isValid() || !record->end.isValid()) {
+        PeriodLabel->setText(NoPeriodText);
+        return;
+    }
+    PeriodLabel->setText(QStringLiteral("From :  ") + locale.toString(record->begin, PeriodFormat) + QStringLiteral(" to :")
+                         + QLatin1Char(' ') + locale.toString(record->end, PeriodFormat));
 }
 
 void TJournalTransForm::stepJournal(int step)
@@ -616,7 +623,7 @@ void TJournalTransForm::PostBtnClick()
         ui::showError(PostStoppedText);
         break;
     case PostResult::NotPosted:
-        ui::refuse(PostStoppedText, ui::MessageKind::Error);
+        ui::refuse(result.refusal.isEmpty() ? PostStoppedText : result.refusal, ui::MessageKind::Error);
         break;
     case PostResult::NotOffered:
         break;

@@ -54,6 +54,8 @@ inline const QString PostStoppedText =
 inline const QString PostedText = QStringLiteral("Journal adjustments posted.");
 inline const QString InBalanceText = QStringLiteral("Account is in balance.");
 inline const QString NoEntriesText = QStringLiteral("No current journal entries.");
+// The period box while the company's ledger control record gives no period.
+inline const QString NoPeriodText = QStringLiteral("Not set: see \"Ledger control\".");
 
 class TJournalTransForm : public ui::DataForm {
 public:

@@ -4,10 +4,12 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 
@@ -270,41 +272,44 @@ PostResult postJournal(db::Connection& connection, int coyCode, const QString& j
                                  q.asMoney(QStringLiteral("JAMOUNT"))});
         }
         int done = 0;
+        company::JournalLineWriter writer(connection);
         for (const Line& line : lines) {
             const cashbook::LedgerAccount account = cashbook::ledgerAccount(connection, coyCode, line.account);
             if (!account.found) {
                 result.outcome = PostResult::NoAccount;
                 return result;
             }
+            if (const auto period = db::finalisedGstPeriod(connection, coyCode, line.date)) {
+                result.outcome = PostResult::NotPosted;
+                result.refusal = db::finalisedPeriodText(*period);
+                return result;
+            }
+            // A credit is stored positive: it raises income and lowers an expense.
+            const sys::Money amount = account.expense() ? -line.amount : line.amount;
             const QString& linkCode = line.linkCode;
             const qint64 number = line.number.toLongLong();
-            connection.insert(
-                QStringLiteral("CBACTTR"),
-                {{QStringLiteral("TRANNUM"), number},
-                 {QStringLiteral("COYCODE"), QString::number(coyCode)},
-                 {QStringLiteral("BRANCH"), 0},
-                 {QStringLiteral("REF"), QStringLiteral("JNL-") + line.number},
-                 {QStringLiteral("HASBNKACCT"), 0},
-                 {QStringLiteral("BNKLINKNO"), cashbook::JournalLink},
-                 {QStringLiteral("BNKTRNLNK"), cashbook::JournalLink},
-                 {QStringLiteral("LINKCODE"), linkCode},
-                 {QStringLiteral("LINENO"), 0},
-                 {QStringLiteral("BANKACCT"), QString()},
-                 {QStringLiteral("SRCHCODE"), cashbook::journalSearchCode(linkCode, line.account, number)},
-                 {QStringLiteral("TRANTYPE"), line.type},
-                 {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-                 {QStringLiteral("ACCTCODE"), line.account},
-                 {QStringLiteral("FULLCODE"), linkCode + QLatin1Char('-') + line.account},
-                 {QStringLiteral("TRANDATE"), line.date},
-                 {QStringLiteral("DESC"), line.description},
-                 {QStringLiteral("GSTCALC"), 0},
-                 {QStringLiteral("ZERORATED"), 0},
-                 {QStringLiteral("REASON"), cashbook::reason::Journal},
-                 {QStringLiteral("HASGST"), account.gstApplies ? 1 : 0},
-                 {QStringLiteral("AMOUNT"), QVariant::fromValue(line.amount)},
-                 {QStringLiteral("BUSAMT"), QVariant::fromValue(line.amount)},
-                 {QStringLiteral("GSTAMT"),
-                  QVariant::fromValue(account.gstApplies ? company.gstInside(line.amount) : sys::Money())}});
+            company::JournalLine j;
+            j.tranNum = number;
+            j.coyCode = coyCode;
+            j.branch = 0;
+            j.ref = cashbook::JournalRefPrefix + line.number;
+            j.markJournal();
+            j.linkCode = linkCode;
+            j.lineNo = 0;
+            j.searchCode = cashbook::journalSearchCode(linkCode, line.account, number);
+            j.tranType = line.type.trimmed();
+            j.gstType = company::GstTypeNone;
+            j.account = line.account;
+            j.date = line.date;
+            j.narrative = line.description;
+            j.gstCalc = 0;
+            j.zeroRated = false;
+            j.reason = company::reason::Journal;
+            j.hasGst = account.gstApplies;
+            j.amount = amount;
+            j.busAmt = amount;
+            j.gst = account.gstApplies ? company.gstInside(amount) : sys::Money();
+            writer.add(j);
             if (progress)
                 progress(++done, int(lines.size()));
         }

@@ -95,11 +95,18 @@ struct PostResult {
     enum Outcome { Posted, NotOffered, NoAccount, NotPosted } outcome = NotPosted;
     int lines = 0;
     QString journalNumber;
+    QString refusal;  // why it was not posted, when the user can do something about it
 };
 // Posts the journal account's unposted lines: one "JNL" cash-journal line each, and each marked
 // posted, all in one transaction, so a failure or a stop half-way leaves nothing behind. Refused
 // (NotOffered) unless journalState() offers it; stopped (NoAccount) when a line's ledger account
-// is no longer there. `progress` hears of each line as it is written.
+// is no longer there; not posted, with the `refusal` naming the period, when a line is dated
+// inside a finalised GST return's period. `progress` hears of each line as it is written.
+//
+// Signs. A credit adds to an income account and lowers an expense account; a debit does the
+// opposite. The cash journal keeps an expense account's lines as the expense (every report adds
+// them up so), so an expense line carries the adjustment's sign turned: a debit of 10.00 to an
+// expense account is a line of 10.00, a credit one of -10.00. GST follows the line's sign.
 PostResult postJournal(db::Connection& connection, int coyCode, const QString& journalCode,
                        const std::function<void(int done, int total)>& progress = {});
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSaveFile>
 
+#include "company/JournalLines.h"
 #include "maintenance/InterchangeText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbaseFile.h"
@@ -31,16 +32,17 @@ namespace {
 using sys::Money;
 
 // The period's cash-journal lines with their ledger accounts, in date order. An account code
-// does not name its company, so the lines are those of the account's company only.
+// does not name its company, so the lines are those of the account's company only; a line is
+// the account's in either form of its full code.
 const QString kLedgerSql = QStringLiteral(
     "SELECT D.*, A.DOMESTIC, A.ALLOCPER, A.EXPCODE FROM CBACTTR D, CBACCDET A "
-    "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND D.FULLCODE = A.FULLCODE "
+    "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND %1 "
     "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate) "
-    "ORDER BY D.TRANDATE, D.TRANNUM, D.LINENO, D.REF");
+    "ORDER BY D.TRANDATE, D.TRANNUM, D.LINENO, D.REF").arg(company::lineOnAccountSql(QStringLiteral("D"), QStringLiteral("A")));
 const QString kLedgerCountSql = QStringLiteral(
     "SELECT COUNT(*) FROM CBACTTR D, CBACCDET A "
-    "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND D.FULLCODE = A.FULLCODE "
-    "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate)");
+    "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND %1 "
+    "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate)").arg(company::lineOnAccountSql(QStringLiteral("D"), QStringLiteral("A")));
 // The period's bank transactions, by number.
 const QString kBankSql = QStringLiteral(
     "SELECT * FROM CBBNKTR A WHERE A.COYCODE = :iCoyCode "
@@ -338,8 +340,9 @@ bool writeJournal(db::Connection& connection, const ExportRequest& request, Expo
     db::Query lines(connection);
     lines.setSql(QStringLiteral(
         "SELECT T.*, A.EXPCODE FROM CBACTTR T, CBACCDET A WHERE T.COYCODE = :iCoyCode "
-        "AND T.BANKACCT = :sBankCode AND A.FULLCODE = T.FULLCODE AND T.TRANNUM = :iTranNum "
-        "AND (T.TRANDATE BETWEEN :StartDate AND :Enddate) ORDER BY T.TRANDATE, T.LINENO"));
+        "AND T.BANKACCT = :sBankCode AND A.COYCODE = T.COYCODE AND %1 AND T.TRANNUM = :iTranNum "
+        "AND (T.TRANDATE BETWEEN :StartDate AND :Enddate) ORDER BY T.TRANDATE, T.LINENO")
+                     .arg(company::lineOnAccountSql(QStringLiteral("T"), QStringLiteral("A"))));
     FileRun file(request, kJournalFile, result);
     file.write(QStringLiteral("Journal Number, Date, Memo, Account No, Debit Amount, Credit Amount, Job"));
     auto amountColumns = [](Money signedAmount) {
@@ -451,13 +454,13 @@ ExportResult exportMyob(db::Connection& connection, const ExportRequest& request
 // no code for is written empty rather than with the code of the line before.
 QString cashManagerSource(const QString& reason, bool expense)
 {
-    if (reason == QLatin1String("CSH"))
+    if (reason == company::reason::Cash)
         return expense ? QStringLiteral("C") : QStringLiteral("D");
-    if (reason == QLatin1String("CHQ") || reason == QLatin1String("WD"))
+    if (reason == company::reason::Cheque || reason == company::reason::Withdrawal)
         return QStringLiteral("C");
-    if (reason == QLatin1String("AUTO") || reason == QLatin1String("AP"))
+    if (reason == QLatin1String("AUTO") || reason == company::reason::Recurring)
         return QStringLiteral("B");
-    if (reason == QLatin1String("DEP"))
+    if (reason == company::reason::Deposit)
         return QStringLiteral("D");
     return {};
 }
@@ -992,32 +995,51 @@ private:
         if (!branchOk)
             throw LineRefused{currentLog()};
         const QString bank = bankCode(l.bankAcct);
-        const bool cheque = l.reason == QLatin1String("CHQ");
+        const bool cheque = l.reason == company::reason::Cheque;
         if (cheque)
             writeCheque(l, link, dashed({l.ref, l.bankAcct, coyText_}));
         if (l.hasBankAcct == 1)
             writeBankTransaction(l, link, bank, branch);
-        const QString accountCode = dashed({link, l.acctCode});
-        const bool split = !l.splitDest.isEmpty();
-        const QString bankLink = dashed({bank, l.bankAcct, l.ref});
-        add(cashLines_, {{"TRANNUM", double(l.tranNum)}, {"COYCODE", coyText_},
-                   {"BRANCH", branch}, {"REF", l.ref},
-                   {"HASBNKACCT", l.hasBankAcct}, {"LINENO", l.lineNo},
-                   {"BANKACCT", l.bankAcct}, {"TRANTYPE", l.tranType},
-                   {"ACCTCODE", l.acctCode}, {"TRANDATE", l.tranDate},
-                   {"DESC", l.desc}, {"ZERORATED", l.zeroRated},
-                   {"REASON", l.reason}, {"SPLITDEST", l.splitDest},
-                   {"CLIJOBNO", l.cliJobNo}, {"BUSAMT", l.busAmt.toDouble()},
-                   {"GSTAMT", l.gstAmt.toDouble()}, {"AMOUNT", l.amount.toDouble()},
-                   {"LINKCODE", link}, {"BNKLINKNO", bankLink},
-                   {"BNKTRNLNK", dashed({bankLink, coyText_})},
-                   {"SRCHCODE", dashed({accountCode, l.ref})
-                                                    + (cheque ? QLatin1Char('-') + QString::number(l.lineNo) : QString())},
-                   {"GSTTYPE", QStringLiteral("N")}, {"FULLCODE", accountCode},
-                   {"GSTCALC", 0},
-                   {"SPLITLINK", split ? dashed({accountCode, l.ref}) : QString()},
-                   {"SPLITSOURC", split ? l.splitSource : QString()},
-                   {"HASGST", l.gstAmt.isZero() ? 0 : 1}});
+        // The line keeps what it is: one waiting to be banked, a journal adjustment or a line
+        // of its bank transaction.
+        company::JournalLine line;
+        line.tranNum = l.tranNum;
+        line.coyCode = coy_;
+        line.branch = branch;
+        line.ref = l.ref;
+        line.lineNo = l.lineNo;
+        line.bankAcct = l.bankAcct;
+        line.tranType = l.tranType;
+        line.linkCode = link;
+        line.account = l.acctCode;
+        line.date = l.tranDate;
+        line.narrative = l.desc;
+        line.zeroRated = l.zeroRated == 1;
+        line.reason = l.reason;
+        line.splitDest = l.splitDest;
+        line.clientJob = l.cliJobNo;
+        line.amount = l.amount;
+        line.busAmt = l.busAmt;
+        line.gst = l.gstAmt;
+        line.hasGst = !l.gstAmt.isZero();
+        line.gstCalc = 0;
+        if (l.hasBankAcct == 1) {
+            const QString bankLink = dashed({bank, l.bankAcct, l.ref});
+            line.markBanked(bankLink, dashed({bankLink, coyText_}), l.bankAcct);
+        } else if (l.reason == company::reason::Journal) {
+            line.markJournal();
+        } else {
+            line.markNotBanked();
+        }
+        const QString accountCode = line.fullCode();
+        line.searchCode = dashed({accountCode, l.ref}) + (cheque ? QLatin1Char('-') + QString::number(l.lineNo) : QString());
+        if (!l.splitDest.isEmpty()) {
+            line.splitLink = dashed({accountCode, l.ref});
+            line.splitSource = l.splitSource;
+        }
+        if (!company::journalLineFault(line).isEmpty())
+            throw LineRefused{currentLog()};
+        journalLines_.add(line);
     }
 
     // The cheque header (made by the file's first line of the cheque, added to by its others)
@@ -1256,7 +1278,8 @@ private:
     Changes kept_, group_, pending_;
     Changes* line_ = &pending_;  // where the line under way writes its changes
     DayReader days_;
-    Rows cashLines_{QStringLiteral("CBACTTR")}, chequeHeaders_{QStringLiteral("CBCHHDR")},
+    company::JournalLineWriter journalLines_{c_};
+    Rows chequeHeaders_{QStringLiteral("CBCHHDR")},
         chequeLines_{QStringLiteral("CBCHQDET")}, ledgerBanks_{QStringLiteral("CBBNKTR")},
         fileBanks_{QStringLiteral("CBBNKTR")};
     db::Query heldBanks_{c_};

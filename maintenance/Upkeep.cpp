@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -358,7 +359,8 @@ ClearResult clearTransactions(db::Connection& connection, const QDate& start, co
                     QStringLiteral("%1 IN (SELECT H.%1 FROM %2 H WHERE H.%3 BETWEEN ? AND ?)").arg(s.linkField, s.table, s.dateField),
                     range);
             }
-            result.rows += connection.remove(s.table, condition, range);
+            result.rows += s.table == QLatin1String("CBACTTR") ? company::removeJournalLines(connection, condition, range)
+                                                               : connection.remove(s.table, condition, range);
             tellDone(step);
         }
         result.failedStep.clear();

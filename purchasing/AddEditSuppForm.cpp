@@ -173,12 +173,14 @@ TAddEditSuppForm::TAddEditSuppForm(QWidget* parent)
     layout->addWidget(SearchGroup);
     layout->addLayout(buttons);
 
-    // The order the boxes are typed in, then the buttons, the search and last the bank account.
-    QList<QWidget*> order{SuppCodeEdit, FirstNameEdit, InitialEdit, LastNameEdit, BusNameEdit, GstRegCheck,
+    // Tab follows the screen from the top: the code and its tick, the names, the numbers, each
+    // address down its column, the notes and the bank account; then the search and the buttons.
+    QList<QWidget*> order{SuppCodeEdit, GstRegCheck, FirstNameEdit, InitialEdit, LastNameEdit, BusNameEdit,
                           PhoneEdit, MobileEdit, FaxEdit, EmailEdit, PhyAddr1Edit, PhyAddr2Edit, PhyAddr3Edit,
-                          PostAddr1Edit, PostAddr2Edit, PostAddr3Edit, PostCodeEdit, NotesMemo, AddBtn, EditBtn,
-                          CancelBtn, SaveBtn, Navigator->FirstButton, Navigator->PriorButton, Navigator->NextButton,
-                          Navigator->LastButton, ExitBtn, SearchCodeEdit, SearchNameEdit, DeleteBtn, BankAcctEdit};
+                          PostAddr1Edit, PostAddr2Edit, PostAddr3Edit, PostCodeEdit, NotesMemo, BankAcctEdit,
+                          SearchCodeEdit, SearchNameEdit, Navigator->FirstButton, Navigator->PriorButton,
+                          Navigator->NextButton, Navigator->LastButton, AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn,
+                          ExitBtn};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 

@@ -248,6 +248,7 @@ struct StoredNote {
     QString chargeKey;
     bool credit = true;
     sys::Money amount;
+    QDate date;
     bool counted = false;
 };
 
@@ -262,6 +263,7 @@ std::optional<StoredNote> readNote(db::Connection& connection, qint64 id)
     note.chargeKey = q.asString(QStringLiteral("INVCODECOY")).trimmed();
     note.credit = q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR");
     note.amount = q.asMoney(QStringLiteral("CRDRAMOUNT"));
+    note.date = q.asDate(QStringLiteral("CRDR_DATE"));
     note.counted = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
     return note;
 }
@@ -546,6 +548,7 @@ ChargeSaved addCharge(db::Connection& connection, const ChargeHeader& header)
         saved.result = ChargeSave::Duplicate;
         return saved;
     }
+    db::refuseFinalisedDate(connection, header.coyCode, header.entryDate);
     const bool companyGst = customers::companySettings(connection, header.coyCode).gstEnabled;
     saved.transactionNo = takeSupplierTransactionNo(connection, supplier->key);
     connection.insert(QStringLiteral("CREDITORS"),
@@ -580,6 +583,10 @@ ChargeSave updateCharge(db::Connection& connection, const QString& chargeKey, co
         return ChargeSave::Missing;
     if (charge->locked)
         return ChargeSave::Locked;
+    if (header.entryDate != charge->entryDate) {
+        db::refuseFinalisedDate(connection, charge->coyCode, charge->entryDate);
+        db::refuseFinalisedDate(connection, charge->coyCode, header.entryDate);
+    }
     const auto supplier = supplierByKey(connection, charge->suppKey);
     const bool companyGst = customers::companySettings(connection, charge->coyCode).gstEnabled;
     db::updateRow(connection, QStringLiteral("CREDITORS"), charge->id,
@@ -615,6 +622,7 @@ ChargeDeletion deleteCharge(db::Connection& connection, const QString& chargeKey
     if (result != ChargeDeletion::Deleted)
         return result;
     const auto charge = readCharge(connection, chargeKey);
+    db::refuseFinalisedDate(connection, charge->coyCode, charge->entryDate);
     connection.remove(QStringLiteral("CBCRDET"), QStringLiteral("INVSUPCOY = ?"), {charge->key});
     db::removeRow(connection, QStringLiteral("CREDITORS"), charge->id);
     transaction.commit();
@@ -653,6 +661,7 @@ LineSaved addChargeLine(db::Connection& connection, const QString& chargeKey, co
     if (saved.result != LineSave::Saved)
         return saved;
     Charge charge = check.charge;
+    db::refuseFinalisedDate(connection, charge.coyCode, charge.entryDate);
     const LineAmounts amounts =
         lineAmounts(entry, check.account, gstAppliesToLine(check.companyGst, check.supplierRegistered, check.account));
     saved.lineNo = nextChargeLineNo(connection, charge.key);
@@ -690,6 +699,7 @@ LineSaved updateChargeLine(db::Connection& connection, const QString& chargeKey,
     if (saved.result != LineSave::Saved)
         return saved;
     Charge charge = check.charge;
+    db::refuseFinalisedDate(connection, charge.coyCode, charge.entryDate);
     const LineAmounts amounts =
         lineAmounts(entry, check.account, gstAppliesToLine(check.companyGst, check.supplierRegistered, check.account));
     // A payment paid the line's amount: its words may change, its amounts may not.
@@ -719,6 +729,7 @@ LineDeletion deleteChargeLine(db::Connection& connection, const QString& chargeK
         return LineDeletion::Locked;
     if (line->takenByPayment())
         return LineDeletion::Paid;
+    db::refuseFinalisedDate(connection, charge->coyCode, charge->entryDate);
     charge->amount -= line->amounts.charge;
     charge->business -= line->amounts.business;
     charge->gst = std::max(charge->gst - line->amounts.gst, sys::Money());
@@ -750,6 +761,7 @@ NotePosted addSupplierNote(db::Connection& connection, const SupplierNoteEntry& 
         posted.result = NoteSave::Missing;
         return posted;
     }
+    db::refuseFinalisedDate(connection, charge->coyCode, entry.date);
     QVariantMap row = noteFields(entry, keptNoteTax(connection, *charge, entry.tax));
     row.insert(QStringLiteral("LINKCODE"), entry.linkCode.trimmed());
     row.insert(QStringLiteral("SUPPCOY"), charge->suppKey);
@@ -780,6 +792,10 @@ NotePosted saveSupplierNote(db::Connection& connection, qint64 id, const Supplie
         posted.result = NoteSave::NotPositive;
     if (posted.result != NoteSave::Saved)
         return posted;
+    if (entry.amount != old->amount || entry.date != old->date || entry.credit != old->credit) {
+        db::refuseFinalisedDate(connection, charge->coyCode, old->date);
+        db::refuseFinalisedDate(connection, charge->coyCode, entry.date);
+    }
     db::updateRow(connection, QStringLiteral("CBNOTES"), id, noteFields(entry, keptNoteTax(connection, *charge, entry.tax)));
     moveNoteTotal(*charge, old->credit, -old->amount);
     moveNoteTotal(*charge, entry.credit, entry.amount);
@@ -797,6 +813,7 @@ NoteDeletion deleteSupplierNote(db::Connection& connection, qint64 id)
     if (old->counted)
         return NoteDeletion::Counted;
     if (auto charge = readCharge(connection, old->chargeKey)) {
+        db::refuseFinalisedDate(connection, charge->coyCode, old->date);
         moveNoteTotal(*charge, old->credit, -old->amount);
         writeChargeTotals(connection, *charge);
     }

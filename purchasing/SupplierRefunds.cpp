@@ -1,6 +1,9 @@
 // Supplier refunds and their journal lines.
 #include "purchasing/SupplierRefunds.h"
 
+#include <functional>
+
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/GstLock.h"
@@ -15,7 +18,7 @@ namespace {
 
 const QString Refunds = QStringLiteral("TRANJOU");
 const QString Journal = QStringLiteral("CBACTTR");
-const QString Unbanked = QStringLiteral("0-0-0");
+const QString& Unbanked = company::NotBanked;
 
 int widthOf(const QString& table, const QString& field)
 {
@@ -56,10 +59,10 @@ bool chargeExists(db::Connection& connection, const QString& supplierKey, const 
     return findCharge(connection, supplierKey, invoiceNo).has_value();
 }
 
-// The fields of both rows written on every save.
+// The fields of both rows written on every save: the refund's row and its cash-journal line.
 struct EverySave {
     QVariantMap refund;
-    QVariantMap line;
+    std::function<void(company::JournalLine&)> line;
 };
 
 EverySave everySave(db::Connection& connection, int coyCode, const Supplier& supplier, const RefundEntry& e,
@@ -74,12 +77,24 @@ EverySave everySave(db::Connection& connection, int coyCode, const Supplier& sup
                 {"NARRATIVE", e.narrative.left(widthOf(Refunds, QStringLiteral("NARRATIVE")))}};
     if (!e.payMethod.isEmpty())
         s.refund.insert(QStringLiteral("PAYMETHOD"), e.payMethod);
-    s.line = {{"BRANCH", account.branch}, {"LINKCODE", account.linkCode}, {"ACCTCODE", acct},
-              {"FULLCODE", account.linkCode + QLatin1Char('-') + acct}, {"TRANDATE", e.date},
-              {"SUPPCODE", supplier.code}, {"DESC", e.narrative}, {"AMOUNT", money(e.amount)},
-              {"BUSAMT", money(e.amount)}, {"GSTAMT", money(e.tax)}, {"HASGST", gst ? 1 : 0},
-              {"GSTCALC", gst && company.gstBasis.trimmed() != QLatin1String("P") ? 1 : 0}, {"ZERORATED", 0},
-              {"TRANTYPE", QStringLiteral("I")}, {"REASON", QStringLiteral("PAY")}};
+    const bool marked = gst && company.gstBasis.trimmed() != QLatin1String("P");
+    s.line = [=, code = supplier.code](company::JournalLine& l) {
+        l.branch = account.branch;
+        l.linkCode = account.linkCode;
+        l.account = acct;
+        l.date = e.date;
+        l.suppCode = code;
+        l.narrative = e.narrative;
+        l.amount = e.amount;
+        l.busAmt = e.amount;
+        // A refund from a supplier not registered for GST (or in a company without it) carries none.
+        l.gst = gst ? e.tax : sys::Money();
+        l.hasGst = gst;
+        l.gstCalc = marked ? 1 : 0;
+        l.zeroRated = false;
+        l.tranType = company::IncomeLine;
+        l.reason = company::reason::Receipt;
+    };
     return s;
 }
 
@@ -136,11 +151,16 @@ RefundSaved addRefund(db::Connection& connection, int coyCode, const QString& su
                      {"PAYEE", QStringLiteral("S")}, {"CLICODE", supplier->code},
                      {"CLIENTCOY", supplier->code + QLatin1Char('-') + QString::number(coyCode)},
                      {"BANKLINK", Unbanked}, {"BNKTRNLNK", Unbanked}, {"DEPOSITED", 0}});
-    s.line.insert({{"TRANNUM", saved.number.toLongLong()}, {"REF", saved.number}, {"SRCHCODE", saved.reference},
-                   {"COYCODE", QString::number(coyCode)}, {"HASBNKACCT", 0}, {"BNKLINKNO", Unbanked},
-                   {"BNKTRNLNK", Unbanked}, {"LINENO", 0}});
+    company::JournalLine line;
+    s.line(line);
+    line.tranNum = saved.number.toLongLong();
+    line.ref = saved.number;
+    line.searchCode = saved.reference;
+    line.coyCode = coyCode;
+    line.markNotBanked();
+    line.lineNo = 0;
     saved.id = connection.insert(Refunds, s.refund);
-    connection.insert(Journal, s.line);
+    company::addJournalLine(connection, line);
     transaction.commit();
     return saved;
 }
@@ -171,7 +191,8 @@ RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId
     if (!db::gstLocked(s.line.value(QStringLiteral("GSTCALC"))))
         s.line.remove(QStringLiteral("GSTCALC"));
     connection.update(Refunds, s.refund, QStringLiteral("%1 = ?").arg(db::identity()), {refundId});
-    connection.update(Journal, s.line, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {QString::number(coyCode), reference});
+    company::changeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
+                                {QString::number(coyCode), reference}, s.line);
     transaction.commit();
     return RefundSave::Saved;
 }
@@ -196,7 +217,7 @@ RefundDeletion deleteRefund(db::Connection& connection, int coyCode, qint64 refu
                           {coy, q.value(1).toString().trimmed()})
             .isValid();
     if (accountHasLines) {
-        if (connection.remove(Journal, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, reference}) == 0)
+        if (company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, reference}) == 0)
             return RefundDeletion::LineMissing;
     }
     connection.remove(Refunds, QStringLiteral("%1 = ?").arg(db::identity()), {refundId});

@@ -6,6 +6,8 @@ It prints every breach as "file:line: what" and exits 1 when there is one (0 whe
 keeps every rule; --graph also prints the folder include graph). The rules:
 
   platform    A unit of platform/ includes no header of an area (shell, customers, ...).
+  company     A unit of company/ (the company's books, below every subsystem) includes no header
+              of another area: every subsystem may include it.
   routine     A routine unit includes none of the dialogs of platform/ui (ui/Dialogs.h and
               the headers that declare a form): rules never show a dialog or beep; the form
               that calls them does. A unit (X.h with X.cpp) is a routine unit unless it
@@ -37,9 +39,9 @@ from collections import defaultdict
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sourcetree import QT_WIDGETS, QT_WINDOWS, derived_classes, folder_of, line_of, load_tree, namespace_constants  # noqa: E402
 
-# The areas of the system; platform/ is below all of them.
+# The areas of the system; platform/ is below all of them, and company/ below all the others.
 AREAS = {
-    "shell", "customers", "jobs", "stock", "quotes", "invoicing", "layouts", "debtors", "pos",
+    "company", "shell", "customers", "jobs", "stock", "quotes", "invoicing", "layouts", "debtors", "pos",
     "labels", "purchasing", "pricelists", "jobreports", "cashbook", "ledger", "finreports",
     "maintenance", "workstation",
 }
@@ -122,6 +124,9 @@ def check(root, show_graph=False, speaking_routines=None, own_connections=None):
                 continue
             if src.folder.startswith("platform/") and to in AREAS:
                 problems.append(f"{src.path}:{line}: the platform includes {target} of the area {to}")
+            if src.folder == "company" and to in AREAS and to != "company":
+                problems.append(f"{src.path}:{line}: company/ includes {target} of the area {to}; it sits "
+                                f"below every subsystem")
             if src.unit not in ui_units and target in dialogs and not src.folder == "platform/ui":
                 if src.unit in speaking_routines:
                     speaking.add(src.unit)

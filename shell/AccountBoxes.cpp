@@ -53,13 +53,21 @@ AccountBoxes::AccountBoxes(QWidget* parent, QFormLayout* layout, const QString& 
 
     ActiveCheck = new QCheckBox(QStringLiteral("Active"), parent);
     GstCheck = new QCheckBox(gstCaption, parent);
-    AffectsTaxCheck = new QCheckBox(QStringLiteral("Affects tax amount"), parent);
+    // INCLPL: whether the account belongs in profit and loss (the income statement), or on the
+    // balance sheet.
+    AffectsTaxCheck = new QCheckBox(QStringLiteral("Profit and loss account"), parent);
     AffectsTaxCheck->setToolTip(affectsTaxHint);
     auto* ticks = new QHBoxLayout;
     ticks->addWidget(ActiveCheck);
     ticks->addWidget(GstCheck);
     ticks->addWidget(AffectsTaxCheck);
     layout->addRow(ticks);
+    // Tab goes from the code to the description and on down the boxes; the two look-ups come
+    // after the ticks.
+    const QList<QWidget*> order{IncomeRadio, ExpenseRadio, CodeEdit, DescrEdit, DeptEdit, ActiveCheck, GstCheck,
+                                AffectsTaxCheck, CodePickBtn, DeptPickBtn};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void AccountBoxes::setDepartmentText(const QString& text)

@@ -1,5 +1,5 @@
 // The boxes shared by the two ledger account forms: type, code, description, department with
-// its name label, and the "Active", GST and "Affects tax amount" ticks; loading an account
+// its name label, and the "Active", GST and "Profit and loss account" ticks; loading an account
 // into them, the department look-up and the entry they hold for saving.
 #pragma once
 

@@ -69,7 +69,8 @@ void TAcctDetForm::FormActivate()
     if (!editing()) {
         Boxes->ActiveCheck->setChecked(true);
         Boxes->GstCheck->setChecked(true);
-        Boxes->AffectsTaxCheck->setChecked(false);
+        // Income and expense accounts belong in profit and loss unless the user says otherwise.
+        Boxes->AffectsTaxCheck->setChecked(true);
         EditBtn->hide();
         Boxes->setEnabled(true);
         Boxes->CodeEdit->setEnabled(true);

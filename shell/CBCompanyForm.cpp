@@ -30,6 +30,7 @@ TCBCompanyForm::TCBCompanyForm(QWidget* parent)
     : CompanyEditor(parent, QStringLiteral("CBCompanyForm"), 2)
 {
     setHelpContext(100);
+    setWindowTitle(CompanySetupCaption);
     // No close box: the form closes only through "E&xit".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildLayout();

@@ -3,6 +3,8 @@
 // the default income account).
 #pragma once
 
+#include <QString>
+
 #include "shell/CompanyEditor.h"
 
 class QCheckBox;
@@ -11,6 +13,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace shell {
+
+// The window title: the wizard's step it serves, as the bank step's form is titled.
+inline const QString CompanySetupCaption = QStringLiteral("Setting up the company.");
 
 class TCBCompanyForm : public CompanyEditor {
 public:

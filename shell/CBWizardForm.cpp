@@ -62,8 +62,8 @@ void TCBWizardForm::buildLayout()
     PageControl = new QTabWidget(this);
     CompanyBtn = new QPushButton(QStringLiteral("Company"));
     DeptBtn = new QPushButton(QStringLiteral("Department/Accounts"));
-    BankBtn = new QPushButton(QStringLiteral("Bank"));
-    FinishBtn = new QPushButton(QStringLiteral("Finish"));
+    BankBtn = new QPushButton(QStringLiteral("&Bank"));
+    FinishBtn = new QPushButton(QStringLiteral("&Finish"));
     AgreeBtn = new QPushButton(QStringLiteral("I agree"));
     PageControl->addTab(
         stepPage(PageControl,
@@ -73,7 +73,7 @@ void TCBWizardForm::buildLayout()
         QStringLiteral("Company"));
     PageControl->addTab(
         stepPage(PageControl,
-                 QStringLiteral("Click \"Department/Ledger\" to start the Department and Accounts set up form.  "
+                 QStringLiteral("Click \"Department/Accounts\" to start the Department and Accounts set up form.  "
                                 "Departments are optional.  If you create any to obtain profit and loss reports for "
                                 "each you must create the required ledger accounts. The existing accounts are all at "
                                 "company level. They may be linked to departments if required."),

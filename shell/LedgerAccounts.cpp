@@ -5,6 +5,7 @@
 
 #include <QVariant>
 
+#include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -71,7 +72,7 @@ std::optional<Department> departmentByLink(db::Connection& connection, int coyCo
 
 QString accountFullCode(const std::optional<Department>& department, const QString& code)
 {
-    return (department ? department->linkCode : QStringLiteral("0")) + QLatin1Char('-') + code.trimmed();
+    return company::fullCode(department ? department->linkCode : QStringLiteral("0"), code);
 }
 
 bool accountExists(db::Connection& connection, int coyCode, const QString& code)
@@ -140,7 +141,11 @@ bool deleteAccount(db::Connection& connection, int coyCode, const QString& code)
         accountHasJournalLines(connection, coyCode, account)
         || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TRANJOU WHERE ACCTCODE = ?"), {account}).toInt() > 0
         || (!fullCode.isEmpty()
-            && connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBBNKTR WHERE FULLCODE = ?"), {fullCode}).toInt() > 0);
+            && connection
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM CBBNKTR WHERE FULLCODE IN (?, ?)"),
+                               company::storedFullCodes(coyCode, fullCode))
+                       .toInt()
+                   > 0);
     if (inUse)
         return false;
     connection.exec(QStringLiteral("DELETE FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"), {coyText(coyCode), account});

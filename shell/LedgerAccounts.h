@@ -43,7 +43,8 @@ struct AccountEntry {
 };
 
 // FULLCODE of an account: the department link, "-", the code; a company-level account carries
-// the link code "0", so its full code is "0-" and the code, as bank and cheque lines look it up.
+// the link code "0", so its full code is "0-" and the code, the one form its lines and bank rows
+// carry too (company::fullCode).
 QString accountFullCode(const std::optional<Department>& department, const QString& code);
 
 // Whether the company has an account with this code (trimmed, exact).

@@ -349,6 +349,8 @@ void TValidationForm::buildPages()
     mode_->setButton(Mode::AddLineButton, NewRatesButton, [addingStaff](Mode::State s) { return s != Mode::Browse && !addingStaff(s); });
     mode_->setButton(Mode::EditLineButton, ChangeButton, [addingStaff](Mode::State s) { return s != Mode::Browse && !addingStaff(s); });
     mode_->setRule(Navigator, [this](Mode::State s) { return s == Mode::Browse && activePage() <= Plant; });
+    // Edit and Delete act on the record the tab shows: an empty list has none.
+    mode_->setRecordInView([this] { return bTablesOpen && pageHasRows(activePage()); });
     for (ui::DataGrid* grid : parts_->grids)
         mode_->addBrowseWidget(grid);
     mode_->addBrowseWidget(RatesGrid);
@@ -606,6 +608,7 @@ void TValidationForm::showRecord(Page page)
         parts_->descs[page]->setText(value(kPages[page].descField));
         break;
     }
+    setButtons();
 }
 
 void TValidationForm::followStaffRates()

@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenLayout.h"
 #include "stock/MaterialsForm.h"
 #include "stock/PriceBreaks.h"
 
@@ -69,6 +70,8 @@ TNewPriceBreaksForm::TNewPriceBreaksForm(QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
     resize(560, 180);
+    // Row by row as the screen reads: the count and the first price, each break and its price.
+    ui::tabInScreenOrder(this);
 }
 
 void TNewPriceBreaksForm::FormActivate()

@@ -519,7 +519,8 @@ void TStockMainForm::setDefaults()
                            AuthorEdit, EditionEdit, AltCodeEdit, static_cast<QLineEdit*>(NewStockEdit)})
         box->clear();
     PublisherBox->setEditText(QString());
-    OnHandEdit->setText(QStringLiteral("00"));
+    // Nothing in stock yet, shown as a saved item with none in stock shows it.
+    OnHandEdit->setText(shortest(0));
     for (QLineEdit* box : {static_cast<QLineEdit*>(TradeEdit), static_cast<QLineEdit*>(RetailEdit),
                            static_cast<QLineEdit*>(BuyEdit), static_cast<QLineEdit*>(OnOrderEdit),
                            static_cast<QLineEdit*>(DistEdit), static_cast<QLineEdit*>(PercentEdit),

@@ -5,11 +5,13 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -38,6 +40,8 @@ namespace {
 
 // The main program's panel section: both programs keep one window placement.
 const QString kSection = QStringLiteral("CBCoyOpsForm");
+// How far this panel opens off that placement, about a title bar's height.
+constexpr int kPanelShift = 32;
 
 // Six buttons across a 1024-wide screen: a long caption breaks onto a second line.
 class WrappedButton : public ui::TouchButton {
@@ -222,8 +226,34 @@ void TWorkstationForm::LoadPanel()
     StatusPanel2->setText(sys::today().toString(QStringLiteral("dd MMM yyyy")));
 }
 
+void TWorkstationForm::FormShow()
+{
+    sharedPlace_.reset();
+    shownAt_.reset();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QRect place = geometry();
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect shifted = place.translated(kPanelShift, kPanelShift);
+    // At the screen's edge the panel gives up a strip of its width or height rather than its
+    // place beside the main panel.
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        shifted.setRight(std::max(shifted.left() + minimumWidth(), std::min(shifted.right(), room.right())));
+        shifted.setBottom(std::max(shifted.top() + minimumHeight(), std::min(shifted.bottom(), room.bottom())));
+    }
+    setGeometry(shifted);
+    sharedPlace_ = place.topLeft();
+}
+
 void TWorkstationForm::FormActivate()
 {
+    // Where the panel stands once shown (kept on its screen by the form base), for the move the
+    // user makes from there.
+    if (sharedPlace_ && !shownAt_)
+        shownAt_ = pos();
     // The backup screen offered on closing hands the focus back to a panel whose tables are shut.
     if (closing_)
         return;
@@ -264,6 +294,11 @@ void TWorkstationForm::startEftpos()
 void TWorkstationForm::FormClose()
 {
     closing_ = true;
+    // The shared placement stays the main panel's, moved only as far as the user moved this one.
+    if (sharedPlace_ && shownAt_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        move(pos() - *shownAt_ + (*sharedPlace_ - (geometry().topLeft() - pos())));
+    sharedPlace_.reset();
+    shownAt_.reset();
     closeTables();
     if (bArchive)
         maintenance::offerBackup(this);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 #include "platform/ui/DataForm.h"
@@ -37,6 +39,9 @@ public:
     int iEFTPOSId = 0;
     bool bEFTPOSOn = false;
 
+    // The panel opens a title bar's height down and to the right of the placement it shares
+    // with the main program's panel, so that the one does not lie exactly over the other.
+    void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
     bool OpenTables();  // false when a table could not be opened (the panel closes)
@@ -91,6 +96,10 @@ private:
     QList<QPushButton*> buttons_;
     bool eftposDecided_ = false;  // the start form ran (or was not due) for this run
     bool closing_ = false;
+    // The shared placement's corner (client area) and where this panel stood once shown: the
+    // placement written on closing is the shared one, moved as far as the user moved the panel.
+    std::optional<QPoint> sharedPlace_;
+    std::optional<QPoint> shownAt_;
 };
 
 // Set while the panel lives.

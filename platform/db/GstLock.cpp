@@ -1,7 +1,10 @@
-// The GST lock check of the entry screens.
+// The GST lock check of the entry screens and the postings.
 #include "platform/db/GstLock.h"
 
+#include <QLocale>
+
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 
 namespace db {
 
@@ -10,6 +13,36 @@ bool gstLockedRows(Connection& connection, const QString& table, const QString& 
     const QVariant found = connection.scalar(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND COALESCE(GSTCALC, 0) <> 0").arg(table, condition), values);
     return found.toInt() > 0;
+}
+
+std::optional<GstReturnPeriod> finalisedGstPeriod(Connection& connection, int coy, const QDate& date)
+{
+    if (!date.isValid() || !connection.hasTable(QStringLiteral("CBGST")))
+        return std::nullopt;
+    Query q(connection);
+    q.setSql(QStringLiteral("SELECT GSTBEGDATE, GSTENDDATE FROM CBGST WHERE COYNO = ? AND GSTBEGDATE <= ? "
+                            "AND GSTENDDATE >= ? ORDER BY GSTBEGDATE"));
+    q.bind(1, coy);
+    q.bind(2, date);
+    q.bind(3, date);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return GstReturnPeriod{q.asDate(QStringLiteral("GSTBEGDATE")), q.asDate(QStringLiteral("GSTENDDATE"))};
+}
+
+QString finalisedPeriodText(const GstReturnPeriod& period)
+{
+    const QString pattern = QStringLiteral("d MMMM yyyy");
+    return QStringLiteral("The G.S.T. return for %1 to %2 is final: nothing dated in that period can be entered, "
+                          "changed or deleted.")
+        .arg(QLocale().toString(period.start, pattern), QLocale().toString(period.end, pattern));
+}
+
+void refuseFinalisedDate(Connection& connection, int coy, const QDate& date)
+{
+    if (const auto period = finalisedGstPeriod(connection, coy, date))
+        throw GstLockedError(finalisedPeriodText(*period));
 }
 
 } // namespace db

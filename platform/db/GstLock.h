@@ -3,11 +3,21 @@
 // supplier notes, supplier charges and customer invoices). Such a row keeps its amounts, dates
 // and accounts: every entry screen asks here before it changes or deletes one, and refuses with
 // its own words when the answer is yes.
+//
+// The period of a finalised return is closed as a whole: no invoice, receipt, note, write-off,
+// supplier charge, cash-journal line or journal dated inside it is entered, and none dated inside
+// it changes its amounts or date or is deleted, or its GST would never be returned (or returned
+// twice). The posting routines ask refuseFinalisedDate() inside their transactions.
 #pragma once
 
+#include <optional>
+
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+
+#include "platform/db/Error.h"
 
 namespace db {
 
@@ -23,5 +33,31 @@ inline bool gstLocked(const QVariant& gstCalc)
 // one row by its key, or the lines of a document. Throws db::Error.
 bool gstLockedRows(Connection& connection, const QString& table, const QString& condition,
                    const QVariantList& values = {});
+
+// The words the screens refuse a counted row with.
+inline const QString GstLockedEditText = QStringLiteral("Cannot edit. G.S.T. has been calculated.");
+inline const QString GstLockedDeleteText = QStringLiteral("Cannot delete. G.S.T. has been calculated.");
+
+// A write refused by the lock; its message is what the user is told. Forms that show a failed
+// write through ui::showWriteFailure or ui::showServerTrouble show it as it is.
+class GstLockedError : public Error {
+public:
+    explicit GstLockedError(const QString& message) : Error(message, ErrorKind::Constraint) {}
+};
+
+// The period of a finalised GST return.
+struct GstReturnPeriod {
+    QDate start;
+    QDate end;
+};
+// The finalised return of company `coy` whose period holds `date`; nothing for a null date, a
+// date no finalised return covers, or a data folder without returns. Throws db::Error.
+std::optional<GstReturnPeriod> finalisedGstPeriod(Connection& connection, int coy, const QDate& date);
+// "The G.S.T. return for 1 July 2027 to 31 August 2027 is final: nothing dated in that period
+// can be entered, changed or deleted."
+QString finalisedPeriodText(const GstReturnPeriod& period);
+// Throws GstLockedError with finalisedPeriodText() when `date` lies in a finalised period of
+// company `coy`. For a change, ask for the old date and the new one.
+void refuseFinalisedDate(Connection& connection, int coy, const QDate& date);
 
 } // namespace db

@@ -19,6 +19,10 @@ namespace db::detail {
 namespace {
 
 const int kBusyTimeoutMs = 5000;
+// Planner statistics are made from every entry of each index. A sample of a few hundred entries
+// sees a single company and says that a company holds as many rows as the sample, so that a
+// search by company and customer walks the whole company through a company-led index.
+const QString kWholeIndexes = QStringLiteral("PRAGMA analysis_limit = 0;");
 const QString kIsoDateTime = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
 ErrorKind errorKind(int code, const QString& message)
@@ -275,13 +279,13 @@ public:
         statements_.clear();
         if (optimizeOnClose_ && sqlite3_get_autocommit(db_) != 0) {
             // Planner statistics for the tables this connection's queries used, when they have
-            // none yet or have grown many times over, from a bounded sample (a few milliseconds
-            // on 100 000 stock items). Without them a search by "COYCODE = ? AND MATCODE = ?"
-            // may take the company's index and walk every item of the company. A closing
-            // connection waits only briefly for another workstation's write; it tries again
-            // at its next close.
+            // none yet or have grown many times over. Without them a search by "COYCODE = ? AND
+            // MATCODE = ?" may take the company's index and walk every item of the company. A
+            // closing connection waits only briefly for another workstation's write; it tries
+            // again at its next close.
             sqlite3_busy_timeout(db_, 50);
-            sqlite3_exec(db_, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr, nullptr);
+            const QByteArray sql = (kWholeIndexes + QStringLiteral(" PRAGMA optimize")).toUtf8();
+            sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
         }
         sqlite3_close_v2(db_);
     }
@@ -308,11 +312,21 @@ public:
             for (const QString& table : std::as_const(missing))
                 if (exists(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(detail::quoted(table))))
                     wanted.append(table);
+            // Tables whose statistics were made from a sample (by earlier releases): each index
+            // then carries its own estimate of the table's rows, where a count of every entry
+            // gives every index of a table the same number. They are made again, once.
+            if (anyStatistics) {
+                auto& sampled = statement(QStringLiteral(
+                    "SELECT tbl FROM sqlite_stat1 WHERE idx IS NOT NULL GROUP BY tbl "
+                    "HAVING COUNT(DISTINCT CAST(stat AS INTEGER)) > 1"));
+                while (sampled.step())
+                    wanted.append(sampled.value(0).toString());
+                sampled.reset();
+            }
         }
-        // A few hundred rows of each index are sampled; another workstation's write is not
-        // waited for.
+        // Another workstation's write is not waited for.
         sqlite3_busy_timeout(db_, 50);
-        QString sql = QStringLiteral("PRAGMA analysis_limit = 400;");
+        QString sql = kWholeIndexes;
         for (const QString& table : std::as_const(wanted))
             sql += QStringLiteral(" ANALYZE %1;").arg(detail::quoted(table));
         if (tables.isEmpty())

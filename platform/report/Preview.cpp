@@ -1,6 +1,8 @@
 // The report preview window and the open-preview guard.
 #include "platform/report/Preview.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -106,7 +108,10 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
     QObject::connect(close, &QAction::triggered, this, &QWidget::close);
 
     if (options_.zoom == PreviewOptions::Zoom::FitPage) {
-        resize(640, 600);
+        // Wide enough for every command of the tool bar (none behind its overflow arrow), as
+        // tall as a 1024 x 768 screen leaves under a title bar; opening, the window keeps to
+        // its screen (ui::Form).
+        resize(std::max(layout->sizeHint().width(), 640), 680);
         view_->fitInView();
     } else if (options_.zoom == PreviewOptions::Zoom::MaximisedWholePage) {
         view_->fitInView();

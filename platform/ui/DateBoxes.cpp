@@ -1,6 +1,7 @@
 // Date boxes that take typing and the arrow keys.
 #include "platform/ui/DateBoxes.h"
 
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -50,6 +51,19 @@ bool stepDay(QDateTimeEdit* box, int days)
     return true;
 }
 
+// Tab goes on to the next box of the window, as from any other box, rather than to the box's
+// next section (the arrow keys and typing move within the date): the window takes the key as
+// its own Tab.
+bool leaveByTab(QDateTimeEdit* box, const QKeyEvent& key)
+{
+    QWidget* window = box->window();
+    if (!window || window == box)
+        return false;
+    QKeyEvent tab(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+    QCoreApplication::sendEvent(window, &tab);
+    return true;
+}
+
 } // namespace
 
 QString formatWithoutDayName(const QString& format)
@@ -78,6 +92,9 @@ bool handleDateBoxEvent(QDateTimeEdit* box, QEvent* event)
         return false;
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return leaveByTab(box, *key);
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         if (key->key() == Qt::Key_Up)

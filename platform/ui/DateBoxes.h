@@ -4,7 +4,8 @@
 // A long format that starts with the day's name ("dddd, d MMMM yyyy") shows the name while the
 // box is at rest; while the box has the focus the name gives way, so the box opens on the day
 // and digits typed go into it. Up and Down on the day step to the next or the prior day, over
-// the end of a month as well.
+// the end of a month as well. Tab leaves the box for the next one, as it does any box; the
+// arrow keys and typing move within the date.
 #pragma once
 
 class QDateTimeEdit;

@@ -11,9 +11,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
 
 namespace ui {
 
@@ -178,6 +181,27 @@ int showModal(QDialog& child)
     return result;
 }
 
+std::unique_ptr<QMessageBox> messageBox(MessageKind kind, const QString& text, Buttons buttons, const QString& caption,
+                                        QWidget* parent)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (kind) {
+    case MessageKind::Information: icon = QMessageBox::Information; break;
+    case MessageKind::Warning: icon = QMessageBox::Warning; break;
+    case MessageKind::Error: icon = QMessageBox::Critical; break;
+    case MessageKind::Confirmation: icon = QMessageBox::Question; break;
+    }
+    const QString title = applicationCaption(caption);
+    auto box = std::make_unique<QMessageBox>(icon, title, text, standardButtons(buttons), parent);
+    // The title bar draws the caption in about the dialog's own font, with room for its icon and
+    // buttons beside it; a short message would leave the box too narrow for it.
+    const int wanted = box->fontMetrics().horizontalAdvance(title) * 5 / 4 + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
+}
+
 // ---- Qt boxes
 
 void QtDialogs::beep()
@@ -187,15 +211,8 @@ void QtDialogs::beep()
 
 Answer QtDialogs::message(MessageKind kind, const QString& text, Buttons buttons, const QString& caption)
 {
-    QMessageBox::Icon icon = QMessageBox::Information;
-    switch (kind) {
-    case MessageKind::Information: icon = QMessageBox::Information; break;
-    case MessageKind::Warning: icon = QMessageBox::Warning; break;
-    case MessageKind::Error: icon = QMessageBox::Critical; break;
-    case MessageKind::Confirmation: icon = QMessageBox::Question; break;
-    }
-    QMessageBox box(icon, applicationCaption(caption), text, standardButtons(buttons), activeParent());
-    return fromStandard(box.exec(), buttons);
+    const std::unique_ptr<QMessageBox> box = messageBox(kind, text, buttons, caption, activeParent());
+    return fromStandard(box->exec(), buttons);
 }
 
 std::optional<QString> QtDialogs::inputText(const QString& caption, const QString& prompt, const QString& value)

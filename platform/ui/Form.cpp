@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -34,6 +35,11 @@ namespace ui {
 namespace {
 
 const char* const savedBaseProperty = "ui_savedBaseColour";
+// Set on a box while the user has typed into it since it was entered.
+const char* const typedSinceEntryProperty = "ui_typedSinceEntry";
+// Set on a box entered by a click while it held the screen's text.
+const char* const selectOnReleaseProperty = "ui_selectOnRelease";
+const char* const watchedTypingProperty = "ui_watchedTyping";
 
 // The list box whose dropped-down list `watched` is; nothing for anything else.
 QComboBox* listDroppedDownIn(QObject* watched)
@@ -154,6 +160,57 @@ private:
     bool haveCurrent_ = false;
     bool currentModal_ = false;
 };
+
+void watchTyping(QLineEdit* box, QObject* context)
+{
+    if (box->property(watchedTypingProperty).toBool())
+        return;
+    box->setProperty(watchedTypingProperty, true);
+    QObject::connect(box, &QLineEdit::textEdited, context, [box] { box->setProperty(typedSinceEntryProperty, true); });
+    // The screen proposing a text in the box being worked in (a default that follows another
+    // choice) selects it, so typing replaces it; once the user has typed, nothing is selected.
+    QObject::connect(box, &QLineEdit::textChanged, context, [box] {
+        if (box->hasFocus() && !box->property(typedSinceEntryProperty).toBool() && !box->isReadOnly()
+            && !box->text().isEmpty())
+            box->selectAll();
+    });
+}
+
+// The frame the desktop draws round a window: what the window system reports once it knows,
+// else room for a title bar and thin borders as desktops draw them.
+QMargins windowFrame(const QWidget& window)
+{
+    if (window.windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (const QWindow* handle = window.windowHandle()) {
+        const QMargins known = handle->frameMargins();
+        if (!known.isNull())
+            return known;
+    }
+    return QMargins(4, 32, 4, 4);
+}
+
+// Moves `window` and, where it must, cuts it down so that it opens wholly on the screen it is
+// on, its title bar and frame included: wherever its opener, a stored placement or its own
+// size would put it, its title bar and its foot stay within reach.
+void keepWindowOnScreen(QWidget& window)
+{
+    if (!window.isWindow()
+        || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect place = window.geometry();
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen)
+        screen = window.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry().marginsRemoved(windowFrame(window));
+    QRect fitted(place.topLeft(), place.size().boundedTo(room.size()).expandedTo(window.minimumSize()));
+    fitted.moveLeft(std::clamp(fitted.left(), room.left(), std::max(room.left(), room.right() - fitted.width() + 1)));
+    fitted.moveTop(std::clamp(fitted.top(), room.top(), std::max(room.top(), room.bottom() - fitted.height() + 1)));
+    if (fitted != place)
+        window.setGeometry(fitted);
+}
 
 } // namespace
 
@@ -360,6 +417,7 @@ void Form::showEvent(QShowEvent* event)
     watchEditBoxes();
     restorePlacement();
     FormShow();
+    keepWindowOnScreen(*this);
     shown_ = true;
     // Activation follows the show once the window is up, as it does on screen.
     QTimer::singleShot(0, this, [this] {
@@ -425,17 +483,30 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusIn)
         selectOnEntry(watched, static_cast<QFocusEvent*>(event)->reason());
+    // A click that entered a box holding the screen's text selects it once the button is up,
+    // unless the click itself dragged a selection.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->property(selectOnReleaseProperty).toBool()) {
+            box->setProperty(selectOnReleaseProperty, QVariant());
+            if (!box->hasSelectedText())
+                box->selectAll();
+        }
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && isEditBox(watched)) {
+            // Only the colours of a box in use change: a box disabled later (a record back to
+            // view) greys as its neighbours do, whether or not it ever had the focus.
             QPalette pal = widget->palette();
             if (event->type() == QEvent::FocusIn) {
                 if (!widget->property(savedBaseProperty).isValid())
-                    widget->setProperty(savedBaseProperty, pal.color(QPalette::Base));
-                pal.setColor(QPalette::Base, FocusedEditColour);
+                    widget->setProperty(savedBaseProperty, pal.color(QPalette::Active, QPalette::Base));
+                for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                    pal.setColor(group, QPalette::Base, FocusedEditColour);
             } else {
                 const QVariant saved = widget->property(savedBaseProperty);
-                pal.setColor(QPalette::Base, saved.isValid() ? saved.value<QColor>()
-                                                             : palette().color(QPalette::Base));
+                const QColor base = saved.isValid() ? saved.value<QColor>() : palette().color(QPalette::Active, QPalette::Base);
+                for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                    pal.setColor(group, QPalette::Base, base);
                 widget->setProperty(savedBaseProperty, QVariant());
             }
             widget->setPalette(pal);
@@ -451,12 +522,20 @@ void Form::selectOnEntry(QObject* watched, Qt::FocusReason reason)
         return;
     // A box entered by the keyboard or by the form (Tab selects by itself) takes what it holds
     // as a whole, so typing replaces a prompt or a default instead of running on from it. A
-    // click places the cursor where it falls, and coming back to the window finds the box as it
-    // was left.
+    // click does the same while the box holds what the screen put there (nothing typed into it
+    // since); a click into the user's own typing places the cursor where it falls. Coming back
+    // to the window finds the box as it was left.
     const bool returning = reason == Qt::ActiveWindowFocusReason && lastEntered_ == box;
     const bool entering = reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason;
-    if (entering && !returning && !box->isReadOnly() && !box->text().isEmpty())
-        box->selectAll();
+    box->setProperty(selectOnReleaseProperty, QVariant());
+    if (!returning)
+        box->setProperty(typedSinceEntryProperty, QVariant());
+    if (!returning && !box->isReadOnly() && !box->text().isEmpty()) {
+        if (entering)
+            box->selectAll();
+        else if (reason == Qt::MouseFocusReason && !box->isModified())
+            box->setProperty(selectOnReleaseProperty, true);
+    }
     lastEntered_ = box;
 }
 
@@ -466,6 +545,10 @@ void Form::watchEditBoxes()
     for (QWidget* widget : widgets) {
         if (isEditBox(widget) || qobject_cast<QComboBox*>(widget))
             widget->installEventFilter(this);
+        // A spin box or a list keeps its own selection in the box it is made of.
+        auto* box = qobject_cast<QLineEdit*>(widget);
+        if (box && !qobject_cast<QAbstractSpinBox*>(box->parentWidget()) && !qobject_cast<QComboBox*>(box->parentWidget()))
+            watchTyping(box, this);
         if (auto* list = qobject_cast<QComboBox*>(widget))
             list->view()->installEventFilter(this);
     }

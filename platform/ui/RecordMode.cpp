@@ -69,7 +69,8 @@ void RecordMode::setButton(Action action, QAbstractButton* button, Rule enabledW
     if (!button)
         return;
     const bool deletes = action == DeleteAction || action == DeleteLineAction;
-    entries_.append({button, enabledWhen ? std::move(enabledWhen) : defaultRule(action), deletes});
+    entries_.append({button, enabledWhen ? std::move(enabledWhen) : defaultRule(action), deletes,
+                     action == EditAction || action == DeleteAction});
     // Exit is the way out that Escape takes, unless the form named another.
     if (action == ExitAction && form_ && !form_->hasFunctionKey(Qt::Key_Escape))
         form_->setEscapeButton(button);
@@ -106,6 +107,20 @@ void RecordMode::setRule(QWidget* widget, Rule enabledWhen)
     if (!widget)
         return;
     entries_.append({widget, std::move(enabledWhen), false});
+    apply();
+}
+
+void RecordMode::setRecordInView(std::function<bool()> inView)
+{
+    recordInView_ = std::move(inView);
+    apply();
+}
+
+void RecordMode::addRecordWidget(QWidget* widget)
+{
+    if (!widget)
+        return;
+    entries_.append({widget, [](State s) { return s == Browse; }, false, true});
     apply();
 }
 
@@ -191,9 +206,10 @@ bool RecordMode::holdsFocus() const
 void RecordMode::apply()
 {
     const bool blocked = otherChanging();
+    const bool noRecord = recordInView_ && !recordInView_();
     for (const Entry& e : entries_) {
         if (e.widget)
-            e.widget->setEnabled(!blocked && e.rule(state_));
+            e.widget->setEnabled(!blocked && e.rule(state_) && !(e.actsOnRecord && noRecord));
     }
     if (changed_)
         changed_(state_);

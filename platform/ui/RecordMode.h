@@ -85,6 +85,13 @@ public:
     // Enabled only while adding or editing (the record's boxes).
     void setEntryWidgets(std::initializer_list<QWidget*> widgets);
     void addEntryWidget(QWidget* widget);
+    // Whether there is a record in view (a list that is not empty, a record found). While there
+    // is none, the buttons that act on it are disabled whatever their rule: edit, delete, and
+    // the widgets added with addRecordWidget (a print button). The form calls refresh() when
+    // the record in view comes or goes.
+    void setRecordInView(std::function<bool()> inView);
+    // Enabled while browsing with a record in view.
+    void addRecordWidget(QWidget* widget);
     // Where the focus goes: `browse` after returning to browsing, `entry` on add and edit
     // (nullptr: the first enabled box in tab order that is not a delete button).
     void setFocusTargets(QWidget* browse, QWidget* entry);
@@ -116,6 +123,7 @@ private:
         QPointer<QWidget> widget;
         Rule rule;
         bool deletes = false;
+        bool actsOnRecord = false;  // needs the record in view
     };
     void apply();
     void moveFocus();
@@ -130,6 +138,7 @@ private:
     QPointer<QWidget> browseFocus_;
     QPointer<QWidget> entryFocus_;
     std::function<void(State)> changed_;
+    std::function<bool()> recordInView_;
     bool bindKeys_ = true;
 };
 

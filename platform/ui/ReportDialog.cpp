@@ -164,8 +164,11 @@ void ReportDialog::run(Run how)
     bool printed = false;
     try {
         report::Document doc = build();
-        // A report without rows has no page: nothing to show, print or send.
-        if (doc.pageCount() > 0) {
+        // A report without rows has no page: nothing to show, print or send, and the user is
+        // told so rather than left with a button that did nothing.
+        if (doc.pageCount() == 0) {
+            showMessage(NothingToPrintText);
+        } else {
             switch (how) {
             case Run::Preview:
                 report::Preview::show(std::move(doc), setup_.previewCaption, previewOptions(), this);

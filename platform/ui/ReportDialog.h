@@ -58,6 +58,8 @@ namespace ui {
 inline const QString PreviewAlreadyActiveText = QStringLiteral("The preview is already active.  Reselect it.");
 inline const QString ReportAlreadyRunningText = QStringLiteral("The report is already running.  Reselect it.");
 inline const QString PreviewStillActiveText = QStringLiteral("The preview is still active.  Close it.");
+// What a report button says when the choice gives no page at all.
+inline const QString NothingToPrintText = QStringLiteral("Nothing to print for this selection.");
 
 class ReportDialog : public DataForm {
 public:

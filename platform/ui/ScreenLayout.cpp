@@ -46,11 +46,24 @@ private:
             || (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QScrollArea*>(w));
     }
 
+    // The "..." button beside a box that opens a pick list for it.
+    static bool isLookUpButton(QWidget* w)
+    {
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button)
+            return false;
+        const QString text = button->text().remove(QLatin1Char('&')).trimmed();
+        return text == QLatin1String("...") || text == QStringLiteral("\u2026");
+    }
+
     void take(QWidget* w)
     {
         if ((w->focusPolicy() & Qt::TabFocus) && !seen_.contains(w)) {
             seen_.insert(w);
-            order_.append(w);
+            if (isLookUpButton(w) && !deferred_.isEmpty())
+                deferred_.last().append(w);
+            else
+                order_.append(w);
         }
     }
 
@@ -126,12 +139,20 @@ private:
         std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
             return std::tie(a.row, a.column) < std::tie(b.row, b.column);
         });
+        // A look-up button of a block of rows comes after the block's boxes: Tab from a box goes
+        // on to the next box the typist fills, and the look-ups are reached after them.
+        const bool rows = qobject_cast<QGridLayout*>(layout) || qobject_cast<QFormLayout*>(layout);
+        if (rows)
+            deferred_.append(QList<QWidget*>());
         for (const Placed& p : placed)
             walkItem(layout->itemAt(p.index));
+        if (rows)
+            order_.append(deferred_.takeLast());
     }
 
     QWidget* root_;
     QList<QWidget*> order_;
+    QList<QList<QWidget*>> deferred_;  // look-up buttons of the blocks of rows being walked
     QSet<QWidget*> seen_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/ui/WriteFailure.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/NoAnswerPrompt.h"
 #include "platform/ui/Dialogs.h"
 
@@ -9,6 +10,12 @@ namespace ui {
 
 bool showServerTrouble(const db::Error& error)
 {
+    // A refusal of the GST lock is no failure: its message says why.
+    if (dynamic_cast<const db::GstLockedError*>(&error)) {
+        beep();
+        showWarning(error.message());
+        return true;
+    }
     if (error.kind() != db::ErrorKind::ServerAway && error.kind() != db::ErrorKind::OutcomeUnknown)
         return false;
     beep();

@@ -31,7 +31,8 @@ inline const QString NoAnswerText =
 void showWriteFailure(const db::Error& error, const QString& failureText);
 
 // When `error` says the server cannot be reached (ServerAwayText) or did not confirm a save
-// (OutcomeUnknownText): beeps, says so and returns true. False for any other error.
+// (OutcomeUnknownText), or is a refusal of the GST lock (db::GstLockedError, its own message):
+// beeps, says so and returns true. False for any other error.
 bool showServerTrouble(const db::Error& error);
 
 // Asks the user, while the database server does not answer, whether to wait on or to end

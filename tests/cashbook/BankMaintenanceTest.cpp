@@ -21,6 +21,7 @@
 #include "platform/system/Folders.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "support/TabStops.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -262,6 +263,54 @@ TEST_F(BankMaintenance, ABankIsAddedWithItsBoxesAndTheBankListFillsTheAccountsBa
     auto again = open();
     EXPECT_TRUE(again->DefaultAccLabel->isVisibleTo(again.get()));
     EXPECT_EQ(again->DefaultAccLabel->text(), "1234567-00");
+}
+
+// A new account is typed down its boxes: from the last cheque number on to "Use as default
+// account", the bank list reached after the boxes.
+TEST_F(BankMaintenance, TabRunsDownANewAccountsBoxes)
+{
+    auto f = open();
+    f->show();
+    newAccount(*f, "020100", "7654321-01");
+    testing_support::expectTabOrder({{f->AcctBankEdit, "bank code"},
+                                     {f->AcctNoEdit, "account number"},
+                                     {f->AcctDescEdit, "description"},
+                                     {f->LastChequeEdit, "last cheque number"},
+                                     {f->DefaultCheck, "use as default account"},
+                                     {f->LastRefEdit, "last transaction number"},
+                                     {f->OverdraftCheck, "overdraft provision"},
+                                     {f->BankListBtn, "bank list"}});
+    f->CancelBtnClick();
+    f->hide();
+}
+
+// With no bank, or no account, there is nothing to edit or delete: the buttons say so by being
+// off, and come on with the first record.
+TEST_F(BankMaintenance, EditAndDeleteFollowTheRecordTheTabShows)
+{
+    connection->exec("DELETE FROM CBBNKACT");
+    connection->exec("DELETE FROM CBBKHDR");
+    auto f = open();
+    for (const int tab : {TBankMainForm::BankTab, TBankMainForm::AccountTab}) {
+        SCOPED_TRACE(tab);
+        f->PageControl->setCurrentIndex(tab);
+        EXPECT_FALSE(f->EditBtn->isEnabled());
+        EXPECT_FALSE(f->DeleteBtn->isEnabled());
+        EXPECT_TRUE(f->NewBtn->isEnabled());
+    }
+    f->PageControl->setCurrentIndex(TBankMainForm::BankTab);
+    f->NewBtnClick();
+    f->BankCodeEdit->setText("030300");
+    f->BankNameEdit->setText("Coast Bank");
+    f->SaveBtnClick();
+    EXPECT_TRUE(f->EditBtn->isEnabled());
+    EXPECT_TRUE(f->DeleteBtn->isEnabled());
+    f->PageControl->setCurrentIndex(TBankMainForm::AccountTab);
+    EXPECT_FALSE(f->EditBtn->isEnabled());
+    newAccount(*f, "030300", "888-01");
+    f->SaveBtnClick();
+    EXPECT_TRUE(f->EditBtn->isEnabled());
+    EXPECT_TRUE(f->DeleteBtn->isEnabled());
 }
 
 TEST_F(BankMaintenance, ThePickListsContract)

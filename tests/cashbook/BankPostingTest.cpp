@@ -22,7 +22,7 @@ protected:
                                                             .description = "Savings", .lastRef = "41"})
                       .result,
                   cashbook::AccountSave::Saved);
-        connection->exec("UPDATE CBBNKACT SET CURRBAL = 500 WHERE BANKLINK = ?", {kSavings});
+        setBalance(500, kSavings);
     }
     static BankEntry entry(BankEntryType type, double amount, const QString& purpose = "400", qint64 ref = 1000001)
     {
@@ -105,12 +105,13 @@ TEST_F(BankPostingTest, BalanceRuleWithItsQuestionsForEveryTypeAndOperation)
         for (const bool yes : {false, true}) {
             connection->exec("DELETE FROM CBBNKTR");
             connection->exec("DELETE FROM CBACTTR");
+            setBalance(balanceOf(kSavings), kSavings);  // what earlier cases moved, as its opening
             const QString purpose = c.type == BankEntryType::Withdrawal || c.type == BankEntryType::Fees ? "6100" : "400";
             setOverdraft(c.allow, c.limit);
             if (c.op != Add) {
                 ASSERT_EQ(save(entry(c.type, c.first, purpose)).result, BankPosting::Saved);
             }
-            connection->exec("UPDATE CBBNKACT SET CURRBAL = ? WHERE BANKLINK = ?", {c.start, kAccount});
+            setBalance(c.start);
             cashbook::BankPosted posted;
             if (c.op == Add)
                 posted = save(entry(c.type, c.amount, purpose), std::nullopt, yes);
@@ -147,7 +148,7 @@ TEST_F(BankPostingTest, DepositRowAndJournalLineCarryTheirKeysAndTax)
     EXPECT_DOUBLE_EQ(balance(), 1115.00);
     EXPECT_DOUBLE_EQ(bankRow(1000001, "AMOUNT").toDouble(), 115.00);
     EXPECT_EQ(bankRow(1000001, "TRANTYPE").toString(), "DEP");
-    EXPECT_EQ(bankRow(1000001, "FULLCODE").toString(), "1-400");
+    EXPECT_EQ(bankRow(1000001, "FULLCODE").toString(), "0-400");
     EXPECT_EQ(bankRow(1000001, "FULLLINK").toString(), "020100-1234567-00-1");
     EXPECT_EQ(bankRow(1000001, "BANKLINK").toString(), kAccount);
     EXPECT_EQ(lineOf("1-400-1000001", "GSTAMT").toDouble(), 15.00);
@@ -325,13 +326,14 @@ TEST_F(BankPostingTest, OpeningBalanceModeWritesRowsAndLinesButNoBalance)
               cashbook::EntryPosting::Posted);
     EXPECT_DOUBLE_EQ(bankRow(1000003, "AMOUNT").toDouble(), 0.00);
     EXPECT_DOUBLE_EQ(balance(), 1000.00);
+    balancesFollowRows = false;  // the rows wait for the opening balance they are part of
 }
 
 // The new opening balance replaces the previous one and keeps the movements since.
 TEST_F(BankPostingTest, OpeningBalanceReplacesThePreviousOneAndKeepsTheMovements)
 {
     const QDate start(2028, 2, 29);
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 0 WHERE BANKLINK = ?", {kSavings});
+    setBalance(0, kSavings);
     ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kSavings, m(1150.00), start));
     EXPECT_DOUBLE_EQ(balanceOf(kSavings), 1150.00);
     EXPECT_DOUBLE_EQ(number("SELECT OPENBAL FROM CBBNKACT WHERE BANKLINK = ?", {kSavings}), 1150.00);

@@ -2,6 +2,7 @@
 // purpose-type refusals, a withdrawal answered No and Yes, transfers, entries with details made
 // by "Misc trans" and "Customer receipts" and taken apart in "Details", a payment row handed to
 // payment entry, and opening-balance mode with its total.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -21,6 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
+#include "support/TabStops.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -74,6 +76,25 @@ TEST_F(BankTranForm, OpensWithinTheScreenAsTheProgramShowsIt)
     EXPECT_TRUE(f.hasBeenShown());
     EXPECT_LE(f.width(), 1024);
     EXPECT_LE(f.height(), 768);
+}
+
+// The narrative the screen proposes for bank fees is replaced by what the user types into it,
+// clicked into or tabbed into: never "Bank fees.Monthly account fee".
+TEST_F(BankTranForm, TypingReplacesTheProposedNarrative)
+{
+    auto f = open();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "clicked" : "tabbed");
+        f->AddBtnClick();
+        f->FeesRadio->click();
+        ASSERT_EQ(f->NarrativeEdit->text(), "Bank fees.");
+        testing_support::typeInto(f->NarrativeEdit, byClick, "Monthly account fee");
+        EXPECT_EQ(f->NarrativeEdit->text(), "Monthly account fee");
+        f->CancelBtnClick();
+    }
+    f->hide();
 }
 
 TEST_F(BankTranForm, DepositWithProposedTaxAndThePurposeRefusals)
@@ -132,7 +153,7 @@ TEST_F(BankTranForm, DepositWithProposedTaxAndThePurposeRefusals)
 
 TEST_F(BankTranForm, WithdrawalOverTheBalanceAnsweredNoThenYes)
 {
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 30");
+    setBalance(30);
     auto f = open();
     enter(*f, f->WithdrawalRadio, "6100", "50.00");
     dialogs.answer(ui::Answer::No);
@@ -276,6 +297,7 @@ TEST_F(BankTranForm, PaymentRowGoesToPaymentEntry)
     insert("CBBNKTR", {{"COYCODE", 1}, {"BANKCODE", "020100"}, {"BANKACCT", "1234567-00"}, {"BANKLINK", kAccount},
                        {"TRANNUM", 101}, {"TRANTYPE", "CHQ"}, {"AMOUNT", -40.0}, {"REASON", "Cheque No : 101"},
                        {"TRANDATE", QDate(2028, 2, 28)}, {"SOURCE", "CHEQUE"}, {"CSHACCDET", 0}, {"RECONCILED", 0}});
+    setBalance(1000.00);  // the payment is in the balance
     QString handed;
     dialogs.onForm<cashbook::TChqEntryForm>([&handed](cashbook::TChqEntryForm& d) {
         handed = d.sRefNo + "|" + d.sActCoy;
@@ -326,6 +348,7 @@ TEST_F(BankTranForm, OpeningBalanceModeHandsBackItsTotal)
         EXPECT_DOUBLE_EQ(balance(), 1000.00);  // no balance moves in this mode
     }
     EXPECT_EQ(count("CBACTTR"), 2);
+    balancesFollowRows = false;  // the rows wait for the opening balance they are part of
 }
 
 TEST_F(BankTranForm, ListSortsByTheClickedTitleOnly)

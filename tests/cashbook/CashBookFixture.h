@@ -23,6 +23,7 @@
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
 #include "purchasing/Payables.h"
+#include "support/Balances.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 
@@ -72,7 +73,25 @@ protected:
                                                             .description = "Cheque account"})
                       .result,
                   cashbook::AccountSave::Saved);
-        connection->exec("UPDATE CBBNKACT SET CURRBAL = 1000");
+        setBalance(1000.00);
+    }
+    // Whatever a test posted, every bank balance and receivable agrees with its rows; a test that
+    // leaves them apart on purpose clears `balancesFollowRows` and says why.
+    void TearDown() override
+    {
+        if (balancesFollowRows)
+            testing_support::expectStoredBalancesAgree(*connection);
+    }
+    bool balancesFollowRows = true;
+
+    // The account's balance made `amount` as an opening balance makes it: OPENBAL is the balance
+    // before the rows on file, so the balance goes on agreeing with its rows.
+    void setBalance(double amount, const QString& bankLink = kAccount)
+    {
+        const sys::Money rows = sys::Money::fromDouble(
+            scalar("SELECT COALESCE(SUM(AMOUNT), 0) FROM CBBNKTR WHERE BANKLINK = ?", {bankLink}).toDouble());
+        connection->exec("UPDATE CBBNKACT SET CURRBAL = ?, OPENBAL = ? WHERE BANKLINK = ?",
+                         {m(amount).toDouble(), (m(amount) - rows).toDouble(), bankLink});
     }
 
     testing_support::Rows rows() { return testing_support::Rows(*connection); }

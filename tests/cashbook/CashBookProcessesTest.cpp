@@ -58,7 +58,7 @@ protected:
                                                             .description = "Savings", .lastRef = "41"})
                       .result,
                   cashbook::AccountSave::Saved);
-        connection->exec("UPDATE CBBNKACT SET CURRBAL = 500 WHERE BANKLINK = ?", {kSavings});
+        setBalance(500, kSavings);
     }
     void expectBankEntriesWhole()
     {

@@ -23,7 +23,8 @@ TEST_F(CashBookRules, TheKeysOfABankEntryOnACompanyLevelAccount)
     EXPECT_EQ(accountKey(1, "020100", "1234567-00"), "1-020100-1234567-00");
     EXPECT_EQ(entryLink("020100", "1234567-00", ref), "020100-1234567-00-1000001");
     EXPECT_EQ(lineLink(entryLink("020100", "1234567-00", ref), 1), "020100-1234567-00-1000001-1");
-    EXPECT_EQ(fullCode(sales.linkCode, sales.code), "1-400");
+    // The account's one full code, as its own row holds it (company::fullCode).
+    EXPECT_EQ(fullCode(sales.linkCode, sales.code), "0-400");
     EXPECT_EQ(entrySearchCode(sales.linkCode, sales.code, ref), "1-400-1000001");
     EXPECT_EQ(fullLink("020100", "1234567-00", sales.linkCode), "020100-1234567-00-1");
 
@@ -34,7 +35,7 @@ TEST_F(CashBookRules, TheKeysOfABankEntryOnACompanyLevelAccount)
     ASSERT_EQ(post(ref, change, true).result, EntryPosting::Posted);
     EXPECT_EQ(line(id, "LINKCODE").toString(), "1");
     EXPECT_EQ(line(id, "BRANCH").toInt(), 0);
-    EXPECT_EQ(line(id, "FULLCODE").toString(), "1-400");
+    EXPECT_EQ(line(id, "FULLCODE").toString(), "0-400");
     EXPECT_EQ(line(id, "BNKLINKNO").toString(), "020100-1234567-00-1000001");
     EXPECT_EQ(line(id, "BNKTRNLNK").toString(), "020100-1234567-00-1000001-1");
     EXPECT_EQ(line(id, "REF").toString(), "1000001");
@@ -73,6 +74,7 @@ TEST_F(CashBookRules, CountersMoveOnlyForwardAndGiveBackOnlyWhatTheyStillHold)
     moveBalance(*connection, kAccount, m(-1000.01));
     transaction.commit();
     EXPECT_DOUBLE_EQ(balance(), -0.01);
+    balancesFollowRows = false;  // the mover tried alone, without the row a posting writes with it
     EXPECT_THROW(
         {
             db::Transaction t(*connection);

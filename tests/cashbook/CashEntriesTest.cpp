@@ -157,7 +157,7 @@ TEST_F(CashEntries, AMiscEntryAsTheJournalHubOpensTheForm)
         const QString search = QString(x.account) + "-" + QString::number(x.number) + "-1";
         EXPECT_EQ(lineOf(search, "TRANNUM").toInt(), x.number);
         EXPECT_EQ(lineOf(search, "REF").toString(), QString::number(x.number));
-        EXPECT_EQ(lineOf(search, "FULLCODE").toString(), "1-" + QString(x.account));
+        EXPECT_EQ(lineOf(search, "FULLCODE").toString(), "0-" + QString(x.account));
         EXPECT_EQ(lineOf(search, "LINKCODE").toString(), "1");
         EXPECT_EQ(lineOf(search, "BRANCH").toInt(), 0);
         EXPECT_EQ(lineOf(search, "TRANTYPE").toString(), x.type);
@@ -346,7 +346,7 @@ TEST_F(CashEntries, NumbersNeverRepeatWithinACompany)
     EXPECT_EQ(line(other.id, "COYCODE").toString(), "2");
     EXPECT_EQ(line(other.id, "LINKCODE").toString(), "2");
     EXPECT_EQ(line(other.id, "BRANCH").toInt(), 0);
-    EXPECT_EQ(line(other.id, "FULLCODE").toString(), "2-500");
+    EXPECT_EQ(line(other.id, "FULLCODE").toString(), "0-500");
     EXPECT_EQ(line(other.id, "SRCHCODE").toString(), "500-1-2");
     EXPECT_EQ(line(other.id, "HASGST").toInt(), 1);
     // Each company's form lists its own.

@@ -107,7 +107,7 @@ TEST_F(CashLines, AMiscellaneousLineAddedToAnEmptyList)
     EXPECT_EQ(line(id, "LINENO").toInt(), 1);
     EXPECT_EQ(line(id, "REF").toString(), "1");
     EXPECT_EQ(line(id, "SRCHCODE").toString(), "6100-1-1");
-    EXPECT_EQ(line(id, "FULLCODE").toString(), "1-6100");
+    EXPECT_EQ(line(id, "FULLCODE").toString(), "0-6100");
     EXPECT_EQ(line(id, "TRANTYPE").toString(), "E");
     EXPECT_EQ(line(id, "BNKLINKNO").toString(), "0-0-0");
     EXPECT_EQ(line(id, "HASBNKACCT").toInt(), 0);

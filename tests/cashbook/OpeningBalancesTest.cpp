@@ -96,8 +96,11 @@ TEST_F(OpeningBalances, FreshAccountFromStatementDepositsAndChequesThenSavedAgai
     f->UpdateOpeningBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList{cashbook::ConfirmOpeningText});
     EXPECT_TRUE(f->bUpdated);
-    for (const char* name : {"OPENBAL", "INITBAL", "CURRBAL"})
+    for (const char* name : {"INITBAL", "CURRBAL"})
         EXPECT_DOUBLE_EQ(field(name).toDouble(), 1150.00) << name;
+    // The deposit entered for it is inside the opening balance: the balance before it is the
+    // opening, so the account's rows add up to its balance once, on every statement.
+    EXPECT_DOUBLE_EQ(field("OPENBAL").toDouble(), 950.00);
     EXPECT_EQ(field("RECOK").toInt(), 1);
     EXPECT_EQ(field("STARTDATE").toDate(), QDate(2028, 2, 29));
     EXPECT_EQ(field("REC_DATE").toDate(), QDate(2028, 2, 29));

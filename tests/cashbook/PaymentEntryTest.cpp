@@ -2,11 +2,13 @@
 // Cancel, the payee labels, the number check, lines entered through the line dialog, the lock,
 // the refusal to leave while adding, and opening-balance mode.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 
 #include "cashbook/ChqDetailsForm.h"
 #include "cashbook/ChqEntryForm.h"
@@ -108,6 +110,30 @@ TEST_F(PaymentEntryScreen, AddCancelAndSaveFollowTheCounters)
     EXPECT_FALSE(f->DeleteLineBtn->isEnabled());
 }
 
+// A new payment has no lines to show yet; the screen keeps its shape all the same: the header,
+// its buttons and the buttons at the foot stay where they were, no empty band opens.
+TEST_F(PaymentEntryScreen, TheScreenKeepsItsLayoutWhileAPaymentIsAdded)
+{
+    auto f = open();
+    f->resize(1000, 700);
+    f->show();
+    QCoreApplication::processEvents();
+    const auto places = [&f] {
+        QList<QRect> at;
+        for (QWidget* w : std::initializer_list<QWidget*>{f->AddBtn, f->SaveBtn, f->ReportBtn, f->StatusLabel})
+            at << QRect(w->mapTo(f.get(), QPoint()), w->size());
+        return at;
+    };
+    const QList<QRect> browsing = places();
+    f->AddBtnClick();
+    QCoreApplication::processEvents();
+    f->layout()->activate();
+    EXPECT_FALSE(f->DBGrid1->isVisible());
+    EXPECT_EQ(places(), browsing);
+    f->CancelBtnClick();
+    f->hide();
+}
+
 TEST_F(PaymentEntryScreen, DeletingAPaymentAndOpeningBalanceMode)
 {
     auto f = open();
@@ -132,6 +158,9 @@ TEST_F(PaymentEntryScreen, DeletingAPaymentAndOpeningBalanceMode)
     g->DeleteBtnClick();
     EXPECT_EQ(count("CBCHHDR"), 0);
     EXPECT_EQ(g->shownNumber(), 0);
+    // A payment entered for an opening balance that was never saved, deleted outside that mode:
+    // the deletion gives back what the opening balance would have taken.
+    balancesFollowRows = false;
 }
 
 } // namespace

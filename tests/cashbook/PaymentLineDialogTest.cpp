@@ -138,7 +138,8 @@ TEST_F(PaymentLineDialog, SavesAChargeAndWarnsOfADuplicate)
 
 TEST_F(PaymentLineDialog, OverdraftNoWritesNothing)
 {
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 50, ALLOWOD = 0");
+    setBalance(50);
+    connection->exec("UPDATE CBBNKACT SET ALLOWOD = 0");
     auto f = open();
     f->DetAmtEdit->setText("80");
     dialogs.answer(ui::Answer::No);

@@ -119,6 +119,31 @@ TEST_F(Payments, ChequeWithExpenseAndIncomeLinesPostsAndReverses)
     EXPECT_EQ(deletePaymentLine(*connection, {1, chq}, 1).result, PaymentPosting::NoLines);
 }
 
+// A payment's line with GST is written as counted already only where a GST return takes that GST
+// from the document it settles: a supplier charge on the invoice basis. A payment to no charge is
+// a purchase of its own on every basis, and on the hybrid basis expenses are returned as paid.
+TEST_F(Payments, ALineIsWrittenCountedOnlyWhereItsChargeCountsIt)
+{
+    struct Case {
+        const char* basis;
+        bool settlesCharge;
+        int gstCalc;
+    };
+    const Case cases[] = {{"P", true, 0}, {"P", false, 0}, {"I", true, 1}, {"I", false, 0}, {"H", true, 0}, {"H", false, 0}};
+    for (const Case& c : cases) {
+        connection->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {c.basis});
+        const qint64 chq = pay(paymentKind::Electronic, "ACME");
+        PaymentLineEntry e{.account = "6100", .narrative = "Parts", .amount = m(23), .tax = m(3)};
+        if (c.settlesCharge) {
+            e.invoiceNo = "A77";
+            e.chargeLine = chargeLine("A77");
+        }
+        ASSERT_EQ(postPaymentLine(*connection, {1, chq}, e).result, PaymentPosting::Posted);
+        EXPECT_EQ(int(number("SELECT GSTCALC FROM CBACTTR WHERE REASON = 'CHQ' AND TRANNUM = ?", {double(chq)})), c.gstCalc)
+            << c.basis << " " << c.settlesCharge;
+    }
+}
+
 // A whole payment deleted gives everything back: lines, journal lines, settlement, bank row and
 // balance.
 TEST_F(Payments, DeletingAPaymentTakesEveryPostingBack)
@@ -248,7 +273,7 @@ struct AmountCase {
 const AmountCase kAmountCases[] = {
     {"tax, wholly business", "6100", "ACME", "P", false, 115, 15, 115, 115, 0, 15, 115, 115, 15, 0, -1, 15},
     {"tax added", "6100", "ACME", "P", true, 100, 15, 115, 115, 0, 15, 115, 115, 15, 0, -1, 15},
-    {"invoice basis", "6100", "ACME", "I", false, 115, 15, 115, 115, 0, 15, 115, 115, 15, 1, -1, 15},
+    {"invoice basis, no charge", "6100", "ACME", "I", false, 115, 15, 115, 115, 0, 15, 115, 115, 15, 0, -1, 15},
     {"40 percent domestic", "6300", "ACME", "P", true, 100, 13.04, 100, 100, 0, 13.04, 100, 100, 13.04, 0, 40, 13.04},
     {"40 percent domestic, half cent", "6300", "ACME", "P", false, 100.05, 13.05, 100.05, 100.05, 0, 13.05, 100.05,
      100.05, 13.05, 0, 40.02, 13.05},
@@ -260,7 +285,7 @@ const AmountCase kAmountCases[] = {
 
 TEST_F(Payments, LineAmountsByAccountKind)
 {
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 100000");
+    setBalance(100000);
     for (const AmountCase& c : kAmountCases) {
         SCOPED_TRACE(c.what);
         connection->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {c.basis});
@@ -298,7 +323,8 @@ TEST_F(Payments, LineAmountsByAccountKind)
 // The overdraft question comes before anything is written; No leaves everything as it was.
 TEST_F(Payments, OverdraftIsAskedBeforeWriting)
 {
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 50, ALLOWOD = 0");
+    setBalance(50);
+    connection->exec("UPDATE CBBNKACT SET ALLOWOD = 0");
     const qint64 chq = pay(paymentKind::Cheque, "ACME");
     const PaymentPosted asked = line(chq, "6100", 80, 10.43);
     EXPECT_EQ(asked.result, PaymentPosting::Question);

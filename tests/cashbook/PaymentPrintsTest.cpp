@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         CashBookTest::SetUp();
-        connection->exec("UPDATE CBBNKACT SET CURRBAL = 100000");
+        setBalance(100000);
     }
     QTemporaryDir dir;
 };

@@ -203,4 +203,11 @@ TEST_F(ClientListFormTest, ClosedCustomersAreDrawnOnYellow)
     EXPECT_EQ(closed.value<QColor>(), ui::ClosedRowColour);
     EXPECT_FALSE(open.isValid());
     EXPECT_EQ(list.ClosedLabel->text(), "Customer is closed");
+    // The yellow label explains rows: on a search that finds none it goes, and comes back.
+    EXPECT_TRUE(list.ClosedLabel->isVisibleTo(&list));
+    list.NameSrchEdit->setText("Nobody by this name");
+    ASSERT_TRUE(list.DBGrid1->isEmpty());
+    EXPECT_FALSE(list.ClosedLabel->isVisibleTo(&list));
+    list.NameSrchEdit->setText("Kis");
+    EXPECT_TRUE(list.ClosedLabel->isVisibleTo(&list));
 }

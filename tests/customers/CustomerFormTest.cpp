@@ -104,6 +104,7 @@ TEST_F(CustomerHubTest, ShowsPhoneEmailAndClosedCustomersOnYellow)
     EXPECT_EQ(background(1), QColor(192, 220, 192));
     hub.selectCustomer("C30");
     EXPECT_TRUE(hub.bCustClosed);
+    EXPECT_TRUE(hub.ClosedLabel->isVisibleTo(&hub));
 }
 
 TEST_F(CustomerHubTest, TitlesSortByCodeOrNameAndOtherTitlesOnlyFlipTheDirection)
@@ -298,6 +299,7 @@ TEST_F(CustomerHubTest, AnEmptyListRefusesEditAndView)
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "Please add a customer before attempting to edit any.",
                                           "<beep>", "No customer to view."}));
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    EXPECT_FALSE(hub.ClosedLabel->isVisibleTo(&hub)) << "the yellow label explains no row";
 }
 
 TEST_F(CustomerHubTest, DoubleClicksOnEmptyGridsSayWhy)

@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and their documents as rows the views read, not posted
         connection->exec("DELETE FROM DEBTORS");
         addCustomer("ALD02", "Mary Alder");
         addCustomer("ZED09", "Zoe Zed");

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "debtors/ClientCrDrForm.h"
+#include "debtors/CustomerNotes.h"
 #include "debtors/ClientWriteOffsForm.h"
 #include "debtors/DebtorsMainForm.h"
 #include "debtors/InvoicesMainForm.h"
@@ -188,6 +189,68 @@ TEST_F(AmountsToTheCent, SumsOfCentsThatMeetShowNoMinusZero)
     EXPECT_FALSE(f.BalanceLabel->text().contains('-')) << qPrintable(f.BalanceLabel->text());
     EXPECT_TRUE(f.BalanceLabel->text().contains("0.00")) << qPrintable(f.BalanceLabel->text());
     EXPECT_EQ(invoicing::paymentState(*connection, 1, "AAA01", "1050").text, "Paid");
+}
+
+TEST_F(AmountsToTheCent, TheSettlementThatMeetsTheInvoiceTakesTheGstItHasLeft)
+{
+    // Invoice 1060 of 447.59 whose lines' GST came to 58.39 (the GST inside 447.59 is 58.38).
+    // 200.00 is received first; the rest is settled by a receipt, a credit note or a write-off:
+    // whichever settles it carries 58.39 - 26.09, so the parts add up to the invoice's GST.
+    enum Kind { Receipt, CreditNote, WriteOff };
+    for (const Kind kind : {Receipt, CreditNote, WriteOff}) {
+        connection->exec("DELETE FROM TRANJOU");
+        connection->exec("DELETE FROM CBACTTR");
+        connection->exec("DELETE FROM CBNOTES");
+        connection->exec("DELETE FROM WRITEOFF");
+        connection->exec("DELETE FROM CBINVOICE WHERE INVOICENO = '1060'");
+        connection->exec("DELETE FROM DEBTORS WHERE INVCLILNK = '1060-SMI01-1'");
+        rows().invoice("SMI01").number("1060").dated(QDate(2026, 2, 27)).due(QDate(2026, 3, 31)).description("Rigging")
+            .total(447.59, 58.39).add();
+        auto first = receipt("1060", 200.00);
+        first.jobNo.clear();
+        post(first);
+        const sys::Money rest = m(247.59);
+        const sys::Money typed = m(32.29);  // the GST inside 247.59, as the screens propose it
+        if (kind == Receipt) {
+            auto last = receipt("1060", 247.59);
+            last.jobNo.clear();
+            post(last);
+        } else if (kind == CreditNote) {
+            ASSERT_EQ(debtors::addNote(*connection, {1, "SMI01", "1060", true, rest, typed, QDate(2026, 3, 1), "Allowance"})
+                          .result,
+                      debtors::NoteSave::Saved);
+        } else {
+            ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1060", rest, QDate(2026, 3, 1), "Bad debt", {}}).result,
+                      debtors::WriteOffSave::Saved);
+        }
+        const double gst = number("SELECT SUM(GSTAMT) FROM TRANJOU WHERE INVOICENO = '1060'")
+                           + number("SELECT SUM(GSTAMT) FROM CBNOTES WHERE INVCODECOY = '1060-SMI01-1'")
+                           + number("SELECT SUM(GSTAMT) FROM WRITEOFF WHERE INVOICENO = '1060'");
+        EXPECT_EQ(m(gst), m(58.39)) << kind;
+        // The receipt's cash-journal line carries what the receipt carries.
+        EXPECT_EQ(m(number("SELECT SUM(GSTAMT) FROM CBACTTR WHERE CLIENTCODE = 'SMI01'")),
+                  m(number("SELECT SUM(GSTAMT) FROM TRANJOU WHERE INVOICENO = '1060'")))
+            << kind;
+    }
+    // A part that does not settle the invoice keeps the GST inside it.
+    auto part = receipt("1043", 50.00);
+    part.jobNo.clear();
+    post(part);
+    EXPECT_EQ(m(number("SELECT GSTAMT FROM TRANJOU WHERE INVOICENO = '1043'")), m(6.52));
+}
+
+TEST_F(AmountsToTheCent, AWriteOffCarriesTheGstInsideWhatItWritesOff)
+{
+    // What a customer owes includes its GST whether the company's prices do or not: writing off
+    // 115.00 claims back 15.00, never 15 % on top of it.
+    for (const bool exclusive : {false, true}) {
+        connection->exec("DELETE FROM WRITEOFF");
+        connection->exec("UPDATE DEBTORS SET WROFF = 0");
+        connection->exec("UPDATE CBCNTRL SET GSTEXCL = ? WHERE COYCODE = 1", {exclusive ? 1 : 0});
+        ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "1042", m(115.00), QDate(2026, 3, 1), "Bad debt", {}}).result,
+                  debtors::WriteOffSave::Saved);
+        EXPECT_EQ(m(number("SELECT GSTAMT FROM WRITEOFF")), m(15.00)) << exclusive;
+    }
 }
 
 } // namespace

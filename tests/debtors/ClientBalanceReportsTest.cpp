@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and their documents as rows the views read, not posted
         // SMI01: 1042 230.00 and 1043 100.00 entered 27 February, due 31 March (the fixture's).
         pay("SMI01", 50.00, {2026, 3, 1});
         pay("SMI01", 20.00, {2026, 4, 5});  // after the period

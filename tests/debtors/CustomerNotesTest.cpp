@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -99,6 +100,20 @@ TEST_F(CustomerNotes, TotalsFollowTheNotesAndTheirKind)
     EXPECT_EQ(debtors::deleteNote(*connection, 1, second.id), debtors::NoteDeletion::Counted);
     EXPECT_DOUBLE_EQ(debit(), 25.00);
     EXPECT_EQ(count("CBNOTES"), 1);
+}
+
+// Without a note there is nothing to edit, delete or print: the buttons are off until the
+// first note is there.
+TEST_F(CustomerNotes, EditDeleteAndPrintFollowTheNoteInView)
+{
+    auto empty = open();
+    EXPECT_TRUE(empty->NewBtn->isEnabled());
+    for (QPushButton* b : {empty->EditBtn, empty->DeleteBtn, empty->PrintBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    debtors::addNote(*connection, note(20));
+    auto shown = open();
+    for (QPushButton* b : {shown->EditBtn, shown->DeleteBtn, shown->PrintBtn})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }
 
 TEST_F(CustomerNotes, TheScreenAddsANoteWithItsTaxAndPrintsTheCreditNote)

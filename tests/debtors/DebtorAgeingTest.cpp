@@ -1,6 +1,8 @@
 // The debtor ageing: calendar-month buckets (month ends, a leap year), receivables net of notes,
-// write-offs and refunds, receipts aged by their own date, the zero test, and the run keys of the
-// shared work table.
+// write-offs and refunds, receipts that settle the oldest amounts first, the zero test, and the
+// run keys of the shared work table.
+#include <functional>
+
 #include "debtors/DebtorAgeing.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -16,6 +18,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and their documents as rows the views read, not posted
         connection->exec("DELETE FROM DEBTORS");
     }
 
@@ -163,15 +166,73 @@ TEST_F(DebtorAgeing, TheBucketsAddUpToWhatIsOwedAtTheDate)
         QStringList rows;  // code: current, 30 days, total
     } cases[] = {
         {{2026, 2, 28}, {"HARBOURMARI: 60.00, 0.00, 60.00"}},
-        {{2026, 3, 5}, {"EARLY1: 543.65, 0.00, 543.65", "HARBOURMARI: -5.00, 60.00, 55.00"}},
-        {{2026, 3, 15}, {"EARLY1: 102.00, 0.00, 102.00", "HARBOURMARI: -5.00, 60.00, 55.00"}},
-        {{2026, 3, 16}, {"EARLY1: 201.00, 0.00, 201.00", "HARBOURMARI: -5.00, 60.00, 55.00"}},
+        {{2026, 3, 5}, {"EARLY1: 543.65, 0.00, 543.65", "HARBOURMARI: 0.00, 55.00, 55.00"}},
+        {{2026, 3, 15}, {"EARLY1: 102.00, 0.00, 102.00", "HARBOURMARI: 0.00, 55.00, 55.00"}},
+        {{2026, 3, 16}, {"EARLY1: 201.00, 0.00, 201.00", "HARBOURMARI: 0.00, 55.00, 55.00"}},
     };
     for (const auto& c : cases) {
         QStringList got;
         for (const debtors::AgedDebtor& d : age(c.end))
             got << QStringLiteral("%1: %2, %3, %4").arg(d.cliCode, d.current.text(), d.mthOne.text(), d.amountDue.text());
         EXPECT_EQ(got, c.rows) << qPrintable(c.end.toString(Qt::ISODate));
+    }
+}
+
+// What a customer paid settles its oldest amounts first: no bucket goes below nil while it owes,
+// and the total stays what it owes.
+TEST_F(DebtorAgeing, ReceiptsSettleTheOldestAmountsFirst)
+{
+    const struct {
+        const char* what;
+        QDate end;
+        std::function<void()> data;
+        const char* buckets;  // current, 30, 60, 90+, due
+    } cases[] = {
+        {"paid on time, aged a month ahead", {2026, 4, 30},
+         [&] {
+             owe("SMI01", 1, 616.65, {2026, 4, 20}, {{"ENTRYDATE", QDate(2026, 3, 5)}, {"AMTPAID", 616.65}});
+             pay("SMI01", 1, 616.65, {2026, 3, 20});
+             owe("SMI01", 2, 1027.20, {2026, 4, 20}, {{"ENTRYDATE", QDate(2026, 3, 25)}});
+         },
+         "1027.20 0.00 0.00 0.00 1027.20"},
+        {"a receipt beyond the overdue invoice reaches the current one", {2026, 3, 15},
+         [&] {
+             owe("SMI01", 1, 100.00, {2026, 1, 20});
+             owe("SMI01", 2, 50.00, {2026, 3, 10});
+             pay("SMI01", 1, 120.00, {2026, 3, 12});
+         },
+         "30.00 0.00 0.00 0.00 30.00"},
+        {"part of the oldest is left", {2026, 3, 31},
+         [&] {
+             owe("SMI01", 1, 100.00, {2025, 11, 30});
+             owe("SMI01", 2, 80.00, {2026, 1, 31});
+             owe("SMI01", 3, 40.00, {2026, 2, 28});
+             pay("SMI01", 2, 70.00, {2026, 2, 5});
+         },
+         "0.00 40.00 80.00 30.00 150.00"},
+        {"in credit: the credit stands as current", {2026, 3, 31},
+         [&] {
+             owe("SMI01", 1, 80.00, {2026, 2, 28});
+             pay("SMI01", 1, 100.00, {2026, 3, 1});
+         },
+         "-20.00 0.00 0.00 0.00 -20.00"},
+    };
+    for (const auto& c : cases) {
+        connection->exec("DELETE FROM DEBTORS");
+        connection->exec("DELETE FROM TRANJOU");
+        c.data();
+        const auto rows = age(c.end);
+        ASSERT_EQ(rows.size(), 1) << c.what;
+        const debtors::AgedDebtor& d = rows[0];
+        EXPECT_EQ(QStringList({d.current.text(), d.mthOne.text(), d.mthTwo.text(), d.mthThree.text(), d.amountDue.text()})
+                      .join(' '),
+                  QString::fromLatin1(c.buckets))
+            << c.what;
+        // The work table of the list and the statements holds the same.
+        const QString key = debtors::runDebtorAgeing(*connection, 1, c.end, true);
+        EXPECT_EQ(m(scalar("SELECT MTHONE FROM QORDEBT WHERE KEYCODE = ?", {key}).toDouble()), d.mthOne) << c.what;
+        EXPECT_EQ(m(scalar("SELECT CURRENT FROM QORDEBT WHERE KEYCODE = ?", {key}).toDouble()), d.current) << c.what;
+        debtors::removeAgeingRun(*connection, key);
     }
 }
 

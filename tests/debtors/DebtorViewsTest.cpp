@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and their documents as rows the views read, not posted
         // 1042 230.00 and 1043 100.00 are owed in full (the fixture's).
         invoice("1044", 100.00, QDate(2026, 1, 10), {{"AMTPAID", 80.0}, {"WROFF", 20.0}});  // settled
         invoice("1045", 50.00, QDate(2026, 1, 11), {{"WROFF", 50.0}});                      // written off

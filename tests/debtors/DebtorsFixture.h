@@ -14,6 +14,7 @@
 #include "debtors/ReceiptPosting.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataGrid.h"
+#include "support/Balances.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 
@@ -43,6 +44,14 @@ protected:
         insert("CREDITORS", {{"COYCODE", "1"}, {"INVOICENO", "C77"}, {"SUPPCODE", "SMI01"},
                              {"INVSUPCOY", "C77-SMI01-1"}, {"DESC", "Pump"}, {"AMOUNT", 80.0}});
     }
+    // Whatever a test posted, every receivable and bank balance agrees with its rows; a test that
+    // leaves them apart on purpose clears `balancesFollowRows` and says why.
+    void TearDown() override
+    {
+        if (balancesFollowRows)
+            testing_support::expectStoredBalancesAgree(*connection);
+    }
+    bool balancesFollowRows = true;
 
     testing_support::Rows rows() { return testing_support::Rows(*connection); }
 

@@ -39,6 +39,7 @@ protected:
 
 TEST_F(InvoicePaymentDialog, ProposesTheAmountDueAndRemembersTheAccount)
 {
+    balancesFollowRows = false;  // the settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 100 WHERE INVCLILNK = '1042-SMI01-1'");
     auto f = open("1042");
     EXPECT_EQ(f->windowTitle(), "Recording payment for customer  SMI01 invoice :  1042");

@@ -140,6 +140,7 @@ TEST_F(JobWriteOffs, AmountsThatAreNoWriteOffWriteNothing)
 
 TEST_F(JobWriteOffs, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
 {
+    balancesFollowRows = false;  // the settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 100 WHERE INVCLILNK = '1042-SMI01-1'");
     auto f = open();
     selectInvoice(*f, "1042");
@@ -184,6 +185,7 @@ TEST_F(JobWriteOffs, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
 TEST_F(JobWriteOffs, APartPaidInvoiceOfALongNumberedJobIsWrittenOffAsProposed)
 {
     addLongJobInvoice();
+    balancesFollowRows = false;  // the settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 15 WHERE INVCLILNK = '1044-SMI01-1'");
     auto f = open();
     selectInvoice(*f, "1044");

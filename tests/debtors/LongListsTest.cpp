@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and their documents as rows the views read, not posted
         db::Transaction transaction(*connection);
         for (int c = 0; c < 30; ++c)
             addCustomer(customer(c), QStringLiteral("Customer %1").arg(c, 2, 10, QLatin1Char('0')));

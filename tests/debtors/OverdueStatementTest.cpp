@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and their documents as rows the views read, not posted
         connection->exec("UPDATE CBCNTRL SET GSTNUMBER = '71-345-882', SIGNAME = 'accounts@harbour.test' WHERE COYCODE = 1");
         rows().customer("ROB01").fullName("Ann Roberts").postal("9 Quay St").email("ann@roberts.test").add();
         // 100.00 with a debit note of 10.00 and a receipt of 40.00: 70.00 outstanding.

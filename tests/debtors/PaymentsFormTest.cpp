@@ -78,6 +78,19 @@ TEST_F(PaymentsFormTest, TheReceiptsListFitsTheScreenWithoutScrollingSideways)
     EXPECT_EQ(form->DBGrid1->horizontalScrollBar()->maximum(), 0);
 }
 
+// The yellow "Deposited " label explains the rows of the list: with no receipt it is not shown.
+TEST_F(PaymentsFormTest, TheDepositedLabelShowsOnlyWithReceiptsToExplain)
+{
+    auto f = openForm();
+    ASSERT_TRUE(f->DBGrid1->isEmpty());
+    EXPECT_FALSE(f->DepositedLegend->isVisibleTo(f.get()));
+    f->AddBtnClick();
+    enter(*f, "smi01", "1042", "4000", "100.00");
+    f->SaveBtnClick();
+    ASSERT_FALSE(f->DBGrid1->isEmpty());
+    EXPECT_TRUE(f->DepositedLegend->isVisibleTo(f.get()));
+}
+
 TEST_F(PaymentsFormTest, ReceiptsInFullAndInPartAreAddedEditedAndDeleted)
 {
     auto f = openForm();
@@ -189,6 +202,7 @@ TEST_F(PaymentsFormTest, AReceiptIsSavedOnlyWhenPayerInvoiceAccountAndAmountAreA
 
 TEST_F(PaymentsFormTest, InvoiceChecksWhileAdding)
 {
+    balancesFollowRows = false;  // the invoice's settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 100 WHERE INVCLILNK = '1043-SMI01-1'");
     auto f = openForm();
     f->AddBtnClick();
@@ -235,6 +249,7 @@ TEST_F(PaymentsFormTest, LockedClosedAndRedemptionReceiptsRefuseChanges)
     insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"}, {"PAYEE", "C"},
                        {"INVOICENO", "1043"}, {"REF", "SMI01-4000-1043-99"}, {"AMOUNT", 5.0},
                        {"PAY_DATE", QDate(2026, 3, 1)}, {"PAYMETHOD", "CRDD"}});
+    connection->exec("UPDATE DEBTORS SET AMTPAID = AMTPAID + 5 WHERE INVCLILNK = '1043-SMI01-1'");
     auto f = openForm();
     ASSERT_EQ(f->rowCount(), 3);
 
@@ -388,6 +403,7 @@ TEST_F(PaymentsFormTest, SearchMovesToTheFirstReceiptOfAMatchingInvoice)
 TEST_F(PaymentsFormTest, TheUnpaidListOffersOnlyInvoicesWithABalance)
 {
     addInvoice("SMI01", "1044", 100.00, "Settled");
+    balancesFollowRows = false;  // the invoice's settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 80, WROFF = 20 WHERE INVCLILNK = '1044-SMI01-1'");
     addInvoice("SMI01", "1045", 50.00, "Over paid");
     connection->exec("UPDATE DEBTORS SET AMTPAID = 60 WHERE INVCLILNK = '1045-SMI01-1'");

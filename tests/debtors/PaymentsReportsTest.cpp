@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and receipts as rows the reports read, not posted
         addCustomer("ALD01", "Ngaio Alder");
         addCustomer("BEE01", "Tom Beech", 0, 0);  // closed
         addCustomer("CED01", "Cedar Boats");

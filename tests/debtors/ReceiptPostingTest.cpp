@@ -23,6 +23,7 @@ class ReceiptPosting : public DebtorsTest {};
 
 TEST_F(ReceiptPosting, BalancesOfTheReceiptFormsAndOfTheDebtorViews)
 {
+    balancesFollowRows = false;  // the settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMOUNT = 100, TOTDEBIT = 10, AMTPAID = 50, TOTCREDIT = 20, WROFF = 5, "
                      "REFUND = 5 WHERE INVCLILNK = '1043-SMI01-1'");
     const auto b = invoicing::readReceivable(*connection, 1, "SMI01", "1043");

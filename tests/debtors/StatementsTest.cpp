@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
+        balancesFollowRows = false;  // receivables and their documents as rows the views read, not posted
         connection->exec("UPDATE CBCNTRL SET ADDRESS1 = '12 Wharf Road', ADDRESS2 = 'Port Chalmers', "
                          "ADDRESS3 = 'Dunedin 9023', PHONENO = '03 472 1000', GSTNUMBER = '71-345-882', "
                          "SIGNAME = 'accounts@harbour.test' WHERE COYCODE = 1");

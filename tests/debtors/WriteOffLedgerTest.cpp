@@ -78,6 +78,7 @@ TEST_F(WriteOffLedger, OpenedFromTheHubItWritesOffTheWholeInvoiceAndNoMore)
 
 TEST_F(WriteOffLedger, TheLimitIsWhatIsStillDueAndAnEditCountsItsAmountOnce)
 {
+    balancesFollowRows = false;  // the settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 80 WHERE INVCLILNK = '1043-SMI01-1'");
     EXPECT_EQ(debtors::addWriteOff(*connection, entry("1043", 30)).result, debtors::WriteOffSave::OverLimit);
     const auto w = debtors::addWriteOff(*connection, entry("1043", 20));
@@ -105,6 +106,7 @@ TEST_F(WriteOffLedger, TheLimitIsWhatIsStillDueAndAnEditCountsItsAmountOnce)
 // On a part-paid invoice the proposal is what is still owed, so saving it is accepted.
 TEST_F(WriteOffLedger, TheProposalOnAPartPaidInvoiceIsWhatItStillOwes)
 {
+    balancesFollowRows = false;  // the settlement made by hand, without its documents
     connection->exec("UPDATE DEBTORS SET AMTPAID = 80.5, TOTCREDIT = 4 WHERE INVCLILNK = '1043-SMI01-1'");
     auto f = open("SMI01", "1043");
     EXPECT_EQ(f->InvDescLabel->text(), "Counter sale. Total billed : 100.00");
@@ -157,11 +159,11 @@ TEST_F(WriteOffLedger, EditsAndDeletionsGiveBackExactlyWhatTheyTook)
     EXPECT_DOUBLE_EQ(wrOff("1042"), rowsOf("1042"));
 }
 
-TEST_F(WriteOffLedger, GstOfAWriteOffByTheCompanysPricing)
+TEST_F(WriteOffLedger, GstOfAWriteOffIsTheGstInsideItWhateverTheCompanysPricing)
 {
     EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(15.00));
     connection->exec("UPDATE CBCNTRL SET GSTEXCL = 1 WHERE COYCODE = 1");
-    EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(17.25));
+    EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(15.00));
     connection->exec("UPDATE CBCNTRL SET GSTENABLED = 0 WHERE COYCODE = 1");
     EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(0));
 }

@@ -164,6 +164,26 @@ TEST_F(Actuals, AgainstBudgetRowsTakeTheBusinessShareAndBudgetsOfExactlyTheMonth
     EXPECT_EQ(workRows(), 0);
 }
 
+// A line of the whole-company interest account written in the company-code form ("1-900", as
+// receipts and bank rows carried it before the one form "0-900") is the account's in both
+// layouts; company 2's "0-900" still is not.
+TEST_F(Actuals, AWholeCompanyAccountTakesItsLinesInEitherFormOfItsFullCode)
+{
+    line(1, "1-900", QDate(2027, 5, 20), 5.00, 5.00, 0);
+    {
+        ReportRun run(*connection, actualsVsBudgetTables());
+        const QString key = writeActualsVsBudget(*connection, run, kMayAndJune);
+        EXPECT_EQ(runRows(*connection, "XTAB2MTH", key)["Interest"]["ACT1"].toDouble(), 15.0);
+        EXPECT_EQ(runRows(*connection, "XTAB2MTH", key)["Interest"]["TACT"].toDouble(), 15.0);
+        run.finish();
+    }
+    ReportRun run(*connection, actualsByMonthTables());
+    const QString key = writeActualsByMonth(*connection, run, {.coy = 1, .start = QDate(2027, 4, 1), .end = QDate(2028, 3, 31)});
+    EXPECT_EQ(runRows(*connection, "XTABACT1", key)["Interest"]["ACT2"].toDouble(), 15.0);
+    EXPECT_EQ(runRows(*connection, "XTABACT1", key)["Interest"]["TOTAL"].toDouble(), 15.0);
+    run.finish();
+}
+
 TEST_F(Actuals, AgainstBudgetLayoutsTotalTheSectionsAndBalance)
 {
     ActualsVsBudgetChoice oneMonth = kMayAndJune;
@@ -172,7 +192,7 @@ TEST_F(Actuals, AgainstBudgetLayoutsTotalTheSectionsAndBalance)
     EXPECT_EQ(workRows(), 0);
     ASSERT_EQ(one.pageCount(), 1);
     const QStringList texts = one.texts();
-    for (const char* text : {"Company - Business only Actuals vs Budget for:  Harbour Marine", "CBYTDAVB1", "May",
+    for (const char* text : {"Company - Business only Actuals vs Budget for:  Harbour Marine", "Actuals against budget", "May",
                              "Income", "Expenses", "Overheads", "Total Income :", "Total Expenses :",
                              "Total  Overheads :", "Remaining Budget", "Variance"})
         EXPECT_TRUE(texts.contains(text)) << text;
@@ -188,7 +208,7 @@ TEST_F(Actuals, AgainstBudgetLayoutsTotalTheSectionsAndBalance)
     savePdf(one, "actuals-vs-budget-one-month.pdf");
 
     const report::Document two = actualsVsBudgetReport(*connection, kMayAndJune);
-    EXPECT_TRUE(two.texts().contains("CBYTDAVB2"));
+    EXPECT_TRUE(two.texts().contains("Actuals against budget"));
     EXPECT_TRUE(two.texts().contains("June"));
     EXPECT_EQ(two.texts(report::BandKind::Summary),
               (QStringList{"Balances ", "-700.00", "900.00", "-1680.00", "3000.00", "1000.00", "2000.00", "3800.00",
@@ -251,7 +271,7 @@ TEST_F(Actuals, ByMonthTakesTwelveMonthsOfWholeAmounts)
                                                                     .end = QDate(2028, 3, 31)});
     EXPECT_EQ(workRows(), 0);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_TRUE(doc.texts().contains("CBActRpt"));
+    EXPECT_TRUE(doc.texts().contains("Actuals by month"));
     EXPECT_EQ(doc.texts().count("Total :"), 3);
     // May: 1860 of income less 2800 of expenses and 100 of overheads.
     EXPECT_EQ(doc.texts(report::BandKind::Summary),

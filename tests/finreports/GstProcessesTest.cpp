@@ -1,5 +1,6 @@
-// Finalising from two workstations at once saves one return, and a workstation killed half-way
-// through a finalise leaves no row locked and no return saved.
+// Finalising from two workstations at once saves one return, a workstation killed half-way
+// through a finalise leaves no row locked and no return saved, and what another workstation
+// enters while a return is worked out is neither locked unseen nor lost.
 #include <QProcess>
 
 #include "finreports/GstReturn.h"
@@ -55,9 +56,53 @@ TEST_F(GstProcessesTest, AFinaliseKilledHalfWayLeavesNothingLocked)
     EXPECT_EQ(count("CBGST"), 0);
     // The period can be finalised again at once.
     const GstPeriod period{kStart, kEnd};
-    finreports::finaliseGstReturn(*connection, 1, period,
-                                  finreports::calculateGstBoxes(*connection, 1, "P", period, {}), {"P", 2, 15});
+    const finreports::GstBoxes boxes = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
+    finreports::finaliseGstReturn(*connection, 1, {period, {}, boxes}, boxes, {"P", 2, 15});
     EXPECT_EQ(count("CBGST"), 1);
+}
+
+TEST_F(GstProcessesTest, WhatAnotherWorkstationEntersIsNeitherLockedUnseenNorLost)
+{
+    insert("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"CLIENTCOY", "LEE-1"}, {"FULLNAME", "Ann Lee"}});
+    const GstPeriod period{kStart, kEnd};
+    const auto enter = [this](const char* kind, const QDate& day) {
+        QProcess worker;
+        testing_support::startWorker(worker, "enterGstRow", {folder, kind, day.toString(Qt::ISODate)});
+        return QString::fromUtf8(finish(worker)).trimmed();
+    };
+    const struct {
+        const char* kind;
+        const char* table;
+        const char* condition;  // the row entered
+    } kinds[] = {{"receipt", "TRANJOU", "CLICODE = 'LEE' AND NARRATIVE = 'Payment'"}, {"cash", "CBACTTR", "REASON = 'CSH'"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        // The period open again, as before the previous kind.
+        connection->exec("DELETE FROM CBGST");
+        connection->exec("UPDATE CBACTTR SET GSTCALC = 0, GSTDATE = ? WHERE GSTDATE = ?", {QVariant(QDate()), kEnd});
+        const finreports::GstBoxes worked = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
+        // Between "Recalc" and "Finalise" the other workstation enters a row of the period: the
+        // figures on this one no longer hold, and nothing is locked or saved.
+        EXPECT_EQ(enter(k.kind, kInPeriod), "SAVED");
+        EXPECT_THROW(finreports::finaliseGstReturn(*connection, 1, {period, {}, worked}, worked, {"P", 2, 15}),
+                     finreports::GstRefusal);
+        EXPECT_EQ(count("CBGST"), 0);
+        EXPECT_EQ(count(k.table, QStringLiteral("%1 AND GSTCALC = 0").arg(k.condition)), 1);
+
+        // Worked out again, the return declares it and locks it.
+        const finreports::GstBoxes again = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
+        EXPECT_NE(again, worked);
+        finreports::finaliseGstReturn(*connection, 1, {period, {}, again}, again, {"P", 2, 15});
+        EXPECT_EQ(count(k.table, QStringLiteral("%1 AND GSTCALC = 1").arg(k.condition)), 1);
+
+        // The period is final: the other workstation cannot enter into it and is told which
+        // period holds the date; the next period takes entries as before.
+        const QString refused = enter(k.kind, kEnd);
+        EXPECT_TRUE(refused.startsWith("REFUSED The G.S.T. return for 1 July 2027 to 31 August 2027 is final"))
+            << refused.toStdString();
+        EXPECT_EQ(enter(k.kind, QDate(2027, 9, 1)), "SAVED");
+        EXPECT_EQ(count(k.table, k.condition), 2);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // nothing written when any step fails.
 #include "finreports/GstReturn.h"
 
+#include "debtors/ReceiptPosting.h"
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
 #include "support/TestFolders.h"
@@ -40,9 +41,10 @@ TEST_F(GstTest, BoxesFollowTheBasis)
         {"P", "165.00 50.00 115.00 15.00 2.50 17.50 230.05 30.01 10.00 40.01 -22.51"},
         // Invoice: every invoice of the period (425, one zero-rated of 80), customer debit 23,
         // supplier refund 69 and supplier credit 34.50; charges with GST wholly business 460,
-        // write-off 23, supplier debit 46, customer credit 11.50; the part-private charge's GST
-        // 9 and the manual 1.00; Box 9 always 0.
-        {"I", "551.50 80.00 471.50 61.50 0.00 61.50 540.50 70.50 10.00 80.50 -19.00"},
+        // write-off 23, supplier debit 46, customer credit 11.50, and the expense paid from the
+        // bank 230.05 (GST 30.01); the part-private charge's GST 9, the part-private bank
+        // purchase's 9 and the manual 1.00; Box 9 always 0.
+        {"I", "551.50 80.00 471.50 61.50 0.00 61.50 770.55 100.51 19.00 119.51 -58.01"},
         // Hybrid: income as on the invoice basis, Box 9 as typed, expenses as on payments.
         {"H", "551.50 80.00 471.50 61.50 2.50 64.00 230.05 30.01 10.00 40.01 23.99"},
     };
@@ -137,7 +139,7 @@ TEST_F(GstTest, FinaliseLocksExactlyTheCountedRowsAndSavesOnce)
 {
     const GstPeriod period{kStart, kEnd};
     const GstBoxes boxes = finreports::calculateGstBoxes(*connection, 1, "I", period, {});
-    finreports::finaliseGstReturn(*connection, 1, period, boxes, {"I", 2, 15});
+    finreports::finaliseGstReturn(*connection, 1, {period, {}, boxes}, boxes, {"I", 2, 15});
 
     // Cash journal: every line of the period on a GST account that is not wholly private.
     EXPECT_EQ(count("CBACTTR", "GSTCALC = 1 AND GSTDATE = ?", {kEnd}), 7);
@@ -159,13 +161,14 @@ TEST_F(GstTest, FinaliseLocksExactlyTheCountedRowsAndSavesOnce)
 
     // The return as shown, with the terms it was worked out with.
     ASSERT_EQ(count("CBGST"), 1);
-    EXPECT_EQ(count("CBGST", "INCOME = 551.5 AND GSTAMOUNT = -18 AND REFUND = 1 AND GSTTYPE = 'I' AND GSTPERIOD = 2 "
+    EXPECT_EQ(count("CBGST", "INCOME = 551.5 AND ABS(GSTAMOUNT + 57.01) < 0.001 AND REFUND = 1 AND GSTTYPE = 'I' AND GSTPERIOD = 2 "
                              "AND GSTPERCENT = 15"),
               1);
 
     // The period again, or one overlapping it, is refused and changes nothing.
     for (const GstPeriod& again : {period, GstPeriod{QDate(2027, 8, 1), QDate(2027, 9, 30)}}) {
-        EXPECT_THROW(finreports::finaliseGstReturn(*connection, 1, again, boxes, {"I", 2, 15}), finreports::GstRefusal);
+        EXPECT_THROW(finreports::finaliseGstReturn(*connection, 1, {again, {}, boxes}, boxes, {"I", 2, 15}),
+                     finreports::GstRefusal);
     }
     EXPECT_EQ(count("CBGST"), 1);
     EXPECT_EQ(count("CBINVOICE", "INVOICENO = 'I5' AND GSTCALC = 0"), 1);
@@ -174,10 +177,96 @@ TEST_F(GstTest, FinaliseLocksExactlyTheCountedRowsAndSavesOnce)
     EXPECT_EQ(texts(after).join(' '), "0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00");
 }
 
+TEST_F(GstTest, TheInvoiceBasisCountsWhatIsPaidFromTheBankOnce)
+{
+    // A capital purchase account: a balance-sheet expense account with GST. The bank writes its
+    // lines under the posted form of the full code.
+    account("7000", "EXP", 1, 0);
+    connection->exec("UPDATE CBACCDET SET INCLPL = 0 WHERE ACCTCODE = '7000'");
+    const GstPeriod period{kStart, kEnd};
+    const GstBoxes before = finreports::calculateGstBoxes(*connection, 1, "I", period, {});
+    struct Case {
+        const char* what;
+        const char* reason;
+        const char* supplier;
+        int gstCalc;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"a withdrawal", "WD", "", 0, true},
+        {"a cash purchase", "CSH", "", 0, true},
+        {"a recurring bank entry", "AP", "POWERCO", 0, true},
+        {"a journal", "JNL", "", 0, true},
+        {"a cash line paying a supplier charge", "CSH", "ACME", 0, false},  // the charge counts it
+        {"a payment of a supplier charge", "CHQ", "ACME", 1, false},        // written locked
+    };
+    for (const Case& c : cases) {
+        insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "7000"}, {"FULLCODE", "1-7000"}, {"TRANDATE", kInPeriod},
+                           {"REASON", c.reason}, {"SUPPCODE", c.supplier}, {"AMOUNT", 2300.0}, {"BUSAMT", 2300.0},
+                           {"GSTAMT", 300.0}, {"HASGST", 1}, {"ZERORATED", 0}, {"GSTCALC", c.gstCalc}});
+        const GstBoxes after = finreports::calculateGstBoxes(*connection, 1, "I", period, {});
+        EXPECT_EQ((after.box11 - before.box11).plainText(), c.counted ? "2300.00" : "0.00") << c.what;
+        EXPECT_EQ((after.box12 - before.box12).plainText(), c.counted ? "300.00" : "0.00") << c.what;
+        connection->exec("DELETE FROM CBACTTR WHERE ACCTCODE = '7000'");
+    }
+}
+
+TEST_F(GstTest, ZeroRatedReceiptsAreIncomeOnThePaymentsBasis)
+{
+    insert("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"CLIENTCOY", "LEE-1"}, {"FULLNAME", "Ann Lee"}});
+    const GstPeriod period{kStart, kEnd};
+    const GstBoxes before = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
+    debtors::ReceiptEntry e;
+    e.coyCode = 1;
+    e.payerCode = "LEE";
+    e.invoiceNo = "I1";
+    e.account = "4000";
+    e.narrative = "Export";
+    e.payDate = kInPeriod;
+    e.amount = money("80.00");
+    e.zeroRated = true;
+    ASSERT_EQ(debtors::recordReceipt(*connection, e).result, debtors::ReceiptSave::Saved);
+    const GstBoxes after = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
+    EXPECT_EQ((after.box5 - before.box5).plainText(), "80.00");
+    EXPECT_EQ((after.box6 - before.box6).plainText(), "80.00");
+    EXPECT_EQ(after.box8, before.box8);
+}
+
+TEST_F(GstTest, FinaliseRefusesFiguresThatChangedAndLocksWhatTheyCounted)
+{
+    // A deposit to an income account, its line under the posted form of the full code.
+    insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "4000"}, {"FULLCODE", "1-4000"}, {"TRANDATE", kInPeriod},
+                       {"REASON", "DEP"}, {"AMOUNT", 230.0}, {"BUSAMT", 230.0}, {"GSTAMT", 30.0}, {"HASGST", 1},
+                       {"ZERORATED", 0}, {"GSTCALC", 0}});
+    const GstPeriod period{kStart, kEnd};
+    const GstBoxes worked = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
+    // An expense entered after the figures were worked out.
+    line("6100", kInPeriod, 460, 60);
+    try {
+        finreports::finaliseGstReturn(*connection, 1, {period, {}, worked}, worked, {"P", 2, 15});
+        ADD_FAILURE() << "finalised with figures that no longer hold";
+    } catch (const finreports::GstRefusal& refusal) {
+        EXPECT_EQ(refusal.message(), finreports::GstFiguresChangedText);
+    }
+    EXPECT_EQ(count("CBGST"), 0);
+    EXPECT_EQ(count("CBACTTR", "GSTCALC = 1"), 1);  // the line an earlier return locked
+
+    // Worked out again, the return declares the expense and locks it, and the deposit too.
+    const GstBoxes again = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
+    EXPECT_EQ((again.box12 - worked.box12).plainText(), "60.00");
+    GstBoxes shown = again;
+    shown.box9 = money("5.00");  // typed over: saved as typed
+    finreports::finaliseGstReturn(*connection, 1, {period, {}, again}, shown, {"P", 2, 15});
+    EXPECT_EQ(count("CBACTTR", "FULLCODE = '1-4000' AND GSTCALC = 1 AND GSTDATE = ?", {kEnd}), 1);
+    EXPECT_EQ(count("CBACTTR", "BUSAMT = 460 AND GSTCALC = 1"), 1);
+    EXPECT_EQ(count("CBGST", "SALEADJGST = 5"), 1);
+}
+
 TEST_F(GstTest, ZeroBox15SavesARefund)
 {
+    connection->exec("DELETE FROM CBACTTR");
     GstBoxes boxes;
-    finreports::finaliseGstReturn(*connection, 1, {kStart, kEnd}, boxes, {"P", 2, 15});
+    finreports::finaliseGstReturn(*connection, 1, {{kStart, kEnd}, {}, boxes}, boxes, {"P", 2, 15});
     EXPECT_EQ(count("CBGST", "REFUND = 1"), 1);
 }
 
@@ -186,7 +275,8 @@ TEST_F(GstTest, AFailedFinaliseWritesNothing)
     // The last table cannot be written: the rows marked before it go back, and no return.
     testing_support::failWrites(*connection, "TRANJOU", "UPDATE");
     const GstBoxes boxes = finreports::calculateGstBoxes(*connection, 1, "P", {kStart, kEnd}, {});
-    EXPECT_THROW(finreports::finaliseGstReturn(*connection, 1, {kStart, kEnd}, boxes, {"P", 2, 15}), db::Error);
+    EXPECT_THROW(finreports::finaliseGstReturn(*connection, 1, {{kStart, kEnd}, {}, boxes}, boxes, {"P", 2, 15}),
+                 db::Error);
     EXPECT_EQ(count("CBACTTR", "GSTCALC = 1"), 1);
     EXPECT_EQ(count("CBINVOICE", "GSTCALC = 1"), 1);
     EXPECT_EQ(count("CBGST"), 0);
@@ -202,7 +292,9 @@ TEST_F(GstTest, AFolderWhoseReturnsDoNotKeepTheirTermsGainsThemAtTheFirstFinalis
     const finreports::GstTerms current{"H", 1, 12.5};
     EXPECT_EQ(finreports::savedGstReturns(*connection, 1, current).first().terms.basis, "H");
 
-    finreports::finaliseGstReturn(*connection, 1, {kStart, kEnd}, {}, {"P", 2, 15});
+    const GstPeriod period{kStart, kEnd};
+    const GstBoxes boxes = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
+    finreports::finaliseGstReturn(*connection, 1, {period, {}, boxes}, {}, {"P", 2, 15});
     const auto saved = finreports::savedGstReturns(*connection, 1, current);
     ASSERT_EQ(saved.size(), 2);
     EXPECT_EQ(saved[0].terms.basis, "H");  // the old return takes the current terms
@@ -224,6 +316,8 @@ TEST_F(GstTest, AuditSectionsAddUpToTheirBoxes)
         {"I",
          {"Supplier Invoices : 1 460.00 60.00", "Credit Notes: 1 11.50 1.50", "Write Offs: 1 23.00 3.00",
           "Supplier debits: 1 46.00 6.00", "Expense adjustments : 1 69.00 9.00",
+          "Purchases paid from the bank or in cash: 1 230.05 30.01",
+          "Bank and cash purchases - business use of private goods and services: 1 69.00 9.00",
           "Customer Invoices (Includes zerorated supplies): 3 425.00 45.00", "Customer debits :: 1 23.00 3.00",
           "Supplier refunds :: 1 69.00 9.00", "Supplier credit adjustments:: 1 34.50 4.50"}},
         {"H",

@@ -12,6 +12,7 @@
 #include "finreports/GstPrint.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "support/ReportFit.h"
 #include "tests/finreports/GstFixture.h"
@@ -22,6 +23,9 @@ namespace {
 
 class GstScreenTest : public GstTest {
 protected:
+    // The period on the screen (July and August 2027) has ended.
+    sys::FixedClock clock{QDate(2027, 9, 15)};
+
     QString pdf(const report::Document& doc, const QString& name)
     {
         const QString path = folders.path(name + ".pdf");
@@ -55,7 +59,7 @@ TEST_F(GstScreenTest, ProposesThePeriodAndKeepsTypedFiguresOverAnAuditList)
     EXPECT_EQ(form.TotPaymentEdit->text(), "-22.51");
 
     form.BitBtn5->click();
-    report::PreviewWindow* audit = openPreview("GSTAuditRptForm");
+    report::PreviewWindow* audit = openPreview("G.S.T. audit report - payments basis");
     ASSERT_NE(audit, nullptr);
     EXPECT_TRUE(audit->document().texts().contains("Sales and Income "));
     // A second list while the first is open is refused.
@@ -116,7 +120,7 @@ TEST_F(GstScreenTest, FinalisesOnceAndPrintsTheReturnAsSaved)
     const QString page = pdf(printed->document(), "return");
     for (const char* expected : {"GST 101A", "August 2027", "Harbour Marine", "12 Wharf Road", "123-456-789",
                                  "TWO MONTHLY", "Invoice Basis", "1 07 2027", "31 08 2027", "28 September 2027",
-                                 "28 Sep 2027", "$551.50", "$471.50", "$61.50", "$-18.00", "Amount of payment",
+                                 "28 Sep 2027", "$551.50", "$471.50", "$61.50", "$-57.01", "Amount of payment",
                                  "Multiply the amount in Box 7 by three (3) and divide by twenty-three (23)."})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
     printed->close();
@@ -150,6 +154,67 @@ TEST_F(GstScreenTest, FinalisesOnceAndPrintsTheReturnAsSaved)
     const QString old = reprint.build().texts().join('\n');
     EXPECT_TRUE(old.contains("ONE MONTH"));
     EXPECT_TRUE(old.contains("Divide the amount in Box 7 by 9.00"));
+}
+
+TEST_F(GstScreenTest, FiguresOfOtherDatesAreNeverFinalised)
+{
+    savedReturn(QDate(2027, 5, 1), kEarlierEnd);
+    finreports::TGSTCalcForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    EXPECT_EQ(form.TotSalesEdit->text(), "165.00");
+    // A new start: the boxes of the old dates go, and finalising asks for "Recalc" first.
+    form.DateTimePicker1->setDate(QDate(2027, 8, 1));
+    EXPECT_EQ(form.TotSalesEdit->text(), "");
+    EXPECT_EQ(form.TotPaymentEdit->text(), "");
+    dialogs.answer(ui::Answer::Yes);
+    form.BitBtn2->click();
+    EXPECT_TRUE(dialogs.saw(finreports::GstFiguresChangedText));
+    EXPECT_EQ(count("CBGST"), 1);
+    EXPECT_EQ(count("CBACTTR", "GSTCALC = 1"), 1);
+    // Back to the proposed period, worked out and finalised.
+    form.DateTimePicker1->setDate(kStart);
+    form.BitBtn1->click();
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    form.BitBtn2->click();
+    EXPECT_FALSE(dialogs.saw(finreports::GstFiguresChangedText));
+    EXPECT_EQ(count("CBGST"), 2);
+    EXPECT_TRUE(form.runClose());
+}
+
+TEST_F(GstScreenTest, APeriodNotYetEndedIsFinalisedOnlyWhenTheUserSaysSo)
+{
+    clock.set(QDateTime(QDate(2027, 8, 15), QTime(9, 0)));
+    savedReturn(QDate(2027, 5, 1), kEarlierEnd);
+    finreports::TGSTCalcForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    dialogs.answer(ui::Answer::No);
+    form.BitBtn2->click();
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().first().contains("has not ended yet")) << dialogs.texts().first().toStdString();
+    EXPECT_FALSE(dialogs.saw("This will prevent any further changes to transactions.  Continue?"));
+    EXPECT_EQ(count("CBGST"), 1);
+    EXPECT_TRUE(form.runClose());
+}
+
+TEST_F(GstScreenTest, APeriodNotFinalisedPrintsItsWorkingFiguresMarkedAsSuch)
+{
+    savedReturn(QDate(2027, 5, 1), kEarlierEnd);
+    finreports::TGSTCalcForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    form.BitBtn4->click();
+    report::PreviewWindow* printed = openPreview(finreports::GstReturnPreviewCaption);
+    ASSERT_NE(printed, nullptr);
+    ASSERT_EQ(printed->document().pageCount(), 1);
+    const QString page = pdf(printed->document(), "working");
+    for (const QString& expected : {finreports::GstNotFinalisedText, QStringLiteral("$165.00"), QStringLiteral("$-24.01")})
+        EXPECT_TRUE(page.contains(expected)) << expected.toStdString();
+    printed->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.runClose());
 }
 
 TEST_F(GstScreenTest, TheScreenFits1024By768AndThePageKeepsItsTexts)

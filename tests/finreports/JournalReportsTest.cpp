@@ -121,7 +121,7 @@ TEST_F(JournalReportsTest, TheAllAccountsReportListsTheCompanysLinesInTheRangeAn
     const report::Document doc = report({.layout = L::AllAccounts});
     const QStringList texts = doc.texts();
     for (const char* t : {"Income & Expense Report - All Journal Entries", "All journal transactions for :  Harbour Marine",
-                          "AllCshTRpt", "Account Code", "Narrative", "Ref.",
+                          "Income and expense", "Account Code", "Narrative", "Ref.",
                           "Transaction Date", "Total", "Tax.", "Income :", "Expenses :", "Page No:", "Printed on :"})
         EXPECT_TRUE(texts.contains(t)) << t;
     EXPECT_TRUE(texts.contains("From : " + sys::shortDateText(kFrom) + " to " + sys::shortDateText(kTo)));
@@ -154,6 +154,16 @@ TEST_F(JournalReportsTest, TheAllAccountsReportListsTheCompanysLinesInTheRangeAn
     const report::Document other = report({.coy = 2, .layout = L::AllAccounts});
     EXPECT_EQ(row(other, "Total Expenses"), (QStringList{"Total Expenses", "1665.00", "165.00"}));
     EXPECT_FALSE(other.texts().contains("230.00"));
+}
+
+// An expense line of a whole-company account in the company-code form its writer used before
+// the one form ("1-6100" for "0-6100") is the account's line, listed and summed.
+TEST_F(JournalReportsTest, AnExpenseAccountTakesItsLinesInEitherFormOfItsFullCode)
+{
+    line(1, "6100", "1", QDate(2028, 1, 25), 11.50, 11.50, 1.50, 1);
+    const report::Document doc = report({.layout = L::AllAccounts});
+    EXPECT_EQ(row(doc, "Total Expenses"), (QStringList{"Total Expenses", "310.50", "40.50"}));
+    EXPECT_TRUE(doc.texts().contains("25 January 2028"));
 }
 
 TEST_F(JournalReportsTest, EachIncomeAndExpenseLayoutListsWhatItsSectionsSum)
@@ -222,6 +232,19 @@ TEST_F(JournalReportsTest, EachIncomeAndExpenseLayoutListsWhatItsSectionsSum)
     const report::Document dept = report({.layout = L::Department, .linkCode = "1-1"});
     EXPECT_EQ(row(dept, "6500"), (QStringList{"6500", "Workshop tools"}));
     EXPECT_EQ(row(dept, "Total this account :", 1), (QStringList{"Total this account :", "23.00", "23.00", "3.00"}));
+}
+
+TEST_F(JournalReportsTest, ADepartmentIsNamedFromItsOwnCompany)
+{
+    // Another company has a department under the same link code, and it comes first on file.
+    connection->exec("DELETE FROM CBCOY WHERE LINKCODE = '1-1'");
+    department(2, "1-1", "SH", "Other company's shop");
+    department(1, "1-1", "WS", "Workshop");
+    for (const L layout : {L::Department, L::DeptAudit}) {
+        const QStringList texts = report({.layout = layout, .linkCode = "1-1"}).texts();
+        EXPECT_FALSE(texts.join('|').contains("Other company's shop")) << int(layout);
+        EXPECT_TRUE(texts.join('|').contains("Workshop")) << int(layout);
+    }
 }
 
 TEST_F(JournalReportsTest, TheListsShowTheirCompanysAndDepartmentsLines)

@@ -103,6 +103,22 @@ TEST_F(StatementDialogsTest, TrialBalanceCarriesTheResultOfEarlierYearsForward)
     EXPECT_TRUE(doc.texts().contains("7555.00"));
 }
 
+TEST_F(StatementDialogsTest, AStatementWithNothingToShowSaysSo)
+{
+    // Without profit-and-loss income accounts the income statement has no page: the button says
+    // so rather than do nothing.
+    connection->exec("UPDATE CBACCDET SET INCLPL = 0 WHERE TYPECODE = 'INC'");
+    finreports::TProfitandLostForm form;
+    form.iCoyCode = 1;
+    form.show();
+    focus(&form);
+    form.IncomeCheck->setChecked(true);
+    form.PreviewBtn->click();
+    EXPECT_TRUE(dialogs.saw(ui::NothingToPrintText));
+    EXPECT_EQ(openPreview(finreports::ProfitAndLossCaption), nullptr);
+    form.ExitBtn->click();
+}
+
 TEST_F(StatementDialogsTest, ProfitAndLossDepartmentAndStatementChoice)
 {
     finreports::TProfitandLostForm form;
@@ -160,7 +176,7 @@ TEST_F(StatementDialogsTest, PagesAsPrinted)
          {"Balance sheet for  Harbour Marine", "Total Assets :", "Total liabilities & equity"}},
         {"revenue-statement",
          finreports::TBusinessRevenueReport::build(*connection, {year, {}, false, false}),
-         {"Revenue Statement for :  Harbour Marine", "CBBusRevRpt", "Net revenue :"}},
+         {"Revenue Statement for :  Harbour Marine", "Revenue statement", "Net revenue :"}},
         {"income-statement",
          finreports::TProfitLossDepReport::build(*connection, year),
          {"Income Statement for :  Harbour Marine", "Credit sales - unpaid", "Purchases - to pay :"}},

@@ -370,6 +370,16 @@ TEST_F(StatementsTest, RevenueStatementOptions)
     EXPECT_EQ(dept.lines.size(), 5u);
 }
 
+TEST_F(StatementsTest, ADepartmentIsNamedFromItsOwnCompany)
+{
+    // Another company has a department under the same link code, and it comes first on file.
+    connection->exec("DELETE FROM CBCOY WHERE LINKCODE = '1-2'");
+    department(2, "1-2", "SH", "Other company's shop");
+    department(1, "1-2", "EX", "Export");
+    const Statement dept = finreports::revenueStatement(*connection, {kYear, "1-2", false, false});
+    EXPECT_EQ(dept.title, "Revenue Statement for :  Harbour Marine and :  Export");
+}
+
 TEST_F(StatementsTest, ProfitAndLossWithoutIncomeAccountsPrintsNothing)
 {
     connection->exec("DELETE FROM CBACCDET WHERE TYPECODE = 'INC'");

@@ -52,6 +52,7 @@ protected:
     // customer's rows that must not count.
     void fillAccount()
     {
+        balancesFollowRows = false;  // the account's documents as rows the hub reads, not posted
         invoice("SMI01", "1042", 115.00, {line("A", 2, 6.00, 0.78, "Filters"), line("", 1, 109.00, 14.22, "Labour")});
         invoice("SMI01", "1043", 57.50, {line("B", 1, 57.50, 7.50, "Impeller")});
         invoice(kWide, "1044", 900.00, {});

@@ -34,6 +34,7 @@
 #include "platform/ui/DataGrid.h"
 #include "stock/FerrowickBarCodeForm.h"
 #include "support/DataFixture.h"
+#include "support/ScreenFit.h"
 #include "support/TabStops.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
@@ -560,6 +561,7 @@ TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
     auto form = open();
     addInvoice(*form);
     addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "A"); });
+    balancesFollowRows = false;  // a payment staged on the receivable by hand, without its receipt
     connection->exec("UPDATE DEBTORS SET AMTPAID = 3");
     form->moveInvoice(-2);
     EXPECT_EQ(form->PaymentLabel->text(), "Paid");
@@ -605,6 +607,7 @@ TEST_F(BillingFormTest, ThePaymentGuardHoldsAfterEveryChildWindow)
     auto form = open();
     addInvoice(*form);
     addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "SCAN"); });
+    balancesFollowRows = false;  // a payment staged on the receivable by hand, without its receipt
     connection->exec("UPDATE DEBTORS SET AMTPAID = 10");
     connection->exec("UPDATE CLIWIP SET EMAILID = 'john@smith.test' WHERE CLIENTCOY = 'SMI01-1'");
     form->moveInvoice(-2);
@@ -763,7 +766,51 @@ TEST_F(BillingFormTest, ANewHeaderKeepsItsShapeAndTabsDownToSave)
     EXPECT_GT(at(form->SaveBtn), at(form->ContactEdit));
     EXPECT_EQ(at(form->CancelBtn), at(form->SaveBtn) + 1);
     EXPECT_EQ(at(form->InvNoEdit), -1) << "the number is never typed";
+    // Pressed as a typist does, Tab leaves each date box at once, whichever of its day, month
+    // and year the cursor is in, and the description takes what is typed next.
+    testing_support::expectTabOrder({{form->BillDatePicker, "invoice date"},
+                                     {form->DueDatePicker, "due date"},
+                                     {form->ChargesDescrEdit, "description"},
+                                     {form->Edit2, "job number"}});
+    form->BillDatePicker->setFocus(Qt::TabFocusReason);
+    form->BillDatePicker->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(form->BillDatePicker, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "Engine service");
+    EXPECT_EQ(form->ChargesDescrEdit->text(), "Engine service");
     form->CancelBtnClick();
+}
+
+// At the size it opens with, the invoice form with its title bar and frame fits what a
+// 1024 x 768 screen leaves under a desktop's panel: its foot is never below the screen.
+TEST_F(BillingFormTest, TheInvoiceFormOpensWholeOnASmallScreen)
+{
+    auto form = open();
+    testing_support::expectOpensWholeOnASmallScreen(*form, QStringLiteral("invoice form"));
+    EXPECT_LE(form->minimumSizeHint().height() + testing_support::kTypicalFrame.top()
+                  + testing_support::kTypicalFrame.bottom(),
+              testing_support::kSmallScreenRoom.height());
+}
+
+// The line editor keeps its boxes together under the description: no empty band opens between
+// "Description" and "Line Content" at the size the editor opens with.
+TEST_F(BillingFormTest, TheLineEditorKeepsLineContentUnderTheDescription)
+{
+    auto form = open();
+    form->AddBtnClick();
+    form->ChargesDescrEdit->setText("Outboard service");
+    form->SaveBtnClick();
+    int gap = -1;
+    addLine(*form, [&gap](TCBInvoiceDetailsForm& editor) {
+        editor.show();
+        QCoreApplication::processEvents();
+        const int descriptionFoot = editor.DescEdit->mapTo(&editor, QPoint(0, editor.DescEdit->height())).y();
+        gap = editor.ContentGroup->mapTo(&editor, QPoint()).y() - descriptionFoot;
+        typeCode(editor, "A");
+        editor.hide();
+    });
+    EXPECT_GE(gap, 0);
+    EXPECT_LE(gap, 40) << "an empty band between the description and the line content";
 }
 
 TEST_F(BillingFormTest, PrintAndEmailTheShownInvoice)

@@ -54,6 +54,7 @@ protected:
         connection->exec("UPDATE INVDETAIL SET DETTYPE = 'J', CLIJOBNO = 'SMI01-3', INVLINENUM = 5 "
                          "WHERE INVCLICOY = ? AND INVLINENUM = 3", {source.linkKey()});
         // Paid in part, so "Clone" is on; due on the 31st.
+        balancesFollowRows = false;  // a payment staged on the receivable by hand, without its receipt
         connection->exec("UPDATE DEBTORS SET AMTPAID = 10");
         connection->exec("UPDATE CBINVOICE SET DUEDATE = ? WHERE INVCLICOY = ?", {QDate(2028, 1, 31), source.linkKey()});
     }

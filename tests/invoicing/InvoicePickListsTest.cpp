@@ -31,6 +31,7 @@ protected:
         add("SMI01", "10000", {2026, 2, 28}, "Trailer bearings", 80.00);
         add("SMI01", "1050", {2026, 3, 9}, "Not yet billed", 0, false);
         add(kWideCode, "1043", {2026, 3, 3}, "Mooring", 200.00);
+        balancesFollowRows = false;  // a payment staged on the receivable by hand, without its receipt
         connection->exec("UPDATE DEBTORS SET AMTPAID = 20 WHERE INVOICENO = '1042'");
     }
 

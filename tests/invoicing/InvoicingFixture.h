@@ -12,6 +12,7 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
+#include "support/Balances.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 #include "support/TestFolders.h"
@@ -47,6 +48,15 @@ protected:
         addItem("SERVICE", 50.00, 0, {{"NONSTOCK", 1}});
         addItem("SCAN", 23.00, 30, {{"BARCODE", "9400000000017"}});
     }
+
+    // Whatever a test posted, every receivable and bank balance agrees with its rows; a test that
+    // leaves them apart on purpose clears `balancesFollowRows` and says why.
+    void TearDown() override
+    {
+        if (balancesFollowRows)
+            testing_support::expectStoredBalancesAgree(*connection);
+    }
+    bool balancesFollowRows = true;
 
     testing_support::Rows rows() { return testing_support::Rows(*connection); }
 

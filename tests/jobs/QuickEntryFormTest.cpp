@@ -3,6 +3,7 @@
 // allows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -10,9 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "jobs/ListJobsForm.h"
 #include "jobs/YUXQuickEntryForm.h"
+#include "support/TabStops.h"
 #include "platform/ui/Controls.h"
 #include "stock/StockItemList.h"
 #include "tests/jobs/JobCardFixture.h"
@@ -140,6 +143,28 @@ TEST_F(QuickEntryForm, AnEntrySaysWhatItLacksAndAnActivityFillsOnlyAnEmptyDescri
     form->UnitsEdit->setText("1");
     form->SaveBtnClick();
     EXPECT_EQ(count("TSLEDGER", "DESCR = 'Repairs'"), 1);
+}
+
+// The activity's name that the screen puts in the description is replaced by what the user
+// types there, clicked or tabbed into: never "ServicingAnnual service labour".
+TEST_F(QuickEntryForm, TypingReplacesTheActivitysNameInTheDescription)
+{
+    addRow("JOBCODE", {{"COYCODE", 1}, {"JOBCODE", "SVC"}, {"JOBDESC", "Servicing"}});
+    open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "clicked" : "tabbed");
+        form->AddBtnClick();
+        form->EmpCodeEdit->setText("BOB");
+        form->ActivityEdit->setFocus();
+        QTest::keyClicks(form->ActivityEdit, "SVC");
+        ASSERT_EQ(form->StaffDescEdit->text(), "Servicing");
+        testing_support::typeInto(form->StaffDescEdit, byClick, "Annual service labour");
+        EXPECT_EQ(form->StaffDescEdit->text(), "Annual service labour");
+        form->CancelBtnClick();
+    }
+    form->hide();
 }
 
 TEST_F(QuickEntryForm, RefusedLabourEntriesSayWhy)

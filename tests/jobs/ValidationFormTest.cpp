@@ -405,6 +405,23 @@ TEST_F(ValidationFormTest, KeysTabsAndClosingFollowTheMode)
     EXPECT_EQ(count("TIMCODE"), 0);
 }
 
+// An empty list has nothing to edit or delete: on each tab the two buttons follow its records.
+TEST_F(ValidationFormTest, EditAndDeleteFollowTheRecordsOfTheTab)
+{
+    addRow("JOBCODE", {{"COYCODE", 1}, {"JOBCODE", "WELD"}, {"JOBDESC", "Welding"}});
+    open();
+    ASSERT_EQ(form->activePage(), TValidationForm::Labour);
+    EXPECT_TRUE(form->AddEmpButton->isEnabled());
+    EXPECT_FALSE(form->EditButton->isEnabled()) << "no staff";
+    EXPECT_FALSE(form->DeleteButton->isEnabled()) << "no staff";
+    form->setActivePage(TValidationForm::Activities);
+    EXPECT_TRUE(form->EditButton->isEnabled());
+    EXPECT_TRUE(form->DeleteButton->isEnabled());
+    form->setActivePage(TValidationForm::Plant);
+    EXPECT_FALSE(form->EditButton->isEnabled()) << "no plant";
+    EXPECT_FALSE(form->DeleteButton->isEnabled()) << "no plant";
+}
+
 TEST_F(ValidationFormTest, RatesDialogsNameTheDivisorOrRefuseWithoutAChargeUnit)
 {
     const struct {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "ledger/BudgetReport.h"
+#include "ledger/Budgets.h"
 #include "ledger/BudgetsCalcForm.h"
 #include "ledger/BudgetsReportDialogForm.h"
 #include "platform/report/Output.h"
@@ -84,6 +85,49 @@ TEST_F(BudgetReportTest, PeriodActualsAreTheBudgetsOwnAccountsAndVariationsFollo
     const report::Document yard = budgetReport(*connection, {.coy = 1, .linkCode = "2", .today = QDate(2027, 5, 1)});
     EXPECT_TRUE(yard.texts().contains("Budgets for :  Harbour Marine and for Yard"));
     EXPECT_FALSE(yard.texts().contains("Account Code"));
+}
+
+// The actuals of a whole-company account are its company's lines in either form of its full
+// code: the one form "0-200" and the company-code form "1-200" that receipts and bank rows carried
+// before. Another company's line of the same code is not counted.
+TEST_F(BudgetReportTest, AWholeCompanyAccountsActualsReadBothFormsOfItsFullCode)
+{
+    budgetFor("0", "200", "INC", "B200");
+    const auto line = [&](const QString& coy, const QString& link, const QString& full, const QDate& date, double amount) {
+        insert("CBACTTR", {{"COYCODE", coy}, {"FULLCODE", full}, {"ACCTCODE", "200"}, {"LINKCODE", link},
+                           {"TRANDATE", date}, {"AMOUNT", amount}, {"BUSAMT", amount}});
+    };
+    line("1", "1", "1-200", QDate(2027, 4, 5), 536.21);  // a receipt
+    line("1", "0", "0-200", QDate(2027, 4, 6), 10.00);   // a journal
+    line("2", "0", "0-200", QDate(2027, 4, 7), 78.00);   // the other company's
+    const report::Document doc = budgetReport(*connection, {.coy = 1, .fullCode = "0-200", .today = QDate(2027, 5, 1)});
+    const QStringList texts = doc.texts();
+    EXPECT_EQ(texts.count("546.21"), 3) << texts.join(" | ").toStdString();  // year to date, period and total
+    EXPECT_FALSE(texts.contains("624.21"));
+    EXPECT_FALSE(texts.contains("88.00"));
+
+    const AccountStatistics shown = accountStatistics(*connection, 1, "0-200", statisticsRanges(QDate(2027, 5, 15)));
+    EXPECT_EQ(shown.currentTotal, sys::Money::fromDouble(546.21));
+}
+
+TEST_F(BudgetReportTest, AnotherCompanysAccountsLinesAndDepartmentsStayOutOfTheReport)
+{
+    // Company 2 has an account with the same full code, a sale on it and a department whose link
+    // code matches one of company 1's.
+    insert("CBACCDET", {{"COYCODE", "2"}, {"ACCTCODE", "400"}, {"TYPECODE", "INC"}, {"DESCR", "Sales"},
+                        {"LINKCODE", "1"}, {"FULLCODE", "1-400"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+    insert("CBACTTR", {{"COYCODE", "2"}, {"FULLCODE", "1-400"}, {"ACCTCODE", "400"}, {"LINKCODE", "1"},
+                       {"TRANDATE", QDate(2027, 4, 15)}, {"AMOUNT", 55.00}, {"BUSAMT", 55.00}});
+    connection->exec("DELETE FROM CBCOY");
+    insert("CBCOY", {{"COYCODE", 2}, {"LINKCODE", "2"}, {"DEPTCODE", "SH"}, {"BUSNAME", "Other company's shop"}});
+    insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "2"}, {"DEPTCODE", "YD"}, {"BUSNAME", "Yard"}});
+    const report::Document doc =
+        budgetReport(*connection, {.coy = 1, .type = BudgetReportType::All, .today = QDate(2027, 5, 1)});
+    const QStringList texts = doc.texts();
+    EXPECT_EQ(texts.count("Budget 400"), 1);  // once, not once per company with the account
+    EXPECT_FALSE(texts.contains("1255.00"));  // the other company's sale is not an actual
+    const report::Document yard = budgetReport(*connection, {.coy = 1, .linkCode = "2", .today = QDate(2027, 5, 1)});
+    EXPECT_TRUE(yard.texts().contains("Budgets for :  Harbour Marine and for Yard"));
 }
 
 TEST_F(BudgetReportTest, PrintAndPreviewRefuseAnInvalidDepartment)

@@ -120,7 +120,7 @@ protected:
         b.amount = amount;
         b.start = QDate(2017, 4, 1);
         b.finish = b.start.addDays(364);
-        b.statistics = accountStatistics(*connection, fullCode, statisticsRanges(QDate(2017, 5, 15)));
+        b.statistics = accountStatistics(*connection, 1, fullCode, statisticsRanges(QDate(2017, 5, 15)));
         return b;
     }
 
@@ -153,22 +153,61 @@ protected:
 
 TEST_F(Budgets, StatisticsAreThoseOfTheShownAccountWithOrWithoutPrivateShare)
 {
-    const AccountStatistics sales = accountStatistics(*connection, "1-400", statisticsRanges(QDate(2017, 5, 15)));
+    const AccountStatistics sales = accountStatistics(*connection, 1, "1-400", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_EQ(sales.previousTotal, m(12000));
     EXPECT_EQ(sales.previousAverage, m(1000));
     EXPECT_TRUE(sales.currentTotal.isZero());
     EXPECT_TRUE(sales.hasHistory(false));
     // The next account has no rows: its figures are its own zeros, not the sales account's.
-    const AccountStatistics hire = accountStatistics(*connection, "1-420", statisticsRanges(QDate(2017, 5, 15)));
+    const AccountStatistics hire = accountStatistics(*connection, 1, "1-420", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_TRUE(hire.previousTotal.isZero());
     EXPECT_TRUE(hire.previousAverage.isZero());
     EXPECT_FALSE(hire.hasHistory(true));
     // Current-year figures count as history only on an account with a private-use share.
     actual("1-420", QDate(2017, 4, 20), 120.00);
-    const AccountStatistics current = accountStatistics(*connection, "1-420", statisticsRanges(QDate(2017, 5, 15)));
+    const AccountStatistics current = accountStatistics(*connection, 1, "1-420", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_EQ(current.currentAverage, m(10));
     EXPECT_TRUE(current.hasHistory(true));
     EXPECT_FALSE(current.hasHistory(false));
+}
+
+TEST_F(Budgets, EveryCompanyBudgetsItsOwnAccounts)
+{
+    // Both companies have the company-level account 200, whose full code is the same in each.
+    for (const QString coy : {"1", "2"}) {
+        insert("CBACCDET", {{"COYCODE", coy}, {"ACCTCODE", "200"}, {"TYPECODE", "INC"}, {"DESCR", "Workshop sales"},
+                            {"LINKCODE", "0"}, {"FULLCODE", "0-200"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+        insert("CBACTTR", {{"COYCODE", coy}, {"FULLCODE", "0-200"}, {"TRANDATE", QDate(2016, 6, 10)},
+                           {"AMOUNT", coy == "1" ? 17.00 : 61.00}, {"BUSAMT", coy == "1" ? 17.00 : 61.00}});
+    }
+    for (const int coy : {1, 2}) {
+        NewBudget b = budget("B1", Criterion::SetAmount, 12, 500, "0-200");
+        b.coy = coy;
+        b.statistics = accountStatistics(*connection, coy, "0-200", statisticsRanges(QDate(2017, 5, 15)));
+        EXPECT_EQ(b.statistics.previousTotal, m(coy == 1 ? 17.00 : 61.00)) << coy;
+        const CreatedBudget created = createBudget(*connection, b);
+        EXPECT_EQ(created.result, BudgetResult::Saved) << coy;
+        EXPECT_EQ(created.budgLink, QStringLiteral("B1-%1-1").arg(coy));
+    }
+    EXPECT_EQ(count("CBACCBUD", "COYCODE = '2' AND BUDGLINK = 'B1-2-1'"), 1);
+}
+
+TEST_F(Budgets, AnAverageIsWorkedOutFromTheTotalAndRoundedOnce)
+{
+    // 1000.00 last year: 10 % up is 1100.00 a year, whatever the periods.
+    addAccount("450", "Chandlery", "INC");
+    actual("1-450", QDate(2016, 7, 1), 1000.00);
+    for (const int months : {1, 3, 6, 12}) {
+        const CreatedBudget created =
+            createBudget(*connection, budget(QStringLiteral("A%1").arg(months), Criterion::FlatRate, months, 10, "1-450"));
+        ASSERT_EQ(created.result, BudgetResult::Saved) << months;
+        Money sum;
+        for (const PeriodRow& p : periods(created.budgLink))
+            sum += p.amount;
+        EXPECT_EQ(sum, m(1100.00)) << months;
+        EXPECT_EQ(header(created.budgLink, "TOTAMOUNT"), m(1100.00)) << months;
+    }
+    EXPECT_EQ(periods("A6-1-3")[0].amount, m(550.00));
 }
 
 TEST_F(Budgets, EachCriterionAndPeriodLengthGetsItsPeriodsAndTotals)

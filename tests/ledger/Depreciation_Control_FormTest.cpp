@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "cashbook/BankPosting.h"
+#include "cashbook/BankRecords.h"
 #include "ledger/Depreciation_Control_Form.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
@@ -144,6 +146,33 @@ TEST_F(DepreciationControlFormTest, CapitalPurchasesLoadOnce)
                                             "No capital items to load from journal transactions."}));
     EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-51-1' AND PUR_PRICE = 1000 AND CUR_VALUE = 1000"), 1);
     EXPECT_EQ(count("DEPITEM"), 2);
+}
+
+// A capital purchase paid straight from the bank is a line of the purchase account by its full
+// code (one form for every writer); a line written before in the company-code form ("1-700") is
+// still found. Saving the new record takes the caption of a company that has one.
+TEST_F(DepreciationControlFormTest, APurchasePaidFromTheBankLoadsAndTheCaptionFollowsSave)
+{
+    createRecord();
+    EXPECT_EQ(form->windowTitle(), "Maintaining asset configuration for : Harbour Marine");
+    ASSERT_EQ(cashbook::addBank(*connection, {.code = "020100", .name = "Harbour Bank"}), cashbook::BankSave::Saved);
+    ASSERT_EQ(cashbook::addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = "1234567-00"}).result,
+              cashbook::AccountSave::Saved);
+    const cashbook::BankEntry lathe{.type = cashbook::BankEntryType::Withdrawal, .ref = 1000001,
+                                    .date = QDate(2016, 9, 30), .purpose = "700", .amount = sys::Money::whole(2300),
+                                    .tax = sys::Money::whole(300), .narrative = "Lathe", .source = "Misc"};
+    ASSERT_EQ(cashbook::saveBankEntry(*connection, 1, "1-020100-1234567-00", lathe, std::nullopt,
+                                      {.overdraftAccepted = true})
+                  .result,
+              cashbook::BankPosting::Saved);
+    insert("CBACTTR", {{"COYCODE", "1"}, {"SRCHCODE", "1-700-41"}, {"LINKCODE", "1"}, {"ACCTCODE", "700"},
+                       {"FULLCODE", "1-700"}, {"TRANDATE", QDate(2016, 10, 3)}, {"DESC", "Drill press"},
+                       {"AMOUNT", 460.00}});
+    dialogs.clear();
+    form->LoadBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{"2 items successfully loaded. Enter depreciation rates next."});
+    EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-1000001' AND PUR_PRICE = 2000 AND DEPCODE = '700'"), 1);
+    EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-41' AND PUR_PRICE = 400"), 1);
 }
 
 TEST_F(DepreciationControlFormTest, TheYearlyRunAsksChecksRatesAndAdvancesTheYear)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "cashbook/CBCashTranForm.h"
 #include "ledger/Depreciation_Control_Form.h"
@@ -309,15 +310,58 @@ TEST_F(JournalTransFormTest, TheScreenFits1024By768)
     form->NewBtnClick();
     form->AcctEdit->setText("700");
     expectFits(*form, "journal-hub-entry");
-    // Tab goes through the entry panel as it reads, and nowhere the entry waits on.
+    // Tab goes through the entry panel as it reads: from the account to its description (the
+    // look-up after the boxes), through the date in one step, and nowhere the entry waits on.
+    testing_support::expectTabOrder({{form->AcctEdit, "account"},
+                                     {form->EntryDescEdit, "description"},
+                                     {form->DatePicker, "date"},
+                                     {form->AmountEdit, "amount"},
+                                     {form->SaveBtn, "Save"},
+                                     {form->CancelBtn, "Cancel"},
+                                     {form->AcctListBtn, "account list"}});
     const QList<QWidget*> stops = testing_support::tabStops(form->AcctEdit);
-    QList<int> order;
-    for (QWidget* w : QList<QWidget*>{form->AcctEdit, form->AcctListBtn, form->EntryDescEdit, form->AmountEdit,
-                                      form->SaveBtn, form->CancelBtn})
-        order << int(stops.indexOf(w));
-    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.first() == 0) << order.size();
     EXPECT_FALSE(stops.contains(form->DBGrid1));
     EXPECT_FALSE(stops.contains(form->JournalsBtn));
+}
+
+// What the screen proposes (the journal account's code, the default account of a type) is
+// replaced by what the user types, clicked into or not.
+TEST_F(JournalTransFormTest, TypingReplacesTheProposedCodeAndAccount)
+{
+    open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_EQ(form->CodeEdit->text(), "ADJ");
+    testing_support::typeInto(form->CodeEdit, true, "ADJ");
+    EXPECT_EQ(form->CodeEdit->text(), "ADJ");
+    form->NewBtnClick();
+    QTest::mouseClick(form->DebitRadio, Qt::LeftButton, Qt::NoModifier, QPoint(4, form->DebitRadio->height() / 2));
+    ASSERT_EQ(form->AcctEdit->text(), "700");
+    testing_support::typeInto(form->AcctEdit, true, "800");
+    EXPECT_EQ(form->AcctEdit->text(), "800");
+    EXPECT_EQ(form->AcctLabel->text(), "Bank fees");
+    form->CancelBtnClick();
+    form->hide();
+}
+
+// A journal account without unposted lines has nothing to edit or delete; the period box says
+// where the period is set when the ledger control record gives none.
+TEST_F(JournalTransFormTest, EditAndDeleteFollowTheLineInViewAndThePeriodIsNeverBlank)
+{
+    connection->exec("DELETE FROM CBJOUCNTR");
+    open();
+    EXPECT_EQ(form->PeriodLabel->text(), ledger::NoPeriodText);
+    EXPECT_TRUE(form->NewBtn->isEnabled());
+    EXPECT_FALSE(form->EditBtn->isEnabled());
+    EXPECT_FALSE(form->DeleteBtn->isEnabled());
+    enter(true, "400", "10.00");
+    EXPECT_TRUE(form->EditBtn->isEnabled());
+    EXPECT_TRUE(form->DeleteBtn->isEnabled());
+    dialogs.answer(ui::Answer::Yes);
+    form->DeleteBtnClick();
+    EXPECT_TRUE(form->DBGrid1->isEmpty());
+    EXPECT_FALSE(form->EditBtn->isEnabled());
+    EXPECT_FALSE(form->DeleteBtn->isEnabled());
 }
 
 } // namespace

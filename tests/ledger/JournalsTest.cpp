@@ -111,10 +111,12 @@ TEST_F(JournalLines, AnEditToAnotherAccountTakesThatAccountsDepartment)
 TEST_F(JournalLines, PostingWritesOneCashJournalLinePerLineAndMarksThemAll)
 {
     controlRow(0);
-    add(true, "400", 115);     // GST applies: 15.00
-    add(false, "700", 115);    // GST applies: -15.00
-    add(true, "800", 20);      // no GST
-    add(false, "400", 20);     // GST applies: -2.61
+    // A credit raises income and lowers an expense; a debit does the opposite. Every report adds
+    // an expense account's lines up as the expense, so its lines carry the sign turned.
+    add(true, "400", 115);     // income up 115.00, GST 15.00
+    add(false, "700", 115);    // expense up 115.00, GST 15.00
+    add(true, "800", 20);      // expense down 20.00, no GST
+    add(false, "400", 20);     // income down 20.00, GST -2.61
     EXPECT_EQ(ledger::postJournal(*connection, 1, "ADJ").outcome, PostResult::Posted);
 
     db::Query q(*connection);
@@ -126,8 +128,8 @@ TEST_F(JournalLines, PostingWritesOneCashJournalLinePerLineAndMarksThemAll)
         int hasGst;
     };
     const QList<Expected> expected = {{"400", "I", 115, 15, 1},
-                                      {"700", "E", -115, -15, 1},
-                                      {"800", "E", 20, 0, 0},
+                                      {"700", "E", 115, 15, 1},
+                                      {"800", "E", -20, 0, 0},
                                       {"400", "I", -20, -2.61, 1}};
     for (const Expected& e : expected) {
         ASSERT_FALSE(q.eof());
@@ -184,6 +186,16 @@ TEST_F(JournalLines, PostingIsRefusedOrStoppedWithNothingWritten)
     EXPECT_EQ(count("CBACTTR"), 0);
     EXPECT_EQ(count("CBJOUTRAN", "JPOSTED = 0"), 2);
     EXPECT_TRUE(ledger::journalState(*connection, 1, "ADJ").postable()) << "it can be posted once the account is back";
+
+    // A line dated inside the period of a finalised GST return: nothing is posted, and the
+    // refusal names the period.
+    account("800", "EXP", "Bank fees", false);
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", Day.addDays(-10)}, {"GSTENDDATE", Day.addDays(10)}, {"GSTAMOUNT", 0.0}});
+    const PostResult refused = ledger::postJournal(*connection, 1, "ADJ");
+    EXPECT_EQ(refused.outcome, PostResult::NotPosted);
+    EXPECT_TRUE(refused.refusal.startsWith("The G.S.T. return for ")) << refused.refusal.toStdString();
+    EXPECT_EQ(count("CBACTTR"), 0);
+    EXPECT_EQ(count("CBJOUTRAN", "JPOSTED = 0"), 2);
 }
 
 TEST_F(JournalLines, APostingKilledHalfWayLeavesTheJournalAsBefore)

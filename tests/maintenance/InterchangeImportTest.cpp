@@ -105,6 +105,26 @@ TEST_F(InterchangeImportTest, ExportedPairComesBackInAnotherFolder)
     EXPECT_DOUBLE_EQ(balance(), -92.5);
 }
 
+// A line keeps what it is: a receipt waiting to be banked comes back "0-0-0" and a journal
+// line "1-1-1", never with a bank link made of an empty bank and account ("--601").
+TEST_F(InterchangeImportTest, UnbankedAndJournalLinesKeepTheirStateMarkers)
+{
+    line({{"ACCTCODE", "4000"}, {"REF", "601"}, {"TRANNUM", 601}, {"TRANDATE", QDate(2027, 6, 3)}, {"DESC", "Receipt"},
+          {"AMOUNT", 46.0}, {"BUSAMT", 46.0}, {"GSTAMT", 6.0}, {"HASGST", 1}, {"TRANTYPE", "I"}, {"REASON", "PAY"},
+          {"HASBNKACCT", 0}, {"BNKLINKNO", "0-0-0"}, {"BNKTRNLNK", "0-0-0"}, {"CLIENTCODE", "SMI01"}});
+    connection->exec("UPDATE CBACTTR SET BNKLINKNO = '1-1-1', BNKTRNLNK = '1-1-1' WHERE REASON = 'JNL'");
+    exportThenMoveToSecondBusiness();
+    const auto result = import(ledgerFile(), bankFile());
+    ASSERT_TRUE(result.ok) << result.log.join('\n').toStdString();
+    EXPECT_EQ(count("CBACTTR", "REF = '601' AND REASON = 'PAY' AND HASBNKACCT = 0 AND BNKLINKNO = '0-0-0' "
+                               "AND BNKTRNLNK = '0-0-0' AND FULLCODE = '0-4000'"),
+              1);
+    EXPECT_EQ(count("CBACTTR", "REF = 'JNL-100000' AND REASON = 'JNL' AND HASBNKACCT = 0 AND BNKLINKNO = '1-1-1' "
+                               "AND BNKTRNLNK = '1-1-1'"),
+              1);
+    EXPECT_EQ(count("CBACTTR", "BNKLINKNO LIKE '--%'"), 0);
+}
+
 TEST_F(InterchangeImportTest, HandMadeLedgerFile)
 {
     const QString ledger = write(

@@ -1,6 +1,7 @@
 // Supplier maintenance and the supplier pick list driven as a user drives them: suppliers added,
 // edited, searched, stepped through and deleted under their guards; the list's sorts, searches
 // and contract; and the screens of other areas that open them.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "platform/ui/RecordNavigator.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/SupplierViewForm.h"
+#include "support/TabStops.h"
 #include "stock/MaterialsForm.h"
 #include "tests/purchasing/PayablesFixture.h"
 
@@ -247,6 +249,54 @@ TEST_F(SuppliersTest, ASupplierAnythingRefersToIsNotDeletedAndDeletingAsksFirst)
     f->DeleteBtnClick();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "No supplier record to delete."}));
     EXPECT_EQ(count("CBSUPP", "COYNO = 2"), 1);
+}
+
+// Tab runs down the screen as a new supplier is typed in: from the company name on to the phone
+// (a phone number typed after the name is not lost), each address down its column, the notes
+// and the bank account, then Save. Back in view, every box greys alike, those Tab went through
+// as well.
+TEST_F(SuppliersTest, TabFollowsTheScreenAndEveryBoxGreysInView)
+{
+    auto f = openMaintenance();
+    f->show();
+    f->AddBtnClick();
+    f->SuppCodeEdit->setText("RIVET");
+    testing_support::expectTabOrder({{f->SuppCodeEdit, "code"},
+                                     {f->GstRegCheck, "registered for sales tax"},
+                                     {f->FirstNameEdit, "first name"},
+                                     {f->InitialEdit, "initial"},
+                                     {f->LastNameEdit, "last name"},
+                                     {f->BusNameEdit, "company name"},
+                                     {f->PhoneEdit, "phone"},
+                                     {f->MobileEdit, "mobile"},
+                                     {f->FaxEdit, "fax"},
+                                     {f->EmailEdit, "e-mail"},
+                                     {f->PhyAddr1Edit, "physical address 1"},
+                                     {f->PhyAddr2Edit, "physical address 2"},
+                                     {f->PhyAddr3Edit, "physical address 3"},
+                                     {f->PostAddr1Edit, "postal address 1"},
+                                     {f->PostAddr2Edit, "postal address 2"},
+                                     {f->PostAddr3Edit, "postal address 3"},
+                                     {f->PostCodeEdit, "postal code"},
+                                     {f->NotesMemo, "notes"},
+                                     {f->BankAcctEdit, "bank account"},
+                                     {f->SaveBtn, "Save F4"},
+                                     {f->CancelBtn, "Cancel F5"}});
+    f->BusNameEdit->setFocus();
+    QTest::keyClick(f->BusNameEdit, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "09 555 1234");
+    EXPECT_EQ(f->PhoneEdit->text(), "09 555 1234");
+    f->CancelBtnClick();
+    ASSERT_TRUE(f->bBrowsing());
+    QLineEdit neverEntered(f.get());
+    neverEntered.setEnabled(false);
+    const QColor grey = neverEntered.palette().color(QPalette::Disabled, QPalette::Base);
+    for (QLineEdit* box : {f->FirstNameEdit, f->BusNameEdit, f->PhoneEdit, f->MobileEdit, f->FaxEdit, f->EmailEdit,
+                           f->PhyAddr1Edit, f->PostAddr1Edit, f->PostAddr3Edit, f->PostCodeEdit, f->BankAcctEdit}) {
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base), grey);
+    }
+    f->hide();
 }
 
 TEST_F(SuppliersTest, OpenedWithAKeyOfNoSupplierOfTheCompanyItShowsTheFirst)

@@ -79,6 +79,9 @@ class LayeringCheck(unittest.TestCase):
             ("the platform including an area",
              {"platform/ui/Form.h": '#include "customers/CustomerRecords.h"\n' + PLATFORM["platform/ui/Form.h"]},
              "platform/ui/Form.h:1: the platform includes customers/CustomerRecords.h"),
+            ("the company's books including a subsystem",
+             {"company/JournalLines.cpp": '#include "platform/db/Connection.h"\n#include "customers/CustomerRecords.h"\n'},
+             "company/JournalLines.cpp:2: company/ includes customers/CustomerRecords.h"),
             ("a routine unit including the dialogs",
              {"customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + '#include "platform/ui/Dialogs.h"\n'},
              "customers/CustomerRecords.cpp:3: the routine unit customers/CustomerRecords includes the dialogs"),
@@ -126,6 +129,10 @@ class LayeringCheck(unittest.TestCase):
             ("one constant name in two namespaces",
              {"customers/CustomerRecords.h": SOUND["customers/CustomerRecords.h"]
               + '\nnamespace customers {\ninline const QString kCaption = QStringLiteral("Customers");\n}\n'}),
+            ("subsystems including the company's books",
+             {"company/JournalLines.h": "namespace company { int addJournalLine(db::Connection& c); }",
+              "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + '#include "company/JournalLines.h"\n',
+              "jobs/JobNumbers.h": SOUND["jobs/JobNumbers.h"] + '\n#include "company/JournalLines.h"\n'}),
             ("a commented-out include", {"platform/ui/Form.h": '// #include "customers/CustomerRecords.h"\n'
                                                                + PLATFORM["platform/ui/Form.h"]}),
         ]

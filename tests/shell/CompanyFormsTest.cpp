@@ -356,6 +356,51 @@ TEST_F(WizardCompanyFormTest, TheNameIsTypedOverAndTabFollowsTheScreenToSave)
     ASSERT_TRUE(form.runClose());
 }
 
+// The whole walk of Tab over the company, as a new business types it in; the window says what
+// it is; back in view every box greys alike, those Tab went through as well.
+TEST_F(WizardCompanyFormTest, TabWalksTheWholeCompanyAndEveryBoxGreysInView)
+{
+    setCompany({{"BUSNAME", "Name"}, {"GSTENABLED", 1}, {"GSTTYPE", "I"}});
+    TCBCompanyForm form;
+    form.runShow();
+    form.show();
+    EXPECT_EQ(form.windowTitle(), shell::CompanySetupCaption);
+    form.EditBtnClick();
+    testing_support::expectTabOrder({{form.BusNameEdit, "company name"},
+                                     {form.CoyDescEdit, "description"},
+                                     {form.Address1Edit, "address 1"},
+                                     {form.Address2Edit, "address 2"},
+                                     {form.Address3Edit, "address 3"},
+                                     {form.SigNameEdit, "e-mail/web site"},
+                                     {form.PhoneEdit, "phone"},
+                                     {form.FaxEdit, "fax"},
+                                     {form.LastInvEdit, "last invoice number"},
+                                     {form.BookingsCheck, "customer bookings"},
+                                     {form.ScaleCheck, "checkout scale"},
+                                     {form.PricesExclTaxCheck, "stock prices exclude tax"},
+                                     {form.AutoCodesCheck, "auto generate customer codes"},
+                                     {form.RecAutoCheck, "save on shutdown"},
+                                     {form.RegisteredCheck, "registered"},
+                                     {form.GstNumberEdit, "GST number"},
+                                     {form.GstPercentEdit, "percent"},
+                                     {form.InvoiceRadio, "accounting basis"},
+                                     {form.GstPeriodSpin, "number of months"},
+                                     {form.GstExclCheck, "exclusive on invoices"},
+                                     {form.IncDefaultEdit, "default income account"},
+                                     {form.IncDefaultLookupBtn, "account list"},
+                                     {form.SaveBtn, "Save"},
+                                     {form.CancelBtn, "Cancel"}});
+    form.CancelBtnClick();
+    QLineEdit neverEntered(&form);
+    neverEntered.setEnabled(false);
+    const QColor grey = neverEntered.palette().color(QPalette::Disabled, QPalette::Base);
+    for (QLineEdit* box : {form.PhoneEdit, form.FaxEdit, form.LastInvEdit, form.IncDefaultEdit}) {
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base), grey);
+    }
+    ASSERT_TRUE(form.runClose());
+}
+
 TEST_F(WizardCompanyFormTest, DefaultIncomeAccountShowsItsDescription)
 {
     TCBCompanyForm form;

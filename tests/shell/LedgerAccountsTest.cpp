@@ -98,6 +98,8 @@ TEST_F(LedgerAccountsTest, DeleteIsRefusedWhileJournalReceiptsOrBankLinesUseTheA
         {"journal of another company", "INSERT INTO CBACTTR (COYCODE, ACCTCODE) VALUES ('2', '500')", false},
         {"receipt of another company", "INSERT INTO TRANJOU (COYCODE, ACCTCODE) VALUES ('7', '500')", true},
         {"bank line", "INSERT INTO CBBNKTR (COYCODE, FULLCODE) VALUES (1, '0-500')", true},
+        // A bank row written before the one form of a full code names the account "1-500".
+        {"bank line in the company-code form", "INSERT INTO CBBNKTR (COYCODE, FULLCODE) VALUES (1, '1-500')", true},
     };
     for (const Case& c : cases) {
         for (const char* table : {"CBACCDET", "CBACTTR", "TRANJOU", "CBBNKTR"})

@@ -1,11 +1,13 @@
 // The department and ledger account settings form, the account detail form and the ledger
 // account form, driven as a user would on a real data folder.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "platform/ui/DataGrid.h"
 #include "shell/AccountBoxes.h"
@@ -14,6 +16,7 @@
 #include "shell/CBValidationForm.h"
 #include "shell/LedgerAccounts.h"
 #include "ShellFixture.h"
+#include "support/TabStops.h"
 
 namespace {
 
@@ -261,6 +264,48 @@ TEST_F(SettingsFormTest, DetailFormRefusesBlankDuplicateAndADepartmentChangeWith
     edit.SaveBtnClick();
     EXPECT_EQ(connection->scalar("SELECT DESCR FROM CBACCDET WHERE ACCTCODE = '400'").toString(), QStringLiteral("Labour"));
     EXPECT_EQ(connection->scalar("SELECT LINKCODE FROM CBACCDET WHERE ACCTCODE = '400'").toString(), QStringLiteral("1-1"));
+}
+
+// A new ledger account is typed down the form: from its code straight on to its description
+// (the description typed next is not lost on the look-up button), the look-ups after the ticks.
+TEST_F(SettingsFormTest, TabGoesFromTheAccountCodeToItsDescription)
+{
+    TAcctDetForm add;
+    add.iCoyCode = 1;
+    add.runShow();
+    add.show();
+    testing_support::expectTabOrder({{add.Boxes->CodeEdit, "account code"},
+                                     {add.Boxes->DescrEdit, "description"},
+                                     {add.Boxes->DeptEdit, "department"},
+                                     {add.Boxes->ActiveCheck, "active"},
+                                     {add.Boxes->GstCheck, "sales tax"},
+                                     {add.Boxes->AffectsTaxCheck, "profit and loss"},
+                                     {add.Boxes->CodePickBtn, "account list"},
+                                     {add.Boxes->DeptPickBtn, "department list"},
+                                     {add.SaveBtn, "Save"},
+                                     {add.CancelBtn, "Cancel"}});
+    add.Boxes->CodeEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(add.Boxes->CodeEdit, "MAT3");
+    QTest::keyClick(add.Boxes->CodeEdit, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "Materials");
+    EXPECT_EQ(add.Boxes->DescrEdit->text(), "Materials");
+    add.hide();
+}
+
+TEST_F(SettingsFormTest, ANewAccountBelongsInProfitAndLossUnlessTheUserSaysOtherwise)
+{
+    // The tick says what it decides, and the account detail form of the first day's steps sets
+    // it for a new account, as the ledger account form does.
+    TAcctDetForm add;
+    add.iCoyCode = 1;
+    add.runShow();
+    EXPECT_EQ(add.Boxes->AffectsTaxCheck->text(), QStringLiteral("Profit and loss account"));
+    EXPECT_TRUE(add.Boxes->AffectsTaxCheck->isChecked());
+    add.Boxes->CodeEdit->setText("210");
+    add.Boxes->IncomeRadio->setChecked(true);
+    add.Boxes->DescrEdit->setText("Workshop sales");
+    add.SaveBtnClick();
+    EXPECT_EQ(connection->scalar("SELECT INCLPL FROM CBACCDET WHERE ACCTCODE = '210'").toInt(), 1);
 }
 
 TEST_F(SettingsFormTest, LedgerAccountFormKeepsTheDepartmentOfAnAccountWithTransactions)

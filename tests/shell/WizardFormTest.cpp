@@ -1,6 +1,8 @@
 // The first-run wizard driven as a new user would: the terms, the company record, a ledger
 // account, the bank page; the refusals of steps that produced no rows; leaving with Cancel.
 #include <QFile>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -118,6 +120,9 @@ TEST_F(WizardFormTest, NewDataFolderBecomesAWorkingCompany)
         return 0;
     });
     EXPECT_TRUE(wizard.BankBtn->isEnabled());
+    // The bank page's buttons are reached from the keyboard: Alt+B and Alt+F.
+    EXPECT_EQ(wizard.BankBtn->shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+    EXPECT_EQ(wizard.FinishBtn->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F));
     wizard.BankBtn->click();
     EXPECT_TRUE(wizard.FinishBtn->isEnabled());
 
@@ -125,6 +130,20 @@ TEST_F(WizardFormTest, NewDataFolderBecomesAWorkingCompany)
     EXPECT_TRUE(wizard.bAgree);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(dialogs.formsShown(), (QStringList{"TCBCompanyForm", "TCBValidationForm", "TAcctDetForm", "TBankMainForm"}));
+}
+
+// The departments page names its button as the button is captioned.
+TEST_F(WizardFormTest, ThePagesNameTheirButtonsAsCaptioned)
+{
+    TCBWizardForm wizard;
+    wizard.runShow();
+    const QList<QLabel*> texts = wizard.PageControl->widget(TCBWizardForm::AccountsPage)->findChildren<QLabel*>();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.first()->text().startsWith("Click \"" + wizard.DeptBtn->text() + "\" to start"))
+        << texts.first()->text().toStdString();
+    const QList<QLabel*> bank = wizard.PageControl->widget(TCBWizardForm::BankPage)->findChildren<QLabel*>();
+    ASSERT_FALSE(bank.isEmpty());
+    EXPECT_TRUE(bank.first()->text().startsWith("Click \"" + wizard.BankBtn->text().remove('&') + "\""));
 }
 
 TEST_F(WizardFormTest, AStepWithoutRowsStaysOnItsPage)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "StockFixture.h"
 #include "platform/db/Query.h"
@@ -25,6 +26,7 @@
 #include "stock/StockConfigForm.h"
 #include "stock/StockItemsForm.h"
 #include "stock/StockMainForm.h"
+#include "support/TabStops.h"
 
 using namespace stock;
 using stock_tests::StockTest;
@@ -78,6 +80,32 @@ TEST_F(StockHub, EscapeLeavesThePriceBreaksAndTheBarCodePrompt)
         EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     }
     EXPECT_EQ(count("FERROWICKPL"), 1) << "nothing saved or deleted";
+}
+
+// New price breaks are typed row by row as the screen reads: the count and the first price,
+// then each break and its price. A price typed after the count lands in the price, whole.
+TEST_F(StockHub, NewPriceBreaksAreTypedRowByRow)
+{
+    auto hub = openHub();
+    TNewPriceBreaksForm form;
+    form.sMatCode = "ROPE10";
+    form.runShow();
+    form.show();
+    form.LevelsSpin->setValue(3);
+    testing_support::expectTabOrder({{form.LevelsSpin, "how many price breaks"},
+                                     {form.Price1Edit, "first price"},
+                                     {form.FirstBreakSpin, "first break"},
+                                     {form.Price2Edit, "second price"},
+                                     {form.SecondBreakSpin, "second break"},
+                                     {form.Price3Edit, "third price"},
+                                     {form.SaveBtn, "Save"},
+                                     {form.CancelBtn, "Cancel"}});
+    form.LevelsSpin->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.LevelsSpin, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "9.90");
+    EXPECT_EQ(form.Price1Edit->text(), "9.90");
+    EXPECT_EQ(form.FirstBreakSpin->value(), 2);
+    form.hide();
 }
 
 TEST_F(StockHub, AnEmptyCompanyHasNothingToEditOrView)

@@ -66,7 +66,7 @@ TEST_F(StockItemForm, AddingChecksTheCodeAndSavesItTrimmedInCapitals)
     EXPECT_FALSE(form->CancelBtn->isVisibleTo(form.get()));
     EXPECT_FALSE(form->Pages->isTabEnabled(3));
     EXPECT_EQ(form->posResponse(), "Do not print on order");
-    EXPECT_EQ(form->OnHandEdit->text(), "00");
+    EXPECT_EQ(form->OnHandEdit->text(), "0");
 
     leaveCode(*form, "abc");
     form->SaveBtnClick();

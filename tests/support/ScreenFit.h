@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMargins>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +30,20 @@ inline void savePicture(QWidget& form, const char* folderVariable, const QString
         return;
     QDir().mkpath(folder);
     form.grab().save(QDir(folder).filePath(picture));
+}
+
+// A 1024 x 768 screen as a desktop leaves it to windows (a panel of 40 pixels along its top or
+// foot), and what the desktop draws round a window (a title bar and thin borders).
+inline const QSize kSmallScreenRoom(1024, 728);
+inline const QMargins kTypicalFrame(4, 32, 4, 4);
+
+// Opened at the size it gives itself, the window with its frame fits that room: nothing of it
+// lies off such a screen.
+inline void expectOpensWholeOnASmallScreen(const QWidget& form, const QString& what = {})
+{
+    const QSize framed = form.size().grownBy(kTypicalFrame);
+    EXPECT_LE(framed.width(), kSmallScreenRoom.width()) << what.toStdString();
+    EXPECT_LE(framed.height(), kSmallScreenRoom.height()) << what.toStdString();
 }
 
 // Shows the form as its opener does (show, then the events of its opening), checks that its

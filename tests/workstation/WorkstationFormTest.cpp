@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -91,6 +93,38 @@ TEST_F(WorkstationFormTest, ThePanelFitsTheScreen)
     EXPECT_LE(panel.width(), 1024);
     EXPECT_LE(panel.height(), 768);
     EXPECT_LE(panel.minimumSizeHint().width(), 1024);
+}
+
+// The two panels keep one placement, but the workstation's opens beside the main panel's
+// place, never exactly over it, also when that place fills the screen; closing it leaves the
+// shared placement where the main panel had it.
+TEST_F(WorkstationFormTest, ThePanelOpensBesideTheMainPanelNotOverIt)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}, {"RECAUTO", 0}});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QList<QRect> places = {QRect(100, 80, 900, 650), QRect(screen.topLeft(), QSize(900, 650)) ,
+                                 QRect(screen.right() - 899, screen.bottom() - 649, 900, 650)};
+    for (const QRect& place : places) {
+        SCOPED_TRACE(place.x());
+        QFile::remove(sys::cashIniPath());
+        ini::IniFile file(sys::cashIniPath());
+        for (const auto& [key, value] : {std::pair{"Left", place.x()}, {"Top", place.y()}, {"Width", place.width()},
+                                         {"Height", place.height()}})
+            file.writeInteger("CBCoyOpsForm", key, value);
+        file.writeInteger("CBCoyOpsForm", "State", 0);
+        file.save();
+        shell::TCBCoyOpsForm main;
+        main.restorePlacement();
+        TWorkstationForm panel;
+        panel.show();
+        QCoreApplication::processEvents();
+        EXPECT_NE(panel.geometry().topLeft(), main.geometry().topLeft());
+        EXPECT_TRUE(screen.contains(panel.frameGeometry()));
+        panel.ShutdownBtnClick();
+        const ini::IniFile saved(sys::cashIniPath());
+        EXPECT_EQ(saved.readInteger("CBCoyOpsForm", "Left"), place.x());
+        EXPECT_EQ(saved.readInteger("CBCoyOpsForm", "Top"), place.y());
+    }
 }
 
 TEST_F(WorkstationFormTest, EftposStartOfDayRunsOnceAndDecidesThePaymentsButton)

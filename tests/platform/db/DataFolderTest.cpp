@@ -1,5 +1,7 @@
 // Data folders: the alias, creation from the registry with its modules, table names as the
 // system writes them, and clear errors for folders that cannot be used.
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +150,65 @@ TEST(DataFolderCreation, AnIndexAddedOnOpeningHasStatisticsAtOnce)
         EXPECT_TRUE(hasStatistics(connection, "ZTLISTED"));  // the server's are of the columns
     else
         EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'ZTLISTED_COYLIST'").toInt(), 1);
+}
+
+// The planner's statistics count every row: a company of 1 500 rows is said to hold 1 500,
+// not as many as a sample of a few hundred rows happened to see (with that, a search by company
+// and code would take the company's index for the cheaper one). Both ways the program makes
+// them: when a folder is readied, and after a bulk write.
+TEST(DataFolderCreation, PlannerStatisticsCountEveryRowOfACompany)
+{
+    const QList<QPair<QString, std::function<void(db::Connection&)>>> cases{
+        {"readied", [](db::Connection& c) { c.prepareFolder(); }},
+        {"bulk write", [](db::Connection& c) { c.refreshStatistics({"ZtListed.dbf"}); }},
+    };
+    for (const auto& [way, make] : cases) {
+        testing_support::TempFolders temp;
+        temp.makeDataFolder();
+        db::Connection connection;
+        {
+            db::Transaction transaction(connection);
+            for (int i = 0; i < 3000; ++i)
+                connection.exec("INSERT INTO ZTLISTED (COYCODE, CODE) VALUES (?, ?)",
+                                {i % 2 + 1, QStringLiteral("C%1").arg(i)});
+            transaction.commit();
+        }
+        make(connection);
+        if (db::Connection::onServer(connection.path()))
+            EXPECT_EQ(connection.scalar("SELECT n_distinct FROM pg_stats WHERE schemaname = current_schema() "
+                                        "AND tablename = 'ztlisted' AND attname = 'coycode'").toDouble(), 2.0)
+                << way.toStdString();
+        else
+            EXPECT_EQ(connection.scalar("SELECT stat FROM sqlite_stat1 WHERE idx = 'ZTLISTED_COYLIST'").toString().toStdString(),
+                      "3000 1500 1") << way.toStdString();
+    }
+}
+
+// Statistics an earlier release made from a sample are made again from every row when the
+// folder is next readied, once.
+TEST(DataFolderCreation, SampledStatisticsAreMadeAgainFromEveryRow)
+{
+    testing_support::TempFolders temp;
+    temp.makeDataFolder();
+    db::Connection connection;
+    if (db::Connection::onServer(connection.path()))
+        GTEST_SKIP() << "the statistics of SQLite's indexes";
+    {
+        db::Transaction transaction(connection);
+        for (int i = 0; i < 3000; ++i)
+            connection.exec("INSERT INTO ZTLISTED (COYCODE, CODE) VALUES (?, ?)", {i % 2 + 1, QStringLiteral("C%1").arg(i)});
+        transaction.commit();
+    }
+    connection.exec("PRAGMA analysis_limit = 400");
+    connection.exec("ANALYZE ZTLISTED");
+    const auto stat = [&] {
+        return connection.scalar("SELECT stat FROM sqlite_stat1 WHERE idx = 'ZTLISTED_COYLIST'").toString().toStdString();
+    };
+    ASSERT_NE(stat(), "3000 1500 1") << "the sample counted every row";
+    connection.prepareFolder();
+    EXPECT_EQ(stat(), "3000 1500 1");
+    EXPECT_EQ(connection.scalar("SELECT stat FROM sqlite_stat1 WHERE idx = 'ZTLISTED_CODE'").toString().toStdString(),
+              "3000 1");
 }
 
 TEST(BadDataFolder, GivesAClearErrorNotACrash)

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QToolBar>
 
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
+#include "support/ScreenFit.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -107,6 +109,31 @@ TEST(ReportPreview, ZoomedToFitAndModalPreviews)
     EXPECT_EQ(report::Preview::show(twoPages(), QStringLiteral("GST reprint"), modal), nullptr);
     EXPECT_EQ(pagesSeen, 2);
     EXPECT_EQ(captionSeen, QStringLiteral("GST reprint"));
+}
+
+// A preview that shows the whole page (the GST return) opens as a window that a 1024 x 768
+// screen shows whole, with every command of its tool bar in view: none behind the overflow
+// arrow.
+TEST(ReportPreview, AWholePagePreviewShowsEveryCommandAndFitsASmallScreen)
+{
+    ui::ScriptedDialogs dialogs;
+    report::PreviewOptions fit;
+    fit.zoom = report::PreviewOptions::Zoom::FitPage;
+    QPointer<report::PreviewWindow> window = report::Preview::show(twoPages(), QStringLiteral("GST101A"), fit);
+    ASSERT_TRUE(window);
+    QCoreApplication::processEvents();
+    testing_support::expectOpensWholeOnASmallScreen(*window, QStringLiteral("whole-page preview"));
+    auto* bar = window->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        QWidget* shown = bar->widgetForAction(action);
+        ASSERT_NE(shown, nullptr) << action->text().toStdString();
+        EXPECT_TRUE(shown->isVisible()) << action->text().toStdString();
+    }
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(ReportPreview, SaveOffersTheLayoutsFormatsWithPdfFirst)

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -198,6 +200,70 @@ TEST_F(FormTest, AStoredPlacementNeverPutsAWindowBeyondTheScreen)
     EXPECT_LE(saved.readInteger("BigForm", "Height"), screen.height());
 }
 
+// However it is placed (its opener, its own size, a stored placement, centred over an opener
+// at the top of the screen), a window opens with its frame and title bar wholly on its screen.
+TEST_F(FormTest, AWindowOpensWhollyOnItsScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect place;           // where the window is put before it is shown
+        bool centredOnOpener;  // shown over an opener at the top of the screen
+    };
+    const QList<Case> cases = {
+        {"its foot below the screen", QRect(0, screen.height() - 728, 1010, 730), false},
+        {"taller than the screen", QRect(10, 10, 640, screen.height() + 40), false},
+        {"its title bar above the screen", QRect(200, 0, 640, 600), false},
+        {"beyond the right edge", QRect(screen.width() - 100, 100, 400, 300), false},
+        {"centred over a short opener at the top", QRect(0, 0, 640, screen.height() - 10), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingForm opener(nullptr, QString(), ui::Placement::None);
+        opener.setGeometry(QRect(screen.left() + 100, screen.top() + 4, 560, 300));
+        if (c.centredOnOpener)
+            opener.show();
+        RecordingForm form(c.centredOnOpener ? &opener : nullptr, QString(), ui::Placement::None);
+        if (c.centredOnOpener)
+            form.resize(c.place.size());
+        else
+            form.setGeometry(c.place.translated(screen.topLeft()));
+        form.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(form.frameGeometry()))
+            << form.frameGeometry().x() << "," << form.frameGeometry().y() << " " << form.frameGeometry().width()
+            << "x" << form.frameGeometry().height();
+        EXPECT_GT(form.frameGeometry().top(), screen.top() - 1);
+        form.hide();
+        opener.hide();
+    }
+    // A window that fits stays where it was put.
+    RecordingForm fits(nullptr, QString(), ui::Placement::None);
+    fits.setGeometry(QRect(screen.left() + 50, screen.top() + 60, 400, 300));
+    fits.show();
+    QApplication::processEvents();
+    EXPECT_EQ(fits.geometry(), QRect(screen.left() + 50, screen.top() + 60, 400, 300));
+}
+
+// The program's title heads every message box whole: a short message does not leave the box
+// too narrow for its caption.
+TEST_F(FormTest, AMessageBoxIsAsWideAsItsTitle)
+{
+    const QString title = QStringLiteral("Quillfens Gearwell Version 8.0");
+    ui::setApplicationTitle(title);
+    const std::unique_ptr<QMessageBox> box =
+        ui::messageBox(ui::MessageKind::Error, QStringLiteral("Not a valid part of a number."), ui::Buttons::Ok, {}, nullptr);
+    EXPECT_EQ(box->windowTitle(), title);
+    box->show();
+    QApplication::processEvents();
+    QFont bold = box->font();
+    bold.setBold(true);
+    // The caption in a bold title font, with an icon and three buttons of title-bar height beside it.
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 4 * 24);
+    box->hide();
+    ui::setApplicationTitle(QString());
+}
+
 TEST_F(FormTest, MissingKeysKeepTheCurrentPlacementAndStateIsRestored)
 {
     ini::IniFile file(sys::cashIniPath());
@@ -251,6 +317,12 @@ TEST_F(FormTest, FocusedEditBoxTurnsSkyBlueAndBackOnLeaving)
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(edit, &out);
     EXPECT_EQ(edit->palette().color(QPalette::Base), normal);
+    // Back in view mode, the box that had the focus greys as a box that never had it.
+    auto* neighbour = new QLineEdit(&form);
+    edit->setEnabled(false);
+    neighbour->setEnabled(false);
+    EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Base),
+              neighbour->palette().color(QPalette::Disabled, QPalette::Base));
 }
 
 // A screen closed with a box still holding the focus and a typed text: the box's "editing

@@ -1,7 +1,8 @@
 // What every form does with the keyboard and its layout, driven by real key events: Escape as
 // the form's Cancel or Exit (and as the cross while a record is open), boxes that select their
-// prompt on entry, date boxes that take typing and the arrow keys in any display format, Tab in
-// screen order, and parts that keep their place while hidden.
+// prompt on entry and a text the screen proposes however they are entered, date boxes that take
+// typing and the arrow keys in any display format and that Tab leaves, Tab in screen order with
+// look-up buttons after their boxes, and parts that keep their place while hidden.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/DateBoxes.h"
@@ -166,6 +168,95 @@ TEST_F(ScreenKeysTest, ABoxHoldingAPromptSelectsItOnEntryButNotWhenComingBack)
     EXPECT_FALSE(form.Other->hasSelectedText());
 }
 
+// What the screen put in a box (a default, a description that follows a code) is replaced by
+// what the user types, however the box was entered; what the user typed is kept.
+TEST_F(ScreenKeysTest, TypingReplacesWhatTheScreenProposedHoweverTheBoxIsEntered)
+{
+    struct Case {
+        const char* name;
+        bool typedBefore;     // the user typed the text that the box holds
+        bool proposeInside;   // the screen proposes the text while the box has the focus
+        bool byClick;         // entered by a click rather than by Tab
+        QString after;        // the box after typing "Monthly account fee"
+    };
+    const QList<Case> cases = {
+        {"clicked into the screen's text", false, false, true, "Monthly account fee"},
+        {"tabbed into the screen's text", false, false, false, "Monthly account fee"},
+        {"proposed while the box has the focus", false, true, false, "Monthly account fee"},
+        {"proposed after a click", false, true, true, "Monthly account fee"},
+        {"clicked into the user's own typing: the cursor goes where the click falls", true, false, true,
+         "Bank Monthly account feefees"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysForm form;
+        showActive(form);
+        form.Other->setFocus();
+        if (c.typedBefore) {
+            form.Box->clear();
+            form.Box->setFocus();
+            QTest::keyClicks(form.Box, "Bank fees");
+            form.Other->setFocus();
+        } else {
+            form.Box->setText(c.proposeInside ? QString() : QStringLiteral("Bank fees"));
+        }
+        if (c.byClick) {
+            // Between "Bank " and "fees".
+            QPoint at(0, form.Box->height() / 2);
+            while (at.x() < form.Box->width() - 1 && form.Box->cursorPositionAt(at) != 5)
+                at.rx() += 1;
+            if (!c.typedBefore)
+                at = form.Box->rect().center();
+            QTest::mouseClick(form.Box, Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            QTest::keyClick(form.Other, Qt::Key_Backtab);
+        }
+        ASSERT_TRUE(form.Box->hasFocus());
+        if (c.proposeInside)
+            form.Box->setText(QStringLiteral("Bank fees"));
+        QTest::keyClicks(form.Box, "Monthly account fee");
+        EXPECT_EQ(form.Box->text(), c.after);
+        // Once typed into, a change the screen makes is not selected: typing goes on after it.
+        form.Box->setText(form.Box->text() + QLatin1Char('.'));
+        QTest::keyClicks(form.Box, "s");
+        EXPECT_EQ(form.Box->text(), c.after + ".s");
+    }
+}
+
+// Tab leaves a date box for the next box, Shift+Tab for the one before, whatever section the
+// cursor is in; the arrow keys move within the date and typing goes into its sections.
+TEST_F(ScreenKeysTest, TabLeavesADateBoxAndTheArrowsMoveWithinIt)
+{
+    KeysForm form;
+    auto* date = new QDateEdit(&form);
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setDate(QDate(2028, 2, 20));
+    auto* layout = static_cast<QVBoxLayout*>(form.layout());
+    layout->insertWidget(1, date);
+    ui::tabInScreenOrder(&form);
+    form.runShow();
+    showActive(form);
+    form.Box->setFocus();
+    QTest::keyClick(form.Box, Qt::Key_Tab);
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClicks(date, "29");
+    QTest::keyClick(date, Qt::Key_Tab);
+    ASSERT_TRUE(form.Other->hasFocus());
+    QTest::keyClicks(form.Other, "Engine service");
+    EXPECT_EQ(form.Other->text(), "Engine service");
+    EXPECT_EQ(date->date(), QDate(2028, 2, 29));
+    // Back into the date, on to its year by the arrow keys, and out again backwards.
+    QTest::keyClick(form.Other, Qt::Key_Backtab);
+    ASSERT_TRUE(date->hasFocus());
+    date->setSelectedSection(QDateTimeEdit::DaySection);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(date, Qt::Key_Right);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->currentSection(), QDateTimeEdit::YearSection);
+    QTest::keyClick(date, Qt::Key_Backtab);
+    EXPECT_TRUE(form.Box->hasFocus());
+}
+
 TEST_F(ScreenKeysTest, DateBoxesTakeTypingAndTheArrowKeysInEveryFormat)
 {
     struct Case {
@@ -290,6 +381,42 @@ TEST_F(ScreenKeysTest, TabFollowsTheScreenNotTheOrderTheBoxesWereMade)
         visited << QApplication::focusWidget();
     }
     EXPECT_EQ(visited, (QList<QWidget*>{left, right, below, inGroup1, inGroup2, save}));
+}
+
+// A "..." look-up button beside a box is reached after the boxes of its block: the typist goes
+// from the code to the description, and the look-ups come before the buttons at the foot.
+TEST_F(ScreenKeysTest, ALookUpButtonIsReachedAfterTheBoxesOfItsBlock)
+{
+    ui::Form form(nullptr, QStringLiteral("LookUpForm"));
+    auto* code = new QLineEdit(&form);
+    auto* codeList = new QToolButton(&form);
+    codeList->setText(QStringLiteral("..."));
+    auto* description = new QLineEdit(&form);
+    auto* department = new QLineEdit(&form);
+    auto* departmentList = new QPushButton(QStringLiteral("\u2026"), &form);
+    auto* save = new QPushButton(QStringLiteral("Save"), &form);
+    auto* rows = new QFormLayout;
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(code);
+    codeRow->addWidget(codeList);
+    rows->addRow(QStringLiteral("Code"), codeRow);
+    rows->addRow(QStringLiteral("Description"), description);
+    auto* departmentRow = new QHBoxLayout;
+    departmentRow->addWidget(department);
+    departmentRow->addWidget(departmentList);
+    rows->addRow(QStringLiteral("Department"), departmentRow);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addLayout(rows);
+    layout->addWidget(save);
+    ui::tabInScreenOrder(&form);
+    showActive(form);
+    code->setFocus();
+    QList<QWidget*> visited{code};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    EXPECT_EQ(visited, (QList<QWidget*>{code, description, department, codeList, departmentList, save}));
 }
 
 TEST_F(ScreenKeysTest, APartThatKeepsItsPlaceLeavesTheRestWhereItWas)

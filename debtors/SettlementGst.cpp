@@ -1,0 +1,101 @@
+// The GST a settlement of an invoice carries.
+#include "debtors/SettlementGst.h"
+
+#include "customers/LinkKeys.h"
+#include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RowById.h"
+
+namespace debtors {
+
+namespace {
+
+sys::Money sum(db::Connection& connection, const QString& sql, const QVariantList& values)
+{
+    return sys::Money::fromDouble(connection.scalar(sql, values).toDouble());
+}
+
+// The customer's receipts of the invoice (a supplier refund carries SUPPCOY).
+const QString kReceipts = QStringLiteral("FROM TRANJOU WHERE COYCODE = ? AND CLIENTCOY = ? AND INVOICENO = ? "
+                                         "AND TRIM(COALESCE(SUPPCOY, '')) = ''");
+const QString kNotes = QStringLiteral("FROM CBNOTES WHERE INVCODECOY = ? AND TRIM(COALESCE(CLICODE, '')) <> ''");
+const QString kWriteOffs = QStringLiteral("FROM WRITEOFF WHERE COYCODE = ? AND CLIENTCOY = ? AND INVOICENO = ?");
+
+// What the changed settlement took off the invoice's amount due, when it is on this invoice.
+sys::Money changedAmount(db::Connection& connection, const SettledInvoice& inv, const SettlementBeingChanged& changed)
+{
+    const QString coy = QString::number(inv.coyCode);
+    const QString client = customers::linkKey(inv.cliCode, inv.coyCode);
+    const QString invoiceNo = inv.invoiceNo.trimmed();
+    sys::Money amount;
+    if (!changed.receiptRef.isEmpty())
+        amount += sum(connection, QStringLiteral("SELECT SUM(AMOUNT) ") + kReceipts + QStringLiteral(" AND REF = ?"),
+                      {coy, client, invoiceNo, changed.receiptRef});
+    if (changed.noteId)
+        amount += sum(connection,
+                      QStringLiteral("SELECT SUM(CRDRAMOUNT) ") + kNotes + QStringLiteral(" AND CRDR = 'CR' AND %1 = ?")
+                                                                               .arg(db::identity()),
+                      {invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode), changed.noteId});
+    if (changed.writeOffId)
+        amount += sum(connection, QStringLiteral("SELECT SUM(AMOUNT) ") + kWriteOffs + QStringLiteral(" AND %1 = ?").arg(db::identity()),
+                      {coy, client, invoiceNo, changed.writeOffId});
+    return amount;
+}
+
+// Half a cent at most for every rounding that stands between the invoice's GST and a part of
+// it: each line of the invoice and each settlement already on file. A wider gap is no rounding
+// (a tax typed on purpose, an overpayment, older rows) and is left as it is.
+qint64 roundingsOf(db::Connection& connection, const SettledInvoice& inv)
+{
+    const QString coy = QString::number(inv.coyCode);
+    const QString client = customers::linkKey(inv.cliCode, inv.coyCode);
+    const QString invoiceNo = inv.invoiceNo.trimmed();
+    const QString link = invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode);
+    const auto count = [&](const QString& sql, const QVariantList& values) {
+        return connection.scalar(QStringLiteral("SELECT COUNT(*) ") + sql, values).toLongLong();
+    };
+    return count(QStringLiteral("FROM INVDETAIL WHERE INVCLICOY = ?"), {link})
+           + count(kReceipts, {coy, client, invoiceNo}) + count(kNotes, {link})
+           + count(kWriteOffs, {coy, client, invoiceNo}) + 1;
+}
+
+} // namespace
+
+sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice& inv, const SettlementBeingChanged& changed)
+{
+    const QString coy = QString::number(inv.coyCode);
+    const QString client = customers::linkKey(inv.cliCode, inv.coyCode);
+    const QString invoiceNo = inv.invoiceNo.trimmed();
+    const QString link = invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode);
+    const QString exceptId = QStringLiteral(" AND %1 <> ?").arg(db::identity());
+
+    sys::Money remaining = sum(connection, QStringLiteral("SELECT INVGST FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?"),
+                               {link, coy});
+    remaining -= changed.receiptRef.isEmpty()
+                     ? sum(connection, QStringLiteral("SELECT SUM(GSTAMT) ") + kReceipts, {coy, client, invoiceNo})
+                     : sum(connection, QStringLiteral("SELECT SUM(GSTAMT) ") + kReceipts + QStringLiteral(" AND REF <> ?"),
+                           {coy, client, invoiceNo, changed.receiptRef});
+    const QString notes = QStringLiteral("SELECT SUM(CASE WHEN CRDR = 'DR' THEN GSTAMT ELSE -GSTAMT END) ") + kNotes;
+    remaining += changed.noteId ? sum(connection, notes + exceptId, {link, changed.noteId}) : sum(connection, notes, {link});
+    const QString writeOffs = QStringLiteral("SELECT SUM(GSTAMT) ") + kWriteOffs;
+    remaining -= changed.writeOffId ? sum(connection, writeOffs + exceptId, {coy, client, invoiceNo, changed.writeOffId})
+                                    : sum(connection, writeOffs, {coy, client, invoiceNo});
+    return remaining;
+}
+
+sys::Money settlementGst(db::Connection& connection, const SettledInvoice& inv, sys::Money amount, sys::Money proposed,
+                         const SettlementBeingChanged& changed)
+{
+    const auto receivable = invoicing::readReceivable(connection, inv.coyCode, inv.cliCode, inv.invoiceNo);
+    if (!receivable)
+        return proposed;
+    const sys::Money dueWithout = receivable->due() + changedAmount(connection, inv, changed);
+    if (amount < dueWithout)
+        return proposed;
+    const sys::Money remaining = remainingInvoiceGst(connection, inv, changed);
+    const qint64 gap = (remaining - proposed).abs().cents();
+    return 2 * gap <= roundingsOf(connection, inv) ? remaining : proposed;
+}
+
+} // namespace debtors
