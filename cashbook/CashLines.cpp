@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "purchasing/ChargeBalance.h"
 
 namespace cashbook {
 
@@ -75,10 +76,7 @@ QString chargeKeyOf(const QString& invoiceNo, const QString& suppCode, int coyCo
 
 void moveChargePaid(db::Connection& connection, const QString& chargeKey, sys::Money change)
 {
-    if (change.isZero())
-        return;
-    connection.exec(QStringLiteral("UPDATE CREDITORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVSUPCOY = ?"),
-                    {change.toDouble(), chargeKey});
+    purchasing::moveChargePaid(connection, chargeKey, change);
 }
 
 CashPosting workOutCashLine(db::Connection& connection, const CashLineEntry& e)

@@ -86,7 +86,8 @@ std::optional<CashLine> readCashLine(db::Connection& connection, int coyCode, qi
 
 // The key of the charge a supplier payment of `suppCode` pays: invoice-supplier-coy.
 QString chargeKeyOf(const QString& invoiceNo, const QString& suppCode, int coyCode);
-// AMTPAID of the charge += `change` (a charge that is not on file is left alone).
+// AMTPAID of the charge += `change` (a charge that is not on file is left alone), through the
+// charge's own writer (purchasing/ChargeBalance.h).
 void moveChargePaid(db::Connection& connection, const QString& chargeKey, sys::Money change);
 
 inline const QString NoAmountText = QStringLiteral("You must enter a transaction amount greater than zero.");

@@ -20,6 +20,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/ChargeBalance.h"
 #include "purchasing/SelectSuppCharges.h"
 
 namespace cashbook {
@@ -250,8 +251,7 @@ void TChqDetailsForm::InvoiceBtnClick()
         sInvSupLine.clear();
         return;
     }
-    const sys::Money due = charge.asMoney(QStringLiteral("AMOUNT")) - charge.asMoney(QStringLiteral("TOTCREDIT"))
-                           + charge.asMoney(QStringLiteral("TOTDEBIT")) - charge.asMoney(QStringLiteral("AMTPAID"));
+    const sys::Money due = purchasing::chargeBalanceOf([&charge](const QString& name) { return charge.value(name); }).due();
     InvoiceLabel->setText(charge.asString(QStringLiteral("DESC")).trimmed() + QStringLiteral("  Total due : ") + due.plainText());
     if (bReconciled)
         return;
@@ -322,7 +322,7 @@ void TChqDetailsForm::SaveDetBtnClick()
         posted = postPaymentLine(connection(), {iCoyCode, iTranNum}, entry, options);
     }
     if (posted.result != PaymentPosting::Posted) {
-        ui::refuse(paymentRefusalText(posted.result));
+        ui::refuse(posted.refusal.isEmpty() ? paymentRefusalText(posted.result) : posted.refusal);
         return;
     }
     bSaved = true;

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "purchasing/ChargeBalance.h"
 
 namespace cashbook {
 
@@ -127,13 +128,6 @@ Document documentOf(const Payment& p, const PaymentLine& line)
     return d;
 }
 
-sys::Money documentPaid(db::Connection& connection, const Document& d)
-{
-    return sys::Money::fromDouble(
-        d.supplier ? connection.scalar(QStringLiteral("SELECT AMTPAID FROM CREDITORS WHERE INVSUPCOY = ?"), {d.key}).toDouble()
-                   : connection.scalar(QStringLiteral("SELECT REFUND FROM DEBTORS WHERE INVCLILNK = ?"), {d.key}).toDouble());
-}
-
 // The paid column moves by `change` (a document not on file is left alone); a supplier charge
 // line takes `status`.
 void settle(db::Connection& connection, const Document& d, sys::Money change, const QString& status)
@@ -141,9 +135,7 @@ void settle(db::Connection& connection, const Document& d, sys::Money change, co
     if (!d.named())
         return;
     if (d.supplier) {
-        if (!change.isZero())
-            connection.exec(QStringLiteral("UPDATE CREDITORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVSUPCOY = ?"),
-                            {change.toDouble(), d.key});
+        purchasing::moveChargePaid(connection, d.key, change);
         if (!d.chargeLine.isEmpty())
             connection.exec(QStringLiteral("UPDATE CBCRDET SET STATUS = ? WHERE INVSUPLINE = ?"), {status, d.chargeLine});
     } else if (!change.isZero()) {
@@ -664,6 +656,8 @@ QString paymentRefusalText(PaymentPosting result)
         return QStringLiteral("Cannot find this bank account!");
     case PaymentPosting::NoLines:
         return NoDetailsText;
+    case PaymentPosting::Overpaid:
+        return QStringLiteral("The invoice has been paid meanwhile: another payment settled it.");
     }
     return {};
 }
@@ -772,6 +766,17 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
     const QString number = p->number();
     const QString coy = coyText(key.coyCode);
     const Document document = documentOf(*p, entry.invoiceNo, entry.chargeLine);
+    // What the charge still owes, read inside this transaction: a line paying more than that
+    // (another workstation paid it since this one showed it) is refused.
+    if (document.named() && document.supplier) {
+        const Document previous = old ? documentOf(*p, *old) : Document{};
+        const sys::Money more = amounts.total - (previous.sameAs(document) ? old->total : sys::Money());
+        posted.refusal = purchasing::overpaymentRefusal(connection, document.key, more);
+        if (!posted.refusal.isEmpty()) {
+            posted.result = PaymentPosting::Overpaid;
+            return posted;
+        }
+    }
     QVariantMap line{{QStringLiteral("LINKCODE"), account.linkCode},
                      {QStringLiteral("CHQBNKCOY"), p->chqBnkCoy},
                      {QStringLiteral("CHQSUPLNK"), chequePayeeKey(number, p->payeeCode(), key.coyCode)},
@@ -888,13 +893,11 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
         company::addJournalLine(connection, d);
     }
 
-    // 4. The settlement of the charge or invoice.
+    // 4. The settlement of the charge or invoice: by the line's change.
     const Document before = old ? documentOf(*p, *old) : Document{};
     if (before.named() && document.named() && before.sameAs(document)) {
-        const sys::Money paidBefore = documentPaid(connection, document);
         settle(connection, before, {}, QStringLiteral("U"));
-        settle(connection, document, paidBefore.isPositive() ? amounts.total - old->total : amounts.total,
-               QStringLiteral("B"));
+        settle(connection, document, amounts.total - old->total, QStringLiteral("B"));
     } else {
         if (before.named())
             settle(connection, before, -old->total, QStringLiteral("U"));

@@ -176,6 +176,7 @@ enum class PaymentPosting {
     NoTotal,          // the payment's total would be 0 or less
     NoBankAccount,    // the paying account is not on file
     NoLines,          // a line deletion on a payment without lines
+    Overpaid,         // the charge owes less now than the line pays: another payment settled it
 };
 inline const QString NoTotalText = QStringLiteral("There must be an amount greater than zero");
 inline const QString LineAmountText = QStringLiteral("Amount must be greater than 0!");
@@ -193,6 +194,7 @@ QString paymentRefusalText(PaymentPosting result);
 struct PaymentPosted {
     PaymentPosting result = PaymentPosting::Posted;
     QString question;
+    QString refusal;  // Overpaid: what the charge owes now and the payment that paid it
     qint64 lineId = 0;
     int lineNo = 0;
     sys::Money before, after;  // the payment's total before and after

@@ -44,6 +44,7 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/WriteFailure.h"
+#include "purchasing/ChargeBalance.h"
 #include "purchasing/Payables.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
@@ -762,8 +763,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
             }
             bInvoiceValid = true;
             InvoiceDescLabel->setText(q.asString(QStringLiteral("DESC")).trimmed());
-            const sys::Money due = q.asMoney(QStringLiteral("AMOUNT")) - q.asMoney(QStringLiteral("AMTPAID"))
-                                   - q.asMoney(QStringLiteral("TOTCREDIT")) + q.asMoney(QStringLiteral("TOTDEBIT"));
+            const sys::Money due = purchasing::chargeBalanceOf([&q](const QString& name) { return q.value(name); }).due();
             AmountDueEdit->setText(plainAmount(due));
             if (adding())
                 AmountEdit->setText(plainAmount(due));

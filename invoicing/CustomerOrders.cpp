@@ -1,8 +1,6 @@
 // Customer orders: header, lines with their stock effects, and the invoice made from an order.
 #include "invoicing/CustomerOrders.h"
 
-#include <algorithm>
-
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoicePosting.h"
@@ -13,7 +11,9 @@
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
 #include "stock/StockItems.h"
+#include "stock/StockOrderValue.h"
 #include "stock/StockPricing.h"
+#include "stock/StockQuantities.h"
 #include "stock/StockSettings.h"
 
 namespace invoicing {
@@ -25,18 +25,14 @@ QString coyText(int coyCode)
     return QString::number(coyCode);
 }
 
-// The value of the order is kept as the sum of its line totals.
-void moveOrderValue(db::Connection& connection, int coyCode, const QString& orderNo, sys::Money by)
-{
-    connection.exec(QStringLiteral("UPDATE STKORDER SET ORDAMOUNT = COALESCE(ORDAMOUNT, 0) + ? "
-                                   "WHERE COYCODE = ? AND ORDERNO = ? AND SUPPCODE = ''"),
-                    {by.toDouble(), coyText(coyCode), orderNo});
-}
-
 struct StoredOrderLine {
     QString stockNo;
-    double units = 0;
+    sys::Quantity units;
+    sys::Quantity provided;
     sys::Money amount;
+    bool taken = false;  // LINEITEM "P": consolidation took it into a supplier order
+
+    stock::OrderLineHold hold() const { return {stockNo, units, provided, taken}; }
 };
 
 StoredOrderLine readOrderLine(db::Connection& connection, const QString& ordNoCoy, qint64 lineId)
@@ -45,25 +41,16 @@ StoredOrderLine readOrderLine(db::Connection& connection, const QString& ordNoCo
     db::openRow(q, QStringLiteral("ORDDETAIL"), lineId);
     if (q.eof() || q.asString(QStringLiteral("ORDNOCOY")).trimmed() != ordNoCoy)
         throw db::Error(QStringLiteral("The order line is no longer on file."));
-    return {q.asString(QStringLiteral("STOCKNO")).trimmed(), q.asDouble(QStringLiteral("LINEUNITS")),
-            q.asMoney(QStringLiteral("LINEAMT"))};
+    return {q.asString(QStringLiteral("STOCKNO")).trimmed(), q.asQuantity(QStringLiteral("LINEUNITS")),
+            q.asQuantity(QStringLiteral("ORDPROV")), q.asMoney(QStringLiteral("LINEAMT")),
+            q.asString(QStringLiteral("LINEITEM")).trimmed() == QLatin1String("P")};
 }
 
-// A deleted line's quantity comes off the item's quantity on order, never below 0.
-void takeOffOrder(db::Connection& connection, int coyCode, const QString& stockNo, double units)
-{
-    const std::optional<stock::StockItem> item = orderedItem(connection, coyCode, stockNo);
-    if (!item)
-        return;
-    const double onOrder = item->onOrder > 0 && item->onOrder - units >= 0 ? item->onOrder - units : 0;
-    connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSTOCK = ? WHERE COYCODE = ? AND MATCODE = ?"),
-                    {onOrder, coyCode, item->matCode});
-}
-
+// A line goes with what it held on order.
 void removeLine(db::Connection& connection, int coyCode, const QString& ordNoCoy, qint64 lineId)
 {
     const StoredOrderLine line = readOrderLine(connection, ordNoCoy, lineId);
-    takeOffOrder(connection, coyCode, line.stockNo, line.units);
+    stock::moveOrderLine(connection, coyCode, line.hold(), std::nullopt);
     if (db::removeRow(connection, QStringLiteral("ORDDETAIL"), lineId) != 1)
         throw db::Error(QStringLiteral("The order line could not be deleted."));
 }
@@ -154,45 +141,47 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
                              {QStringLiteral("ORDNUM"), number},
                              {QStringLiteral("STOCKNO"), code},
                              {QStringLiteral("LINEDESC"), line.description},
-                             {QStringLiteral("LINEUNITS"), line.ordered.toDouble()},
-                             {QStringLiteral("LINEAMT"), line.total.toDouble()},
-                             {QStringLiteral("ORDPROV"), line.totalProvided.toDouble()},
-                             {QStringLiteral("NETAMT"), line.unitPrice.toDouble()},
+                             {QStringLiteral("LINEUNITS"), QVariant::fromValue(line.ordered)},
+                             {QStringLiteral("LINEAMT"), QVariant::fromValue(line.total)},
+                             {QStringLiteral("ORDPROV"), QVariant::fromValue(line.totalProvided)},
+                             {QStringLiteral("NETAMT"), QVariant::fromValue(line.unitPrice)},
                              {QStringLiteral("UNITCHAR"), item ? item->buy : 0.0}};
-    sys::Money oldAmount;
+    std::optional<StoredOrderLine> old;
     if (lineId == 0) {
         lineId = connection.insert(QStringLiteral("ORDDETAIL"), values);
     } else {
-        oldAmount = readOrderLine(connection, ordNoCoy, lineId).amount;
+        old = readOrderLine(connection, ordNoCoy, lineId);
         if (db::updateRow(connection, QStringLiteral("ORDDETAIL"), lineId, values) != 1)
             throw db::Error(QStringLiteral("The order line is no longer on file."));
     }
-    moveOrderValue(connection, coyCode, number, line.total - oldAmount);
+    stock::moveStockOrderValue(connection, ordNoCoy, line.total - (old ? old->amount : sys::Money()));
 
-    const double provided = line.providedNow.toDouble();
+    // Goods provided come into stock on hand (a figure below 0 starts again from them); the line
+    // holds on order what is still to come of it.
     if (item) {
-        const double onHand = item->onHand >= 0 ? item->onHand + provided : provided;
-        connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ?, ITEMSTOCK = ? WHERE COYCODE = ? AND MATCODE = ?"),
-                        {onHand, std::max(0.0, item->onOrder - provided), coyCode, item->matCode});
+        stock::receiveOnHand(connection, stock::stockItemId(connection, coyCode, item->matCode), line.providedNow,
+                             stock::NegativeOnHand::Restart);
     } else if (!code.isEmpty() && !stock::stockCodeExists(connection, coyCode, code)) {
-        const QString upper = code;
-        connection.insert(QStringLiteral("MATERIALS"),
-                          {{QStringLiteral("MATCODE"), upper},
-                           {QStringLiteral("MATDESC"), line.description},
-                           {QStringLiteral("COYCODE"), coyCode},
-                           {QStringLiteral("MATCODECOY"), stock::itemLinkKey(upper, coyCode)},
-                           {QStringLiteral("MATACTIVE"), 1},
-                           {QStringLiteral("STOCKCODE"), upper + QLatin1Char('-')},
-                           {QStringLiteral("MATPRICE"), line.unitPrice.toDouble()},
-                           {QStringLiteral("BARCODE"), upper},
-                           {QStringLiteral("MATNUM"), 0},
-                           {QStringLiteral("UNITS"), QStringLiteral("EA")},
-                           {QStringLiteral("AUTOLOAD"), 1},
-                           {QStringLiteral("HASITEMS"), 0},
-                           {QStringLiteral("LINENO"), 4},
-                           {QStringLiteral("ITEMSTOCK"), line.ordered.toDouble()},
-                           {QStringLiteral("NOITEMS"), provided}});
+        const qint64 made = connection.insert(QStringLiteral("MATERIALS"),
+                                              {{QStringLiteral("MATCODE"), code},
+                                               {QStringLiteral("MATDESC"), line.description},
+                                               {QStringLiteral("COYCODE"), coyCode},
+                                               {QStringLiteral("MATCODECOY"), stock::itemLinkKey(code, coyCode)},
+                                               {QStringLiteral("MATACTIVE"), 1},
+                                               {QStringLiteral("STOCKCODE"), code + QLatin1Char('-')},
+                                               {QStringLiteral("MATPRICE"), QVariant::fromValue(line.unitPrice)},
+                                               {QStringLiteral("BARCODE"), code},
+                                               {QStringLiteral("MATNUM"), 0},
+                                               {QStringLiteral("UNITS"), QStringLiteral("EA")},
+                                               {QStringLiteral("AUTOLOAD"), 1},
+                                               {QStringLiteral("HASITEMS"), 0},
+                                               {QStringLiteral("LINENO"), 4},
+                                               {QStringLiteral("ITEMSTOCK"), 0},
+                                               {QStringLiteral("NOITEMS"), 0}});
+        stock::receiveOnHand(connection, made, line.providedNow, stock::NegativeOnHand::Add);
     }
+    stock::moveOrderLine(connection, coyCode, old ? std::optional(old->hold()) : std::nullopt,
+                         stock::OrderLineHold{code, line.ordered, line.totalProvided, old && old->taken});
     transaction.commit();
     return lineId;
 }
@@ -203,7 +192,7 @@ void deleteOrderLine(db::Connection& connection, int coyCode, const QString& ord
     const QString ordNoCoy = orderLinkKey(orderNo, coyCode);
     const sys::Money amount = readOrderLine(connection, ordNoCoy, lineId).amount;
     removeLine(connection, coyCode, ordNoCoy, lineId);
-    moveOrderValue(connection, coyCode, orderNo.trimmed(), -amount);
+    stock::moveStockOrderValue(connection, ordNoCoy, -amount);
     transaction.commit();
 }
 

@@ -1,6 +1,8 @@
 // Customer orders: a row of the stock-order table (STKORDER) with an empty supplier code, its
 // lines in ORDDETAIL. The items a customer ordered, the price, and what has been provided so
-// far; provided goods come into stock on hand and off the quantity on order. The order's
+// far. Each line holds on order what is still to come of it (stock/StockQuantities.h) until
+// consolidation hands it to a supplier order; provided goods come into stock on hand and off
+// the quantity on order. The order's
 // number comes from the shared stock-order counter. An order becomes one invoice, which carries
 // the order number in ACCTNO; that invoice sells the order's goods out of stock as any invoice
 // line does, so goods ordered for a customer arrive in stock when provided and leave it once,
@@ -85,15 +87,16 @@ struct OrderLineEntry {
 };
 
 // Inserts (lineId 0) or rewrites line `lineId` of the order, moves the order value by the
-// line's change, and brings the goods provided with this save into stock on hand and off the
-// quantity on order (never below 0: goods may come that were never counted as on order). A code not in stock creates the item, priced at the line's unit price, on
-// order by the quantity ordered and on hand by the quantity provided. An existing item's
-// retail price is never changed by an order line. Returns the line's identity.
+// line's change, brings the goods provided with this save into stock on hand (a figure below 0
+// starts again from them) and moves the line's hold on order from what it held to what is
+// still to come, on whichever item it names now. A code not in stock creates the item, priced at
+// the line's unit price. An existing item's retail price is never changed by an order line.
+// Returns the line's identity.
 qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId,
                      const OrderLineEntry& line);
 
-// Removes a line: the order value falls by its total and its item's quantity on order by its
-// quantity ordered (never below 0).
+// Removes a line: the order value falls by its total and its item's quantity on order by what
+// the line still held.
 void deleteOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId);
 
 // Removes the order with all its lines (each as deleteOrderLine, the value apart).

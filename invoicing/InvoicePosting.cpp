@@ -20,6 +20,7 @@
 #include "platform/system/Money.h"
 #include "stock/StockItems.h"
 #include "stock/StockPricing.h"
+#include "stock/StockQuantities.h"
 
 namespace invoicing {
 
@@ -185,13 +186,6 @@ std::optional<stock::StockItem> findSoldItem(db::Connection& connection, int coy
     if (!item && typed != typed.toUpper())
         item = stock::findStockItem(connection, coyCode, typed);
     return item;
-}
-
-void sell(db::Connection& connection, int coyCode, const QString& matCode, double units)
-{
-    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = NOITEMS - ?, ITEMSOLD = ITEMSOLD + ? "
-                                   "WHERE COYCODE = ? AND MATCODE = ?"),
-                    {units, units, coyCode, matCode});
 }
 
 // The component item of a package row: by its link key, else by bar code.
@@ -526,7 +520,7 @@ bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code,
     if (!item || item->nonStock)
         return false;
     const double units = sold.toDouble();
-    sell(connection, coyCode, item->matCode, units);
+    stock::sell(connection, coyCode, item->matCode, sold);
     if (item->subGroup.isEmpty())
         return true;
     db::Query parts(connection);
@@ -543,7 +537,7 @@ bool moveSoldStock(db::Connection& connection, int coyCode, const QString& code,
     for (const auto& [itemCode, perPackage] : components) {
         const QString component = componentCode(connection, coyCode, itemCode);
         if (!component.isEmpty())
-            sell(connection, coyCode, component, perPackage * units);
+            stock::sell(connection, coyCode, component, sys::Quantity::fromDouble(perPackage * units));
     }
     return true;
 }

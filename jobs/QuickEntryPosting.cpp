@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
+#include "stock/StockQuantities.h"
 
 namespace jobs {
 
@@ -198,7 +199,7 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
     if (item == 0)
         return false;
     const QString byItem = QStringLiteral(" WHERE %1 = ?").arg(db::identity());
-    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) - ?") + byItem, {taken, item});
+    stock::moveOnHand(connection, item, -sys::Quantity::fromDouble(taken));
     const QString subGroup = connection.scalar(QStringLiteral("SELECT SUBGROUP FROM MATERIALS") + byItem, {item}).toString().trimmed();
     if (subGroup != kPackage)
         return true;
@@ -224,9 +225,7 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
                                    {coyCode, code});
         if (!id.isValid() || id.isNull())
             continue;
-        connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSOLD = COALESCE(ITEMSOLD, 0) + ?, "
-                                       "NOITEMS = COALESCE(NOITEMS, 0) - ?") + byItem,
-                        {count * taken, count * taken, id});
+        stock::sell(connection, id.toLongLong(), sys::Quantity::fromDouble(count * taken));
     }
     return true;
 }

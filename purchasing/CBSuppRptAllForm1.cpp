@@ -10,6 +10,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 #include "platform/system/Money.h"
+#include "purchasing/ChargeBalance.h"
 
 namespace purchasing {
 
@@ -38,7 +39,8 @@ report::Document TCBSuppRptAllForm1::build(db::Connection& connection) const
     auto rows = std::make_unique<db::Query>(connection);
     // One row per charge line; the charge's own line total rides along for the summary.
     rows->add(QStringLiteral("SELECT C.*, S.BUSNAME, D.NARRATIVE, D.CHAR_AMT, D.LINENO,"));
-    rows->add(QStringLiteral(" (COALESCE(C.TOTCREDIT, 0) + COALESCE(C.AMTPAID, 0) - COALESCE(C.TOTDEBIT, 0)) AS SETTLED,"));
+    // Settled: what of the charge is no longer due, payments and notes together.
+    rows->add(QStringLiteral(" (COALESCE(C.AMOUNT, 0) - %1) AS SETTLED,").arg(chargeDueSql(QStringLiteral("C"))));
     rows->add(QStringLiteral(" (SELECT SUM(X.CHAR_AMT) FROM CBCRDET X WHERE X.INVSUPCOY = C.INVSUPCOY) AS CHARGED"));
     rows->add(QStringLiteral("FROM CREDITORS C, CBSUPP S, CBCRDET D"));
     rows->add(QStringLiteral("WHERE C.COYCODE =:iCoyCode"));

@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "purchasing/ChargeBalance.h"
 
 namespace purchasing {
 
@@ -21,13 +22,13 @@ QList<AgedCreditor> ageCreditors(db::Connection& connection, int coyCode, const 
     q.add(QStringLiteral(" SUM(CASE WHEN X.AGEDATE < :dMonth2 THEN X.AMT ELSE 0 END) AS B3"));
     q.add(QStringLiteral("FROM CBSUPP S JOIN ("));
     q.add(QStringLiteral(" SELECT C.SUPPCODE AS SUPPCODE, C.DUEDATE AS AGEDATE,"));
-    q.add(QStringLiteral("  C.AMOUNT + COALESCE(C.TOTDEBIT, 0) - COALESCE(C.TOTCREDIT, 0) AS AMT"));
+    q.add(QStringLiteral("  %1 AS AMT").arg(chargeAgedSql(QStringLiteral("C"))));
     q.add(QStringLiteral(" FROM CREDITORS C WHERE C.COYCODE = :sCoyCode AND C.DUEDATE <= :dEndDate"));
     q.add(QStringLiteral(" UNION ALL"));
-    q.add(QStringLiteral(" SELECT J.SUPPCODE AS SUPPCODE, J.TRANDATE AS AGEDATE, 0 - J.AMOUNT AS AMT"));
+    q.add(QStringLiteral(" SELECT J.SUPPCODE AS SUPPCODE, J.TRANDATE AS AGEDATE,"));
+    q.add(QStringLiteral("  CASE WHEN EXISTS (SELECT 1 FROM TRANJOU R WHERE R.COYCODE = :sCoyCode"));
+    q.add(QStringLiteral("   AND R.PAYEE = 'S' AND R.REF = J.SRCHCODE) THEN J.AMOUNT ELSE 0 - J.AMOUNT END AS AMT"));
     q.add(QStringLiteral(" FROM CBACTTR J WHERE J.COYCODE = :sCoyCode AND J.TRANDATE <= :dEndDate"));
-    q.add(QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM TRANJOU R WHERE R.COYCODE = :sCoyCode"));
-    q.add(QStringLiteral("   AND R.PAYEE = 'S' AND R.REF = J.SRCHCODE)"));
     q.add(QStringLiteral(") X ON X.SUPPCODE = S.SUPPCODE"));
     q.add(QStringLiteral("WHERE S.COYNO = :iCoyCode"));
     q.add(QStringLiteral("GROUP BY S.SUPPCODE, S.FULLNAME"));

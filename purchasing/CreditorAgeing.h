@@ -5,9 +5,10 @@
 // notes added and its credit notes taken off, in the bucket of its due month. A payment to the
 // supplier (a cash-journal line carrying the supplier's code) made on or before the end date
 // counts against the bucket of its own month, whichever charge it settled. A refund the
-// supplier paid back is no payment and is not counted: its journal line carries the refund's
-// reference (SRCHCODE = the refund's REF). Days within a month play no part. A supplier is
-// listed when its four buckets together are not zero. One grouped query does it all.
+// supplier paid back reverses a payment: its journal line (SRCHCODE = the refund's REF) raises
+// what is owed in the bucket of its month, as the supplier control centre counts it. Days within
+// a month play no part. A supplier is listed when its four buckets together are not zero. One
+// grouped query does it all.
 #pragma once
 
 #include <QDate>

@@ -10,6 +10,8 @@
 #include "platform/system/Clock.h"
 #include "purchasing/Payables.h"
 #include "purchasing/StockOrders.h"
+#include "stock/StockOrderValue.h"
+#include "stock/StockQuantities.h"
 
 namespace purchasing {
 
@@ -73,12 +75,17 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
         for (; !q.eof(); q.next())
             clientOrders << q.asString(QStringLiteral("ORDCOYNO")).trimmed();
     }
-    QHash<QString, qint64> lineOfCode;  // the new order's line of each code
+    struct MergedLine {
+        qint64 id = 0;
+        sys::Quantity units, provided;
+        sys::Money amount;
+    };
+    QHash<QString, MergedLine> lineOfCode;  // the new order's line of each code
     for (const QString& clientKey : clientOrders) {
         struct OpenLine {
             qint64 id;
             QString stockNo, desc;
-            double units, provided;
+            sys::Quantity units, provided;
             sys::Money unitCharge, amount, net;
         };
         QList<OpenLine> open;
@@ -93,8 +100,8 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
             q.open();
             for (; !q.eof(); q.next())
                 open.append({q.recordId(), q.asString(QStringLiteral("STOCKNO")).trimmed(),
-                             q.asString(QStringLiteral("LINEDESC")), q.asDouble(QStringLiteral("LINEUNITS")),
-                             q.asDouble(QStringLiteral("ORDPROV")), q.asMoney(QStringLiteral("UNITCHAR")),
+                             q.asString(QStringLiteral("LINEDESC")), q.asQuantity(QStringLiteral("LINEUNITS")),
+                             q.asQuantity(QStringLiteral("ORDPROV")), q.asMoney(QStringLiteral("UNITCHAR")),
                              q.asMoney(QStringLiteral("LINEAMT")), q.asMoney(QStringLiteral("NETAMT"))});
         }
         if (open.isEmpty())
@@ -103,26 +110,37 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
             QString code = supplierItemCode(connection, coyCode, line.stockNo);
             if (code.isEmpty())
                 code = line.stockNo;
-            if (const auto found = lineOfCode.constFind(code); found != lineOfCode.cend()) {
+            // The customer line hands what it held on order to the supplier order's line.
+            stock::moveOrderLine(connection, coyCode, stock::OrderLineHold{line.stockNo, line.units, line.provided},
+                                 std::nullopt);
+            if (const auto found = lineOfCode.find(code); found != lineOfCode.end()) {
                 // NETAMT is a price per unit: a merged line keeps it rather than adding it up.
-                connection.exec(QStringLiteral("UPDATE ORDDETAIL SET LINEUNITS = LINEUNITS + ?, LINEAMT = LINEAMT + ?, "
-                                               "ORDPROV = ORDPROV + ? WHERE %1 = ?")
-                                    .arg(db::identity()),
-                                {line.units, line.amount.toDouble(), line.provided, *found});
+                MergedLine& merged = *found;
+                const stock::OrderLineHold before{code, merged.units, merged.provided};
+                merged.units += line.units;
+                merged.provided += line.provided;
+                merged.amount += line.amount;
+                db::updateRow(connection, QStringLiteral("ORDDETAIL"), merged.id,
+                              {{QStringLiteral("LINEUNITS"), QVariant::fromValue(merged.units)},
+                               {QStringLiteral("LINEAMT"), QVariant::fromValue(merged.amount)},
+                               {QStringLiteral("ORDPROV"), QVariant::fromValue(merged.provided)}});
+                stock::moveOrderLine(connection, coyCode, before, stock::OrderLineHold{code, merged.units, merged.provided});
             } else {
-                lineOfCode.insert(code, connection.insert(QStringLiteral("ORDDETAIL"),
-                                                          {{QStringLiteral("COYCODE"), coyCode},
-                                                           {QStringLiteral("SUPPCODE"), supplier->code},
-                                                           {QStringLiteral("ORDNOCOY"), key},
-                                                           {QStringLiteral("ORDNUM"), number},
-                                                           {QStringLiteral("STOCKNO"), code},
-                                                           {QStringLiteral("LINEDESC"), line.desc},
-                                                           {QStringLiteral("LINEUNITS"), line.units},
-                                                           {QStringLiteral("LINEAMT"), line.amount.toDouble()},
-                                                           {QStringLiteral("ORDPROV"), line.provided},
-                                                           {QStringLiteral("NETAMT"), line.net.toDouble()},
-                                                           {QStringLiteral("UNITCHAR"), line.unitCharge.toDouble()},
-                                                           {QStringLiteral("LINEITEM"), kSupplierLine}}));
+                const qint64 id = connection.insert(QStringLiteral("ORDDETAIL"),
+                                                    {{QStringLiteral("COYCODE"), coyCode},
+                                                     {QStringLiteral("SUPPCODE"), supplier->code},
+                                                     {QStringLiteral("ORDNOCOY"), key},
+                                                     {QStringLiteral("ORDNUM"), number},
+                                                     {QStringLiteral("STOCKNO"), code},
+                                                     {QStringLiteral("LINEDESC"), line.desc},
+                                                     {QStringLiteral("LINEUNITS"), QVariant::fromValue(line.units)},
+                                                     {QStringLiteral("LINEAMT"), QVariant::fromValue(line.amount)},
+                                                     {QStringLiteral("ORDPROV"), QVariant::fromValue(line.provided)},
+                                                     {QStringLiteral("NETAMT"), line.net.toDouble()},
+                                                     {QStringLiteral("UNITCHAR"), line.unitCharge.toDouble()},
+                                                     {QStringLiteral("LINEITEM"), kSupplierLine}});
+                lineOfCode.insert(code, {id, line.units, line.provided, line.amount});
+                stock::moveOrderLine(connection, coyCode, std::nullopt, stock::OrderLineHold{code, line.units, line.provided});
             }
             db::updateRow(connection, QStringLiteral("ORDDETAIL"), line.id, {{QStringLiteral("LINEITEM"), kTakenLine}});
             run.amount += line.amount;
@@ -137,8 +155,7 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
             ++run.ordersPlaced;
         }
     }
-    connection.exec(QStringLiteral("UPDATE STKORDER SET ORDAMOUNT = ORDAMOUNT + ? WHERE ORDCOYNO = ?"),
-                    {run.amount.toDouble(), key});
+    stock::moveStockOrderValue(connection, key, run.amount);
     run.orderNo = number;
     transaction.commit();
     return run;

@@ -2,7 +2,8 @@
 // placed become one new supplier order, lines for one item merged into one. The customer lines
 // taken are marked "P", and a customer order left with no open line is placed. A run is one
 // transaction: the new order with all its lines, the marks and the placed customer orders, or
-// nothing. No stock quantity moves.
+// nothing. What the customer lines held on order passes to the supplier order's lines: an item
+// named the same way by both keeps its stock on order.
 //
 // Use:
 //     if (purchasing::hasOpenClientLines(connection, 1, "ACME"))

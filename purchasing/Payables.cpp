@@ -155,6 +155,7 @@ void writeChargeTotals(db::Connection& connection, const Charge& charge)
                   {{QStringLiteral("AMOUNT"), money(charge.amount)},
                    {QStringLiteral("BUSAMT"), money(charge.business)},
                    {QStringLiteral("GSTAMOUNT"), money(charge.gst)},
+                   {QStringLiteral("MINUSGST"), money(charge.amount - charge.gst)},
                    {QStringLiteral("TOTCREDIT"), money(charge.credits)},
                    {QStringLiteral("TOTDEBIT"), money(charge.debits)}});
 }
@@ -164,6 +165,9 @@ struct StoredLine {
     int lineNo = 0;
     QString status;
     LineAmounts amounts;
+
+    // STATUS "B": a payment of the cash book took the line (it gives it back as "U").
+    bool takenByPayment() const { return status == QLatin1String("B"); }
 };
 
 std::optional<StoredLine> readLine(db::Connection& connection, const QString& chargeKey, qint64 id)
@@ -387,6 +391,7 @@ QString supplierDeletionText(SupplierDeletion result)
     case SupplierDeletion::HasNotes: return SupplierHasNotesText;
     case SupplierDeletion::HasPayments: return SupplierHasPaymentsText;
     case SupplierDeletion::HasRefunds: return SupplierHasRefundsText;
+    case SupplierDeletion::HasOrders: return SupplierHasOrdersText;
     }
     return {};
 }
@@ -406,6 +411,10 @@ SupplierDeletion checkSupplierDeletion(db::Connection& connection, int coyCode, 
         return SupplierDeletion::HasPayments;
     if (anyRow(connection, QStringLiteral("TRANJOU"), QStringLiteral("SUPPCOY = ?"), key))
         return SupplierDeletion::HasRefunds;
+    // An order names its supplier by code: saving it again, or invoicing it, needs the supplier.
+    if (anyRow(connection, QStringLiteral("STKORDER"), QStringLiteral("COYCODE = ? AND SUPPCODE = ?"),
+               {QString::number(coyCode), supplier->code}))
+        return SupplierDeletion::HasOrders;
     return SupplierDeletion::Deleted;
 }
 
@@ -693,6 +702,12 @@ LineSaved updateChargeLine(db::Connection& connection, const QString& chargeKey,
     db::refuseFinalisedDate(connection, charge.coyCode, charge.entryDate);
     const LineAmounts amounts =
         lineAmounts(entry, check.account, gstAppliesToLine(check.companyGst, check.supplierRegistered, check.account));
+    // A payment paid the line's amount: its words may change, its amounts may not.
+    if (old->takenByPayment() && (amounts.charge != old->amounts.charge || amounts.business != old->amounts.business
+                                  || amounts.gst != old->amounts.gst)) {
+        saved.result = LineSave::Paid;
+        return saved;
+    }
     // A line that a payment has taken stays taken: only a new line starts unpaid.
     db::updateRow(connection, QStringLiteral("CBCRDET"), lineId, lineFields(charge, check, entry, old->lineNo, amounts));
     charge.amount += amounts.charge - old->amounts.charge;
@@ -712,6 +727,8 @@ LineDeletion deleteChargeLine(db::Connection& connection, const QString& chargeK
         return LineDeletion::Missing;
     if (charge->locked)
         return LineDeletion::Locked;
+    if (line->takenByPayment())
+        return LineDeletion::Paid;
     db::refuseFinalisedDate(connection, charge->coyCode, charge->entryDate);
     charge->amount -= line->amounts.charge;
     charge->business -= line->amounts.business;

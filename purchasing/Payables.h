@@ -29,6 +29,7 @@
 #include <QString>
 
 #include "platform/system/Money.h"
+#include "purchasing/ChargeBalance.h"
 
 namespace db {
 class Connection;
@@ -99,14 +100,15 @@ SupplierSaved addSupplier(db::Connection& connection, int coyCode, const Supplie
 SupplierSave updateSupplier(db::Connection& connection, int coyCode, qint64 id, const SupplierEntry& entry);
 
 // A supplier is deleted only when nothing refers to it: no charge, no credit or debit note, no
-// payment and no refund carries its key.
-enum class SupplierDeletion { Deleted, Missing, HasCharges, HasNotes, HasPayments, HasRefunds };
+// payment and no refund carries its key, and no stock order is placed with it.
+enum class SupplierDeletion { Deleted, Missing, HasCharges, HasNotes, HasPayments, HasRefunds, HasOrders };
 inline const QString NoSupplierToDeleteText = QStringLiteral("No supplier record to delete.");
 inline const QString SupplierHasChargesText = QStringLiteral("Supplier has invoices, cannot delete... archive first!");
 inline const QString SupplierHasNotesText =
     QStringLiteral("Supplier has credit or debit notes, cannot delete... archive first!");
 inline const QString SupplierHasPaymentsText = QStringLiteral("Supplier has payments, cannot delete... archive first!");
 inline const QString SupplierHasRefundsText = QStringLiteral("Supplier has refunds, cannot delete... archive first!");
+inline const QString SupplierHasOrdersText = QStringLiteral("Supplier has stock orders, cannot delete... archive first!");
 // The refusal's message; empty for Deleted.
 QString supplierDeletionText(SupplierDeletion result);
 // What a delete of supplier `id` would meet (Deleted: nothing stands in its way).
@@ -173,8 +175,9 @@ struct Charge {
     bool locked = false;    // GSTCALC 1: a finalised GST return counted it
     bool hasGst = false;
 
-    // What is still owed on the charge.
-    sys::Money due() const { return amount + debits - credits - paid; }
+    // What is still owed on the charge (purchasing/ChargeBalance.h).
+    ChargeBalance balance() const { return {amount, debits, credits, paid}; }
+    sys::Money due() const { return balance().due(); }
 };
 
 std::optional<Charge> readCharge(db::Connection& connection, const QString& chargeKey);
@@ -247,7 +250,10 @@ struct LineAmounts {
 };
 LineAmounts lineAmounts(const ChargeLineEntry& entry, const LineAccount& account, bool gstApplies);
 
-enum class LineSave { Saved, Missing, Locked, NoAccount, IncomeAccount, NotPositive, LineMissing };
+inline const QString LinePaidDeleteText = QStringLiteral("A payment has taken this line.  It cannot be deleted.");
+inline const QString LinePaidEditText = QStringLiteral("A payment has taken this line.  Its amount cannot be changed.");
+
+enum class LineSave { Saved, Missing, Locked, NoAccount, IncomeAccount, NotPositive, LineMissing, Paid };
 struct LineSaved {
     LineSave result = LineSave::Saved;
     qint64 id = 0;
@@ -257,11 +263,13 @@ struct LineSaved {
 // amounts. Refused on a GST-locked charge, for an account the company lacks or that is not an
 // expense account, and for a business amount not above zero.
 LineSaved addChargeLine(db::Connection& connection, const QString& chargeKey, const ChargeLineEntry& entry);
-// Line `lineId` of the charge rewritten; the header's totals move by the difference.
+// Line `lineId` of the charge rewritten; the header's totals move by the difference. A line a
+// payment has taken (STATUS "B") keeps its amounts: a change to them is refused (Paid).
 LineSaved updateChargeLine(db::Connection& connection, const QString& chargeKey, qint64 lineId,
                            const ChargeLineEntry& entry);
-enum class LineDeletion { Deleted, Missing, Locked };
-// Line `lineId` deleted and its amounts taken off the header (a GST total never below zero).
+enum class LineDeletion { Deleted, Missing, Locked, Paid };
+// Line `lineId` deleted and its amounts taken off the header (a GST total never below zero);
+// refused for a line a payment has taken.
 LineDeletion deleteChargeLine(db::Connection& connection, const QString& chargeKey, qint64 lineId);
 
 // ---- Credit and debit notes

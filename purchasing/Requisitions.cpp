@@ -8,6 +8,7 @@
 #include "platform/db/RowById.h"
 #include "purchasing/RowSteps.h"
 #include "stock/StockItems.h"
+#include "stock/StockQuantities.h"
 #include "stock/StockSettings.h"
 
 namespace purchasing {

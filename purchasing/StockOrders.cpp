@@ -2,10 +2,6 @@
 // supplier invoice of an order.
 #include "purchasing/StockOrders.h"
 
-#include <algorithm>
-
-#include <QHash>
-
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
@@ -16,6 +12,8 @@
 #include "purchasing/Payables.h"
 #include "purchasing/RowSteps.h"
 #include "stock/StockItems.h"
+#include "stock/StockOrderValue.h"
+#include "stock/StockQuantities.h"
 #include "stock/StockSettings.h"
 
 namespace purchasing {
@@ -88,12 +86,6 @@ OrderItem itemFrom(const db::Query& q)
     return item;
 }
 
-void storeQuantities(db::Connection& connection, qint64 itemId, sys::Quantity onHand, sys::Quantity onOrder)
-{
-    db::updateRow(connection, kItems, itemId,
-                  {{QStringLiteral("NOITEMS"), onHand.toDouble()}, {QStringLiteral("ITEMSTOCK"), onOrder.toDouble()}});
-}
-
 struct StoredLine {
     qint64 id = 0;
     QString orderKey;
@@ -101,7 +93,21 @@ struct StoredLine {
     sys::Quantity ordered;   // LINEUNITS
     sys::Quantity provided;  // ORDPROV
     sys::Money amount;       // LINEAMT
+    QString lineItem;        // LINEITEM
+    sys::Money unitCharge;   // UNITCHAR
 };
+
+StoredLine lineFrom(const db::Query& q)
+{
+    return {q.recordId(),
+            q.asString(QStringLiteral("ORDNOCOY")).trimmed(),
+            q.asString(QStringLiteral("STOCKNO")).trimmed(),
+            q.asQuantity(QStringLiteral("LINEUNITS")),
+            q.asQuantity(QStringLiteral("ORDPROV")),
+            q.asMoney(QStringLiteral("LINEAMT")),
+            q.asString(QStringLiteral("LINEITEM")).trimmed(),
+            q.asMoney(QStringLiteral("UNITCHAR"))};
+}
 
 std::optional<StoredLine> readLine(db::Connection& connection, qint64 lineId)
 {
@@ -109,9 +115,7 @@ std::optional<StoredLine> readLine(db::Connection& connection, qint64 lineId)
     db::openRow(q, kOrderLines, lineId);
     if (q.eof())
         return std::nullopt;
-    return StoredLine{lineId, q.asString(QStringLiteral("ORDNOCOY")).trimmed(), q.asString(QStringLiteral("STOCKNO")).trimmed(),
-                      q.asQuantity(QStringLiteral("LINEUNITS")), q.asQuantity(QStringLiteral("ORDPROV")),
-                      q.asMoney(QStringLiteral("LINEAMT"))};
+    return lineFrom(q);
 }
 
 QList<StoredLine> orderLines(db::Connection& connection, const QString& orderKey)
@@ -122,109 +126,20 @@ QList<StoredLine> orderLines(db::Connection& connection, const QString& orderKey
     q.bind(QStringLiteral("sOrdNoCoy"), orderKey);
     q.open();
     for (; !q.eof(); q.next())
-        lines.append({q.recordId(), orderKey, q.asString(QStringLiteral("STOCKNO")).trimmed(),
-                      q.asQuantity(QStringLiteral("LINEUNITS")), q.asQuantity(QStringLiteral("ORDPROV")),
-                      q.asMoney(QStringLiteral("LINEAMT"))});
+        lines.append(lineFrom(q));
     return lines;
 }
 
-void storeOrderValue(db::Connection& connection, qint64 orderId, sys::Money value)
+// What the line holds on order of its item (stock/StockQuantities.h).
+stock::OrderLineHold holdOf(const StoredLine& line)
 {
-    db::updateRow(connection, kStockOrders, orderId, {{QStringLiteral("ORDAMOUNT"), money(value)}});
-}
-
-// The items an order's lines name and their stock quantities as the lines move them. One item
-// may be named by several codes (its stock code on one line, its bar code on another).
-struct LineItems {
-    struct Stock {
-        sys::Quantity onHand;
-        sys::Quantity onOrder;
-        bool moved = false;
-    };
-    QHash<QString, qint64> itemOf;  // a line's code -> the item's identity
-    QHash<qint64, Stock> stock;
-
-    void add(const QString& code, qint64 id, sys::Quantity onHand, sys::Quantity onOrder)
-    {
-        if (itemOf.contains(code))
-            return;
-        itemOf.insert(code, id);
-        if (!stock.contains(id))
-            stock.insert(id, {onHand, onOrder});
-    }
-    // The item `code` names; nullptr when it names none.
-    Stock* find(const QString& code)
-    {
-        const auto id = itemOf.constFind(code);
-        return id == itemOf.constEnd() ? nullptr : &stock[*id];
-    }
-};
-
-// The items the lines name, found as findOrderItem finds them: by stock code, else bar code
-// (each in one read for the whole order), else the supplier's own code.
-LineItems itemsOfLines(db::Connection& connection, int coyCode, const QString& orderKey, const QList<StoredLine>& lines)
-{
-    LineItems items;
-    for (const char* field : {"MATCODE", "BARCODE"}) {
-        db::Query q(connection);
-        q.setSql(QStringLiteral("SELECT %1 AS ITEMID, %2 AS CODE, NOITEMS, ITEMSTOCK FROM MATERIALS "
-                                "WHERE COYCODE = :iCoyCode AND %2 IN (SELECT STOCKNO FROM ORDDETAIL WHERE ORDNOCOY = :sKey) "
-                                "ORDER BY %1")
-                     .arg(db::identity(), QLatin1String(field)));
-        q.bind(QStringLiteral("iCoyCode"), coyCode);
-        q.bind(QStringLiteral("sKey"), orderKey);
-        q.open();
-        for (; !q.eof(); q.next())
-            items.add(q.asString(QStringLiteral("CODE")).trimmed(), q.asInt(QStringLiteral("ITEMID")),
-                      q.asQuantity(QStringLiteral("NOITEMS")), q.asQuantity(QStringLiteral("ITEMSTOCK")));
-    }
-    for (const StoredLine& line : lines) {
-        if (items.itemOf.contains(line.stockNo))
-            continue;
-        if (const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line.stockNo))
-            items.add(line.stockNo, item->id, item->onHand, item->onOrder);
-    }
-    return items;
-}
-
-// Writes the quantities of the items that moved, each once.
-void storeMovedItems(db::Connection& connection, const LineItems& items)
-{
-    for (auto it = items.stock.constBegin(); it != items.stock.constEnd(); ++it)
-        if (it->moved)
-            storeQuantities(connection, it.key(), it->onHand, it->onOrder);
-}
-
-// What a line still has on order is taken back from its item: ordered less provided off the
-// stock on order (not below 0 when that is more than the item has on order); the outstanding
-// number of a line of a negative number is given back. Stock on hand stays as it is whatever its
-// sign: goods received stay received. An item no longer on file is passed over.
-void takeBackFromOrder(LineItems& items, const StoredLine& line)
-{
-    const sys::Quantity outstanding = line.ordered - line.provided;
-    LineItems::Stock* item = items.find(line.stockNo);
-    if (outstanding.isZero() || !item)
-        return;
-    item->onOrder -= outstanding;
-    if (!outstanding.isNegative() && item->onOrder.isNegative())
-        item->onOrder = {};
-    item->moved = true;
+    return {line.stockNo, line.ordered, line.provided, line.lineItem == QLatin1String("P")};
 }
 
 void removeLine(db::Connection& connection, const StoredLine& line)
 {
     if (db::removeRow(connection, kOrderLines, line.id) != 1)
         throw db::Error(QStringLiteral("The order line could not be deleted."));
-}
-
-// The outstanding number of a line to receive: what is still to come, never a give-back of
-// goods already received beyond the number ordered.
-sys::Quantity outstandingOf(const StoredLine& line)
-{
-    const sys::Quantity rest = line.ordered - line.provided;
-    if (line.ordered.isNegative())
-        return rest.isNegative() ? rest : sys::Quantity();
-    return rest.isNegative() ? sys::Quantity() : rest;
 }
 
 } // namespace
@@ -367,13 +282,10 @@ bool deleteStockOrder(db::Connection& connection, int coyCode, const QString& or
     const std::optional<StockOrder> order = readStockOrder(connection, coyCode, orderNo);
     if (!order)
         return false;
-    const QList<StoredLine> lines = orderLines(connection, order->key);
-    LineItems items = itemsOfLines(connection, coyCode, order->key, lines);
-    for (const StoredLine& line : lines) {
-        takeBackFromOrder(items, line);
+    for (const StoredLine& line : orderLines(connection, order->key)) {
+        stock::moveOrderLine(connection, coyCode, holdOf(line), std::nullopt);
         removeLine(connection, line);
     }
-    storeMovedItems(connection, items);
     if (db::removeRow(connection, kStockOrders, order->id) != 1)
         throw db::Error(QStringLiteral("The order could not be deleted."));
     transaction.commit();
@@ -384,20 +296,14 @@ bool deleteStockOrder(db::Connection& connection, int coyCode, const QString& or
 
 std::optional<OrderItem> findOrderItem(db::Connection& connection, int coyCode, const QString& code)
 {
-    const QString typed = code.trimmed();
-    if (typed.isEmpty())
+    const qint64 id = stock::orderLineItem(connection, coyCode, code);
+    if (id == 0)
         return std::nullopt;
-    for (const char* field : {"MATCODE", "BARCODE", "BUSCODE"}) {
-        db::Query q(connection);
-        q.setSql(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE = :iCoyCode AND %1 = :sCode ORDER BY %2 LIMIT 1")
-                     .arg(QLatin1String(field), db::identity()));
-        q.bind(QStringLiteral("iCoyCode"), coyCode);
-        q.bind(QStringLiteral("sCode"), typed);
-        q.open();
-        if (!q.eof())
-            return itemFrom(q);
-    }
-    return std::nullopt;
+    db::Query q(connection);
+    db::openRow(q, kItems, id);
+    if (q.eof())
+        return std::nullopt;
+    return itemFrom(q);
 }
 
 // ---- Lines
@@ -416,6 +322,12 @@ sys::Money orderLineTotal(sys::Quantity ordered, sys::Money buyPrice, bool addTa
     return addTax ? total + buyPriceTax(total, supplierRegistered, rate) : total;
 }
 
+bool keepsItsAmount(const std::optional<StoredOrderLine>& before, sys::Quantity ordered, sys::Money buyPrice,
+                    bool addTax)
+{
+    return before && !addTax && before->ordered == ordered && before->buyPrice == buyPrice;
+}
+
 namespace {
 
 struct LinePosting {
@@ -424,50 +336,29 @@ struct LinePosting {
     QString suppCode;            // the order's supplier
     OrderLineEntry entry;
     sys::Money unitCost;         // the buy price the line keeps (tax added when ticked)
-    sys::Quantity oldOrdered;    // the number ordered before an edit
-    bool adding = true;
     bool pricesIncludeTax = false;
 };
 
-// The line's item takes what was provided now onto stock on hand and the number ordered onto
-// stock on order; an item of a company whose stock prices include tax takes the line's prices.
+// The line's item takes what was provided now onto stock on hand (a figure below 0 starts again
+// from it, or is brought up to 0 at most when the box says so); an item of a company whose stock
+// prices include tax takes the line's prices.
 void postToItem(db::Connection& connection, const OrderItem& item, const LinePosting& p)
 {
-    const sys::Quantity ordered = p.entry.ordered;
-    const sys::Quantity now = p.entry.providedNow;
-    sys::Quantity onHand = item.onHand;
-    if (!onHand.isNegative())
-        onHand += now;
-    else if (p.entry.zeroNegative)
-        onHand = (onHand + now).isNegative() ? sys::Quantity() : onHand + now;
-    else
-        onHand = now;
-    sys::Quantity onOrder = item.onOrder;
-    const bool positive = ordered > sys::Quantity();
-    if (p.adding) {
-        onOrder += positive ? ordered - now : ordered;
-    } else if (positive) {
-        onOrder = onOrder - p.oldOrdered + ordered - now;
-        if (onOrder.isNegative())
-            onOrder = {};
-    } else {
-        onHand = onHand - p.oldOrdered + ordered;
-    }
-    QVariantMap values{{QStringLiteral("NOITEMS"), onHand.toDouble()}, {QStringLiteral("ITEMSTOCK"), onOrder.toDouble()}};
-    if (p.pricesIncludeTax) {
-        values.insert(QStringLiteral("MATBUY"), p.unitCost.toDouble());
-        if (p.entry.retailPrice.isPositive())
-            values.insert(QStringLiteral("MATPRICE"), money(p.entry.retailPrice));
-    }
+    stock::receiveOnHand(connection, item.id, p.entry.providedNow,
+                         p.entry.zeroNegative ? stock::NegativeOnHand::Zero : stock::NegativeOnHand::Restart);
+    if (!p.pricesIncludeTax)
+        return;
+    QVariantMap values{{QStringLiteral("MATBUY"), p.unitCost.toDouble()}};
+    if (p.entry.retailPrice.isPositive())
+        values.insert(QStringLiteral("MATPRICE"), money(p.entry.retailPrice));
     db::updateRow(connection, kItems, item.id, values);
 }
 
-// A code that names no item becomes a new item of the order's supplier.
+// A code that names no item becomes a new item of the order's supplier, holding what was
+// provided now.
 void makeItem(db::Connection& connection, const LinePosting& p)
 {
     const QString typed = p.entry.code.trimmed();
-    const sys::Quantity ordered = p.entry.ordered;
-    const bool positive = ordered > sys::Quantity();
     QVariantMap values{{QStringLiteral("MATCODE"), p.code},
                        {QStringLiteral("MATDESC"), p.entry.description},
                        {QStringLiteral("COYCODE"), p.coyCode},
@@ -483,11 +374,12 @@ void makeItem(db::Connection& connection, const LinePosting& p)
                        {QStringLiteral("AUTOLOAD"), 1},
                        {QStringLiteral("HASITEMS"), 0},
                        {QStringLiteral("LINENO"), 4},
-                       {QStringLiteral("ITEMSTOCK"), positive ? ordered.toDouble() : 0.0},
-                       {QStringLiteral("NOITEMS"), (ordered.isNegative() ? ordered : p.entry.providedNow).toDouble()}};
+                       {QStringLiteral("ITEMSTOCK"), 0},
+                       {QStringLiteral("NOITEMS"), 0}};
     if (!p.entry.busCode.trimmed().isEmpty())
         values.insert(QStringLiteral("BUSCODE"), p.entry.busCode.trimmed());
-    connection.insert(kItems, values);
+    const qint64 item = connection.insert(kItems, values);
+    stock::receiveOnHand(connection, item, p.entry.providedNow, stock::NegativeOnHand::Add);
 }
 
 } // namespace
@@ -512,10 +404,21 @@ OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const
         saved.result = order->closed ? LineResult::Closed : LineResult::Placed;
         return saved;
     }
+    std::optional<StoredLine> old;
+    if (!adding) {
+        old = readLine(connection, lineId);
+        if (!old || old->orderKey != order->key) {
+            saved.result = LineResult::LineMissing;
+            return saved;
+        }
+    }
     const customers::CompanySettings company = customers::companySettings(connection, coyCode);
     const std::optional<Supplier> supplier = findSupplier(connection, coyCode, order->suppCode);
     const bool registered = supplier && supplier->gstRegistered;
-    saved.total = orderLineTotal(entry.ordered, entry.buyPrice, entry.addTax, registered, company.rate);
+    saved.total = keepsItsAmount(old ? std::optional(StoredOrderLine{old->ordered, old->unitCharge, old->amount}) : std::nullopt,
+                                 entry.ordered, entry.buyPrice, entry.addTax)
+                      ? old->amount
+                      : orderLineTotal(entry.ordered, entry.buyPrice, entry.addTax, registered, company.rate);
     if (saved.total.isZero()) {
         saved.result = LineResult::NoTotal;
         return saved;
@@ -528,15 +431,6 @@ OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const
         saved.result = LineResult::NotForSupplier;
         return saved;
     }
-    StoredLine old;
-    if (!adding) {
-        const std::optional<StoredLine> stored = readLine(connection, lineId);
-        if (!stored || stored->orderKey != order->key) {
-            saved.result = LineResult::LineMissing;
-            return saved;
-        }
-        old = *stored;
-    }
 
     LinePosting posting;
     posting.coyCode = coyCode;
@@ -544,9 +438,8 @@ OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const
     posting.suppCode = order->suppCode;
     posting.entry = entry;
     posting.unitCost = entry.addTax ? entry.buyPrice + buyPriceTax(entry.buyPrice, registered, company.rate) : entry.buyPrice;
-    posting.oldOrdered = old.ordered;
-    posting.adding = adding;
     posting.pricesIncludeTax = !company.stockPricesExcludeTax;
+    const sys::Quantity provided = (old ? old->provided : sys::Quantity()) + entry.providedNow;
 
     const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
                              {QStringLiteral("SUPPCODE"), order->suppCode},
@@ -557,7 +450,7 @@ OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const
                              {QStringLiteral("LINEUNITS"), entry.ordered.toDouble()},
                              {QStringLiteral("UNITCHAR"), posting.unitCost.toDouble()},
                              {QStringLiteral("LINEAMT"), money(saved.total)},
-                             {QStringLiteral("ORDPROV"), (old.provided + entry.providedNow).toDouble()},
+                             {QStringLiteral("ORDPROV"), provided.toDouble()},
                              {QStringLiteral("NETAMT"), money(entry.retailPrice)},
                              {QStringLiteral("LINEITEM"), kEnteredLine}};
     if (adding)
@@ -566,14 +459,17 @@ OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const
         saved.id = lineId;
     else
         throw db::Error(QStringLiteral("The order line is no longer on file."));
-    saved.orderValue = order->amount - old.amount + saved.total;
-    storeOrderValue(connection, order->id, saved.orderValue);
+    saved.orderValue =
+        stock::moveStockOrderValue(connection, order->key, saved.total - (old ? old->amount : sys::Money()));
     if (item) {
         postToItem(connection, *item, posting);
     } else {
         makeItem(connection, posting);
         saved.newItem = true;
     }
+    // The line gives back what it held, on the item it named, and holds what is still to come.
+    stock::moveOrderLine(connection, coyCode, old ? std::optional(holdOf(*old)) : std::nullopt,
+                         stock::OrderLineHold{code, entry.ordered, provided});
     transaction.commit();
     return saved;
 }
@@ -589,12 +485,8 @@ OrderLineDeletion deleteStockOrderLine(db::Connection& connection, int coyCode, 
     const std::optional<StoredLine> line = readLine(connection, lineId);
     if (!line || line->orderKey != order->key)
         return OrderLineDeletion::LineMissing;
-    storeOrderValue(connection, order->id, order->amount - line->amount);
-    LineItems items;
-    if (const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line->stockNo))
-        items.add(line->stockNo, item->id, item->onHand, item->onOrder);
-    takeBackFromOrder(items, *line);
-    storeMovedItems(connection, items);
+    stock::moveStockOrderValue(connection, order->key, -line->amount);
+    stock::moveOrderLine(connection, coyCode, holdOf(*line), std::nullopt);
     removeLine(connection, *line);
     transaction.commit();
     return OrderLineDeletion::Deleted;
@@ -620,11 +512,10 @@ sys::Money appendOrderLines(db::Connection& connection, int coyCode, const QStri
                                         {QStringLiteral("LINEAMT"), money(amount)},
                                         {QStringLiteral("NETAMT"), money(line.retailPrice)},
                                         {QStringLiteral("ORDPROV"), 0}});
-        connection.exec(QStringLiteral("UPDATE MATERIALS SET ITEMSTOCK = ITEMSTOCK + ? WHERE COYCODE = ? AND MATCODE = ?"),
-                        {line.units.toDouble(), coyCode, line.matCode});
+        stock::moveOrderLine(connection, coyCode, std::nullopt, stock::OrderLineHold{line.matCode, line.units, {}});
         total += amount;
     }
-    connection.exec(QStringLiteral("UPDATE STKORDER SET ORDAMOUNT = ORDAMOUNT + ? WHERE ORDCOYNO = ?"), {money(total), key});
+    stock::moveStockOrderValue(connection, key, total);
     transaction.commit();
     return total;
 }
@@ -644,24 +535,27 @@ WholeReceipt receiveWholeOrder(db::Connection& connection, int coyCode, const QS
         receipt.result = Receipt::Closed;
         return receipt;
     }
+    // Every line still waiting for goods must name an item before anything moves.
     const QList<StoredLine> lines = orderLines(connection, order->key);
-    LineItems items = itemsOfLines(connection, coyCode, order->key, lines);
+    QList<std::pair<StoredLine, qint64>> waiting;
     for (const StoredLine& line : lines) {
-        const sys::Quantity outstanding = outstandingOf(line);
-        if (outstanding.isZero())
+        if (stock::heldOnOrder(holdOf(line)).isZero())
             continue;
-        LineItems::Stock* item = items.find(line.stockNo);
-        if (!item) {
+        const qint64 item = stock::orderLineItem(connection, coyCode, line.stockNo);
+        if (item == 0) {
             receipt.result = Receipt::ItemMissing;
             receipt.stockNo = line.stockNo;
             return receipt;
         }
-        item->onHand += outstanding;
-        item->onOrder -= outstanding;
-        item->moved = true;
+        waiting.append({line, item});
     }
-    storeMovedItems(connection, items);
-    // Every line with something outstanding is now received in full (outstandingOf, in SQL).
+    for (const auto& [line, item] : waiting) {
+        StoredLine received = line;
+        received.provided = line.ordered;
+        stock::receiveOnHand(connection, item, stock::heldOnOrder(holdOf(line)), stock::NegativeOnHand::Add);
+        stock::moveOrderLine(connection, coyCode, holdOf(line), holdOf(received));
+    }
+    // Every line with something still to come is now received in full (stock::heldOnOrder, in SQL).
     connection.exec(QStringLiteral("UPDATE ORDDETAIL SET ORDPROV = LINEUNITS WHERE ORDNOCOY = ? AND "
                                    "((LINEUNITS >= 0 AND ORDPROV < LINEUNITS) OR (LINEUNITS < 0 AND ORDPROV > LINEUNITS))"),
                     {order->key});
@@ -684,9 +578,11 @@ LineReceipt receiveOrderLine(db::Connection& connection, int coyCode, qint64 lin
     receipt.saved = true;
     const sys::Quantity change = provided - line->provided;
     if (!change.isZero()) {
-        if (const std::optional<OrderItem> item = findOrderItem(connection, coyCode, line->stockNo)) {
-            const sys::Quantity onOrder = item->onOrder > sys::Quantity() ? item->onOrder - change : item->onOrder;
-            storeQuantities(connection, item->id, item->onHand + change, onOrder);
+        if (const qint64 item = stock::orderLineItem(connection, coyCode, line->stockNo)) {
+            StoredLine received = *line;
+            received.provided = provided;
+            stock::receiveOnHand(connection, item, change, stock::NegativeOnHand::Add);
+            stock::moveOrderLine(connection, coyCode, holdOf(*line), holdOf(received));
             receipt.moved = true;
         }
     }
@@ -751,6 +647,7 @@ int addSalesLines(db::Connection& connection, int coyCode, const QString& orderN
     if (!order || !addLineRefusal(*order).isEmpty())
         return 0;
     int added = 0;
+    sys::Money value;
     for (const QString& code : codes) {
         db::Query q(connection);
         q.setSql(QStringLiteral("SELECT MATDESC, MATPRICE FROM MATERIALS WHERE COYCODE = :iCoyCode AND MATCODE = :sCode "
@@ -773,11 +670,11 @@ int addSalesLines(db::Connection& connection, int coyCode, const QString& orderN
                                         {QStringLiteral("LINEAMT"), money(retail)},
                                         {QStringLiteral("NETAMT"), money(retail)},
                                         {QStringLiteral("ORDPROV"), 0}});
+        stock::moveOrderLine(connection, coyCode, std::nullopt, stock::OrderLineHold{code.trimmed(), sys::Quantity::whole(1), {}});
+        value += retail;
         ++added;
     }
-    const sys::Money value = sys::Money::fromDouble(
-        connection.scalar(QStringLiteral("SELECT SUM(LINEAMT) FROM ORDDETAIL WHERE ORDNOCOY = ?"), {order->key}).toDouble());
-    storeOrderValue(connection, order->id, value);
+    stock::moveStockOrderValue(connection, order->key, value);
     transaction.commit();
     return added;
 }
@@ -855,8 +752,7 @@ OrderInvoice createOrderInvoice(db::Connection& connection, const OrderInvoiceEn
     const std::optional<Charge> written = readCharge(connection, charge.key);
     if (!written)
         throw db::Error(QStringLiteral("The supplier invoice is no longer on file."));
-    db::updateRow(connection, QStringLiteral("CREDITORS"), written->id,
-                  {{QStringLiteral("INVSUPLNK"), order->orderNo}, {QStringLiteral("MINUSGST"), money(written->amount - written->gst)}});
+    db::updateRow(connection, QStringLiteral("CREDITORS"), written->id, {{QStringLiteral("INVSUPLNK"), order->orderNo}});
     transaction.commit();
     invoice.key = charge.key;
     invoice.transactionNo = charge.transactionNo;

@@ -1,6 +1,8 @@
 // Supplier stock orders: the header (STKORDER) numbered from the company's one stock-order
-// counter, its lines (ORDDETAIL), the order's value and every stock quantity an order moves
-// (MATERIALS: NOITEMS on hand, ITEMSTOCK on order). What an order's state allows is decided here,
+// counter, its lines (ORDDETAIL), and what each line does to the order's value
+// (stock/StockOrderValue.h) and to its item's stock on hand and on order
+// (stock/StockQuantities.h: a line holds on order what is still to come of it, and every later
+// step takes back exactly that). What an order's state allows is decided here,
 // once, for the screens and the writes alike. Every routine that writes is one transaction: it
 // does all it says or throws db::Error and writes nothing; a refusal is returned as a result and
 // writes nothing either.
@@ -171,6 +173,18 @@ sys::Money buyPriceTax(sys::Money amount, bool supplierRegistered, sys::Percent 
 sys::Money orderLineTotal(sys::Quantity ordered, sys::Money buyPrice, bool addTax, bool supplierRegistered,
                           sys::Percent rate);
 
+// What an order line held when an edit began: its number ordered, buy price and amount.
+struct StoredOrderLine {
+    sys::Quantity ordered;  // LINEUNITS
+    sys::Money buyPrice;    // UNITCHAR, as the line screen shows it
+    sys::Money amount;      // LINEAMT
+};
+// Whether an edited line (`before`; nullopt for a new line) keeps its amount: neither its number
+// ordered nor its buy price changed and no tax is to be added. Its amount is then never worked
+// out again, so the cents its tax rounded to stay.
+bool keepsItsAmount(const std::optional<StoredOrderLine>& before, sys::Quantity ordered, sys::Money buyPrice,
+                    bool addTax);
+
 // What the order-line screen's boxes hold.
 struct OrderLineEntry {
     QString code;           // "Stock Code :" as typed
@@ -192,18 +206,21 @@ struct OrderLineSaved {
     sys::Money orderValue;  // ORDAMOUNT after the save
     bool newItem = false;   // the code named no item: one was made
 };
-// Adds (lineId 0) or rewrites a line of the order with its total, moves the order's value by the
-// line's change and posts the line to its item (stock on hand and on order, and, where the
-// company's stock prices include tax, its buy and retail prices) or makes a new item of a code
-// that names none. Refused without a code, with a total of 0, for an item of another supplier,
-// and for a new line of a placed or closed order.
+// Adds (lineId 0) or rewrites a line of the order with its total (an edited line keeps its
+// amount when keepsItsAmount says so), moves the order's value by the
+// line's change and posts the line to its item or makes a new item of a code that names none:
+// what was provided now comes onto stock on hand (a figure below 0 starts again from it, or is
+// brought up to 0 at most with "zeroNegative"), the line's hold on order moves from what it held
+// (on the item it named) to what is still to come (on the item it names now), and, where the
+// company's stock prices include tax, the item takes the line's buy and retail prices. Refused
+// without a code, with a total of 0, for an item of another supplier, and for a new line of a
+// placed or closed order.
 OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId,
                                   const OrderLineEntry& entry);
 
 enum class OrderLineDeletion { Deleted, OrderMissing, LineMissing, Placed };
-// Removes a line: the order's value falls by its amount, and what the line still has on order
-// (ordered less provided) comes off its item's stock on order (never below 0 when it is more
-// than the item has; a line of a negative number gives that number back).
+// Removes a line: the order's value falls by its amount, and what the line still held on order
+// comes off its item's stock on order. Goods received stay received.
 OrderLineDeletion deleteStockOrderLine(db::Connection& connection, int coyCode, const QString& orderNo, qint64 lineId);
 
 // A line written as it is, by the runs that order stock (replenishment, consolidation).
@@ -214,9 +231,9 @@ struct PlainOrderLine {
     sys::Money buyPrice;     // UNITCHAR; LINEAMT = units x buy price
     sys::Money retailPrice;  // NETAMT
 };
-// Adds the lines to order `orderNo` of supplier `suppCode`, nothing provided yet, raises each
-// line's item's stock on order (ITEMSTOCK) by its units and the order's value by the lines'
-// total, in one transaction. Returns that total. Throws db::Error, writing nothing.
+// Adds the lines to order `orderNo` of supplier `suppCode`, nothing provided yet, each holding its
+// units on order, and raises the order's value by the lines' total, in one transaction. Returns
+// that total. Throws db::Error, writing nothing.
 sys::Money appendOrderLines(db::Connection& connection, int coyCode, const QString& orderNo, const QString& suppCode,
                             const QList<PlainOrderLine>& lines);
 
@@ -227,10 +244,10 @@ struct WholeReceipt {
     Receipt result = Receipt::Received;
     QString stockNo;  // the line whose item was not found (ItemMissing)
 };
-// "Fullfilled": every line's outstanding number (ordered less provided) goes onto stock on hand
-// and off stock on order, each line's provided becomes its number ordered, and the order is
-// closed and placed, all or nothing: a line whose item is found by none of its codes refuses
-// the whole receipt.
+// "Fullfilled": what each line still held on order goes onto stock on hand and off stock on
+// order, each line's provided becomes its number ordered, and the order is closed and placed,
+// all or nothing: a line still waiting whose item is found by none of its codes refuses the
+// whole receipt.
 WholeReceipt receiveWholeOrder(db::Connection& connection, int coyCode, const QString& orderNo);
 
 struct LineReceipt {
@@ -238,7 +255,7 @@ struct LineReceipt {
     bool moved = false;  // stock was moved (the item was found and the number changed)
 };
 // The number provided of line `lineId` set to `provided`; the change on the number the line had
-// goes onto stock on hand and off stock on order (left alone while that is 0 or less).
+// goes onto stock on hand, and stock on order falls by what the line no longer holds.
 LineReceipt receiveOrderLine(db::Connection& connection, int coyCode, qint64 lineId, sys::Quantity provided);
 
 // ---- Batches
@@ -256,9 +273,9 @@ void openItemBatches(db::Query& rows, int coyCode, const QString& stockNo);
 // MATPRICE, SALEDATE, by stock code; between `from` and `to` when both are given.
 void openSupplierSales(db::Query& rows, int coyCode, const QString& suppCode, const QDate& from = {},
                        const QDate& to = {});
-// One order line of 1 unit at the item's retail price for each code (one per sales row), then the
-// order's value as the sum of its lines. No stock moves. Codes that name no item of the company
-// are passed over. Returns the number of lines added.
+// One order line of 1 unit at the item's retail price for each code (one per sales row), each
+// holding its unit on order, and the order's value raised by them. Codes that name no item of
+// the company are passed over. Returns the number of lines added.
 int addSalesLines(db::Connection& connection, int coyCode, const QString& orderNo, const QStringList& codes);
 
 // ---- The supplier invoice of an order

@@ -79,6 +79,7 @@ QString lineRefusal(LineSave result)
     case LineSave::NoAccount: return QStringLiteral("Account not found!");
     case LineSave::IncomeAccount: return kIncomeAccount;
     case LineSave::NotPositive: return kNotPositive;
+    case LineSave::Paid: return LinePaidEditText;
     default: return kLineNotSaved;
     }
 }
@@ -1152,6 +1153,8 @@ void TSuppChargesForm::DeleteLineBtnClick()
         const LineDeletion result = deleteChargeLine(connection(), chargeKey_, LinesGrid->currentRecordId());
         if (result == LineDeletion::Locked)
             return void(ui::refuse(GstLockedDeleteText));
+        if (result == LineDeletion::Paid)
+            return void(ui::refuse(LinePaidDeleteText));
         showCharge(chargeId_);
         // The line that took the deleted one's place, or the new last line.
         int next = row;

@@ -210,6 +210,7 @@ void TSuppOrderDetailForm::FormActivate()
     dOldAmt = sys::parseMoney(TotalEdit->text()).value_or(sys::Money());
     dOldNoProv = sys::parseQuantity(TotalProvEdit->text()).value_or(sys::Quantity());
     dOldNoOrd = sys::parseQuantity(NoOrderedEdit->text()).value_or(sys::Quantity());
+    oldBuy_ = sys::parseMoney(BuyPriceEdit->text()).value_or(sys::Money());
 }
 
 bool TSuppOrderDetailForm::LookupOrderItem()
@@ -305,8 +306,12 @@ void TSuppOrderDetailForm::workOutTotal()
         SaveBtn->setEnabled(false);
         return;
     }
-    const sys::Money total = orderLineTotal(*ordered, *buy, AddTaxCheck->isChecked(), StockOrderForm->bGSTEnabled,
-                                            StockOrderForm->dGSTPercent);
+    // An edited line keeps its amount while its number and price are what they were.
+    const sys::Money total = keepsItsAmount(adding() ? std::nullopt : std::optional(StoredOrderLine{dOldNoOrd, oldBuy_, dOldAmt}),
+                                            *ordered, *buy, AddTaxCheck->isChecked())
+                                 ? dOldAmt
+                                 : orderLineTotal(*ordered, *buy, AddTaxCheck->isChecked(), StockOrderForm->bGSTEnabled,
+                                                  StockOrderForm->dGSTPercent);
     TotalEdit->setText(total.text());
     // A code that names another supplier's item keeps the line from being saved.
     SaveBtn->setEnabled(lookupOk_);

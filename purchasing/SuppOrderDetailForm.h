@@ -77,6 +77,7 @@ private:
     bool activated_ = false;
     bool lookupOk_ = false;  // the code typed may be saved
     bool filling_ = false;
+    sys::Money oldBuy_;  // the buy price an edited line was shown with
 };
 
 } // namespace purchasing

@@ -488,6 +488,12 @@ void TSuppRefundForm::EditBtnClick()
     // With no refund on show there is nothing to edit.
     if (!mode_->browsing() || RefundGrid->isEmpty() || RefundGrid->currentRecordId() == 0)
         return;
+    try {
+        if (refundCounted(connection(), RefundGrid->currentRecordId()))
+            return void(ui::refuse(RefundCountedEditText));
+    } catch (const db::Error& e) {
+        return void(ui::refuse(e.message(), ui::MessageKind::Error));
+    }
     editedId_ = RefundGrid->currentRecordId();
     sOldSrchCode = RefundGrid->currentValue(QStringLiteral("REF")).toString().trimmed();
     changeMode(ui::RecordMode::Edit);
@@ -525,7 +531,9 @@ void TSuppRefundForm::SaveBtnClick()
             if (added.result != RefundSave::Saved)
                 return;
             saved = added.id;
-        } else if (updateRefund(connection(), iCoyCode, editedId_, e) != RefundSave::Saved) {
+        } else if (const RefundSave result = updateRefund(connection(), iCoyCode, editedId_, e); result != RefundSave::Saved) {
+            if (result == RefundSave::Counted)
+                ui::refuse(RefundCountedEditText);
             return;
         }
     } catch (const db::Error&) {
@@ -552,6 +560,12 @@ void TSuppRefundForm::DeleteBtnClick()
     const qint64 id = RefundGrid->currentRecordId();
     if (id == 0)
         return;
+    try {
+        if (refundCounted(connection(), id))
+            return void(ui::refuse(RefundCountedDeleteText));
+    } catch (const db::Error& e) {
+        return void(ui::refuse(e.message(), ui::MessageKind::Error));
+    }
     if (ui::confirm(QStringLiteral("Confirm you wish to delete this refund."), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     RefundDeletion result = RefundDeletion::Missing;
@@ -560,12 +574,16 @@ void TSuppRefundForm::DeleteBtnClick()
     } catch (const db::Error&) {
         result = RefundDeletion::Missing;
     }
-    if (result == RefundDeletion::Deposited) {
-        ui::beep();
-        ui::showMessage(RefundDepositedText);
+    if (result == RefundDeletion::Counted) {
+        ui::refuse(RefundCountedDeleteText);
+    } else {
+        if (result == RefundDeletion::Deposited) {
+            ui::beep();
+            ui::showMessage(RefundDepositedText);
+        }
+        if (result != RefundDeletion::Deleted)
+            ui::showMessage(RefundDeleteFailedText);
     }
-    if (result != RefundDeletion::Deleted)
-        ui::showMessage(RefundDeleteFailedText);
     readRefunds();
     ShowRefund();
 }

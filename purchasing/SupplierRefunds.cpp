@@ -6,6 +6,7 @@
 #include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
@@ -164,6 +165,11 @@ RefundSaved addRefund(db::Connection& connection, int coyCode, const QString& su
     return saved;
 }
 
+bool refundCounted(db::Connection& connection, qint64 refundId)
+{
+    return db::gstLockedRows(connection, Refunds, QStringLiteral("%1 = ?").arg(db::identity()), {refundId});
+}
+
 RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId, const RefundEntry& entry)
 {
     db::Transaction transaction(connection);
@@ -171,6 +177,8 @@ RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId
         QStringLiteral("SELECT SUPPCOY FROM TRANJOU WHERE %1 = ? AND PAYEE = 'S'").arg(db::identity()), {refundId});
     if (!key.isValid())
         return RefundSave::Missing;
+    if (refundCounted(connection, refundId))
+        return RefundSave::Counted;
     const QString reference =
         connection.scalar(QStringLiteral("SELECT REF FROM TRANJOU WHERE %1 = ?").arg(db::identity()), {refundId}).toString();
     const auto supplier = supplierByKey(connection, key.toString());
@@ -178,7 +186,10 @@ RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId
     const RefundSave result = check(connection, coyCode, supplier, entry, account);
     if (result != RefundSave::Saved)
         return result;
-    const EverySave s = everySave(connection, coyCode, *supplier, entry, account);
+    EverySave s = everySave(connection, coyCode, *supplier, entry, account);
+    // A line the GST return is to leave alone (GSTCALC 1) stays so.
+    if (!db::gstLocked(s.line.value(QStringLiteral("GSTCALC"))))
+        s.line.remove(QStringLiteral("GSTCALC"));
     connection.update(Refunds, s.refund, QStringLiteral("%1 = ?").arg(db::identity()), {refundId});
     company::changeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
                                 {QString::number(coyCode), reference}, s.line);
@@ -195,6 +206,8 @@ RefundDeletion deleteRefund(db::Connection& connection, int coyCode, qint64 refu
     q.open();
     if (q.eof())
         return RefundDeletion::Missing;
+    if (refundCounted(connection, refundId))
+        return RefundDeletion::Counted;
     if (q.value(2).toInt() != 0)
         return RefundDeletion::Deposited;
     const QString reference = q.value(0).toString();

@@ -27,6 +27,9 @@ inline const QString RefundAmountMissingText = QStringLiteral("You must entre a 
 inline const QString RefundDepositedText = QStringLiteral("Cannot delete a deposited refund.");
 inline const QString RefundDeleteFailedText =
     QStringLiteral("Unable to delete the entry...another user may be editing it.");
+// A refund a finalised GST return counted keeps what the return saw, as every cash-book row does.
+inline const QString RefundCountedEditText = QStringLiteral("Cannot edit... G.S.T. has been calculated.");
+inline const QString RefundCountedDeleteText = QStringLiteral("Cannot delete, G.S.T. has been calculated.");
 
 struct RefundEntry {
     QString invoiceNo;   // one of the supplier's charges
@@ -49,7 +52,7 @@ bool refundHasGst(bool companyGst, bool supplierRegistered);
 // The GST inside `amount` proposed for the tax box: 0 when GST does not apply.
 sys::Money proposedRefundTax(sys::Money amount, bool applies, sys::Percent rate);
 
-enum class RefundSave { Saved, NoSupplier, NoInvoice, NoAccount, ZeroAmount, Missing };
+enum class RefundSave { Saved, NoSupplier, NoInvoice, NoAccount, ZeroAmount, Missing, Counted };
 struct RefundSaved {
     RefundSave result = RefundSave::Saved;
     qint64 id = 0;          // the receipts row
@@ -61,13 +64,18 @@ struct RefundSaved {
 // rows written. Refused for an unknown supplier, an invoice number that is none of the
 // supplier's charges, an account the company does not have, and an amount of 0.
 RefundSaved addRefund(db::Connection& connection, int coyCode, const QString& supplierKey, const RefundEntry& entry);
+// Whether a finalised GST return counted refund `refundId` (its GSTCALC): it is then neither
+// changed nor deleted.
+bool refundCounted(db::Connection& connection, qint64 refundId);
+
 // Rewrites refund `refundId` and its journal line (found by the refund's key, on whatever
-// account it was): the key, the number and the banking fields stay.
+// account it was): the key, the number and the banking fields stay, and a line's GSTCALC of 1
+// is never written back to 0. Refused (Counted) for a refund a GST return counted.
 RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId, const RefundEntry& entry);
 
-enum class RefundDeletion { Deleted, Missing, Deposited, LineMissing };
-// Deletes the refund and its journal line together; a deposited refund, or one whose line
-// cannot be found while its account has journal lines, is kept whole.
+enum class RefundDeletion { Deleted, Missing, Deposited, LineMissing, Counted };
+// Deletes the refund and its journal line together; a refund a GST return counted, a deposited
+// refund, or one whose line cannot be found while its account has journal lines, is kept whole.
 RefundDeletion deleteRefund(db::Connection& connection, int coyCode, qint64 refundId);
 
 } // namespace purchasing

@@ -9,6 +9,8 @@
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
 #include "stock/StockItems.h"
+#include "stock/StockOrderValue.h"
+#include "stock/StockQuantities.h"
 #include "stock/StockSettings.h"
 
 namespace quotes {
@@ -368,8 +370,9 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
                            {QStringLiteral("ORDDATE"), today},
                            {QStringLiteral("STATUS"), 0},
                            {QStringLiteral("SENT"), 0},
-                           {QStringLiteral("ORDAMOUNT"), order.amount.toDouble()}});
-        for (const OrderLine& line : lines)
+                           {QStringLiteral("ORDAMOUNT"), 0.0}});
+        stock::moveStockOrderValue(connection, ordCoyNo, order.amount);
+        for (const OrderLine& line : lines) {
             connection.insert(QStringLiteral("ORDDETAIL"),
                               {{QStringLiteral("COYCODE"), job.coyCode},
                                {QStringLiteral("SUPPCODE"), suppCode},
@@ -381,6 +384,9 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
                                {QStringLiteral("UNITCHAR"), line.unitPrice.toDouble()},
                                {QStringLiteral("LINEAMT"), line.amount.toDouble()},
                                {QStringLiteral("ORDPROV"), 0.0}});
+            stock::moveOrderLine(connection, job.coyCode, std::nullopt,
+                                 stock::OrderLineHold{line.stockNo, sys::Quantity::fromDouble(line.units), {}});
+        }
         raised.append(order);
     }
     transaction.commit();

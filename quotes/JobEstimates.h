@@ -155,7 +155,8 @@ struct RaisedOrder {
 
 // Raises one open supplier order (STKORDER with its ORDDETAIL lines) per supplier of the company,
 // in supplier order, that supplies at least one of the estimate's material lines, numbered from
-// the shared stock-order counter; each line is ordered at the estimate's unit price and charge.
+// the shared stock-order counter; each line is ordered at the estimate's unit price and charge
+// and holds its units on the item's stock on order (stock/StockQuantities.h).
 // Lines whose item has no supplier of the company, or is no longer a stock item, are left out.
 // The estimate is not changed; each run raises new orders. All orders or none: throws db::Error.
 QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const EstimateJob& job, const QString& quoteNo,

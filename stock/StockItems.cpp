@@ -113,16 +113,6 @@ bool stockCodeExists(db::Connection& connection, int coyCode, const QString& mat
     return !q.eof();
 }
 
-bool moveOnHand(db::Connection& connection, int coyCode, const QString& matCode, sys::Quantity change)
-{
-    if (change.isZero())
-        return stockCodeExists(connection, coyCode, matCode);
-    // One statement: another workstation's sale between a read and a write is never lost.
-    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = NOITEMS + ? WHERE COYCODE = ? AND MATCODE = ?"),
-                    {change.toDouble(), coyCode, matCode.trimmed()});
-    return connection.changes() > 0;
-}
-
 bool isOnSpecial(const StockItem& item, const QDate& day)
 {
     return item.specialOn && item.specialFirst.isValid() && item.specialLast.isValid()

@@ -82,11 +82,6 @@ std::optional<StockItem> findStockItem(db::Connection& connection, int coyCode, 
 // Whether the company has an item with stock code `matCode` (exact, trimmed).
 bool stockCodeExists(db::Connection& connection, int coyCode, const QString& matCode);
 
-// Adds `change` (negative: takes it) to the stock on hand (NOITEMS) of the company's item with
-// stock code `matCode` (exact, trimmed); no lower limit applies. Returns false, moving nothing,
-// when the company has no such item. Throws db::Error on a failed write.
-bool moveOnHand(db::Connection& connection, int coyCode, const QString& matCode, sys::Quantity change);
-
 // Whether the item is on special on `day`: WARNPER = 1 and ITEMDATE <= day <= LAST_ORD
 // (an unset date never matches).
 bool isOnSpecial(const StockItem& item, const QDate& day);

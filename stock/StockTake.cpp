@@ -1,10 +1,13 @@
 // The stock take and the stock receipt.
 #include "stock/StockTake.h"
 
+#include <cmath>
+
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "stock/StockQuantities.h"
 
 namespace stock {
 
@@ -85,8 +88,13 @@ PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgr
     PostedCounts counts;
     db::Transaction transaction(connection);
     db::Query sheet(connection);
-    sheet.add(QStringLiteral("SELECT MATCODE, STKAMOUNT FROM STKTAKE"));
-    sheet.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    // Each row with the company's item of its code (whatever its link key holds).
+    sheet.add(QStringLiteral("SELECT S.MATCODE, S.STKAMOUNT, S.NOITEMS AS RECORDED, %1 AS ITEMID, M.NOITEMS AS ONHAND "
+                             "FROM STKTAKE S")
+                  .arg(db::identity(QStringLiteral("M"))));
+    sheet.add(QStringLiteral("LEFT JOIN MATERIALS M ON M.COYCODE = S.COYCODE AND M.MATCODE = S.MATCODE"));
+    sheet.add(QStringLiteral("WHERE S.COYCODE =:iCoyCode"));
+    sheet.add(QStringLiteral("ORDER BY %1").arg(db::identity(QStringLiteral("S"))));
     sheet.bind(QStringLiteral("iCoyCode"), coyCode);
     sheet.open();
     if (sheet.eof())
@@ -101,14 +109,21 @@ PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgr
     const int total = progress ? sheet.recordCount() : 0;
     int done = 0;
     for (sheet.first(); !sheet.eof(); sheet.next()) {
-        const QString code = sheet.asString(QStringLiteral("MATCODE"));
-        const double counted = sheet.asDouble(QStringLiteral("STKAMOUNT"));
-        // The company's item of that code (whatever its link key holds); one that already holds
-        // the counted quantity is left unwritten.
-        connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = ? WHERE COYCODE = ? AND MATCODE = ? "
-                                       "AND (NOITEMS IS NULL OR NOITEMS <> ?)"),
-                        {counted, coyCode, code, counted});
-        counts.itemsChanged += connection.changes();
+        const qint64 item = sheet.asInt(QStringLiteral("ITEMID"));
+        // A row whose item has gone is passed over. The count holds at the moment the sheet
+        // recorded the quantity: what was sold or received since then stays on top of it, so the
+        // item moves by the count less the quantity recorded (an item counted as recorded is left
+        // unwritten).
+        if (item != 0) {
+            const sys::Quantity recorded = sheet.asQuantity(QStringLiteral("RECORDED"));
+            if (sheet.asQuantity(QStringLiteral("ONHAND")) != recorded)
+                counts.movedMeanwhile << sheet.asString(QStringLiteral("MATCODE")).trimmed();
+            const sys::Quantity change = sheet.asQuantity(QStringLiteral("STKAMOUNT")) - recorded;
+            if (!change.isZero()) {
+                moveOnHand(connection, item, change);
+                ++counts.itemsChanged;
+            }
+        }
         ++counts.rows;
         if (!goOn(progress, ++done, total))
             return PostResult::Cancelled;
@@ -128,21 +143,17 @@ void clearStockTake(db::Connection& connection, int coyCode)
 
 double receiveStock(db::Connection& connection, int coyCode, const QString& matCode, double received)
 {
+    if (!std::isfinite(received))
+        throw db::Error(QStringLiteral("The quantity received is not a number."), db::ErrorKind::BadValue);
     db::Transaction transaction(connection);
-    // The company's item of that code, whatever its link key holds.
-    const QVariantList key{coyCode, matCode.trimmed()};
-    connection.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = CASE WHEN COALESCE(NOITEMS, 0) > 0 "
-                                   "THEN NOITEMS + ? ELSE ? END WHERE COYCODE = ? AND MATCODE = ?"),
-                    QVariantList{received, received} + key);
-    if (connection.changes() != 1)
+    const qint64 item = stockItemId(connection, coyCode, matCode);
+    if (item == 0)
         throw db::Error(QStringLiteral("The stock item %1 is no longer in the stock file.").arg(matCode),
                         db::ErrorKind::Missing);
-    const double onHand =
-        connection
-            .scalar(QStringLiteral("SELECT NOITEMS FROM MATERIALS WHERE COYCODE = ? AND MATCODE = ?"), key)
-            .toDouble();
+    const sys::Quantity onHand =
+        receiveOnHand(connection, item, sys::Quantity::fromDouble(received), NegativeOnHand::Restart);
     transaction.commit();
-    return onHand;
+    return onHand.toDouble();
 }
 
 } // namespace stock

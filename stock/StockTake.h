@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -32,6 +33,9 @@ inline const QString kConfirmPostSheet =
 inline const QString kSheetPosted =
     QStringLiteral("Stock updated from the stock take: %1 items posted, %2 quantities on hand changed.\n"
                    "The stock take sheet is now empty.");
+inline const QString kMovedWhileCounting =
+    QStringLiteral("These items were sold or received while the sheet was open; their counts were posted "
+                   "with those movements added: %1");
 inline const QString kNoCountedItemFound =
     QStringLiteral("None of the counted items is in the stock file.  Nothing was updated and the counts are kept.");
 inline const QString kConfirmClearSheet =
@@ -78,15 +82,18 @@ enum class PostResult { Posted, NoSheet, Cancelled, NoItemFound };
 struct PostedCounts {
     int rows = 0;
     int itemsChanged = 0;
+    QStringList movedMeanwhile;  // the codes of items sold or received while the sheet was open
 };
 
 // The rows on the company's sheet.
 int sheetRowCount(db::Connection& connection, int coyCode);
 
 // Puts every counted quantity of the company's sheet on the company's item of that code
-// (NOITEMS; an item already holding that quantity is not written; a row whose item has gone is
-// passed over) and empties the sheet, all in one transaction; `posted`, when given, says what it
-// did. A sheet none of whose items is on file posts nothing and stays as it is (NoItemFound).
+// (NOITEMS) and empties the sheet, all in one transaction; `posted`, when given, says what it
+// did. A count holds at the moment the sheet recorded the item's quantity: the item becomes the
+// count plus what was sold or received since (it moves by the count less the quantity the sheet
+// recorded; an item counted as recorded is not written), and the items that moved meanwhile are
+// named. A row whose item has gone is passed over. A sheet none of whose items is on file posts nothing and stays as it is (NoItemFound).
 // Throws db::Error on a failed write: nothing is posted then.
 PostResult postStockTake(db::Connection& connection, int coyCode, const RunProgress& progress = {},
                          PostedCounts* posted = nullptr);

@@ -385,8 +385,11 @@ void TStockTakeForm::UpdateBtnClick()
         ui::showError(error.message());
     }
     showDetail();
-    if (result == PostResult::Posted)
+    if (result == PostResult::Posted) {
         ui::showMessage(kSheetPosted.arg(posted.rows).arg(posted.itemsChanged));
+        if (!posted.movedMeanwhile.isEmpty())
+            ui::showMessage(kMovedWhileCounting.arg(posted.movedMeanwhile.join(QStringLiteral(", "))));
+    }
 }
 
 void TStockTakeForm::StockValueBtnClick()

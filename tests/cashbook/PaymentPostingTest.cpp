@@ -203,6 +203,40 @@ TEST_F(Payments, SupplierChargeFollowsItsLine)
     EXPECT_EQ(chargeStatus("A78"), "U");
 }
 
+// Two workstations each pick charge A77 while it owes 80.00 and pay it: the second payment line
+// reads what the charge owes inside its own transaction and is refused, naming the first.
+TEST_F(Payments, TwoWorkstationsPayingOneChargeSettleItOnce)
+{
+    auto other = db::Connection::openFolder(folder);
+    const qint64 first = pay(paymentKind::Electronic, "ACME");
+    const qint64 second = pay(paymentKind::Electronic, "ACME");
+    PaymentLineEntry e{.account = "6100", .narrative = "A77", .amount = m(80), .tax = m(10.43), .invoiceNo = "A77",
+                       .chargeLine = chargeLine("A77")};
+    ASSERT_EQ(postPaymentLine(*connection, {1, first}, e).result, PaymentPosting::Posted);
+    const PaymentPosted refused = postPaymentLine(*other, {1, second}, e);
+    EXPECT_EQ(refused.result, PaymentPosting::Overpaid);
+    EXPECT_EQ(refused.refusal, QString("Invoice A77 owes only 0.00: payment %1 of 29 Feb 2028 has paid it.").arg(first));
+    EXPECT_EQ(paid("A77-ACME-1"), 80.00);
+    EXPECT_TRUE(lines(second).isEmpty());
+    EXPECT_EQ(bankRows(second), 0);
+
+    // The first desk's own line may still be edited within what the charge owes, and a part
+    // payment leaves the rest for the other desk.
+    const qint64 lineId = lines(first).first().id;
+    e.lineId = lineId;
+    e.amount = m(50);
+    e.tax = m(6.52);
+    ASSERT_EQ(postPaymentLine(*connection, {1, first}, e).result, PaymentPosting::Posted);
+    e.lineId = 0;
+    e.amount = m(30);
+    e.tax = m(3.91);
+    EXPECT_EQ(postPaymentLine(*other, {1, second}, e).result, PaymentPosting::Posted);
+    EXPECT_EQ(paid("A77-ACME-1"), 80.00);
+    e.amount = m(0.01);
+    e.tax = {};
+    EXPECT_EQ(postPaymentLine(*other, {1, second}, e).result, PaymentPosting::Overpaid);
+}
+
 // A refund to a customer names the invoice it refunds; its bank row names the customer.
 TEST_F(Payments, RefundSettlesTheInvoice)
 {

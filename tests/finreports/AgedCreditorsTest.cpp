@@ -1,5 +1,5 @@
 // The aged creditors as a user runs them: what each supplier is owed by calendar month at the
-// date payments are due by (refunds not counted as payments, cents kept in every column), the
+// date payments are due by (a refund raising what is owed again, cents kept in every column), the
 // report of one run printed to PDF, and the work table left without the run's rows.
 #include <QDateEdit>
 #include <QDir>
@@ -34,10 +34,16 @@ protected:
         journal("1", "ACME", {2024, 2, 3}, 40, "P1");
         journal("1", "BOLTS", {2024, 1, 20}, 80, "P2");  // settles the old charge in full
         journal("2", "ACME", {2024, 2, 3}, 500, "P3");
-        // A refund ACME paid back and its journal line: no payment to ACME.
+        // A refund ACME paid back and its journal line: it reverses part of a payment to ACME.
         insert("TRANJOU", {{"COYCODE", "1"}, {"SUPPCOY", "1-ACME"}, {"PAYEE", "S"}, {"REF", "ACME-6100-A1"},
                            {"PAY_DATE", QDate(2024, 2, 4)}, {"AMOUNT", 25.0}});
         journal("1", "ACME", {2024, 2, 4}, 25, "ACME-6100-A1");
+        // NOGST was paid 120 on a charge of 100 and refunded the 20 over: it is owed nothing.
+        charge(1, "NOGST", "N1", {2024, 2, 1}, 100);
+        journal("1", "NOGST", {2024, 2, 2}, 120, "P4");
+        insert("TRANJOU", {{"COYCODE", "1"}, {"SUPPCOY", "1-NOGST"}, {"PAYEE", "S"}, {"REF", "NOGST-6100-N1-1"},
+                           {"PAY_DATE", QDate(2024, 2, 5)}, {"AMOUNT", 20.0}});
+        journal("1", "NOGST", {2024, 2, 5}, 20, "NOGST-6100-N1-1");
     }
     void charge(int coy, const QString& supp, const QString& invoice, const QDate& due, double amount,
                 double credits = 0, double debits = 0)
@@ -71,12 +77,13 @@ TEST_F(AgedCreditorsTest, SuppliersAreAgedByCalendarMonthAtTheEndDate)
         QStringList rows;
     };
     const Case cases[] = {
-        // A refund is no payment; BOLTS's payment cancels its old charge, so BOLTS has no row.
-        {{2024, 2, 15}, {"ACME Ann Lee|60.40|195.00|50.00|30.00|335.40"}},
+        // The refund raises what is owed in its month; BOLTS's payment cancels its old charge and
+        // NOGST's overpayment was refunded, so neither has a row.
+        {{2024, 2, 15}, {"ACME Ann Lee|85.40|195.00|50.00|30.00|360.40"}},
         // A month earlier BOLTS's payment lies after the end date.
         {{2024, 1, 15}, {"ACME Ann Lee|195.00|50.00|0.00|30.00|275.00", "BOLTS|0.00|0.00|0.00|80.00|80.00"}},
         // The last day of a leap February counts the charge due that month in full.
-        {{2024, 2, 29}, {"ACME Ann Lee|1059.40|195.00|50.00|30.00|1334.40"}},
+        {{2024, 2, 29}, {"ACME Ann Lee|1084.40|195.00|50.00|30.00|1359.40"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lines(purchasing::ageCreditors(*connection, 1, c.end)), c.rows) << c.end.toString().toStdString();
@@ -105,7 +112,7 @@ TEST_F(AgedCreditorsTest, TheReportListsItsOwnRunWithCentsAndLeavesNoRowBehind)
             QFile::copy(pdf, shots + "/aged-creditors.pdf");
         }
         EXPECT_EQ(count("QORDEBT", "KEYCODE = ?", {dia.sKeyCode}), 1);
-        EXPECT_DOUBLE_EQ(scalar("SELECT CURRENT FROM QORDEBT WHERE KEYCODE = ?", {dia.sKeyCode}).toDouble(), 60.40);
+        EXPECT_DOUBLE_EQ(scalar("SELECT CURRENT FROM QORDEBT WHERE KEYCODE = ?", {dia.sKeyCode}).toDouble(), 85.40);
         return 0;
     });
     dia.PreviewBtnClick();
@@ -114,7 +121,7 @@ TEST_F(AgedCreditorsTest, TheReportListsItsOwnRunWithCentsAndLeavesNoRowBehind)
     for (const char* s : {"Aged Creditors Report - payment due to 15 February 2024", "Harbour Marine", "Totals"})
         EXPECT_TRUE(text.contains(s)) << s << "\n" << qPrintable(text);
     EXPECT_TRUE(has(text, "Customer\\s+Current\\s+30 days\\s+60 days\\s+90 Days \\+\\s+Due")) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QRegularExpression("ACME Ann Lee\\s+60.40\\s+195.00\\s+50.00\\s+30.00\\s+335.40")))
+    EXPECT_TRUE(text.contains(QRegularExpression("ACME Ann Lee\\s+85.40\\s+195.00\\s+50.00\\s+30.00\\s+360.40")))
         << qPrintable(text);
     EXPECT_FALSE(text.contains("SMI01"));
     EXPECT_EQ(count("QORDEBT"), 0);

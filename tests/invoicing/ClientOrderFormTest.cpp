@@ -28,6 +28,7 @@
 #include "platform/ui/Controls.h"
 #include "stock/MaterialsForm.h"
 #include "support/DataFixture.h"
+#include "support/Balances.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
@@ -43,8 +44,10 @@ protected:
     {
         InvoicingTest::SetUp();
         addRow("STKCNTRL", {{"COYCODE", 1}, {"STKKEY", "MAIN"}, {"STKKEYCOY", "MAIN-1"}, {"LASTSTKORD", 120}});
-        addItem("PUMP", 57.50, 5, {{"ITEMSTOCK", 4}, {"MATBUY", 30.0}});
+        addItem("PUMP", 57.50, 5, {{"MATBUY", 30.0}});
     }
+    // Whatever a test posted, every kept balance still equals what its rows give.
+    void TearDown() override { testing_support::expectStoredBalancesAgree(*connection); }
 
     std::unique_ptr<TClientOrderForm> open(const QString& customer = "SMI01")
     {
@@ -101,7 +104,7 @@ TEST_F(ClientOrderFormTest, OrderLinesPrintsAndOneInvoice)
     addLine(*form, "PUMP", "12.50", "3", "2");
     EXPECT_EQ(form->ValueEdit->text(), "37.50");
     EXPECT_DOUBLE_EQ(onHand("PUMP"), 7);
-    EXPECT_DOUBLE_EQ(number("SELECT ITEMSTOCK FROM MATERIALS WHERE MATCODE = 'PUMP'"), 2);
+    EXPECT_DOUBLE_EQ(number("SELECT ITEMSTOCK FROM MATERIALS WHERE MATCODE = 'PUMP'"), 1) << "3 ordered, 2 of them provided";
     EXPECT_DOUBLE_EQ(number("SELECT MATPRICE FROM MATERIALS WHERE MATCODE = 'PUMP'"), 57.50);
     addLine(*form, "ab12", "4.00", "5", "0", kLongDesc);
     EXPECT_EQ(count("MATERIALS", "MATCODE = 'AB12' AND ITEMSTOCK = 5"), 1);
@@ -200,7 +203,7 @@ TEST_F(ClientOrderFormTest, OrderLinesPrintsAndOneInvoice)
 // carries its code, and the order's invoice sells it.
 TEST_F(ClientOrderFormTest, AnItemCodeTypedInAnotherCaseIsThatItem)
 {
-    addItem("AB12", 4.00, 2, {{"ITEMSTOCK", 3}});
+    addItem("AB12", 4.00, 2);
     connection->exec("UPDATE MATERIALS SET MATDESC = 'Anchor shackle' WHERE MATCODE = 'AB12'");
     auto form = open();
     form->AddBtnClick();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "invoicing/CustomerOrders.h"
+#include "support/Balances.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
@@ -17,8 +18,10 @@ protected:
     {
         InvoicingTest::SetUp();
         addRow("STKCNTRL", {{"COYCODE", 1}, {"STKKEY", "MAIN"}, {"STKKEYCOY", "MAIN-1"}, {"LASTSTKORD", 120}});
-        addItem("PUMP", 57.50, 5, {{"ITEMSTOCK", 4}, {"MATBUY", 30.0}, {"SUPPCODE", "ACME"}});
+        addItem("PUMP", 57.50, 5, {{"MATBUY", 30.0}, {"SUPPCODE", "ACME"}});
     }
+    // Whatever a test posted, every kept balance still equals what its rows give.
+    void TearDown() override { testing_support::expectStoredBalancesAgree(*connection); }
 
     QString newOrder()
     {
@@ -71,18 +74,20 @@ TEST_F(CustomerOrdersTest, NumbersValueAndStockOfTheLines)
     EXPECT_EQ(scalar("SELECT SUPPCODE FROM STKORDER WHERE ORDERNO = '121'").toString(), "");
     EXPECT_EQ(scalar("SELECT ORDCOYNO FROM STKORDER WHERE ORDERNO = '121'").toString(), "121-1");
 
-    // 3 ordered at 12.50, then 2: the value follows the line.
+    // 3 ordered at 12.50, then 2: the value and the stock on order follow the line.
     const qint64 line = invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("PUMP", 3, 12.50));
     EXPECT_DOUBLE_EQ(orderValue(order), 37.50);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 3);
     invoicing::saveOrderLine(*connection, 1, order, line, orderLine("PUMP", 2, 12.50));
     EXPECT_DOUBLE_EQ(orderValue(order), 25.00);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 2);
     EXPECT_EQ(scalar("SELECT SUPPCODE FROM ORDDETAIL WHERE ORDNUM = '121'").toString(), "ACME");
     EXPECT_DOUBLE_EQ(number("SELECT UNITCHAR FROM ORDDETAIL WHERE ORDNUM = '121'"), 30.0);
 
-    // 2 provided: 5 on hand and 4 on order become 7 and 2; the retail price stays.
+    // 2 provided: 5 on hand and 2 on order become 7 and 0; the retail price stays.
     invoicing::saveOrderLine(*connection, 1, order, line, orderLine("PUMP", 2, 12.50, 2, 2));
     EXPECT_DOUBLE_EQ(onHand("PUMP"), 7);
-    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 2);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0);
     EXPECT_DOUBLE_EQ(number("SELECT MATPRICE FROM MATERIALS WHERE MATCODE = 'PUMP'"), 57.50);
     connection->exec("UPDATE MATERIALS SET NOITEMS = -3 WHERE MATCODE = 'PUMP'");
     invoicing::saveOrderLine(*connection, 1, order, line, orderLine("PUMP", 2, 12.50, 2, 4));
@@ -97,12 +102,11 @@ TEST_F(CustomerOrdersTest, NumbersValueAndStockOfTheLines)
     const qint64 fresh = invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("ab12", 5, 4.00, 1, 1));
     EXPECT_EQ(count("MATERIALS", "MATCODE = 'AB12' AND STOCKCODE = 'AB12-' AND UNITS = 'EA' AND MATCODECOY = 'AB12-1' "
                                  "AND BARCODE = 'AB12'"), 1);
-    EXPECT_DOUBLE_EQ(onOrder("AB12"), 5);
+    EXPECT_DOUBLE_EQ(onOrder("AB12"), 4) << "5 ordered, 1 of them provided";
     EXPECT_DOUBLE_EQ(onHand("AB12"), 1);
     EXPECT_DOUBLE_EQ(number("SELECT MATPRICE FROM MATERIALS WHERE MATCODE = 'AB12'"), 4.00);
 
-    // Deleting a line of 5 for an item with 3 on order leaves 0 on order.
-    connection->exec("UPDATE MATERIALS SET ITEMSTOCK = 3 WHERE MATCODE = 'AB12'");
+    // Deleting the line takes back what it held on order.
     invoicing::deleteOrderLine(*connection, 1, order, fresh);
     EXPECT_DOUBLE_EQ(onOrder("AB12"), 0);
     EXPECT_DOUBLE_EQ(orderValue(order), 25.00);

@@ -40,6 +40,8 @@ protected:
         addLine(a1, "6200", 200.00);
         const QString a2 = addCharge("AB", "AB2");
         addLine(a2, "6400", 10.00);
+        // Paid in full by a payment line.
+        insert("CBCHQDET", {{"COYCODE", 1}, {"INVSUPCOY", a2}, {"INVSUPLINE", "AB2-AB-1"}, {"TOT_AMT", 10.0}});
         connection->exec("UPDATE CREDITORS SET AMTPAID = 10, DUEDATE = '2024-03-01' WHERE INVSUPCOY = ?", {a2});
         connection->exec("UPDATE CBCRDET SET STATUS = 'B' WHERE INVSUPCOY = ?", {a2});
         addLine(addCharge("XABY", "X1"), "6100", 50.00);

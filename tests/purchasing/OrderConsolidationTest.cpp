@@ -1,7 +1,8 @@
 // Order consolidation driven as the staff drive it: customer orders 101 (a pump and a rope of
 // ACME, a bolt of BOLTS) and 102 (a pump of ACME) consolidated for ACME and then for BOLTS,
-// lines merged under the supplier's own code, customer lines marked taken and orders placed, each
-// run with its own order value, and a run that cannot finish changing nothing.
+// lines merged under the supplier's own code, customer lines marked taken and orders placed (what
+// they held on order passing to the new order), each run with its own order value, and a run
+// that cannot finish changing nothing.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,12 @@ protected:
         insert("STKORDER", {{"COYCODE", "1"}, {"ORDERNO", "104"}, {"ORDCOYNO", "104-1"}, {"SUPPCODE", "ACME"}, {"SENT", 0},
                             {"STATUS", 0}, {"ORDAMOUNT", 0}});
         clientLine("104", "ACME", "ROPE", 3, 4.00);
+        // The orders' values and the items' stock on order as these lines hold them.
+        for (const auto& [order, value] : {std::pair{"101", 130.00}, {"102", 20.00}, {"103", 20.00}, {"104", 12.00}})
+            connection->exec("UPDATE STKORDER SET ORDAMOUNT = ? WHERE ORDERNO = ?", {value, QString(order)});
+        setStock("PUMP", 3, 3);
+        setStock("ROPE", 0, 18);
+        setStock("BOLT", 100, 50);
     }
     void clientOrder(const QString& number, int sent)
     {
@@ -101,7 +108,8 @@ TEST_F(OrderConsolidationTest, CustomerLinesBecomeOneOrderPerSupplier)
     EXPECT_EQ(marks("104"), "-") << "nor a supplier order";
     EXPECT_EQ(f->StatusLabel->text(), "Acme Marine Supplies. No open, unplaced, client order entries.");
     EXPECT_FALSE(f->RunBtn->isEnabled()) << "open lines of placed and supplier orders do not count";
-    EXPECT_EQ(onOrder("PUMP"), 0) << "no stock quantity moves";
+    EXPECT_EQ(onOrder("PUMP"), 3) << "the customer lines' hold passed to the supplier order";
+    EXPECT_EQ(onOrder("ROPE"), 18);
 
     f->SuppCodeEdit->setText("BOLTS");
     f->RunBtn->click();

@@ -12,6 +12,7 @@
 
 #include "platform/system/Clock.h"
 #include "purchasing/Payables.h"
+#include "support/Balances.h"
 #include "support/DataFixture.h"
 
 namespace purchasing_tests {
@@ -41,6 +42,8 @@ protected:
         addSupplier(1, "NOGST", "Hobby Welding", false);
         addSupplier(2, "ACME", "Acme of the other company", true);
     }
+    // Whatever a test posted, every kept balance still equals what its rows give.
+    void TearDown() override { testing_support::expectStoredBalancesAgree(*connection); }
 
     void addAccount(const QString& code, const QString& desc, const QString& type, int gst, int allocPer,
                     const QString& link = "0")
@@ -102,13 +105,14 @@ protected:
     {
         return number(QString("SELECT %1 FROM CREDITORS WHERE INVSUPCOY = ?").arg(field), {key});
     }
-    // The header's three totals equal the sums over its lines.
+    // The header's three totals equal the sums over its lines, and its amount less GST follows.
     void expectTotalsMatchLines(const QString& key)
     {
         for (const auto& [header, line] : {std::pair{"AMOUNT", "CHAR_AMT"}, {"BUSAMT", "BUS_AMT"}, {"GSTAMOUNT", "GSTAMT"}})
             EXPECT_NEAR(chargeField(key, header),
                         number(QString("SELECT SUM(%1) FROM CBCRDET WHERE INVSUPCOY = ?").arg(line), {key}), 0.001)
                 << header;
+        EXPECT_NEAR(chargeField(key, "MINUSGST"), chargeField(key, "AMOUNT") - chargeField(key, "GSTAMOUNT"), 0.001);
     }
 
     sys::FixedClock clock{QDate(2024, 2, 29)};

@@ -50,8 +50,9 @@ protected:
     void pay(const QString& supp, const QString& invoice, double amount, const QString& cheque)
     {
         insert("CBCHQDET", {{"COYCODE", 1}, {"CHEQUENO", cheque}, {"SUPPCOY", "1-" + supp}, {"SUPPCODE", supp},
-                            {"INVOICENO", invoice}, {"TOT_AMT", amount}, {"CHQDATE", QDate(2024, 3, 1)},
-                            {"NARRATIVE", "Cheque " + cheque}});
+                            {"INVOICENO", invoice}, {"INVSUPCOY", invoice + "-" + supp + "-1"},
+                            {"INVSUPLINE", invoice + "-" + supp + "-1"}, {"TOT_AMT", amount},
+                            {"CHQDATE", QDate(2024, 3, 1)}, {"NARRATIVE", "Cheque " + cheque}});
         connection->exec("UPDATE CREDITORS SET AMTPAID = AMTPAID + ? WHERE SUPPCOY = ? AND INVOICENO = ?",
                          {amount, "1-" + supp, invoice});
     }

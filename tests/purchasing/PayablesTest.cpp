@@ -77,6 +77,7 @@ TEST_F(PayablesTest, LineAmountsFollowGstTheSupplierTheDepartmentAndThePrivateSh
         double tax, business, charge;
     } const cases[] = {
         {"ACME", "6100", 115.00, false, true, LineSave::Saved, 15.00, 115.00, 115.00},
+        {"ACME", "6100", 230.00, false, true, LineSave::Saved, 30.00, 230.00, 230.00},
         {"ACME", "6100", 100.00, true, true, LineSave::Saved, 15.00, 115.00, 115.00},
         {"ACME", "6100", 0.10, true, true, LineSave::Saved, 0.02, 0.12, 0.12},      // a half cent of tax
         {"ACME", "6100", 10.00, false, true, LineSave::Saved, 1.30, 10.00, 10.00},
@@ -114,6 +115,7 @@ TEST_F(PayablesTest, LineAmountsFollowGstTheSupplierTheDepartmentAndThePrivateSh
         EXPECT_DOUBLE_EQ(chargeField(key, "AMOUNT"), c.charge);
         EXPECT_DOUBLE_EQ(chargeField(key, "BUSAMT"), c.business);
         EXPECT_DOUBLE_EQ(chargeField(key, "GSTAMOUNT"), c.tax);
+        EXPECT_DOUBLE_EQ(chargeField(key, "MINUSGST"), c.charge - c.tax) << "the charge less its GST";
         EXPECT_EQ(scalar("SELECT STATUS FROM CBCRDET WHERE INVSUPCOY = ?", line).toString(), "U");
     }
 }
@@ -160,10 +162,17 @@ TEST_F(PayablesTest, EditedAndDeletedLinesMoveTheHeaderByWhatChanged)
     EXPECT_DOUBLE_EQ(chargeField(key, "GSTAMOUNT"), 30.00 + 15.65);
     expectTotalsMatchLines(key);
 
-    // A line that a payment took stays taken when it is edited.
+    // A line that a payment took keeps its amounts and stays taken: its words may change, and once
+    // the payment gives it back it may go.
     connection->exec("UPDATE CBCRDET SET STATUS = 'B' WHERE ROW_ID = ?", {first.id});
-    updateChargeLine(*connection, key, first.id, entry(key, "6100", 231.15));
+    EXPECT_EQ(updateChargeLine(*connection, key, first.id, entry(key, "6100", 231.15)).result, LineSave::Paid);
+    EXPECT_EQ(deleteChargeLine(*connection, key, first.id), LineDeletion::Paid);
+    EXPECT_DOUBLE_EQ(chargeField(key, "AMOUNT"), 430.00);
+    auto reworded = entry(key, "6100", 230.00);
+    reworded.narrative = "Parts, second delivery";
+    EXPECT_EQ(updateChargeLine(*connection, key, first.id, reworded).result, LineSave::Saved);
     EXPECT_EQ(scalar("SELECT STATUS FROM CBCRDET WHERE ROW_ID = ?", {first.id}).toString(), "B");
+    connection->exec("UPDATE CBCRDET SET STATUS = 'U' WHERE ROW_ID = ?", {first.id});
 
     EXPECT_EQ(deleteChargeLine(*connection, key, first.id), LineDeletion::Deleted);
     EXPECT_DOUBLE_EQ(chargeField(key, "AMOUNT"), 200.00);
@@ -218,6 +227,8 @@ TEST_F(PayablesTest, AChargeIsDeletedWithItsLinesOnlyWhenNothingWasPaidCountedOr
 {
     const QString paid = addCharge("ACME", "P1");
     addLine(paid, "6100", 10);
+    // A payment line of 0.40 on it, and the amount paid it moved.
+    insert("CBCHQDET", {{"COYCODE", 1}, {"INVSUPCOY", paid}, {"INVSUPLINE", "P1-ACME-1"}, {"TOT_AMT", 0.40}});
     connection->exec("UPDATE CREDITORS SET AMTPAID = 0.40 WHERE INVSUPCOY = ?", {paid});
     EXPECT_EQ(deleteCharge(*connection, paid), ChargeDeletion::Paid);
 

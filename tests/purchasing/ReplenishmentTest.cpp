@@ -77,7 +77,7 @@ TEST_F(ReplenishmentTest, WhichItemsARunOrders)
     for (const auto& c : cases)
         addRuledItem(c.code, "ACME", 1.00, c.onHand, c.minimum, c.toOrder, c.autoLoad, c.active);
     addRuledItem("OTHER", "BOLTS", 1.00, 0, 5, 2);
-    connection->exec("UPDATE MATERIALS SET ITEMSTOCK = 50 WHERE MATCODE = 'ATMIN'");  // on order: no part
+    addLine(newOrder(), "ATMIN", 50, 1.00);  // on order: no part
     QStringList expected;
     for (const auto& c : cases)
         if (c.ordered)
@@ -113,14 +113,15 @@ TEST_F(ReplenishmentTest, ARunFillsANewOrderThenTheLastOpenOneOnceConfirmed)
     // A second open order, placed and worth 35.00: the one entered last is offered; No changes
     // nothing, Yes adds a line per item to it.
     const QString placed = newOrder("ACME", "Placed");
-    connection->exec("UPDATE STKORDER SET SENT = 1, ORDAMOUNT = 35 WHERE ORDERNO = ?", {placed});
+    addLine(placed, "ROPE", 14, 2.50);
+    connection->exec("UPDATE STKORDER SET SENT = 1 WHERE ORDERNO = ?", {placed});
     f->ShowOpenOrders();
     ASSERT_EQ(f->OrdersGrid->rowCount(), 2);
     dialogs.clear();
     dialogs.answer(ui::Answer::No);
     f->ReplenishBtn->click();
     EXPECT_EQ(dialogs.texts(), QStringList{"Order to be used is  43. Confirm?"});
-    EXPECT_EQ(count("ORDDETAIL"), 2);
+    EXPECT_EQ(count("ORDDETAIL"), 3) << "the two of order 42 and the placed order's own";
     EXPECT_EQ(onOrder("FLOAT"), 4);
     EXPECT_TRUE(f->ReplenishBtn->isEnabled());
     dialogs.clear();

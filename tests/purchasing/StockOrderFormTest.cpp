@@ -228,6 +228,43 @@ TEST_F(StockOrderFormTest, ALineIsTypedOnTheLineScreen)
     EXPECT_DOUBLE_EQ(onOrder("PUMP"), 4);
 }
 
+// 7 at 1.15 with 15 % added is 9.26 (8.05 + 1.2075); the line keeps the buy price with its tax,
+// 1.32, and 7 x 1.32 would be 9.24. An edit that changes neither number nor price keeps 9.26.
+TEST_F(StockOrderFormTest, AnEditedLineKeepsItsAmountUnlessItsNumberOrPriceChanges)
+{
+    const QString order = newOrder();
+    auto f = openScreen();
+    onLineScreen([](TSuppOrderDetailForm& line) {
+        line.StockCodeEdit->setText("ROPE");
+        line.BuyPriceEdit->setText("1.15");
+        line.NoOrderedEdit->setText("7");
+        EXPECT_EQ(line.TotalEdit->text(), "9.26");
+        line.SaveBtnClick();
+    });
+    f->AddLineBtnClick();
+    ASSERT_EQ(count("ORDDETAIL"), 1);
+    EXPECT_DOUBLE_EQ(number("SELECT UNITCHAR FROM ORDDETAIL"), 1.32);
+    onLineScreen([](TSuppOrderDetailForm& line) {
+        line.DescEdit->setText("Mooring rope, 12 mm, 7 m");
+        line.NoOrderedEdit->setText("7");  // typed again as it was
+        EXPECT_EQ(line.TotalEdit->text(), "9.26");
+        line.SaveBtnClick();
+    });
+    f->EditLineBtnClick();
+    EXPECT_EQ(sys::Money::fromDouble(number("SELECT LINEAMT FROM ORDDETAIL")).text(), "9.26");
+    EXPECT_EQ(f->OrdValueEdit->text(), "9.26");
+    EXPECT_EQ(sys::Money::fromDouble(orderValue(order)).text(), "9.26");
+    // A new number is worked out at the price the line keeps.
+    onLineScreen([](TSuppOrderDetailForm& line) {
+        line.NoOrderedEdit->setText("8");
+        EXPECT_EQ(line.TotalEdit->text(), "10.56");
+        line.SaveBtnClick();
+    });
+    f->EditLineBtnClick();
+    EXPECT_EQ(sys::Money::fromDouble(number("SELECT LINEAMT FROM ORDDETAIL")).text(), "10.56");
+    EXPECT_EQ(f->OrdValueEdit->text(), "10.56");
+}
+
 TEST_F(StockOrderFormTest, AnItemWithStylesOffersItsEntries)
 {
     connection->exec("DELETE FROM QJGLOBAL");

@@ -3,10 +3,13 @@
 // counter sales and the supplier invoice of an order.
 #include <gtest/gtest.h>
 
+#include "invoicing/CustomerOrders.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "purchasing/OrderConsolidation.h"
 #include "purchasing/RowSteps.h"
 #include "stock/StockSettings.h"
+#include "support/Rows.h"
 #include "support/TestFolders.h"
 #include "tests/purchasing/StockOrdersFixture.h"
 
@@ -105,8 +108,8 @@ TEST_F(StockOrdersTest, OnlySupplierOrdersOfTheCompanyAreListed)
     EXPECT_EQ(purchasing::supplierOrderRow(*connection, 1, "ACME", b), 0);
 }
 
-// The stock a saved line moves, case by case. An edited line starts from the line and item
-// given, as the line screen shows them.
+// The stock a saved line moves, case by case: what was provided now onto stock on hand, and what
+// is still to come onto stock on order. An edited line was first saved as `oldOrdered`.
 TEST_F(StockOrdersTest, ALineMovesStockOnHandAndOnOrder)
 {
     const struct {
@@ -121,18 +124,19 @@ TEST_F(StockOrdersTest, ALineMovesStockOnHandAndOnOrder)
         {"negative stock, box ticked", -5, 0, -1, 10, 4, true, 0, 6, 4},
         {"negative stock, box unticked", -5, 0, -1, 10, 4, false, 4, 6, 4},
         {"negative stock, 8 provided, ticked", -5, 0, -1, 10, 8, true, 3, 2, 8},
-        {"edited 10 to 12", 0, 10, 10, 12, 0, false, 0, 12, 0},
-        {"edited 10 to 2", 0, 5, 10, 2, 0, false, 0, 0, 0},
-        {"edited -2 to -3", 10, 0, -2, -3, 0, false, 9, 0, 0},
+        {"edited 10 to 12", 0, 0, 10, 12, 0, false, 0, 12, 0},
+        {"edited 10 to 2", 0, 0, 10, 2, 0, false, 0, 2, 0},
+        {"edited 10 to 12, 5 provided", 0, 0, 10, 12, 5, false, 5, 7, 5},
+        {"edited -2 to -3: goods to go back", 10, 0, -2, -3, 0, false, 10, -3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        setStock("PUMP", c.onHand, c.onOrder);
         const QString order = newOrder();
         qint64 lineId = 0;
         if (c.oldOrdered != -1) {
             lineId = addLine(order, "PUMP", c.oldOrdered, 10.00);
         }
-        setStock("PUMP", c.onHand, c.onOrder);
         auto entry = lineEntry("PUMP", c.ordered, 10.00, c.provided);
         entry.zeroNegative = c.zeroNegative;
         const auto saved = purchasing::saveStockOrderLine(*connection, 1, order, lineId, entry);
@@ -143,6 +147,83 @@ TEST_F(StockOrdersTest, ALineMovesStockOnHandAndOnOrder)
         EXPECT_DOUBLE_EQ(lineField(saved.id, "LINEUNITS"), c.ordered);
         EXPECT_DOUBLE_EQ(orderValue(order), c.ordered * 10.00);
         EXPECT_EQ(count("ORDDETAIL", "ORDNUM = ?", {order}), 1);
+        purchasing::deleteStockOrder(*connection, 1, order);
+    }
+}
+
+// Each line puts on order what it says and every later step takes back exactly that: a line
+// moved onto another item takes its hold along, and a line of goods going back returns the item
+// to where it started.
+TEST_F(StockOrdersTest, ALineTakesBackExactlyWhatItPutOnOrder)
+{
+    const QString order = newOrder();
+    const qint64 line = addLine(order, "PUMP", 10, 10.00);
+    ASSERT_DOUBLE_EQ(onOrder("PUMP"), 10);
+    ASSERT_EQ(purchasing::saveStockOrderLine(*connection, 1, order, line, lineEntry("ROPE", 10, 2.50)).result,
+              LineResult::Saved);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0) << "the first item gives its hold back";
+    EXPECT_DOUBLE_EQ(onOrder("ROPE"), 10) << "the second takes it";
+    ASSERT_EQ(purchasing::receiveWholeOrder(*connection, 1, order).result, purchasing::Receipt::Received);
+    EXPECT_DOUBLE_EQ(onHand("ROPE"), 10);
+    EXPECT_DOUBLE_EQ(onOrder("ROPE"), 0);
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), 3);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0);
+
+    // 2 to go back, then 3, then the line deleted: the item is where it started.
+    setStock("PUMP", 10, 0);
+    const QString back = newOrder();
+    const qint64 returned = addLine(back, "PUMP", -2, 10.00);
+    ASSERT_EQ(purchasing::saveStockOrderLine(*connection, 1, back, returned, lineEntry("PUMP", -3, 10.00)).result,
+              LineResult::Saved);
+    EXPECT_EQ(purchasing::deleteStockOrderLine(*connection, 1, back, returned), purchasing::OrderLineDeletion::Deleted);
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), 10);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0);
+}
+
+// Orders made from the counter's sales and by consolidation hold what their lines order, so that
+// receiving or deleting them takes back their own units and leaves another order's 4 ropes.
+TEST_F(StockOrdersTest, OrdersFromSalesAndConsolidationTakeBackOnlyTheirOwn)
+{
+    testing_support::Rows(*connection).customer("SMI01").add();
+    const struct {
+        const char* name;
+        bool fromSales;
+        bool receive;  // else deleted
+        double onHand;
+    } cases[] = {
+        {"from sales, received", true, true, 1},
+        {"from sales, deleted", true, false, 0},
+        {"consolidated, received", false, true, 2},
+        {"consolidated, deleted", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection->exec("DELETE FROM ORDDETAIL");
+        connection->exec("DELETE FROM STKORDER");
+        setStock("ROPE", 0, 0);
+        addLine(newOrder(), "ROPE", 4, 2.50);  // another order's 4
+        QString order;
+        if (c.fromSales) {
+            order = newOrder();
+            ASSERT_EQ(purchasing::addSalesLines(*connection, 1, order, {"ROPE"}), 1);
+            EXPECT_DOUBLE_EQ(onOrder("ROPE"), 5);
+        } else {
+            const QString wanted = invoicing::takeCustomerOrderNumber(*connection, 1);
+            invoicing::saveCustomerOrder(*connection, 1, wanted, {.cliCode = "SMI01", .orderDate = QDate(2024, 2, 29)}, true);
+            invoicing::OrderLineEntry line{.stockNo = "ROPE", .ordered = sys::Quantity::whole(2),
+                                           .total = sys::Money::whole(8), .unitPrice = sys::Money::whole(4)};
+            invoicing::saveOrderLine(*connection, 1, wanted, 0, line);
+            EXPECT_DOUBLE_EQ(onOrder("ROPE"), 6) << "the customer's 2 are on order";
+            order = purchasing::consolidateSupplierOrders(*connection, 1, "ACME").orderNo;
+            ASSERT_FALSE(order.isEmpty());
+            EXPECT_DOUBLE_EQ(onOrder("ROPE"), 6) << "consolidation hands them to the supplier order";
+        }
+        if (c.receive)
+            ASSERT_EQ(purchasing::receiveWholeOrder(*connection, 1, order).result, purchasing::Receipt::Received);
+        else
+            ASSERT_TRUE(purchasing::deleteStockOrder(*connection, 1, order));
+        EXPECT_DOUBLE_EQ(onOrder("ROPE"), 4);
+        EXPECT_DOUBLE_EQ(onHand("ROPE"), c.onHand);
     }
 }
 
@@ -261,31 +342,35 @@ TEST_F(StockOrdersTest, ALineWhoseItemCannotBeWrittenIsNotSaved)
     EXPECT_DOUBLE_EQ(onHand("PUMP"), 3);
 }
 
-// Deleting a line takes back what it still has on order, whatever the stock on hand.
-TEST_F(StockOrdersTest, DeletingALineTakesBackWhatItHasOnOrder)
+// Deleting a line takes back what it still held on order, and nothing more: goods received
+// stay received, and another order's line keeps its hold.
+TEST_F(StockOrdersTest, DeletingALineTakesBackWhatItHeldOnOrder)
 {
     const struct {
         const char* name;
-        double ordered, provided;
-        double onHand, onOrder;
+        double ordered, providedNow;
+        double otherOrdered;  // a line of another order for the same item; 0: none
         double expectOnHand, expectOnOrder;
     } cases[] = {
-        {"5 against 3 on order", 5, 0, 4, 3, 4, 0},
-        {"10 with 4 provided", 10, 4, 4, 6, 4, 0},
-        {"10 with 4 provided, 9 on order", 10, 4, 4, 9, 4, 3},
-        {"-2 with 4 on hand", -2, 0, 4, 0, 4, 2},
-        {"-2 with -1 on hand", -2, 0, -1, 0, -1, 2},
+        {"5 ordered", 5, 0, 0, 3, 0},
+        {"10 with 4 provided", 10, 4, 0, 7, 0},
+        {"10 with 4 provided, another order's 3", 10, 4, 3, 7, 3},
+        {"-2, goods to go back", -2, 0, 0, 3, 0},
+        {"-2 beside another order's 3", -2, 0, 3, 3, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        setStock("PUMP", 3, 0);
+        const QString other = newOrder();
+        if (c.otherOrdered != 0)
+            addLine(other, "PUMP", c.otherOrdered, 10.00);
         const QString order = newOrder();
-        const qint64 line = addLine(order, "PUMP", c.ordered, 10.00);
-        connection->exec(QString("UPDATE ORDDETAIL SET ORDPROV = ? WHERE %1 = ?").arg(db::RecordIdField), {c.provided, line});
-        setStock("PUMP", c.onHand, c.onOrder);
+        const qint64 line = addLine(order, "PUMP", c.ordered, 10.00, c.providedNow);
         EXPECT_EQ(purchasing::deleteStockOrderLine(*connection, 1, order, line), purchasing::OrderLineDeletion::Deleted);
         EXPECT_DOUBLE_EQ(onHand("PUMP"), c.expectOnHand);
         EXPECT_DOUBLE_EQ(onOrder("PUMP"), c.expectOnOrder);
         EXPECT_DOUBLE_EQ(orderValue(order), 0);
+        purchasing::deleteStockOrder(*connection, 1, other);
     }
     const QString placed = newOrder();
     const qint64 line = addLine(placed, "PUMP", 1, 10.00);
@@ -348,10 +433,10 @@ TEST_F(StockOrdersTest, AWholeReceiptStoppedByAnUnknownItemReceivesNothing)
     const QString order = newOrder();
     const qint64 pump = addLine(order, "PUMP", 10, 10.00);
     addLine(order, "ROPE", 4, 2.50);
-    connection->exec("UPDATE ORDDETAIL SET STOCKNO = 'GONE' WHERE STOCKNO = 'ROPE'");
+    connection->exec("DELETE FROM MATERIALS WHERE MATCODE = 'ROPE'");
     const auto receipt = purchasing::receiveWholeOrder(*connection, 1, order);
     EXPECT_EQ(receipt.result, purchasing::Receipt::ItemMissing);
-    EXPECT_EQ(receipt.stockNo, "GONE");
+    EXPECT_EQ(receipt.stockNo, "ROPE");
     EXPECT_DOUBLE_EQ(onHand("PUMP"), 3);
     EXPECT_DOUBLE_EQ(onOrder("PUMP"), 10);
     EXPECT_DOUBLE_EQ(lineField(pump, "ORDPROV"), 0);
@@ -372,20 +457,24 @@ TEST_F(StockOrdersTest, PartialReceiptMovesOnlyTheChange)
         EXPECT_DOUBLE_EQ(onHand("PUMP"), s.onHand) << s.provided;
         EXPECT_DOUBLE_EQ(onOrder("PUMP"), s.onOrder) << s.provided;
     }
-    // Nothing on order: stock on hand rises, stock on order stays at 0.
+    // More than the line's number came: all of it goes on hand, and only what the line held comes
+    // off stock on order, never another order's.
     const QString second = newOrder();
     const qint64 other = addLine(second, "PUMP", 5, 10.00);
-    setStock("PUMP", 0, 0);
-    EXPECT_TRUE(purchasing::receiveOrderLine(*connection, 1, other, sys::Quantity::whole(5)).moved);
-    EXPECT_DOUBLE_EQ(onHand("PUMP"), 5);
-    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0);
+    const QString third = newOrder();
+    addLine(third, "PUMP", 3, 10.00);
+    ASSERT_DOUBLE_EQ(onOrder("PUMP"), 8);
+    EXPECT_TRUE(purchasing::receiveOrderLine(*connection, 1, other, sys::Quantity::whole(7)).moved);
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), 20);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 3);
     // The supplier's own code finds the item.
-    connection->exec(QString("UPDATE ORDDETAIL SET STOCKNO = 'X-100', ORDPROV = 0 WHERE %1 = ?").arg(db::RecordIdField), {other});
-    EXPECT_TRUE(purchasing::receiveOrderLine(*connection, 1, other, sys::Quantity::whole(2)).moved);
-    EXPECT_DOUBLE_EQ(onHand("PUMP"), 7);
+    const qint64 byOwnCode = addLine(second, "X-100", 2, 10.00);
+    EXPECT_TRUE(purchasing::receiveOrderLine(*connection, 1, byOwnCode, sys::Quantity::whole(2)).moved);
+    EXPECT_DOUBLE_EQ(onHand("PUMP"), 22);
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 3);
     // A closed order takes no more goods.
     connection->exec("UPDATE STKORDER SET STATUS = 1 WHERE ORDERNO = ?", {second});
-    EXPECT_FALSE(purchasing::receiveOrderLine(*connection, 1, other, sys::Quantity::whole(3)).saved);
+    EXPECT_FALSE(purchasing::receiveOrderLine(*connection, 1, byOwnCode, sys::Quantity::whole(3)).saved);
     EXPECT_EQ(count("STKORDER", "STATUS = 1"), 1);
 }
 
@@ -436,18 +525,20 @@ TEST_F(StockOrdersTest, LinesFromSalesAreOneUnitAtTheRetailPrice)
     EXPECT_EQ(q.asMoney("LINEAMT"), sys::Money::whole(20));
     EXPECT_DOUBLE_EQ(q.asDouble("UNITCHAR"), 20);
     EXPECT_EQ(q.asString("LINEITEM"), "");
-    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 0) << "lines from sales move no stock";
+    EXPECT_DOUBLE_EQ(onOrder("PUMP"), 1) << "each line from sales holds its unit on order";
+    EXPECT_DOUBLE_EQ(onOrder("ROPE"), 5);
     connection->exec("UPDATE STKORDER SET SENT = 1");
     EXPECT_EQ(purchasing::addSalesLines(*connection, 1, order, {"PUMP"}), 0) << "a placed order takes no new line";
 }
 
 class OrderInvoiceTest : public StockOrdersTest {
 protected:
-    // An order of `supplier` worth `value`.
+    // An order of `supplier` worth `value`: one line of a part of its own at that price.
     QString orderWorth(const QString& supplier, double value)
     {
         const QString order = newOrder(supplier);
-        connection->exec("UPDATE STKORDER SET ORDAMOUNT = ? WHERE ORDERNO = ?", {value, order});
+        if (value != 0)
+            addLine(order, "PART-" + supplier, 1, value);
         return order;
     }
     purchasing::OrderInvoice invoice(const QString& order, const QString& number, const QString& account = "6100", int coy = 1)
@@ -504,7 +595,7 @@ TEST_F(OrderInvoiceTest, KeysOfACompanyAndAPrivateShareAccount)
     const QString order = purchasing::takeStockOrderNo(*connection, 2);
     ASSERT_EQ(purchasing::saveStockOrder(*connection, 2, order, {.suppCode = "ABC", .orderDate = QDate(2028, 2, 29)}, true),
               purchasing::OrderSave::Saved);
-    connection->exec("UPDATE STKORDER SET ORDAMOUNT = 115 WHERE COYCODE = '2'");
+    ASSERT_EQ(purchasing::saveStockOrderLine(*connection, 2, order, 0, lineEntry("PART", 1, 115)).result, LineResult::Saved);
     const auto made = invoice(order, "5512", "6200", 2);
     ASSERT_EQ(made.result, purchasing::OrderInvoiceResult::Created);
     EXPECT_EQ(count("CREDITORS", "INVSUPCOY = '5512-ABC-2'"), 1);

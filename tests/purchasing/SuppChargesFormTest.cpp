@@ -332,7 +332,10 @@ TEST_F(SuppChargesFormTest, DeletesAreRefusedForPaidLockedAndNotedChargesAndAske
 {
     const QString paid = addCharge("ACME", "P1");
     addLine(paid, "6100", 10);
+    // A payment line of 0.40 took its line.
+    insert("CBCHQDET", {{"COYCODE", 1}, {"INVSUPCOY", paid}, {"INVSUPLINE", "P1-ACME-1"}, {"TOT_AMT", 0.40}});
     connection->exec("UPDATE CREDITORS SET AMTPAID = 0.40 WHERE INVSUPCOY = ?", {paid});
+    connection->exec("UPDATE CBCRDET SET STATUS = 'B' WHERE INVSUPCOY = ?", {paid});
     const QString locked = addCharge("ACME", "L1");
     addLine(locked, "6100", 10);
     connection->exec("UPDATE CREDITORS SET GSTCALC = 1 WHERE INVSUPCOY = ?", {locked});
@@ -347,6 +350,18 @@ TEST_F(SuppChargesFormTest, DeletesAreRefusedForPaidLockedAndNotedChargesAndAske
     ASSERT_EQ(f->currentChargeKey(), paid);
     QTest::keyClick(f.get(), Qt::Key_F6);
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "Payments have been made. Cannot be deleted."}));
+    // The line the payment took keeps its amount and its number.
+    dialogs.clear();
+    QTest::keyClick(f.get(), Qt::Key_F12);
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", purchasing::LinePaidDeleteText}));
+    QTest::keyClick(f.get(), Qt::Key_F11);
+    f->AmountEdit->setText("20.00");
+    dialogs.clear();
+    f->LineSaveBtnClick();
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", purchasing::LinePaidEditText}));
+    f->LineCancelBtnClick();
+    EXPECT_EQ(count("CBCRDET", "INVSUPCOY = ?", {paid}), 1);
+    EXPECT_DOUBLE_EQ(chargeField(paid, "AMOUNT"), 10.00);
 
     f->ChargeNavigator->next();
     ASSERT_EQ(f->currentChargeKey(), locked);

@@ -126,6 +126,48 @@ TEST_F(SuppRefundFormTest, ARefundIsEnteredMovedAndDeletedWithItsJournalLine)
     EXPECT_EQ(f->InvoiceEdit->text(), "A78");
 }
 
+// A refund a finalised GST return counted (its row and, on the payments basis, its journal line
+// marked GSTCALC 1) keeps what the return saw, on either basis: Edit and Delete are refused with
+// the cash book's words, a save from a screen already in Edit is refused too, and the line's mark
+// is never written back to 0.
+TEST_F(SuppRefundFormTest, ARefundAGstReturnCountedIsNeitherChangedNorDeleted)
+{
+    for (const char* basis : {"P", "I"}) {
+        SCOPED_TRACE(basis);
+        connection->exec("DELETE FROM TRANJOU");
+        connection->exec("DELETE FROM CBACTTR");
+        connection->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {QString(basis)});
+        auto f = openRefunds();
+        enter(*f, "A77", "4000", "115.00");
+        ASSERT_EQ(count("TRANJOU"), 1);
+        f->EditBtn->click();  // this screen was already editing when the return was finalised
+        connection->exec("UPDATE TRANJOU SET GSTCALC = 1");
+        connection->exec("UPDATE CBACTTR SET GSTCALC = 1");
+        f->AmountEdit->setText("230.00");
+        dialogs.clear();
+        f->SaveBtn->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{purchasing::RefundCountedEditText});
+        EXPECT_DOUBLE_EQ(refundField("AMOUNT").toDouble(), 115.00);
+        EXPECT_DOUBLE_EQ(lineField("AMOUNT").toDouble(), 115.00);
+        EXPECT_EQ(lineField("GSTCALC").toInt(), 1);
+        f->CancelBtn->click();
+
+        dialogs.clear();
+        f->EditBtn->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{purchasing::RefundCountedEditText});
+        EXPECT_TRUE(f->bBrowsing());
+        dialogs.clear();
+        dialogs.answer(ui::Answer::Yes);
+        f->DeleteBtn->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{purchasing::RefundCountedDeleteText});
+        EXPECT_EQ(count("TRANJOU"), 1);
+        EXPECT_EQ(count("CBACTTR"), 1);
+        EXPECT_EQ(purchasing::deleteRefund(*connection, 1, scalar("SELECT ROW_ID FROM TRANJOU").toLongLong()),
+                  purchasing::RefundDeletion::Counted);
+        EXPECT_EQ(count("TRANJOU"), 1);
+    }
+}
+
 TEST_F(SuppRefundFormTest, ChecksLabelsAndWhenSaveMayBePressed)
 {
     auto f = openRefunds();

@@ -211,6 +211,9 @@ TEST_F(SuppliersTest, ASupplierAnythingRefersToIsNotDeletedAndDeletingAsksFirst)
         {"CBCHHDR", {{"COYCODE", "1"}, {"SUPPCOY", "1-BOLTS"}}, "Supplier has payments, cannot delete... archive first!"},
         {"CBCHQDET", {{"COYCODE", 1}, {"SUPPCOY", "1-BOLTS"}}, "Supplier has payments, cannot delete... archive first!"},
         {"TRANJOU", {{"COYCODE", "1"}, {"SUPPCOY", "1-BOLTS"}, {"PAYEE", "S"}}, "Supplier has refunds, cannot delete... archive first!"},
+        // An open order could never be saved or invoiced again without its supplier.
+        {"STKORDER", {{"COYCODE", "1"}, {"ORDERNO", "42"}, {"ORDCOYNO", "42-1"}, {"SUPPCODE", "BOLTS"}, {"STATUS", 0}},
+         "Supplier has stock orders, cannot delete... archive first!"},
     };
     auto f = openMaintenance("1-BOLTS");
     ASSERT_EQ(f->SuppCodeEdit->text(), "BOLTS");

@@ -25,6 +25,7 @@
 #include "stock/StkTakeAuditForm.h"
 #include "stock/StockTake.h"
 #include "stock/StockTakeForm.h"
+#include "stock/StockQuantities.h"
 #include "stock/StockTakeReports.h"
 #include "support/DataFixture.h"
 #include "support/ReportFit.h"
@@ -391,15 +392,41 @@ TEST_F(StockTake, AnUnchangedItemIsNotWritten)
 {
     openForm();
     load(true, "DECK");
+    count("ANCHOR", "7");
     count("CHAIN", "5");
     count("ROPE", "3");
-    connection->exec("UPDATE MATERIALS SET NOITEMS = 0 WHERE COYCODE = 1 AND MATCODE = 'ANCHOR'");
     dialogs.clear();
-    // Every item on the sheet holds its counted quantity: the posting writes no item at all.
+    // Every item on the sheet was counted as recorded: the posting writes no item at all.
     failWrites("MATERIALS", "UPDATE");
     form->UpdateBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList({kConfirmPostSheet.arg(3), kSheetPosted.arg(3).arg(0)}));
     EXPECT_TRUE(sheetCodes().isEmpty());
+}
+
+// The counter sells and receives on another workstation while the sheet is open: each count is
+// posted with what moved since the sheet recorded the item, and the posting names those items.
+TEST_F(StockTake, WhatMovedWhileTheSheetWasOpenIsKeptAndNamed)
+{
+    openForm();
+    load(true, "DECK");
+    count("ANCHOR", "7");   // recorded 7, counted 7; one is sold afterwards
+    count("CHAIN", "4");    // recorded 5, counted 4; nothing moves afterwards
+    count("ROPE", "12.5");  // recorded 3, counted 12.5; 2 received afterwards
+    auto counter = db::Connection::openFolder(folder);
+    {
+        db::Transaction sale(*counter);
+        stock::sell(*counter, 1, "ANCHOR", sys::Quantity::whole(1));
+        stock::moveOnHand(*counter, 1, "ROPE", sys::Quantity::whole(2));
+        sale.commit();
+    }
+    dialogs.clear();
+    form->UpdateBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmPostSheet.arg(3), kSheetPosted.arg(3).arg(2),
+                                            kMovedWhileCounting.arg("ANCHOR, ROPE")}));
+    EXPECT_EQ(itemField("ANCHOR", "NOITEMS").toDouble(), 6);
+    EXPECT_EQ(itemField("CHAIN", "NOITEMS").toDouble(), 4);
+    EXPECT_EQ(itemField("ROPE", "NOITEMS").toDouble(), 14.5);
+    EXPECT_EQ(itemField("ANCHOR", "NOITEMS", 2).toDouble(), 9);
 }
 
 TEST_F(StockTake, AFailedOrCancelledPostingChangesNothing)
