@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTextEdit>
-#include <QTimer>
 #include <QUrl>
 
 #include "platform/ini/IniFile.h"
@@ -33,6 +32,8 @@ namespace ui {
 namespace {
 
 const char* const savedBaseProperty = "ui_savedBaseColour";
+// Read by ui::Application: set from the show until the first activation has run.
+const char* const openingProperty = "ui_opening";
 
 int stateNumber(Qt::WindowStates state)
 {
@@ -348,13 +349,18 @@ void Form::showEvent(QShowEvent* event)
     closing_ = false;
     watchEditBoxes();
     restorePlacement();
+    // Until its first activation has run the form is opening: a database error meanwhile
+    // closes it again (ui::Application), so no screen stays up half set up.
+    setProperty(openingProperty, true);
     FormShow();
     shown_ = true;
-    // Activation follows the show once the window is up, as it does on screen.
-    QTimer::singleShot(0, this, [this] {
+    // Activation follows the show once the window is up, as it does on screen. It is delivered
+    // to the form itself, so that a failure in it is known to be the form's.
+    QMetaObject::invokeMethod(this, [this] {
         if (isVisible() && !closing_)
             runActivate();
-    });
+        setProperty(openingProperty, false);
+    }, Qt::QueuedConnection);
 }
 
 void Form::closeEvent(QCloseEvent* event)
