@@ -8,7 +8,6 @@
 #include <QLineEdit>
 
 #include "invoicing/BillingForm.h"
-#include "platform/ui/ShownRecord.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
