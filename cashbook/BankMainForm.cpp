@@ -428,7 +428,9 @@ void TBankMainForm::showBank()
     filling_ = true;
     if (bankRow_ < 0 || !banks_) {
         clearBank();
+        shownBank_.clear();
     } else {
+        shownBank_.show(*banks_, banks_->recordId());
         auto v = [this](const char* field) { return banks_->asString(QLatin1String(field)); };
         BankCodeEdit->setText(v("BANKCODE").trimmed());
         BankNameEdit->setText(v("NAME"));
@@ -517,7 +519,12 @@ bool TBankMainForm::saveBank()
     b.fax = FaxEdit->text();
     b.email = EmailEdit->text();
     b.contact = ContactEdit->text();
-    const BankSave result = bAdding ? addBank(connection(), b) : updateBank(connection(), b);
+    BankSave result = BankSave::Saved;
+    if (bAdding)
+        result = addBank(connection(), b);
+    else if (!shownBank_.save(connection(), [&] { result = updateBank(connection(), b); }))
+        return true;  // changed at another workstation: said, and the boxes keep what was typed
+
     if (result == BankSave::Duplicate)
         BankCodeLabel->setText(DuplicateBankText);
     if (result != BankSave::Saved)
@@ -563,7 +570,10 @@ void TBankMainForm::showAccount()
     filling_ = true;
     if (currentAcctNo().isEmpty()) {
         clearAccount();
+        shownAccount_.clear();
     } else {
+        // The grid keeps the accounts' cursor on the row it shows.
+        shownAccount_.show(*accounts_, AccountGrid->currentRecordId());
         auto v = [this](const char* field) { return AccountGrid->currentValue(QLatin1String(field)); };
         AcctBankEdit->setText(v("BANKCODE").toString().trimmed());
         AcctNoEdit->setText(v("ACCTNO").toString().trimmed());
@@ -713,7 +723,12 @@ bool TBankMainForm::saveAccount()
             return false;
         e.overdraftAmount = *limit;
     }
-    const AccountSaved saved = bAdding ? addBankAccount(connection(), iCoyNo, e) : updateBankAccount(connection(), iCoyNo, e);
+    AccountSaved saved;
+    if (bAdding)
+        saved = addBankAccount(connection(), iCoyNo, e);
+    else if (!shownAccount_.save(connection(), [&] { saved = updateBankAccount(connection(), iCoyNo, e); }))
+        return true;  // changed at another workstation: said, and the boxes keep what was typed
+
     switch (saved.result) {
     case AccountSave::Saved:
         break;
@@ -822,6 +837,12 @@ void TBankMainForm::CancelBtnClick()
     if (bBrowsing)
         return;
     setMode(false, false);
+    // The bank and the account as stored now, with what another workstation changed meanwhile.
+    const int tab = PageControl->currentIndex();
+    if (tab == BankTab && bankRow_ >= 0)
+        readBanks(banks_->asString(QStringLiteral("BANKCODE")).trimmed());
+    else if (tab == AccountTab)
+        readAccounts(currentAcctNo());
     showBank();
     showAccount();
     showRecurring();

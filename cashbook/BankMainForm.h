@@ -18,6 +18,7 @@
 
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
+#include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -227,6 +228,30 @@ private:
     QString openingLink_;
     bool filling_ = false;
     bool activated_ = false;
+    // The stored bank and bank account shown, compared with them as stored when an edit is saved
+    // (a payment moves the account's counters meanwhile).
+    ui::ShownRecord shownBank_{QStringLiteral("bank"), QStringLiteral("CBBKHDR"),
+                               {{QStringLiteral("NAME"), QStringLiteral("Name")},
+                                {QStringLiteral("BRANCH"), QStringLiteral("Branch")},
+                                {QStringLiteral("POST_ADDR1"), QStringLiteral("Postal address")},
+                                {QStringLiteral("POST_ADDR2"), QStringLiteral("Postal address, line 2")},
+                                {QStringLiteral("POST_ADDR3"), QStringLiteral("Postal address, line 3")},
+                                {QStringLiteral("POSTCODE"), QStringLiteral("Post code")},
+                                {QStringLiteral("PHY_ADDR1"), QStringLiteral("Physical address")},
+                                {QStringLiteral("PHY_ADDR2"), QStringLiteral("Physical address, line 2")},
+                                {QStringLiteral("PHY_ADDR3"), QStringLiteral("Physical address, line 3")},
+                                {QStringLiteral("PHONENO"), QStringLiteral("Phone")},
+                                {QStringLiteral("FAXNO"), QStringLiteral("Fax")},
+                                {QStringLiteral("EMAIL"), QStringLiteral("E-mail")},
+                                {QStringLiteral("CONTACT"), QStringLiteral("Contact")}}};
+    ui::ShownRecord shownAccount_{QStringLiteral("bank account"), QStringLiteral("CBBNKACT"),
+                                  {{QStringLiteral("BANKCODE"), QStringLiteral("Bank")},
+                                   {QStringLiteral("DESC"), QStringLiteral("Description")},
+                                   {QStringLiteral("LASTCHQ"), QStringLiteral("Last cheque no.")},
+                                   {QStringLiteral("LASTREFNO"), QStringLiteral("Last transaction no.")},
+                                   {QStringLiteral("DEFAULT"), QStringLiteral("Default account")},
+                                   {QStringLiteral("ALLOWOD"), QStringLiteral("Overdraft allowed")},
+                                   {QStringLiteral("ODAMOUNT"), QStringLiteral("Overdraft limit")}}};
 };
 
 } // namespace cashbook

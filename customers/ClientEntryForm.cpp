@@ -16,6 +16,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
@@ -27,6 +29,7 @@ ClientEntryForm::ClientEntryForm(QWidget* parent, const ClientEntryVariant& vari
     , variant_(variant)
 {
     setWindowFlag(Qt::WindowCloseButtonHint, false);
+    ui::setRecordName(this, QStringLiteral("customer"));
 
     // Each box takes one character more than its column holds; the table cuts the rest.
     ClientCodeEdit = new ui::CodeBox;
@@ -163,19 +166,25 @@ void ClientEntryForm::loadCustomer()
 {
     const QSignalBlocker block(ClientCodeEdit);
     clearBoxes();
+    shownClient_.clear();
+    shownAddress_.clear();
     try {
         db::Query query(connection());
         // A customer without an address row (an older import, a failed save) is still edited:
         // its address boxes start empty and the save writes the row.
         query.add(QStringLiteral("SELECT C.CLICODE, C.FNAME, C.INITIALS, C.LNAME, C.LASTJOBNO, C.CANBILL,"));
         query.add(QStringLiteral("W.ADDRESS1, W.ADDRESS2, W.ADDRESS3, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3,"));
-        query.add(QStringLiteral("W.POSTZONE, W.FAXNUM, W.PHONENUM, W.EMAILID, W.DESCR, W.NOTES"));
+        query.add(QStringLiteral("W.POSTZONE, W.FAXNUM, W.PHONENUM, W.EMAILID, W.DESCR, W.NOTES,"));
+        query.add(db::identity(QStringLiteral("C")) + QStringLiteral(" AS CLIENTID, ") + db::identity(QStringLiteral("W"))
+                  + QStringLiteral(" AS WIPID"));
         query.add(QStringLiteral("FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"));
         query.add(QStringLiteral("WHERE C.CLIENTCOY = :key"));
         query.bind(QStringLiteral("key"), customers::linkKey(customerCode(), companyCode()));
         query.open();
         if (query.isEmpty())
             return;
+        shownClient_.show(query, query.asInt(QStringLiteral("CLIENTID")));
+        shownAddress_.show(query, query.asInt(QStringLiteral("WIPID")));
         ClientCodeEdit->setText(query.asString(QStringLiteral("CLICODE")));
         FirstNameEdit->setText(query.asString(QStringLiteral("FNAME")));
         MiddleEdit->setText(query.asString(QStringLiteral("INITIALS")));
@@ -226,7 +235,10 @@ CustomerEntries ClientEntryForm::entries() const
 void ClientEntryForm::Button1Click()
 {
     const SaveMode mode = bAdding ? SaveMode::Add : SaveMode::Edit;
-    const SaveResult result = SaveCustomer(connection(), mode, entries(), companyCode(), variant_.scope);
+    SaveResult result = SaveResult::Saved;
+    if (!ui::ShownRecord::saveAll(connection(), {&shownClient_, &shownAddress_},
+                                  [&] { result = SaveCustomer(connection(), mode, entries(), companyCode(), variant_.scope); }))
+        return;
     switch (result) {
     case SaveResult::Saved:
         break;

@@ -8,6 +8,7 @@
 
 #include "customers/CustomerRecords.h"
 #include "platform/ui/DataForm.h"
+#include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
 class QLabel;
@@ -102,6 +103,27 @@ protected:
     void setStateBox(bool open);
 
     ClientEntryVariant variant_;
+    // The stored customer and address rows shown, compared with them as stored when an edit is
+    // saved (a job card numbers on from the customer's last job meanwhile).
+    ui::ShownRecord shownClient_{QStringLiteral("customer"), QStringLiteral("CLIENTS"),
+                                 {{QStringLiteral("FNAME"), QStringLiteral("First name")},
+                                  {QStringLiteral("INITIALS"), QStringLiteral("Middle")},
+                                  {QStringLiteral("LNAME"), QStringLiteral("Last name")},
+                                  {QStringLiteral("LASTJOBNO"), QStringLiteral("Last job no.")},
+                                  {QStringLiteral("CANBILL"), QStringLiteral("Open")}}};
+    ui::ShownRecord shownAddress_{QStringLiteral("customer"), QStringLiteral("CLIWIP"),
+                                  {{QStringLiteral("ADDRESS1"), QStringLiteral("Address")},
+                                   {QStringLiteral("ADDRESS2"), QStringLiteral("Address, line 2")},
+                                   {QStringLiteral("ADDRESS3"), QStringLiteral("Address, line 3")},
+                                   {QStringLiteral("POSTADDR1"), QStringLiteral("Postal address")},
+                                   {QStringLiteral("POSTADDR2"), QStringLiteral("Postal address, line 2")},
+                                   {QStringLiteral("POSTADDR3"), QStringLiteral("Postal address, line 3")},
+                                   {QStringLiteral("POSTZONE"), QStringLiteral("Post code")},
+                                   {QStringLiteral("PHONENUM"), QStringLiteral("Phone")},
+                                   {QStringLiteral("FAXNUM"), QStringLiteral("Alt. phone")},
+                                   {QStringLiteral("DESCR"), QStringLiteral("Mobile")},
+                                   {QStringLiteral("EMAILID"), QStringLiteral("E-mail")},
+                                   {QStringLiteral("NOTES"), QStringLiteral("Notes")}}};
 };
 
 } // namespace customers

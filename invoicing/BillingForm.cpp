@@ -47,6 +47,7 @@
 #include "platform/system/Clock.h"
 #include "invoicing/LinePricing.h"
 #include "platform/system/Money.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -195,6 +196,10 @@ TBillingForm::TBillingForm(QWidget* parent)
     customerBox->addLayout(custNav);
 
     FindGroup = new QGroupBox(QStringLiteral("  Find customer   "), this);
+    // What a failed action names: the invoice, or the customer in the customer's groups.
+    ui::setRecordName(this, QStringLiteral("invoice"));
+    ui::setRecordName(CustomerGroup, QStringLiteral("customer"));
+    ui::setRecordName(FindGroup, QStringLiteral("customer"));
     CodeSearchEdit = new QLineEdit(FindGroup);
     CodeSearchEdit->setToolTip(QStringLiteral("Enter client code and click the Search button"));
     LNameSearchEdit = new QLineEdit(FindGroup);
@@ -567,6 +572,7 @@ void TBillingForm::showInvoice()
     documents_->refresh();
     if (!hasCustomer_ || documents_->isEmpty() || !documents_->hasRow()) {
         clearHeader();
+        shownHeader_.clear();
         shownKey_.clear();
         shownNumber_.clear();
         linkCode_.clear();
@@ -579,6 +585,7 @@ void TBillingForm::showInvoice()
         return;
     }
     showing_ = true;
+    shownHeader_.show(*documents_, documents_->recordId());
     shownNumber_ = documents_->asString(QStringLiteral("INVOICENO")).trimmed();
     shownKey_ = documents_->asString(QStringLiteral("INVCLICOY")).trimmed();
     linkCode_ = documents_->asString(QStringLiteral("LINKCODE")).trimmed();
@@ -773,6 +780,7 @@ void TBillingForm::AddBtnClick()
         return;
     }
     adding_ = true;
+    shownHeader_.clear();
     bAdding = true;
     bEditing = false;
     bBrowsing = false;
@@ -829,7 +837,10 @@ void TBillingForm::SaveBtnClick()
         entry.contact = sNewContact;
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
     try {
-        if (saveHeader(connection(), ref, entry, adding_) == HeaderSave::DuplicateNumber) {
+        HeaderSave saved = HeaderSave::Saved;
+        if (!shownHeader_.save(connection(), [&] { saved = saveHeader(connection(), ref, entry, adding_); }))
+            return;
+        if (saved == HeaderSave::DuplicateNumber) {
             ui::refuse(kDuplicateInvoiceNumber, ui::MessageKind::Error);
             return;
         }

@@ -10,6 +10,7 @@
 #include "invoicing/CustomerDocumentForm.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoicePrinting.h"
+#include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -222,6 +223,13 @@ private:
     QString sOldContact;
     QString sNewContact;
     bool showing_ = false;  // filling the boxes: their change reactions stay quiet
+    // The stored header shown, compared with the header as stored when an edit is saved.
+    ui::ShownRecord shownHeader_{QStringLiteral("invoice"), QStringLiteral("CBINVOICE"),
+                                 {{QStringLiteral("INVDATE"), QStringLiteral("Entered date")},
+                                  {QStringLiteral("DUEDATE"), QStringLiteral("Payment due by")},
+                                  {QStringLiteral("DESC"), QStringLiteral("Description")},
+                                  {QStringLiteral("CLIJOBNO"), QStringLiteral("Order number")},
+                                  {QStringLiteral("ZERORATED"), QStringLiteral("Zero rated supplies")}}};
 };
 
 // The invoice form while it is shown, for its satellite forms.

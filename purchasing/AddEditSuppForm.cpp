@@ -18,6 +18,7 @@
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
@@ -50,6 +51,7 @@ TAddEditSuppForm::TAddEditSuppForm(QWidget* parent)
 {
     setHelpContext(540);
     setCloseWarning(QString());  // the refusal is an error box of its own (FormCloseQuery)
+    ui::setRecordName(this, QStringLiteral("supplier"));
 
     SuppCodeEdit = box(this, QStringLiteral("SUPPCODE"));
     SuppCodeEdit->setToolTip(QStringLiteral("Unique code - maximum length 10 characters"));
@@ -258,6 +260,7 @@ void TAddEditSuppForm::showSupplier(qint64 id)
     current_ = id;
     const bool wasValid = bValidSupp;
     clearBoxes();
+    shown_.clear();
     bValidSupp = wasValid;
     if (id == 0 || !bTablesOpen)
         return;
@@ -267,6 +270,7 @@ void TAddEditSuppForm::showSupplier(qint64 id)
         current_ = 0;
         return;
     }
+    shown_.show(q, id);
     const std::pair<QLineEdit*, const char*> fields[] = {
         {SuppCodeEdit, "SUPPCODE"},  {FirstNameEdit, "CONFNAME"},  {InitialEdit, "CONINITIAL"},
         {LastNameEdit, "CONLNAME"},  {BusNameEdit, "BUSNAME"},     {PhoneEdit, "PHONENO"},
@@ -365,8 +369,8 @@ void TAddEditSuppForm::SaveBtnClick()
             const SupplierSaved saved = addSupplier(connection(), iCoyCode, e);
             result = saved.result;
             id = saved.id;
-        } else {
-            result = updateSupplier(connection(), iCoyCode, current_, e);
+        } else if (!shown_.save(connection(), [&] { result = updateSupplier(connection(), iCoyCode, current_, e); })) {
+            return;
         }
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, kSaveFailed);

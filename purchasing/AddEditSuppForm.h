@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "platform/ui/DataForm.h"
+#include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -102,6 +103,26 @@ private:
     std::unique_ptr<ui::RecordMode> mode_;
     qint64 current_ = 0;
     bool bTablesOpen = false;
+    // The stored supplier shown, compared with the supplier as stored when an edit is saved.
+    ui::ShownRecord shown_{QStringLiteral("supplier"), QStringLiteral("CBSUPP"),
+                           {{QStringLiteral("CONFNAME"), QStringLiteral("Contact first name")},
+                            {QStringLiteral("CONINITIAL"), QStringLiteral("Contact initial")},
+                            {QStringLiteral("CONLNAME"), QStringLiteral("Contact last name")},
+                            {QStringLiteral("BUSNAME"), QStringLiteral("Company name")},
+                            {QStringLiteral("PHONENO"), QStringLiteral("Phone")},
+                            {QStringLiteral("MOBNO"), QStringLiteral("Mobile")},
+                            {QStringLiteral("FAXNO"), QStringLiteral("Fax")},
+                            {QStringLiteral("EMAIL"), QStringLiteral("E-mail")},
+                            {QStringLiteral("PHY_ADDR1"), QStringLiteral("Physical address")},
+                            {QStringLiteral("PHY_ADDR2"), QStringLiteral("Physical address, line 2")},
+                            {QStringLiteral("PHY_ADDR3"), QStringLiteral("Physical address, line 3")},
+                            {QStringLiteral("POST_ADDR1"), QStringLiteral("Postal address")},
+                            {QStringLiteral("POST_ADDR2"), QStringLiteral("Postal address, line 2")},
+                            {QStringLiteral("POST_ADDR3"), QStringLiteral("Postal address, line 3")},
+                            {QStringLiteral("POSTCODE"), QStringLiteral("Postal code")},
+                            {QStringLiteral("BANKACCT"), QStringLiteral("Bank account")},
+                            {QStringLiteral("DESCR"), QStringLiteral("Notes")},
+                            {QStringLiteral("GSTREG"), QStringLiteral("GST registered")}}};
 };
 
 } // namespace purchasing

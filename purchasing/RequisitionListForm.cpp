@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "platform/db/Connection.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/ui/LongDateDelegate.h"
@@ -62,9 +63,9 @@ std::unique_ptr<db::Query> TRequisitionListForm::openRows(db::Connection& connec
     } else {
         q->add(QStringLiteral("SELECT * FROM CBREQUISITION"));
         q->add(QStringLiteral("WHERE COYCODE=:iCoyCode"));
-        q->add(QStringLiteral("AND UPPER(WHOFOR) LIKE UPPER(:sCliCode)"));
+        q->add(QStringLiteral("AND UPPER(WHOFOR) LIKE UPPER(:sCliCode) ESCAPE '\\'"));
         q->add(QStringLiteral("ORDER BY %1").arg(db::identity()));
-        q->bind(QStringLiteral("sCliCode"), QLatin1Char('%') + text + QLatin1Char('%'));
+        q->bind(QStringLiteral("sCliCode"), db::containsPattern(text));
     }
     q->bind(QStringLiteral("iCoyCode"), companyCode(connection));
     q->open();

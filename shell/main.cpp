@@ -3,6 +3,7 @@
 
 #include "platform/system/Folders.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBCoyOpsForm.h"
 #include "shell/DataFolderStart.h"
@@ -17,7 +18,7 @@ const QString ApplicationTitle = QStringLiteral("Quillfens Gearwell Version 8.0"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tallowby"));
     shell::readCommandLine(app);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/system/Folders.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
 #include "shell/DataFolderStart.h"
@@ -11,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("benchloom"));
     shell::readCommandLine(app);
     const QString title = QStringLiteral("Quillfens Benchloom");

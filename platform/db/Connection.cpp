@@ -3,9 +3,11 @@
 #include "platform/db/Connection.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "platform/db/EndedWrites.h"
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
 #include "platform/system/Folders.h"
@@ -793,11 +796,27 @@ void Connection::schemaChanged()
     d->engine->structureChanged();
 }
 
+namespace {
+
+std::atomic<quint64> writesEnded{0};
+
+} // namespace
+
+quint64 writesEndedByErrors()
+{
+    return writesEnded.load();
+}
+
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {
     connection_.suspendReads();
     if (!connection_.inTransaction()) {
-        connection_.engine().begin();
+        try {
+            connection_.engine().begin();
+        } catch (const Error&) {
+            ++writesEnded;
+            throw;
+        }
         connection_.d->savepointDepth = 0;
         connection_.d->changedInTransaction = false;
     } else {
@@ -813,6 +832,9 @@ Transaction::~Transaction()
 {
     if (done_)
         return;
+    // Ended by an error on its way to the screen (not by an early return that wrote nothing).
+    if (std::uncaught_exceptions() > 0)
+        ++writesEnded;
     try {
         rollback();
     } catch (const Error&) {

@@ -35,6 +35,34 @@ namespace {
 
 const QString kIsoDateTime = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
+// A double holds every whole number up to 2^53 and no longer every one beyond: a column of
+// numbers to d decimals holds exactly the values up to 2^53 units of its last decimal place.
+constexpr double kExactUnits = 9007199254740992.0;
+
+bool beyondExact(double value, int decimals)
+{
+    return std::fabs(value) * std::pow(10.0, decimals) > kExactUnits;
+}
+
+// The same for a whole number of units of the last place (cents, thousandths), compared whole.
+bool beyondExactUnits(qint64 units)
+{
+    constexpr qint64 exact = qint64(1) << 53;
+    return units > exact || units < -exact;
+}
+
+// Refuses a number that a column of `decimals` decimals would not hold exactly (an amount of
+// 92 233 720 368 547 758.07 is beyond it): it is never stored rounded, wrapped or with its sign
+// turned.
+double exactNumber(const Field& field, double value, int decimals)
+{
+    if (beyondExact(value, decimals))
+        throw Error(QStringLiteral("%1: %2 is beyond what the column holds exactly.")
+                        .arg(field.name, QString::number(value, 'f', decimals)),
+                    ErrorKind::BadValue);
+    return value;
+}
+
 double roundTo(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
@@ -159,11 +187,17 @@ qint64 wholeNumber(double value)
 // cents but for binary noise (0.1 + 0.2) is stored as that number of cents.
 QVariant wholeCents(const Field& field, const QVariant& value)
 {
-    if (value.typeId() == qMetaTypeId<sys::Money>())
-        return value.value<sys::Money>().toDouble();
+    if (value.typeId() == qMetaTypeId<sys::Money>()) {
+        const sys::Money amount = value.value<sys::Money>();
+        if (beyondExactUnits(amount.cents()))
+            throw Error(QStringLiteral("%1: %2 is beyond what the column holds exactly.").arg(field.name, amount.plainText()),
+                        ErrorKind::BadValue);
+        return amount.toDouble();
+    }
     const double number = numberOf(value);
     if (!std::isfinite(number))
         throw Error(QStringLiteral("%1 is not an amount.").arg(field.name), ErrorKind::BadValue);
+    exactNumber(field, number, 2);
     const double cents = std::nearbyint(number * 100.0);
     if (std::fabs(number * 100.0 - cents) > 1e-6 * std::max(1.0, std::fabs(cents)))
         throw Error(QStringLiteral("%1 %2 is not an amount in whole cents.")
@@ -319,11 +353,12 @@ QVariant storedValue(const Field& field, const QVariant& value)
                 return value.toLongLong();
             return wholeNumber(roundTo(numberOf(value), 0));
         }
-        return roundTo(numberOf(value), field.decimals);
+        return roundTo(exactNumber(field, numberOf(value), field.decimals), field.decimals);
     case FieldType::Double:
-        return field.decimals > 0 ? roundTo(numberOf(value), field.decimals) : numberOf(value);
+        return field.decimals > 0 ? roundTo(exactNumber(field, numberOf(value), field.decimals), field.decimals)
+                                  : numberOf(value);
     case FieldType::Currency:
-        return roundTo(numberOf(value), 4);
+        return roundTo(exactNumber(field, numberOf(value), 4), 4);
     case FieldType::Money:
         return wholeCents(field, value);
     }
@@ -391,9 +426,20 @@ QVariant presentedDeclared(const char* declared, const QVariant& stored)
 
 QVariant parameterValue(const QVariant& value)
 {
-    if (value.typeId() == qMetaTypeId<sys::Money>() || value.typeId() == qMetaTypeId<sys::Quantity>()
-        || value.typeId() == qMetaTypeId<sys::Percent>())
+    // An amount, a quantity or a rate is bound as the double its column holds: one beyond what
+    // a double holds exactly (an amount added to a balance in SQL) is refused, as a stored one is.
+    const auto exact = [&value](qint64 units) {
+        if (beyondExactUnits(units))
+            throw Error(QStringLiteral("%1 is beyond what a column holds exactly.").arg(value.toString()),
+                        ErrorKind::BadValue);
         return numberOf(value);
+    };
+    if (value.typeId() == qMetaTypeId<sys::Money>())
+        return exact(value.value<sys::Money>().cents());
+    if (value.typeId() == qMetaTypeId<sys::Quantity>())
+        return exact(value.value<sys::Quantity>().thousandths());
+    if (value.typeId() == qMetaTypeId<sys::Percent>())
+        return exact(value.value<sys::Percent>().tenThousandths());
     if (value.typeId() == QMetaType::QString)
         return rightTrimmed(value.toString());
     if (value.typeId() == QMetaType::QDate && !value.toDate().isValid())

@@ -11,12 +11,51 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QValidator>
 
 #include "platform/db/Schema.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
+
+namespace {
+
+// A number box takes at most what a number column holds exactly: 12 digits before the decimal
+// point (999 999 999 999.99); a further digit is refused with this message.
+constexpr int MostIntegerDigits = 12;
+const QString TooManyDigitsText = QStringLiteral("A number has at most 12 digits before the decimal point.");
+
+// The digits before the decimal point of a number box's text, leading zeros left out.
+int integerDigits(const QString& text)
+{
+    int digits = 0;
+    bool leading = true;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.') || c == sys::decimalPoint())
+            break;
+        if (!c.isDigit())
+            continue;
+        if (leading && c == QLatin1Char('0'))
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits;
+}
+
+// Keeps a number box within what a number column holds, whatever the edit (a deletion that
+// joins the digits either side of the point too).
+class NumberRange : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return integerDigits(input) > MostIntegerDigits ? Invalid : Acceptable;
+    }
+};
+
+} // namespace
 
 void fitToColumn(QLineEdit* box, const QString& table, const QString& field)
 {
@@ -52,18 +91,24 @@ void CodeBox::focusOutEvent(QFocusEvent* event)
 NumberBox::NumberBox(QWidget* parent)
     : QLineEdit(parent)
 {
+    setValidator(new NumberRange(this));
 }
 
 bool NumberBox::acceptTyped(QChar c)
 {
-    if (c.isDigit() && c.unicode() < 128)
-        return true;
     // The text as it would be without the selection the key replaces.
     QString rest = text();
     int at = cursorPosition();
     if (hasSelectedText()) {
         at = selectionStart();
         rest.remove(at, selectedText().size());
+    }
+    if (c.isDigit() && c.unicode() < 128) {
+        if (integerDigits(QString(rest).insert(at, c)) <= MostIntegerDigits)
+            return true;
+        beep();
+        showWarning(TooManyDigitsText);
+        return false;
     }
     if (c == QLatin1Char('-')) {
         if (at == 0 && !rest.startsWith(QLatin1Char('-')))

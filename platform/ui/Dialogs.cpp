@@ -171,6 +171,9 @@ int showModal(QDialog& child)
 {
     QPointer<QWidget> opener = child.parentWidget();
     const int result = Dialogs::instance().execModal(child);
+    // A child that failed while it opened (ui::Application closed it) changed nothing to read again.
+    if (child.property("ui_failedOpening").toBool())
+        return result;
     for (QWidget* w = opener; w; w = w->parentWidget()) {
         if (auto* form = dynamic_cast<Form*>(w)) {
             if (form->activation() == Activation::ModalReturn)

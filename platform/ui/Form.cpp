@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTextEdit>
-#include <QTimer>
 #include <QUrl>
 
 #include "platform/ini/IniFile.h"
@@ -40,6 +39,8 @@ const char* const typedSinceEntryProperty = "ui_typedSinceEntry";
 // Set on a box entered by a click while it held the screen's text.
 const char* const selectOnReleaseProperty = "ui_selectOnRelease";
 const char* const watchedTypingProperty = "ui_watchedTyping";
+// Read by ui::Application: set from the show until the first activation has run.
+const char* const openingProperty = "ui_opening";
 
 // The list box whose dropped-down list `watched` is; nothing for anything else.
 QComboBox* listDroppedDownIn(QObject* watched)
@@ -416,14 +417,19 @@ void Form::showEvent(QShowEvent* event)
     closing_ = false;
     watchEditBoxes();
     restorePlacement();
+    // Until its first activation has run the form is opening: a database error meanwhile
+    // closes it again (ui::Application), so no screen stays up half set up.
+    setProperty(openingProperty, true);
     FormShow();
     keepWindowOnScreen(*this);
     shown_ = true;
-    // Activation follows the show once the window is up, as it does on screen.
-    QTimer::singleShot(0, this, [this] {
+    // Activation follows the show once the window is up, as it does on screen. It is delivered
+    // to the form itself, so that a failure in it is known to be the form's.
+    QMetaObject::invokeMethod(this, [this] {
         if (isVisible() && !closing_)
             runActivate();
-    });
+        setProperty(openingProperty, false);
+    }, Qt::QueuedConnection);
 }
 
 void Form::closeEvent(QCloseEvent* event)

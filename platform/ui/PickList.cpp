@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 
@@ -24,6 +25,7 @@ int firstCompanyCode(db::Connection& connection)
 PickListForm::PickListForm(QWidget* parent, const QString& section, Placement placement)
     : DataForm(parent, section, placement)
 {
+    setFailureText(this, QStringLiteral("the list was not read"));
 }
 
 int PickListForm::companyCode(db::Connection& connection)
@@ -154,8 +156,10 @@ void GridPickListForm::FormActivate()
 
 void GridPickListForm::readRows()
 {
+    // The new rows are read first: when they cannot be, the list shows what it showed.
+    std::unique_ptr<db::Query> rows = openRows(connection());
     DBGrid1->clearSource();
-    rows_ = openRows(connection());
+    rows_ = std::move(rows);
     DBGrid1->setSource(rows_.get());
     moveTo(0);
 }

@@ -13,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgressDialog.h"
 
@@ -47,6 +48,9 @@ ReportDialog::ReportDialog(QWidget* parent, Setup setup)
         EmailBtn = button(setup_.emailText, &ReportDialog::EmailBtnClick);
     ExitBtn = button(setup_.exitText, &ReportDialog::ExitBtnClick);
     setEscapeButton(ExitBtn);
+    for (QPushButton* run : {PrintBtn, PreviewBtn, EmailBtn})
+        if (run)
+            setFailureText(run, QStringLiteral("the report was not made"));
 
     layout_ = new QVBoxLayout(this);
     layout_->addLayout(grid_);
@@ -184,6 +188,10 @@ void ReportDialog::run(Run how)
         }
     } catch (const report::Cancelled&) {
         // The user stopped the build: nothing to say.
+    } catch (const db::Error& e) {
+        // Said as every failed action is: what failed and why, in the system's words.
+        beep();
+        showError(failedActionText(e, PreviewBtn, false));
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     }

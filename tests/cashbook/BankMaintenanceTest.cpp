@@ -91,6 +91,7 @@ TEST_F(BankMaintenance, ANewAccountWithTheDefaultBoxes)
     EXPECT_TRUE(f->OverdraftEdit->isVisibleTo(f.get()));
     f->OverdraftEdit->setText("-500.00");
     f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     EXPECT_EQ(account("7654321-01", "ALLOWOD").toInt(), 1);
     EXPECT_EQ(account("7654321-01", "ODAMOUNT").toDouble(), -500.00);
 }
@@ -162,6 +163,56 @@ TEST_F(BankMaintenance, RefusalsThatKeepKeysAndCountersWhole)
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Cannot exit.  Save or cancel first!"}));
     f->CancelBtnClick();
     EXPECT_TRUE(f->runClose());
+}
+
+// An account edited while a payment at another desk takes the next cheque number, and a bank
+// edited at two desks: a save over a change made elsewhere since the screen showed it says so
+// and writes nothing; seen, saving again replaces it.
+TEST_F(BankMaintenance, ASaveOverAChangeMadeAtAnotherDeskShowsItFirst)
+{
+    auto f = open();
+    f->PageControl->setCurrentIndex(TBankMainForm::AccountTab);
+    ASSERT_GE(f->AccountGrid->findRow("ACCTNO", "1234567-00"), 0);
+    f->EditBtnClick();
+    connection->exec("UPDATE CBBNKACT SET LASTCHQ = LASTCHQ + 1 WHERE ACCTNO = '1234567-00'");
+    f->AcctDescEdit->setText("Cheque account (main)");
+    f->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Another workstation changed this bank account after this screen showed it:\n"
+                          "    Last cheque no.: now 1 (shown here: 0)\n"
+                          "Nothing was saved; your changes are still on the screen.  Save again to replace the other "
+                          "workstation's, or Cancel to see them."});
+    EXPECT_EQ(account("1234567-00", "DESC").toString(), "Cheque account");
+    EXPECT_EQ(account("1234567-00", "LASTCHQ").toDouble(), 1);
+    EXPECT_FALSE(f->bBrowsing);
+    // Cancel shows the other desk's number; the edit made again saves.
+    f->CancelBtnClick();
+    EXPECT_EQ(f->LastChequeEdit->text(), "1");
+    f->EditBtnClick();
+    f->AcctDescEdit->setText("Cheque account (main)");
+    f->SaveBtnClick();
+    EXPECT_EQ(account("1234567-00", "DESC").toString(), "Cheque account (main)");
+    EXPECT_EQ(account("1234567-00", "LASTCHQ").toDouble(), 1);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+
+    // The bank, edited at a second desk meanwhile.
+    auto other = open();
+    f->PageControl->setCurrentIndex(TBankMainForm::BankTab);
+    other->PageControl->setCurrentIndex(TBankMainForm::BankTab);
+    f->EditBtnClick();
+    other->EditBtnClick();
+    other->BranchEdit->setText("Wharf St");
+    other->SaveBtnClick();
+    dialogs.clear();
+    f->PhoneEdit->setText("03 477 2222");
+    f->SaveBtnClick();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().contains("    Branch: now \"Wharf St\" (shown here: \"Quay St\")"))
+        << dialogs.texts().first().toStdString();
+    EXPECT_EQ(scalar("SELECT BRANCH FROM CBBKHDR WHERE BANKCODE = '020100'").toString(), "Wharf St");
+    f->SaveBtnClick();
+    EXPECT_EQ(scalar("SELECT PHONENO FROM CBBKHDR WHERE BANKCODE = '020100'").toString(), "03 477 2222");
+    EXPECT_EQ(dialogs.texts().size(), 1);
 }
 
 TEST_F(BankMaintenance, DeletionsAndBankChangesAreRefusedWhileAnAccountIsInUse)

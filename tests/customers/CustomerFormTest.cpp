@@ -420,6 +420,50 @@ TEST_F(CustomerHubTest, QuickAddChecksEveryCompanyAndHandsBackTheCode)
     EXPECT_EQ(scalar("SELECT CANBILL FROM CLIENTS WHERE CLIENTCOY = 'OTHER-2'").toInt(), 0);
 }
 
+// Two desks editing one customer, each screen on its own connection: a save over a change made
+// elsewhere since the customer was shown (its address row, or its last job number taken by a new
+// job card) says so and writes nothing; once seen, saving again replaces it.
+TEST_F(CustomerHubTest, TwoDesksEditingOneCustomerOverwriteNothingUnseen)
+{
+    addCustomer("OTHER", "Olive", "Other");
+    const QVariantList key{customers::linkKey("OTHER", coy)};
+    const auto editing = [&] {
+        auto form = std::make_unique<TNewClientForm>();
+        form->iCoyCode = coy;
+        form->bEditing = true;
+        form->sCliCode = "OTHER";
+        form->runShow();
+        return form;
+    };
+    auto first = editing();
+    auto second = editing();
+    second->PhoneEdit->setText("03 455 1234");
+    second->Button1Click();
+    ASSERT_TRUE(second->bSaved);
+
+    first->LastNameEdit->setText("Otter");
+    first->Button1Click();
+    EXPECT_FALSE(first->bSaved);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().contains("    Phone: now \"03 455 1234\" (shown here: nothing)"))
+        << dialogs.texts().first().toStdString();
+    EXPECT_EQ(scalar("SELECT LNAME FROM CLIENTS WHERE CLIENTCOY = ?", key).toString(), "Other");
+
+    connection->exec("UPDATE CLIENTS SET LASTJOBNO = '7' WHERE CLIENTCOY = ?", key);
+    first->Button1Click();
+    EXPECT_FALSE(first->bSaved);
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts().last().contains("    Last job no.: now \"7\""))
+        << dialogs.texts().last().toStdString();
+
+    first->LastJobEdit->setText("7");
+    first->Button1Click();
+    EXPECT_TRUE(first->bSaved);
+    EXPECT_EQ(scalar("SELECT LNAME FROM CLIENTS WHERE CLIENTCOY = ?", key).toString(), "Otter");
+    EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLIENTCOY = ?", key).toString(), "7");
+    EXPECT_EQ(dialogs.texts().size(), 2);
+}
+
 TEST_F(CustomerHubTest, AFailedSaveKeepsTheFormOpenAndTheRetrySaves)
 {
     open();

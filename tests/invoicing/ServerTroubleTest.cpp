@@ -1,16 +1,27 @@
 // Customer invoices when the database server has trouble: a restart under running forms (the
 // posting after it succeeds, forms opened before it carry on and new ones open their tables),
-// and a save whose answer the server never sent back, which the screen reads again so that
-// trying again never posts twice. Restarts run on a server of the test's own.
+// a save whose answer the server never sent back, which the screen reads again so that trying
+// again never posts twice, and a server stopped, or silent and given up at the prompt, under
+// open screens of every kind, whose failed actions end as one message while the program goes on.
+// Restarts run on a server of the test's own.
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
+#include "cashbook/CBBankTranForm.h"
+#include "finreports/TrialBalanceForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
+#include "platform/db/NoAnswerPrompt.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/WriteFailure.h"
+#include "purchasing/RequisitionListForm.h"
+#include "shell/CBCoyOpsForm.h"
 #include "stock/MaterialsForm.h"
 #include "support/PrivateServer.h"
 #include "support/ServerRelay.h"
@@ -144,6 +155,107 @@ TEST_F(InvoicingServerTrouble, ASaveTheServerDidNotConfirmIsReadAgainAndNeverPos
     form->AddLineBtnClick();
     EXPECT_EQ(lines(number), 2);
     EXPECT_EQ(onHand("B"), 99);
+}
+
+TEST_F(InvoicingServerRestart, AStoppedServerFailsTheActionOnEveryKindOfScreenNotTheProgram)
+{
+    newInvoice();
+    newInvoice();
+    insert("CBREQUISITION", {{"COYCODE", 1}, {"REQNO", "REQ-5"}, {"REQNOCOY", "REQ-5-1"}, {"WHOFOR", "Sam Smith"},
+                             {"REQDATE", sys::today()}});
+    // A record form, a list, a report dialog and the control panel, open on the screen.
+    auto invoices = open();
+    invoices->show();
+    const QString shown = invoices->InvNoEdit->text();
+    purchasing::TRequisitionListForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    list.show();
+    finreports::TTrialBalanceForm report;
+    report.iCoyCode = 1;
+    report.runShow();
+    report.show();
+    shell::TCBCoyOpsForm panel;
+    panel.runShow();
+    panel.show();
+    // A screen the panel opens is shown as its modal loop shows it.
+    dialogs.onForm<cashbook::TCBBankTranForm>([](cashbook::TCBBankTranForm& form) {
+        form.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        return form.result();
+    });
+    QApplication::processEvents();  // each screen's activation after its show
+    ASSERT_EQ(list.rowCount(), 1);
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+
+    server->down();
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        QString message;
+    } cases[] = {
+        {"the invoice form's next invoice", [&] { QTest::mouseClick(invoices->InvoiceNavigator[2], Qt::LeftButton); },
+         "The database server cannot be reached: the invoice was not read."},
+        {"a search in a list", [&] { QTest::keyClicks(list.SearchEdit, "s"); },
+         "The database server cannot be reached: the list was not read."},
+        {"a report's preview", [&] { QTest::mouseClick(report.PreviewBtn, Qt::LeftButton); },
+         "The database server cannot be reached: the report was not made."},
+        {"the control panel's bank transactions", [&] { QTest::mouseClick(panel.BankTransactionsBtn, Qt::LeftButton); },
+         "The database server cannot be reached: the screen was not opened."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        dialogs.clear();
+        c.act();
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message}) << dialogs.texts().join("|").toStdString();
+    }
+    // Every screen is as it was.
+    EXPECT_TRUE(invoices->isVisible() && list.isVisible() && report.isVisible() && panel.isVisible());
+    EXPECT_EQ(invoices->InvNoEdit->text(), shown);
+    EXPECT_EQ(list.rowCount(), 1);
+
+    // Back up: the same actions work.
+    server->up();
+    dialogs.clear();
+    QTest::mouseClick(invoices->InvoiceNavigator[2], Qt::LeftButton);
+    EXPECT_NE(invoices->InvNoEdit->text(), shown);
+    list.SearchEdit->setText("sam");
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    for (QWidget* screen : {static_cast<QWidget*>(invoices.get()), static_cast<QWidget*>(&list),
+                            static_cast<QWidget*>(&report), static_cast<QWidget*>(&panel)})
+        screen->hide();
+}
+
+TEST_F(InvoicingServerTrouble, CancelAtASilentServerEndsTheActionNotTheProgram)
+{
+    struct PromptReset {
+        ~PromptReset() { db::setNoAnswerPrompt(nullptr); }
+    } reset;
+    newInvoice();
+    newInvoice();
+    auto form = open();
+    form->show();
+    QApplication::processEvents();
+    const QString shown = form->InvNoEdit->text();
+    ui::installNoAnswerPrompt(std::chrono::milliseconds(50));
+    // The form's server process stops as a hung server would; the user gives up waiting.
+    const pid_t backend = pid_t(form->connection().scalar("SELECT pg_backend_pid() LIMIT 1").toLongLong());
+    ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+    dialogs.answer(ui::Answer::Cancel);
+    QTest::mouseClick(form->InvoiceNavigator[2], Qt::LeftButton);
+    ::kill(backend, SIGCONT);
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{ui::NoAnswerText, "The database server cannot be reached: the invoice was not read."}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->InvNoEdit->text(), shown);
+    // The next action runs on a new session.
+    dialogs.clear();
+    QTest::mouseClick(form->InvoiceNavigator[2], Qt::LeftButton);
+    EXPECT_NE(form->InvNoEdit->text(), shown);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    form->hide();
 }
 
 } // namespace

@@ -239,6 +239,14 @@ TEST_F(RequisitionsTest, ThePickListSearchesWhoTookTheStock)
     list.SelectButton->click();
     EXPECT_TRUE(list.bSelected);
     EXPECT_EQ(list.CodeHolder, "REQ-6");
+
+    // "%" and "_" are looked for as typed, as in every other search: never as wildcards.
+    insert("CBREQUISITION", {{"COYCODE", 1}, {"REQNO", "REQ-9"}, {"REQNOCOY", "REQ-9-1"},
+                             {"WHOFOR", "Workshop_2 100%"}, {"REQDATE", QDate(2028, 2, 1)}});
+    for (const QString typed : {"%", "_", "0%"}) {
+        list.SearchEdit->setText(typed);
+        EXPECT_EQ(codes(), QStringList{"REQ-9"}) << typed.toStdString();
+    }
 }
 
 TEST_F(RequisitionsTest, ThePrintedRequisitionAndTheReportBetweenTwoDates)

@@ -136,6 +136,36 @@ TEST_F(SuppliersTest, ASupplierIsAddedEditedFoundAndSteppedThrough)
     EXPECT_TRUE(f->runClose());
 }
 
+// Two desks editing one supplier, each screen on its own connection: a save over a change made
+// at the other desk says so and writes nothing; the change seen, saving again replaces it.
+TEST_F(SuppliersTest, TwoDesksEditingOneSupplierOverwriteNothingUnseen)
+{
+    auto first = openMaintenance("1-BOLTS");
+    auto second = openMaintenance("1-BOLTS");
+    first->EditBtnClick();
+    second->EditBtnClick();
+    second->PhoneEdit->setText("03 477 0000");
+    second->SaveBtnClick();
+    ASSERT_TRUE(second->bBrowsing());
+    ASSERT_EQ(stored("BOLTS", "PHONENO"), "03 477 0000");
+
+    first->PhoneEdit->setText("03 477 1111");
+    first->EmailEdit->setText("orders@bolts.example");
+    first->SaveBtnClick();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith("Another workstation changed this supplier after this screen showed it:\n"
+                                                   "    Phone: now \"03 477 0000\""))
+        << dialogs.texts().first().toStdString();
+    EXPECT_TRUE(first->bEditing());
+    EXPECT_EQ(stored("BOLTS", "PHONENO"), "03 477 0000");
+    EXPECT_EQ(stored("BOLTS", "EMAIL"), "");
+    first->SaveBtnClick();
+    EXPECT_TRUE(first->bBrowsing());
+    EXPECT_EQ(stored("BOLTS", "PHONENO"), "03 477 1111");
+    EXPECT_EQ(stored("BOLTS", "EMAIL"), "orders@bolts.example");
+    EXPECT_EQ(dialogs.texts().size(), 1);
+}
+
 TEST_F(SuppliersTest, TheCodeRuleAndTheEntryChecks)
 {
     addSupplier(2, "ONLY2", "Only in company two", true);

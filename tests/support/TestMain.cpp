@@ -1,4 +1,5 @@
-// main() of every test executable: a Qt application on the offscreen platform, then GoogleTest.
+// main() of every test executable: the programs' application object on the offscreen platform,
+// then GoogleTest.
 // The offscreen screen is a workshop's 1280×1024 (the platform's own default is 800×600, smaller
 // than any screen the programs are used on), so placements and layouts are tried at a real size.
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -32,6 +35,6 @@ int main(int argc, char** argv)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() || platform == "offscreen" ? offscreenPlatform() : platform);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     return RUN_ALL_TESTS();
 }

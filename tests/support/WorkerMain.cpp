@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "platform/system/Folders.h"
+#include "platform/ui/Application.h"
 #include "support/Workers.h"
 
 namespace testing_support {
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const auto& workers = testing_support::workers();
     const auto worker = arguments.isEmpty() ? workers.end() : workers.find(arguments.first().toStdString());

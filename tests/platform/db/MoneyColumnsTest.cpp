@@ -4,6 +4,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/MoneyColumns.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "tests/platform/db/DbFixture.h"
 
@@ -41,6 +42,17 @@ TEST_F(MoneyColumns, WholeCentsAreStoredAndAFractionOfACentIsRefused)
         {1.005, NAN},
         {std::nan(""), NAN},
         {INFINITY, NAN},
+        // A double holds whole cents exactly up to 2^53 of them; beyond, an amount is refused,
+        // never stored rounded or with its sign turned.
+        {90071992547409.92, 90071992547409.92},
+        {-90071992547409.92, -90071992547409.92},
+        {QVariant::fromValue(sys::Money::fromCents(9007199254740992)), 90071992547409.92},
+        {QVariant::fromValue(sys::Money::fromCents(9007199254740993)), NAN},
+        {QVariant::fromValue(sys::Money::fromCents(9223372036854775807)), NAN},
+        {QVariant::fromValue(-sys::Money::fromCents(9223372036854775807)), NAN},
+        {QString("92233720368547758.07"), NAN},
+        {92233720368547758.07, NAN},
+        {1e300, NAN},
     };
     int no = 0;
     for (const auto& c : cases) {
@@ -67,6 +79,31 @@ TEST_F(MoneyColumns, WholeCentsAreStoredAndAFractionOfACentIsRefused)
     // A plain double column keeps what it is given.
     connection->exec(QStringLiteral("INSERT INTO BILLS (NO, RATE) VALUES (101, 1.2345)"));
     EXPECT_EQ(stored(101, "RATE"), 1.2345);
+}
+
+TEST_F(MoneyColumns, AnAmountBoundIntoSqlBeyondWhatAColumnHoldsIsRefused)
+{
+    connection->exec(QStringLiteral("INSERT INTO BILLS (NO, AMOUNT, PAID) VALUES (1, 20.30, 0)"));
+    const sys::Money huge = sys::Money::fromCents(9223372036854775807);
+    EXPECT_THROW(connection->exec(QStringLiteral("UPDATE BILLS SET PAID = PAID + ? WHERE NO = 1"), {QVariant::fromValue(huge)}),
+                 db::Error);
+    EXPECT_THROW(connection->exec(QStringLiteral("UPDATE BILLS SET PAID = PAID + ? WHERE NO = 1"),
+                                  {QVariant::fromValue(sys::Quantity::fromThousandths(9007199254740993))}),
+                 db::Error);
+    EXPECT_EQ(stored(1, "PAID"), 0.0);
+    connection->exec(QStringLiteral("UPDATE BILLS SET PAID = PAID + ? WHERE NO = 1"),
+                     {QVariant::fromValue(sys::Money::fromCents(2030))});
+    EXPECT_EQ(stored(1, "PAID"), 20.30);
+}
+
+TEST_F(MoneyColumns, QuantitiesBeyondWhatTheirColumnHoldsAreRefused)
+{
+    connection->createTable(db::TableDef{.name = QStringLiteral("COUNTS"), .fileName = QStringLiteral("Counts.dbf"),
+                                         .fields = {{"NO", db::Integer}, {"QTY", db::Numeric, 16, 3}}});
+    // Written: up to 2^53 thousandths.
+    connection->exec(QStringLiteral("INSERT INTO COUNTS (NO, QTY) VALUES (1, ?)"), {9000000000000.5});
+    EXPECT_THROW(connection->exec(QStringLiteral("INSERT INTO COUNTS (NO, QTY) VALUES (2, ?)"), {1e15}), db::Error);
+    EXPECT_EQ(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM COUNTS")).toInt(), 1);
 }
 
 TEST_F(MoneyColumns, SumsAndDifferencesOfAmountsStayInCents)

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The number box's refusal of a digit past what a number column holds.
+const QString kTooManyDigitsText = QStringLiteral("A number has at most 12 digits before the decimal point.");
+
 TEST(CodeBoxTest, LeavingTrimsAndCapitalisesOnlyTheLettersAToZ)
 {
     const QList<std::pair<QString, QString>> cases = {
@@ -53,6 +56,14 @@ TEST(NumberBoxTest, AcceptsDigitsOnePointAndALeadingMinusWithTheTwoMessages)
         {"12", 0, '-', true, ""},
         {"12", 1, '-', false, ui::MinusOnlyAtStartText},
         {"-12", 0, '-', false, ui::MinusOnlyAtStartText},
+        // At most what a number column holds: 12 digits before the point (999 999 999 999.99).
+        {"99999999999", 11, '9', true, ""},
+        {"999999999999", 12, '9', false, kTooManyDigitsText},
+        {"999999999999.99", 0, '1', false, kTooManyDigitsText},
+        {"-999999999999", 13, '0', false, kTooManyDigitsText},
+        {"999999999999", 12, '.', true, ""},
+        {"999999999999.9", 14, '9', true, ""},
+        {"000000000001", 12, '2', true, ""},
     };
     for (const Case& c : cases) {
         ui::ScriptedDialogs dialogs;
@@ -66,6 +77,23 @@ TEST(NumberBoxTest, AcceptsDigitsOnePointAndALeadingMinusWithTheTwoMessages)
         EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(dialogs.beeps(), c.accepted ? 0 : 1);
     }
+}
+
+// A deletion that would join the digits either side of the point past what a column holds is
+// not made.
+TEST(NumberBoxTest, NoEditMakesTheNumberLargerThanAColumnHolds)
+{
+    ui::ScriptedDialogs dialogs;
+    ui::NumberBox box;
+    box.setText("999999999999.99");
+    box.setCursorPosition(13);
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&box, &backspace);
+    EXPECT_EQ(box.text(), "999999999999.99");
+    box.setText("1234.5");
+    box.setCursorPosition(5);
+    QApplication::sendEvent(&box, &backspace);
+    EXPECT_EQ(box.text(), "12345");
 }
 
 // A pasted "1,500.00" was posted to a job ledger as a 0 charge: pasted text is checked as typed
@@ -83,6 +111,7 @@ TEST(NumberBoxTest, PastedTextIsCheckedAsTypedKeysAre)
         {"1,500.00", "1", ui::NotANumberPartText},
         {"12-3", "12", ui::MinusOnlyAtStartText},
         {"1.2.3", "1.2", ui::NotANumberPartText},
+        {"92233720368547758.07", "922337203685", kTooManyDigitsText},
     };
     for (const Case& c : cases) {
         ui::ScriptedDialogs dialogs;
